@@ -1,0 +1,108 @@
+# Target helpers shared by every folder.
+#
+# The console's own folders (gps, WorldModelLib, controllers, rendering, app, ...) call
+# one another freely, so each is an OBJECT library and one static library `agterm_core`
+# gathers them all: cross-folder calls then need no link order. Outside stand-in
+# libraries are static libraries of their own that `agterm_core` links.
+
+# Usage requirements every folder of the console shares: Qt, the include folders of
+# all folders (headers are included by their plain class name), warnings.
+add_library(agterm_deps INTERFACE)
+target_link_libraries(agterm_deps INTERFACE
+  Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Qt5::Concurrent
+  Qt5::PrintSupport Threads::Threads)
+target_compile_options(agterm_deps INTERFACE -Wall -Wextra)
+target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x050000)
+
+set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
+
+# agterm_folder(<name> [EXCLUDE <file>...] [LIBS <extra link libraries>...])
+# Builds every source of the calling folder into the object library agterm_<name>.
+function(agterm_folder name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
+  target_include_directories(agterm_deps INTERFACE
+    "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+  if(NOT sources)
+    return()
+  endif()
+  set(target agterm_${name})
+  add_library(${target} OBJECT ${sources})
+  target_link_libraries(${target} PUBLIC agterm_deps platshim ${ARG_LIBS})
+  target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS})
+  set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
+  if(ARG_LIBS)
+    set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
+  endif()
+endfunction()
+
+# agterm_outside_library(<name> [LIBS ...])
+# A stand-in for one of the makers' outside libraries: static library outside_<name>.
+function(agterm_outside_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(target outside_${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC
+    Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
+    platshim ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
+endfunction()
+
+# Called once after every folder is known.
+function(agterm_make_core)
+  get_property(folders GLOBAL PROPERTY AGTERM_CORE_FOLDERS)
+  get_property(libs GLOBAL PROPERTY AGTERM_CORE_LIBS)
+  get_property(outside GLOBAL PROPERTY AGTERM_OUTSIDE_LIBS)
+  if(folders)
+    set(objects "")
+    foreach(f IN LISTS folders)
+      list(APPEND objects $<TARGET_OBJECTS:${f}>)
+    endforeach()
+    add_library(agterm_core STATIC ${objects})
+    target_link_libraries(agterm_core PUBLIC agterm_deps platshim ${libs} ${outside})
+    # The stand-ins and the console's folders may call each other both ways.
+    if(outside)
+      foreach(o IN LISTS outside)
+        target_link_libraries(${o} PUBLIC agterm_deps)
+      endforeach()
+    endif()
+  else()
+    add_library(agterm_core INTERFACE)
+    target_link_libraries(agterm_core INTERFACE agterm_deps platshim ${outside})
+  endif()
+endfunction()
+
+# agterm_test(<name> SOURCES_DIR <dir> [LIBS ...])
+# One GoogleTest executable for one source folder, every *.cpp of the calling folder.
+function(agterm_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable, not run by ctest.
+function(agterm_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target bench_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,31 @@
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// The program comes up on an offscreen display and is still running two seconds later.
+TEST(AgtermSmoke, StartsAndStaysAlive)
+{
+    QTemporaryDir sysroot;
+    ASSERT_TRUE(sysroot.isValid());
+
+    QProcess agterm;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot.path());
+    agterm.setProcessEnvironment(environment);
+    agterm.setProcessChannelMode(QProcess::ForwardedChannels);
+    agterm.start(QStringLiteral(AGTERM_PROGRAM), QStringList());
+    ASSERT_TRUE(agterm.waitForStarted(10000));
+
+    EXPECT_FALSE(agterm.waitForFinished(2000)) << "agterm ended with code " << agterm.exitCode();
+    EXPECT_EQ(agterm.state(), QProcess::Running);
+
+    agterm.terminate();
+    if (!agterm.waitForFinished(5000)) {
+        agterm.kill();
+        agterm.waitForFinished(5000);
+    }
+}

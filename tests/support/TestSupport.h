@@ -1,0 +1,25 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace TestSupport {
+
+// Runs the Qt event loop until condition holds or timeoutMs passed; answers condition().
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// Writes bytes to path, creating folders on the way; false on any failure.
+bool WriteFile(const QString &path, const QByteArray &bytes);
+
+// The whole content of path, empty when it cannot be read.
+QByteArray ReadFile(const QString &path);
+
+// Sets TZ for the process and tells the C library about it.
+void SetTimeZone(const char *tz);
+
+} // namespace TestSupport
+
+#endif
