@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -17,7 +18,8 @@ TEST(AgtermSmoke, StartsAndStaysAlive)
     environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot.path());
     agterm.setProcessEnvironment(environment);
     agterm.setProcessChannelMode(QProcess::ForwardedChannels);
-    agterm.start(QStringLiteral(AGTERM_PROGRAM), QStringList());
+    // The program is built into the same folder as the tests.
+    agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
     ASSERT_TRUE(agterm.waitForStarted(10000));
 
     EXPECT_FALSE(agterm.waitForFinished(2000)) << "agterm ended with code " << agterm.exitCode();

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QLibrary>
 
 #include <gtest/gtest.h>
@@ -5,7 +6,8 @@
 // The console loads the plug-in by file name and finds its two plain entry points.
 TEST(YieldPanePlugin, LoadsByFileNameAndResolvesEntryPoints)
 {
-    QLibrary plugin(QStringLiteral(YIELDPANE_PLUGIN));
+    // Plug-ins are built into the library folder beside the program folder.
+    QLibrary plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libyieldpane.so"));
     ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
 
     using Entry = void (*)();
