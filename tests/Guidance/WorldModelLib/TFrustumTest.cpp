@@ -179,9 +179,25 @@ TEST(TFrustumTest, TooManyRowsGiveAnEmptyList)
     EXPECT_TRUE(frustum.Update(TQuad(TSegment(0.0f, 0.0f, 100.0f, 0.0f), TSegment(0.0f, 19650.0f, 100.0f, 19650.0f))));
     EXPECT_EQ(Cells(frustum).size(), 199u * 4u);
 
-    // Corners far out of any field do not hang or overflow the scan.
+    // Corners far out of any field do not overflow the scan.
     EXPECT_TRUE(frustum.Update(TQuad(TSegment(0.0f, 0.0f, 100.0f, 0.0f), TSegment(0.0f, 3e9f, 100.0f, INFINITY))));
     EXPECT_TRUE(Cells(frustum).empty());
+}
+
+TEST(TFrustumTest, ScanEndsWhereOneHundredMetresIsBelowTheFloatSpacing)
+{
+    // At 3e9 m the floats lie 256 m apart: adding 100 to a row boundary there would
+    // never reach the next one.
+    const float far = 3e9f;
+    const float next = std::nextafter(far, INFINITY);
+    TFrustum frustum;
+    // A row in between holds no float at all, so nothing marks it and its columns are
+    // clamped; what matters is that the scan ends with the rows of the view.
+    frustum.Update(TQuad(TSegment(0.0f, far, 100.0f, far), TSegment(0.0f, next, 100.0f, next)));
+    const std::vector<TCellPoint> cells = Cells(frustum);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front(), TCellPoint(-1, TWorldPoint(0.0f, far).CellRow() - 1));
+    EXPECT_EQ(cells.back(), TCellPoint(2, TWorldPoint(0.0f, next).CellRow() + 1));
 }
 
 TEST(TFrustumTest, ColumnsAreHeldToOneHundredKilometres)
