@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Delaunay_mesh_criteria_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_vertex_base_2.h>
@@ -23,7 +24,10 @@ using ConstrainedFace = CGAL::Constrained_triangulation_face_base_2<Kernel, Inde
 using DelaunayFace = CGAL::Constrained_Delaunay_triangulation_face_base_2<Kernel, ConstrainedFace>;
 using FaceBase = CGAL::Delaunay_mesh_face_base_2<Kernel, DelaunayFace>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-using Triangulation = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CGAL::Exact_intersections_tag>;
+using Delaunay = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CGAL::Exact_intersections_tag>;
+// Keeps the input constraints apart from their pieces, so that constraints crossing several
+// others are not intersected again and again.
+using Triangulation = CGAL::Constrained_triangulation_plus_2<Delaunay>;
 using Criteria = CGAL::Delaunay_mesh_criteria_2<Triangulation>;
 using Mesher = CGAL::Delaunay_mesher_2<Triangulation, Criteria>;
 using Point = Triangulation::Point;
