@@ -49,7 +49,7 @@ QPoint TPerspectiveTransformation::MapToScreen(const TWorldPoint &point) const
     QPointF screen;
     if (!Project(point, screen))
         return QPoint(INT_MAX, INT_MAX);
-    return QPoint(int(screen.x()), int(screen.y()));
+    return ToPixel(screen);
 }
 
 QPointF TPerspectiveTransformation::MapToScreenF(const TWorldPoint &point) const

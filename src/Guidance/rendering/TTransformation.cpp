@@ -4,6 +4,9 @@
 #include "TQuad.h"
 #include "TSegmentStrip.h"
 
+#include <algorithm>
+#include <limits>
+
 int TTransformation::MapToScreen(const TWorldPoint *points, QPoint *out, int count, int capacity) const
 {
     if (count > capacity)
@@ -25,10 +28,8 @@ int TTransformation::MapToScreenF(const TWorldPoint *points, QPointF *out, int c
 void TTransformation::MapSegmentStrip(TSegmentStrip &strip) const
 {
     strip.m_RenderedCount = strip.m_Count;
-    for (int i = 0; i < strip.m_Count; ++i) {
-        const QPointF p = MapToScreenF(strip.m_Points[i]);
-        strip.m_ScreenPoints[i] = QPoint(int(p.x()), int(p.y()));
-    }
+    for (int i = 0; i < strip.m_Count; ++i)
+        strip.m_ScreenPoints[i] = ToPixel(MapToScreenF(strip.m_Points[i]));
 }
 
 void TTransformation::MapSegmentStrip(TSegmentStripF &strip) const
@@ -40,8 +41,7 @@ void TTransformation::MapSegmentStrip(TSegmentStripF &strip) const
 
 QPoint TTransformation::MapToScreen(const TWorldPoint &point) const
 {
-    const QPointF p = MapToScreenF(point);
-    return QPoint(int(p.x()), int(p.y()));
+    return ToPixel(MapToScreenF(point));
 }
 
 QPointF TTransformation::MapToScreenF(const TWorldPoint &point) const
@@ -53,6 +53,14 @@ TWorldPoint TTransformation::MapToWorld(const QPoint &pixel) const
 {
     const QPointF p = m_Transform.inverted().map(QPointF(pixel));
     return TWorldPoint(float(p.x()), float(p.y()));
+}
+
+QPoint TTransformation::ToPixel(const QPointF &screen)
+{
+    auto truncate = [](double value) {
+        return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    };
+    return QPoint(truncate(screen.x()), truncate(screen.y()));
 }
 
 QTransform TTransformation::TopViewScale(float zoom)

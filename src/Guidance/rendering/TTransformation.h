@@ -43,6 +43,8 @@ protected:
     // matrix projective, so that every view goes through the same homogeneous path; it
     // moves points by far less than a pixel.
     static QTransform TopViewScale(float zoom);
+    // Truncated towards zero; points far off the screen are held to the int range.
+    static QPoint ToPixel(const QPointF &screen);
 
     int m_Width = 0;
     int m_Height = 0;
