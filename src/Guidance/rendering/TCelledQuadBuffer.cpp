@@ -16,12 +16,14 @@ bool IsIndexInGrid(int index)
     return index >= 0 && index < TCelledQuadBuffer::GridSize;
 }
 
-// Cell range [low, high) of the coordinates low .. high, cut down to the grid; false when
-// none of it lies on the grid (or a coordinate is not finite).
-bool GridRange(float low, float high, int &first, int &end)
+// Cell range [first, end) of the coordinates low .. high; false when it is empty (or a
+// coordinate is not finite). Far-off coordinates are held one cell beyond the grid: the
+// range then still reaches outside the grid, so the set is cut along the grid's border and
+// what lies beyond is dropped, and the cell numbers stay small.
+bool CellRange(float low, float high, int &first, int &end)
 {
-    const float lowest = -float(TCelledQuadBuffer::GridOrigin);
-    const float highest = float(TCelledQuadBuffer::GridSize - TCelledQuadBuffer::GridOrigin);
+    const float lowest = -float(TCelledQuadBuffer::GridOrigin + 1);
+    const float highest = float(TCelledQuadBuffer::GridSize - TCelledQuadBuffer::GridOrigin + 1);
     const float from = std::max(std::floor(low / CellSize), lowest);
     const float to = std::min(std::floor(high / CellSize) + 1.0f, highest);
     if (!(from < to))
@@ -98,7 +100,7 @@ void TCelledQuadBuffer::AddPolygonSet(const std::vector<std::vector<TWorldPoint>
     int x1 = 0;
     int y0 = 0;
     int y1 = 0;
-    if (any && GridRange(low.x, high.x, x0, x1) && GridRange(low.y, high.y, y0, y1))
+    if (any && CellRange(low.x, high.x, x0, x1) && CellRange(low.y, high.y, y0, y1))
         SplitIntoCells(rings, x0, y0, x1, y1, values);
 }
 

@@ -9,12 +9,14 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 using namespace QuadTestSupport;
 
@@ -285,6 +287,34 @@ TEST(TQuadBufferTest, SameInputGivesTheSameQuads)
     ASSERT_EQ(first.m_QuadCount, second.m_QuadCount);
     EXPECT_TRUE(std::equal(first.m_X.begin(), first.m_X.end(), second.m_X.begin()));
     EXPECT_TRUE(std::equal(first.m_Y.begin(), first.m_Y.end(), second.m_Y.begin()));
+}
+
+TEST(TQuadBufferTest, BuffersOnSeveralThreadsTriangulateIndependently)
+{
+    // The world model, the boundary cache and the map layers triangulate on threads of
+    // their own, each into its own buffer.
+    const std::vector<Ring> set = {Circle(50, 30), Reversed(Circle(11, 9)), Reversed(Square(15, -2, 20, 2))};
+    TQuadBuffer expected;
+    expected.Triangulate(set, One);
+    ASSERT_GT(expected.m_QuadCount, 0);
+
+    std::atomic<int> mismatches{0};
+    const auto work = [&] {
+        for (int round = 0; round < 30; ++round) {
+            TQuadBuffer buffer;
+            buffer.Triangulate(set, One);
+            if (buffer.m_QuadCount != expected.m_QuadCount ||
+                !std::equal(buffer.m_X.begin(), buffer.m_X.end(), expected.m_X.begin()) ||
+                !std::equal(buffer.m_Y.begin(), buffer.m_Y.end(), expected.m_Y.begin()))
+                ++mismatches;
+        }
+    };
+    std::thread first(work);
+    std::thread second(work);
+    work();
+    first.join();
+    second.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST(TQuadBufferTest, TriangulatorFailureAddsNothingAndWarns)
