@@ -74,7 +74,8 @@ public:
     // The tile's value: the primary sample of its pixel (2, 2); 0 outside the grid.
     int GetTileValue(int column, int row) const;
 
-    // Fills one quad already in raster coordinates into the tiles.
+    // Fills one quad already in raster coordinates into the tiles. Corners that are no
+    // number or lie further than 32768 pixels out fill nothing.
     void FillQuad(const float *xs, const float *ys);
 
     // Plain C++ forms of the filler and the writers, which the vector forms must match.

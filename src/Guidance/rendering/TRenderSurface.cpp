@@ -361,7 +361,7 @@ void TRenderSurface::DrawRotatedImage(const QImage &image, const QRectF &target,
 
 void TRenderSurface::PlotPoint(const QPoint &p, QRgb value, int size)
 {
-    if (size <= 0)
+    if (size <= 0 || !m_BackBits)
         return;
     if (size == 1) {
         if (p.x() >= 0 && p.x() < m_Width && p.y() >= 0 && p.y() < m_Height)
@@ -432,7 +432,8 @@ bool TRenderSurface::DrawPixelLine(const QPoint &a, const QPoint &b)
 {
     QPointF p(a);
     QPointF q(b);
-    if (!ClipLine(p, q, 1.0f, 1.0f, float(m_Width - 1), float(m_Height - 1)))
+    // A single-buffered surface has nothing to draw on once its frame is out.
+    if (!m_BackBits || !ClipLine(p, q, 1.0f, 1.0f, float(m_Width - 1), float(m_Height - 1)))
         return false;
 
     int x = int(p.x());
@@ -483,7 +484,7 @@ void TRenderSurface::DrawAntialiasedLine(const QPointF &a, const QPointF &b)
 {
     QPointF p(a);
     QPointF q(b);
-    if (!ClipLine(p, q, 2.0f, 2.0f, float(m_Width - 2), float(m_Height - 2)))
+    if (!m_BackBits || !ClipLine(p, q, 2.0f, 2.0f, float(m_Width - 2), float(m_Height - 2)))
         return;
 
     int x0 = int(p.x() * One);

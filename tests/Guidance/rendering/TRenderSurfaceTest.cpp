@@ -354,6 +354,13 @@ TEST_F(SurfaceTest, SingleBufferedSurfaceShowsItsOneFrameAfterTheSwap)
     painter.end();
     EXPECT_EQ(Red, page.pixel(3, 4));
     EXPECT_EQ(Black, page.pixel(4, 4));
+
+    // Once the frame is out there is nothing left to draw on.
+    m_Surface->PlotPoint(QPoint(3, 4), QColor(0, 0, 255), 3);
+    EXPECT_FALSE(m_Surface->DrawPixelLine(QPoint(2, 2), QPoint(10, 10)));
+    m_Surface->DrawAntialiasedLine(QPointF(3, 3), QPointF(12, 9));
+    EXPECT_EQ(Red, m_Surface->LockFrontImage()->pixel(3, 4));
+    m_Surface->UnlockFrontImage();
 }
 
 TEST(RenderSurfaceThreads, GuiThreadNeverSeesAHalfDrawnFrame)
