@@ -331,6 +331,14 @@ TEST_F(RasteriserTest, ClippedPolygonsAreFilledAsAWholeFan)
     Init(64, 64, false);
     m_Raster->SetClipRect(4, 60, 4, 60);
     EXPECT_NEAR(2 * 2624, Count({{{32, -8}, {72, 32}, {32, 72}, {-8, 32}}}), 60);
+
+    // With a weight that varies over the quad, all six planes cut a corner each: ten
+    // vertices, four quads of fan, the last of them some 457 square pixels.
+    Init(64, 64, true);
+    m_Raster->SetTransform(QTransform(1, 0, 0.0026, 0, 1, -0.0062, 0, 0, 1));
+    m_Raster->SetDepthRange(0.79f, 0.965f);
+    m_Raster->SetClipRect(5.2f, 52.9f, 14.9f, 61.0f);
+    EXPECT_NEAR(2 * 1657.3, Count({{{56.35f, 41.42f}, {16.6f, 58.74f}, {-0.73f, 18.99f}, {39.03f, 1.67f}}}), 60);
 }
 
 TEST_F(RasteriserTest, SquareOnATileIsCoveredWholeButMarkedMixed)
