@@ -62,7 +62,8 @@ public:
 
     // A queue of depth slots, each carrying a message of at most maxMsgSize - 1 bytes.
     // With maxMsgSize or depth below 1, or the empty name, the queue gets no slots and
-    // is not registered: it carries nothing (sends and receives answer 1 at once).
+    // is not registered: it carries nothing (after the size and time-out checks, sends
+    // and receives answer 1 at once, whatever the time-out).
     TQueue(int maxMsgSize, int depth, const QString &name);
     virtual ~TQueue();
 
