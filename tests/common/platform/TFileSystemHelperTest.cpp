@@ -469,17 +469,38 @@ TEST_F(TFileSystemHelperLargeCopy, ReceiverRefusingAReportCutsTheCopyShort)
 // ---------------------------------------------------------------------------------------
 // Folders
 
-TEST_F(TFileSystemHelperFiles, CopyDirCopiesTheTreeEvenWhereItsOwnPathRecursInside)
+// Puts the process's current folder back as it was.
+class CurrentFolderGuard
 {
-    const QString source = Path("src");
-    ASSERT_TRUE(TestSupport::WriteFile(source + "/a.txt", "a"));
-    ASSERT_TRUE(TestSupport::WriteFile(source + "/sub/b.bin", RandomBytes(9000)));
-    ASSERT_TRUE(QDir().mkpath(source + "/empty"));
-    // The source's own path again, deeper down: only the leading part is the source.
-    ASSERT_TRUE(TestSupport::WriteFile(source + source + "/nested.txt", "nested"));
+public:
+    explicit CurrentFolderGuard(const QString &folder) : m_Saved(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolderGuard() { QDir::setCurrent(m_Saved); }
 
-    ASSERT_TRUE(TFileSystemHelper::CopyDir(source, Path("dst")));
-    EXPECT_EQ(TreeContents(Path("dst")), TreeContents(source));
+private:
+    QString m_Saved;
+};
+
+TEST_F(TFileSystemHelperFiles, CopyDirCopiesTheTreeWhateverFormItsPathsTake)
+{
+    // The folder's name recurs inside it and in the path above it.
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/a.txt"), "a"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/data/b.bin"), RandomBytes(9000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/data/data/c.txt"), "c"));
+    ASSERT_TRUE(QDir().mkpath(Path("data/empty")));
+    const auto original = TreeContents(Path("data"));
+    CurrentFolderGuard inside(m_Folder.path());
+
+    const std::pair<QString, QString> cases[] = {
+        {Path("data"), Path("copy-absolute")},
+        {"data", "copy-relative"},
+        {Path("data") + "/", Path("copy-slash") + "/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + " -> " + c.second.toStdString());
+        EXPECT_TRUE(TFileSystemHelper::CopyDir(c.first, c.second));
+        EXPECT_EQ(TreeContents(QDir(c.second).absolutePath()), original);
+        EXPECT_EQ(TreeContents(Path("data")), original);
+    }
 }
 
 TEST_F(TFileSystemHelperFiles, DeleteDirEmptiesOrRemovesTheFolder)
