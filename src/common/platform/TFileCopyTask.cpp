@@ -201,6 +201,7 @@ void TFileCopyTask::CopyNextEntry()
         case OverwriteAll:
             break;
         }
+        // Any other value copies as if nothing were there.
     }
 
     if (m_State == CopyRunning) {

@@ -18,8 +18,8 @@ const QLatin1Char ReplacementCharacter('_');
 const char *const ExtensionPattern = "\\.([a-z]{3})$";
 
 const qint64 CopyChunkSize = 4096;
-// Bytes written before the target is flushed to the medium: a USB stick pulled after a
-// copy loses at most this much, and the flushes stay rare enough to keep copies fast.
+// Bytes written between two flushes of the target to the medium: little enough that the
+// page cache never holds much of a long copy, rare enough to keep copies fast.
 const qint64 FlushThreshold = 16000000;
 const qint64 ProgressIntervalMs = 99;
 const int ArchiveTimeLimitMs = 30000;
@@ -44,14 +44,6 @@ bool ZipWithOptions(QStringList arguments, const QStringList &files)
 {
     arguments << QStringLiteral("--") << files;
     return RunTar(arguments);
-}
-
-// fsync: the data must be on the medium, not only in the page cache, before the user may
-// pull the stick.
-void FlushToMedium(QFile &file)
-{
-    file.flush();
-    fsync(file.handle());
 }
 
 } // namespace
@@ -187,7 +179,8 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
 
         unflushed += length;
         if (unflushed >= FlushThreshold || atEnd) {
-            FlushToMedium(out);
+            // On the medium, not only in the page cache: the user may pull the stick next.
+            fsync(out.handle());
             unflushed = 0;
         }
 
