@@ -278,24 +278,6 @@ TEST_F(TFileSystemHelperFiles, NamesBeginningWithADashAreArchivedAsFiles)
     EXPECT_EQ(TestSupport::ReadFile(Path("src/--remove-files")), QByteArray("odd name"));
 }
 
-class SystemRootGuard
-{
-public:
-    explicit SystemRootGuard(const QString &root) : m_Saved(qgetenv("AGTERM_SYSROOT"))
-    {
-        qputenv("AGTERM_SYSROOT", root.toLocal8Bit());
-    }
-    ~SystemRootGuard()
-    {
-        if (m_Saved.isNull())
-            qunsetenv("AGTERM_SYSROOT");
-        else
-            qputenv("AGTERM_SYSROOT", m_Saved);
-    }
-
-private:
-    QByteArray m_Saved;
-};
 
 TEST_F(TFileSystemHelperFiles, TarGetsExactArgumentListsAndItsExitCodeCounts)
 {
@@ -304,7 +286,7 @@ TEST_F(TFileSystemHelperFiles, TarGetsExactArgumentListsAndItsExitCodeCounts)
     ASSERT_TRUE(TestSupport::WriteFile(
         script, "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"$d/args\"\nexit $(cat \"$d/exitcode\")\n"));
     ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    SystemRootGuard guard(Path("root"));
+    TestSupport::SystemRootGuard guard(Path("root"));
 
     struct Case
     {
