@@ -1,0 +1,45 @@
+#ifndef GPSSTATICSGUARD_H
+#define GPSSTATICSGUARD_H
+
+#include "TGPSInfo.h"
+
+// Puts the process-wide tuning statics of TGPSInfo back as it found them, so that a
+// test that rescales them leaves no trace in the next one.
+class GPSStaticsGuard
+{
+public:
+    GPSStaticsGuard()
+        : m_Light(TGPSInfo::LightCoefficient), m_Heavy(TGPSInfo::HeavyCoefficient),
+          m_Speed(TGPSInfo::SpeedCoefficient), m_Start(TGPSInfo::StartTurnChangeInTheta),
+          m_End(TGPSInfo::EndTurnChangeInTheta), m_StartLow(TGPSInfo::StartTurnChangeInThetaLowSpeed),
+          m_EndLow(TGPSInfo::EndTurnChangeInThetaLowSpeed), m_UTurn(TGPSInfo::StartTurnChangeInThetaUTurn),
+          m_Lower(TGPSInfo::LowerSpeedBound), m_Upper(TGPSInfo::UpperSpeedBound),
+          m_MaxDistance(TGPSInfo::MaxDistanceForPoint), m_LowSpeed(TGPSInfo::LowSpeedThreshold)
+    {
+    }
+
+    ~GPSStaticsGuard()
+    {
+        TGPSInfo::LightCoefficient = m_Light;
+        TGPSInfo::HeavyCoefficient = m_Heavy;
+        TGPSInfo::SpeedCoefficient = m_Speed;
+        TGPSInfo::StartTurnChangeInTheta = m_Start;
+        TGPSInfo::EndTurnChangeInTheta = m_End;
+        TGPSInfo::StartTurnChangeInThetaLowSpeed = m_StartLow;
+        TGPSInfo::EndTurnChangeInThetaLowSpeed = m_EndLow;
+        TGPSInfo::StartTurnChangeInThetaUTurn = m_UTurn;
+        TGPSInfo::LowerSpeedBound = m_Lower;
+        TGPSInfo::UpperSpeedBound = m_Upper;
+        TGPSInfo::MaxDistanceForPoint = m_MaxDistance;
+        TGPSInfo::LowSpeedThreshold = m_LowSpeed;
+    }
+
+    GPSStaticsGuard(const GPSStaticsGuard &) = delete;
+    GPSStaticsGuard &operator=(const GPSStaticsGuard &) = delete;
+
+private:
+    double m_Light, m_Heavy, m_Speed, m_Start, m_End, m_StartLow, m_EndLow, m_UTurn;
+    float m_Lower, m_Upper, m_MaxDistance, m_LowSpeed;
+};
+
+#endif
