@@ -1,6 +1,6 @@
 #include "TGPSInfo.h"
 
-#include "ConfigManager.h"
+#include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGeographicPoint.h"
 #include "TVerdaController.h"
@@ -156,8 +156,8 @@ bool TGPSInfo::WorldPointToLatLon(const TWorldPoint &point, double &latitude, do
     if (!m_ReferenceReceived)
         return false;
     const TGeographicPoint geographic = LocalToGeo(point, GetReferencePosition());
-    latitude = geographic.Latitude();
-    longitude = geographic.Longitude();
+    latitude = geographic.latitude;
+    longitude = geographic.longitude;
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "TGPSUTMPosition.h"
 #include "TWorldPoint.h"
 
-class TGeographicPoint;
+struct TGeographicPoint;
 
 // The class-wide tuning values of TGPSInfo read or written in one go. The turn
 // thresholds are degrees here and radians in TGPSInfo.

@@ -9,7 +9,7 @@
 #include <QMutex>
 
 class TGPSInfo;
-class TGeographicPoint;
+struct TGeographicPoint;
 struct TGPSHeadingTuning;
 
 // Short-lived stack object through which any thread reads and writes the GPS part of
