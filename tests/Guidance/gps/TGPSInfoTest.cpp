@@ -14,8 +14,10 @@ constexpr float Degree = 0.017453293f;
 
 struct Epoch
 {
-    float speed = 1.0f;
-    float heading = 0.0f;
+    explicit Epoch(float speed, float heading = 0.0f) : speed(speed), heading(heading) {}
+
+    float speed;
+    float heading;
     int fixQuality = 4;
     bool newHeading = true;
     TWorldPoint position;
@@ -294,4 +296,149 @@ TEST_F(TGPSInfoTest, ReversingIsDecidedHereNotTakenFromTheRecord)
     record.Reversing = true;
     m_Info.SetGPSDataEx1(record, true);
     EXPECT_FALSE(m_Info.GetGPSDataEx().Reversing);
+}
+
+namespace {
+
+constexpr EParamID ImplementWidth = EParamID(12);
+constexpr EParamID ReverseDetection = EParamID(12664);
+
+// A TGPSInfo with the implement width and the reverse-detection switch set, restored
+// afterwards.
+class TGPSInfoHeadingTest : public TGPSInfoTest
+{
+protected:
+    void SetUp() override
+    {
+        m_Width = ConfigManager->GetParam(ImplementWidth);
+        m_ReverseDetection = ConfigManager->GetParam(ReverseDetection);
+        ConfigManager->SetParam(ImplementWidth, 4.0, false);
+    }
+
+    void TearDown() override
+    {
+        ConfigManager->SetParam(ImplementWidth, m_Width, false);
+        ConfigManager->SetParam(ReverseDetection, m_ReverseDetection, false);
+    }
+
+    void FeedAt(float headingDegrees, TWorldPoint position = TWorldPoint())
+    {
+        Epoch epoch(2.0f, headingDegrees * Degree);
+        epoch.position = position;
+        Feed(epoch);
+    }
+
+    void RunCheckWindow()
+    {
+        for (int i = 0; i < 20; ++i)
+            m_Info.CheckHeadingAfterFix();
+    }
+
+    QVariant m_Width;
+    QVariant m_ReverseDetection;
+};
+
+} // namespace
+
+TEST_F(TGPSInfoHeadingTest, AJumpBetweenWindowsArmsTheCheckTheShortWayRound)
+{
+    struct Case
+    {
+        float fromDegrees, toDegrees;
+        bool arms;
+    };
+    const std::vector<Case> cases = {
+        {0.0f, 19.0f, false},
+        {0.0f, 21.0f, true},
+        {350.0f, 5.0f, false}, // 15 degrees across north
+        {350.0f, 15.0f, true}, // 25 degrees across north
+        {10.0f, 340.0f, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromDegrees << " -> " << c.toDegrees);
+        m_Info = TGPSInfo();
+        FeedAt(c.fromDegrees);
+        RunCheckWindow();
+        EXPECT_FALSE(m_Info.IsHeadingCheckPending()) << "the first window only samples";
+        FeedAt(c.toDegrees);
+        RunCheckWindow();
+        EXPECT_EQ(m_Info.IsHeadingCheckPending(), c.arms);
+        EXPECT_FALSE(m_Info.IsHeadingReversed());
+    }
+}
+
+TEST_F(TGPSInfoHeadingTest, TurningRoundNearTheStartMarksTheHeadingReversed)
+{
+    FeedAt(10.0f);
+    RunCheckWindow();
+    FeedAt(40.0f);
+    RunCheckWindow();
+    ASSERT_TRUE(m_Info.IsHeadingCheckPending());
+
+    FeedAt(155.0f, TWorldPoint(0.0f, 5.0f)); // 145 degrees from where the turn began
+    RunCheckWindow();
+    EXPECT_FALSE(m_Info.IsHeadingReversed());
+
+    FeedAt(165.0f, TWorldPoint(0.0f, 10.0f)); // 155 degrees, 10 m from the start
+    for (int i = 0; i < 19; ++i)
+        m_Info.CheckHeadingAfterFix();
+    EXPECT_FALSE(m_Info.IsHeadingReversed()) << "only every 20th call acts";
+    m_Info.CheckHeadingAfterFix();
+    EXPECT_TRUE(m_Info.IsHeadingReversed());
+    EXPECT_TRUE(m_Info.IsHeadingCheckPending());
+}
+
+TEST_F(TGPSInfoHeadingTest, MovingBeyondThreeImplementWidthsDisarmsTheCheck)
+{
+    struct Case
+    {
+        float distance;
+        bool disarmed;
+    };
+    for (const Case &c : {Case{12.0f, false}, Case{12.5f, true}}) {
+        SCOPED_TRACE(c.distance);
+        m_Info = TGPSInfo();
+        FeedAt(10.0f);
+        RunCheckWindow();
+        FeedAt(40.0f);
+        RunCheckWindow();
+        ASSERT_TRUE(m_Info.IsHeadingCheckPending());
+
+        // In steps short enough to be accepted as positions.
+        for (float y = 5.0f; y < c.distance; y += 5.0f)
+            FeedAt(45.0f, TWorldPoint(0.0f, y));
+        FeedAt(45.0f, TWorldPoint(0.0f, c.distance));
+        ASSERT_EQ(m_Info.GetPosition(), TWorldPoint(0.0f, c.distance));
+        RunCheckWindow();
+        EXPECT_EQ(m_Info.IsHeadingCheckPending(), !c.disarmed);
+        EXPECT_FALSE(m_Info.IsHeadingReversed());
+    }
+}
+
+TEST_F(TGPSInfoHeadingTest, HeadingReliabilityFollowsTheSwitchAndTheCourseStability)
+{
+    struct Case
+    {
+        bool reverseDetection;
+        std::vector<float> headingsDegrees;
+        bool reliable;
+    };
+    const std::vector<Case> cases = {
+        {true, {}, true},              // nothing received: the reset state trusts it
+        {true, {90.0f}, true},         // a first course is its own reference
+        {true, {90.0f, 100.0f}, true}, // 10 degrees between two courses
+        {true, {90.0f, 110.0f}, false},
+        {true, {355.0f, 5.0f}, true},  // across north the short way
+        {false, {90.0f, 110.0f}, true}, // without reverse detection any heading serves
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.headingsDegrees));
+        ConfigManager->SetParam(ReverseDetection, c.reverseDetection, false);
+        m_Info = TGPSInfo();
+        for (float heading : c.headingsDegrees)
+            FeedAt(heading);
+        bool reliable = !c.reliable;
+        m_Info.IsMovingWithValidHeading(&reliable);
+        EXPECT_EQ(reliable, c.reliable);
+    }
 }
