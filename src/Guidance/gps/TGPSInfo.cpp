@@ -13,11 +13,12 @@ constexpr float Pi = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 
 // Turn rates per second; the per-epoch statics are these divided by the update rate.
-constexpr float StartTurnRate = 0.02617994f;         // 1.5 degrees
-constexpr float EndTurnRate = 0.017453293f;          // 1 degree
-constexpr float StartTurnRateLowSpeed = 0.05235988f; // 3 degrees
+// Some are single-precision values, as the rescaled statics have always been.
+constexpr double StartTurnRate = 0.02617994f;                // 1.5 degrees
+constexpr double EndTurnRate = 0.017453293005625408;         // 1 degree
+constexpr double StartTurnRateLowSpeed = 0.05235988f;        // 3 degrees
 constexpr double EndTurnRateLowSpeed = 0.008726646502812704; // 0.5 degree
-constexpr float MaxSpeedForPoint = 6.0f;             // metres per second
+constexpr float MaxSpeedForPoint = 6.0f;                     // metres per second
 
 // Hysteresis of the reverse-detection speed, km/h.
 constexpr float ReverseDetectionSpeedOn = 1.0f;

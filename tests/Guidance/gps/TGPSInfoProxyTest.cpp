@@ -127,7 +127,7 @@ TEST_F(TGPSInfoProxyTest, NormaliseHeadingPairBringsBothWithinHalfATurn)
         {-0.5f, 0.5f, -0.5f + TwoPi, 0.5f + TwoPi},   // negative first into range
         {7.0f, 0.2f, 7.0f - TwoPi, 0.2f},
         {TwoPi, 0.0f, TwoPi, TwoPi},                  // exactly a whole turn stays
-        {13.0f, -13.0f, 13.0f - 2 * TwoPi, -13.0f + 3 * TwoPi},
+        {13.0f, -13.0f, 13.0f - 2 * TwoPi, -13.0f + 2 * TwoPi},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
@@ -200,11 +200,13 @@ TEST_F(TGPSInfoProxyTest, EveryRecordReadWhileAThreadWritesIsOneWholeWrite)
 {
     // The writer stamps every field of each record with its epoch number; a reader
     // that ever sees two numbers in one record has caught a torn copy.
-    constexpr int Epochs = 4000;
+    constexpr int Epochs = 20000;
     constexpr float HeadingStep = 0.0001f;
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::atomic<int> reads{0};
+    constexpr int Readers = 3;
+    std::atomic<int> readersStarted{0};
 
     const auto write = [](int i) {
         TGPSUTMPosition utm;
@@ -238,12 +240,15 @@ TEST_F(TGPSInfoProxyTest, EveryRecordReadWhileAThreadWritesIsOneWholeWrite)
     write(0);
 
     std::thread writer([&] {
+        while (readersStarted < Readers)
+            std::this_thread::yield();
         for (int i = 1; i <= Epochs; ++i)
             write(i);
         done = true;
     });
 
     const auto reader = [&] {
+        ++readersStarted;
         while (!done) {
             TGPSInfoProxy proxy;
             const TGPSDataEx record = proxy.GetGPSDataEx();
@@ -279,7 +284,7 @@ TEST_F(TGPSInfoProxyTest, EveryRecordReadWhileAThreadWritesIsOneWholeWrite)
         }
     };
     std::vector<std::thread> readers;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Readers; ++i)
         readers.emplace_back(reader);
 
     writer.join();
