@@ -1,8 +1,8 @@
 #include "TGPSInfo.h"
 
+#include "LocalPlaneConversion.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
-#include "TGeographicPoint.h"
 #include "TVerdaController.h"
 
 #include <cmath>
@@ -99,8 +99,9 @@ void TGPSInfo::UpdateHeading(float heading)
         m_StabilityReferenceHeading = heading;
         m_CurrentReverseDetectionHeading = heading;
         m_PreviousReverseDetectionHeading = heading;
-        m_ExternalReverseSource =
-            VerdaControllerPtr != nullptr && VerdaControllerPtr->IsIntegratedSteeringReceiver();
+        // Only a steering controller's integrated receiver decides the direction itself,
+        // and the console links none.
+        m_ExternalReverseSource = false;
     }
     float reference = m_StabilityReferenceHeading;
     float current = heading;

@@ -11,6 +11,7 @@ QMutex TGPSInfoProxy::Mutex;
 QMutex TGuidanceInfoProxy::Mutex;
 QMutex TSatelliteInfoProxy::Mutex;
 
+TJobInfo *JobInfoPtr = nullptr;
 TInformation Information;
 
 TInformation::TInformation()

@@ -34,4 +34,7 @@ private:
 
 extern TInformation Information;
 
+// The job part of Information while it exists; null before and after.
+extern TJobInfo *JobInfoPtr;
+
 #endif

@@ -1,4 +1,4 @@
-#include "GPSStaticsGuard.h"
+#include "GPSTestSupport.h"
 #include "TGPSInfoProxy.h"
 #include "TGeographicPoint.h"
 #include "TSatelliteInfoProxy.h"
@@ -39,6 +39,7 @@ protected:
     }
 
     GPSStaticsGuard m_Statics;
+    ScopedConfigManager m_Config;
     TGPSInfoProxy m_Proxy;
 };
 

@@ -1,6 +1,4 @@
-#include "GPSStaticsGuard.h"
-#include "TConfigManager.h"
-#include "TGPSInfo.h"
+#include "GPSTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +43,7 @@ protected:
     void FeedSpeed(float speed) { Feed(Epoch{speed}); }
 
     GPSStaticsGuard m_Statics;
+    ScopedConfigManager m_Config;
     TGPSInfo m_Info;
 };
 
@@ -303,23 +302,11 @@ namespace {
 constexpr EParamID ImplementWidth = EParamID(12);
 constexpr EParamID ReverseDetection = EParamID(12664);
 
-// A TGPSInfo with the implement width and the reverse-detection switch set, restored
-// afterwards.
+// Headings fed with a 4 m implement.
 class TGPSInfoHeadingTest : public TGPSInfoTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Width = ConfigManager->GetParam(ImplementWidth);
-        m_ReverseDetection = ConfigManager->GetParam(ReverseDetection);
-        ConfigManager->SetParam(ImplementWidth, 4.0, false);
-    }
-
-    void TearDown() override
-    {
-        ConfigManager->SetParam(ImplementWidth, m_Width, false);
-        ConfigManager->SetParam(ReverseDetection, m_ReverseDetection, false);
-    }
+    void SetUp() override { ConfigManager->SetParam(ImplementWidth, 4.0, false); }
 
     void FeedAt(float headingDegrees, TWorldPoint position = TWorldPoint())
     {
@@ -333,9 +320,6 @@ protected:
         for (int i = 0; i < 20; ++i)
             m_Info.CheckHeadingAfterFix();
     }
-
-    QVariant m_Width;
-    QVariant m_ReverseDetection;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
-#ifndef GPSSTATICSGUARD_H
-#define GPSSTATICSGUARD_H
+#ifndef GPSTESTSUPPORT_H
+#define GPSTESTSUPPORT_H
 
+#include "TConfigManager.h"
 #include "TGPSInfo.h"
 
 // Puts the process-wide tuning statics of TGPSInfo back as it found them, so that a
@@ -40,6 +41,21 @@ public:
 private:
     double m_Light, m_Heavy, m_Speed, m_Start, m_End, m_StartLow, m_EndLow, m_UTurn;
     float m_Lower, m_Upper, m_MaxDistance, m_LowSpeed;
+};
+
+// A configuration store of the test's own behind ConfigManager for the test's lifetime.
+class ScopedConfigManager
+{
+public:
+    ScopedConfigManager() : m_Previous(ConfigManager) { ConfigManager = &m_Config; }
+    ~ScopedConfigManager() { ConfigManager = m_Previous; }
+
+    ScopedConfigManager(const ScopedConfigManager &) = delete;
+    ScopedConfigManager &operator=(const ScopedConfigManager &) = delete;
+
+private:
+    TConfigManager m_Config;
+    TConfigManager *m_Previous;
 };
 
 #endif
