@@ -13,7 +13,8 @@ constexpr float Pi = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 
 // Turn rates per second; the per-epoch statics are these divided by the update rate.
-// Some are single-precision values, as the rescaled statics have always been.
+// The 1.5 and 3 degree rates are single-precision values, and 1 degree is the
+// single-precision pi over 180.
 constexpr double StartTurnRate = 0.02617994f;                // 1.5 degrees
 constexpr double EndTurnRate = 0.017453293005625408;         // 1 degree
 constexpr double StartTurnRateLowSpeed = 0.05235988f;        // 3 degrees

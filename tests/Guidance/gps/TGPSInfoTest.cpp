@@ -1,4 +1,5 @@
 #include "GPSTestSupport.h"
+#include "TGPSInfo.h"
 
 #include <gtest/gtest.h>
 
