@@ -3,6 +3,7 @@
 #include "TCellPoint.h"
 #include "TRect.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -11,8 +12,13 @@ int CellIndex(float coordinate)
 {
     // The quotient is rounded to float before the floor: a point a hair below a cell edge
     // then falls into the next cell, and every user of the cells must agree on that.
-    const float quotient = coordinate / TCellPoint::CellSize;
-    return static_cast<int>(std::floor(quotient));
+    const float cell = std::floor(coordinate / TCellPoint::CellSize);
+    // Far beyond any field (or not a number) the index saturates rather than overflow.
+    if (!(cell > static_cast<float>(INT_MIN)))
+        return INT_MIN;
+    if (cell >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(cell);
 }
 
 } // namespace
