@@ -5,6 +5,7 @@
 #include "TUnitAbbreviations.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
