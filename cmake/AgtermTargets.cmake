@@ -16,16 +16,6 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
-# Sources are globbed, and with Ninja the moc step does not notice a header that a
-# re-glob added. Writing the source list to a file that changes only with the list, and
-# making the moc step depend on it, lets an existing build folder pick up new classes.
-function(agterm_track_sources target)
-  get_target_property(sources ${target} SOURCES)
-  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
-  string(REPLACE ";" "\n" content "${sources}")
-  file(CONFIGURE OUTPUT "${list_file}" CONTENT "${content}\n" @ONLY)
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${list_file}")
-endfunction()
 
 # agterm_folder(<name> [EXCLUDE <file>...] [LIBS <extra link libraries>...])
 # Builds every source of the calling folder into the object library agterm_<name>.
@@ -46,7 +36,6 @@ function(agterm_folder name)
   add_library(${target} OBJECT ${sources})
   target_link_libraries(${target} PUBLIC agterm_deps platshim ${ARG_LIBS})
   target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS})
-  agterm_track_sources(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
@@ -68,7 +57,6 @@ function(agterm_outside_library name)
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
     platshim ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  agterm_track_sources(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 
@@ -107,7 +95,6 @@ function(agterm_test name)
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
-  agterm_track_sources(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
