@@ -1,6 +1,7 @@
 #include "TVerdaController.h"
 
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
 #include "TUserLogAccessor.h"
 
 TVerdaController *VerdaControllerPtr = nullptr;
@@ -43,7 +44,7 @@ bool TVerdaController::IsReverseDetected() const
 
 void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
 {
-    const bool moving = m_movingWithValidHeading && m_movingWithValidHeading(lock);
+    const bool moving = TGPSInfoProxy().IsMovingWithValidHeading(lock);
     if (moving) {
         if (manual && m_reverseTogglePreempted) {
             m_reverseTogglePreempted = false;

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 
 class TAlarmManager;
 class TConnection;
@@ -55,11 +54,6 @@ public:
     TRadarFrequencyOutput *m_radarOutput = nullptr;
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
-
-    // Answers whether the vehicle moves with a valid heading, given the lock argument of
-    // the reverse toggle. Until the GPS information is wired in, the vehicle counts as
-    // standing.
-    std::function<bool(bool lock)> m_movingWithValidHeading;
 
 signals:
     void GPSReceiverFirmwareVersionChanged(QString version);

@@ -1,6 +1,8 @@
 #include "TVerdaController.h"
 
 #include "TConfigManager.h"
+#include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
 #include "TUserLogAccessor.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,17 @@
 #include <vector>
 
 namespace {
+
+// Puts the shared GPS information in the state of a vehicle that drives at 5 m/s or
+// stands, both with a good fix, the way the GPS chain writes it.
+void SetVehicleMoving(bool moving)
+{
+    TGPSDataEx record;
+    record.FixQuality = 4;
+    record.Speed = moving ? 5.0f : 0.0f;
+    record.Heading = 0.5f;
+    TGPSInfoProxy().SetGPSDataEx(record, true);
+}
 
 // A controller of its own for each test, with the configuration store and the user log
 // it writes to, and a vehicle whose movement the test decides.
@@ -19,14 +32,12 @@ protected:
     {
         ConfigManager = &m_config;
         UserLogAccessorPtr = &m_log;
-        m_controller.m_movingWithValidHeading = [this](bool lock) {
-            m_lockArguments.push_back(lock);
-            return m_moving;
-        };
+        TGPSInfoProxy().Reset();
     }
 
     void TearDown() override
     {
+        TGPSInfoProxy().Reset();
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
     }
@@ -42,8 +53,6 @@ protected:
     TConfigManager m_config;
     TUserLogAccessor m_log;
     TVerdaController m_controller;
-    bool m_moving = false;
-    std::vector<bool> m_lockArguments;
 };
 
 TEST(TVerdaControllerPtrTest, PointsAtTheControllerWhileItExists)
@@ -98,12 +107,11 @@ TEST_F(TVerdaControllerTest, ReverseToggleCountsAToggleWhileStandingOnce)
         SCOPED_TRACE(c.what);
         TUserLogAccessor log;
         UserLogAccessorPtr = &log;
+        TGPSInfoProxy().Reset();
         TVerdaController controller;
-        bool moving = false;
-        controller.m_movingWithValidHeading = [&moving](bool) { return moving; };
 
         for (const SToggle &toggle : c.toggles) {
-            moving = toggle.moving;
+            SetVehicleMoving(toggle.moving);
             controller.IsSoftwareReverseTogglePreempted(true, toggle.manual);
             EXPECT_EQ(controller.IsReverseDetected(), toggle.reverseAfter);
         }
@@ -119,16 +127,20 @@ TEST_F(TVerdaControllerTest, ReverseToggleCountsAToggleWhileStandingOnce)
     }
 }
 
-TEST_F(TVerdaControllerTest, TheMovingTestTakesTheCallersLockArgument)
+TEST_F(TVerdaControllerTest, ACallerHoldingTheGPSLockTogglesWithoutLockingAgain)
 {
-    m_controller.IsSoftwareReverseTogglePreempted(true, true);
-    m_controller.IsSoftwareReverseTogglePreempted(false, false);
-    EXPECT_EQ(m_lockArguments, std::vector<bool>({true, false}));
+    SetVehicleMoving(true);
+    TGPSInfoProxy proxy;
+    proxy.Lock();
+    // The GPS mutex is not recursive: locking it again here would never return.
+    m_controller.IsSoftwareReverseTogglePreempted(false, true);
+    proxy.Unlock();
+    EXPECT_TRUE(m_controller.IsReverseDetected());
+    EXPECT_EQ(LoggedMessages(), QStringList({"IsSoftwareReverseDetected: true"}));
 }
 
-TEST_F(TVerdaControllerTest, WithoutGPSInformationTheVehicleCountsAsStanding)
+TEST_F(TVerdaControllerTest, WithoutAFixTheVehicleCountsAsStanding)
 {
-    m_controller.m_movingWithValidHeading = nullptr;
     m_controller.IsSoftwareReverseTogglePreempted(false, false);
     EXPECT_TRUE(m_controller.IsReverseDetected());
     EXPECT_EQ(LoggedMessages(), QStringList({"IsSoftwareReverseTogglePreempted: true", "IsSoftwareReverseDetected: true"}));
@@ -137,7 +149,7 @@ TEST_F(TVerdaControllerTest, WithoutGPSInformationTheVehicleCountsAsStanding)
 TEST_F(TVerdaControllerTest, ARefusedEntryIsNotWrittenButTheToggleHappens)
 {
     m_config.SetUserLogEntryEnabled(1, 0, 9, false);
-    m_moving = true;
+    SetVehicleMoving(true);
     m_controller.IsSoftwareReverseTogglePreempted(true, true);
     EXPECT_TRUE(m_controller.IsReverseDetected());
     EXPECT_TRUE(m_log.GetEntries().isEmpty());
@@ -146,8 +158,7 @@ TEST_F(TVerdaControllerTest, ARefusedEntryIsNotWrittenButTheToggleHappens)
 TEST_F(TVerdaControllerTest, TogglesFromTwoThreadsAreNeverLost)
 {
     m_config.SetUserLogCategories(0);
-    m_moving = true;
-    m_controller.m_movingWithValidHeading = [this](bool) { return m_moving; };
+    SetVehicleMoving(true);
     // A lost toggle shows as a wrong direction after an even number of toggles; each
     // round gives a race another chance to show.
     constexpr int Rounds = 20;
