@@ -16,6 +16,7 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
+
 # agterm_folder(<name> [EXCLUDE <file>...] [LIBS <extra link libraries>...])
 # Builds every source of the calling folder into the object library agterm_<name>.
 function(agterm_folder name)
@@ -50,6 +51,8 @@ function(agterm_outside_library name)
   set(target outside_${name})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  # The console's folders include the stand-ins' headers as they include their own.
+  target_include_directories(agterm_deps INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
     platshim ${ARG_LIBS})

@@ -48,4 +48,20 @@ void SetTimeZone(const char *tz)
     tzset();
 }
 
+SystemRootGuard::SystemRootGuard(const QString &root) : m_Saved(qgetenv("AGTERM_SYSROOT"))
+{
+    if (root.isNull())
+        qunsetenv("AGTERM_SYSROOT");
+    else
+        qputenv("AGTERM_SYSROOT", root.toLocal8Bit());
+}
+
+SystemRootGuard::~SystemRootGuard()
+{
+    if (m_Saved.isNull())
+        qunsetenv("AGTERM_SYSROOT");
+    else
+        qputenv("AGTERM_SYSROOT", m_Saved);
+}
+
 } // namespace TestSupport

@@ -20,6 +20,20 @@ QByteArray ReadFile(const QString &path);
 // Sets TZ for the process and tells the C library about it.
 void SetTimeZone(const char *tz);
 
+// Points AGTERM_SYSROOT at root for its lifetime (a null root unsets it), then puts
+// back what was there before.
+class SystemRootGuard
+{
+public:
+    explicit SystemRootGuard(const QString &root);
+    ~SystemRootGuard();
+    SystemRootGuard(const SystemRootGuard &) = delete;
+    SystemRootGuard &operator=(const SystemRootGuard &) = delete;
+
+private:
+    QByteArray m_Saved;
+};
+
 } // namespace TestSupport
 
 #endif

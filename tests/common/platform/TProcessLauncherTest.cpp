@@ -8,39 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-class SystemRootGuard
-{
-public:
-    explicit SystemRootGuard(const QString &root) : m_Saved(qgetenv("AGTERM_SYSROOT"))
-    {
-        if (root.isNull())
-            qunsetenv("AGTERM_SYSROOT");
-        else
-            qputenv("AGTERM_SYSROOT", root.toLocal8Bit());
-    }
-    ~SystemRootGuard()
-    {
-        if (m_Saved.isNull())
-            qunsetenv("AGTERM_SYSROOT");
-        else
-            qputenv("AGTERM_SYSROOT", m_Saved);
-    }
-
-private:
-    QByteArray m_Saved;
-};
-
-} // namespace
-
 TEST(TSystemRoot, ResolvesAbsolutePathsUnderTheRootOnly)
 {
     {
-        SystemRootGuard guard(QString{});
+        TestSupport::SystemRootGuard guard(QString{});
         EXPECT_EQ(TSystemRoot::Resolve("/dev/watchdog"), "/dev/watchdog");
     }
-    SystemRootGuard guard("/tmp/root");
+    TestSupport::SystemRootGuard guard("/tmp/root");
     EXPECT_EQ(TSystemRoot::Resolve("/dev/watchdog"), "/tmp/root/dev/watchdog");
     EXPECT_EQ(TSystemRoot::Resolve("relative/file"), "relative/file");
 }
@@ -53,7 +27,7 @@ TEST(TProcessLauncher, ProgramUnderTheRootReplacesTheSystemOneAndGetsItsArgument
     ASSERT_TRUE(TestSupport::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\nexit 3\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    SystemRootGuard guard(root.path());
+    TestSupport::SystemRootGuard guard(root.path());
     EXPECT_EQ(TProcessLauncher::Program("tar"), script);
 
     // A shell would split, expand and run these; an argument list passes them as they are.
@@ -67,7 +41,7 @@ TEST(TProcessLauncher, ProgramUnderTheRootReplacesTheSystemOneAndGetsItsArgument
 
 TEST(TProcessLauncher, ReportsMissingProgramsAndTimeOuts)
 {
-    SystemRootGuard guard(QString{});
+    TestSupport::SystemRootGuard guard(QString{});
     EXPECT_FALSE(TProcessLauncher::Run("agterm-no-such-program", {}, 5000).started);
 
     const auto slow = TProcessLauncher::Run("sleep", {"5"}, 200);

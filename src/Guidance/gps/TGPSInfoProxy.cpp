@@ -1,0 +1,296 @@
+#include "TGPSInfoProxy.h"
+
+#include "TGPSInfo.h"
+#include "TGeographicPoint.h"
+#include "TInformation.h"
+#include "TVerdaController.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float Pi = 3.1415927f;
+constexpr float TwoPi = 6.2831855f;
+
+// Far beyond any heading a receiver or a filter produces, and far below the magnitude
+// at which adding 2 pi no longer changes a float.
+constexpr float StepwiseLimit = 1000.0f * TwoPi;
+
+// Into 0..2 pi by whole turns; exactly 2 pi stays. A value that is not finite is left
+// alone, and a huge one is first reduced in one step, so the loops always end.
+void NormaliseHeading(float &angle)
+{
+    if (!std::isfinite(angle))
+        return;
+    if (std::fabs(angle) > StepwiseLimit)
+        angle = std::fmod(angle, TwoPi);
+    while (angle < 0.0f)
+        angle += TwoPi;
+    while (angle > TwoPi)
+        angle -= TwoPi;
+}
+
+} // namespace
+
+TGPSInfoProxy::TGPSInfoProxy()
+    : m_Target(&Information.m_GPSInfo)
+{
+}
+
+TGPSDataEx TGPSInfoProxy::GetGPSDataEx() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetGPSDataEx();
+}
+
+TGPSUTMPosition TGPSInfoProxy::GetUTMPosition() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetUTMPosition();
+}
+
+TGPSReferenceData TGPSInfoProxy::GetReferenceData() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetReferenceData();
+}
+
+TGeographicPoint TGPSInfoProxy::GetReferencePosition() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetReferencePosition();
+}
+
+bool TGPSInfoProxy::IsReferenceDataReceived() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->IsReferenceDataReceived();
+}
+
+TWorldPoint TGPSInfoProxy::GetPosition() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetPosition();
+}
+
+TWorldPoint TGPSInfoProxy::GetHeadingVector() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetHeadingVector();
+}
+
+float TGPSInfoProxy::GetHeading() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetHeading();
+}
+
+float TGPSInfoProxy::GetCompassHeading() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetCompassHeading();
+}
+
+float TGPSInfoProxy::GetLastHeading(bool lock) const
+{
+    QMutexLocker locker(lock ? &Mutex : nullptr);
+    return m_Target->GetLastHeading();
+}
+
+float TGPSInfoProxy::GetPreviousHeading(bool lock) const
+{
+    QMutexLocker locker(lock ? &Mutex : nullptr);
+    return m_Target->GetPreviousHeading();
+}
+
+float TGPSInfoProxy::GetSpeed() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetSpeed();
+}
+
+float TGPSInfoProxy::GetSpeedKph() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetSpeedKph();
+}
+
+int TGPSInfoProxy::GetFixQuality() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetFixQuality();
+}
+
+int TGPSInfoProxy::GetAccuracyPercent() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetAccuracyPercent();
+}
+
+int TGPSInfoProxy::GetGGAInterval() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetGGAInterval();
+}
+
+float TGPSInfoProxy::GetDistanceMoved() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetDistanceMoved();
+}
+
+bool TGPSInfoProxy::IsMovingWithValidHeading(bool lock, bool *headingReliable) const
+{
+    QMutexLocker locker(lock ? &Mutex : nullptr);
+    return m_Target->IsMovingWithValidHeading(headingReliable);
+}
+
+bool TGPSInfoProxy::IsAboveReverseDetectionSpeed(bool lock) const
+{
+    QMutexLocker locker(lock ? &Mutex : nullptr);
+    return m_Target->IsAboveReverseDetectionSpeed();
+}
+
+bool TGPSInfoProxy::IsTurning() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->IsTurning();
+}
+
+bool TGPSInfoProxy::IsHeadingCheckPending() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->IsHeadingCheckPending();
+}
+
+bool TGPSInfoProxy::IsHeadingReversed() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->IsHeadingReversed();
+}
+
+bool TGPSInfoProxy::IsGPSLost() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->IsGPSLost();
+}
+
+float TGPSInfoProxy::GetGPSUpdateRate() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetGPSUpdateRate();
+}
+
+void TGPSInfoProxy::GetHeadingTuning(TGPSHeadingTuning &tuning) const
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->GetHeadingTuning(tuning);
+}
+
+bool TGPSInfoProxy::LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->LatLonToWorldPoint(point, latitude, longitude);
+}
+
+bool TGPSInfoProxy::WorldPointToLatLon(const TWorldPoint &point, double &latitude, double &longitude) const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->WorldPointToLatLon(point, latitude, longitude);
+}
+
+void TGPSInfoProxy::SetGPSDataEx(const TGPSDataEx &record, bool newHeading)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetGPSDataEx1(record, newHeading);
+}
+
+void TGPSInfoProxy::SetUTMPosition(const TGPSUTMPosition &position)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetUTMPosition(position);
+}
+
+void TGPSInfoProxy::SetReferenceData(const TGPSReferenceData &reference)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetReferenceData(reference);
+}
+
+void TGPSInfoProxy::ClearReferenceData()
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->ClearReferenceData();
+}
+
+void TGPSInfoProxy::MarkVTGReceived()
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->MarkVTGReceived();
+}
+
+void TGPSInfoProxy::SetSpeed(float speed)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetSpeed(speed);
+}
+
+void TGPSInfoProxy::SetGPSLost(bool lost)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetGPSLost(lost);
+}
+
+void TGPSInfoProxy::SetGPSUpdateRate(float rate)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetGPSUpdateRate(rate);
+}
+
+void TGPSInfoProxy::SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetFilterOptions(positionFilter, headingFilter, speedFilter);
+}
+
+void TGPSInfoProxy::SetHeadingTuning(const TGPSHeadingTuning &tuning)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetHeadingTuning(tuning);
+}
+
+void TGPSInfoProxy::CheckHeadingAfterFix()
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->CheckHeadingAfterFix();
+}
+
+void TGPSInfoProxy::Reset()
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->Reset();
+}
+
+void TGPSInfoProxy::Lock()
+{
+    Mutex.lock();
+}
+
+void TGPSInfoProxy::Unlock()
+{
+    Mutex.unlock();
+}
+
+void TGPSInfoProxy::NormaliseHeadingPair(float &a, float &b)
+{
+    NormaliseHeading(a);
+    NormaliseHeading(b);
+    if (std::fabs(b - a) > Pi)
+        b += a > b ? TwoPi : -TwoPi;
+}
+
+void NotifyReceiverAlphaFirmware()
+{
+    if (VerdaControllerPtr != nullptr)
+        emit VerdaControllerPtr->GPSReceiverAlphaFirmwareVersion();
+}

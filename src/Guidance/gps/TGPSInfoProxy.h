@@ -1,0 +1,86 @@
+#ifndef TGPSINFOPROXY_H
+#define TGPSINFOPROXY_H
+
+#include "TGPSDataEx.h"
+#include "TGPSReferenceData.h"
+#include "TGPSUTMPosition.h"
+#include "TWorldPoint.h"
+
+#include <QMutex>
+
+class TGPSInfo;
+struct TGeographicPoint;
+struct TGPSHeadingTuning;
+
+// Short-lived stack object through which any thread reads and writes the GPS part of
+// the information object. Each call holds the class-wide mutex for exactly one
+// forwarded call; calls with a lock argument skip it when lock is false, for code
+// that already holds it (Lock/Unlock, or code reached from SetGPSDataEx). The mutex
+// is not recursive: anything else called while it is held blocks forever.
+class TGPSInfoProxy
+{
+public:
+    TGPSInfoProxy();
+    virtual ~TGPSInfoProxy() = default;
+
+    static QMutex Mutex;
+
+    TGPSDataEx GetGPSDataEx() const;
+    TGPSUTMPosition GetUTMPosition() const;
+    TGPSReferenceData GetReferenceData() const;
+    TGeographicPoint GetReferencePosition() const;
+    bool IsReferenceDataReceived() const;
+    TWorldPoint GetPosition() const;
+    TWorldPoint GetHeadingVector() const;
+    float GetHeading() const;
+    float GetCompassHeading() const;
+    float GetLastHeading(bool lock = true) const;
+    float GetPreviousHeading(bool lock = true) const;
+    float GetSpeed() const;
+    float GetSpeedKph() const;
+    int GetFixQuality() const;
+    int GetAccuracyPercent() const;
+    int GetGGAInterval() const;
+    float GetDistanceMoved() const;
+    bool IsMovingWithValidHeading(bool lock = true, bool *headingReliable = nullptr) const;
+    bool IsAboveReverseDetectionSpeed(bool lock = true) const;
+    bool IsTurning() const;
+    bool IsHeadingCheckPending() const;
+    bool IsHeadingReversed() const;
+    bool IsGPSLost() const;
+    float GetGPSUpdateRate() const;
+    void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
+
+    // Both answer false and leave their outputs alone while no reference is held.
+    bool LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const;
+    bool WorldPointToLatLon(const TWorldPoint &point, double &latitude, double &longitude) const;
+
+    void SetGPSDataEx(const TGPSDataEx &record, bool newHeading);
+    void SetUTMPosition(const TGPSUTMPosition &position);
+    void SetReferenceData(const TGPSReferenceData &reference);
+    void ClearReferenceData();
+    void MarkVTGReceived();
+    void SetSpeed(float speed);
+    void SetGPSLost(bool lost);
+    void SetGPSUpdateRate(float rate);
+    void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
+    void SetHeadingTuning(const TGPSHeadingTuning &tuning);
+    void CheckHeadingAfterFix();
+    void Reset();
+
+    void Lock();
+    void Unlock();
+
+    // Brings both headings (radians) into 0..2 pi and then b to within pi of a, so
+    // that b - a is the short way round. Takes no lock.
+    static void NormaliseHeadingPair(float &a, float &b);
+
+private:
+    TGPSInfo *m_Target;
+};
+
+// Tells the central controller, when there is one, that the receiver runs an alpha
+// firmware.
+void NotifyReceiverAlphaFirmware();
+
+#endif

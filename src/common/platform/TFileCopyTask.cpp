@@ -1,0 +1,255 @@
+#include "TFileCopyTask.h"
+
+#include "TFileSystemHelper.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QMetaType>
+#include <QMutexLocker>
+
+#include <unistd.h>
+
+namespace {
+
+// Deep enough for every folder tree a console medium holds.
+const int WholeTree = 100;
+
+// The entries that entry stands for down to depth folder levels: a file (or any entry at
+// depth 0) itself, a folder its entries' expansions, an empty folder itself.
+QList<QFileInfo> Expand(QFileInfo entry, int depth)
+{
+    entry.refresh();
+    if (!entry.exists())
+        return {};
+    if (!entry.isDir() || depth <= 0)
+        return {entry};
+
+    const QFileInfoList children = QDir(entry.absoluteFilePath())
+                                       .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    if (children.isEmpty())
+        return {entry};
+    QList<QFileInfo> expansion;
+    for (const QFileInfo &child : children)
+        expansion += Expand(child, depth - 1);
+    return expansion;
+}
+
+// entry's path with the source root replaced by root. Put in as plain text: neither the
+// root's nor the file's name is read as a pattern.
+QString Destination(const QFileInfo &entry, QRegExp sourceRegExp, const QString &root)
+{
+    QString path = entry.absoluteFilePath();
+    const int position = sourceRegExp.indexIn(path);
+    if (position >= 0)
+        path.replace(position, sourceRegExp.matchedLength(), root);
+    return path;
+}
+
+// The destination root for entry: a "%1" in it stands for the entry's complete base name.
+QString RootFor(const QString &prefix, const QFileInfo &entry)
+{
+    // QString::arg complains about a text without any place marker; such a root is used as it is.
+    return prefix.contains(QLatin1Char('%')) ? prefix.arg(entry.completeBaseName()) : prefix;
+}
+
+} // namespace
+
+TFileCopyTask::TFileCopyTask(EFileExistsAction action) : m_Action(action)
+{
+    qRegisterMetaType<QFileInfo>("QFileInfo");
+}
+
+void TFileCopyTask::CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot,
+                              const QString &destinationRoot, int depth)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_SourceFiles = files;
+    // A mount path or folder name may hold "+", "(", "[" and the like: the root is matched
+    // as literal text.
+    m_SourceRegExp = QRegExp(QLatin1Char('^') + QRegExp::escape(sourceRoot), Qt::CaseSensitive, QRegExp::RegExp);
+    m_Destination = destinationRoot;
+    m_Depth = depth;
+    m_FilesCopied = 0;
+    m_FilesSkipped = 0;
+    m_State = CopyStarting;
+    m_TotalBytes = 0;
+    m_BytesDone = 0;
+    QueueRun();
+    emit Progress(0, 0, 0);
+}
+
+void TFileCopyTask::Stop()
+{
+    m_StopRequested = true;
+}
+
+void TFileCopyTask::SetFileExistAction(TFileCopyTask::EFileExistsAction action)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_Action = action;
+}
+
+void TFileCopyTask::Continue(TFileCopyTask::EFileExistsAction action)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_Action = action;
+    m_State = CopyRunning;
+    QueueRun();
+}
+
+void TFileCopyTask::ContinueOverwrite()
+{
+    Continue(Overwrite);
+}
+
+void TFileCopyTask::ContinueOverwriteAll()
+{
+    Continue(OverwriteAll);
+}
+
+void TFileCopyTask::ContinueSkip()
+{
+    Continue(Skip);
+}
+
+void TFileCopyTask::ContinueSkipAll()
+{
+    Continue(SkipAll);
+}
+
+void TFileCopyTask::ContinueRename(TFileCopyTask::EFileExistsAction action, QString altDestPrefix)
+{
+    {
+        QMutexLocker locker(&m_Mutex);
+        m_AltDestPrefix = altDestPrefix;
+    }
+    Continue(action);
+}
+
+void TFileCopyTask::QueueRun()
+{
+    QMetaObject::invokeMethod(this, "Run", Qt::QueuedConnection);
+}
+
+void TFileCopyTask::Run()
+{
+    m_StopRequested = false;
+    int state;
+    QFileInfo current;
+    {
+        QMutexLocker locker(&m_Mutex);
+        if (m_State == CopyStarting)
+            ScanSourceFiles();
+        if (m_PendingFiles.isEmpty()) {
+            emit Progress(100, 0, 0);
+            m_State = CopyFinished;
+        }
+        while (m_State == CopyRunning)
+            CopyNextEntry();
+
+        if (m_PendingFiles.isEmpty()) {
+            if (!m_StopRequested)
+                emit Progress(100, m_FilesCopied, m_FilesSkipped);
+        } else {
+            current = m_PendingFiles.last();
+        }
+        state = m_State;
+    }
+    // After the lock is released, so that a receiver may answer with a Continue slot at once.
+    emit State(state, current);
+}
+
+void TFileCopyTask::ScanSourceFiles()
+{
+    m_TotalBytes = 0;
+    m_PendingFiles.clear();
+    for (const QFileInfo &file : qAsConst(m_SourceFiles)) {
+        for (const QFileInfo &entry : Expand(file, m_Depth)) {
+            if (m_SourceRegExp.indexIn(entry.absoluteFilePath()) < 0)
+                continue;
+            m_PendingFiles << entry;
+            for (const QFileInfo &element : Expand(entry, WholeTree))
+                m_TotalBytes += element.size();
+        }
+    }
+    m_BytesDone = 0;
+    m_State = CopyRunning;
+}
+
+void TFileCopyTask::CopyNextEntry()
+{
+    const QString prefix = m_AltDestPrefix.isEmpty() ? m_Destination : m_AltDestPrefix;
+    const QFileInfo entry = m_PendingFiles.last();
+
+    // Copies get their extension in lower case, so that form of the name is taken as well.
+    const QString target = Destination(entry, m_SourceRegExp, RootFor(prefix, entry));
+    const bool exists =
+        QFileInfo::exists(target) ||
+        (entry.isFile() && QFileInfo::exists(TFileSystemHelper::FileCopyLowerCaseDestFilename(target)));
+
+    bool skip = false;
+    if (exists) {
+        switch (m_Action) {
+        case AskUser:
+            m_State = CopyWaitingForAction;
+            break;
+        case Skip:
+        case SkipAll:
+            skip = true;
+            break;
+        case Overwrite:
+        case OverwriteAll:
+            break;
+        }
+        // Any other value copies as if nothing were there.
+    }
+
+    if (m_State == CopyRunning) {
+        for (const QFileInfo &element : Expand(entry, WholeTree)) {
+            if (skip) {
+                ++m_FilesSkipped;
+                m_BytesDone += element.size();
+            } else if (CopyFile(element, m_SourceRegExp, RootFor(prefix, element))) {
+                ++m_FilesCopied;
+                emit FileCopied(element);
+            } else {
+                m_State = CopyFailed;
+                break;
+            }
+            if (m_StopRequested)
+                break;
+        }
+        m_PendingFiles.removeLast();
+        m_AltDestPrefix.clear();
+        if (m_Action == Overwrite || m_Action == Skip)
+            m_Action = AskUser;
+    }
+
+    if (m_PendingFiles.isEmpty() || m_StopRequested) {
+        m_State = CopyFinished;
+        sync();
+    }
+}
+
+bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix)
+{
+    const QString target = Destination(source, sourceRegExp, prefix);
+    if (source.isDir()) {
+        // A folder that cannot be made shows up as the failed copy of the files meant for it.
+        QDir().mkpath(target);
+        return true;
+    }
+
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return TFileSystemHelper::FileCopyWithProgress(source.absoluteFilePath(), target, this, "OnBytesWritten", true);
+}
+
+bool TFileCopyTask::OnBytesWritten(qint64 bytes)
+{
+    m_BytesDone += bytes;
+    // 100 is left to the end of Run. Files that grew after the scan can carry the count past
+    // the total, or past a total of nothing.
+    const double percent = m_TotalBytes > 0 ? 100.0 * double(m_BytesDone) / double(m_TotalBytes) : 100.0;
+    emit Progress(qRound(qMin(percent, 99.0)), m_FilesCopied, m_FilesSkipped);
+    return !m_StopRequested;
+}

@@ -1,0 +1,99 @@
+#ifndef TFILECOPYTASK_H
+#define TFILECOPYTASK_H
+
+#include "PlatformExport.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRegExp>
+#include <QString>
+
+#include <atomic>
+
+// Copies a list of files and folders from one root to another, with a byte-based
+// percentage, and stops to ask when a destination exists. The work runs in the thread the
+// task lives in, queued by CopyFiles and the Continue slots; screens watch State and
+// Progress and answer a conflict with one of the Continue slots.
+class PLATSHIM_EXPORT TFileCopyTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What to do when a destination exists.
+    enum EFileExistsAction
+    {
+        AskUser = 0,      // stop in CopyWaitingForAction
+        Overwrite = 1,    // this entry, then back to AskUser
+        OverwriteAll = 2,
+        Skip = 3,         // this entry, then back to AskUser
+        SkipAll = 4
+    };
+    Q_ENUM(EFileExistsAction)
+
+    // The state argument of State.
+    enum ECopyState
+    {
+        CopyStarting = 0,         // a job was handed over and not yet scanned
+        CopyRunning = 1,
+        CopyWaitingForAction = 2, // at an existing destination, waiting for a Continue slot
+        CopyFailed = 3,           // a file could not be copied and entries remain
+        CopyFinished = 4          // nothing left to do, or stopped
+    };
+
+    explicit TFileCopyTask(EFileExistsAction action);
+
+    // Starts a job: files under sourceRoot, expanded to depth folder levels, are copied to
+    // the same places under destinationRoot. A "%1" in destinationRoot stands for the
+    // complete base name of each entry.
+    void CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot, const QString &destinationRoot,
+                   int depth);
+
+signals:
+    void State(int state, QFileInfo currentFile);
+    void Progress(int percentComplete, int filesCopied, int fileSkipped);
+    void FileCopied(QFileInfo file);
+
+public slots:
+    // Takes effect while a job runs: the file being copied is cut short at its next
+    // progress report.
+    void Stop();
+    void SetFileExistAction(TFileCopyTask::EFileExistsAction action);
+    void Continue(TFileCopyTask::EFileExistsAction action);
+    void ContinueOverwrite();
+    void ContinueOverwriteAll();
+    void ContinueSkip();
+    void ContinueSkipAll();
+    // Continues with the next entry written under altDestPrefix instead of the destination
+    // root, once.
+    void ContinueRename(TFileCopyTask::EFileExistsAction action, QString altDestPrefix);
+
+private slots:
+    virtual void Run();
+    bool OnBytesWritten(qint64 bytes);
+
+private:
+    void QueueRun();
+    void ScanSourceFiles();
+    void CopyNextEntry();
+    bool CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix);
+
+    // Held for the whole of Run and by the configuring slots; Stop alone goes without it.
+    QMutex m_Mutex;
+    int m_FilesCopied = 0;
+    int m_FilesSkipped = 0;
+    int m_State = CopyFinished;
+    qint64 m_TotalBytes = 0; // everything to copy, summed when a job starts
+    qint64 m_BytesDone = 0;  // written, plus the sizes of skipped files
+    EFileExistsAction m_Action;
+    QList<QFileInfo> m_SourceFiles;
+    QList<QFileInfo> m_PendingFiles; // worked from the end
+    int m_Depth = 0;
+    QString m_Destination;
+    QString m_AltDestPrefix; // replaces m_Destination for the next entry only
+    QRegExp m_SourceRegExp;  // the source root as a literal prefix
+    std::atomic<bool> m_StopRequested{false};
+};
+
+#endif

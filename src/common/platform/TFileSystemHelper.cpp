@@ -1,0 +1,267 @@
+#include "TFileSystemHelper.h"
+
+#include "TLocalTime.h"
+#include "TProcessLauncher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+const QLatin1Char ReplacementCharacter('_');
+const char *const ExtensionPattern = "\\.([a-z]{3})$";
+
+const qint64 CopyChunkSize = 4096;
+// Bytes written between two flushes of the target to the medium: little enough that the
+// page cache never holds much of a long copy, rare enough to keep copies fast.
+const qint64 FlushThreshold = 16000000;
+const qint64 ProgressIntervalMs = 99;
+const int ArchiveTimeLimitMs = 30000;
+
+// Runs the system's tar to its end. A tar that reports failure (missing file, full
+// medium, damaged archive) or overruns the limit fails the operation.
+bool RunTar(const QStringList &arguments)
+{
+    QProcess process;
+    TProcessLauncher::Start(process, QStringLiteral("tar"), arguments);
+    if (!process.waitForFinished(ArchiveTimeLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The file names of an archive follow "--", so that a name beginning with "-" is archived
+// as a file and never read by tar as one of its options.
+bool ZipWithOptions(QStringList arguments, const QStringList &files)
+{
+    arguments << QStringLiteral("--") << files;
+    return RunTar(arguments);
+}
+
+} // namespace
+
+const QString &TFileSystemHelper::GetInvalidFileNameString()
+{
+    static const QString invalid = QStringLiteral("\\/:*?\"<>|.");
+    return invalid;
+}
+
+const QString &TFileSystemHelper::GetInvalidFileNameErrorMessage()
+{
+    static const QString message = QCoreApplication::translate(
+        "TFileSystemHelper", "The special character '.' cannot appear at the start or end of the name");
+    return message;
+}
+
+bool TFileSystemHelper::IsValidFileName(QString name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar invalid : GetInvalidFileNameString()) {
+        if (name.contains(invalid, Qt::CaseSensitive))
+            return false;
+    }
+    return true;
+}
+
+QString TFileSystemHelper::GetValidFileName(QString &name)
+{
+    for (const QChar invalid : GetInvalidFileNameString())
+        name.replace(invalid, ReplacementCharacter, Qt::CaseSensitive);
+    return name;
+}
+
+const QRegExp &TFileSystemHelper::CaseInsensitiveFilenameExtensionRegExp()
+{
+    static const QRegExp pattern(QLatin1String(ExtensionPattern), Qt::CaseInsensitive);
+    return pattern;
+}
+
+const QRegExp &TFileSystemHelper::UpperCaseFilenameExtensionRegExp()
+{
+    static const QRegExp pattern(QString::fromLatin1(ExtensionPattern).toUpper(), Qt::CaseSensitive);
+    return pattern;
+}
+
+const QRegExp &TFileSystemHelper::LowerCaseFilenameExtensionRegExp()
+{
+    static const QRegExp pattern(QString::fromLatin1(ExtensionPattern).toLower(), Qt::CaseSensitive);
+    return pattern;
+}
+
+QString TFileSystemHelper::FileCopyLowerCaseDestFilename(const QString &path)
+{
+    QRegExp extension = CaseInsensitiveFilenameExtensionRegExp();
+    const int position = extension.indexIn(path);
+    if (position < 0)
+        return path;
+    QString lowered = path;
+    return lowered.replace(position, extension.matchedLength(), extension.cap(0).toLower());
+}
+
+int TFileSystemHelper::DeleteFiles(const QString &pattern, const QString &folder, QStringList &deleted,
+                                   QStringList &failed)
+{
+    deleted.clear();
+    failed.clear();
+
+    const QDir dir(folder);
+    if (!dir.exists())
+        return FolderMissing;
+
+    const QStringList names = dir.entryList(QStringList(pattern), QDir::Files, QDir::Unsorted);
+    if (names.isEmpty())
+        return NoMatchingFiles;
+
+    for (const QString &name : names) {
+        if (QFile::remove(dir.filePath(name)))
+            deleted << name;
+        else
+            failed << name;
+    }
+    return failed.isEmpty() ? AllFilesDeleted : SomeFilesNotDeleted;
+}
+
+bool TFileSystemHelper::Zip(QString archive, QString folder, QStringList files)
+{
+    return ZipWithOptions({QStringLiteral("-czf"), archive, QStringLiteral("-C"), folder}, files);
+}
+
+bool TFileSystemHelper::Zip(QString archive, QStringList files)
+{
+    return ZipWithOptions({QStringLiteral("-czf"), archive}, files);
+}
+
+bool TFileSystemHelper::Unzip(QString archive, QString folder)
+{
+    return RunTar({QStringLiteral("-xzf"), archive, QStringLiteral("-C"), folder});
+}
+
+bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,
+                                             QObject *receiver, const char *slot, bool setTime)
+{
+    if (QFileInfo(destination).isFile())
+        QFile::remove(destination);
+
+    const QString target = FileCopyLowerCaseDestFilename(destination);
+    if (QFileInfo(target).isFile() && !QFile::remove(target))
+        return false;
+
+    QFile in(source);
+    QFile out(target);
+    // Unbuffered, so that a short write (a full medium) shows at the write itself.
+    if (!in.open(QIODevice::ReadOnly) ||
+        !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+
+    const bool reports = receiver && slot;
+    qint64 lastReport = TLocalTime::getCurrentTime();
+    qint64 unflushed = 0;
+    qint64 unreported = 0;
+    char buffer[CopyChunkSize];
+
+    for (bool atEnd = false; !atEnd;) {
+        const qint64 length = in.read(buffer, CopyChunkSize);
+        if (length < 0)
+            return false;
+        atEnd = length == 0 || in.atEnd();
+
+        if (out.write(buffer, length) != length)
+            return false;
+
+        unflushed += length;
+        if (unflushed >= FlushThreshold || atEnd) {
+            // On the medium, not only in the page cache: the user may pull the stick next.
+            fsync(out.handle());
+            unflushed = 0;
+        }
+
+        if (reports) {
+            unreported += length;
+            const qint64 now = TLocalTime::getCurrentTime();
+            if (now - lastReport > ProgressIntervalMs || atEnd) {
+                bool goOn = true;
+                QMetaObject::invokeMethod(receiver, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, goOn),
+                                          Q_ARG(qint64, unreported));
+                if (!goOn)
+                    return false;
+                unreported = 0;
+                lastReport = now;
+            }
+        }
+    }
+
+    out.close();
+    out.setPermissions(in.permissions() | QFile::WriteOther);
+    if (setTime)
+        TLocalTime::setFileTime(target);
+    return true;
+}
+
+bool TFileSystemHelper::FileCopy(const QString &source, const QString &destination, bool setTime)
+{
+    return FileCopyWithProgress(source, destination, nullptr, nullptr, setTime);
+}
+
+bool TFileSystemHelper::CopyDir(const QString &source, const QString &destination)
+{
+    const QDir from(source);
+    const QFileInfoList files = from.entryInfoList(QDir::Files, QDir::Unsorted);
+    const QFileInfoList folders = from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+
+    // Each entry lands under destination by its own name, so a folder name that recurs
+    // deeper in a path cannot misplace anything.
+    const auto target = [&destination](const QFileInfo &entry) {
+        return destination + QLatin1Char('/') + entry.fileName();
+    };
+
+    bool copied = QDir(destination).exists() || QDir().mkpath(destination);
+    if (copied) {
+        for (const QFileInfo &folder : folders)
+            copied = CopyDir(folder.absoluteFilePath(), target(folder)) && copied;
+    }
+    if (copied) {
+        for (const QFileInfo &file : files)
+            copied = FileCopy(file.absoluteFilePath(), target(file), true) && copied;
+    }
+
+    TLocalTime::setFileTime(QFileInfo(destination).absoluteFilePath());
+    return copied;
+}
+
+bool TFileSystemHelper::DeleteDirGeneric(const QString &path, bool continueOnError, bool removeFolder)
+{
+    const QFileInfo folder(QDir(path).absolutePath());
+    if (!folder.exists())
+        return true;
+
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        bool removed;
+        if (entry.isSymLink()) {
+            // The internal drive links to folders outside the tree (the brand's templates):
+            // only the link goes, and the permissions of whatever it points to stay as they are.
+            removed = QFile::remove(entry.filePath());
+        } else if (entry.isDir()) {
+            removed = DeleteDirGeneric(entry.filePath(), continueOnError, true);
+        } else {
+            QFile::setPermissions(entry.filePath(), QFile::WriteUser);
+            removed = QFile::remove(entry.filePath());
+        }
+        if (!removed && !continueOnError)
+            return false;
+    }
+
+    if (!removeFolder)
+        return true;
+    return folder.dir().rmdir(folder.fileName());
+}

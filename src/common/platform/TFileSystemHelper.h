@@ -1,0 +1,75 @@
+#ifndef TFILESYSTEMHELPER_H
+#define TFILESYSTEMHELPER_H
+
+#include "PlatformExport.h"
+
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// The file operations the whole console shares: the rule for names that users type, the
+// three-letter extension patterns, deleting by pattern, tar archives, the careful file
+// copy and folder copy and deletion. Every operation may be called from any thread.
+class PLATSHIM_EXPORT TFileSystemHelper
+{
+public:
+    TFileSystemHelper() = delete;
+
+    // Results of DeleteFiles.
+    enum
+    {
+        AllFilesDeleted = 1,
+        SomeFilesNotDeleted = 2,
+        NoMatchingFiles = 3,
+        FolderMissing = 4
+    };
+
+    // The characters a user-typed name may not contain.
+    static const QString &GetInvalidFileNameString();
+    // The one message the screens show for any name IsValidFileName refuses.
+    static const QString &GetInvalidFileNameErrorMessage();
+    static bool IsValidFileName(QString name);
+    // Replaces every invalid character of name by an underscore; returns the result.
+    static QString GetValidFileName(QString &name);
+
+    // Shared patterns of a full stop and three letters ending a name. Match with a copy:
+    // a QRegExp keeps the state of its last match.
+    static const QRegExp &CaseInsensitiveFilenameExtensionRegExp();
+    static const QRegExp &UpperCaseFilenameExtensionRegExp();
+    static const QRegExp &LowerCaseFilenameExtensionRegExp();
+
+    // path with a final three-letter extension in lower case: the name the console gives
+    // every copy it makes.
+    static QString FileCopyLowerCaseDestFilename(const QString &path);
+
+    // Removes the files of folder whose names match the wildcard pattern; the names go to
+    // deleted or failed. Returns one of the results above.
+    static int DeleteFiles(const QString &pattern, const QString &folder, QStringList &deleted,
+                           QStringList &failed);
+
+    // Gzip-compressed tar archives through the system's tar. True only when tar ended by
+    // itself with success within its time limit.
+    static bool Zip(QString archive, QString folder, QStringList files);
+    static bool Zip(QString archive, QStringList files);
+    static bool Unzip(QString archive, QString folder);
+
+    // Copies source to destination (its three-letter extension in lower case), flushing it
+    // to the medium on the way. When receiver and slot are given, slot is called directly
+    // with the bytes written since its last call, at most about every 100 ms and at the
+    // end; it returns bool, and false cuts the copy short. A copy that fails after the
+    // target was opened is left as far as it was written.
+    static bool FileCopyWithProgress(const QString &source, const QString &destination,
+                                     QObject *receiver, const char *slot, bool setTime);
+    static bool FileCopy(const QString &source, const QString &destination, bool setTime);
+
+    // Copies the visible files and folders of source into destination, recursively.
+    static bool CopyDir(const QString &source, const QString &destination);
+
+    // Deletes the visible entries of the folder path, recursively, and with removeFolder
+    // the folder itself. A symbolic link is removed, never followed.
+    static bool DeleteDirGeneric(const QString &path, bool continueOnError, bool removeFolder);
+};
+
+#endif

@@ -1,0 +1,138 @@
+#include "TConfigManager.h"
+
+#include <QMutexLocker>
+#include <QReadLocker>
+#include <QWriteLocker>
+
+TConfigManager *ConfigManager = nullptr;
+
+namespace {
+
+// Factory defaults, answered until a profile or a caller stores a value.
+QVariant DefaultValue(int id)
+{
+    static const QHash<int, QVariant> defaults = {
+        {12, 6.0},       // implement width of boom 0, metres
+        {48, 1},         // sections of boom 0
+        {6572, 1},       // booms (area counters) in use
+        {12664, false},  // reverse direction from the receiver
+        {14113, 0.0},    // headland width, metres
+        {14328, 0.0},    // smallest GPS quality value of the job
+        {14329, 0.0},    // largest GPS quality value of the job
+    };
+    return defaults.value(id);
+}
+
+// Defaults shared by every element of a two-index parameter.
+QVariant DefaultElement(int id)
+{
+    static const QHash<int, QVariant> defaults = {
+        {1633, 6.0},  // section width, metres
+    };
+    return defaults.value(id);
+}
+
+} // namespace
+
+TConfigManager::TConfigManager()
+{
+    qRegisterMetaType<EParamID>("EParamID");
+}
+
+TConfigManager::~TConfigManager() = default;
+
+void TConfigManager::SetParam(EParamID id, const QVariant &value, bool notify)
+{
+    bool changed = false;
+    {
+        QWriteLocker locker(&m_lock);
+        const auto stored = m_values.constFind(id);
+        const QVariant previous = stored != m_values.constEnd() ? *stored : DefaultValue(id);
+        changed = previous != value || previous.isValid() != value.isValid();
+        m_values.insert(id, value);
+    }
+    if (notify && changed)
+        Notify(id);
+}
+
+QVariant TConfigManager::GetParam(EParamID id) const
+{
+    QReadLocker locker(&m_lock);
+    const auto stored = m_values.constFind(id);
+    return stored != m_values.constEnd() ? *stored : DefaultValue(id);
+}
+
+QVariant TConfigManager::GetParamIndexed2(EParamID id, int i, int j) const
+{
+    QReadLocker locker(&m_lock);
+    const auto stored = m_elements.find(TElementKey(id, i, j));
+    return stored != m_elements.end() ? stored->second : DefaultElement(id);
+}
+
+void TConfigManager::SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify)
+{
+    bool changed = false;
+    {
+        QWriteLocker locker(&m_lock);
+        QVariant &element = m_elements[TElementKey(id, i, j)];
+        const QVariant previous = element.isValid() ? element : DefaultElement(id);
+        changed = previous != value || previous.isValid() != value.isValid();
+        element = value;
+    }
+    if (notify && changed)
+        Notify(id);
+}
+
+bool TConfigManager::ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+{
+    QMutexLocker locker(&m_notifierMutex);
+    std::unique_ptr<TParamNotifier> &notifier = m_notifiers[id];
+    if (!notifier)
+        notifier = std::make_unique<TParamNotifier>();
+    return QObject::connect(notifier.get(), SIGNAL(ParamChanged(EParamID)), receiver, slot);
+}
+
+bool TConfigManager::DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+{
+    QMutexLocker locker(&m_notifierMutex);
+    const auto notifier = m_notifiers.find(id);
+    if (notifier == m_notifiers.end())
+        return false;
+    return QObject::disconnect(notifier->second.get(), SIGNAL(ParamChanged(EParamID)), receiver, slot);
+}
+
+bool TConfigManager::IsUserLogEnabled(int category, int kind, int flag, int level) const
+{
+    QReadLocker locker(&m_lock);
+    return (category & m_userLogCategories) != 0
+        && m_userLogEntriesOff.count(TEntryKey(kind, flag, level)) == 0;
+}
+
+void TConfigManager::SetUserLogCategories(int mask)
+{
+    QWriteLocker locker(&m_lock);
+    m_userLogCategories = mask;
+}
+
+void TConfigManager::SetUserLogEntryEnabled(int kind, int flag, int level, bool enabled)
+{
+    QWriteLocker locker(&m_lock);
+    if (enabled)
+        m_userLogEntriesOff.erase(TEntryKey(kind, flag, level));
+    else
+        m_userLogEntriesOff.insert(TEntryKey(kind, flag, level));
+}
+
+void TConfigManager::Notify(EParamID id)
+{
+    TParamNotifier *notifier = nullptr;
+    {
+        QMutexLocker locker(&m_notifierMutex);
+        const auto found = m_notifiers.find(id);
+        if (found != m_notifiers.end())
+            notifier = found->second.get();
+    }
+    // Emitted without a lock held, so a listener may read or write parameters.
+    if (notifier)
+        emit notifier->ParamChanged(id);
+}

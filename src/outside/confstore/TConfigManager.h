@@ -1,0 +1,92 @@
+#ifndef TCONFIGMANAGER_H
+#define TCONFIGMANAGER_H
+
+#include <QHash>
+#include <QMetaType>
+#include <QMutex>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+// A configuration parameter. Parameters are known by number only: the numbers are what
+// profiles store, so every number is a valid id.
+enum EParamID : int
+{
+};
+
+Q_DECLARE_METATYPE(EParamID)
+
+// Announces the changes of one parameter; ConnectParamChanged ties listeners to it, so
+// a listener hears only the parameter it asked for.
+class TParamNotifier : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void ParamChanged(EParamID id);
+};
+
+// The console's configuration store: every numbered parameter with its current value,
+// a factory default for the parameters that have one, change notification per
+// parameter and the user-log filter. Any thread may call it; each call stands alone.
+class TConfigManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    TConfigManager();
+    ~TConfigManager() override;
+
+    // Stores the value. With notify, the listeners of the parameter are told when the
+    // stored value changed; a listener that is not in the calling thread hears it
+    // through its event loop.
+    virtual void SetParam(EParamID id, const QVariant &value, bool notify);
+
+    // The stored value, else the parameter's default, else an invalid variant.
+    virtual QVariant GetParam(EParamID id) const;
+
+    // Element (i, j) of a two-index parameter (boom and section, for example). Setting
+    // an element notifies the listeners of the parameter.
+    virtual QVariant GetParamIndexed2(EParamID id, int i, int j) const;
+    virtual void SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify);
+
+    // Calls receiver's slot (a SLOT() signature, which may take the EParamID) after
+    // each change of the parameter. False when Qt refuses the connection.
+    virtual bool ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
+    virtual bool DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
+
+    // The user-log filter, asked before the texts of an entry are built. Category is a
+    // mask of log groups: the entry passes when one of its groups is enabled and its
+    // kind, flag and level have not been switched off.
+    virtual bool IsUserLogEnabled(int category, int kind, int flag, int level) const;
+
+    // Filter settings: the enabled log groups (all after construction) and single
+    // entries switched off or on again.
+    void SetUserLogCategories(int mask);
+    void SetUserLogEntryEnabled(int kind, int flag, int level, bool enabled);
+
+private:
+    using TElementKey = std::tuple<int, int, int>;
+    using TEntryKey = std::tuple<int, int, int>;
+
+    void Notify(EParamID id);
+
+    mutable QReadWriteLock m_lock;
+    QHash<int, QVariant> m_values;
+    std::map<TElementKey, QVariant> m_elements;
+    int m_userLogCategories = ~0;
+    std::set<TEntryKey> m_userLogEntriesOff;
+
+    QMutex m_notifierMutex;
+    std::map<int, std::unique_ptr<TParamNotifier>> m_notifiers;
+};
+
+// The one configuration store, created at start-up before anything reads a parameter.
+extern TConfigManager *ConfigManager;
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef TUSERLOGACCESSOR_H
+#define TUSERLOGACCESSOR_H
+
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <deque>
+
+// One entry of the user log.
+struct SUserLogEntry
+{
+    QString source;
+    QString message;
+    int category = 0;
+    int kind = 0;
+    int flag = 0;
+    int level = 0;
+};
+
+// The console's user log. Callers ask the configuration manager's filter
+// (TConfigManager::IsUserLogEnabled) before they build an entry's texts; the log
+// itself writes what it is given. It keeps the newest entries in memory, so a long
+// run cannot exhaust it. Any thread may write.
+class TUserLogAccessor
+{
+public:
+    static constexpr int Capacity = 10000;
+
+    void Log(int category, int kind, int flag, int level, const QString &message, const QString &source);
+
+    // The kept entries, oldest first.
+    QVector<SUserLogEntry> GetEntries() const;
+
+private:
+    mutable QMutex m_mutex;
+    std::deque<SUserLogEntry> m_entries;
+};
+
+// The one user log, created at start-up right after the configuration store.
+extern TUserLogAccessor *UserLogAccessorPtr;
+
+#endif

@@ -1,0 +1,430 @@
+#include "TFileCopyTask.h"
+
+#include "FileTreeTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+using FileTreeTestSupport::RandomBytes;
+using FileTreeTestSupport::TreeContents;
+using Action = TFileCopyTask::EFileExistsAction;
+using ProgressReport = std::array<int, 3>; // percent, files copied, files skipped
+
+namespace {
+
+// What a screen sees of a task living in the test's own thread.
+class TaskSignals
+{
+public:
+    explicit TaskSignals(TFileCopyTask &task)
+        : m_States(&task, &TFileCopyTask::State), m_Progress(&task, &TFileCopyTask::Progress),
+          m_Copied(&task, &TFileCopyTask::FileCopied)
+    {
+    }
+
+    // Runs the event loop until the task reports its next state; -1 when none came.
+    int NextState()
+    {
+        const int seen = m_Seen;
+        if (!TestSupport::WaitUntil([&] { return m_States.count() > seen; }, 20000))
+            return -1;
+        return m_States.at(m_Seen++).at(0).toInt();
+    }
+
+    // The entry named with the state NextState returned last.
+    QFileInfo StateEntry() const { return m_States.at(m_Seen - 1).at(1).value<QFileInfo>(); }
+
+    std::vector<ProgressReport> Progress() const
+    {
+        std::vector<ProgressReport> reports;
+        for (const QList<QVariant> &report : m_Progress)
+            reports.push_back({report.at(0).toInt(), report.at(1).toInt(), report.at(2).toInt()});
+        return reports;
+    }
+
+    int FilesCopied() const { return m_Copied.count(); }
+
+private:
+    QSignalSpy m_States;
+    QSignalSpy m_Progress;
+    QSignalSpy m_Copied;
+    int m_Seen = 0;
+};
+
+class TFileCopyTaskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.isValid()); }
+
+    QString Path(const QString &relative) const { return m_Folder.path() + "/" + relative; }
+    QString Source() const { return Path("src"); }
+    QString Destination() const { return Path("dst"); }
+
+    QList<QFileInfo> Entries(const QStringList &relative) const
+    {
+        QList<QFileInfo> entries;
+        for (const QString &path : relative)
+            entries << QFileInfo(Source() + "/" + path);
+        return entries;
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_F(TFileCopyTaskTest, EmptyListStartsAndEndsAtOnce)
+{
+    TFileCopyTask task(TFileCopyTask::AskUser);
+    TaskSignals seen(task);
+
+    task.CopyFiles({}, Source(), Destination(), 100);
+    EXPECT_EQ(seen.Progress(), (std::vector<ProgressReport>{{0, 0, 0}}));
+
+    EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    EXPECT_TRUE(seen.StateEntry().filePath().isEmpty());
+    EXPECT_EQ(seen.Progress(), (std::vector<ProgressReport>{{0, 0, 0}, {100, 0, 0}, {100, 0, 0}}));
+}
+
+TEST_F(TFileCopyTaskTest, CopiesEntriesToTheSamePlacesUnderTheDestination)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/a.txt", RandomBytes(100000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/sub/b.bin", RandomBytes(250000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/sub/deep/c.ini", "[c]\n"));
+    ASSERT_TRUE(QDir().mkpath(Source() + "/empty"));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/not-listed.txt", "stays behind"));
+    // Not under the source root: left out.
+    ASSERT_TRUE(TestSupport::WriteFile(Path("elsewhere/x.txt"), "x"));
+
+    TFileCopyTask task(TFileCopyTask::AskUser);
+    TaskSignals seen(task);
+    task.CopyFiles(Entries({"a.txt", "sub", "empty"}) << QFileInfo(Path("elsewhere/x.txt")), Source(), Destination(),
+                   2);
+
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    EXPECT_TRUE(seen.StateEntry().filePath().isEmpty());
+    auto expected = TreeContents(Source());
+    expected.remove("not-listed.txt");
+    EXPECT_EQ(TreeContents(Destination()), expected);
+    EXPECT_EQ(seen.FilesCopied(), 4); // three files and the empty folder
+
+    const std::vector<ProgressReport> reports = seen.Progress();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.back(), (ProgressReport{100, 4, 0}));
+    // Until the end, the percentage climbs and never claims to be done.
+    for (size_t i = 1; i + 1 < reports.size(); ++i) {
+        EXPECT_LE(reports[i][0], 99);
+        EXPECT_GE(reports[i][0], reports[i - 1][0]);
+    }
+}
+
+TEST_F(TFileCopyTaskTest, DepthDecidesWhatCountsAsOneEntry)
+{
+    // An existing destination folder is one conflict for the whole folder at depth 0, and
+    // a conflict per existing file when the folder is expanded.
+    struct Case
+    {
+        int depth;
+        bool newFileCopied;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{100, true}}) {
+        SCOPED_TRACE(c.depth);
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/sub/new.txt", "new"));
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/sub/old.txt", "new"));
+        ASSERT_TRUE(TestSupport::WriteFile(Destination() + "/sub/old.txt", "old"));
+
+        TFileCopyTask task(TFileCopyTask::SkipAll);
+        TaskSignals seen(task);
+        task.CopyFiles(Entries({"sub"}), Source(), Destination(), c.depth);
+
+        ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        EXPECT_EQ(QFileInfo::exists(Destination() + "/sub/new.txt"), c.newFileCopied);
+        EXPECT_EQ(TestSupport::ReadFile(Destination() + "/sub/old.txt"), QByteArray("old"));
+        EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, c.newFileCopied ? 1 : 0, c.newFileCopied ? 1 : 2}));
+        ASSERT_TRUE(QDir(Destination()).removeRecursively());
+    }
+}
+
+void Answer(TFileCopyTask &task, Action action)
+{
+    switch (action) {
+    case TFileCopyTask::Overwrite:
+        task.ContinueOverwrite();
+        break;
+    case TFileCopyTask::OverwriteAll:
+        task.ContinueOverwriteAll();
+        break;
+    case TFileCopyTask::Skip:
+        task.ContinueSkip();
+        break;
+    case TFileCopyTask::SkipAll:
+        task.ContinueSkipAll();
+        break;
+    case TFileCopyTask::AskUser:
+        task.Continue(TFileCopyTask::AskUser);
+        break;
+    }
+}
+
+TEST_F(TFileCopyTaskTest, ExistingDestinationsFollowThePolicyAndTheAnswers)
+{
+    struct Case
+    {
+        const char *name;
+        Action policy;
+        std::vector<Action> answers;
+        QStringList asked;
+        QStringList overwritten;
+    };
+    // Entries are worked from the end of the list: f4 comes first.
+    const Case cases[] = {
+        {"skip, then skip all", TFileCopyTask::AskUser, {TFileCopyTask::Skip, TFileCopyTask::SkipAll},
+         {"f4.txt", "f3.txt"}, {}},
+        {"overwrite, skip, overwrite all", TFileCopyTask::AskUser,
+         {TFileCopyTask::Overwrite, TFileCopyTask::Skip, TFileCopyTask::OverwriteAll},
+         {"f4.txt", "f3.txt", "f2.txt"}, {"f4.txt", "f2.txt", "f1.txt"}},
+        {"skip all without asking", TFileCopyTask::SkipAll, {}, {}, {}},
+        {"overwrite all without asking", TFileCopyTask::OverwriteAll, {}, {},
+         {"f4.txt", "f3.txt", "f2.txt", "f1.txt"}},
+        {"skip once, then ask again", TFileCopyTask::Skip, {TFileCopyTask::OverwriteAll}, {"f3.txt"},
+         {"f3.txt", "f2.txt", "f1.txt"}},
+        {"overwrite once, then ask again", TFileCopyTask::Overwrite, {TFileCopyTask::Skip, TFileCopyTask::SkipAll},
+         {"f3.txt", "f2.txt"}, {"f4.txt"}},
+    };
+    const QStringList conflicting{"f1.txt", "f2.txt", "f3.txt", "f4.txt"};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(Destination()).removeRecursively());
+        for (const QString &name : conflicting) {
+            ASSERT_TRUE(TestSupport::WriteFile(Source() + "/" + name, "new " + name.toUtf8()));
+            ASSERT_TRUE(TestSupport::WriteFile(Destination() + "/" + name, "old"));
+        }
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/fresh.txt", "fresh"));
+
+        TFileCopyTask task(c.policy);
+        TaskSignals seen(task);
+        task.CopyFiles(Entries({"f1.txt", "fresh.txt", "f2.txt", "f3.txt", "f4.txt"}), Source(), Destination(), 0);
+
+        QStringList asked;
+        int state;
+        while ((state = seen.NextState()) == TFileCopyTask::CopyWaitingForAction) {
+            asked << seen.StateEntry().fileName();
+            ASSERT_LT(size_t(asked.size()), c.answers.size() + 1) << "asked more often than expected";
+            Answer(task, c.answers[asked.size() - 1]);
+        }
+        EXPECT_EQ(state, TFileCopyTask::CopyFinished);
+        EXPECT_EQ(asked, c.asked);
+
+        for (const QString &name : conflicting) {
+            const QByteArray expected = c.overwritten.contains(name) ? "new " + name.toUtf8() : "old";
+            EXPECT_EQ(TestSupport::ReadFile(Destination() + "/" + name), expected) << name.toStdString();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(Destination() + "/fresh.txt"), QByteArray("fresh"));
+        const int copied = c.overwritten.size() + 1;
+        EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, copied, 5 - copied}));
+    }
+}
+
+TEST_F(TFileCopyTaskTest, LowerCaseFormOfAnUpperCaseExtensionIsAConflict)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/FIELD.CRV", "new"));
+    ASSERT_TRUE(TestSupport::WriteFile(Destination() + "/FIELD.crv", "old"));
+
+    TFileCopyTask task(TFileCopyTask::AskUser);
+    TaskSignals seen(task);
+    task.CopyFiles(Entries({"FIELD.CRV"}), Source(), Destination(), 0);
+
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyWaitingForAction);
+    EXPECT_EQ(seen.StateEntry().fileName(), QString("FIELD.CRV"));
+    EXPECT_EQ(TestSupport::ReadFile(Destination() + "/FIELD.crv"), QByteArray("old"));
+
+    task.ContinueOverwrite();
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    EXPECT_EQ(TestSupport::ReadFile(Destination() + "/FIELD.crv"), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(Destination() + "/FIELD.CRV"));
+}
+
+TEST_F(TFileCopyTaskTest, RenameWritesOneEntryUnderTheOtherRoot)
+{
+    for (const char *name : {"a.txt", "b.txt"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/" + name, "new"));
+        ASSERT_TRUE(TestSupport::WriteFile(Destination() + "/" + name, "old"));
+    }
+
+    TFileCopyTask task(TFileCopyTask::AskUser);
+    TaskSignals seen(task);
+    task.CopyFiles(Entries({"a.txt", "b.txt"}), Source(), Destination(), 0);
+
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyWaitingForAction);
+    ASSERT_EQ(seen.StateEntry().fileName(), QString("b.txt"));
+    // "%1" in the other root stands for the entry's base name.
+    task.ContinueRename(TFileCopyTask::Overwrite, Path("renamed/%1"));
+
+    // The next entry is back under the normal destination, where it exists.
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyWaitingForAction);
+    ASSERT_EQ(seen.StateEntry().fileName(), QString("a.txt"));
+    task.ContinueSkip();
+
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    EXPECT_EQ(TreeContents(Path("renamed")),
+              (QMap<QString, QByteArray>{{"b", "<folder>"}, {"b/b.txt", "new"}}));
+    EXPECT_EQ(TestSupport::ReadFile(Destination() + "/a.txt"), QByteArray("old"));
+    EXPECT_EQ(TestSupport::ReadFile(Destination() + "/b.txt"), QByteArray("old"));
+    EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, 1, 1}));
+}
+
+TEST_F(TFileCopyTaskTest, SourceRootIsMatchedAsPlainText)
+{
+    struct Case
+    {
+        QString root;
+        QString lookAlike; // would match the root read as a pattern
+    };
+    const Case cases[] = {
+        {"Field+1", "Fieldd1"}, {"Job (2024)", "Job 2024"}, {"[backup]", "b"},      {"v1.2", "v1x2"},
+        {"cost$^|{2}", ""},      {"back\\slash", ""},       {"what?*", "wha"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.root.toStdString());
+        const QString root = Path(c.root);
+        const QString destination = Path(QString("out%1").arg(++run));
+        ASSERT_TRUE(TestSupport::WriteFile(root + "/f.txt", "f"));
+        ASSERT_TRUE(TestSupport::WriteFile(root + "/sub/g.txt", "g"));
+        QList<QFileInfo> entries{QFileInfo(root + "/f.txt"), QFileInfo(root + "/sub")};
+        if (!c.lookAlike.isEmpty()) {
+            ASSERT_TRUE(TestSupport::WriteFile(Path(c.lookAlike) + "/decoy.txt", "decoy"));
+            entries << QFileInfo(Path(c.lookAlike) + "/decoy.txt");
+        }
+
+        TFileCopyTask task(TFileCopyTask::AskUser);
+        TaskSignals seen(task);
+        task.CopyFiles(entries, root, destination, 100);
+
+        ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        EXPECT_EQ(TreeContents(destination), TreeContents(root));
+        EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, 2, 0}));
+    }
+}
+
+TEST_F(TFileCopyTaskTest, FailedCopyStopsBeforeTheNextEntryOrFinishesWhenItWasTheLast)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/one/a.txt", "a"));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/two/b.txt", "b"));
+    // A file where the folder for b.txt would go: its copy cannot be made.
+    ASSERT_TRUE(TestSupport::WriteFile(Destination() + "/two", "in the way"));
+
+    struct Case
+    {
+        const char *name;
+        QStringList entries;
+        int firstState;
+        QString named;
+    };
+    const Case cases[] = {
+        {"entries left", {"one/a.txt", "two/b.txt"}, TFileCopyTask::CopyFailed, "a.txt"},
+        {"last entry", {"two/b.txt"}, TFileCopyTask::CopyFinished, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileCopyTask task(TFileCopyTask::AskUser);
+        TaskSignals seen(task);
+        task.CopyFiles(Entries(c.entries), Source(), Destination(), 0);
+
+        ASSERT_EQ(seen.NextState(), c.firstState);
+        EXPECT_EQ(seen.StateEntry().fileName(), c.named);
+        if (c.firstState == TFileCopyTask::CopyFailed) {
+            // Resumes with the entry named.
+            task.Continue(TFileCopyTask::AskUser);
+            ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+            EXPECT_EQ(TestSupport::ReadFile(Destination() + "/one/a.txt"), QByteArray("a"));
+        }
+        const int copied = c.entries.size() - 1;
+        EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, copied, 0}));
+        EXPECT_EQ(seen.FilesCopied(), copied);
+    }
+}
+
+// The task in a thread of its own, as a screen would drive a long export.
+struct WorkerThread
+{
+    ~WorkerThread()
+    {
+        gate.release(1000);
+        thread.quit();
+        thread.wait();
+    }
+
+    QThread thread;
+    QSemaphore gate;
+};
+
+TEST_F(TFileCopyTaskTest, StopDuringALargeFileEndsItAtItsNextReport)
+{
+    const int largeSize = 64 * 1024 * 1024;
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/small.txt", "small"));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/large.bin", RandomBytes(largeSize)));
+    const qint64 total = largeSize + 5;
+
+    // Seen in the test thread, through queued connections.
+    std::vector<ProgressReport> reports;
+    std::vector<int> states;
+    int copiedSignals = 0;
+    // The percentage of the report at which the copy was held.
+    std::atomic<int> heldAt{-1};
+
+    TFileCopyTask task(TFileCopyTask::AskUser);
+    WorkerThread worker;
+    task.moveToThread(&worker.thread);
+    worker.thread.start();
+
+    QObject receiver;
+    QObject::connect(&task, &TFileCopyTask::Progress, &receiver,
+                     [&](int percent, int copied, int skipped) { reports.push_back({percent, copied, skipped}); });
+    QObject::connect(&task, &TFileCopyTask::State, &receiver, [&](int state, QFileInfo) { states.push_back(state); });
+    QObject::connect(&task, &TFileCopyTask::FileCopied, &receiver, [&](QFileInfo) { ++copiedSignals; });
+
+    // In the task's own thread: holds the copy at its first report until the test thread
+    // has asked it to stop.
+    QObject::connect(
+        &task, &TFileCopyTask::Progress, &task,
+        [&](int percent, int, int) {
+            if (QThread::currentThread() != &worker.thread || percent == 0 || heldAt >= 0)
+                return;
+            heldAt = percent;
+            worker.gate.acquire();
+        },
+        Qt::DirectConnection);
+
+    task.CopyFiles(Entries({"small.txt", "large.bin"}), Source(), Destination(), 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heldAt >= 0; }, 20000));
+    task.Stop();
+    worker.gate.release();
+
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !states.empty(); }, 20000));
+    EXPECT_EQ(states, std::vector<int>{TFileCopyTask::CopyFinished});
+    for (const ProgressReport &report : reports)
+        EXPECT_LT(report[0], 100);
+    EXPECT_EQ(copiedSignals, 0);
+
+    // The large file was left as far as it had come at the report that saw the stop.
+    const qint64 written = QFileInfo(Destination() + "/large.bin").size();
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, largeSize);
+    EXPECT_EQ(qRound(100.0 * double(written) / double(total)), heldAt.load());
+    EXPECT_FALSE(QFileInfo::exists(Destination() + "/small.txt"));
+}
+
+} // namespace

@@ -1,0 +1,545 @@
+#include "TFileSystemHelper.h"
+#include "TLocalTime.h"
+#include "TProcessLauncher.h"
+
+#include "FileTreeTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using FileTreeTestSupport::RandomBytes;
+using FileTreeTestSupport::TreeContents;
+using FileTreeTestSupport::Undeletable;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Names and extensions
+
+TEST(TFileSystemHelperNames, InvalidCharactersAndMessageAreTheConsoleTexts)
+{
+    EXPECT_EQ(TFileSystemHelper::GetInvalidFileNameString(), QString("\\/:*?\"<>|."));
+    EXPECT_EQ(TFileSystemHelper::GetInvalidFileNameErrorMessage(),
+              QString("The special character '.' cannot appear at the start or end of the name"));
+    // Created once and kept: every caller sees the same text object.
+    EXPECT_EQ(&TFileSystemHelper::GetInvalidFileNameErrorMessage(),
+              &TFileSystemHelper::GetInvalidFileNameErrorMessage());
+}
+
+TEST(TFileSystemHelperNames, ValidityAndRepairOfTypedNames)
+{
+    struct Case
+    {
+        QString name;
+        bool valid;
+        QString repaired;
+    };
+    const Case cases[] = {
+        {"Field 12 North", true, "Field 12 North"},
+        {QString::fromUtf8("Ölberg Süd"), true, QString::fromUtf8("Ölberg Süd")},
+        {"under_score-dash (2)", true, "under_score-dash (2)"},
+        {"", false, ""},
+        {".hidden", false, "_hidden"},
+        {"trailing.", false, "trailing_"},
+        {"in.side", false, "in_side"},
+        {"a.b:c", false, "a_b_c"},
+        {"folder/name", false, "folder_name"},
+        {"\\/:*?\"<>|.", false, "__________"},
+        {"x*y?z", false, "x_y_z"},
+        {"say \"hi\" <now> | later", false, "say _hi_ _now_ _ later"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(TFileSystemHelper::IsValidFileName(c.name), c.valid);
+
+        QString name = c.name;
+        EXPECT_EQ(TFileSystemHelper::GetValidFileName(name), c.repaired);
+        EXPECT_EQ(name, c.repaired); // changed in place
+        if (!name.isEmpty()) {
+            EXPECT_TRUE(TFileSystemHelper::IsValidFileName(name));
+        }
+    }
+}
+
+TEST(TFileSystemHelperNames, ExtensionPatterns)
+{
+    struct Case
+    {
+        QString name;
+        bool anyCase;
+        bool upper;
+        bool lower;
+    };
+    const Case cases[] = {
+        {"field.crv", true, false, true},     {"FIELD.CRV", true, true, false},
+        {"Field.Crv", true, false, false},    {"/media/usb/a.b.ini", true, false, true},
+        {"archive.tar.gz", false, false, false}, {"map.shp1", false, false, false},
+        {"map.sh1", false, false, false},     {"notes.text", false, false, false},
+        {"noextension", false, false, false}, {"FOLDER.ABC/file", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QRegExp anyCase = TFileSystemHelper::CaseInsensitiveFilenameExtensionRegExp();
+        QRegExp upper = TFileSystemHelper::UpperCaseFilenameExtensionRegExp();
+        QRegExp lower = TFileSystemHelper::LowerCaseFilenameExtensionRegExp();
+        EXPECT_EQ(anyCase.indexIn(c.name) >= 0, c.anyCase);
+        EXPECT_EQ(upper.indexIn(c.name) >= 0, c.upper);
+        EXPECT_EQ(lower.indexIn(c.name) >= 0, c.lower);
+    }
+}
+
+TEST(TFileSystemHelperNames, CopiesGetTheirExtensionInLowerCaseAndNothingElseChanges)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/MEDIA/USB/FIELD.CRV", "/MEDIA/USB/FIELD.crv"},
+        {"/media/Data.Ini", "/media/Data.ini"},
+        {"A.B.CSV", "A.B.csv"},
+        {"already.txt", "already.txt"},
+        {"/DIR/MAP.SH1", "/DIR/MAP.SH1"},
+        {"/DIR/MAP.GZ", "/DIR/MAP.GZ"},
+        {"/DIR/MAP.TEXT", "/DIR/MAP.TEXT"},
+        {"/DIR.ABC/FILE", "/DIR.ABC/FILE"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TFileSystemHelper::FileCopyLowerCaseDestFilename(c.first), c.second) << c.first.toStdString();
+}
+
+TEST(TFileSystemHelperNames, SharedPatternsServeConcurrentCallers)
+{
+    // Each thread's answer depends on its own match; a shared match state would mix them up.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &wrong] {
+            const QString stem = QString("/media/usb/job%1/FIELD%1").arg(t);
+            const QString extension = QString("ABC").left(1 + t % 3).leftJustified(3, QChar('X'));
+            for (int i = 0; i < 5000; ++i) {
+                const QString copy = TFileSystemHelper::FileCopyLowerCaseDestFilename(stem + "." + extension);
+                if (copy != stem + "." + extension.toLower())
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Deleting by pattern
+
+class TFileSystemHelperFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.isValid()); }
+
+    QString Path(const QString &relative) const { return m_Folder.path() + "/" + relative; }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_F(TFileSystemHelperFiles, DeleteFilesAnswersMissingFolderAndNoMatchWithEmptyLists)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("job/keep.ini"), "k"));
+    struct Case
+    {
+        const char *folder;
+        int code;
+    };
+    const Case cases[] = {{"missing", TFileSystemHelper::FolderMissing}, {"job", TFileSystemHelper::NoMatchingFiles}};
+    for (const Case &c : cases) {
+        QStringList deleted{"stale"};
+        QStringList failed{"stale"};
+        EXPECT_EQ(TFileSystemHelper::DeleteFiles("*.crv", Path(c.folder), deleted, failed), c.code) << c.folder;
+        EXPECT_TRUE(deleted.isEmpty());
+        EXPECT_TRUE(failed.isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(Path("job/keep.ini")));
+}
+
+TEST_F(TFileSystemHelperFiles, DeleteFilesRemovesOnlyMatchingFiles)
+{
+    for (const char *name : {"a.crv", "b.crv", "c.ini", "sub.crv/inner.crv"})
+        ASSERT_TRUE(TestSupport::WriteFile(Path(QString("job/") + name), name));
+
+    QStringList deleted;
+    QStringList failed;
+    EXPECT_EQ(TFileSystemHelper::DeleteFiles("*.crv", Path("job"), deleted, failed), TFileSystemHelper::AllFilesDeleted);
+    EXPECT_EQ(QSet<QString>(deleted.begin(), deleted.end()), (QSet<QString>{"a.crv", "b.crv"}));
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("job/a.crv")));
+    EXPECT_TRUE(QFile::exists(Path("job/c.ini")));
+    // A folder whose name matches is not a file: it and its content stay.
+    EXPECT_TRUE(QFile::exists(Path("job/sub.crv/inner.crv")));
+}
+
+TEST_F(TFileSystemHelperFiles, DeleteFilesReportsAFileThatCannotBeRemoved)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("job/a.crv"), "a"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("job/stuck.crv"), "s"));
+    Undeletable stuck(Path("job/stuck.crv"));
+    if (!stuck.Locked())
+        GTEST_SKIP() << "cannot make a file undeletable here";
+
+    QStringList deleted;
+    QStringList failed;
+    EXPECT_EQ(TFileSystemHelper::DeleteFiles("*.crv", Path("job"), deleted, failed),
+              TFileSystemHelper::SomeFilesNotDeleted);
+    EXPECT_TRUE(failed.contains("stuck.crv"));
+    EXPECT_FALSE(deleted.contains("stuck.crv"));
+    EXPECT_EQ(deleted.size() + failed.size(), 2);
+    EXPECT_TRUE(QFile::exists(Path("job/stuck.crv")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Archives
+
+QStringList ArchiveListing(const QString &archive)
+{
+    const auto listing = TProcessLauncher::Run("tar", {"-tzf", archive}, 30000);
+    EXPECT_TRUE(listing.Succeeded()) << listing.errorOutput.constData();
+    QStringList names = QString::fromLocal8Bit(listing.output).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+TEST_F(TFileSystemHelperFiles, ArchiveRoundTripRestoresTheTreeByteForByte)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/a.txt"), "first line\nsecond line\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/data.bin"), RandomBytes(300000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/with space.ini"), "[Section]\nKey=1\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/sub/deep/c.crv"), RandomBytes(5000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/left-out.txt"), "not archived"));
+    const QString archive = Path("job.tar.gz");
+
+    ASSERT_TRUE(TFileSystemHelper::Zip(archive, Path("src"), {"a.txt", "data.bin", "with space.ini", "sub"}));
+    EXPECT_EQ(ArchiveListing(archive), (QStringList{"a.txt", "data.bin", "sub/", "sub/deep/", "sub/deep/c.crv",
+                                                    "with space.ini"}));
+
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    ASSERT_TRUE(TFileSystemHelper::Unzip(archive, Path("out")));
+    auto expected = TreeContents(Path("src"));
+    expected.remove("left-out.txt");
+    EXPECT_EQ(TreeContents(Path("out")), expected);
+}
+
+TEST_F(TFileSystemHelperFiles, ArchiveOfFilesByTheirOwnPaths)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/a.txt"), RandomBytes(1000)));
+    const QString archive = Path("files.tar.gz");
+
+    ASSERT_TRUE(TFileSystemHelper::Zip(archive, {Path("src/a.txt")}));
+    // tar keeps the path without its leading slash.
+    EXPECT_EQ(ArchiveListing(archive), QStringList{Path("src/a.txt").mid(1)});
+
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    ASSERT_TRUE(TFileSystemHelper::Unzip(archive, Path("out")));
+    EXPECT_EQ(TestSupport::ReadFile(Path("out") + Path("src/a.txt")), TestSupport::ReadFile(Path("src/a.txt")));
+}
+
+TEST_F(TFileSystemHelperFiles, FailingTarIsReportedAsFailure)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/a.txt"), "a"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("not-an-archive.tar.gz"), "plain text"));
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+
+    EXPECT_FALSE(TFileSystemHelper::Zip(Path("missing.tar.gz"), Path("src"), {"a.txt", "no-such-file"}));
+    EXPECT_FALSE(TFileSystemHelper::Zip(Path("missing.tar.gz"), Path("no-such-folder"), {"a.txt"}));
+    EXPECT_FALSE(TFileSystemHelper::Zip(Path("no-such-folder/x.tar.gz"), Path("src"), {"a.txt"}));
+    EXPECT_FALSE(TFileSystemHelper::Unzip(Path("not-an-archive.tar.gz"), Path("out")));
+    EXPECT_FALSE(TFileSystemHelper::Unzip(Path("no-such.tar.gz"), Path("out")));
+}
+
+TEST_F(TFileSystemHelperFiles, NamesBeginningWithADashAreArchivedAsFiles)
+{
+    // Read as an option, this name would make tar delete the files it archived.
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/--remove-files"), "odd name"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/-v"), "dash v"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/keep.txt"), "keep me"));
+    const QString archive = Path("dash.tar.gz");
+
+    ASSERT_TRUE(TFileSystemHelper::Zip(archive, Path("src"), {"--remove-files", "-v", "keep.txt"}));
+    EXPECT_EQ(ArchiveListing(archive), (QStringList{"--remove-files", "-v", "keep.txt"}));
+    EXPECT_EQ(TestSupport::ReadFile(Path("src/keep.txt")), QByteArray("keep me"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("src/--remove-files")), QByteArray("odd name"));
+}
+
+
+TEST_F(TFileSystemHelperFiles, TarGetsExactArgumentListsAndItsExitCodeCounts)
+{
+    // A tar of our own records its arguments and ends with the code it is told to.
+    const QString script = Path("root/usr/bin/tar");
+    ASSERT_TRUE(TestSupport::WriteFile(
+        script, "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"$d/args\"\nexit $(cat \"$d/exitcode\")\n"));
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    TestSupport::SystemRootGuard guard(Path("root"));
+
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> run;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"zip into folder", [] { return TFileSystemHelper::Zip("/a.tgz", "/data", {"-x", "b c"}); },
+         {"-czf", "/a.tgz", "-C", "/data", "--", "-x", "b c"}},
+        {"zip files", [] { return TFileSystemHelper::Zip("/a.tgz", {"/data/f", "-g"}); },
+         {"-czf", "/a.tgz", "--", "/data/f", "-g"}},
+        {"unzip", [] { return TFileSystemHelper::Unzip("/a.tgz", "/out"); }, {"-xzf", "/a.tgz", "-C", "/out"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *exitCode : {"0", "2"}) {
+            ASSERT_TRUE(TestSupport::WriteFile(Path("root/usr/bin/exitcode"), exitCode));
+            EXPECT_EQ(c.run(), QByteArray(exitCode) == "0") << "exit code " << exitCode;
+            const QString recorded = QString::fromLocal8Bit(TestSupport::ReadFile(Path("root/usr/bin/args")));
+            EXPECT_EQ(recorded, c.arguments.join('\n') + '\n');
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Copying files
+
+class ProgressReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressReceiver(int allowedReports = -1) : m_AllowedReports(allowedReports) {}
+
+    QList<qint64> reports;
+
+public slots:
+    // Answers true until the allowed number of reports was given.
+    bool OnBytes(qint64 bytes)
+    {
+        reports << bytes;
+        return m_AllowedReports < 0 || reports.size() < m_AllowedReports;
+    }
+
+private:
+    int m_AllowedReports;
+};
+
+mode_t Mode(const QString &path)
+{
+    struct stat info {};
+    stat(path.toUtf8().constData(), &info);
+    return info.st_mode & 07777;
+}
+
+qint64 ModificationTime(const QString &path)
+{
+    struct stat info {};
+    if (stat(path.toUtf8().constData(), &info) != 0)
+        return -1;
+    return info.st_mtime;
+}
+
+TEST_F(TFileSystemHelperFiles, CopyReplacesBothFormsOfTheNameByTheLowerCaseOne)
+{
+    const QByteArray content = RandomBytes(10000);
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src/FIELD.CRV"), content));
+    ASSERT_EQ(chmod(QFile::encodeName(Path("src/FIELD.CRV")).constData(), 0640), 0);
+    ASSERT_TRUE(TestSupport::WriteFile(Path("dst/FIELD.CRV"), "old upper"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("dst/FIELD.crv"), "old lower, longer than the new content would be"));
+
+    ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("src/FIELD.CRV"), Path("dst/FIELD.CRV"), false));
+    EXPECT_FALSE(QFile::exists(Path("dst/FIELD.CRV")));
+    EXPECT_EQ(TestSupport::ReadFile(Path("dst/FIELD.crv")), content);
+    // The source's permissions plus writable for others.
+    EXPECT_EQ(Mode(Path("dst/FIELD.crv")), mode_t(0642));
+}
+
+TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)
+{
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("missing.txt"), Path("dst.txt"), false));
+    EXPECT_FALSE(QFile::exists(Path("dst.txt")));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src.txt"), "x"));
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("no-such-folder/dst.txt"), false));
+}
+
+TEST_F(TFileSystemHelperFiles, CopyStampsTheConsoleTimeOnlyWhenAsked)
+{
+    TestSupport::SetTimeZone("UTC0");
+    // Three days ahead, so the console's stamp cannot be taken for the system's own.
+    TLocalTime::SetOffset(3 * 86400);
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src.txt"), "x"));
+
+    ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("stamped.txt"), true));
+    ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("plain.txt"), false));
+    const qint64 console = TLocalTime::currentDateTime().toSecsSinceEpoch();
+    const qint64 system = TLocalTime::systemDateTime().toSecsSinceEpoch();
+    TLocalTime::SetOffset(0);
+
+    const qint64 stamped = ModificationTime(Path("stamped.txt"));
+    EXPECT_EQ(stamped % 60, 0);
+    EXPECT_LE(console - stamped, 61);
+    EXPECT_GE(console - stamped, 0);
+    EXPECT_LE(qAbs(system - ModificationTime(Path("plain.txt"))), 5);
+}
+
+TEST_F(TFileSystemHelperFiles, EmptyFileIsCopiedAndReportedOnceWithNothing)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("empty.txt"), QByteArray()));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("copy.txt"), "previous content"));
+    ProgressReceiver receiver;
+
+    ASSERT_TRUE(TFileSystemHelper::FileCopyWithProgress(Path("empty.txt"), Path("copy.txt"), &receiver, "OnBytes", false));
+    EXPECT_EQ(receiver.reports, QList<qint64>{0});
+    EXPECT_TRUE(QFileInfo::exists(Path("copy.txt")));
+    EXPECT_EQ(QFileInfo(Path("copy.txt")).size(), 0);
+}
+
+// A file large enough that copying it takes well over one progress interval.
+class TFileSystemHelperLargeCopy : public TFileSystemHelperFiles
+{
+protected:
+    static constexpr int LargeSize = 64 * 1024 * 1024;
+
+    void SetUp() override
+    {
+        TFileSystemHelperFiles::SetUp();
+        m_Source = Path("large.bin");
+        ASSERT_TRUE(TestSupport::WriteFile(m_Source, RandomBytes(LargeSize)));
+    }
+
+    QString m_Source;
+};
+
+TEST_F(TFileSystemHelperLargeCopy, ReportsAddUpToTheFileAndTheCopyIsExact)
+{
+    ProgressReceiver receiver;
+    ASSERT_TRUE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
+
+    qint64 reported = 0;
+    for (qint64 bytes : receiver.reports)
+        reported += bytes;
+    EXPECT_EQ(reported, LargeSize);
+    EXPECT_GT(receiver.reports.size(), 1);
+    EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source));
+}
+
+TEST_F(TFileSystemHelperLargeCopy, ReceiverRefusingAReportCutsTheCopyShort)
+{
+    ProgressReceiver receiver(1);
+    EXPECT_FALSE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
+
+    ASSERT_EQ(receiver.reports.size(), 1);
+    // Left as far as it was written: exactly what the one report announced.
+    const qint64 written = QFileInfo(Path("copy.bin")).size();
+    EXPECT_EQ(written, receiver.reports.first());
+    EXPECT_LT(written, LargeSize);
+    EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source).left(int(written)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Folders
+
+// Puts the process's current folder back as it was.
+class CurrentFolderGuard
+{
+public:
+    explicit CurrentFolderGuard(const QString &folder) : m_Saved(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolderGuard() { QDir::setCurrent(m_Saved); }
+
+private:
+    QString m_Saved;
+};
+
+TEST_F(TFileSystemHelperFiles, CopyDirCopiesTheTreeWhateverFormItsPathsTake)
+{
+    // The folder's name recurs inside it and in the path above it.
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/a.txt"), "a"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/data/b.bin"), RandomBytes(9000)));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("data/data/data/c.txt"), "c"));
+    ASSERT_TRUE(QDir().mkpath(Path("data/empty")));
+    const auto original = TreeContents(Path("data"));
+    CurrentFolderGuard inside(m_Folder.path());
+
+    const std::pair<QString, QString> cases[] = {
+        {Path("data"), Path("copy-absolute")},
+        {"data", "copy-relative"},
+        {Path("data") + "/", Path("copy-slash") + "/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first.toStdString() + " -> " + c.second.toStdString());
+        EXPECT_TRUE(TFileSystemHelper::CopyDir(c.first, c.second));
+        EXPECT_EQ(TreeContents(QDir(c.second).absolutePath()), original);
+        EXPECT_EQ(TreeContents(Path("data")), original);
+    }
+}
+
+TEST_F(TFileSystemHelperFiles, DeleteDirEmptiesOrRemovesTheFolder)
+{
+    for (const bool removeFolder : {false, true}) {
+        SCOPED_TRACE(removeFolder ? "remove folder" : "keep folder");
+        ASSERT_TRUE(TestSupport::WriteFile(Path("tree/a.txt"), "a"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("tree/sub/deep/b.txt"), "b"));
+        ASSERT_EQ(chmod(QFile::encodeName(Path("tree/a.txt")).constData(), 0444), 0);
+
+        EXPECT_TRUE(TFileSystemHelper::DeleteDirGeneric(Path("tree"), false, removeFolder));
+        EXPECT_EQ(QFileInfo::exists(Path("tree")), !removeFolder);
+        EXPECT_TRUE(TreeContents(Path("tree")).isEmpty());
+    }
+    EXPECT_TRUE(TFileSystemHelper::DeleteDirGeneric(Path("missing"), false, true));
+}
+
+TEST_F(TFileSystemHelperFiles, DeleteDirRemovesLinksAndLeavesWhatTheyPointTo)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("templates/brand/logo.png"), "logo"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("templates/readme.txt"), "readme"));
+    ASSERT_EQ(chmod(QFile::encodeName(Path("templates/readme.txt")).constData(), 0644), 0);
+    ASSERT_TRUE(TestSupport::WriteFile(Path("drive/own.txt"), "own"));
+    ASSERT_TRUE(QFile::link(Path("templates/brand"), Path("drive/brand")));
+    ASSERT_TRUE(QDir().mkpath(Path("drive/sub")));
+    ASSERT_TRUE(QFile::link(Path("templates/readme.txt"), Path("drive/sub/readme.txt")));
+    const auto templates = TreeContents(Path("templates"));
+
+    EXPECT_TRUE(TFileSystemHelper::DeleteDirGeneric(Path("drive"), false, true));
+    EXPECT_FALSE(QFileInfo::exists(Path("drive")));
+    EXPECT_EQ(TreeContents(Path("templates")), templates);
+    EXPECT_EQ(Mode(Path("templates/readme.txt")), mode_t(0644));
+}
+
+TEST_F(TFileSystemHelperFiles, DeleteDirGoesOnAfterAFailureOnlyWhenAsked)
+{
+    for (const bool continueOnError : {false, true}) {
+        SCOPED_TRACE(continueOnError ? "continue on error" : "stop at error");
+        ASSERT_TRUE(TestSupport::WriteFile(Path("tree/stuck/stuck.txt"), "s"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("tree/a.txt"), "a"));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("tree/sub/b.txt"), "b"));
+        {
+            Undeletable stuck(Path("tree/stuck/stuck.txt"));
+            if (!stuck.Locked())
+                GTEST_SKIP() << "cannot make a file undeletable here";
+
+            EXPECT_FALSE(TFileSystemHelper::DeleteDirGeneric(Path("tree"), continueOnError, true));
+            EXPECT_TRUE(QFile::exists(Path("tree/stuck/stuck.txt")));
+            if (continueOnError) {
+                EXPECT_FALSE(QFile::exists(Path("tree/a.txt")));
+                EXPECT_FALSE(QFileInfo::exists(Path("tree/sub")));
+            }
+        }
+        ASSERT_TRUE(TFileSystemHelper::DeleteDirGeneric(Path("tree"), false, true));
+    }
+}
+
+} // namespace
+
+#include "TFileSystemHelperTest.moc"

@@ -1,0 +1,65 @@
+#include "TUserLogAccessor.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(TUserLogAccessorTest, KeepsEveryFieldOfEachEntryInOrder)
+{
+    TUserLogAccessor log;
+    log.Log(16, 1, 1, 3, QStringLiteral("GPS Aquired"), QStringLiteral("TGPSCoordinator::ProcessGPSData"));
+    log.Log(255, 1, 0, 9, QStringLiteral("UpdateVTG: h=90 v=5"), QString());
+
+    const QVector<SUserLogEntry> entries = log.GetEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].source, QStringLiteral("TGPSCoordinator::ProcessGPSData"));
+    EXPECT_EQ(entries[0].message, QStringLiteral("GPS Aquired"));
+    EXPECT_EQ(std::make_tuple(entries[0].category, entries[0].kind, entries[0].flag, entries[0].level),
+              std::make_tuple(16, 1, 1, 3));
+    EXPECT_TRUE(entries[1].source.isEmpty());
+    EXPECT_EQ(entries[1].message, QStringLiteral("UpdateVTG: h=90 v=5"));
+    EXPECT_EQ(std::make_tuple(entries[1].category, entries[1].kind, entries[1].flag, entries[1].level),
+              std::make_tuple(255, 1, 0, 9));
+}
+
+TEST(TUserLogAccessorTest, DropsTheOldestEntriesBeyondItsCapacity)
+{
+    TUserLogAccessor log;
+    for (int i = 0; i < TUserLogAccessor::Capacity + 5; ++i)
+        log.Log(255, 1, 0, 9, QString::number(i), QString());
+
+    const QVector<SUserLogEntry> entries = log.GetEntries();
+    ASSERT_EQ(entries.size(), TUserLogAccessor::Capacity);
+    EXPECT_EQ(entries.first().message, QStringLiteral("5"));
+    EXPECT_EQ(entries.last().message, QString::number(TUserLogAccessor::Capacity + 4));
+}
+
+TEST(TUserLogAccessorTest, WritersInSeveralThreadsLoseNoEntry)
+{
+    constexpr int Writers = 4;
+    constexpr int EntriesPerWriter = 1000;
+    TUserLogAccessor log;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&log, w] {
+            for (int i = 0; i < EntriesPerWriter; ++i)
+                log.Log(w, 0, 0, i, QString(), QString());
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+
+    // Each writer's entries arrive complete and in the order it wrote them.
+    std::vector<int> next(Writers, 0);
+    const QVector<SUserLogEntry> entries = log.GetEntries();
+    ASSERT_EQ(entries.size(), Writers * EntriesPerWriter);
+    for (const SUserLogEntry &entry : entries) {
+        ASSERT_EQ(entry.level, next[entry.category]);
+        ++next[entry.category];
+    }
+}
+
+} // namespace
