@@ -1,4 +1,4 @@
-#include "../../common/CommsLib/PseudoTerminal.h"
+#include "PseudoTerminal.h"
 #include "GPSTestSupport.h"
 #include "TConnection.h"
 #include "TGPSOutPutThread.h"
