@@ -1,5 +1,6 @@
 #include "TVerdaController.h"
 
+#include "TAlarmManager.h"
 #include "TConfigManager.h"
 #include "TUserLogAccessor.h"
 
@@ -25,7 +26,7 @@ void LogReverse(const QString &message)
 
 } // namespace
 
-TVerdaController::TVerdaController()
+TVerdaController::TVerdaController() : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
 }
@@ -34,6 +35,7 @@ TVerdaController::~TVerdaController()
 {
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
+    delete m_alarmManager;
 }
 
 bool TVerdaController::IsReverseDetected() const

@@ -53,6 +53,7 @@ public:
     std::atomic<bool> m_steeringLinked {false};
     TSpeedManager *m_speedManager = nullptr;
     TRadarFrequencyOutput *m_radarOutput = nullptr;
+    // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
 
