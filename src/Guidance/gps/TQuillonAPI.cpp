@@ -63,11 +63,16 @@ void SendCommands(TQuillonAPI &receiver, const QStringList &commands)
 // The commands that switch every correction off and set the position engine's common
 // options, sent before a source is chosen.
 const QStringList CorrectionsOffCommands = {
-    QStringLiteral("set,/par/omni/vbs/engine,off"), QStringLiteral("set,/par/lock/waas/sat/,off"),
-    QStringLiteral("set,/par/waas/1/instead0,0"),   QStringLiteral("set,/par/waas/1/ion,1"),
-    QStringLiteral("set,/par/pos/cd/src/,off"),     QStringLiteral("set,/par/pos/mode/cur,sp"),
-    QStringLiteral("set,/par/pos/cd/maxage,90"),    QStringLiteral("set,/par/pos/vornet/mode,smooth"),
-    QStringLiteral("set,/par/pos/filter/azm/mode,on"), QStringLiteral("set,/par/pos/filter/vel/mode,1st"),
+    QStringLiteral("set,/par/omni/vbs/engine,off"),
+    QStringLiteral("set,/par/lock/waas/sat/,off"),
+    QStringLiteral("set,/par/waas/1/instead0,0"),
+    QStringLiteral("set,/par/waas/1/ion,1"),
+    QStringLiteral("set,/par/pos/cd/src/,off"),
+    QStringLiteral("set,/par/pos/mode/cur,sp"),
+    QStringLiteral("set,/par/pos/cd/maxage,90"),
+    QStringLiteral("set,/par/pos/vornet/mode,smooth"),
+    QStringLiteral("set,/par/pos/filter/azm/mode,on"),
+    QStringLiteral("set,/par/pos/filter/vel/mode,1st"),
 };
 
 // The commands that choose a correction source; empty for the sources the receiver
@@ -105,9 +110,12 @@ QStringList SourceCommands(int source)
 // NMEA output once the correction set-up is done: GGA, VTG and GSA every 0.1 s, ZDA
 // every 5 s.
 const QStringList NMEAOutputCommands = {
-    QStringLiteral("dm,/cur/term"),           QStringLiteral("set,/par/nmea/gp,on"),
-    QStringLiteral("em,,/msg/nmea/GGA:0.1"),  QStringLiteral("em,,/msg/nmea/VTG:0.1"),
-    QStringLiteral("em,,/msg/nmea/GSA:0.1"),  QStringLiteral("em,,/msg/nmea/ZDA:5.0"),
+    QStringLiteral("dm,/cur/term"),
+    QStringLiteral("set,/par/nmea/gp,on"),
+    QStringLiteral("em,,/msg/nmea/GGA:0.1"),
+    QStringLiteral("em,,/msg/nmea/VTG:0.1"),
+    QStringLiteral("em,,/msg/nmea/GSA:0.1"),
+    QStringLiteral("em,,/msg/nmea/ZDA:5.0"),
 };
 
 // OmniSTAR beams of the regions 0-3, which the receiver names by satellite.
