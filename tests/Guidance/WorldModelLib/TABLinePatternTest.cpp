@@ -389,3 +389,44 @@ TEST_F(TABLinePatternTest, WritesThatCannotReachTheDriveAreReportedAsFailures)
     EXPECT_FALSE(line.Save(blocked));
     EXPECT_TRUE(line.IsModified());
 }
+
+TEST_F(TABLinePatternTest, DrivenTrackAgreesWithAnIndependentPassComputation)
+{
+    // A line 30 degrees east of north, recorded from geodetic points, and a serpentine
+    // track over six passes of 12 m driven both ways with a sideways wobble.
+    const double heading = 30.0 * M_PI / 180.0;
+    const double ux = std::sin(heading), uy = -std::cos(heading); // along A→B in the plane
+    const double lx = uy, ly = -ux;                                // the left on the ground
+    const TWorldPoint a(-20.0f, 35.0f);
+    const TWorldPoint b(float(a.x + 200.0 * ux), float(a.y + 200.0 * uy));
+    TABLinePattern line;
+    ASSERT_TRUE(Record(line, a, b));
+    line.SetSwathWidth(12.0f);
+
+    for (int pass = -2; pass <= 3; ++pass) {
+        const bool along = (pass % 2) == 0;
+        for (int i = 0; i < 40; ++i) {
+            const double s = along ? 5.0 * i : 195.0 - 5.0 * i;
+            const double wobble = 4.5 * std::sin(0.7 * i + pass);
+            const double lateral = 12.0 * pass + wobble;
+            const TGeographicPoint fix = LocalToGeo(
+                TWorldPoint(float(a.x + s * ux + lateral * lx), float(a.y + s * uy + lateral * ly)), Reference);
+            // The console's road: the fix into the plane, the course into a direction.
+            const TWorldPoint position =
+                GeoToLocal(TGeographicPoint(fix.latitude, fix.longitude, Reference.height), Reference);
+            const TWorldPoint direction(float(along ? ux : -ux), float(along ? uy : -uy));
+            line.UpdateSwathFromPosition(position, direction);
+
+            // Independently: the signed distance to the left of the recorded line.
+            const TWorldPoint start = line.GetBaseSegment().Start();
+            const TWorldPoint end = line.GetBaseSegment().End();
+            const double dx = double(end.x) - start.x, dy = double(end.y) - start.y;
+            const double length = std::hypot(dx, dy);
+            const double left = ((double(position.x) - start.x) * dy - (double(position.y) - start.y) * dx) / length;
+            const int expectedPass = int(std::lround(left / 12.0));
+            EXPECT_EQ(line.GetCurrentSwathIndex(), expectedPass) << pass << " " << i;
+            EXPECT_NEAR(std::fabs(line.GetShiftStep()), std::fabs(left - 12.0 * expectedPass), 0.01) << pass << " " << i;
+            EXPECT_EQ(line.GetShiftDirection(), along ? 1 : -1);
+        }
+    }
+}
