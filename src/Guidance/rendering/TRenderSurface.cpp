@@ -44,6 +44,16 @@ QRectF InclusiveRect(const QRect &rect)
     return QRectF(rect.left(), rect.top(), rect.right() - rect.left() + 1, rect.bottom() - rect.top() + 1);
 }
 
+template <typename TPoint>
+void DrawOutline(QPainter *painter, const QColor &colour, int width, const TPoint *points, int count, bool antialias)
+{
+    painter->setPen(QPen(QColor::fromRgb(colour.rgb()), width));
+    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHint(QPainter::Antialiasing, antialias);
+    painter->drawPolygon(points, count, Qt::OddEvenFill);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
 // Fixed point with 10 fractional bits.
 constexpr int One = 1024;
 constexpr int Half = 512;
@@ -178,21 +188,13 @@ void TRenderSurface::DrawDashedLine(const QPointF &a, const QPointF &b, bool ant
 void TRenderSurface::DrawPolygonOutline(const QColor &colour, int width, const QPointF *points, int count,
                                         bool antialias)
 {
-    m_Painter->setPen(QPen(QColor::fromRgb(colour.rgb()), width));
-    m_Painter->setBrush(Qt::NoBrush);
-    m_Painter->setRenderHint(QPainter::Antialiasing, antialias);
-    m_Painter->drawPolygon(points, count, Qt::OddEvenFill);
-    m_Painter->setRenderHint(QPainter::Antialiasing, false);
+    DrawOutline(m_Painter, colour, width, points, count, antialias);
 }
 
 void TRenderSurface::DrawPolygonOutline(const QColor &colour, int width, const QPoint *points, int count,
                                         bool antialias)
 {
-    m_Painter->setPen(QPen(QColor::fromRgb(colour.rgb()), width));
-    m_Painter->setBrush(Qt::NoBrush);
-    m_Painter->setRenderHint(QPainter::Antialiasing, antialias);
-    m_Painter->drawPolygon(points, count, Qt::OddEvenFill);
-    m_Painter->setRenderHint(QPainter::Antialiasing, false);
+    DrawOutline(m_Painter, colour, width, points, count, antialias);
 }
 
 void TRenderSurface::DrawPolygon(const QPointF *points, int count)

@@ -297,6 +297,32 @@ TEST_F(SurfaceTest, FillBracketDecidesTheStyleOfThePolygonsInside)
     EXPECT_EQ(0x80u, qRed(Back(12, 12)));
 }
 
+TEST_F(SurfaceTest, OutlinesCirclesAndDashesDrawOnlyTheirLines)
+{
+    const QPoint square[] = {{4, 4}, {20, 4}, {20, 20}, {4, 20}};
+    Make(32, 32);
+    // The outline colour is used opaque whatever its alpha.
+    m_Surface->DrawPolygonOutline(QColor(255, 0, 0, 10), 1, square, 4, false);
+    EXPECT_EQ(Red, Back(12, 4));
+    EXPECT_EQ(Red, Back(4, 12));
+    EXPECT_EQ(Black, Back(12, 12));
+
+    Make(32, 32);
+    m_Surface->DrawCircle(QPoint(16, 16), 8.0f);
+    EXPECT_NE(Black, Back(16, 8));
+    EXPECT_NE(Black, Back(8, 16));
+    EXPECT_EQ(Black, Back(16, 16));
+    EXPECT_FALSE(m_Surface->GetPainter()->testRenderHint(QPainter::Antialiasing));
+
+    // Dashes of ten pen widths and gaps of three.
+    Make(64, 64);
+    m_Surface->DrawDashedLine(QPointF(0, 10.5), QPointF(64, 10.5), false, 1.0);
+    int lit = 0;
+    for (int x = 0; x < 64; ++x)
+        lit += Back(x, 10) == White ? 1 : 0;
+    EXPECT_NEAR(64 * 10 / 13, lit, 3);
+}
+
 TEST_F(SurfaceTest, ImagesAreDrawnRotatedAndScaledAboutTheirTarget)
 {
     QImage image(10, 10, QImage::Format_RGB32);
