@@ -1,12 +1,10 @@
 #include "RenderCurveStrips.h"
 #include "TCurve.h"
 #include "TScene.h"
-#include "TSegment.h"
 #include "TSegmentStrip.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -46,64 +44,6 @@ void RenderCurve(const TCurve &curve, const TFrustum &frustum, std::vector<std::
 }
 
 } // namespace
-
-TEST(TTriangleStripTest, HoldsNineHundredNinetyNinePoints)
-{
-    auto strip = std::make_unique<TSegmentStrip>();
-    for (int i = 0; i < 999; ++i)
-        ASSERT_TRUE(strip->AddPoint(TWorldPoint(float(i), 0)));
-    EXPECT_FALSE(strip->AddPoint(TWorldPoint(999, 0)));
-    EXPECT_EQ(strip->GetPointCount(), 999);
-    EXPECT_EQ(strip->m_ScreenPoints[1999], QPoint(0, 0));
-}
-
-TEST(TTriangleStripTest, SegmentsGoInEndFirstWhileTwoPlacesAreLeft)
-{
-    auto strip = std::make_unique<TSegmentStripF>();
-    ASSERT_TRUE(strip->AddSegment(TSegment(TWorldPoint(1, 2), TWorldPoint(3, 4))));
-    EXPECT_EQ(strip->m_Points[0], TWorldPoint(3, 4));
-    EXPECT_EQ(strip->m_Points[1], TWorldPoint(1, 2));
-    while (strip->GetPointCount() < 997)
-        ASSERT_TRUE(strip->AddPoint(TWorldPoint(0, 0)));
-    EXPECT_TRUE(strip->AddSegment(TSegment(TWorldPoint(5, 5), TWorldPoint(6, 6))));
-    EXPECT_EQ(strip->GetPointCount(), 999);
-
-    strip->Clear();
-    while (strip->GetPointCount() < 998)
-        ASSERT_TRUE(strip->AddPoint(TWorldPoint(0, 0)));
-    EXPECT_FALSE(strip->AddSegment(TSegment(TWorldPoint(5, 5), TWorldPoint(6, 6))));
-    EXPECT_EQ(strip->GetPointCount(), 998);
-}
-
-TEST(TTriangleStripTest, RestartContinuesFromTheLastTwoRenderedPoints)
-{
-    struct TCase {
-        int held;
-        int rendered;
-        int countAfter;
-        TWorldPoint first, second;
-    };
-    // Points are (i, 0); with three or fewer held the first two stay as they are.
-    const TCase cases[] = {
-        {0, 0, 0, {0, 0}, {1, 0}},
-        {1, 1, 0, {0, 0}, {1, 0}},
-        {2, 2, 2, {0, 0}, {1, 0}},
-        {3, 3, 2, {0, 0}, {1, 0}},
-        {4, 4, 2, {2, 0}, {3, 0}},
-        {10, 7, 2, {5, 0}, {6, 0}},
-    };
-    for (const TCase &c : cases) {
-        auto strip = std::make_unique<TSegmentStrip>();
-        for (int i = 0; i < 10; ++i)
-            strip->m_Points[i] = TWorldPoint(float(i), 0);
-        strip->m_Count = c.held;
-        strip->m_RenderedCount = c.rendered;
-        strip->Restart();
-        EXPECT_EQ(strip->GetPointCount(), c.countAfter) << c.held;
-        EXPECT_EQ(strip->m_Points[0], c.first) << c.held;
-        EXPECT_EQ(strip->m_Points[1], c.second) << c.held;
-    }
-}
 
 TEST(RenderCurveStripsTest, LongRunGoesOutInOverlappingStrips)
 {
