@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+class QByteArray;
+class TWorldPoint;
+
 #include <atomic>
 
 class TAlarmManager;
@@ -43,6 +46,15 @@ public:
     // receiver decides (an integrated steering receiver, or parameter 12664 on).
     // toggleAllowed lets a heading jump toggle the direction.
     bool IsReverse(bool toggleAllowed);
+
+    // Lets the active receiver or steering link fill in the name of the correction base
+    // position the vehicle works against; answers the link's result, 0 without a link
+    // that knows one (the bytes then stay as they were).
+    int SendGuidelineToReceiver(QByteArray &basePosition);
+
+    // Hands a recorded pivot to the steering link and answers whether the link took it;
+    // false without a steering link.
+    bool SendPivotToSteering(const TWorldPoint &centre, double radius);
 
     TConnection *m_receiverConnection = nullptr;
     TGPSAPI *m_gpsAPI = nullptr;

@@ -1,0 +1,442 @@
+#include "TPivotPattern.h"
+
+#include "ActiveImplementOffset.h"
+#include "LocalPlaneConversion.h"
+#include "PatternFiles.h"
+#include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
+#include "TGlobalVehImplementState.h"
+#include "TVerdaController.h"
+#include "WorldPointHelpers.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <climits>
+#include <cmath>
+
+const QString TPivotPattern::CenterXKey = QStringLiteral("Center/X");
+const QString TPivotPattern::CenterYKey = QStringLiteral("Center/Y");
+const QString TPivotPattern::InnerRadiusKey = QStringLiteral("InnerRadius");
+const QString TPivotPattern::ReferenceLatKey = QStringLiteral("Reference/Lat");
+const QString TPivotPattern::ReferenceLonKey = QStringLiteral("Reference/Lon");
+const QString TPivotPattern::ReferenceEastKey = QStringLiteral("Reference/East");
+const QString TPivotPattern::ReferenceNorthKey = QStringLiteral("Reference/North");
+const QString TPivotPattern::ReferenceZoneKey = QStringLiteral("Reference/Zone");
+const QString TPivotPattern::CorrectionSourceKey = QStringLiteral("CorrectionSource");
+const QString TPivotPattern::BasePositionKey = QStringLiteral("BasePoint/Position");
+const QString TPivotPattern::StateKey = QStringLiteral("State");
+
+namespace {
+
+constexpr int CorrectionSourceParam = 12571;
+constexpr float TwoPi = 6.2831855f;
+// The chords of a drawn circle stray at most this far from it.
+constexpr float CircleTolerance = 0.1f;
+// Recording fits the pivot once the track is longer than this and has enough points.
+constexpr float RecordingLength = 50.0f;
+constexpr int MinimumRecordedPoints = 10;
+constexpr int MaximumSamples = 50;
+constexpr float MinimumRadius = 1.0f;
+constexpr float MaximumRadius = 10000.0f;
+
+// 1 counter-clockwise in the plane's coordinates, −1 clockwise.
+float TravelDirection(const TWorldPoint &fromCentre, const TWorldPoint &heading)
+{
+    const TWorldPoint side = fromCentre.Perpendicular();
+    return side.x * heading.x + side.y * heading.y < 0.0f ? 1.0f : -1.0f;
+}
+
+} // namespace
+
+void TPivotPattern::SetDirection(int direction)
+{
+    if (float(direction) == m_Direction)
+        return;
+    m_Direction = float(direction);
+    m_CirclesDirty = true;
+}
+
+bool TPivotPattern::GetBasePosition(QByteArray &out) const
+{
+    out = m_BasePosition;
+    return !m_BasePosition.isEmpty();
+}
+
+int TPivotPattern::PassIndexForRadius(float radius) const
+{
+    if (m_SwathWidth < 0.01f)
+        return 0;
+    const float passes = (radius - m_InnerRadius) / m_SwathWidth;
+    return int(radius >= m_InnerRadius ? passes + 0.5f : passes - 0.5f);
+}
+
+void TPivotPattern::SetCurrentPassFromRadius(float radius)
+{
+    const int pass = PassIndexForRadius(radius);
+    if (pass != m_CurrentPass) {
+        m_CurrentPass = pass;
+        m_CirclesDirty = true;
+    }
+}
+
+int TPivotPattern::SegmentsForRadius(float radius)
+{
+    const float step = std::acos(1.0f - CircleTolerance / radius);
+    // Too small a radius has no step (NaN), too large one a step of 0.
+    if (!(step > 0.0f))
+        return 0;
+    const float segments = TwoPi / step;
+    return segments < float(INT_MAX) ? int(segments) : 0;
+}
+
+TCurve &TPivotPattern::GetCurrentPassCurve()
+{
+    if (m_CirclesDirty)
+        RebuildCircles();
+    return m_CurrentPassCurve;
+}
+
+TCurve &TPivotPattern::GetInnerPassCurve()
+{
+    if (m_CirclesDirty)
+        RebuildCircles();
+    return m_InnerPassCurve;
+}
+
+TCurve &TPivotPattern::GetOuterPassCurve()
+{
+    if (m_CirclesDirty)
+        RebuildCircles();
+    return m_OuterPassCurve;
+}
+
+void TPivotPattern::SetPattern(const TWorldPoint &centre, float innerRadius, float swathWidth)
+{
+    m_Center = centre;
+    m_DefinedCenter = centre;
+    m_SwathWidth = swathWidth;
+    m_CurrentPass = 0;
+    m_InnerRadius = innerRadius;
+    m_Offset = 0.0f;
+    m_CirclesDirty = true;
+    m_RecordedPoints.clear();
+    m_Modified = true;
+    m_State = StateDefined;
+    m_Shift = 0.0f;
+}
+
+void TPivotPattern::SetSwathWidth(float width)
+{
+    m_SwathWidth = width;
+    m_CirclesDirty = true;
+}
+
+void TPivotPattern::SetShift(float shift)
+{
+    if (m_State != StateDefined)
+        return;
+    m_InnerRadius += m_Shift - shift;
+    m_Shift = shift;
+    m_CirclesDirty = true;
+}
+
+void TPivotPattern::ApplyOffset(const TWorldPoint &position)
+{
+    m_Center += UnitDirectionBetween(m_Center, position) * (m_Offset * m_Direction);
+    m_CirclesDirty = true;
+}
+
+void TPivotPattern::Reset()
+{
+    m_CirclesDirty = true;
+    m_State = StateNone;
+    m_CurrentPass = NoPass;
+    m_Offset = 0.0f;
+    m_Shift = 0.0f;
+    m_RecordedLength = 0.0f;
+    m_Modified = true;
+}
+
+float TPivotPattern::CompensationOffset() const
+{
+    if (!m_Compensate || m_Direction == m_RecordedDirection)
+        return 0.0f;
+    return float(ActiveImplementOffset());
+}
+
+void TPivotPattern::Update(const TWorldPoint &position, const TWorldPoint &heading)
+{
+    if (m_State == StateRecording) {
+        AddRecordedPoint(position, heading);
+        return;
+    }
+    if (m_State != StateDefined)
+        return;
+
+    TWorldPoint fromCentre = position - m_Center;
+    SetDirection(int(TravelDirection(fromCentre, heading)));
+
+    // Against the recorded direction the implement works on the other side of the
+    // vehicle: the position is moved by twice its offset, along the radius.
+    const float offset = CompensationOffset();
+    if (offset != 0.0f) {
+        TWorldPoint outward = fromCentre;
+        outward.Normalize();
+        fromCentre = position + outward * (m_RecordedDirection * offset * 2.0f) - m_Center;
+    }
+
+    const float radius = fromCentre.Length();
+    const int pass = PassIndexForRadius(radius);
+    m_Offset = (radius - RadiusOfPass(pass)) * m_Direction;
+    if (pass != m_CurrentPass) {
+        m_CurrentPass = pass;
+        m_CirclesDirty = true;
+    }
+}
+
+void TPivotPattern::RebuildCircles()
+{
+    m_CurrentPassCurve.Clear();
+    m_InnerPassCurve.Clear();
+    m_OuterPassCurve.Clear();
+    m_CirclesDirty = false;
+    if (m_State != StateDefined)
+        return;
+
+    float radius = float(m_CurrentPass) * m_SwathWidth + m_InnerRadius;
+    radius -= 2.0f * CompensationOffset() * m_RecordedDirection;
+    // Without a width the pass could never reach a positive radius.
+    while (radius < 0.0f && m_SwathWidth > 0.0f) {
+        ++m_CurrentPass;
+        radius += m_SwathWidth;
+    }
+
+    const float inner = radius - m_SwathWidth;
+    const float outer = radius + m_SwathWidth;
+    auto addPoint = [&](float angle) {
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        if (radius > 0.0f)
+            m_CurrentPassCurve.AddPoint(m_Center + TWorldPoint(c * radius, s * radius));
+        if (inner > 0.0f)
+            m_InnerPassCurve.AddPoint(m_Center + TWorldPoint(c * inner, s * inner));
+        if (outer > 0.0f)
+            m_OuterPassCurve.AddPoint(m_Center + TWorldPoint(c * outer, s * outer));
+    };
+    const int segments = SegmentsForRadius(radius);
+    if (segments > 0) {
+        const float step = TwoPi / float(segments);
+        float angle = 0.0f;
+        for (int i = 0; i < segments; ++i, angle += step)
+            addPoint(angle);
+    }
+    addPoint(0.0f);
+}
+
+void TPivotPattern::StartRecording()
+{
+    m_RecordedLength = 0.0f;
+    m_RecordedPoints.clear();
+    m_State = StateRecording;
+}
+
+float TPivotPattern::AddRecordedPoint(const TWorldPoint &position, const TWorldPoint &heading)
+{
+    if (m_State != StateRecording)
+        return 0.0f;
+    m_RecordedPoints.push_back(position);
+    const std::size_t count = m_RecordedPoints.size();
+    if (count >= 2)
+        m_RecordedLength += m_RecordedPoints[count - 2].DistanceTo(m_RecordedPoints[count - 1]);
+    if (!(m_RecordedLength > RecordingLength) || count < std::size_t(MinimumRecordedPoints))
+        return 0.0f;
+    FinishRecording();
+    m_RecordedDirection = TravelDirection(position - m_Center, heading);
+    return m_RecordedDirection;
+}
+
+bool TPivotPattern::FinishRecording()
+{
+    if (m_State != StateRecording)
+        return false;
+    const int count = int(m_RecordedPoints.size());
+    if (count < MinimumRecordedPoints) {
+        m_State = StateNone;
+        return false;
+    }
+    const int samples = count <= MaximumSamples ? count : MaximumSamples;
+    std::vector<TWorldPoint> sampled(samples);
+    for (int i = 0; i < samples; ++i)
+        sampled[i] = m_RecordedPoints[(i * count) / samples];
+
+    TWorldPoint centre;
+    float radius = 0.0f;
+    if (!FitCircle(sampled.data(), samples, centre, radius)) {
+        m_State = StateNone;
+        return false;
+    }
+    SetPattern(centre, radius, m_SwathWidth);
+    m_Modified = true;
+    const bool confirmed = VerdaControllerPtr && VerdaControllerPtr->SendPivotToSteering(centre, GetInnerPassRadius());
+    if (!confirmed)
+        Reset();
+    return true;
+}
+
+bool TPivotPattern::FitCircle(const TWorldPoint *points, int count, TWorldPoint &centre, float &radius)
+{
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double sumRadius = 0.0;
+    int circles = 0;
+    for (int i = 0; i < count - 2; ++i) {
+        for (int j = i + 1; j < count - 1; ++j) {
+            for (int k = j + 2; k < count; ++k) {
+                TWorldPoint c;
+                float r = 0.0f;
+                if (!CircleThroughPoints(points[k], points[j], points[i], c, r))
+                    continue;
+                sumX += c.x;
+                sumY += c.y;
+                sumRadius += r;
+                ++circles;
+            }
+        }
+    }
+    if (circles == 0)
+        return false;
+    centre = TWorldPoint(float(sumX / circles), float(sumY / circles));
+    radius = float(sumRadius / circles);
+    return radius >= MinimumRadius && radius <= MaximumRadius;
+}
+
+bool CircleThroughPoints(const TWorldPoint &p1, const TWorldPoint &p2, const TWorldPoint &p3, TWorldPoint &centre,
+                         float &radius)
+{
+    const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, x3 = p3.x, y3 = p3.y;
+    const double d = x1 * (y3 - y2) + x2 * (y1 - y3) + x3 * (y2 - y1);
+    const double e = y3 * (x2 - x1) + y2 * (x1 - x3) + y1 * (x3 - x2);
+    if (d == 0.0 || e == 0.0)
+        return false;
+    const double a = x1 * x1 + y1 * y1;
+    const double b = x2 * x2 + y2 * y2;
+    const double c = x3 * x3 + y3 * y3;
+    centre.x = float(((y3 - y2) * a + (y1 - y3) * b + (y2 - y1) * c) / d * 0.5);
+    centre.y = float(((x3 - x2) * a + (x1 - x3) * b + (x2 - x1) * c) / e * 0.5);
+    radius = p1.DistanceTo(centre);
+    return true;
+}
+
+void TPivotPattern::UpdateBasePosition()
+{
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->SendGuidelineToReceiver(m_BasePosition);
+}
+
+bool TPivotPattern::Save(const QString &file)
+{
+    if (!m_Modified)
+        return false;
+    MakeFileFolder(file);
+    const TGPSReferenceData reference = TGPSInfoProxy().GetReferenceData();
+    double east = 0.0;
+    double north = 0.0;
+    int zone = 0;
+    TGeographicPoint(reference.Latitude, reference.Longitude, reference.Height).ToUTM(east, north, zone);
+    UpdateBasePosition();
+
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(CenterXKey, double(m_Center.x));
+    settings.setValue(CenterYKey, double(m_Center.y));
+    settings.setValue(InnerRadiusKey, double(m_InnerRadius));
+    settings.setValue(ReferenceLatKey, reference.Latitude);
+    settings.setValue(ReferenceLonKey, reference.Longitude);
+    settings.setValue(ReferenceEastKey, east);
+    settings.setValue(ReferenceNorthKey, north);
+    settings.setValue(ReferenceZoneKey, zone);
+    settings.setValue(CorrectionSourceKey, ConfigManager->GetParam(EParamID(CorrectionSourceParam)).toInt());
+    settings.setValue(BasePositionKey, m_BasePosition);
+    settings.setValue(StateKey, m_State);
+    // A pivot that could not be written stays modified, so that the next save tries again.
+    if (!FlushSettings(settings))
+        return false;
+    m_Modified = false;
+    return true;
+}
+
+bool TPivotPattern::SaveWithShift(const QString &file)
+{
+    m_Modified = true;
+    const bool saved = Save(file);
+    m_Shift = 0.0f;
+    return saved;
+}
+
+bool TPivotPattern::Load(const QString &file)
+{
+    m_State = StateNone;
+    m_Shift = 0.0f;
+    QSettings settings(file, QSettings::IniFormat);
+    bool loaded = false;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (settings.contains(StateKey)) {
+        m_State = settings.value(StateKey).toInt();
+        if (m_State == StateDefined) {
+            m_CorrectionSource = settings.value(CorrectionSourceKey, 0).toInt();
+            m_BasePosition = settings.value(BasePositionKey, QByteArray()).toByteArray();
+            if (ReadReference(settings, latitude, longitude)) {
+                // The centre was stored in the frame of the file's origin; carry it into
+                // the current one.
+                const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+                const TGeographicPoint fileOrigin(latitude, longitude, reference.height);
+                const TWorldPoint stored(settings.value(CenterXKey).toFloat(), settings.value(CenterYKey).toFloat());
+                const TWorldPoint centre = GeoToLocal(LocalToGeo(stored, fileOrigin), reference);
+                SetPattern(centre, settings.value(InnerRadiusKey).toFloat(),
+                           TGlobalVehImplementState().GetWorkingWidth());
+                loaded = true;
+            }
+        }
+    }
+    m_Modified = false;
+    return loaded;
+}
+
+bool TPivotPattern::ReadReference(QSettings &settings, double &latitude, double &longitude)
+{
+    if (settings.contains(ReferenceLatKey)) {
+        latitude = settings.value(ReferenceLatKey).toDouble();
+        longitude = settings.value(ReferenceLonKey).toDouble();
+        return true;
+    }
+    if (!settings.contains(ReferenceEastKey))
+        return false;
+    const double east = settings.value(ReferenceEastKey).toDouble();
+    const double north = settings.value(ReferenceNorthKey).toDouble();
+    const int zone = settings.value(ReferenceZoneKey, 0).toInt();
+    if (zone == 0)
+        return false;
+    const TGeographicPoint point = TGeographicPoint::FromUTM(east, north, zone);
+    latitude = point.latitude;
+    longitude = point.longitude;
+    return true;
+}
+
+bool TPivotPattern::ReadReference(const QString &file, double &latitude, double &longitude)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    return ReadReference(settings, latitude, longitude);
+}
+
+bool TPivotPattern::WriteFile(const QString &file, double latitude, double longitude, float innerRadius)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(CenterXKey, 0.0);
+    settings.setValue(CenterYKey, 0.0);
+    settings.setValue(InnerRadiusKey, double(innerRadius));
+    settings.setValue(ReferenceLatKey, latitude);
+    settings.setValue(ReferenceLonKey, longitude);
+    settings.setValue(StateKey, int(StateDefined));
+    return FlushSettings(settings);
+}

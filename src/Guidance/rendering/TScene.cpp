@@ -1,0 +1,3 @@
+#include "TScene.h"
+
+TScene::TScene(int width, int height) : m_Surface(width, height, true) {}

@@ -1,0 +1,435 @@
+#include "LocalPlaneConversion.h"
+#include "PatternTestSupport.h"
+#include "TPivotPattern.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const TGeographicPoint Reference(-36.7, 144.3, 210.0);
+
+// Counts the segments of a curve and the largest distance of its points from a circle.
+class TCircleCheck : public TWorldVisitor<TInterval<TWorldPoint> >
+{
+public:
+    TCircleCheck(const TWorldPoint &centre, float radius) : m_Centre(centre), m_Radius(radius) {}
+
+    void Visit(const TInterval<TWorldPoint> *run) override
+    {
+        segments += run->points.count - 1;
+        for (auto *node = run->points.head; node != nullptr; node = node->next)
+            worstError = std::max(worstError, std::fabs(node->value.DistanceTo(m_Centre) - m_Radius));
+    }
+
+    int segments = 0;
+    float worstError = 0.0f;
+
+private:
+    TWorldPoint m_Centre;
+    float m_Radius;
+};
+
+class TCellRuns : public TWorldVisitor<TCell<TWorldPoint> >
+{
+public:
+    explicit TCellRuns(TCircleCheck &check) : m_Check(check) {}
+    void Visit(const TCell<TWorldPoint> *cell) override { cell->VisitIntervals(m_Check); }
+
+private:
+    TCircleCheck &m_Check;
+};
+
+TCircleCheck Check(const TCurve &curve, const TWorldPoint &centre, float radius)
+{
+    TCircleCheck check(centre, radius);
+    TCellRuns runs(check);
+    curve.VisitAllCells(runs);
+    return check;
+}
+
+TWorldPoint OnCircle(const TWorldPoint &centre, float radius, float angle)
+{
+    return centre + TWorldPoint(radius * std::cos(angle), radius * std::sin(angle));
+}
+
+class TPivotPatternTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Env.SetReference(Reference.latitude, Reference.longitude, Reference.height);
+        // Working width of boom 0: 24 m wide, no overlap.
+        m_Env.SetParam(72, 0);
+        m_Env.SetParam(12, 24.0);
+        m_Env.SetParam(18, 0.0);
+    }
+
+    QString FilePath(const QString &name) const { return m_Dir.path() + QLatin1Char('/') + name; }
+
+    TPatternEnvironment m_Env;
+    QTemporaryDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(TPivotPatternTest, PassIndexRoundsHalfAwayFromZero)
+{
+    struct TCase {
+        float width;
+        float radius;
+        int pass;
+    };
+    const TCase cases[] = {
+        {10, 34.9f, 1}, {10, 35, 2}, {10, 20, 0}, {10, 15, -1}, {10, 14.9f, -1}, {10, 5, -2},
+        {10, 0, -2},    {0.005f, 500, 0}, {0.01f, 20.02f, 2},
+    };
+    for (const TCase &c : cases) {
+        TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(0, 0), 20.0f, c.width);
+        EXPECT_EQ(pivot.PassIndexForRadius(c.radius), c.pass) << c.width << " " << c.radius;
+    }
+}
+
+TEST_F(TPivotPatternTest, CirclesAreDrawnWithChordsWithinTenCentimetres)
+{
+    struct TCase {
+        float radius;
+        int segments;
+    };
+    const TCase cases[] = {{100, 140}, {1000, 444}, {0.05f, 2}, {0.04f, 0}, {0, 0}, {-5, 0}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(TPivotPattern::SegmentsForRadius(c.radius), c.segments) << c.radius;
+
+    TPivotPattern pivot;
+    const TWorldPoint centre(300, -200);
+    pivot.SetPattern(centre, 100.0f, 10.0f);
+    // Every circle takes the step of the current one, closed at its start.
+    for (auto getter : {&TPivotPattern::GetCurrentPassCurve, &TPivotPattern::GetInnerPassCurve,
+                        &TPivotPattern::GetOuterPassCurve}) {
+        const float radius = getter == &TPivotPattern::GetCurrentPassCurve ? 100.0f
+                             : getter == &TPivotPattern::GetInnerPassCurve ? 90.0f
+                                                                           : 110.0f;
+        const TCircleCheck check = Check((pivot.*getter)(), centre, radius);
+        EXPECT_EQ(check.segments, 140) << radius;
+        EXPECT_LT(check.worstError, 1e-3f) << radius;
+    }
+}
+
+TEST_F(TPivotPatternTest, CirclesOnlyForPositiveRadius)
+{
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 5.0f, 10.0f);
+    EXPECT_EQ(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 5.0f).segments,
+              TPivotPattern::SegmentsForRadius(5.0f));
+    EXPECT_FALSE(pivot.GetInnerPassCurve().GetBounds().IsValid());
+    EXPECT_TRUE(pivot.GetOuterPassCurve().GetBounds().IsValid());
+
+    // Not defined: no circles at all.
+    pivot.Reset();
+    EXPECT_FALSE(pivot.GetCurrentPassCurve().GetBounds().IsValid());
+    EXPECT_FALSE(pivot.GetOuterPassCurve().GetBounds().IsValid());
+}
+
+TEST_F(TPivotPatternTest, NegativeFirstRadiusRaisesThePass)
+{
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), -25.0f, 10.0f);
+    EXPECT_EQ(pivot.GetCurrentPass(), 0);
+    const TCircleCheck check = Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 5.0f);
+    EXPECT_EQ(pivot.GetCurrentPass(), 3);
+    EXPECT_LT(check.worstError, 1e-3f);
+
+    // Without a width the pass cannot be raised; nothing is drawn, nothing hangs.
+    pivot.SetSwathWidth(0.0f);
+    EXPECT_FALSE(pivot.GetCurrentPassCurve().GetBounds().IsValid());
+}
+
+TEST_F(TPivotPatternTest, UpdateFindsDirectionPassAndOffset)
+{
+    m_Env.SetImplementOffset(1.5);
+    struct TCase {
+        TWorldPoint heading;
+        bool compensate;
+        int direction;
+        int pass;
+        float offset;
+        float drawnRadius;
+    };
+    // At (105, 0) around (0, 0), inner radius 100, width 10; recorded counter-clockwise.
+    const TCase cases[] = {
+        {{0, 1}, true, 1, 1, -5.0f, 110.0f},
+        {{0, -1}, true, -1, 1, 2.0f, 107.0f},
+        {{0, -1}, false, -1, 1, 5.0f, 110.0f},
+    };
+    for (const TCase &c : cases) {
+        TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+        pivot.SetCompensationOff(!c.compensate);
+        pivot.Update(TWorldPoint(105, 0), c.heading);
+        EXPECT_EQ(pivot.GetDirection(), c.direction);
+        EXPECT_EQ(pivot.GetCurrentPass(), c.pass);
+        EXPECT_NEAR(pivot.GetOffset(), c.offset, 1e-3f);
+        EXPECT_LT(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), c.drawnRadius).worstError, 1e-3f)
+            << c.drawnRadius;
+    }
+}
+
+TEST_F(TPivotPatternTest, SkipToLinePutsThePositionOnThePass)
+{
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+    pivot.Update(TWorldPoint(105, 0), TWorldPoint(0, 1));
+    pivot.ApplyOffset(TWorldPoint(105, 0));
+    EXPECT_NEAR(pivot.GetCenter().x, -5.0f, 1e-3f);
+    EXPECT_NEAR(pivot.GetCenterDisplacement(), 5.0f, 1e-3f);
+    pivot.Update(TWorldPoint(105, 0), TWorldPoint(0, 1));
+    EXPECT_NEAR(pivot.GetOffset(), 0.0f, 1e-3f);
+    EXPECT_EQ(pivot.GetCurrentPass(), 1);
+}
+
+TEST_F(TPivotPatternTest, ShiftMovesEveryPassInward)
+{
+    TPivotPattern pivot;
+    pivot.SetShift(3.0f);
+    EXPECT_EQ(pivot.GetShift(), 0.0f);
+    pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+    pivot.SetShift(2.0f);
+    pivot.SetShift(5.0f);
+    EXPECT_EQ(pivot.GetInnerPassRadius(), 95.0f);
+    EXPECT_EQ(pivot.GetShift(), 5.0f);
+    EXPECT_LT(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 95.0f).worstError, 1e-3f);
+}
+
+TEST_F(TPivotPatternTest, CircleThroughThreePointsAndCollinearPoints)
+{
+    TWorldPoint centre;
+    float radius = 0.0f;
+    ASSERT_TRUE(CircleThroughPoints(TWorldPoint(10, 0), TWorldPoint(0, 10), TWorldPoint(-10, 0), centre, radius));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(radius, 10.0f, 1e-4f);
+    EXPECT_FALSE(CircleThroughPoints(TWorldPoint(0, 0), TWorldPoint(1, 1), TWorldPoint(2, 2), centre, radius));
+    EXPECT_FALSE(CircleThroughPoints(TWorldPoint(0, 5), TWorldPoint(3, 5), TWorldPoint(9, 5), centre, radius));
+
+    const std::vector<TWorldPoint> line {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}};
+    EXPECT_FALSE(TPivotPattern::FitCircle(line.data(), int(line.size()), centre, radius));
+}
+
+TEST_F(TPivotPatternTest, FitAcceptsRadiiFromOneToTenThousandMetres)
+{
+    struct TCase {
+        float radius;
+        bool fitted;
+    };
+    const TCase cases[] = {{0.5f, false}, {1.5f, true}, {5000.0f, true}, {20000.0f, false}};
+    for (const TCase &c : cases) {
+        std::vector<TWorldPoint> points;
+        for (int i = 0; i < 12; ++i)
+            points.push_back(OnCircle(TWorldPoint(0, 0), c.radius, 0.25f * float(i)));
+        TWorldPoint centre;
+        float radius = 0.0f;
+        EXPECT_EQ(TPivotPattern::FitCircle(points.data(), int(points.size()), centre, radius), c.fitted)
+            << c.radius;
+        EXPECT_NEAR(radius, c.radius, c.radius * 1e-3f);
+    }
+}
+
+TEST_F(TPivotPatternTest, RecordingNeedsTenPoints)
+{
+    TPivotPattern pivot;
+    pivot.StartRecording();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(pivot.AddRecordedPoint(OnCircle(TWorldPoint(0, 0), 30.0f, 0.02f * float(i)), TWorldPoint(0, 1)),
+                  0.0f);
+    EXPECT_FALSE(pivot.FinishRecording());
+    EXPECT_EQ(pivot.GetState(), TPivotPattern::StateNone);
+    EXPECT_EQ(pivot.AddRecordedPoint(TWorldPoint(0, 0), TWorldPoint(0, 1)), 0.0f);
+}
+
+TEST_F(TPivotPatternTest, RecordingSamplesFiftyOfSixtyPoints)
+{
+    // The points 5, 11, 17 … are not sampled: placed off the circle they change nothing.
+    const TWorldPoint centre(200, -100);
+    TPivotPattern pivot;
+    pivot.StartRecording();
+    for (int i = 0; i < 60; ++i) {
+        const float radius = i % 6 == 5 ? 30.5f : 30.0f;
+        ASSERT_EQ(pivot.AddRecordedPoint(OnCircle(centre, radius, 0.015f * float(i)), TWorldPoint(0, 1)), 0.0f);
+    }
+    ASSERT_TRUE(pivot.FinishRecording());
+    // No steering link confirms the pivot, so it is reset but keeps its geometry.
+    EXPECT_EQ(pivot.GetState(), TPivotPattern::StateNone);
+    EXPECT_TRUE(pivot.IsModified());
+    EXPECT_NEAR(pivot.GetCenter().x, centre.x, 0.01f);
+    EXPECT_NEAR(pivot.GetCenter().y, centre.y, 0.01f);
+    EXPECT_NEAR(pivot.GetInnerPassRadius(), 30.0f, 0.01f);
+}
+
+TEST_F(TPivotPatternTest, RecordingFinishesOnceTheTrackIsLongEnough)
+{
+    struct TCase {
+        float step; // radians between points on a 30 m circle
+        float direction;
+        int points;
+    };
+    // 5 m apart: the eleventh segment passes 50 m. 0.5 m apart: 101 points.
+    const TCase cases[] = {{1.0f / 6.0f, 1.0f, 12}, {-1.0f / 6.0f, -1.0f, 12}, {1.0f / 60.0f, 1.0f, 102}};
+    for (const TCase &c : cases) {
+        TPivotPattern pivot;
+        pivot.StartRecording();
+        float answer = 0.0f;
+        int added = 0;
+        while (answer == 0.0f && added < 200) {
+            const float angle = c.step * float(added++);
+            const TWorldPoint heading(-std::sin(angle) * (c.step > 0 ? 1.0f : -1.0f),
+                                      std::cos(angle) * (c.step > 0 ? 1.0f : -1.0f));
+            answer = pivot.AddRecordedPoint(OnCircle(TWorldPoint(0, 0), 30.0f, angle), heading);
+        }
+        EXPECT_EQ(answer, c.direction) << c.step;
+        EXPECT_EQ(added, c.points) << c.step;
+        EXPECT_NEAR(pivot.GetInnerPassRadius(), 30.0f, 0.01f);
+    }
+}
+
+TEST_F(TPivotPatternTest, SavedPivotLoadsIntoAFreshPattern)
+{
+    m_Env.SetParam(12571, 9);
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(100, -200), 150.0f, 10.0f);
+    const QString file = FilePath(QStringLiteral("pivots/west/pivot.ini"));
+    ASSERT_TRUE(pivot.Save(file));
+    EXPECT_FALSE(pivot.Save(file));
+
+    QSettings stored(file, QSettings::IniFormat);
+    EXPECT_EQ(stored.value(TPivotPattern::ReferenceLatKey).toDouble(), Reference.latitude);
+    EXPECT_EQ(stored.value(TPivotPattern::ReferenceZoneKey).toInt(), 55);
+    EXPECT_EQ(stored.value(TPivotPattern::CorrectionSourceKey).toInt(), 9);
+    EXPECT_EQ(stored.value(TPivotPattern::StateKey).toInt(), 2);
+
+    TPivotPattern loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    EXPECT_EQ(loaded.GetState(), TPivotPattern::StateDefined);
+    EXPECT_FALSE(loaded.IsModified());
+    EXPECT_EQ(loaded.GetCorrectionSource(), 9);
+    EXPECT_NEAR(loaded.GetCenter().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(loaded.GetCenter().y, -200.0f, 1e-3f);
+    EXPECT_EQ(loaded.GetInnerPassRadius(), 150.0f);
+    // The width is the implement's, not the stored pivot's.
+    EXPECT_EQ(loaded.GetSwathWidth(), 24.0f);
+    EXPECT_EQ(loaded.GetCurrentPass(), 0);
+    EXPECT_FALSE(loaded.Save(file));
+}
+
+TEST_F(TPivotPatternTest, LoadInAnotherFrameKeepsTheGeodeticCentre)
+{
+    TPivotPattern pivot;
+    const TWorldPoint centre(100, -200);
+    pivot.SetPattern(centre, 150.0f, 10.0f);
+    const QString file = FilePath(QStringLiteral("pivot.ini"));
+    ASSERT_TRUE(pivot.Save(file));
+    const TGeographicPoint geodetic = LocalToGeo(centre, Reference);
+
+    // The next day the frame starts 1.2 km north-east of the old one.
+    const TGeographicPoint moved = LocalToGeo(TWorldPoint(800, -900), Reference);
+    m_Env.SetReference(moved.latitude, moved.longitude, Reference.height);
+    TPivotPattern loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    const TGeographicPoint again =
+        LocalToGeo(loaded.GetCenter(), TGeographicPoint(moved.latitude, moved.longitude, Reference.height));
+    // The two tangent planes are not parallel: the plane coordinates move by a few cm.
+    EXPECT_NEAR(loaded.GetCenter().x, -700.0f, 0.1f);
+    EXPECT_NEAR(loaded.GetCenter().y, 700.0f, 0.1f);
+    EXPECT_NEAR(again.DistanceTo(geodetic), 0.0, 0.01);
+}
+
+TEST_F(TPivotPatternTest, ReferenceFromLatitudeOrUtm)
+{
+    double east = 0.0, north = 0.0;
+    int zone = 0;
+    Reference.ToUTM(east, north, zone);
+    struct TCase {
+        const char *name;
+        bool withLatitude;
+        int zone;
+        bool found;
+    };
+    const TCase cases[] = {
+        {"latitude", true, 0, true}, {"utm", false, zone, true}, {"zone 0", false, 0, false}};
+    for (const TCase &c : cases) {
+        const QString file = FilePath(QString::fromLatin1(c.name) + QStringLiteral(".ini"));
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue(TPivotPattern::StateKey, 2);
+            settings.setValue(TPivotPattern::CenterXKey, 10.0);
+            settings.setValue(TPivotPattern::CenterYKey, 20.0);
+            settings.setValue(TPivotPattern::InnerRadiusKey, 40.0);
+            if (c.withLatitude) {
+                settings.setValue(TPivotPattern::ReferenceLatKey, Reference.latitude);
+                settings.setValue(TPivotPattern::ReferenceLonKey, Reference.longitude);
+            }
+            settings.setValue(TPivotPattern::ReferenceEastKey, east);
+            settings.setValue(TPivotPattern::ReferenceNorthKey, north);
+            settings.setValue(TPivotPattern::ReferenceZoneKey, c.zone);
+        }
+        double lat = 0.0, lon = 0.0;
+        EXPECT_EQ(TPivotPattern::ReadReference(file, lat, lon), c.found) << c.name;
+        TPivotPattern pivot;
+        EXPECT_EQ(pivot.Load(file), c.found) << c.name;
+        // The state is what the file says even when the pivot could not be placed.
+        EXPECT_EQ(pivot.GetState(), 2) << c.name;
+        EXPECT_FALSE(pivot.IsModified());
+        if (c.found) {
+            EXPECT_NEAR(lat, Reference.latitude, 1e-8) << c.name;
+            EXPECT_NEAR(lon, Reference.longitude, 1e-8) << c.name;
+            EXPECT_NEAR(pivot.GetCenter().x, 10.0f, 0.01f) << c.name;
+            EXPECT_NEAR(pivot.GetCenter().y, 20.0f, 0.01f) << c.name;
+        }
+    }
+}
+
+TEST_F(TPivotPatternTest, UndefinedOrIncompleteFilesLoadNothing)
+{
+    TPivotPattern none;
+    none.Reset();
+    const QString file = FilePath(QStringLiteral("none.ini"));
+    ASSERT_TRUE(none.Save(file));
+    TPivotPattern loaded;
+    EXPECT_FALSE(loaded.Load(file));
+    EXPECT_EQ(loaded.GetState(), TPivotPattern::StateNone);
+
+    EXPECT_FALSE(loaded.Load(FilePath(QStringLiteral("missing.ini"))));
+    EXPECT_FALSE(loaded.IsModified());
+}
+
+TEST_F(TPivotPatternTest, WrittenGeodeticCentreLoadsAtItsPlace)
+{
+    const TGeographicPoint centre = LocalToGeo(TWorldPoint(-300, 400), Reference);
+    const QString file = FilePath(QStringLiteral("import.ini"));
+    ASSERT_TRUE(TPivotPattern::WriteFile(file, centre.latitude, centre.longitude, 60.0f));
+    TPivotPattern pivot;
+    ASSERT_TRUE(pivot.Load(file));
+    EXPECT_NEAR(pivot.GetCenter().x, -300.0f, 0.01f);
+    EXPECT_NEAR(pivot.GetCenter().y, 400.0f, 0.01f);
+    EXPECT_EQ(pivot.GetInnerPassRadius(), 60.0f);
+    EXPECT_EQ(pivot.GetCorrectionSource(), 0);
+}
+
+TEST_F(TPivotPatternTest, SaveWithShiftStoresTheShiftedRadius)
+{
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+    pivot.SetShift(4.0f);
+    const QString file = FilePath(QStringLiteral("pivot.ini"));
+    ASSERT_TRUE(pivot.Save(file));
+    ASSERT_TRUE(pivot.SaveWithShift(file));
+    EXPECT_EQ(pivot.GetShift(), 0.0f);
+    TPivotPattern loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    EXPECT_EQ(loaded.GetInnerPassRadius(), 96.0f);
+}
