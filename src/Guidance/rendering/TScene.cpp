@@ -1,0 +1,5 @@
+#include "TScene.h"
+
+TScene::TScene(int width, int height, bool doubleBuffered) : m_Surface(width, height, doubleBuffered)
+{
+}
