@@ -1,13 +1,13 @@
 #ifndef TDELEGATE_H
 #define TDELEGATE_H
 
-// A callback that receives one value, typically a strip of points to draw, and answers
-// how much it did with it.
+// A callback that receives one value by reference, typically a strip of points that it
+// projects into the strip's own screen points and draws, and answers how much it did.
 template <typename T>
 class TDelegate
 {
 public:
-    virtual int Invoke(const T &value) = 0;
+    virtual int Invoke(T &value) = 0;
     virtual ~TDelegate() = default;
 };
 
@@ -17,11 +17,11 @@ template <typename C, typename T>
 class TTypedDelegate : public TDelegate<T>
 {
 public:
-    typedef int (C::*TMember)(const T &);
+    typedef int (C::*TMember)(T &);
 
     TTypedDelegate(C *receiver, TMember member) : m_Receiver(receiver), m_Member(member) {}
 
-    int Invoke(const T &value) override { return (m_Receiver->*m_Member)(value); }
+    int Invoke(T &value) override { return (m_Receiver->*m_Member)(value); }
 
 private:
     C *m_Receiver;

@@ -1,5 +1,3 @@
 #include "TScene.h"
 
-TScene::TScene(int width, int height, bool doubleBuffered) : m_Surface(width, height, doubleBuffered)
-{
-}
+TScene::TScene(int width, int height) : m_Surface(width, height, true) {}

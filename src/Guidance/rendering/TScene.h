@@ -4,12 +4,13 @@
 #include "TRenderSurface.h"
 #include "TView.h"
 
-// One rendering target with its camera. The scene owns its view and surface; layers
-// hold plain pointers to them for as long as the scene lives.
+// One map picture: the camera that maps the field plane to pixels and the surface the
+// picture is drawn on, of the same size.
 class TScene
 {
 public:
-    TScene(int width, int height, bool doubleBuffered);
+    TScene(int width, int height);
+    virtual ~TScene() = default;
 
     TScene(const TScene &) = delete;
     TScene &operator=(const TScene &) = delete;
