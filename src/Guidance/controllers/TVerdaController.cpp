@@ -75,3 +75,15 @@ bool TVerdaController::IsReverse(bool toggleAllowed)
     Q_UNUSED(toggleAllowed)
     return false;
 }
+
+int TVerdaController::SendGuidelineToReceiver(QByteArray &)
+{
+    // None of the links the console has yet knows a base position.
+    return 0;
+}
+
+bool TVerdaController::SendPivotToSteering(const TWorldPoint &, double)
+{
+    // No steering link takes a pivot yet.
+    return false;
+}

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+class QByteArray;
+class TWorldPoint;
+
 #include <atomic>
 
 class TAlarmManager;
@@ -41,6 +44,15 @@ public:
     // Whether the vehicle drives in reverse, as the GPS information stores it with each
     // record.
     bool IsReverse(bool toggleAllowed);
+
+    // Lets the active receiver or steering link fill in the name of the correction base
+    // position the vehicle works against; answers the link's result, 0 without a link
+    // that knows one (the bytes then stay as they were).
+    int SendGuidelineToReceiver(QByteArray &basePosition);
+
+    // Hands a recorded pivot to the steering link and answers whether the link took it;
+    // false without a steering link.
+    bool SendPivotToSteering(const TWorldPoint &centre, double radius);
 
     TConnection *m_receiverConnection = nullptr;
     TGPSAPI *m_gpsAPI = nullptr;
