@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -167,6 +168,40 @@ TEST_F(TCurvePatternTest, LookAheadSegmentWalksInTheStoredDirection)
         EXPECT_FLOAT_EQ(segment.End().y, c.endY);
     }
     EXPECT_TRUE(pattern.GetLookAheadSegment({{5, 5}}) == TSegment());
+}
+
+TEST_F(TCurvePatternTest, DrivingBesideARecordedArcFollowsTheNeighbouringPass)
+{
+    // Record a quarter circle of 200 m radius about the origin at one position a metre,
+    // then drive beside it and compare with the distance to the ideal offset arc.
+    const double radius = 200.0;
+    const auto along = [](double r, double angle) {
+        return TWorldPoint(float(r * std::cos(angle)), float(r * std::sin(angle)));
+    };
+    const auto tangent = [](double angle) { return TWorldPoint(float(-std::sin(angle)), float(std::cos(angle))); };
+    TCurvePattern pattern;
+    pattern.SetRecording(true);
+    for (double s = 0.0; s <= radius * 1.5708; s += 1.0)
+        pattern.Update(along(radius, s / radius), {}, tangent(s / radius));
+    pattern.SetRecording(false);
+    ASSERT_EQ(pattern.GetPieceCount(), 2);
+
+    struct Case
+    {
+        double driven;
+        double line;
+    };
+    for (const Case &c : std::vector<Case>{{209.0, 210.0}, {188.0, 190.0}, {213.0, 210.0}}) {
+        for (double degrees : {20.0, 45.0, 70.0}) {
+            SCOPED_TRACE(testing::Message() << c.driven << " m at " << degrees << " degrees");
+            const double angle = degrees * 3.14159265358979 / 180.0;
+            pattern.Update(along(c.driven, angle), {}, tangent(angle));
+            ASSERT_TRUE(pattern.HasCurrentPiece());
+            EXPECT_FLOAT_EQ(std::fabs(pattern.GetLineOffset()), 10.0f);
+            pattern.BuildGuidanceLine();
+            EXPECT_NEAR(std::fabs(pattern.GetSignedDistance()), std::fabs(c.driven - c.line), 0.3);
+        }
+    }
 }
 
 TEST(TCurvePatternStaticTest, IndexAtDistanceAndWidenedWindow)
