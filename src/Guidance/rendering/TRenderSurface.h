@@ -30,7 +30,7 @@ class TRenderSurface
 public:
     // A single-buffered surface renders one frame, swaps once and is then read.
     TRenderSurface(int width, int height, bool doubleBuffered);
-    ~TRenderSurface();
+    virtual ~TRenderSurface();
 
     TRenderSurface(const TRenderSurface &) = delete;
     TRenderSurface &operator=(const TRenderSurface &) = delete;
@@ -58,7 +58,8 @@ public:
 
     // With antialiasSteep the line is smoothed only when it is neither horizontal nor
     // vertical within a pixel; the antialiasing hint is off afterwards either way.
-    void DrawLine(const QPointF &a, const QPointF &b, bool antialiasSteep);
+    // Virtual so that a test surface can see which lines a drawing routine asks for.
+    virtual void DrawLine(const QPointF &a, const QPointF &b, bool antialiasSteep);
     void DrawThickLine(const QPointF &a, const QPointF &b, bool antialias, double width);
     void DrawDashedLine(const QPointF &a, const QPointF &b, bool antialias, double width);
     void DrawPolygonOutline(const QColor &colour, int width, const QPointF *points, int count, bool antialias);
