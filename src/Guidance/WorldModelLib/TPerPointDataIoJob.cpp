@@ -1,7 +1,7 @@
 #include "TPerPointDataIoJob.h"
 
 #include "PerPointDataMapping.h"
-#include "TBrandSpecifics.h"
+#include "FeatureQueries.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
@@ -18,7 +18,9 @@ namespace {
 const std::string &FileSoftwareVersion()
 {
     static const std::string version = [] {
-        const QByteArray text = TBrandSpecifics().GetSoftwareVersionBeautified().toUtf8();
+        const TAppFeatures *features = GetAppFeatures();
+        const QByteArray text =
+            features ? features->GetBrandSpecifics()->GetSoftwareVersionBeautified().toUtf8() : QByteArray();
         return std::string(text.constData(), static_cast<size_t>(text.size()));
     }();
     return version;

@@ -1,6 +1,6 @@
+#include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
 #include "PpdTestFile.h"
-#include "TBrandSpecifics.h"
 #include "TPerPointDataIoJob.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
@@ -23,7 +23,8 @@ using PpdTestFile::Points;
 
 namespace {
 
-// A writer on a job file in a folder of its own, and the user log it reports to.
+// A writer on a job file in a folder of its own, the user log it reports to and the
+// feature set it takes the software version from.
 class TPerPointDataIoJobTest : public ::testing::Test
 {
 protected:
@@ -33,9 +34,14 @@ protected:
         ASSERT_TRUE(QDir(m_Dir.path()).mkdir("Job1"));
         m_Path = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::PbzExtension);
         UserLogAccessorPtr = &m_Log;
+        SetAppFeatures(&m_Features);
     }
 
-    void TearDown() override { UserLogAccessorPtr = nullptr; }
+    void TearDown() override
+    {
+        SetAppFeatures(nullptr);
+        UserLogAccessorPtr = nullptr;
+    }
 
     // The n-th point of a drive: a little further on each time.
     static SJobPerPointData PointAt(int n)
@@ -52,6 +58,7 @@ protected:
     QTemporaryDir m_Dir;
     QString m_Path;
     TUserLogAccessor m_Log;
+    TAppFeatures m_Features;
     TPerPointDataIoJob m_Io;
 };
 
@@ -83,7 +90,8 @@ TEST_F(TPerPointDataIoJobTest, NewFileBeginsWithTheMagicAndAPeriodsFirstElement)
     EXPECT_EQ(file.members.members[0].left(5).toHex(' '), QByteArray("b9 af 8a 9d 05"));
     const PbfJobPpdFileElement &element = file.elements[0];
     EXPECT_EQ(element.version(), 2u);
-    EXPECT_EQ(QString::fromStdString(element.pellmar_version()), TBrandSpecifics().GetSoftwareVersionBeautified());
+    EXPECT_EQ(QString::fromStdString(element.pellmar_version()),
+              m_Features.GetBrandSpecifics()->GetSoftwareVersionBeautified());
     EXPECT_FALSE(element.pellmar_version().empty());
     EXPECT_EQ(element.initial_setup().job_notes(), "North field");
     ASSERT_EQ(element.ppd_or_change_setup_size(), 2);

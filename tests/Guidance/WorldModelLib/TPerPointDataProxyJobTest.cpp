@@ -1,3 +1,4 @@
+#include "FeatureQueries.h"
 #include "PpdTestFile.h"
 #include "TPerPointDataJob.h"
 #include "TPerPointDataProxyJob.h"
@@ -35,10 +36,12 @@ protected:
         ASSERT_TRUE(QDir(m_Drive.path()).mkpath("Jobs/Wheat"));
         ASSERT_TRUE(QDir(m_Drive.path()).mkpath("Jobs/Barley"));
         ActivateJob("Wheat");
+        SetAppFeatures(&m_Features);
     }
 
     void TearDown() override
     {
+        SetAppFeatures(nullptr);
         TPerPointDataProxyJob().Close(true);
         TSystemSettingsProxy().SetActiveJobFolder(QString());
     }
@@ -68,6 +71,7 @@ protected:
     }
 
     QTemporaryDir m_Drive;
+    TAppFeatures m_Features;
 };
 
 } // namespace
