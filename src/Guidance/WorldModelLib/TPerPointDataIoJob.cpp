@@ -1,7 +1,7 @@
 #include "TPerPointDataIoJob.h"
 
-#include "PerPointDataMapping.h"
 #include "FeatureQueries.h"
+#include "PerPointDataMapping.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
@@ -13,6 +13,12 @@
 #include <string>
 
 namespace {
+
+// A run of failed writes is told once, like a malformed file, without a filter.
+constexpr int WriteFailureLogCategory = 0;
+constexpr int WriteFailureLogKind = 0;
+constexpr int WriteFailureLogFlag = 0;
+constexpr int WriteFailureLogLevel = 2;
 
 // The console's software version as the file stores it, worked out once per process.
 const std::string &FileSoftwareVersion()
@@ -148,7 +154,8 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
 void TPerPointDataIoJob::ReportWriteResult(bool written)
 {
     if (!written && !m_WriteFailing && UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(0, 0, 0, 2, QStringLiteral("Per-point data cannot be written to %1").arg(m_Path),
+        UserLogAccessorPtr->Log(WriteFailureLogCategory, WriteFailureLogKind, WriteFailureLogFlag,
+                                WriteFailureLogLevel, QStringLiteral("Per-point data cannot be written to %1").arg(m_Path),
                                 QStringLiteral("TPerPointDataIoJob::Write"));
     m_WriteFailing = !written;
 }
