@@ -17,3 +17,8 @@ void TAppFeatures::SetEnabled(EFeature feature, bool on)
     else
         m_enabled.erase(feature);
 }
+
+const TBrandSpecifics *TAppFeatures::GetBrandSpecifics() const
+{
+    return &m_brandSpecifics;
+}

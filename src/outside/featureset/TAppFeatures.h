@@ -1,6 +1,8 @@
 #ifndef TAPPFEATURES_H
 #define TAPPFEATURES_H
 
+#include "TBrandSpecifics.h"
+
 #include <QReadWriteLock>
 
 #include <set>
@@ -22,8 +24,11 @@ public:
 
     virtual bool IsEnabled(EFeature feature) const;
     virtual void SetEnabled(EFeature feature, bool on);
+    // What the console's brand decides (names, software version).
+    virtual const TBrandSpecifics *GetBrandSpecifics() const;
 
 private:
+    TBrandSpecifics m_brandSpecifics;
     mutable QReadWriteLock m_lock;
     std::set<int> m_enabled;
 };

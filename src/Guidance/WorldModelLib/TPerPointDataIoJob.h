@@ -1,0 +1,69 @@
+#ifndef TPERPOINTDATAIOJOB_H
+#define TPERPOINTDATAIOJOB_H
+
+#include "SJobPerPointData.h"
+#include "SJobPerPointDataInitialSetup.h"
+#include "SPpdChangeSet.h"
+#include "TPerPointDataIo.h"
+#include "TPerPointDataJob.pb.h"
+
+#include <cstddef>
+
+class QFile;
+
+// The per-point data file of a job. The set-up and the changes of every point gather in
+// one pending element, which is appended to the file as one gzip member once it has
+// grown past FlushThreshold bytes or a flush is asked for. Decompressed, the file is the
+// magic number, then per member a varint length and the element's bytes.
+class TPerPointDataIoJob : public TPerPointDataIo
+{
+public:
+    // First item of every file, as a varint (bytes B9 AF 8A 9D 05).
+    static constexpr quint32 FileMagic = 0x53A297B9;
+    // Format version carried by the first element of every recording period.
+    static constexpr quint32 FormatVersion = 2;
+    // A pending element of more bytes than this is written without being asked.
+    static constexpr size_t FlushThreshold = 10239;
+    // While the file cannot be written, points are kept up to this pending size; later
+    // ones are dropped, and the first point kept after the gap is written complete.
+    static constexpr size_t PendingLimit = 1024 * 1024;
+
+    TPerPointDataIoJob();
+
+    bool AddPoint(const SPerPointData &point) override;
+    bool WriteInitialSetup(const SPerPointDataSetup &setup) override;
+    bool Open(const QString &path) override;
+    bool ExportCsv() override;
+    bool CopyCsvExport(const QString &targetFolder) override;
+    bool RemoveCsvExport() override;
+    bool Read(TPerPointDataReadCallback callback, TFieldValueMap *map, const TGeographicPoint &origin,
+              TPerPointDataCancelTest cancelled) override;
+    // False when the file could not be opened or the member not written whole; then
+    // the file is left as it was and the element stays pending for the next write.
+    bool Write(bool force) override;
+
+    // Export of another job's per-point data, by its folder.
+    static bool ExportCsvFile(const QString &jobFolder);
+    static bool CopyCsvExportFiles(const QString &jobFolder, const QString &targetFolder);
+    static bool RemoveCsvExportFiles(const QString &jobFolder);
+
+protected:
+    void DiscardPending() override;
+
+private:
+    bool AppendMember(QFile &file);
+    void ReportWriteResult(bool written);
+
+    SPpdChangeSet m_Changes;
+    bool m_NewPeriod = true;
+    PbfJobPpdFileElement m_Element;
+    SJobPerPointData m_Current;
+    SJobPerPointData m_Previous;
+    SJobPerPointDataInitialSetup m_Setup;
+    // Serialized size of the pending element, kept up to date as it grows.
+    size_t m_PendingBytes = 0;
+    // The last write failed; one user-log entry tells of each run of failures.
+    bool m_WriteFailing = false;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "TBrandSpecifics.h"
+
+QString TBrandSpecifics::GetSoftwareVersionBeautified() const
+{
+    return QStringLiteral(AGTERM_SOFTWARE_VERSION);
+}

@@ -1,0 +1,50 @@
+#ifndef PPDTESTFILE_H
+#define PPDTESTFILE_H
+
+#include "SJobPerPointData.h"
+#include "SJobPerPointDataInitialSetup.h"
+#include "TPerPointDataJob.pb.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// Reads per-point data files back independently of the writer: zlib for the gzip
+// members, the message library's coded stream for the framing inside them.
+namespace PpdTestFile {
+
+// The decompressed content of each gzip member of bytes, in order. complete tells
+// whether every member ended with its trailer and nothing followed the last one.
+struct SMembers
+{
+    QVector<QByteArray> members;
+    bool complete = false;
+};
+SMembers InflateMembers(const QByteArray &bytes);
+
+// A whole file: its members, whether the first began with the magic number, and the
+// element of each member. valid holds when every member is complete and holds exactly
+// one length and one element that parses.
+struct SFile
+{
+    SMembers members;
+    bool magic = false;
+    QVector<PbfJobPpdFileElement> elements;
+    bool valid = false;
+};
+SFile Decode(const QString &path);
+
+// All point records of a decoded file, in order.
+QVector<PbfJobPpd> Points(const SFile &file);
+
+// gzip's own test of the file; true when the tool is not installed.
+bool GzipAccepts(const QString &path);
+
+// A sample with two booms of two section words, two tanks and an online crop sensor
+// with three values, and a set-up to match.
+SJobPerPointData MakePoint();
+SJobPerPointDataInitialSetup MakeSetup();
+
+} // namespace PpdTestFile
+
+#endif

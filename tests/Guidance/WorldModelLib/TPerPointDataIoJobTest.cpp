@@ -1,0 +1,443 @@
+#include "FeatureQueries.h"
+#include "PerPointDataMapping.h"
+#include "PpdTestFile.h"
+#include "TPerPointDataIoJob.h"
+#include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+#include <sys/resource.h>
+
+using PpdTestFile::Decode;
+using PpdTestFile::MakePoint;
+using PpdTestFile::MakeSetup;
+using PpdTestFile::Points;
+
+namespace {
+
+// A writer on a job file in a folder of its own, the user log it reports to and the
+// feature set it takes the software version from.
+class TPerPointDataIoJobTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        ASSERT_TRUE(QDir(m_Dir.path()).mkdir("Job1"));
+        m_Path = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::PbzExtension);
+        UserLogAccessorPtr = &m_Log;
+        SetAppFeatures(&m_Features);
+    }
+
+    void TearDown() override
+    {
+        SetAppFeatures(nullptr);
+        UserLogAccessorPtr = nullptr;
+    }
+
+    // The n-th point of a drive: a little further on each time.
+    static SJobPerPointData PointAt(int n)
+    {
+        SJobPerPointData point = MakePoint();
+        point.time = point.time.addMSecs(100 * n);
+        point.vehicleSteerPointLatitude += 1e-6 * n;
+        point.implementMidPointLatitude += 1e-6 * n;
+        return point;
+    }
+
+    qint64 FileSize() const { return QFileInfo(m_Path).size(); }
+
+    QTemporaryDir m_Dir;
+    QString m_Path;
+    TUserLogAccessor m_Log;
+    TAppFeatures m_Features;
+    TPerPointDataIoJob m_Io;
+};
+
+// The serialized size of an element holding setup and one complete point.
+size_t ElementSize(const SJobPerPointDataInitialSetup &setup, const SJobPerPointData &point)
+{
+    PbfJobPpdFileElement element;
+    FillInitialSetup(element.mutable_initial_setup(), setup);
+    SPpdChangeSet changes;
+    ComputeChanges(changes, true, point, point);
+    FillPoint(element.add_ppd_or_change_setup()->mutable_ppd(), point, changes);
+    return element.ByteSizeLong();
+}
+
+} // namespace
+
+TEST_F(TPerPointDataIoJobTest, NewFileBeginsWithTheMagicAndAPeriodsFirstElement)
+{
+    ASSERT_TRUE(m_Io.Open(m_Path));
+    ASSERT_TRUE(m_Io.WriteInitialSetup(MakeSetup()));
+    ASSERT_TRUE(m_Io.AddPoint(PointAt(0)));
+    ASSERT_TRUE(m_Io.AddPoint(PointAt(1)));
+    EXPECT_FALSE(QFile::exists(m_Path)) << "nothing is due yet";
+    ASSERT_TRUE(m_Io.Flush());
+
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.members.members.size(), 1);
+    EXPECT_EQ(file.members.members[0].left(5).toHex(' '), QByteArray("b9 af 8a 9d 05"));
+    const PbfJobPpdFileElement &element = file.elements[0];
+    EXPECT_EQ(element.version(), 2u);
+    EXPECT_EQ(QString::fromStdString(element.pellmar_version()),
+              m_Features.GetBrandSpecifics()->GetSoftwareVersionBeautified());
+    EXPECT_FALSE(element.pellmar_version().empty());
+    EXPECT_EQ(element.initial_setup().job_notes(), "North field");
+    ASSERT_EQ(element.ppd_or_change_setup_size(), 2);
+    const PbfJobPpd &first = element.ppd_or_change_setup(0).ppd();
+    EXPECT_TRUE(first.has_date());
+    EXPECT_TRUE(first.gps_data().has_gps_hrms_meters());
+    EXPECT_EQ(first.boom_status_size(), 2);
+    const PbfJobPpd &second = element.ppd_or_change_setup(1).ppd();
+    EXPECT_FALSE(second.has_date());
+    std::vector<const google::protobuf::FieldDescriptor *> changed;
+    second.gps_data().GetReflection()->ListFields(second.gps_data(), &changed);
+    EXPECT_EQ(changed.size(), 2u) << second.gps_data().ShortDebugString();
+    EXPECT_EQ(second.gps_data().implement_latitude_degrees(), PointAt(1).implementMidPointLatitude);
+    EXPECT_EQ(second.gps_data().vehicle_steerpoint_latitude_degrees(), PointAt(1).vehicleSteerPointLatitude);
+    EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+}
+
+TEST_F(TPerPointDataIoJobTest, PointsAreWrittenOncePastTheThreshold)
+{
+    for (size_t target : {TPerPointDataIoJob::FlushThreshold, TPerPointDataIoJob::FlushThreshold + 1}) {
+        SCOPED_TRACE(target);
+        SJobPerPointDataInitialSetup setup = MakeSetup();
+        setup.jobNotes = QString(9000, 'x');
+        setup.jobNotes += QString(static_cast<int>(target - ElementSize(setup, PointAt(0))), 'y');
+        ASSERT_EQ(ElementSize(setup, PointAt(0)), target);
+
+        QFile::remove(m_Path);
+        TPerPointDataIoJob io;
+        io.Open(m_Path);
+        ASSERT_TRUE(io.WriteInitialSetup(setup));
+        ASSERT_TRUE(io.AddPoint(PointAt(0)));
+        const bool due = target > TPerPointDataIoJob::FlushThreshold;
+        EXPECT_EQ(QFile::exists(m_Path), due);
+        if (due) {
+            const PpdTestFile::SFile file = Decode(m_Path);
+            ASSERT_TRUE(file.valid);
+            EXPECT_EQ(Points(file).size(), 1);
+        }
+    }
+}
+
+TEST_F(TPerPointDataIoJobTest, PeriodsAppendMembersBehindOneMagic)
+{
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(MakeSetup());
+    m_Io.AddPoint(PointAt(0));
+    m_Io.Close(false);
+    const qint64 afterFirst = FileSize();
+    ASSERT_GT(afterFirst, 0);
+
+    m_Io.Close(false);
+    EXPECT_EQ(FileSize(), afterFirst) << "nothing pending, no member";
+
+    m_Io.Open(m_Path);
+    SJobPerPointDataInitialSetup second = MakeSetup();
+    second.jobNotes = "second period";
+    m_Io.WriteInitialSetup(second);
+    m_Io.AddPoint(PointAt(0));
+    m_Io.Close(true);
+
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 2);
+    EXPECT_NE(file.members.members[1].left(5).toHex(' '), QByteArray("b9 af 8a 9d 05"));
+    for (const PbfJobPpdFileElement &element : file.elements) {
+        EXPECT_EQ(element.version(), 2u);
+        EXPECT_TRUE(element.has_pellmar_version());
+    }
+    EXPECT_EQ(file.elements[1].initial_setup().job_notes(), "second period");
+    // The first point of every period stands on its own.
+    ASSERT_EQ(Points(file).size(), 2);
+    EXPECT_TRUE(Points(file)[1].has_gps_data());
+    EXPECT_TRUE(Points(file)[1].has_date());
+    EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+}
+
+TEST_F(TPerPointDataIoJobTest, OnlyTheFirstElementOfAPeriodCarriesTheVersions)
+{
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(MakeSetup());
+    m_Io.AddPoint(PointAt(0));
+    m_Io.Flush();
+    m_Io.AddPoint(PointAt(1));
+    m_Io.Flush();
+
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 2);
+    EXPECT_TRUE(file.elements[0].has_version());
+    EXPECT_FALSE(file.elements[1].has_version());
+    EXPECT_FALSE(file.elements[1].has_pellmar_version());
+    EXPECT_FALSE(file.elements[1].has_initial_setup());
+}
+
+TEST_F(TPerPointDataIoJobTest, APeriodTakesOneSetupAndNoPointsBeforeIt)
+{
+    m_Io.Open(m_Path);
+    EXPECT_TRUE(m_Io.AddPoint(PointAt(0)));
+    EXPECT_FALSE(m_Io.IsStarted());
+    EXPECT_TRUE(m_Io.Flush());
+    EXPECT_FALSE(QFile::exists(m_Path));
+
+    ASSERT_TRUE(m_Io.WriteInitialSetup(MakeSetup()));
+    SJobPerPointDataInitialSetup other = MakeSetup();
+    other.jobNotes = "ignored";
+    EXPECT_TRUE(m_Io.WriteInitialSetup(other));
+    m_Io.AddPoint(PointAt(1));
+    m_Io.Close(false);
+
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 1);
+    EXPECT_EQ(file.elements[0].initial_setup().job_notes(), "North field");
+    ASSERT_EQ(Points(file).size(), 1);
+    EXPECT_EQ(Points(file)[0].time().mds(), MsecsSinceMidnight(PointAt(1).time));
+}
+
+TEST_F(TPerPointDataIoJobTest, UnwritableFileKeepsThePendingDataUntilItCanBeWritten)
+{
+    // A regular file where the job folder should be: no one can create the file.
+    const QString blocked = m_Dir.filePath("Job2");
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "not a folder"));
+    const QString path = blocked + "/Job2_PPD.pbz";
+
+    m_Io.Open(path);
+    ASSERT_TRUE(m_Io.WriteInitialSetup(MakeSetup()));
+    EXPECT_TRUE(m_Io.AddPoint(PointAt(0))) << "not due yet";
+    EXPECT_FALSE(m_Io.Flush());
+    EXPECT_FALSE(m_Io.AddPoint(PointAt(1)) && m_Io.Flush());
+    ASSERT_EQ(m_Log.GetEntries().size(), 1) << "one entry per run of failures";
+    EXPECT_TRUE(m_Log.GetEntries()[0].message.contains(path));
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("Job2"));
+    ASSERT_TRUE(m_Io.Flush());
+
+    const PpdTestFile::SFile file = Decode(path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 1);
+    EXPECT_EQ(file.elements[0].version(), 2u);
+    EXPECT_TRUE(file.elements[0].has_pellmar_version());
+    EXPECT_TRUE(file.elements[0].has_initial_setup());
+    EXPECT_EQ(Points(file).size(), 2);
+
+    // A later failure is a new run, told again.
+    ASSERT_TRUE(QDir(m_Dir.path()).removeRecursively());
+    m_Io.AddPoint(PointAt(2));
+    EXPECT_FALSE(m_Io.Flush());
+    EXPECT_EQ(m_Log.GetEntries().size(), 2);
+}
+
+TEST_F(TPerPointDataIoJobTest, PendingDataIsCappedWhileTheFileStaysUnwritable)
+{
+    const QString blocked = m_Dir.filePath("Job2");
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "not a folder"));
+    const QString path = blocked + "/Job2_PPD.pbz";
+    m_Io.Open(path);
+    m_Io.WriteInitialSetup(MakeSetup());
+
+    // Far more than the cap holds.
+    const int tried = 60000;
+    for (int n = 0; n < tried; ++n)
+        m_Io.AddPoint(PointAt(n));
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("Job2"));
+    ASSERT_TRUE(m_Io.AddPoint(PointAt(tried)));
+    ASSERT_TRUE(m_Io.AddPoint(PointAt(tried + 1)));
+    m_Io.Close(false);
+
+    const PpdTestFile::SFile file = Decode(path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 2);
+    const size_t capped = file.members.members[0].size();
+    EXPECT_GT(capped, TPerPointDataIoJob::PendingLimit);
+    EXPECT_LT(capped, TPerPointDataIoJob::PendingLimit + 1000);
+
+    // The points kept are the first ones, without a gap; after the gap a reader starts
+    // afresh from a complete point.
+    const QVector<PbfJobPpd> points = Points(file);
+    const int kept = points.size() - 2;
+    ASSERT_GT(kept, 1000);
+    ASSERT_LT(kept, tried);
+    for (int i = 0; i < kept; ++i)
+        ASSERT_EQ(points[i].time().mds(), MsecsSinceMidnight(PointAt(i).time)) << i;
+    EXPECT_TRUE(points[0].has_date());
+    EXPECT_FALSE(points[kept - 1].has_date());
+    const PbfJobPpd &afterGap = points[kept];
+    EXPECT_EQ(afterGap.time().mds(), MsecsSinceMidnight(PointAt(tried).time));
+    EXPECT_TRUE(afterGap.has_date());
+    EXPECT_TRUE(afterGap.gps_data().has_speed_meters_per_second());
+    EXPECT_EQ(afterGap.boom_status_size(), 2);
+    EXPECT_FALSE(points[kept + 1].has_date());
+}
+
+namespace {
+
+// Lowers the largest file size the process may write, as a full drive would refuse more.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_SavedHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit m_Saved {};
+    void (*m_SavedHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
+{
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(MakeSetup());
+    m_Io.AddPoint(PointAt(0));
+    ASSERT_TRUE(m_Io.Flush());
+    const QByteArray before = TestSupport::ReadFile(m_Path);
+    for (int n = 1; n < 50; ++n)
+        m_Io.AddPoint(PointAt(n));
+
+    bool written = true;
+    {
+        const TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 12));
+        written = m_Io.Flush();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(TestSupport::ReadFile(m_Path), before) << "no partial member is left behind";
+
+    ASSERT_TRUE(m_Io.Flush());
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 2);
+    EXPECT_EQ(Points(file).size(), 50);
+    EXPECT_FALSE(file.elements[1].has_version()) << "the period began in the first member";
+    EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+}
+
+TEST_F(TPerPointDataIoJobTest, WritingAppendsBehindWhateverTheFileHolds)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(MakeSetup());
+    m_Io.AddPoint(PointAt(0));
+    m_Io.Flush();
+    const QByteArray good = TestSupport::ReadFile(m_Path);
+    const Case cases[] = {
+        {"truncated member", good.left(good.size() / 2)},
+        {"no gzip at all", QByteArray("not per-point data")},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(m_Path, c.content));
+        m_Io.AddPoint(PointAt(++n));
+        ASSERT_TRUE(m_Io.Flush());
+        const QByteArray bytes = TestSupport::ReadFile(m_Path);
+        ASSERT_TRUE(bytes.startsWith(c.content));
+        const PpdTestFile::SMembers appended = PpdTestFile::InflateMembers(bytes.mid(c.content.size()));
+        ASSERT_TRUE(appended.complete);
+        ASSERT_EQ(appended.members.size(), 1);
+        EXPECT_NE(appended.members[0].left(5).toHex(' '), QByteArray("b9 af 8a 9d 05"));
+    }
+
+    // A file removed between two writes begins again with the magic.
+    ASSERT_TRUE(QFile::remove(m_Path));
+    m_Io.AddPoint(PointAt(++n));
+    ASSERT_TRUE(m_Io.Flush());
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    EXPECT_EQ(Points(file).size(), 1);
+}
+
+TEST_F(TPerPointDataIoJobTest, DeleteFilesRemovesTheFileAndAStaleExport)
+{
+    const QString csv = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::CSVExtension);
+    struct Case {
+        const char *name;
+        bool file;
+        // 0 none, 1 a file, 2 a folder in the way that cannot be removed as a file.
+        int csv;
+        bool result;
+    };
+    const Case cases[] = {
+        {"nothing there", false, 0, true},
+        {"file and stale export", true, 1, true},
+        {"export cannot be removed", true, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPerPointDataIoJob io;
+        io.Open(m_Path);
+        io.WriteInitialSetup(MakeSetup());
+        io.AddPoint(PointAt(0));
+        if (c.file)
+            io.Flush();
+        if (c.csv == 1) {
+            ASSERT_TRUE(TestSupport::WriteFile(csv, "old export"));
+        } else if (c.csv == 2) {
+            ASSERT_TRUE(TestSupport::WriteFile(csv + "/inside", "keeps the folder"));
+        }
+
+        EXPECT_EQ(io.DeleteFiles(), c.result);
+        EXPECT_FALSE(QFile::exists(m_Path)) << "pending points went with the file";
+        EXPECT_EQ(QFileInfo::exists(csv), c.csv == 2);
+        EXPECT_FALSE(io.IsStarted());
+
+        // Still on the same file, as a new period.
+        io.WriteInitialSetup(MakeSetup());
+        io.AddPoint(PointAt(1));
+        io.Close(true);
+        const PpdTestFile::SFile file = Decode(m_Path);
+        ASSERT_TRUE(file.valid);
+        ASSERT_EQ(file.elements.size(), 1);
+        EXPECT_EQ(file.elements[0].version(), 2u);
+        EXPECT_EQ(Points(file).size(), 1);
+
+        QDir(csv).removeRecursively();
+        QFile::remove(m_Path);
+    }
+}
+
+TEST_F(TPerPointDataIoJobTest, TextsRoundTripAsUtf8)
+{
+    SJobPerPointDataInitialSetup setup = MakeSetup();
+    setup.jobNotes = QString::fromUtf8("Düngung – 施肥 – удобрение");
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(setup);
+    m_Io.Close(false);
+    const PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    EXPECT_EQ(QString::fromStdString(file.elements[0].initial_setup().job_notes()), setup.jobNotes);
+}
