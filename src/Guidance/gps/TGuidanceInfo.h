@@ -12,8 +12,32 @@ public:
     // Swath number while there is none.
     static constexpr int NoSwath = 999;
 
+    // Steering engage states: none, the two engage inputs as bits 0 and 1, or the
+    // steering link reporting its own state.
+    static constexpr int EngageStateNone = 0;
+    static constexpr int EngageStateOwn = 4;
+
     TGuidanceInfo() = default;
     virtual ~TGuidanceInfo() = default;
+
+    float GetCrossTrackError() const { return m_CrossTrackError; }
+    void SetCrossTrackError(float error) { m_CrossTrackError = error; }
+    int GetSwathNumber() const { return m_SwathNumber; }
+    void SetSwathNumber(int swath) { m_SwathNumber = swath; }
+    TWorldPoint GetGuidancePoint() const { return m_GuidancePoint; }
+    void SetGuidancePoint(const TWorldPoint &point) { m_GuidancePoint = point; }
+    void SetSteeringPatternFlag(bool accepted) { m_SteeringPatternFlag = accepted; }
+    double GetSteeringDistanceValue() const { return m_SteeringDistanceValue; }
+    void SetSteeringDistanceValue(double value) { m_SteeringDistanceValue = value; }
+    bool IsEngageAllowed() const { return m_EngageAllowed; }
+    void SetEngageAllowed(bool allowed) { m_EngageAllowed = allowed; }
+    int GetSteeringEngageState() const { return m_SteeringEngageState; }
+
+    // Decides the engage state from the two engage inputs and the steering link, stores
+    // it and hands it to the central controller's disengage alarm.
+    void SetSteeringEngageInputs(bool engaged, bool ready);
+    bool IsSteeringEngaged() const;
+    bool GetGuidanceSettingValue() const;
 
 private:
     float m_CrossTrackError = 0.0f;
@@ -23,7 +47,7 @@ private:
     int m_SpareInteger = 0;
     double m_SteeringDistanceValue = 10.0;
     bool m_EngageAllowed = true;
-    int m_SteeringEngageState = 0;
+    int m_SteeringEngageState = EngageStateNone;
 };
 
 #endif

@@ -16,6 +16,10 @@ QVariant DefaultValue(int id)
         {12, 6.0},       // implement width of boom 0, metres
         {48, 1},         // sections of boom 0
         {6572, 1},       // booms (area counters) in use
+        {12610, 1000},   // NMEA re-output period, milliseconds
+        {12619, 1},      // altitude decimals of re-output sentences
+        {12620, 1},      // time decimals of re-output sentences
+        {12621, 4},      // latitude and longitude minute decimals of re-output sentences
         {12664, false},  // reverse direction from the receiver
         {14113, 0.0},    // headland width, metres
         {14328, 0.0},    // smallest GPS quality value of the job

@@ -1,0 +1,16 @@
+#include "TSpeedManager.h"
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+void TSpeedManager::SetGPSSpeed(float speed, bool valid)
+{
+    QWriteLocker locker(&m_lock);
+    m_gpsSpeed = valid ? speed : 0.0f;
+}
+
+float TSpeedManager::GetGPSSpeed() const
+{
+    QReadLocker locker(&m_lock);
+    return m_gpsSpeed;
+}

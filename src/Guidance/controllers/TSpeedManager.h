@@ -1,0 +1,23 @@
+#ifndef TSPEEDMANAGER_H
+#define TSPEEDMANAGER_H
+
+#include <QReadWriteLock>
+
+// Decides which ground speed the implement logic uses. The GPS coordinator feeds it
+// the GPS speed of every published epoch.
+class TSpeedManager
+{
+public:
+    TSpeedManager() = default;
+    virtual ~TSpeedManager() = default;
+
+    // speed in km/h; a vehicle that does not move with a valid heading counts as 0.
+    void SetGPSSpeed(float speed, bool valid);
+    float GetGPSSpeed() const;
+
+private:
+    mutable QReadWriteLock m_lock;
+    float m_gpsSpeed = 0.0f;
+};
+
+#endif

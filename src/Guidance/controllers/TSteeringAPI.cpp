@@ -1,0 +1,17 @@
+#include "TSteeringAPI.h"
+
+bool TSteeringAPI::GetEngageConditions(bool conditions[12]) const
+{
+    static_cast<void>(conditions);
+    return false;
+}
+
+bool TSteeringAPI::IsReverseStationReady() const
+{
+    return false;
+}
+
+bool TSteeringAPI::IsEngageConditionMet() const
+{
+    return false;
+}

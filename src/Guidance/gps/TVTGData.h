@@ -1,0 +1,18 @@
+#ifndef TVTGDATA_H
+#define TVTGDATA_H
+
+// A VTG sentence: course and speed over ground.
+struct TVTGData
+{
+    double TrueTrack = 0.0; // degrees
+    char TrueIndicator = 0; // 'T'
+    double MagneticTrack = 0.0; // degrees against compass north
+    char MagneticIndicator = 0; // 'M'
+    double SpeedKnots = 0.0;
+    char KnotsIndicator = 0; // 'N'
+    double SpeedKph = 0.0;
+    char KphIndicator = 0; // 'K'
+    char Mode = 0; // A, D, E, N or S when the receiver sends one
+};
+
+#endif

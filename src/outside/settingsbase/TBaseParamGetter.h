@@ -1,0 +1,21 @@
+#ifndef TBASEPARAMGETTER_H
+#define TBASEPARAMGETTER_H
+
+#include "TConfigManager.h"
+
+#include <QVariant>
+
+// A source and target of parameter values: the active configuration, a stored profile
+// or a set of values not yet stored.
+class TBaseParamGetter
+{
+public:
+    virtual ~TBaseParamGetter() = default;
+
+    // The value held for the parameter, an invalid variant when there is none.
+    virtual QVariant GetParam(EParamID id) const = 0;
+    virtual bool HasParam(EParamID id) const = 0;
+    virtual void SetParam(EParamID id, const QVariant &value) = 0;
+};
+
+#endif
