@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TUserLogAccessor.h"
 
@@ -28,6 +30,50 @@ void LogReverse(const QString &message)
 TVerdaController::TVerdaController()
 {
     VerdaControllerPtr = this;
+}
+
+namespace {
+
+// Start-up error numbers of the brand statuses that stop the console.
+int BrandStartupErrorCode(int brandStatus)
+{
+    if (brandStatus == 4)
+        return 12;
+    if (brandStatus == 5)
+        return 13;
+    if (brandStatus >= 6)
+        return 11;
+    return 0;
+}
+
+} // namespace
+
+TVerdaController::TVerdaController(TAppUserLevels *, TAppFeatures *features)
+    : TVerdaController()
+{
+    const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+    m_StartupErrorCode = brand ? BrandStartupErrorCode(brand->GetBrandStatus()) : 0;
+    m_StartupFailure = m_StartupErrorCode != 0;
+    Initialize();
+    if (!m_StartupFailure)
+        Start();
+}
+
+void TVerdaController::Initialize()
+{
+}
+
+void TVerdaController::Start()
+{
+}
+
+void TVerdaController::ShutDown(bool)
+{
+    static std::atomic<bool> shutDown {false};
+    if (shutDown.exchange(true))
+        return;
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 0, 0, 0, QStringLiteral("Data Saved"), QStringLiteral("TVerdaController"));
 }
 
 TVerdaController::~TVerdaController()

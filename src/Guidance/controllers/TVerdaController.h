@@ -8,6 +8,9 @@
 #include <functional>
 
 class TAlarmManager;
+class TAppFeatures;
+class TAppUserLevels;
+class TFeatureManager;
 class TConnection;
 class TDisengageAlarm;
 class TGPSAPI;
@@ -28,7 +31,21 @@ class TVerdaController : public QObject
 public:
     // Becomes the one controller behind VerdaControllerPtr.
     TVerdaController();
+    // The console's controller: records a start-up failure from the brand status, then
+    // initialises, and starts only without a failure.
+    TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
     ~TVerdaController() override;
+
+    bool HasStartupFailure() const { return m_StartupFailure; }
+    // The start-up error's number; 0 without a failure.
+    int GetStartupErrorCode() const { return m_StartupErrorCode; }
+
+    void Initialize();
+    void Start();
+
+    // Saves what must survive and stops the controller's work. Runs once per process;
+    // later calls return at once. restart: the console starts again right away.
+    void ShutDown(bool restart);
 
     // The reverse state kept by software.
     bool IsReverseDetected() const;
@@ -55,6 +72,7 @@ public:
     TRadarFrequencyOutput *m_radarOutput = nullptr;
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
+    TFeatureManager *m_featureManager = nullptr;
 
     // Answers whether the vehicle moves with a valid heading, given the lock argument of
     // the reverse toggle. Until the GPS information is wired in, the vehicle counts as
@@ -66,6 +84,9 @@ signals:
     void GPSReceiverAlphaFirmwareVersion();
 
 private:
+    bool m_StartupFailure = false;
+    int m_StartupErrorCode = 0;
+
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
 };

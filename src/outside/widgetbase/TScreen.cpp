@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
+#include "TDashboard.h"
 
 TScreen *MainScreen = nullptr;
 
@@ -22,4 +23,19 @@ void TScreen::AddCanvas(TCanvas *canvas, int layer)
     if (layer != 0)
         canvas->raise();
     m_Canvases.append(canvas);
+}
+
+void TScreen::SetDashboard(TDashboard *dashboard)
+{
+    m_Dashboard = dashboard;
+    if (dashboard)
+        dashboard->setParent(this);
+}
+
+void TScreen::DisplayStartupFullView()
+{
+    for (TCanvas *canvas : qAsConst(m_Canvases)) {
+        canvas->setGeometry(rect());
+        canvas->show();
+    }
 }

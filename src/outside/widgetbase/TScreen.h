@@ -27,9 +27,18 @@ public:
 
     TWindowManager *GetWindowManager() { return &m_WindowManager; }
 
+    // The dashboard becomes a child of the screen; the screen does not delete an
+    // earlier one.
+    void SetDashboard(TDashboard *dashboard);
+    TDashboard *GetDashboard() const { return m_Dashboard; }
+
+    // The first full view once start-up is complete: the canvases over the whole screen.
+    void DisplayStartupFullView();
+
 private:
     TWindowManager m_WindowManager;
     QList<TCanvas *> m_Canvases;
+    TDashboard *m_Dashboard = nullptr;
 };
 
 // The one main screen, created by the application.

@@ -45,8 +45,9 @@ SAppRun RunProgram(const QString &program, const QStringList &arguments, const Q
     return run;
 }
 
-SAppRun RunAppHost(const QString &scenario, const QString &drive)
+SAppRun RunAppHost(const QStringList &arguments, const QString &drive, const QString &sysroot)
 {
-    QTemporaryDir sysroot;
-    return RunProgram(QStringLiteral("agterm_apphost"), {scenario}, AppEnvironment(sysroot.path(), drive));
+    QTemporaryDir freshSysroot;
+    return RunProgram(QStringLiteral("agterm_apphost"), arguments,
+                      AppEnvironment(sysroot.isNull() ? freshSysroot.path() : sysroot, drive));
 }

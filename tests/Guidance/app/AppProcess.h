@@ -28,7 +28,8 @@ QProcessEnvironment AppEnvironment(const QString &sysroot, const QString &drive)
 SAppRun RunProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                    int timeoutMs = 20000);
 
-// Runs one scenario of the application test host on the internal drive.
-SAppRun RunAppHost(const QString &scenario, const QString &drive);
+// Runs one scenario of the application test host on the internal drive, in the system
+// tree sysroot (a fresh one when null).
+SAppRun RunAppHost(const QStringList &arguments, const QString &drive, const QString &sysroot = QString());
 
 #endif

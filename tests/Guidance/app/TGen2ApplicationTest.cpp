@@ -8,7 +8,7 @@ TEST(TGen2Application, EachSigTermGivesOneTermSignal)
 {
     QTemporaryDir drive;
     ASSERT_TRUE(drive.isValid());
-    const SAppRun run = RunAppHost(QStringLiteral("sigterm"), drive.path());
+    const SAppRun run = RunAppHost({QStringLiteral("sigterm")}, drive.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     const QMap<QString, QString> seen = run.Lines();

@@ -1,8 +1,14 @@
 // Runs one application-object scenario in a process of its own and prints what it saw,
 // one "key value" line each, for the app tests to check.
+#include "ScreenGlobals.h"
+#include "TConfigManager.h"
 #include "TGen2Application.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
 
 #include <QElapsedTimer>
+#include <QWidget>
+#include <QFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -56,6 +62,36 @@ int SigTermScenario(THostApplication &application)
     return 0;
 }
 
+QString GuiThreadName()
+{
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(::gettid()));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLatin1(comm.readAll()).trimmed() : QString();
+}
+
+// The console's start-up as the program entry runs it, up to the event loop.
+int StartupScenario(int argc, char **argv)
+{
+    if (argc > 2)
+        SCREEN_HEIGHT = QByteArray(argv[2]).toInt();
+    TVerdaApplication application(argc, argv);
+    QTextStream out(stdout);
+    out << "name " << TGen2Component::BackgroundPtr->windowTitle() << '\n';
+    bool hasLoaded = false;
+    QObject::connect(&application, &TVerdaApplication::SystemHasLoaded, [&hasLoaded] { hasLoaded = true; });
+
+    application.Initialise();
+    out << "gui_thread " << GuiThreadName() << '\n';
+    out << "console_string " << ConfigManager->GetParam(EParamID(16435)).toString() << '\n';
+    out << "startup_error " << VerdaControllerPtr->GetStartupErrorCode() << '\n';
+    out << "marker_found " << application.WasPowerDownMarkerFound() << '\n';
+    out << "marker_exists " << QFile::exists(GetIncorrectPowerDownMarkerPath()) << '\n';
+    out << "system_has_loaded " << hasLoaded << '\n';
+    out << "system_loaded " << application.IsSystemLoaded() << '\n';
+    out.flush();
+    application.Finalise();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,8 +99,11 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const char *scenario = argv[1];
-    THostApplication application(argc, argv);
-    if (std::strcmp(scenario, "sigterm") == 0)
+    if (std::strcmp(scenario, "startup") == 0)
+        return StartupScenario(argc, argv);
+    if (std::strcmp(scenario, "sigterm") == 0) {
+        THostApplication application(argc, argv);
         return SigTermScenario(application);
+    }
     return 2;
 }
