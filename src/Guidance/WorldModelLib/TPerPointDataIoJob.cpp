@@ -2,6 +2,7 @@
 
 #include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
+#include "TBrandSpecifics.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
@@ -25,8 +26,8 @@ const std::string &FileSoftwareVersion()
 {
     static const std::string version = [] {
         const TAppFeatures *features = GetAppFeatures();
-        const QByteArray text =
-            features ? features->GetBrandSpecifics()->GetSoftwareVersionBeautified().toUtf8() : QByteArray();
+        const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+        const QByteArray text = brand ? brand->GetSoftwareVersionBeautified().toUtf8() : QByteArray();
         return std::string(text.constData(), static_cast<size_t>(text.size()));
     }();
     return version;

@@ -1,15 +1,11 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "TVerdaApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("agterm"));
-
-    QMainWindow mainScreen;
-    mainScreen.setWindowTitle(QStringLiteral("agterm"));
-    mainScreen.resize(800, 600);
-    mainScreen.show();
-
-    return application.exec();
+    auto *application = new TVerdaApplication(argc, argv);
+    application->Initialise();
+    const int result = application->exec();
+    application->Finalise();
+    delete application;
+    return result;
 }

@@ -1,6 +1,8 @@
 #include "TVerdaController.h"
 
 #include "TAlarmManager.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
@@ -42,6 +44,50 @@ bool IsIntegratedSteeringReceiver()
 TVerdaController::TVerdaController() : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
+}
+
+namespace {
+
+// Start-up error numbers of the brand statuses that stop the console.
+int BrandStartupErrorCode(int brandStatus)
+{
+    if (brandStatus == 4)
+        return 12;
+    if (brandStatus == 5)
+        return 13;
+    if (brandStatus >= 6)
+        return 11;
+    return 0;
+}
+
+} // namespace
+
+TVerdaController::TVerdaController(TAppUserLevels *, TAppFeatures *features)
+    : TVerdaController()
+{
+    const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+    m_StartupErrorCode = brand ? BrandStartupErrorCode(brand->GetBrandStatus()) : 0;
+    m_StartupFailure = m_StartupErrorCode != 0;
+    Initialize();
+    if (!m_StartupFailure)
+        Start();
+}
+
+void TVerdaController::Initialize()
+{
+}
+
+void TVerdaController::Start()
+{
+}
+
+void TVerdaController::ShutDown(bool)
+{
+    static std::atomic<bool> shutDown {false};
+    if (shutDown.exchange(true))
+        return;
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 0, 0, 0, QStringLiteral("Data Saved"), QStringLiteral("TVerdaController"));
 }
 
 TVerdaController::~TVerdaController()

@@ -10,6 +10,9 @@ class TWorldPoint;
 #include <atomic>
 
 class TAlarmManager;
+class TAppFeatures;
+class TAppUserLevels;
+class TFeatureManager;
 class TConnection;
 class TDisengageAlarm;
 class TGPSAPI;
@@ -30,7 +33,21 @@ class TVerdaController : public QObject
 public:
     // Becomes the one controller behind VerdaControllerPtr.
     TVerdaController();
+    // The console's controller: records a start-up failure from the brand status, then
+    // initialises, and starts only without a failure.
+    TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
     ~TVerdaController() override;
+
+    bool HasStartupFailure() const { return m_StartupFailure; }
+    // The start-up error's number; 0 without a failure.
+    int GetStartupErrorCode() const { return m_StartupErrorCode; }
+
+    void Initialize();
+    void Start();
+
+    // Saves what must survive and stops the controller's work. Runs once per process;
+    // later calls return at once. restart: the console starts again right away.
+    void ShutDown(bool restart);
 
     // The reverse state kept by software.
     bool IsReverseDetected() const;
@@ -69,12 +86,16 @@ public:
     // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
+    TFeatureManager *m_featureManager = nullptr;
 
 signals:
     void GPSReceiverFirmwareVersionChanged(QString version);
     void GPSReceiverAlphaFirmwareVersion();
 
 private:
+    bool m_StartupFailure = false;
+    int m_StartupErrorCode = 0;
+
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
 };

@@ -1,6 +1,111 @@
 #include "TBrandSpecifics.h"
 
+namespace {
+
+struct SBrand
+{
+    const char *name;
+    bool oem;
+    bool legalDisclaimer;
+};
+
+// Indexed by brand number.
+const SBrand brands[] = {
+    {"Generic", false, true},
+    {"Belvor", false, true},
+    {"Partner", true, false},
+};
+
+const SBrand *FindBrand(int brand)
+{
+    if (brand < 0 || brand >= int(sizeof(brands) / sizeof(brands[0])))
+        return nullptr;
+    return &brands[brand];
+}
+
+const char softwareVersion[] = AGTERM_SOFTWARE_VERSION;
+
+} // namespace
+
+bool TBrandSpecifics::IsKnownBrand(int brand)
+{
+    return FindBrand(brand) != nullptr;
+}
+
+bool TBrandSpecifics::IsOEMBrand(int brand)
+{
+    const SBrand *known = FindBrand(brand);
+    return known && known->oem;
+}
+
+TBrandSpecifics::TBrandSpecifics(int consoleType, int brand, int brandStatus)
+    : m_ConsoleType(consoleType)
+    , m_Brand(brand)
+    , m_BrandStatus(brandStatus)
+{
+}
+
+QString TBrandSpecifics::GetBrandName() const
+{
+    // An unknown brand runs with the generic look.
+    const SBrand *known = FindBrand(m_Brand);
+    return QString::fromLatin1(known ? known->name : brands[BrandGeneric].name);
+}
+
+QString TBrandSpecifics::GetSoftwareVersion() const
+{
+    return GetBrandName() + QLatin1Char(' ') + QLatin1String(softwareVersion);
+}
+
 QString TBrandSpecifics::GetSoftwareVersionBeautified() const
 {
-    return QStringLiteral(AGTERM_SOFTWARE_VERSION);
+    return QLatin1String(softwareVersion);
+}
+
+QString TBrandSpecifics::GetBrandResource() const
+{
+    return QStringLiteral("qrc_Branding%1.rcc").arg(GetBrandName());
+}
+
+QString TBrandSpecifics::GetBrandProfile() const
+{
+    return QStringLiteral("oem_profile_%1.conf").arg(GetBrandName().toLower());
+}
+
+QString TBrandSpecifics::FolderName(const char *kind) const
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(kind), GetBrandName().toLower());
+}
+
+QString TBrandSpecifics::GetFactoryVehiclesFolder() const
+{
+    return FolderName("factory_vehicles");
+}
+
+QString TBrandSpecifics::GetFactoryImplementsFolder() const
+{
+    return FolderName("factory_implements");
+}
+
+QString TBrandSpecifics::GetFactoryImplementsPartBFolder() const
+{
+    return FolderName("factory_implements_b");
+}
+
+QString TBrandSpecifics::GetFactoryProductsFolder() const
+{
+    return FolderName("factory_products");
+}
+
+bool TBrandSpecifics::HasLegalDisclaimer() const
+{
+    const SBrand *known = FindBrand(m_Brand);
+    return !known || known->legalDisclaimer;
+}
+
+QStringList TBrandSpecifics::GetSupportedLanguages() const
+{
+    return {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"),
+            QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("da"), QStringLiteral("sv"),
+            QStringLiteral("pl"), QStringLiteral("pt")};
 }

@@ -2,15 +2,61 @@
 #define TBRANDSPECIFICS_H
 
 #include <QString>
+#include <QStringList>
 
-// What the console's brand decides: here the software version as the brand shows it.
+#include <atomic>
+
+// What differs between the brands the console is sold under: names, version texts,
+// resource and profile files, factory template folders and languages.
 class TBrandSpecifics
 {
 public:
-    virtual ~TBrandSpecifics() = default;
+    // Brand numbers as "Console.ini" stores them.
+    enum EBrand
+    {
+        BrandGeneric = 0,
+        BrandBelvor = 1,
+        BrandPartner = 2,
+    };
 
-    // The console software version text, such as "0.1".
-    virtual QString GetSoftwareVersionBeautified() const;
+    static bool IsKnownBrand(int brand);
+    static bool IsOEMBrand(int brand);
+
+    TBrandSpecifics(int consoleType, int brand, int brandStatus);
+
+    int GetConsoleType() const { return m_ConsoleType; }
+    int GetBrand() const { return m_Brand; }
+    int GetBrandStatus() const { return m_BrandStatus; }
+    QString GetBrandName() const;
+
+    QString GetSoftwareVersion() const;
+    // The software version alone, such as "0.1", as files and reports record it.
+    QString GetSoftwareVersionBeautified() const;
+
+    // File names under the console's brand folder.
+    QString GetBrandResource() const;
+    QString GetBrandProfile() const;
+
+    // Folder names of the factory templates, under the system's share folder.
+    QString GetFactoryVehiclesFolder() const;
+    QString GetFactoryImplementsFolder() const;
+    QString GetFactoryImplementsPartBFolder() const;
+    QString GetFactoryProductsFolder() const;
+
+    // The brand's resources could not be loaded: the console runs with the generic look.
+    void SetBrandMismatch() { m_BrandMismatch = true; }
+    bool IsBrandMismatch() const { return m_BrandMismatch; }
+
+    bool HasLegalDisclaimer() const;
+    QStringList GetSupportedLanguages() const;
+
+private:
+    QString FolderName(const char *kind) const;
+
+    int m_ConsoleType;
+    int m_Brand;
+    int m_BrandStatus;
+    std::atomic<bool> m_BrandMismatch {false};
 };
 
 #endif

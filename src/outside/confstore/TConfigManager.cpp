@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <QReadLocker>
+#include <QSettings>
 #include <QWriteLocker>
 
 TConfigManager *ConfigManager = nullptr;
@@ -43,7 +44,54 @@ TConfigManager::TConfigManager()
     qRegisterMetaType<EParamID>("EParamID");
 }
 
+TConfigManager::TConfigManager(const QString &version)
+    : TConfigManager()
+{
+    m_version = version;
+}
+
 TConfigManager::~TConfigManager() = default;
+
+namespace {
+const QString parameterGroup = QStringLiteral("Parameters");
+}
+
+void TConfigManager::SetStoreFile(const QString &fileName)
+{
+    QMutexLocker locker(&m_storeMutex);
+    m_storeFile = fileName;
+}
+
+void TConfigManager::Restore()
+{
+    QMutexLocker storeLocker(&m_storeMutex);
+    if (m_storeFile.isEmpty())
+        return;
+    QSettings store(m_storeFile, QSettings::IniFormat);
+    store.beginGroup(parameterGroup);
+    QWriteLocker locker(&m_lock);
+    for (const QString &key : store.childKeys()) {
+        bool isNumber = false;
+        const int id = key.toInt(&isNumber);
+        if (isNumber)
+            m_values.insert(id, store.value(key));
+    }
+}
+
+void TConfigManager::StoreValue(EParamID id, const QVariant &value)
+{
+    QMutexLocker locker(&m_storeMutex);
+    if (m_storeFile.isEmpty())
+        return;
+    QSettings store(m_storeFile, QSettings::IniFormat);
+    store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+}
+
+bool TConfigManager::HasParam(EParamID id) const
+{
+    QReadLocker locker(&m_lock);
+    return m_values.contains(id);
+}
 
 void TConfigManager::SetParam(EParamID id, const QVariant &value, bool notify)
 {
@@ -55,6 +103,8 @@ void TConfigManager::SetParam(EParamID id, const QVariant &value, bool notify)
         changed = previous != value || previous.isValid() != value.isValid();
         m_values.insert(id, value);
     }
+    if (changed)
+        StoreValue(id, value);
     if (notify && changed)
         Notify(id);
 }

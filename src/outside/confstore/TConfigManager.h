@@ -6,12 +6,18 @@
 #include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+
+class TSettings;
+class TTroubleCodeManager;
+class TUserLogAccessor;
 
 // A configuration parameter. Parameters are known by number only: the numbers are what
 // profiles store, so every number is a valid id.
@@ -40,7 +46,26 @@ class TConfigManager : public QObject
 
 public:
     TConfigManager();
+    // version: the console software's version, which stored profiles record.
+    explicit TConfigManager(const QString &version);
     ~TConfigManager() override;
+
+    QString GetSoftwareVersion() const { return m_version; }
+
+    // Start-up, in this order: name the INI file that keeps the parameters, then read
+    // what it holds. From then on every changed value is written to it at once, so a
+    // power cut loses nothing that was set.
+    void SetStoreFile(const QString &fileName);
+    void Restore();
+
+    // The logs and settings of the console, handed over at start-up so that plug-ins
+    // loaded later find them here. Null until handed over.
+    void SetUserLogAccessor(TUserLogAccessor *accessor) { m_userLogAccessor = accessor; }
+    TUserLogAccessor *GetUserLogAccessor() const { return m_userLogAccessor; }
+    void SetTroubleCodeManager(TTroubleCodeManager *manager) { m_troubleCodeManager = manager; }
+    TTroubleCodeManager *GetTroubleCodeManager() const { return m_troubleCodeManager; }
+    void SetSettings(TSettings *settings) { m_settings = settings; }
+    TSettings *GetSettings() const { return m_settings; }
 
     // Stores the value. With notify, the listeners of the parameter are told when the
     // stored value changed; a listener that is not in the calling thread hears it
@@ -49,6 +74,9 @@ public:
 
     // The stored value, else the parameter's default, else an invalid variant.
     virtual QVariant GetParam(EParamID id) const;
+
+    // Whether a value is stored for the parameter (a default does not count).
+    virtual bool HasParam(EParamID id) const;
 
     // Element (i, j) of a two-index parameter (boom and section, for example). Setting
     // an element notifies the listeners of the parameter.
@@ -75,6 +103,15 @@ private:
     using TEntryKey = std::tuple<int, int, int>;
 
     void Notify(EParamID id);
+    void StoreValue(EParamID id, const QVariant &value);
+
+    QString m_version;
+    std::atomic<TUserLogAccessor *> m_userLogAccessor {nullptr};
+    std::atomic<TTroubleCodeManager *> m_troubleCodeManager {nullptr};
+    std::atomic<TSettings *> m_settings {nullptr};
+
+    QMutex m_storeMutex;
+    QString m_storeFile;
 
     mutable QReadWriteLock m_lock;
     QHash<int, QVariant> m_values;

@@ -1,24 +1,146 @@
 #include "TAppFeatures.h"
 
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TSystemSettings.h"
+
 #include <QReadLocker>
+#include <QSettings>
 #include <QWriteLocker>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+std::set<EFeature> ParseFeatures(const QVariant &value)
+{
+    // QSettings splits a comma-separated value into a list.
+    std::set<EFeature> features;
+    for (const QString &item : value.toStringList()) {
+        bool isNumber = false;
+        const int feature = item.trimmed().toInt(&isNumber);
+        if (isNumber)
+            features.insert(static_cast<EFeature>(feature));
+    }
+    return features;
+}
+
+std::set<EFeature> Changed(const std::set<EFeature> &before, const std::set<EFeature> &after)
+{
+    std::set<EFeature> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::inserter(changed, changed.end()));
+    return changed;
+}
+
+} // namespace
+
+TAppFeatures::TAppFeatures()
+{
+    // Listeners in other threads receive the changes queued.
+    qRegisterMetaType<std::set<EFeature>>();
+}
+
+TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *brand,
+                           std::unique_ptr<TAppConfigurationFeatureFilterInterface> filter)
+    : TAppFeatures()
+{
+    m_Console = console;
+    m_Brand = brand;
+    m_Filter = std::move(filter);
+    QSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"), QSettings::IniFormat);
+    m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
+    m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
+    m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
+    file.beginGroup(QStringLiteral("Parents"));
+    for (const QString &key : file.childKeys())
+        m_parents[static_cast<EFeature>(key.toInt())] = ParseFeatures(file.value(key));
+    file.endGroup();
+    RefreshAppConfigFeatures();
+}
+
+TAppFeatures::~TAppFeatures() = default;
+
+bool TAppFeatures::IsAvailable(EFeature feature) const
+{
+    QReadLocker locker(&m_lock);
+    if (m_forceDisabled.count(feature))
+        return false;
+    return m_forceEnabled.count(feature) || m_available.count(feature);
+}
+
+bool TAppFeatures::IsEnabledLocked(EFeature feature) const
+{
+    if (m_forceDisabled.count(feature))
+        return false;
+    return m_forceEnabled.count(feature) || m_enabled.count(feature);
+}
 
 bool TAppFeatures::IsEnabled(EFeature feature) const
 {
     QReadLocker locker(&m_lock);
-    return m_enabled.count(feature) != 0;
+    return IsEnabledLocked(feature);
+}
+
+bool TAppFeatures::IsVisible(EFeature feature) const
+{
+    return IsAvailable(feature);
+}
+
+bool TAppFeatures::IsForceEnabled(EFeature feature) const
+{
+    QReadLocker locker(&m_lock);
+    return m_forceEnabled.count(feature) != 0;
 }
 
 void TAppFeatures::SetEnabled(EFeature feature, bool on)
 {
-    QWriteLocker locker(&m_lock);
-    if (on)
-        m_enabled.insert(feature);
-    else
-        m_enabled.erase(feature);
+    bool changed = false;
+    {
+        QWriteLocker locker(&m_lock);
+        changed = on ? m_enabled.insert(feature).second : m_enabled.erase(feature) != 0;
+    }
+    // Emitted without the lock, so that listeners may ask again.
+    if (changed)
+        emit FeaturesEnabledChanged({feature});
 }
 
-const TBrandSpecifics *TAppFeatures::GetBrandSpecifics() const
+std::vector<EFeature> TAppFeatures::GetDisabledParents(EFeature feature) const
 {
-    return &m_brandSpecifics;
+    QReadLocker locker(&m_lock);
+    std::vector<EFeature> disabled;
+    const auto parents = m_parents.find(feature);
+    if (parents == m_parents.end())
+        return disabled;
+    for (EFeature parent : parents->second) {
+        if (!IsEnabledLocked(parent))
+            disabled.push_back(parent);
+    }
+    return disabled;
+}
+
+void TAppFeatures::SetConfigManagerAvailable(bool available)
+{
+    if (available)
+        RefreshAppConfigFeatures();
+}
+
+void TAppFeatures::RefreshAppConfigFeatures()
+{
+    if (!m_Filter)
+        return;
+    std::set<EFeature> changed;
+    {
+        QWriteLocker locker(&m_lock);
+        m_Filter->RebuildFilters();
+        const std::set<EFeature> forceEnabled = m_Filter->GetForceEnableInclusions();
+        const std::set<EFeature> forceDisabled = m_Filter->GetForceDisableInclusions();
+        changed = Changed(m_forceEnabled, forceEnabled);
+        const std::set<EFeature> disabledChanges = Changed(m_forceDisabled, forceDisabled);
+        changed.insert(disabledChanges.begin(), disabledChanges.end());
+        m_forceEnabled = forceEnabled;
+        m_forceDisabled = forceDisabled;
+    }
+    if (!changed.empty())
+        emit FeaturesEnabledChanged(changed);
 }

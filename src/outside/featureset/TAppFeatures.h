@@ -1,36 +1,81 @@
 #ifndef TAPPFEATURES_H
 #define TAPPFEATURES_H
 
-#include "TBrandSpecifics.h"
+#include "EFeature.h"
 
+#include <QMetaType>
+#include <QObject>
 #include <QReadWriteLock>
 
+#include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
-// A feature of the console. Features are known by number only.
-enum EFeature : int
-{
-};
+class TAppConfigurationFeatureFilterInterface;
+class TBrandSpecifics;
+class TConsoleCharacteristics;
 
-// The console's feature set: which features are switched on. Any thread may ask.
-class TAppFeatures
+// The console's feature set: which features the console has (available), which are
+// switched on (enabled), and what the program's configuration filter forces on or
+// off. The console's features are listed in "Features.ini" on the internal drive:
+//   [Features]
+//   Available=0,2,44
+//   Enabled=0,2
+//   MaximiseMiniviewSoundEffect=false
+//   [Parents]
+//   61=64        (feature 61 needs feature 64 enabled)
+// Any thread may ask.
+class TAppFeatures : public QObject
 {
+    Q_OBJECT
+
 public:
-    TAppFeatures() = default;
-    virtual ~TAppFeatures() = default;
+    // An empty set: nothing available or enabled, no filter.
+    TAppFeatures();
+    // The console's set, read from the internal drive; it owns the filter.
+    TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *brand,
+                 std::unique_ptr<TAppConfigurationFeatureFilterInterface> filter);
+    ~TAppFeatures() override;
 
-    TAppFeatures(const TAppFeatures &) = delete;
-    TAppFeatures &operator=(const TAppFeatures &) = delete;
-
+    // A force-disabled feature is neither available nor enabled; a force-enabled one
+    // is both.
+    virtual bool IsAvailable(EFeature feature) const;
     virtual bool IsEnabled(EFeature feature) const;
+    virtual bool IsVisible(EFeature feature) const;
+    virtual bool IsForceEnabled(EFeature feature) const;
     virtual void SetEnabled(EFeature feature, bool on);
-    // What the console's brand decides (names, software version).
-    virtual const TBrandSpecifics *GetBrandSpecifics() const;
+
+    // The parents of the feature that are not enabled and so hold it off.
+    std::vector<EFeature> GetDisabledParents(EFeature feature) const;
+
+    // The filter reads the configuration once it is available, and again on each refresh.
+    void SetConfigManagerAvailable(bool available);
+    void RefreshAppConfigFeatures();
+
+    bool UseMaximiseMiniviewSoundEffect() const { return m_MaximiseMiniviewSoundEffect; }
+    TBrandSpecifics *GetBrandSpecifics() const { return m_Brand; }
+    TConsoleCharacteristics *GetConsoleCharacteristics() const { return m_Console; }
+
+signals:
+    void FeaturesEnabledChanged(const std::set<EFeature> &features);
 
 private:
-    TBrandSpecifics m_brandSpecifics;
+    bool IsEnabledLocked(EFeature feature) const;
+
+    TConsoleCharacteristics *m_Console = nullptr;
+    TBrandSpecifics *m_Brand = nullptr;
+    std::unique_ptr<TAppConfigurationFeatureFilterInterface> m_Filter;
+    bool m_MaximiseMiniviewSoundEffect = false;
+
     mutable QReadWriteLock m_lock;
-    std::set<int> m_enabled;
+    std::set<EFeature> m_available;
+    std::set<EFeature> m_enabled;
+    std::map<EFeature, std::set<EFeature>> m_parents;
+    std::set<EFeature> m_forceEnabled;
+    std::set<EFeature> m_forceDisabled;
 };
+
+Q_DECLARE_METATYPE(std::set<EFeature>)
 
 #endif

@@ -1,6 +1,37 @@
 #include "TSystemSettings.h"
 
+#include "TSystemRoot.h"
+
+const QString TSystemSettings::FactoryVehiclesFolder = QStringLiteral("FactoryVehicles");
+const QString TSystemSettings::FactoryImplementsFolder = QStringLiteral("FactoryImplements");
+const QString TSystemSettings::FactoryImplementsPartBFolder = QStringLiteral("FactoryImplementsPartB");
+const QString TSystemSettings::FactoryProductsFolder = QStringLiteral("FactoryProducts");
 const QString TSystemSettings::CurveExtension = QStringLiteral(".crv");
 const QString TSystemSettings::IniExtension = QStringLiteral(".ini");
 const QString TSystemSettings::PbzExtension = QStringLiteral(".pbz");
 const QString TSystemSettings::CSVExtension = QStringLiteral(".csv");
+
+namespace {
+
+QString InternalDriveFolder()
+{
+    static const char variable[] = "AGTERM_INTERNAL_DRIVE";
+    if (qEnvironmentVariableIsSet(variable))
+        return qEnvironmentVariable(variable);
+    return TSystemRoot::Resolve(QStringLiteral("/media/internal"));
+}
+
+} // namespace
+
+QFileInfo TSystemSettings::GetInternalDrive()
+{
+    return QFileInfo(InternalDriveFolder());
+}
+
+QString TSystemSettings::GetInternalDrivePath()
+{
+    QString path = InternalDriveFolder();
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}

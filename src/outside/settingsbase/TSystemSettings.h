@@ -1,18 +1,32 @@
 #ifndef TSYSTEMSETTINGS_H
 #define TSYSTEMSETTINGS_H
 
+#include <QFileInfo>
 #include <QString>
 
-// The console's system settings: folder names and file extensions that the console's
-// files share, and where the active job lies. Reached through TSystemSettingsProxy.
+// The console's system settings: where the console keeps its data, folder names and
+// file extensions that its files share, and where the active job lies. The internal
+// drive is the folder named by the environment variable AGTERM_INTERNAL_DRIVE; when it
+// is not set, the console's own drive mount point (under the system root).
 class TSystemSettings
 {
 public:
+    static const QString FactoryVehiclesFolder;
+    static const QString FactoryImplementsFolder;
+    static const QString FactoryImplementsPartBFolder;
+    static const QString FactoryProductsFolder;
+
     // File-name extensions, dot included.
     static const QString CurveExtension; // a recorded curve's data file
     static const QString IniExtension;   // settings files in Qt's INI format
     static const QString PbzExtension;
     static const QString CSVExtension;
+
+    static QFileInfo GetInternalDrive();
+
+    // The internal drive folder with a trailing "/", so that names append directly;
+    // empty when no drive is named.
+    static QString GetInternalDrivePath();
 
     // The active job's folder on the internal drive; empty while no job is active.
     QString m_ActiveJobFolder;

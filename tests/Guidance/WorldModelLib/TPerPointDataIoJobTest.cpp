@@ -2,6 +2,8 @@
 #include "PerPointDataMapping.h"
 #include "PpdTestFile.h"
 #include "TPerPointDataIoJob.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
 #include "TestSupport.h"
@@ -58,7 +60,9 @@ protected:
     QTemporaryDir m_Dir;
     QString m_Path;
     TUserLogAccessor m_Log;
-    TAppFeatures m_Features;
+    // The software version the files record comes from the console's brand.
+    TBrandSpecifics m_Brand {0, TBrandSpecifics::BrandGeneric, 0};
+    TAppFeatures m_Features {nullptr, &m_Brand, nullptr};
     TPerPointDataIoJob m_Io;
 };
 

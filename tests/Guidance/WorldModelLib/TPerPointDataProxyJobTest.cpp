@@ -2,6 +2,8 @@
 #include "PpdTestFile.h"
 #include "TPerPointDataJob.h"
 #include "TPerPointDataProxyJob.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TWorldModel.h"
@@ -71,7 +73,9 @@ protected:
     }
 
     QTemporaryDir m_Drive;
-    TAppFeatures m_Features;
+    // The software version the files record comes from the console's brand.
+    TBrandSpecifics m_Brand {0, TBrandSpecifics::BrandGeneric, 0};
+    TAppFeatures m_Features {nullptr, &m_Brand, nullptr};
 };
 
 } // namespace

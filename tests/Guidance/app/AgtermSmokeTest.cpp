@@ -11,11 +11,14 @@ TEST(AgtermSmoke, StartsAndStaysAlive)
 {
     QTemporaryDir sysroot;
     ASSERT_TRUE(sysroot.isValid());
+    QTemporaryDir internalDrive;
+    ASSERT_TRUE(internalDrive.isValid());
 
     QProcess agterm;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot.path());
+    environment.insert(QStringLiteral("AGTERM_INTERNAL_DRIVE"), internalDrive.path());
     agterm.setProcessEnvironment(environment);
     agterm.setProcessChannelMode(QProcess::ForwardedChannels);
     // The program is built into the same folder as the tests.

@@ -1,0 +1,129 @@
+#include "TGen2Application.h"
+
+#include "TBusyScreenWidget.h"
+#include "TConfigManager.h"
+#include "TRegionSettings.h"
+#include "TSettings.h"
+#include "TSystemSettings.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
+
+#include <QSocketNotifier>
+#include <QStyleFactory>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+int TGen2Application::SigTermFd[2] = {-1, -1};
+
+TGen2Application::TGen2Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+    , m_ApplicationName(QStringLiteral("Gen2Application"))
+    , m_SoftwareVersion(QStringLiteral("N/A"))
+{
+    if (!BackgroundPtr)
+        BackgroundPtr = new TBusyScreenWidget;
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
+        qFatal("Couldn't create TERM socketpair");
+    m_SigTermNotifier = new QSocketNotifier(SigTermFd[1], QSocketNotifier::Read, this);
+    connect(m_SigTermNotifier, &QSocketNotifier::activated, this, &TGen2Application::handleSigTerm);
+}
+
+TGen2Application::~TGen2Application()
+{
+    QApplication::restoreOverrideCursor();
+    if (BackgroundPtr) {
+        BackgroundPtr->deleteLater();
+        BackgroundPtr = nullptr;
+    }
+    delete m_SigTermNotifier;
+}
+
+void TGen2Application::PreInitialise()
+{
+    ConfigManager = new TConfigManager(m_SoftwareVersion);
+    ConfigManager->SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
+    ConfigManager->Restore();
+
+    UserLogAccessorPtr = new TUserLogAccessor;
+    ConfigManager->SetUserLogAccessor(UserLogAccessorPtr);
+    TroubleCodeManager = new TTroubleCodeManager;
+    ConfigManager->SetTroubleCodeManager(TroubleCodeManager);
+
+    TRegionSettings::InitializeLanguageStrings();
+    SetupLanguages();
+}
+
+void TGen2Application::Initialise()
+{
+    if (InstallSignalHandlers() < 0)
+        qFatal("Couldn't install UNIX handlers");
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCoreApplication::setOrganizationName(QStringLiteral("Belvor"));
+    QCoreApplication::setApplicationName(m_ApplicationName);
+    BackgroundPtr->setWindowTitle(m_ApplicationName);
+    BackgroundPtr->show();
+    TGen2Component::Initialise();
+}
+
+void TGen2Application::InitialiseSettings()
+{
+    Settings = new TSettings;
+    Settings->Initialise();
+    Settings->Restore();
+    ConfigManager->SetSettings(Settings);
+    TGen2Component::InitialiseSettings();
+    ApplyConfigurationDefaults();
+}
+
+void TGen2Application::ApplyConfigurationDefaults()
+{
+}
+
+void TGen2Application::Finalise()
+{
+    if (ConfigManager)
+        ConfigManager->SetSettings(nullptr);
+    delete Settings;
+    Settings = nullptr;
+    TGen2Component::Finalise();
+}
+
+void TGen2Application::RecreateScreens()
+{
+    TGen2Component::RecreateScreens();
+}
+
+void TGen2Application::SetupLanguages()
+{
+}
+
+void TGen2Application::handleSigTerm()
+{
+    m_SigTermNotifier->setEnabled(false);
+    unsigned char received = 0;
+    if (::read(SigTermFd[1], &received, sizeof(received)) == sizeof(received) && received == SigTermByte)
+        emit TermSignal();
+    m_SigTermNotifier->setEnabled(true);
+}
+
+int TGen2Application::InstallSignalHandlers()
+{
+    struct sigaction term = {};
+    term.sa_handler = SigTermHandler;
+    sigemptyset(&term.sa_mask);
+    term.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &term, nullptr);
+}
+
+void TGen2Application::SigTermHandler(int)
+{
+    // Only async-signal-safe calls here; errno belongs to the interrupted code.
+    const int savedErrno = errno;
+    const unsigned char notice = SigTermByte;
+    [[maybe_unused]] const ssize_t written = ::write(SigTermFd[0], &notice, sizeof(notice));
+    errno = savedErrno;
+}

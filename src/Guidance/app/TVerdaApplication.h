@@ -1,0 +1,165 @@
+#ifndef TVERDAAPPLICATION_H
+#define TVERDAAPPLICATION_H
+
+#include "TGen2Application.h"
+
+#include <QImage>
+#include <QString>
+#include <QTimer>
+
+class QIODevice;
+class TAppFeatures;
+class TAppliedRateManager;
+class TAppUserLevels;
+class TBoundaryController;
+class TBrandSpecifics;
+class TCanvas;
+class TConsoleCharacteristics;
+class TDashboard;
+class TDashboardBlock;
+class TFieldController;
+class TGlobalHomeScreenManager;
+class TGPSBlock;
+class TGPSQualityManager;
+class TGuidanceBlock;
+class TGuidelineController;
+class TJobController;
+class TMapCanvas;
+class TOffScreenButtons;
+class TPermanentToolBar;
+class TPushButton;
+class TSetupManager;
+class TSignalsBlock;
+class TVerdaController;
+class TVerdaEventManager;
+class TVncBlock;
+class Power_button_interface_client;
+
+// The console program's application object: the root component, created once by the
+// program entry. Any part of the program reaches the managers, the brand, the feature
+// set and the user levels through it (a cast of the Qt application instance).
+class TVerdaApplication : public TGen2Application
+{
+    Q_OBJECT
+
+public:
+    TVerdaApplication(int &argc, char **argv);
+    ~TVerdaApplication() override;
+
+    void PreInitialise() override;
+    void Initialise() override;
+    void InitialiseSettings() override;
+    void ApplyConfigurationDefaults() override;
+    void Finalise() override;
+    void RecreateScreens() override;
+    void SetupLanguages() override;
+    int GetStartScreenId() override;
+
+    virtual TSetupManager *GetSetupManager();
+    virtual TVerdaEventManager *GetEventManager();
+    virtual TGlobalHomeScreenManager *GetGlobalHomeScreenManager();
+    virtual void OnStartupComplete();
+    // The only way out of the event loop: stores the code, shuts the controller down,
+    // removes the power-down marker and ends the loop with the code.
+    virtual void ShutDownAndExit(int code);
+    virtual TBrandSpecifics *GetBrandSpecifics();
+    virtual TAppFeatures *GetAppFeatures();
+    virtual TAppUserLevels *GetUserLevels();
+
+    bool IsSystemLoaded() const { return m_SystemLoaded; }
+    bool WasPowerDownMarkerFound() const { return m_PowerDownMarkerFound; }
+
+    static void RemoveIncorrectPowerDownMarker();
+
+signals:
+    void SystemHasLoaded();
+
+public slots:
+    void OnRequestPowerDown();
+    void OnPowerDownConfirmed();
+    void OnTermSignal();
+    void OnUSBInsert(bool inserted);
+    void OnUpdateOffScreenButtons();
+    void OnDoubleClickTimeoutMMIFunction();
+    void OnHoldMMIFunction();
+    void OnMMIHoldBack();
+    bool IsSystemReadyForMMI();
+    void OnLegalAcknowledged();
+    void OnRemoteViewTooltipChange(int number, QString tooltip);
+    void OnRemoteViewIconChange(int number, QImage icon);
+    void OnRemoteViewShowPopup(int number, QString title, bool modal, int width, int height);
+    void OnRemoteViewHidePopup(int number);
+    void OnShowCameraFullView(uint number);
+    void OnShowCameraRestore();
+    void OnBrightnessDecreaseKeyPressed();
+    void OnBrightnessIncreaseKeyPressed();
+    void OnBrightnessModeCycleKeyPressed();
+    void OnFeaturesEnabledChanged();
+    void OnSetupMenuButtonUpdateTimeout();
+    void OnUserLevelOrControlChanged();
+
+public:
+    void CreateScreens() override;
+
+private:
+    static void InstallThreadNameRegistry();
+    static void CheckInternalDrive();
+    void DetermineBrand();
+    void RegisterBrandResources();
+    void CreateFeatureSet();
+    void CreateMainScreen();
+    void ApplyPendingInventoryOverwrites();
+    void MarkPowerDown();
+
+    QIODevice *m_DashboardSnapshot = nullptr;
+    QString m_WindowLayoutSnapshot;
+    QIODevice *m_FullViewSnapshot = nullptr;
+    QIODevice *m_MiniMapViewSnapshot = nullptr;
+    QIODevice *m_MainMapViewSnapshot = nullptr;
+    TBoundaryController *m_BoundaryController = nullptr;
+    TVerdaController *m_VerdaController = nullptr;
+    TFieldController *m_FieldController = nullptr;
+    TGuidelineController *m_GuidelineController = nullptr;
+    TJobController *m_JobController = nullptr;
+    TAppliedRateManager *m_AppliedRateManager = nullptr;
+    TGPSQualityManager *m_GPSQualityManager = nullptr;
+    TSetupManager *m_SetupManager = nullptr;
+    TVerdaEventManager *m_EventManager = nullptr;
+    TGlobalHomeScreenManager *m_GlobalHomeScreenManager = nullptr;
+    TCanvas *m_SetupCanvas = nullptr;
+    TCanvas *m_BackgroundCanvas = nullptr;
+    TMapCanvas *m_MapCanvas = nullptr;
+    TCanvas *m_CameraCanvas = nullptr;
+    TGPSBlock *m_GPSBlock = nullptr;
+    TSignalsBlock *m_SignalsBlock = nullptr;
+    TGuidanceBlock *m_GuidanceBlocks[4] = {};
+    TDashboardBlock *m_TimeBlock = nullptr;
+    TDashboardBlock *m_MMIBlock = nullptr;
+    TDashboardBlock *m_WeatherBlock = nullptr;
+    TVncBlock *m_RemoteViewBlocks[2] = {};
+    Power_button_interface_client *m_PowerButtonClient = nullptr;
+    TPermanentToolBar *m_PermanentToolBar = nullptr;
+    TDashboard *m_Dashboard = nullptr;
+    TOffScreenButtons *m_OffScreenButtonPanel = nullptr;
+    TPushButton *m_OffScreenButtons[9] = {};
+    QTimer m_DoubleClickTimer;
+    QTimer m_HoldTimer;
+    QTimer m_HoldBackTimer;
+    QTimer m_SetupMenuButtonTimer;
+    bool m_HardKeysInUse = false;
+    int m_LastPressedMMIKey = -1;
+    int m_HeldMMIKey = -1;
+    bool m_PowerDownMarkerFound = false;
+    bool m_SystemLoaded = false;
+    bool m_LegalAcknowledged = false;
+    int m_ShownCamera = 0xFFFFFF;
+    TBrandSpecifics *m_BrandSpecifics = nullptr;
+    TConsoleCharacteristics *m_ConsoleCharacteristics = nullptr;
+    TAppFeatures *m_AppFeatures = nullptr;
+    TAppUserLevels *m_UserLevels = nullptr;
+};
+
+// The path of the file that marks a run not yet ended in order.
+QString GetIncorrectPowerDownMarkerPath();
+
+#endif

@@ -1,0 +1,50 @@
+#ifndef TAPPUSERLEVELS_H
+#define TAPPUSERLEVELS_H
+
+#include <QObject>
+#include <QSet>
+
+class TAppFeatures;
+
+// A control of the console that the access level can lock.
+enum EControl : int
+{
+};
+
+inline uint qHash(EControl control, uint seed = 0)
+{
+    return ::qHash(int(control), seed);
+}
+
+// Who is using the console (operator, dealer, technician) and which controls that
+// user may change.
+class TAppUserLevels : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The user levels, lowest first.
+    enum EUserLevel
+    {
+        Operator = 0,
+        Dealer = 1,
+        Technician = 2,
+    };
+
+    // Every control is open to every level here, whatever the features.
+    explicit TAppUserLevels(TAppFeatures *features, QObject *parent = nullptr);
+
+    // A fresh console runs at the operator level.
+    int GetUserLevel() const { return m_UserLevel; }
+
+signals:
+    void UserLevelChanged();
+    void ControlLevelChanged(QSet<EControl> controls);
+
+private:
+    int m_UserLevel = Operator;
+};
+
+Q_DECLARE_METATYPE(QSet<EControl>)
+
+#endif

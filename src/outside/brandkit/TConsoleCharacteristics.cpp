@@ -1,0 +1,25 @@
+#include "TConsoleCharacteristics.h"
+
+#include "ScreenGlobals.h"
+
+TConsoleCharacteristics::TConsoleCharacteristics()
+{
+    switch (SCREEN_HEIGHT) {
+    case 272: m_ConsoleType = ConsoleTamsel; break;
+    case 600: m_ConsoleType = ConsoleOrla; break;
+    case 768: m_ConsoleType = ConsoleVanta; break;
+    default: m_ConsoleType = ConsoleUnknown; break;
+    }
+}
+
+QString TConsoleCharacteristics::GetConsoleString() const
+{
+    static const char *const models[] = {"Console", "Tamsel", "Orla", "Vanta"};
+    return QStringLiteral("%1 %2x%3").arg(QLatin1String(models[m_ConsoleType])).arg(SCREEN_WIDTH).arg(SCREEN_HEIGHT);
+}
+
+bool TConsoleCharacteristics::HasOffscreenButtons() const
+{
+    // The small panel leaves no room for on-screen power and brightness buttons.
+    return m_ConsoleType == ConsoleTamsel;
+}

@@ -1,0 +1,32 @@
+#ifndef TCONSOLECHARACTERISTICS_H
+#define TCONSOLECHARACTERISTICS_H
+
+#include <QString>
+
+// The hardware of the console the program runs on, told apart by its panel height.
+class TConsoleCharacteristics
+{
+public:
+    enum EConsoleType
+    {
+        ConsoleUnknown = 0,
+        ConsoleTamsel = 1,
+        ConsoleOrla = 2,
+        ConsoleVanta = 3,
+    };
+
+    TConsoleCharacteristics();
+
+    int GetConsoleType() const { return m_ConsoleType; }
+
+    // Identification text of the console: model and panel size.
+    QString GetConsoleString() const;
+
+    // Whether the console has buttons beside its panel.
+    bool HasOffscreenButtons() const;
+
+private:
+    int m_ConsoleType;
+};
+
+#endif

@@ -1,0 +1,7 @@
+#include "TAppFeatureFilter.h"
+
+void TAppFeatureFilter::ClearFilters()
+{
+    for (TFeatures &features : m_Sets)
+        features.clear();
+}

@@ -1,0 +1,3 @@
+#include "TFeatureFilterInterface.h"
+
+TFeatureFilterInterface::~TFeatureFilterInterface() = default;

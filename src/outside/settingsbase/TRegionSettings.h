@@ -1,0 +1,19 @@
+#ifndef TREGIONSETTINGS_H
+#define TREGIONSETTINGS_H
+
+#include <QCoreApplication>
+#include <QStringList>
+
+// The languages the console offers, by their names in the current language.
+class TRegionSettings
+{
+    Q_DECLARE_TR_FUNCTIONS(TRegionSettings)
+
+public:
+    // Translates the language names again; called after every change of language.
+    static void InitializeLanguageStrings();
+
+    static const QStringList &GetLanguageNames();
+};
+
+#endif

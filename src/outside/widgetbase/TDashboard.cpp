@@ -1,0 +1,6 @@
+#include "TDashboard.h"
+
+TDashboard::TDashboard(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,41 @@
+#include "TScreen.h"
+
+#include "ScreenGlobals.h"
+#include "TCanvas.h"
+#include "TDashboard.h"
+
+TScreen *MainScreen = nullptr;
+
+TScreen::TScreen(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TScreen::Setup()
+{
+    resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void TScreen::AddCanvas(TCanvas *canvas, int layer)
+{
+    canvas->setParent(this);
+    canvas->setGeometry(rect());
+    if (layer != 0)
+        canvas->raise();
+    m_Canvases.append(canvas);
+}
+
+void TScreen::SetDashboard(TDashboard *dashboard)
+{
+    m_Dashboard = dashboard;
+    if (dashboard)
+        dashboard->setParent(this);
+}
+
+void TScreen::DisplayStartupFullView()
+{
+    for (TCanvas *canvas : qAsConst(m_Canvases)) {
+        canvas->setGeometry(rect());
+        canvas->show();
+    }
+}

@@ -1,0 +1,47 @@
+#ifndef TSCREEN_H
+#define TSCREEN_H
+
+#include "TWindowManager.h"
+
+#include <QList>
+#include <QWidget>
+
+class TCanvas;
+class TDashboard;
+
+// The console's main screen: parent of the canvases, the navigation bar, the dashboard
+// and the off-screen buttons.
+class TScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TScreen(QWidget *parent = nullptr);
+
+    // Sizes the screen to the panel; run once after construction.
+    void Setup();
+
+    // Stacks the canvas over the earlier ones; a non-zero layer keeps it above them.
+    void AddCanvas(TCanvas *canvas, int layer);
+    const QList<TCanvas *> &GetCanvases() const { return m_Canvases; }
+
+    TWindowManager *GetWindowManager() { return &m_WindowManager; }
+
+    // The dashboard becomes a child of the screen; the screen does not delete an
+    // earlier one.
+    void SetDashboard(TDashboard *dashboard);
+    TDashboard *GetDashboard() const { return m_Dashboard; }
+
+    // The first full view once start-up is complete: the canvases over the whole screen.
+    void DisplayStartupFullView();
+
+private:
+    TWindowManager m_WindowManager;
+    QList<TCanvas *> m_Canvases;
+    TDashboard *m_Dashboard = nullptr;
+};
+
+// The one main screen, created by the application.
+extern TScreen *MainScreen;
+
+#endif

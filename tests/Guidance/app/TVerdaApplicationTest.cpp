@@ -1,0 +1,200 @@
+#include "AppProcess.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+struct SDriveCase
+{
+    const char *name;
+    // Prepares the drive under the temporary folder and answers its path.
+    std::function<QString(const QString &folder)> prepare;
+    // The fatal text, %1 standing for the path.
+    const char *message;
+    bool needsNonRoot;
+};
+
+QString StartupValue(const SAppRun &run, const char *key)
+{
+    return run.Lines().value(QLatin1String(key));
+}
+
+} // namespace
+
+TEST(TVerdaApplication, UnusableInternalDriveEndsTheProgram)
+{
+    const SDriveCase cases[] = {
+        {"empty", [](const QString &) { return QStringLiteral(""); }, "No internal drive path specified", false},
+        {"missing", [](const QString &folder) { return folder + QStringLiteral("/missing"); },
+         "Invalid internal drive path: `%1' does not exist", false},
+        {"file",
+         [](const QString &folder) {
+             const QString path = folder + QStringLiteral("/drive.img");
+             TestSupport::WriteFile(path, "not a folder");
+             return path;
+         },
+         "Invalid internal drive path: `%1' is not a directory", false},
+        {"read-only",
+         [](const QString &folder) {
+             const QString path = folder + QStringLiteral("/locked");
+             QDir().mkpath(path);
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return path;
+         },
+         "Invalid internal drive path: `%1' is not writeable", true},
+    };
+    for (const SDriveCase &drive : cases) {
+        SCOPED_TRACE(drive.name);
+        if (drive.needsNonRoot && ::geteuid() == 0)
+            continue; // root writes everywhere
+        QTemporaryDir folder;
+        QTemporaryDir sysroot;
+        const QString path = drive.prepare(folder.path());
+        const SAppRun run = RunProgram(QStringLiteral("agterm"), {}, AppEnvironment(sysroot.path(), path));
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.crashed || run.exitCode != 0);
+        EXPECT_TRUE(run.errors.contains(QString::fromLatin1(drive.message).arg(path))) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("/.incorrect-power-down")));
+    }
+}
+
+// SIGTERM is the start-up environment's way to stop the console: an orderly exit
+// with code 6 that stores the code and leaves no power-down marker behind.
+TEST(TVerdaApplication, SigTermEndsWithCodeSix)
+{
+    QTemporaryDir drive;
+    QTemporaryDir sysroot;
+    const QString marker = drive.path() + QStringLiteral("/.incorrect-power-down");
+    QProcess agterm;
+    agterm.setProcessEnvironment(AppEnvironment(sysroot.path(), drive.path()));
+    agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
+    ASSERT_TRUE(agterm.waitForStarted(10000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 10000));
+    QThread::msleep(300);
+
+    agterm.terminate();
+    ASSERT_TRUE(agterm.waitForFinished(10000));
+    EXPECT_EQ(agterm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agterm.exitCode(), 6);
+    EXPECT_FALSE(QFile::exists(marker));
+    const QSettings parameters(drive.path() + QStringLiteral("/Parameters.ini"), QSettings::IniFormat);
+    EXPECT_EQ(parameters.value(QStringLiteral("Parameters/16436")).toInt(), 6);
+}
+
+TEST(TVerdaApplication, StartsUpToSystemLoaded)
+{
+    QTemporaryDir drive;
+    const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    EXPECT_EQ(StartupValue(run, "gui_thread"), QStringLiteral("Main GUI Thread"));
+    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Console 800x480"));
+    EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("0"));
+    EXPECT_EQ(StartupValue(run, "marker_found"), QStringLiteral("0"));
+    EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("1"));
+
+    // No brand stored: brand 0, and the key is written for the next start.
+    const QSettings console(drive.path() + QStringLiteral("/Console.ini"), QSettings::IniFormat);
+    EXPECT_TRUE(console.contains(QStringLiteral("Console/Brand")));
+    EXPECT_EQ(console.value(QStringLiteral("Console/Brand")).toInt(), 0);
+
+    // The run did not end in order, so the next start finds the marker.
+    const SAppRun next = RunAppHost({QStringLiteral("startup")}, drive.path());
+    EXPECT_EQ(StartupValue(next, "marker_found"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(next, "marker_exists"), QStringLiteral("1"));
+}
+
+TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"), "[Console]\nBrand=9\n"));
+    const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("13"));
+    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Console 800x480"));
+    EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("0"));
+    EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("0"));
+}
+
+TEST(TVerdaApplication, FactoryTemplatesLinkToTheBrandFolders)
+{
+    QTemporaryDir drive;
+    QTemporaryDir sysroot;
+    // A real folder where a link belongs, and a profile link of an earlier brand.
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/FactoryProducts/own.csv"), "kept"));
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/oem_profile.conf"), "old"));
+    ASSERT_TRUE(TestSupport::WriteFile(sysroot.path() + QStringLiteral("/usr/share/lumora/oem_profile_generic.conf"), "p"));
+
+    const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path(), sysroot.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    const std::pair<const char *, const char *> links[] = {
+        {"FactoryVehicles", "factory_vehicles_generic"},
+        {"FactoryImplements", "factory_implements_generic"},
+        {"FactoryImplementsPartB", "factory_implements_b_generic"},
+    };
+    for (const auto &[entry, target] : links) {
+        SCOPED_TRACE(entry);
+        const QFileInfo link(drive.path() + QLatin1Char('/') + QLatin1String(entry));
+        EXPECT_TRUE(link.isSymLink());
+        EXPECT_EQ(link.symLinkTarget(), sysroot.path() + QStringLiteral("/usr/share/.") + QLatin1String(target));
+    }
+    const QFileInfo products(drive.path() + QStringLiteral("/FactoryProducts"));
+    EXPECT_FALSE(products.isSymLink());
+    EXPECT_EQ(TestSupport::ReadFile(products.filePath() + QStringLiteral("/own.csv")), QByteArray("kept"));
+
+    // Brand status 0: the profile is removed and not linked, though the file exists.
+    EXPECT_FALSE(QFileInfo(drive.path() + QStringLiteral("/oem_profile.conf")).exists());
+    EXPECT_FALSE(QFileInfo(drive.path() + QStringLiteral("/oem_profile.conf")).isSymLink());
+}
+
+TEST(TVerdaApplication, NamedAfterTheScreenHeight)
+{
+    const std::pair<const char *, const char *> heights[] = {
+        {"272", "Tamsel"}, {"600", "Orla"}, {"768", "Vanta"}, {"480", "Gen2Application"}};
+    for (const auto &[height, name] : heights) {
+        SCOPED_TRACE(height);
+        QTemporaryDir drive;
+        const SAppRun run = RunAppHost({QStringLiteral("startup"), QLatin1String(height)}, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StartupValue(run, "name"), QLatin1String(name));
+    }
+}
+
+TEST(TVerdaApplication, PendingInventoryOverwritesAreApplied)
+{
+    QTemporaryDir drive;
+    const QString pending = drive.path() + QStringLiteral("/PendingInventoryOverwrites");
+    ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/Products/urea.csv"), "new"));
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Products/urea.csv"), "old"));
+
+    ASSERT_EQ(RunAppHost({QStringLiteral("startup")}, drive.path()).exitCode, 0);
+    EXPECT_EQ(TestSupport::ReadFile(drive.path() + QStringLiteral("/Products/urea.csv")), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(pending));
+}
+
+TEST(TVerdaApplication, PendingInventoryOverwritesThatFailStayForTheNextStart)
+{
+    QTemporaryDir drive;
+    const QString pending = drive.path() + QStringLiteral("/PendingInventoryOverwrites");
+    // A file on the drive where the copy needs a folder.
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Vehicles"), "in the way"));
+    ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/Vehicles/tractor.conf"), "v"));
+
+    ASSERT_EQ(RunAppHost({QStringLiteral("startup")}, drive.path()).exitCode, 0);
+    EXPECT_EQ(TestSupport::ReadFile(pending + QStringLiteral("/Vehicles/tractor.conf")), QByteArray("v"));
+}
