@@ -1,6 +1,8 @@
 #include "TVerdaController.h"
 
+#include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TGPSAPI.h"
 #include "TUserLogAccessor.h"
 
 TVerdaController *VerdaControllerPtr = nullptr;
@@ -23,9 +25,20 @@ void LogReverse(const QString &message)
     UserLogAccessorPtr->Log(ReverseLogCategory, ReverseLogKind, ReverseLogFlag, ReverseLogLevel, message, QString());
 }
 
+constexpr EParamID ReceiverTypeParam = EParamID(12570);
+constexpr EParamID ReverseFromReceiverParam = EParamID(12664);
+
+// Receiver types 2 and 5 are steering controllers with an integrated receiver, which
+// detect the driving direction themselves.
+bool IsIntegratedSteeringReceiver()
+{
+    const int type = ConfigManager->GetParam(ReceiverTypeParam).toInt();
+    return type == 2 || type == 5;
+}
+
 } // namespace
 
-TVerdaController::TVerdaController()
+TVerdaController::TVerdaController() : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
 }
@@ -34,6 +47,7 @@ TVerdaController::~TVerdaController()
 {
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
+    delete m_alarmManager;
 }
 
 bool TVerdaController::IsReverseDetected() const
@@ -69,8 +83,10 @@ void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
 
 bool TVerdaController::IsReverse(bool toggleAllowed)
 {
-    // Neither a console reverse switch nor a receiver that detects reversing is
-    // connected yet, so the vehicle drives forward.
-    Q_UNUSED(toggleAllowed)
-    return false;
+    if (!IsIntegratedSteeringReceiver() && !ConfigManager->GetParam(ReverseFromReceiverParam).toBool()) {
+        // The console's reverse switch decides; none is connected yet, so the vehicle
+        // drives forward.
+        return false;
+    }
+    return m_gpsAPI != nullptr && m_gpsAPI->CheckReverse(toggleAllowed);
 }

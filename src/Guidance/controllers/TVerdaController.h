@@ -40,7 +40,9 @@ public:
     void IsSoftwareReverseTogglePreempted(bool lock, bool manual);
 
     // Whether the vehicle drives in reverse, as the GPS information stores it with each
-    // record.
+    // record: the console's reverse switch, or the receiver's heading test when the
+    // receiver decides (an integrated steering receiver, or parameter 12664 on).
+    // toggleAllowed lets a heading jump toggle the direction.
     bool IsReverse(bool toggleAllowed);
 
     TConnection *m_receiverConnection = nullptr;
@@ -53,6 +55,7 @@ public:
     std::atomic<bool> m_steeringLinked {false};
     TSpeedManager *m_speedManager = nullptr;
     TRadarFrequencyOutput *m_radarOutput = nullptr;
+    // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
 

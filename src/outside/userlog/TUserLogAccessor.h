@@ -16,6 +16,8 @@ struct SUserLogEntry
     int kind = 0;
     int flag = 0;
     int level = 0;
+    // False for the entries written without asking the filter.
+    bool filtered = true;
 };
 
 // The console's user log. Callers ask the configuration manager's filter
@@ -29,10 +31,16 @@ public:
 
     void Log(int category, int kind, int flag, int level, const QString &message, const QString &source);
 
+    // An entry that is written whatever the filter says (failures the operator must be
+    // able to trace, alarm trouble codes); it has no category.
+    void Log(int kind, int flag, int level, const QString &message, const QString &source);
+
     // The kept entries, oldest first.
     QVector<SUserLogEntry> GetEntries() const;
 
 private:
+    void Append(SUserLogEntry entry);
+
     mutable QMutex m_mutex;
     std::deque<SUserLogEntry> m_entries;
 };

@@ -1,6 +1,8 @@
 #include "TVerdaController.h"
 
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
+#include "TGPSOtherAPI.h"
 #include "TUserLogAccessor.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,34 @@ TEST_F(TVerdaControllerTest, WithoutSwitchOrReceiverTheVehicleDrivesForward)
     m_controller.IsSoftwareReverseTogglePreempted(true, true);
     for (bool toggleAllowed : {false, true})
         EXPECT_FALSE(m_controller.IsReverse(toggleAllowed));
+}
+
+TEST_F(TVerdaControllerTest, TheReceiverDecidesForIntegratedReceiversOrWhenConfigured)
+{
+    struct Case
+    {
+        int receiverType;
+        bool reverseFromReceiver;
+        bool withReceiver;
+        bool receiverDecides;
+    };
+    const std::vector<Case> cases = {
+        {4, false, true, false}, {3, false, true, false}, {4, true, true, true},
+        {2, false, true, true},  {5, false, true, true},  {5, false, false, false},
+    };
+    TGPSInfoProxy().Reset();
+    TGPSOtherAPI receiver;
+    // The receiver's answer is the controller's direction: reverse.
+    m_controller.IsSoftwareReverseTogglePreempted(false, false);
+    ASSERT_TRUE(m_controller.IsReverseDetected());
+    for (const Case &c : cases) {
+        m_config.SetParam(EParamID(12570), c.receiverType, false);
+        m_config.SetParam(EParamID(12664), c.reverseFromReceiver, false);
+        m_controller.m_gpsAPI = c.withReceiver ? &receiver : nullptr;
+        EXPECT_EQ(m_controller.IsReverse(true), c.receiverDecides) << c.receiverType << " " << c.reverseFromReceiver;
+    }
+    m_controller.m_gpsAPI = nullptr;
+    EXPECT_TRUE(LoggedMessages().contains(QStringLiteral("TGPSAPI::SpeedTooLow")));
 }
 
 } // namespace

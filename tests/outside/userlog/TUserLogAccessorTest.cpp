@@ -25,6 +25,21 @@ TEST(TUserLogAccessorTest, KeepsEveryFieldOfEachEntryInOrder)
               std::make_tuple(255, 1, 0, 9));
 }
 
+TEST(TUserLogAccessorTest, MarksTheEntriesWrittenWithoutTheFilter)
+{
+    TUserLogAccessor log;
+    log.Log(16, 1, 1, 1, QStringLiteral("dm,/cur/term"), QStringLiteral("TQuillonAPI::SendCommand successful"));
+    log.Log(1, 2, 30403, QStringLiteral("dm,/cur/term"), QStringLiteral("TQuillonAPI::SendCommand failed"));
+
+    const QVector<SUserLogEntry> entries = log.GetEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0].filtered);
+    EXPECT_FALSE(entries[1].filtered);
+    EXPECT_EQ(entries[1].source, QStringLiteral("TQuillonAPI::SendCommand failed"));
+    EXPECT_EQ(entries[1].message, QStringLiteral("dm,/cur/term"));
+    EXPECT_EQ(std::make_tuple(entries[1].kind, entries[1].flag, entries[1].level), std::make_tuple(1, 2, 30403));
+}
+
 TEST(TUserLogAccessorTest, DropsTheOldestEntriesBeyondItsCapacity)
 {
     TUserLogAccessor log;

@@ -1,0 +1,5 @@
+#include "TGPSOtherAPI.h"
+
+void TGPSOtherAPI::SetupSBAS(const TCorrectionSettings & /*settings*/)
+{
+}

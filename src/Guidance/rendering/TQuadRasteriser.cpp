@@ -1,0 +1,946 @@
+#include "TQuadRasteriser.h"
+
+#include "TLocalTime.h"
+#include "TQuadBuffer.h"
+
+#include <QColor>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int TransformLaneCount = 9;
+constexpr int AccumulatorLanes = 8;
+
+// Corners further out than this cannot be held in 1/1024 pixel with room for the edge
+// steps in 32 bits; such quads are not filled. The largest rasters are a few thousand
+// pixels wide, and clipped corners never leave the raster.
+constexpr float MaxCornerCoordinate = 32768.0f;
+
+// Edge values far from zero are clamped to this magnitude before the 32-bit tile work.
+// Every threshold, block step and sample offset is below 2^29 in magnitude for corners
+// within MaxCornerCoordinate, so a clamped value decides every test as the exact one.
+constexpr qint64 EdgeClamp = qint64(1) << 30;
+
+// A clipped polygon grows by at most a third per plane, so six planes never take a
+// quad beyond 17 vertices.
+constexpr int MaxClipVertices = 32;
+
+void *AllocateAligned(size_t bytes, const char *what)
+{
+    void *block = nullptr;
+    if (posix_memalign(&block, 16, std::max<size_t>(bytes, 16)) != 0)
+        qFatal("TQuadRasteriser: cannot allocate the %s (%zu bytes)", what, bytes);
+    return block;
+}
+
+// Pixel (x, y) of a tile for pixel j of block b.
+int PixelColumn(int block, int pixel)
+{
+    return (block & 1) * 2 + (pixel == 1 || pixel == 2 ? 1 : 0);
+}
+
+int PixelRow(int block, int pixel)
+{
+    return (block >> 1) * 2 + (pixel >= 2 ? 1 : 0);
+}
+
+// Source-over of a premultiplied colour, byte by byte.
+quint32 CompositeScalar(quint32 pixel, quint32 colour)
+{
+    const quint32 inverse = 256 - (colour >> 24);
+    quint32 result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const quint32 c = (colour >> shift) & 0xFF;
+        const quint32 p = (pixel >> shift) & 0xFF;
+        result |= std::min<quint32>(255, c + ((inverse * p) >> 8)) << shift;
+    }
+    return result;
+}
+
+// A quarter of the old pixel, without alpha, plus the entry (which holds three
+// quarters of the colour).
+quint32 QuarterPlus(quint32 pixel, quint32 colour)
+{
+    return ((pixel >> 2) & 0x3f3f3fu) + colour;
+}
+
+#ifdef __SSE2__
+// The primary samples lie in the low and the corner samples in the high halves of the
+// 32-bit pixel lanes.
+const __m128i LowSampleMask = _mm_set1_epi32(0x0000FFFF);
+const __m128i HighSampleMask = _mm_set1_epi32(int(0xFFFF0000u));
+
+bool AllGreater(__m128i values, __m128i thresholds)
+{
+    return _mm_movemask_epi8(_mm_cmpgt_epi32(values, thresholds)) == 0xFFFF;
+}
+
+__m128i Select(__m128i mask, __m128i ifSet, __m128i ifClear)
+{
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+
+// The operation of a write mode on the eight samples of a block where mask is set.
+template <int Mode>
+void ApplyVector(quint16 *block, __m128i mask, __m128i &accumulator)
+{
+    __m128i *address = reinterpret_cast<__m128i *>(block);
+    const __m128i samples = _mm_load_si128(address);
+    switch (Mode) {
+    case TQuadRasteriser::WriteAdd:
+        _mm_store_si128(address, _mm_add_epi16(samples, _mm_and_si128(accumulator, mask)));
+        break;
+    case TQuadRasteriser::WriteMax:
+        _mm_store_si128(address, Select(mask, _mm_max_epi16(samples, accumulator), samples));
+        break;
+    case TQuadRasteriser::WriteCount:
+        // Subtracting the all-ones comparison result adds one.
+        accumulator = _mm_sub_epi16(accumulator,
+                                    _mm_and_si128(mask, _mm_cmpgt_epi16(samples, _mm_setzero_si128())));
+        break;
+    case TQuadRasteriser::WriteIfEmpty: {
+        const __m128i empty = _mm_and_si128(mask, _mm_cmpeq_epi16(samples, _mm_setzero_si128()));
+        _mm_store_si128(address, Select(empty, accumulator, samples));
+        break;
+    }
+    case TQuadRasteriser::WriteReplace:
+        _mm_store_si128(address, Select(mask, accumulator, samples));
+        break;
+    }
+}
+
+void CompositeRowVector(quint32 *pixels, const quint32 *colours)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i *>(colours));
+    const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(colour, 24));
+    const __m128i inverse16 = _mm_packs_epi32(inverse, inverse);
+    const __m128i pairs = _mm_unpacklo_epi16(inverse16, inverse16);
+    const __m128i inverseLow = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i inverseHigh = _mm_unpackhi_epi32(pairs, pairs);
+
+    __m128i *address = reinterpret_cast<__m128i *>(pixels);
+    const __m128i old = _mm_loadu_si128(address);
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(old, zero), inverseLow), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(old, zero), inverseHigh), 8);
+    _mm_storeu_si128(address, _mm_adds_epu8(colour, _mm_packus_epi16(low, high)));
+}
+
+void QuarterPlusRowVector(quint32 *pixels, const quint32 *colours, const quint32 *written)
+{
+    __m128i *address = reinterpret_cast<__m128i *>(pixels);
+    const __m128i old = _mm_loadu_si128(address);
+    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i *>(colours));
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i *>(written));
+    const __m128i blended = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(old, 2), _mm_set1_epi32(0x3f3f3f)), colour);
+    _mm_storeu_si128(address, Select(mask, blended, old));
+}
+#endif
+
+// The operation of a write mode on one sample.
+template <int Mode>
+void ApplyScalar(quint16 &sample, quint16 &accumulator)
+{
+    switch (Mode) {
+    case TQuadRasteriser::WriteAdd:
+        sample = quint16(sample + accumulator);
+        break;
+    case TQuadRasteriser::WriteMax:
+        if (qint16(accumulator) > qint16(sample))
+            sample = accumulator;
+        break;
+    case TQuadRasteriser::WriteCount:
+        if (qint16(sample) > 0)
+            accumulator = quint16(accumulator + 1);
+        break;
+    case TQuadRasteriser::WriteIfEmpty:
+        if (sample == 0)
+            sample = accumulator;
+        break;
+    case TQuadRasteriser::WriteReplace:
+        sample = accumulator;
+        break;
+    }
+}
+
+} // namespace
+
+// Everything about one quad that the tile walk needs, formed once per quad.
+struct TQuadRasteriser::SQuadSetup
+{
+    int x0 = 0;
+    int y0 = 0;
+    int xEnd = 0;
+    int yEnd = 0;
+    // Edge values at (x0, y0), and their steps to the next tile and tile row. The walk
+    // runs in 64 bits, so that quads spanning thousands of pixels fill correctly.
+    qint64 edge[4] = {};
+    qint64 tileStepX[4] = {};
+    qint64 tileStepY[4] = {};
+    alignas(16) qint32 tileReject[4] = {};
+    alignas(16) qint32 tileAccept[4] = {};
+    alignas(16) qint32 blockReject[4] = {};
+    alignas(16) qint32 blockAccept[4] = {};
+    // [block][edge]: the change of the edge value from the tile origin to each block.
+    alignas(16) qint32 blockOffset[4][4] = {};
+    // [edge][pixel]: the change from the block origin to each sample.
+    alignas(16) qint32 primaryOffset[4][4] = {};
+    alignas(16) qint32 cornerOffset[4][4] = {};
+};
+
+struct TQuadRasteriser::SClipVertex
+{
+    float x;
+    float y;
+    float w;
+};
+
+TQuadRasteriser::~TQuadRasteriser()
+{
+    Release();
+}
+
+void TQuadRasteriser::Init(int width, int height, bool aliased)
+{
+    Release();
+    m_Shift = 0;
+    m_Base = 0;
+    m_EdgeMode = EdgeExact;
+    m_Aliased = aliased;
+    m_Width = width;
+    m_Height = height;
+    m_TilesX = width / 4 + 2;
+    m_TilesY = height / 4 + 2;
+    const size_t tileBytes = size_t(m_TilesX) * size_t(m_TilesY) * sizeof(STile);
+    m_Tiles = static_cast<STile *>(AllocateAligned(tileBytes, "tile array"));
+    m_TransformLanes = static_cast<float *>(AllocateAligned(TransformLaneCount * 4 * sizeof(float), "transform"));
+    m_Accumulator = static_cast<quint16 *>(AllocateAligned(AccumulatorLanes * sizeof(quint16), "accumulator"));
+    std::memset(static_cast<void *>(m_Tiles), 0, tileBytes);
+    m_ColorTable[0] = 0;
+    SetModes(WriteAdd, EdgeExact);
+    SetTransform(QTransform());
+    SetClipRect(0.0f, float(width), 0.0f, float(height));
+    SetDepthRange(0.0f, 100.0f);
+}
+
+void TQuadRasteriser::Release()
+{
+    AlignedFree(m_Tiles);
+    AlignedFree(m_TransformLanes);
+    AlignedFree(m_Accumulator);
+    m_Tiles = nullptr;
+    m_TransformLanes = nullptr;
+    m_Accumulator = nullptr;
+}
+
+void TQuadRasteriser::SetTransform(const QTransform &transform)
+{
+    const double coefficients[TransformLaneCount] = {transform.m11(), transform.m12(), transform.m13(),
+                                                     transform.m21(), transform.m22(), transform.m23(),
+                                                     transform.dx(),  transform.dy(),  transform.m33()};
+    for (int i = 0; i < TransformLaneCount; ++i)
+        std::fill(m_TransformLanes + 4 * i, m_TransformLanes + 4 * i + 4, float(coefficients[i]));
+}
+
+void TQuadRasteriser::SetClipRect(float xmin, float xmax, float ymin, float ymax)
+{
+    // The fill walks the tiles of whatever the clip lets through, so a rectangle beyond
+    // the raster would write past the tile grid.
+    auto clamp = [](float value, int limit) { return std::fmin(std::fmax(value, 0.0f), float(limit)); };
+    m_ClipXMin = clamp(xmin, m_Width);
+    m_ClipXMax = clamp(xmax, m_Width);
+    m_ClipYMin = clamp(ymin, m_Height);
+    m_ClipYMax = clamp(ymax, m_Height);
+}
+
+void TQuadRasteriser::SetDepthRange(float nearDepth, float farDepth)
+{
+    m_DepthNear = nearDepth;
+    m_DepthFar = farDepth;
+}
+
+void TQuadRasteriser::SetModes(int writeMode, int edgeMode)
+{
+    m_WriteMode = writeMode;
+    m_EdgeMode = edgeMode;
+}
+
+void TQuadRasteriser::SetValueRange(int minValue, int maxValue)
+{
+    const qint32 span = qint32(quint32(maxValue) - quint32(minValue));
+    int shift = 0;
+    while ((span >> shift) > 254)
+        ++shift;
+    m_Shift = shift;
+    m_Base = qint32(quint32(minValue) + 1u - (quint32(1) << shift));
+}
+
+int TQuadRasteriser::GetLevel(quint16 value) const
+{
+    return int(std::clamp<qint64>((qint64(value) - m_Base) >> m_Shift, 0, 255));
+}
+
+void TQuadRasteriser::SetColorRange(const QColor &colour, int fromValue, int toValue)
+{
+    const qint64 first = (qint64(fromValue) - m_Base) >> m_Shift;
+    const qint64 last = toValue <= 0 ? 256 : (qint64(toValue) - m_Base) >> m_Shift;
+    if (last < first)
+        return;
+    quint32 entry;
+    if (m_Aliased) {
+        auto part = [](int component) { return quint32(0.75 * component); };
+        entry = 0xFF000000u | (part(colour.red()) << 16) | (part(colour.green()) << 8) | part(colour.blue());
+    } else {
+        // A third of the premultiplied colour: the three samples that make up a pixel
+        // add up to the whole.
+        const float factor = float(colour.alpha()) / 768.0f;
+        auto part = [factor](int component) { return quint32(factor * float(component)); };
+        entry = (quint32(colour.alpha() / 3) << 24) | (part(colour.red()) << 16) | (part(colour.green()) << 8) |
+                part(colour.blue());
+    }
+    for (qint64 level = std::max<qint64>(first, 1); level <= std::min<qint64>(last, 255); ++level)
+        m_ColorTable[level] = entry;
+}
+
+void TQuadRasteriser::ClearTiles(int value)
+{
+    STile *end = m_Tiles + size_t(m_TilesX) * size_t(m_TilesY);
+    for (STile *tile = m_Tiles; tile != end; ++tile)
+        ResetTile(*tile, value);
+}
+
+void TQuadRasteriser::ResetTile(STile &tile, int clearValue)
+{
+    std::fill(&tile.samples[0][0], &tile.samples[0][0] + 32, quint16(clearValue));
+    tile.flag = clearValue > 0 ? 1 : 0;
+}
+
+void TQuadRasteriser::SetAccumulator(int value)
+{
+    std::fill(m_Accumulator, m_Accumulator + AccumulatorLanes, quint16(std::min(value, 0x7fff)));
+}
+
+void TQuadRasteriser::ResetAccumulator()
+{
+    std::fill(m_Accumulator, m_Accumulator + AccumulatorLanes, quint16(0));
+}
+
+int TQuadRasteriser::GetAccumulatedCount() const
+{
+    int sum = 0;
+    for (int i = 0; i < AccumulatorLanes; ++i)
+        sum += m_Accumulator[i];
+    return sum;
+}
+
+int TQuadRasteriser::GetTileValue(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= m_TilesX || row >= m_TilesY)
+        return 0;
+    return GetTile(column, row).samples[3][0];
+}
+
+// Transform and clip
+
+int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const
+{
+    // masks[p]: the corners outside plane p, in the order near, far, left, right, top,
+    // bottom. The answer ORs them all.
+#ifdef __SSE2__
+    const __m128 x = _mm_load_ps(xs);
+    const __m128 y = _mm_load_ps(ys);
+    const __m128 w = _mm_load_ps(ws);
+    const __m128 planes[6] = {
+        _mm_cmplt_ps(w, _mm_set1_ps(m_DepthNear)),
+        _mm_cmplt_ps(_mm_set1_ps(m_DepthFar), w),
+        _mm_cmplt_ps(x, _mm_mul_ps(_mm_set1_ps(m_ClipXMin), w)),
+        _mm_cmplt_ps(_mm_mul_ps(_mm_set1_ps(m_ClipXMax), w), x),
+        _mm_cmplt_ps(y, _mm_mul_ps(_mm_set1_ps(m_ClipYMin), w)),
+        _mm_cmplt_ps(_mm_mul_ps(_mm_set1_ps(m_ClipYMax), w), y),
+    };
+    int any = 0;
+    for (int p = 0; p < 6; ++p) {
+        masks[p] = _mm_movemask_ps(planes[p]);
+        any |= masks[p];
+    }
+    return any;
+#else
+    int any = 0;
+    for (int p = 0; p < 6; ++p)
+        masks[p] = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool outside[6] = {ws[i] < m_DepthNear,          m_DepthFar < ws[i],
+                                 xs[i] < m_ClipXMin * ws[i],    m_ClipXMax * ws[i] < xs[i],
+                                 ys[i] < m_ClipYMin * ws[i],    m_ClipYMax * ws[i] < ys[i]};
+        for (int p = 0; p < 6; ++p)
+            masks[p] |= outside[p] ? 1 << i : 0;
+    }
+    for (int p = 0; p < 6; ++p)
+        any |= masks[p];
+    return any;
+#endif
+}
+
+void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const
+{
+    const float *lane = m_TransformLanes;
+#ifdef __SSE2__
+    const __m128 x = _mm_load_ps(xs);
+    const __m128 y = _mm_load_ps(ys);
+    // Lanes first, first + 3 and first + 6 hold the coefficients of x, y and 1.
+    auto row = [lane, x, y](int first) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(lane + 4 * first), x),
+                                     _mm_mul_ps(_mm_load_ps(lane + 4 * (first + 3)), y)),
+                          _mm_load_ps(lane + 4 * (first + 6)));
+    };
+    _mm_store_ps(tx, row(0));
+    _mm_store_ps(ty, row(1));
+    _mm_store_ps(tw, row(2));
+#else
+    for (int i = 0; i < 4; ++i) {
+        tx[i] = lane[0] * xs[i] + lane[12] * ys[i] + lane[24];
+        ty[i] = lane[4] * xs[i] + lane[16] * ys[i] + lane[28];
+        tw[i] = lane[8] * xs[i] + lane[20] * ys[i] + lane[32];
+    }
+#endif
+}
+
+void TQuadRasteriser::RasteriseQuad(const float *xs, const float *ys)
+{
+    alignas(16) float tx[4];
+    alignas(16) float ty[4];
+    alignas(16) float tw[4];
+    TransformCorners(xs, ys, tx, ty, tw);
+
+    int masks[6];
+    if (Outcodes(tx, ty, tw, masks) == 0) {
+        for (int i = 0; i < 4; ++i) {
+            tx[i] /= tw[i];
+            ty[i] /= tw[i];
+        }
+        FillQuad(tx, ty);
+        return;
+    }
+    for (int mask : masks)
+        if (mask == 0xF)
+            return;
+    ClipAndFill(tx, ty, tw, masks[0] | masks[1] << 4 | masks[2] << 8 | masks[3] << 12 | masks[4] << 16 |
+                                masks[5] << 20);
+}
+
+void TQuadRasteriser::ClipAndFill(const float *xs, const float *ys, const float *ws, int outsideMasks)
+{
+    SClipVertex buffers[2][MaxClipVertices];
+    SClipVertex *in = buffers[0];
+    SClipVertex *out = buffers[1];
+    for (int i = 0; i < 4; ++i)
+        in[i] = SClipVertex{xs[i], ys[i], ws[i]};
+    int count = 4;
+
+    // Positive inside.
+    auto distance = [this](int plane, const SClipVertex &v) {
+        switch (plane) {
+        case 0:
+            return v.w - m_DepthNear;
+        case 1:
+            return m_DepthFar - v.w;
+        case 2:
+            return v.x - m_ClipXMin * v.w;
+        case 3:
+            return m_ClipXMax * v.w - v.x;
+        case 4:
+            return v.y - m_ClipYMin * v.w;
+        default:
+            return m_ClipYMax * v.w - v.y;
+        }
+    };
+
+    for (int plane = 0; plane < 6; ++plane) {
+        if (((outsideMasks >> (4 * plane)) & 0xF) == 0)
+            continue;
+        int emitted = 0;
+        for (int i = 0; i < count; ++i) {
+            const SClipVertex &current = in[i];
+            const SClipVertex &next = in[(i + 1) % count];
+            const float dCurrent = distance(plane, current);
+            const float dNext = distance(plane, next);
+            const bool currentInside = dCurrent > 0.0f;
+            const bool nextInside = dNext > 0.0f;
+            if (currentInside)
+                out[emitted++] = current;
+            if (currentInside != nextInside) {
+                const float t = dNext / (dNext - dCurrent);
+                out[emitted++] = SClipVertex{next.x + t * (current.x - next.x), next.y + t * (current.y - next.y),
+                                             next.w + t * (current.w - next.w)};
+            }
+        }
+        std::swap(in, out);
+        count = emitted;
+        if (count < 3)
+            return;
+    }
+    FillClipped(in, count);
+}
+
+void TQuadRasteriser::FillClipped(SClipVertex *vertices, int count)
+{
+    // An odd polygon closes with a repeated vertex 0, which the fill takes as a
+    // triangle.
+    if (count % 2 == 1)
+        vertices[count++] = vertices[0];
+    for (int i = 0; i < count; ++i) {
+        vertices[i].x /= vertices[i].w;
+        vertices[i].y /= vertices[i].w;
+    }
+    alignas(16) float xs[4];
+    alignas(16) float ys[4];
+    xs[0] = vertices[0].x;
+    ys[0] = vertices[0].y;
+    for (int k = 1; k + 2 < count; k += 2) {
+        for (int j = 1; j < 4; ++j) {
+            xs[j] = vertices[k + j - 1].x;
+            ys[j] = vertices[k + j - 1].y;
+        }
+        FillQuad(xs, ys);
+    }
+}
+
+void TQuadRasteriser::RasteriseQuadAt(const TQuadBuffer *buffer, int index)
+{
+    RasteriseQuad(buffer->m_X.data() + 4 * index, buffer->m_Y.data() + 4 * index);
+}
+
+void TQuadRasteriser::RasteriseQuadBuffer(const TQuadBuffer *buffer)
+{
+    if (!buffer)
+        return;
+    for (int i = 0; i < buffer->m_QuadCount; ++i)
+        RasteriseQuadAt(buffer, i);
+}
+
+bool TQuadRasteriser::IsBufferVisible(const TQuadBuffer *buffer) const
+{
+    if (!buffer)
+        return false;
+    alignas(16) const float xs[4] = {buffer->m_MinX, buffer->m_MaxX, buffer->m_MaxX, buffer->m_MinX};
+    alignas(16) const float ys[4] = {buffer->m_MinY, buffer->m_MinY, buffer->m_MaxY, buffer->m_MaxY};
+    alignas(16) float tx[4];
+    alignas(16) float ty[4];
+    alignas(16) float tw[4];
+    TransformCorners(xs, ys, tx, ty, tw);
+    int masks[6];
+    Outcodes(tx, ty, tw, masks);
+    return std::none_of(masks, masks + 6, [](int mask) { return mask == 0xF; });
+}
+
+// Fill
+
+bool TQuadRasteriser::PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const
+{
+    qint32 X[4];
+    qint32 Y[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(xs[i]) <= MaxCornerCoordinate && std::fabs(ys[i]) <= MaxCornerCoordinate))
+            return false;
+        // Nearest, ties to even: the default rounding mode.
+        X[i] = qint32(std::lrint(1024.0f * xs[i]));
+        Y[i] = qint32(std::lrint(1024.0f * ys[i]));
+    }
+    qint32 A[4];
+    qint32 B[4];
+    bool anyStep = false;
+    for (int i = 0; i < 4; ++i) {
+        const int next = (i + 1) % 4;
+        A[i] = Y[i] - Y[next];
+        B[i] = X[next] - X[i];
+        anyStep = anyStep || A[i] != 0 || B[i] != 0;
+    }
+    if (!anyStep)
+        return false;
+
+    auto firstTile = [](float minimum) { return (minimum < 0.0f ? 0 : int(minimum)) & ~3; };
+    setup.x0 = firstTile(*std::min_element(xs, xs + 4));
+    setup.y0 = firstTile(*std::min_element(ys, ys + 4));
+    setup.xEnd = std::min(int(*std::max_element(xs, xs + 4) + 1.0f), 4 * m_TilesX);
+    setup.yEnd = std::min(int(*std::max_element(ys, ys + 4) + 1.0f), 4 * m_TilesY);
+
+    for (int i = 0; i < 4; ++i) {
+        const qint64 a = A[i];
+        const qint64 b = B[i];
+        qint64 e = a * (setup.x0 - (X[i] >> 10)) + b * (setup.y0 - (Y[i] >> 10)) - ((a * (X[i] & 1023)) >> 10) -
+                   ((b * (Y[i] & 1023)) >> 10);
+        // Top-left rule: a sample exactly on a left or top edge is covered, one on any
+        // other edge is not, so quads sharing an edge never both cover a sample on it.
+        if (a > 0 || (a == 0 && b > 0))
+            e += 1;
+        // An edge of zero length, such as the repeated corner of a triangle, excludes
+        // nothing.
+        if (a == 0 && b == 0)
+            e += 1;
+        const qint64 outward = -std::min<qint64>(0, 2 * a) - std::min<qint64>(0, 2 * b);
+        if (m_EdgeMode == EdgeGrow)
+            e += outward >> 6;
+        else if (m_EdgeMode == EdgeShrink)
+            e -= outward >> 6;
+        setup.edge[i] = e;
+        setup.tileStepX[i] = 4 * a;
+        setup.tileStepY[i] = 4 * b;
+
+        setup.tileReject[i] = qint32(-std::max<qint64>(0, 4 * a) - std::max<qint64>(0, 4 * b));
+        setup.tileAccept[i] = qint32(-std::min<qint64>(0, 4 * a) - std::min<qint64>(0, 4 * b));
+        setup.blockReject[i] = qint32(-std::max<qint64>(0, 2 * a) - std::max<qint64>(0, 2 * b));
+        setup.blockAccept[i] = qint32(-std::min<qint64>(0, 2 * a) - std::min<qint64>(0, 2 * b));
+        setup.blockOffset[0][i] = 0;
+        setup.blockOffset[1][i] = 2 * A[i];
+        setup.blockOffset[2][i] = 2 * B[i];
+        setup.blockOffset[3][i] = 2 * A[i] + 2 * B[i];
+
+        const qint32 A1 = A[i];
+        const qint32 B1 = B[i];
+        const qint32 a1 = A1 >> 1;
+        const qint32 a2 = A1 >> 2;
+        const qint32 b1 = B1 >> 1;
+        const qint32 b2 = B1 >> 2;
+        const qint32 corner[4] = {a2 + b2, A1 + a1 + a2 + b2, A1 + a1 + a2 + B1 + b1 + b2, a2 + B1 + b1 + b2};
+        const qint32 aliasedPrimary[4] = {a1 + b1, A1 + a1 + b1, A1 + a1 + B1 + b1, a1 + B1 + b1};
+        const qint32 smoothPrimary[4] = {a1 + B1, A1 + b1, A1 + a1 + B1, A1 + B1 + b1};
+        for (int j = 0; j < 4; ++j) {
+            setup.cornerOffset[i][j] = corner[j];
+            setup.primaryOffset[i][j] = m_Aliased ? aliasedPrimary[j] : smoothPrimary[j];
+        }
+    }
+    return true;
+}
+
+template <typename TTileFiller>
+void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
+{
+    qint64 rowEdge[4];
+    std::copy(setup.edge, setup.edge + 4, rowEdge);
+    for (int ty = setup.y0; ty < setup.yEnd; ty += 4) {
+        qint64 edge[4];
+        std::copy(rowEdge, rowEdge + 4, edge);
+        STile *tile = m_Tiles + (ty / 4) * m_TilesX + setup.x0 / 4;
+        for (int tx = setup.x0; tx < setup.xEnd; tx += 4, ++tile) {
+            alignas(16) qint32 clamped[4];
+            for (int i = 0; i < 4; ++i) {
+                clamped[i] = qint32(std::clamp(edge[i], -EdgeClamp, EdgeClamp));
+                edge[i] += setup.tileStepX[i];
+            }
+            filler(*tile, clamped);
+        }
+        for (int i = 0; i < 4; ++i)
+            rowEdge[i] += setup.tileStepY[i];
+    }
+}
+
+#ifdef __SSE2__
+// The quad's constants held in registers for the whole walk.
+template <int Mode>
+class TQuadRasteriser::TVectorTileFiller
+{
+public:
+    TVectorTileFiller(const SQuadSetup &setup, __m128i accumulator)
+        : m_TileReject(Load(setup.tileReject)),
+          m_TileAccept(Load(setup.tileAccept)),
+          m_BlockReject(Load(setup.blockReject)),
+          m_BlockAccept(Load(setup.blockAccept)),
+          m_Accumulator(accumulator)
+    {
+        for (int k = 0; k < 4; ++k) {
+            m_BlockOffset[k] = Load(setup.blockOffset[k]);
+            m_Primary[k] = Load(setup.primaryOffset[k]);
+            m_Corner[k] = Load(setup.cornerOffset[k]);
+        }
+    }
+
+    void operator()(STile &tile, const qint32 *edgeValues)
+    {
+        const __m128i edge = Load(edgeValues);
+        if (!AllGreater(edge, m_TileReject))
+            return;
+        tile.flag |= 1;
+        const __m128i all = _mm_set1_epi32(-1);
+        if (AllGreater(edge, m_TileAccept)) {
+            for (int block = 0; block < 4; ++block)
+                ApplyVector<Mode>(tile.samples[block], all, m_Accumulator);
+            return;
+        }
+        for (int block = 0; block < 4; ++block) {
+            const __m128i blockEdge = _mm_add_epi32(edge, m_BlockOffset[block]);
+            if (!AllGreater(blockEdge, m_BlockReject))
+                continue;
+            if (AllGreater(blockEdge, m_BlockAccept))
+                ApplyVector<Mode>(tile.samples[block], all, m_Accumulator);
+            else
+                ApplyVector<Mode>(tile.samples[block], Coverage(blockEdge), m_Accumulator);
+        }
+        tile.flag |= 3;
+    }
+
+    __m128i Accumulator() const { return m_Accumulator; }
+
+private:
+    static __m128i Load(const qint32 *values) { return _mm_load_si128(reinterpret_cast<const __m128i *>(values)); }
+
+    // Per edge, its value broadcast against its four sample offsets; the AND over the
+    // edges gives the covered pixels, primary samples into the low, corner samples into
+    // the high halves.
+    __m128i Coverage(__m128i blockEdge) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i edges[4] = {_mm_shuffle_epi32(blockEdge, 0x00), _mm_shuffle_epi32(blockEdge, 0x55),
+                                  _mm_shuffle_epi32(blockEdge, 0xAA), _mm_shuffle_epi32(blockEdge, 0xFF)};
+        __m128i primary = _mm_cmpgt_epi32(_mm_add_epi32(edges[0], m_Primary[0]), zero);
+        __m128i corner = _mm_cmpgt_epi32(_mm_add_epi32(edges[0], m_Corner[0]), zero);
+        for (int i = 1; i < 4; ++i) {
+            primary = _mm_and_si128(primary, _mm_cmpgt_epi32(_mm_add_epi32(edges[i], m_Primary[i]), zero));
+            corner = _mm_and_si128(corner, _mm_cmpgt_epi32(_mm_add_epi32(edges[i], m_Corner[i]), zero));
+        }
+        return _mm_or_si128(_mm_and_si128(primary, LowSampleMask), _mm_and_si128(corner, HighSampleMask));
+    }
+
+    __m128i m_TileReject;
+    __m128i m_TileAccept;
+    __m128i m_BlockReject;
+    __m128i m_BlockAccept;
+    __m128i m_BlockOffset[4];
+    __m128i m_Primary[4];
+    __m128i m_Corner[4];
+    __m128i m_Accumulator;
+};
+#endif
+
+template <int Mode>
+void TQuadRasteriser::FillVector(const SQuadSetup &setup)
+{
+#ifdef __SSE2__
+    const __m128i accumulator = _mm_load_si128(reinterpret_cast<const __m128i *>(m_Accumulator));
+    TVectorTileFiller<Mode> filler(setup, accumulator);
+    WalkTiles(setup, filler);
+    _mm_store_si128(reinterpret_cast<__m128i *>(m_Accumulator), filler.Accumulator());
+#else
+    FillScalar<Mode>(setup);
+#endif
+}
+
+template <int Mode>
+void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
+{
+    quint16 accumulator[AccumulatorLanes];
+    std::copy(m_Accumulator, m_Accumulator + AccumulatorLanes, accumulator);
+
+    auto applyBlock = [&accumulator](quint16 *block, const bool *covered) {
+        for (int lane = 0; lane < AccumulatorLanes; ++lane)
+            if (covered[lane])
+                ApplyScalar<Mode>(block[lane], accumulator[lane]);
+    };
+    auto allAbove = [](const qint32 *values, const qint32 *thresholds) {
+        for (int i = 0; i < 4; ++i)
+            if (values[i] <= thresholds[i])
+                return false;
+        return true;
+    };
+    const bool all[AccumulatorLanes] = {true, true, true, true, true, true, true, true};
+
+    auto fillTile = [&](STile &tile, const qint32 *edge) {
+        if (!allAbove(edge, setup.tileReject))
+            return;
+        tile.flag |= 1;
+        if (allAbove(edge, setup.tileAccept)) {
+            for (int block = 0; block < 4; ++block)
+                applyBlock(tile.samples[block], all);
+            return;
+        }
+        for (int block = 0; block < 4; ++block) {
+            qint32 blockEdge[4];
+            for (int i = 0; i < 4; ++i)
+                blockEdge[i] = edge[i] + setup.blockOffset[block][i];
+            if (!allAbove(blockEdge, setup.blockReject))
+                continue;
+            if (allAbove(blockEdge, setup.blockAccept)) {
+                applyBlock(tile.samples[block], all);
+                continue;
+            }
+            bool covered[AccumulatorLanes];
+            for (int pixel = 0; pixel < 4; ++pixel) {
+                covered[2 * pixel] = true;
+                covered[2 * pixel + 1] = true;
+                for (int i = 0; i < 4; ++i) {
+                    covered[2 * pixel] = covered[2 * pixel] && blockEdge[i] + setup.primaryOffset[i][pixel] > 0;
+                    covered[2 * pixel + 1] =
+                        covered[2 * pixel + 1] && blockEdge[i] + setup.cornerOffset[i][pixel] > 0;
+                }
+            }
+            applyBlock(tile.samples[block], covered);
+        }
+        tile.flag |= 3;
+    };
+    WalkTiles(setup, fillTile);
+    std::copy(accumulator, accumulator + AccumulatorLanes, m_Accumulator);
+}
+
+void TQuadRasteriser::FillQuad(const float *xs, const float *ys)
+{
+    SQuadSetup setup;
+    if (!PrepareQuad(xs, ys, setup))
+        return;
+    switch (m_WriteMode) {
+    case WriteAdd:
+        FillVector<WriteAdd>(setup);
+        break;
+    case WriteMax:
+        FillVector<WriteMax>(setup);
+        break;
+    case WriteCount:
+        FillVector<WriteCount>(setup);
+        break;
+    case WriteIfEmpty:
+        FillVector<WriteIfEmpty>(setup);
+        break;
+    case WriteReplace:
+        FillVector<WriteReplace>(setup);
+        break;
+    default:
+        break;
+    }
+}
+
+void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)
+{
+    SQuadSetup setup;
+    if (!PrepareQuad(xs, ys, setup))
+        return;
+    switch (m_WriteMode) {
+    case WriteAdd:
+        FillScalar<WriteAdd>(setup);
+        break;
+    case WriteMax:
+        FillScalar<WriteMax>(setup);
+        break;
+    case WriteCount:
+        FillScalar<WriteCount>(setup);
+        break;
+    case WriteIfEmpty:
+        FillScalar<WriteIfEmpty>(setup);
+        break;
+    case WriteReplace:
+        FillScalar<WriteReplace>(setup);
+        break;
+    default:
+        break;
+    }
+}
+
+// Resolve
+
+namespace {
+
+// The colours of a tile's 16 pixels, row by row, and which pixels the aliased writer
+// changes.
+struct STileColours
+{
+    alignas(16) quint32 colour[16];
+    alignas(16) quint32 written[16];
+};
+
+} // namespace
+
+template <typename TWriter>
+void TQuadRasteriser::Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer)
+{
+    const int rows = std::min(m_TilesY, height >> 2);
+    const int columns = std::min(m_TilesX, width >> 2);
+    STileColours colours;
+    for (int row = 0; row < rows; ++row) {
+        STile *tile = m_Tiles + row * m_TilesX;
+        for (int column = 0; column < columns; ++column, ++tile) {
+            if (tile->flag == 0)
+                continue;
+            const bool uniform = tile->flag == 1;
+            if (m_Aliased) {
+                for (int block = 0; block < 4; ++block) {
+                    for (int pixel = 0; pixel < 4; ++pixel) {
+                        const quint16 value = uniform ? tile->samples[0][0] : tile->samples[block][2 * pixel];
+                        const int index = PixelRow(block, pixel) * 4 + PixelColumn(block, pixel);
+                        colours.colour[index] = m_ColorTable[GetLevel(value)];
+                        colours.written[index] = value != 0 ? 0xFFFFFFFFu : 0;
+                    }
+                }
+            } else if (uniform) {
+                // The entries are small enough that three of them never carry into the
+                // next byte.
+                std::fill(colours.colour, colours.colour + 16, 3 * m_ColorTable[GetLevel(tile->samples[0][1])]);
+            } else {
+                // Each pixel takes its own corner sample and the two samples on its
+                // borders with the other pixels of its block. Blocks equal to the one
+                // before them reuse its colours; the first compares with zeros.
+                quint16 previous[8] = {};
+                quint32 previousColours[4] = {};
+                for (int block = 0; block < 4; ++block) {
+                    const quint16 *samples = tile->samples[block];
+                    if (!std::equal(samples, samples + 8, previous)) {
+                        for (int pixel = 0; pixel < 4; ++pixel)
+                            previousColours[pixel] = m_ColorTable[GetLevel(samples[2 * pixel + 1])] +
+                                                     m_ColorTable[GetLevel(samples[2 * pixel])] +
+                                                     m_ColorTable[GetLevel(samples[2 * ((pixel + 1) % 4)])];
+                        std::copy(samples, samples + 8, previous);
+                    }
+                    for (int pixel = 0; pixel < 4; ++pixel)
+                        colours.colour[PixelRow(block, pixel) * 4 + PixelColumn(block, pixel)] =
+                            previousColours[pixel];
+                }
+            }
+            quint32 *pixels = bits + size_t(row) * 4 * size_t(width) + size_t(column) * 4;
+            for (int y = 0; y < 4; ++y)
+                writer(pixels + size_t(y) * size_t(width), colours.colour + 4 * y, colours.written + 4 * y);
+            ResetTile(*tile, clearValue);
+        }
+    }
+}
+
+void TQuadRasteriser::ResolveTiles(quint32 *bits, int width, int height, int clearValue)
+{
+#ifdef __SSE2__
+    if (m_Aliased) {
+        auto writer = [](quint32 *pixels, const quint32 *colours, const quint32 *written) {
+            QuarterPlusRowVector(pixels, colours, written);
+        };
+        Resolve(bits, width, height, clearValue, writer);
+    } else {
+        auto writer = [](quint32 *pixels, const quint32 *colours, const quint32 *) {
+            CompositeRowVector(pixels, colours);
+        };
+        Resolve(bits, width, height, clearValue, writer);
+    }
+#else
+    ResolveTilesScalar(bits, width, height, clearValue);
+#endif
+}
+
+void TQuadRasteriser::ResolveTilesScalar(quint32 *bits, int width, int height, int clearValue)
+{
+    if (m_Aliased) {
+        auto writer = [](quint32 *pixels, const quint32 *colours, const quint32 *written) {
+            for (int x = 0; x < 4; ++x)
+                if (written[x])
+                    pixels[x] = QuarterPlus(pixels[x], colours[x]);
+        };
+        Resolve(bits, width, height, clearValue, writer);
+    } else {
+        auto writer = [](quint32 *pixels, const quint32 *colours, const quint32 *) {
+            for (int x = 0; x < 4; ++x)
+                pixels[x] = CompositeScalar(pixels[x], colours[x]);
+        };
+        Resolve(bits, width, height, clearValue, writer);
+    }
+}

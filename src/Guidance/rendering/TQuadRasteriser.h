@@ -1,0 +1,135 @@
+#ifndef TQUADRASTERISER_H
+#define TQUADRASTERISER_H
+
+#include <QtGlobal>
+
+class QColor;
+class QTransform;
+class TQuadBuffer;
+
+// A software rasteriser for quadrilaterals. Quads are transformed, clipped and filled
+// into a grid of 4 × 4-pixel tiles holding two 16-bit samples per pixel; a write mode
+// decides how a quad changes the samples it covers. The grid is then composited into a
+// 32-bit image through a colour table indexed by value levels, read back tile by tile,
+// or used only to count covered samples.
+//
+// One instance is used by one thread at a time.
+class TQuadRasteriser
+{
+public:
+    enum EQuadWriteMode { WriteAdd = 0, WriteMax = 1, WriteCount = 2, WriteIfEmpty = 3, WriteReplace = 4 };
+    // How far the edges of a quad move before it is filled: a little outwards, a little
+    // inwards, or not at all.
+    enum EQuadEdgeMode { EdgeGrow = 0, EdgeShrink = 1, EdgeExact = 2 };
+
+    // A tile: four 2 × 2 blocks (top-left, top-right, bottom-left, bottom-right), each
+    // with the pixels top-left, top-right, bottom-right, bottom-left; per pixel first
+    // the primary and then the corner sample. Padded so that every tile and block is one
+    // aligned 128-bit vector.
+    struct alignas(16) STile
+    {
+        quint16 samples[4][8];
+        // Bit 0: the writers write the tile out; bit 1: its samples may differ.
+        quint32 flag;
+        quint32 padding[3];
+    };
+
+    TQuadRasteriser() = default;
+    ~TQuadRasteriser();
+    TQuadRasteriser(const TQuadRasteriser &) = delete;
+    TQuadRasteriser &operator=(const TQuadRasteriser &) = delete;
+
+    // An empty raster of width × height pixels; aliased false samples anti-aliased.
+    void Init(int width, int height, bool aliased);
+    void Release();
+
+    void SetTransform(const QTransform &transform);
+    // Kept within the raster.
+    void SetClipRect(float xmin, float xmax, float ymin, float ymax);
+    // The range of the homogeneous weight outside which geometry is cut off.
+    void SetDepthRange(float nearDepth, float farDepth);
+    // A write mode outside the enumeration makes every later quad fill nothing.
+    void SetModes(int writeMode, int edgeMode);
+    // Chooses how values map to colour levels; precedes the SetColorRange calls.
+    void SetValueRange(int minValue, int maxValue);
+    // Colours the levels of fromValue to toValue; toValue ≤ 0 means up to the last one.
+    void SetColorRange(const QColor &colour, int fromValue, int toValue);
+
+    void ClearTiles(int value);
+    void SetAccumulator(int value);
+    void ResetAccumulator();
+    int GetAccumulatedCount() const;
+
+    // Corners in drawing order, in the transform's source coordinates; xs and ys are
+    // 16-byte aligned. Only quads running clockwise on the raster are filled.
+    void RasteriseQuad(const float *xs, const float *ys);
+    void RasteriseQuadAt(const TQuadBuffer *buffer, int index);
+    void RasteriseQuadBuffer(const TQuadBuffer *buffer);
+    // False when the buffer's bounding box lies wholly outside one clip plane.
+    bool IsBufferVisible(const TQuadBuffer *buffer) const;
+
+    // Composites the written tiles into the image (row stride width × 4 bytes) and
+    // resets them to clearValue.
+    void ResolveTiles(quint32 *bits, int width, int height, int clearValue);
+    // The tile's value: the primary sample of its pixel (2, 2); 0 outside the grid.
+    int GetTileValue(int column, int row) const;
+
+    // Fills one quad already in raster coordinates into the tiles.
+    void FillQuad(const float *xs, const float *ys);
+
+    // Plain C++ forms of the filler and the writers, which the vector forms must match.
+    void FillQuadScalar(const float *xs, const float *ys);
+    void ResolveTilesScalar(quint32 *bits, int width, int height, int clearValue);
+
+    // For reading the raster back.
+    int GetTilesX() const { return m_TilesX; }
+    int GetTilesY() const { return m_TilesY; }
+    const STile &GetTile(int column, int row) const { return m_Tiles[row * m_TilesX + column]; }
+    quint32 GetColorEntry(int level) const { return m_ColorTable[level]; }
+    int GetLevel(quint16 value) const;
+
+private:
+    struct SQuadSetup;
+    struct SClipVertex;
+    template <int Mode>
+    class TVectorTileFiller;
+
+    bool PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const;
+    template <typename TTileFiller>
+    void WalkTiles(const SQuadSetup &setup, TTileFiller &filler);
+    template <int Mode>
+    void FillVector(const SQuadSetup &setup);
+    template <int Mode>
+    void FillScalar(const SQuadSetup &setup);
+    void ClipAndFill(const float *xs, const float *ys, const float *ws, int outsideMasks);
+    void FillClipped(SClipVertex *vertices, int count);
+    void TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const;
+    int Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const;
+
+    template <typename TWriter>
+    void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
+    void ResetTile(STile &tile, int clearValue);
+
+    quint32 m_ColorTable[256] = {};
+    qint32 m_TilesX = 0;
+    qint32 m_TilesY = 0;
+    STile *m_Tiles = nullptr;
+    float *m_TransformLanes = nullptr;
+    quint16 *m_Accumulator = nullptr;
+    qint32 m_Shift = 0;
+    qint32 m_Base = 0;
+    float m_ClipXMin = 0.0f;
+    float m_ClipYMin = 0.0f;
+    float m_ClipXMax = 0.0f;
+    float m_ClipYMax = 0.0f;
+    float m_DepthNear = 0.0f;
+    float m_DepthFar = 0.0f;
+    qint32 m_WriteMode = WriteAdd;
+    qint32 m_EdgeMode = EdgeExact;
+    bool m_Aliased = false;
+    // The raster size, which bounds the clip rectangle.
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+#endif

@@ -1,0 +1,676 @@
+#include "TQuadBuffer.h"
+#include "TQuadRasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Corners = std::array<std::array<float, 2>, 4>;
+
+struct alignas(16) SAlignedQuad
+{
+    float xs[4];
+    float ys[4];
+};
+
+SAlignedQuad Aligned(const Corners &corners)
+{
+    SAlignedQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.xs[i] = corners[i][0];
+        quad.ys[i] = corners[i][1];
+    }
+    return quad;
+}
+
+// Clockwise on the raster (x to the right, y downwards).
+Corners Rectangle(float x0, float y0, float x1, float y1)
+{
+    return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+}
+
+class RasteriserTest : public ::testing::Test
+{
+protected:
+    void Init(int width, int height, bool aliased)
+    {
+        m_Raster = std::make_unique<TQuadRasteriser>();
+        m_Raster->Init(width, height, aliased);
+    }
+
+    void Fill(const Corners &corners)
+    {
+        const SAlignedQuad quad = Aligned(corners);
+        m_Raster->FillQuad(quad.xs, quad.ys);
+    }
+
+    void Rasterise(const Corners &corners)
+    {
+        const SAlignedQuad quad = Aligned(corners);
+        m_Raster->RasteriseQuad(quad.xs, quad.ys);
+    }
+
+    // Samples covered by one quad: counted on a raster whose samples all hold 1.
+    int Count(const Corners &corners, int edgeMode = TQuadRasteriser::EdgeExact)
+    {
+        m_Raster->ClearTiles(1);
+        m_Raster->SetModes(TQuadRasteriser::WriteCount, edgeMode);
+        m_Raster->ResetAccumulator();
+        Rasterise(corners);
+        return m_Raster->GetAccumulatedCount();
+    }
+
+    // Samples holding value anywhere in the grid.
+    long SamplesHolding(quint16 value) const
+    {
+        long count = 0;
+        for (int row = 0; row < m_Raster->GetTilesY(); ++row)
+            for (int column = 0; column < m_Raster->GetTilesX(); ++column) {
+                const TQuadRasteriser::STile &tile = m_Raster->GetTile(column, row);
+                count += std::count(&tile.samples[0][0], &tile.samples[0][0] + 32, value);
+            }
+        return count;
+    }
+
+    std::vector<quint16> AllSamples() const
+    {
+        std::vector<quint16> samples;
+        for (int row = 0; row < m_Raster->GetTilesY(); ++row)
+            for (int column = 0; column < m_Raster->GetTilesX(); ++column) {
+                const TQuadRasteriser::STile &tile = m_Raster->GetTile(column, row);
+                samples.insert(samples.end(), &tile.samples[0][0], &tile.samples[0][0] + 32);
+            }
+        return samples;
+    }
+
+    int MarkedTiles() const
+    {
+        int marked = 0;
+        for (int row = 0; row < m_Raster->GetTilesY(); ++row)
+            for (int column = 0; column < m_Raster->GetTilesX(); ++column)
+                marked += m_Raster->GetTile(column, row).flag != 0 ? 1 : 0;
+        return marked;
+    }
+
+    std::unique_ptr<TQuadRasteriser> m_Raster;
+};
+
+TEST_F(RasteriserTest, UnmarkedTilesLeaveTheImageAlone)
+{
+    std::vector<quint32> image(40 * 40, 0xFF123456u);
+    for (int clear : {-1, 0}) {
+        Init(40, 40, false);
+        m_Raster->SetValueRange(0, 20);
+        m_Raster->SetColorRange(QColor(255, 0, 0), 0, -1);
+        m_Raster->ClearTiles(clear);
+        EXPECT_EQ(0, MarkedTiles()) << clear;
+        m_Raster->ResolveTiles(image.data(), 40, 40, 0);
+        EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](quint32 p) { return p == 0xFF123456u; }));
+    }
+}
+
+TEST_F(RasteriserTest, UniformTilesResolveToTheColourOfTheirLevelOnWholeTilesOnly)
+{
+    struct SCase
+    {
+        bool aliased;
+        quint32 expected;
+    };
+    // Red at full alpha onto 0xFF404040: aliased 25 % old + 75 % colour; anti-aliased
+    // source-over of the premultiplied colour (three entries of a third each).
+    const SCase cases[] = {{true, 0xFFCF1010u}, {false, 0xFFFC0000u}};
+    for (const SCase &c : cases) {
+        Init(30, 22, c.aliased);
+        m_Raster->SetValueRange(0, 20);
+        m_Raster->SetColorRange(QColor(255, 0, 0), 1, 1);
+        m_Raster->ClearTiles(1);
+        std::vector<quint32> image(30 * 22, 0xFF404040u);
+        m_Raster->ResolveTiles(image.data(), 30, 22, 1);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const bool wholeTile = x < 28 && y < 20;
+                EXPECT_EQ(wholeTile ? c.expected : 0xFF404040u, image[y * 30 + x])
+                    << c.aliased << " at " << x << "," << y;
+            }
+        // Resolving with clear value 1 leaves the tiles uniform for the next frame.
+        EXPECT_EQ(m_Raster->GetTilesX() * m_Raster->GetTilesY(), MarkedTiles());
+    }
+}
+
+TEST_F(RasteriserTest, AccumulatorIsClampedToSigned16Bits)
+{
+    struct SCase
+    {
+        int value;
+        int count;
+    };
+    const SCase cases[] = {{5, 40}, {40000, 8 * 32767}, {-1, 8 * 65535}, {-2, 8 * 65534}, {0, 0}};
+    Init(8, 8, false);
+    for (const SCase &c : cases) {
+        m_Raster->SetAccumulator(c.value);
+        EXPECT_EQ(c.count, m_Raster->GetAccumulatedCount()) << c.value;
+    }
+    m_Raster->ResetAccumulator();
+    EXPECT_EQ(0, m_Raster->GetAccumulatedCount());
+}
+
+TEST_F(RasteriserTest, WriteModesChangeCoveredSamplesOnly)
+{
+    struct SCase
+    {
+        const char *name;
+        int mode;
+        int clear;
+        int value;
+        quint16 inside;
+        int counted;
+    };
+    const SCase cases[] = {
+        {"add", TQuadRasteriser::WriteAdd, 3, 5, 8, 0},
+        {"add -1 subtracts", TQuadRasteriser::WriteAdd, 3, -1, 2, 0},
+        {"add wraps", TQuadRasteriser::WriteAdd, 0xFFFF, 1, 0, 0},
+        {"max", TQuadRasteriser::WriteMax, 3, 5, 5, 0},
+        {"max: -1 never wins over a positive sample", TQuadRasteriser::WriteMax, 3, -1, 3, 0},
+        {"max is signed", TQuadRasteriser::WriteMax, -5, -1, 0xFFFF, 0},
+        {"if empty, empty", TQuadRasteriser::WriteIfEmpty, 0, 5, 5, 0},
+        {"if empty, taken", TQuadRasteriser::WriteIfEmpty, 3, 5, 3, 0},
+        {"replace", TQuadRasteriser::WriteReplace, 3, 5, 5, 0},
+        {"count", TQuadRasteriser::WriteCount, 1, 9, 1, 32},
+        {"count skips 0xFFFF", TQuadRasteriser::WriteCount, -1, 9, 0xFFFF, 0},
+        {"count skips 0", TQuadRasteriser::WriteCount, 0, 9, 0, 0},
+        {"unknown mode writes nothing", 7, 3, 5, 3, 0},
+    };
+    for (const SCase &c : cases) {
+        for (bool aliased : {true, false}) {
+            Init(16, 16, aliased);
+            m_Raster->ClearTiles(c.clear);
+            m_Raster->SetModes(c.mode, TQuadRasteriser::EdgeExact);
+            m_Raster->SetAccumulator(c.value);
+            const int before = m_Raster->GetAccumulatedCount();
+            // Exactly tile (1, 1).
+            Fill(Rectangle(4, 4, 8, 8));
+            const TQuadRasteriser::STile &tile = m_Raster->GetTile(1, 1);
+            for (int i = 0; i < 32; ++i)
+                EXPECT_EQ(c.inside, (&tile.samples[0][0])[i]) << c.name;
+            EXPECT_EQ(quint16(c.clear), m_Raster->GetTile(0, 0).samples[0][0]) << c.name;
+            EXPECT_EQ(quint16(c.clear), m_Raster->GetTile(2, 1).samples[0][0]) << c.name;
+            const int counted = m_Raster->GetAccumulatedCount() - before;
+            EXPECT_EQ(c.mode == TQuadRasteriser::WriteCount ? c.counted : 0, counted) << c.name;
+        }
+    }
+}
+
+TEST_F(RasteriserTest, ValueRangeChoosesTheSmallestShiftThatFitsTheLevels)
+{
+    struct SCase
+    {
+        int min, max;
+        std::vector<std::pair<quint16, int>> levels;
+    };
+    const SCase cases[] = {
+        {0, 20, {{0, 0}, {1, 1}, {20, 20}, {300, 255}}},
+        {0, 1000, {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {1000, 250}, {2000, 255}}},
+        {0, 254, {{254, 254}, {255, 255}}},
+        {0, 255, {{1, 1}, {2, 1}, {3, 2}, {255, 128}}},
+        {100, 100, {{99, 0}, {100, 0}, {101, 1}}},
+    };
+    Init(8, 8, true);
+    for (const SCase &c : cases) {
+        m_Raster->SetValueRange(c.min, c.max);
+        for (const auto &level : c.levels)
+            EXPECT_EQ(level.second, m_Raster->GetLevel(level.first)) << c.min << ".." << c.max << " v " << level.first;
+    }
+}
+
+TEST_F(RasteriserTest, ColourRangesFillTheLevelsWithTheSamplingsEntry)
+{
+    struct SCase
+    {
+        bool aliased;
+        QColor colour;
+        quint32 entry;
+    };
+    const SCase cases[] = {
+        {true, QColor(200, 100, 40, 10), 0xFF964B1Eu},
+        {false, QColor(255, 0, 0, 255), 0x55540000u},
+        {false, QColor(200, 100, 40, 96), 0x20190C05u},
+    };
+    for (const SCase &c : cases) {
+        Init(8, 8, c.aliased);
+        m_Raster->SetValueRange(0, 20);
+        m_Raster->SetColorRange(c.colour, 0, -1);
+        EXPECT_EQ(0u, m_Raster->GetColorEntry(0));
+        EXPECT_EQ(c.entry, m_Raster->GetColorEntry(1));
+        EXPECT_EQ(c.entry, m_Raster->GetColorEntry(255));
+    }
+    // Later ranges overwrite earlier ones; an empty range changes nothing.
+    Init(8, 8, true);
+    m_Raster->SetValueRange(0, 1000);
+    m_Raster->SetColorRange(QColor(0, 0, 40), 0, -1);
+    m_Raster->SetColorRange(QColor(0, 0, 80), 100, 200);
+    m_Raster->SetColorRange(QColor(0, 0, 120), 300, 200);
+    EXPECT_EQ(0xFF00001Eu, m_Raster->GetColorEntry(m_Raster->GetLevel(96)));
+    EXPECT_EQ(0xFF00003Cu, m_Raster->GetColorEntry(m_Raster->GetLevel(100)));
+    EXPECT_EQ(0xFF00003Cu, m_Raster->GetColorEntry(m_Raster->GetLevel(200)));
+    EXPECT_EQ(0xFF00001Eu, m_Raster->GetColorEntry(m_Raster->GetLevel(201)));
+}
+
+TEST_F(RasteriserTest, AliasedWriterLeavesPixelsOfValueZeroAlone)
+{
+    Init(16, 16, true);
+    // Every value, 0 included, has a coloured level here.
+    m_Raster->SetValueRange(-10, 10);
+    m_Raster->SetColorRange(QColor(0, 255, 0), -10, 10);
+    ASSERT_NE(0, m_Raster->GetLevel(0));
+    m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(4);
+    Fill(Rectangle(0, 0, 2, 2));
+    std::vector<quint32> image(16 * 16, 0xFF808080u);
+    m_Raster->ResolveTiles(image.data(), 16, 16, 0);
+    EXPECT_EQ(0xFF20DF20u, image[1 * 16 + 1]);
+    EXPECT_EQ(0xFF808080u, image[1 * 16 + 2]);
+    EXPECT_EQ(0xFF808080u, image[3 * 16 + 0]);
+    EXPECT_EQ(0, MarkedTiles());
+}
+
+TEST_F(RasteriserTest, WholeRasterCountsTwoSamplesPerPixel)
+{
+    Init(300, 300, false);
+    EXPECT_EQ(180000, Count(Rectangle(0, 0, 300, 300)));
+    // Corners beyond the raster are cut at the clip rectangle, which stays on the
+    // raster even when asked for more.
+    m_Raster->SetClipRect(-500, 5000, -500, 5000);
+    EXPECT_EQ(180000, Count(Rectangle(-1000, -1000, 4000, 4000)));
+}
+
+TEST_F(RasteriserTest, DepthAndClipPlanesDropOrCutQuads)
+{
+    Init(64, 64, true);
+    // w = 200 everywhere: beyond the far plane of 100, inside one of 300.
+    m_Raster->SetTransform(QTransform(200, 0, 0, 0, 200, 0, 0, 0, 200));
+    EXPECT_EQ(0, Count(Rectangle(8, 8, 24, 24)));
+    m_Raster->SetDepthRange(0, 300);
+    EXPECT_EQ(2 * 16 * 16, Count(Rectangle(8, 8, 24, 24)));
+
+    m_Raster->SetTransform(QTransform());
+    m_Raster->SetDepthRange(0, 100);
+    EXPECT_EQ(0, Count(Rectangle(-20, 8, -10, 24)));
+    EXPECT_EQ(2 * 20 * 16, Count(Rectangle(-20, 8, 20, 24)));
+    m_Raster->SetClipRect(4, 12, 0, 64);
+    EXPECT_EQ(2 * 8 * 16, Count(Rectangle(-20, 8, 20, 24)));
+}
+
+TEST_F(RasteriserTest, ClippedPolygonsAreFilledAsAWholeFan)
+{
+    // A diamond cut by one side leaves five vertices, a quad and a triangle; the two
+    // halves of a cut along x = 15 add up to the whole, sample for sample.
+    const Corners diamond = {{{10, 0}, {20, 10}, {10, 20}, {0, 10}}};
+    for (bool aliased : {true, false}) {
+        Init(32, 32, aliased);
+        const int whole = Count(diamond);
+        EXPECT_NEAR(2 * 200, whole, 30);
+        m_Raster->SetClipRect(0, 15, 0, 32);
+        const int left = Count(diamond);
+        m_Raster->SetClipRect(15, 32, 0, 32);
+        const int right = Count(diamond);
+        EXPECT_EQ(whole, left + right) << aliased;
+        EXPECT_NEAR(2 * 175, left, 30) << aliased;
+    }
+    // A diamond cut by all four sides: an octagon, three quads of fan.
+    Init(64, 64, false);
+    m_Raster->SetClipRect(4, 60, 4, 60);
+    EXPECT_NEAR(2 * 2624, Count({{{32, -8}, {72, 32}, {32, 72}, {-8, 32}}}), 60);
+}
+
+TEST_F(RasteriserTest, SquareOnATileIsCoveredWholeButMarkedMixed)
+{
+    Init(16, 16, false);
+    m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(7);
+    Fill(Rectangle(0, 0, 4, 4));
+    const TQuadRasteriser::STile &tile = m_Raster->GetTile(0, 0);
+    EXPECT_TRUE(std::all_of(&tile.samples[0][0], &tile.samples[0][0] + 32, [](quint16 s) { return s == 7; }));
+    EXPECT_EQ(3u, tile.flag);
+    EXPECT_EQ(0u, m_Raster->GetTile(1, 0).flag);
+    EXPECT_EQ(0u, m_Raster->GetTile(0, 1).flag);
+    EXPECT_EQ(32, SamplesHolding(7));
+
+    // The other winding covers nothing.
+    Init(16, 16, false);
+    m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(7);
+    Fill({{{0, 0}, {0, 4}, {4, 4}, {4, 0}}});
+    EXPECT_EQ(0, SamplesHolding(7));
+}
+
+TEST_F(RasteriserTest, PixelSquareCoversTheSamplesOfItsSampling)
+{
+    struct SCase
+    {
+        bool aliased;
+        // Per pixel of the top-left block (TL, TR, BR, BL): primary, corner covered.
+        std::array<std::array<bool, 2>, 4> covered;
+    };
+    const SCase cases[] = {
+        {true, {{{false, false}, {false, false}, {true, true}, {false, false}}}},
+        {false, {{{false, false}, {false, false}, {true, true}, {true, false}}}},
+    };
+    for (const SCase &c : cases) {
+        Init(16, 16, c.aliased);
+        m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+        m_Raster->SetAccumulator(1);
+        Fill(Rectangle(1, 1, 2, 2));
+        const quint16 *block = m_Raster->GetTile(0, 0).samples[0];
+        for (int pixel = 0; pixel < 4; ++pixel) {
+            EXPECT_EQ(c.covered[pixel][0], block[2 * pixel] == 1) << c.aliased << " primary " << pixel;
+            EXPECT_EQ(c.covered[pixel][1], block[2 * pixel + 1] == 1) << c.aliased << " corner " << pixel;
+        }
+        EXPECT_EQ(c.aliased ? 2 : 3, SamplesHolding(1));
+    }
+
+    // Anti-aliased, the pixel gets the whole colour and its neighbours above and to the
+    // left a third each.
+    m_Raster->SetValueRange(0, 20);
+    m_Raster->SetColorRange(QColor(255, 0, 0), 0, -1);
+    std::vector<quint32> image(16 * 16, 0xFF000000u);
+    m_Raster->ResolveTiles(image.data(), 16, 16, 0);
+    EXPECT_EQ(0xFFFC0000u, image[1 * 16 + 1]);
+    EXPECT_EQ(0xFF540000u, image[0 * 16 + 1]);
+    EXPECT_EQ(0xFF540000u, image[1 * 16 + 0]);
+    EXPECT_EQ(0xFF000000u, image[0 * 16 + 0]);
+    EXPECT_EQ(0xFF000000u, image[1 * 16 + 2]);
+}
+
+TEST_F(RasteriserTest, TrianglesSharingAnEdgeCoverEachSampleOnItOnce)
+{
+    // Triangles passed as quads whose fourth corner repeats the first; their shared
+    // diagonal runs through samples of both samplings.
+    const Corners upper = {{{0, 0}, {16, 0}, {0, 16}, {0, 0}}};
+    const Corners lower = {{{16, 0}, {16, 16}, {0, 16}, {16, 0}}};
+    for (bool aliased : {true, false}) {
+        Init(32, 32, aliased);
+        const int square = Count(Rectangle(0, 0, 16, 16));
+        EXPECT_EQ(2 * 256, square);
+        const int first = Count(upper);
+        const int second = Count(lower);
+        EXPECT_EQ(square, first + second) << aliased;
+        EXPECT_NEAR(256, first, 16) << aliased;
+
+        m_Raster->ClearTiles(0);
+        m_Raster->SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
+        m_Raster->SetAccumulator(1);
+        Fill(upper);
+        Fill(lower);
+        EXPECT_EQ(0, SamplesHolding(2)) << aliased;
+        EXPECT_EQ(square, SamplesHolding(1)) << aliased;
+    }
+}
+
+TEST_F(RasteriserTest, EdgeModesMoveOnlyEdgesThatRunBackwards)
+{
+    struct SCase
+    {
+        const char *name;
+        Corners quad;
+        bool sameInAllModes;
+    };
+    const SCase cases[] = {
+        {"square on even corners", Rectangle(4, 4, 12, 12), true},
+        {"tall rectangle", Rectangle(0, 2, 8, 30), true},
+        // The anti-aliased primary samples lie on odd columns and rows, and so on the
+        // right and bottom edges, which grow and shrink.
+        {"square on odd corners", Rectangle(5, 5, 13, 13), false},
+    };
+    for (const SCase &c : cases) {
+        for (bool aliased : {true, false}) {
+            Init(32, 32, aliased);
+            const int exact = Count(c.quad, TQuadRasteriser::EdgeExact);
+            const int grown = Count(c.quad, TQuadRasteriser::EdgeGrow);
+            const int shrunk = Count(c.quad, TQuadRasteriser::EdgeShrink);
+            const bool same = exact == grown && exact == shrunk;
+            EXPECT_EQ(c.sameInAllModes || aliased, same) << c.name << " " << aliased;
+            EXPECT_LE(shrunk, exact);
+            EXPECT_GE(grown, exact);
+        }
+    }
+}
+
+TEST_F(RasteriserTest, DegenerateQuadsLeaveTilesAndAccumulatorAlone)
+{
+    Init(16, 16, false);
+    m_Raster->ClearTiles(1);
+    m_Raster->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(5);
+    const std::vector<quint16> before = AllSamples();
+    // All corners on one fixed-point position, a corner at the eye, a corner of no
+    // number.
+    Fill({{{5.0001f, 6}, {5.0002f, 6}, {5.0001f, 6.0003f}, {5, 6}}});
+    Fill({{{1, 1}, {INFINITY, 1}, {8, 8}, {1, 8}}});
+    Fill({{{1, 1}, {NAN, 1}, {8, 8}, {1, 8}}});
+    EXPECT_EQ(40, m_Raster->GetAccumulatedCount());
+    EXPECT_EQ(before, AllSamples());
+    EXPECT_EQ(m_Raster->GetTilesX() * m_Raster->GetTilesY(), MarkedTiles());
+    EXPECT_EQ(1u, m_Raster->GetTile(0, 0).flag);
+}
+
+TEST_F(RasteriserTest, QuadSpanningThousandsOfPixelsFillsExactly)
+{
+    Init(2400, 2400, true);
+    m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(1);
+    Fill(Rectangle(100, 100, 2300, 2300));
+    EXPECT_EQ(2L * 2200 * 2200, SamplesHolding(1));
+
+    // A diamond of the same reach, 2000 px across.
+    m_Raster->ClearTiles(0);
+    m_Raster->SetAccumulator(2);
+    Fill({{{1200, 200}, {2200, 1200}, {1200, 2200}, {200, 1200}}});
+    EXPECT_NEAR(2.0 * 2000000, double(SamplesHolding(2)), 2.0 * 4 * 1414);
+    EXPECT_EQ(2, m_Raster->GetTileValue(300, 300));
+    EXPECT_EQ(0, m_Raster->GetTileValue(55, 55));
+}
+
+TEST_F(RasteriserTest, TileValueIsThePrimarySampleOfPixelTwoTwo)
+{
+    Init(16, 16, true);
+    m_Raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    m_Raster->SetAccumulator(9);
+    Fill(Rectangle(2, 2, 3, 3));
+    EXPECT_EQ(9, m_Raster->GetTileValue(0, 0));
+    m_Raster->SetAccumulator(-1);
+    Fill(Rectangle(6, 6, 7, 7));
+    EXPECT_EQ(65535, m_Raster->GetTileValue(1, 1));
+    EXPECT_EQ(0, m_Raster->GetTileValue(1, 0));
+    for (const auto &outside : {std::make_pair(-1, 0), std::make_pair(0, -1), std::make_pair(6, 0),
+                                std::make_pair(0, 6), std::make_pair(100000, 100000)})
+        EXPECT_EQ(0, m_Raster->GetTileValue(outside.first, outside.second));
+}
+
+TEST_F(RasteriserTest, QuadBuffersAreCulledByTheirBoundsAndFilledQuadByQuad)
+{
+    Init(64, 64, false);
+    TQuadBuffer buffer;
+    const float value = 1.0f;
+    buffer.AddQuad({{8, 8}, {16, 8}, {16, 16}, {8, 16}}, &value);
+    buffer.AddQuad({{40, 8}, {48, 8}, {48, 24}, {40, 24}}, &value);
+    EXPECT_TRUE(m_Raster->IsBufferVisible(&buffer));
+    EXPECT_FALSE(m_Raster->IsBufferVisible(nullptr));
+
+    m_Raster->ClearTiles(1);
+    m_Raster->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeExact);
+    m_Raster->ResetAccumulator();
+    m_Raster->RasteriseQuadBuffer(&buffer);
+    EXPECT_EQ(2 * (64 + 128), m_Raster->GetAccumulatedCount());
+    m_Raster->ResetAccumulator();
+    m_Raster->RasteriseQuadAt(&buffer, 1);
+    EXPECT_EQ(2 * 128, m_Raster->GetAccumulatedCount());
+    m_Raster->RasteriseQuadBuffer(nullptr);
+    EXPECT_EQ(2 * 128, m_Raster->GetAccumulatedCount());
+
+    struct SCase
+    {
+        QTransform transform;
+        bool visible;
+    };
+    const SCase cases[] = {
+        {QTransform::fromTranslate(50, 0), true},   // straddles the right edge
+        {QTransform::fromTranslate(60, 0), false},  // wholly to the right
+        {QTransform::fromTranslate(-50, 0), false}, // wholly to the left
+        {QTransform::fromTranslate(0, 50), true},
+        {QTransform(1, 0, 0, 0, 1, 0, 0, 0, 200), false}, // beyond the far plane
+    };
+    for (const SCase &c : cases) {
+        m_Raster->SetTransform(c.transform);
+        EXPECT_EQ(c.visible, m_Raster->IsBufferVisible(&buffer)) << c.transform.dx() << "," << c.transform.dy();
+    }
+}
+
+// Two rasters fed the same work, one through the vector paths and one through the
+// plain ones, must agree bit for bit.
+class RasteriserCrossCheck : public ::testing::TestWithParam<std::tuple<int, bool, int>>
+{
+};
+
+Corners RandomQuad(std::mt19937 &random)
+{
+    std::uniform_real_distribution<float> centre(-8.0f, 72.0f);
+    std::uniform_real_distribution<float> radius(0.0f, 24.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_int_distribution<int> shape(0, 9);
+    const float cx = centre(random);
+    const float cy = centre(random);
+    Corners corners;
+    const int kind = shape(random);
+    if (kind < 7) {
+        // Convex and clockwise on the raster: corners by increasing angle (y down).
+        std::array<float, 4> angles;
+        for (float &a : angles)
+            a = angle(random);
+        std::sort(angles.begin(), angles.end());
+        for (int i = 0; i < 4; ++i) {
+            const float r = radius(random);
+            corners[i] = {std::round((cx + r * std::cos(angles[i])) * 256) / 256,
+                          std::round((cy + r * std::sin(angles[i])) * 256) / 256};
+        }
+    } else {
+        // Anything: reversed, self-crossing, degenerate.
+        for (auto &corner : corners)
+            corner = {cx + radius(random) - 12, cy + radius(random) - 12};
+        if (kind == 9)
+            corners[3] = corners[0];
+    }
+    return corners;
+}
+
+TEST_P(RasteriserCrossCheck, VectorFillerMatchesThePlainOne)
+{
+    const int mode = std::get<0>(GetParam());
+    const bool aliased = std::get<1>(GetParam());
+    const int edgeMode = std::get<2>(GetParam());
+    TQuadRasteriser vector;
+    TQuadRasteriser plain;
+    std::mt19937 random(1234 + mode * 10 + aliased * 100 + edgeMode);
+    std::uniform_int_distribution<int> value(-40, 40);
+    for (TQuadRasteriser *raster : {&vector, &plain}) {
+        raster->Init(64, 64, aliased);
+        raster->SetModes(mode, edgeMode);
+        raster->ClearTiles(3);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const SAlignedQuad quad = Aligned(RandomQuad(random));
+        const int v = value(random);
+        vector.SetAccumulator(v);
+        plain.SetAccumulator(v);
+        if (i % 500 == 0) {
+            // Now and then start over on a mixed background.
+            vector.ClearTiles(i % 1000 == 0 ? 0 : 2);
+            plain.ClearTiles(i % 1000 == 0 ? 0 : 2);
+        }
+        vector.FillQuad(quad.xs, quad.ys);
+        plain.FillQuadScalar(quad.xs, quad.ys);
+        ASSERT_EQ(plain.GetAccumulatedCount(), vector.GetAccumulatedCount()) << "quad " << i;
+    }
+    for (int row = 0; row < vector.GetTilesY(); ++row)
+        for (int column = 0; column < vector.GetTilesX(); ++column)
+            ASSERT_EQ(0, std::memcmp(&vector.GetTile(column, row), &plain.GetTile(column, row), 68))
+                << column << "," << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllFillers, RasteriserCrossCheck,
+    ::testing::Combine(::testing::Values(TQuadRasteriser::WriteAdd, TQuadRasteriser::WriteMax,
+                                         TQuadRasteriser::WriteCount, TQuadRasteriser::WriteIfEmpty,
+                                         TQuadRasteriser::WriteReplace),
+                       ::testing::Bool(),
+                       ::testing::Values(TQuadRasteriser::EdgeExact, TQuadRasteriser::EdgeGrow,
+                                         TQuadRasteriser::EdgeShrink)));
+
+TEST(RasteriserWriters, VectorWritersMatchThePlainOnes)
+{
+    for (bool aliased : {true, false}) {
+        TQuadRasteriser vector;
+        TQuadRasteriser plain;
+        std::mt19937 random(aliased ? 7 : 8);
+        std::uniform_int_distribution<int> value(-300, 1200);
+        std::uniform_int_distribution<int> component(0, 255);
+        for (TQuadRasteriser *raster : {&vector, &plain}) {
+            raster->Init(62, 58, aliased);
+            raster->SetValueRange(0, 1000);
+        }
+        for (int range = 0; range < 12; ++range) {
+            const QColor colour(component(random), component(random), component(random), component(random));
+            const int from = value(random);
+            const int to = value(random);
+            vector.SetColorRange(colour, from, to);
+            plain.SetColorRange(colour, from, to);
+        }
+        std::vector<quint32> vectorImage(62 * 58);
+        for (quint32 &pixel : vectorImage)
+            pixel = 0xFF000000u | (quint32(random()) & 0xFFFFFFu);
+        std::vector<quint32> plainImage = vectorImage;
+
+        for (int frame = 0; frame < 4; ++frame) {
+            for (TQuadRasteriser *raster : {&vector, &plain})
+                raster->SetModes(frame % 2 ? TQuadRasteriser::WriteAdd : TQuadRasteriser::WriteMax,
+                                 TQuadRasteriser::EdgeExact);
+            for (int i = 0; i < 400; ++i) {
+                const SAlignedQuad quad = Aligned(RandomQuad(random));
+                const int v = value(random);
+                for (TQuadRasteriser *raster : {&vector, &plain}) {
+                    raster->SetAccumulator(v);
+                    raster->FillQuadScalar(quad.xs, quad.ys);
+                }
+            }
+            const int clear = frame == 2 ? 5 : 0;
+            vector.ResolveTiles(vectorImage.data(), 62, 58, clear);
+            plain.ResolveTilesScalar(plainImage.data(), 62, 58, clear);
+            ASSERT_EQ(plainImage, vectorImage) << aliased << " frame " << frame;
+        }
+    }
+}
+
+using RasteriserDeathTest = RasteriserTest;
+
+TEST_F(RasteriserDeathTest, FailedAllocationEndsTheProgram)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            TQuadRasteriser raster;
+            raster.Init(1 << 22, 1 << 22, false);
+        },
+        "tile array");
+}
+
+} // namespace
