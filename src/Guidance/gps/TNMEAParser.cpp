@@ -1,0 +1,775 @@
+#include "TNMEAParser.h"
+
+#include "FeatureQueries.h"
+#include "TConfigManager.h"
+#include "TGPSAPI.h"
+#include "TGPSOutputSend.h"
+#include "TVerdaController.h"
+
+#include <array>
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <utility>
+
+namespace {
+
+// Recognition of the talker and sentence name, "$" T T S S S ",": the state after
+// each character, or one of these.
+constexpr qint8 Fail = -1;   // not a sentence the parser reads: back to state 0
+constexpr qint8 Skip = -2;   // character passed over, state unchanged
+constexpr qint8 Fields = -3; // the fields of the recognised sentence begin
+
+constexpr int RecognitionStates = 19;
+
+struct TTransition
+{
+    int state;
+    char c;
+    qint8 next;
+};
+
+constexpr TTransition Transitions[] = {
+    {1, 'G', 2},                                          // talker GP, GN or GL
+    {2, 'P', 3}, {2, 'N', 3}, {2, 'L', 3},
+    {3, 'G', 4}, {3, 'R', 16}, {3, 'V', 9}, {3, 'Z', 12},
+    {4, 'G', 5}, {5, 'A', 6}, {6, ',', Fields},          // GGA
+    {4, 'S', 7}, {7, 'A', 8}, {8, ',', Fields},          // GSA
+    {7, 'V', 15}, {15, ',', Fields},                     // GSV
+    {9, 'T', 10}, {10, 'G', 11}, {11, ',', Fields},      // VTG
+    {12, 'D', 13}, {13, 'A', 14}, {14, ',', Fields},     // ZDA
+    {16, 'M', 17}, {17, 'C', 18}, {18, ',', Fields},     // RMC
+};
+
+// States that pass over characters that do not fit instead of giving up. After "G"
+// that lets sentences such as GLL or GBS run on until a G or an S turns up.
+constexpr int SkippingStates[] = {4, 6, 8, 11, 14, 15, 18};
+
+using TRecognitionTable = std::array<std::array<qint8, 256>, RecognitionStates>;
+
+constexpr TRecognitionTable BuildRecognitionTable()
+{
+    TRecognitionTable table {};
+    for (auto &row : table)
+        for (auto &next : row)
+            next = Fail;
+    for (int state : SkippingStates)
+        for (auto &next : table[size_t(state)])
+            next = Skip;
+    for (const TTransition &transition : Transitions)
+        table[size_t(transition.state)][static_cast<unsigned char>(transition.c)] = transition.next;
+    return table;
+}
+
+constexpr TRecognitionTable RecognitionTable = BuildRecognitionTable();
+
+// Field reading begins from these states only.
+constexpr int GGAFieldsState = 6;
+constexpr int GSAFieldsState = 8;
+constexpr int VTGFieldsState = 11;
+constexpr int ZDAFieldsState = 14;
+constexpr int GSVFieldsState = 15;
+constexpr int RMCFieldsState = 18;
+constexpr int TalkerState = 2;
+
+// Longest number field; a field of this length is refused as well.
+constexpr int MaxNumberLength = 16;
+
+// Field index of the checksum, where a sentence can jump to it.
+constexpr int VTGModeField = 8;
+constexpr int VTGChecksumField = 9;
+constexpr int GSVFirstSatelliteField = 3;
+constexpr int GSVChecksumField = GSVFirstSatelliteField + TGSVData::SatellitesPerMessage * 4;
+constexpr int RMCModeField = 11;
+constexpr int RMCChecksumField = 12;
+
+// Not a direction: the declination direction field has not been read yet.
+constexpr char DirectionNotSeen = '*';
+
+constexpr char ModeLetters[] = "ADENS";
+
+constexpr EFeature NMEAOutputFeature = EFeature(19);
+
+bool IsTerminator(char c)
+{
+    // CR and LF end a sentence before a field reader sees them.
+    return c == ',' || c == '*';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The value of an upper-case hexadecimal digit, -1 for anything else.
+int HexDigit(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Receivers send a decimal point whatever the console's language, so numbers are read
+// in the C locale rather than the one the application set up.
+double ToDouble(const char *text)
+{
+    static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text, nullptr, CLocale);
+}
+
+// Configuration switch of the re-output of each sentence kind.
+EParamID OutputParam(int sentence)
+{
+    static const EParamID params[] = {
+        EParamID(0),     // none
+        EParamID(12611), // GGA
+        EParamID(12613), // VTG
+        EParamID(12614), // GSA
+        EParamID(12615), // ZDA
+        EParamID(12612), // GSV
+        EParamID(12616), // RMC
+    };
+    return params[sentence];
+}
+
+} // namespace
+
+TNMEAParser::TNMEAParser()
+{
+    // Both buffers keep their room between lines and sentences.
+    m_line.reserve(MaxLineLength);
+    m_sentenceText.reserve(MaxSentenceLength);
+}
+
+TNMEAParser::~TNMEAParser() = default;
+
+int TNMEAParser::Parse(const char *data, int start, int end)
+{
+    if (!data || end == 0 || start >= end)
+        return end;
+    for (int i = start; i < end; ++i) {
+        if (Step(data[i]))
+            return i + 1;
+    }
+    return end;
+}
+
+bool TNMEAParser::Step(char c)
+{
+    if (c == '\r' || c == '\n') {
+        m_sentence = ESentence::None;
+        m_recognition = 0;
+        HandLineToReceiver();
+        return false;
+    }
+    if (c == '$') {
+        m_sentence = ESentence::None;
+        m_recognition = 0;
+        m_integer = 0;
+        m_count = 0;
+        m_lettersSeen = false;
+        m_checksumState = EChecksum::ExpectFirstDigit;
+        m_runningChecksum = 0;
+        m_receivedChecksum = 0;
+        m_checksumRunning = false;
+        m_line.resize(0);
+        m_lineOverflow = false;
+        m_sentenceText.resize(0);
+    } else if (c == '*') {
+        m_checksumRunning = false;
+    }
+
+    if (m_sentenceText.size() >= MaxSentenceLength) {
+        if (m_sentence != ESentence::None || m_recognition != 0)
+            Abandon();
+        m_sentenceText.resize(0);
+    }
+    m_sentenceText.append(c);
+    if (m_checksumRunning)
+        m_runningChecksum ^= static_cast<unsigned char>(c);
+
+    EStep step = EStep::Stay;
+    switch (m_sentence) {
+    case ESentence::None:
+        Recognise(c);
+        return false;
+    case ESentence::GGA:
+        step = ReadGGA(c);
+        break;
+    case ESentence::VTG:
+        step = ReadVTG(c);
+        break;
+    case ESentence::GSA:
+        step = ReadGSA(c);
+        break;
+    case ESentence::ZDA:
+        step = ReadZDA(c);
+        break;
+    case ESentence::GSV:
+        step = ReadGSV(c);
+        break;
+    case ESentence::RMC:
+        step = ReadRMC(c);
+        break;
+    }
+
+    switch (step) {
+    case EStep::Stay:
+        return false;
+    case EStep::NextField:
+        ++m_field;
+        return false;
+    case EStep::Abandon:
+        Abandon();
+        return false;
+    case EStep::Complete:
+        CompleteSentence();
+        return true;
+    }
+    return false;
+}
+
+void TNMEAParser::Recognise(char c)
+{
+    if (m_recognition == 0) {
+        if (c == '$') {
+            m_recognition = 1;
+            // From here on: the checksum covers what follows "$".
+            m_checksumRunning = true;
+            return;
+        }
+        if (m_lineOverflow)
+            return;
+        if (m_line.size() >= MaxLineLength) {
+            m_lineOverflow = true;
+            m_line.resize(0);
+            return;
+        }
+        m_line.append(c);
+        return;
+    }
+
+    const qint8 next = RecognitionTable[size_t(m_recognition)][static_cast<unsigned char>(c)];
+    switch (next) {
+    case Skip:
+        return;
+    case Fail:
+        m_recognition = 0;
+        return;
+    case Fields:
+        switch (m_recognition) {
+        case GGAFieldsState:
+            BeginSentence(ESentence::GGA);
+            return;
+        case GSAFieldsState:
+            BeginSentence(ESentence::GSA);
+            return;
+        case VTGFieldsState:
+            BeginSentence(ESentence::VTG);
+            return;
+        case ZDAFieldsState:
+            BeginSentence(ESentence::ZDA);
+            return;
+        case GSVFieldsState:
+            BeginSentence(ESentence::GSV);
+            return;
+        case RMCFieldsState:
+            BeginSentence(ESentence::RMC);
+            return;
+        }
+        return;
+    default:
+        if (m_recognition == TalkerState)
+            m_glonassTalker = c == 'L';
+        m_recognition = next;
+        return;
+    }
+}
+
+void TNMEAParser::BeginSentence(ESentence kind)
+{
+    m_sentence = kind;
+    m_field = 0;
+    m_satellite = 0;
+    if (kind == ESentence::RMC)
+        m_rmc.DeclinationDirection = DirectionNotSeen;
+}
+
+void TNMEAParser::Abandon()
+{
+    m_sentence = ESentence::None;
+    m_recognition = 0;
+}
+
+void TNMEAParser::CompleteSentence()
+{
+    const ESentence kind = m_sentence;
+    m_sentence = ESentence::None;
+    m_recognition = 0;
+
+    switch (kind) {
+    case ESentence::None:
+        return;
+    case ESentence::GGA:
+        m_ggaReady = true;
+        break;
+    case ESentence::VTG:
+        m_vtgReady = true;
+        break;
+    case ESentence::GSA:
+        m_gsaReady = true;
+        break;
+    case ESentence::ZDA:
+        m_zdaReady = true;
+        break;
+    case ESentence::GSV:
+        (m_glonassTalker ? m_glonassSatellitesReady : m_gpsSatellitesReady) = true;
+        break;
+    case ESentence::RMC:
+        m_rmcReady = true;
+        break;
+    }
+
+    if (!ConfigManager || !ConfigManager->GetParam(OutputParam(int(kind))).toBool())
+        return;
+    if (!IsFeatureEnabled(NMEAOutputFeature))
+        return;
+    TGPSOutputSend *output = VerdaControllerPtr ? VerdaControllerPtr->m_gpsOutputSend : nullptr;
+    if (!output)
+        return;
+    switch (kind) {
+    case ESentence::GGA:
+        output->SetGGA(m_sentenceText);
+        break;
+    case ESentence::VTG:
+        output->SetVTG(m_sentenceText);
+        break;
+    case ESentence::GSA:
+        output->SetGSA(m_sentenceText);
+        break;
+    default:
+        output->EmitReceiveNMEA(m_sentenceText);
+        break;
+    }
+}
+
+void TNMEAParser::HandLineToReceiver()
+{
+    if (!m_lineOverflow) {
+        TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
+        const QByteArray line = m_line.trimmed();
+        if (receiver && !line.isEmpty())
+            receiver->HandleReply(line);
+    }
+    m_line.resize(0);
+    m_lineOverflow = false;
+}
+
+TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
+{
+    switch (m_field) {
+    case 0:
+        return Real(c, m_gga.Time);
+    case 1:
+        return Coordinate(c, m_gga.Latitude);
+    case 2:
+        return Hemisphere(c, 'N', 'S', m_gga.LatitudeHemisphere, m_gga.Latitude);
+    case 3:
+        return Coordinate(c, m_gga.Longitude);
+    case 4:
+        return Hemisphere(c, 'E', 'W', m_gga.LongitudeHemisphere, m_gga.Longitude);
+    case 5:
+        return Integer(c, m_gga.FixQuality);
+    case 6:
+        return Integer(c, m_gga.SatellitesUsed);
+    case 7:
+        return Real(c, m_gga.HDOP);
+    case 8:
+        return Real(c, m_gga.Altitude);
+    case 9:
+        return Letter(c, "M", m_gga.AltitudeUnit);
+    case 10:
+        return Real(c, m_gga.GeoidSeparation);
+    case 11:
+        return Letter(c, "M", m_gga.SeparationUnit);
+    case 12:
+        return Real(c, m_gga.DifferentialAge);
+    case 13:
+        return Station(c, m_gga.DifferentialStation);
+    default:
+        return Checksum(c);
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::ReadVTG(char c)
+{
+    switch (m_field) {
+    case 0:
+        return Real(c, m_vtg.TrueTrack);
+    case 1:
+        return Letter(c, "T", m_vtg.TrueIndicator);
+    case 2:
+        return Real(c, m_vtg.MagneticTrack);
+    case 3:
+        return Letter(c, "M", m_vtg.MagneticIndicator);
+    case 4:
+        return Real(c, m_vtg.SpeedKnots);
+    case 5:
+        return Letter(c, "N", m_vtg.KnotsIndicator);
+    case 6:
+        return Real(c, m_vtg.SpeedKph);
+    case 7:
+        // Older receivers end the sentence here, without a mode field.
+        if (c == '*') {
+            m_field = VTGChecksumField;
+            return EStep::Stay;
+        }
+        return Letter(c, "K", m_vtg.KphIndicator);
+    case VTGModeField:
+        if (IsTerminator(c))
+            return EStep::NextField;
+        return Letter(c, ModeLetters, m_vtg.Mode);
+    default:
+        return Checksum(c);
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::ReadGSA(char c)
+{
+    switch (m_field) {
+    case 0:
+        return Letter(c, "AM", m_gsa.Mode);
+    case 1: {
+        char fixType = 0;
+        const EStep step = Letter(c, "123", fixType);
+        if (fixType != 0)
+            m_gsa.FixType = fixType;
+        return step;
+    }
+    case 2: {
+        const EStep step = Integer(c, m_gsa.Satellites[m_satellite]);
+        if (step == EStep::NextField && ++m_satellite < TGSAData::SatelliteSlots)
+            return EStep::Stay;
+        return step;
+    }
+    case 3:
+        return Real(c, m_gsa.PDOP);
+    case 4:
+        return Real(c, m_gsa.HDOP);
+    case 5:
+        return Real(c, m_gsa.VDOP);
+    default:
+        return Checksum(c);
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
+{
+    switch (m_field) {
+    case 0:
+        return Real(c, m_zda.Time);
+    case 1:
+        return Integer(c, m_zda.Day);
+    case 2:
+        return Integer(c, m_zda.Month);
+    case 3:
+        return Integer(c, m_zda.Year);
+    case 4:
+        return Integer(c, m_zda.ZoneHours);
+    case 5:
+        return Integer(c, m_zda.ZoneMinutes);
+    default:
+        return Checksum(c);
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
+{
+    TGSVData &list = m_glonassTalker ? m_glonassSatellites : m_gpsSatellites;
+    switch (m_field) {
+    case 0:
+        return Integer(c, list.MessageCount);
+    case 1: {
+        const EStep step = Integer(c, m_gsvMessage);
+        if (step != EStep::NextField)
+            return step;
+        if (m_gsvMessage < 1 || m_gsvMessage > TGSVData::MaxMessages)
+            return EStep::Abandon;
+        m_satellite = TGSVData::SatellitesPerMessage * (m_gsvMessage - 1);
+        return step;
+    }
+    case 2:
+        return Integer(c, list.SatellitesInView);
+    case GSVChecksumField:
+        return Checksum(c);
+    default:
+        break;
+    }
+
+    const int satelliteField = m_field - GSVFirstSatelliteField;
+    const int group = satelliteField / 4;
+    TGSVSatellite &satellite = list.Satellites[m_satellite];
+    switch (satelliteField % 4) {
+    case 0:
+        return Integer(c, satellite.PRN);
+    case 1:
+        return Integer(c, satellite.Elevation);
+    case 2:
+        return Integer(c, satellite.Azimuth);
+    default:
+        break;
+    }
+    const EStep step = Integer(c, satellite.SNR);
+    if (step != EStep::NextField)
+        return step;
+    ++m_satellite;
+    // The last message of a group ends after its last satellite.
+    const bool lastGroup = group == TGSVData::SatellitesPerMessage - 1
+        || TGSVData::SatellitesPerMessage * m_gsvMessage == list.SatellitesInView + 3 - group;
+    if (!lastGroup)
+        return step;
+    m_field = GSVChecksumField;
+    return EStep::Stay;
+}
+
+TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
+{
+    switch (m_field) {
+    case 0:
+        return Real(c, m_rmc.Time);
+    case 1:
+        return Letter(c, "AV", m_rmc.Status);
+    case 2:
+        return Coordinate(c, m_rmc.Latitude);
+    case 3:
+        return Hemisphere(c, 'N', 'S', m_rmc.LatitudeHemisphere, m_rmc.Latitude);
+    case 4:
+        return Coordinate(c, m_rmc.Longitude);
+    case 5:
+        return Hemisphere(c, 'E', 'W', m_rmc.LongitudeHemisphere, m_rmc.Longitude);
+    case 6:
+        return Real(c, m_rmc.SpeedKnots);
+    case 7:
+        return Real(c, m_rmc.TrueTrack);
+    case 8:
+        return Integer(c, m_rmc.Date);
+    case 9:
+        return Real(c, m_rmc.Declination);
+    case 10:
+        if (c == ',') {
+            if (m_rmc.DeclinationDirection == DirectionNotSeen)
+                m_rmc.DeclinationDirection = 0;
+            return EStep::NextField;
+        }
+        if (c == '*') {
+            m_rmc.DeclinationDirection = 0;
+            m_field = RMCChecksumField;
+            return EStep::Stay;
+        }
+        return Hemisphere(c, 'E', 'W', m_rmc.DeclinationDirection, m_rmc.Declination);
+    case RMCModeField:
+        if (c == ',') {
+            m_rmc.Mode = 0;
+            return EStep::Stay;
+        }
+        if (c == '*')
+            return EStep::NextField;
+        return Letter(c, ModeLetters, m_rmc.Mode);
+    default:
+        return Checksum(c);
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
+{
+    switch (ReadReal(c)) {
+    case ENumber::More:
+        return EStep::Stay;
+    case ENumber::Done:
+        target = m_real;
+        return EStep::NextField;
+    case ENumber::Abandon:
+        break;
+    }
+    return EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target)
+{
+    const EStep step = Real(c, target);
+    if (step == EStep::NextField && m_empty)
+        target = DBL_MAX;
+    return step;
+}
+
+TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target)
+{
+    switch (ReadInteger(c, false)) {
+    case ENumber::More:
+        return EStep::Stay;
+    case ENumber::Done:
+        target = m_integerValue;
+        return EStep::NextField;
+    case ENumber::Abandon:
+        break;
+    }
+    return EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Station(char c, qint32 &target)
+{
+    switch (ReadInteger(c, true)) {
+    case ENumber::More:
+        return EStep::Stay;
+    case ENumber::Done:
+        target = m_integerValue;
+        return EStep::NextField;
+    case ENumber::Abandon:
+        break;
+    }
+    return EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target)
+{
+    if (c == ',')
+        return EStep::NextField;
+    if (c != 0 && std::strchr(letters, c)) {
+        target = c;
+        return EStep::Stay;
+    }
+    return EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Hemisphere(char c, char positive, char negative, char &target, double &value)
+{
+    if (c == negative)
+        value = -value;
+    const char letters[] = {positive, negative, 0};
+    return Letter(c, letters, target);
+}
+
+TNMEAParser::EStep TNMEAParser::Checksum(char c)
+{
+    const int digit = HexDigit(c);
+    switch (m_checksumState) {
+    case EChecksum::ExpectFirstDigit:
+        if (digit < 0)
+            break;
+        m_receivedChecksum = digit * 16;
+        m_checksumState = EChecksum::ExpectSecondDigit;
+        return EStep::Stay;
+    case EChecksum::ExpectSecondDigit:
+        if (digit < 0)
+            break;
+        m_receivedChecksum += digit;
+        m_checksumState = EChecksum::Done;
+        return m_receivedChecksum == m_runningChecksum ? EStep::Complete : EStep::Abandon;
+    case EChecksum::Done:
+        break;
+    }
+    m_checksumState = EChecksum::Done;
+    return EStep::Abandon;
+}
+
+TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
+{
+    m_empty = false;
+    if (IsTerminator(c)) {
+        const int count = m_count;
+        m_count = 0;
+        if (count == 0) {
+            m_real = 0.0;
+            m_empty = true;
+            return ENumber::Done;
+        }
+        if (count >= MaxNumberLength)
+            return ENumber::Abandon;
+        m_text[count] = 0;
+        m_real = ToDouble(m_text);
+        return ENumber::Done;
+    }
+    if (!IsDigit(c) && c != '-' && c != '.')
+        return ENumber::Abandon;
+    if (m_count >= MaxNumberLength)
+        return ENumber::Abandon;
+    m_text[m_count++] = c;
+    return ENumber::More;
+}
+
+TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, bool station)
+{
+    if (m_count == 0) {
+        m_minus = false;
+        m_integer = 0;
+    }
+    if (IsTerminator(c)) {
+        const bool digits = m_count > (m_minus ? 1 : 0);
+        // Unsigned arithmetic: an overlong number wraps instead of overflowing.
+        const quint32 magnitude = m_minus ? 0u - m_integer : m_integer;
+        m_integerValue = digits && !m_lettersSeen ? qint32(magnitude) : 0;
+        m_lettersSeen = false;
+        m_count = 0;
+        return ENumber::Done;
+    }
+    if (station && (m_lettersSeen || IsLetter(c))) {
+        // A station named by letters: the rest of the field is taken as it is.
+        m_lettersSeen = true;
+        ++m_count;
+        return ENumber::More;
+    }
+    if (IsDigit(c)) {
+        m_integer = m_integer * 10u + quint32(c - '0');
+        ++m_count;
+        return ENumber::More;
+    }
+    if (c == '-' && m_count == 0) {
+        m_minus = true;
+        ++m_count;
+        return ENumber::More;
+    }
+    return ENumber::Abandon;
+}
+
+const TGGAData *TNMEAParser::TakeGGA()
+{
+    return std::exchange(m_ggaReady, false) ? &m_gga : nullptr;
+}
+
+const TGSAData *TNMEAParser::TakeGSA()
+{
+    return std::exchange(m_gsaReady, false) ? &m_gsa : nullptr;
+}
+
+const TVTGData *TNMEAParser::TakeVTG()
+{
+    return std::exchange(m_vtgReady, false) ? &m_vtg : nullptr;
+}
+
+const TGSVData *TNMEAParser::TakeGPSSatellites()
+{
+    return std::exchange(m_gpsSatellitesReady, false) ? &m_gpsSatellites : nullptr;
+}
+
+const TGSVData *TNMEAParser::TakeGlonassSatellites()
+{
+    return std::exchange(m_glonassSatellitesReady, false) ? &m_glonassSatellites : nullptr;
+}
+
+const TZDAData *TNMEAParser::TakeZDA()
+{
+    return std::exchange(m_zdaReady, false) ? &m_zda : nullptr;
+}
+
+const TRMCData *TNMEAParser::TakeRMC()
+{
+    return std::exchange(m_rmcReady, false) ? &m_rmc : nullptr;
+}

@@ -1,0 +1,132 @@
+#ifndef TNMEAPARSER_H
+#define TNMEAPARSER_H
+
+#include "TGGAData.h"
+#include "TGSAData.h"
+#include "TGSVData.h"
+#include "TRMCData.h"
+#include "TVTGData.h"
+#include "TZDAData.h"
+
+#include <QByteArray>
+
+// Turns the receiver's byte stream into GGA, VTG, GSA, ZDA, GSV and RMC records from
+// the GP, GN and GL talkers. It reads one character at a time and keeps its state
+// between calls, so a sentence may arrive split over any number of reads. A sentence
+// with a malformed field or a wrong checksum is dropped without a word; its record may
+// hold some of its fields, but is not handed out. Text outside sentences (the
+// receiver's replies) goes line by line to the receiver interface, and good sentences
+// to the NMEA re-output where that is switched on.
+//
+// Used by one thread only.
+class TNMEAParser
+{
+public:
+    // Longest text line and longest sentence kept. Longer ones come from a stream that
+    // is not NMEA (binary output, a wrong line speed) and are dropped.
+    static constexpr int MaxLineLength = 1024;
+    static constexpr int MaxSentenceLength = 1024;
+
+    TNMEAParser();
+    virtual ~TNMEAParser();
+
+    TNMEAParser(const TNMEAParser &) = delete;
+    TNMEAParser &operator=(const TNMEAParser &) = delete;
+
+    // Feeds data[start] up to data[end - 1]. Returns the index just past a sentence
+    // completed with a good checksum, else end; the caller takes the records and calls
+    // again from there until end is reached.
+    int Parse(const char *data, int start, int end);
+
+    // The last good record of its kind, once: null until the next one is complete. The
+    // record lives in the parser and is overwritten as the next sentence is read.
+    const TGGAData *TakeGGA();
+    const TGSAData *TakeGSA();
+    const TVTGData *TakeVTG();
+    const TGSVData *TakeGPSSatellites();
+    const TGSVData *TakeGlonassSatellites();
+    const TZDAData *TakeZDA();
+    const TRMCData *TakeRMC();
+
+private:
+    enum class ESentence { None, GGA, VTG, GSA, ZDA, GSV, RMC };
+    // What a character did to the sentence being read.
+    enum class EStep { Stay, NextField, Abandon, Complete };
+    // What a character did to the number being read.
+    enum class ENumber { More, Done, Abandon };
+    enum class EChecksum { ExpectFirstDigit, ExpectSecondDigit, Done };
+
+    // True when c completed a sentence with a good checksum.
+    bool Step(char c);
+    void Recognise(char c);
+    void BeginSentence(ESentence kind);
+    void Abandon();
+    void CompleteSentence();
+    void HandLineToReceiver();
+
+    EStep ReadGGA(char c);
+    EStep ReadVTG(char c);
+    EStep ReadGSA(char c);
+    EStep ReadZDA(char c);
+    EStep ReadGSV(char c);
+    EStep ReadRMC(char c);
+
+    // Field readers: each stores the completed field into target.
+    EStep Real(char c, double &target);
+    EStep Coordinate(char c, double &target);
+    EStep Integer(char c, qint32 &target);
+    EStep Station(char c, qint32 &target);
+    EStep Letter(char c, const char *letters, char &target);
+    EStep Hemisphere(char c, char positive, char negative, char &target, double &value);
+    EStep Checksum(char c);
+
+    ENumber ReadReal(char c);
+    ENumber ReadInteger(char c, bool station);
+
+    int m_recognition = 0;
+    ESentence m_sentence = ESentence::None;
+    int m_field = 0;
+
+    // Number reader.
+    char m_text[17] = {};
+    int m_count = 0;
+    quint32 m_integer = 0;
+    qint32 m_integerValue = 0;
+    double m_real = 0.0;
+    bool m_empty = false;
+    bool m_minus = false;
+    bool m_lettersSeen = false;
+
+    // Checksum reader.
+    EChecksum m_checksumState = EChecksum::Done;
+    int m_runningChecksum = 0;
+    int m_receivedChecksum = 0;
+    bool m_checksumRunning = false;
+
+    bool m_ggaReady = false;
+    bool m_gsaReady = false;
+    bool m_vtgReady = false;
+    bool m_zdaReady = false;
+    bool m_gpsSatellitesReady = false;
+    bool m_glonassSatellitesReady = false;
+    bool m_rmcReady = false;
+
+    bool m_glonassTalker = false;
+    int m_gsvMessage = 0;
+    int m_satellite = 0;
+
+    QByteArray m_line;
+    // The line outgrew its buffer: dropped up to its end.
+    bool m_lineOverflow = false;
+    QByteArray m_sentenceText;
+
+    TGGAData m_gga;
+    TVTGData m_vtg;
+    TGSAData m_gsa;
+    TZDAData m_zda;
+    TGSVData m_gpsSatellites;
+    TGSVData m_glonassSatellites;
+    TRMCData m_rmc;
+};
+
+#endif
