@@ -2,6 +2,7 @@
 #include "PerPointDataMapping.h"
 #include "PpdTestFile.h"
 #include "TPerPointDataIoJob.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TSystemSettings.h"

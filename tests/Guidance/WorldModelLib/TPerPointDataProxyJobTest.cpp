@@ -2,6 +2,7 @@
 #include "PpdTestFile.h"
 #include "TPerPointDataJob.h"
 #include "TPerPointDataProxyJob.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TSystemSettings.h"

@@ -1,4 +1,4 @@
-#include "../../common/CommsLib/PseudoTerminal.h"
+#include "PseudoTerminal.h"
 #include "FeatureQueries.h"
 #include "GPSTestSupport.h"
 #include "NMEATestSupport.h"
