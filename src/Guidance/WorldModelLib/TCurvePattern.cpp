@@ -333,6 +333,18 @@ bool TCurvePattern::ContinuesBeyond(const TSegment &lookSegment, const TGuidance
     return false;
 }
 
+bool TCurvePattern::IsNearerOneSwathAway(const TGuidanceCurve &candidate, int best,
+                                         const TWorldPoint &position) const
+{
+    float d = 0.0f;
+    if (!candidate.DistanceSquaredTo(position, d))
+        return false;
+    float bestD = 0.0f;
+    if (!m_Pieces[size_t(best)].DistanceSquaredTo(position, bestD))
+        return true;
+    return std::fabs(std::sqrt(bestD) - m_SwathWidth) > std::fabs(std::sqrt(d) - m_SwathWidth);
+}
+
 void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorldPoint &heading, int swath)
 {
     const float b = float(std::fabs(ActiveImplementOffset()));
@@ -361,13 +373,8 @@ void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorld
             if (best != -1 && bestContinues) {
                 if (!continues)
                     continue;
-                float d = 0.0f;
-                if (!piece.DistanceSquaredTo(position, d))
-                    continue;
                 // Of two pieces both ahead, the one nearer a swath width away.
-                float bestD = 0.0f;
-                if (m_Pieces[size_t(best)].DistanceSquaredTo(position, bestD)
-                    && !(std::fabs(std::sqrt(bestD) - m_SwathWidth) > std::fabs(std::sqrt(d) - m_SwathWidth)))
+                if (!IsNearerOneSwathAway(piece, best, position))
                     continue;
             }
         } else if (!(angle < bestAngle)) {

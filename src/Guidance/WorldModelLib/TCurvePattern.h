@@ -107,6 +107,9 @@ protected:
     static float LookAhead();
     static float LineAngle(const TWorldPoint &heading, const TSegment &segment);
     static bool ContinuesBeyond(const TSegment &lookSegment, const TGuidanceCurve &piece, int start, int direction);
+    // Of two pieces in reach, whether candidate lies nearer one swath width from position
+    // than the piece best does; a candidate whose distance cannot be told never wins.
+    bool IsNearerOneSwathAway(const TGuidanceCurve &candidate, int best, const TWorldPoint &position) const;
     // Index i ≥ 1 of the edge (i − 1, i) nearest to p; 0 and a zero segment for fewer
     // than 2 points.
     static int NearestPolylineSegment(const std::vector<TWorldPoint> &polyline, const TWorldPoint &p,

@@ -125,12 +125,7 @@ void TGuidelock::SelectGuidelockPiece(const TWorldPoint &position, const TWorldP
                 if (i != m_CurrentPiece) {
                     if (m_CurrentPiece == best)
                         continue;
-                    float d = 0.0f;
-                    if (!piece.DistanceSquaredTo(position, d))
-                        continue;
-                    float bestD = 0.0f;
-                    if (m_Pieces[size_t(best)].DistanceSquaredTo(position, bestD)
-                        && !(std::fabs(std::sqrt(bestD) - m_SwathWidth) > std::fabs(std::sqrt(d) - m_SwathWidth)))
+                    if (!IsNearerOneSwathAway(piece, best, position))
                         continue;
                 }
             }
