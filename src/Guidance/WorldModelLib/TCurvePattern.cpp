@@ -345,6 +345,24 @@ bool TCurvePattern::IsNearerOneSwathAway(const TGuidanceCurve &candidate, int be
     return std::fabs(std::sqrt(bestD) - m_SwathWidth) > std::fabs(std::sqrt(d) - m_SwathWidth);
 }
 
+bool TCurvePattern::FitPiece(int i, const TWorldPoint &position, const TWorldPoint &heading,
+                             const TSegment &lookSegment, float radius, int swath, SPieceFit &fit)
+{
+    const TGuidanceCurve &piece = m_Pieces[size_t(i)];
+    if (!piece.IsNear(position, radius))
+        return false;
+    TSegment segment;
+    const int start =
+        ComputeCrossTrack(piece, position, fit.swath, fit.crossTrack, segment, fit.direction, swath, false);
+    if (start == -1)
+        return false;
+    fit.continues = ContinuesBeyond(lookSegment, piece, start, fit.direction);
+    if (!fit.continues && i != m_CurrentPiece)
+        return false;
+    fit.angle = LineAngle(heading, segment);
+    return true;
+}
+
 void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorldPoint &heading, int swath)
 {
     const float b = float(std::fabs(ActiveImplementOffset()));
@@ -355,20 +373,12 @@ void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorld
     float bestAngle = Unreached;
     bool bestContinues = false;
     for (int i = int(m_Pieces.size()) - 2; i >= 0; --i) {
+        SPieceFit fit;
+        if (!FitPiece(i, position, heading, lookSegment, radius, swath, fit))
+            continue;
         const TGuidanceCurve &piece = m_Pieces[size_t(i)];
-        if (!piece.IsNear(position, radius))
-            continue;
-        int k = 0;
-        float crossTrack = 0.0f;
-        TSegment segment;
-        int direction = 0;
-        const int s = ComputeCrossTrack(piece, position, k, crossTrack, segment, direction, swath, false);
-        if (s == -1)
-            continue;
-        const bool continues = ContinuesBeyond(lookSegment, piece, s, direction);
-        if (!continues && i != m_CurrentPiece)
-            continue;
-        const float angle = LineAngle(heading, segment);
+        const bool continues = fit.continues;
+        const float angle = fit.angle;
         if (std::fabs(angle - bestAngle) < TieAngle) {
             if (best != -1 && bestContinues) {
                 if (!continues)
@@ -380,9 +390,9 @@ void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorld
         } else if (!(angle < bestAngle)) {
             continue;
         }
-        m_LineOffset = m_LineSpacing * float(k);
-        m_CrossTrack = crossTrack;
-        m_Direction = direction;
+        m_LineOffset = m_LineSpacing * float(fit.swath);
+        m_CrossTrack = fit.crossTrack;
+        m_Direction = fit.direction;
         best = i;
         bestAngle = angle;
         bestContinues = continues;

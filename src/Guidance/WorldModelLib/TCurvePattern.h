@@ -110,6 +110,21 @@ protected:
     // Of two pieces in reach, whether candidate lies nearer one swath width from position
     // than the piece best does; a candidate whose distance cannot be told never wins.
     bool IsNearerOneSwathAway(const TGuidanceCurve &candidate, int best, const TWorldPoint &position) const;
+
+    // How piece i lies for the vehicle at position: its pass, cross-track, direction,
+    // angle to the heading and whether it goes on beyond the look-ahead.
+    struct SPieceFit
+    {
+        int swath = 0;
+        float crossTrack = 0.0f;
+        int direction = 0;
+        float angle = 0.0f;
+        bool continues = false;
+    };
+    // False when piece i is out of radius, gives no cross-track, or ends before the
+    // look-ahead without being the current piece: such a piece cannot be chosen.
+    bool FitPiece(int i, const TWorldPoint &position, const TWorldPoint &heading, const TSegment &lookSegment,
+                  float radius, int swath, SPieceFit &fit);
     // Index i ≥ 1 of the edge (i − 1, i) nearest to p; 0 and a zero segment for fewer
     // than 2 points.
     static int NearestPolylineSegment(const std::vector<TWorldPoint> &polyline, const TWorldPoint &p,

@@ -103,20 +103,12 @@ void TGuidelock::SelectGuidelockPiece(const TWorldPoint &position, const TWorldP
     for (int i = int(m_Pieces.size()) - 2; i >= 0; --i) {
         if (restrict && i != m_CurrentPiece && i != m_PreviousJoined && i != m_NextJoined)
             continue;
+        SPieceFit fit;
+        if (!FitPiece(i, position, heading, lookSegment, radius, swath, fit))
+            continue;
         const TGuidanceCurve &piece = m_Pieces[size_t(i)];
-        if (!piece.IsNear(position, radius))
-            continue;
-        int k = 0;
-        float crossTrack = 0.0f;
-        TSegment segment;
-        int direction = 0;
-        const int s = ComputeCrossTrack(piece, position, k, crossTrack, segment, direction, swath, false);
-        if (s == -1)
-            continue;
-        const bool continues = ContinuesBeyond(lookSegment, piece, s, direction);
-        if (!continues && i != m_CurrentPiece)
-            continue;
-        const float angle = LineAngle(heading, segment);
+        const bool continues = fit.continues;
+        const float angle = fit.angle;
         if (std::fabs(angle - bestAngle) < TieAngle) {
             if (best != -1 && bestContinues) {
                 if (!continues)
@@ -132,10 +124,10 @@ void TGuidelock::SelectGuidelockPiece(const TWorldPoint &position, const TWorldP
         } else if (!(angle < bestAngle)) {
             continue;
         }
-        m_LineOffset = m_LineSpacing * float(k);
-        m_CrossTrack = crossTrack;
-        m_SwathNumber = k;
-        m_Direction = direction;
+        m_LineOffset = m_LineSpacing * float(fit.swath);
+        m_CrossTrack = fit.crossTrack;
+        m_SwathNumber = fit.swath;
+        m_Direction = fit.direction;
         bestAngle = angle;
         bestContinues = continues;
         best = i;
