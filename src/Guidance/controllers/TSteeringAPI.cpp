@@ -11,7 +11,17 @@ bool TSteeringAPI::IsReverseStationReady() const
     return false;
 }
 
-bool TSteeringAPI::IsEngageConditionMet() const
+bool TSteeringAPI::HasPath() const
+{
+    return false;
+}
+
+bool TSteeringAPI::IsWaylineSynchronized() const
+{
+    return false;
+}
+
+bool TSteeringAPI::IsReceiverReady() const
 {
     return false;
 }

@@ -18,8 +18,12 @@ public:
     // to ask. The seventh counts the vehicle as moving.
     virtual bool GetEngageConditions(bool conditions[12]) const;
     virtual bool IsReverseStationReady() const;
-    // The engage condition asked while an integrated steering system is configured.
-    virtual bool IsEngageConditionMet() const;
+    // The controller holds the wayline of the current guidance pattern.
+    virtual bool HasPath() const;
+    // That wayline is synchronised with the controller.
+    virtual bool IsWaylineSynchronized() const;
+    // The controller's integrated receiver is ready.
+    virtual bool IsReceiverReady() const;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
+#include "TSteeringAPI.h"
 #include "TUserLogAccessor.h"
 
 TVerdaController *VerdaControllerPtr = nullptr;
@@ -30,14 +31,6 @@ void LogReverse(const QString &message)
 
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID ReverseFromReceiverParam = EParamID(12664);
-
-// Receiver types 2 and 5 are steering controllers with an integrated receiver, which
-// detect the driving direction themselves.
-bool IsIntegratedSteeringReceiver()
-{
-    const int type = ConfigManager->GetParam(ReceiverTypeParam).toInt();
-    return type == 2 || type == 5;
-}
 
 } // namespace
 
@@ -130,12 +123,26 @@ void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
 
 bool TVerdaController::IsReverse(bool toggleAllowed)
 {
-    if (!IsIntegratedSteeringReceiver() && !ConfigManager->GetParam(ReverseFromReceiverParam).toBool()) {
+    if (!IsIntegratedSteeringReceiver(false) && !ConfigManager->GetParam(ReverseFromReceiverParam).toBool()) {
         // The console's reverse switch decides; none is connected yet, so the vehicle
         // drives forward.
         return false;
     }
     return m_gpsAPI != nullptr && m_gpsAPI->CheckReverse(toggleAllowed);
+}
+
+bool TVerdaController::IsIntegratedSteeringReceiver(bool askReady) const
+{
+    const int type = ConfigManager->GetParam(ReceiverTypeParam).toInt();
+    if (type != 2 && type != 5)
+        return false;
+    return !askReady || (m_steeringAPI != nullptr && m_steeringAPI->IsReceiverReady());
+}
+
+bool TVerdaController::IsReverseStationReady(float)
+{
+    // The link's answer as it stands; no heading-based debounce of it yet.
+    return m_steeringAPI != nullptr && m_steeringAPI->IsReverseStationReady();
 }
 
 int TVerdaController::SendGuidelineToReceiver(QByteArray &)

@@ -64,6 +64,16 @@ public:
     // toggleAllowed lets a heading jump toggle the direction.
     bool IsReverse(bool toggleAllowed);
 
+    // Receiver types 2 and 5 are steering controllers with an integrated receiver, which
+    // detect the driving direction themselves. askReady: only while the steering link
+    // reports that receiver ready.
+    bool IsIntegratedSteeringReceiver(bool askReady) const;
+
+    // Whether the driver's station faces backwards for the given heading (radians), as
+    // the steering link reports it; false without a steering link. Called while the
+    // GPS information's lock is held.
+    bool IsReverseStationReady(float heading);
+
     // Lets the active receiver or steering link fill in the name of the correction base
     // position the vehicle works against; answers the link's result, 0 without a link
     // that knows one (the bytes then stay as they were).

@@ -10,7 +10,7 @@ struct TGeographicPoint;
 
 // The class-wide tuning values of TGPSInfo read or written in one go. The turn
 // thresholds are degrees here and radians in TGPSInfo.
-struct TGPSHeadingTuning
+struct SGPSFilterSettings
 {
     double LightCoefficient = 0.0;
     double HeavyCoefficient = 0.0;
@@ -23,14 +23,28 @@ struct TGPSHeadingTuning
     float MaxDistanceForPoint = 0.0f; // m
 };
 
+// Exponential smoothing of a point: each new sample weighs coefficient.
+struct SPointFilter
+{
+    TWorldPoint point;
+    double coefficient = 0.0;
+    bool firstSample = true;
+};
+
+// Brings both angles (radians) into 0..2 pi by whole turns, then b to within pi of a,
+// so that b - a is the short way round. Exactly 2 pi stays. A value that is not finite
+// is left alone, so the loops always end.
+void UnwrapAngles(float &a, float &b);
+
 // The GPS part of the information object: the current epoch, the local frame's
-// origin and what is derived from them (position, heading, moving and reverse state).
-// It takes no lock itself; every operation runs while TGPSInfoProxy::Mutex is held,
-// which also guards the class statics.
+// origin and what is derived from them (filtered position, speed and heading, moving
+// and reverse state, turns and U-turns). It takes no lock itself; every operation
+// runs while TGPSInfoProxy::Mutex is held, which also guards the class statics.
 class TGPSInfo
 {
 public:
-    // Weights of a new sample in the light and heavy filters and the speed filter.
+    // Weights of a new sample in the light and heavy filters and the speed filter;
+    // an object takes them over once, when it is built.
     static double LightCoefficient;
     static double HeavyCoefficient;
     static double SpeedCoefficient;
@@ -43,21 +57,24 @@ public:
     // Moving hysteresis, m/s.
     static float LowerSpeedBound;
     static float UpperSpeedBound;
-    // A step between two positions of this length or more is dropped, metres per epoch.
+    // A step between two raw positions of this length or more is dropped, metres per epoch.
     static float MaxDistanceForPoint;
+    // Below this speed (m/s) the low-speed turn thresholds apply.
     static float LowSpeedThreshold;
 
     TGPSInfo();
     virtual ~TGPSInfo() = default;
 
-    // One epoch's record; newHeading tells whether the block that produced it carried a
-    // fresh course.
-    void SetGPSDataEx1(const TGPSDataEx &record, bool newHeading);
+    // One epoch's record; vtgFresh tells whether the block that produced it carried a
+    // VTG sentence. Calls out to the central controller: whatever that reaches must use
+    // the proxy's unlocked forms.
+    void SetGPSDataEx1(const TGPSDataEx &record, bool vtgFresh);
 
     TGPSDataEx GetGPSDataEx() const { return m_GPSData; }
     TGPSUTMPosition GetUTMPosition() const { return m_UTMPosition; }
     void SetUTMPosition(const TGPSUTMPosition &position) { m_UTMPosition = position; }
     TGPSReferenceData GetReferenceData() const { return m_ReferenceData; }
+    // The filters restart at the next epoch with a fix.
     void SetReferenceData(const TGPSReferenceData &reference);
     // Forgets that a reference was received; the record itself stays.
     void ClearReferenceData() { m_ReferenceReceived = false; }
@@ -71,78 +88,114 @@ public:
     TWorldPoint GetPosition() const { return m_Position; }
     TWorldPoint GetHeadingVector() const { return m_HeadingVector; }
     float GetHeading() const { return m_GPSData.Heading; }
+    // The heading before the heading offset was added.
     float GetCompassHeading() const { return m_GPSData.CompassHeading; }
     float GetSpeed() const { return m_GPSData.Speed; }
     float GetSpeedKph() const { return m_GPSData.Speed * 3.6f; }
     void SetSpeed(float speed) { m_GPSData.Speed = speed; }
-    int GetFixQuality() const { return m_GPSData.FixQuality; }
     int GetAccuracyPercent() const { return m_GPSData.Accuracy; }
-    int GetGGAInterval() const { return m_GPSData.GGAInterval; }
+    int GetFixQuality() const { return m_GPSData.FixQuality; }
+    int GetFixInterval() const { return m_GPSData.GGAInterval; }
     float GetDistanceMoved() const { return m_GPSData.DistanceMoved; }
-    float GetLastHeading() const { return m_CurrentReverseDetectionHeading; }
-    float GetPreviousHeading() const { return m_PreviousReverseDetectionHeading; }
+
+    bool IsAboveReverseDetectionSpeed() const { return m_AboveReverseDetectionSpeed; }
+    // The last two headings taken while above the reverse-detection speed.
+    float GetCurrentReverseDetectionHeading() const { return m_CurrentReverseDetectionHeading; }
+    float GetPreviousReverseDetectionHeading() const { return m_PreviousReverseDetectionHeading; }
 
     // Moving with a fix, and either the moving override or a speed above the lower
-    // bound. headingReliable, when given, receives whether the heading may be used.
+    // bound. headingReliable, when given, receives IsHeadingReliable().
     bool IsMovingWithValidHeading(bool *headingReliable = nullptr) const;
     bool IsHeadingReliable() const;
 
-    bool IsAboveReverseDetectionSpeed() const { return m_AboveReverseDetectionSpeed; }
     bool IsTurning() const { return m_Turning; }
-    bool IsHeadingCheckPending() const { return m_UTurnInProgress; }
-    bool IsHeadingReversed() const { return m_UTurnCompleted; }
+    bool IsUTurnInProgress() const { return m_UTurnInProgress; }
+    bool IsUTurnCompleted() const { return m_UTurnCompleted; }
+
+    void MarkVTGReceived() { m_VTGReceived = true; }
     bool IsGPSLost() const { return m_GPSLost; }
     void SetGPSLost(bool lost) { m_GPSLost = lost; }
-    void MarkVTGReceived() { m_VTGReceived = true; }
 
     float GetGPSUpdateRate() const { return m_GPSUpdateRate; }
     // Stores the rate and rescales the per-epoch statics to it.
-    void SetGPSUpdateRate(float rate);
+    void SetGPSUpdateRate(float hz);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
-    void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
-    void SetHeadingTuning(const TGPSHeadingTuning &tuning);
+    void GetFilterSettings(SGPSFilterSettings &settings) const;
+    void SetFilterSettings(const SGPSFilterSettings &settings);
 
-    // Watches for the heading turning round after a fix; acts on every 20th call.
+    // U-turn detection on the output heading; acts on every 20th call.
     void CheckHeadingAfterFix();
 
-    // Back to the state of a GPS that has just been switched on. The class statics keep
-    // their values.
+    // Back to the state of a GPS that has just been switched on. The reference, the
+    // filter values, the position and the class statics keep their values.
     void Reset();
 
 private:
+    // A smoothed angle or speed; each new sample weighs coefficient.
+    struct SValueFilter
+    {
+        float value = 0.0f;
+        double coefficient = 0.0;
+    };
+
+    void ReverseCorrection(bool vtgFresh);
     void UpdateSpeed(float speed);
+    float RejectHeadingJump(float heading);
     void UpdateHeading(float heading);
+    // The light and heavy filters with the turn decision; answers the output heading.
+    float FilterHeading(float heading);
+    void SetTurning(bool on);
     void UpdatePosition(const TWorldPoint &point);
+    void Reseed();
+    static TWorldPoint FilterPoint(SPointFilter &filter, const TWorldPoint &point);
+    TWorldPoint RawPosition() const { return TWorldPoint(m_UTMPosition.LocalX, m_UTMPosition.LocalY); }
 
     TGPSUTMPosition m_UTMPosition;
     TGPSDataEx m_GPSData;
     TGPSReferenceData m_ReferenceData;
     TWorldPoint m_HeadingVector;
     bool m_ReferenceReceived = false;
+    bool m_SpeedSeeded = false;
     bool m_VTGReceived = false;
     TWorldPoint m_Position;
     TWorldPoint m_PreviousRawPosition;
     float m_CurrentReverseDetectionHeading = 0.0f;
     float m_PreviousReverseDetectionHeading = 0.0f;
-    float m_StabilityReferenceHeading = -361.0f;
+    float m_StabilityReferenceHeading = 0.0f;
+    SValueFilter m_LightHeading;
+    SValueFilter m_HeavyHeading;
+    SValueFilter m_Speed;
+    bool m_SpeedFirstSample = true;
+    SPointFilter m_LightPosition;
+    SPointFilter m_HeavyPosition;
     bool m_Turning = false;
     bool m_Moving = true;
+    bool m_PreviousMoving = true;
     bool m_AboveReverseDetectionSpeed = false;
     bool m_HeadingStable = true;
     bool m_FirstData = true;
     bool m_ExternalReverseSource = true;
+    bool m_ReseedPending = false;
     float m_UTurnStartHeading = 0.0f;
     TWorldPoint m_UTurnStartPosition;
     bool m_UTurnCompleted = false;
     bool m_UTurnInProgress = false;
     float m_OutputHeading = 0.0f;
+    float m_HeldHeading = 0.0f;
+    int m_JumpCount = 0;
     bool m_PositionFilter = false;
     bool m_HeadingFilter = false;
     bool m_SpeedFilter = false;
     float m_GPSUpdateRate = 1.0f;
     bool m_GPSLost = true;
+
+    // Kept for the life of the object; Reset leaves them alone.
+    float m_LastLoggedSpeedKph = 0.0f;
+    bool m_ReverseStationAnswered = false;
+    bool m_LastReverseStationAnswer = false;
     int m_UTurnCheckCount = 0;
     float m_LastSampledHeading = NoSampledHeading;
+    int m_QuietWindows = 0;
 
     static constexpr float NoSampledHeading = -999.0f;
 };

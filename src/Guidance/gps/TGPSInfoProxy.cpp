@@ -5,32 +5,6 @@
 #include "TInformation.h"
 #include "TVerdaController.h"
 
-#include <cmath>
-
-namespace {
-
-constexpr float Pi = 3.1415927f;
-constexpr float TwoPi = 6.2831855f;
-
-// Far beyond any heading a receiver or a filter produces, and far below the magnitude
-// at which adding 2 pi no longer changes a float.
-constexpr float StepwiseLimit = 1000.0f * TwoPi;
-
-// Into 0..2 pi by whole turns; exactly 2 pi stays. A value that is not finite is left
-// alone, and a huge one is first reduced in one step, so the loops always end.
-void NormaliseHeading(float &angle)
-{
-    if (!std::isfinite(angle))
-        return;
-    if (std::fabs(angle) > StepwiseLimit)
-        angle = std::fmod(angle, TwoPi);
-    while (angle < 0.0f)
-        angle += TwoPi;
-    while (angle > TwoPi)
-        angle -= TwoPi;
-}
-
-} // namespace
 
 TGPSInfoProxy::TGPSInfoProxy()
     : m_Target(&Information.m_GPSInfo)
@@ -94,13 +68,13 @@ float TGPSInfoProxy::GetCompassHeading() const
 float TGPSInfoProxy::GetLastHeading(bool lock) const
 {
     QMutexLocker locker(lock ? &Mutex : nullptr);
-    return m_Target->GetLastHeading();
+    return m_Target->GetCurrentReverseDetectionHeading();
 }
 
 float TGPSInfoProxy::GetPreviousHeading(bool lock) const
 {
     QMutexLocker locker(lock ? &Mutex : nullptr);
-    return m_Target->GetPreviousHeading();
+    return m_Target->GetPreviousReverseDetectionHeading();
 }
 
 float TGPSInfoProxy::GetSpeed() const
@@ -130,7 +104,7 @@ int TGPSInfoProxy::GetAccuracyPercent() const
 int TGPSInfoProxy::GetGGAInterval() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->GetGGAInterval();
+    return m_Target->GetFixInterval();
 }
 
 float TGPSInfoProxy::GetDistanceMoved() const
@@ -160,13 +134,13 @@ bool TGPSInfoProxy::IsTurning() const
 bool TGPSInfoProxy::IsHeadingCheckPending() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->IsHeadingCheckPending();
+    return m_Target->IsUTurnInProgress();
 }
 
 bool TGPSInfoProxy::IsHeadingReversed() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->IsHeadingReversed();
+    return m_Target->IsUTurnCompleted();
 }
 
 bool TGPSInfoProxy::IsGPSLost() const
@@ -181,10 +155,10 @@ float TGPSInfoProxy::GetGPSUpdateRate() const
     return m_Target->GetGPSUpdateRate();
 }
 
-void TGPSInfoProxy::GetHeadingTuning(TGPSHeadingTuning &tuning) const
+void TGPSInfoProxy::GetHeadingTuning(SGPSFilterSettings &tuning) const
 {
     QMutexLocker locker(&Mutex);
-    m_Target->GetHeadingTuning(tuning);
+    m_Target->GetFilterSettings(tuning);
 }
 
 bool TGPSInfoProxy::LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const
@@ -199,10 +173,10 @@ bool TGPSInfoProxy::WorldPointToLatLon(const TWorldPoint &point, double &latitud
     return m_Target->WorldPointToLatLon(point, latitude, longitude);
 }
 
-void TGPSInfoProxy::SetGPSDataEx(const TGPSDataEx &record, bool newHeading)
+void TGPSInfoProxy::SetGPSDataEx(const TGPSDataEx &record, bool vtgFresh)
 {
     QMutexLocker locker(&Mutex);
-    m_Target->SetGPSDataEx1(record, newHeading);
+    m_Target->SetGPSDataEx1(record, vtgFresh);
 }
 
 void TGPSInfoProxy::SetUTMPosition(const TGPSUTMPosition &position)
@@ -253,10 +227,10 @@ void TGPSInfoProxy::SetFilterOptions(bool positionFilter, bool headingFilter, bo
     m_Target->SetFilterOptions(positionFilter, headingFilter, speedFilter);
 }
 
-void TGPSInfoProxy::SetHeadingTuning(const TGPSHeadingTuning &tuning)
+void TGPSInfoProxy::SetHeadingTuning(const SGPSFilterSettings &tuning)
 {
     QMutexLocker locker(&Mutex);
-    m_Target->SetHeadingTuning(tuning);
+    m_Target->SetFilterSettings(tuning);
 }
 
 void TGPSInfoProxy::CheckHeadingAfterFix()
@@ -283,10 +257,7 @@ void TGPSInfoProxy::Unlock()
 
 void TGPSInfoProxy::NormaliseHeadingPair(float &a, float &b)
 {
-    NormaliseHeading(a);
-    NormaliseHeading(b);
-    if (std::fabs(b - a) > Pi)
-        b += a > b ? TwoPi : -TwoPi;
+    UnwrapAngles(a, b);
 }
 
 void NotifyReceiverAlphaFirmware()

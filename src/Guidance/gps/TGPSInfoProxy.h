@@ -10,7 +10,7 @@
 
 class TGPSInfo;
 struct TGeographicPoint;
-struct TGPSHeadingTuning;
+struct SGPSFilterSettings;
 
 // Short-lived stack object through which any thread reads and writes the GPS part of
 // the information object. Each call holds the class-wide mutex for exactly one
@@ -34,28 +34,32 @@ public:
     TWorldPoint GetHeadingVector() const;
     float GetHeading() const;
     float GetCompassHeading() const;
+    // The current and previous reverse-detection headings.
     float GetLastHeading(bool lock = true) const;
     float GetPreviousHeading(bool lock = true) const;
     float GetSpeed() const;
     float GetSpeedKph() const;
     int GetFixQuality() const;
     int GetAccuracyPercent() const;
+    // The record's fix interval, milliseconds.
     int GetGGAInterval() const;
     float GetDistanceMoved() const;
     bool IsMovingWithValidHeading(bool lock = true, bool *headingReliable = nullptr) const;
     bool IsAboveReverseDetectionSpeed(bool lock = true) const;
     bool IsTurning() const;
+    // A U-turn has begun / has turned the heading round.
     bool IsHeadingCheckPending() const;
     bool IsHeadingReversed() const;
     bool IsGPSLost() const;
     float GetGPSUpdateRate() const;
-    void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
+    void GetHeadingTuning(SGPSFilterSettings &tuning) const;
 
     // Both answer false and leave their outputs alone while no reference is held.
     bool LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const;
     bool WorldPointToLatLon(const TWorldPoint &point, double &latitude, double &longitude) const;
 
-    void SetGPSDataEx(const TGPSDataEx &record, bool newHeading);
+    // The epoch update; vtgFresh: the block that produced the record carried a VTG.
+    void SetGPSDataEx(const TGPSDataEx &record, bool vtgFresh);
     void SetUTMPosition(const TGPSUTMPosition &position);
     void SetReferenceData(const TGPSReferenceData &reference);
     void ClearReferenceData();
@@ -64,15 +68,15 @@ public:
     void SetGPSLost(bool lost);
     void SetGPSUpdateRate(float rate);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
-    void SetHeadingTuning(const TGPSHeadingTuning &tuning);
+    void SetHeadingTuning(const SGPSFilterSettings &tuning);
     void CheckHeadingAfterFix();
     void Reset();
 
     void Lock();
     void Unlock();
 
-    // Brings both headings (radians) into 0..2 pi and then b to within pi of a, so
-    // that b - a is the short way round. Takes no lock.
+    // UnwrapAngles: both headings (radians) into 0..2 pi and then b to within pi of
+    // a, so that b - a is the short way round. Takes no lock.
     static void NormaliseHeadingPair(float &a, float &b);
 
 private:

@@ -32,16 +32,16 @@ void TGuidanceInfo::SetSteeringEngageInputs(bool engaged, bool ready)
         VerdaControllerPtr->m_disengageAlarm->SetState(state);
 }
 
-bool TGuidanceInfo::IsSteeringEngaged() const
+bool TGuidanceInfo::IsWaylineAvailable() const
 {
     const TSteeringAPI *steering = SteeringAPI();
-    return steering && m_SteeringPatternFlag && steering->IsEngaged();
+    return steering && m_SteeringPatternFlag && steering->HasPath();
 }
 
-bool TGuidanceInfo::GetGuidanceSettingValue() const
+bool TGuidanceInfo::IsWaylineSynchronized() const
 {
     if (!ConfigManager || !ConfigManager->GetParam(SteeringSystemParam).toBool())
         return true;
     const TSteeringAPI *steering = SteeringAPI();
-    return steering && steering->IsEngageConditionMet();
+    return steering && steering->IsWaylineSynchronized();
 }

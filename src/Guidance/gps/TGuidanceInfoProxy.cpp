@@ -37,13 +37,13 @@ void TGuidanceInfoProxy::SetSwathNumber(int swath)
 TWorldPoint TGuidanceInfoProxy::GetGuidancePoint() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->GetGuidancePoint();
+    return m_Target->GetLookAheadPoint();
 }
 
 void TGuidanceInfoProxy::SetGuidancePoint(const TWorldPoint &point)
 {
     QMutexLocker locker(&Mutex);
-    m_Target->SetGuidancePoint(point);
+    m_Target->SetLookAheadPoint(point);
 }
 
 void TGuidanceInfoProxy::SetSteeringPatternFlag(bool accepted)
@@ -93,13 +93,25 @@ void TGuidanceInfoProxy::SetSteeringEngageInputs(bool engaged, bool ready)
 bool TGuidanceInfoProxy::IsSteeringEngaged() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->IsSteeringEngaged();
+    return m_Target->IsWaylineAvailable();
 }
 
 bool TGuidanceInfoProxy::GetGuidanceSettingValue() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->GetGuidanceSettingValue();
+    return m_Target->IsWaylineSynchronized();
+}
+
+int TGuidanceInfoProxy::GetSpareInteger() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetSpareInteger();
+}
+
+void TGuidanceInfoProxy::SetSpareInteger(int value)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetSpareInteger(value);
 }
 
 void TGuidanceInfoProxy::Lock()

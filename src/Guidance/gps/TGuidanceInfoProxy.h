@@ -23,6 +23,7 @@ public:
     void SetCrossTrackError(float error);
     int GetSwathNumber() const;
     void SetSwathNumber(int swath);
+    // TGuidanceInfo's look-ahead point.
     TWorldPoint GetGuidancePoint() const;
     void SetGuidancePoint(const TWorldPoint &point);
     void SetSteeringPatternFlag(bool accepted);
@@ -32,8 +33,12 @@ public:
     void SetEngageAllowed(bool allowed);
     int GetSteeringEngageState() const;
     void SetSteeringEngageInputs(bool engaged, bool ready);
+    // TGuidanceInfo::IsWaylineAvailable.
     bool IsSteeringEngaged() const;
+    // TGuidanceInfo::IsWaylineSynchronized.
     bool GetGuidanceSettingValue() const;
+    int GetSpareInteger() const;
+    void SetSpareInteger(int value);
 
     // For a sequence of reads that must see one state.
     void Lock();

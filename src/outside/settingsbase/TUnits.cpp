@@ -14,3 +14,8 @@ const QStringList &TUnits::GetQuantityNames()
 {
     return quantityNames;
 }
+
+float TUnits::ConvertMetersPerSecondToKilometersPerHour(float metresPerSecond)
+{
+    return metresPerSecond * 3.6f;
+}

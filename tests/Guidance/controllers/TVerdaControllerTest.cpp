@@ -24,6 +24,11 @@ void SetVehicleMoving(bool moving)
     TGPSInfoProxy().SetGPSDataEx(record, true);
 }
 
+bool IsToggleEntry(const SUserLogEntry &entry)
+{
+    return entry.message.startsWith(QLatin1String("IsSoftware"));
+}
+
 // A controller of its own for each test, with the configuration store and the user log
 // it writes to, and a vehicle whose movement the test decides.
 class TVerdaControllerTest : public ::testing::Test
@@ -43,11 +48,14 @@ protected:
         ConfigManager = nullptr;
     }
 
+    // The toggle's entries, without those of the GPS update that moves the vehicle.
     QStringList LoggedMessages() const
     {
         QStringList messages;
-        for (const SUserLogEntry &entry : m_log.GetEntries())
-            messages.append(entry.message);
+        for (const SUserLogEntry &entry : m_log.GetEntries()) {
+            if (IsToggleEntry(entry))
+                messages.append(entry.message);
+        }
         return messages;
     }
 
@@ -119,6 +127,8 @@ TEST_F(TVerdaControllerTest, ReverseToggleCountsAToggleWhileStandingOnce)
 
         QStringList messages;
         for (const SUserLogEntry &entry : log.GetEntries()) {
+            if (!IsToggleEntry(entry))
+                continue;
             messages.append(entry.message);
             EXPECT_TRUE(entry.source.isEmpty());
             EXPECT_EQ(std::make_tuple(entry.category, entry.kind, entry.flag, entry.level),
@@ -153,7 +163,7 @@ TEST_F(TVerdaControllerTest, ARefusedEntryIsNotWrittenButTheToggleHappens)
     SetVehicleMoving(true);
     m_controller.IsSoftwareReverseTogglePreempted(true, true);
     EXPECT_TRUE(m_controller.IsReverseDetected());
-    EXPECT_TRUE(m_log.GetEntries().isEmpty());
+    EXPECT_TRUE(LoggedMessages().isEmpty());
 }
 
 TEST_F(TVerdaControllerTest, TogglesFromTwoThreadsAreNeverLost)
@@ -210,7 +220,10 @@ TEST_F(TVerdaControllerTest, TheReceiverDecidesForIntegratedReceiversOrWhenConfi
         EXPECT_EQ(m_controller.IsReverse(true), c.receiverDecides) << c.receiverType << " " << c.reverseFromReceiver;
     }
     m_controller.m_gpsAPI = nullptr;
-    EXPECT_TRUE(LoggedMessages().contains(QStringLiteral("TGPSAPI::SpeedTooLow")));
+    QStringList messages;
+    for (const SUserLogEntry &entry : m_log.GetEntries())
+        messages.append(entry.message);
+    EXPECT_TRUE(messages.contains(QStringLiteral("TGPSAPI::SpeedTooLow")));
 }
 
 } // namespace

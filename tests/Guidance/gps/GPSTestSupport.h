@@ -3,6 +3,9 @@
 
 #include "TConfigManager.h"
 #include "TGPSInfo.h"
+#include "TUserLogAccessor.h"
+
+#include <QStringList>
 
 // Puts the process-wide tuning statics of TGPSInfo back as it found them, so that a
 // test that rescales them leaves no trace in the next one.
@@ -56,6 +59,31 @@ public:
 private:
     TConfigManager m_Config;
     TConfigManager *m_Previous;
+};
+
+// A user log of the test's own behind UserLogAccessorPtr for the test's lifetime.
+class ScopedUserLog
+{
+public:
+    ScopedUserLog() : m_Previous(UserLogAccessorPtr) { UserLogAccessorPtr = &m_Log; }
+    ~ScopedUserLog() { UserLogAccessorPtr = m_Previous; }
+
+    ScopedUserLog(const ScopedUserLog &) = delete;
+    ScopedUserLog &operator=(const ScopedUserLog &) = delete;
+
+    QVector<SUserLogEntry> Entries() const { return m_Log.GetEntries(); }
+
+    QStringList Messages() const
+    {
+        QStringList messages;
+        for (const SUserLogEntry &entry : m_Log.GetEntries())
+            messages.append(entry.message);
+        return messages;
+    }
+
+private:
+    TUserLogAccessor m_Log;
+    TUserLogAccessor *m_Previous;
 };
 
 #endif

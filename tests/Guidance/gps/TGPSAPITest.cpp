@@ -234,8 +234,9 @@ namespace {
 
 TEST_F(TCheckReverseTest, AHeadingJumpInTheGPSUpdateMarksTheRecordReversing)
 {
-    // The receiver detects the direction; the GPS update allows a toggle only with a
-    // fresh course.
+    // The receiver detects the direction. A course that jumps is first taken as
+    // unstable; once the new course holds, the jump toggles the direction and the
+    // heading is turned round. The coordinator carries the flag into the next record.
     ConfigManager->SetParam(EParamID(12664), true, false);
     m_Controller.m_gpsAPI = &m_Receiver;
     TGPSDataEx record;
@@ -247,9 +248,14 @@ TEST_F(TCheckReverseTest, AHeadingJumpInTheGPSUpdateMarksTheRecordReversing)
     EXPECT_FALSE(proxy.GetGPSDataEx().Reversing);
     record.Heading = 0.2f + 3.14f;
     proxy.SetGPSDataEx(record, true);
+    EXPECT_FALSE(proxy.GetGPSDataEx().Reversing);
+    proxy.SetGPSDataEx(record, true);
     EXPECT_TRUE(proxy.GetGPSDataEx().Reversing);
+    EXPECT_NEAR(proxy.GetHeading(), 0.2f + 3.14f - 3.1415927f, 1e-5);
+    record.Reversing = proxy.GetGPSDataEx().Reversing;
     proxy.SetGPSDataEx(record, false);
     EXPECT_TRUE(proxy.GetGPSDataEx().Reversing);
+    EXPECT_NEAR(proxy.GetHeading(), 0.2f + 3.14f - 3.1415927f, 1e-5);
     m_Controller.m_gpsAPI = nullptr;
 }
 

@@ -1,11 +1,17 @@
 #include "GPSTestSupport.h"
 #include "TGPSInfoProxy.h"
+#include "TGPSOtherAPI.h"
 #include "TGeographicPoint.h"
 #include "TSatelliteInfoProxy.h"
+#include "TSteeringAPI.h"
+#include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -40,6 +46,7 @@ protected:
 
     GPSStaticsGuard m_Statics;
     ScopedConfigManager m_Config;
+    ScopedUserLog m_Log;
     TGPSInfoProxy m_Proxy;
 };
 
@@ -108,7 +115,7 @@ TEST_F(TGPSInfoProxyTest, UpdateRateOfTenHertz)
     EXPECT_FLOAT_EQ(TGPSInfo::MaxDistanceForPoint, 0.6f);
     EXPECT_NEAR(TGPSInfo::StartTurnChangeInTheta, 0.002617994, 1e-9);
 
-    TGPSHeadingTuning tuning;
+    SGPSFilterSettings tuning;
     m_Proxy.GetHeadingTuning(tuning);
     EXPECT_NEAR(tuning.StartTurnChange, 0.15, 1e-6);
     EXPECT_FLOAT_EQ(tuning.MaxDistanceForPoint, 0.6f);
@@ -295,4 +302,83 @@ TEST_F(TGPSInfoProxyTest, EveryRecordReadWhileAThreadWritesIsOneWholeWrite)
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(TGPSInfoProxy().GetUTMPosition().UpdateCount, Epochs);
+}
+
+namespace {
+
+// A steering link that reports a reversed driver's station; asked from inside the
+// epoch update, so it must not come back through the GPS proxy.
+class TReversedStationSteering : public TSteeringAPI
+{
+public:
+    bool IsEngaged() const override { return false; }
+    bool ReportsOwnEngageState() const override { return false; }
+    bool IsReverseStationReady() const override
+    {
+        ++asked;
+        return true;
+    }
+
+    mutable std::atomic<int> asked {0};
+};
+
+} // namespace
+
+TEST_F(TGPSInfoProxyTest, AnEpochThatAsksTheControllerCompletesWhileAnotherThreadReads)
+{
+    // An integrated steering receiver with reverse detection: each fresh course asks the
+    // controller, which asks the receiver interface, whose reverse test reads the GPS
+    // information and toggles the controller's direction while the epoch holds the lock.
+    ConfigManager->SetParam(EParamID(12570), 2, false);
+    ConfigManager->SetParam(EParamID(12664), true, false);
+    TVerdaController controller;
+    TGPSOtherAPI receiver;
+    TReversedStationSteering steering;
+    controller.m_gpsAPI = &receiver;
+    controller.m_steeringAPI = &steering;
+
+    std::atomic<bool> finished {false};
+    std::atomic<bool> stopReading {false};
+    std::atomic<int> reads {0};
+    std::thread reader([&] {
+        while (!stopReading) {
+            TGPSInfoProxy proxy;
+            proxy.GetGPSDataEx();
+            proxy.IsAboveReverseDetectionSpeed();
+            proxy.GetHeadingVector();
+            ++reads;
+        }
+    });
+    std::thread writer([&] {
+        while (reads == 0)
+            std::this_thread::yield();
+        TGPSInfoProxy proxy;
+        TGPSDataEx record;
+        record.FixQuality = 4;
+        record.Speed = 5.0f;
+        for (int i = 0; i < 200; ++i) {
+            // A course that turns round every tenth epoch.
+            record.Heading = (i / 10) % 2 == 0 ? 0.2f : 3.34f;
+            proxy.SetGPSDataEx(record, true);
+            record.Reversing = proxy.GetGPSDataEx().Reversing;
+            proxy.CheckHeadingAfterFix();
+        }
+        finished = true;
+    });
+
+    if (!TestSupport::WaitUntil([&] { return finished.load(); }, 10000)) {
+        // The writer holds the GPS lock for ever; nothing can clean up after it.
+        std::fprintf(stderr, "The epoch update deadlocked on the GPS information's lock\n");
+        std::_Exit(EXIT_FAILURE);
+    }
+    writer.join();
+    stopReading = true;
+    reader.join();
+
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_GT(steering.asked.load(), 0);
+    EXPECT_TRUE(m_Log.Messages().contains(QStringLiteral("IsSoftwareReverseDetected: true")))
+        << "the heading turning round toggled the direction";
+    controller.m_gpsAPI = nullptr;
+    controller.m_steeringAPI = nullptr;
 }

@@ -17,18 +17,20 @@ class TTestSteering : public TSteeringAPI
 public:
     bool IsEngaged() const override { return engaged; }
     bool ReportsOwnEngageState() const override { return ownEngageState; }
-    bool IsEngageConditionMet() const override
+    bool HasPath() const override { return hasPath; }
+    bool IsWaylineSynchronized() const override
     {
         // Asked while the proxy holds its mutex.
         heldWhileAsked = !TGuidanceInfoProxy::Mutex.try_lock();
         if (!heldWhileAsked)
             TGuidanceInfoProxy::Mutex.unlock();
-        return conditionMet;
+        return synchronized;
     }
 
     bool engaged = false;
     bool ownEngageState = false;
-    bool conditionMet = false;
+    bool hasPath = false;
+    bool synchronized = false;
     mutable std::atomic<bool> heldWhileAsked {false};
 };
 
@@ -79,12 +81,15 @@ TEST_F(TGuidanceInfoProxyTest, StoresWhatTheGuidanceCoordinatorWrites)
     m_Proxy.SetGuidancePoint(TWorldPoint(12.5f, -100.0f));
     m_Proxy.SetSteeringDistanceValue(4.5);
     m_Proxy.SetEngageAllowed(false);
+    m_Proxy.SetSpareInteger(7);
 
     EXPECT_EQ(m_Proxy.GetCrossTrackError(), -0.42f);
     EXPECT_EQ(m_Proxy.GetSwathNumber(), -3);
     EXPECT_EQ(m_Proxy.GetGuidancePoint(), TWorldPoint(12.5f, -100.0f));
     EXPECT_EQ(m_Proxy.GetSteeringDistanceValue(), 4.5);
     EXPECT_FALSE(m_Proxy.IsEngageAllowed());
+    EXPECT_EQ(m_Proxy.GetSpareInteger(), 7);
+    m_Proxy.SetSpareInteger(0);
     m_Proxy.SetEngageAllowed(true);
     m_Proxy.SetSteeringDistanceValue(10.0);
     m_Proxy.SetGuidancePoint(TWorldPoint(0.0f, 0.0f));
@@ -133,28 +138,29 @@ TEST_F(TGuidanceInfoProxyTest, EngageStateWithoutDisengageAlarmIsStillStored)
     EXPECT_EQ(m_Proxy.GetSteeringEngageState(), 3);
 }
 
-TEST_F(TGuidanceInfoProxyTest, SteeringEngagedNeedsTheAcceptedPattern)
+TEST_F(TGuidanceInfoProxyTest, TheWaylineIsAvailableOnlyForTheAcceptedPattern)
 {
-    m_Steering.engaged = true;
+    m_Steering.hasPath = true;
     EXPECT_FALSE(m_Proxy.IsSteeringEngaged()) << "no steering interface";
 
     ConnectSteering();
     EXPECT_FALSE(m_Proxy.IsSteeringEngaged()) << "pattern not accepted";
     m_Proxy.SetSteeringPatternFlag(true);
     EXPECT_TRUE(m_Proxy.IsSteeringEngaged());
-    m_Steering.engaged = false;
-    EXPECT_FALSE(m_Proxy.IsSteeringEngaged());
+    m_Steering.hasPath = false;
+    m_Steering.engaged = true;
+    EXPECT_FALSE(m_Proxy.IsSteeringEngaged()) << "engaged steering is no wayline";
 }
 
 TEST_F(TGuidanceInfoProxyTest, GuidanceSettingValueAsksSteeringOnlyWithSteeringSystem)
 {
     ConnectSteering();
-    m_Steering.conditionMet = false;
+    m_Steering.synchronized = false;
     EXPECT_TRUE(m_Proxy.GetGuidanceSettingValue()) << "parameter 12910 off";
 
     ConfigManager->SetParam(SteeringSystemParam, true, false);
     EXPECT_FALSE(m_Proxy.GetGuidanceSettingValue());
-    m_Steering.conditionMet = true;
+    m_Steering.synchronized = true;
     EXPECT_TRUE(m_Proxy.GetGuidanceSettingValue());
     EXPECT_TRUE(m_Steering.heldWhileAsked);
 

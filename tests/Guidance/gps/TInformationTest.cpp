@@ -1,5 +1,7 @@
+#include "TGPSDiagnosticInfo.h"
 #include "TGPSInfoProxy.h"
 #include "TInformation.h"
+#include "TLocalTime.h"
 #include "TVerdaController.h"
 
 #include <QSignalSpy>
@@ -25,4 +27,26 @@ TEST(TInformationTest, AlphaFirmwareNoticeReachesTheControllerWhenThereIsOne)
     QSignalSpy spy(&controller, &TVerdaController::GPSReceiverAlphaFirmwareVersion);
     NotifyReceiverAlphaFirmware();
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(TGPSDiagnosticInfoTest, StartsEmptyAtTheConsoleTimeOfDay)
+{
+    // Two hours off the system clock, so the system's own time of day would show.
+    const int offset = TLocalTime::GetOffset();
+    TLocalTime::SetOffset(7200);
+    const TGPSDiagnosticInfo info;
+    const QTime consoleTime = TLocalTime::currentTime();
+    TLocalTime::SetOffset(offset);
+
+    EXPECT_EQ(info.GetValue1(), 0.0f);
+    EXPECT_EQ(info.GetValue2(), 0.0f);
+    EXPECT_EQ(info.GetValue3(), 0.0f);
+    EXPECT_EQ(info.GetValue4(), 0.0f);
+    EXPECT_EQ(info.GetCount(), 0);
+    EXPECT_TRUE(info.GetText1().isEmpty());
+    EXPECT_TRUE(info.GetText2().isEmpty());
+    EXPECT_TRUE(info.GetText3().isEmpty());
+    // Across midnight the two times of day lie almost a day apart.
+    const int apart = std::abs(info.GetTime().secsTo(consoleTime));
+    EXPECT_TRUE(apart <= 2 || apart >= 86398) << apart;
 }

@@ -1,0 +1,8 @@
+#include "TGPSDiagnosticInfo.h"
+
+#include "TLocalTime.h"
+
+TGPSDiagnosticInfo::TGPSDiagnosticInfo()
+    : m_Time(TLocalTime::currentTime())
+{
+}
