@@ -539,6 +539,29 @@ TEST_F(TGPSInfoTest, DistanceMovedCountsOnlyAcceptedStepsWhileMoving)
     }
 }
 
+TEST_F(TGPSInfoTest, TheGreatestStepShrinksWithTheUpdateRate)
+{
+    struct Case
+    {
+        float rate;
+        float step;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, 5.9f, true}, {1.0f, 6.0f, false}, {2.0f, 2.9f, true}, {2.0f, 3.0f, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.step << " m");
+        m_Info = TGPSInfo();
+        m_Info.SetGPSUpdateRate(c.rate);
+        // 10 m from the origin is dropped, then the vehicle stands there.
+        Feed(Epoch{1.0f, 0.0f, TWorldPoint(10.0f, 0.0f)});
+        Feed(Epoch{1.0f, 0.0f, TWorldPoint(10.0f, 0.0f)});
+        Feed(Epoch{1.0f, 0.0f, TWorldPoint(10.0f + c.step, 0.0f)});
+        EXPECT_EQ(m_Info.GetPosition().x, c.accepted ? 10.0f + c.step : 10.0f);
+    }
+}
+
 TEST_F(TGPSInfoTest, ThePositionFilterRestartsAfterAStandstill)
 {
     struct Step
@@ -674,6 +697,28 @@ TEST_F(TGPSInfoTest, AnIntegratedSteeringReceiverReportsTheDirectionButNeverTurn
         EXPECT_TRUE(m_Info.GetGPSDataEx().Reversing);
         EXPECT_FLOAT_EQ(m_Info.GetHeading(), c.flipped ? 0.5f + Pi : 0.5f);
     }
+    controller.m_gpsAPI = nullptr;
+}
+
+TEST_F(TGPSInfoTest, TheControllerIsAskedForTheDirectionOnEveryFreshCourse)
+{
+    // The receiver's reverse test logs each time it is asked.
+    TVerdaController controller;
+    TGPSOtherAPI receiver;
+    controller.m_gpsAPI = &receiver;
+    ConfigManager->SetParam(ReverseDetection, true, false);
+    ConfigManager->SetParam(ReceiverType, 4, false);
+
+    Feed(Epoch{0.1f, 0.5f}); // below the reverse-detection speed the answer is not used
+    Feed(Epoch{0.1f, 0.5f});
+    Epoch stale{0.1f, 0.5f};
+    stale.vtgFresh = false;
+    Feed(stale);
+    Epoch noFix{0.1f, 0.5f};
+    noFix.fixQuality = 0;
+    Feed(noFix);
+
+    EXPECT_EQ(m_Log.Messages().filter(QStringLiteral("TGPSAPI::")).size(), 2);
     controller.m_gpsAPI = nullptr;
 }
 
