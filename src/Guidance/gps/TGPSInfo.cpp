@@ -178,8 +178,11 @@ void TGPSInfo::ReverseCorrection(bool vtgFresh)
             const float previous = m_CurrentReverseDetectionHeading;
             m_PreviousReverseDetectionHeading = previous;
             m_CurrentReverseDetectionHeading = heading;
-            if (heading != previous)
-                Log(7, [heading] { return QStringLiteral("CurrentReverseDetectionHeadingDegrees: %1").arg(Degrees(heading)); });
+            if (heading != previous) {
+                Log(7, [heading] {
+                    return QStringLiteral("CurrentReverseDetectionHeadingDegrees: %1").arg(Degrees(heading));
+                });
+            }
         } else {
             if (!m_AboveReverseDetectionSpeed)
                 Log(9, [] { return QStringLiteral("TGPSInfo::SpeedTooLow"); });
