@@ -187,12 +187,12 @@ TFeatureManager::TFeatureManager(TConfigManager *config, TAlarmManager *alarms, 
         m_productRateConflict = new TProductRateConflict(MainScreen);
     }
 
-    if (m_config) {
+    if (ConfigManager) {
         const char *const update = SLOT(UpdateAlarmDynamicText());
-        m_config->ConnectParamChanged(Id(NameTanksByProductParam), this, update);
+        ConfigManager->ConnectParamChanged(Id(NameTanksByProductParam), this, update);
         for (int channel = 0; channel < ProductChannels; ++channel) {
-            m_config->ConnectParamChanged(Id(ChannelNameParam + channel), this, update);
-            m_config->ConnectParamChanged(Id(TankProductParam + channel), this, update);
+            ConfigManager->ConnectParamChanged(Id(ChannelNameParam + channel), this, update);
+            ConfigManager->ConnectParamChanged(Id(TankProductParam + channel), this, update);
         }
     }
 }
@@ -205,12 +205,12 @@ TFeatureManager::~TFeatureManager()
 
 bool TFeatureManager::IsSimulating() const
 {
-    return m_config->GetParam(Id(SimulationParam)).toBool();
+    return ConfigManager->GetParam(Id(SimulationParam)).toBool();
 }
 
 int TFeatureManager::Param(int id) const
 {
-    return m_config->GetParam(Id(id)).toInt();
+    return ConfigManager->GetParam(Id(id)).toInt();
 }
 
 bool TFeatureManager::IsTaskDataEnabled() const
@@ -341,7 +341,7 @@ void TFeatureManager::ReleaseRateLogics()
 void TFeatureManager::OnSimModeChanged(EParamID param)
 {
     QReadLocker locker(&m_lock);
-    const bool on = m_config->GetParam(param).toBool();
+    const bool on = ConfigManager->GetParam(param).toBool();
     for (TBaseECURateLogic *logic : m_baseRateLogics) {
         if (logic)
             logic->SetActive(on);
@@ -437,9 +437,9 @@ TConnection *TFeatureManager::CreateKinletConnection()
     TConsoleCharacteristics *console = m_features ? m_features->GetConsoleCharacteristics() : nullptr;
     const QString portName = console ? console->GetComPortName(Param(PartnerComPortParam)) : QString();
     const int baud = PartnerBaudRate(m_loadedControllerType);
-    m_config->SetParam(Id(PartnerBaudParam), baud, true);
+    ConfigManager->SetParam(Id(PartnerBaudParam), baud, true);
 
-    auto *port = new TSerialPort(m_config->GetParam(Id(PartnerPortNotifyParam)).toBool(), false);
+    auto *port = new TSerialPort(ConfigManager->GetParam(Id(PartnerPortNotifyParam)).toBool(), false);
     port->open(portName, baud);
     auto *connection = new TConnection(port, port);
     if (m_ecuCommsThread)
@@ -451,7 +451,7 @@ TConnection *TFeatureManager::CreateTarkelChannelConnection(int channel)
 {
     if (channel < 0 || channel >= ChannelCount)
         return nullptr;
-    const QString name = m_config->GetParam(Id(ChannelECUNameParam + channel)).toString();
+    const QString name = ConfigManager->GetParam(Id(ChannelECUNameParam + channel)).toString();
     TJIN_Client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr;
     TPort *port = link ? link->CreatePort(name, m_ecuCommsThread) : nullptr;
     TConnection *connection = port ? new TConnection(port, port) : nullptr;
@@ -583,7 +583,7 @@ bool TFeatureManager::UsesScraperPanel()
 
 bool TFeatureManager::UsesKinletPanel()
 {
-    return IsKinletController(TParamGetter(m_config));
+    return IsKinletController(TParamGetter());
 }
 
 bool TFeatureManager::IsKinletController(const TBaseParamGetter &src)
@@ -621,7 +621,7 @@ bool TFeatureManager::UsesYieldMonitorPanel()
 
 bool TFeatureManager::IsRateControlAvailable()
 {
-    return IsRateControlAvailable(TParamGetter(m_config));
+    return IsRateControlAvailable(TParamGetter());
 }
 
 bool TFeatureManager::IsRateControlAvailable(const TBaseParamGetter &src)
@@ -645,7 +645,7 @@ bool TFeatureManager::IsRateControlAvailable(const TBaseParamGetter &src)
 
 int TFeatureManager::GetRateChannelCount()
 {
-    return GetRateChannelCount(TParamGetter(m_config));
+    return GetRateChannelCount(TParamGetter());
 }
 
 int TFeatureManager::GetRateChannelCount(const TBaseParamGetter &src)
@@ -675,7 +675,7 @@ int TFeatureManager::GetRateChannelCount(const TBaseParamGetter &src)
 
 QList<int> TFeatureManager::GetRateChannels(bool all)
 {
-    return GetRateChannels(TParamGetter(m_config), all);
+    return GetRateChannels(TParamGetter(), all);
 }
 
 QList<int> TFeatureManager::GetRateChannels(const TBaseParamGetter &src, bool all)
@@ -714,7 +714,7 @@ QList<int> TFeatureManager::GetRateChannels(const TBaseParamGetter &src, bool al
 
 QList<int> TFeatureManager::GetAuxiliaryChannels(bool all)
 {
-    return GetAuxiliaryChannels(TParamGetter(m_config), all);
+    return GetAuxiliaryChannels(TParamGetter(), all);
 }
 
 QList<int> TFeatureManager::GetAuxiliaryChannels(const TBaseParamGetter &src, bool all)
@@ -742,7 +742,7 @@ QList<QPair<int, EImplementBoomType>> TFeatureManager::GetBooms(QSet<EImplementB
 
 QList<int> TFeatureManager::GetBoomChannels(int boom, bool all)
 {
-    return GetBoomChannels(TParamGetter(m_config), boom, all);
+    return GetBoomChannels(TParamGetter(), boom, all);
 }
 
 QList<int> TFeatureManager::GetBoomChannels(const TBaseParamGetter &src, int boom, bool all)
@@ -759,7 +759,7 @@ QList<int> TFeatureManager::GetBoomChannels(const TBaseParamGetter &src, int boo
 
 int TFeatureManager::CountChannelsOfKinds(std::initializer_list<int> kinds, bool enabledOnly) const
 {
-    const TParamGetter active(m_config);
+    const TParamGetter active;
     const int count = ProductChannelCount(active);
     int counted = 0;
     for (int channel = 0; channel < count; ++channel) {
@@ -792,8 +792,8 @@ bool TFeatureManager::HasPositiveRate(int channel, const QString &productKey)
     if (channel < 0 || channel >= Param(SeederTankCountParam) || channel >= ChannelCount)
         return false;
     const double first = productKey.isEmpty()
-        ? m_config->GetParam(Id(ChannelFirstRateParam + channel)).toDouble()
-        : m_config->GetProductChannelValue(productKey, channel, 0).toDouble();
+        ? ConfigManager->GetParam(Id(ChannelFirstRateParam + channel)).toDouble()
+        : ConfigManager->GetProductChannelValue(productKey, channel, 0).toDouble();
     const bool positive = first > 0;
     const int kind = Param(ChannelKindParam + channel);
     if (kind != 7 && kind != 8)
@@ -811,7 +811,7 @@ bool TFeatureManager::HasPositiveRate(int channel, const QString &productKey)
     default:
         return positive;
     }
-    return positive && m_config->GetParam(Id(secondParam + channel)).toDouble() > 0;
+    return positive && ConfigManager->GetParam(Id(secondParam + channel)).toDouble() > 0;
 }
 
 // Seeder drives.
@@ -843,7 +843,7 @@ int TFeatureManager::FindChannelOfDrive(int drive)
     // A negative drive number marks a channel without a drive; it names no drive.
     if (drive < 0)
         return -1;
-    const int count = ProductChannelCount(TParamGetter(m_config));
+    const int count = ProductChannelCount(TParamGetter());
     for (int channel = 0; channel < count; ++channel) {
         if (Param(ChannelDriveParam + channel) == drive)
             return channel;
@@ -854,10 +854,10 @@ int TFeatureManager::FindChannelOfDrive(int drive)
 bool TFeatureManager::IsCalibrationDriveAllowed(int drive)
 {
     const int channel = FindChannelOfDrive(drive);
-    if (drive == 0 && m_config->GetParam(Id(CalibrationDriveEnabledParam)).toBool()) {
+    if (drive == 0 && ConfigManager->GetParam(Id(CalibrationDriveEnabledParam)).toBool()) {
         const int tanks = Param(SeederTankCountParam);
         for (int tank = 0; tank < tanks; ++tank) {
-            if (m_config->GetParam(Id(TankCalibrationParam + tank)).toBool())
+            if (ConfigManager->GetParam(Id(TankCalibrationParam + tank)).toBool())
                 return false;
         }
     }
@@ -870,17 +870,17 @@ bool TFeatureManager::IsCalibrationDriveAllowed(int drive)
 
 void TFeatureManager::CheckCalibrationDrive()
 {
-    const QVariant stored = m_config->GetParam(Id(CalibrationDriveParam));
+    const QVariant stored = ConfigManager->GetParam(Id(CalibrationDriveParam));
     const int drive = stored.isValid() ? stored.toInt() : -1;
     if (drive >= 0 && !IsCalibrationDriveAllowed(drive))
-        m_config->SetParam(Id(CalibrationDriveParam), -1, true);
+        ConfigManager->SetParam(Id(CalibrationDriveParam), -1, true);
 }
 
 // Down force.
 
 int TFeatureManager::GetDownForceSetting()
 {
-    return m_config->HasParam(Id(JobDownForceParam)) ? Param(JobDownForceParam) : Param(ImplementDownForceParam);
+    return ConfigManager->HasParam(Id(JobDownForceParam)) ? Param(JobDownForceParam) : Param(ImplementDownForceParam);
 }
 
 int TFeatureManager::GetDownForceSetting(const TBaseParamGetter &implement, const TBaseParamGetter &job)
@@ -940,7 +940,7 @@ bool TFeatureManager::IsThirdRateSourceAllowed(int channel)
     case 1:
         return false;
     case 0: {
-        const QString model = m_config->GetParam(Id(ChannelECUModelParam + channel)).toString();
+        const QString model = ConfigManager->GetParam(Id(ChannelECUModelParam + channel)).toString();
         if (!model.contains(QLatin1String("J7W")) && !model.contains(QLatin1String("QSU-2")))
             return true;
         QReadLocker locker(&m_lock);

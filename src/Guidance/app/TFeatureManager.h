@@ -60,6 +60,8 @@ public:
     static constexpr int ChannelCount = 9;
     static constexpr int FirstAuxiliaryChannel = 8;
 
+    // The configuration and alarm managers are handed on to the implement-logic
+    // plug-ins; the feature manager itself reads the configuration store ConfigManager.
     TFeatureManager(TConfigManager *config, TAlarmManager *alarms, TISO_Manager *isoManager,
                     TAppFeatures *features);
     // Logic objects and threads are released by DestroyECUInterfaces() and by the

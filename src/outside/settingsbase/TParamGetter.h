@@ -3,19 +3,14 @@
 
 #include "TBaseParamGetter.h"
 
-// The active configuration as a parameter source: reads and writes go to the
-// configuration store, writes tell its listeners.
+// The live configuration (the configuration store) as a parameter source. Values set
+// through it are announced to the parameter's listeners.
 class TParamGetter : public TBaseParamGetter
 {
 public:
-    explicit TParamGetter(TConfigManager *config = ConfigManager);
-
     QVariant GetParam(EParamID id) const override;
     bool HasParam(EParamID id) const override;
     void SetParam(EParamID id, const QVariant &value) override;
-
-private:
-    TConfigManager *m_config;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QStringList>
+#include <QWriteLocker>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,18 @@ public:
     void SetPluginECULogic(int boom, TBaseECULogic *logic) { m_ecuLogics[boom] = logic; }
     void SetLoadedControllerType(int type) { m_loadedControllerType = type; }
     void SetVRCThread(TVRCThread *thread) { m_vrcThread = thread; }
+    // The simulation set built and torn down as the configuration of the ECU
+    // interfaces does it: under the write lock.
+    void CreateSimulationLogicsLocked()
+    {
+        QWriteLocker locker(&m_lock);
+        CreateSimulationLogics();
+    }
+    void DeleteSimulationLogicsLocked()
+    {
+        QWriteLocker locker(&m_lock);
+        DeleteSimulationLogics();
+    }
     TBaseECURateLogic *BaseRateLogic(int channel) const { return m_baseRateLogics[channel]; }
     TBaseECULogic *BaseECULogic(int boom) const { return m_baseECULogics[boom]; }
 };

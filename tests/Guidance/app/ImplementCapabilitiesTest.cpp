@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,17 +25,20 @@ constexpr int DeclaredRateControl = 14352 + 3;
 
 } // namespace
 
-// A configured implement: its active configuration and a feature manager over it.
+// A configured implement: the active configuration for its lifetime, and a feature
+// manager over it.
 struct Implement
 {
     explicit Implement(const Params &params, TAppFeatures *features = nullptr)
-        : manager(&config, nullptr, nullptr, features)
+        : previous(std::exchange(ConfigManager, &config)), manager(&config, nullptr, nullptr, features)
     {
         for (const auto &param : params)
             config.SetParam(EParamID(param.first), param.second, false);
     }
+    ~Implement() { ConfigManager = previous; }
 
     TConfigManager config;
+    TConfigManager *const previous;
     TPluginFeatureManager manager;
 };
 

@@ -19,6 +19,7 @@
 
 #include <termios.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -166,6 +167,17 @@ TEST_F(SimulationLogics, ChannelsWithoutDriveOrRateControlGetNoLogicButTheFirstA
     for (int channel = 0; channel < 8; ++channel)
         EXPECT_EQ(m_manager->GetRateLogic(channel), nullptr) << channel;
     EXPECT_NE(m_manager->GetRateLogic(8), nullptr);
+}
+
+TEST_F(SimulationLogics, BuildingTheSetUnderTheWriteLockTakesNoLockAgain)
+{
+    auto built = std::async(std::launch::async, [this] {
+        m_manager->CreateSimulationLogicsLocked();
+        m_manager->DeleteSimulationLogicsLocked();
+        m_manager->CreateSimulationLogicsLocked();
+    });
+    ASSERT_EQ(built.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(m_manager->GetRateLogic(0), nullptr);
 }
 
 TEST_F(SimulationLogics, AccessorsAnswerNullOutsideTheirTables)
