@@ -8,6 +8,7 @@
 #include "TFeatureManager.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QWriteLocker>
 #include <QTemporaryDir>
@@ -44,6 +45,17 @@ public:
     TBaseECURateLogic *BaseRateLogic(int channel) const { return m_baseRateLogics[channel]; }
     TBaseECULogic *BaseECULogic(int boom) const { return m_baseECULogics[boom]; }
 };
+
+// Whether a thread of this process carries the operating-system name.
+inline bool HasThreadNamed(const QString &name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (TestSupport::ReadFile(tasks.filePath(task) + QStringLiteral("/comm")).trimmed() == name.toLatin1())
+            return true;
+    }
+    return false;
+}
 
 // The active configuration, the console's feature set and a feature manager over them.
 class FeatureManagerTest : public ::testing::Test

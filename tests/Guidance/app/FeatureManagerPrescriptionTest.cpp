@@ -99,6 +99,7 @@ TEST_F(Prescriptions, ThreadIsCreatedOnlyWhenPrescriptionsCanBeUsed)
     TVRCThread *thread = m_manager->GetVRCThread();
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(TestSupport::WaitUntil([thread] { return thread->isRunning(); }));
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return HasThreadNamed(QStringLiteral("VRCThread")); }));
     m_manager->StartVRCThread();
     EXPECT_EQ(m_manager->GetVRCThread(), thread);
 

@@ -282,10 +282,12 @@ TEST_F(FeatureManagerTest, CommsThreadLivesUntilDeleted)
     m_manager->StartECUCommsThread();
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_manager->IsCommsThreadRunning(); }));
     EXPECT_EQ(thread->priority(), QThread::InheritPriority);
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return HasThreadNamed(QStringLiteral("ECUCommsThread")); }));
     // Deleting a running thread ends it first.
     m_manager->DeleteECUCommsThread();
     EXPECT_EQ(m_manager->GetECUCommsThread(), nullptr);
     EXPECT_FALSE(m_manager->IsCommsThreadRunning());
+    EXPECT_FALSE(HasThreadNamed(QStringLiteral("ECUCommsThread")));
 }
 
 TEST_F(FeatureManagerTest, TarkelChannelConnectionNeedsTheISOManagersLink)
