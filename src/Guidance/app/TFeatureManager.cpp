@@ -38,7 +38,6 @@ EFeature Feature(int number)
 }
 
 // Configuration parameters of the implement.
-constexpr int ActivePathSlotParam = 72;
 constexpr int ImplementTypeParam = 6564;
 constexpr int ControllerTypeParam = 6565;
 constexpr int ZephonFamilyParam = 6568;
@@ -82,7 +81,7 @@ constexpr int BoomTypeParam = 6433;
 // Implement types.
 constexpr int Sprayer = 0;
 constexpr int Spreader = 1;
-constexpr int SpreaderKind3 = 3;
+constexpr int ImplementKind3 = 3;
 constexpr int Seeder = 4;
 constexpr int Scraper = 5;
 
@@ -664,7 +663,7 @@ int TFeatureManager::GetRateChannelCount(const TBaseParamGetter &src)
     }
     case Spreader:
         return ParamInt(src, SpreaderBinCountParam);
-    case SpreaderKind3:
+    case ImplementKind3:
         return IsSingleKind2Channel(src) ? 0 : count;
     case Seeder:
         return ParamInt(src, SeederTankCountParam) - (src.GetParam(Id(SharedTankParam)).toBool() ? 1 : 0);
@@ -693,7 +692,7 @@ QList<int> TFeatureManager::GetRateChannels(const TBaseParamGetter &src, bool al
         if (!everyChannel) {
             switch (implement) {
             case Sprayer:
-            case SpreaderKind3:
+            case ImplementKind3:
                 take = ChannelKind(src, channel) != 2;
                 break;
             case Spreader:
