@@ -287,7 +287,9 @@ TEST_F(FeatureManagerTest, CommsThreadLivesUntilDeleted)
     m_manager->DeleteECUCommsThread();
     EXPECT_EQ(m_manager->GetECUCommsThread(), nullptr);
     EXPECT_FALSE(m_manager->IsCommsThreadRunning());
-    EXPECT_FALSE(HasThreadNamed(QStringLiteral("ECUCommsThread")));
+    // QThread::wait() returns before the kernel has reaped the thread, so its /proc
+    // entry may linger a moment.
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return !HasThreadNamed(QStringLiteral("ECUCommsThread")); }));
 }
 
 TEST_F(FeatureManagerTest, TarkelChannelConnectionNeedsTheISOManagersLink)
