@@ -161,7 +161,8 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
                            bool closeAfter)
 {
     QMutexLocker locker(&m_Mutex);
-    const bool newFile = !m_MainFile.exists();
+    // A main file without a whole header holds nothing to keep.
+    const bool newFile = !m_MainFile.exists() || m_MainFile.size() < HeaderSize;
     // Lengths before the batch, to cut a failed batch back to; -1: not in use.
     std::vector<qint64> lengths;
     bool ok = true;
@@ -182,11 +183,18 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
             }
         }
     } else {
-        for (QFile *file : m_Files) {
+        for (std::size_t i = 0; i < m_Files.size(); ++i) {
+            QFile *file = m_Files[i];
             if (file->exists() && !file->isOpen())
                 file->open(QIODevice::WriteOnly | QIODevice::Append);
+            // A record cut short when the console lost power would shift every record
+            // appended after it.
+            if (file->isOpen() && i < m_WholeRecordLengths.size() && m_WholeRecordLengths[i] >= 0 &&
+                file->size() > m_WholeRecordLengths[i])
+                file->resize(m_WholeRecordLengths[i]);
             lengths.push_back(file->isOpen() ? file->size() : -1);
         }
+        m_WholeRecordLengths.clear();
         ok = m_MainFile.isOpen();
     }
 
@@ -260,8 +268,10 @@ void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std:
         TCoverageSegment segment;
         TCoverageSegment lastGood;
         bool breakArmed = false;
+        RememberWholeRecordLengths();
         while (ReadSegment(segment, m_RecordCounter)) {
             ++m_RecordCounter;
+            RememberWholeRecordLengths();
             if (!segment.IsDegenerate()) {
                 if (reproject)
                     Reproject(segment, m_Reference, target);
@@ -424,6 +434,13 @@ std::uint32_t TCoverageFile::ReversedMask(std::uint32_t mask) const
             reversed |= std::uint32_t(1) << (bits - 1 - i);
     }
     return reversed;
+}
+
+void TCoverageFile::RememberWholeRecordLengths()
+{
+    m_WholeRecordLengths.clear();
+    for (const QFile *file : m_Files)
+        m_WholeRecordLengths.push_back(file->isOpen() ? file->pos() : -1);
 }
 
 void TCoverageFile::CloseFiles()

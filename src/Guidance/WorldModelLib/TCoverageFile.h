@@ -50,7 +50,8 @@ public:
 
     // Appends every stored sample to out, moved into the plane of target when reproject
     // is set. A degenerate record after good ones adds one switch-off copy of the last
-    // good record; a short read ends at the last whole record.
+    // good record; a short read ends at the last whole record, and the next Append cuts
+    // the files back to it.
     void ReadAll(bool reproject, const TGeographicPoint &target, std::vector<TCoverageSegment> &out);
 
     void DeleteFiles();
@@ -76,6 +77,7 @@ private:
     bool WriteSegment(const TCoverageSegment &segment, int recordIndex);
     bool ReadSegment(TCoverageSegment &segment, int recordIndex);
     std::uint32_t ReversedMask(std::uint32_t mask) const;
+    void RememberWholeRecordLengths();
     void CloseFiles();
 
     TGeographicPoint m_Reference;
@@ -88,6 +90,8 @@ private:
     QFile m_EdgeFile;
     // The files in use: main, GPS quality, further channels, edge offsets.
     std::vector<QFile *> m_Files;
+    // Per file of m_Files, where the last whole record read ended (-1: not read).
+    std::vector<qint64> m_WholeRecordLengths;
     int m_ValueCount;
     QList<int> m_FurtherChannels;
     QString m_FileName;

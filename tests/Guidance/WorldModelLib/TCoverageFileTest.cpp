@@ -307,6 +307,23 @@ TEST_F(TCoverageFileTest, ReadingEndsAtTheLastWholeRecord)
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(TCoverageFileTest, AppendAfterReadingDropsAPartRecord)
+{
+    const QByteArray whole = Bytes().Header(FieldOrigin).Record(0, 0, 1, 0, 0, {1}).Record(0, 1, 1, 1, 0, {2}).data;
+    ASSERT_TRUE(WriteFile(Job(), whole + Bytes().Record(0, 2, 1, 2, 0, {3}).data.left(10)));
+    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::GPSQualityExtension), Bytes().F(0.1f).F(0.2f).F(0.3f).data));
+    TCoverageFile file(Job(), 3, 0, 1, {});
+    ASSERT_EQ(ReadBack(file).size(), 2u);
+
+    TCoverageSegment next = Sample(0, 3, 1, 3);
+    next.gpsQuality = 0.9f;
+    ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2], next);
+    EXPECT_FLOAT_EQ(back[2].gpsQuality, 0.9f);
+}
+
 TEST_F(TCoverageFileTest, RoundTripAcrossTwoWorldOrigins)
 {
     TCoverageFile writer(Job(), 11, 0, 2, {8});
