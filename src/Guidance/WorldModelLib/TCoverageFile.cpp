@@ -194,9 +194,9 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
                 file->resize(m_WholeRecordLengths[i]);
             lengths.push_back(file->isOpen() ? file->size() : -1);
         }
-        m_WholeRecordLengths.clear();
         ok = m_MainFile.isOpen();
     }
+    m_WholeRecordLengths.clear();
 
     // Record indexes count positions in the main file.
     int counter = newFile ? 0 : m_RecordCounter;

@@ -322,6 +322,12 @@ TEST_F(TCoverageFileTest, AppendAfterReadingDropsAPartRecord)
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[2], next);
     EXPECT_FLOAT_EQ(back[2].gpsQuality, 0.9f);
+
+    // What was read before the job's files were deleted cuts nothing of the new ones.
+    file.DeleteFiles();
+    ASSERT_TRUE(file.Append(std::vector<TCoverageSegment>(5, next), FieldOrigin, true));
+    ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+    EXPECT_EQ(ReadBack(file).size(), 6u);
 }
 
 TEST_F(TCoverageFileTest, RoundTripAcrossTwoWorldOrigins)
