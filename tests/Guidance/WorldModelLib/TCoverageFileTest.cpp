@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <thread>
 
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
@@ -477,4 +479,26 @@ TEST_F(TCoverageFileTest, FailedFirstBatchLeavesNoMainFile)
     EXPECT_TRUE(FilesOnDisk().isEmpty());
     ASSERT_TRUE(file.Append({Sample(0, 0, 4, 0, 1)}, FieldOrigin, true));
     EXPECT_EQ(ReadBack(file).size(), 1u);
+}
+
+TEST_F(TCoverageFileTest, ReadersSeeWholeBatchesWhileAWriterAppends)
+{
+    TCoverageFile file(Job(), 11, 0, 1, {8});
+    ASSERT_TRUE(file.Append({}, FieldOrigin, false));
+    const std::vector<TCoverageSegment> batch(10, Sample(0, 0, 4, 0, 1));
+    std::atomic<bool> writing {true};
+    std::thread writer([&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(file.Append(batch, FieldOrigin, i % 2 == 0));
+        writing = false;
+    });
+    std::size_t last = 0;
+    while (writing) {
+        const std::size_t count = ReadBack(file).size();
+        EXPECT_EQ(count % batch.size(), 0u);
+        EXPECT_GE(count, last);
+        last = count;
+    }
+    writer.join();
+    EXPECT_EQ(ReadBack(file).size(), 500u);
 }
