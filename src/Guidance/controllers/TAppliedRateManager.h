@@ -6,7 +6,8 @@
 class TBaseParamGetter;
 
 // Tells which channels of an implement carry rates. The channel lists belong to the
-// central controller's feature manager; without one an implement has no channels.
+// central controller's feature manager; without one an implement has no channels. A
+// null profile stands for the live configuration.
 class TAppliedRateManager
 {
 public:
