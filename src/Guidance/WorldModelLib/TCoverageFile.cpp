@@ -125,7 +125,7 @@ void Reproject(TCoverageSegment &segment, const TGeographicPoint &from, const TG
 TCoverageFile::TCoverageFile(const QString &fileName, int version, int boom, int valueCount,
                              const QList<int> &furtherChannels)
     : m_Boom(boom), m_Version(version), m_ValueCount(version == 1 ? 1 : ClampedValueCount(valueCount)),
-      m_FurtherChannels(furtherChannels), m_FileName(fileName)
+      m_FurtherChannels(furtherChannels)
 {
     m_MainFile.setFileName(BoomFileName(fileName, boom));
     m_Files.push_back(&m_MainFile);

@@ -94,7 +94,6 @@ private:
     std::vector<qint64> m_WholeRecordLengths;
     int m_ValueCount;
     QList<int> m_FurtherChannels;
-    QString m_FileName;
     int m_SectionCount = 0;
     float m_Depth = 0.0f;
     std::vector<float> m_SectionEdges;
