@@ -1,7 +1,10 @@
 #ifndef TWORLDMODEL_H
 #define TWORLDMODEL_H
 
+#include "TABLinePattern.h"
+#include "TCurvePattern.h"
 #include "TPerPointDataJob.h"
+#include "TPivotPattern.h"
 
 #include <QReadWriteLock>
 
@@ -23,7 +26,10 @@ public:
     // Prepares a new per-point data load: no stop request stands.
     void ResetPPDLoad();
 
+    TABLinePattern m_ABLinePattern;
+    TCurvePattern m_CurvePattern;
     TPerPointDataJob m_PerPointDataJob;
+    TPivotPattern m_PivotPattern;
     QReadWriteLock m_Lock;
 
     static std::atomic<bool> m_PPDLoadCancelled;

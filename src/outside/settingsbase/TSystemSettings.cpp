@@ -10,6 +10,10 @@ const QString TSystemSettings::CurveExtension = QStringLiteral(".crv");
 const QString TSystemSettings::IniExtension = QStringLiteral(".ini");
 const QString TSystemSettings::PbzExtension = QStringLiteral(".pbz");
 const QString TSystemSettings::CSVExtension = QStringLiteral(".csv");
+const QString TSystemSettings::CoverageExtension = QStringLiteral(".cov");
+const QString TSystemSettings::GPSQualityExtension = QStringLiteral(".gpq");
+const QString TSystemSettings::DownForceRateExtension = QStringLiteral(".dfr");
+const QString TSystemSettings::BoomMaskExtension = QStringLiteral(".msk");
 
 namespace {
 

@@ -21,6 +21,11 @@ public:
     static const QString IniExtension;   // settings files in Qt's INI format
     static const QString PbzExtension;
     static const QString CSVExtension;
+    // Coverage: the per-boom main file and its side files, and the legacy mask file.
+    static const QString CoverageExtension;
+    static const QString GPSQualityExtension;
+    static const QString DownForceRateExtension;
+    static const QString BoomMaskExtension;
 
     static QFileInfo GetInternalDrive();
 

@@ -1,0 +1,40 @@
+#include "TAppliedRateManager.h"
+
+#include "TFeatureManager.h"
+#include "TVerdaController.h"
+
+namespace {
+
+TFeatureManager *FeatureManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+}
+
+} // namespace
+
+// Without a profile the feature manager answers for the live configuration.
+
+int TAppliedRateManager::CountRateChannels(const TBaseParamGetter *profile)
+{
+    TFeatureManager *features = FeatureManager();
+    if (!features)
+        return 0;
+    return profile ? features->GetRateChannelCount(*profile) : features->GetRateChannelCount();
+}
+
+QList<int> TAppliedRateManager::GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled)
+{
+    TFeatureManager *features = FeatureManager();
+    if (!features)
+        return {};
+    return profile ? features->GetRateChannels(*profile, includeDisabled) : features->GetRateChannels(includeDisabled);
+}
+
+QList<int> TAppliedRateManager::GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled)
+{
+    TFeatureManager *features = FeatureManager();
+    if (!features)
+        return {};
+    return profile ? features->GetAuxiliaryChannels(*profile, includeDisabled)
+                   : features->GetAuxiliaryChannels(includeDisabled);
+}
