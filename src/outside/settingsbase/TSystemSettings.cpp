@@ -6,10 +6,15 @@ const QString TSystemSettings::FactoryVehiclesFolder = QStringLiteral("FactoryVe
 const QString TSystemSettings::FactoryImplementsFolder = QStringLiteral("FactoryImplements");
 const QString TSystemSettings::FactoryImplementsPartBFolder = QStringLiteral("FactoryImplementsPartB");
 const QString TSystemSettings::FactoryProductsFolder = QStringLiteral("FactoryProducts");
+const QString TSystemSettings::BoundariesFolder = QStringLiteral("Boundaries");
+const QString TSystemSettings::ZonesFolder = QStringLiteral("Zones");
 const QString TSystemSettings::CurveExtension = QStringLiteral(".crv");
 const QString TSystemSettings::IniExtension = QStringLiteral(".ini");
 const QString TSystemSettings::PbzExtension = QStringLiteral(".pbz");
 const QString TSystemSettings::CSVExtension = QStringLiteral(".csv");
+const QString TSystemSettings::ShpExtension = QStringLiteral(".shp");
+const QString TSystemSettings::DbfExtension = QStringLiteral(".dbf");
+const QString TSystemSettings::ShxExtension = QStringLiteral(".shx");
 
 namespace {
 
