@@ -3,6 +3,9 @@
 
 // A callback that receives one value by reference, typically a strip of points that it
 // projects into the strip's own screen points and draws, and answers how much it did.
+// A caller may invoke it with a lock of its own held (the pivot proxy's render
+// operations hold TPivotPatternProxy::Mutex): Invoke must then not use what that lock
+// guards, or its thread blocks for good.
 template <typename T>
 class TDelegate
 {

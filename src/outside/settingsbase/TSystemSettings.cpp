@@ -15,6 +15,10 @@ const QString TSystemSettings::CSVExtension = QStringLiteral(".csv");
 const QString TSystemSettings::ShpExtension = QStringLiteral(".shp");
 const QString TSystemSettings::DbfExtension = QStringLiteral(".dbf");
 const QString TSystemSettings::ShxExtension = QStringLiteral(".shx");
+const QString TSystemSettings::CoverageExtension = QStringLiteral(".cov");
+const QString TSystemSettings::GPSQualityExtension = QStringLiteral(".gpq");
+const QString TSystemSettings::DownForceRateExtension = QStringLiteral(".dfr");
+const QString TSystemSettings::BoomMaskExtension = QStringLiteral(".msk");
 
 namespace {
 

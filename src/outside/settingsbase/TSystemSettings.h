@@ -27,6 +27,11 @@ public:
     static const QString ShpExtension; // ESRI shapefile: main file, attribute table, index
     static const QString DbfExtension;
     static const QString ShxExtension;
+    // Coverage: the per-boom main file and its side files, and the legacy mask file.
+    static const QString CoverageExtension;
+    static const QString GPSQualityExtension;
+    static const QString DownForceRateExtension;
+    static const QString BoomMaskExtension;
 
     static QFileInfo GetInternalDrive();
 

@@ -1,0 +1,450 @@
+#include "TCoverageFile.h"
+
+#include "LocalPlaneConversion.h"
+#include "TBoomSectionState.h"
+#include "TCoverageSegment.h"
+#include "TSystemSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+const QString TCoverageFile::EdgeOffsetExtension = QStringLiteral(".wl");
+
+namespace {
+
+constexpr int FieldSize = 4;
+
+bool WriteWord(QIODevice &device, quint32 word)
+{
+    uchar bytes[FieldSize];
+    qToLittleEndian(word, bytes);
+    return device.write(reinterpret_cast<const char *>(bytes), FieldSize) == FieldSize;
+}
+
+bool ReadWord(QIODevice &device, quint32 &word)
+{
+    uchar bytes[FieldSize];
+    if (device.read(reinterpret_cast<char *>(bytes), FieldSize) != FieldSize)
+        return false;
+    word = qFromLittleEndian<quint32>(bytes);
+    return true;
+}
+
+bool WriteFloat(QIODevice &device, float value)
+{
+    quint32 word;
+    std::memcpy(&word, &value, sizeof word);
+    return WriteWord(device, word);
+}
+
+bool ReadFloat(QIODevice &device, float &value)
+{
+    quint32 word;
+    if (!ReadWord(device, word))
+        return false;
+    std::memcpy(&value, &word, sizeof value);
+    return true;
+}
+
+bool WriteInt(QIODevice &device, qint32 value)
+{
+    return WriteWord(device, static_cast<quint32>(value));
+}
+
+bool ReadInt(QIODevice &device, qint32 &value)
+{
+    quint32 word;
+    if (!ReadWord(device, word))
+        return false;
+    value = static_cast<qint32>(word);
+    return true;
+}
+
+double ReadDouble(const char *bytes)
+{
+    const quint64 word = qFromLittleEndian<quint64>(bytes);
+    double value;
+    std::memcpy(&value, &word, sizeof value);
+    return value;
+}
+
+void WriteDouble(double value, char *bytes)
+{
+    quint64 word;
+    std::memcpy(&word, &value, sizeof word);
+    qToLittleEndian(word, bytes);
+}
+
+int ClampedValueCount(int valueCount)
+{
+    return std::clamp(valueCount, 0, TCoverageSegment::ValueCount);
+}
+
+qint64 RecordSize(int valueCount)
+{
+    return FieldSize * (5 + ClampedValueCount(valueCount));
+}
+
+bool IsChannel(int channel)
+{
+    return channel >= 0 && channel < TCoverageSegment::ValueCount;
+}
+
+// Further channels beyond the sample's values are stored as 0 and dropped when read,
+// so the entries keep the size the channel list gives them.
+float ChannelValue(const TCoverageSegment &segment, int channel)
+{
+    return IsChannel(channel) ? segment.values[std::size_t(channel)] : 0.0f;
+}
+
+TWorldPoint Reprojected(const TWorldPoint &point, const TGeographicPoint &from, const TGeographicPoint &to)
+{
+    return GeoToLocal(LocalToGeo(point, from), to);
+}
+
+bool SamePlane(const TGeographicPoint &a, const TGeographicPoint &b)
+{
+    return a.latitude == b.latitude && a.longitude == b.longitude && a.height == b.height;
+}
+
+// Within one plane the round trip through the globe would only add rounding noise.
+void Reproject(TCoverageSegment &segment, const TGeographicPoint &from, const TGeographicPoint &to)
+{
+    if (SamePlane(from, to))
+        return;
+    segment.Set(Reprojected(segment.Start(), from, to), Reprojected(segment.End(), from, to));
+}
+
+} // namespace
+
+TCoverageFile::TCoverageFile(const QString &fileName, int version, int boom, int valueCount,
+                             const QList<int> &furtherChannels)
+    : m_Boom(boom), m_Version(version), m_ValueCount(version == 1 ? 1 : ClampedValueCount(valueCount)),
+      m_FurtherChannels(furtherChannels), m_FileName(fileName)
+{
+    m_MainFile.setFileName(BoomFileName(fileName, boom));
+    m_Files.push_back(&m_MainFile);
+    const QString base = WithoutExtension(m_MainFile.fileName(), TSystemSettings::CoverageExtension);
+    if (boom == 0 && version > 2) {
+        m_GPSQualityFile.setFileName(base + TSystemSettings::GPSQualityExtension);
+        m_Files.push_back(&m_GPSQualityFile);
+    }
+    if (version > 8) {
+        m_DownForceFile.setFileName(base + TSystemSettings::DownForceRateExtension);
+        m_Files.push_back(&m_DownForceFile);
+    }
+    if (version > 10) {
+        m_EdgeFile.setFileName(base + EdgeOffsetExtension);
+        m_Files.push_back(&m_EdgeFile);
+    }
+}
+
+TCoverageFile::~TCoverageFile() = default;
+
+void TCoverageFile::SetSectionOffsets(const std::vector<float> &widths, float depth, const TWorldPoint &offsetPoint)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_SectionCount = int(widths.size());
+    m_SectionEdges.assign(1, 0.0f);
+    for (float width : widths)
+        m_SectionEdges.push_back(m_SectionEdges.back() + width);
+    m_Depth = depth;
+    m_OffsetPoint = offsetPoint;
+}
+
+bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const TGeographicPoint &pathReference,
+                           bool closeAfter)
+{
+    QMutexLocker locker(&m_Mutex);
+    // A main file without a whole header holds nothing to keep.
+    const bool newFile = !m_MainFile.exists() || m_MainFile.size() < HeaderSize;
+    // Lengths before the batch, to cut a failed batch back to; -1: not in use.
+    std::vector<qint64> lengths;
+    bool ok = true;
+    if (newFile) {
+        const int slash = m_MainFile.fileName().lastIndexOf(QLatin1Char('/'));
+        if (slash > 0)
+            QDir().mkpath(m_MainFile.fileName().left(slash));
+        QByteArray header(int(HeaderSize), '\0');
+        WriteDouble(pathReference.latitude, header.data());
+        WriteDouble(pathReference.longitude, header.data() + 8);
+        WriteDouble(pathReference.height, header.data() + 16);
+        ok = m_MainFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_MainFile.write(header) == HeaderSize;
+        if (ok) {
+            m_Reference = pathReference;
+            for (QFile *file : m_Files) {
+                if (!file->isOpen())
+                    file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < m_Files.size(); ++i) {
+            QFile *file = m_Files[i];
+            if (file->exists() && !file->isOpen())
+                file->open(QIODevice::WriteOnly | QIODevice::Append);
+            // A record cut short when the console lost power would shift every record
+            // appended after it.
+            if (file->isOpen() && i < m_WholeRecordLengths.size() && m_WholeRecordLengths[i] >= 0 &&
+                file->size() > m_WholeRecordLengths[i])
+                file->resize(m_WholeRecordLengths[i]);
+            lengths.push_back(file->isOpen() ? file->size() : -1);
+        }
+        ok = m_MainFile.isOpen();
+    }
+    m_WholeRecordLengths.clear();
+
+    // Record indexes count positions in the main file.
+    int counter = newFile ? 0 : m_RecordCounter;
+    for (auto segment = segments.begin(); ok && segment != segments.end(); ++segment) {
+        TCoverageSegment record(*segment);
+        Reproject(record, pathReference, m_Reference);
+        ok = WriteSegment(record, counter);
+        if (ok)
+            ++counter;
+    }
+    for (QFile *file : m_Files) {
+        if (file->isOpen()) {
+            ok = file->flush() && ok;
+            if (closeAfter)
+                file->close();
+        }
+    }
+    if (ok) {
+        m_RecordCounter = counter;
+        return true;
+    }
+
+    // Side files one entry ahead of the main file would misread every later record,
+    // so every file goes back to where it was before this batch.
+    CloseFiles();
+    for (std::size_t i = 0; i < m_Files.size(); ++i) {
+        if (newFile)
+            m_Files[i]->remove();
+        else if (lengths[i] >= 0)
+            QFile::resize(m_Files[i]->fileName(), lengths[i]);
+    }
+    return false;
+}
+
+bool TCoverageFile::WriteSegment(const TCoverageSegment &segment, int recordIndex)
+{
+    TCoverageSegment record(segment);
+    record.sectionMask = ReversedMask(segment.sectionMask);
+    bool ok = true;
+    if (m_GPSQualityFile.isOpen())
+        ok = WriteFloat(m_GPSQualityFile, record.gpsQuality);
+    if (m_EdgeFile.isOpen()) {
+        ok = WriteFloat(m_EdgeFile, record.depth) && ok;
+        ok = WriteInt(m_EdgeFile, qint32(record.edgeOffsets.size())) && ok;
+        for (float offset : record.edgeOffsets)
+            ok = WriteFloat(m_EdgeFile, offset) && ok;
+    }
+    if (!m_FurtherChannels.isEmpty() && m_DownForceFile.isOpen()) {
+        ok = WriteInt(m_DownForceFile, recordIndex) && ok;
+        for (int channel : m_FurtherChannels)
+            ok = WriteFloat(m_DownForceFile, ChannelValue(record, channel)) && ok;
+    }
+    return WriteRecord(m_MainFile, record, m_ValueCount) && ok;
+}
+
+void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std::vector<TCoverageSegment> &out)
+{
+    QMutexLocker locker(&m_Mutex);
+    CloseFiles();
+    for (QFile *file : m_Files) {
+        if (file->exists())
+            file->open(QIODevice::ReadOnly);
+    }
+    const QByteArray header = m_MainFile.isOpen() ? m_MainFile.read(HeaderSize) : QByteArray();
+    if (header.size() == HeaderSize) {
+        m_Reference.Set(ReadDouble(header.constData()), ReadDouble(header.constData() + 8),
+                        ReadDouble(header.constData() + 16));
+        m_RecordCounter = 0;
+        TCoverageSegment segment;
+        TCoverageSegment lastGood;
+        bool breakArmed = false;
+        RememberWholeRecordLengths();
+        while (ReadSegment(segment, m_RecordCounter)) {
+            ++m_RecordCounter;
+            RememberWholeRecordLengths();
+            if (!segment.IsDegenerate()) {
+                if (reproject)
+                    Reproject(segment, m_Reference, target);
+                if (m_Version <= 10) {
+                    const TWorldPoint along = -segment.Direction();
+                    const TWorldPoint across(-along.y, along.x);
+                    const TWorldPoint shift = across * m_OffsetPoint.x + along * m_OffsetPoint.y;
+                    segment.Set(segment.Start() + shift, segment.End() + shift);
+                    segment.SetSectionState(MakeBoomSectionState(segment.sectionMask, unsigned(m_SectionCount)),
+                                            m_SectionEdges);
+                    segment.depth = m_Depth;
+                }
+                out.push_back(segment);
+                lastGood = segment;
+                breakArmed = true;
+            } else if (breakArmed) {
+                TCoverageSegment switchOff(lastGood);
+                switchOff.sectionMask = 0;
+                switchOff.edgeOffsets.clear();
+                out.push_back(switchOff);
+                breakArmed = false;
+            }
+        }
+    }
+    CloseFiles();
+}
+
+bool TCoverageFile::ReadSegment(TCoverageSegment &segment, int recordIndex)
+{
+    if (!ReadRecord(m_MainFile, segment, m_ValueCount))
+        return false;
+    segment.sectionMask = ReversedMask(segment.sectionMask);
+    if (m_GPSQualityFile.isOpen())
+        ReadFloat(m_GPSQualityFile, segment.gpsQuality);
+    if (m_Version > 10) {
+        qint32 count = 0;
+        if (m_EdgeFile.isOpen() && ReadFloat(m_EdgeFile, segment.depth) && ReadInt(m_EdgeFile, count))
+            count = qint32(std::clamp<qint64>(count, 0, m_EdgeFile.bytesAvailable() / FieldSize));
+        else
+            count = 0;
+        segment.edgeOffsets.resize(std::size_t(count));
+        for (float &offset : segment.edgeOffsets)
+            ReadFloat(m_EdgeFile, offset);
+    }
+    if (!m_FurtherChannels.isEmpty()) {
+        QByteArray index;
+        if (m_DownForceFile.isOpen())
+            index = m_DownForceFile.peek(FieldSize);
+        const bool present =
+            index.size() == FieldSize && qFromLittleEndian<qint32>(index.constData()) == recordIndex;
+        if (present)
+            m_DownForceFile.skip(FieldSize);
+        for (int channel : m_FurtherChannels) {
+            float value = 0.0f;
+            if (present)
+                ReadFloat(m_DownForceFile, value);
+            if (IsChannel(channel))
+                segment.values[std::size_t(channel)] = present ? value : 0.0f;
+        }
+    }
+    return true;
+}
+
+void TCoverageFile::DeleteFiles()
+{
+    QMutexLocker locker(&m_Mutex);
+    for (QFile *file : m_Files)
+        file->remove();
+}
+
+TGeographicPoint TCoverageFile::GetReference() const
+{
+    QMutexLocker locker(&m_Mutex);
+    return m_Reference;
+}
+
+void TCoverageFile::SplitLegacyFile(const QString &fileName, int boomCount)
+{
+    QMutexLocker locker(&m_Mutex);
+    QFile maskFile(WithoutExtension(fileName, TSystemSettings::CoverageExtension) +
+                   TSystemSettings::BoomMaskExtension);
+    if (m_Boom <= 0 || m_MainFile.exists() || !maskFile.exists())
+        return;
+    QFile shared(fileName);
+    if (!maskFile.open(QIODevice::ReadOnly) || !shared.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray header = shared.read(HeaderSize);
+    if (header.size() != HeaderSize)
+        return;
+    CloseFiles();
+    bool ok = m_MainFile.open(QIODevice::WriteOnly) && m_MainFile.write(header) == HeaderSize;
+    const qint64 recordSize = RecordSize(m_ValueCount);
+    while (ok) {
+        const QByteArray record = shared.read(recordSize);
+        if (record.size() != recordSize)
+            break;
+        maskFile.read(qint64(std::max(boomCount, 0)) * FieldSize);
+        ok = m_MainFile.write(record) == recordSize;
+    }
+    ok = m_MainFile.flush() && ok;
+    m_MainFile.close();
+    // A part-written copy would pass for this boom's coverage from now on.
+    if (!ok)
+        m_MainFile.remove();
+}
+
+QString TCoverageFile::BoomFileName(const QString &fileName, int boom)
+{
+    if (boom == 0)
+        return fileName;
+    return WithoutExtension(fileName, TSystemSettings::CoverageExtension) +
+           QStringLiteral("_boom%1%2").arg(boom).arg(TSystemSettings::CoverageExtension);
+}
+
+QString TCoverageFile::WithoutExtension(const QString &name, const QString &extension)
+{
+    return name.left(std::max(0, name.size() - extension.size()));
+}
+
+bool TCoverageFile::HoldsRecords(const QString &mainFileName)
+{
+    return QFileInfo(mainFileName).size() > HeaderSize;
+}
+
+bool TCoverageFile::ReadRecord(QIODevice &device, TCoverageSegment &segment, int valueCount)
+{
+    float startX, startY, endX, endY;
+    quint32 mask;
+    if (!ReadFloat(device, startX) || !ReadFloat(device, startY) || !ReadFloat(device, endX) ||
+        !ReadFloat(device, endY) || !ReadWord(device, mask))
+        return false;
+    segment.Set(TWorldPoint(startX, startY), TWorldPoint(endX, endY));
+    segment.sectionMask = mask;
+    for (int i = 0; i < ClampedValueCount(valueCount); ++i) {
+        if (!ReadFloat(device, segment.values[std::size_t(i)]))
+            return false;
+    }
+    return true;
+}
+
+bool TCoverageFile::WriteRecord(QIODevice &device, const TCoverageSegment &segment, int valueCount)
+{
+    if (!WriteFloat(device, segment.Start().x) || !WriteFloat(device, segment.Start().y) ||
+        !WriteFloat(device, segment.End().x) || !WriteFloat(device, segment.End().y) ||
+        !WriteWord(device, segment.sectionMask))
+        return false;
+    for (int i = 0; i < ClampedValueCount(valueCount); ++i) {
+        if (!WriteFloat(device, segment.values[std::size_t(i)]))
+            return false;
+    }
+    return true;
+}
+
+std::uint32_t TCoverageFile::ReversedMask(std::uint32_t mask) const
+{
+    const int bits = std::clamp(m_SectionCount, 0, 32);
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < bits; ++i) {
+        if (mask >> i & 1u)
+            reversed |= std::uint32_t(1) << (bits - 1 - i);
+    }
+    return reversed;
+}
+
+void TCoverageFile::RememberWholeRecordLengths()
+{
+    m_WholeRecordLengths.clear();
+    for (const QFile *file : m_Files)
+        m_WholeRecordLengths.push_back(file->isOpen() ? file->pos() : -1);
+}
+
+void TCoverageFile::CloseFiles()
+{
+    for (QFile *file : m_Files)
+        file->close();
+}

@@ -1,0 +1,105 @@
+#ifndef TCOVERAGEFILE_H
+#define TCOVERAGEFILE_H
+
+#include "TGeographicPoint.h"
+#include "TWorldPoint.h"
+
+#include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QIODevice;
+class TCoverageSegment;
+
+// The stored coverage samples of one boom of one job: a main file and up to three side
+// files written and read in step, record by record. Which side files exist follows the
+// format version the job holds (the files do not record it):
+//   GPS quality      boom 0 only, version 3 on
+//   further channels version 9 on, an entry only while further channels are recorded
+//   edge offsets     version 11 on
+// All numbers are little-endian. Every public operation takes the object's own mutex.
+class TCoverageFile
+{
+public:
+    // The main file's header: reference latitude, longitude, height, then zeros.
+    static constexpr qint64 HeaderSize = 64;
+    static const QString EdgeOffsetExtension;
+
+    // Names the files; opens nothing. Version 1 files hold one value per record.
+    TCoverageFile(const QString &fileName, int version, int boom, int valueCount, const QList<int> &furtherChannels);
+    ~TCoverageFile();
+    TCoverageFile(const TCoverageFile &) = delete;
+    TCoverageFile &operator=(const TCoverageFile &) = delete;
+
+    // The boom's section widths, its working depth and the boom's position relative to
+    // the recorded line (x across, y along), with which records of version 10 and older
+    // are rebuilt.
+    void SetSectionOffsets(const std::vector<float> &widths, float depth, const TWorldPoint &offsetPoint);
+
+    // Stores the samples, given in the plane of pathReference, after the records already
+    // there; a new main file gets a header with pathReference. A batch is stored whole or
+    // not at all: when any write or the final flush fails, every file is cut back to its
+    // length before the batch (a new main file is removed again) and the answer is false,
+    // so the caller keeps the samples for its next attempt.
+    bool Append(const std::vector<TCoverageSegment> &segments, const TGeographicPoint &pathReference,
+                bool closeAfter);
+
+    // Appends every stored sample to out, moved into the plane of target when reproject
+    // is set. A degenerate record after good ones adds one switch-off copy of the last
+    // good record; a short read ends at the last whole record, and the next Append cuts
+    // the files back to it.
+    void ReadAll(bool reproject, const TGeographicPoint &target, std::vector<TCoverageSegment> &out);
+
+    void DeleteFiles();
+    TGeographicPoint GetReference() const;
+
+    // For jobs whose booms shared one main file and a mask file: creates this boom's own
+    // main file (boom > 0 only, when it does not exist yet) with the shared records.
+    void SplitLegacyFile(const QString &fileName, int boomCount);
+
+    // The main file of boom b of the job coverage file fileName.
+    static QString BoomFileName(const QString &fileName, int boom);
+    // name with its last extension.length() characters removed.
+    static QString WithoutExtension(const QString &name, const QString &extension);
+    // Whether the main file holds anything beyond its header.
+    static bool HoldsRecords(const QString &mainFileName);
+
+    // One main record of valueCount values, field by field; false at the first short
+    // 4-byte transfer.
+    static bool ReadRecord(QIODevice &device, TCoverageSegment &segment, int valueCount);
+    static bool WriteRecord(QIODevice &device, const TCoverageSegment &segment, int valueCount);
+
+private:
+    bool WriteSegment(const TCoverageSegment &segment, int recordIndex);
+    bool ReadSegment(TCoverageSegment &segment, int recordIndex);
+    std::uint32_t ReversedMask(std::uint32_t mask) const;
+    void RememberWholeRecordLengths();
+    void CloseFiles();
+
+    TGeographicPoint m_Reference;
+    int m_Boom;
+    int m_RecordCounter = 0;
+    int m_Version;
+    QFile m_MainFile;
+    QFile m_GPSQualityFile;
+    QFile m_DownForceFile;
+    QFile m_EdgeFile;
+    // The files in use: main, GPS quality, further channels, edge offsets.
+    std::vector<QFile *> m_Files;
+    // Per file of m_Files, where the last whole record read ended (-1: not read).
+    std::vector<qint64> m_WholeRecordLengths;
+    int m_ValueCount;
+    QList<int> m_FurtherChannels;
+    QString m_FileName;
+    int m_SectionCount = 0;
+    float m_Depth = 0.0f;
+    std::vector<float> m_SectionEdges;
+    TWorldPoint m_OffsetPoint;
+    mutable QMutex m_Mutex;
+};
+
+#endif

@@ -1,0 +1,159 @@
+#include "TBoomSectionState.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned int BitsPerWord = 32;
+
+unsigned int WordsFor(unsigned int sections)
+{
+    return sections == 0 ? 0 : (sections - 1) / BitsPerWord + 1;
+}
+
+} // namespace
+
+TBoomSectionState::TBoomSectionState(unsigned int sections, bool state)
+{
+    Resize(sections, state);
+}
+
+bool TBoomSectionState::AnyOn() const
+{
+    return std::any_of(m_Words.begin(), m_Words.end(), [](std::uint32_t word) { return word != 0; });
+}
+
+void TBoomSectionState::Set(unsigned int index, bool state)
+{
+    const unsigned int word = index / BitsPerWord;
+    if (word >= m_Words.size())
+        return;
+    const std::uint32_t bit = std::uint32_t(1) << (index % BitsPerWord);
+    if (state)
+        m_Words[word] |= bit;
+    else
+        m_Words[word] &= ~bit;
+}
+
+bool TBoomSectionState::Get(unsigned int index) const
+{
+    const unsigned int word = index / BitsPerWord;
+    return word < m_Words.size() && (m_Words[word] >> (index % BitsPerWord) & 1u) != 0;
+}
+
+void TBoomSectionState::Toggle(unsigned int index)
+{
+    Set(index, !Get(index));
+}
+
+void TBoomSectionState::SetAll(bool state)
+{
+    std::fill(m_Words.begin(), m_Words.end(), state ? ~std::uint32_t(0) : std::uint32_t(0));
+}
+
+std::uint32_t TBoomSectionState::GetLegacyMask() const
+{
+    return m_Words.empty() ? 0 : m_Words.front();
+}
+
+void TBoomSectionState::SetLegacyMask(int mask)
+{
+    if (!m_Words.empty())
+        m_Words.front() = static_cast<std::uint32_t>(mask);
+}
+
+TBoomSectionState TBoomSectionState::FromLegacyMask(unsigned int mask, unsigned int sections)
+{
+    TBoomSectionState state(sections, false);
+    state.SetLegacyMask(static_cast<int>(mask));
+    return state;
+}
+
+bool TBoomSectionState::operator==(const TBoomSectionState &other) const
+{
+    return m_Count == other.m_Count && m_Words == other.m_Words;
+}
+
+void TBoomSectionState::Resize(unsigned int sections, bool state)
+{
+    m_Words.resize(WordsFor(sections), 0);
+    for (unsigned int index = m_Count; index < sections; ++index)
+        Set(index, state);
+    m_Count = sections;
+}
+
+TBoomSectionState TBoomSectionState::Subset(int first, unsigned int count) const
+{
+    TBoomSectionState subset(count, false);
+    for (unsigned int i = 0; i < count; ++i) {
+        const long long source = static_cast<long long>(first) + i;
+        if (source >= 0 && source < m_Count)
+            subset.Set(i, Get(static_cast<unsigned int>(source)));
+    }
+    return subset;
+}
+
+TBoomSectionState TBoomSectionState::Inverted() const
+{
+    TBoomSectionState inverted(*this);
+    for (std::uint32_t &word : inverted.m_Words)
+        word = ~word;
+    return inverted;
+}
+
+template <typename Combine>
+TBoomSectionState TBoomSectionState::Combined(const TBoomSectionState &other, Combine combine) const
+{
+    TBoomSectionState result(m_Count, false);
+    const std::size_t words = std::min(m_Words.size(), other.m_Words.size());
+    for (std::size_t i = 0; i < words; ++i)
+        result.m_Words[i] = combine(other.m_Words[i], m_Words[i]);
+    return result;
+}
+
+TBoomSectionState TBoomSectionState::SectionWiseAND(const TBoomSectionState &other) const
+{
+    return Combined(other, [](std::uint32_t a, std::uint32_t b) { return a & b; });
+}
+
+TBoomSectionState TBoomSectionState::SectionWiseOR(const TBoomSectionState &other) const
+{
+    return Combined(other, [](std::uint32_t a, std::uint32_t b) { return a | b; });
+}
+
+TBoomSectionState TBoomSectionState::SectionWiseXOR(const TBoomSectionState &other) const
+{
+    return Combined(other, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
+}
+
+std::vector<std::uint32_t> TBoomSectionState::StateBoundaries() const
+{
+    std::vector<std::uint32_t> boundaries;
+    if (!AnyOn())
+        return boundaries;
+    std::uint32_t index = 0;
+    while (index < m_Count) {
+        while (index < m_Count && !Get(index))
+            ++index;
+        if (index == m_Count)
+            break;
+        boundaries.push_back(index);
+        while (index < m_Count && Get(index))
+            ++index;
+        boundaries.push_back(index);
+    }
+    return boundaries;
+}
+
+std::vector<unsigned int> GetSectionRuns(const TBoomSectionState &state)
+{
+    return state.StateBoundaries();
+}
+
+TBoomSectionState MakeBoomSectionState(std::uint32_t mask, unsigned int sections)
+{
+    TBoomSectionState state(sections, false);
+    for (unsigned int i = 0; i < std::min(sections, BitsPerWord); ++i)
+        state.Set(i, (mask >> i & 1u) != 0);
+    return state;
+}

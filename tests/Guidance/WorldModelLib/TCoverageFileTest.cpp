@@ -1,0 +1,504 @@
+#include "LocalPlaneConversion.h"
+#include "TBoomSectionState.h"
+#include "TCoverageFile.h"
+#include "TCoverageSegment.h"
+#include "TSystemSettings.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
+
+namespace {
+
+const TGeographicPoint FieldOrigin(52.0, 13.0, 40.0);
+const TGeographicPoint OtherOrigin(52.001, 13.002, 45.0);
+
+// Little-endian bytes as the coverage files hold them.
+struct Bytes
+{
+    QByteArray data;
+
+    Bytes &U(quint32 value)
+    {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        data.append(raw, 4);
+        return *this;
+    }
+    Bytes &I(qint32 value) { return U(quint32(value)); }
+    Bytes &F(float value)
+    {
+        quint32 word;
+        std::memcpy(&word, &value, 4);
+        return U(word);
+    }
+    Bytes &D(double value)
+    {
+        quint64 word;
+        std::memcpy(&word, &value, 8);
+        char raw[8];
+        qToLittleEndian(word, raw);
+        data.append(raw, 8);
+        return *this;
+    }
+    Bytes &Header(const TGeographicPoint &reference)
+    {
+        D(reference.latitude).D(reference.longitude).D(reference.height);
+        data.append(40, '\0');
+        return *this;
+    }
+    // A main record: start, end, the stored (already reversed) mask and the values.
+    Bytes &Record(float x0, float y0, float x1, float y1, quint32 storedMask, std::initializer_list<float> values)
+    {
+        F(x0).F(y0).F(x1).F(y1).U(storedMask);
+        for (float value : values)
+            F(value);
+        return *this;
+    }
+};
+
+TCoverageSegment Sample(float x0, float y0, float x1, float y1, std::uint32_t mask = 0)
+{
+    TCoverageSegment segment;
+    segment.Set(TWorldPoint(x0, y0), TWorldPoint(x1, y1));
+    segment.sectionMask = mask;
+    return segment;
+}
+
+class TCoverageFileTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Dir.isValid()); }
+
+    QString Job(const QString &base = QStringLiteral("jobs/field")) const
+    {
+        return m_Dir.filePath(base + TSystemSettings::CoverageExtension);
+    }
+    QString Side(const QString &mainFile, const QString &extension) const
+    {
+        return TCoverageFile::WithoutExtension(mainFile, TSystemSettings::CoverageExtension) + extension;
+    }
+    QStringList FilesOnDisk() const
+    {
+        QStringList names;
+        for (const QFileInfo &info : QDir(m_Dir.filePath(QStringLiteral("jobs"))).entryInfoList(QDir::Files))
+            names << info.fileName();
+        names.sort();
+        return names;
+    }
+    std::vector<TCoverageSegment> ReadBack(TCoverageFile &file) const
+    {
+        std::vector<TCoverageSegment> out;
+        file.ReadAll(false, TGeographicPoint(), out);
+        return out;
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(TCoverageFileTest, BoomFileNamesDeriveFromTheJobFile)
+{
+    const QString cov = TSystemSettings::CoverageExtension;
+    EXPECT_EQ(TCoverageFile::BoomFileName(QStringLiteral("/d/field") + cov, 0), QStringLiteral("/d/field") + cov);
+    EXPECT_EQ(TCoverageFile::BoomFileName(QStringLiteral("/d/field") + cov, 3),
+              QStringLiteral("/d/field_boom3") + cov);
+    EXPECT_EQ(TCoverageFile::WithoutExtension(QStringLiteral("ab"), QStringLiteral(".cov")), QString());
+}
+
+TEST_F(TCoverageFileTest, VersionAndBoomDecideWhichSideFilesAreWritten)
+{
+    const QString cov = TSystemSettings::CoverageExtension;
+    const QString gpq = TSystemSettings::GPSQualityExtension;
+    const QString dfr = TSystemSettings::DownForceRateExtension;
+    struct Case {
+        int boom;
+        int version;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {0, 2, {"field" + cov}},
+        {0, 3, {"field" + cov, "field" + gpq}},
+        {0, 9, {"field" + cov, "field" + dfr, "field" + gpq}},
+        {0, 11, {"field" + cov, "field" + dfr, "field" + gpq, "field.wl"}},
+        {1, 8, {"field_boom1" + cov}},
+        {3, 11, {"field_boom3" + cov, "field_boom3" + dfr, "field_boom3.wl"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "boom " << c.boom << ", version " << c.version);
+        QDir(m_Dir.filePath(QStringLiteral("jobs"))).removeRecursively();
+        TCoverageFile file(Job(), c.version, c.boom, 2, {});
+        ASSERT_TRUE(file.Append({Sample(0, 0, 4, 0, 1)}, FieldOrigin, true));
+        QStringList expected = c.files;
+        expected.sort();
+        EXPECT_EQ(FilesOnDisk(), expected);
+    }
+}
+
+TEST_F(TCoverageFileTest, AppendWritesEveryFileByteByByte)
+{
+    TCoverageFile file(Job(), 11, 0, 3, {8, 1});
+    file.SetSectionOffsets({3, 3, 3, 3}, 0.5f, TWorldPoint());
+    TCoverageSegment segment = Sample(12, 0, 0, 0);
+    segment.SetSectionState(MakeBoomSectionState(0b1011, 4), {0, 3, 6, 9, 12});
+    segment.values = {1.5f, 2.5f, 3.5f, 0, 0, 0, 0, 0, 9.5f};
+    segment.gpsQuality = 0.75f;
+    segment.depth = 0.3f;
+    ASSERT_TRUE(file.Append({segment, segment}, FieldOrigin, false));
+
+    const QByteArray record = Bytes().Record(12, 0, 0, 0, 0b1101, {1.5f, 2.5f, 3.5f}).data;
+    EXPECT_EQ(ReadFile(Job()), Bytes().Header(FieldOrigin).data + record + record);
+    EXPECT_EQ(ReadFile(Side(Job(), TSystemSettings::GPSQualityExtension)), Bytes().F(0.75f).F(0.75f).data);
+    const QByteArray edges = Bytes().F(0.3f).I(4).F(0).F(6).F(9).F(12).data;
+    EXPECT_EQ(ReadFile(Side(Job(), QStringLiteral(".wl"))), edges + edges);
+    EXPECT_EQ(ReadFile(Side(Job(), TSystemSettings::DownForceRateExtension)),
+              Bytes().I(0).F(9.5f).F(2.5f).I(1).F(9.5f).F(2.5f).data);
+}
+
+TEST_F(TCoverageFileTest, MaskIsStoredReversedOverTheSectionCount)
+{
+    struct Case {
+        int sections;
+        std::uint32_t mask;
+        quint32 stored;
+    };
+    const Case cases[] = {
+        {3, 0b101, 0b101},
+        {4, 0b101, 0b1010},
+        {3, 0b011, 0b110},
+        {40, 0x00000001, 0x80000000u},
+        {40, 0x0000FFFF, 0xFFFF0000u},
+        {0, 0b1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sections << " sections, mask " << c.mask);
+        QFile::remove(Job());
+        TCoverageFile file(Job(), 2, 0, 0, {});
+        file.SetSectionOffsets(std::vector<float>(std::size_t(c.sections), 1.0f), 0, TWorldPoint());
+        ASSERT_TRUE(file.Append({Sample(0, 0, 1, 0, c.mask)}, FieldOrigin, true));
+        const QByteArray bytes = ReadFile(Job());
+        ASSERT_EQ(bytes.size(), 64 + 20);
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 64 + 16), c.stored);
+
+        const std::vector<TCoverageSegment> back = ReadBack(file);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].sectionMask, c.sections == 0 ? 0u : c.mask);
+    }
+}
+
+TEST_F(TCoverageFileTest, VersionOneStoresOneValue)
+{
+    TCoverageSegment segment = Sample(0, 0, 1, 0);
+    segment.values[0] = 7.0f;
+    segment.values[1] = 8.0f;
+    TCoverageFile file(Job(), 1, 0, 5, {});
+    ASSERT_TRUE(file.Append({segment}, FieldOrigin, true));
+    EXPECT_EQ(ReadFile(Job()).mid(64), Bytes().Record(0, 0, 1, 0, 0, {7.0f}).data);
+}
+
+TEST_F(TCoverageFileTest, CoverageNeedsMoreThanTheHeader)
+{
+    EXPECT_FALSE(TCoverageFile::HoldsRecords(Job()));
+    ASSERT_TRUE(WriteFile(Job(), Bytes().Header(FieldOrigin).data));
+    EXPECT_FALSE(TCoverageFile::HoldsRecords(Job()));
+    ASSERT_TRUE(WriteFile(Job(), Bytes().Header(FieldOrigin).data + '\0'));
+    EXPECT_TRUE(TCoverageFile::HoldsRecords(Job()));
+}
+
+TEST_F(TCoverageFileTest, OldRecordsAreRebuiltFromMaskSectionsAndOffsetPoint)
+{
+    // Boom line from (0, 0) to the start (6, 0): u = (1, 0), p = (0, 1).
+    ASSERT_TRUE(WriteFile(Job(), Bytes().Header(FieldOrigin).Record(6, 0, 0, 0, 0b110, {}).data));
+    TCoverageFile file(Job(), 10, 0, 0, {});
+    file.SetSectionOffsets({2, 2, 2}, 0.4f, TWorldPoint(1.0f, -2.0f));
+
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].sectionMask, 0b011u);
+    EXPECT_EQ(back[0].edgeOffsets, (std::vector<float> {0.0f, 4.0f}));
+    EXPECT_FLOAT_EQ(back[0].depth, 0.4f);
+    EXPECT_EQ(back[0].Start(), TWorldPoint(4.0f, 1.0f));
+    EXPECT_EQ(back[0].End(), TWorldPoint(-2.0f, 1.0f));
+    EXPECT_FALSE(back[0].live);
+    EXPECT_EQ(file.GetReference().latitude, FieldOrigin.latitude);
+}
+
+TEST_F(TCoverageFileTest, DegenerateRecordsBecomeOneSwitchOffCopy)
+{
+    ASSERT_TRUE(WriteFile(Job(), Bytes()
+                                     .Header(FieldOrigin)
+                                     .Record(3, 1, 3, 1, 0, {0})  // nothing to break yet
+                                     .Record(0, 0, 4, 0, 0b1, {2})
+                                     .Record(4, 0, 4, 0, 0, {0})
+                                     .Record(5, 5, 5, 5, 0, {0})
+                                     .Record(0, 1, 4, 1, 0b1, {3})
+                                     .Record(0, 0, 0, 0, 0, {0})
+                                     .data));
+    TCoverageFile file(Job(), 10, 0, 1, {});
+    file.SetSectionOffsets({4}, 0, TWorldPoint());
+
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 4u);
+    const TCoverageSegment expected[] = {Sample(0, 0, 4, 0), Sample(0, 0, 4, 0), Sample(0, 1, 4, 1),
+                                         Sample(0, 1, 4, 1)};
+    const std::uint32_t masks[] = {1, 0, 1, 0};
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i], expected[i]);
+        EXPECT_EQ(back[i].sectionMask, masks[i]);
+        EXPECT_EQ(back[i].edgeOffsets.empty(), masks[i] == 0);
+    }
+    EXPECT_FLOAT_EQ(back[1].values[0], 2.0f);
+}
+
+TEST_F(TCoverageFileTest, FurtherChannelEntryIsMatchedByRecordIndex)
+{
+    ASSERT_TRUE(WriteFile(Job(), Bytes()
+                                     .Header(FieldOrigin)
+                                     .Record(0, 0, 1, 0, 0, {0, 0})
+                                     .Record(0, 1, 1, 1, 0, {0, 0})
+                                     .Record(0, 2, 1, 2, 0, {0, 0})
+                                     .data));
+    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::DownForceRateExtension),
+                          Bytes().I(1).F(5.0f).F(6.0f).data));
+    TCoverageFile file(Job(), 9, 0, 2, {8, 12});
+
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].values[8], 0.0f);
+    EXPECT_EQ(back[1].values[8], 5.0f);
+    EXPECT_EQ(back[2].values[8], 0.0f);
+    // No GPS quality file: every record keeps the default.
+    EXPECT_FLOAT_EQ(back[2].gpsQuality, 0.25f);
+}
+
+TEST_F(TCoverageFileTest, ReadingEndsAtTheLastWholeRecord)
+{
+    const QByteArray good = Bytes().Header(FieldOrigin).Record(0, 0, 1, 0, 0, {1}).Record(0, 1, 1, 1, 0, {2}).data;
+    ASSERT_TRUE(WriteFile(Job(), good + Bytes().Record(0, 2, 1, 2, 0, {3}).data.left(22)));
+    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::GPSQualityExtension), Bytes().F(0.5f).data));
+    // A count beyond the file's end reads as the offsets that are there.
+    ASSERT_TRUE(WriteFile(Side(Job(), QStringLiteral(".wl")), Bytes().F(0.1f).I(1).F(2).F(0.2f).I(1 << 30).F(3).data));
+    TCoverageFile file(Job(), 11, 0, 1, {});
+
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FLOAT_EQ(back[0].gpsQuality, 0.5f);
+    EXPECT_FLOAT_EQ(back[1].gpsQuality, 0.5f);
+    EXPECT_EQ(back[0].edgeOffsets, std::vector<float> {2.0f});
+    EXPECT_EQ(back[1].edgeOffsets, std::vector<float> {3.0f});
+    EXPECT_FLOAT_EQ(back[1].depth, 0.2f);
+
+    std::vector<TCoverageSegment> none;
+    TCoverageFile missing(Job(QStringLiteral("jobs/other")), 11, 0, 1, {});
+    missing.ReadAll(false, FieldOrigin, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(TCoverageFileTest, AppendAfterReadingDropsAPartRecord)
+{
+    const QByteArray whole = Bytes().Header(FieldOrigin).Record(0, 0, 1, 0, 0, {1}).Record(0, 1, 1, 1, 0, {2}).data;
+    ASSERT_TRUE(WriteFile(Job(), whole + Bytes().Record(0, 2, 1, 2, 0, {3}).data.left(10)));
+    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::GPSQualityExtension), Bytes().F(0.1f).F(0.2f).F(0.3f).data));
+    TCoverageFile file(Job(), 3, 0, 1, {});
+    ASSERT_EQ(ReadBack(file).size(), 2u);
+
+    TCoverageSegment next = Sample(0, 3, 1, 3);
+    next.gpsQuality = 0.9f;
+    ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2], next);
+    EXPECT_FLOAT_EQ(back[2].gpsQuality, 0.9f);
+
+    // What was read before the job's files were deleted cuts nothing of the new ones.
+    file.DeleteFiles();
+    ASSERT_TRUE(file.Append(std::vector<TCoverageSegment>(5, next), FieldOrigin, true));
+    ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+    EXPECT_EQ(ReadBack(file).size(), 6u);
+}
+
+TEST_F(TCoverageFileTest, RoundTripAcrossTwoWorldOrigins)
+{
+    TCoverageFile writer(Job(), 11, 0, 2, {8});
+    TCoverageSegment first = Sample(10, -20, 0, -20, 0b11);
+    first.edgeOffsets = {0, 10};
+    first.values[8] = 4.0f;
+    TCoverageSegment second = Sample(0, 0, -6, 0, 0b1);
+    second.edgeOffsets = {0, 6};
+    second.values[1] = 1.5f;
+    second.gpsQuality = -1.0f;
+    ASSERT_TRUE(writer.Append({first}, FieldOrigin, true));
+    // The path has moved its reference since: the file keeps its own.
+    ASSERT_TRUE(writer.Append({second}, OtherOrigin, true));
+    EXPECT_EQ(writer.GetReference().longitude, FieldOrigin.longitude);
+
+    TCoverageFile reader(Job(), 11, 0, 2, {8});
+    std::vector<TCoverageSegment> back;
+    reader.ReadAll(true, OtherOrigin, back);
+    ASSERT_EQ(back.size(), 2u);
+    const TWorldPoint firstStart = GeoToLocal(LocalToGeo(first.Start(), FieldOrigin), OtherOrigin);
+    EXPECT_NEAR(back[0].Start().x, firstStart.x, 1e-3);
+    EXPECT_NEAR(back[0].Start().y, firstStart.y, 1e-3);
+    EXPECT_NEAR(back[1].Start().x, 0.0f, 1e-3);
+    EXPECT_NEAR(back[1].End().x, -6.0f, 1e-3);
+    EXPECT_NEAR(back[1].End().y, 0.0f, 1e-3);
+    EXPECT_EQ(back[0].edgeOffsets, first.edgeOffsets);
+    EXPECT_EQ(back[1].edgeOffsets, second.edgeOffsets);
+    EXPECT_EQ(back[0].values[8], 4.0f);
+    // The second record's further entry carries index 1.
+    EXPECT_EQ(back[1].values[8], 0.0f);
+    EXPECT_EQ(back[1].values[1], 1.5f);
+    EXPECT_FLOAT_EQ(back[1].gpsQuality, -1.0f);
+
+    // Records appended after reading continue the indexes.
+    second.values[8] = 7.0f;
+    ASSERT_TRUE(reader.Append({second}, OtherOrigin, true));
+    back.clear();
+    reader.ReadAll(false, FieldOrigin, back);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2].values[8], 7.0f);
+}
+
+TEST_F(TCoverageFileTest, LegacySharedFileIsSplitPerBoom)
+{
+    const QByteArray shared =
+        Bytes().Header(FieldOrigin).Record(0, 0, 1, 0, 1, {1, 2}).Record(0, 1, 1, 1, 3, {3, 4}).data;
+    const QString maskFile = Side(Job(), TSystemSettings::BoomMaskExtension);
+    ASSERT_TRUE(WriteFile(Job(), shared));
+    const QString boom2 = TCoverageFile::BoomFileName(Job(), 2);
+
+    TCoverageFile(Job(), 9, 2, 2, {}).SplitLegacyFile(Job(), 3);
+    EXPECT_FALSE(QFile::exists(boom2)) << "no mask file: not a legacy job";
+
+    ASSERT_TRUE(WriteFile(maskFile, Bytes().U(1).U(2).U(3).U(4).U(5).U(6).data));
+    TCoverageFile(Job(), 9, 0, 2, {}).SplitLegacyFile(Job(), 3);
+    EXPECT_EQ(ReadFile(Job()), shared);
+    TCoverageFile(Job(), 9, 2, 2, {}).SplitLegacyFile(Job(), 3);
+    EXPECT_EQ(ReadFile(boom2), shared);
+
+    ASSERT_TRUE(WriteFile(boom2, QByteArray("own")));
+    TCoverageFile(Job(), 9, 2, 2, {}).SplitLegacyFile(Job(), 3);
+    EXPECT_EQ(ReadFile(boom2), QByteArray("own"));
+}
+
+TEST_F(TCoverageFileTest, DeleteFilesRemovesMainAndSideFiles)
+{
+    TCoverageFile file(Job(), 11, 0, 1, {8});
+    ASSERT_TRUE(file.Append({Sample(0, 0, 1, 0)}, FieldOrigin, false));
+    EXPECT_EQ(FilesOnDisk().size(), 4);
+    file.DeleteFiles();
+    EXPECT_TRUE(FilesOnDisk().isEmpty());
+}
+
+namespace {
+
+// Lets the process write files no longer than limit bytes while it lives; a write
+// beyond fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_Saved;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_SavedHandler);
+    }
+
+private:
+    rlimit m_Saved {};
+    void (*m_SavedHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(TCoverageFileTest, FailedBatchLeavesEveryFileAsBefore)
+{
+    TCoverageFile file(Job(), 11, 0, 1, {8});
+    TCoverageSegment segment = Sample(0, 0, 4, 0, 1);
+    segment.edgeOffsets = {0, 4};
+    ASSERT_TRUE(file.Append({segment}, FieldOrigin, false));
+    const QStringList names = {Job(), Side(Job(), TSystemSettings::GPSQualityExtension),
+                               Side(Job(), QStringLiteral(".wl")),
+                               Side(Job(), TSystemSettings::DownForceRateExtension)};
+    std::vector<QByteArray> before;
+    for (const QString &name : names)
+        before.push_back(ReadFile(name));
+
+    std::vector<TCoverageSegment> batch;
+    for (int i = 1; i <= 3; ++i) {
+        batch.push_back(Sample(0, float(i), 4, float(i), 1));
+        batch.back().edgeOffsets = {0, 4};
+        batch.back().gpsQuality = float(i);
+    }
+    {
+        // Room for one more main record and a half; the side files stay well below.
+        const FileSizeLimit limit(rlim_t(before[0].size() + 36));
+        EXPECT_FALSE(file.Append(batch, FieldOrigin, false));
+    }
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFile(names[i]), before[std::size_t(i)]) << names[i].toStdString();
+
+    ASSERT_TRUE(file.Append(batch, FieldOrigin, true));
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 4u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(back[std::size_t(i)], batch[std::size_t(i - 1)]);
+        EXPECT_FLOAT_EQ(back[std::size_t(i)].gpsQuality, float(i));
+    }
+}
+
+TEST_F(TCoverageFileTest, FailedFirstBatchLeavesNoMainFile)
+{
+    TCoverageFile file(Job(), 11, 0, 1, {});
+    {
+        const FileSizeLimit limit(rlim_t(TCoverageFile::HeaderSize + 10));
+        EXPECT_FALSE(file.Append({Sample(0, 0, 4, 0, 1)}, FieldOrigin, true));
+    }
+    EXPECT_TRUE(FilesOnDisk().isEmpty());
+    ASSERT_TRUE(file.Append({Sample(0, 0, 4, 0, 1)}, FieldOrigin, true));
+    EXPECT_EQ(ReadBack(file).size(), 1u);
+}
+
+TEST_F(TCoverageFileTest, ReadersSeeWholeBatchesWhileAWriterAppends)
+{
+    TCoverageFile file(Job(), 11, 0, 1, {8});
+    ASSERT_TRUE(file.Append({}, FieldOrigin, false));
+    const std::vector<TCoverageSegment> batch(10, Sample(0, 0, 4, 0, 1));
+    std::atomic<bool> writing {true};
+    std::thread writer([&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(file.Append(batch, FieldOrigin, i % 2 == 0));
+        writing = false;
+    });
+    std::size_t last = 0;
+    while (writing) {
+        const std::size_t count = ReadBack(file).size();
+        EXPECT_EQ(count % batch.size(), 0u);
+        EXPECT_GE(count, last);
+        last = count;
+    }
+    writer.join();
+    EXPECT_EQ(ReadBack(file).size(), 500u);
+}
