@@ -90,7 +90,7 @@ TEST_F(TPathTest, NothingIsRecordedWithoutAJob)
 TEST_F(TPathTest, StraightDriveKeepsOneSamplePerBoomWidth)
 {
     std::vector<float> kept;
-    QObject::connect(&path, &TPath::CoverageAdded, [&] { kept.push_back(path.pending.empty() ? -1.0f : path.pending.back().Midpoint().x); });
+    QObject::connect(&path, &TPath::CoverageAdded, [&] { kept.push_back(path.pending.back().Midpoint().x); });
     for (int x = 0; x <= 30; ++x)
         Tick(float(x));
     // The first move sets the direction of travel; from there on one sample each time
@@ -210,7 +210,8 @@ TEST(TSegmentFilterTest, ValueChanged)
         {100.0f, 105.1f, true}, {100.0f, 94.0f, true},  {-1.0f, -2.0f, false}, {0.0f, 0.000009f, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TSegmentFilter::ValueChanged(c.oldValue, c.newValue), c.changed) << c.oldValue << " -> " << c.newValue;
+        EXPECT_EQ(TSegmentFilter::ValueChanged(c.oldValue, c.newValue), c.changed)
+            << c.oldValue << " -> " << c.newValue;
 }
 
 TEST(TSegmentFilterTest, KeepsWhatShowsSomethingNew)
