@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QReadLocker>
 #include <QThread>
+#include <QWriteLocker>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace PathTest;
 
@@ -86,7 +90,7 @@ TEST_F(TPathTest, NothingIsRecordedWithoutAJob)
 TEST_F(TPathTest, StraightDriveKeepsOneSamplePerBoomWidth)
 {
     std::vector<float> kept;
-    QObject::connect(&path, &TPath::CoverageAdded, [&] { kept.push_back(path.pending.empty() ? -1.0f : path.pending.back().Midpoint().x); });
+    QObject::connect(&path, &TPath::CoverageAdded, [&] { kept.push_back(path.pending.back().Midpoint().x); });
     for (int x = 0; x <= 30; ++x)
         Tick(float(x));
     // The first move sets the direction of travel; from there on one sample each time
@@ -140,16 +144,18 @@ TEST_F(TPathTest, FlushWithNothingPendingAnswersFalse)
 }
 
 // Ticks 200 ms apart by the console clock, so every tick advances the delay line by
-// exactly two quanta.
+// exactly two quanta, as long as the test is not held up for half a quantum.
 class TDelayLineTest : public TPathTest
 {
 protected:
-    void TimedTick(float x, float delay)
+    // False when the tick came late enough to count as three quanta.
+    bool TimedTick(float x, float delay)
     {
-        const qint64 due = path.lastUpdateTime + 200;
-        while (TLocalTime::getCurrentTime() < due)
+        const qint64 previous = path.lastUpdateTime;
+        while (TLocalTime::getCurrentTime() < previous + 200)
             QThread::usleep(200);
         Tick(x, 0.25f, delay);
+        return previous == 0 || path.lastUpdateTime - previous < 250;
     }
 };
 
@@ -163,20 +169,31 @@ TEST_F(TDelayLineTest, FirstUpdateSetsUpTheLineEvenWithoutDelay)
 
 TEST_F(TDelayLineTest, OutputLagsByTheDelayAndRestartsWhenItChanges)
 {
-    // 0.4 s at 0.2 s a tick: two ticks behind once the line has filled.
     std::vector<float> output;
-    for (int tick = 0; tick < 6; ++tick) {
-        TimedTick(13.0f * tick, 0.4f);
-        output.push_back(path.filter.lastInput.Midpoint().x);
+    std::vector<bool> degenerate;
+    // A run held up by a busy machine is driven again on a fresh job.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        path.Close();
+        path.delayMs = -1;
+        path.lastUpdateTime = 0;
+        OpenJob(env.FilePath(QStringLiteral("job/field%1.cov").arg(attempt)));
+        output.clear();
+        degenerate.clear();
+        bool steady = true;
+        // 0.4 s at 0.2 s a tick: two ticks behind once the line has filled.
+        for (int tick = 0; tick < 6; ++tick) {
+            steady = TimedTick(13.0f * tick, 0.4f) && steady;
+            output.push_back(path.filter.lastInput.Midpoint().x);
+        }
+        // A longer delay empties the line: the empty sample until 0.6 s have passed.
+        for (int tick = 6; tick < 10; ++tick) {
+            steady = TimedTick(13.0f * tick, 0.6f) && steady;
+            degenerate.push_back(path.filter.lastInput.IsDegenerate());
+        }
+        if (steady)
+            break;
     }
     EXPECT_EQ(output, (std::vector<float> {0.0f, 0.0f, 0.0f, 13.0f, 26.0f, 39.0f}));
-
-    // A longer delay empties the line: the empty sample until 0.6 s have passed.
-    std::vector<bool> degenerate;
-    for (int tick = 6; tick < 10; ++tick) {
-        TimedTick(13.0f * tick, 0.6f);
-        degenerate.push_back(path.filter.lastInput.IsDegenerate());
-    }
     EXPECT_EQ(degenerate, (std::vector<bool> {true, true, true, false}));
     EXPECT_EQ(path.filter.lastInput.Midpoint(), TWorldPoint(78.0f, 0.0f));
 }
@@ -193,7 +210,8 @@ TEST(TSegmentFilterTest, ValueChanged)
         {100.0f, 105.1f, true}, {100.0f, 94.0f, true},  {-1.0f, -2.0f, false}, {0.0f, 0.000009f, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TSegmentFilter::ValueChanged(c.oldValue, c.newValue), c.changed) << c.oldValue << " -> " << c.newValue;
+        EXPECT_EQ(TSegmentFilter::ValueChanged(c.oldValue, c.newValue), c.changed)
+            << c.oldValue << " -> " << c.newValue;
 }
 
 TEST(TSegmentFilterTest, KeepsWhatShowsSomethingNew)
@@ -290,6 +308,32 @@ TEST_F(TPathTest, LoadingReportsProgressAndStoresTheMissingSwitchOff)
     EXPECT_EQ(stored.back().sectionMask, 0b1111u);
 }
 
+TEST_F(TPathTest, LoadedTrackFeedsTheGuidelock)
+{
+    path.Close();
+    {
+        TCoverageFile writer(fileName, 11, 0, 0, {});
+        std::vector<TCoverageSegment> samples;
+        for (float x : {0.0f, 20.0f, 40.0f})
+            samples.push_back(BoomLine(TWorldPoint(x, 0.0f), 12.0f, East, {0.0f, 12.0f}));
+        samples.back().edgeOffsets.clear();
+        ASSERT_TRUE(writer.Append(samples, Origin, true));
+    }
+    TGuidelock guide;
+    bool hadCoverage = false;
+    ASSERT_TRUE(path.Open(fileName, Implement, Vehicle, Origin, 11, hadCoverage, &guide));
+
+    // The midpoints of the samples, long steps filled every 5 m; the last sample has its
+    // sections off and ends the piece.
+    // Opening reset the guide-lock: the track is its first piece.
+    std::vector<float> xs;
+    for (const TWorldPoint &point : guide.GetPiecePoints(0))
+        xs.push_back(point.x);
+    EXPECT_EQ(xs, (std::vector<float> {0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f, 30.0f, 35.0f, 40.0f}));
+    EXPECT_TRUE(path.guidelockRestart);
+    EXPECT_TRUE(path.pending.empty());
+}
+
 TEST_F(TPathTest, ReopenedJobRedrawsTheRecordedCoverage)
 {
     for (int i = 0; i < 10; ++i)
@@ -345,6 +389,38 @@ TEST_F(TPathTest, DeletedCoverageStartsNewFilesWithTheNextSample)
     // A new file is written in the current format: with the edge-offset file.
     EXPECT_TRUE(QFileInfo::exists(TCoverageFile::WithoutExtension(fileName, TSystemSettings::CoverageExtension)
                                   + TCoverageFile::EdgeOffsetExtension));
+}
+
+TEST_F(TPathTest, ReadersDrawLiveCoverageWhileTheWriterRecords)
+{
+    std::atomic<bool> done {false};
+    std::atomic<int> draws {0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!done) {
+                QReadLocker locker(&path.lock);
+                TQuadBuffer buffer(2);
+                path.AddLiveCoverage(&buffer, 0, path.boomSample.Midpoint(), East);
+                // The live piece never reaches beyond the recorded track.
+                EXPECT_LE(buffer.m_Area + path.GetCoveredArea(), 12.0 * 13.0 * 200 + 1.0);
+                ++draws;
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        QWriteLocker locker(&path.lock);
+        Tick(13.0f * i);
+    }
+    TestSupport::WaitUntil([&] { return draws > 100; }, 5000);
+    done = true;
+    for (std::thread &reader : readers)
+        reader.join();
+
+    QReadLocker locker(&path.lock);
+    TQuadBuffer uncommitted(2);
+    path.AddCoverageQuad(&uncommitted, 0, false);
+    EXPECT_NEAR(path.GetCoveredArea() + uncommitted.m_Area, 12.0 * 13.0 * 199, 1e-1);
 }
 
 TEST(TPathFilesTest, CoverageFileSizesTellWhatAJobHolds)
