@@ -15,12 +15,18 @@ public:
     static const QString FactoryImplementsFolder;
     static const QString FactoryImplementsPartBFolder;
     static const QString FactoryProductsFolder;
+    // Folders of a field's folder.
+    static const QString BoundariesFolder;
+    static const QString ZonesFolder;
 
     // File-name extensions, dot included.
     static const QString CurveExtension; // a recorded curve's data file
     static const QString IniExtension;   // settings files in Qt's INI format
     static const QString PbzExtension;
     static const QString CSVExtension;
+    static const QString ShpExtension; // ESRI shapefile: main file, attribute table, index
+    static const QString DbfExtension;
+    static const QString ShxExtension;
     // Coverage: the per-boom main file and its side files, and the legacy mask file.
     static const QString CoverageExtension;
     static const QString GPSQualityExtension;

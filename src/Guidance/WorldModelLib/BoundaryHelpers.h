@@ -1,0 +1,48 @@
+#ifndef BOUNDARYHELPERS_H
+#define BOUNDARYHELPERS_H
+
+#include "TFieldBoundarySet.h"
+#include "TGeographicPoint.h"
+#include "TWorldPoint.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// A field's boundaries as files: ESRI polygon shapefiles in geographic coordinates with
+// an attribute table of "Type", "Name", "Headland" and "Treatment", and the older
+// binary boundary files ("bdy") and zone shapefiles of a field's folders. Local points
+// are metres east (x) and south (y) of the reference point. The functions keep no state.
+namespace BoundaryHelpers {
+
+// Writes every boundary of set as one polygon record. The three files are first written
+// under temporary names beside path and only then copied over the final ones; true only
+// when every file was written and copied. The temporary files are always removed.
+bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
+
+// The boundaries of a shapefile with their attributes from its table, in the plane of
+// reference. Attributes missing from the table load as an empty type and name, headland
+// true and treatment 0; rings of fewer than three points are dropped. A file that cannot
+// be opened gives an empty set.
+TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);
+
+// The outer rings (positive area) of any polygon or polyline shapefile in the plane of
+// reference; holes are left out. recordIndexes, when given, receives each ring's record.
+std::vector<std::vector<TWorldPoint>> ReadShapeFileRings(const QString &path, const TGeographicPoint &reference,
+                                                         std::vector<int> *recordIndexes);
+
+// Fills set from the field folder: the first shapefile found in its boundaries folder,
+// or when there is none, its legacy boundary files and the outer rings of its zone
+// shapefiles as excluded regions.
+void LoadBoundariesFromShapeFiles(TFieldBoundarySet &set, const QString &fieldFolder,
+                                  const TGeographicPoint &reference);
+
+// Appends entry when it is a file, or every file below it, at any depth, when it is a
+// folder; hidden entries are passed over.
+void CollectFiles(const QFileInfo &entry, QList<QFileInfo> &files);
+
+} // namespace BoundaryHelpers
+
+#endif

@@ -1,0 +1,177 @@
+#include "EsriDbfFile.h"
+
+#include "EsriDbfCharacterField.h"
+#include "EsriDbfIntegerField.h"
+#include "EsriDbfTextField.h"
+#include "ShapelibScratchFolder.h"
+
+#include <QFile>
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A field's bytes without the padding of spaces or zero bytes after its value.
+QByteArray Unpadded(const char *bytes, int size)
+{
+    while (size > 0 && (bytes[size - 1] == ' ' || bytes[size - 1] == '\0'))
+        --size;
+    return QByteArray(bytes, size);
+}
+
+// Only texts keep their leading spaces: numbers are aligned right with spaces.
+std::unique_ptr<EsriDbfField> MakeField(char type, const QByteArray &text)
+{
+    switch (type) {
+    case 'C':
+        return std::make_unique<EsriDbfCharacterField>(text);
+    case 'I':
+        return std::make_unique<EsriDbfIntegerField>(text.trimmed().toInt());
+    default:
+        return std::make_unique<EsriDbfTextField>(type, text.trimmed());
+    }
+}
+
+bool IsNumericType(char type)
+{
+    return type == 'I' || type == 'N' || type == 'F';
+}
+
+} // namespace
+
+tagEsriDbfFieldDescriptor tagEsriDbfFieldDescriptor::Make(const char *name, char type, int length,
+                                                          int decimalCount)
+{
+    tagEsriDbfFieldDescriptor descriptor;
+    std::strncpy(descriptor.name, name, sizeof(descriptor.name) - 1);
+    descriptor.type = type;
+    descriptor.length = static_cast<std::uint8_t>(length);
+    descriptor.decimalCount = static_cast<std::uint8_t>(decimalCount);
+    return descriptor;
+}
+
+bool EsriDbfFile::Open(const QString &path)
+{
+    Clear();
+    const DBFHandle table = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    if (!table)
+        return false;
+
+    const int fieldCount = DBFGetFieldCount(table);
+    for (int f = 0; f < fieldCount; ++f) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(table, f, name, &width, &decimals);
+        m_Descriptors.push_back(tagEsriDbfFieldDescriptor::Make(name, DBFGetNativeFieldType(table, f), width,
+                                                                decimals));
+    }
+
+    const int recordCount = DBFGetRecordCount(table);
+    bool complete = true;
+    for (int r = 0; r < recordCount; ++r) {
+        // The raw row keeps leading spaces of texts, which the library's readers trim.
+        const char *row = DBFReadTuple(table, r);
+        if (!row) {
+            complete = false;
+            break;
+        }
+        EsriDbfRecord record;
+        for (int f = 0; f < fieldCount; ++f) {
+            const QByteArray text = Unpadded(row + table->panFieldOffset[f], table->panFieldSize[f]);
+            record.AddField(*MakeField(m_Descriptors[f].type, text));
+        }
+        m_Records.push_back(std::move(record));
+    }
+    m_Day = table->nUpdateDay;
+    m_Month = table->nUpdateMonth;
+    m_Year = 1900 + table->nUpdateYearSince1900;
+    DBFClose(table);
+
+    if (!complete)
+        Clear();
+    return complete;
+}
+
+void EsriDbfFile::Clear()
+{
+    m_Descriptors.clear();
+    m_Records.clear();
+}
+
+const tagEsriDbfFieldDescriptor *EsriDbfFile::GetFieldDescriptor(int index) const
+{
+    if (index < 0 || index >= GetNumberOfFieldDescriptors())
+        return nullptr;
+    return &m_Descriptors[index];
+}
+
+int EsriDbfFile::GetFieldIndex(const char *name) const
+{
+    for (int i = 0; i < GetNumberOfFieldDescriptors(); ++i) {
+        if (std::strncmp(m_Descriptors[i].name, name, sizeof(m_Descriptors[i].name)) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const EsriDbfRecord *EsriDbfFile::GetRecord(int index) const
+{
+    if (index < 0 || index >= GetNumberOfRecords())
+        return nullptr;
+    return &m_Records[index];
+}
+
+void EsriDbfFile::AddFieldDescriptor(const tagEsriDbfFieldDescriptor &descriptor)
+{
+    m_Descriptors.push_back(descriptor);
+}
+
+void EsriDbfFile::SetDate(int day, int month, int year)
+{
+    m_Day = day;
+    m_Month = month;
+    m_Year = year;
+}
+
+bool EsriDbfFile::Write(const QString &path) const
+{
+    const ShapelibScratchFolder scratch(path);
+    if (!scratch.IsValid())
+        return false;
+    const DBFHandle table = DBFCreate(scratch.Layer().constData());
+    if (!table)
+        return false;
+
+    bool written = true;
+    for (const tagEsriDbfFieldDescriptor &descriptor : m_Descriptors) {
+        char name[sizeof(descriptor.name) + 1] = {};
+        std::memcpy(name, descriptor.name, sizeof(descriptor.name));
+        written = written && DBFAddNativeFieldType(table, name, descriptor.type, descriptor.length,
+                                                   descriptor.decimalCount) >= 0;
+    }
+    DBFSetLastModifiedDate(table, std::clamp(m_Year - 1900, 0, 255), m_Month, m_Day);
+
+    for (int r = 0; written && r < GetNumberOfRecords(); ++r) {
+        const EsriDbfRecord &record = m_Records[r];
+        for (int f = 0; written && f < GetNumberOfFieldDescriptors(); ++f) {
+            const EsriDbfField *field = record.GetField(f);
+            if (!field) {
+                written = DBFWriteNULLAttribute(table, r, f);
+                continue;
+            }
+            const tagEsriDbfFieldDescriptor &descriptor = m_Descriptors[f];
+            QByteArray text = field->GetText();
+            if (IsNumericType(descriptor.type))
+                text = text.rightJustified(descriptor.length, ' ');
+            // The library would cut a long value silently: a value lost is a failed write.
+            written = text.size() <= descriptor.length &&
+                      DBFWriteAttributeDirectly(table, r, f, text.data());
+        }
+    }
+    DBFClose(table);
+    return written && scratch.MoveTo(".dbf", path);
+}

@@ -1,0 +1,62 @@
+#ifndef ESRIDBFFILE_H
+#define ESRIDBFFILE_H
+
+#include "EsriDbfRecord.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The layout of a dBase field descriptor: the zero-terminated name, the type letter, the
+// length and the decimal count; the other bytes are 0.
+struct tagEsriDbfFieldDescriptor
+{
+    char name[11] = {};
+    char type = 'C';
+    std::uint8_t address[4] = {};
+    std::uint8_t length = 0;
+    std::uint8_t decimalCount = 0;
+    std::uint8_t reserved[14] = {};
+
+    // name is cut to the 10 characters a table stores.
+    static tagEsriDbfFieldDescriptor Make(const char *name, char type, int length, int decimalCount);
+};
+
+// A dBase attribute table held in memory: field descriptors, rows and the date of its
+// header. Character fields are 8-bit text padded with spaces; integer fields ('I') are
+// decimal digits, aligned right.
+class EsriDbfFile
+{
+public:
+    // Reads the whole table; on failure the table is empty and the answer false.
+    bool Open(const QString &path);
+    void Clear();
+
+    int GetNumberOfRecords() const { return static_cast<int>(m_Records.size()); }
+    int GetNumberOfFieldDescriptors() const { return static_cast<int>(m_Descriptors.size()); }
+    // Null when index lies outside the descriptors.
+    const tagEsriDbfFieldDescriptor *GetFieldDescriptor(int index) const;
+    // The index of the field whose name is exactly name (case counts); -1 when none is.
+    int GetFieldIndex(const char *name) const;
+    // Null when index lies outside the rows.
+    const EsriDbfRecord *GetRecord(int index) const;
+
+    void AddFieldDescriptor(const tagEsriDbfFieldDescriptor &descriptor);
+    void AddRecord(const EsriDbfRecord &record) { m_Records.push_back(record); }
+    // The date written into the header: day 1-31, month 1-12, year 1900-2155.
+    void SetDate(int day, int month, int year);
+
+    // Writes the table to path. False when the file cannot be written or a value does
+    // not fit its field; path is then left as it was.
+    bool Write(const QString &path) const;
+
+private:
+    std::vector<tagEsriDbfFieldDescriptor> m_Descriptors;
+    std::vector<EsriDbfRecord> m_Records;
+    int m_Day = 1;
+    int m_Month = 1;
+    int m_Year = 1995;
+};
+
+#endif

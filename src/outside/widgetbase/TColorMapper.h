@@ -1,0 +1,58 @@
+#ifndef TCOLORMAPPER_H
+#define TCOLORMAPPER_H
+
+#include <QColor>
+
+#include <vector>
+
+// One value range of a colour scale and its colour.
+struct TColorMapping
+{
+    double lowerBound = 0.0;
+    double upperBound = 0.0;
+    QColor color;
+
+    bool operator==(const TColorMapping &other) const
+    {
+        return lowerBound == other.lowerBound && upperBound == other.upperBound && color == other.color;
+    }
+};
+
+// A colour scale: value ranges in ascending order with their colours, a colour for
+// values below the ranges and one for values above them. A value type.
+class TColorMapper
+{
+public:
+    explicit TColorMapper(double value);
+
+    void SetLowColor(const QColor &color) { m_LowColor = color; }
+    void SetHighColor(const QColor &color) { m_HighColor = color; }
+    QColor GetLowColor() const { return m_LowColor; }
+    QColor GetHighColor() const { return m_HighColor; }
+
+    void SetColorAttribute(double attribute) { m_ColorAttribute = attribute; }
+    double GetColorAttribute() const { return m_ColorAttribute; }
+
+    // The index of the colour scheme that coloured the ranges.
+    unsigned GetInterpolatorIndex() const { return m_InterpolatorIndex; }
+    void SetAllMappings(const std::vector<TColorMapping> &mappings, unsigned interpolatorIndex);
+    std::vector<TColorMapping> GetMappings() const { return m_Mappings; }
+    int GetNumMappings() const { return int(m_Mappings.size()); }
+
+    // The ends of the scale; 0 without ranges.
+    double GetLowestValue() const;
+    double GetHighestValue() const;
+
+    bool operator==(const TColorMapper &other) const;
+    bool operator!=(const TColorMapper &other) const { return !(*this == other); }
+
+private:
+    QColor m_LowColor;
+    QColor m_HighColor;
+    unsigned m_InterpolatorIndex = 0;
+    std::vector<TColorMapping> m_Mappings;
+    double m_ColorAttribute = 0.0;
+    double m_Value;
+};
+
+#endif

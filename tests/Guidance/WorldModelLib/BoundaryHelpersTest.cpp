@@ -1,0 +1,387 @@
+#include "BoundaryHelpers.h"
+#include "BoundaryTestSupport.h"
+#include "LocalPlaneConversion.h"
+#include "TGPSInfoProxy.h"
+#include "TLocalTime.h"
+#include "TSystemSettings.h"
+#include "TestSupport.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BoundaryTestSupport::ExpectRingNear;
+using BoundaryTestSupport::ExpectSameRing;
+using BoundaryTestSupport::Rectangle;
+using BoundaryTestSupport::Reversed;
+using BoundaryTestSupport::Ring;
+using BoundaryTestSupport::WriteShapefile;
+
+const TGeographicPoint Reference(52.0, 5.0, 40.0);
+// A name of 8-bit characters beyond ASCII.
+const QString Accented = QString::fromLatin1("North \xe9" "ast");
+
+TFieldBoundaryAttributes Attributes(const QString &category, const QString &name, bool headland, int regionType)
+{
+    TFieldBoundaryAttributes attributes;
+    attributes.m_Category = category;
+    attributes.m_Name = name;
+    attributes.m_ExclusionHeadland = headland;
+    attributes.m_RegionType = regionType;
+    return attributes;
+}
+
+
+
+QStringList Names(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Reads a table straight through shapelib: one list of cell texts per row.
+struct TTable
+{
+    QStringList fields;
+    QByteArray types;
+    std::vector<int> widths;
+    std::vector<QStringList> rows;
+};
+
+TTable ReadTable(const QString &path)
+{
+    TTable table;
+    DBFHandle handle = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    if (!handle)
+        return table;
+    for (int f = 0; f < DBFGetFieldCount(handle); ++f) {
+        char name[12];
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(handle, f, name, &width, &decimals);
+        table.fields << QString::fromLatin1(name);
+        table.types += DBFGetNativeFieldType(handle, f);
+        table.widths.push_back(width);
+    }
+    for (int r = 0; r < DBFGetRecordCount(handle); ++r) {
+        QStringList row;
+        for (int f = 0; f < DBFGetFieldCount(handle); ++f)
+            row << QString::fromLatin1(DBFReadStringAttribute(handle, r, f));
+        table.rows.push_back(row);
+    }
+    DBFClose(handle);
+    return table;
+}
+
+class BoundaryHelpersTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name) const { return m_Folder.filePath(name); }
+
+    // A ring around the vehicle, so that shapefiles of it are near enough to be read.
+    Ring Near(float x, float y, float width, float height) const
+    {
+        return Rectangle(m_Vehicle.x + x, m_Vehicle.y + y, width, height);
+    }
+
+    TFieldBoundarySet TwoBoundaries() const
+    {
+        TFieldBoundarySet set;
+        set.SetReferencePoint(Reference);
+        set.AddBoundaryFromRing(Near(0, 0, 100, 50), Attributes("Wheat", Accented, true, RegionTypeWork));
+        set.AddBoundaryFromRing(Near(10, 10, 20, 20), Attributes("Pond", "", false, RegionTypeCategorized));
+        return set;
+    }
+
+    QTemporaryDir m_Folder;
+    const TWorldPoint m_Vehicle = TGPSInfoProxy().GetPosition();
+};
+
+TEST_F(BoundaryHelpersTest, EmptySetWritesAFileWithoutRecordsAndTheFourColumns)
+{
+    TFieldBoundarySet empty;
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(empty, Path("new/sub/field.shp")));
+    EXPECT_EQ(Names(Path("new/sub")), QStringList({"field.dbf", "field.shp", "field.shx"}));
+
+    SHPHandle handle = SHPOpen(QFile::encodeName(Path("new/sub/field.shp")).constData(), "rb");
+    ASSERT_NE(handle, nullptr);
+    int count = -1;
+    int type = 0;
+    SHPGetInfo(handle, &count, &type, nullptr, nullptr);
+    SHPClose(handle);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(type, SHPT_POLYGON);
+
+    const TTable table = ReadTable(Path("new/sub/field.dbf"));
+    EXPECT_EQ(table.fields, QStringList({"Type", "Name", "Headland", "Treatment"}));
+    EXPECT_EQ(table.types, QByteArray("CCII"));
+    EXPECT_EQ(table.widths, std::vector<int>({128, 128, 4, 4}));
+    EXPECT_TRUE(table.rows.empty());
+}
+
+TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
+{
+    // A console clock set back to another day dates the table.
+    const int savedOffset = TLocalTime::GetOffset();
+    TLocalTime::SetOffset(savedOffset - 3 * 86400);
+    const TFieldBoundarySet set = TwoBoundaries();
+    const bool saved = BoundaryHelpers::SaveBoundaryToShapeFile(set, Path("field.2.shp"));
+    const QDate today = TLocalTime::currentDate();
+    TLocalTime::SetOffset(savedOffset);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.2.dbf", "field.2.shp", "field.2.shx"}));
+
+    // Records in the set's order, x = longitude and y = latitude, the stored point order.
+    const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
+    SHPHandle handle = SHPOpen(QFile::encodeName(Path("field.2.shp")).constData(), "rb");
+    ASSERT_NE(handle, nullptr);
+    int count = 0;
+    SHPGetInfo(handle, &count, nullptr, nullptr, nullptr);
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < count; ++i) {
+        SHPObject *object = SHPReadObject(handle, i);
+        EXPECT_EQ(object->nParts, 1);
+        const std::vector<TGeographicPoint> &points = boundaries[i].m_GeographicPoints;
+        ASSERT_EQ(object->nVertices, static_cast<int>(points.size()));
+        for (int k = 0; k < object->nVertices; ++k) {
+            EXPECT_DOUBLE_EQ(object->padfX[k], points[k].longitude);
+            EXPECT_DOUBLE_EQ(object->padfY[k], points[k].latitude);
+        }
+        SHPDestroyObject(object);
+    }
+    SHPClose(handle);
+
+    const TTable table = ReadTable(Path("field.2.dbf"));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0], QStringList({"Wheat", Accented, "1", "0"}));
+    EXPECT_EQ(table.rows[1], QStringList({"Pond", "", "0", "3"}));
+    QFile bytes(Path("field.2.dbf"));
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray header = bytes.read(4);
+    EXPECT_EQ(header[1] + 1900, today.year());
+    EXPECT_EQ(header[2], today.month());
+    EXPECT_EQ(header[3], today.day());
+
+    const std::vector<TFieldBoundary> loaded =
+        BoundaryHelpers::LoadBoundaryShapeFile(Path("field.2.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 2u);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_Category, boundaries[i].m_Category);
+        EXPECT_EQ(loaded[i].m_Name, boundaries[i].m_Name);
+        EXPECT_EQ(loaded[i].m_ExclusionHeadland, boundaries[i].m_ExclusionHeadland);
+        EXPECT_EQ(loaded[i].m_RegionType, boundaries[i].m_RegionType);
+        ExpectRingNear(loaded[i].m_LocalRing, boundaries[i].m_LocalRing);
+        EXPECT_NEAR(loaded[i].m_Area, boundaries[i].m_Area, 1.0f);
+    }
+}
+
+TEST_F(BoundaryHelpersTest, LongTextsAreCutToTheColumnWidth)
+{
+    const QString name = QString(100, QLatin1Char('n')) + QString(100, QLatin1Char('m'));
+    TFieldBoundarySet set;
+    set.SetReferencePoint(Reference);
+    set.AddBoundaryFromRing(Near(0, 0, 10, 10), Attributes(QString(129, QLatin1Char('t')), name, true, 0));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Path("long.shp")));
+
+    EXPECT_EQ(ReadTable(Path("long.dbf")).rows.at(0).at(1), name.left(128));
+    const std::vector<TFieldBoundary> loaded =
+        BoundaryHelpers::LoadBoundaryShapeFile(Path("long.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].m_Category, QString(128, QLatin1Char('t')));
+    EXPECT_EQ(loaded[0].m_Name, name.left(128));
+}
+
+TEST_F(BoundaryHelpersTest, FailedSaveAnswersFalseAndRemovesTheTemporaries)
+{
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("field.shp")));
+    const QByteArray oldMain = TestSupport::ReadFile(Path("field.shp"));
+    TFieldBoundarySet one;
+    one.SetReferencePoint(Reference);
+    one.AddBoundaryFromRing(Near(0, 0, 5, 5), Attributes("", "", true, 0));
+
+    // A temporary that cannot be written: the final files stay as they were.
+    ASSERT_TRUE(QDir().mkpath(Path("field_temp.dbf")));
+    EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
+    EXPECT_EQ(TestSupport::ReadFile(Path("field.shp")), oldMain);
+    ASSERT_TRUE(QDir(Path("field_temp.dbf")).removeRecursively());
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.shp", "field.shx"}));
+
+    // A final copy that fails is a failed save, not a lost boundary reported as saved.
+    ASSERT_TRUE(QFile::remove(Path("field.shx")));
+    ASSERT_TRUE(QDir().mkpath(Path("field.shx")));
+    EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.shp", "field.shx"}));
+}
+
+TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
+{
+    const Ring square = Near(0, 0, 10, 10);
+    const Ring line{square[0], square[1]};
+    ASSERT_TRUE(WriteShapefile(Path("plain.shp"), SHPT_POLYGON, {{square}, {line}, {square}}, Reference));
+
+    // No table at all.
+    std::vector<TFieldBoundary> loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("plain.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 2u);
+    for (const TFieldBoundary &boundary : loaded) {
+        EXPECT_TRUE(boundary.m_Category.isEmpty());
+        EXPECT_TRUE(boundary.m_ExclusionHeadland);
+        EXPECT_EQ(boundary.m_RegionType, 0);
+        ExpectSameRing(boundary.m_LocalRing, square);
+    }
+
+    // A table with one row, a wrongly spelt "headland" and a "Treatment" of characters.
+    DBFHandle table = DBFCreate(QFile::encodeName(Path("plain.dbf")).constData());
+    DBFAddNativeFieldType(table, "Name", 'C', 20, 0);
+    DBFAddNativeFieldType(table, "headland", 'I', 4, 0);
+    DBFAddNativeFieldType(table, "Treatment", 'C', 4, 0);
+    DBFWriteStringAttribute(table, 0, 0, "only row");
+    DBFWriteAttributeDirectly(table, 0, 1, const_cast<char *>("0"));
+    DBFWriteStringAttribute(table, 0, 2, "2");
+    DBFClose(table);
+    loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("plain.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].m_Name, QStringLiteral("only row"));
+    EXPECT_TRUE(loaded[0].m_ExclusionHeadland);
+    EXPECT_EQ(loaded[0].m_RegionType, 0);
+    EXPECT_TRUE(loaded[1].m_Name.isEmpty());
+
+    const TFieldBoundarySet none = BoundaryHelpers::LoadBoundaryShapeFile(Path("missing.shp"), Reference);
+    EXPECT_TRUE(none.GetBoundaries().empty());
+}
+
+TEST_F(BoundaryHelpersTest, ShapeFileRingsAreTheOuterRingsWithTheirRecords)
+{
+    const Ring outer = Near(0, 0, 50, 50);
+    const Ring hole = Reversed(Near(10, 10, 10, 10));
+    const Ring other = Near(100, 0, 5, 5);
+    ASSERT_TRUE(WriteShapefile(Path("rings.shp"), SHPT_POLYGON, {{outer, hole}, {}, {other}}, Reference));
+
+    std::vector<int> records{42};
+    const std::vector<Ring> rings = BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, &records);
+    ASSERT_EQ(rings.size(), 2u);
+    ExpectRingNear(rings[0], outer);
+    ExpectRingNear(rings[1], other);
+    EXPECT_EQ(records, std::vector<int>({0, 2}));
+    EXPECT_EQ(BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, nullptr).size(), 2u);
+
+    EXPECT_TRUE(BoundaryHelpers::ReadShapeFileRings(Path("missing.shp"), Reference, &records).empty());
+    EXPECT_TRUE(records.empty());
+}
+
+TEST_F(BoundaryHelpersTest, CollectFilesListsVisibleFilesAtAnyDepth)
+{
+    for (const char *file : {"a.shp", "sub/b.bdy", "sub/deeper/c.txt", ".hidden.shp", "sub/.hid/d.shp"})
+        ASSERT_TRUE(TestSupport::WriteFile(Path(file), "x"));
+    ASSERT_TRUE(QDir().mkpath(Path("empty")));
+
+    QList<QFileInfo> files;
+    BoundaryHelpers::CollectFiles(QFileInfo(m_Folder.path()), files);
+    QStringList found;
+    for (const QFileInfo &file : files)
+        found << QDir(m_Folder.path()).relativeFilePath(file.filePath());
+    found.sort();
+    EXPECT_EQ(found, QStringList({"a.shp", "sub/b.bdy", "sub/deeper/c.txt"}));
+
+    BoundaryHelpers::CollectFiles(QFileInfo(Path("a.shp")), files);
+    EXPECT_EQ(files.size(), 4);
+    BoundaryHelpers::CollectFiles(QFileInfo(Path("missing")), files);
+    EXPECT_EQ(files.size(), 4);
+}
+
+class FieldFolderTest : public BoundaryHelpersTest
+{
+protected:
+    QString Boundaries(const QString &name) const { return Path(TSystemSettings::BoundariesFolder + "/" + name); }
+    QString Zones(const QString &name) const { return Path(TSystemSettings::ZonesFolder + "/" + name); }
+
+    // A legacy boundary file of ring, held in the plane of origin.
+    static QByteArray Legacy(const TGeographicPoint &origin, const Ring &ring)
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << origin.latitude << origin.longitude << origin.height;
+        out.writeRawData(QByteArray(40, '\0').constData(), 40);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        for (const TWorldPoint &point : ring)
+            out << point.x << point.y;
+        return bytes;
+    }
+
+    // The legacy ring and the zone, each given in the reference's own plane.
+    void WriteLegacyAndZone()
+    {
+        const TGeographicPoint origin = LocalToGeo(TWorldPoint(500.0f, 300.0f), Reference);
+        Ring inOriginPlane;
+        for (const TWorldPoint &point : m_LegacyRing)
+            inOriginPlane.push_back(GeoToLocal(LocalToGeo(point, Reference), origin));
+        // A trailing half point is not a point.
+        ASSERT_TRUE(TestSupport::WriteFile(Boundaries("old/field.bdy"), Legacy(origin, inOriginPlane) + "\1\2\3\4"));
+        ASSERT_TRUE(TestSupport::WriteFile(Boundaries("short.bdy"), QByteArray(63, '\0')));
+        ASSERT_TRUE(QDir().mkpath(Path(TSystemSettings::ZonesFolder + "/wet")));
+        ASSERT_TRUE(WriteShapefile(Zones("wet/zone.shp"), SHPT_POLYGON, {{m_Zone, Reversed(Near(12, 12, 2, 2))}},
+                                   Reference));
+    }
+
+    void ExpectLegacyAndZone(const TFieldBoundarySet &set)
+    {
+        const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
+        ASSERT_EQ(boundaries.size(), 2u);
+        EXPECT_FALSE(boundaries[0].m_ExclusionHeadland);
+        EXPECT_EQ(boundaries[0].m_RegionType, RegionTypeWork);
+        ExpectSameRing(boundaries[0].m_LocalRing, m_LegacyRing);
+        EXPECT_FALSE(boundaries[1].m_ExclusionHeadland);
+        EXPECT_EQ(boundaries[1].m_RegionType, RegionTypeExcluded);
+        EXPECT_TRUE(boundaries[1].m_Name.isEmpty());
+        ExpectSameRing(boundaries[1].m_LocalRing, m_Zone);
+    }
+
+    const Ring m_LegacyRing = Near(-50, -40, 200, 120);
+    const Ring m_Zone = Near(10, 10, 8, 8);
+};
+
+TEST_F(FieldFolderTest, ShapefileInTheBoundariesFolderHidesLegacyFilesAndZones)
+{
+    WriteLegacyAndZone();
+    ASSERT_TRUE(QDir().mkpath(Boundaries("nested")));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Boundaries("nested/field.shp")));
+
+    // The set loaded replaces whatever was there, reference point included.
+    TFieldBoundarySet set;
+    set.SetReferencePoint(LocalToGeo(TWorldPoint(1000.0f, 0.0f), Reference));
+    set.AddBoundaryFromRing(Near(0, 0, 3, 3), Attributes("", "stale", false, 0));
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(set, m_Folder.path(), Reference);
+    const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
+    ASSERT_EQ(boundaries.size(), 2u);
+    EXPECT_EQ(boundaries[0].m_Category, QStringLiteral("Wheat"));
+    EXPECT_EQ(boundaries[1].m_Category, QStringLiteral("Pond"));
+    set.AddBoundaryFromRing(Near(0, 0, 3, 3), Attributes("", "", false, 0));
+    ExpectSameRing(set.GetBoundaries()[2].m_LocalRing, Near(0, 0, 3, 3));
+}
+
+TEST_F(FieldFolderTest, OnlyAnExactLowerCaseSuffixCountsAsShapefile)
+{
+    WriteLegacyAndZone();
+    for (const char *name : {"upper.SHP", "field.v2.shp", "field.shp.bak"})
+        ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Boundaries("tmp.shp")) &&
+                    QFile::rename(Boundaries("tmp.shp"), Boundaries(name)));
+
+    TFieldBoundarySet set;
+    set.AddBoundaryFromRing(Near(0, 0, 3, 3), Attributes("", "stale", false, 0));
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(set, m_Folder.path(), Reference);
+    ExpectLegacyAndZone(set);
+}
+
+TEST_F(FieldFolderTest, EmptyFieldFolderGivesAnEmptySet)
+{
+    TFieldBoundarySet set;
+    set.AddBoundaryFromRing(Near(0, 0, 3, 3), Attributes("", "stale", false, 0));
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(set, m_Folder.path(), Reference);
+    EXPECT_TRUE(set.GetBoundaries().empty());
+}
+
+} // namespace
