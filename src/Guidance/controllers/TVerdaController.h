@@ -1,6 +1,7 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@ class TWorldPoint;
 
 #include <atomic>
 
+class TAlarm;
 class TAlarmManager;
 class TAppFeatures;
 class TAppUserLevels;
@@ -73,6 +75,13 @@ public:
     // false without a steering link.
     bool SendPivotToSteering(const TWorldPoint &centre, double radius);
 
+    // Whether the driver's station faces backwards, as the steering link reports it,
+    // debounced: a changed report is adopted after more than 20 further calls, or at
+    // once when the heading (radians) turned by more than a quarter turn since the
+    // previous call. While the report differs from the adopted state the station
+    // direction alarm is raised. False without a steering link. Any thread.
+    bool IsReverseStationReady(float heading);
+
     TConnection *m_receiverConnection = nullptr;
     TGPSAPI *m_gpsAPI = nullptr;
     TGPSCoordinator *m_gpsCoordinator = nullptr;
@@ -86,6 +95,7 @@ public:
     // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
+    TAlarm *m_driverStationDirectionAlarm = nullptr;
     TFeatureManager *m_featureManager = nullptr;
 
 signals:
@@ -98,6 +108,15 @@ private:
 
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
+
+    // Debounce of the reversed-station report, shared by the GPS, information and map
+    // threads.
+    QMutex m_reverseStationMutex;
+    bool m_reverseStationSeen = false;
+    bool m_reverseStation = false;
+    float m_reverseStationHeading = 0.0f;
+    int m_reverseStationCount = 0;
+    bool m_reverseStationAlarmRaised = false;
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -14,3 +14,8 @@ const QStringList &TUnits::GetQuantityNames()
 {
     return quantityNames;
 }
+
+double TUnits::ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond)
+{
+    return metresPerSecond * 3.6;
+}

@@ -15,6 +15,8 @@ public:
     static void InitializeUCI();
 
     static const QStringList &GetQuantityNames();
+
+    static double ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond);
 };
 
 #endif
