@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,14 @@ qint64 MillisecondsOfDay(double time)
     const qint64 minutes = whole / 100 % 100;
     const double seconds = time - double(hours * 10000 + minutes * 100);
     return (hours * 3600 + minutes * 60) * 1000 + std::llround(seconds * 1000.0);
+}
+
+// Truncated toward zero, held within the range of an int: the receiver's numbers may be
+// anything up to fifteen digits long.
+qint32 ToInt(double value)
+{
+    return qint32(std::clamp(value, double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
 }
 
 double RadiansToDegrees(double radians)
@@ -308,7 +317,8 @@ void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
     // Across midnight the day starts again; the receiver sends no date with the time.
     const qint64 time = MillisecondsOfDay(gga.Time);
     if (m_PreviousGGATime >= 0 && time != m_PreviousGGATime)
-        m_GPSData.GGAInterval = qint32((time - m_PreviousGGATime + MillisecondsPerDay) % MillisecondsPerDay);
+        m_GPSData.GGAInterval = qint32(((time - m_PreviousGGATime) % MillisecondsPerDay + MillisecondsPerDay)
+                                       % MillisecondsPerDay);
 
     const TGeographicPoint position(latitude, longitude, height);
     if (m_ReferenceHeld) {
@@ -331,7 +341,7 @@ void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
 
     UpdateAccuracy(float(gga.HDOP));
     m_SatelliteSummary.HDOP = float(gga.HDOP);
-    m_SatelliteSummary.CorrectionAge = qint32(gga.DifferentialAge);
+    m_SatelliteSummary.CorrectionAge = ToInt(gga.DifferentialAge);
     if (gga.SatellitesUsed != m_SatelliteSummary.SatellitesUsed) {
         if (IsLogEnabled(SatelliteCountLog))
             Log(SatelliteCountLog, QString::number(gga.SatellitesUsed),
@@ -411,10 +421,10 @@ void TGPSCoordinator::AppendGlonassSatellites(const TGSVData &satellites)
 
 void TGPSCoordinator::UpdateDateTime(const TZDAData &zda)
 {
-    const int whole = int(zda.Time);
+    const int whole = ToInt(zda.Time);
     if (m_SatelliteSummary.ClockSet || whole == 0 || zda.Year < FirstTrustedYear || zda.Month == 0)
         return;
-    const QTime time(whole / 10000, whole / 100 % 100, whole % 100, int((zda.Time - whole) * 1000.0));
+    const QTime time(whole / 10000, whole / 100 % 100, whole % 100, ToInt((zda.Time - whole) * 1000.0));
     const QDate date(zda.Year, zda.Month, zda.Day);
     // A garbled date must not use up the one setting of the clock.
     if (!time.isValid() || !date.isValid())

@@ -290,6 +290,8 @@ TEST_F(TGPSCoordinatorTest, TheClockIsSetOnceFromTheFirstDateAfter2006)
     EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet);
     Send(ZDA("120000.00", 0, 0, 2008));
     EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet) << "month 0";
+    Send(ZDA("120000.00", 31, 2, 2010) + ZDA("999999999999999", 4, 3, 2010));
+    EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet) << "no such date or time";
 
     Send(ZDA("153000.50", 4, 3, 2007));
     EXPECT_TRUE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet);
