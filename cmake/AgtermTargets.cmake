@@ -109,3 +109,15 @@ function(agterm_benchmark name)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
 endfunction()
+
+# agterm_fuzzer(<name> SOURCES <file>... [LIBS ...]): libFuzzer executable fuzz_<name>,
+# with the address and undefined-behaviour checks. The code it calls is instrumented by
+# the build's own flags (-fsanitize=fuzzer-no-link,...), see scripts/run-tests.
+function(agterm_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -Wall -Wextra)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()

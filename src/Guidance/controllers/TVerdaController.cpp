@@ -9,6 +9,10 @@
 #include "TSteeringAPI.h"
 #include "TUserLogAccessor.h"
 
+#include <QMutexLocker>
+
+#include <cmath>
+
 TVerdaController *VerdaControllerPtr = nullptr;
 
 namespace {
@@ -139,12 +143,6 @@ bool TVerdaController::IsIntegratedSteeringReceiver(bool askReady) const
     return !askReady || (m_steeringAPI != nullptr && m_steeringAPI->IsReceiverReady());
 }
 
-bool TVerdaController::IsReverseStationReady(float)
-{
-    // The link's answer as it stands; no heading-based debounce of it yet.
-    return m_steeringAPI != nullptr && m_steeringAPI->IsReverseStationReady();
-}
-
 int TVerdaController::SendGuidelineToReceiver(QByteArray &)
 {
     // None of the links the console has yet knows a base position.
@@ -155,4 +153,45 @@ bool TVerdaController::SendPivotToSteering(const TWorldPoint &, double)
 {
     // No steering link takes a pivot yet.
     return false;
+}
+
+bool TVerdaController::IsReverseStationReady(float heading)
+{
+    if (m_steeringAPI == nullptr)
+        return false;
+    const bool reported = m_steeringAPI->IsReverseStationReady();
+    QMutexLocker locker(&m_reverseStationMutex);
+    if (!m_reverseStationSeen) {
+        m_reverseStationSeen = true;
+        m_reverseStation = reported;
+        m_reverseStationHeading = heading;
+    }
+    float turn = m_reverseStationHeading - heading;
+    if (turn > float(M_PI))
+        turn -= float(2.0 * M_PI);
+    else if (turn < -float(M_PI))
+        turn += float(2.0 * M_PI);
+    turn = std::fabs(turn);
+
+    if (reported == m_reverseStation) {
+        m_reverseStationCount = 0;
+    } else {
+        // Raised afresh on every call that sees the difference, so the operator is told
+        // again after an adopted change.
+        if (m_reverseStationAlarmRaised) {
+            m_alarmManager->DeactivateAlarm(m_driverStationDirectionAlarm);
+            m_reverseStationAlarmRaised = false;
+        }
+        m_alarmManager->ActivateAlarm(m_driverStationDirectionAlarm);
+    }
+    if (turn <= float(M_PI / 2.0) && m_reverseStationCount++ <= 20) {
+        m_reverseStationHeading = heading;
+        return m_reverseStation;
+    }
+    if (reported != m_reverseStation) {
+        m_reverseStation = reported;
+        m_reverseStationAlarmRaised = true;
+    }
+    m_reverseStationHeading = heading;
+    return m_reverseStation;
 }

@@ -1,6 +1,7 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@ class TWorldPoint;
 
 #include <atomic>
 
+class TAlarm;
 class TAlarmManager;
 class TAppFeatures;
 class TAppUserLevels;
@@ -69,11 +71,6 @@ public:
     // reports that receiver ready.
     bool IsIntegratedSteeringReceiver(bool askReady) const;
 
-    // Whether the driver's station faces backwards for the given heading (radians), as
-    // the steering link reports it; false without a steering link. Called while the
-    // GPS information's lock is held.
-    bool IsReverseStationReady(float heading);
-
     // Lets the active receiver or steering link fill in the name of the correction base
     // position the vehicle works against; answers the link's result, 0 without a link
     // that knows one (the bytes then stay as they were).
@@ -82,6 +79,13 @@ public:
     // Hands a recorded pivot to the steering link and answers whether the link took it;
     // false without a steering link.
     bool SendPivotToSteering(const TWorldPoint &centre, double radius);
+
+    // Whether the driver's station faces backwards, as the steering link reports it,
+    // debounced: a changed report is adopted after more than 20 further calls, or at
+    // once when the heading (radians) turned by more than a quarter turn since the
+    // previous call. While the report differs from the adopted state the station
+    // direction alarm is raised. False without a steering link. Any thread.
+    bool IsReverseStationReady(float heading);
 
     TConnection *m_receiverConnection = nullptr;
     TGPSAPI *m_gpsAPI = nullptr;
@@ -96,6 +100,7 @@ public:
     // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
+    TAlarm *m_driverStationDirectionAlarm = nullptr;
     TFeatureManager *m_featureManager = nullptr;
 
 signals:
@@ -113,6 +118,16 @@ public:
     // The implement's logic objects and what the configured implement can do; null
     // while the controller has none.
     TFeatureManager *GetFeatureManager() const { return m_featureManager; }
+
+private:
+    // Debounce of the reversed-station report, shared by the GPS, information and map
+    // threads.
+    QMutex m_reverseStationMutex;
+    bool m_reverseStationSeen = false;
+    bool m_reverseStation = false;
+    float m_reverseStationHeading = 0.0f;
+    int m_reverseStationCount = 0;
+    bool m_reverseStationAlarmRaised = false;
 };
 
 // The one central controller; null before it exists and after it is gone.

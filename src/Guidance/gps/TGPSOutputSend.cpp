@@ -1,5 +1,6 @@
 #include "TGPSOutputSend.h"
 
+#include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
 #include "TVerdaController.h"
@@ -12,6 +13,8 @@
 #include <iterator>
 
 namespace {
+
+constexpr EFeature NMEAOutputFeature = EFeature(19);
 
 constexpr int RateParam = 12610;
 constexpr int AltitudeDecimalsParam = 12619;
@@ -47,7 +50,7 @@ TGPSOutputSend::TGPSOutputSend(QObject *parent)
       m_rate(ConfiguredRate()),
       m_connection(OutputConnection()),
       m_timer(new QTimer(this)),
-      m_enabled(false)
+      m_enabled(IsFeatureEnabled(NMEAOutputFeature))
 {
     // Queued, so a tick or a sentence is handled after whatever the thread is doing.
     connect(m_timer, &QTimer::timeout, this, &TGPSOutputSend::sendGPS, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "CorrectionRegionTable.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
+#include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
@@ -148,6 +149,9 @@ TQuillonAPI::TQuillonAPI()
       m_DetailsTimer(new QTimer(this))
 {
     m_DetailsTimer->setInterval(DetailsInterval);
+    // The coordinator's thread tells of a loss; the identity is then asked for again.
+    if (VerdaControllerPtr != nullptr && VerdaControllerPtr->m_gpsCoordinator != nullptr)
+        connect(VerdaControllerPtr->m_gpsCoordinator, &TGPSCoordinator::GPSLost, this, &TQuillonAPI::OnLostGPS);
     connect(m_DetailsTimer, &QTimer::timeout, this, &TQuillonAPI::CheckForReceiverDetails);
 }
 

@@ -9,6 +9,11 @@ TAlarm::TAlarm(int paramId, const QString &name, int priority, int audioType, in
 {
 }
 
+bool TAlarm::GetEnabled() const
+{
+    return ConfigManager != nullptr && ConfigManager->GetParam(m_ParamId).toBool();
+}
+
 QString TAlarm::GetAlarmDisplayString() const
 {
     return m_DisplayName;

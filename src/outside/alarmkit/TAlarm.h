@@ -24,6 +24,8 @@ public:
            const QString &troubleCodeText = QString());
 
     EParamID GetParamID() const { return m_ParamId; }
+    // The alarm's enable switch; off while no configuration store is there.
+    bool GetEnabled() const;
     int GetPriority() const { return m_Priority; }
     // 1 plays sound type 0, 2 plays the alarm's own sound, anything else is silent.
     int GetAudioType() const { return m_AudioType; }

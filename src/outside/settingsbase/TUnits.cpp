@@ -15,7 +15,7 @@ const QStringList &TUnits::GetQuantityNames()
     return quantityNames;
 }
 
-float TUnits::ConvertMetersPerSecondToKilometersPerHour(float metresPerSecond)
+double TUnits::ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond)
 {
-    return metresPerSecond * 3.6f;
+    return metresPerSecond * 3.6;
 }

@@ -16,7 +16,7 @@ public:
 
     static const QStringList &GetQuantityNames();
 
-    static float ConvertMetersPerSecondToKilometersPerHour(float metresPerSecond);
+    static double ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond);
 };
 
 #endif

@@ -12,4 +12,17 @@ inline QByteArray Sentence(const QByteArray &body)
     return '$' + body + '*' + QByteArray::number(checksum, 16).rightJustified(2, '0').toUpper() + "\r\n";
 }
 
+// Checked apart from the sender's own arithmetic: the two hex digits after '*' are the
+// XOR of everything between '$' and '*', and the line ends in CR LF.
+inline bool HasValidChecksum(const QByteArray &line)
+{
+    const int star = line.indexOf('*');
+    if (!line.startsWith('$') || star < 0 || !line.endsWith("\r\n") || line.size() != star + 5)
+        return false;
+    unsigned char sum = 0;
+    for (int i = 1; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line.at(i));
+    return line.mid(star + 1, 2) == QByteArray::number(sum, 16).rightJustified(2, '0').toUpper();
+}
+
 #endif

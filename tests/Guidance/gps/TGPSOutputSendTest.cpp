@@ -1,5 +1,6 @@
 #include "PseudoTerminal.h"
 #include "GPSTestSupport.h"
+#include "NMEATestSupport.h"
 #include "TConnection.h"
 #include "TGPSOutPutThread.h"
 #include "TGPSOutputSend.h"
@@ -29,19 +30,6 @@ void SetDecimals(int time, int position, int altitude)
     SetParam(12620, time);
     SetParam(12621, position);
     SetParam(12619, altitude);
-}
-
-// Checked apart from the sender's own arithmetic: the two hex digits after '*' are the
-// XOR of everything between '$' and '*', and the line ends in CR LF.
-bool HasValidChecksum(const QByteArray &line)
-{
-    const int star = line.indexOf('*');
-    if (!line.startsWith('$') || star < 0 || !line.endsWith("\r\n") || line.size() != star + 5)
-        return false;
-    unsigned char sum = 0;
-    for (int i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line.at(i));
-    return line.mid(star + 1, 2) == QByteArray::number(sum, 16).rightJustified(2, '0').toUpper();
 }
 
 // Lines the sender wrote, until count lines came or timeoutMs passed.

@@ -347,6 +347,8 @@ TEST_F(TQuillonAPITest, AfterAGPSLossTheIdentityIsAskedForUntilTheGPSIsBack)
     m_Receiver.HandleReply("RE%4%eusat");
     TGPSInfoProxy().SetGPSLost(true);
     QMetaObject::invokeMethod(&m_Receiver, "OnLostGPS");
+    QElapsedTimer clock;
+    clock.start();
 
     EXPECT_EQ(m_Receiver.GetFirmwareVersion(), QStringLiteral("n/a"));
     EXPECT_EQ(m_Receiver.GetReceiverId(), QStringLiteral("n/a"));
@@ -355,12 +357,12 @@ TEST_F(TQuillonAPITest, AfterAGPSLossTheIdentityIsAskedForUntilTheGPSIsBack)
     TReceiverCorrectionInfo info;
     m_Receiver.GetCorrectionInfo(info);
     EXPECT_TRUE(info.regionCode.isEmpty());
-    m_Terminal.ReadAvailable(100);
+    // The correction queries, however the terminal splits them.
+    while (!m_Terminal.ReadAvailable(100).isEmpty()) {
+    }
 
     const QByteArray identity = Wire({"%1%print,/par/rcv/ver/main", "%11%print,/par/rcv/id", "%12%print,/par/rcv/sn"});
     QByteArray asked;
-    QElapsedTimer clock;
-    clock.start();
     // Two ticks while the GPS is lost, then one with the GPS back, then silence.
     ASSERT_TRUE(TestSupport::WaitUntil([&] {
         asked += m_Terminal.ReadAvailable(0);

@@ -1,0 +1,549 @@
+#include "TGPSCoordinator.h"
+
+#include "CoordinatorMessage.h"
+#include "LocalPlaneConversion.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TConfigManager.h"
+#include "TConnection.h"
+#include "TGPSAPI.h"
+#include "TGPSInfoProxy.h"
+#include "TGPSOutputSend.h"
+#include "TGlobalVehImplementState.h"
+#include "TNEMADiagnosticLogProxy.h"
+#include "TQueue.h"
+#include "TRadarFrequencyOutput.h"
+#include "TRegionSettingsProxy.h"
+#include "TSatelliteInfoProxy.h"
+#include "TSpeedManager.h"
+#include "TSteeringAPI.h"
+#include "TUnits.h"
+#include "TUserLogAccessor.h"
+#include "TVerdaController.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr EParamID DriftNorthOffsetParam = EParamID(12731);
+constexpr EParamID DriftEastOffsetParam = EParamID(12732);
+
+// The correction fallback alarm.
+constexpr int FallbackAlarmId = 13371;
+constexpr int FallbackPriority = 3;
+constexpr int FallbackAudioType = 1;
+constexpr int FallbackDisplayTime = -1; // shown until the fallback ends
+constexpr int FallbackComponent = 1;
+constexpr int FallbackTroubleCode = 30410;
+constexpr int FallbackSeverity = 2;
+
+// Positions this close to 0 in both coordinates come from a receiver without a fix that
+// still reports one.
+constexpr double ZeroPositionLimit = 0.00001;
+
+// The receiver's clock is trusted from this year on.
+constexpr int FirstTrustedYear = 2007;
+
+// The steering status flag that counts the vehicle as moving.
+constexpr int MovingOverrideFlag = 6;
+
+constexpr qint64 MillisecondsPerDay = 24 * 3600 * 1000;
+
+struct TLogFilter
+{
+    int category;
+    int kind;
+    int flag;
+    int level;
+};
+
+constexpr TLogFilter GPSStateLog {16, 1, 1, 3};
+constexpr TLogFilter ReferenceLog {16, 1, 1, 2};
+constexpr TLogFilter SatelliteCountLog {255, 1, 0, 12};
+constexpr TLogFilter TraceLog {255, 1, 0, 9};
+
+bool IsLogEnabled(const TLogFilter &filter)
+{
+    return UserLogAccessorPtr != nullptr && ConfigManager != nullptr
+        && ConfigManager->IsUserLogEnabled(filter.category, filter.kind, filter.flag, filter.level);
+}
+
+void Log(const TLogFilter &filter, const QString &message, const QString &source)
+{
+    UserLogAccessorPtr->Log(filter.category, filter.kind, filter.flag, filter.level, message, source);
+}
+
+// ddmm.mmmm (or dddmm.mmmm) as sent, sign included, to degrees.
+double ToDegrees(double sent)
+{
+    const double degrees = std::trunc(sent / 100.0);
+    return degrees + (sent - 100.0 * degrees) / 60.0;
+}
+
+// hhmmss.ss to the milliseconds of its UTC day.
+qint64 MillisecondsOfDay(double time)
+{
+    const auto whole = static_cast<qint64>(time);
+    const qint64 hours = whole / 10000;
+    const qint64 minutes = whole / 100 % 100;
+    const double seconds = time - double(hours * 10000 + minutes * 100);
+    return (hours * 3600 + minutes * 60) * 1000 + std::llround(seconds * 1000.0);
+}
+
+// Truncated toward zero, held within the range of an int: the receiver's numbers may be
+// anything up to fifteen digits long.
+qint32 ToInt(double value)
+{
+    return qint32(std::clamp(value, double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
+}
+
+double RadiansToDegrees(double radians)
+{
+    return radians * 180.0 / M_PI;
+}
+
+TVerdaController *Controller()
+{
+    return VerdaControllerPtr;
+}
+
+void PostToAll(const QList<TQueue *> &queues, quint16 type, unsigned int timeout)
+{
+    for (TQueue *queue : queues)
+        PostQueueMessage(TGPSCoordinator::GPSMessageDomain, type, queue, nullptr, 0, timeout);
+}
+
+} // namespace
+
+TGPSCoordinator::TGPSCoordinator()
+    : TThreadedObject(QStringLiteral("GPSCoordinator")),
+      m_FallbackAlarm(new TAlarm(FallbackAlarmId, QCoreApplication::translate("TAlarm", "Fallback"),
+                                 FallbackPriority, FallbackAudioType, FallbackDisplayTime,
+                                 EDiagnosticComponent(FallbackComponent), FallbackTroubleCode,
+                                 EDTCSeverity(FallbackSeverity)))
+{
+    TGPSInfoProxy().SetGPSLost(true);
+    if (Controller() != nullptr && Controller()->m_alarmManager != nullptr)
+        Controller()->m_alarmManager->AddAlarm(m_FallbackAlarm);
+}
+
+TGPSCoordinator::~TGPSCoordinator()
+{
+    // Without an alarm manager to take it, the alarm stayed ours.
+    if (m_FallbackAlarm->parent() == nullptr)
+        delete m_FallbackAlarm;
+}
+
+bool TGPSCoordinator::RegisterQueue(const QString &name, unsigned int flags)
+{
+    QMutexLocker locker(&m_Mutex);
+    TQueue *queue = TQueue::FindQueue(name);
+    if (queue == nullptr)
+        return false;
+    if (flags & EpochQueue)
+        m_EpochQueues.append(queue);
+    if (flags & ReferenceQueue)
+        m_ReferenceQueues.append(queue);
+    return (flags & (EpochQueue | ReferenceQueue)) != 0;
+}
+
+void TGPSCoordinator::ResetReference()
+{
+    QMutexLocker locker(&m_Mutex);
+    m_ReferenceHeld = false;
+}
+
+void TGPSCoordinator::Initialise()
+{
+    m_LostGPSTimer = new QTimer;
+    connect(m_LostGPSTimer, &QTimer::timeout, this, &TGPSCoordinator::OnTimeout);
+    if (ConfigManager != nullptr) {
+        ConfigManager->ConnectParamChanged(DriftNorthOffsetParam, this, SLOT(GPSDriftNorthOffsetChanged()));
+        ConfigManager->ConnectParamChanged(DriftEastOffsetParam, this, SLOT(GPSDriftEastOffsetChanged()));
+    }
+    GPSDriftNorthOffsetChanged();
+    GPSDriftEastOffsetChanged();
+}
+
+void TGPSCoordinator::Finalise()
+{
+    m_LostGPSTimer->stop();
+    delete m_LostGPSTimer;
+    m_LostGPSTimer = nullptr;
+}
+
+void TGPSCoordinator::OnGPSDataAvailable(int NumberOfBytesTransferred)
+{
+    QMutexLocker locker(&m_Mutex);
+    TConnection *connection = Controller() != nullptr ? Controller()->m_receiverConnection : nullptr;
+    if (connection == nullptr)
+        return;
+    for (int remaining = NumberOfBytesTransferred; remaining > 0;) {
+        const int count = connection->Read(m_ReadBuffer, std::min(remaining, BlockSize));
+        if (count <= 0)
+            break;
+        ProcessGPSData(count);
+        remaining -= count;
+    }
+}
+
+void TGPSCoordinator::OnTimeout()
+{
+    QMutexLocker locker(&m_Mutex);
+    if (++m_TimeoutCount <= 2)
+        return;
+    HandleLostGPS();
+    TGPSOutputSend *output = Controller() != nullptr ? Controller()->m_gpsOutputSend : nullptr;
+    if (output != nullptr)
+        output->Stop();
+}
+
+void TGPSCoordinator::GPSDriftNorthOffsetChanged()
+{
+    QMutexLocker locker(&m_Mutex);
+    m_DriftNorthOffset = ConfigManager != nullptr ? ConfigManager->GetParam(DriftNorthOffsetParam).toFloat() : 0.0f;
+    TGlobalVehImplementState().SetReuseTowVectors(true);
+}
+
+void TGPSCoordinator::GPSDriftEastOffsetChanged()
+{
+    QMutexLocker locker(&m_Mutex);
+    m_DriftEastOffset = ConfigManager != nullptr ? ConfigManager->GetParam(DriftEastOffsetParam).toFloat() : 0.0f;
+    TGlobalVehImplementState().SetReuseTowVectors(true);
+}
+
+void TGPSCoordinator::ProcessGPSData(int count)
+{
+    TNEMADiagnosticLogProxy diagnosticLog;
+    TGPSOutputSend *output = Controller() != nullptr ? Controller()->m_gpsOutputSend : nullptr;
+    if (output != nullptr && output->IsEnabled() && !output->IsRunning())
+        output->Start();
+    if (count <= 0)
+        return;
+    diagnosticLog.Log(m_ReadBuffer, count);
+
+    bool carriedData = false;
+    bool carriedVTG = false;
+    for (int position = 0; position < count;) {
+        position = m_Parser.Parse(m_ReadBuffer, position, count);
+        carriedData |= TakeRecord(carriedVTG);
+    }
+    if (!carriedData)
+        return;
+
+    PublishGPSInfo(carriedVTG);
+    if (!m_GPSLost && m_GPSData.FixQuality == 0)
+        HandleLostGPS();
+    if (m_GGASeen && m_VTGSeen)
+        CompleteEpoch();
+}
+
+bool TGPSCoordinator::TakeRecord(bool &carriedVTG)
+{
+    if (const TGGAData *gga = m_Parser.TakeGGA()) {
+        m_GPSData.FixQuality = gga->FixQuality;
+        const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
+        const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
+        if (gga->FixQuality != 0 && positioned && !nearZero) {
+            UpdateGGA(*gga);
+            m_GGASeen = true;
+        }
+    } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
+        UpdateVTG(*vtg);
+        m_VTGSeen = true;
+        carriedVTG = true;
+    } else if (const TGSAData *gsa = m_Parser.TakeGSA()) {
+        UpdateGSA(*gsa);
+    } else if (const TZDAData *zda = m_Parser.TakeZDA()) {
+        UpdateDateTime(*zda);
+    } else if (const TGSVData *gps = m_Parser.TakeGPSSatellites()) {
+        UpdateGPSSatellites(*gps);
+    } else if (const TGSVData *glonass = m_Parser.TakeGlonassSatellites()) {
+        AppendGlonassSatellites(*glonass);
+    } else if (m_Parser.TakeRMC() == nullptr) {
+        return false;
+    }
+    return true;
+}
+
+void TGPSCoordinator::CompleteEpoch()
+{
+    if (m_GPSData.FixQuality != 0) {
+        TGPSInfoProxy().CheckHeadingAfterFix();
+        m_LostGPSTimer->stop();
+        m_TimeoutCount = 0;
+        m_LostGPSTimer->start(LostGPSInterval);
+        if (m_GPSLost) {
+            if (IsLogEnabled(GPSStateLog))
+                Log(GPSStateLog, QStringLiteral("GPS Aquired"), QStringLiteral("TGPSCoordinator::ProcessGPSData"));
+            m_GPSLost = false;
+            TGPSInfoProxy().SetGPSLost(false);
+        }
+    }
+
+    if (m_WarmUpCount < WarmUpEpochs) {
+        ++m_WarmUpCount;
+    } else {
+        if (!m_ReferenceHeld) {
+            m_ReferenceData.Latitude = m_GPSData.Latitude;
+            m_ReferenceData.Longitude = m_GPSData.Longitude;
+            m_ReferenceData.Height = m_GPSData.Height;
+            m_ReferenceData.Northing = m_UTMPosition.Northing;
+            m_ReferenceData.Easting = m_UTMPosition.Easting;
+            m_ReferenceData.Zone = m_UTMPosition.Zone;
+            OnReferenceData();
+            emit GPSReferencePointAcquiredSignal();
+        }
+        PublishEpoch();
+    }
+    m_GGASeen = false;
+    m_VTGSeen = false;
+}
+
+void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
+{
+    const double latitude = ToDegrees(gga.Latitude);
+    const double longitude = ToDegrees(gga.Longitude);
+    const double height = gga.Altitude + gga.GeoidSeparation;
+
+    // Across midnight the day starts again; the receiver sends no date with the time.
+    const qint64 time = MillisecondsOfDay(gga.Time);
+    if (m_PreviousGGATime >= 0 && time != m_PreviousGGATime)
+        m_GPSData.GGAInterval = qint32(((time - m_PreviousGGATime) % MillisecondsPerDay + MillisecondsPerDay)
+                                       % MillisecondsPerDay);
+
+    const TGeographicPoint position(latitude, longitude, height);
+    if (m_ReferenceHeld) {
+        const TGeographicPoint reference(m_ReferenceData.Latitude, m_ReferenceData.Longitude, m_ReferenceData.Height);
+        const TWorldPoint local = GeoToLocal(position, reference);
+        // y grows to the south: a north drift moves the position north.
+        m_UTMPosition.LocalY = local.y - m_DriftNorthOffset;
+        m_UTMPosition.LocalX = local.x + m_DriftEastOffset;
+    }
+    int zone = 0;
+    position.ToUTM(m_UTMPosition.Easting, m_UTMPosition.Northing, zone);
+    m_UTMPosition.Zone = zone;
+    ++m_UTMPosition.UpdateCount;
+
+    m_GPSData.Latitude = latitude;
+    m_GPSData.Longitude = longitude;
+    m_GPSData.Height = height;
+    m_GPSData.Altitude = gga.Altitude;
+    m_GPSData.GGATime = gga.Time;
+
+    UpdateAccuracy(float(gga.HDOP));
+    m_SatelliteSummary.HDOP = float(gga.HDOP);
+    m_SatelliteSummary.CorrectionAge = ToInt(gga.DifferentialAge);
+    if (gga.SatellitesUsed != m_SatelliteSummary.SatellitesUsed) {
+        if (IsLogEnabled(SatelliteCountLog))
+            Log(SatelliteCountLog, QString::number(gga.SatellitesUsed),
+                QStringLiteral("Number Of Satellites Tracked changed"));
+        m_SatelliteSummary.SatellitesUsed = quint8(gga.SatellitesUsed);
+    }
+
+    m_PreviousGGATime = time;
+    ++m_ReferenceData.GGACount;
+}
+
+void TGPSCoordinator::UpdateAccuracy(float hdop)
+{
+    if (m_GPSLost || m_GPSData.FixQuality == 0)
+        m_GPSData.Accuracy = 0;
+    else if (hdop < 1.0f)
+        m_GPSData.Accuracy = 100;
+    else if (hdop < 4.0f)
+        m_GPSData.Accuracy = quint8(100 - int(hdop * hdop / 16.0f * 100.0f));
+    else
+        m_GPSData.Accuracy = 1;
+}
+
+void TGPSCoordinator::UpdateVTG(const TVTGData &vtg)
+{
+    m_GPSData.Speed = float(vtg.SpeedKph / 3.6);
+    m_GPSData.Heading = float(vtg.TrueTrack * M_PI / 180.0);
+    if (IsLogEnabled(TraceLog))
+        Log(TraceLog,
+            QStringLiteral("UpdateVTG: h=%1 v=%2")
+                .arg(RadiansToDegrees(m_GPSData.Heading))
+                .arg(TUnits::ConvertMetersPerSecondToKilometersPerHour(m_GPSData.Speed)),
+            QString());
+    ++m_ReferenceData.VTGCount;
+    TGPSInfoProxy().MarkVTGReceived();
+}
+
+void TGPSCoordinator::UpdateGSA(const TGSAData &gsa)
+{
+    m_SatelliteSummary.PDOP = float(gsa.PDOP);
+    m_SatelliteSummary.VDOP = float(gsa.VDOP);
+    ++m_ReferenceData.GSACount;
+}
+
+namespace {
+
+SSatelliteEntry TableEntry(const TGSVSatellite &satellite)
+{
+    return {satellite.PRN, satellite.SNR, satellite.Elevation, satellite.Azimuth};
+}
+
+// A count as sent, limited to what the table can hold.
+int EntriesFor(qint32 count)
+{
+    return std::clamp(count, 0, SSatelliteTable::MaxEntries);
+}
+
+} // namespace
+
+void TGPSCoordinator::UpdateGPSSatellites(const TGSVData &satellites)
+{
+    m_SatelliteTable.GPSCount = satellites.SatellitesInView;
+    const int count = EntriesFor(satellites.SatellitesInView);
+    for (int i = 0; i < count; ++i)
+        m_SatelliteTable.Entries[size_t(i)] = TableEntry(satellites.Satellites[i]);
+}
+
+void TGPSCoordinator::AppendGlonassSatellites(const TGSVData &satellites)
+{
+    m_SatelliteTable.GlonassCount = satellites.SatellitesInView;
+    const int first = EntriesFor(m_SatelliteTable.GPSCount);
+    const int end = EntriesFor(first + EntriesFor(satellites.SatellitesInView));
+    for (int i = first; i < end; ++i)
+        m_SatelliteTable.Entries[size_t(i)] = TableEntry(satellites.Satellites[i - first]);
+    std::fill(m_SatelliteTable.Entries.begin() + end, m_SatelliteTable.Entries.end(), SSatelliteEntry());
+}
+
+void TGPSCoordinator::UpdateDateTime(const TZDAData &zda)
+{
+    const int whole = ToInt(zda.Time);
+    if (m_SatelliteSummary.ClockSet || whole == 0 || zda.Year < FirstTrustedYear || zda.Month == 0)
+        return;
+    const QTime time(whole / 10000, whole / 100 % 100, whole % 100, ToInt((zda.Time - whole) * 1000.0));
+    const QDate date(zda.Year, zda.Month, zda.Day);
+    // A garbled date must not use up the one setting of the clock.
+    if (!time.isValid() || !date.isValid())
+        return;
+    TRegionSettingsProxy::SetUTCTimeAndDate(time, date, true);
+    m_SatelliteSummary.ClockSet = true;
+}
+
+void TGPSCoordinator::PublishGPSInfo(bool carriedVTG)
+{
+    TVerdaController *controller = Controller();
+    bool status[12] = {};
+    TSteeringAPI *steering = controller != nullptr ? controller->m_steeringAPI : nullptr;
+    m_GPSData.MovingOverride = steering != nullptr && steering->GetEngageConditions(status) && status[MovingOverrideFlag];
+
+    TGPSInfoProxy gpsInfo;
+    gpsInfo.SetUTMPosition(m_UTMPosition);
+    gpsInfo.SetGPSDataEx(m_GPSData, carriedVTG);
+    m_GPSData.Reversing = gpsInfo.GetGPSDataEx().Reversing;
+
+    TSatelliteInfoProxy satelliteInfo;
+    satelliteInfo.SetSatelliteSummary(m_SatelliteSummary);
+    satelliteInfo.SetSatelliteTable(m_SatelliteTable);
+
+    const bool moving = gpsInfo.IsMovingWithValidHeading();
+    const float speed = gpsInfo.GetSpeed();
+    if (controller != nullptr && controller->m_speedManager != nullptr)
+        controller->m_speedManager->SetGPSSpeed(speed * 3.6f, moving);
+    if (controller != nullptr && controller->m_radarOutput != nullptr)
+        controller->m_radarOutput->OnGPSSpeed(speed, moving);
+
+    if (m_FallbackAlarm->GetEnabled() && controller != nullptr && controller->m_gpsAPI != nullptr) {
+        const bool fallback = controller->m_gpsAPI->IsFallbackActive();
+        if (fallback != m_FallbackReported && controller->m_alarmManager != nullptr) {
+            if (fallback)
+                controller->m_alarmManager->ActivateAlarm(m_FallbackAlarm);
+            else
+                controller->m_alarmManager->DeactivateAlarm(m_FallbackAlarm);
+        }
+        m_FallbackReported = fallback;
+    }
+
+    if (carriedVTG)
+        emit OnGPSSpeedHeading(speed, gpsInfo.GetHeading());
+}
+
+void TGPSCoordinator::OnReferenceData()
+{
+    if (IsLogEnabled(ReferenceLog))
+        Log(ReferenceLog,
+            QStringLiteral("1st GPS Position: Eastings:%1 Northings:%2 Zone:%3 Latitude:%4 Longitude:%5")
+                .arg(m_ReferenceData.Easting, 0, 'f', 3)
+                .arg(m_ReferenceData.Northing, 0, 'f', 3)
+                .arg(m_ReferenceData.Zone)
+                .arg(m_ReferenceData.Latitude, 0, 'f', 8)
+                .arg(m_ReferenceData.Longitude, 0, 'f', 8),
+            QStringLiteral("TGPSCoordinator::OnReferenceData"));
+    SetReferencePoint();
+}
+
+void TGPSCoordinator::SetReferencePoint()
+{
+    TGPSInfoProxy().SetReferenceData(m_ReferenceData);
+    PostToAll(m_ReferenceQueues, ReferenceMessage, TQueue::WaitForever);
+    m_ReferenceHeld = true;
+}
+
+void TGPSCoordinator::PublishEpoch()
+{
+    if (m_GPSData.FixQuality != 0)
+        UpdatePosition();
+    PostToAll(m_EpochQueues, EpochMessage, TQueue::NoWait);
+    emit OnGPSData();
+}
+
+void TGPSCoordinator::UpdatePosition()
+{
+    TGPSInfoProxy gpsInfo;
+    const TGPSDataEx epoch = gpsInfo.GetGPSDataEx();
+    TWorldPoint headingVector = gpsInfo.GetHeadingVector();
+    const TGPSUTMPosition position = gpsInfo.GetUTMPosition();
+    const float heading = gpsInfo.GetHeading();
+
+    TGlobalVehImplementState().UpdatePosition(TWorldPoint(position.LocalX, position.LocalY), headingVector);
+    if (IsLogEnabled(TraceLog))
+        Log(TraceLog,
+            QStringLiteral("TGPSCoordinator::UpdatePosition: h=%1 r=%2")
+                .arg(RadiansToDegrees(heading))
+                .arg(epoch.Reversing ? 1 : 0),
+            QString());
+
+    bool reversing = epoch.Reversing;
+    if (Controller() != nullptr && Controller()->IsReverseStationReady(heading)) {
+        // The driver sits facing backwards: the vehicle points the other way.
+        headingVector = -headingVector;
+        reversing = true;
+    }
+    const bool reversingPassedOn = reversing || m_PreviousReversing;
+    m_PreviousReversing = epoch.Reversing;
+
+    bool headingReliable = false;
+    const bool filter = gpsInfo.IsMovingWithValidHeading(true, &headingReliable) && headingReliable;
+    TGlobalVehImplementState().UpdateImplementPosition(headingVector, reversingPassedOn, filter);
+}
+
+void TGPSCoordinator::HandleLostGPS()
+{
+    m_LostGPSTimer->stop();
+    m_GPSData.Accuracy = 0;
+    m_GPSData.FixQuality = 0;
+    m_GPSData.GGAInterval = 0;
+    m_SatelliteTable.GPSCount = 0;
+    m_SatelliteTable.GlonassCount = 0;
+    m_GPSLost = true;
+    TGPSInfoProxy().SetGPSLost(true);
+    emit GPSLost();
+    if (IsLogEnabled(GPSStateLog))
+        Log(GPSStateLog, QStringLiteral("Lost GPS. Timeout!!!!!!"), QStringLiteral("TGPSCoordinator::HandleLostGPS"));
+    PublishGPSInfo(false);
+    PublishEpoch();
+    TGPSInfoProxy().SetSpeed(0.0f);
+}

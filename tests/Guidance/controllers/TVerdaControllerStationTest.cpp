@@ -1,0 +1,119 @@
+#include "TVerdaController.h"
+
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TConfigManager.h"
+#include "TSteeringAPI.h"
+#include "TUserLogAccessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A steering link whose driver's station direction the test turns.
+class TStationSteering : public TSteeringAPI
+{
+public:
+    bool IsEngaged() const override { return false; }
+    bool ReportsOwnEngageState() const override { return false; }
+    bool IsReverseStationReady() const override { return reversed; }
+
+    std::atomic<bool> reversed {false};
+};
+
+class TVerdaControllerStationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        UserLogAccessorPtr = &m_Log;
+        m_Alarm = new TAlarm(13380, QStringLiteral("Driver's Station Direction Changed"), 4, 1, 3,
+                             EDiagnosticComponent(2), 40003, EDTCSeverity(2));
+        m_Controller.m_alarmManager->AddAlarm(m_Alarm);
+        m_Controller.m_driverStationDirectionAlarm = m_Alarm;
+        m_Controller.m_steeringAPI = &m_Steering;
+    }
+
+    void TearDown() override
+    {
+        UserLogAccessorPtr = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    TConfigManager m_Config;
+    TUserLogAccessor m_Log;
+    TVerdaController m_Controller;
+    TStationSteering m_Steering;
+    TAlarm *m_Alarm = nullptr;
+};
+
+} // namespace
+
+TEST_F(TVerdaControllerStationTest, WithoutASteeringLinkTheStationFacesForward)
+{
+    m_Controller.m_steeringAPI = nullptr;
+    m_Steering.reversed = true;
+    EXPECT_FALSE(m_Controller.IsReverseStationReady(0.0f));
+}
+
+TEST_F(TVerdaControllerStationTest, AChangeIsAdoptedAfterMoreThanTwentyCallsAndRaisesTheAlarmMeanwhile)
+{
+    m_Steering.reversed = true;
+    EXPECT_TRUE(m_Controller.IsReverseStationReady(1.0f)) << "the first report is taken as it is";
+    EXPECT_FALSE(m_Alarm->IsAlarmTriggered());
+
+    m_Steering.reversed = false;
+    for (int call = 1; call <= 20; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_TRUE(m_Controller.IsReverseStationReady(1.0f + 0.01f * call));
+        EXPECT_TRUE(m_Alarm->IsAlarmTriggered());
+    }
+    EXPECT_FALSE(m_Controller.IsReverseStationReady(1.3f)) << "the 21st call that sees it";
+    EXPECT_FALSE(m_Controller.IsReverseStationReady(1.3f));
+    EXPECT_TRUE(m_Alarm->IsAlarmTriggered()) << "only raised afresh by the next difference";
+}
+
+TEST_F(TVerdaControllerStationTest, ATurnOfMoreThanAQuarterAdoptsAtOnce)
+{
+    const struct
+    {
+        float from, to;
+        bool adopted;
+    } cases[] = {
+        {0.0f, 1.6f, true},
+        {0.0f, 1.5f, false},
+        {6.2f, 1.5f, true},  // across north, 1.58 rad the short way round
+        {6.2f, 1.4f, false}, // 1.48 rad
+        {3.0f, -0.2f, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        TVerdaController controller;
+        controller.m_steeringAPI = &m_Steering;
+        m_Steering.reversed = false;
+        controller.IsReverseStationReady(c.from);
+        m_Steering.reversed = true;
+        EXPECT_EQ(controller.IsReverseStationReady(c.to), c.adopted);
+    }
+}
+
+TEST_F(TVerdaControllerStationTest, CallsFromSeveralThreadsShareOneState)
+{
+    m_Steering.reversed = true;
+    std::vector<std::thread> threads;
+    std::atomic<int> reversedAnswers {0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i)
+                reversedAnswers += m_Controller.IsReverseStationReady(0.5f) ? 1 : 0;
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(reversedAnswers, 800);
+}

@@ -1,0 +1,390 @@
+#include "GPSCoordinatorHarness.h"
+
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TGPSAPI.h"
+#include "TGPSOutputSend.h"
+#include "TLocalTime.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// hhmmss.ss of a moment given in seconds of the UTC day.
+QByteArray TimeOfDay(double seconds)
+{
+    const int whole = int(seconds);
+    return QStringLiteral("%1%2%3")
+        .arg(whole / 3600, 2, 10, QLatin1Char('0'))
+        .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds - whole / 60 * 60, 5, 'f', 2, QLatin1Char('0'))
+        .toLatin1();
+}
+
+QByteArray GGA(const QByteArray &time, const QByteArray &latitude = "4807.038", const QByteArray &longitude = "01131.000",
+               int fix = 1, const QByteArray &hdop = "0.9", int satellites = 8)
+{
+    return Sentence("GPGGA," + time + ',' + latitude + ",N," + longitude + ",E," + QByteArray::number(fix) + ','
+                    + QByteArray::number(satellites) + ',' + hdop + ",545.4,M,46.9,M,,");
+}
+
+QByteArray VTG(const QByteArray &track = "054.7", const QByteArray &kph = "010.2")
+{
+    return Sentence("GPVTG," + track + ",T,034.4,M,005.5,N," + kph + ",K,A");
+}
+
+QByteArray ZDA(const QByteArray &time, int day, int month, int year)
+{
+    return Sentence("GPZDA," + time + ',' + QByteArray::number(day) + ',' + QByteArray::number(month) + ','
+                    + QByteArray::number(year) + ",00,00");
+}
+
+// A GSV group of count satellites in view (numbered from firstPRN), as many messages as
+// the sentence allows.
+QByteArray GSV(const char *talker, int count, int firstPRN)
+{
+    const int messages = std::min(11, (count + 3) / 4);
+    QByteArray group;
+    for (int m = 1; m <= messages; ++m) {
+        QByteArray body = QByteArray(talker) + "GSV," + QByteArray::number(messages) + ',' + QByteArray::number(m)
+            + ',' + QByteArray::number(count);
+        for (int i = 4 * (m - 1); i < std::min(count, 4 * m); ++i)
+            body += ',' + QByteArray::number(firstPRN + i) + ",45," + QByteArray::number(i * 8) + ",40";
+        group += Sentence(body);
+    }
+    return group;
+}
+
+// The receiver interface with a correction fallback the test switches.
+class TFallbackReceiver : public TGPSAPI
+{
+public:
+    void SetupSBAS(const TCorrectionSettings &) override {}
+    bool IsFallbackActive() override { return fallback; }
+
+    std::atomic<bool> fallback {false};
+};
+
+class TGPSCoordinatorTest : public GPSCoordinatorTest
+{
+protected:
+    // A complete epoch: a position and a course, one block.
+    void SendEpoch(double seconds = -1.0)
+    {
+        Send(GGA(NextTime(seconds)) + VTG());
+    }
+
+    QByteArray NextTime(double seconds = -1.0)
+    {
+        m_Time = seconds >= 0.0 ? seconds : m_Time + 0.1;
+        return TimeOfDay(m_Time);
+    }
+
+    // The ten epochs of the warm-up and the one that sets the reference point.
+    void Acquire()
+    {
+        for (int i = 0; i < TGPSCoordinator::WarmUpEpochs + 1; ++i)
+            SendEpoch();
+        DeliverSignals();
+    }
+
+    double m_Time = 12 * 3600.0;
+};
+
+} // namespace
+
+TEST_F(TGPSCoordinatorTest, TenEpochsWarmUpThenTheReferenceComesBeforeTheFirstEpochMessage)
+{
+    StartCoordinator();
+    EXPECT_EQ(CoordinatorThreadName(), QByteArray("GPSCoordinator"));
+    EXPECT_TRUE(TGPSInfoProxy().IsGPSLost());
+
+    for (int i = 0; i < TGPSCoordinator::WarmUpEpochs; ++i)
+        SendEpoch();
+    DeliverSignals();
+    EXPECT_TRUE(m_Listener.Messages().empty());
+    EXPECT_EQ(m_EpochSignals, 0);
+    EXPECT_EQ(m_ReferenceSignals, 0);
+    EXPECT_FALSE(TGPSInfoProxy().IsGPSLost()) << "acquired at the first complete epoch";
+    EXPECT_EQ(LogCount("GPS Aquired"), 1);
+    EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().GGATime, 120001.0) << "published after every block all the same";
+
+    SendEpoch();
+    SendEpoch();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Listener.Messages().size() == 3; }));
+    EXPECT_EQ(m_Listener.Messages(), (std::vector<std::pair<int, int>> {{1, 2}, {1, 1}, {1, 1}}));
+    DeliverSignals();
+    EXPECT_EQ(m_ReferenceSignals, 1);
+    EXPECT_EQ(m_EpochSignals, 2);
+
+    const TGPSReferenceData reference = TGPSInfoProxy().GetReferenceData();
+    EXPECT_TRUE(TGPSInfoProxy().IsReferenceDataReceived());
+    EXPECT_DOUBLE_EQ(reference.Latitude, 48 + 7.038 / 60);
+    EXPECT_DOUBLE_EQ(reference.Longitude, 11 + 31.0 / 60);
+    EXPECT_DOUBLE_EQ(reference.Height, 545.4 + 46.9);
+    EXPECT_EQ(reference.GGACount, 11);
+    EXPECT_EQ(reference.VTGCount, 11);
+    EXPECT_EQ(reference.Zone, 32);
+    EXPECT_EQ(LogMessagesStartingWith("1st GPS Position"),
+              QStringList {QStringLiteral("1st GPS Position: Eastings:%1 Northings:%2 Zone:32 Latitude:48.11730000 "
+                                          "Longitude:11.51666667")
+                               .arg(reference.Easting, 0, 'f', 3)
+                               .arg(reference.Northing, 0, 'f', 3)});
+
+    // The same position as the reference: the local plane's origin.
+    const TGPSUTMPosition position = TGPSInfoProxy().GetUTMPosition();
+    EXPECT_NEAR(position.LocalX, 0.0f, 1e-3f);
+    EXPECT_NEAR(position.LocalY, 0.0f, 1e-3f);
+    EXPECT_EQ(position.UpdateCount, 12);
+
+    // A new reference on request, and no second warm-up.
+    m_Coordinator->ResetReference();
+    SendEpoch();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Listener.Messages().size() == 5; }));
+    EXPECT_EQ(m_Listener.Count(1, 2), 2);
+}
+
+TEST_F(TGPSCoordinatorTest, APositionAndItsCourseInTwoBlocksCompleteOneEpoch)
+{
+    StartCoordinator();
+    Send(GGA(NextTime()));
+    EXPECT_EQ(LogCount("GPS Aquired"), 0);
+    Send(VTG());
+    EXPECT_EQ(LogCount("GPS Aquired"), 1);
+    EXPECT_FLOAT_EQ(TGPSInfoProxy().GetGPSDataEx().Speed, float(10.2 / 3.6));
+    EXPECT_EQ(LogMessagesStartingWith("UpdateVTG"), QStringList {"UpdateVTG: h=54.7 v=10.2"});
+}
+
+TEST_F(TGPSCoordinatorTest, TwoTimeOutsKeepTheGPSAndTheThirdDeclaresItLost)
+{
+    TGPSOutputSend output;
+    output.SetEnabled(true);
+    m_Controller.m_gpsOutputSend = &output;
+    StartCoordinator();
+    Acquire();
+    EXPECT_TRUE(output.IsRunning()) << "started when data flows";
+
+    // Two periods of 150 ms pass, then the next epoch restarts the count.
+    TestSupport::WaitUntil([] { return false; }, 330);
+    SendEpoch();
+    DeliverSignals();
+    EXPECT_EQ(m_LostSignals, 0);
+    EXPECT_FALSE(TGPSInfoProxy().IsGPSLost());
+
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_LostSignals == 1; }, 2000));
+    EXPECT_TRUE(TGPSInfoProxy().IsGPSLost());
+    EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), 1);
+    EXPECT_FALSE(output.IsRunning()) << "re-output stopped with the loss";
+    TestSupport::WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(m_LostSignals, 1) << "the loss stops the timer";
+    m_Controller.m_gpsOutputSend = nullptr;
+}
+
+TEST_F(TGPSCoordinatorTest, NoFixAfterAcquisitionDeclaresTheLossOnceAndTellsTheQueues)
+{
+    StartCoordinator();
+    Send(GSV("GP", 9, 1) + GSV("GL", 7, 65));
+    Acquire();
+    const size_t before = m_Listener.Messages().size();
+
+    Send(GGA(NextTime(), "4807.038", "01131.000", 0) + VTG());
+    DeliverSignals();
+    EXPECT_EQ(m_LostSignals, 1);
+    EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), 1);
+    TGPSInfoProxy gpsInfo;
+    EXPECT_TRUE(gpsInfo.IsGPSLost());
+    EXPECT_EQ(gpsInfo.GetSpeed(), 0.0f);
+    EXPECT_EQ(gpsInfo.GetFixQuality(), 0);
+    EXPECT_EQ(gpsInfo.GetAccuracyPercent(), 0);
+    EXPECT_EQ(gpsInfo.GetGGAInterval(), 0);
+    const TSatelliteTable table = TSatelliteInfoProxy().GetSatelliteTable();
+    EXPECT_EQ(table.GPSCount, 0);
+    EXPECT_EQ(table.GlonassCount, 0);
+    EXPECT_EQ(table.Entries[0].PRN, 1) << "the entries keep their values";
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Listener.Messages().size() > before; }));
+    EXPECT_EQ(m_Listener.Messages().back(), std::make_pair(1, 1));
+
+    Send(GGA(NextTime(), "4807.038", "01131.000", 0));
+    DeliverSignals();
+    EXPECT_EQ(m_LostSignals, 1) << "lost already";
+}
+
+TEST_F(TGPSCoordinatorTest, AccuracyFromHDOPAndNoneWhileLost)
+{
+    StartCoordinator();
+    Send(GGA(NextTime(), "4807.038", "01131.000", 1, "0.5"));
+    EXPECT_EQ(TGPSInfoProxy().GetAccuracyPercent(), 0) << "the first position after a loss";
+
+    Acquire();
+    const struct
+    {
+        QByteArray hdop;
+        int accuracy;
+    } cases[] = {{"0.9", 100}, {"1.0", 94}, {"2.0", 75}, {"3.99", 1}, {"4.0", 1}, {"9.5", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hdop.constData());
+        Send(GGA(NextTime(), "4807.038", "01131.000", 1, c.hdop) + VTG());
+        EXPECT_EQ(TGPSInfoProxy().GetAccuracyPercent(), c.accuracy);
+        EXPECT_FLOAT_EQ(TSatelliteInfoProxy().GetHDOP(), c.hdop.toFloat());
+    }
+}
+
+TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
+{
+    StartCoordinator();
+    const struct
+    {
+        QByteArray latitude, longitude;
+        int fix;
+        bool accepted;
+    } cases[] = {
+        {"0000.000001", "00000.000001", 1, false},
+        {"", "01131.000", 1, false},
+        {"4807.038", "", 1, false},
+        {"4807.038", "01131.000", 0, false},
+        {"0000.000001", "00012.0", 1, true},
+        {"4807.038", "01131.000", 4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.latitude + " " + c.longitude).constData());
+        const QByteArray time = NextTime();
+        Send(GGA(time, c.latitude, c.longitude, c.fix));
+        EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().GGATime == time.toDouble(), c.accepted);
+        EXPECT_EQ(TGPSInfoProxy().GetFixQuality(), c.fix) << "kept whether or not accepted";
+    }
+    EXPECT_DOUBLE_EQ(TGPSInfoProxy().GetGPSDataEx().Longitude, 11 + 31.0 / 60);
+}
+
+TEST_F(TGPSCoordinatorTest, GGAIntervalIsTheTimeBetweenPositionsAcrossMinutesAndMidnight)
+{
+    StartCoordinator();
+    Send(GGA(NextTime()));
+    EXPECT_EQ(TGPSInfoProxy().GetGGAInterval(), 5) << "no interval from a single position";
+    const struct
+    {
+        double from, to;
+        int interval;
+    } cases[] = {
+        {45319.0, 45319.2, 200},                  // 12:35:19.00 to 12:35:19.20
+        {43199.9, 43200.0, 100},                  // 11:59:59.90 to 12:00:00.00
+        {86399.95, 0.05, 100},                    // across midnight
+        {3599.9, 3600.0, 100},                    // 00:59:59.90 to 01:00:00.00
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        Send(GGA(NextTime(c.from)));
+        Send(GGA(NextTime(c.to)));
+        EXPECT_EQ(TGPSInfoProxy().GetGGAInterval(), c.interval);
+    }
+}
+
+TEST_F(TGPSCoordinatorTest, TheClockIsSetOnceFromTheFirstDateAfter2006)
+{
+    const int offset = TLocalTime::GetOffset();
+    StartCoordinator();
+    Send(ZDA("120000.00", 4, 3, 2006));
+    EXPECT_EQ(TLocalTime::GetOffset(), offset);
+    EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet);
+    Send(ZDA("120000.00", 0, 0, 2008));
+    EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet) << "month 0";
+    Send(ZDA("120000.00", 31, 2, 2010) + ZDA("999999999999999", 4, 3, 2010));
+    EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet) << "no such date or time";
+
+    Send(ZDA("153000.50", 4, 3, 2007));
+    EXPECT_TRUE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet);
+    const QDateTime set(QDate(2007, 3, 4), QTime(15, 30, 0), Qt::UTC);
+    EXPECT_LE(std::abs(TLocalTime::currentDateTime().toUTC().secsTo(set)), 2);
+
+    Send(ZDA("080000.00", 1, 1, 2020));
+    EXPECT_LE(std::abs(TLocalTime::currentDateTime().toUTC().secsTo(set)), 2) << "once per run";
+    TLocalTime::SetOffset(offset);
+}
+
+TEST_F(TGPSCoordinatorTest, GlonassSatellitesFollowTheGPSOnesInTheTable)
+{
+    StartCoordinator();
+    Send(GSV("GP", 9, 1) + GSV("GL", 7, 65));
+    TSatelliteTable table = TSatelliteInfoProxy().GetSatelliteTable();
+    EXPECT_EQ(table.GPSCount, 9);
+    EXPECT_EQ(table.GlonassCount, 7);
+    EXPECT_EQ(table.Entries[8].PRN, 9);
+    EXPECT_EQ(table.Entries[8].SNR, 40);
+    EXPECT_EQ(table.Entries[8].Azimuth, 64);
+    EXPECT_EQ(table.Entries[9].PRN, 65);
+    EXPECT_EQ(table.Entries[15].PRN, 71);
+    EXPECT_EQ(table.Entries[16].PRN, 0) << "the tail after the GLONASS list is cleared";
+
+    // More in view than a group can list: the GPS list fills the table alone.
+    Send(GSV("GP", 50, 1) + GSV("GL", 7, 65));
+    table = TSatelliteInfoProxy().GetSatelliteTable();
+    EXPECT_EQ(table.GPSCount, 50);
+    EXPECT_EQ(table.GlonassCount, 7);
+    EXPECT_EQ(table.Entries[43].PRN, 44);
+}
+
+TEST_F(TGPSCoordinatorTest, DriftOffsetsMoveThePositionTowardsTheirDirection)
+{
+    StartCoordinator();
+    Acquire();
+    ConfigManager->SetParam(EParamID(12731), 1.5, true);
+    ConfigManager->SetParam(EParamID(12732), -2.0, true);
+    // The changes reach the coordinator through its own event loop.
+    QMetaObject::invokeMethod(m_Coordinator, [] {}, Qt::BlockingQueuedConnection);
+    SendEpoch();
+    const TGPSUTMPosition position = TGPSInfoProxy().GetUTMPosition();
+    EXPECT_NEAR(position.LocalY, -1.5f, 1e-3f) << "north is minus y";
+    EXPECT_NEAR(position.LocalX, -2.0f, 1e-3f);
+}
+
+TEST_F(TGPSCoordinatorTest, TheFallbackAlarmFollowsTheReceiverWhileItIsSwitchedOn)
+{
+    TFallbackReceiver receiver;
+    m_Controller.m_gpsAPI = &receiver;
+    StartCoordinator();
+    auto *alarm = m_Controller.m_alarmManager->findChild<TAlarm *>();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->GetParamID(), EParamID(13371));
+    EXPECT_EQ(alarm->m_DisplayName, QStringLiteral("Fallback"));
+    EXPECT_EQ(alarm->GetPriority(), 3);
+    EXPECT_EQ(alarm->GetAudioType(), 1);
+    EXPECT_EQ(int(alarm->m_DiagnosticComponent), 1);
+    EXPECT_EQ(alarm->m_TroubleCodeNumber, 30410);
+    EXPECT_EQ(int(alarm->m_Severity), 2);
+
+    receiver.fallback = true;
+    SendEpoch();
+    EXPECT_FALSE(alarm->IsAlarmTriggered()) << "switched off";
+
+    ConfigManager->SetParam(EParamID(13371), true, false);
+    SendEpoch();
+    EXPECT_TRUE(alarm->IsAlarmTriggered());
+    EXPECT_TRUE(m_Codes.IsTroubleCodeActive(EDiagnosticComponent(1), 30410));
+    receiver.fallback = false;
+    SendEpoch();
+    EXPECT_FALSE(alarm->IsAlarmTriggered());
+    EXPECT_FALSE(m_Codes.IsTroubleCodeActive(EDiagnosticComponent(1), 30410));
+    m_Controller.m_gpsAPI = nullptr;
+}
+
+TEST_F(TGPSCoordinatorTest, QueuesAreRegisteredByNameForWhatTheFlagsAsk)
+{
+    EXPECT_FALSE(m_Coordinator->RegisterQueue(QStringLiteral("NoSuchQueue"), TGPSCoordinator::EpochQueue));
+    EXPECT_FALSE(m_Coordinator->RegisterQueue(m_Listener.Name(), 1));
+    EXPECT_TRUE(m_Coordinator->RegisterQueue(m_Listener.Name(), TGPSCoordinator::EpochQueue));
+    StartCoordinator();
+    Acquire();
+    SendEpoch();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Listener.Count(1, 1) == 4; }));
+    EXPECT_EQ(m_Listener.Count(1, 2), 1) << "registered twice for epochs, once for the reference";
+}
+
+TEST_F(TGPSCoordinatorTest, EveryBlockReadGoesToTheRawDataLog)
+{
+    StartCoordinator();
+    const QByteArray text = "%1%RE%3.7.2\r\n" + GGA(NextTime()) + "garbage without a line end";
+    Send(text);
+    EXPECT_EQ(RawLog(), text);
+}
