@@ -15,3 +15,8 @@ bool TSteeringAPI::IsEngageConditionMet() const
 {
     return false;
 }
+
+bool TSteeringAPI::IsReceiverReady() const
+{
+    return false;
+}

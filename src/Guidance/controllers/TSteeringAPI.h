@@ -20,6 +20,8 @@ public:
     virtual bool IsReverseStationReady() const;
     // The engage condition asked while an integrated steering system is configured.
     virtual bool IsEngageConditionMet() const;
+    // An integrated steering receiver reports itself ready.
+    virtual bool IsReceiverReady() const;
 };
 
 #endif
