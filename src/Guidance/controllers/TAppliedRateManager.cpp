@@ -12,6 +12,19 @@ TFeatureManager *FeatureManager()
 
 } // namespace
 
+TAppliedRateManager *AppliedRateManagerPtr = nullptr;
+
+TAppliedRateManager::TAppliedRateManager()
+{
+    AppliedRateManagerPtr = this;
+}
+
+TAppliedRateManager::~TAppliedRateManager()
+{
+    if (AppliedRateManagerPtr == this)
+        AppliedRateManagerPtr = nullptr;
+}
+
 // Without a profile the feature manager answers for the live configuration.
 
 int TAppliedRateManager::CountRateChannels(const TBaseParamGetter *profile)

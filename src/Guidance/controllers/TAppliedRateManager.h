@@ -2,15 +2,23 @@
 #define TAPPLIEDRATEMANAGER_H
 
 #include <QList>
+#include <QObject>
 
 class TBaseParamGetter;
 
-// Tells which channels of an implement carry rates. The channel lists belong to the
-// central controller's feature manager; without one an implement has no channels. A
-// null profile stands for the live configuration.
-class TAppliedRateManager
+// Records the rates the implement applied, per channel, and tells which channels of an
+// implement carry rates. The channel lists belong to the central controller's feature
+// manager; without one an implement has no channels. A null profile stands for the live
+// configuration.
+class TAppliedRateManager : public QObject
 {
+    Q_OBJECT
+
 public:
+    // Becomes the one manager behind AppliedRateManagerPtr.
+    TAppliedRateManager();
+    ~TAppliedRateManager() override;
+
     // The number of rate channels the implement profile configures.
     static int CountRateChannels(const TBaseParamGetter *profile);
     // The profile's rate channel numbers; includeDisabled is passed on.
@@ -18,5 +26,8 @@ public:
     // The profile's further channels, numbered from 8 on; includeDisabled is passed on.
     static QList<int> GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled);
 };
+
+// The one applied-rate manager; null before it exists and after it is gone.
+extern TAppliedRateManager *AppliedRateManagerPtr;
 
 #endif

@@ -25,3 +25,8 @@ bool TSteeringAPI::IsReceiverReady() const
 {
     return false;
 }
+
+bool TSteeringAPI::IsReceiverReady() const
+{
+    return false;
+}

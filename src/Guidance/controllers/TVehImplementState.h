@@ -1,6 +1,7 @@
 #ifndef TVEHIMPLEMENTSTATE_H
 #define TVEHIMPLEMENTSTATE_H
 
+#include "TSteeringSettings.h"
 #include "TWorldPoint.h"
 
 // The geometric picture of the vehicle and its implement in the field plane, renewed
@@ -26,10 +27,13 @@ public:
     bool IsResetPending() const { return m_ResetPending; }
     bool IsReusingTowVectors() const { return m_ReuseTowVectors; }
 
+    TSteeringSettings &GetSteeringSettings() { return m_SteeringSettings; }
+
     // Width of the active boom less its overlap, metres.
     float GetWorkingWidth() const;
 
 private:
+    TSteeringSettings m_SteeringSettings;
     TWorldPoint m_GPSPosition;
     TWorldPoint m_HeadingVector;
     bool m_ResetPending = true;

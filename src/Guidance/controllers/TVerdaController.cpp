@@ -3,11 +3,22 @@
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TBrightnessController.h"
+#include "TCameraManager.h"
 #include "TConfigManager.h"
+#include "TControlledTrafficManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
+#include "TMMIFunctionManager.h"
+#include "TMMIGuidanceFunctions.h"
+#include "TRemoteDataManager.h"
+#include "TRemoteViewCameraManager.h"
+#include "TRemoteViewECUManager.h"
+#include "TRemoteViewManager.h"
 #include "TSteeringAPI.h"
 #include "TUserLogAccessor.h"
+#include "TWeatherAPI.h"
+#include "TWorkerThread.h"
 
 #include <QMutexLocker>
 
@@ -35,6 +46,28 @@ void LogReverse(const QString &message)
 
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID ReverseFromReceiverParam = EParamID(12664);
+constexpr EParamID IntegratedSteeringParam = EParamID(12910);
+constexpr EParamID ImplementTypeParam = EParamID(6564);
+constexpr EParamID VirtualMasterSwitchParam = EParamID(6513);
+constexpr EParamID RateChannelCountParam = EParamID(9182);
+constexpr EParamID FirstRateChannelTypeParam = EParamID(6816);
+
+constexpr int SeederImplementType = 4;
+constexpr int TargetRateChannelType = 8;
+
+constexpr EFeature CoreFeature = EFeature(0);
+constexpr EFeature VirtualTerminalFeature = EFeature(15);
+constexpr EFeature CameraFeature = EFeature(26);
+constexpr EFeature HardKeyFeature = EFeature(44);
+constexpr EFeature TaskDataFeature = EFeature(61);
+constexpr EFeature OnRoadFeature = EFeature(75);
+constexpr EFeature RemoteViewFeature = EFeature(93);
+constexpr EFeature WeatherFeature = EFeature(100);
+
+QVariant Param(EParamID id)
+{
+    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
+}
 
 } // namespace
 
@@ -59,15 +92,53 @@ int BrandStartupErrorCode(int brandStatus)
 
 } // namespace
 
-TVerdaController::TVerdaController(TAppUserLevels *, TAppFeatures *features)
+TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features)
     : TVerdaController()
 {
+    m_userLevels = userLevels;
+    m_features = features;
+    CreateManagers();
     const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
-    m_StartupErrorCode = brand ? BrandStartupErrorCode(brand->GetBrandStatus()) : 0;
-    m_StartupFailure = m_StartupErrorCode != 0;
+    if (const int code = brand ? BrandStartupErrorCode(brand->GetBrandStatus()) : 0)
+        SetStartupError(code);
     Initialize();
     if (!m_StartupFailure)
         Start();
+}
+
+// The managers that exist so far, in the order the rest of the system finds them.
+void TVerdaController::CreateManagers()
+{
+    const auto available = [this](EFeature feature) { return m_features && m_features->IsAvailable(feature); };
+    const auto enabled = [this](EFeature feature) { return m_features && m_features->IsEnabled(feature); };
+
+    m_workerThread = new TWorkerThread(QStringLiteral("MainWorkerThread"));
+    m_workerThread->start(QThread::InheritPriority);
+    m_controlledTrafficManager = new TControlledTrafficManager;
+    m_brightnessController = new TBrightnessController;
+    if (available(WeatherFeature))
+        m_weatherAPI = new TWeatherAPI(m_alarmManager, nullptr);
+    if (available(HardKeyFeature) || enabled(VirtualTerminalFeature)) {
+        m_mmiFunctionManager = new TMMIFunctionManager;
+        if (available(CoreFeature)) {
+            m_mmiGuidanceFunctions = new TMMIGuidanceFunctions(
+                m_mmiFunctionManager, Param(IntegratedSteeringParam).toBool(), m_userLevels, m_features);
+        }
+    }
+    if (available(CameraFeature))
+        m_cameraManager = new TCameraManager(m_mmiFunctionManager, m_features);
+    if (available(RemoteViewFeature)) {
+        m_remoteViewManager = new TRemoteViewManager(m_mmiFunctionManager, m_mmiManager, m_features);
+        m_remoteDataManager = new TRemoteDataManager;
+        m_remoteViewECUManager = new TRemoteViewECUManager;
+        m_remoteViewCameraManager = new TRemoteViewCameraManager;
+    }
+}
+
+void TVerdaController::SetStartupError(int code)
+{
+    m_StartupErrorCode = code;
+    m_StartupFailure = true;
 }
 
 void TVerdaController::Initialize()
@@ -83,15 +154,201 @@ void TVerdaController::ShutDown(bool)
     static std::atomic<bool> shutDown {false};
     if (shutDown.exchange(true))
         return;
+    StopWorkerThread();
     if (UserLogAccessorPtr)
         UserLogAccessorPtr->Log(0, 0, 0, 0, QStringLiteral("Data Saved"), QStringLiteral("TVerdaController"));
+}
+
+void TVerdaController::StopWorkerThread()
+{
+    if (m_workerThread && m_workerThread->isRunning()) {
+        m_workerThread->Stop();
+        m_workerThread->wait();
+    }
 }
 
 TVerdaController::~TVerdaController()
 {
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
+    delete m_remoteViewCameraManager;
+    delete m_remoteViewECUManager;
+    delete m_remoteDataManager;
+    delete m_remoteViewManager;
+    delete m_cameraManager;
+    delete m_mmiGuidanceFunctions;
+    delete m_mmiFunctionManager;
+    delete m_weatherAPI;
+    delete m_brightnessController;
+    delete m_controlledTrafficManager;
+    StopWorkerThread();
+    delete m_workerThread;
     delete m_alarmManager;
+}
+
+TSceneCoordinator *TVerdaController::GetSceneCoordinator(int view) const
+{
+    return m_sceneCoordinators.value(view, nullptr);
+}
+
+void TVerdaController::StoreViewSettings(TSerializer &, int)
+{
+    // No view manager keeps map-view settings yet.
+}
+
+void TVerdaController::ApplyViewSettings(TSerializer &, int)
+{
+}
+
+bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
+{
+    const int type = Param(ReceiverTypeParam).toInt();
+    if (type != 2 && type != 5)
+        return false;
+    return !checkReady || (m_steeringAPI && m_steeringAPI->IsReceiverReady());
+}
+
+bool TVerdaController::IsMasterSwitchOn() const
+{
+    // No master-switch input is created yet; without one the switch counts as off.
+    return false;
+}
+
+void TVerdaController::RefreshConfiguration(bool restartLater)
+{
+    if (restartLater)
+        m_configurationRefreshPending = true;
+    // Otherwise there is no receiver, steering or path-planning link to re-apply yet.
+}
+
+int TVerdaController::TakePendingSteeringEvent()
+{
+    return m_pendingStatusEvent.exchange(0);
+}
+
+int TVerdaController::TakePendingSteeringRestartEvent()
+{
+    return m_pendingSteeringEvent.exchange(0);
+}
+
+bool TVerdaController::IsTaskDataEnabled() const
+{
+    return m_features && m_features->IsEnabled(TaskDataFeature);
+}
+
+bool TVerdaController::IsSprayerControlReady(int) const
+{
+    // The control parameters of a seeder's channels are not read yet; such an implement
+    // is not reported ready.
+    if (Param(ImplementTypeParam).toInt() == SeederImplementType)
+        return false;
+    return !Param(VirtualMasterSwitchParam).toBool();
+}
+
+bool TVerdaController::HasRateChannelOfType() const
+{
+    const int channels = Param(RateChannelCountParam).toInt();
+    for (int channel = 0; channel < channels; ++channel) {
+        if (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() == TargetRateChannelType)
+            return true;
+    }
+    return false;
+}
+
+bool TVerdaController::IsOnRoadMode() const
+{
+    return m_remoteViewManager && m_remoteViewManager->IsOnRoad() && m_features
+           && m_features->IsAvailable(OnRoadFeature);
+}
+
+QString TVerdaController::GetInstalledFirmwareVersion(int, int) const
+{
+    // No firmware loader package is installed on this console.
+    return QString();
+}
+
+QString TVerdaController::GetReceiverName(const QString &, const QString &defaultName) const
+{
+    return defaultName;
+}
+
+bool TVerdaController::CheckReceiverBootloaderVersion() const
+{
+    // Without a receiver link there is no boot-loader version that could be newer.
+    return true;
+}
+
+// The operations below need parts of the controller that do not exist yet (the world
+// model, task data, the steering and receiver links, the prescription thread); until
+// then there is nothing for them to act on.
+void TVerdaController::LoadImplement(const TImplementInfo &)
+{
+}
+
+void TVerdaController::RequestJobInfoStore()
+{
+}
+
+void TVerdaController::CheckBaseStationLocation()
+{
+}
+
+void TVerdaController::RestoreActiveTaskDataTask()
+{
+}
+
+void TVerdaController::ReinitialiseSteering()
+{
+}
+
+void TVerdaController::CloseTaskData()
+{
+}
+
+void TVerdaController::ResetReferenceAndUnload()
+{
+}
+
+void TVerdaController::ConnectVRCThread(bool)
+{
+}
+
+void TVerdaController::UpdateSectionConfiguration(bool, bool)
+{
+}
+
+void TVerdaController::ScheduleTaskDataSave()
+{
+}
+
+void TVerdaController::UpdateDriveDirection()
+{
+}
+
+void TVerdaController::onVRCThreadConnected()
+{
+}
+
+void TVerdaController::OnAutoCropvaneLogin()
+{
+}
+
+void TVerdaController::UpdateSwaths()
+{
+}
+
+void TVerdaController::UpdateFileServerUSB()
+{
+}
+
+void TVerdaController::OnJobFieldOrTaskDataOperationStarted()
+{
+    m_jobFieldOrTaskDataOperationActive = true;
+}
+
+void TVerdaController::OnJobFieldOrTaskDataOperationFinished()
+{
+    m_jobFieldOrTaskDataOperationActive = false;
 }
 
 bool TVerdaController::IsReverseDetected() const

@@ -2,6 +2,7 @@
 #define TVERDACONTROLLER_H
 
 #include <QMutex>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -14,15 +15,35 @@ class TAlarm;
 class TAlarmManager;
 class TAppFeatures;
 class TAppUserLevels;
+class TBrightnessController;
+class TCameraManager;
+class TControlledTrafficManager;
 class TFeatureManager;
 class TConnection;
 class TDisengageAlarm;
+class TEndOfRow;
 class TGPSAPI;
 class TGPSCoordinator;
 class TGPSOutputSend;
+class TImplementInfo;
+class TISO_Manager;
+class TMasterSwitchViaConsole;
+class TMMIFunctionManager;
+class TMMIGuidanceFunctions;
+class TMMIManager;
 class TRadarFrequencyOutput;
+class TRemoteAssistanceManager;
+class TRemoteDataManager;
+class TRemoteViewCameraManager;
+class TRemoteViewECUManager;
+class TRemoteViewManager;
+class TReverseSwitchViaConsole;
+class TSceneCoordinator;
+class TSerializer;
 class TSpeedManager;
 class TSteeringAPI;
+class TWeatherAPI;
+class TWorkerThread;
 
 // The console's central controller. It owns the links to the receiver, the steering
 // controller and the console's outputs, which the GPS chain and the information
@@ -35,14 +56,17 @@ class TVerdaController : public QObject
 public:
     // Becomes the one controller behind VerdaControllerPtr.
     TVerdaController();
-    // The console's controller: records a start-up failure from the brand status, then
-    // initialises, and starts only without a failure.
+    // The console's controller: creates its managers and threads under their features,
+    // records a start-up failure from the brand status, then initialises, and starts
+    // only without a failure.
     TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
     ~TVerdaController() override;
 
     bool HasStartupFailure() const { return m_StartupFailure; }
     // The start-up error's number; 0 without a failure.
     int GetStartupErrorCode() const { return m_StartupErrorCode; }
+    // Records a start-up failure; the flag, once set, stays.
+    void SetStartupError(int code);
 
     void Initialize();
     void Start();
@@ -50,6 +74,52 @@ public:
     // Saves what must survive and stops the controller's work. Runs once per process;
     // later calls return at once. restart: the console starts again right away.
     void ShutDown(bool restart);
+
+    // The rendering thread of map view 0 (main map) or 1 (mini map); null when none.
+    TSceneCoordinator *GetSceneCoordinator(int view) const;
+    // The map-view settings of a view, written to and read back from a serializer.
+    void StoreViewSettings(TSerializer &serializer, int view);
+    void ApplyViewSettings(TSerializer &serializer, int view);
+
+    // Receiver types 2 and 5 are steering controllers with an integrated receiver; with
+    // checkReady the steering link must also report the receiver ready.
+    bool IsIntegratedSteeringReceiver(bool checkReady) const;
+    // Whether the console's master switch is on; off without a master-switch input.
+    bool IsMasterSwitchOn() const;
+    // With restartLater the new configuration waits for the next start; otherwise the
+    // receiver, steering and path-planning configuration is applied at once.
+    void RefreshConfiguration(bool restartLater);
+    bool IsRestartRequired() const { return m_configurationRefreshPending; }
+    // The latched receiver/steering event (0 none) and steering-restart event (1: the
+    // valve needs a power cycle); taking one clears it.
+    int TakePendingSteeringEvent();
+    int TakePendingSteeringRestartEvent();
+    bool IsTaskDataEnabled() const;
+    // For implement types other than 4 the control is ready while parameter 6513 is off.
+    bool IsSprayerControlReady(int channel) const;
+    // Whether one of the configured rate channels has channel type 8.
+    bool HasRateChannelOfType() const;
+    bool IsOnRoadMode() const;
+    bool IsJobFieldOrTaskDataOperationActive() const { return m_jobFieldOrTaskDataOperationActive; }
+
+    // The version of the installed firmware package of a device; empty when none is
+    // installed.
+    QString GetInstalledFirmwareVersion(int deviceType, int versionKind) const;
+    // The display name of the configured receiver type; the default for other types.
+    QString GetReceiverName(const QString &otherReceiverName, const QString &defaultName) const;
+    // False only when the receiver's boot loader is newer than the installed package's.
+    bool CheckReceiverBootloaderVersion() const;
+    void LoadImplement(const TImplementInfo &implement);
+    void RequestJobInfoStore();
+    void CheckBaseStationLocation();
+    void RestoreActiveTaskDataTask();
+    void ReinitialiseSteering();
+    void CloseTaskData();
+    void ResetReferenceAndUnload();
+    void ConnectVRCThread(bool connected);
+    void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
+    void ScheduleTaskDataSave();
+    void UpdateDriveDirection();
 
     // The reverse state kept by software.
     bool IsReverseDetected() const;
@@ -87,6 +157,9 @@ public:
     // direction alarm is raised. False without a steering link. Any thread.
     bool IsReverseStationReady(float heading);
 
+
+    TWorkerThread *m_workerThread = nullptr;
+    QMap<int, TSceneCoordinator *> m_sceneCoordinators;
     TConnection *m_receiverConnection = nullptr;
     TGPSAPI *m_gpsAPI = nullptr;
     TGPSCoordinator *m_gpsCoordinator = nullptr;
@@ -99,17 +172,66 @@ public:
     TRadarFrequencyOutput *m_radarOutput = nullptr;
     // Created with the controller and owned by it.
     TAlarmManager *m_alarmManager = nullptr;
+    TEndOfRow *m_endOfRow = nullptr;
     TDisengageAlarm *m_disengageAlarm = nullptr;
     TAlarm *m_driverStationDirectionAlarm = nullptr;
+    // Alarms whose go-to screen the application sets; null until created.
+    TAlarm *m_timeEntryAlarm = nullptr;
+    TAlarm *m_gpsFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_tarkelFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_wirelessConnectionLostAlarm = nullptr;
+    TAlarm *m_comPortFailAlarms[4] = {};
+    TBrightnessController *m_brightnessController = nullptr;
+    TMasterSwitchViaConsole *m_masterSwitch = nullptr;
+    TReverseSwitchViaConsole *m_reverseSwitch = nullptr;
+    TControlledTrafficManager *m_controlledTrafficManager = nullptr;
+    TCameraManager *m_cameraManager = nullptr;
+    TMMIManager *m_mmiManager = nullptr;
+    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
+    TMMIGuidanceFunctions *m_mmiGuidanceFunctions = nullptr;
+    TRemoteAssistanceManager *m_remoteAssistanceManager = nullptr;
     TFeatureManager *m_featureManager = nullptr;
+    TISO_Manager *m_isoManager = nullptr;
+    TWeatherAPI *m_weatherAPI = nullptr;
+    TRemoteViewManager *m_remoteViewManager = nullptr;
+    TRemoteDataManager *m_remoteDataManager = nullptr;
+    TRemoteViewECUManager *m_remoteViewECUManager = nullptr;
+    TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
+    // A crash report was written that has not been offered yet.
+    bool m_newCrashReportFound = false;
+    // The controller recovered from repeated crashes by resetting the active items.
+    bool m_activeItemsReset = false;
+    // Written by the loader of the farm-data service library; null while it is not loaded.
+    void *m_farmDataInterface = nullptr;
 
 signals:
     void GPSReceiverFirmwareVersionChanged(QString version);
     void GPSReceiverAlphaFirmwareVersion();
+    void UnLoadAllVRCChannels();
+    void UnLoadVRCChannel(int channel);
+    void CropvaneAutoLogin();
+    void WirelessConnectionLost(bool lost);
+
+public slots:
+    void onVRCThreadConnected();
+    void OnAutoCropvaneLogin();
+    void UpdateSwaths();
+    void UpdateFileServerUSB();
+    void OnJobFieldOrTaskDataOperationStarted();
+    void OnJobFieldOrTaskDataOperationFinished();
 
 private:
+    void CreateManagers();
+    void StopWorkerThread();
+
     bool m_StartupFailure = false;
     int m_StartupErrorCode = 0;
+    TAppUserLevels *m_userLevels = nullptr;
+    TAppFeatures *m_features = nullptr;
+    std::atomic<bool> m_configurationRefreshPending {false};
+    std::atomic<int> m_pendingStatusEvent {0};
+    std::atomic<int> m_pendingSteeringEvent {0};
+    bool m_jobFieldOrTaskDataOperationActive = false;
 
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};

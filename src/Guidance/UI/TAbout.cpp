@@ -1,0 +1,6 @@
+#include "TAbout.h"
+
+TAbout::TAbout(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

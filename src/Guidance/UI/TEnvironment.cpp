@@ -1,0 +1,6 @@
+#include "TEnvironment.h"
+
+TEnvironment::TEnvironment(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,3 @@
+#include "TGPSBlock.h"
+
+TGPSBlock::TGPSBlock() = default;

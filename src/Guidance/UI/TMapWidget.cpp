@@ -1,0 +1,6 @@
+#include "TMapWidget.h"
+
+TMapWidget::TMapWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}

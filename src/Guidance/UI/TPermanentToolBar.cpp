@@ -1,0 +1,6 @@
+#include "TPermanentToolBar.h"
+
+TPermanentToolBar::TPermanentToolBar(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TPointOfInterest.h"
+
+TPointOfInterest::TPointOfInterest(QWidget *parent)
+    : TWindow(parent)
+{
+}

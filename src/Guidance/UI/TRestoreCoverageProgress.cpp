@@ -1,0 +1,6 @@
+#include "TRestoreCoverageProgress.h"
+
+TRestoreCoverageProgress::TRestoreCoverageProgress(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TSerialPortSetup.h"
+
+TSerialPortSetup::TSerialPortSetup(QWidget *parent)
+    : TWindow(parent)
+{
+}

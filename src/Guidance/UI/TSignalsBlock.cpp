@@ -1,0 +1,3 @@
+#include "TSignalsBlock.h"
+
+TSignalsBlock::TSignalsBlock() = default;

@@ -1,0 +1,6 @@
+#include "TSystemInfomation.h"
+
+TSystemInfomation::TSystemInfomation(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TTaskTotalsPopup.h"
+
+TTaskTotalsPopup::TTaskTotalsPopup(QWidget *parent)
+    : TWindow(parent)
+{
+}

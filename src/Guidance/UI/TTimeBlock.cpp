@@ -1,0 +1,3 @@
+#include "TTimeBlock.h"
+
+TTimeBlock::TTimeBlock() = default;

@@ -1,0 +1,6 @@
+#include "TTimeDateSetup.h"
+
+TTimeDateSetup::TTimeDateSetup(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TUnitsSetup.h"
+
+TUnitsSetup::TUnitsSetup(QWidget *parent)
+    : TWindow(parent)
+{
+}

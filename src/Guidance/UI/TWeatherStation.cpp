@@ -1,0 +1,6 @@
+#include "TWeatherStation.h"
+
+TWeatherStation::TWeatherStation(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

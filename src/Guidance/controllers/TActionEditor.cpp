@@ -1,0 +1,6 @@
+#include "TActionEditor.h"
+
+TActionEditor::TActionEditor(QWidget *parent)
+    : TWindow(parent)
+{
+}

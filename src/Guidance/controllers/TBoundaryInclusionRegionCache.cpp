@@ -1,0 +1,3 @@
+#include "TBoundaryInclusionRegionCache.h"
+
+TBoundaryInclusionRegionCache::TBoundaryInclusionRegionCache() = default;

@@ -1,0 +1,3 @@
+#include "TControlledTrafficManager.h"
+
+TControlledTrafficManager::TControlledTrafficManager() = default;

@@ -1,0 +1,3 @@
+#include "TFieldController.h"
+
+TFieldController::TFieldController() = default;

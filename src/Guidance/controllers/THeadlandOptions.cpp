@@ -1,0 +1,6 @@
+#include "THeadlandOptions.h"
+
+THeadlandOptions::THeadlandOptions(QWidget *parent)
+    : TWindow(parent)
+{
+}

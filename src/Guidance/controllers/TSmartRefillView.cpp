@@ -1,0 +1,6 @@
+#include "TSmartRefillView.h"
+
+TSmartRefillView::TSmartRefillView(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TWorkToZeroMiniView.h"
+
+TWorkToZeroMiniView::TWorkToZeroMiniView(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

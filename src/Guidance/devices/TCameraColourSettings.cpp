@@ -1,0 +1,6 @@
+#include "TCameraColourSettings.h"
+
+TCameraColourSettings::TCameraColourSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TCameraEnhanceSettings.h"
+
+TCameraEnhanceSettings::TCameraEnhanceSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

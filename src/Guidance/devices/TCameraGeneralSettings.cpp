@@ -1,0 +1,6 @@
+#include "TCameraGeneralSettings.h"
+
+TCameraGeneralSettings::TCameraGeneralSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TCameraMiniView.h"
+
+TCameraMiniView::TCameraMiniView(QWidget *parent, TAppUserLevels *)
+    : TWindow(parent)
+{
+}

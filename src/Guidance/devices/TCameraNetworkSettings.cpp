@@ -1,0 +1,6 @@
+#include "TCameraNetworkSettings.h"
+
+TCameraNetworkSettings::TCameraNetworkSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

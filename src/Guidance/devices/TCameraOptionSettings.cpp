@@ -1,0 +1,6 @@
+#include "TCameraOptionSettings.h"
+
+TCameraOptionSettings::TCameraOptionSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TCameraTriggerSettings.h"
+
+TCameraTriggerSettings::TCameraTriggerSettings(QWidget *parent)
+    : TWindow(parent)
+{
+}

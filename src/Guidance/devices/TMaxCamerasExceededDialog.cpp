@@ -1,0 +1,6 @@
+#include "TMaxCamerasExceededDialog.h"
+
+TMaxCamerasExceededDialog::TMaxCamerasExceededDialog(QWidget *parent)
+    : TWindow(parent)
+{
+}

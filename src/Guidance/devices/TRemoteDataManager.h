@@ -1,0 +1,29 @@
+#ifndef TREMOTEDATAMANAGER_H
+#define TREMOTEDATAMANAGER_H
+
+#include <QObject>
+#include <QTimer>
+
+// Publishes the console's working data (job, GPS, implement, units) to the remote-view
+// applications.
+class TRemoteDataManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    TRemoteDataManager();
+
+    // Announces the data as ready and starts refreshing it every 500 ms.
+    virtual void Initialise();
+    bool IsInitialised() const { return m_Initialised; }
+    const QTimer &GetRefreshTimer() const { return m_RefreshTimer; }
+
+signals:
+    void RemoteDataReady();
+
+private:
+    bool m_Initialised = false;
+    QTimer m_RefreshTimer;
+};
+
+#endif

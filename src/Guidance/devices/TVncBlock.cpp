@@ -1,0 +1,3 @@
+#include "TVncBlock.h"
+
+TVncBlock::TVncBlock() = default;

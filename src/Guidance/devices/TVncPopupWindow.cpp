@@ -1,0 +1,6 @@
+#include "TVncPopupWindow.h"
+
+TVncPopupWindow::TVncPopupWindow(QWidget *parent)
+    : TRemoteViewPopupWindow(parent)
+{
+}

@@ -1,0 +1,3 @@
+#include "TMMIBlock.h"
+
+TMMIBlock::TMMIBlock() = default;

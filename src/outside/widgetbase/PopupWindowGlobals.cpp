@@ -1,0 +1,4 @@
+#include "PopupWindowGlobals.h"
+
+int REMOTEVIEW_POPUP_WINDOW_WIDTH = 572;
+int REMOTEVIEW_POPUP_WINDOW_HEIGHT = 400;

@@ -1,0 +1,6 @@
+#include "TDashboardBlock.h"
+
+TDashboardBlock::TDashboardBlock(QWidget *parent)
+    : QWidget(parent)
+{
+}
