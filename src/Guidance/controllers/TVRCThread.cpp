@@ -1,22 +1,14 @@
 #include "TVRCThread.h"
 
-TVRCThread::TVRCThread()
-    : TThreadedObject(QStringLiteral("VRCThread"))
+TVRCThread::TVRCThread() : TThreadedObject(QStringLiteral("VRCThread"))
 {
 }
 
-TShapeFile *TVRCThread::GetChannelShapeFile(int) const
-{
-    return nullptr;
-}
-
-bool TVRCThread::IsAnyChannelLoaded() const
-{
-    return false;
-}
+TVRCThread::~TVRCThread() = default;
 
 bool TVRCThread::IsAnyChannelReady() const
 {
+    // No channel has been given a prescription source yet.
     return false;
 }
 

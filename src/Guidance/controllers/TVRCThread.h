@@ -3,23 +3,21 @@
 
 #include "TThreadedObject.h"
 
-class TShapeFile;
-
-// The prescription-map thread: it holds the prescription of each of the nine rate
-// channels and looks up the rate at the implement's position. Until a prescription is
-// loaded every channel is empty.
+// The prescription-map (variable-rate) worker, in its thread "VRCThread": for each
+// rate channel 0 to 8 where its prescribed rate comes from, and whether that source is
+// ready.
 class TVRCThread : public TThreadedObject
 {
     Q_OBJECT
 
 public:
     TVRCThread();
+    ~TVRCThread() override;
 
-    // The channel's prescription map (channel 0 to 8); null when it has none.
-    TShapeFile *GetChannelShapeFile(int channel) const;
-    bool IsAnyChannelLoaded() const;
-    bool IsAnyChannelReady() const;
-    bool IsChannelReady(int channel) const;
+    // Whether the prescription source of any channel, or of one channel (0 to 8), is
+    // ready: a loaded map, a task-controller prescription or a crop sensor.
+    virtual bool IsAnyChannelReady() const;
+    virtual bool IsChannelReady(int channel) const;
 
 signals:
     void VRCThreadConnected();
