@@ -246,6 +246,23 @@ TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
     EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("0"));
 }
 
+// The remote views start last, once the console has announced that it loaded; a start-up
+// failure leaves them waiting.
+TEST(TVerdaApplication, RemoteViewsStartWithTheConsole)
+{
+    const std::pair<const char *, const char *> brands[] = {{"0", "started"}, {"9", "waiting"}};
+    for (const auto &[brand, state] : brands) {
+        SCOPED_TRACE(brand);
+        QTemporaryDir drive;
+        ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"),
+                                           QByteArray("[Console]\nBrand=") + brand + "\n"));
+        ASSERT_TRUE(WriteFeatures(drive.path(), "93", ""));
+        const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StartupValue(run, "remote_views"), QLatin1String(state));
+    }
+}
+
 TEST(TVerdaApplication, FactoryTemplatesLinkToTheBrandFolders)
 {
     QTemporaryDir drive;

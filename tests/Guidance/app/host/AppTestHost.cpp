@@ -10,6 +10,7 @@
 #include "TGuidelineController.h"
 #include "TJobController.h"
 #include "TMMIFunctionManager.h"
+#include "TRemoteViewManager.h"
 #include "TScreen.h"
 #include "TSettings.h"
 #include "TTroubleCodeManager.h"
@@ -233,6 +234,8 @@ int StartupScenario(int argc, char **argv)
     out << "blocks " << RegisteredBlocks() << '\n';
     out << "inclusion_cache_thread " << InclusionCacheThread() << '\n';
     out << "swath_connections " << SwathConnections() << '\n';
+    const TRemoteViewManager *remoteViews = VerdaControllerPtr->m_remoteViewManager;
+    out << "remote_views " << (!remoteViews ? "none" : remoteViews->IsStarted() ? "started" : "waiting") << '\n';
     out << "system_loaded " << application.IsSystemLoaded() << '\n';
     out.flush();
     application.Finalise();
