@@ -4,22 +4,57 @@
 #include "Isoman_thread_name_proxy.h"
 #include "Power_button_interface_client.h"
 #include "ScreenGlobals.h"
+#include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
+#include "TAppliedRateManager.h"
+#include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
+#include "TCameraFullView.h"
+#include "TCameraManager.h"
 #include "TCanvas.h"
 #include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TControlledTrafficManager.h"
 #include "TDashboard.h"
+#include "TFieldController.h"
 #include "TFileSystemHelper.h"
+#include "TGPSBlock.h"
+#include "TGPSQualityManager.h"
+#include "TGlobalHomeScreenManager.h"
+#include "TGuidanceBlock.h"
+#include "TGuidelineController.h"
+#include "TJobController.h"
+#include "TMMIBlock.h"
+#include "TMMIDef.h"
+#include "TMMIFunctionManager.h"
+#include "TMapCanvas.h"
+#include "TMapView.h"
+#include "TMapWidget.h"
+#include "TRegionSettingsProxy.h"
+#include "TRemoteViewCameraManager.h"
+#include "TRemoteViewManager.h"
+#include "TSceneCoordinator.h"
 #include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSetupManager.h"
+#include "TSignalsBlock.h"
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TTarget.h"
+#include "TTimeBlock.h"
+#include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "TVerdaEventManager.h"
+#include "TVncBlock.h"
+#include "TWeatherAPI.h"
+#include "TWeatherBlock.h"
+#include "TWorkToZeroManager.h"
+#include "TWorkerThread.h"
 #include "ThreadNameProxy.h"
+#include "ThreadNaming.h"
 #include "UICommonOptions.h"
 
 #include <QDBusConnection>
@@ -29,7 +64,8 @@
 #include <QResource>
 #include <QSettings>
 
-#include <sys/prctl.h>
+#include <tuple>
+
 
 namespace {
 
@@ -38,17 +74,68 @@ EFeature Feature(int number)
     return static_cast<EFeature>(number);
 }
 
+template <typename T>
+void DeleteAndClear(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+// A block of an earlier screen set goes once the events in hand are processed.
+template <typename TBlock>
+void Replace(TBlock *&block, TBlock *replacement)
+{
+    if (block)
+        block->deleteLater();
+    block = replacement;
+}
+
 constexpr int CoreConsoleFeature = 0;
-constexpr int WorkToZeroFeature = 74;
+constexpr int RateControlFeature = 2;
 constexpr int CamerasFeature = 26;
-constexpr int ClientFarmLayoutFeature = 102;
+constexpr int HardKeyFunctionsFeature = 44;
+constexpr int AssignableGlobalHomeFeature = 45;
+constexpr int SignalsBlockFeature = 57;
+constexpr int WorkToZeroFeature = 74;
+constexpr int GuidelineFeature = 79;
 constexpr int ClientFarmHierarchyFeature = 87;
+constexpr int WeatherFeature = 100;
+constexpr int ClientFarmLayoutFeature = 102;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
+constexpr EParamID GlobalHomeKeyGroupParam = EParamID(14475);
+constexpr EParamID GlobalHomeKeyFunctionParam = EParamID(14479);
+
+// The dashboard keeps each block's settings under these parameters.
+constexpr int FirstGuidanceBlockParam = 13428;
+constexpr EParamID GPSBlockParam = EParamID(13457);
+constexpr EParamID SignalsBlockParam = EParamID(13461);
+constexpr EParamID TimeBlockParam = EParamID(13710);
+constexpr EParamID MMIBlockParam = EParamID(13713);
+constexpr EParamID WeatherBlockParam = EParamID(13718);
+constexpr int FirstRemoteViewBlockParam = 13726;
+
+constexpr int MapViewScreen = 0;
+constexpr int CameraFullViewScreen = 13;
+constexpr int FlagPointTaskScreen = 36;
+constexpr int EditFlagPointScreen = 38;
+constexpr int BoundaryEditScreen = 39;
+constexpr int LegalNoticeScreen = 46;
+constexpr int ConfirmPowerDownScreen = 47;
+constexpr int TimeDateSetupScreen = 81;
+constexpr int GPSReceiverSetupScreen = 83;
+constexpr int ECUSetupScreen = 130;
+constexpr int AlarmSetupScreen = 142;
+
+constexpr int MainMapView = 0;
+constexpr int MiniMapView = 1;
+
+constexpr int CameraCount = 16;
+// Separates the levels of a hard-key function's menu path.
+constexpr char MenuLevelSeparator = '\x07';
 
 constexpr int BackgroundPicture = 171;
-constexpr int LegalNoticeScreen = 46;
 constexpr int SetupMenuButtonInterval = 250;
 
 const QString brandResourceTemplate = QStringLiteral("/usr/share/lumora/%1");
@@ -96,6 +183,7 @@ TVerdaApplication::TVerdaApplication(int &argc, char **argv)
 
 TVerdaApplication::~TVerdaApplication()
 {
+    DeleteAndClear(m_GlobalHomeScreenManager);
     QApplication::restoreOverrideCursor();
 }
 
@@ -204,23 +292,29 @@ void TVerdaApplication::ApplyPendingInventoryOverwrites()
 
 void TVerdaApplication::Initialise()
 {
-    const char threadName[] = "Main GUI Thread";
-    ::prctl(PR_SET_NAME, threadName, 0, 0, 0);
-    if (ThreadNameProxy *registry = ThreadNameProxy::proxy())
-        registry->SetThreadName(threadName);
-
+    NameCurrentThread(QStringLiteral("Main GUI Thread"));
     PreInitialise();
     TGen2Application::Initialise();
     ConfigManager->SetParam(ConsoleStringParam, m_ConsoleCharacteristics->GetConsoleString(), true);
     MarkPowerDown();
+    // The event manager's periodic check reports the failure; nothing else is built.
     if (m_VerdaController->HasStartupFailure())
         return;
 
+    m_GlobalHomeScreenManager = new TGlobalHomeScreenManager;
+    if (m_AppFeatures->IsAvailable(Feature(HardKeyFunctionsFeature)))
+        RegisterHardKeyFunctions();
+    MainScreen->HardKeyFunctionsRegistered();
     installEventFilter(this);
+    BuildMainScreenFurniture();
+    WireMapView();
+    TRegionSettingsProxy::Restore();
 
     QPalette palette = QApplication::palette();
     palette.setBrush(QPalette::Base, QBrush(TColorSettingsProxy::GetBackgroundColor()));
     QApplication::setPalette(palette);
+
+    ConnectSystemSignals();
 
     m_PowerButtonClient = new Power_button_interface_client(
         QStringLiteral("com.belvor.system"), QStringLiteral("/com/belvor/system/power/button"),
@@ -239,6 +333,7 @@ void TVerdaApplication::Initialise()
     OnUserLevelOrControlChanged();
 
     OnStartupComplete();
+    ConnectRemoteViews();
 
     m_SetupMenuButtonTimer.start(SetupMenuButtonInterval);
     m_SystemLoaded = true;
@@ -253,10 +348,160 @@ void TVerdaApplication::MarkPowerDown()
         file.close();
 }
 
+void TVerdaApplication::RegisterHardKeyFunctions()
+{
+    TMMIFunctionManager *functions = m_VerdaController->m_mmiFunctionManager;
+    if (!functions)
+        return;
+
+    // Without a free choice the home-screen function sits on its fixed key.
+    const bool assignable = m_AppFeatures->IsAvailable(Feature(AssignableGlobalHomeFeature));
+    if (!assignable) {
+        ConfigManager->SetParam(GlobalHomeKeyGroupParam, QStringLiteral("GLOBALHOMESCREEN"), true);
+        ConfigManager->SetParam(GlobalHomeKeyFunctionParam, QStringLiteral("SAVELOAD"), true);
+    }
+    const QString globalHome = tr("Global Home");
+    functions->AddFunction(QStringLiteral("GLOBALHOMESCREEN"), QStringLiteral("SAVELOAD"), globalHome, globalHome,
+                                QStringLiteral("GlobalHomeScreenMode"), m_GlobalHomeScreenManager, true, assignable);
+
+    if (!m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
+        return;
+    auto *cameraView = dynamic_cast<TCameraFullView *>(TScreenNavigator::GetScreen(CameraFullViewScreen));
+    TCameraManager *cameras = m_VerdaController->m_cameraManager;
+    if (!cameraView || !cameras)
+        return;
+    const TMMIDef cameraMenu(tr("Camera"), QStringLiteral("Camera"));
+    for (int camera = 0; camera < CameraCount; ++camera) {
+        const TMMIDef entry(cameras->GetCameraName(camera), QStringLiteral("Camera %1").arg(camera + 1));
+        const QString path = (cameraMenu + entry).ToPath(true, MenuLevelSeparator);
+        functions->AddFunction(QStringLiteral("CAMERA"), cameras->GetSettingsGroup(camera), path, path,
+                                    QStringLiteral("NavVideoCamera"), cameraView, true,
+                                    cameras->IsCameraConnected(camera));
+    }
+}
+
+void TVerdaApplication::BuildMainScreenFurniture()
+{
+}
+
+void TVerdaApplication::WireMapView()
+{
+    auto *mapView = dynamic_cast<TMapView *>(TScreenNavigator::GetScreen(MapViewScreen));
+    if (!mapView)
+        return;
+
+    if (TSceneCoordinator *mainMap = m_VerdaController->GetSceneCoordinator(MainMapView)) {
+        connect(mainMap, &TSceneCoordinator::SceneReady, mapView, &TMapView::RefreshMap);
+        if (m_MapCanvas) {
+            const TMapWidget *widget = m_MapCanvas->GetMapWidget();
+            // A press is handled as a move.
+            connect(widget, &TMapWidget::TouchModePressed, mainMap, &TSceneCoordinator::OnTouchModeMoved);
+            connect(widget, &TMapWidget::TouchModeMoved, mainMap, &TSceneCoordinator::OnTouchModeMoved);
+            connect(widget, &TMapWidget::TouchModeReleased, mainMap, &TSceneCoordinator::OnTouchModeReleased);
+            connect(widget, &TMapWidget::PanModeMoved, mainMap, &TSceneCoordinator::OnPanModeMoved);
+            connect(widget, &TMapWidget::MapRecentre, mainMap, &TSceneCoordinator::OnMapRecentre);
+        }
+        if (TWindow *boundaryEdit = TScreenNavigator::GetScreen(BoundaryEditScreen))
+            mainMap->SetPickHandler(TLayer::ActiveBoundaryLayer, boundaryEdit);
+        if (TWindow *flagPointEdit = TScreenNavigator::GetScreen(EditFlagPointScreen))
+            mainMap->SetPickHandler(TLayer::FlagPointLayer, flagPointEdit);
+        if (TWindow *flagPointTask = TScreenNavigator::GetScreen(FlagPointTaskScreen)) {
+            connect(flagPointTask, SIGNAL(BlockPickForLayer(TLayer::ELayerType)), mainMap,
+                    SLOT(OnBlockPickForLayer(TLayer::ELayerType)));
+            connect(flagPointTask, SIGNAL(UnblockPickForLayer(TLayer::ELayerType)), mainMap,
+                    SLOT(OnUnblockPickForLayer(TLayer::ELayerType)));
+        }
+        if (TControlledTrafficManager *traffic = m_VerdaController->m_controlledTrafficManager)
+            mainMap->SetPickHandler(TLayer::ControlledTrafficLinesLayer, traffic);
+    }
+    if (TSceneCoordinator *miniMap = m_VerdaController->GetSceneCoordinator(MiniMapView))
+        connect(miniMap, &TSceneCoordinator::SceneReady, mapView, &TMapView::RefreshMiniMap);
+}
+
+void TVerdaApplication::ConnectSystemSignals()
+{
+    if (TWindow *confirmPowerDown = TScreenNavigator::GetScreen(ConfirmPowerDownScreen))
+        connect(confirmPowerDown, SIGNAL(Ok()), this, SLOT(OnPowerDownConfirmed()));
+    if (m_EventManager) {
+        connect(m_EventManager, &TVerdaEventManager::USBPresent, this, &TVerdaApplication::OnUSBInsert);
+        connect(this, &TGen2Application::showBrightnessMessage, m_EventManager,
+                &TVerdaEventManager::showBrightnessMessage);
+    }
+    if (TBrightnessController *brightness = m_VerdaController->m_brightnessController) {
+        connect(this, qOverload<double>(&TGen2Application::increaseBrightness), brightness,
+                &TBrightnessController::increaseBrightness);
+        connect(this, qOverload<double>(&TGen2Application::decreaseBrightness), brightness,
+                &TBrightnessController::decreaseBrightness);
+        connect(this, &TGen2Application::cycleBrightnessMode, brightness, &TBrightnessController::cycleBrightnessMode);
+        if (m_EventManager)
+            connect(brightness, &TBrightnessController::brightnessChanged, m_EventManager,
+                    &TVerdaEventManager::onBrightnessChanged);
+        connect(brightness, &TBrightnessController::brightnessChanged, this, &TVerdaApplication::OnBrightnessChanged);
+    }
+    if (m_EventManager)
+        connect(m_EventManager, &TVerdaEventManager::LegalAcknowledged, this, &TVerdaApplication::OnLegalAcknowledged);
+}
+
+void TVerdaApplication::ConnectRemoteViews()
+{
+    TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    connect(remoteViews, &TRemoteViewManager::RemoteViewToolTipChange, this,
+            &TVerdaApplication::OnRemoteViewTooltipChange);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewIconChange, this, &TVerdaApplication::OnRemoteViewIconChange);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewShowPopup, this, &TVerdaApplication::OnRemoteViewShowPopup);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewHidePopup, this, &TVerdaApplication::OnRemoteViewHidePopup);
+    if (TRemoteViewCameraManager *remoteCameras = m_VerdaController->m_remoteViewCameraManager) {
+        connect(remoteCameras, &TRemoteViewCameraManager::ShowCameraFullView, this,
+                &TVerdaApplication::OnShowCameraFullView);
+        connect(remoteCameras, &TRemoteViewCameraManager::ShowCameraRestore, this,
+                &TVerdaApplication::OnShowCameraRestore);
+    }
+    remoteViews->Start();
+}
+
 void TVerdaApplication::InitialiseSettings()
 {
     TGen2Application::InitialiseSettings();
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    if (core) {
+        NavigationSettings = new TVehImplementState;
+        m_BoundaryController = new TBoundaryController(m_AppFeatures);
+    }
     m_VerdaController = new TVerdaController(m_UserLevels, m_AppFeatures);
+    if (core)
+        m_FieldController = new TFieldController;
+    if (m_AppFeatures->IsAvailable(Feature(GuidelineFeature)))
+        m_GuidelineController = new TGuidelineController(m_AppFeatures);
+    if (core)
+        m_JobController = new TJobController(m_AppFeatures);
+    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
+        m_AppliedRateManager = new TAppliedRateManager;
+    if (core)
+        m_GPSQualityManager = new TGPSQualityManager;
+    if (m_BoundaryController)
+        m_BoundaryController->SetWorkerThread(m_VerdaController->m_workerThread);
+
+    const std::tuple<TAlarm *, int, QString> goToScreens[] = {
+        {m_VerdaController->m_timeEntryAlarm, TimeDateSetupScreen, tr("Go To Time/Date Setup")},
+        {m_VerdaController->m_gpsFirmwareMismatchAlarm, GPSReceiverSetupScreen, tr("Go To GPS Receiver Setup")},
+        {m_VerdaController->m_tarkelFirmwareMismatchAlarm, ECUSetupScreen, tr("Go To ECU Setup")},
+        {m_VerdaController->m_wirelessConnectionLostAlarm, AlarmSetupScreen, tr("Go To Alarm Setup")},
+    };
+    for (const auto &[alarm, screen, text] : goToScreens) {
+        if (alarm) {
+            alarm->m_GoToScreenId = screen;
+            alarm->m_GoToButtonText = text;
+        }
+    }
+
+    if (m_GuidelineController) {
+        connect(m_GuidelineController, &TGuidelineController::NudgeChanged, m_VerdaController,
+                &TVerdaController::UpdateSwaths);
+        connect(m_GuidelineController, &TGuidelineController::GuidelineModeChanged, m_VerdaController,
+                &TVerdaController::UpdateSwaths);
+    }
 }
 
 void TVerdaApplication::ApplyConfigurationDefaults()
@@ -270,7 +515,73 @@ void TVerdaApplication::RecreateScreens()
     m_Dashboard = new TDashboard;
     MainScreen->SetDashboard(m_Dashboard);
 
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+        const int guidanceBlocks = DASHBOARD_NUM_PANELS_IS_CONFIGURABLE ? 4 : 3;
+        for (int index = 0; index < guidanceBlocks; ++index) {
+            const EParamID id = EParamID(FirstGuidanceBlockParam + index);
+            Replace(m_GuidanceBlocks[index], new TGuidanceBlock(index, id));
+            m_Dashboard->RegisterBlock(m_GuidanceBlocks[index], id);
+        }
+        Replace(m_GPSBlock, new TGPSBlock);
+        m_Dashboard->RegisterBlock(m_GPSBlock, GPSBlockParam);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature))
+        || m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+        Replace(m_SignalsBlock, new TSignalsBlock);
+        m_Dashboard->RegisterBlock(m_SignalsBlock, SignalsBlockParam);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
+        TWorkToZeroManager::Instance()->SetBlockRegistered(m_AppFeatures->IsEnabled(Feature(WorkToZeroFeature)));
+    if (DASHBOARD_NUM_PANELS_IS_CONFIGURABLE) {
+        if (!DASHBOARD_ALWAYS_FULL_WIDTH) {
+            m_TimeBlock = new TTimeBlock;
+            m_Dashboard->RegisterBlock(m_TimeBlock, TimeBlockParam);
+        }
+        if (m_AppFeatures->IsEnabled(Feature(HardKeyFunctionsFeature))) {
+            m_MMIBlock = new TMMIBlock;
+            m_Dashboard->RegisterBlock(m_MMIBlock, MMIBlockParam);
+        }
+    }
+    if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
+        CreateWeatherBlock();
+    if (TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager) {
+        for (int index = 0; index < 2; ++index) {
+            if (!remoteViews->HasMiniView(index))
+                continue;
+            m_RemoteViewBlocks[index] = new TVncBlock;
+            m_RemoteViewBlocks[index]->SetNumber(index);
+            m_Dashboard->RegisterBlock(m_RemoteViewBlocks[index], EParamID(FirstRemoteViewBlockParam + index));
+        }
+    }
+
     TGen2Application::RecreateScreens();
+
+    if (m_SetupManager)
+        m_SetupManager->FinishScreenSetup();
+    if (m_VerdaController->m_featureManager)
+        LoadGUIPlugins();
+}
+
+void TVerdaApplication::CreateWeatherBlock()
+{
+    auto *weather = new TWeatherBlock(m_Dashboard);
+    m_WeatherBlock = weather;
+    m_Dashboard->RegisterBlock(weather, WeatherBlockParam);
+    TWeatherAPI *station = m_VerdaController->m_weatherAPI;
+    if (!station)
+        return;
+    connect(station, &TWeatherAPI::EnabledStatusChanged, weather, &TWeatherBlock::OnEnabledStatusChanged);
+    m_Dashboard->SetBlockVisibility(weather, station->GetStatus() >= 0);
+    connect(station, &TWeatherAPI::NoCommsAlarmTriggered, weather, &TWeatherBlock::OnNoCommsAlarmTriggered);
+    connect(station, &TWeatherAPI::Wind, weather, &TWeatherBlock::OnWind);
+    connect(station, &TWeatherAPI::Temperature, weather, &TWeatherBlock::OnTemperature);
+    connect(station, &TWeatherAPI::Humidity, weather, &TWeatherBlock::OnHumidity);
+    connect(station, &TWeatherAPI::Speed, weather, &TWeatherBlock::OnSpeed);
+    connect(station, &TWeatherAPI::Heading, weather, &TWeatherBlock::OnHeading);
+}
+
+void TVerdaApplication::LoadGUIPlugins()
+{
 }
 
 void TVerdaApplication::CreateScreens()
@@ -288,29 +599,35 @@ void TVerdaApplication::OnStartupComplete()
     MainScreen->setUpdatesEnabled(true);
     ShowScreen(GetStartScreenId());
     emit SystemHasLoaded();
+    // Nothing to acknowledge: the console goes on as though the operator had.
+    if (!m_BrandSpecifics->HasLegalDisclaimer() && m_EventManager)
+        m_EventManager->OnLegalAcknowledged();
 }
 
 void TVerdaApplication::Finalise()
 {
     m_SystemLoaded = false;
-    delete m_VerdaController;
-    m_VerdaController = nullptr;
+    DeleteAndClear(m_VerdaController);
+    DeleteAndClear(m_FieldController);
+    DeleteAndClear(m_BoundaryController);
+    DeleteAndClear(m_GuidelineController);
+    DeleteAndClear(m_JobController);
+    DeleteAndClear(m_AppliedRateManager);
+    DeleteAndClear(m_GPSQualityManager);
     TGen2Application::Finalise();
     if (MainScreen) {
         MainScreen->deleteLater();
         MainScreen = nullptr;
     }
-    delete m_UserLevels;
-    m_UserLevels = nullptr;
+    // Start-up made a vehicle state of its own only for the core console.
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        DeleteAndClear(NavigationSettings);
+    DeleteAndClear(m_UserLevels);
     SetAppFeatures(nullptr);
-    delete m_AppFeatures;
-    m_AppFeatures = nullptr;
-    delete m_ConsoleCharacteristics;
-    m_ConsoleCharacteristics = nullptr;
-    delete ConfigManager;
-    ConfigManager = nullptr;
-    delete m_PowerButtonClient;
-    m_PowerButtonClient = nullptr;
+    DeleteAndClear(m_AppFeatures);
+    DeleteAndClear(m_ConsoleCharacteristics);
+    DeleteAndClear(ConfigManager);
+    DeleteAndClear(m_PowerButtonClient);
 }
 
 void TVerdaApplication::ShutDownAndExit(int code)
@@ -347,6 +664,16 @@ TGlobalHomeScreenManager *TVerdaApplication::GetGlobalHomeScreenManager()
     return m_GlobalHomeScreenManager;
 }
 
+TMenuManager *TVerdaApplication::GetMapMenuManager()
+{
+    return m_MapCanvas ? m_MapCanvas->GetMenuManager() : nullptr;
+}
+
+int TVerdaApplication::GetMapRootMenuID()
+{
+    return m_MapCanvas ? m_MapCanvas->GetRootMenuID() : 0;
+}
+
 TBrandSpecifics *TVerdaApplication::GetBrandSpecifics()
 {
     return m_BrandSpecifics;
@@ -372,6 +699,7 @@ void TVerdaApplication::OnTermSignal()
 void TVerdaApplication::OnRequestPowerDown() {}
 void TVerdaApplication::OnPowerDownConfirmed() {}
 void TVerdaApplication::OnUSBInsert(bool) {}
+void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode, double) {}
 void TVerdaApplication::OnUpdateOffScreenButtons() {}
 void TVerdaApplication::OnDoubleClickTimeoutMMIFunction() {}
 void TVerdaApplication::OnHoldMMIFunction() {}

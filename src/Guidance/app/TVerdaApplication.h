@@ -1,6 +1,7 @@
 #ifndef TVERDAAPPLICATION_H
 #define TVERDAAPPLICATION_H
 
+#include "TBrightnessController.h"
 #include "TGen2Application.h"
 
 #include <QImage>
@@ -25,6 +26,7 @@ class TGuidanceBlock;
 class TGuidelineController;
 class TJobController;
 class TMapCanvas;
+class TMenuManager;
 class TOffScreenButtons;
 class TPermanentToolBar;
 class TPushButton;
@@ -58,6 +60,10 @@ public:
     virtual TSetupManager *GetSetupManager();
     virtual TVerdaEventManager *GetEventManager();
     virtual TGlobalHomeScreenManager *GetGlobalHomeScreenManager();
+    // The map canvas's menus; null without a map canvas.
+    virtual TMenuManager *GetMapMenuManager();
+    virtual int GetMapRootMenuID();
+    // Shows the start screen and announces that the system has loaded.
     virtual void OnStartupComplete();
     // The only way out of the event loop: stores the code, shuts the controller down,
     // removes the power-down marker and ends the loop with the code.
@@ -79,6 +85,7 @@ public slots:
     void OnPowerDownConfirmed();
     void OnTermSignal();
     void OnUSBInsert(bool inserted);
+    void OnBrightnessChanged(TBrightnessController::Mode mode, double value);
     void OnUpdateOffScreenButtons();
     void OnDoubleClickTimeoutMMIFunction();
     void OnHoldMMIFunction();
@@ -110,6 +117,18 @@ private:
     void CreateMainScreen();
     void ApplyPendingInventoryOverwrites();
     void MarkPowerDown();
+    void RegisterHardKeyFunctions();
+    // The map canvas, the permanent toolbar, the off-screen and navigation buttons and
+    // the canvases they open.
+    void BuildMainScreenFurniture();
+    // Map view, map widget and pick handlers to the scene coordinators of the two views.
+    void WireMapView();
+    // Power-down confirmation, USB, brightness and legal notice.
+    void ConnectSystemSignals();
+    void ConnectRemoteViews();
+    void CreateWeatherBlock();
+    // The GUI plug-ins that the configured implement asks for.
+    void LoadGUIPlugins();
 
     QIODevice *m_DashboardSnapshot = nullptr;
     QString m_WindowLayoutSnapshot;

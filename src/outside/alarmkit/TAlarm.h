@@ -44,6 +44,9 @@ public:
     EDTCSeverity m_Severity;
     QString m_LongText;
     QString m_DisplayName;
+    // The screen the alarm's go-to button opens, with the button's text; -1 for none.
+    int m_GoToScreenId = -1;
+    QString m_GoToButtonText;
 
 private:
     EParamID m_ParamId;

@@ -2,6 +2,12 @@
 
 #include "TLocalTime.h"
 
+void TRegionSettingsProxy::Restore()
+{
+    // No regional setting is stored here yet: the console clock's offset, the only one
+    // kept, lives in the running process.
+}
+
 void TRegionSettingsProxy::SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver)
 {
     Q_UNUSED(fromReceiver)

@@ -12,6 +12,9 @@ public:
     // offset moves, never the system clock. The flag says the moment comes from the
     // GPS receiver.
     static void SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver);
+
+    // Applies the stored regional settings to the running console.
+    static void Restore();
 };
 
 #endif

@@ -12,4 +12,10 @@ extern int SCREEN_HEIGHT;
 // Whether the map layers' rasterisers sample anti-aliased.
 extern bool USE_MAP_ANTIALIASED;
 
+// Dashboard layout of the panel: whether the operator chooses the number of panels
+// (a fourth guidance block and the time and hard-key blocks join then), and whether
+// the dashboard always spans the whole width.
+extern bool DASHBOARD_NUM_PANELS_IS_CONFIGURABLE;
+extern bool DASHBOARD_ALWAYS_FULL_WIDTH;
+
 #endif

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+class TMenuManager;
+
 // One layer of the main screen: a full-size surface with a background picture and a
 // background colour drawn under its children.
 class TCanvas : public QWidget
@@ -20,11 +22,19 @@ public:
     int GetBackgroundPicture() const { return m_BackgroundPicture; }
     QColor GetBackgroundColor() const { return m_BackgroundColor; }
 
+    // The menus shown over the canvas, which a canvas with menus sets up; null and 0
+    // on a canvas without menus.
+    TMenuManager *GetMenuManager() const { return m_MenuManager; }
+    int GetRootMenuID() const { return m_RootMenuID; }
+
     // Whether other parts of the console may place their widgets on this canvas.
     bool m_IsPublic = true;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+    TMenuManager *m_MenuManager = nullptr;
+    int m_RootMenuID = 0;
 
 private:
     int m_BackgroundPicture = -1;

@@ -1,7 +1,12 @@
 #ifndef TDASHBOARD_H
 #define TDASHBOARD_H
 
+#include <QList>
+#include <QPair>
 #include <QWidget>
+
+class TDashboardBlock;
+enum EParamID : int;
 
 // The strip of information blocks along the main screen's edge.
 class TDashboard : public QWidget
@@ -10,6 +15,18 @@ class TDashboard : public QWidget
 
 public:
     explicit TDashboard(QWidget *parent = nullptr);
+
+    // The block becomes the dashboard's child; the dashboard keeps its settings under
+    // the parameter id.
+    void RegisterBlock(TDashboardBlock *block, EParamID id);
+    // Shows or hides a registered block; other widgets are left alone.
+    void SetBlockVisibility(TDashboardBlock *block, bool visible);
+
+    // The parameter ids of the registered blocks, in registration order.
+    QList<EParamID> GetBlockIds() const;
+
+private:
+    QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
 };
 
 #endif

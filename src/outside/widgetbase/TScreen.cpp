@@ -32,6 +32,11 @@ void TScreen::SetDashboard(TDashboard *dashboard)
         dashboard->setParent(this);
 }
 
+void TScreen::HardKeyFunctionsRegistered()
+{
+    // The stand-in's screen shows no hard-key labels that would follow the functions.
+}
+
 void TScreen::DisplayStartupFullView()
 {
     for (TCanvas *canvas : qAsConst(m_Canvases)) {

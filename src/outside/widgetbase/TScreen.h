@@ -35,6 +35,9 @@ public:
     // The first full view once start-up is complete: the canvases over the whole screen.
     void DisplayStartupFullView();
 
+    // Run once the start-up has registered the hard-key functions.
+    void HardKeyFunctionsRegistered();
+
 private:
     TWindowManager m_WindowManager;
     QList<TCanvas *> m_Canvases;

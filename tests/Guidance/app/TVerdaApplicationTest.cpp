@@ -29,6 +29,13 @@ QString StartupValue(const SAppRun &run, const char *key)
     return run.Lines().value(QLatin1String(key));
 }
 
+// The console's feature list on the internal drive.
+bool WriteFeatures(const QString &drive, const char *available, const char *enabled)
+{
+    return TestSupport::WriteFile(drive + QStringLiteral("/Features.ini"),
+                                  QByteArray("[Features]\nAvailable=") + available + "\nEnabled=" + enabled + "\n");
+}
+
 } // namespace
 
 TEST(TVerdaApplication, UnusableInternalDriveEndsTheProgram)
@@ -102,7 +109,10 @@ TEST(TVerdaApplication, StartsUpToSystemLoaded)
     EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "marker_found"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(run, "home_screen_manager"), QStringLiteral("1"));
     EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("1"));
+    // Announced before the handlers are let in.
+    EXPECT_EQ(StartupValue(run, "system_loaded_when_announced"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("1"));
 
     // No brand stored: brand 0, and the key is written for the next start.
@@ -116,18 +126,141 @@ TEST(TVerdaApplication, StartsUpToSystemLoaded)
     EXPECT_EQ(StartupValue(next, "marker_exists"), QStringLiteral("1"));
 }
 
+// The configuration and logs exist before the languages are set up, the settings
+// before the parameter defaults, and the controllers before the screens.
+TEST(TVerdaApplication, GlobalsAppearInStartUpOrder)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(WriteFeatures(drive.path(), "0,2,79", ""));
+    const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    EXPECT_EQ(StartupValue(run, "globals_at_languages"),
+              QStringLiteral("ConfigManager UserLogAccessorPtr TroubleCodeManager"));
+    EXPECT_EQ(StartupValue(run, "globals_at_defaults"),
+              QStringLiteral("ConfigManager UserLogAccessorPtr TroubleCodeManager Settings"));
+    EXPECT_EQ(StartupValue(run, "globals_at_screens"),
+              QStringLiteral("ConfigManager UserLogAccessorPtr TroubleCodeManager Settings NavigationSettings "
+                             "VerdaControllerPtr BoundaryControllerPtr GuidelineControllerPtr JobControllerPtr "
+                             "AppliedRateManagerPtr GPSQualityManagerPtr"));
+    EXPECT_EQ(StartupValue(run, "inclusion_cache_thread"), QStringLiteral("worker"));
+}
+
+struct SFeatureCase
+{
+    const char *name;
+    const char *available;
+    const char *enabled;
+    QStringList options;
+    const char *globals;
+    const char *blocks;
+    const char *swathConnections;
+};
+
+TEST(TVerdaApplication, StartUpBuildsWhatTheFeaturesAllow)
+{
+    const QString always = QStringLiteral("ConfigManager UserLogAccessorPtr TroubleCodeManager Settings ");
+    const SFeatureCase cases[] = {
+        {"core console", "0", "", {},
+         "NavigationSettings VerdaControllerPtr BoundaryControllerPtr JobControllerPtr GPSQualityManagerPtr",
+         "13428 13429 13430 13457 13461", "0"},
+        {"nothing available", "", "", {}, "VerdaControllerPtr", "", "0"},
+        {"guideline controller", "79", "", {}, "VerdaControllerPtr GuidelineControllerPtr", "", "2"},
+        {"rate control", "2", "", {}, "VerdaControllerPtr AppliedRateManagerPtr", "", "0"},
+        {"signals block alone", "57", "", {}, "VerdaControllerPtr", "13461", "0"},
+        {"configurable panels", "0,44", "44", {QStringLiteral("configurable=1")},
+         "NavigationSettings VerdaControllerPtr BoundaryControllerPtr JobControllerPtr GPSQualityManagerPtr",
+         "13428 13429 13430 13431 13457 13461 13710 13713", "0"},
+        {"panels always full width, hard keys not enabled", "0,44", "",
+         {QStringLiteral("configurable=1"), QStringLiteral("fullwidth=1")},
+         "NavigationSettings VerdaControllerPtr BoundaryControllerPtr JobControllerPtr GPSQualityManagerPtr",
+         "13428 13429 13430 13431 13457 13461", "0"},
+        {"weather station", "100", "", {}, "VerdaControllerPtr", "13718", "0"},
+    };
+    for (const SFeatureCase &features : cases) {
+        SCOPED_TRACE(features.name);
+        QTemporaryDir drive;
+        ASSERT_TRUE(WriteFeatures(drive.path(), features.available, features.enabled));
+        const SAppRun run = RunAppHost(QStringList{QStringLiteral("startup")} + features.options, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StartupValue(run, "globals_at_screens"), always + QLatin1String(features.globals));
+        EXPECT_EQ(StartupValue(run, "blocks"), QLatin1String(features.blocks));
+        EXPECT_EQ(StartupValue(run, "swath_connections"), QLatin1String(features.swathConnections));
+        EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("1"));
+    }
+}
+
+struct SHardKeyCase
+{
+    const char *name;
+    const char *available;
+    const char *enabled;
+    const char *functions;
+    const char *homeKeyGroup;
+    const char *homeKeyFunction;
+};
+
+TEST(TVerdaApplication, HardKeyFunctionsFollowTheFeatures)
+{
+    const SHardKeyCase cases[] = {
+        // Not freely assignable: the function sits on its fixed key.
+        {"fixed home key", "44", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 0",
+         "GLOBALHOMESCREEN", "SAVELOAD"},
+        {"assignable home key", "44,45", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1", "", ""},
+        // The manager exists for the ISOBUS keys, but without 44 nothing is registered.
+        {"no hard-key functions", "26,45", "15", "", "", ""},
+        // Cameras need the camera full view, which is not among the screens.
+        {"cameras without their view", "26,44,45", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1",
+         "", ""},
+    };
+    for (const SHardKeyCase &keys : cases) {
+        SCOPED_TRACE(keys.name);
+        QTemporaryDir drive;
+        ASSERT_TRUE(WriteFeatures(drive.path(), keys.available, keys.enabled));
+        const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StartupValue(run, "function_manager"), QStringLiteral("1"));
+        EXPECT_EQ(StartupValue(run, "hard_key_functions"), QLatin1String(keys.functions));
+        EXPECT_EQ(StartupValue(run, "param_14475"), QLatin1String(keys.homeKeyGroup));
+        EXPECT_EQ(StartupValue(run, "param_14479"), QLatin1String(keys.homeKeyFunction));
+    }
+}
+
 TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
 {
     QTemporaryDir drive;
     ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"), "[Console]\nBrand=9\n"));
+    ASSERT_TRUE(WriteFeatures(drive.path(), "0,44", ""));
     const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("13"));
+    // Steps up to the marker ran: configuration, settings, controllers and dashboard.
     EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Console 800x480"));
     EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
+    EXPECT_EQ(StartupValue(run, "blocks"), QStringLiteral("13428 13429 13430 13457 13461"));
+    // Nothing after it.
+    EXPECT_EQ(StartupValue(run, "home_screen_manager"), QStringLiteral("0"));
+    EXPECT_EQ(StartupValue(run, "hard_key_functions"), QString());
     EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("0"));
+}
+
+// The remote views start last, once the console has announced that it loaded; a start-up
+// failure leaves them waiting.
+TEST(TVerdaApplication, RemoteViewsStartWithTheConsole)
+{
+    const std::pair<const char *, const char *> brands[] = {{"0", "started"}, {"9", "waiting"}};
+    for (const auto &[brand, state] : brands) {
+        SCOPED_TRACE(brand);
+        QTemporaryDir drive;
+        ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"),
+                                           QByteArray("[Console]\nBrand=") + brand + "\n"));
+        ASSERT_TRUE(WriteFeatures(drive.path(), "93", ""));
+        const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StartupValue(run, "remote_views"), QLatin1String(state));
+    }
 }
 
 TEST(TVerdaApplication, FactoryTemplatesLinkToTheBrandFolders)
@@ -169,7 +302,7 @@ TEST(TVerdaApplication, NamedAfterTheScreenHeight)
     for (const auto &[height, name] : heights) {
         SCOPED_TRACE(height);
         QTemporaryDir drive;
-        const SAppRun run = RunAppHost({QStringLiteral("startup"), QLatin1String(height)}, drive.path());
+        const SAppRun run = RunAppHost({QStringLiteral("startup"), QStringLiteral("height=") + QLatin1String(height)}, drive.path());
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(StartupValue(run, "name"), QLatin1String(name));
     }

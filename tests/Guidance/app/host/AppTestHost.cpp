@@ -1,10 +1,24 @@
 // Runs one application-object scenario in a process of its own and prints what it saw,
 // one "key value" line each, for the app tests to check.
 #include "ScreenGlobals.h"
+#include "TAppliedRateManager.h"
+#include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TDashboard.h"
+#include "TGPSQualityManager.h"
 #include "TGen2Application.h"
+#include "TGuidelineController.h"
+#include "TJobController.h"
+#include "TMMIFunctionManager.h"
+#include "TRemoteViewManager.h"
+#include "TScreen.h"
+#include "TSettings.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
+#include "TVehImplementState.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TWorkerThread.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -68,24 +82,160 @@ QString GuiThreadName()
     return comm.open(QIODevice::ReadOnly) ? QString::fromLatin1(comm.readAll()).trimmed() : QString();
 }
 
+// The vehicle state the process had before start-up made the console's own.
+TVehImplementState *const InitialNavigationSettings = NavigationSettings;
+
+// The start-up's globals that are set, in the order start-up sets them.
+QString SetGlobals()
+{
+    const std::pair<const char *, bool> globals[] = {
+        {"ConfigManager", ConfigManager != nullptr},
+        {"UserLogAccessorPtr", UserLogAccessorPtr != nullptr},
+        {"TroubleCodeManager", TroubleCodeManager != nullptr},
+        {"Settings", Settings != nullptr},
+        {"NavigationSettings", NavigationSettings != InitialNavigationSettings},
+        {"VerdaControllerPtr", VerdaControllerPtr != nullptr},
+        {"BoundaryControllerPtr", BoundaryControllerPtr != nullptr},
+        {"GuidelineControllerPtr", GuidelineControllerPtr != nullptr},
+        {"JobControllerPtr", JobControllerPtr != nullptr},
+        {"AppliedRateManagerPtr", AppliedRateManagerPtr != nullptr},
+        {"GPSQualityManagerPtr", GPSQualityManagerPtr != nullptr},
+    };
+    QStringList set;
+    for (const auto &[name, isSet] : globals) {
+        if (isSet)
+            set << QLatin1String(name);
+    }
+    return set.join(QLatin1Char(' '));
+}
+
+// The console's application, watched at the hooks of its start-up.
+class TWatchedApplication : public TVerdaApplication
+{
+public:
+    using TVerdaApplication::TVerdaApplication;
+
+    void SetupLanguages() override
+    {
+        m_Seen.insert(QStringLiteral("globals_at_languages"), SetGlobals());
+        TVerdaApplication::SetupLanguages();
+    }
+
+    void ApplyConfigurationDefaults() override
+    {
+        m_Seen.insert(QStringLiteral("globals_at_defaults"), SetGlobals());
+        TVerdaApplication::ApplyConfigurationDefaults();
+    }
+
+    void CreateScreens() override
+    {
+        m_Seen.insert(QStringLiteral("globals_at_screens"), SetGlobals());
+        TVerdaApplication::CreateScreens();
+    }
+
+    void OnStartupComplete() override
+    {
+        connect(this, &TVerdaApplication::SystemHasLoaded, this, [this] {
+            m_Seen.insert(QStringLiteral("system_has_loaded"), QStringLiteral("1"));
+            m_Seen.insert(QStringLiteral("system_loaded_when_announced"), QString::number(IsSystemLoaded()));
+        });
+        TVerdaApplication::OnStartupComplete();
+    }
+
+    QMap<QString, QString> m_Seen {{QStringLiteral("system_has_loaded"), QStringLiteral("0")}};
+};
+
+// The dashboard's blocks by their parameter ids, in registration order.
+QString RegisteredBlocks()
+{
+    QStringList ids;
+    for (const EParamID id : MainScreen->GetDashboard()->GetBlockIds())
+        ids << QString::number(id);
+    return ids.join(QLatin1Char(' '));
+}
+
+// Every registered hard-key function: "group/id text icon enabled selectable".
+QString HardKeyFunctions()
+{
+    const TMMIFunctionManager *functions = VerdaControllerPtr->m_mmiFunctionManager;
+    if (!functions)
+        return QString();
+    QStringList lines;
+    for (const TMMIFunctionAssignment &function : functions->GetAssignments()) {
+        if (function.m_ModuleName.isEmpty())
+            continue; // the manager's own "Unassigned"
+        lines << QStringLiteral("%1/%2 %3 %4 %5 %6")
+                     .arg(function.m_ModuleName, function.m_FunctionName, function.m_Text, function.m_IconName)
+                     .arg(function.m_Enabled)
+                     .arg(function.m_Selectable);
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+// How many of the nudge and guidance-mode connections to the swath update exist.
+int SwathConnections()
+{
+    if (!GuidelineControllerPtr)
+        return 0;
+    return int(QObject::disconnect(GuidelineControllerPtr, &TGuidelineController::NudgeChanged, VerdaControllerPtr,
+                                   &TVerdaController::UpdateSwaths))
+           + int(QObject::disconnect(GuidelineControllerPtr, &TGuidelineController::GuidelineModeChanged,
+                                     VerdaControllerPtr, &TVerdaController::UpdateSwaths));
+}
+
+// Where the boundary controller's inclusion-region cache does its work.
+QString InclusionCacheThread()
+{
+    if (!BoundaryControllerPtr)
+        return QStringLiteral("none");
+    const QThread *thread = BoundaryControllerPtr->GetInclusionRegionCache()->thread();
+    if (thread == VerdaControllerPtr->m_workerThread->thread())
+        return QStringLiteral("worker");
+    return thread == QThread::currentThread() ? QStringLiteral("gui") : QStringLiteral("other");
+}
+
+// Options of the startup scenario, "name=value": height (the panel's), configurable
+// (dashboard panels) and fullwidth (dashboard always full width).
+void ApplyOptions(int argc, char **argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        const QList<QByteArray> option = QByteArray(argv[i]).split('=');
+        const int value = option.value(1).toInt();
+        if (option[0] == "height")
+            SCREEN_HEIGHT = value;
+        else if (option[0] == "configurable")
+            DASHBOARD_NUM_PANELS_IS_CONFIGURABLE = value != 0;
+        else if (option[0] == "fullwidth")
+            DASHBOARD_ALWAYS_FULL_WIDTH = value != 0;
+    }
+}
+
 // The console's start-up as the program entry runs it, up to the event loop.
 int StartupScenario(int argc, char **argv)
 {
-    if (argc > 2)
-        SCREEN_HEIGHT = QByteArray(argv[2]).toInt();
-    TVerdaApplication application(argc, argv);
+    ApplyOptions(argc, argv);
+    TWatchedApplication application(argc, argv);
     QTextStream out(stdout);
     out << "name " << TGen2Component::BackgroundPtr->windowTitle() << '\n';
-    bool hasLoaded = false;
-    QObject::connect(&application, &TVerdaApplication::SystemHasLoaded, [&hasLoaded] { hasLoaded = true; });
 
     application.Initialise();
+    for (auto seen = application.m_Seen.cbegin(); seen != application.m_Seen.cend(); ++seen)
+        out << seen.key() << ' ' << seen.value() << '\n';
     out << "gui_thread " << GuiThreadName() << '\n';
     out << "console_string " << ConfigManager->GetParam(EParamID(16435)).toString() << '\n';
     out << "startup_error " << VerdaControllerPtr->GetStartupErrorCode() << '\n';
     out << "marker_found " << application.WasPowerDownMarkerFound() << '\n';
     out << "marker_exists " << QFile::exists(GetIncorrectPowerDownMarkerPath()) << '\n';
-    out << "system_has_loaded " << hasLoaded << '\n';
+    out << "home_screen_manager " << (application.GetGlobalHomeScreenManager() != nullptr) << '\n';
+    out << "function_manager " << (VerdaControllerPtr->m_mmiFunctionManager != nullptr) << '\n';
+    out << "hard_key_functions " << HardKeyFunctions() << '\n';
+    out << "param_14475 " << ConfigManager->GetParam(EParamID(14475)).toString() << '\n';
+    out << "param_14479 " << ConfigManager->GetParam(EParamID(14479)).toString() << '\n';
+    out << "blocks " << RegisteredBlocks() << '\n';
+    out << "inclusion_cache_thread " << InclusionCacheThread() << '\n';
+    out << "swath_connections " << SwathConnections() << '\n';
+    const TRemoteViewManager *remoteViews = VerdaControllerPtr->m_remoteViewManager;
+    out << "remote_views " << (!remoteViews ? "none" : remoteViews->IsStarted() ? "started" : "waiting") << '\n';
     out << "system_loaded " << application.IsSystemLoaded() << '\n';
     out.flush();
     application.Finalise();
