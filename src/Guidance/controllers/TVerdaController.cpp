@@ -384,20 +384,12 @@ void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
 
 bool TVerdaController::IsReverse(bool toggleAllowed)
 {
-    if (!IsIntegratedSteeringReceiver(false) && !ConfigManager->GetParam(ReverseFromReceiverParam).toBool()) {
+    if (!IsIntegratedSteeringReceiver(false) && !Param(ReverseFromReceiverParam).toBool()) {
         // The console's reverse switch decides; none is connected yet, so the vehicle
         // drives forward.
         return false;
     }
     return m_gpsAPI != nullptr && m_gpsAPI->CheckReverse(toggleAllowed);
-}
-
-bool TVerdaController::IsIntegratedSteeringReceiver(bool askReady) const
-{
-    const int type = ConfigManager->GetParam(ReceiverTypeParam).toInt();
-    if (type != 2 && type != 5)
-        return false;
-    return !askReady || (m_steeringAPI != nullptr && m_steeringAPI->IsReceiverReady());
 }
 
 int TVerdaController::SendGuidelineToReceiver(QByteArray &)

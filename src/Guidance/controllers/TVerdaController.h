@@ -136,11 +136,6 @@ public:
     // toggleAllowed lets a heading jump toggle the direction.
     bool IsReverse(bool toggleAllowed);
 
-    // Receiver types 2 and 5 are steering controllers with an integrated receiver, which
-    // detect the driving direction themselves. askReady: only while the steering link
-    // reports that receiver ready.
-    bool IsIntegratedSteeringReceiver(bool askReady) const;
-
     // Lets the active receiver or steering link fill in the name of the correction base
     // position the vehicle works against; answers the link's result, 0 without a link
     // that knows one (the bytes then stay as they were).
@@ -156,7 +151,6 @@ public:
     // previous call. While the report differs from the adopted state the station
     // direction alarm is raised. False without a steering link. Any thread.
     bool IsReverseStationReady(float heading);
-
 
     TWorkerThread *m_workerThread = nullptr;
     QMap<int, TSceneCoordinator *> m_sceneCoordinators;
