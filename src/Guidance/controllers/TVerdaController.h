@@ -98,6 +98,11 @@ private:
 
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
+
+public:
+    // The implement's logic objects and what the configured implement can do; null
+    // while the controller has none.
+    TFeatureManager *GetFeatureManager() const { return m_featureManager; }
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -5,8 +5,9 @@
 class TWorkToZeroController
 {
 public:
-    // Whether the configured implement can work to zero. It needs the central controller
-    // and its feature manager; without them it cannot.
+    // Whether the configured implement can work to zero: a sprayer with one tank whose
+    // rate the console controls. It needs the central controller and its feature
+    // manager; without them it cannot.
     static bool IsAvailable();
 };
 

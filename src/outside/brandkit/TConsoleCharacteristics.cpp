@@ -23,3 +23,10 @@ bool TConsoleCharacteristics::HasOffscreenButtons() const
     // The small panel leaves no room for on-screen power and brightness buttons.
     return m_ConsoleType == ConsoleTamsel;
 }
+
+QString TConsoleCharacteristics::GetComPortName(int port) const
+{
+    if (port < 1)
+        return QString();
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}

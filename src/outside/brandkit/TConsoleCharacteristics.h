@@ -25,6 +25,10 @@ public:
     // Whether the console has buttons beside its panel.
     bool HasOffscreenButtons() const;
 
+    // The serial device of COM port number port (1 is the first); empty for a number
+    // below 1. The ports resolve the path when they open it.
+    QString GetComPortName(int port) const;
+
 private:
     int m_ConsoleType;
 };

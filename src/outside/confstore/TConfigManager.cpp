@@ -190,3 +190,9 @@ void TConfigManager::Notify(EParamID id)
     if (notifier)
         emit notifier->ParamChanged(id);
 }
+
+QVariant TConfigManager::GetProductChannelValue(const QString &, int, int) const
+{
+    // The console carries no product database of its own.
+    return QVariant();
+}

@@ -83,6 +83,10 @@ public:
     virtual QVariant GetParamIndexed2(EParamID id, int i, int j) const;
     virtual void SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify);
 
+    // Value index of the product with the given key when it is used in channel; an
+    // invalid variant when the product database does not know the product.
+    virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
+
     // Calls receiver's slot (a SLOT() signature, which may take the EParamID) after
     // each change of the parameter. False when Qt refuses the connection.
     virtual bool ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot);

@@ -15,11 +15,13 @@ public:
     // The value held for the parameter, an invalid variant when there is none.
     virtual QVariant GetParam(EParamID id) const = 0;
     virtual bool HasParam(EParamID id) const = 0;
+    // Element index of a per-index parameter (per channel, per boom): the parameter
+    // that many numbers after the base.
+    virtual QVariant GetParamIndexed(EParamID base, int index) const
+    {
+        return GetParam(EParamID(base + index));
+    }
     virtual void SetParam(EParamID id, const QVariant &value) = 0;
-
-    // Element index of a per-index parameter (one value per boom, per channel, ...),
-    // which is kept as the parameter numbered id + index.
-    virtual QVariant GetParamIndexed(EParamID id, int index) const { return GetParam(EParamID(id + index)); }
 };
 
 #endif

@@ -1,0 +1,1106 @@
+#include "TFeatureManager.h"
+
+#include "TAppFeatures.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
+#include "TBaseECURateLogic.h"
+#include "TBaseECUSeederDeviceLogic.h"
+#include "TBaseECUWheelSensor.h"
+#include "TConnection.h"
+#include "TConsoleCharacteristics.h"
+#include "TECULogicThread.h"
+#include "TGuidelock.h"
+#include "TISO_Manager.h"
+#include "TJIN_Client.h"
+#include "TParamGetter.h"
+#include "TProductRateConflict.h"
+#include "TProductWizard.h"
+#include "TScreen.h"
+#include "TSensorIF.h"
+#include "TSerialPort.h"
+#include "TVRCThread.h"
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+#include <algorithm>
+
+namespace {
+
+EParamID Id(int id)
+{
+    return static_cast<EParamID>(id);
+}
+
+EFeature Feature(int number)
+{
+    return static_cast<EFeature>(number);
+}
+
+// Configuration parameters of the implement.
+constexpr int ActivePathSlotParam = 72;
+constexpr int ImplementTypeParam = 6564;
+constexpr int ControllerTypeParam = 6565;
+constexpr int ZephonFamilyParam = 6568;
+constexpr int ChannelCountParam = 6571;
+constexpr int BoomCountParam = 6572;
+constexpr int ControlModeParam = 6580;
+constexpr int SimulationParam = 6581;
+constexpr int ChannelECUNameParam = 6807;
+constexpr int ChannelKindParam = 6816;
+constexpr int ChannelNameParam = 6825;
+constexpr int ChannelEnabledParam = 6834;
+constexpr int ChannelBoomParam = 6843;
+constexpr int ChannelDriveParam = 6852;
+constexpr int ChannelECUModelParam = 6861;
+constexpr int ChannelRateParam = 6870;
+constexpr int TankProductParam = 7014;
+constexpr int NameTanksByProductParam = 7097;
+constexpr int PartnerPortNotifyParam = 7099;
+constexpr int ChannelFirstRateParam = 7136;
+constexpr int ChannelDriveModeParam = 7343;
+constexpr int ChannelRateModeParam = 7766;
+constexpr int ChannelSecondRateAParam = 7775;
+constexpr int ChannelSecondRateBParam = 7820;
+constexpr int SeederTankCountParam = 9182;
+constexpr int DriveECUConfigurationParam = 9185;
+constexpr int TankCalibrationParam = 9187;
+constexpr int ChannelDriveSourceParam = 9556;
+constexpr int SharedTankParam = 9578;
+constexpr int AuxiliaryEnabledParam = 9580;
+constexpr int AuxiliaryCountParam = 9589;
+constexpr int ImplementDownForceParam = 9597;
+constexpr int CalibrationDriveEnabledParam = 12148;
+constexpr int CalibrationDriveParam = 12150;
+constexpr int SpreaderBinCountParam = 12186;
+constexpr int PartnerComPortParam = 12674;
+constexpr int PartnerBaudParam = 12675;
+constexpr int JobDownForceParam = 14351;
+constexpr int ImplementCapabilitiesParam = 14352;
+constexpr int BoomTypeParam = 6433;
+
+// Implement types.
+constexpr int Sprayer = 0;
+constexpr int Spreader = 1;
+constexpr int SpreaderKind3 = 3;
+constexpr int Seeder = 4;
+constexpr int Scraper = 5;
+
+// Controller types.
+constexpr int TarkelController = 0;
+constexpr int ISOBUSController = 1;
+constexpr int NoController = 2;
+constexpr int ZephonController = 3;
+constexpr int FirstPartnerController = 4;
+constexpr int VaderstadController = 5;
+constexpr int AmatronController = 6;
+constexpr int KvernelandController = 9;
+constexpr int BravoController = 12;
+constexpr int LastPartnerController = 13;
+constexpr int ScraperController = 14;
+constexpr int HarvesterController = 17;
+
+constexpr int VRCFeature = 11;
+constexpr int TaskDataFeature = 61;
+constexpr int ProductWizardFeature = 66;
+constexpr int ProductWizardOptionAFeature = 67;
+constexpr int ProductWizardOptionBFeature = 68;
+constexpr int GuidelockFeature = 86;
+
+constexpr int ProductChannels = TFeatureManager::FirstAuxiliaryChannel;
+
+// Entries of the seeder and drill-fold plug-ins that end their communication, when the
+// plug-ins were loaded.
+using TStopComms = void (*)();
+TStopComms SeederStopComms = nullptr;
+TStopComms DrillFoldStopComms = nullptr;
+
+bool IsPartnerController(int type)
+{
+    return type >= FirstPartnerController && type <= LastPartnerController;
+}
+
+// The speed the makers' controllers talk at on the console's serial port.
+int PartnerBaudRate(int type)
+{
+    switch (type) {
+    case VaderstadController:
+    case KvernelandController:
+        return 4800;
+    case AmatronController:
+        return 57600;
+    case BravoController:
+        return 19200;
+    default:
+        return IsPartnerController(type) ? 9600 : 0;
+    }
+}
+
+int ParamInt(const TBaseParamGetter &src, int id)
+{
+    return src.GetParam(Id(id)).toInt();
+}
+
+int ControllerType(const TBaseParamGetter &src)
+{
+    return ParamInt(src, ControllerTypeParam);
+}
+
+int ImplementType(const TBaseParamGetter &src)
+{
+    return ParamInt(src, ImplementTypeParam);
+}
+
+// The product channels configured; channels from 8 on are auxiliary ones.
+int ProductChannelCount(const TBaseParamGetter &src)
+{
+    return qBound(0, ParamInt(src, ChannelCountParam), ProductChannels);
+}
+
+int ChannelKind(const TBaseParamGetter &src, int channel)
+{
+    return src.GetParamIndexed(Id(ChannelKindParam), channel).toInt();
+}
+
+bool IsChannelEnabled(const TBaseParamGetter &src, int channel)
+{
+    return src.GetParamIndexed(Id(ChannelEnabledParam), channel).toBool();
+}
+
+// A single channel of kind 2 carries no rate.
+bool IsSingleKind2Channel(const TBaseParamGetter &src)
+{
+    return ParamInt(src, ChannelCountParam) == 1 && ChannelKind(src, 0) == 2;
+}
+
+} // namespace
+
+TFeatureManager::TFeatureManager(TConfigManager *config, TAlarmManager *alarms, TISO_Manager *isoManager,
+                                 TAppFeatures *features)
+    : m_config(config), m_alarms(alarms), m_isoManager(isoManager), m_features(features)
+{
+    connect(&m_detectionTimer, &QTimer::timeout, this, &TFeatureManager::OnECUDetectionTimeout);
+
+    if (m_features && m_features->IsAvailable(Feature(ProductWizardFeature))) {
+        m_productWizard = new TProductWizard(MainScreen, m_features->IsAvailable(Feature(ProductWizardOptionAFeature)),
+                                             !m_features->IsAvailable(Feature(ProductWizardOptionBFeature)));
+        m_productRateConflict = new TProductRateConflict(MainScreen);
+    }
+
+    if (m_config) {
+        const char *const update = SLOT(UpdateAlarmDynamicText());
+        m_config->ConnectParamChanged(Id(NameTanksByProductParam), this, update);
+        for (int channel = 0; channel < ProductChannels; ++channel) {
+            m_config->ConnectParamChanged(Id(ChannelNameParam + channel), this, update);
+            m_config->ConnectParamChanged(Id(TankProductParam + channel), this, update);
+        }
+    }
+}
+
+TFeatureManager::~TFeatureManager()
+{
+    // Created on demand and never handed back by the tear-down of the interfaces.
+    delete m_baseSeederDeviceLogic;
+}
+
+bool TFeatureManager::IsSimulating() const
+{
+    return m_config->GetParam(Id(SimulationParam)).toBool();
+}
+
+int TFeatureManager::Param(int id) const
+{
+    return m_config->GetParam(Id(id)).toInt();
+}
+
+bool TFeatureManager::IsTaskDataEnabled() const
+{
+    return m_features && m_features->IsEnabled(Feature(TaskDataFeature));
+}
+
+// Logic objects.
+
+TBaseECULogic *TFeatureManager::GetECULogic(int boom)
+{
+    QReadLocker locker(&m_lock);
+    if (boom < 0 || boom >= BoomCount)
+        return nullptr;
+    return IsSimulating() ? m_baseECULogics[boom] : m_ecuLogics[boom];
+}
+
+TBaseECUWheelSensor *TFeatureManager::GetWheelSensor()
+{
+    QReadLocker locker(&m_lock);
+    return IsSimulating() ? m_baseWheelSensor : m_wheelSensor;
+}
+
+TBaseECURateLogic *TFeatureManager::GetRateLogic(int channel)
+{
+    QReadLocker locker(&m_lock);
+    return RateLogicLocked(channel);
+}
+
+TBaseECURateLogic *TFeatureManager::RateLogicLocked(int channel) const
+{
+    if (channel < 0 || channel >= ChannelCount)
+        return nullptr;
+    return IsSimulating() ? m_baseRateLogics[channel] : m_rateLogics[channel];
+}
+
+TBaseECUDeviceLogic *TFeatureManager::GetDeviceLogic()
+{
+    QReadLocker locker(&m_lock);
+    return IsSimulating() ? m_baseDeviceLogic : m_deviceLogic;
+}
+
+TBaseECUSeederDeviceLogic *TFeatureManager::GetSeederDeviceLogic()
+{
+    {
+        QReadLocker locker(&m_lock);
+        if (!IsSimulating() || Param(ImplementTypeParam) != Seeder)
+            return m_seederDeviceLogic;
+        if (m_baseSeederDeviceLogic)
+            return m_baseSeederDeviceLogic;
+    }
+    // Another reader may have created it between the two locks.
+    QWriteLocker locker(&m_lock);
+    if (!m_baseSeederDeviceLogic)
+        m_baseSeederDeviceLogic = new TBaseECUSeederDeviceLogic;
+    return m_baseSeederDeviceLogic;
+}
+
+TBaseECUDrillFoldLogic *TFeatureManager::GetDrillFoldLogic()
+{
+    QReadLocker locker(&m_lock);
+    return m_drillFoldLogic;
+}
+
+void TFeatureManager::CreateSimulationLogics()
+{
+    DeleteSimulationLogics();
+    const bool simulating = IsSimulating();
+    m_baseDeviceLogic = new TBaseECUDeviceLogic;
+    m_baseWheelSensor = new TBaseECUWheelSensor;
+
+    const int booms = qMin(Param(BoomCountParam), BoomCount);
+    for (int boom = 0; boom < booms; ++boom) {
+        auto *logic = new TBaseECULogic(boom);
+        logic->SetActive(simulating);
+        logic->SetDeviceLogic(m_baseDeviceLogic);
+        m_baseECULogics[boom] = logic;
+    }
+
+    const auto createRateLogic = [this, simulating](int channel) {
+        auto *logic = new TBaseECURateLogic(channel);
+        logic->SetDeviceLogic(m_baseDeviceLogic);
+        logic->SetActive(simulating);
+        const int boom = Param(ChannelBoomParam + channel);
+        if (boom >= 0 && boom < BoomCount)
+            logic->SetECULogic(m_baseECULogics[boom]);
+        m_baseRateLogics[channel] = logic;
+    };
+    const int mode = Param(ControlModeParam);
+    const bool rateControl = mode == 0 || mode == 2;
+    const int channels = qMin(GetRateChannelCount(), ProductChannels);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (rateControl && Param(ChannelDriveParam + channel) >= 0)
+            createRateLogic(channel);
+    }
+    // The first auxiliary channel always has a logic of its own.
+    createRateLogic(FirstAuxiliaryChannel);
+}
+
+void TFeatureManager::DeleteSimulationLogics()
+{
+    delete m_baseDeviceLogic;
+    m_baseDeviceLogic = nullptr;
+    delete m_baseWheelSensor;
+    m_baseWheelSensor = nullptr;
+    for (TBaseECURateLogic *&logic : m_baseRateLogics) {
+        delete logic;
+        logic = nullptr;
+    }
+    for (TBaseECULogic *&logic : m_baseECULogics) {
+        delete logic;
+        logic = nullptr;
+    }
+}
+
+void TFeatureManager::ReleaseRateLogics()
+{
+    if (!m_implementConnected)
+        return;
+    QReadLocker locker(&m_lock);
+    const int channels = qBound(0, Param(ChannelCountParam), static_cast<int>(ChannelCount));
+    for (int channel = 0; channel < channels; ++channel) {
+        if (TBaseECURateLogic *logic = RateLogicLocked(channel))
+            logic->ReleaseChannel();
+    }
+}
+
+void TFeatureManager::OnSimModeChanged(EParamID param)
+{
+    QReadLocker locker(&m_lock);
+    const bool on = m_config->GetParam(param).toBool();
+    for (TBaseECURateLogic *logic : m_baseRateLogics) {
+        if (logic)
+            logic->SetActive(on);
+    }
+    for (TBaseECULogic *logic : m_baseECULogics) {
+        if (logic)
+            logic->SetActive(on);
+    }
+}
+
+void TFeatureManager::OnChannelBoomMappingChanged(EParamID id)
+{
+    TBaseECULogic *boomLogic = GetECULogic(Param(id));
+    TBaseECURateLogic *rateLogic = GetRateLogic(id - ChannelBoomParam);
+    emit ChannelBoomMappingChanged();
+    if (boomLogic && rateLogic)
+        rateLogic->SetECULogic(boomLogic);
+}
+
+void TFeatureManager::DisconnectImplement()
+{
+    if (!m_implementConnected)
+        return;
+    const int type = Param(ControllerTypeParam);
+    emit DisconnectingImplement();
+    ReleaseRateLogics();
+    QuitECUCommsThread();
+    m_implementConnected = false;
+    if (type == ZephonController) {
+        if (SeederStopComms)
+            SeederStopComms();
+        if (DrillFoldStopComms)
+            DrillFoldStopComms();
+    }
+}
+
+void TFeatureManager::PrepareShutDown()
+{
+    ReleaseRateLogics();
+    m_isoManager = nullptr;
+    emit SystemShuttingDown();
+}
+
+// The ECU comms thread.
+
+void TFeatureManager::CreateECUCommsThread()
+{
+    if (m_ecuCommsThread)
+        return;
+    auto *thread = new TECULogicThread(nullptr);
+    thread->SetName(QStringLiteral("ECUCommsThread"));
+    m_ecuCommsThread = thread;
+}
+
+void TFeatureManager::StartECUCommsThread()
+{
+    if (m_ecuCommsThread)
+        m_ecuCommsThread->start(QThread::InheritPriority);
+}
+
+bool TFeatureManager::IsCommsThreadRunning() const
+{
+    return m_ecuCommsThread && m_ecuCommsThread->isRunning();
+}
+
+void TFeatureManager::QuitECUCommsThread()
+{
+    if (m_ecuCommsThread)
+        m_ecuCommsThread->quit();
+}
+
+void TFeatureManager::WaitECUCommsThread()
+{
+    if (m_ecuCommsThread)
+        m_ecuCommsThread->wait();
+}
+
+void TFeatureManager::DeleteECUCommsThread()
+{
+    if (!m_ecuCommsThread)
+        return;
+    // A QThread must not be destroyed while it runs.
+    m_ecuCommsThread->quit();
+    m_ecuCommsThread->wait();
+    delete m_ecuCommsThread;
+    m_ecuCommsThread = nullptr;
+}
+
+// Connections to the implement's ECUs.
+
+TConnection *TFeatureManager::CreateKinletConnection()
+{
+    TConsoleCharacteristics *console = m_features ? m_features->GetConsoleCharacteristics() : nullptr;
+    const QString portName = console ? console->GetComPortName(Param(PartnerComPortParam)) : QString();
+    const int baud = PartnerBaudRate(m_loadedControllerType);
+    m_config->SetParam(Id(PartnerBaudParam), baud, true);
+
+    auto *port = new TSerialPort(m_config->GetParam(Id(PartnerPortNotifyParam)).toBool(), false);
+    port->open(portName, baud);
+    auto *connection = new TConnection(port, port);
+    if (m_ecuCommsThread)
+        port->moveToThread(m_ecuCommsThread);
+    return connection;
+}
+
+TConnection *TFeatureManager::CreateTarkelChannelConnection(int channel)
+{
+    if (channel < 0 || channel >= ChannelCount)
+        return nullptr;
+    const QString name = m_config->GetParam(Id(ChannelECUNameParam + channel)).toString();
+    TJIN_Client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr;
+    TPort *port = link ? link->CreatePort(name, m_ecuCommsThread) : nullptr;
+    TConnection *connection = port ? new TConnection(port, port) : nullptr;
+    m_channelConnections[channel] = connection;
+    return connection;
+}
+
+TConnection *TFeatureManager::GetKinletConnection()
+{
+    return UsesKinletPanel() ? m_channelConnections[0] : nullptr;
+}
+
+// Prescription-map thread.
+
+void TFeatureManager::StartVRCThread()
+{
+    QWriteLocker locker(&m_lock);
+    if (!m_vrcThread && IsVRCAvailable(nullptr))
+        m_vrcThread = new TVRCThread;
+    if (m_vrcThread && !m_vrcThread->isRunning())
+        m_vrcThread->start(QThread::LowPriority);
+}
+
+TVRCThread *TFeatureManager::GetVRCThread()
+{
+    QReadLocker locker(&m_lock);
+    return m_vrcThread;
+}
+
+bool TFeatureManager::IsVRCReady()
+{
+    QReadLocker locker(&m_lock);
+    return IsVRCAvailable(nullptr) && m_vrcThread && m_vrcThread->IsAnyChannelReady();
+}
+
+bool TFeatureManager::IsVRCChannelReady(int channel)
+{
+    QReadLocker locker(&m_lock);
+    return IsVRCAvailable(nullptr) && m_vrcThread && m_vrcThread->IsChannelReady(channel);
+}
+
+bool TFeatureManager::IsAnyPrescriptionReady()
+{
+    TVRCThread *thread = GetVRCThread();
+    return thread && thread->IsAnyChannelReady();
+}
+
+void TFeatureManager::StopVRCThread()
+{
+    QReadLocker locker(&m_lock);
+    if (m_vrcThread)
+        m_vrcThread->Stop();
+}
+
+void TFeatureManager::DeleteVRCThread()
+{
+    // The thread asks for the crop sensors while it winds down, so it is stopped and
+    // awaited without the lock.
+    if (TVRCThread *thread = GetVRCThread()) {
+        thread->Stop();
+        thread->wait();
+    }
+    QWriteLocker locker(&m_lock);
+    delete m_vrcThread;
+    m_vrcThread = nullptr;
+}
+
+bool TFeatureManager::IsVRCAvailable(QString *reason)
+{
+    QString text;
+    if (!m_features || !m_features->IsEnabled(Feature(VRCFeature)))
+        text = tr("VRC feature is not enabled.");
+    else if (!IsTaskDataEnabled() && !IsRateControlAvailable())
+        text = tr("The selected implement does not support VRC.");
+    else if (UsesYieldMonitorPanel())
+        text = tr("Yield monitoring does not support VRC");
+    if (reason && !text.isEmpty())
+        *reason = text;
+    return text.isEmpty();
+}
+
+// Crop sensors.
+
+void TFeatureManager::AddSensor(TSensorIF *sensor)
+{
+    QWriteLocker locker(&m_lock);
+    m_sensors.append(sensor);
+}
+
+int TFeatureManager::GetSensorCount()
+{
+    QReadLocker locker(&m_lock);
+    return m_sensors.size();
+}
+
+TSensorIF *TFeatureManager::GetSensor(int index)
+{
+    QReadLocker locker(&m_lock);
+    return index >= 0 && index < m_sensors.size() ? m_sensors[index] : nullptr;
+}
+
+TSensorIF *TFeatureManager::FindSensor(int kind)
+{
+    QReadLocker locker(&m_lock);
+    for (TSensorIF *sensor : qAsConst(m_sensors)) {
+        if (sensor && sensor->GetSensorKind() == kind)
+            return sensor;
+    }
+    return nullptr;
+}
+
+// Guide-lock pattern.
+
+bool TFeatureManager::EnsureGuidelock()
+{
+    if (!m_features || !m_features->IsAvailable(Feature(GuidelockFeature)))
+        return m_guidelock != nullptr;
+    if (!m_guidelock)
+        m_guidelock = new TGuidelock;
+    return true;
+}
+
+// Panels of the GUI plug-ins.
+
+bool TFeatureManager::UsesScraperPanel()
+{
+    return Param(ControllerTypeParam) == ScraperController && Param(ImplementTypeParam) == Scraper;
+}
+
+bool TFeatureManager::UsesKinletPanel()
+{
+    return IsKinletController(TParamGetter(m_config));
+}
+
+bool TFeatureManager::IsKinletController(const TBaseParamGetter &src)
+{
+    return IsPartnerController(ControllerType(src));
+}
+
+bool TFeatureManager::UsesSprayerPanel()
+{
+    return Param(ControllerTypeParam) == TarkelController && Param(ImplementTypeParam) == Sprayer
+        && IsRateControlAvailable();
+}
+
+bool TFeatureManager::UsesSpreaderPanel()
+{
+    return Param(ControllerTypeParam) == TarkelController && Param(ImplementTypeParam) == Spreader;
+}
+
+bool TFeatureManager::UsesSeederPanel()
+{
+    return Param(ControllerTypeParam) == ZephonController && Param(ImplementTypeParam) == Seeder;
+}
+
+bool TFeatureManager::UsesISOBUSPanel()
+{
+    return Param(ControllerTypeParam) == ISOBUSController;
+}
+
+bool TFeatureManager::UsesYieldMonitorPanel()
+{
+    return Param(ControllerTypeParam) == HarvesterController;
+}
+
+// Rate channels.
+
+bool TFeatureManager::IsRateControlAvailable()
+{
+    return IsRateControlAvailable(TParamGetter(m_config));
+}
+
+bool TFeatureManager::IsRateControlAvailable(const TBaseParamGetter &src)
+{
+    if (src.GetParamIndexed(Id(ImplementCapabilitiesParam), 3).toInt() > 0) {
+        const int mode = ParamInt(src, ControlModeParam);
+        return mode == 0 || mode == 2;
+    }
+    const int type = ControllerType(src);
+    const bool controllerRates = type != ISOBUSController && type != NoController;
+    switch (ImplementType(src)) {
+    case Sprayer:
+        return !IsSingleKind2Channel(src) && controllerRates;
+    case Spreader:
+    case Seeder:
+        return controllerRates;
+    default:
+        return false;
+    }
+}
+
+int TFeatureManager::GetRateChannelCount()
+{
+    return GetRateChannelCount(TParamGetter(m_config));
+}
+
+int TFeatureManager::GetRateChannelCount(const TBaseParamGetter &src)
+{
+    const int count = ProductChannelCount(src);
+    if (ControllerType(src) == ISOBUSController || UsesYieldMonitorPanel() || IsKinletController(src))
+        return count;
+    switch (ImplementType(src)) {
+    case Sprayer: {
+        int rated = 0;
+        for (int channel = 0; channel < count; ++channel) {
+            if (src.GetParamIndexed(Id(ChannelRateParam), channel).toBool())
+                ++rated;
+        }
+        return rated;
+    }
+    case Spreader:
+        return ParamInt(src, SpreaderBinCountParam);
+    case SpreaderKind3:
+        return IsSingleKind2Channel(src) ? 0 : count;
+    case Seeder:
+        return ParamInt(src, SeederTankCountParam) - (src.GetParam(Id(SharedTankParam)).toBool() ? 1 : 0);
+    default:
+        return 0;
+    }
+}
+
+QList<int> TFeatureManager::GetRateChannels(bool all)
+{
+    return GetRateChannels(TParamGetter(m_config), all);
+}
+
+QList<int> TFeatureManager::GetRateChannels(const TBaseParamGetter &src, bool all)
+{
+    const int type = ControllerType(src);
+    const bool everyChannel = type == ISOBUSController || type == HarvesterController || IsKinletController(src);
+    const int implement = ImplementType(src);
+    const int bins = ParamInt(src, SpreaderBinCountParam);
+    QList<int> channels;
+    const int count = ProductChannelCount(src);
+    for (int channel = 0; channel < count; ++channel) {
+        if (!all && !IsChannelEnabled(src, channel))
+            continue;
+        bool take = everyChannel;
+        if (!everyChannel) {
+            switch (implement) {
+            case Sprayer:
+            case SpreaderKind3:
+                take = ChannelKind(src, channel) != 2;
+                break;
+            case Spreader:
+                take = channel < bins;
+                break;
+            case Seeder:
+                take = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (take)
+            channels.append(channel);
+    }
+    return channels + GetAuxiliaryChannels(src, false);
+}
+
+QList<int> TFeatureManager::GetAuxiliaryChannels(bool all)
+{
+    return GetAuxiliaryChannels(TParamGetter(m_config), all);
+}
+
+QList<int> TFeatureManager::GetAuxiliaryChannels(const TBaseParamGetter &src, bool all)
+{
+    QList<int> channels;
+    if (!all && !src.GetParam(Id(AuxiliaryEnabledParam)).toBool())
+        return channels;
+    const int count = ParamInt(src, AuxiliaryCountParam);
+    for (int index = 0; index < count; ++index)
+        channels.append(FirstAuxiliaryChannel + index);
+    return channels;
+}
+
+QList<QPair<int, EImplementBoomType>> TFeatureManager::GetBooms(QSet<EImplementBoomType> excluded)
+{
+    QList<QPair<int, EImplementBoomType>> booms;
+    const int count = qMin(Param(BoomCountParam), BoomCount);
+    for (int boom = 0; boom < count; ++boom) {
+        const auto type = static_cast<EImplementBoomType>(Param(BoomTypeParam + boom));
+        if (!excluded.contains(type))
+            booms.append(qMakePair(boom, type));
+    }
+    return booms;
+}
+
+QList<int> TFeatureManager::GetBoomChannels(int boom, bool all)
+{
+    return GetBoomChannels(TParamGetter(m_config), boom, all);
+}
+
+QList<int> TFeatureManager::GetBoomChannels(const TBaseParamGetter &src, int boom, bool all)
+{
+    QList<int> channels;
+    for (int channel : GetRateChannels(src, all)) {
+        // Only channels 0 to 8 have a boom parameter; the numbers after it are other
+        // channel parameters.
+        if (channel < ChannelCount && src.GetParamIndexed(Id(ChannelBoomParam), channel).toInt() == boom)
+            channels.append(channel);
+    }
+    return channels;
+}
+
+int TFeatureManager::CountChannelsOfKinds(std::initializer_list<int> kinds, bool enabledOnly) const
+{
+    const TParamGetter active(m_config);
+    const int count = ProductChannelCount(active);
+    int counted = 0;
+    for (int channel = 0; channel < count; ++channel) {
+        if (enabledOnly && !IsChannelEnabled(active, channel))
+            continue;
+        const int kind = ChannelKind(active, channel);
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            ++counted;
+    }
+    return counted;
+}
+
+int TFeatureManager::CountChannelsOfKinds46(bool enabledOnly)
+{
+    return CountChannelsOfKinds({4, 6}, enabledOnly);
+}
+
+int TFeatureManager::CountLiquidChannels(bool enabledOnly)
+{
+    return CountChannelsOfKinds({0, 1, 7}, enabledOnly);
+}
+
+int TFeatureManager::CountNH3Channels(bool enabledOnly)
+{
+    return CountChannelsOfKinds({8}, enabledOnly);
+}
+
+bool TFeatureManager::HasPositiveRate(int channel, const QString &productKey)
+{
+    if (channel < 0 || channel >= Param(SeederTankCountParam) || channel >= ChannelCount)
+        return false;
+    const double first = productKey.isEmpty()
+        ? m_config->GetParam(Id(ChannelFirstRateParam + channel)).toDouble()
+        : m_config->GetProductChannelValue(productKey, channel, 0).toDouble();
+    const bool positive = first > 0;
+    const int kind = Param(ChannelKindParam + channel);
+    if (kind != 7 && kind != 8)
+        return positive;
+    int secondParam;
+    switch (Param(ChannelRateModeParam + channel)) {
+    case 3:
+        secondParam = ChannelSecondRateAParam;
+        break;
+    case 1:
+    case 2:
+    case 4:
+        secondParam = ChannelSecondRateBParam;
+        break;
+    default:
+        return positive;
+    }
+    return positive && m_config->GetParam(Id(secondParam + channel)).toDouble() > 0;
+}
+
+// Seeder drives.
+
+int TFeatureManager::GetDriveECUKind(int drive)
+{
+    if (drive < 0)
+        return 0;
+    if (drive <= 3)
+        return 1;
+    if (drive > 7)
+        return 2;
+    switch (Param(DriveECUConfigurationParam)) {
+    case 1:
+    case 4:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 5:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int TFeatureManager::FindChannelOfDrive(int drive)
+{
+    // A negative drive number marks a channel without a drive; it names no drive.
+    if (drive < 0)
+        return -1;
+    const int count = ProductChannelCount(TParamGetter(m_config));
+    for (int channel = 0; channel < count; ++channel) {
+        if (Param(ChannelDriveParam + channel) == drive)
+            return channel;
+    }
+    return -1;
+}
+
+bool TFeatureManager::IsCalibrationDriveAllowed(int drive)
+{
+    const int channel = FindChannelOfDrive(drive);
+    if (drive == 0 && m_config->GetParam(Id(CalibrationDriveEnabledParam)).toBool()) {
+        const int tanks = Param(SeederTankCountParam);
+        for (int tank = 0; tank < tanks; ++tank) {
+            if (m_config->GetParam(Id(TankCalibrationParam + tank)).toBool())
+                return false;
+        }
+    }
+    if (Param(ZephonFamilyParam) != 1 && GetDriveECUKind(drive) != 1)
+        return false;
+    if (channel == -1 || Param(ChannelDriveSourceParam + channel) == 2)
+        return true;
+    return Param(ChannelDriveModeParam + channel) == 2;
+}
+
+void TFeatureManager::CheckCalibrationDrive()
+{
+    const QVariant stored = m_config->GetParam(Id(CalibrationDriveParam));
+    const int drive = stored.isValid() ? stored.toInt() : -1;
+    if (drive >= 0 && !IsCalibrationDriveAllowed(drive))
+        m_config->SetParam(Id(CalibrationDriveParam), -1, true);
+}
+
+// Down force.
+
+int TFeatureManager::GetDownForceSetting()
+{
+    return m_config->HasParam(Id(JobDownForceParam)) ? Param(JobDownForceParam) : Param(ImplementDownForceParam);
+}
+
+int TFeatureManager::GetDownForceSetting(const TBaseParamGetter &implement, const TBaseParamGetter &job)
+{
+    return job.HasParam(Id(JobDownForceParam)) ? ParamInt(job, JobDownForceParam)
+                                               : ParamInt(implement, ImplementDownForceParam);
+}
+
+// Rate sources.
+
+bool TFeatureManager::IsRateSourceAllowed(int option, int channel)
+{
+    return RateSourceAllowed(option, channel, false);
+}
+
+bool TFeatureManager::IsRateSourceAllowedOnChannel(int option, int channel)
+{
+    return RateSourceAllowed(option, channel, true);
+}
+
+bool TFeatureManager::RateSourceAllowed(int option, int channel, bool onChannel)
+{
+    if (option < 0 || option > 2 || channel < 0 || channel >= ChannelCount)
+        return false;
+    const auto prescription = [&] { return onChannel ? IsVRCChannelReady(channel) : IsVRCAvailable(nullptr); };
+    const auto rate = [this] { return IsRateControlAvailable(); };
+    const auto notKinlet = [this] { return !UsesKinletPanel(); };
+    switch (Param(ChannelKindParam + channel)) {
+    case 0:
+    case 4:
+        return option == 0 ? prescription() : option == 1 ? rate() : notKinlet();
+    case 3:
+        return option == 1 ? rate() : option == 2 && notKinlet();
+    case 5:
+        if (option == 0)
+            return prescription() || (onChannel && IsTaskDataEnabled());
+        return option == 1 && rate() && !IsTaskDataEnabled();
+    case 6:
+        return option == 0 ? prescription() : option == 1 && rate();
+    case 7:
+    case 8:
+        if (option == 2)
+            return notKinlet() && IsThirdRateSourceAllowed(channel);
+        return option == 0 ? prescription() : rate();
+    case 10:
+        return option != 0;
+    default:
+        return false;
+    }
+}
+
+bool TFeatureManager::IsThirdRateSourceAllowed(int channel)
+{
+    if (Param(ControllerTypeParam) != ZephonController || Param(ZephonFamilyParam) != 0)
+        return true;
+    switch (Param(ChannelDriveModeParam + channel)) {
+    case 1:
+        return false;
+    case 0: {
+        const QString model = m_config->GetParam(Id(ChannelECUModelParam + channel)).toString();
+        if (!model.contains(QLatin1String("J7W")) && !model.contains(QLatin1String("QSU-2")))
+            return true;
+        QReadLocker locker(&m_lock);
+        const TBaseECURateLogic *logic = RateLogicLocked(channel);
+        return !(logic && logic->GetChannelStatus(0).Status == -1.0f);
+    }
+    default:
+        return true;
+    }
+}
+
+// Names, product checks and messages.
+
+bool TFeatureManager::IsSeederTankActive(int)
+{
+    return false;
+}
+
+QString TFeatureManager::GetDriveName(int)
+{
+    return QString();
+}
+
+QString TFeatureManager::GetZephonDriveName(int)
+{
+    return QString();
+}
+
+QString TFeatureManager::GetChannelName(int, bool, const QString &fallback)
+{
+    return fallback;
+}
+
+QString TFeatureManager::GetTankWord()
+{
+    return QString();
+}
+
+QString TFeatureManager::GetChannelDisplayName(int channel, bool withNumber, const QString &fallback)
+{
+    return GetChannelName(channel, withNumber, fallback);
+}
+
+QString TFeatureManager::GetChannelSideLabel(int, int)
+{
+    return QString();
+}
+
+QString TFeatureManager::ComposeChannelName(int, bool, bool, const QString &fallback)
+{
+    return fallback;
+}
+
+QString TFeatureManager::GetControllerTypeName(int)
+{
+    return QString();
+}
+
+bool TFeatureManager::CheckProductRateConflicts()
+{
+    return false;
+}
+
+void TFeatureManager::ShowMessage(const QString &, const QString &)
+{
+}
+
+// Signals relayed for the central controller and the plug-ins.
+
+void TFeatureManager::EmitRateControlInterfacesChanged()
+{
+    emit ISOTCRateControlInterfacesChanged();
+}
+
+void TFeatureManager::EmitJobUnloaded()
+{
+    emit JobUnloaded();
+}
+
+void TFeatureManager::EmitJobLoading()
+{
+    emit JobLoading();
+}
+
+void TFeatureManager::EmitLoadNewJobRelatedData()
+{
+    emit LoadNewJobRelatedData();
+}
+
+void TFeatureManager::EmitLoadJobRelatedData()
+{
+    emit LoadJobRelatedData();
+}
+
+void TFeatureManager::EmitResetJobRelatedData(EAreaCountersSetting acs)
+{
+    emit ResetJobRelatedData(acs);
+}
+
+void TFeatureManager::EmitResetTCServerRequest()
+{
+    emit ResetTCServerRequest();
+}
+
+void TFeatureManager::OnBrightnessChanged(double value)
+{
+    emit BrightnessChanged(value);
+}
+
+void TFeatureManager::OnRemoteCdsUploadCompleted()
+{
+    emit RemoteCdsUploadCompleted();
+}
+
+// Slots served by the implement-logic plug-ins and the task controller.
+
+void TFeatureManager::DestroyECUInterfaces()
+{
+}
+
+void TFeatureManager::ConfigureECUInterfaces()
+{
+}
+
+void TFeatureManager::OnECUDetectionTimeout()
+{
+}
+
+void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo>)
+{
+}
+
+void TFeatureManager::OnRateControlInvalid()
+{
+}
+
+void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo>)
+{
+}
+
+void TFeatureManager::OnSectionControlInvalid()
+{
+}
+
+void TFeatureManager::OnDeviceControlValid()
+{
+}
+
+void TFeatureManager::OnDeviceControlInvalid()
+{
+}
+
+void TFeatureManager::OnTCRequiresReload()
+{
+}
+
+void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
+{
+}
+
+void TFeatureManager::UpdateAlarmDynamicText()
+{
+}

@@ -1,0 +1,293 @@
+#ifndef TFEATUREMANAGER_H
+#define TFEATUREMANAGER_H
+
+#include "EAreaCountersSetting.h"
+#include "EImplementBoomType.h"
+#include "TConfigManager.h"
+#include "TECU.h"
+#include "TRateControlChannelInfo.h"
+#include "TSectionControlChannelInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QReadWriteLock>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <array>
+#include <initializer_list>
+
+class QThread;
+class TAlarmManager;
+class TAppFeatures;
+class TBaseECUDeviceLogic;
+class TBaseECUDrillFoldLogic;
+class TBaseECULogic;
+class TBaseECURateLogic;
+class TBaseECUSeederDeviceLogic;
+class TBaseECUWheelSensor;
+class TBaseParamGetter;
+class TConnection;
+class TGuidelock;
+class TISO_Manager;
+class TMessageDialog;
+class TProductRateConflict;
+class TProductWizard;
+class TSensorIF;
+class TTarkelComms;
+class TVRCThread;
+
+// The one object through which the rest of the console reaches the implement being
+// controlled: the implement's logic objects (those of the implement-logic plug-ins and
+// the console's own set used while it simulates the implement), what the configured
+// implement can do, the prescription-map thread, the crop sensors, and the relay of
+// events between the plug-ins, the task controller and the console.
+//
+// It lives in the GUI thread. One lock guards the logic tables, the sensors and the
+// prescription-map thread pointer; it is not recursive, so code that runs with the
+// write lock held reads the tables directly.
+class TFeatureManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BoomCount = 6;
+    static constexpr int ChannelCount = 9;
+    static constexpr int FirstAuxiliaryChannel = 8;
+
+    TFeatureManager(TConfigManager *config, TAlarmManager *alarms, TISO_Manager *isoManager,
+                    TAppFeatures *features);
+    // Logic objects and threads are released by DestroyECUInterfaces() and by the
+    // central controller's stop sequence before.
+    ~TFeatureManager() override;
+
+    // The plug-in interface. The implement-logic plug-ins reach these operations by
+    // their place in the virtual table: never reorder them, and add new virtual
+    // operations only after the last one.
+    virtual void StartVRCThread();
+    virtual bool IsVRCAvailable(QString *reason);
+    virtual bool IsVRCChannelReady(int channel);
+    virtual bool IsVRCReady();
+    virtual bool IsRateSourceAllowed(int option, int channel);
+    virtual bool IsRateSourceAllowedOnChannel(int option, int channel);
+    virtual TBaseECULogic *GetECULogic(int boom);
+    virtual TBaseECUWheelSensor *GetWheelSensor();
+    virtual TBaseECURateLogic *GetRateLogic(int channel);
+    virtual TBaseECUDeviceLogic *GetDeviceLogic();
+    virtual TBaseECUSeederDeviceLogic *GetSeederDeviceLogic();
+    virtual TBaseECUDrillFoldLogic *GetDrillFoldLogic();
+    virtual void AddSensor(TSensorIF *sensor);
+    virtual int GetSensorCount();
+    virtual TSensorIF *GetSensor(int index);
+    virtual TSensorIF *FindSensor(int kind);
+    virtual TVRCThread *GetVRCThread();
+    virtual bool IsRateControlAvailable();
+    virtual bool IsRateControlAvailable(const TBaseParamGetter &src);
+    virtual bool UsesScraperPanel();
+    virtual bool UsesKinletPanel();
+    virtual bool IsKinletController(const TBaseParamGetter &src);
+    virtual bool UsesSprayerPanel();
+    virtual bool UsesSpreaderPanel();
+    virtual bool UsesSeederPanel();
+    virtual bool UsesISOBUSPanel();
+    virtual bool UsesYieldMonitorPanel();
+    virtual int GetRateChannelCount();
+    virtual int GetRateChannelCount(const TBaseParamGetter &src);
+    virtual QList<int> GetRateChannels(bool all);
+    virtual QList<int> GetRateChannels(const TBaseParamGetter &src, bool all);
+    virtual QList<int> GetAuxiliaryChannels(bool all);
+    virtual QList<int> GetAuxiliaryChannels(const TBaseParamGetter &src, bool all);
+    virtual QList<QPair<int, EImplementBoomType>> GetBooms(QSet<EImplementBoomType> excluded);
+    virtual QList<int> GetBoomChannels(int boom, bool all);
+    virtual QList<int> GetBoomChannels(const TBaseParamGetter &src, int boom, bool all);
+    virtual int CountChannelsOfKinds46(bool enabledOnly);
+    virtual int CountLiquidChannels(bool enabledOnly);
+    virtual int CountNH3Channels(bool enabledOnly);
+    virtual bool IsSeederTankActive(int channel);
+    virtual bool HasPositiveRate(int channel, const QString &productKey);
+    virtual bool IsCalibrationDriveAllowed(int drive);
+    virtual void CheckCalibrationDrive();
+    virtual int FindChannelOfDrive(int drive);
+    virtual int GetDriveECUKind(int drive);
+    virtual QString GetDriveName(int drive);
+    virtual QString GetZephonDriveName(int drive);
+    virtual void EmitRateControlInterfacesChanged();
+    virtual QString GetChannelName(int channel, bool withNumber, const QString &fallback);
+    virtual QString GetTankWord();
+    // The same answer as GetChannelName: plug-ins of both generations call their own entry.
+    virtual QString GetChannelDisplayName(int channel, bool withNumber, const QString &fallback);
+    virtual QString GetChannelSideLabel(int channel, int side);
+    virtual QString ComposeChannelName(int channel, bool withNumber, bool byProduct,
+                                       const QString &fallback);
+    virtual QString GetControllerTypeName(int type);
+    virtual int GetDownForceSetting();
+    virtual int GetDownForceSetting(const TBaseParamGetter &implement, const TBaseParamGetter &job);
+    virtual bool CheckProductRateConflicts();
+    virtual void ShowMessage(const QString &title, const QString &text);
+    // End of the plug-in interface.
+
+    // Before another implement is loaded: tells the plug-ins, releases the rate
+    // channels and lets the ECU comms thread end. Runs once; the implement stays
+    // disconnected for the rest of the process.
+    void DisconnectImplement();
+    // Before the console shuts down.
+    void PrepareShutDown();
+    // Lets every rate channel of the configured implement go, while it is connected.
+    void ReleaseRateLogics();
+
+    // The thread that the ECU logic objects and their ports live in.
+    void CreateECUCommsThread();
+    void StartECUCommsThread();
+    bool IsCommsThreadRunning() const;
+    void QuitECUCommsThread();
+    void WaitECUCommsThread();
+    void DeleteECUCommsThread();
+    QThread *GetECUCommsThread() const { return m_ecuCommsThread; }
+
+    // The console's own logic objects, used while it simulates the implement. The
+    // caller holds the write lock (configuring or destroying the ECU interfaces).
+    void CreateSimulationLogics();
+    void DeleteSimulationLogics();
+
+    // The serial link to another maker's controller on the configured console COM port,
+    // at the speed of the loaded controller type; the port moves into the ECU comms
+    // thread.
+    TConnection *CreateKinletConnection();
+    // The link to the Tarkel ECU of one channel; null without the ISO manager's Tarkel
+    // link or when the link has no port for the channel's ECU.
+    TConnection *CreateTarkelChannelConnection(int channel);
+    TConnection *GetKinletConnection();
+
+    // The prescription-map thread: readiness without asking whether prescriptions may
+    // be used, and the stop sequence (the thread may still ask for sensors meanwhile).
+    bool IsAnyPrescriptionReady();
+    void StopVRCThread();
+    void DeleteVRCThread();
+
+    // Creates the guide-lock pattern once, when the console has the feature; whether
+    // the pattern exists.
+    bool EnsureGuidelock();
+    TGuidelock *GetGuidelock() const { return m_guidelock; }
+
+    // Whether the channel may take its rate from the third source: not on a VX-3
+    // channel whose ECU cannot serve it.
+    bool IsThirdRateSourceAllowed(int channel);
+
+    void EmitJobUnloaded();
+    void EmitJobLoading();
+    void EmitLoadNewJobRelatedData();
+    void EmitLoadJobRelatedData();
+    void EmitResetJobRelatedData(EAreaCountersSetting acs);
+    void EmitResetTCServerRequest();
+
+    bool IsImplementConnected() const { return m_implementConnected; }
+    int GetLoadedControllerType() const { return m_loadedControllerType; }
+    TISO_Manager *GetISOManager() const { return m_isoManager; }
+    TProductWizard *GetProductWizard() const { return m_productWizard; }
+    TProductRateConflict *GetProductRateConflict() const { return m_productRateConflict; }
+
+signals:
+    void DisconnectingImplement();
+    void SystemShuttingDown();
+    void ECUDetectionFailed();
+    void ECUDetected(QString newECUISOName);
+    void ECUDetected(TECUPtr ecu);
+    void MultipleNewECUsDetected();
+    void ISOTCControlInterfacesValid(bool valid);
+    void ISOTCControlInterfacesInvalid();
+    void ISOTCRateControlInterfacesChanged();
+    void ResetTCServerRequest();
+    void ResetJobRelatedData(EAreaCountersSetting acs);
+    void LoadJobRelatedData();
+    void LoadNewJobRelatedData();
+    void JobLoading();
+    void JobUnloaded();
+    void SectionControllableBoomGroupsChanged(QStringList boomGroups, uint token);
+    void SetBoomGroupsForSectionControl(QList<uint> boomGroups, uint token);
+    void ChannelBoomMappingChanged();
+    void TankDriveMappingChanged();
+    void BrightnessChanged(double percentage);
+    void RemoteCdsUploadCompleted();
+
+public slots:
+    void DestroyECUInterfaces();
+    void ConfigureECUInterfaces();
+    void OnECUDetectionTimeout();
+    void OnRateControlValid(QVector<TRateControlChannelInfo> channels);
+    void OnRateControlInvalid();
+    void OnSectionControlValid(QVector<TSectionControlChannelInfo> channels);
+    void OnSectionControlInvalid();
+    void OnDeviceControlValid();
+    void OnDeviceControlInvalid();
+    void OnChannelBoomMappingChanged(EParamID id);
+    void OnTCRequiresReload();
+    void OnSectionControllableBoomGroupsChanged(QStringList boomGroups, uint token);
+    void UpdateAlarmDynamicText();
+    void OnSimModeChanged(EParamID param);
+    void OnBrightnessChanged(double value);
+    void OnRemoteCdsUploadCompleted();
+
+protected:
+    // The plug-in set of logic objects, filled under the write lock by the plug-in
+    // loaders.
+    std::array<TBaseECULogic *, BoomCount> m_ecuLogics {};
+    std::array<TBaseECURateLogic *, ChannelCount> m_rateLogics {};
+    TBaseECUDeviceLogic *m_deviceLogic = nullptr;
+    TBaseECUWheelSensor *m_wheelSensor = nullptr;
+    TBaseECUSeederDeviceLogic *m_seederDeviceLogic = nullptr;
+
+    // The console's own set, used while it simulates the implement.
+    std::array<TBaseECULogic *, BoomCount> m_baseECULogics {};
+    std::array<TBaseECURateLogic *, ChannelCount> m_baseRateLogics {};
+    TBaseECUDeviceLogic *m_baseDeviceLogic = nullptr;
+    TBaseECUWheelSensor *m_baseWheelSensor = nullptr;
+    TBaseECUSeederDeviceLogic *m_baseSeederDeviceLogic = nullptr;
+
+    TBaseECUDrillFoldLogic *m_drillFoldLogic = nullptr;
+    std::array<TBaseECULogic *, ChannelCount> m_sideBySideLogics {};
+
+    // Set by the configuration of the ECU interfaces.
+    int m_loadedControllerType = -1;
+    TVRCThread *m_vrcThread = nullptr;
+
+    mutable QReadWriteLock m_lock;
+
+private:
+    bool IsSimulating() const;
+    int Param(int id) const;
+    bool IsTaskDataEnabled() const;
+    int CountChannelsOfKinds(std::initializer_list<int> kinds, bool enabledOnly) const;
+    TBaseECURateLogic *RateLogicLocked(int channel) const;
+    // Whether the channel may take its rate from source option; onChannel asks for the
+    // prescription option whether the channel's prescription is ready, not only
+    // whether prescriptions may be used.
+    bool RateSourceAllowed(int option, int channel, bool onChannel);
+
+    QVector<TSensorIF *> m_sensors;
+    QMap<int, QString> m_productNames;
+    std::array<TConnection *, ChannelCount> m_channelConnections {};
+    std::array<TTarkelComms *, ChannelCount> m_spreaderComms {};
+    QThread *m_ecuCommsThread = nullptr;
+    TConfigManager *m_config;
+    TAlarmManager *m_alarms;
+    TISO_Manager *m_isoManager;
+    bool m_implementConnected = true;
+    QTimer m_detectionTimer;
+    QStringList m_knownECUNames;
+    std::array<int, 11> m_detectionCounters {};
+    int m_detectionMode = 2;
+    bool m_detectionParameter = false;
+    quint32 m_controlInterfaceValidity = 0;
+    TProductWizard *m_productWizard = nullptr;
+    TProductRateConflict *m_productRateConflict = nullptr;
+    TMessageDialog *m_messageDialog = nullptr;
+    TGuidelock *m_guidelock = nullptr;
+    TAppFeatures *m_features;
+};
+
+#endif

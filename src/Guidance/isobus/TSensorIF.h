@@ -1,0 +1,14 @@
+#ifndef TSENSORIF_H
+#define TSENSORIF_H
+
+// A crop sensor that can feed a channel's rate: 0 is the maker's own sensor, 1 the
+// Yara N-Sensor.
+class TSensorIF
+{
+public:
+    virtual ~TSensorIF() = default;
+
+    virtual int GetSensorKind() const = 0;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "TProductRateConflict.h"
+
+TProductRateConflict::TProductRateConflict(QWidget *parent) : QWidget(parent)
+{
+    hide();
+}

@@ -1,0 +1,198 @@
+#include "FeatureManagerFixture.h"
+
+#include "TGuidelock.h"
+#include "TSensorIF.h"
+#include "TVRCThread.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <future>
+
+namespace {
+
+class TSensor : public TSensorIF
+{
+public:
+    explicit TSensor(int kind) : m_kind(kind) {}
+    int GetSensorKind() const override { return m_kind; }
+
+private:
+    const int m_kind;
+};
+
+// A prescription-map thread whose channels report ready as the test says, and which
+// looks for its crop sensor while it winds down, as the real one does.
+class TReadyVRCThread : public TVRCThread
+{
+public:
+    explicit TReadyVRCThread(TFeatureManager *manager) : m_manager(manager) {}
+
+    bool IsAnyChannelReady() const override { return m_ready; }
+    bool IsChannelReady(int channel) const override { return m_ready && channel == 1; }
+
+    std::atomic<bool> m_ready {true};
+    std::atomic<bool> m_askedForSensor {false};
+
+protected:
+    void Finalise() override
+    {
+        // Give the owner time to take its lock if it wrongly waits while holding it.
+        QThread::msleep(50);
+        m_manager->FindSensor(0);
+        m_askedForSensor = true;
+    }
+
+private:
+    TFeatureManager *m_manager;
+};
+
+// A sprayer whose rate the console controls.
+const std::vector<std::pair<int, QVariant>> RatedSprayer = {{6565, 0}, {6564, 0}, {6571, 2}};
+
+} // namespace
+
+class Prescriptions : public FeatureManagerTest
+{
+protected:
+    void TearDown() override
+    {
+        m_manager->DeleteVRCThread();
+        FeatureManagerTest::TearDown();
+    }
+};
+
+TEST_F(Prescriptions, VRCAvailabilityAndItsReasons)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> enabled;
+        std::vector<std::pair<int, QVariant>> params;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"feature off", {}, RatedSprayer, QStringLiteral("VRC feature is not enabled.")},
+        {"no rate control", {11}, {{6565, 2}, {6564, 0}}, QStringLiteral("The selected implement does not support VRC.")},
+        {"task data without rate control", {11, 61}, {{6565, 2}, {6564, 0}}, QString()},
+        {"rate control", {11}, RatedSprayer, QString()},
+        {"harvester", {11, 61}, {{6565, 17}}, QStringLiteral("Yield monitoring does not support VRC")},
+    };
+    for (const Case &c : cases) {
+        UseFeatures({}, c.enabled);
+        Set(c.params);
+        QString reason = QStringLiteral("untouched");
+        EXPECT_EQ(m_manager->IsVRCAvailable(&reason), c.reason.isEmpty()) << c.name;
+        EXPECT_EQ(reason, c.reason.isEmpty() ? QStringLiteral("untouched") : c.reason) << c.name;
+        EXPECT_EQ(m_manager->IsVRCAvailable(nullptr), c.reason.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(Prescriptions, ThreadIsCreatedOnlyWhenPrescriptionsCanBeUsed)
+{
+    Set(RatedSprayer);
+    m_manager->StartVRCThread();
+    EXPECT_EQ(m_manager->GetVRCThread(), nullptr);
+
+    UseFeatures({}, {11});
+    m_manager->StartVRCThread();
+    TVRCThread *thread = m_manager->GetVRCThread();
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(TestSupport::WaitUntil([thread] { return thread->isRunning(); }));
+    m_manager->StartVRCThread();
+    EXPECT_EQ(m_manager->GetVRCThread(), thread);
+
+    // A stopped thread starts again even once prescriptions cannot be used.
+    m_manager->StopVRCThread();
+    thread->wait();
+    ASSERT_FALSE(thread->isRunning());
+    Set(6565, 2);
+    ASSERT_FALSE(m_manager->IsVRCAvailable(nullptr));
+    m_manager->StartVRCThread();
+    EXPECT_TRUE(TestSupport::WaitUntil([thread] { return thread->isRunning(); }));
+
+    m_manager->DeleteVRCThread();
+    EXPECT_EQ(m_manager->GetVRCThread(), nullptr);
+}
+
+TEST_F(Prescriptions, ChannelReadinessNeedsVRCWhileAnyPrescriptionDoesNot)
+{
+    auto *thread = new TReadyVRCThread(m_manager.get());
+    m_manager->SetVRCThread(thread);
+    Set(RatedSprayer);
+
+    EXPECT_FALSE(m_manager->IsVRCReady());
+    EXPECT_FALSE(m_manager->IsVRCChannelReady(1));
+    EXPECT_FALSE(m_manager->IsRateSourceAllowedOnChannel(0, 1));
+    EXPECT_TRUE(m_manager->IsAnyPrescriptionReady());
+
+    UseFeatures({}, {11});
+    m_manager->SetVRCThread(thread);
+    EXPECT_TRUE(m_manager->IsVRCReady());
+    EXPECT_TRUE(m_manager->IsVRCChannelReady(1));
+    EXPECT_FALSE(m_manager->IsVRCChannelReady(0));
+    EXPECT_TRUE(m_manager->IsRateSourceAllowedOnChannel(0, 1));
+
+    thread->m_ready = false;
+    EXPECT_FALSE(m_manager->IsVRCReady());
+    EXPECT_FALSE(m_manager->IsAnyPrescriptionReady());
+    m_manager->DeleteVRCThread();
+}
+
+TEST_F(Prescriptions, WithoutThreadNothingIsReady)
+{
+    UseFeatures({}, {11});
+    Set(RatedSprayer);
+    EXPECT_FALSE(m_manager->IsVRCReady());
+    EXPECT_FALSE(m_manager->IsVRCChannelReady(1));
+    EXPECT_FALSE(m_manager->IsAnyPrescriptionReady());
+    m_manager->StopVRCThread();
+    m_manager->DeleteVRCThread();
+}
+
+TEST_F(Prescriptions, ThreadMayAskForSensorsWhileItIsDeleted)
+{
+    auto *thread = new TReadyVRCThread(m_manager.get());
+    m_manager->SetVRCThread(thread);
+    thread->start(QThread::LowPriority);
+    ASSERT_TRUE(TestSupport::WaitUntil([thread] { return thread->isRunning(); }));
+
+    auto deleted = std::async(std::launch::async, [this, thread] {
+        m_manager->DeleteVRCThread();
+        return thread->m_askedForSensor.load();
+    });
+    ASSERT_EQ(deleted.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(deleted.get());
+    EXPECT_EQ(m_manager->GetVRCThread(), nullptr);
+}
+
+TEST_F(Prescriptions, SensorsInRegistrationOrder)
+{
+    TSensor maker(0);
+    TSensor yara(1);
+    EXPECT_EQ(m_manager->FindSensor(0), nullptr);
+    m_manager->AddSensor(&maker);
+    m_manager->AddSensor(&yara);
+    EXPECT_EQ(m_manager->GetSensorCount(), 2);
+    EXPECT_EQ(m_manager->FindSensor(1), &yara);
+    EXPECT_EQ(m_manager->FindSensor(0), &maker);
+    EXPECT_EQ(m_manager->FindSensor(2), nullptr);
+    EXPECT_EQ(m_manager->GetSensor(1), &yara);
+    EXPECT_EQ(m_manager->GetSensor(2), nullptr);
+    EXPECT_EQ(m_manager->GetSensor(-1), nullptr);
+}
+
+TEST_F(Prescriptions, GuidelockIsCreatedOnceWithItsFeature)
+{
+    EXPECT_FALSE(m_manager->EnsureGuidelock());
+    EXPECT_EQ(m_manager->GetGuidelock(), nullptr);
+
+    UseFeatures({86}, {});
+    Set(72, 7);
+    EXPECT_TRUE(m_manager->EnsureGuidelock());
+    TGuidelock *pattern = m_manager->GetGuidelock();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_TRUE(m_manager->EnsureGuidelock());
+    EXPECT_EQ(m_manager->GetGuidelock(), pattern);
+    delete pattern;
+}
