@@ -16,10 +16,6 @@ public:
     virtual QVariant GetParam(EParamID id) const = 0;
     virtual bool HasParam(EParamID id) const = 0;
     virtual void SetParam(EParamID id, const QVariant &value) = 0;
-
-    // Element index of a per-index parameter (one value per boom, per channel, ...),
-    // which is kept as the parameter numbered id + index.
-    virtual QVariant GetParamIndexed(EParamID id, int index) const { return GetParam(EParamID(id + index)); }
 };
 
 #endif

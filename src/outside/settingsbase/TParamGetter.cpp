@@ -1,17 +1,27 @@
 #include "TParamGetter.h"
 
+TParamGetter::TParamGetter() : m_live(true)
+{
+}
+
+TParamGetter::TParamGetter(TConfigManager *config) : m_config(config), m_live(false)
+{
+}
+
 QVariant TParamGetter::GetParam(EParamID id) const
 {
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
+    TConfigManager *config = Config();
+    return config ? config->GetParam(id) : QVariant();
 }
 
 bool TParamGetter::HasParam(EParamID id) const
 {
-    return ConfigManager && ConfigManager->HasParam(id);
+    TConfigManager *config = Config();
+    return config && config->HasParam(id);
 }
 
 void TParamGetter::SetParam(EParamID id, const QVariant &value)
 {
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
+    if (TConfigManager *config = Config())
+        config->SetParam(id, value, true);
 }

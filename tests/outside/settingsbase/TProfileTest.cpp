@@ -52,10 +52,11 @@ TEST_F(TProfileTest, NamesThatWouldLeaveTheProfileFolderKeepNothing)
 
 TEST(TParamGetterTest, ReadsAndWritesTheLiveConfiguration)
 {
+    // Made before the store exists, as the world model's paths are.
+    TParamGetter getter;
     TConfigManager config;
     TConfigManager *previous = ConfigManager;
     ConfigManager = &config;
-    TParamGetter getter;
     getter.SetParam(EParamID(6843), 2);
     EXPECT_EQ(config.GetParam(EParamID(6843)).toInt(), 2);
     EXPECT_EQ(getter.GetParamIndexed(EParamID(6840), 3).toInt(), 2);
