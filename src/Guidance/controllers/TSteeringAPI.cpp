@@ -25,8 +25,3 @@ bool TSteeringAPI::IsReceiverReady() const
 {
     return false;
 }
-
-bool TSteeringAPI::IsReceiverReady() const
-{
-    return false;
-}

@@ -15,6 +15,12 @@ public:
     // The value held for the parameter, an invalid variant when there is none.
     virtual QVariant GetParam(EParamID id) const = 0;
     virtual bool HasParam(EParamID id) const = 0;
+    // Element index of a per-index parameter (per channel, per boom): the parameter
+    // that many numbers after the base.
+    virtual QVariant GetParamIndexed(EParamID base, int index) const
+    {
+        return GetParam(EParamID(base + index));
+    }
     virtual void SetParam(EParamID id, const QVariant &value) = 0;
 };
 
