@@ -26,8 +26,11 @@ void TTriangleStripBase::Restart()
         return;
     }
     if (m_Count > 3) {
-        m_Points[0] = m_Points[m_RenderedCount - 2];
-        m_Points[1] = m_Points[m_RenderedCount - 1];
+        // A sink that drew fewer than two points (or claims more than are held) leaves
+        // no drawn end to continue from; the strip's own end is the seamless choice then.
+        const int end = (m_RenderedCount >= 2 && m_RenderedCount <= m_Count) ? m_RenderedCount : m_Count;
+        m_Points[0] = m_Points[end - 2];
+        m_Points[1] = m_Points[end - 1];
     }
     m_Count = 2;
 }

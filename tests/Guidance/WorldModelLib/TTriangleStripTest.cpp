@@ -43,6 +43,8 @@ TEST(TriangleStrip, RestartContinuesFromTheLastTwoPointsDrawn)
     };
     const SCase cases[] = {
         {0, 0, 0, 0}, {1, 1, 0, 0}, {2, 2, 2, 0}, {3, 3, 2, 0}, {4, 4, 2, 2}, {999, 999, 2, 997}, {10, 6, 2, 4},
+        // A sink that drew (or reported) nothing usable: continue from the points held.
+        {10, 0, 2, 8}, {10, 1, 2, 8}, {10, 11, 2, 8},
     };
     for (const SCase &c : cases) {
         auto strip = std::make_unique<TSegmentStrip>();
