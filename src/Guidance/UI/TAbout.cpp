@@ -1,6 +1,0 @@
-#include "TAbout.h"
-
-TAbout::TAbout(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

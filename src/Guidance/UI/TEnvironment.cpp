@@ -1,6 +1,0 @@
-#include "TEnvironment.h"
-
-TEnvironment::TEnvironment(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

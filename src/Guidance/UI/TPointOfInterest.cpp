@@ -1,6 +1,0 @@
-#include "TPointOfInterest.h"
-
-TPointOfInterest::TPointOfInterest(QWidget *parent)
-    : TWindow(parent)
-{
-}

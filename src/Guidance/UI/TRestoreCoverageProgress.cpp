@@ -1,6 +1,0 @@
-#include "TRestoreCoverageProgress.h"
-
-TRestoreCoverageProgress::TRestoreCoverageProgress(QWidget *parent)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TSerialPortSetup.h"
-
-TSerialPortSetup::TSerialPortSetup(QWidget *parent)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TSystemInfomation.h"
-
-TSystemInfomation::TSystemInfomation(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TTaskTotalsPopup.h"
-
-TTaskTotalsPopup::TTaskTotalsPopup(QWidget *parent)
-    : TWindow(parent)
-{
-}

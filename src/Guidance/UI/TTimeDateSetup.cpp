@@ -1,6 +1,0 @@
-#include "TTimeDateSetup.h"
-
-TTimeDateSetup::TTimeDateSetup(QWidget *parent)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TUnitsSetup.h"
-
-TUnitsSetup::TUnitsSetup(QWidget *parent)
-    : TWindow(parent)
-{
-}

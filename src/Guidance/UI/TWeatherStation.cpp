@@ -1,6 +1,0 @@
-#include "TWeatherStation.h"
-
-TWeatherStation::TWeatherStation(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TActionEditor.h"
-
-TActionEditor::TActionEditor(QWidget *parent)
-    : TWindow(parent)
-{
-}

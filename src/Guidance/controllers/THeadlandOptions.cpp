@@ -1,6 +1,0 @@
-#include "THeadlandOptions.h"
-
-THeadlandOptions::THeadlandOptions(QWidget *parent)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TSmartRefillView.h"
-
-TSmartRefillView::TSmartRefillView(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

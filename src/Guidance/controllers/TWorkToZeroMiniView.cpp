@@ -1,6 +1,0 @@
-#include "TWorkToZeroMiniView.h"
-
-TWorkToZeroMiniView::TWorkToZeroMiniView(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

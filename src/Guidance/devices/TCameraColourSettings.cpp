@@ -1,6 +1,0 @@
-#include "TCameraColourSettings.h"
-
-TCameraColourSettings::TCameraColourSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

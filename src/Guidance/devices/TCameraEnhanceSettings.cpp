@@ -1,6 +1,0 @@
-#include "TCameraEnhanceSettings.h"
-
-TCameraEnhanceSettings::TCameraEnhanceSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

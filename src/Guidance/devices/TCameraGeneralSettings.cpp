@@ -1,6 +1,0 @@
-#include "TCameraGeneralSettings.h"
-
-TCameraGeneralSettings::TCameraGeneralSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

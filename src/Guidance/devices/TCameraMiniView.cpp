@@ -1,6 +1,0 @@
-#include "TCameraMiniView.h"
-
-TCameraMiniView::TCameraMiniView(QWidget *parent, TAppUserLevels *)
-    : TWindow(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "TCameraNetworkSettings.h"
-
-TCameraNetworkSettings::TCameraNetworkSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

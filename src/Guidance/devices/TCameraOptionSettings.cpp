@@ -1,6 +1,0 @@
-#include "TCameraOptionSettings.h"
-
-TCameraOptionSettings::TCameraOptionSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

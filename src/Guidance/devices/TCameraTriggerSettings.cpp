@@ -1,6 +1,0 @@
-#include "TCameraTriggerSettings.h"
-
-TCameraTriggerSettings::TCameraTriggerSettings(QWidget *parent)
-    : TWindow(parent)
-{
-}

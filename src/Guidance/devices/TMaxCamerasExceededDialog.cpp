@@ -1,6 +1,0 @@
-#include "TMaxCamerasExceededDialog.h"
-
-TMaxCamerasExceededDialog::TMaxCamerasExceededDialog(QWidget *parent)
-    : TWindow(parent)
-{
-}
