@@ -208,6 +208,11 @@ bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
     return !checkReady || (m_steeringAPI && m_steeringAPI->IsReceiverReady());
 }
 
+bool TVerdaController::IsQuillonReceiverReady() const
+{
+    return Param(ReceiverTypeParam).toInt() == 4 && (!m_gpsAPI || m_gpsAPI->IsReady());
+}
+
 bool TVerdaController::IsMasterSwitchOn() const
 {
     // No master-switch input is created yet; without one the switch counts as off.

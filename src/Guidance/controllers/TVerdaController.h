@@ -84,6 +84,9 @@ public:
     // Receiver types 2 and 5 are steering controllers with an integrated receiver; with
     // checkReady the steering link must also report the receiver ready.
     bool IsIntegratedSteeringReceiver(bool checkReady) const;
+    // Receiver type 4 (the console's own receiver) once its interface knows the firmware;
+    // without an interface yet the type alone decides. False for every other type.
+    bool IsQuillonReceiverReady() const;
     // Whether the console's master switch is on; off without a master-switch input.
     bool IsMasterSwitchOn() const;
     // With restartLater the new configuration waits for the next start; otherwise the

@@ -2,6 +2,7 @@
 
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TGPSAPI.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TUserLogAccessor.h"
@@ -171,4 +172,28 @@ TEST_F(TVerdaControllerManagersTest, AStartupErrorIsKeptWithItsFlag)
     controller.SetStartupError(14);
     EXPECT_TRUE(controller.HasStartupFailure());
     EXPECT_EQ(controller.GetStartupErrorCode(), 14);
+}
+
+TEST_F(TVerdaControllerManagersTest, QuillonReceiverIsReadyOnceItsInterfaceKnowsTheFirmware)
+{
+    struct TReceiver : TGPSAPI
+    {
+        bool ready = false;
+        bool IsReady() override { return ready; }
+        void SetupSBAS(const TCorrectionSettings &) override {}
+    } receiver;
+    TFixedFeatures features({}, {});
+    TVerdaController controller(nullptr, &features);
+
+    for (const int type : {0, 1, 2, 3, 4, 5, 6}) {
+        m_Config.SetParam(EParamID(12570), type, false);
+        controller.m_gpsAPI = nullptr;
+        EXPECT_EQ(controller.IsQuillonReceiverReady(), type == 4) << type;
+        controller.m_gpsAPI = &receiver;
+        receiver.ready = false;
+        EXPECT_FALSE(controller.IsQuillonReceiverReady()) << type;
+        receiver.ready = true;
+        EXPECT_EQ(controller.IsQuillonReceiverReady(), type == 4) << type;
+    }
+    controller.m_gpsAPI = nullptr;
 }
