@@ -13,6 +13,7 @@
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
 #include "TParamGetter.h"
+#include "TPath.h"
 #include "TProductRateConflict.h"
 #include "TProductWizard.h"
 #include "TScreen.h"
@@ -38,6 +39,7 @@ EFeature Feature(int number)
 }
 
 // Configuration parameters of the implement.
+constexpr int ActivePathParam = 72;
 constexpr int ImplementTypeParam = 6564;
 constexpr int ControllerTypeParam = 6565;
 constexpr int ZephonFamilyParam = 6568;
@@ -568,8 +570,15 @@ bool TFeatureManager::EnsureGuidelock()
 {
     if (!m_features || !m_features->IsAvailable(Feature(GuidelockFeature)))
         return m_guidelock != nullptr;
-    if (!m_guidelock)
-        m_guidelock = new TGuidelock;
+    if (m_guidelock)
+        return true;
+    m_guidelock = new TGuidelock;
+    // Only the path active now records into the pattern; paths chosen later keep none.
+    const int slot = Param(ActivePathParam);
+    if (slot >= 0 && slot < TPath::BoomCount && PathPtr[slot]) {
+        QWriteLocker locker(&PathPtr[slot]->lock);
+        PathPtr[slot]->guidelock = m_guidelock;
+    }
     return true;
 }
 

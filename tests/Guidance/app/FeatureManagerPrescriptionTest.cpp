@@ -1,6 +1,7 @@
 #include "FeatureManagerFixture.h"
 
 #include "TGuidelock.h"
+#include "TPath.h"
 #include "TSensorIF.h"
 #include "TVRCThread.h"
 
@@ -195,5 +196,23 @@ TEST_F(Prescriptions, GuidelockIsCreatedOnceWithItsFeature)
     ASSERT_NE(pattern, nullptr);
     EXPECT_TRUE(m_manager->EnsureGuidelock());
     EXPECT_EQ(m_manager->GetGuidelock(), pattern);
+    for (TPath *path : PathPtr)
+        EXPECT_EQ(path->guidelock, nullptr);
+    delete pattern;
+}
+
+TEST_F(Prescriptions, GuidelockFeedsOnlyThePathActiveAtItsCreation)
+{
+    UseFeatures({86}, {});
+    Set(72, 2);
+    ASSERT_TRUE(m_manager->EnsureGuidelock());
+    TGuidelock *pattern = m_manager->GetGuidelock();
+    for (int slot = 0; slot < TPath::BoomCount; ++slot)
+        EXPECT_EQ(PathPtr[slot]->guidelock, slot == 2 ? pattern : nullptr) << slot;
+
+    Set(72, 3);
+    EXPECT_TRUE(m_manager->EnsureGuidelock());
+    EXPECT_EQ(PathPtr[3]->guidelock, nullptr);
+    PathPtr[2]->guidelock = nullptr;
     delete pattern;
 }
