@@ -20,6 +20,7 @@
 #include "TSensorIF.h"
 #include "TSerialPort.h"
 #include "TVRCThread.h"
+#include "TVerdaController.h"
 
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -341,16 +342,21 @@ void TFeatureManager::ReleaseRateLogics()
 
 void TFeatureManager::OnSimModeChanged(EParamID param)
 {
-    QReadLocker locker(&m_lock);
-    const bool on = ConfigManager->GetParam(param).toBool();
-    for (TBaseECURateLogic *logic : m_baseRateLogics) {
-        if (logic)
-            logic->SetActive(on);
+    {
+        QReadLocker locker(&m_lock);
+        const bool on = ConfigManager->GetParam(param).toBool();
+        for (TBaseECURateLogic *logic : m_baseRateLogics) {
+            if (logic)
+                logic->SetActive(on);
+        }
+        for (TBaseECULogic *logic : m_baseECULogics) {
+            if (logic)
+                logic->SetActive(on);
+        }
     }
-    for (TBaseECULogic *logic : m_baseECULogics) {
-        if (logic)
-            logic->SetActive(on);
-    }
+    // Outside the lock: rebuilding the section configuration asks this manager again.
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->UpdateSectionConfiguration(false, false);
 }
 
 void TFeatureManager::OnChannelBoomMappingChanged(EParamID id)
