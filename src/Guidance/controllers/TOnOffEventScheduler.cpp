@@ -1,0 +1,75 @@
+#include "TOnOffEventScheduler.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whole milliseconds, rounded in extended precision so that e.g. 0.3 s is 300 ms.
+std::int32_t Milliseconds(float seconds)
+{
+    return static_cast<std::int32_t>(static_cast<long double>(seconds) * 1000.0L + 0.5L);
+}
+
+} // namespace
+
+void TOnOffEventScheduler::SStage::SetLength(std::int32_t newLength)
+{
+    fallback = false;
+    if (newLength == length)
+        return;
+    length = newLength;
+    history.clear();
+    history.emplace_front(false, newLength);
+}
+
+void TOnOffEventScheduler::SStage::Feed(bool state, std::int32_t step)
+{
+    if (!history.empty() && history.front().first == state)
+        history.front().second += step;
+    else
+        history.emplace_front(state, step);
+
+    // An entry run down to exactly zero stays until the next feed removes time.
+    std::int32_t remaining = step;
+    while (remaining > 0) {
+        auto &oldest = history.back();
+        if (oldest.second >= remaining || history.size() == 1) {
+            oldest.second = std::max(oldest.second - remaining, 0);
+            break;
+        }
+        remaining -= oldest.second;
+        history.pop_back();
+    }
+}
+
+void TOnOffEventScheduler::SetTimes(float onDelay, float offDelay)
+{
+    const bool onIsLonger = onDelay > offDelay;
+    if (onIsLonger) {
+        m_delay.SetLength(Milliseconds(offDelay));
+        m_filter.SetLength(Milliseconds(onDelay - offDelay));
+    } else {
+        m_delay.SetLength(Milliseconds(onDelay));
+        m_filter.SetLength(Milliseconds(offDelay - onDelay));
+    }
+    m_onIsLonger = onIsLonger;
+}
+
+void TOnOffEventScheduler::Update(bool state, float dt)
+{
+    const std::int32_t step = Milliseconds(dt);
+    if (m_filter.length == 0) {
+        m_delay.Feed(state, step);
+        return;
+    }
+    m_filter.Feed(state, step);
+    const auto isOn = [](const std::pair<bool, std::int32_t> &entry) { return entry.first; };
+    const bool verdict = m_onIsLonger ? std::all_of(m_filter.history.begin(), m_filter.history.end(), isOn)
+                                      : std::any_of(m_filter.history.begin(), m_filter.history.end(), isOn);
+    m_delay.Feed(verdict, step);
+}
+
+bool TOnOffEventScheduler::State() const
+{
+    return m_delay.history.empty() ? m_delay.fallback : m_delay.history.back().first;
+}
