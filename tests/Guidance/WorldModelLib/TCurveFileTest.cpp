@@ -1,5 +1,6 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
+#include "PointTestSupport.h"
 #include "TCurvePattern.h"
 #include "TSystemSettings.h"
 #include "TTroubleCodeManager.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<TWorldPoint>;
 
 const TGeographicPoint Origin(52.0, 8.0, 60.0);
 const float Break = -std::numeric_limits<float>::max();
@@ -52,16 +51,6 @@ Points Records(const QByteArray &file)
         points.push_back(p);
     }
     return points;
-}
-
-void ExpectPoints(const Points &actual, const Points &expected, float tolerance = 1e-3f)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance);
-        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance);
-    }
 }
 
 class TCurveFileTest : public ::testing::Test

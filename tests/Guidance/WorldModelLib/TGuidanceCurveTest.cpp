@@ -1,23 +1,16 @@
 #include "TGuidanceCurve.h"
 #include "TLockGuideCurve.h"
 
+#include "PointTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-using Points = std::vector<TWorldPoint>;
-
-void ExpectPoints(const Points &actual, const Points &expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-4);
-        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-4);
-    }
-}
+// Curve geometry is compared to a tenth of a millimetre.
+constexpr float Tolerance = 1e-4f;
 
 TGuidanceCurve CurveOf(const Points &points)
 {
@@ -47,7 +40,7 @@ TEST(TGuidanceCurveTest, RecordingFilterKeepsBendsAndTheEndsOfStraightRuns)
     for (const Step &step : steps) {
         SCOPED_TRACE(testing::Message() << step.p.x << "," << step.p.y);
         EXPECT_EQ(curve.AddPoint(step.p, false), step.appended);
-        ExpectPoints(curve.GetPoints(), step.after);
+        ExpectPoints(curve.GetPoints(), step.after, Tolerance);
     }
     // Raw points skip the filter.
     EXPECT_TRUE(curve.AddPoint({3, 9.5f}, true));
@@ -147,7 +140,7 @@ TEST(TGuidanceCurveTest, OffsetJoinsEdgesAndDropsCollapsedOnes)
         SCOPED_TRACE(c.name);
         TGuidanceCurve curve = CurveOf(c.points);
         curve.BuildOffset(c.offset, c.force);
-        ExpectPoints(curve.GetOffsetPoints(), c.expected);
+        ExpectPoints(curve.GetOffsetPoints(), c.expected, Tolerance);
     }
 }
 
@@ -159,14 +152,14 @@ TEST(TGuidanceCurveTest, OffsetIsCachedByValueUntilReset)
     curve.AppendPoint({50, 50});
     curve.AppendPoint({60, 50});
     curve.BuildOffset(1.0f, false);
-    ExpectPoints(curve.GetOffsetPoints(), {{1, 0}, {1, 10}});
+    ExpectPoints(curve.GetOffsetPoints(), {{1, 0}, {1, 10}}, Tolerance);
 
     curve.Reset();
     EXPECT_EQ(curve.GetPointCount(), 0);
     const Points source = {{9, 9}, {50, 50}, {60, 50}, {70, 70}};
     curve.SetPoints(source, 1, 3);
     curve.BuildOffset(1.0f, false);
-    ExpectPoints(curve.GetOffsetPoints(), {{50, 49}, {60, 49}});
+    ExpectPoints(curve.GetOffsetPoints(), {{50, 49}, {60, 49}}, Tolerance);
 }
 
 TEST(TLockGuideCurveTest, LoopsAreCutAtTheirCrossingUnlessItLiesHalfTheLineBack)
@@ -190,7 +183,7 @@ TEST(TLockGuideCurveTest, LoopsAreCutAtTheirCrossingUnlessItLiesHalfTheLineBack)
         for (const TWorldPoint &p : c.points)
             cleanUp.AddPoint(p);
         EXPECT_EQ(cleanUp.RemoveLoops(), c.cut);
-        ExpectPoints(cleanUp.GetPoints(), c.expected);
+        ExpectPoints(cleanUp.GetPoints(), c.expected, Tolerance);
     }
 }
 
@@ -202,7 +195,7 @@ TEST(TLockGuideCurveTest, BackTurnsAndSpikesAreRemoved)
         for (const TWorldPoint &p : Points{{5, 0}, {5, 10}, {5, 20}, {6, 14}, {11, 14}, {21, 14}})
             cleanUp.AddPoint(p);
         cleanUp.RemoveBackTurns();
-        ExpectPoints(cleanUp.GetPoints(), {{5, 0}, {5, 10}, {5, 14}, {6, 14}, {11, 14}, {21, 14}});
+        ExpectPoints(cleanUp.GetPoints(), {{5, 0}, {5, 10}, {5, 14}, {6, 14}, {11, 14}, {21, 14}}, Tolerance);
     }
     {
         SCOPED_TRACE("spike");
@@ -210,7 +203,7 @@ TEST(TLockGuideCurveTest, BackTurnsAndSpikesAreRemoved)
         for (const TWorldPoint &p : Points{{1, 0}, {1, 10}, {1, 20}, {1, 12}, {1, 30}, {1, 40}})
             cleanUp.AddPoint(p);
         cleanUp.RemoveSpikes();
-        ExpectPoints(cleanUp.GetPoints(), {{1, 0}, {1, 10}, {1, 30}, {1, 40}});
+        ExpectPoints(cleanUp.GetPoints(), {{1, 0}, {1, 10}, {1, 30}, {1, 40}}, Tolerance);
     }
     {
         SCOPED_TRACE("three points are left alone");
@@ -219,7 +212,7 @@ TEST(TLockGuideCurveTest, BackTurnsAndSpikesAreRemoved)
             cleanUp.AddPoint(p);
         cleanUp.RemoveBackTurns();
         cleanUp.RemoveSpikes();
-        ExpectPoints(cleanUp.GetPoints(), {{1, 0}, {1, 10}, {1, 5}});
+        ExpectPoints(cleanUp.GetPoints(), {{1, 0}, {1, 10}, {1, 5}}, Tolerance);
     }
     TLockGuideCurve unset(1.0f);
     EXPECT_TRUE(unset.IsForward({-100, -100}));

@@ -2,24 +2,14 @@
 #include "TSable3PP.h"
 #include "TSable4PP.h"
 
+#include "PointTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-using Points = std::vector<TWorldPoint>;
-
-void ExpectPoints(const Points &actual, const Points &expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3);
-        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3);
-    }
-}
 
 Points NorthwardCurve(int count)
 {
