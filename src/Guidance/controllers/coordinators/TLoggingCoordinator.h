@@ -1,0 +1,64 @@
+#ifndef TLOGGINGCOORDINATOR_H
+#define TLOGGINGCOORDINATOR_H
+
+#include "TJobExportResult.h"
+#include "TThreadedObject.h"
+
+#include <atomic>
+
+class TQueue;
+
+// The low-priority thread "LoggingCoordinator" that does a job's slow file work away
+// from the GUI thread and the GPS road: after a job load it restores the job's guidance
+// patterns, field boundaries and recorded coverage, it stores the job information on
+// request and runs the job exports. The central controller drives it through its
+// LoggingCoordinatorSignal (the coordinator message numbering). A restore asked for
+// before the GPS reference point exists is remembered and run once the point is set.
+class TLoggingCoordinator : public TThreadedObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr QThread::Priority ThreadPriority = QThread::LowPriority;
+
+    TLoggingCoordinator();
+
+    // Tells a running multi-job export to end after the job in hand, then stops the
+    // thread.
+    void Stop() override;
+
+signals:
+    void JobExportComplete(int errorResult);
+    void CropvaneJobExportComplete(int errorResult);
+    void ZenfaJobExportComplete(int errorResult);
+    void NewPatternRestored(int guidanceMode);
+    void NewGuideline();
+    void RestoreGuidanceShapeFile();
+    void ExportMultipleJobReportsInProgress();
+    void ExportMultipleJobReportsCompleted(QVector<TJobExportResult *> results);
+    void RestoreCoverageInProgressSignal();
+    void RestoreCoverageCompletedSignal();
+    void BoundaryRestored();
+
+public slots:
+    void OnReferencePointSet();
+    void HandleMessage(int messageDomain, int messageType);
+
+protected:
+    void Initialise() override;
+    void Finalise() override;
+
+private:
+    TQueue *m_DataLoaderQueue = nullptr;
+    // Set by the thread that stops the coordinator, read between the jobs of an export.
+    std::atomic<bool> m_StopRequested {false};
+    // Restores asked for before the reference point was known.
+    bool m_BoundaryRestorePending = false;
+    bool m_ABLineRestorePending = false;
+    bool m_PivotRestorePending = false;
+    bool m_CurveRestorePending = false;
+    bool m_GuidanceShapeFileRestorePending = false;
+    bool m_CoverageRestorePending = false;
+};
+
+#endif
