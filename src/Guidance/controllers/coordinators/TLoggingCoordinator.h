@@ -4,9 +4,12 @@
 #include "TJobExportResult.h"
 #include "TThreadedObject.h"
 
+#include <QString>
+
 #include <atomic>
 
 class TQueue;
+struct TJobExportOptions;
 
 // The low-priority thread "LoggingCoordinator" that does a job's slow file work away
 // from the GUI thread and the GPS road: after a job load it restores the job's guidance
@@ -49,6 +52,28 @@ protected:
     void Finalise() override;
 
 private:
+    // Each restore waits, with its pending flag, until the GPS reference point exists.
+    void RestoreABLine();
+    void RestorePivot();
+    void RestoreCurve();
+    void RequestGuidanceShapeFileRestore();
+    void RestoreBoundary();
+    void RestoreCoverage();
+    void StoreJobInformation();
+    void RunPendingRestores();
+
+    // The exports answer with a job export result code.
+    void ExportActiveJob();
+    void ExportMultipleJobReports();
+    void HandleZenfaReportExport();
+    void HandleCropvaneJobExport();
+    TJobExportResult ExportJob(const QString &jobFolder, int targets, const TJobExportOptions &options);
+    int ExportZenfaReport();
+    int ExportCropvaneJob();
+
+    // The data loader's queue, looked up on first use.
+    TQueue *GetDataLoaderQueue();
+
     TQueue *m_DataLoaderQueue = nullptr;
     // Set by the thread that stops the coordinator, read between the jobs of an export.
     std::atomic<bool> m_StopRequested {false};
