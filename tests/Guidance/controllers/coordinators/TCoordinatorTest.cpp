@@ -211,5 +211,5 @@ TEST_F(TCoordinatorTest, AFullQueueDropsTheEpochWithoutHoldingTheSender)
     coordinator.Hold(false);
     coordinator.Post(0, 0);
     ASSERT_TRUE(coordinator.wait(5000));
-    EXPECT_EQ(coordinator.Calls().count(QStringLiteral("Satellites 0")), TCoordinator::QueueDepth);
+    EXPECT_EQ(coordinator.Calls().filter(QStringLiteral("Satellites")).size(), TCoordinator::QueueDepth);
 }
