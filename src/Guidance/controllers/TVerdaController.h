@@ -13,6 +13,7 @@ class TWorldPoint;
 
 class TAlarm;
 class TAlarmManager;
+class TASCCoordinator;
 class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
@@ -25,6 +26,7 @@ class TEndOfRow;
 class TGPSAPI;
 class TGPSCoordinator;
 class TGPSOutputSend;
+class THeadlandManager;
 class TImplementInfo;
 class TISO_Manager;
 class TMasterSwitchViaConsole;
@@ -247,6 +249,14 @@ private:
     float m_reverseStationHeading = 0.0f;
     int m_reverseStationCount = 0;
     bool m_reverseStationAlarmRaised = false;
+
+    // --- Section control and headland -------------------------------------------------
+public:
+    // Automatic section control (feature 0); its thread is started with the other
+    // coordinators.
+    TASCCoordinator *m_ascCoordinator = nullptr;
+    // Headland handling (feature 69); a child of the controller.
+    THeadlandManager *m_headlandManager = nullptr;
 };
 
 // The one central controller; null before it exists and after it is gone.
