@@ -13,15 +13,18 @@
 #include "THeadlandManager.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
+#include "TRegionSettingsProxy.h"
 #include "TRemoteDataManager.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewManager.h"
+#include "TSceneCoordinator.h"
 #include "TSteeringAPI.h"
 #include "TUserLogAccessor.h"
 #include "TWeatherAPI.h"
 #include "TWorkerThread.h"
 
+#include <QMetaObject>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -460,4 +463,46 @@ bool TVerdaController::IsReverseStationReady(float heading)
     }
     m_reverseStationHeading = heading;
     return m_reverseStation;
+}
+
+// Map views: their settings, colour scales, sizes and redraw requests.
+
+namespace {
+
+constexpr int ViewWidthParam = 12852;
+constexpr int ViewHeightParam = 12854;
+
+int RaiseToMultipleOf4(int value)
+{
+    return (value + 3) & ~3;
+}
+
+} // namespace
+
+int TVerdaController::GetViewWidth(int view) const
+{
+    return RaiseToMultipleOf4(Param(EParamID(ViewWidthParam + view)).toInt());
+}
+
+int TVerdaController::GetViewHeight(int view) const
+{
+    return RaiseToMultipleOf4(Param(EParamID(ViewHeightParam + view)).toInt());
+}
+
+bool TVerdaController::IsGPSTimeValid() const
+{
+    const bool referenceReceived = TGPSInfoProxy().IsReferenceDataReceived();
+    const bool timeReceived = TRegionSettingsProxy::IsGPSTimeRecieved();
+    return referenceReceived && timeReceived;
+}
+
+void TVerdaController::RequestMapUpdate()
+{
+    BroadcastToSceneCoordinators("UpdateMap");
+}
+
+void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
+{
+    for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
+        QMetaObject::invokeMethod(coordinator, slot, Qt::AutoConnection);
 }

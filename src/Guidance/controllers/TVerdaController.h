@@ -18,6 +18,7 @@ class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
 class TCameraManager;
+class TColorManager;
 class TControlledTrafficManager;
 class TFeatureManager;
 class TConnection;
@@ -44,6 +45,7 @@ class TSceneCoordinator;
 class TSerializer;
 class TSpeedManager;
 class TSteeringAPI;
+class TViewManager;
 class TWeatherAPI;
 class TWorkerThread;
 
@@ -249,6 +251,27 @@ private:
     float m_reverseStationHeading = 0.0f;
     int m_reverseStationCount = 0;
     bool m_reverseStationAlarmRaised = false;
+
+    // Map views: their settings, colour scales, sizes and redraw requests.
+public:
+    TViewManager *GetViewManager() const { return m_viewManager; }
+    TColorManager *GetColorManager() const { return m_colorManager; }
+    // The configured size of a map view in pixels, raised to a multiple of 4.
+    int GetViewWidth(int view) const;
+    int GetViewHeight(int view) const;
+    // GPS time has been received and the GPS reference position is known; the map
+    // draws no vehicle or implement before.
+    bool IsGPSTimeValid() const;
+    // Asks every map view, queued to its rendering thread, to bring its map up to date.
+    void RequestMapUpdate();
+
+    TViewManager *m_viewManager = nullptr;
+    TColorManager *m_colorManager = nullptr;
+
+private:
+    // Runs the slot of every map view's rendering thread, from the lowest view up,
+    // queued when called from another thread.
+    void BroadcastToSceneCoordinators(const char *slot);
 
     // --- Section control and headland -------------------------------------------------
 public:

@@ -30,9 +30,12 @@ protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        // The alarm's enable switch: only an enabled alarm is raised.
+        m_Config.SetParam(EParamID(13380), true, false);
         UserLogAccessorPtr = &m_Log;
         m_Alarm = new TAlarm(13380, QStringLiteral("Driver's Station Direction Changed"), 4, 1, 3,
-                             EDiagnosticComponent(2), 40003, EDTCSeverity(2));
+                             EDiagnosticComponent(2), 40003, EDTCSeverity(2), QString(), -999, -1,
+                             QString(), QString(), false, 0);
         m_Controller.m_alarmManager->AddAlarm(m_Alarm);
         m_Controller.m_driverStationDirectionAlarm = m_Alarm;
         m_Controller.m_steeringAPI = &m_Steering;
