@@ -45,33 +45,14 @@ TBoomSectionState TBaseECULogic::RequestsLocked() const
 
 TBoomSectionState TBaseECULogic::GetSectionStates() const
 {
+    const bool automatic = m_autoControlActive;
     QMutexLocker locker(&m_mutex);
-    return m_autoControlActive ? m_scheduled : RequestsLocked();
+    return automatic ? m_scheduled : RequestsLocked();
 }
 
-bool TBaseECULogic::UsesCoverage() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_usesCoverage;
-}
 
-bool TBaseECULogic::UsesLimitRegion() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_usesLimitRegion;
-}
 
-void TBaseECULogic::SetGPSAvailable(bool available)
-{
-    QMutexLocker locker(&m_mutex);
-    m_gpsAvailable = available;
-}
 
-void TBaseECULogic::SetAutoControlActive(bool active)
-{
-    QMutexLocker locker(&m_mutex);
-    m_autoControlActive = active;
-}
 
 void TBaseECULogic::SetScheduledSectionStates(const TBoomSectionState &states)
 {
@@ -79,11 +60,6 @@ void TBaseECULogic::SetScheduledSectionStates(const TBoomSectionState &states)
     m_scheduled = states;
 }
 
-void TBaseECULogic::SetBoundaryRegionValid(bool valid)
-{
-    QMutexLocker locker(&m_mutex);
-    m_boundaryRegionValid = valid;
-}
 
 void TBaseECULogic::SetBoundarySectionStates(const TBoomSectionState &states)
 {
@@ -91,11 +67,6 @@ void TBaseECULogic::SetBoundarySectionStates(const TBoomSectionState &states)
     m_boundary = states;
 }
 
-void TBaseECULogic::SetGroundSpeed(float speed)
-{
-    QMutexLocker locker(&m_mutex);
-    m_groundSpeed = speed;
-}
 
 void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
 {
@@ -104,29 +75,9 @@ void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
     m_requestsSet = true;
 }
 
-void TBaseECULogic::SetUsesCoverage(bool uses)
-{
-    QMutexLocker locker(&m_mutex);
-    m_usesCoverage = uses;
-}
 
-void TBaseECULogic::SetUsesLimitRegion(bool uses)
-{
-    QMutexLocker locker(&m_mutex);
-    m_usesLimitRegion = uses;
-}
 
-bool TBaseECULogic::IsGPSAvailable() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_gpsAvailable;
-}
 
-bool TBaseECULogic::IsAutoControlActive() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_autoControlActive;
-}
 
 TBoomSectionState TBaseECULogic::GetScheduledSectionStates() const
 {
@@ -134,11 +85,6 @@ TBoomSectionState TBaseECULogic::GetScheduledSectionStates() const
     return m_scheduled;
 }
 
-bool TBaseECULogic::IsBoundaryRegionValid() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_boundaryRegionValid;
-}
 
 TBoomSectionState TBaseECULogic::GetBoundarySectionStates() const
 {
@@ -146,8 +92,3 @@ TBoomSectionState TBaseECULogic::GetBoundarySectionStates() const
     return m_boundary;
 }
 
-float TBaseECULogic::GetGroundSpeed() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_groundSpeed;
-}

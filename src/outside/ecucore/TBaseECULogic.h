@@ -31,33 +31,33 @@ public:
     virtual TBoomSectionState GetRequestedSectionStates() const;
     // What the sections output now.
     virtual TBoomSectionState GetSectionStates() const;
-    virtual bool UsesCoverage() const;
-    virtual bool UsesLimitRegion() const;
+    virtual bool UsesCoverage() const { return m_usesCoverage; }
+    virtual bool UsesLimitRegion() const { return m_usesLimitRegion; }
 
     // Once per epoch, in this order.
-    virtual void SetGPSAvailable(bool available);
-    virtual void SetAutoControlActive(bool active);
+    virtual void SetGPSAvailable(bool available) { m_gpsAvailable = available; }
+    virtual void SetAutoControlActive(bool active) { m_autoControlActive = active; }
     virtual void SetScheduledSectionStates(const TBoomSectionState &states);
     // Booms whose sections are also held to the field's inclusion region.
-    virtual void SetBoundaryRegionValid(bool valid);
+    virtual void SetBoundaryRegionValid(bool valid) { m_boundaryRegionValid = valid; }
     virtual void SetBoundarySectionStates(const TBoomSectionState &states);
     // The chosen ground speed, metres per second.
-    virtual void SetGroundSpeed(float speed);
+    virtual void SetGroundSpeed(float speed) { m_groundSpeed = speed; }
 
     // The ECU side: the operator's switches and what the boom takes into account.
     void SetRequestedSectionStates(const TBoomSectionState &states);
-    void SetUsesCoverage(bool uses);
-    void SetUsesLimitRegion(bool uses);
+    void SetUsesCoverage(bool uses) { m_usesCoverage = uses; }
+    void SetUsesLimitRegion(bool uses) { m_usesLimitRegion = uses; }
 
     int GetBoom() const { return m_boom; }
     bool IsActive() const { return m_active; }
     TBaseECUDeviceLogic *GetDeviceLogic() const { return m_device; }
-    bool IsGPSAvailable() const;
-    bool IsAutoControlActive() const;
+    bool IsGPSAvailable() const { return m_gpsAvailable; }
+    bool IsAutoControlActive() const { return m_autoControlActive; }
     TBoomSectionState GetScheduledSectionStates() const;
-    bool IsBoundaryRegionValid() const;
+    bool IsBoundaryRegionValid() const { return m_boundaryRegionValid; }
     TBoomSectionState GetBoundarySectionStates() const;
-    float GetGroundSpeed() const;
+    float GetGroundSpeed() const { return m_groundSpeed; }
 
 private:
     TBoomSectionState RequestsLocked() const;
@@ -65,18 +65,19 @@ private:
     const int m_boom;
     std::atomic<bool> m_active {false};
     std::atomic<TBaseECUDeviceLogic *> m_device {nullptr};
+    std::atomic<bool> m_gpsAvailable {false};
+    std::atomic<bool> m_autoControlActive {false};
+    std::atomic<bool> m_boundaryRegionValid {false};
+    std::atomic<bool> m_usesCoverage {true};
+    std::atomic<bool> m_usesLimitRegion {true};
+    std::atomic<float> m_groundSpeed {0.0f};
 
+    // Guards the section states.
     mutable QMutex m_mutex;
     bool m_requestsSet = false;
     TBoomSectionState m_requested;
     TBoomSectionState m_scheduled;
     TBoomSectionState m_boundary;
-    bool m_gpsAvailable = false;
-    bool m_autoControlActive = false;
-    bool m_boundaryRegionValid = false;
-    bool m_usesCoverage = true;
-    bool m_usesLimitRegion = true;
-    float m_groundSpeed = 0.0f;
 };
 
 #endif

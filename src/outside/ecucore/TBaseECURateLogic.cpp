@@ -51,47 +51,12 @@ void TBaseECURateLogic::SetPrescribedRate(float rate, int mode)
     m_prescriptionMode = mode;
 }
 
-void TBaseECURateLogic::SetPrescriptionMissing(bool missing)
-{
-    QMutexLocker locker(&m_mutex);
-    m_prescriptionMissing = missing;
-}
 
-void TBaseECURateLogic::SetTaskDataRateControl(bool taskData)
-{
-    QMutexLocker locker(&m_mutex);
-    m_taskDataRateControl = taskData;
-}
 
-bool TBaseECURateLogic::IsPrescriptionLocked() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_prescriptionLocked;
-}
 
-bool TBaseECURateLogic::IsTankSwitchOn(int) const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_tankSwitchOn;
-}
 
-void TBaseECURateLogic::SetGroundSpeed(float speed)
-{
-    QMutexLocker locker(&m_mutex);
-    m_groundSpeed = speed;
-}
 
-void TBaseECURateLogic::SetPrescriptionLocked(bool locked)
-{
-    QMutexLocker locker(&m_mutex);
-    m_prescriptionLocked = locked;
-}
 
-void TBaseECURateLogic::SetTankSwitchOn(bool on)
-{
-    QMutexLocker locker(&m_mutex);
-    m_tankSwitchOn = on;
-}
 
 void TBaseECURateLogic::SetTankContents(float contents)
 {
@@ -111,20 +76,5 @@ int TBaseECURateLogic::GetPrescriptionMode() const
     return m_prescriptionMode;
 }
 
-bool TBaseECURateLogic::IsPrescriptionMissing() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_prescriptionMissing;
-}
 
-bool TBaseECURateLogic::IsTaskDataRateControl() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_taskDataRateControl;
-}
 
-float TBaseECURateLogic::GetGroundSpeed() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_groundSpeed;
-}

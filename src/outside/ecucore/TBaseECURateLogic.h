@@ -52,17 +52,17 @@ public:
     virtual void SetChannelSectionStates(const TBoomSectionState &states, int index);
     // mode 0 or 2.
     virtual void SetPrescribedRate(float rate, int mode);
-    virtual void SetPrescriptionMissing(bool missing);
-    virtual void SetTaskDataRateControl(bool taskData);
+    virtual void SetPrescriptionMissing(bool missing) { m_prescriptionMissing = missing; }
+    virtual void SetTaskDataRateControl(bool taskData) { m_taskDataRateControl = taskData; }
     // Prescriptions leave the channel alone while it is locked.
-    virtual bool IsPrescriptionLocked() const;
-    virtual bool IsTankSwitchOn(int index) const;
+    virtual bool IsPrescriptionLocked() const { return m_prescriptionLocked; }
+    virtual bool IsTankSwitchOn(int) const { return m_tankSwitchOn; }
     // The chosen ground speed, metres per second.
-    virtual void SetGroundSpeed(float speed);
+    virtual void SetGroundSpeed(float speed) { m_groundSpeed = speed; }
 
     // The ECU side: the operator's lock and tank switch, and the tank's contents.
-    void SetPrescriptionLocked(bool locked);
-    void SetTankSwitchOn(bool on);
+    void SetPrescriptionLocked(bool locked) { m_prescriptionLocked = locked; }
+    void SetTankSwitchOn(bool on) { m_tankSwitchOn = on; }
     void SetTankContents(float contents);
 
     int GetChannel() const { return m_channel; }
@@ -72,9 +72,9 @@ public:
     TBaseECUDeviceLogic *GetDeviceLogic() const { return m_device; }
     TBoomSectionState GetChannelSectionStates() const;
     int GetPrescriptionMode() const;
-    bool IsPrescriptionMissing() const;
-    bool IsTaskDataRateControl() const;
-    float GetGroundSpeed() const;
+    bool IsPrescriptionMissing() const { return m_prescriptionMissing; }
+    bool IsTaskDataRateControl() const { return m_taskDataRateControl; }
+    float GetGroundSpeed() const { return m_groundSpeed; }
 
 private:
     const int m_channel;
@@ -83,16 +83,18 @@ private:
     std::atomic<TBaseECULogic *> m_boomLogic {nullptr};
     std::atomic<TBaseECUDeviceLogic *> m_device {nullptr};
 
+    std::atomic<bool> m_prescriptionMissing {false};
+    std::atomic<bool> m_taskDataRateControl {false};
+    std::atomic<bool> m_prescriptionLocked {false};
+    std::atomic<bool> m_tankSwitchOn {false};
+    std::atomic<float> m_groundSpeed {0.0f};
+
+    // Guards what the status reports.
     mutable QMutex m_mutex;
     TBoomSectionState m_sections;
     float m_targetRate = 0.0f;
     int m_prescriptionMode = 0;
-    bool m_prescriptionMissing = false;
-    bool m_taskDataRateControl = false;
-    bool m_prescriptionLocked = false;
-    bool m_tankSwitchOn = false;
     float m_tankContents = 0.0f;
-    float m_groundSpeed = 0.0f;
 };
 
 #endif

@@ -276,12 +276,16 @@ TEST_F(TVehImplementStateTest, CopiesTakenWhileAnotherThreadUpdatesAreNeverTorn)
     std::atomic<int> torn {0};
     std::atomic<int> copies {0};
 
+    const auto runEpoch = [](int epoch) {
+        TGlobalVehImplementState global;
+        global.UpdatePosition(TWorldPoint(float(epoch), float(2 * epoch)), South);
+        global.UpdateImplementPosition(South, true, true);
+    };
+    // Epoch 0 comes first, so that every copy shows a placed vehicle.
+    runEpoch(0);
     std::thread writer([&] {
-        for (int epoch = 1; epoch <= Epochs; ++epoch) {
-            TGlobalVehImplementState global;
-            global.UpdatePosition(TWorldPoint(float(epoch), float(2 * epoch)), South);
-            global.UpdateImplementPosition(South, true, true);
-        }
+        for (int epoch = 1; epoch <= Epochs; ++epoch)
+            runEpoch(epoch);
         finished = true;
     });
     std::vector<std::thread> readers;
@@ -295,8 +299,7 @@ TEST_F(TVehImplementStateTest, CopiesTakenWhileAnotherThreadUpdatesAreNeverTorn)
                 const bool steerOfEpoch = copy.GetSteerPoint() == reference - TWorldPoint(1.0f, 0.0f);
                 const int implementEpoch = int(copy.GetImplementPoint().x);
                 const bool implementWhole =
-                    copy.GetImplementPoint() == TWorldPoint(float(implementEpoch), float(2 * implementEpoch) - 6.0f)
-                    || implementEpoch == 0;
+                    copy.GetImplementPoint() == TWorldPoint(float(implementEpoch), float(2 * implementEpoch) - 6.0f);
                 const bool implementRecent = implementEpoch == epoch || implementEpoch == epoch - 1;
                 if (!referenceWhole || !steerOfEpoch || !implementWhole || !implementRecent)
                     ++torn;
