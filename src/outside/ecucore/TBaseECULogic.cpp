@@ -50,23 +50,17 @@ TBoomSectionState TBaseECULogic::GetSectionStates() const
     return automatic ? m_scheduled : RequestsLocked();
 }
 
-
-
-
-
 void TBaseECULogic::SetScheduledSectionStates(const TBoomSectionState &states)
 {
     QMutexLocker locker(&m_mutex);
     m_scheduled = states;
 }
 
-
 void TBaseECULogic::SetBoundarySectionStates(const TBoomSectionState &states)
 {
     QMutexLocker locker(&m_mutex);
     m_boundary = states;
 }
-
 
 void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
 {
@@ -75,16 +69,11 @@ void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
     m_requestsSet = true;
 }
 
-
-
-
-
 TBoomSectionState TBaseECULogic::GetScheduledSectionStates() const
 {
     QMutexLocker locker(&m_mutex);
     return m_scheduled;
 }
-
 
 TBoomSectionState TBaseECULogic::GetBoundarySectionStates() const
 {

@@ -51,13 +51,6 @@ void TBaseECURateLogic::SetPrescribedRate(float rate, int mode)
     m_prescriptionMode = mode;
 }
 
-
-
-
-
-
-
-
 void TBaseECURateLogic::SetTankContents(float contents)
 {
     QMutexLocker locker(&m_mutex);
@@ -75,6 +68,4 @@ int TBaseECURateLogic::GetPrescriptionMode() const
     QMutexLocker locker(&m_mutex);
     return m_prescriptionMode;
 }
-
-
 
