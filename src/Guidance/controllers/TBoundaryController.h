@@ -2,8 +2,11 @@
 #define TBOUNDARYCONTROLLER_H
 
 #include "TBoundaryInclusionRegionCache.h"
+#include "TFieldBoundarySet.h"
 
 #include <QObject>
+#include <QReadWriteLock>
+#include <QString>
 
 class TAppFeatures;
 class TThreadedObject;
@@ -25,7 +28,19 @@ public:
 
     TBoundaryInclusionRegionCache *GetInclusionRegionCache() { return &m_InclusionRegionCache; }
 
+    // Makes the boundaries stored below the field folder the active ones, in the plane
+    // of the current GPS reference point. Any thread.
+    void LoadField(const QString &fieldFolder);
+    QString GetFieldFolder() const;
+    TFieldBoundarySet GetActiveBoundaries() const;
+
+signals:
+    void ActiveBoundaryChanged();
+
 private:
+    mutable QReadWriteLock m_Lock;
+    QString m_FieldFolder;
+    TFieldBoundarySet m_ActiveSet;
     TThreadedObject *m_WorkerThread = nullptr;
     TBoundaryInclusionRegionCache m_InclusionRegionCache;
 };
