@@ -91,6 +91,8 @@ TEST(TVerdaApplication, SigTermEndsWithCodeSix)
     QThread::msleep(300);
 
     agterm.terminate();
+    // A second SIGTERM during the shut-down is not handled again.
+    agterm.terminate();
     ASSERT_TRUE(agterm.waitForFinished(10000));
     EXPECT_EQ(agterm.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(agterm.exitCode(), 6);
