@@ -1,5 +1,6 @@
 #include "TVerdaController.h"
 
+#include "TASCCoordinator.h"
 #include "TABLinePattern.h"
 #include "TABLinePatternProxy.h"
 #include "TAlarmManager.h"
@@ -19,6 +20,7 @@
 #include "TControlledTrafficManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
+#include "THeadlandManager.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TRegionSettingsProxy.h"
@@ -73,6 +75,7 @@ constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr EFeature CameraFeature = EFeature(26);
 constexpr EFeature HardKeyFeature = EFeature(44);
+constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr EFeature OnRoadFeature = EFeature(75);
 constexpr EFeature RemoteViewFeature = EFeature(93);
@@ -147,6 +150,10 @@ void TVerdaController::CreateManagers()
         m_remoteViewECUManager = new TRemoteViewECUManager;
         m_remoteViewCameraManager = new TRemoteViewCameraManager;
     }
+    if (available(HeadlandFeature))
+        m_headlandManager = new THeadlandManager(this);
+    if (available(CoreFeature))
+        m_ascCoordinator = new TASCCoordinator;
 }
 
 void TVerdaController::SetStartupError(int code)
@@ -184,6 +191,11 @@ TVerdaController::~TVerdaController()
 {
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
+    if (m_ascCoordinator && m_ascCoordinator->isRunning()) {
+        m_ascCoordinator->Stop();
+        m_ascCoordinator->wait();
+    }
+    delete m_ascCoordinator;
     delete m_remoteViewCameraManager;
     delete m_remoteViewECUManager;
     delete m_remoteDataManager;

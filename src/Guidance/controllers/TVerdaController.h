@@ -17,6 +17,7 @@ class QByteArray;
 
 class TAlarm;
 class TAlarmManager;
+class TASCCoordinator;
 class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
@@ -30,6 +31,7 @@ class TEndOfRow;
 class TGPSAPI;
 class TGPSCoordinator;
 class TGPSOutputSend;
+class THeadlandManager;
 class TImplementInfo;
 class TISO_Manager;
 class TMasterSwitchViaConsole;
@@ -275,6 +277,13 @@ private:
     // queued when called from another thread.
     void BroadcastToSceneCoordinators(const char *slot);
 
+    // --- Section control and headland -------------------------------------------------
+public:
+    // Automatic section control (feature 0); its thread is started with the other
+    // coordinators.
+    TASCCoordinator *m_ascCoordinator = nullptr;
+    // Headland handling (feature 69); a child of the controller.
+    THeadlandManager *m_headlandManager = nullptr;
     // What the coordinator threads ask of the controller and tell through it. They call
     // from their own threads; the flags are atomic and the signals reach the screens
     // queued.
