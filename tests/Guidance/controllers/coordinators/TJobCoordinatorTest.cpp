@@ -27,7 +27,8 @@ const TGeographicPoint Origin(52.0, 5.0, 40.0);
 const TWorldPoint North(0.0f, -1.0f);
 
 // The job coordinator beside the central controller with its ISO manager, fed epochs in
-// the order of the base dispatch. The job starts empty with 18 l/h.
+// the order of the base dispatch. The job runs at 18 l/h; totals count from the test's
+// start.
 class TJobCoordinatorTest : public TCoordinatorEnvironment
 {
 protected:
@@ -37,9 +38,11 @@ protected:
         SetReference(Origin);
         m_Iso.Initialise();
         m_Controller.m_isoManager = &m_Iso;
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->ResetAll();
-        JobInfoPtr->SetFuelConsumption(18.0);
+        {
+            QWriteLocker locker(&JobInfoPtr->GetLock());
+            JobInfoPtr->SetFuelConsumption(18.0);
+        }
+        m_Start = JobTotals();
     }
 
     void TearDown() override
@@ -77,11 +80,18 @@ protected:
         double litresPerHour;
     };
 
-    static STotals Totals()
+    static STotals JobTotals()
     {
         QReadLocker locker(&JobInfoPtr->GetLock());
         return {JobInfoPtr->GetDistanceTravelled(), JobInfoPtr->GetFuelConsumptionTotal(),
                 JobInfoPtr->GetFuelConsumptionPerHour()};
+    }
+
+    // What the test added; fuel per hour over the whole job.
+    STotals Totals() const
+    {
+        const STotals now = JobTotals();
+        return {now.distance - m_Start.distance, now.fuel - m_Start.fuel, now.litresPerHour};
     }
 
     Iso_manager *Stack() const { return m_Iso.GetIsoManager(); }
@@ -90,6 +100,7 @@ protected:
     TVerdaController m_Controller;
     TJobCoordinator m_Coordinator;
     bool m_Reversing = false;
+    STotals m_Start {};
 };
 
 } // namespace

@@ -70,8 +70,17 @@ public:
     {
         m_Log.Note(QStringLiteral("AddRecordingPoint %1 %2").arg(x).arg(y));
     }
-    void StartRecording() override { m_Log.Note("StartRecording"); }
-    void FinishRecording() override { m_Log.Note("FinishRecording"); }
+    void StartRecording() override
+    {
+        recording = true;
+        m_Log.Note("StartRecording");
+    }
+    void FinishRecording() override
+    {
+        recording = false;
+        m_Log.Note("FinishRecording");
+    }
+    bool GetCalibrationStatus(int kind, bool *) const override { return kind == 0 && mountingBiasCalibrated; }
     void SetRecordingPaused(bool paused) override { m_Log.Note(QStringLiteral("SetRecordingPaused %1").arg(paused)); }
     void SetABGuidance(const TSegment &) override { m_Log.Note("SetABGuidance"); }
     void SetCurveGuidance(const std::vector<TWorldPoint> &) override { m_Log.Note("SetCurveGuidance"); }
@@ -100,6 +109,7 @@ public:
     int maxPoints = INT_MAX;
     double roll = 0.0;
     double pitch = 0.0;
+    bool mountingBiasCalibrated = true;
 
 private:
     TCallLog &m_Log;
