@@ -466,3 +466,33 @@ TEST_F(TGuidanceCoordinatorTest, ASettingsChangeGivesEveryPatternTheWorkingWidth
     EXPECT_FLOAT_EQ(TABLinePatternProxy().GetSwathWidth(), 12.0f);
     EXPECT_FLOAT_EQ(WorldModel.m_PivotPattern.GetSwathWidth(), 12.0f);
 }
+
+TEST_F(TGuidanceCoordinatorTest, AUTurnPausesTheAdaptiveCurveAndACompletedOneStartsTheNext)
+{
+    SetParam(12, 4.0);
+    SetParam(12730, 1);
+    SetParam(12728, 2);
+    m_Steering.recording = true;
+    const auto turn = [this](float degrees) {
+        Drive(TWorldPoint(0.0f, 0.0f), float(degrees * M_PI / 180.0));
+        for (int i = 0; i < 20; ++i)
+            TGPSInfoProxy().CheckHeadingAfterFix();
+        m_Log.Clear();
+        Epoch();
+        return m_Log.Calls().filter(QRegExp("RecordingPaused|FinishRecording|StartRecording"));
+    };
+
+    EXPECT_TRUE(turn(10.0f).isEmpty());
+    EXPECT_EQ(turn(40.0f), QStringList {"SetRecordingPaused 1"});
+    // Three quiet windows give the turn up.
+    EXPECT_TRUE(turn(45.0f).isEmpty());
+    EXPECT_TRUE(turn(50.0f).isEmpty());
+    EXPECT_EQ(turn(55.0f), QStringList {"SetRecordingPaused 0"});
+
+    EXPECT_EQ(turn(80.0f), QStringList {"SetRecordingPaused 1"});
+    EXPECT_EQ(turn(215.0f), (QStringList {"FinishRecording", "StartRecording"}));
+    // Nothing more until the turn is over and a new one begins.
+    EXPECT_TRUE(turn(215.0f).isEmpty());
+    EXPECT_TRUE(turn(215.0f).isEmpty());
+    EXPECT_EQ(turn(250.0f), QStringList {"SetRecordingPaused 1"});
+}
