@@ -4,6 +4,7 @@
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGeographicPoint.h"
+#include "TQueue.h"
 #include "TUserLogAccessor.h"
 
 #include <QMutex>
@@ -82,6 +83,14 @@ protected:
     TConfigManager m_Config;
     TUserLogAccessor m_Log;
 };
+
+// A coordinator's queue outlives its thread; a test that made one under a coordinator's
+// name removes it once every thread using it has ended, for the next test.
+inline void RemoveQueue(TQueue *queue)
+{
+    if (queue)
+        TQueue::DestroyQueue(queue->GetQueueId());
+}
 
 // Polls condition from a thread without an event loop of interest; answers condition().
 inline bool WaitFor(const std::function<bool()> &condition)

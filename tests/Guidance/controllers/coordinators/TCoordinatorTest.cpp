@@ -24,6 +24,8 @@ class TRecordingCoordinator : public TCoordinator
 {
 public:
     explicit TRecordingCoordinator(const QString &name) : m_Name(name) {}
+    // Each test ends the thread before the coordinator goes.
+    ~TRecordingCoordinator() override { RemoveQueue(GetQueue()); }
 
     QString GetQueueName() const override { return m_Name; }
 

@@ -473,14 +473,22 @@ TEST_F(TGuidanceCoordinatorTest, AUTurnPausesTheAdaptiveCurveAndACompletedOneSta
     SetParam(12730, 1);
     SetParam(12728, 2);
     m_Steering.recording = true;
-    const auto turn = [this](float degrees) {
+    // The GPS information samples the heading at every 20th check.
+    const auto window = [this](float degrees) {
         Drive(TWorldPoint(0.0f, 0.0f), float(degrees * M_PI / 180.0));
         for (int i = 0; i < 20; ++i)
             TGPSInfoProxy().CheckHeadingAfterFix();
+    };
+    const auto turn = [&](float degrees) {
+        window(degrees);
         m_Log.Clear();
         Epoch();
         return m_Log.Calls().filter(QRegExp("RecordingPaused|FinishRecording|StartRecording"));
     };
+    // Steady driving first: whatever turn the GPS information followed before is over.
+    for (int i = 0; i < 4; ++i)
+        window(10.0f);
+    ASSERT_FALSE(TGPSInfoProxy().IsHeadingCheckPending());
 
     EXPECT_TRUE(turn(10.0f).isEmpty());
     EXPECT_EQ(turn(40.0f), QStringList {"SetRecordingPaused 1"});

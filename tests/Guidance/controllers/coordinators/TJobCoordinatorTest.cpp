@@ -77,21 +77,21 @@ protected:
     {
         float distance;
         double fuel;
-        double litresPerHour;
+        qint64 workingTime;
     };
 
     static STotals JobTotals()
     {
         QReadLocker locker(&JobInfoPtr->GetLock());
         return {JobInfoPtr->GetDistanceTravelled(), JobInfoPtr->GetFuelConsumptionTotal(),
-                JobInfoPtr->GetFuelConsumptionPerHour()};
+                JobInfoPtr->GetElapsedTime()};
     }
 
-    // What the test added; fuel per hour over the whole job.
+    // What the test added.
     STotals Totals() const
     {
         const STotals now = JobTotals();
-        return {now.distance - m_Start.distance, now.fuel - m_Start.fuel, now.litresPerHour};
+        return {now.distance - m_Start.distance, now.fuel - m_Start.fuel, now.workingTime - m_Start.workingTime};
     }
 
     Iso_manager *Stack() const { return m_Iso.GetIsoManager(); }
@@ -118,8 +118,9 @@ TEST_F(TJobCoordinatorTest, WorkedDistanceFuelAndTimeGrowFromTheSecondEpochWithA
     EXPECT_FLOAT_EQ(totals.distance, ImplementPoint().DistanceTo(first));
     EXPECT_NEAR(totals.distance, 12.0f, 1e-3f);
     // 18 l/h for the time between the epochs: 0.001 l for 200 ms.
-    EXPECT_NEAR(totals.fuel, 0.001, 0.0002);
-    EXPECT_NEAR(totals.litresPerHour, 18.0, 1e-9);
+    EXPECT_GE(totals.workingTime, 200);
+    EXPECT_LT(totals.workingTime, 300);
+    EXPECT_NEAR(totals.fuel, 18.0 * double(totals.workingTime) / 3600000.0, 1e-12);
 }
 
 TEST_F(TJobCoordinatorTest, WithTheMasterSwitchOffOnlyTheBaselineMoves)
@@ -136,12 +137,13 @@ TEST_F(TJobCoordinatorTest, WithTheMasterSwitchOffOnlyTheBaselineMoves)
     Epoch(-30.0f);
     EXPECT_EQ(Totals().distance, 0.0f);
     EXPECT_EQ(Totals().fuel, 0.0);
+    EXPECT_EQ(Totals().workingTime, 0);
 
     // Switched on where the vehicle stands: the time and the way spent off count nothing.
     sectionControl->SetMasterSwitchOn(true);
     Epoch(-30.0f);
     EXPECT_EQ(Totals().distance, 0.0f);
-    EXPECT_LT(Totals().fuel, 0.00002);
+    EXPECT_LT(Totals().workingTime, 20);
     Epoch(-35.0f);
     EXPECT_NEAR(Totals().distance, 5.0f, 1e-3f);
 
@@ -209,6 +211,7 @@ TEST_F(TJobCoordinatorTest, ALostFixIsSentAtOnceAndCountsNothing)
     EXPECT_EQ(Stack()->manual_position().fix_quality, 0);
     EXPECT_EQ(Totals().distance, before.distance);
     EXPECT_EQ(Totals().fuel, before.fuel);
+    EXPECT_EQ(Totals().workingTime, before.workingTime);
 }
 
 TEST_F(TJobCoordinatorTest, WithoutAnISOManagerOnlyTheJobTotalsRun)

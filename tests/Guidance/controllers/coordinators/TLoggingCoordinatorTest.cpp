@@ -33,14 +33,6 @@ namespace {
 
 const TGeographicPoint Origin(52.0, 5.0, 40.0);
 
-// The data loader's queue as the data loader makes it; it lives as long as the process.
-TQueue *DataLoaderQueue()
-{
-    if (TQueue *queue = TQueue::FindQueue(TDataLoader::QueueName))
-        return queue;
-    return TQueue::CreateQueue(TCoordinator::MessageSize, TCoordinator::QueueDepth, TDataLoader::QueueName, nullptr);
-}
-
 // The logging coordinator running in its thread beside the central controller, the
 // boundary controller and a steering link, on an internal drive of the test's own with
 // an active job. The coordinator's signals and the steering link's calls go to one log.
@@ -327,9 +319,10 @@ TEST_F(TLoggingCoordinatorTest, WithoutBoomsTheJobLoadCompletesAndThePerPointMap
 {
     ReferencePointSet();
     ScopedFixedFeatures features({28});
-    TQueue *loader = DataLoaderQueue();
+    // The data loader's queue, as the data loader makes it.
+    const std::unique_ptr<TQueue> loader(
+        TQueue::CreateQueue(TCoordinator::MessageSize, TCoordinator::QueueDepth, TDataLoader::QueueName, nullptr));
     ASSERT_NE(loader, nullptr);
-    const int waiting = loader->GetWaitingMessageCount();
     SetUpPaths(0);
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
@@ -339,11 +332,9 @@ TEST_F(TLoggingCoordinatorTest, WithoutBoomsTheJobLoadCompletesAndThePerPointMap
     Send(3, 5);
     EXPECT_EQ(m_Log.Calls(), QStringList {"JobLoadIsComplete"});
     EXPECT_FALSE(IsJobInProgress());
-    ASSERT_EQ(loader->GetWaitingMessageCount(), waiting + 1);
+    ASSERT_EQ(loader->GetWaitingMessageCount(), 1);
     quint16 message[36];
     unsigned int status = 0;
-    while (loader->GetWaitingMessageCount() > 1)
-        loader->ReceiveMsg(message, sizeof message, TQueue::NoWait, &status);
     ASSERT_EQ(loader->ReceiveMsg(message, sizeof message, TQueue::NoWait, &status), 4);
     EXPECT_EQ(CoordinatorMessage::GetMessageDomain(message), 3);
     EXPECT_EQ(CoordinatorMessage::GetMessageType(message), 11);
