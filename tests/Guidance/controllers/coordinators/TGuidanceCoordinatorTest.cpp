@@ -504,3 +504,21 @@ TEST_F(TGuidanceCoordinatorTest, AUTurnPausesTheAdaptiveCurveAndACompletedOneSta
     EXPECT_TRUE(turn(215.0f).isEmpty());
     EXPECT_EQ(turn(250.0f), QStringList {"SetRecordingPaused 1"});
 }
+
+TEST_F(TGuidanceCoordinatorTest, WithAutomaticSelectionEveryEpochOffersItsPointAndHeading)
+{
+    std::vector<std::pair<TWorldPoint, TWorldPoint>> offered;
+    QObject::connect(&m_Controller, &TVerdaController::NewGuidanceSelectionPoint,
+                     [&](TWorldPoint point, TWorldPoint heading) { offered.emplace_back(point, heading); });
+    SetParam(12730, 5);
+    Drive(TWorldPoint(4.0f, -20.0f), float(M_PI));
+    Epoch();
+    EXPECT_TRUE(offered.empty());
+
+    m_Controller.SetGuidanceSelectionAuto(true);
+    Epoch();
+    Epoch();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].first, TGlobalVehImplementState().GetVehicleReferencePoint());
+    EXPECT_EQ(offered[0].second, TGPSInfoProxy().GetHeadingVector());
+}
