@@ -1,7 +1,10 @@
 #ifndef TBASEECULOGIC_H
 #define TBASEECULOGIC_H
 
+#include "ESectionOperatingState.h"
+
 #include <atomic>
+#include <vector>
 
 class TBaseECUDeviceLogic;
 
@@ -22,6 +25,10 @@ public:
     int GetBoom() const { return m_boom; }
     bool IsActive() const { return m_active; }
     TBaseECUDeviceLogic *GetDeviceLogic() const { return m_device; }
+
+    // The state of every section of the boom in section order, as the ECU reports it.
+    // The console's own logic drives no ECU and reports none.
+    virtual std::vector<ESectionOperatingState> GetSectionOperatingStates() const { return {}; }
 
 private:
     const int m_boom;
