@@ -1,10 +1,15 @@
 #include "TBoundaryController.h"
 
+#include "BoundaryHelpers.h"
+#include "TGPSInfoProxy.h"
+#include "TGeographicPoint.h"
 #include "TConfigManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TThreadedObject.h"
 
+#include <QReadLocker>
 #include <QVariant>
+#include <QWriteLocker>
 
 #include <algorithm>
 #include <limits>
@@ -27,6 +32,29 @@ void TBoundaryController::SetWorkerThread(TThreadedObject *thread)
     m_WorkerThread = thread;
     if (thread)
         thread->MoveToThisThread(&m_InclusionRegionCache);
+}
+
+void TBoundaryController::LoadField(const QString &fieldFolder)
+{
+    {
+        QWriteLocker locker(&m_Lock);
+        m_ActiveSet.Clear();
+        BoundaryHelpers::LoadBoundariesFromShapeFiles(m_ActiveSet, fieldFolder, TGPSInfoProxy().GetReferencePosition());
+        m_FieldFolder = fieldFolder;
+    }
+    emit ActiveBoundaryChanged();
+}
+
+QString TBoundaryController::GetFieldFolder() const
+{
+    QReadLocker locker(&m_Lock);
+    return m_FieldFolder;
+}
+
+TFieldBoundarySet TBoundaryController::GetActiveBoundaries() const
+{
+    QReadLocker locker(&m_Lock);
+    return m_ActiveSet;
 }
 
 // Boundary recording, as far as the map shows it.

@@ -3,9 +3,12 @@
 
 #include "TBoundaryInclusionRegionCache.h"
 #include "TBoundaryRecordingPoint.h"
+#include "TFieldBoundarySet.h"
 #include "TWorldPoint.h"
 
 #include <QObject>
+#include <QReadWriteLock>
+#include <QString>
 
 #include <vector>
 
@@ -29,7 +32,16 @@ public:
 
     TBoundaryInclusionRegionCache *GetInclusionRegionCache() { return &m_InclusionRegionCache; }
 
+    // Makes the boundaries stored below the field folder the active ones, in the plane
+    // of the current GPS reference point. Any thread.
+    void LoadField(const QString &fieldFolder);
+    QString GetFieldFolder() const;
+    TFieldBoundarySet GetActiveBoundaries() const;
+
 private:
+    mutable QReadWriteLock m_Lock;
+    QString m_FieldFolder;
+    TFieldBoundarySet m_ActiveSet;
     TThreadedObject *m_WorkerThread = nullptr;
     TBoundaryInclusionRegionCache m_InclusionRegionCache;
 

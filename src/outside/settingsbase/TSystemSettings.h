@@ -15,6 +15,8 @@ public:
     static const QString FactoryImplementsFolder;
     static const QString FactoryImplementsPartBFolder;
     static const QString FactoryProductsFolder;
+    // The implement that becomes active when the chosen one cannot be used.
+    static const QString DefaultImplementProfile;
     // Folders of a field's folder.
     static const QString BoundariesFolder;
     static const QString ZonesFolder;
@@ -41,6 +43,16 @@ public:
 
     // The active job's folder on the internal drive; empty while no job is active.
     QString m_ActiveJobFolder;
+    // The active items' files and names; empty while none is active.
+    QString m_ActiveABLinePath;
+    QString m_ActivePivotPath;
+    QString m_ActiveCurvePath;
+    QString m_ActiveFieldPath;
+    QString m_ActiveImplement;
+    QString m_ActiveVehicle;
+    // Recording is switched off while the internal drive or the memory runs low.
+    bool m_LowFlashRecordingOff = false;
+    bool m_LowRAMRecordingOff = false;
 };
 
 #endif
