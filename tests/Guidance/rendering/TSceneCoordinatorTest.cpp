@@ -9,6 +9,7 @@
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
+#include "TView.h"
 #include "TUserLogAccessor.h"
 #include "TVehicleLayer.h"
 #include "TestSupport.h"
@@ -291,6 +292,52 @@ TEST_F(SceneCoordinatorTest, AFixedCameraTakesNoHeadingSamples)
     EXPECT_EQ(Coordinator().GetScene()->GetHeadingVector(), travel);
     TGPSInfoProxy().Reset();
     UserLogAccessorPtr = nullptr;
+}
+
+// The sky band of the perspective view shows the panorama turned with the heading: the
+// piece of the panorama facing the vehicle ends at the band's right edge, the next
+// copy continues to its left.
+TEST_F(SceneCoordinatorTest, ThePerspectiveSkyTurnsWithTheHeading)
+{
+    const QImage source(QStringLiteral(":/Images/Resources/DaySkybox.png"));
+    ASSERT_FALSE(source.isNull());
+    const int copies = int(4825.4863 / source.width() + 0.5);
+    const QImage panorama =
+        source.scaled(int(4825.4863 / copies), 192, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int width = panorama.width();
+    // A camera fixed in the perspective view keeps the heading the test gives it.
+    m_Env.SetParam(12843, true);
+    m_Env.SetParam(12850, 2);
+    m_Env.SetParam(12848, 2.0);
+    Coordinator().UpdateMap();
+    const int ground = Coordinator().GetScene()->GetView()->GetGroundHeight();
+    for (double degrees : {180.0, 103.6}) {
+        SCOPED_TRACE(degrees);
+        const double heading = degrees * M_PI / 180.0;
+        std::shared_ptr<TScene> scene = Coordinator().GetScene();
+        for (int i = 0; i < 10; ++i)
+            scene->AddHeadingSample(TWorldPoint(float(std::sin(heading)), float(std::cos(heading))));
+        Frame();
+        double angle = 180.0 - scene->GetHeading() * 180.0 / M_PI;
+        angle += angle < 0.0 ? 360.0 : 0.0;
+        const int start = int(angle * 2.0 * M_PI * ground / 360.0 + width) % width;
+        const QImage image = Front();
+        const int sky = scene->GetView()->GetSkyHeight();
+        for (int x : {0, 50, 99, 100, 150, 199}) {
+            // The column of the panorama that each screen column shows.
+            const int column = (x - (200 - start) + 2 * width) % width;
+            EXPECT_EQ(image.pixel(x, sky / 2), panorama.pixel(column, sky / 2)) << x;
+        }
+    }
+}
+
+TEST_F(SceneCoordinatorTest, AChangedViewSettingReachesTheRenderingThread)
+{
+    m_Env.controller.m_sceneCoordinators[0] = &Coordinator();
+    Coordinator().start(QThread::LowPriority);
+    TMapViewSettings(nullptr, 0, false).SetViewMode(1);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Coordinator().GetScene()->GetViewMode() == 1; }, 5000));
+    m_Env.controller.m_sceneCoordinators.clear();
 }
 
 // The real rendering thread with its timer draws the vehicle and one coverage path;
