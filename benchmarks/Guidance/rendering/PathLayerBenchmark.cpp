@@ -12,19 +12,22 @@
 
 namespace {
 
-// 100 ha recorded by a 12 m boom: 84 passes of 1 km up and down the field, one quad per
-// metre driven, kept by 100 m cell.
-std::unique_ptr<TPath> FieldPath()
+// 100 ha recorded by a 12 m boom: 84 passes of 1 km up and down the field, kept by 100 m
+// cell. A path keeps a sample each boom width on a plain pass, and every tenth of the
+// width while the rates change: quads of 12 m or of 1.2 m.
+std::unique_ptr<TPath> FieldPath(float quadLength)
 {
     auto path = std::make_unique<TPath>(1);
     path->sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
     const float values[2] = {10.0f, 0.0f};
+    const int quads = int(1000.0f / quadLength);
     for (int pass = 0; pass < 84; ++pass) {
         const float x0 = -500.0f + 12.0f * pass;
         const float x1 = x0 + 12.0f;
-        for (int metre = 0; metre < 1000; ++metre) {
-            const float y0 = -500.0f + metre;
-            path->sharedBuffer->AddQuad({{x0, y0}, {x1, y0}, {x1, y0 + 1.0f}, {x0, y0 + 1.0f}}, values);
+        for (int quad = 0; quad < quads; ++quad) {
+            const float y0 = -500.0f + quadLength * quad;
+            const float y1 = y0 + quadLength;
+            path->sharedBuffer->AddQuad({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, values);
         }
     }
     return path;
@@ -42,10 +45,11 @@ TColorMapper CoverageScale()
     return mapper;
 }
 
-// One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100.
+// One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100, quad length
+// in decimetres.
 void CoverageLayerFrame(benchmark::State &state)
 {
-    const std::unique_ptr<TPath> path = FieldPath();
+    const std::unique_ptr<TPath> path = FieldPath(state.range(2) / 10.0f);
     TScene scene(800, 480, true);
     scene.SetViewMode(int(state.range(0)));
     scene.SetZoom(state.range(1) / 100.0f);
@@ -61,6 +65,11 @@ void CoverageLayerFrame(benchmark::State &state)
 }
 
 // The whole field on a top view, and the perspective view inside it.
-BENCHMARK(CoverageLayerFrame)->Args({0, 45})->Args({2, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(CoverageLayerFrame)
+    ->Args({0, 45, 120})
+    ->Args({0, 45, 12})
+    ->Args({2, 200, 120})
+    ->Args({2, 200, 12})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
