@@ -1,22 +1,28 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
+#include "TJobExportOptions.h"
+#include "TWorldPoint.h"
+
+#include <QFileInfo>
+#include <QList>
 #include <QMutex>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
 class QByteArray;
-class TWorldPoint;
 
 #include <atomic>
 
 class TAlarm;
 class TAlarmManager;
+class TASCCoordinator;
 class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
 class TCameraManager;
+class TColorManager;
 class TControlledTrafficManager;
 class TFeatureManager;
 class TConnection;
@@ -25,6 +31,7 @@ class TEndOfRow;
 class TGPSAPI;
 class TGPSCoordinator;
 class TGPSOutputSend;
+class THeadlandManager;
 class TImplementInfo;
 class TISO_Manager;
 class TMasterSwitchViaConsole;
@@ -42,6 +49,7 @@ class TSceneCoordinator;
 class TSerializer;
 class TSpeedManager;
 class TSteeringAPI;
+class TViewManager;
 class TWeatherAPI;
 class TWorkerThread;
 
@@ -247,6 +255,97 @@ private:
     float m_reverseStationHeading = 0.0f;
     int m_reverseStationCount = 0;
     bool m_reverseStationAlarmRaised = false;
+
+    // Map views: their settings, colour scales, sizes and redraw requests.
+public:
+    TViewManager *GetViewManager() const { return m_viewManager; }
+    TColorManager *GetColorManager() const { return m_colorManager; }
+    // The configured size of a map view in pixels, raised to a multiple of 4.
+    int GetViewWidth(int view) const;
+    int GetViewHeight(int view) const;
+    // GPS time has been received and the GPS reference position is known; the map
+    // draws no vehicle or implement before.
+    bool IsGPSTimeValid() const;
+    // Asks every map view, queued to its rendering thread, to bring its map up to date.
+    void RequestMapUpdate();
+
+    TViewManager *m_viewManager = nullptr;
+    TColorManager *m_colorManager = nullptr;
+
+private:
+    // Runs the slot of every map view's rendering thread, from the lowest view up,
+    // queued when called from another thread.
+    void BroadcastToSceneCoordinators(const char *slot);
+
+    // --- Section control and headland -------------------------------------------------
+public:
+    // Automatic section control (feature 0); its thread is started with the other
+    // coordinators.
+    TASCCoordinator *m_ascCoordinator = nullptr;
+    // Headland handling (feature 69); a child of the controller.
+    THeadlandManager *m_headlandManager = nullptr;
+    // What the coordinator threads ask of the controller and tell through it. They call
+    // from their own threads; the flags are atomic and the signals reach the screens
+    // queued.
+public:
+    // Set by the first ShutDown and never cleared; long reads stop when it is set.
+    static std::atomic<bool> m_shutDownInProgress;
+
+    // One light-bar LED covers an eighteenth of the light bar's width.
+    float GetLightbarLEDWidth() const;
+    // Whether guidance picks its line by itself from the guidance-selection points.
+    void SetGuidanceSelectionAuto(bool automatic);
+    bool IsGuidanceSelectionAuto() const { return m_guidanceSelectionAuto; }
+
+    // The adaptive curve around a U-turn, in guidance mode 1 with adaptive mode 2 while
+    // the steering controller records: the turn pauses and resumes the recording, a
+    // completed turn makes the recorded pass the curve and starts the next one.
+    void SetAdaptiveCurveTurn(bool turning);
+    void CompleteAdaptiveCurveTurn();
+    void StartCurveRecording(bool fromABPoint);
+    void FinishGuidelineRecording();
+    // The steering controller's recording is full; told once per change to true.
+    void SetMaxRecordablePointsExceeded(bool exceeded);
+
+    // The active pattern to the steering controller, when it is complete.
+    void SendABLineToSteering();
+    void SendCurveToSteering();
+    void SendPivotToSteering();
+
+    void SetHeadlandActive(bool active);
+    void SetJobLoadComplete(bool complete);
+    bool IsJobLoadComplete() const { return m_jobLoadComplete; }
+
+    // What the last export request asked for; the list of jobs is handed over once.
+    TJobExportOptions GetExportFlags() const;
+    int GetExportSelection() const;
+    bool TakeExportJobList(QList<QFileInfo> &jobs);
+
+signals:
+    void RequiredLightbarLEDs(uint mask);
+    void NewGuidanceSelectionPoint(TWorldPoint point, TWorldPoint heading);
+    void ProjectLineTooFar();
+    void MaxRecordablePointsExceeded();
+    void GuidanceSelectionModeChangedSignal(bool isAuto);
+    void LoadingCoverageProgress(int boom, int percentComplete);
+    void JobLoadIsComplete();
+    void ABLineRestored();
+    void PPDDataAvailable(bool isAvailable);
+
+public slots:
+    void OnABLineRestored();
+    void OnCoverageAdded();
+    void OnPPDDataAvailable();
+    void OnPPDDataUnavailable();
+
+private:
+    std::atomic<bool> m_guidanceSelectionAuto {false};
+    std::atomic<bool> m_maxRecordablePointsExceeded {false};
+    std::atomic<bool> m_jobLoadComplete {false};
+    mutable QMutex m_exportMutex;
+    TJobExportOptions m_exportOptions;
+    int m_exportSelection = 0;
+    QList<QFileInfo> m_exportJobList;
 };
 
 // The one central controller; null before it exists and after it is gone.

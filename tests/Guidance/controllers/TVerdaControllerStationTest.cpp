@@ -3,7 +3,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
-#include "TSteeringAPI.h"
+#include "TIdleSteeringLink.h"
 #include "TUserLogAccessor.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,9 @@
 namespace {
 
 // A steering link whose driver's station direction the test turns.
-class TStationSteering : public TSteeringAPI
+class TStationSteering : public TIdleSteeringLink
 {
 public:
-    bool IsEngaged() const override { return false; }
-    bool ReportsOwnEngageState() const override { return false; }
     bool IsReverseStationReady() const override { return reversed; }
 
     std::atomic<bool> reversed {false};
