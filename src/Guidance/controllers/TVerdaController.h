@@ -1,36 +1,58 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
-#include <QMutex>
+#include "EGuidanceMode.h"
+#include "TImplementInfo.h"
+#include "TWorldPoint.h"
+
+#include <QFileInfo>
+#include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
-
-class QByteArray;
-class TWorldPoint;
+#include <QVector>
 
 #include <atomic>
 
+class QByteArray;
+class QTimer;
+class TASCCoordinator;
 class TAlarm;
 class TAlarmManager;
 class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
 class TCameraManager;
-class TControlledTrafficManager;
-class TFeatureManager;
+class TColorManager;
 class TConnection;
+class TControlledTrafficManager;
+class TCropvaneThread;
+class TDataLoader;
+class TDiagnosticsManager;
 class TDisengageAlarm;
 class TEndOfRow;
+class TFeatureManager;
 class TGPSAPI;
 class TGPSCoordinator;
+class TGPSLostAlarm;
+class TGPSOtherAPI;
+class TGPSOutPutThread;
 class TGPSOutputSend;
-class TImplementInfo;
+class TGuidanceCoordinator;
+class THeadlandManager;
 class TISO_Manager;
-class TMasterSwitchViaConsole;
+class TJobCoordinator;
+class TJobExportResult;
+class TLightBar;
+class TLoggingCoordinator;
 class TMMIFunctionManager;
 class TMMIGuidanceFunctions;
 class TMMIManager;
+class TMasterSwitchViaConsole;
+class TNitrovaManager;
+class TQueue;
+class TQuillonAPI;
 class TRadarFrequencyOutput;
 class TRemoteAssistanceManager;
 class TRemoteDataManager;
@@ -39,41 +61,103 @@ class TRemoteViewECUManager;
 class TRemoteViewManager;
 class TReverseSwitchViaConsole;
 class TSceneCoordinator;
+class TSerialPort;
 class TSerializer;
+class TSmartRefillController;
+class TSmartRefillManager;
 class TSpeedManager;
 class TSteeringAPI;
+class TSteeringThread;
+class TStevraAPI;
+class TVirtualPort;
+class TVncClientThread;
+class TViewManager;
+class TWatchdogCoordinator;
 class TWeatherAPI;
+class TWirelessNetworkManager;
 class TWorkerThread;
 
-// The console's central controller. It owns the links to the receiver, the steering
-// controller and the console's outputs, which the GPS chain and the information
-// objects reach through VerdaControllerPtr; each link stays null until the part that
-// sets it up has run. It also keeps the driving direction that software decides.
+// The console's one central controller, reached everywhere through VerdaControllerPtr.
+// Its constructor builds the running system in a fixed order (managers, coordinators,
+// worker threads, console device clients, remote-view services, the controller's own
+// alarms), records start-up failures, initialises and, without a failure, starts the
+// threads; its destructor takes everything down again in a fixed order. Between the
+// two it ties the system together: the links to the receiver, the steering controller
+// and the console's outputs, posting to the coordinators, and the state that software
+// keeps for the whole console (such as the driving direction).
+//
+// It lives in the GUI thread. A member whose feature is off on this console stays null.
 class TVerdaController : public QObject
 {
     Q_OBJECT
 
 public:
-    // Becomes the one controller behind VerdaControllerPtr.
+    // Coordinators that PostMessage reaches, as bits of its mask.
+    enum EPostTarget : int
+    {
+        PostToJob = 0x02,
+        PostToGuidance = 0x04,
+        PostToLogging = 0x08,
+        PostToDataLoader = 0x40,
+        PostToAll = 0xFF,
+    };
+
+    // Start-up error numbers of the controller's own checks.
+    enum EStartupError : int
+    {
+        NVRAMFailure = 11,
+        BrandMismatch = 12,
+        BrandNotSupported = 13,
+        DBusFailure = 14,
+    };
+
+    // A controller with only its alarm manager, for the parts of the console that need
+    // VerdaControllerPtr and nothing it builds.
     TVerdaController();
-    // The console's controller: creates its managers and threads under their features,
-    // records a start-up failure from the brand status, then initialises, and starts
-    // only without a failure.
+    // The console's controller: builds the system for the feature set and runs it.
     TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
+    // Deletes what the controller owns in a fixed order; it stops the ISO manager's
+    // thread, and any other owned thread that is still running, before deleting it.
     ~TVerdaController() override;
 
-    bool HasStartupFailure() const { return m_StartupFailure; }
+    // True when the ISO manager runs an ISOBUS task.
+    virtual bool IsTaskActive();
+
+    bool HasStartupFailure() const { return m_startupFailed; }
     // The start-up error's number; 0 without a failure.
-    int GetStartupErrorCode() const { return m_StartupErrorCode; }
-    // Records a start-up failure; the flag, once set, stays.
+    int GetStartupErrorCode() const { return m_startupErrorCode; }
+    // Records a start-up failure: a later code overwrites an earlier one; the flag, once
+    // set, stays.
     void SetStartupError(int code);
 
     void Initialize();
     void Start();
-
-    // Saves what must survive and stops the controller's work. Runs once per process;
-    // later calls return at once. restart: the console starts again right away.
+    // Saves what must survive and stops every thread. Runs once per process; later
+    // calls return at once.
     void ShutDown(bool restart);
+    void StopThreads();
+
+    // Moves object into the main worker thread, where its slots then run; false for a
+    // null object or while the worker thread does not run.
+    bool MoveToMainWorkerThread(QObject *object);
+
+    // Sends coordinator message (domain, type) to the coordinators whose bits the mask
+    // holds (EPostTarget), waiting for room in a full queue. A coordinator whose queue
+    // does not exist yet is skipped and looked for again at the next post. Any thread.
+    int PostMessage(int mask, unsigned int domain, unsigned int type);
+    // The coordinators' queues, found by name on first use and kept; null while a
+    // coordinator's queue does not exist.
+    TQueue *GetGuidanceQueue();
+    TQueue *GetJobQueue();
+    TQueue *GetDataLoaderQueue();
+    // Asks the logging coordinator to store the job information, unless the job's
+    // stored data is still being read back or a job export runs.
+    void RequestJobInfoStore();
+    void RequestZenfaJobExport();
+    void RequestBoundaryRestore();
+    // Tells the job and guidance coordinators and every map view that a setting the
+    // guidance depends on changed.
+    void NotifyGuidanceSettingsChanged();
 
     // The rendering thread of map view 0 (main map) or 1 (mini map); null when none.
     TSceneCoordinator *GetSceneCoordinator(int view) const;
@@ -81,6 +165,9 @@ public:
     void StoreViewSettings(TSerializer &serializer, int view);
     void ApplyViewSettings(TSerializer &serializer, int view);
 
+    // Builds (atStart) or re-applies the receiver, steering and GPS-output configuration;
+    // false when a set-up step failed, with its code recorded.
+    bool ApplyConfiguration(bool atStart);
     // Receiver types 2 and 5 are steering controllers with an integrated receiver; with
     // checkReady the steering link must also report the receiver ready.
     bool IsIntegratedSteeringReceiver(bool checkReady) const;
@@ -113,7 +200,6 @@ public:
     // False only when the receiver's boot loader is newer than the installed package's.
     bool CheckReceiverBootloaderVersion() const;
     void LoadImplement(const TImplementInfo &implement);
-    void RequestJobInfoStore();
     void CheckBaseStationLocation();
     void RestoreActiveTaskDataTask();
     void ReinitialiseSteering();
@@ -121,6 +207,7 @@ public:
     void ResetReferenceAndUnload();
     void ConnectVRCThread(bool connected);
     void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
+    void UpdateVehicleImplementState(bool resetPosition, bool geometryChanged, bool swathChanged);
     void ScheduleTaskDataSave();
     void UpdateDriveDirection();
 
@@ -148,97 +235,247 @@ public:
     // false without a steering link.
     bool SendPivotToSteering(const TWorldPoint &centre, double radius);
 
+    // The implement's logic objects and what the configured implement can do; null
+    // while the controller has none.
+    TFeatureManager *GetFeatureManager() const { return m_featureManager; }
+
+    // Shut-down runs once per process.
+    static std::atomic<bool> m_shutDownInProgress;
+
+    // What the controller holds, in the order it is declared in; each stays null until
+    // the part that sets it up has run.
+    TSerialPort *m_receiverPort = nullptr;
+    TVirtualPort *m_receiverRelayPort = nullptr;
+    TSerialPort *m_gpsOutputPort = nullptr;
+    TConnection *m_receiverConnection = nullptr;
+    TConnection *m_steeringConnection = nullptr;
+    TConnection *m_gpsOutputConnection = nullptr;
+    TGPSOutPutThread *m_gpsOutputThread = nullptr;
+    TGPSOutputSend *m_gpsOutputSend = nullptr;
+    TWorkerThread *m_workerThread = nullptr;
+    QMap<int, TSceneCoordinator *> m_sceneCoordinators;
+    TJobCoordinator *m_jobCoordinator = nullptr;
+    // Looked up from several threads; a lost race only repeats the look-up.
+    std::atomic<TQueue *> m_jobQueue {nullptr};
+    TGuidanceCoordinator *m_guidanceCoordinator = nullptr;
+    std::atomic<TQueue *> m_guidanceQueue {nullptr};
+    TLoggingCoordinator *m_loggingCoordinator = nullptr;
+    TDataLoader *m_dataLoader = nullptr;
+    std::atomic<TQueue *> m_dataLoaderQueue {nullptr};
+    TASCCoordinator *m_ascCoordinator = nullptr;
+    TGPSCoordinator *m_gpsCoordinator = nullptr;
+    TCropvaneThread *m_cropvaneThread = nullptr;
+    TWatchdogCoordinator *m_watchdogCoordinator = nullptr;
+    TSteeringThread *m_steeringThread = nullptr;
+    TSteeringAPI *m_steeringAPI = nullptr;
+    TStevraAPI *m_stevraAPI = nullptr;
+    TGPSAPI *m_gpsAPI = nullptr;
+    TQuillonAPI *m_quillonAPI = nullptr;
+    TGPSOtherAPI *m_otherGPSAPI = nullptr;
+    // The alarm manager owns the alarms once they are handed to it.
+    TAlarmManager *m_alarmManager = nullptr;
+    TEndOfRow *m_endOfRow = nullptr;
+    TDisengageAlarm *m_disengageAlarm = nullptr;
+    TAlarm *m_timeEntryAlarm = nullptr;
+    TGPSLostAlarm *m_gpsLostAlarm = nullptr;
+    TAlarm *m_driverStationDirectionAlarm = nullptr;
+    TAlarm *m_gpsFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_tarkelFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_maxGuidelineLengthAlarm = nullptr;
+    TAlarm *m_wirelessConnectionLostAlarm = nullptr;
+    TAlarm *m_pathTooFarAlarm = nullptr;
+    TAlarm *m_guidanceShapefileLoadAlarm = nullptr;
+    TAlarm *m_prescriptionMapLoadAlarm = nullptr;
+    TAlarm *m_obsoleteImplementAlarm = nullptr;
+    TAlarm *m_implementLoadFailAlarm = nullptr;
+    TAlarm *m_comPortFailAlarms[4] = {};
+    TAlarm *m_baseStationMismatchAlarm = nullptr;
+    TAlarm *m_nvramFaultAlarm = nullptr;
+    TAlarm *m_masterOffAlarm = nullptr;
+    TBrightnessController *m_brightnessController = nullptr;
+    TMasterSwitchViaConsole *m_masterSwitch = nullptr;
+    TReverseSwitchViaConsole *m_reverseSwitch = nullptr;
+    TControlledTrafficManager *m_controlledTrafficManager = nullptr;
+    TLightBar *m_lightBar = nullptr;
+    TCameraManager *m_cameraManager = nullptr;
+    TMMIManager *m_mmiManager = nullptr;
+    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
+    TMMIGuidanceFunctions *m_mmiGuidanceFunctions = nullptr;
+    TWirelessNetworkManager *m_wirelessNetworkManager = nullptr;
+    TRemoteAssistanceManager *m_remoteAssistanceManager = nullptr;
+    // An auto-steering controller is linked through its own steering thread.
+    std::atomic<bool> m_steeringLinked {false};
+    bool m_startupFailed = false;
+    std::atomic<bool> m_configurationRefreshPending {false};
+    bool m_basePositionUnknown = false;
+    std::atomic<bool> m_softwareReverse {false};
+    std::atomic<bool> m_reverseTogglePreempted {false};
+    bool m_controlledTrafficLinesChanging = false;
+    bool m_guidanceSelectionAuto = false;
+    bool m_fieldLoaded = false;
+    // Read by the section-control coordinator for every GPS epoch.
+    std::atomic<bool> m_jobActive {false};
+    bool m_fsUsbVolumeAdded = false;
+    bool m_fsPermanentVolumeAdded = false;
+    QTimer *m_delayTaskStopTimer = nullptr;
+    qint64 m_taskStopDeadline = 0;
+    std::atomic<int> m_pendingStatusEvent {0};
+    std::atomic<int> m_pendingSteeringEvent {0};
+    TFeatureManager *m_featureManager = nullptr;
+    TSpeedManager *m_speedManager = nullptr;
+    TISO_Manager *m_isoManager = nullptr;
+    TWeatherAPI *m_weatherAPI = nullptr;
+    TVncClientThread *m_remoteViewClient = nullptr;
+    TRemoteViewManager *m_remoteViewManager = nullptr;
+    TRemoteDataManager *m_remoteDataManager = nullptr;
+    TRemoteViewECUManager *m_remoteViewECUManager = nullptr;
+    TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
+    int m_startupErrorCode = 0;
+    TRadarFrequencyOutput *m_radarOutput = nullptr;
+    bool m_maxRecordablePointsExceeded = false;
+    THeadlandManager *m_headlandManager = nullptr;
+    TSmartRefillController *m_smartRefillController = nullptr;
+    TSmartRefillManager *m_smartRefillManager = nullptr;
+    TDiagnosticsManager *m_diagnosticsManager = nullptr;
+    TNitrovaManager *m_nitrovaManager = nullptr;
+    // No job export, and no data-service job export, is running.
+    std::atomic<bool> m_jobExportDone {true};
+    std::atomic<bool> m_cropvaneExportDone {true};
+    bool m_jobLoadInProgress = false;
+    bool m_jobFieldOrTaskDataOperationActive = false;
+    QList<QFileInfo> m_exportFiles;
+    bool m_exportFlags[4] = {true, false, true, true};
+    int m_exportSelection = 0;
+    TColorManager *m_colorManager = nullptr;
+    TViewManager *m_viewManager = nullptr;
+    // A crash report was written that has not been offered yet.
+    bool m_newCrashReportFound = false;
+    // The controller recovered from repeated crashes by resetting the active items.
+    bool m_activeItemsReset = false;
+    bool m_lastMasterSwitchState = false;
+    int m_templateKind = 0;
+    int m_templateEcuType = 0;
+    TAppUserLevels *m_userLevels = nullptr;
+    TAppFeatures *m_features = nullptr;
+    // The operator acknowledged the NH3 safety message.
+    bool m_pending = false;
+    // Written by the loader of the farm-data service library; null while it is not loaded.
+    void *m_farmDataInterface = nullptr;
+
+signals:
+    void LoggingCoordinatorSignal(int messageDomain, int messageType);
+    void AssignFilesToVRC();
+    void UnLoadAllVRCChannels();
+    void UnLoadVRCChannel(int channel);
+    void JobExportComplete(int success);
+    void ExportMultipleJobReportsInProgress();
+    void ExportMultipleJobReportsCompleted(QVector<TJobExportResult *> results);
+    void RestoreCoverageInProgressSignal();
+    void LoadingCoverageProgress(int boom, int percentComplete);
+    void RestoreCoverageCompletedSignal();
+    void ZenfaJobExportComplete(int success);
+    void CropvaneJobExportComplete(int success);
+    void CropvaneMiniViewMakeConnections();
+    void CropvaneAutoLogin();
+    void RepeatabilityWarning(int ID);
+    void VehicleProfileLoaded();
+    void NewVehicleCreated();
+    void NewImplementCreated();
+    void NewImplementAsCopyCreated();
+    void MatchingSPSprayerImplementCreated();
+    void ImplementRestored();
+    void PivotPatternAutoCompleted(EGuidanceMode mode);
+    void JobLoaded(bool newJob);
+    void JobLoadIsComplete();
+    void ECUSetupWizardCompleted();
+    void ECUSetupWizardCancelled();
+    void ImplementGeometryRetrievedFromISOBUS();
+    void FieldProfileLoaded();
+    void FieldLoaded();
+    void FieldChanged();
+    void ISOManagerInitialized();
+    void ISOManagerReady(const QList<int> &ecuReadyList);
+    void SetWorkToZeroActive(bool active);
+    void NewGuideline();
+    void ABLineRestored();
+    void MaxRecordablePointsExceeded();
+    void AddFileServerVolume(QString _name, QString _path, bool _removable);
+    void RemoveFileServerVolume(QString _name);
+    void TankGroupingNameEntered(QString name);
+    void EngageStateChanged();
+    void ResetCurveLayerMarkers();
+    void GuidanceShapefilesReset();
+    void NewGuidanceSelectionPoint(TWorldPoint point, TWorldPoint heading);
+    void ProjectLineTooFar();
+    void ControlledTrafficEnabled(bool enabled);
+    void VRCFilesAssignedToJob();
+    void GPSReceiverFirmwareVersionChanged(QString version);
+    void GPSReceiverAlphaFirmwareVersion();
+    void WirelessConnectionLost(bool lost);
+    void PPDDataAvailable(bool isAvailable);
+    void AllBoomsNowOff();
+    void LightbarEnabled(bool enabled);
+    void RequiredLightbarLEDs(unsigned int mask);
+    void TaskDataModeChanged(bool mode);
+    void BoundaryRestored();
+    void ImplementLoaded();
+    void ImplementCreated(TImplementInfo implement);
+    void GuidanceSelectionModeChangedSignal(bool isAuto);
+
+public slots:
+    void onVRCThreadConnected();
+    void OnJobExportComplete(int success);
+    void OnExportMultipleJobReportsCompleted(QVector<TJobExportResult *> results);
+    void OnCropvaneJobExportComplete(int success);
+    void OnZenfaJobExportComplete(int success);
+    void OnAutoCropvaneLogin();
+    void OnNewPatternRestored(int guidanceMode);
+    void OnNewGuideline();
+    void UpdateSwaths();
+    void UpdateFileServerUSB();
+    void UpdateFileServerPermanentStorage();
     // Whether the driver's station faces backwards, as the steering link reports it,
     // debounced: a changed report is adopted after more than 20 further calls, or at
     // once when the heading (radians) turned by more than a quarter turn since the
     // previous call. While the report differs from the adopted state the station
     // direction alarm is raised. False without a steering link. Any thread.
     bool IsReverseStationReady(float heading);
-
-    TWorkerThread *m_workerThread = nullptr;
-    QMap<int, TSceneCoordinator *> m_sceneCoordinators;
-    TConnection *m_receiverConnection = nullptr;
-    TGPSAPI *m_gpsAPI = nullptr;
-    TGPSCoordinator *m_gpsCoordinator = nullptr;
-    TConnection *m_gpsOutputConnection = nullptr;
-    TGPSOutputSend *m_gpsOutputSend = nullptr;
-    TSteeringAPI *m_steeringAPI = nullptr;
-    // An auto-steering controller is linked.
-    std::atomic<bool> m_steeringLinked {false};
-    TSpeedManager *m_speedManager = nullptr;
-    TRadarFrequencyOutput *m_radarOutput = nullptr;
-    // Created with the controller and owned by it.
-    TAlarmManager *m_alarmManager = nullptr;
-    TEndOfRow *m_endOfRow = nullptr;
-    TDisengageAlarm *m_disengageAlarm = nullptr;
-    TAlarm *m_driverStationDirectionAlarm = nullptr;
-    // Alarms whose go-to screen the application sets; null until created.
-    TAlarm *m_timeEntryAlarm = nullptr;
-    TAlarm *m_gpsFirmwareMismatchAlarm = nullptr;
-    TAlarm *m_tarkelFirmwareMismatchAlarm = nullptr;
-    TAlarm *m_wirelessConnectionLostAlarm = nullptr;
-    TAlarm *m_comPortFailAlarms[4] = {};
-    TBrightnessController *m_brightnessController = nullptr;
-    TMasterSwitchViaConsole *m_masterSwitch = nullptr;
-    TReverseSwitchViaConsole *m_reverseSwitch = nullptr;
-    TControlledTrafficManager *m_controlledTrafficManager = nullptr;
-    TCameraManager *m_cameraManager = nullptr;
-    TMMIManager *m_mmiManager = nullptr;
-    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
-    TMMIGuidanceFunctions *m_mmiGuidanceFunctions = nullptr;
-    TRemoteAssistanceManager *m_remoteAssistanceManager = nullptr;
-    TFeatureManager *m_featureManager = nullptr;
-    TISO_Manager *m_isoManager = nullptr;
-    TWeatherAPI *m_weatherAPI = nullptr;
-    TRemoteViewManager *m_remoteViewManager = nullptr;
-    TRemoteDataManager *m_remoteDataManager = nullptr;
-    TRemoteViewECUManager *m_remoteViewECUManager = nullptr;
-    TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
-    // A crash report was written that has not been offered yet.
-    bool m_newCrashReportFound = false;
-    // The controller recovered from repeated crashes by resetting the active items.
-    bool m_activeItemsReset = false;
-    // Written by the loader of the farm-data service library; null while it is not loaded.
-    void *m_farmDataInterface = nullptr;
-
-signals:
-    void GPSReceiverFirmwareVersionChanged(QString version);
-    void GPSReceiverAlphaFirmwareVersion();
-    void UnLoadAllVRCChannels();
-    void UnLoadVRCChannel(int channel);
-    void CropvaneAutoLogin();
-    void WirelessConnectionLost(bool lost);
-
-public slots:
-    void onVRCThreadConnected();
-    void OnAutoCropvaneLogin();
-    void UpdateSwaths();
-    void UpdateFileServerUSB();
     void OnJobFieldOrTaskDataOperationStarted();
     void OnJobFieldOrTaskDataOperationFinished();
+    void UpdateMapColors();
+    void OnManualSectionStateLimited(bool isLimited);
+    void OnDelayTaskStopTimeout();
 
 private:
-    void CreateManagers();
-    void StopWorkerThread();
+    // The construction steps, in their order.
+    void CheckCrashReports();
+    void MigrateSPSprayerImplements();
+    void RegisterMetaTypes();
+    void CreateSceneCoordinators();
+    void CreateControllerAlarms();
+    void CreateISOManager(int controllerType);
+    void CreateTaskData();
+    void CreateRemoteViewServices();
+    void RegisterRemoteViewServices();
+    void ApplyBrandStatus();
 
-    bool m_StartupFailure = false;
-    int m_StartupErrorCode = 0;
-    TAppUserLevels *m_userLevels = nullptr;
-    TAppFeatures *m_features = nullptr;
-    std::atomic<bool> m_configurationRefreshPending {false};
-    std::atomic<int> m_pendingStatusEvent {0};
-    std::atomic<int> m_pendingSteeringEvent {0};
-    bool m_jobFieldOrTaskDataOperationActive = false;
+    // The initialisation steps, in their order.
+    void AttachVehicleProfile();
+    void CheckActiveImplement();
+    void RejectImplement(const QString &longText);
+    void SettleReceiverType();
+    void WireCoordinators();
+    void ApplyCorrectionSettings();
+    void SetUpActiveImplement();
 
-    std::atomic<bool> m_softwareReverse {false};
-    std::atomic<bool> m_reverseTogglePreempted {false};
+    TQueue *FindQueue(std::atomic<TQueue *> &cache, const QString &name);
+    void BroadcastToSceneCoordinators(const char *slot);
 
-public:
-    // The implement's logic objects and what the configured implement can do; null
-    // while the controller has none.
-    TFeatureManager *GetFeatureManager() const { return m_featureManager; }
+    // Stops and waits for every owned thread that still runs, so that the threads'
+    // objects can be deleted: a controller whose shut-down never ran (a failed
+    // start-up) still has them running.
+    void StopRunningThreads();
 
-private:
     // Debounce of the reversed-station report, shared by the GPS, information and map
     // threads.
     QMutex m_reverseStationMutex;
@@ -251,5 +488,11 @@ private:
 
 // The one central controller; null before it exists and after it is gone.
 extern TVerdaController *VerdaControllerPtr;
+
+// Whether a mini map exists beside the main map, with its own rendering thread.
+extern bool USE_MINI_VIEWS;
+
+// MoveToMainWorkerThread of the central controller; false without a controller.
+bool MoveToMainWorkerThread(QObject *object);
 
 #endif

@@ -20,6 +20,8 @@ public:
 
 signals:
     void RemoteDataReady();
+    // A remote client set the application rate of the crop-sensor reader.
+    void RemoteDataSetApplicationRate(double rate);
 
 private:
     bool m_Initialised = false;

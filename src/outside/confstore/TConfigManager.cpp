@@ -116,6 +116,17 @@ QVariant TConfigManager::GetParam(EParamID id) const
     return stored != m_values.constEnd() ? *stored : DefaultValue(id);
 }
 
+QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+{
+    if (!path.isEmpty()) {
+        const QSettings file(path, QSettings::IniFormat);
+        const QVariant stored = file.value(parameterGroup + QLatin1Char('/') + QString::number(id));
+        if (stored.isValid())
+            return stored;
+    }
+    return DefaultValue(id);
+}
+
 QVariant TConfigManager::GetParamIndexed2(EParamID id, int i, int j) const
 {
     QReadLocker locker(&m_lock);

@@ -83,6 +83,11 @@ public:
     virtual QVariant GetParamIndexed2(EParamID id, int i, int j) const;
     virtual void SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify);
 
+    // The value a profile file keeps for the parameter, without binding that file: what
+    // the file stores, else the parameter's default. A file that cannot be read keeps
+    // nothing.
+    virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
+
     // Value index of the product with the given key when it is used in channel; an
     // invalid variant when the product database does not know the product.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;

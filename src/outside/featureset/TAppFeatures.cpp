@@ -12,16 +12,24 @@
 
 namespace {
 
-std::set<EFeature> ParseFeatures(const QVariant &value)
+QList<int> ParseNumbers(const QVariant &value)
 {
     // QSettings splits a comma-separated value into a list.
-    std::set<EFeature> features;
+    QList<int> numbers;
     for (const QString &item : value.toStringList()) {
         bool isNumber = false;
-        const int feature = item.trimmed().toInt(&isNumber);
+        const int number = item.trimmed().toInt(&isNumber);
         if (isNumber)
-            features.insert(static_cast<EFeature>(feature));
+            numbers.append(number);
     }
+    return numbers;
+}
+
+std::set<EFeature> ParseFeatures(const QVariant &value)
+{
+    std::set<EFeature> features;
+    for (int feature : ParseNumbers(value))
+        features.insert(static_cast<EFeature>(feature));
     return features;
 }
 
@@ -51,6 +59,8 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     QSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"), QSettings::IniFormat);
     m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
+    m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
+    m_defaultReceiver = file.value(QStringLiteral("Receivers/Default"), m_defaultReceiver).toInt();
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
@@ -117,6 +127,16 @@ std::vector<EFeature> TAppFeatures::GetDisabledParents(EFeature feature) const
             disabled.push_back(parent);
     }
     return disabled;
+}
+
+QList<int> TAppFeatures::GetAvailableReceivers() const
+{
+    return m_receivers;
+}
+
+int TAppFeatures::GetDefaultReceiver() const
+{
+    return m_defaultReceiver;
 }
 
 void TAppFeatures::SetConfigManagerAvailable(bool available)

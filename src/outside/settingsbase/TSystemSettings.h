@@ -15,6 +15,16 @@ public:
     static const QString FactoryImplementsFolder;
     static const QString FactoryImplementsPartBFolder;
     static const QString FactoryProductsFolder;
+    // Implement profiles: one folder per implement below ImplementsFolder, holding the
+    // profile file of the same name. DefaultImplementProfile is the implement that
+    // becomes active when the chosen one cannot be used.
+    static const QString ImplementsFolder;
+    static const QString DefaultImplementProfile;
+    // Task data: the task-data file's name, and the folder below the internal drive that
+    // roots the client/farm/field tree while task data is in use.
+    static const QString TaskDataXml;
+    static const QString TaskDataDir; // holds the internal task-data file
+    static const QString TaskDataCffParentDir;
     // Folders of a field's folder.
     static const QString BoundariesFolder;
     static const QString ZonesFolder;
@@ -41,6 +51,10 @@ public:
 
     // The active job's folder on the internal drive; empty while no job is active.
     QString m_ActiveJobFolder;
+    // The active implement's name; empty while none is chosen.
+    QString m_ActiveImplement;
+    // The folder the client/farm/field tree is rooted in; empty for the internal drive.
+    QString m_CFFRoot;
 };
 
 #endif

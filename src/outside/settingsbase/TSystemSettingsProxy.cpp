@@ -43,3 +43,37 @@ QString TSystemSettingsProxy::GetActivePerPointDataJobPath() const
         return QString();
     return folder + "/" + QFileInfo(folder).fileName() + "_PPD" + TSystemSettings::PbzExtension;
 }
+
+QString TSystemSettingsProxy::GetActiveImplement() const
+{
+    QReadLocker locker(&Lock());
+    return Settings().m_ActiveImplement;
+}
+
+void TSystemSettingsProxy::SetActiveImplement(const QString &name)
+{
+    QWriteLocker locker(&Lock());
+    Settings().m_ActiveImplement = name;
+}
+
+QString TSystemSettingsProxy::GetActiveImplementPath() const
+{
+    const QString name = GetActiveImplement();
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')))
+        return QString();
+    return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
+}
+
+QString TSystemSettingsProxy::GetCFFRoot() const
+{
+    QReadLocker locker(&Lock());
+    return Settings().m_CFFRoot;
+}
+
+void TSystemSettingsProxy::SetCFFRoot(const QString &folder)
+{
+    QWriteLocker locker(&Lock());
+    Settings().m_CFFRoot = folder;
+}
