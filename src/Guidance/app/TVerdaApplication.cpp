@@ -466,7 +466,7 @@ void TVerdaApplication::InitialiseSettings()
     TGen2Application::InitialiseSettings();
     const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
     if (core) {
-        NavigationSettings = new TVehImplementState;
+        CreateNavigationSettings();
         m_BoundaryController = new TBoundaryController(m_AppFeatures);
     }
     m_VerdaController = new TVerdaController(m_UserLevels, m_AppFeatures);
@@ -621,7 +621,7 @@ void TVerdaApplication::Finalise()
     }
     // Start-up made a vehicle state of its own only for the core console.
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
-        DeleteAndClear(NavigationSettings);
+        DestroyNavigationSettings();
     DeleteAndClear(m_UserLevels);
     SetAppFeatures(nullptr);
     DeleteAndClear(m_AppFeatures);

@@ -1,10 +1,14 @@
 #include "TAlarmManager.h"
 
 #include "TAlarm.h"
+#include "TControllerAlarm.h"
+#include "TSoundOutput.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 
 #include <QMutexLocker>
+
+#include <typeinfo>
 
 namespace {
 
@@ -12,12 +16,42 @@ namespace {
 const QString AlarmCodeKind = QStringLiteral("A");
 // The user-log flag of an alarm's trouble-code change.
 constexpr int AlarmCodeLogFlag = 2;
+// Ticks one alarm is shown before the next of the same priority takes its turn.
+constexpr int RotationTicks = 3;
+
+constexpr EParamID AlarmAudioParam = EParamID(12768);
+constexpr EParamID AlarmVolumeParam = EParamID(12764);
+// The steering engaged and disengaged notices sound whatever the alarm sound setting.
+constexpr int SteeringDisengagedAlarm = 13001;
+constexpr int SteeringEngagedAlarm = 13005;
+constexpr int SteeringNoticeMinimumVolume = 30;
+
+constexpr int AudioTypeFixedSound = 1;
+constexpr int AudioTypeOwnSound = 2;
+
+bool IsSteeringNotice(const TAlarm *alarm)
+{
+    return alarm->GetParamID() == SteeringDisengagedAlarm || alarm->GetParamID() == SteeringEngagedAlarm;
+}
+
+QVariant Param(EParamID id)
+{
+    return ConfigManager != nullptr ? ConfigManager->GetParam(id) : QVariant();
+}
 
 } // namespace
 
 TAlarmManager::TAlarmManager()
 {
     m_RegisteredAlarms.reserve(100);
+    for (int priority = 1; priority < PriorityCount; ++priority)
+        m_Queues[priority].reserve(100);
+}
+
+bool TAlarmManager::HasActiveAlarms()
+{
+    QMutexLocker lock(&m_Mutex);
+    return AnyQueued();
 }
 
 void TAlarmManager::AddAlarm(TAlarm *alarm)
@@ -27,14 +61,29 @@ void TAlarmManager::AddAlarm(TAlarm *alarm)
     QMutexLocker lock(&m_Mutex);
     alarm->setParent(this);
     RegisterAlarm(alarm);
+    if (typeid(*alarm) == typeid(TControllerAlarm))
+        m_ControllerAlarms.append(static_cast<TControllerAlarm *>(alarm));
+}
+
+void TAlarmManager::AddControllerAlarm(TControllerAlarm *alarm)
+{
+    if (alarm == nullptr)
+        return;
+    QMutexLocker lock(&m_Mutex);
+    alarm->setParent(this);
+    m_ControllerAlarms.append(alarm);
+    RegisterAlarm(alarm);
 }
 
 void TAlarmManager::RegisterAlarm(TAlarm *alarm)
 {
     m_RegisteredAlarms.append(alarm);
+    if (ConfigManager != nullptr)
+        ConfigManager->ConnectParamChanged(alarm->GetParamID(), this, SLOT(OnAlarmChangeEnabled(EParamID)));
     if (TroubleCodeManager != nullptr)
         TroubleCodeManager->RegisterTroubleCode(alarm->m_DiagnosticComponent, alarm->m_TroubleCodeNumber,
-                                                alarm->m_Severity, AlarmCodeKind, alarm->GetTroubleCodeText(), 0, 0);
+                                                alarm->m_Severity, AlarmCodeKind, alarm->GetTroubleCodeText(), 0,
+                                                alarm->GetDescriptionType());
 }
 
 void TAlarmManager::ActivateAlarm(TAlarm *alarm)
@@ -49,7 +98,16 @@ void TAlarmManager::ActivateAlarm(TAlarm *alarm)
         LogTroubleCodeChange(alarm, QStringLiteral("Alarm DTC activated"));
         TroubleCodeManager->ActivateTroubleCode(alarm->m_DiagnosticComponent, alarm->m_TroubleCodeNumber);
     }
+    if (!alarm->GetEnabled())
+        return;
+    QMutexLocker lock(&m_Mutex);
+    // Asked under the lock: two threads raising one alarm queue it once.
+    if (alarm->IsAlarmTriggered())
+        return;
     alarm->SetAlarmTriggered(true);
+    alarm->m_Muted = false;
+    QueueOf(alarm).prepend(alarm);
+    emit NotifyAlarmDisplayed(DisplayState());
 }
 
 void TAlarmManager::DeactivateAlarm(TAlarm *alarm)
@@ -61,7 +119,148 @@ void TAlarmManager::DeactivateAlarm(TAlarm *alarm)
         LogTroubleCodeChange(alarm, QStringLiteral("Alarm DTC deactivated"));
         TroubleCodeManager->DeactivateTroubleCode(alarm->m_DiagnosticComponent, alarm->m_TroubleCodeNumber);
     }
+    QMutexLocker lock(&m_Mutex);
+    if (!alarm->IsAlarmTriggered())
+        return;
     alarm->SetAlarmTriggered(false);
+    Unqueue(alarm);
+    emit NotifyAlarmDisplayed(DisplayState());
+}
+
+void TAlarmManager::SetChannelNames(const QMap<int, QString> &names)
+{
+    if (names.isEmpty())
+        return;
+    QMutexLocker lock(&m_Mutex);
+    for (TControllerAlarm *alarm : qAsConst(m_ControllerAlarms))
+        alarm->SetChannelName(names.value(alarm->GetChannel()));
+}
+
+void TAlarmManager::PlayAlarmSound(TSoundOutput *output)
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_CurrentAlarm == nullptr || output == nullptr)
+        return;
+    const bool steeringNotice = IsSteeringNotice(m_CurrentAlarm);
+    if (!steeringNotice && !(Param(AlarmAudioParam).toBool() && !m_CurrentAlarm->m_Muted))
+        return;
+    int volume = Param(AlarmVolumeParam).toInt();
+    if (steeringNotice && volume < SteeringNoticeMinimumVolume)
+        volume = SteeringNoticeMinimumVolume;
+    if (m_CurrentAlarm->GetAudioType() == AudioTypeFixedSound)
+        output->Play(true, volume, ESoundType(0));
+    else if (m_CurrentAlarm->GetAudioType() == AudioTypeOwnSound)
+        output->Play(true, volume, m_CurrentAlarm->GetAlarmSoundType());
+}
+
+TAlarm *TAlarmManager::GetNextAlarm()
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_OnRoad)
+        return nullptr;
+    m_CurrentAlarm = nullptr;
+    for (QVector<TAlarm *> &queue : m_Queues) {
+        if (queue.isEmpty())
+            continue;
+        m_CurrentAlarm = queue.front();
+        m_CurrentAlarm->SetAlarmCount(m_CurrentAlarm->GetAlarmCount() + 1);
+        const int displayTime = m_CurrentAlarm->GetAlarmDisplayTime();
+        if (displayTime != -1 && m_CurrentAlarm->GetAlarmCount() >= displayTime) {
+            // Shown long enough: it leaves the queue but stays raised until cleared.
+            queue.removeFirst();
+            m_RotationCount = 0;
+            m_CurrentAlarm->SetAlarmCount(0);
+        } else if (++m_RotationCount >= RotationTicks) {
+            queue.append(queue.takeFirst());
+            m_RotationCount = 0;
+        }
+        emit NotifyAlarmDisplayed(AnyQueued());
+        return m_CurrentAlarm;
+    }
+    return nullptr;
+}
+
+int TAlarmManager::GetHighestActivePriority()
+{
+    QMutexLocker lock(&m_Mutex);
+    for (int priority = 0; priority < NoActivePriority; ++priority) {
+        if (!m_Queues[priority].isEmpty())
+            return priority;
+    }
+    return NoActivePriority;
+}
+
+void TAlarmManager::OnAlarmMute()
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_CurrentAlarm != nullptr)
+        m_CurrentAlarm->m_Muted = true;
+}
+
+void TAlarmManager::OnAlarmHide()
+{
+    QMutexLocker lock(&m_Mutex);
+    TAlarm *alarm = m_CurrentAlarm;
+    if (alarm == nullptr)
+        return;
+    Unqueue(alarm);
+    emit NotifyAlarmDisplayed(DisplayState());
+    alarm->OnAlarmAck();
+    if (alarm->m_HideClears)
+        DeactivateAlarm(alarm);
+}
+
+void TAlarmManager::OnAlarmChangeEnabled(EParamID id)
+{
+    if (Param(id).toBool())
+        return;
+    QMutexLocker lock(&m_Mutex);
+    // Every queued alarm disabled by now goes, not only the one of this switch.
+    for (QVector<TAlarm *> &queue : m_Queues) {
+        const QVector<TAlarm *> queued = queue;
+        for (TAlarm *alarm : queued) {
+            if (alarm == nullptr || alarm->GetEnabled())
+                continue;
+            alarm->SetAlarmCount(0);
+            queue.removeAll(alarm);
+            if (alarm == m_CurrentAlarm)
+                emit NotifyAlarmDisplayed(DisplayState());
+            alarm->OnAlarmAck();
+        }
+    }
+}
+
+void TAlarmManager::OnRoad(bool onRoad)
+{
+    m_OnRoad = onRoad;
+    QMutexLocker lock(&m_Mutex);
+    emit NotifyAlarmDisplayed(DisplayState());
+}
+
+QVector<TAlarm *> &TAlarmManager::QueueOf(const TAlarm *alarm)
+{
+    // A priority outside the five queues is served with the nearest one.
+    return m_Queues[qBound(0, alarm->GetPriority(), PriorityCount - 1)];
+}
+
+void TAlarmManager::Unqueue(TAlarm *alarm)
+{
+    QueueOf(alarm).removeAll(alarm);
+    alarm->SetAlarmCount(0);
+}
+
+bool TAlarmManager::AnyQueued() const
+{
+    for (const QVector<TAlarm *> &queue : m_Queues) {
+        if (!queue.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool TAlarmManager::DisplayState() const
+{
+    return AnyQueued() && !m_OnRoad;
 }
 
 void TAlarmManager::LogTroubleCodeChange(const TAlarm *alarm, const QString &change) const

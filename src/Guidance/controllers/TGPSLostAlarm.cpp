@@ -5,7 +5,8 @@
 #include "TVerdaController.h"
 
 TGPSLostAlarm::TGPSLostAlarm()
-    : m_alarm(new TAlarm(13021, TAlarm::tr("GPS Lost"), 1, 1, -1, EDiagnosticComponent(1), 30407, EDTCSeverity(2)))
+    : m_alarm(new TAlarm(13021, TAlarm::tr("GPS Lost"), 1, 1, -1, EDiagnosticComponent(1), 30407, EDTCSeverity(2),
+                         QString(), -999, -1, QString(""), QString(), false, 0))
 {
     VerdaControllerPtr->m_alarmManager->AddAlarm(m_alarm);
 }

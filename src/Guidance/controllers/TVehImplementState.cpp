@@ -1,6 +1,7 @@
 #include "TVehImplementState.h"
 
 #include "TConfigManager.h"
+#include "TSteeringSettings.h"
 
 namespace {
 
@@ -13,11 +14,40 @@ double Param(int id)
     return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toDouble() : 0.0;
 }
 
-TVehImplementState GlobalState;
+// The state and the steering settings share one allocation; members are destroyed in
+// reverse order, so the steering settings go first.
+struct SNavigationBlock
+{
+    TVehImplementState State;
+    TSteeringSettings Steering;
+};
+
+SNavigationBlock BuiltInBlock;
+SNavigationBlock *CurrentBlock = &BuiltInBlock;
 
 } // namespace
 
-TVehImplementState *NavigationSettings = &GlobalState;
+TVehImplementState *NavigationSettings = &BuiltInBlock.State;
+
+void CreateNavigationSettings()
+{
+    DestroyNavigationSettings();
+    CurrentBlock = new SNavigationBlock;
+    NavigationSettings = &CurrentBlock->State;
+}
+
+void DestroyNavigationSettings()
+{
+    if (CurrentBlock != &BuiltInBlock)
+        delete CurrentBlock;
+    CurrentBlock = nullptr;
+    NavigationSettings = nullptr;
+}
+
+TSteeringSettings *GlobalSteeringSettings()
+{
+    return CurrentBlock ? &CurrentBlock->Steering : nullptr;
+}
 
 void TVehImplementState::UpdatePosition(const TWorldPoint &position, const TWorldPoint &heading)
 {

@@ -1,7 +1,6 @@
 #ifndef TVEHIMPLEMENTSTATE_H
 #define TVEHIMPLEMENTSTATE_H
 
-#include "TSteeringSettings.h"
 #include "TWorldPoint.h"
 
 // The geometric picture of the vehicle and its implement in the field plane, renewed
@@ -27,20 +26,28 @@ public:
     bool IsResetPending() const { return m_ResetPending; }
     bool IsReusingTowVectors() const { return m_ReuseTowVectors; }
 
-    TSteeringSettings &GetSteeringSettings() { return m_SteeringSettings; }
-
     // Width of the active boom less its overlap, metres.
     float GetWorkingWidth() const;
 
 private:
-    TSteeringSettings m_SteeringSettings;
     TWorldPoint m_GPSPosition;
     TWorldPoint m_HeadingVector;
     bool m_ResetPending = true;
     bool m_ReuseTowVectors = false;
 };
 
-// The one vehicle and implement state of the console.
+class TSteeringSettings;
+
+// The one vehicle and implement state of the console. Before start-up creates its own it
+// points at a built-in state; after finalisation it is null.
 extern TVehImplementState *NavigationSettings;
+
+// Creates the global state and, in the same allocation behind it, the steering settings.
+void CreateNavigationSettings();
+// Destroys what CreateNavigationSettings made, the steering settings first; the global
+// state is null afterwards.
+void DestroyNavigationSettings();
+// The steering settings behind the global state; null when there is none.
+TSteeringSettings *GlobalSteeringSettings();
 
 #endif

@@ -36,6 +36,7 @@
 #include "TQueue.h"
 #include "TRadarFrequencyOutput.h"
 #include "TRateControlChannelInfo.h"
+#include "TRegionSettingsProxy.h"
 #include "TRemoteDataIfAdaptor.h"
 #include "TRemoteDataManager.h"
 #include "TRemoteAssistanceManager.h"
@@ -505,13 +506,8 @@ namespace {
 TAlarm *NewAlarm(int id, const QString &title, int priority, int displayTime, int component, int troubleCode,
                  int severity, const QString &longText = QString(), int descriptionType = 0)
 {
-    // PENDING(screens): the full alarm constructor with (QString(), -999, -1, QString(""), longText, false,
-    // descriptionType).
-    auto *alarm = new TAlarm(id, title, priority, 1, displayTime, EDiagnosticComponent(component), troubleCode,
-                             EDTCSeverity(severity));
-    alarm->m_LongText = longText;
-    (void)descriptionType;
-    return alarm;
+    return new TAlarm(id, title, priority, 1, displayTime, EDiagnosticComponent(component), troubleCode,
+                      EDTCSeverity(severity), QString(), -999, -1, QString(""), longText, false, descriptionType);
 }
 
 } // namespace
@@ -524,7 +520,7 @@ void TVerdaController::CreateControllerAlarms()
     if (core) {
         m_disengageAlarm = new TDisengageAlarm;
         m_timeEntryAlarm = new TTimeEntryAlarm(13012, TAlarm::tr("New Local Time"), 4, 0, -1);
-        m_timeEntryAlarm->m_LongText = (  // PENDING(screens): SetAlarmLongString
+        m_timeEntryAlarm->SetAlarmLongString(
             tr("The local time has been set based on GPS input.  Press the alarm setup button to change the time if "
                "incorrect."));
         m_gpsLostAlarm = new TGPSLostAlarm;
@@ -538,9 +534,10 @@ void TVerdaController::CreateControllerAlarms()
         m_alarmManager->AddAlarm(m_timeEntryAlarm);
     }
     if (guidelineAlarms) {
-        // PENDING(screens): display text "Guideline recording was stopped as the maximum line length was
-        // reached.", integers 1 and -1.
-        m_maxGuidelineLengthAlarm = NewAlarm(13063, TAlarm::tr("Maximum Guideline Length Exceeded"), 3, 3, 2, 40009, 2);
+m_maxGuidelineLengthAlarm = new TAlarm(
+            13063, TAlarm::tr("Maximum Guideline Length Exceeded"), 3, 1, 3, EDiagnosticComponent(2), 40009,
+            EDTCSeverity(2), QStringLiteral("Guideline recording was stopped as the maximum line length was reached."),
+            1, -1, QString(""), QString(), false, 0);
         m_alarmManager->AddAlarm(m_maxGuidelineLengthAlarm);
     }
     if (m_features && m_features->IsAvailable(WirelessFeature))
@@ -668,7 +665,7 @@ void TVerdaController::CheckActiveImplement()
 
 void TVerdaController::RejectImplement(const QString &longText)
 {
-    m_implementLoadFailAlarm->m_LongText = longText; // PENDING(screens): SetAlarmLongString
+    m_implementLoadFailAlarm->SetAlarmLongString(longText);
     m_alarmManager->ActivateAlarm(m_implementLoadFailAlarm);
     TSystemSettingsProxy().SetActiveImplement(TSystemSettings::DefaultImplementProfile);
 }
@@ -1250,4 +1247,40 @@ bool TVerdaController::IsReverseStationReady(float heading)
     }
     m_reverseStationHeading = heading;
     return m_reverseStation;
+}
+
+// Map views: their settings, colour scales, sizes and redraw requests.
+
+namespace {
+
+constexpr int ViewWidthParam = 12852;
+constexpr int ViewHeightParam = 12854;
+
+int RaiseToMultipleOf4(int value)
+{
+    return (value + 3) & ~3;
+}
+
+} // namespace
+
+int TVerdaController::GetViewWidth(int view) const
+{
+    return RaiseToMultipleOf4(Param(EParamID(ViewWidthParam + view)).toInt());
+}
+
+int TVerdaController::GetViewHeight(int view) const
+{
+    return RaiseToMultipleOf4(Param(EParamID(ViewHeightParam + view)).toInt());
+}
+
+bool TVerdaController::IsGPSTimeValid() const
+{
+    const bool referenceReceived = TGPSInfoProxy().IsReferenceDataReceived();
+    const bool timeReceived = TRegionSettingsProxy::IsGPSTimeRecieved();
+    return referenceReceived && timeReceived;
+}
+
+void TVerdaController::RequestMapUpdate()
+{
+    BroadcastToSceneCoordinators("UpdateMap");
 }

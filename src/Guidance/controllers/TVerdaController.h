@@ -14,8 +14,10 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class QByteArray;
+class QTemporaryDir;
 class QTimer;
 class TASCCoordinator;
 class TAlarm;
@@ -161,6 +163,16 @@ public:
 
     // The rendering thread of map view 0 (main map) or 1 (mini map); null when none.
     TSceneCoordinator *GetSceneCoordinator(int view) const;
+    TViewManager *GetViewManager() const { return m_viewManager; }
+    TColorManager *GetColorManager() const { return m_colorManager; }
+    // The configured size of a map view in pixels, raised to a multiple of 4.
+    int GetViewWidth(int view) const;
+    int GetViewHeight(int view) const;
+    // GPS time has been received and the GPS reference position is known; the map
+    // draws no vehicle or implement before.
+    bool IsGPSTimeValid() const;
+    // Asks every map view, queued to its rendering thread, to bring its map up to date.
+    void RequestMapUpdate();
     // The map-view settings of a view, written to and read back from a serializer.
     void StoreViewSettings(TSerializer &serializer, int view);
     void ApplyViewSettings(TSerializer &serializer, int view);
@@ -469,7 +481,10 @@ private:
     void SetUpActiveImplement();
 
     TQueue *FindQueue(std::atomic<TQueue *> &cache, const QString &name);
+    // Runs the slot of every map view's rendering thread, from the lowest view up,
+    // queued when called from another thread.
     void BroadcastToSceneCoordinators(const char *slot);
+    void DeleteReceiverAndSteering();
 
     // Stops and waits for every owned thread that still runs, so that the threads'
     // objects can be deleted: a controller whose shut-down never ran (a failed
@@ -484,6 +499,9 @@ private:
     float m_reverseStationHeading = 0.0f;
     int m_reverseStationCount = 0;
     bool m_reverseStationAlarmRaised = false;
+
+    // Holds the task-controller's own task-data file while task data is off.
+    std::unique_ptr<QTemporaryDir> m_temporaryTaskDataFolder;
 };
 
 // The one central controller; null before it exists and after it is gone.

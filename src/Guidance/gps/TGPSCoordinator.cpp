@@ -128,7 +128,8 @@ TGPSCoordinator::TGPSCoordinator()
       m_FallbackAlarm(new TAlarm(FallbackAlarmId, QCoreApplication::translate("TAlarm", "Fallback"),
                                  FallbackPriority, FallbackAudioType, FallbackDisplayTime,
                                  EDiagnosticComponent(FallbackComponent), FallbackTroubleCode,
-                                 EDTCSeverity(FallbackSeverity)))
+                                 EDTCSeverity(FallbackSeverity), QString(), -999, -1, QString(), QString(), false,
+                                 0))
 {
     TGPSInfoProxy().SetGPSLost(true);
     if (Controller() != nullptr && Controller()->m_alarmManager != nullptr)

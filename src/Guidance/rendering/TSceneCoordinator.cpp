@@ -65,6 +65,55 @@ void TSceneCoordinator::OnPickHandled()
 {
 }
 
+// The layers that show this content are not drawn yet.
+void TSceneCoordinator::ClearVRCMap()
+{
+}
+
+void TSceneCoordinator::UpdateMapColors()
+{
+}
+
+void TSceneCoordinator::UpdateVehicleLayer()
+{
+}
+
+void TSceneCoordinator::UpdateFlagPoints()
+{
+}
+
+void TSceneCoordinator::UpdateMap()
+{
+}
+
+void TSceneCoordinator::OnActiveBoundaryChanged()
+{
+}
+
+void TSceneCoordinator::OnPartialBoundaryTailChanged()
+{
+}
+
+void TSceneCoordinator::OnInactiveBoundariesChanged()
+{
+}
+
+void TSceneCoordinator::OnGuidanceSettingsChanged()
+{
+}
+
+void TSceneCoordinator::UpdateSwathInfoLayer()
+{
+}
+
+void TSceneCoordinator::UpdateHeadlandLayer()
+{
+}
+
+void TSceneCoordinator::UpdateControlledTrafficLineLayer()
+{
+}
+
 void TSceneCoordinator::Initialise()
 {
 }

@@ -43,6 +43,22 @@ public slots:
     void OnUnblockPickForLayer(TLayer::ELayerType layer);
     void OnPickHandled();
 
+    // The map content of the view: each slot fetches fresh data from its owner and
+    // hands the layer concerned a copy. Only UpdateMap() asks for a frame; the others
+    // show with the next one.
+    void ClearVRCMap();
+    void UpdateMapColors();
+    void UpdateVehicleLayer();
+    void UpdateFlagPoints();
+    void UpdateMap();
+    void OnActiveBoundaryChanged();
+    void OnPartialBoundaryTailChanged();
+    void OnInactiveBoundariesChanged();
+    void OnGuidanceSettingsChanged();
+    void UpdateSwathInfoLayer();
+    void UpdateHeadlandLayer();
+    void UpdateControlledTrafficLineLayer();
+
 protected:
     void Initialise() override;
     void Finalise() override;

@@ -2,9 +2,11 @@
 #define TALARM_H
 
 #include "DiagnosticCodeTypes.h"
+#include "ESoundType.h"
 #include "TConfigManager.h"
 
 #include <QObject>
+#include <QReadWriteLock>
 #include <QString>
 
 #include <atomic>
@@ -17,11 +19,17 @@ class TAlarm : public QObject
     Q_OBJECT
 
 public:
-    // paramId is the configuration parameter of the alarm's enable switch; the name is
-    // what the operator is shown; priority 0 is served first (0 to 4).
+    // paramId: the configuration parameter of the alarm's enable switch. name: the
+    // alarm's name in the setup pages and in the trouble code. priority: 0 is served
+    // first (0 to 4). displayTime: ticks the alarm is shown for, -1 for no limit.
+    // displayString: the alarm widget's text, the name when empty. goToScreenId and
+    // goToButtonText: the screen the widget's go-to button opens. taskWindowScreenId:
+    // the task window the widget opens. longString: the widget's explanation.
+    // setupButton: whether the widget offers the alarm's setup page.
     TAlarm(int paramId, const QString &name, int priority, int audioType, int displayTime,
            EDiagnosticComponent component, int troubleCodeNumber, EDTCSeverity severity,
-           const QString &troubleCodeText = QString());
+           const QString &displayString, int goToScreenId, int taskWindowScreenId, const QString &goToButtonText,
+           const QString &longString, bool setupButton, int descriptionType);
 
     EParamID GetParamID() const { return m_ParamId; }
     // The alarm's enable switch; off while no configuration store is there.
@@ -29,30 +37,60 @@ public:
     int GetPriority() const { return m_Priority; }
     // 1 plays sound type 0, 2 plays the alarm's own sound, anything else is silent.
     int GetAudioType() const { return m_AudioType; }
-    // Ticks the alarm is shown for; -1 for no limit.
+    ESoundType GetAlarmSoundType() const { return m_SoundType; }
+    void SetAlarmSoundType(ESoundType type) { m_SoundType = type; }
     int GetAlarmDisplayTime() const { return m_DisplayTime; }
+    // Ticks the alarm has been shown for since it was queued.
+    int GetAlarmCount() const { return m_Count; }
+    void SetAlarmCount(int count) { m_Count = count; }
     bool IsAlarmTriggered() const { return m_Triggered; }
+    int GetDescriptionType() const { return m_DescriptionType; }
+    int GetGoToScreenId() const { return m_GoToScreenId; }
+    int GetTaskWindowScreenId() const { return m_TaskWindowScreenId; }
+    bool HasSetupButton() const { return m_SetupButton; }
 
     virtual QString GetAlarmDisplayString() const;
     virtual void SetAlarmTriggered(bool triggered);
+    // The operator has dealt with the shown alarm.
+    virtual void OnAlarmAck();
 
-    // The text of the alarm's trouble code: the long text, else the display name.
+    // Raisers fill in the texts of the moment from any thread.
+    void SetAlarmDisplayString(const QString &text);
+    void SetAlarmLongString(const QString &text);
+    QString GetAlarmLongString() const;
+    // Back to the texts given at construction.
+    void RestoreAll();
+
+    // The text of the alarm's trouble code: the long text, else the name.
     QString GetTroubleCodeText() const;
 
+    // Set by the operator's mute button, cleared when the alarm is raised again.
+    bool m_Muted = false;
+    // Hiding the alarm also clears it.
+    bool m_HideClears = false;
     EDiagnosticComponent m_DiagnosticComponent;
     int m_TroubleCodeNumber;
     EDTCSeverity m_Severity;
-    QString m_LongText;
     QString m_DisplayName;
-    // The screen the alarm's go-to button opens, with the button's text; -1 for none.
-    int m_GoToScreenId = -1;
+    // The go-to button's text; the screen is set with it at start-up.
     QString m_GoToButtonText;
+    int m_GoToScreenId;
 
 private:
     EParamID m_ParamId;
     int m_Priority;
     int m_AudioType;
     int m_DisplayTime;
+    int m_TaskWindowScreenId;
+    bool m_SetupButton;
+    int m_DescriptionType;
+    ESoundType m_SoundType = ESoundType(0);
+    int m_Count = 0;
+    const QString m_InitialDisplayString;
+    const QString m_InitialLongString;
+    mutable QReadWriteLock m_TextLock;
+    QString m_DisplayString;
+    QString m_LongText;
     // Raised and cleared from several threads.
     std::atomic<bool> m_Triggered {false};
 };

@@ -2,6 +2,14 @@
 
 #include "TLocalTime.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> GPSTimeReceived {false};
+
+} // namespace
+
 void TRegionSettingsProxy::Restore()
 {
     // No regional setting is stored here yet: the console clock's offset, the only one
@@ -10,8 +18,14 @@ void TRegionSettingsProxy::Restore()
 
 void TRegionSettingsProxy::SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver)
 {
-    Q_UNUSED(fromReceiver)
     if (!time.isValid() || !date.isValid())
         return;
     TLocalTime::SetDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+    if (fromReceiver)
+        GPSTimeReceived = true;
+}
+
+bool TRegionSettingsProxy::IsGPSTimeRecieved()
+{
+    return GPSTimeReceived;
 }

@@ -12,6 +12,8 @@ public:
     // offset moves, never the system clock. The flag says the moment comes from the
     // GPS receiver.
     static void SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver);
+    // Whether the console clock has been set from the GPS receiver since start-up.
+    static bool IsGPSTimeRecieved();
 
     // Applies the stored regional settings to the running console.
     static void Restore();

@@ -3,7 +3,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
-#include "TSteeringAPI.h"
+#include "TIdleSteeringLink.h"
 #include "TUserLogAccessor.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,9 @@
 namespace {
 
 // A steering link whose driver's station direction the test turns.
-class TStationSteering : public TSteeringAPI
+class TStationSteering : public TIdleSteeringLink
 {
 public:
-    bool IsEngaged() const override { return false; }
-    bool ReportsOwnEngageState() const override { return false; }
     bool IsReverseStationReady() const override { return reversed; }
 
     std::atomic<bool> reversed {false};
@@ -32,9 +30,12 @@ protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        // The alarm's enable switch: only an enabled alarm is raised.
+        m_Config.SetParam(EParamID(13380), true, false);
         UserLogAccessorPtr = &m_Log;
         m_Alarm = new TAlarm(13380, QStringLiteral("Driver's Station Direction Changed"), 4, 1, 3,
-                             EDiagnosticComponent(2), 40003, EDTCSeverity(2));
+                             EDiagnosticComponent(2), 40003, EDTCSeverity(2), QString(), -999, -1,
+                             QString(), QString(), false, 0);
         m_Controller.m_alarmManager->AddAlarm(m_Alarm);
         m_Controller.m_driverStationDirectionAlarm = m_Alarm;
         m_Controller.m_steeringAPI = &m_Steering;

@@ -2,8 +2,8 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSOtherAPI.h"
 #include "TGeographicPoint.h"
+#include "TIdleSteeringLink.h"
 #include "TSatelliteInfoProxy.h"
-#include "TSteeringAPI.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
@@ -308,11 +308,9 @@ namespace {
 
 // A steering link that reports a reversed driver's station; asked from inside the
 // epoch update, so it must not come back through the GPS proxy.
-class TReversedStationSteering : public TSteeringAPI
+class TReversedStationSteering : public TIdleSteeringLink
 {
 public:
-    bool IsEngaged() const override { return false; }
-    bool ReportsOwnEngageState() const override { return false; }
     bool IsReverseStationReady() const override
     {
         ++asked;

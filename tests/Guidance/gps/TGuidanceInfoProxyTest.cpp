@@ -1,7 +1,7 @@
 #include "GPSTestSupport.h"
 #include "TDisengageAlarm.h"
 #include "TGuidanceInfoProxy.h"
-#include "TSteeringAPI.h"
+#include "TIdleSteeringLink.h"
 #include "TVerdaController.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr EParamID SteeringSystemParam = EParamID(12910);
 
-class TTestSteering : public TSteeringAPI
+class TTestSteering : public TIdleSteeringLink
 {
 public:
     bool IsEngaged() const override { return engaged; }
