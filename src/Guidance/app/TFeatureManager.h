@@ -187,6 +187,23 @@ public:
     void EmitResetJobRelatedData(EAreaCountersSetting acs);
     void EmitResetTCServerRequest();
 
+    // Whether the implement profile at profilePath fits the console's capabilities and
+    // is consistent; false with the reason in *error. The checks below report a problem
+    // by answering true with its text in *error, and leave *error as it is otherwise.
+    bool ValidateImplementCapabilities(const QString &profilePath, QString *error);
+    static bool CheckMainTankPresent(QString *error, const int *kinds, int count, int implementType,
+                                     int controlMode);
+    static bool CheckMainTankPresentInProfile(QString *error, const int *kinds, int count,
+                                              const QString &profilePath);
+    static bool CheckSectionControlChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                           int controlMode);
+    static bool CheckSectionControlChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                    const QString &profilePath);
+    static bool CheckWheelSensorChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                        int controlMode);
+    static bool CheckWheelSensorChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                 const QString &profilePath);
+
     bool IsImplementConnected() const { return m_implementConnected; }
     int GetLoadedControllerType() const { return m_loadedControllerType; }
     TISO_Manager *GetISOManager() const { return m_isoManager; }

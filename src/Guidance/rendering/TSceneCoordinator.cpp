@@ -114,6 +114,10 @@ void TSceneCoordinator::UpdateControlledTrafficLineLayer()
 {
 }
 
+void TSceneCoordinator::OnGPSData()
+{
+}
+
 void TSceneCoordinator::Initialise()
 {
 }

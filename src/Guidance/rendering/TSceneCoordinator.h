@@ -58,6 +58,8 @@ public slots:
     void UpdateSwathInfoLayer();
     void UpdateHeadlandLayer();
     void UpdateControlledTrafficLineLayer();
+    // A new GPS epoch was published.
+    void OnGPSData();
 
 protected:
     void Initialise() override;

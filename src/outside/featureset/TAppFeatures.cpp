@@ -41,6 +41,22 @@ std::set<EFeature> Changed(const std::set<EFeature> &before, const std::set<EFea
     return changed;
 }
 
+void ReadCapabilities(const QSettings &file, SRateSectionCapabilities &capabilities)
+{
+    const auto value = [&file](const char *key, const QVariant &fallback) {
+        return file.value(QStringLiteral("Capabilities/") + QLatin1String(key), fallback);
+    };
+    capabilities.seederSupported = value("SeederSupported", capabilities.seederSupported).toBool();
+    capabilities.spreaderSupported = value("SpreaderSupported", capabilities.spreaderSupported).toBool();
+    capabilities.sprayerSupported = value("SprayerSupported", capabilities.sprayerSupported).toBool();
+    capabilities.maxSpreaderBins = quint8(value("MaxSpreaderBins", capabilities.maxSpreaderBins).toUInt());
+    capabilities.maxSprayerTanks = quint8(value("MaxSprayerTanks", capabilities.maxSprayerTanks).toUInt());
+    capabilities.maxSeederTanks = quint8(value("MaxSeederTanks", capabilities.maxSeederTanks).toUInt());
+    capabilities.maxSectionControlECUs =
+        quint8(value("MaxSectionControlECUs", capabilities.maxSectionControlECUs).toUInt());
+    capabilities.maxSections = value("MaxSections", capabilities.maxSections).toInt();
+}
+
 } // namespace
 
 TAppFeatures::TAppFeatures()
@@ -61,6 +77,7 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
     m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
     m_defaultReceiver = file.value(QStringLiteral("Receivers/Default"), m_defaultReceiver).toInt();
+    ReadCapabilities(file, m_capabilities);
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
@@ -137,6 +154,11 @@ QList<int> TAppFeatures::GetAvailableReceivers() const
 int TAppFeatures::GetDefaultReceiver() const
 {
     return m_defaultReceiver;
+}
+
+SRateSectionCapabilities TAppFeatures::GetRateSectionCapabilities() const
+{
+    return m_capabilities;
 }
 
 void TAppFeatures::SetConfigManagerAvailable(bool available)

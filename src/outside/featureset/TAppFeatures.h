@@ -2,6 +2,7 @@
 #define TAPPFEATURES_H
 
 #include "EFeature.h"
+#include "SRateSectionCapabilities.h"
 
 #include <QList>
 #include <QMetaType>
@@ -24,6 +25,10 @@ class TConsoleCharacteristics;
 //   Available=0,2,44
 //   Enabled=0,2
 //   MaximiseMiniviewSoundEffect=false
+//   [Capabilities]
+//   SeederSupported=true, SpreaderSupported=true, SprayerSupported=true,
+//   MaxSpreaderBins=8, MaxSprayerTanks=9, MaxSeederTanks=9, MaxSectionControlECUs=6,
+//   MaxSections=64     (one key each; these are the values without the group)
 //   [Receivers]
 //   Available=3,4,6    (receiver types the console may use, parameter 12570's values)
 //   Default=4
@@ -58,6 +63,8 @@ public:
     virtual QList<int> GetAvailableReceivers() const;
     virtual int GetDefaultReceiver() const;
 
+    virtual SRateSectionCapabilities GetRateSectionCapabilities() const;
+
     // The filter reads the configuration once it is available, and again on each refresh.
     void SetConfigManagerAvailable(bool available);
     void RefreshAppConfigFeatures();
@@ -85,6 +92,7 @@ private:
     std::set<EFeature> m_forceDisabled;
     QList<int> m_receivers;
     int m_defaultReceiver = 4;
+    SRateSectionCapabilities m_capabilities;
 };
 
 Q_DECLARE_METATYPE(std::set<EFeature>)
