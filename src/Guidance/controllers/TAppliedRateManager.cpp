@@ -1,6 +1,8 @@
 #include "TAppliedRateManager.h"
 
+#include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
+#include "TParamGetter.h"
 #include "TVerdaController.h"
 
 namespace {
@@ -50,4 +52,17 @@ QList<int> TAppliedRateManager::GetAuxiliaryChannelList(const TBaseParamGetter *
         return {};
     return profile ? features->GetAuxiliaryChannels(*profile, includeDisabled)
                    : features->GetAuxiliaryChannels(includeDisabled);
+}
+
+int TAppliedRateManager::GetRateChannelCount() const
+{
+    TFeatureManager *features = FeatureManager();
+    return features ? features->GetRateChannelCount(TParamGetter()) : 0;
+}
+
+float TAppliedRateManager::GetAppliedRate(int channel) const
+{
+    TFeatureManager *features = FeatureManager();
+    const TBaseECURateLogic *rate = features ? features->GetRateLogic(channel) : nullptr;
+    return rate ? rate->GetAppliedRate() : -1.0f;
 }

@@ -25,6 +25,12 @@ public:
     static QList<int> GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled);
     // The profile's further channels, numbered from 8 on; includeDisabled is passed on.
     static QList<int> GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled);
+
+    // The live configuration's number of rate channels; 0 without a feature manager.
+    int GetRateChannelCount() const;
+    // The rate the channel's interface reports; -1 without a feature manager or an
+    // interface for the channel.
+    float GetAppliedRate(int channel) const;
 };
 
 // The one applied-rate manager; null before it exists and after it is gone.

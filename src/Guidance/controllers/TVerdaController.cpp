@@ -4,43 +4,62 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
+#include "TAppliedRateManager.h"
+#include "TASCCoordinator.h"
+#include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TCameraManager.h"
 #include "TColorManager.h"
 #include "TConfigManager.h"
+#include "TConnection.h"
 #include "TConsoleCharacteristics.h"
 #include "TControlledTrafficManager.h"
+#include "TCoordinator.h"
 #include "TCropvaneThread.h"
+#include "TDataLoader.h"
 #include "TDiagnosticsManager.h"
 #include "TDisengageAlarm.h"
 #include "TEndOfRow.h"
 #include "TFeatureManager.h"
+#include "TGlobalVehImplementState.h"
 #include "TGPSAPI.h"
 #include "TGPSCoordinator.h"
+#include "TGPSDataEx.h"
 #include "TGPSFirmwareMismatchAlarm.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSLostAlarm.h"
 #include "TGPSOtherAPI.h"
-#include "TGPSOutPutThread.h"
 #include "TGPSOutputSend.h"
+#include "TGPSOutPutThread.h"
+#include "TGPSQualityManager.h"
+#include "TGuidanceCoordinator.h"
+#include "THeadlandManager.h"
 #include "TISO_Manager.h"
+#include "TJobCoordinator.h"
 #include "TLightBar.h"
+#include "TLocalTime.h"
+#include "TLoggingCoordinator.h"
+#include "TMapCanvas.h"
+#include "TMapViewSettings.h"
+#include "TMapWidget.h"
+#include "TMasterSwitchViaConsole.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TMMIManager.h"
-#include "TMasterSwitchViaConsole.h"
 #include "TNitrovaManager.h"
+#include "TPerPointDataProxyJob.h"
+#include "TPivotPatternProxy.h"
 #include "TPolygon.h"
-#include "TQuillonAPI.h"
 #include "TQueue.h"
+#include "TQuillonAPI.h"
 #include "TRadarFrequencyOutput.h"
 #include "TRateControlChannelInfo.h"
 #include "TRegionSettingsProxy.h"
+#include "TRemoteAssistanceManager.h"
 #include "TRemoteDataIfAdaptor.h"
 #include "TRemoteDataManager.h"
-#include "TRemoteAssistanceManager.h"
 #include "TRemoteViewCameraIfAdaptor.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUIfAdaptor.h"
@@ -49,34 +68,44 @@
 #include "TRemoteViewManager.h"
 #include "TReverseSwitchViaConsole.h"
 #include "TSceneCoordinator.h"
+#include "TScreenNavigator.h"
 #include "TSectionControlChannelInfo.h"
+#include "TSensorIF.h"
+#include "TSerializer.h"
 #include "TSerialPort.h"
 #include "TSmartRefillController.h"
 #include "TSmartRefillManager.h"
 #include "TSpeedManager.h"
 #include "TSteeringAPI.h"
 #include "TSteeringThread.h"
-#include "TSystemSettings.h"
+#include "TStevraAPI.h"
 #include "TSwathInfo.h"
+#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTarkelFirmwareMismatchAlarm.h"
 #include "TTaskDataHelper.h"
 #include "TTimeEntryAlarm.h"
 #include "TUserLogAccessor.h"
-#include "TVirtualPort.h"
+#include "TVerdaApplication.h"
 #include "TViewManager.h"
+#include "TVirtualPort.h"
 #include "TVncClientThread.h"
+#include "TVRCThread.h"
 #include "TWatchdogCoordinator.h"
 #include "TWeatherAPI.h"
+#include "TWindow.h"
 #include "TWirelessConnectionLostAlarm.h"
 #include "TWirelessNetworkManager.h"
-#include "TWorkToZeroController.h"
 #include "TWorkerThread.h"
+#include "TWorkToZeroController.h"
+#include "TWorldModel.h"
 #include "TYaraSensor.h"
 
 #include <QDBusConnection>
 #include <QMetaObject>
 #include <QMetaType>
+#include <QCoreApplication>
+#include <QHash>
 #include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -220,6 +249,14 @@ void StopAndWait(TThreadedObject *thread)
 {
     if (thread && thread->isRunning()) {
         thread->Stop();
+        thread->wait();
+    }
+}
+
+void StopEventLoop(QThread *thread)
+{
+    if (thread && thread->isRunning()) {
+        thread->quit();
         thread->wait();
     }
 }
@@ -747,28 +784,6 @@ void TVerdaController::ApplyCorrectionSettings()
 {
 }
 
-bool TVerdaController::ApplyConfiguration(bool)
-{
-    // No receiver, steering or GPS-output link is built yet, so nothing can fail.
-    return true;
-}
-
-void TVerdaController::Start()
-{
-}
-
-void TVerdaController::ShutDown(bool)
-{
-    if (m_shutDownInProgress.exchange(true))
-        return;
-    StopThreads();
-}
-
-void TVerdaController::StopThreads()
-{
-    StopRunningThreads();
-}
-
 bool TVerdaController::MoveToMainWorkerThread(QObject *object)
 {
     if (!object || !m_workerThread || !m_workerThread->isRunning())
@@ -854,16 +869,13 @@ void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
         QMetaObject::invokeMethod(coordinator, slot, Qt::AutoConnection);
 }
 
-void TVerdaController::StopRunningThreads()
-{
-    StopAndWait(m_workerThread);
-    StopAndWait(m_cropvaneThread);
-    StopAndWait(m_isoManager);
-}
-
+// Deletes what the controller owns in a fixed order. The threads are stopped by the
+// shut-down before; a thread that still runs (the shut-down never ran after a failed
+// start-up) is stopped and waited for before its objects go.
 TVerdaController::~TVerdaController()
 {
-    StopRunningThreads();
+    // The diagnostics manager and the smart-refill controller work in the worker thread.
+    StopAndWait(m_workerThread);
     DeleteAndClear(m_diagnosticsManager);
     DeleteAndClear(m_workerThread);
     DeleteAndClear(m_receiverConnection);
@@ -879,22 +891,36 @@ TVerdaController::~TVerdaController()
     if (m_remoteViewClient && !m_remoteViewClient->isRunning())
         delete m_remoteViewClient;
     m_remoteViewClient = nullptr;
+    StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
-    for (TSceneCoordinator *&coordinator : m_sceneCoordinators)
+    for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
+        StopAndWait(coordinator);
         DeleteAndClear(coordinator);
+    }
+    StopAndWait(m_gpsCoordinator);
     DeleteAndClear(m_gpsCoordinator);
+    StopCoordinators();
     DeleteAndClear(m_jobCoordinator);
     DeleteAndClear(m_guidanceCoordinator);
     DeleteAndClear(m_dataLoader);
+    StopAndWait(m_loggingCoordinator);
     DeleteAndClear(m_loggingCoordinator);
+    if (m_watchdogCoordinator) {
+        m_watchdogCoordinator->Stop();
+        m_watchdogCoordinator->wait();
+    }
     DeleteAndClear(m_watchdogCoordinator);
+    StopAndWait(m_ascCoordinator);
     DeleteAndClear(m_ascCoordinator);
+    StopAndWait(m_cropvaneThread);
     DeleteAndClear(m_cropvaneThread);
     DeleteReceiverAndSteering();
     DeleteAndClear(m_receiverPort);
     DeleteAndClear(m_steeringConnection);
+    StopEventLoop(m_steeringThread);
     DeleteAndClear(m_steeringThread);
     DeleteAndClear(m_gpsOutputSend);
+    StopEventLoop(m_gpsOutputThread);
     DeleteAndClear(m_gpsOutputThread);
     DeleteAndClear(m_alarmManager);
     DeleteAndClear(m_headlandManager);
@@ -907,6 +933,7 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_brightnessController);
     DeleteAndClear(m_masterSwitch);
     DeleteAndClear(m_reverseSwitch);
+    StopAndWait(m_controlledTrafficManager);
     DeleteAndClear(m_controlledTrafficManager);
     DeleteAndClear(m_lightBar);
     DeleteAndClear(m_cameraManager);
@@ -921,6 +948,22 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_weatherAPI);
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
+}
+
+// The coordinators that block on their queues end on the stop message alone.
+void TVerdaController::StopCoordinators()
+{
+    TCoordinator *const coordinators[] = {m_jobCoordinator, m_guidanceCoordinator, m_dataLoader};
+    bool running = false;
+    for (TCoordinator *coordinator : coordinators)
+        running = running || (coordinator && coordinator->isRunning());
+    if (!running)
+        return;
+    PostMessage(PostToJob | PostToGuidance | PostToDataLoader, 0, 0);
+    for (TCoordinator *coordinator : coordinators) {
+        if (coordinator)
+            coordinator->wait();
+    }
 }
 
 // The steering-controller link that also serves as the receiver is one object seen
@@ -939,20 +982,6 @@ void TVerdaController::DeleteReceiverAndSteering()
     DeleteAndClear(m_otherGPSAPI);
     m_stevraAPI = nullptr;
     DeleteAndClear(m_steeringAPI);
-}
-
-TSceneCoordinator *TVerdaController::GetSceneCoordinator(int view) const
-{
-    return m_sceneCoordinators.value(view, nullptr);
-}
-
-void TVerdaController::StoreViewSettings(TSerializer &, int)
-{
-    // No view manager keeps map-view settings yet.
-}
-
-void TVerdaController::ApplyViewSettings(TSerializer &, int)
-{
 }
 
 void TVerdaController::onVRCThreadConnected()
@@ -990,10 +1019,6 @@ void TVerdaController::OnNewGuideline()
 {
 }
 
-void TVerdaController::UpdateSwaths()
-{
-}
-
 void TVerdaController::UpdateFileServerUSB()
 {
 }
@@ -1012,11 +1037,6 @@ void TVerdaController::OnJobFieldOrTaskDataOperationStarted()
 void TVerdaController::OnJobFieldOrTaskDataOperationFinished()
 {
     m_jobFieldOrTaskDataOperationActive = false;
-}
-
-void TVerdaController::UpdateMapColors()
-{
-    BroadcastToSceneCoordinators("UpdateMapColors");
 }
 
 void TVerdaController::OnManualSectionStateLimited(bool)
@@ -1043,19 +1063,6 @@ bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
 bool TVerdaController::IsQuillonReceiverReady() const
 {
     return Param(ReceiverTypeParam).toInt() == 4 && (!m_gpsAPI || m_gpsAPI->IsReady());
-}
-
-bool TVerdaController::IsMasterSwitchOn() const
-{
-    // No master-switch input is created yet; without one the switch counts as off.
-    return false;
-}
-
-void TVerdaController::RefreshConfiguration(bool restartLater)
-{
-    if (restartLater)
-        m_configurationRefreshPending = true;
-    // Otherwise there is no receiver, steering or path-planning link to re-apply yet.
 }
 
 int TVerdaController::TakePendingSteeringEvent()
@@ -1252,19 +1259,786 @@ bool TVerdaController::IsReverseStationReady(float heading)
     return m_reverseStation;
 }
 
-// Map views: their settings, colour scales, sizes and redraw requests.
+namespace {
+
+constexpr EFeature ControlledTrafficFeature = EFeature(18);
+constexpr EFeature GPSOutputFeature = EFeature(19);
+constexpr EFeature BrightnessToHardKeysFeature = EFeature(45);
+constexpr EFeature PerPointDataFeature = EFeature(28);
+
+constexpr EParamID ReceiverComPortParam = EParamID(12568);
+constexpr EParamID ReceiverBaudParam = EParamID(12569);
+constexpr EParamID GPSOutputComPortParam = EParamID(12608);
+constexpr EParamID GPSOutputBaudParam = EParamID(12609);
+constexpr EParamID SectionWidthParam = EParamID(1633);
+
+constexpr int Sable3Receiver = 2;
+constexpr int OtherMakersReceiver = 3;
+constexpr int QuillonReceiver = 4;
+constexpr int Sable4Receiver = 5;
+constexpr int RX9Receiver = 6;
+
+// The receiver and steering entries share one filter each.
+void LogConfiguration(const QString &message, const char *source)
+{
+    LogFiltered(16, 0, 1, 1, message, QLatin1String(source));
+}
+
+} // namespace
+
+void TVerdaController::Start()
+{
+    LogLifeCycle(QStringLiteral("Starting"), "TVerdaController::Start");
+    const auto available = [this](EFeature feature) { return m_features && m_features->IsAvailable(feature); };
+    const auto enabled = [this](EFeature feature) { return m_features && m_features->IsEnabled(feature); };
+    if (available(CoreFeature)) {
+        m_watchdogCoordinator->start(QThread::LowPriority);
+        for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
+            coordinator->start(QThread::LowPriority);
+        m_jobCoordinator->start(QThread::LowPriority);
+        m_guidanceCoordinator->start(QThread::NormalPriority);
+        m_loggingCoordinator->start(QThread::LowPriority);
+        m_dataLoader->start(QThread::LowPriority);
+        m_gpsCoordinator->start(QThread::HighPriority);
+        m_ascCoordinator->start(QThread::NormalPriority);
+        if (m_gpsOutputThread)
+            m_gpsOutputThread->start(QThread::NormalPriority);
+        if (m_featureManager)
+            m_featureManager->StartECUCommsThread();
+        if (m_steeringThread)
+            m_steeringThread->start(QThread::HighPriority);
+        if (enabled(ControlledTrafficFeature))
+            m_controlledTrafficManager->start(QThread::NormalPriority);
+    }
+    const auto brightnessChanged = qOverload<double>(&TBrightnessController::brightnessChanged);
+    if (m_mmiManager) {
+        m_mmiManager->Start();
+        if (available(BrightnessToHardKeysFeature)) {
+            connect(m_brightnessController, brightnessChanged, m_mmiManager, &TMMIManager::OnBrightnessChanged);
+            m_mmiManager->OnBrightnessChanged(m_brightnessController->brightness());
+        }
+    }
+    connect(m_brightnessController, brightnessChanged, m_featureManager, &TFeatureManager::OnBrightnessChanged);
+    m_featureManager->OnBrightnessChanged(m_brightnessController->brightness());
+    if (enabled(CameraFeature) && m_cameraManager)
+        m_cameraManager->Initialise();
+    if (m_remoteViewClient)
+        m_remoteViewClient->start(QThread::NormalPriority);
+}
+
+// Every thread is asked to stop before the first is waited for, so that they wind down
+// together; the waits have no time limit.
+void TVerdaController::StopThreads()
+{
+    LogLifeCycle(QStringLiteral("Stopping"), "TVerdaController::StopThreads");
+    PostMessage(PostToAll, 0, 0);
+
+    // The diagnostics manager works in the main worker thread.
+    if (m_diagnosticsManager)
+        m_diagnosticsManager->Stop();
+    m_workerThread->Stop();
+    m_watchdogCoordinator->Stop();
+    for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
+        coordinator->Stop();
+    m_jobCoordinator->Stop();
+    m_guidanceCoordinator->Stop();
+    m_loggingCoordinator->Stop();
+    m_dataLoader->Stop();
+    if (m_gpsCoordinator)
+        m_gpsCoordinator->Stop();
+    if (m_ascCoordinator)
+        m_ascCoordinator->Stop();
+    if (m_gpsOutputThread)
+        m_gpsOutputThread->quit();
+    if (m_featureManager) {
+        m_featureManager->QuitECUCommsThread();
+        m_featureManager->StopVRCThread();
+    }
+    if (m_steeringThread)
+        m_steeringThread->quit();
+    m_controlledTrafficManager->Stop();
+    if (m_cameraManager)
+        m_cameraManager->ResetCameraTable();
+    if (m_mmiManager)
+        m_mmiManager->Stop();
+    if (m_cropvaneThread)
+        m_cropvaneThread->Stop();
+    if (m_remoteViewClient)
+        m_remoteViewClient->Stop();
+
+    m_workerThread->wait();
+    m_watchdogCoordinator->wait();
+    for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
+        coordinator->wait();
+    m_jobCoordinator->wait();
+    m_guidanceCoordinator->wait();
+    m_loggingCoordinator->wait();
+    m_dataLoader->wait();
+    if (m_gpsCoordinator)
+        m_gpsCoordinator->wait();
+    if (m_ascCoordinator)
+        m_ascCoordinator->wait();
+    if (m_gpsOutputThread)
+        m_gpsOutputThread->wait();
+    if (m_featureManager) {
+        m_featureManager->WaitECUCommsThread();
+        m_featureManager->DeleteVRCThread();
+    }
+    if (m_steeringThread)
+        m_steeringThread->wait();
+    m_controlledTrafficManager->wait();
+    if (m_cropvaneThread)
+        m_cropvaneThread->wait();
+}
+
+void TVerdaController::ShutDown(bool)
+{
+    if (m_shutDownInProgress)
+        return;
+    LogLifeCycle(QStringLiteral("Shutting Down"), "TVerdaController::ShutDown");
+    m_shutDownInProgress = true;
+    WorldModel.CancelPPDLoad();
+    if (m_featureManager) {
+        if (TVRCThread *prescriptions = m_featureManager->GetVRCThread())
+            disconnect(prescriptions, &TVRCThread::VRCThreadConnected, this, &TVerdaController::onVRCThreadConnected);
+        UnloadPrescriptions();
+    }
+    if (m_speedManager)
+        m_speedManager->StopTimer();
+    SetGuidelineRecording(false, false);
+    StoreActiveData();
+    if (m_featureManager)
+        m_featureManager->PrepareShutDown();
+    if (IsTaskDataEnabled())
+        TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+    if (m_isoManager) {
+        m_isoManager->StopTask();
+        m_isoManager->SaveTaskData(false);
+    }
+    LogLifeCycle(QStringLiteral("Data Saved"), "TVerdaController::ShutDown");
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().Close(true);
+    if (m_stevraAPI)
+        m_stevraAPI->Shutdown();
+    StopThreads();
+}
+
+// A path that is being recorded is finished when recording is switched off; no
+// recording runs before the guidance patterns record.
+void TVerdaController::SetGuidelineRecording(bool, bool)
+{
+}
+
+// The job, the flag points and the active pattern are stored by the job and pattern
+// operations; nothing is kept that they have not stored yet.
+void TVerdaController::StoreActiveData()
+{
+}
+
+bool TVerdaController::ApplyConfiguration(bool atStart)
+{
+    const int type = Param(ReceiverTypeParam).toInt();
+    const QString model = Param(ReceiverModelParam).toString();
+    const bool integrated = Param(IntegratedSteeringParam).toBool();
+    LogFiltered(16, 1, 1, 0, QString::number(type), QStringLiteral("Receiver changed"));
+    LogFiltered(255, 2, 0, 0, model, QStringLiteral("Steering system changed"));
+
+    TGPSInfoProxy gps;
+    if (type == Sable3Receiver || type == Sable4Receiver) {
+        gps.SetGPSUpdateRate(2.0f);
+        gps.SetFilterOptions(false, false, true);
+    } else {
+        gps.SetGPSUpdateRate(type == QuillonReceiver ? 2.0f : 1.0f);
+        gps.SetFilterOptions(true, true, true);
+    }
+    LogConfiguration(QStringLiteral("Stevra"), "Path Planning set");
+
+    bool result = true;
+    if (type == Sable3Receiver || type == Sable4Receiver) {
+        LogConfiguration(QStringLiteral("Stevra"), "Configuration set");
+        if (atStart)
+            result = SetupStevraSteering(type);
+        m_steeringLinked = integrated && result;
+    } else {
+        LogConfiguration(type == RX9Receiver ? QStringLiteral("RX-9") : QStringLiteral("Stevra non-Sable3"),
+                         "Configuration set");
+        if (atStart)
+            result = type == RX9Receiver ? SetupSteeringReceiverPort() : CreateStevraAPI();
+        m_steeringLinked = false;
+        LogDeviceLinkEvent(9);
+    }
+    if (m_steeringAPI)
+        m_steeringAPI->SetReceiverActive(m_steeringLinked);
+    TPivotPatternProxy().SuppressRescale(true);
+
+    if (atStart) {
+        if (m_featureManager)
+            ConfigureFeatureManager();
+        if (result)
+            result = SetupGPSOutput();
+    }
+    return result;
+}
+
+void TVerdaController::ConfigureFeatureManager()
+{
+    connect(m_featureManager, &TFeatureManager::ISOTCControlInterfacesValid, this,
+            &TVerdaController::OnControlInterfacesValid);
+    connect(m_featureManager, &TFeatureManager::ISOTCControlInterfacesInvalid, this,
+            &TVerdaController::OnControlInterfacesInvalid);
+    m_featureManager->ConfigureECUInterfaces();
+    if (!m_featureManager->GetVRCThread() && m_featureManager->IsVRCAvailable(nullptr)) {
+        m_featureManager->StartVRCThread();
+        if (TVRCThread *prescriptions = m_featureManager->GetVRCThread())
+            connect(prescriptions, &TVRCThread::VRCThreadConnected, this, &TVerdaController::onVRCThreadConnected);
+    }
+    m_featureManager->EnsureGuidelock();
+}
+
+// The link events of the receiver and steering controller are written to the user log
+// by the link's own reporting; the controller adds none.
+void TVerdaController::LogDeviceLinkEvent(int)
+{
+}
+
+bool TVerdaController::FailSetup(int code)
+{
+    m_startupErrorCode = code;
+    return false;
+}
+
+bool TVerdaController::OpenPort(TPort *port, EParamID comPortParam, EParamID baudParam)
+{
+    const TConsoleCharacteristics *console = m_features ? m_features->GetConsoleCharacteristics() : nullptr;
+    const QString name = console ? console->GetComPortName(Param(comPortParam).toInt()) : QString();
+    return port->open(name, Param(baudParam).toInt());
+}
+
+bool TVerdaController::OpenReceiverPort()
+{
+    return OpenPort(m_receiverPort, ReceiverComPortParam, ReceiverBaudParam);
+}
+
+bool TVerdaController::OpenGPSOutputPort()
+{
+    return OpenPort(m_gpsOutputPort, GPSOutputComPortParam, GPSOutputBaudParam);
+}
+
+bool TVerdaController::OpenRelayPort()
+{
+    return m_receiverRelayPort->open(QStringLiteral("virtual0"), 0);
+}
+
+// Receiver types 3 and 4 and the others: the GPS coordinator reads the receiver port
+// itself.
+bool TVerdaController::SetupReceiverPort()
+{
+    m_receiverPort = nullptr;
+    m_receiverConnection = nullptr;
+    m_quillonAPI = nullptr;
+    m_otherGPSAPI = nullptr;
+    m_receiverPort = new TSerialPort(true, false);
+    m_receiverConnection = new TConnection(m_receiverPort, m_receiverPort);
+    OpenReceiverPort();
+    m_steeringAPI = nullptr;
+    if (m_gpsCoordinator) {
+        m_gpsCoordinator->MoveToThisThread(m_receiverPort);
+        connect(m_receiverPort, &TSerialPort::ReadDataReady, m_gpsCoordinator, &TGPSCoordinator::OnGPSDataAvailable,
+                Qt::QueuedConnection);
+    }
+    const int type = Param(ReceiverTypeParam).toInt();
+    if (type == QuillonReceiver) {
+        m_quillonAPI = new TQuillonAPI;
+        m_gpsAPI = m_quillonAPI;
+    } else if (type == OtherMakersReceiver) {
+        m_otherGPSAPI = new TGPSOtherAPI;
+        m_gpsAPI = m_otherGPSAPI;
+    }
+    return true;
+}
+
+bool TVerdaController::CreateStevraAPI()
+{
+    m_steeringThread = nullptr;
+    SetupReceiverPort();
+    DeleteAndClear(m_stevraAPI);
+    m_stevraAPI = new TStevraAPI(Sable4Receiver);
+    if (!m_stevraAPI->IsSteeringAvailable()) {
+        // The receiver port and its connection stay: the receiver works without a
+        // steering link.
+        DeleteAndClear(m_stevraAPI);
+        m_steeringAPI = nullptr;
+        m_gpsAPI = nullptr;
+        return FailSetup(1);
+    }
+    m_steeringAPI = m_stevraAPI;
+    return true;
+}
+
+// Receiver types 2 and 5: the steering link reads the receiver port in the steering
+// thread and relays the receiver data to the GPS coordinator through the relay port.
+bool TVerdaController::SetupStevraSteering(int type)
+{
+    m_receiverConnection = nullptr;
+    m_steeringConnection = nullptr;
+    m_receiverPort = nullptr;
+    m_receiverRelayPort = nullptr;
+    m_steeringThread = new TSteeringThread;
+    m_receiverPort = new TSerialPort(true, false);
+    m_receiverRelayPort = new TVirtualPort;
+    m_receiverConnection = new TConnection(m_receiverRelayPort, m_receiverPort);
+    m_steeringConnection = new TConnection(m_receiverPort, m_receiverPort);
+    DeleteAndClear(m_stevraAPI);
+    m_stevraAPI = new TStevraAPI(type);
+    if (!m_stevraAPI->IsSteeringAvailable())
+        return FailStevraSteering(1);
+    m_stevraAPI->moveToThread(m_steeringThread);
+    m_gpsAPI = m_stevraAPI;
+    if (!OpenRelayPort())
+        return FailStevraSteering(0);
+    OpenReceiverPort();
+    m_steeringAPI = m_stevraAPI;
+    m_receiverPort->moveToThread(m_steeringThread);
+    m_receiverRelayPort->moveToThread(m_steeringThread);
+    if (m_gpsCoordinator) {
+        connect(m_receiverRelayPort, &TVirtualPort::ReadDataReady, m_gpsCoordinator,
+                &TGPSCoordinator::OnGPSDataAvailable, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// Each member is cleared as its object goes, so that the destructor finds nothing to
+// delete twice.
+bool TVerdaController::FailStevraSteering(int code)
+{
+    DeleteAndClear(m_receiverConnection);
+    DeleteAndClear(m_steeringConnection);
+    DeleteAndClear(m_receiverPort);
+    DeleteAndClear(m_receiverRelayPort);
+    DeleteAndClear(m_stevraAPI);
+    m_steeringAPI = nullptr;
+    m_gpsAPI = nullptr;
+    DeleteAndClear(m_steeringThread);
+    return FailSetup(code);
+}
+
+// Receiver type 6: a receiver whose data reach the GPS coordinator through the relay
+// port, beside a steering link in the GUI thread.
+bool TVerdaController::SetupSteeringReceiverPort()
+{
+    m_steeringThread = nullptr;
+    m_receiverConnection = nullptr;
+    m_receiverPort = nullptr;
+    m_receiverRelayPort = nullptr;
+    if (!m_gpsCoordinator)
+        return FailSetup(5);
+    DeleteAndClear(m_stevraAPI);
+    m_stevraAPI = new TStevraAPI(Sable4Receiver);
+    if (!m_stevraAPI->IsSteeringAvailable())
+        return FailSetup(1);
+    m_steeringAPI = m_stevraAPI;
+    m_receiverPort = new TSerialPort(true, false);
+    m_receiverRelayPort = new TVirtualPort;
+    m_receiverConnection = new TConnection(m_receiverRelayPort, m_receiverPort);
+    if (!OpenRelayPort()) {
+        DeleteAndClear(m_receiverConnection);
+        DeleteAndClear(m_receiverPort);
+        DeleteAndClear(m_receiverRelayPort);
+        return FailSetup(0);
+    }
+    OpenReceiverPort();
+    m_gpsCoordinator->MoveToThisThread(m_receiverPort);
+    m_gpsCoordinator->MoveToThisThread(m_receiverRelayPort);
+    connect(m_receiverRelayPort, &TVirtualPort::ReadDataReady, m_gpsCoordinator, &TGPSCoordinator::OnGPSDataAvailable,
+            Qt::QueuedConnection);
+    m_otherGPSAPI = new TGPSOtherAPI;
+    m_gpsAPI = m_otherGPSAPI;
+    return true;
+}
+
+bool TVerdaController::SetupGPSOutput()
+{
+    m_gpsOutputPort = nullptr;
+    m_gpsOutputConnection = nullptr;
+    m_gpsOutputThread = nullptr;
+    m_gpsOutputSend = nullptr;
+    m_gpsOutputPort = new TSerialPort(false, false);
+    m_gpsOutputConnection = new TConnection(nullptr, m_gpsOutputPort);
+    m_gpsOutputThread = new TGPSOutPutThread;
+    m_gpsOutputSend = new TGPSOutputSend(nullptr);
+    m_gpsOutputSend->moveToThread(m_gpsOutputThread);
+    if (m_features && m_features->IsEnabled(GPSOutputFeature))
+        OpenGPSOutputPort();
+    return true;
+}
+
+void TVerdaController::RefreshConfiguration(bool restartNeeded)
+{
+    if (restartNeeded)
+        m_configurationRefreshPending = true;
+    else
+        ApplyConfiguration(false);
+}
+
+void TVerdaController::ToggleReceiverSetting(bool)
+{
+    SetParam(IntegratedSteeringParam, !Param(IntegratedSteeringParam).toBool());
+    RefreshConfiguration(true);
+}
+
+void TVerdaController::OnControlInterfacesValid(bool rebuildStates)
+{
+    UpdateSectionConfiguration(rebuildStates, false);
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom) {
+        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        double width = 0.0;
+        for (int section = 0; section < sections; ++section)
+            width += ConfigManager->GetParamIndexed2(SectionWidthParam, boom, section).toDouble();
+        UpdateSwathWidth(boom, width);
+    }
+    emit ImplementGeometryRetrievedFromISOBUS();
+    UpdateVehicleImplementState(false, true, false);
+    UpdateSwaths();
+}
+
+void TVerdaController::OnControlInterfacesInvalid()
+{
+    UpdateSectionConfiguration(false, false);
+}
+
+// The swath widths reach the guidance and the coverage with the geometry operations of
+// the controller; until then a boom's width changes nothing.
+void TVerdaController::UpdateSwathWidth(int, double)
+{
+}
+
+void TVerdaController::ConnectGPSDataToFeatureManager()
+{
+    TVRCThread *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr;
+    if (!m_gpsCoordinator || !prescriptions)
+        return;
+    disconnect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, prescriptions, &TVRCThread::OnGPSDataAvailable);
+    connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, prescriptions, &TVRCThread::OnGPSDataAvailable,
+            Qt::QueuedConnection);
+}
+
+void TVerdaController::DisconnectGPSDataFromFeatureManager()
+{
+    TVRCThread *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr;
+    if (m_gpsCoordinator && prescriptions)
+        disconnect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, prescriptions, &TVRCThread::OnGPSDataAvailable);
+}
 
 namespace {
 
-constexpr int ViewWidthParam = 12852;
-constexpr int ViewHeightParam = 12854;
+constexpr EParamID ImplementIndexParam = EParamID(3);
+constexpr EParamID ImplementWidthParam = EParamID(12);
+constexpr EParamID FirstRateChannelBoomParam = EParamID(6843);
+constexpr EParamID FirstTargetRateParam = EParamID(6960);
+constexpr EParamID FirstRateChannelProductParam = EParamID(7014);
+constexpr EParamID JobNotesParam = EParamID(13798);
+
+constexpr int NoTankChannelType = 10;
+constexpr int PlanterImplement = 3;
+constexpr int ProductTypeAttribute = 3;
+constexpr int ProductNameAttribute = 1;
+constexpr int SectionsPerWord = 32;
+
+const char PerPointDataSource[] = "TVerdaController::UpdateJobPerPointData";
+
+// Unit codes of a product's rate.
+int ProductUnits(int productType, int implementFunction)
+{
+    switch (productType) {
+    case 0:
+        return implementFunction == PlanterImplement ? 126 : 99;
+    case 1:
+        return 30;
+    case 2:
+        return 104;
+    default:
+        return 0;
+    }
+}
+
+// The combinations of sensor kind, online state and number of values that a crop
+// sensor may report; any other is malformed.
+bool IsValidSensorData(int kind, bool online, int count)
+{
+    if (kind == 0)
+        return online ? count == 9 || count == 16 : count == 0;
+    if (kind == 1)
+        return count == (online ? 1 : 0);
+    return false;
+}
+
+void LogMalformedSensor(const char *what, int kind, bool online, int count)
+{
+    if (!UserLogAccessorPtr)
+        return;
+    UserLogAccessorPtr->Log(0, 2, 20001,
+                            QStringLiteral("%1: SensorType==%2, Online==%3, DataItemCount==%4")
+                                .arg(QLatin1String(what))
+                                .arg(kind)
+                                .arg(online ? 1 : 0)
+                                .arg(count),
+                            QLatin1String(PerPointDataSource));
+}
+
+// The compass heading, in degrees, of a direction vector of the field plane (y south).
+float ImplementHeading(const TWorldPoint &direction)
+{
+    const float x = direction.x;
+    const float y = direction.y;
+    const float a = std::fabs(std::asin(x));
+    const float pi = float(M_PI);
+    float angle;
+    if (x >= 0.0f)
+        angle = y <= 0.0f ? a : pi - a;
+    else
+        angle = y >= 0.0f ? pi + a : 2.0f * pi - a;
+    while (angle >= 2.0f * pi)
+        angle -= 2.0f * pi;
+    return angle * 180.0f / pi;
+}
+
+} // namespace
+
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
+{
+    if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
+        || !GetJobActiveFlag() || !IsMasterSwitchOn())
+        return;
+    TPerPointDataProxyJob perPointData;
+    if (!perPointData.IsOpen())
+        perPointData.WriteInitialSetup(BuildPerPointDataSetup());
+    if (perPointData.IsOpen())
+        perPointData.AddPoint(BuildPerPointData(gps));
+}
+
+SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
+{
+    SJobPerPointDataInitialSetup setup;
+    setup.dateTime = QDateTime::currentDateTime();
+    setup.jobNotes = Param(JobNotesParam).toString();
+    setup.implement.function = Param(ImplementTypeParam).toInt();
+    setup.implement.width = Param(ImplementWidthParam).toFloat();
+
+    QHash<QString, int> productIndexByName;
+    const QStringList products = ConfigManager->GetProductList();
+    for (int index = 0; index < products.size(); ++index) {
+        const QString &key = products.at(index);
+        const int type = ConfigManager->GetProductParam(key, ProductTypeAttribute).toInt();
+        productIndexByName.insert(ConfigManager->GetProductParam(key, ProductNameAttribute).toString(), index);
+        setup.products.append({type, key, ProductUnits(type, setup.implement.function)});
+    }
+
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom) {
+        QVector<float> widths;
+        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        for (int section = 0; section < sections; ++section)
+            widths.append(ConfigManager->GetParamIndexed2(SectionWidthParam, boom, section).toFloat());
+        setup.implement.booms.append(widths);
+    }
+
+    for (int channel : m_featureManager->GetRateChannels(false)) {
+        if (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() == NoTankChannelType)
+            continue;
+        const QString product = Param(EParamID(FirstRateChannelProductParam + channel)).toString();
+        setup.implement.tanks.append(
+            {Param(EParamID(FirstRateChannelBoomParam + channel)).toInt(), productIndexByName.value(product, -1)});
+    }
+
+    // The last listed sensor decides the sensor set-up.
+    const int sensors = m_featureManager->GetSensorCount();
+    for (int index = 0; index < sensors; ++index) {
+        const TSensorIF *sensor = m_featureManager->GetSensor(index);
+        if (!sensor)
+            continue;
+        const int kind = sensor->GetSensorKind();
+        const bool online = sensor->IsOnline();
+        const int count = sensor->GetValueCount();
+        SSensorSetup sensorSetup;
+        if (IsValidSensorData(kind, online, count)) {
+            sensorSetup.type = kind;
+            for (int value = 0; online && value < count; ++value)
+                sensorSetup.items.append({sensor->GetValueUnitCode(value), sensor->GetValueNames(value)});
+        } else {
+            LogMalformedSensor("Malformed sensor setup data ignored", kind, online, count);
+        }
+        setup.sensorSetup = sensorSetup;
+    }
+    return setup;
+}
+
+SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) const
+{
+    SJobPerPointData sample;
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom) {
+        const TBaseECULogic *logic = m_featureManager->GetECULogic(boom);
+        if (!logic)
+            continue;
+        const TBoomSectionState state = logic->GetSectionStates();
+        const int lastWord = int(state.Size()) / SectionsPerWord;
+        QVector<quint32> words;
+        for (int word = 0; word <= lastWord; ++word) {
+            const int first = word * SectionsPerWord;
+            const unsigned int count = word < lastWord ? SectionsPerWord : state.Size() - unsigned(first);
+            words.append(state.Subset(first, count).GetLegacyMask());
+        }
+        sample.boomMasks.append(words);
+    }
+
+    const int channels = AppliedRateManagerPtr ? AppliedRateManagerPtr->GetRateChannelCount() : 0;
+    for (int channel = 0; channel < channels; ++channel) {
+        sample.tankTargetRates.append(Param(EParamID(FirstTargetRateParam + channel)).toFloat());
+        sample.tankActualRates.append(AppliedRateManagerPtr->GetAppliedRate(channel));
+    }
+    sample.gpsHrms = GetGPSHrms();
+    sample.date = TLocalTime::currentDate();
+    sample.time = TLocalTime::currentTime();
+
+    if (const int sensors = m_featureManager->GetSensorCount()) {
+        if (const TSensorIF *sensor = m_featureManager->GetSensor(sensors - 1)) {
+            sample.sensorData.online = sensor->IsOnline();
+            sample.sensorData.type = sensor->GetSensorKind();
+            const int count = sensor->GetValueCount();
+            for (int value = 0; value < count; ++value)
+                sample.sensorData.values.append(sensor->GetValue(value));
+            if (!IsValidSensorData(sample.sensorData.type, sample.sensorData.online, sample.sensorData.values.size())) {
+                LogMalformedSensor("Malformed sensor data ignored", sample.sensorData.type, sample.sensorData.online,
+                                   sample.sensorData.values.size());
+                sample.sensorData = SSensorData();
+            }
+        }
+    }
+
+    const TGlobalVehImplementState state;
+    const TGPSInfoProxy position;
+    position.WorldPointToLatLon(state.GetVehicleReferencePoint(), sample.vehicleSteerPointLatitude,
+                                sample.vehicleSteerPointLongitude);
+    position.WorldPointToLatLon(state.GetImplementPoint(), sample.implementMidPointLatitude,
+                                sample.implementMidPointLongitude);
+    sample.implementHeading = ImplementHeading(state.GetImplementHeadingAt(Param(ImplementIndexParam).toInt() - 1));
+    sample.vehicleSteerPointAltitude = gps.Altitude;
+    sample.speed = gps.Speed;
+    sample.distance = 0.0f;
+    sample.vehicleHeading = float(gps.Heading * 180.0f / float(M_PI));
+    sample.masterSwitchStatus = true;
+    return sample;
+}
+
+bool TVerdaController::GetJobActiveFlag() const
+{
+    return m_jobActive;
+}
+
+void TVerdaController::OnPPDDataUnavailable()
+{
+    emit PPDDataAvailable(false);
+}
+
+void TVerdaController::OnPPDDataAvailable()
+{
+    emit PPDDataAvailable(true);
+}
+
+namespace {
+
+constexpr EParamID MainMapOffsetFlagParam = EParamID(12833);
+constexpr EParamID MainMapOffsetParam = EParamID(12834);
+constexpr EParamID ViewWidthParam = EParamID(12852);
+constexpr EParamID ViewHeightParam = EParamID(12854);
+// The pan state of view modes 0 to 2, shared by both views: panned flag, then the two
+// coordinates of the panned centre.
+constexpr EParamID FirstPannedParam = EParamID(12841);
+constexpr EParamID FirstPanCentreParam = EParamID(12866);
+constexpr int ViewModes = 3;
+
+constexpr int ViewSettingsVersion = 1;
+constexpr int MainMapView = 0;
+constexpr int MiniMapView = 1;
+constexpr int MapMiniWindowScreen = 0;
 
 int RaiseToMultipleOf4(int value)
 {
     return (value + 3) & ~3;
 }
 
+// The map widget whose legends show a view's layer: the mini map's in the map
+// mini-window, the main map's in the map canvas.
+TMapWidget *LegendMapWidget(int view)
+{
+    if (view == MiniMapView) {
+        const TWindow *miniWindow = TScreenNavigator::GetScreen(MapMiniWindowScreen);
+        return miniWindow ? miniWindow->findChild<TMapWidget *>() : nullptr;
+    }
+    const auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    const TMapCanvas *canvas = application ? application->GetMapCanvas() : nullptr;
+    return canvas ? canvas->GetMapWidget() : nullptr;
+}
+
 } // namespace
+
+void TVerdaController::RequestMapUpdate()
+{
+    BroadcastToSceneCoordinators("UpdateMap");
+}
+
+void TVerdaController::UpdateSwaths()
+{
+    BroadcastToSceneCoordinators("UpdateSwathInfoLayer");
+    if (m_smartRefillManager)
+        m_smartRefillManager->UpdateSwaths();
+}
+
+void TVerdaController::OnActiveFlagPointsChanged()
+{
+    BroadcastToSceneCoordinators("UpdateFlagPoints");
+}
+
+void TVerdaController::UpdateMapColors()
+{
+    BroadcastToSceneCoordinators("UpdateMapColors");
+}
+
+void TVerdaController::UpdateVehicleLayer()
+{
+    BroadcastToSceneCoordinators("UpdateVehicleLayer");
+}
+
+void TVerdaController::ClearVRCMap()
+{
+    BroadcastToSceneCoordinators("ClearVRCMap");
+}
+
+void TVerdaController::UnloadPrescriptions()
+{
+    if (!m_featureManager || !m_featureManager->GetVRCThread())
+        return;
+    DisconnectGPSDataFromFeatureManager();
+    emit UnLoadAllVRCChannels();
+    ClearVRCMap();
+}
+
+void TVerdaController::SetMapViewSize(int view, int width, int height)
+{
+    SetParam(EParamID(ViewWidthParam + view), width);
+    SetParam(EParamID(ViewHeightParam + view), height);
+    if (TSceneCoordinator *coordinator = GetSceneCoordinator(view))
+        QMetaObject::invokeMethod(coordinator, "UpdateMap", Qt::AutoConnection);
+}
+
+void TVerdaController::RequestMapUpdateWithOptions(int offset, bool flag)
+{
+    SetParam(MainMapOffsetFlagParam, flag ? 1 : 0);
+    SetParam(MainMapOffsetParam, offset);
+    if (TSceneCoordinator *coordinator = GetSceneCoordinator(MainMapView))
+        QMetaObject::invokeMethod(coordinator, "UpdateMap", Qt::AutoConnection);
+}
 
 int TVerdaController::GetViewWidth(int view) const
 {
@@ -1283,7 +2057,86 @@ bool TVerdaController::IsGPSTimeValid() const
     return referenceReceived && timeReceived;
 }
 
-void TVerdaController::RequestMapUpdate()
+TSceneCoordinator *TVerdaController::GetSceneCoordinator(int view) const
 {
-    BroadcastToSceneCoordinators("UpdateMap");
+    return m_sceneCoordinators.value(view, nullptr);
+}
+
+bool TVerdaController::StoreViewSettings(TSerializer &serializer, int view)
+{
+    serializer.WriteVersion(ViewSettingsVersion);
+    const TMapViewSettings settings = m_viewManager->GetViewSettings(view);
+    serializer.Write(settings.GetViewMode());
+    serializer.Write(settings.GetZoomMode0());
+    serializer.Write(settings.GetZoomMode1());
+    serializer.Write(settings.GetZoomMode2());
+    serializer.Write(settings.GetLayerSelection());
+    serializer.Write(settings.GetOverlay());
+    serializer.Write(settings.GetLayerIndex());
+    serializer.Write(settings.GetLayerFlags());
+    for (int mode = 0; mode < ViewModes; ++mode) {
+        serializer.Write(Param(EParamID(FirstPannedParam + mode)).toBool());
+        serializer.Write(Param(EParamID(FirstPanCentreParam + 2 * mode)).toDouble());
+        serializer.Write(Param(EParamID(FirstPanCentreParam + 2 * mode + 1)).toDouble());
+    }
+    return true;
+}
+
+// Each value is applied right after it is read; a value that cannot be read leaves the
+// one read before it in its place.
+bool TVerdaController::ApplyViewSettings(TSerializer &serializer, int view)
+{
+    int version = 0;
+    if (!serializer.ReadVersion(version))
+        return false;
+    TMapViewSettings settings = m_viewManager->GetViewSettings(view);
+    int value = 0;
+    serializer.Read(value);
+    settings.SetViewMode(value);
+    float zoom = 1.0f;
+    serializer.Read(zoom);
+    settings.SetZoomMode0(zoom);
+    serializer.Read(zoom);
+    settings.SetZoomMode1(zoom);
+    serializer.Read(zoom);
+    settings.SetZoomMode2(zoom);
+    serializer.Read(value);
+    settings.SetLayerSelection(value);
+    serializer.Read(value);
+    settings.SetOverlay(value);
+    serializer.Read(value);
+    settings.SetLayerIndex(value);
+    serializer.Read(value);
+    settings.SetLayerFlags(value);
+    if (TMapWidget *mapWidget = LegendMapWidget(view))
+        mapWidget->RefreshLegends();
+
+    bool panned = false;
+    double coordinate = 0.0;
+    for (int mode = 0; mode < ViewModes; ++mode) {
+        serializer.Read(panned);
+        SetParam(EParamID(FirstPannedParam + mode), panned);
+        serializer.Read(coordinate);
+        SetParam(EParamID(FirstPanCentreParam + 2 * mode), coordinate);
+        serializer.Read(coordinate);
+        SetParam(EParamID(FirstPanCentreParam + 2 * mode + 1), coordinate);
+    }
+    RequestMapUpdate();
+    return true;
+}
+
+bool TVerdaController::IsMasterSwitchOn() const
+{
+    const TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
+    return !device || device->IsMasterSwitchOn();
+}
+
+// The client/farm/field tree of the task data and the job store are not kept yet, so
+// there is no job to close, store or load.
+void TVerdaController::SetActiveTaskData(const QString &, const QString &, const QString &)
+{
+}
+
+void TVerdaController::LoadJob(const QString &, bool)
+{
 }

@@ -2,6 +2,9 @@
 #define TVERDACONTROLLER_H
 
 #include "EGuidanceMode.h"
+#include "SJobPerPointData.h"
+#include "SJobPerPointDataInitialSetup.h"
+#include "TConfigManager.h"
 #include "TImplementInfo.h"
 #include "TWorldPoint.h"
 
@@ -37,6 +40,7 @@ class TEndOfRow;
 class TFeatureManager;
 class TGPSAPI;
 class TGPSCoordinator;
+struct TGPSDataEx;
 class TGPSLostAlarm;
 class TGPSOtherAPI;
 class TGPSOutPutThread;
@@ -53,6 +57,7 @@ class TMMIGuidanceFunctions;
 class TMMIManager;
 class TMasterSwitchViaConsole;
 class TNitrovaManager;
+class TPort;
 class TQueue;
 class TQuillonAPI;
 class TRadarFrequencyOutput;
@@ -173,13 +178,35 @@ public:
     bool IsGPSTimeValid() const;
     // Asks every map view, queued to its rendering thread, to bring its map up to date.
     void RequestMapUpdate();
-    // The map-view settings of a view, written to and read back from a serializer.
-    void StoreViewSettings(TSerializer &serializer, int view);
-    void ApplyViewSettings(TSerializer &serializer, int view);
+    // The map-view settings of a view as a record on a serializer: the view's own
+    // settings, then the pan state of the view modes, which both views share. Applying
+    // fails, with nothing changed, when the record does not open.
+    bool StoreViewSettings(TSerializer &serializer, int view);
+    bool ApplyViewSettings(TSerializer &serializer, int view);
+    // The refresh requests of the map views, run on each view's rendering thread.
+    void UpdateVehicleLayer();
+    void ClearVRCMap();
+    // Drops the loaded prescription maps; nothing without a prescription-map thread.
+    void UnloadPrescriptions();
+    // A map view's size in pixels; the view's map is brought up to date.
+    void SetMapViewSize(int view, int width, int height);
+    // The main map's sideways offset for docked panels.
+    void RequestMapUpdateWithOptions(int offset, bool flag);
+
+    // Turns one GPS epoch into a per-point sample of the active job, the set-up record
+    // first when the job's per-point data file has none yet. Runs on the section-control
+    // coordinator's thread.
+    void UpdateJobPerPointData(const TGPSDataEx &gps);
+    bool GetJobActiveFlag() const;
 
     // Builds (atStart) or re-applies the receiver, steering and GPS-output configuration;
     // false when a set-up step failed, with its code recorded.
     bool ApplyConfiguration(bool atStart);
+    // Inverts the integrated-receiver setting; the change waits for a restart.
+    void ToggleReceiverSetting(bool unused);
+    // The prescription-map thread follows the GPS epochs while it is connected.
+    void ConnectGPSDataToFeatureManager();
+    void DisconnectGPSDataFromFeatureManager();
     // Receiver types 2 and 5 are steering controllers with an integrated receiver; with
     // checkReady the steering link must also report the receiver ready.
     bool IsIntegratedSteeringReceiver(bool checkReady) const;
@@ -188,9 +215,9 @@ public:
     bool IsQuillonReceiverReady() const;
     // Whether the console's master switch is on; off without a master-switch input.
     bool IsMasterSwitchOn() const;
-    // With restartLater the new configuration waits for the next start; otherwise the
-    // receiver, steering and path-planning configuration is applied at once.
-    void RefreshConfiguration(bool restartLater);
+    // With restartNeeded the new configuration waits for the next start; otherwise the
+    // receiver, steering and path-planning settings are applied again at once.
+    void RefreshConfiguration(bool restartNeeded);
     bool IsRestartRequired() const { return m_configurationRefreshPending; }
     // The latched receiver/steering event (0 none) and steering-restart event (1: the
     // valve needs a power cycle); taking one clears it.
@@ -220,6 +247,16 @@ public:
     void ConnectVRCThread(bool connected);
     void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
     void UpdateVehicleImplementState(bool resetPosition, bool geometryChanged, bool swathChanged);
+    void UpdateSwathWidth(int boom, double width);
+    void SetGuidelineRecording(bool recording, bool automatic);
+    // Stores the job, the flag points and the pattern of the current guidance mode.
+    void StoreActiveData();
+    // Closes the current job and makes the client, farm and field of the task data
+    // active.
+    void SetActiveTaskData(const QString &client, const QString &farm, const QString &field);
+    // Stores the current job and makes the named one active.
+    void LoadJob(const QString &name, bool newJob);
+    void LogDeviceLinkEvent(int event);
     void ScheduleTaskDataSave();
     void UpdateDriveDirection();
 
@@ -442,6 +479,8 @@ public slots:
     void OnZenfaJobExportComplete(int success);
     void OnAutoCropvaneLogin();
     void OnNewPatternRestored(int guidanceMode);
+    void OnControlInterfacesValid(bool rebuildStates);
+    void OnControlInterfacesInvalid();
     void OnNewGuideline();
     void UpdateSwaths();
     void UpdateFileServerUSB();
@@ -455,6 +494,9 @@ public slots:
     void OnJobFieldOrTaskDataOperationStarted();
     void OnJobFieldOrTaskDataOperationFinished();
     void UpdateMapColors();
+    void OnActiveFlagPointsChanged();
+    void OnPPDDataUnavailable();
+    void OnPPDDataAvailable();
     void OnManualSectionStateLimited(bool isLimited);
     void OnDelayTaskStopTimeout();
 
@@ -480,16 +522,31 @@ private:
     void ApplyCorrectionSettings();
     void SetUpActiveImplement();
 
+    // The receiver, steering-link and GPS-output builders; each answers false with its
+    // error code recorded.
+    bool SetupReceiverPort();
+    bool CreateStevraAPI();
+    bool SetupStevraSteering(int type);
+    bool FailStevraSteering(int code);
+    bool SetupSteeringReceiverPort();
+    bool SetupGPSOutput();
+    bool FailSetup(int code);
+    bool OpenPort(TPort *port, EParamID comPortParam, EParamID baudParam);
+    bool OpenReceiverPort();
+    bool OpenGPSOutputPort();
+    bool OpenRelayPort();
+    void ConfigureFeatureManager();
+
+    SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
+    SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;
+
     TQueue *FindQueue(std::atomic<TQueue *> &cache, const QString &name);
     // Runs the slot of every map view's rendering thread, from the lowest view up,
     // queued when called from another thread.
     void BroadcastToSceneCoordinators(const char *slot);
     void DeleteReceiverAndSteering();
 
-    // Stops and waits for every owned thread that still runs, so that the threads'
-    // objects can be deleted: a controller whose shut-down never ran (a failed
-    // start-up) still has them running.
-    void StopRunningThreads();
+    void StopCoordinators();
 
     // Debounce of the reversed-station report, shared by the GPS, information and map
     // threads.

@@ -3,7 +3,10 @@
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TISO_Manager.h"
+#include "TJobController.h"
 #include "TSystemSettings.h"
+#include "TVerdaController.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,4 +74,22 @@ bool TTaskDataHelper::CreateTaskDataFile(const QString &path, const STaskDataRoo
     xml.writeEndElement();
     xml.writeEndDocument();
     return !xml.hasError() && file.commit();
+}
+
+void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
+                                                const QString &job, bool newJob)
+{
+    if (!VerdaControllerPtr)
+        return;
+    if (VerdaControllerPtr->m_isoManager)
+        VerdaControllerPtr->m_isoManager->StopTask();
+    VerdaControllerPtr->SetActiveTaskData(client, farm, field);
+    if (job.isEmpty())
+        return;
+    if (newJob) {
+        if (JobControllerPtr)
+            JobControllerPtr->CreateNewJob(job);
+    } else {
+        VerdaControllerPtr->LoadJob(job, false);
+    }
 }

@@ -19,6 +19,10 @@ public:
     // A task-data file holding only its root element with these attributes. True when a
     // file was there already (it is left as it is) or a new one was written.
     static bool CreateTaskDataFile(const QString &path, const STaskDataRootAttributes &attributes);
+    // Deselects the task controller's task, makes client, farm and field active and
+    // then creates (newJob) or loads the named job; empty names leave no job selected.
+    static void LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
+                                          const QString &job, bool newJob);
 };
 
 #endif

@@ -207,3 +207,23 @@ QVariant TConfigManager::GetProductChannelValue(const QString &, int, int) const
     // The console carries no product database of its own.
     return QVariant();
 }
+
+QStringList TConfigManager::GetProductList() const
+{
+    QReadLocker locker(&m_lock);
+    return m_productKeys;
+}
+
+QVariant TConfigManager::GetProductParam(const QString &productKey, int attribute) const
+{
+    QReadLocker locker(&m_lock);
+    return m_products.value(productKey).value(attribute);
+}
+
+void TConfigManager::SetProductParam(const QString &productKey, int attribute, const QVariant &value)
+{
+    QWriteLocker locker(&m_lock);
+    if (!m_products.contains(productKey))
+        m_productKeys.append(productKey);
+    m_products[productKey].insert(attribute, value);
+}

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -88,6 +89,13 @@ public:
     // nothing.
     virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
 
+    // The stored products: their keys in list order, and an attribute of one (1 the
+    // product's name, 3 its type: 0 granular, 1 liquid, 2 NH3). Setting an attribute of
+    // a new key adds the product at the end of the list.
+    virtual QStringList GetProductList() const;
+    virtual QVariant GetProductParam(const QString &productKey, int attribute) const;
+    void SetProductParam(const QString &productKey, int attribute, const QVariant &value);
+
     // Value index of the product with the given key when it is used in channel; an
     // invalid variant when the product database does not know the product.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
@@ -127,6 +135,8 @@ private:
     std::map<TElementKey, QVariant> m_elements;
     int m_userLogCategories = ~0;
     std::set<TEntryKey> m_userLogEntriesOff;
+    QStringList m_productKeys;
+    QHash<QString, QHash<int, QVariant>> m_products;
 
     QMutex m_notifierMutex;
     std::map<int, std::unique_ptr<TParamNotifier>> m_notifiers;

@@ -20,6 +20,8 @@ public:
     virtual void SetDeviceControlValid(bool valid) { m_deviceControlValid = valid; }
 
     bool IsActive() const { return m_active; }
+    // The implement's master switch: on while the device is switched active.
+    virtual bool IsMasterSwitchOn() const { return m_active; }
     bool AreControlInterfacesValid() const { return m_controlInterfacesValid; }
     bool IsDeviceControlValid() const { return m_deviceControlValid; }
 

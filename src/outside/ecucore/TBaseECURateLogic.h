@@ -31,6 +31,9 @@ public:
     // Lets the channel go: the implement is disconnected or the console shuts down.
     virtual void ReleaseChannel();
     virtual SChannelStatus GetChannelStatus(int index) const;
+    // The rate the channel applies now; nothing is applied while the console only
+    // simulates the implement.
+    virtual float GetAppliedRate() const { return 0.0f; }
 
     int GetChannel() const { return m_channel; }
     bool IsActive() const { return m_active; }
