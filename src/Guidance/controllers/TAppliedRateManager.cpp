@@ -64,5 +64,5 @@ float TAppliedRateManager::GetAppliedRate(int channel) const
 {
     TFeatureManager *features = FeatureManager();
     const TBaseECURateLogic *rate = features ? features->GetRateLogic(channel) : nullptr;
-    return rate ? rate->GetAppliedRate() : -1.0f;
+    return rate ? rate->GetChannelStatus(0).AppliedRate : -1.0f;
 }

@@ -6,6 +6,7 @@
 #include "SJobPerPointDataInitialSetup.h"
 #include "TConfigManager.h"
 #include "TImplementInfo.h"
+#include "TJobExportOptions.h"
 #include "TWorldPoint.h"
 
 #include <QFileInfo>
@@ -288,8 +289,41 @@ public:
     // while the controller has none.
     TFeatureManager *GetFeatureManager() const { return m_featureManager; }
 
-    // Shut-down runs once per process.
+    // Set by the first ShutDown and never cleared; long reads stop when it is set.
     static std::atomic<bool> m_shutDownInProgress;
+
+    // What the coordinator threads ask of the controller and tell through it. They call
+    // from their own threads; the flags are atomic and the signals reach the screens
+    // queued.
+    // One light-bar LED covers an eighteenth of the light bar's width.
+    float GetLightbarLEDWidth() const;
+    // Whether guidance picks its line by itself from the guidance-selection points.
+    void SetGuidanceSelectionAuto(bool automatic);
+    bool IsGuidanceSelectionAuto() const { return m_guidanceSelectionAuto; }
+
+    // The adaptive curve around a U-turn, in guidance mode 1 with adaptive mode 2 while
+    // the steering controller records: the turn pauses and resumes the recording, a
+    // completed turn makes the recorded pass the curve and starts the next one.
+    void SetAdaptiveCurveTurn(bool turning);
+    void CompleteAdaptiveCurveTurn();
+    void StartCurveRecording(bool fromABPoint);
+    void FinishGuidelineRecording();
+    // The steering controller's recording is full; told once per change to true.
+    void SetMaxRecordablePointsExceeded(bool exceeded);
+
+    // The active pattern to the steering controller, when it is complete.
+    void SendABLineToSteering();
+    void SendCurveToSteering();
+    void SendPivotToSteering();
+
+    void SetHeadlandActive(bool active);
+    void SetJobLoadComplete(bool complete);
+    bool IsJobLoadComplete() const { return m_jobLoadComplete; }
+
+    // What the last export request asked for; the list of jobs is handed over once.
+    TJobExportOptions GetExportFlags() const;
+    int GetExportSelection() const;
+    bool TakeExportJobList(QList<QFileInfo> &jobs);
 
     // What the controller holds, in the order it is declared in; each stays null until
     // the part that sets it up has run.
@@ -360,7 +394,7 @@ public:
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
     bool m_controlledTrafficLinesChanging = false;
-    bool m_guidanceSelectionAuto = false;
+    std::atomic<bool> m_guidanceSelectionAuto {false};
     bool m_fieldLoaded = false;
     // Read by the section-control coordinator for every GPS epoch.
     std::atomic<bool> m_jobActive {false};
@@ -381,7 +415,7 @@ public:
     TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
     int m_startupErrorCode = 0;
     TRadarFrequencyOutput *m_radarOutput = nullptr;
-    bool m_maxRecordablePointsExceeded = false;
+    std::atomic<bool> m_maxRecordablePointsExceeded {false};
     THeadlandManager *m_headlandManager = nullptr;
     TSmartRefillController *m_smartRefillController = nullptr;
     TSmartRefillManager *m_smartRefillManager = nullptr;
@@ -391,10 +425,13 @@ public:
     std::atomic<bool> m_jobExportDone {true};
     std::atomic<bool> m_cropvaneExportDone {true};
     bool m_jobLoadInProgress = false;
+    std::atomic<bool> m_jobLoadComplete {false};
     bool m_jobFieldOrTaskDataOperationActive = false;
-    QList<QFileInfo> m_exportFiles;
-    bool m_exportFlags[4] = {true, false, true, true};
+    // The options, the selection and the jobs of the last export request.
+    mutable QMutex m_exportMutex;
+    TJobExportOptions m_exportOptions;
     int m_exportSelection = 0;
+    QList<QFileInfo> m_exportFiles;
     TColorManager *m_colorManager = nullptr;
     TViewManager *m_viewManager = nullptr;
     // A crash report was written that has not been offered yet.
@@ -482,6 +519,7 @@ public slots:
     void OnControlInterfacesValid(bool rebuildStates);
     void OnControlInterfacesInvalid();
     void OnNewGuideline();
+    void OnABLineRestored();
     void UpdateSwaths();
     void UpdateFileServerUSB();
     void UpdateFileServerPermanentStorage();
@@ -497,6 +535,7 @@ public slots:
     void OnActiveFlagPointsChanged();
     void OnPPDDataUnavailable();
     void OnPPDDataAvailable();
+    void OnCoverageAdded();
     void OnManualSectionStateLimited(bool isLimited);
     void OnDelayTaskStopTimeout();
 

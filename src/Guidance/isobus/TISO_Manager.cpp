@@ -1,5 +1,7 @@
 #include "TISO_Manager.h"
 
+#include "Iso_manager.h"
+
 #include <QMetaType>
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -10,16 +12,47 @@ TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
     qRegisterMetaType<QList<int>>("QList<int>");
 }
 
+TISO_Manager::~TISO_Manager()
+{
+    delete m_isoManager;
+}
+
+void TISO_Manager::Initialise()
+{
+    QWriteLocker locker(&m_stateLock);
+    if (!m_isoManager)
+        m_isoManager = new Iso_manager;
+}
+
+void TISO_Manager::Finalise()
+{
+    QWriteLocker locker(&m_stateLock);
+    delete m_isoManager;
+    m_isoManager = nullptr;
+}
+
 TJIN_Client *TISO_Manager::GetJINClient(int)
 {
     // The links are created when the manager starts on the bus.
     return nullptr;
 }
 
+int TISO_Manager::HandleManualPosition(Iso::Position *position)
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager ? m_isoManager->handle_manual_position(position) : 0;
+}
+
+Iso_manager *TISO_Manager::GetIsoManager() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager;
+}
+
 void TISO_Manager::CreateTaskData(const QString &path)
 {
     {
-        QWriteLocker locker(&m_lock);
+        QWriteLocker locker(&m_stateLock);
         m_taskDataPath = path;
     }
     emit TaskDataChanged();
@@ -27,13 +60,12 @@ void TISO_Manager::CreateTaskData(const QString &path)
 
 QString TISO_Manager::GetTaskDataPath() const
 {
-    QReadLocker locker(&m_lock);
+    QReadLocker locker(&m_stateLock);
     return m_taskDataPath;
 }
 
-// The ISOBUS stack is not started on this console yet: there is no task-controller
-// server, so no task runs, nothing changes the task data in memory and no file-server
-// volume is offered.
+// The stack runs no task-controller server yet: no task runs, nothing changes the task
+// data in memory and no file-server volume is offered.
 void TISO_Manager::SaveTaskData(bool)
 {
 }
@@ -60,13 +92,5 @@ void TISO_Manager::OnAddFileServerVolume(QString, QString, bool)
 }
 
 void TISO_Manager::OnRemoveFileServerVolume(QString)
-{
-}
-
-void TISO_Manager::Initialise()
-{
-}
-
-void TISO_Manager::Finalise()
 {
 }

@@ -7,12 +7,18 @@
 #include <QReadWriteLock>
 #include <QString>
 
+class Iso_manager;
 class TAppFeatures;
 class TJIN_Client;
 
+namespace Iso {
+struct Position;
+}
+
 // The ISOBUS manager: the implement bus with its task controller, file server,
 // virtual terminal and the single-frame links to the makers' ECUs. It lives in its own
-// thread, "ISOEventThread", which the central controller starts.
+// thread, "ISOEventThread", which the central controller starts; the stack object
+// exists while that thread runs.
 class TISO_Manager : public TThreadedObject
 {
     Q_OBJECT
@@ -22,10 +28,18 @@ public:
     // identification, which the stack announces once it runs on the bus.
     explicit TISO_Manager(const QString &consoleString = QString(), const QString &softwareVersion = QString(),
                           TAppFeatures *features = nullptr);
+    ~TISO_Manager() override;
 
     // The single-frame link of that index (0 the Tarkel link, 1 the seeder master
     // link); null when it was not created.
     virtual TJIN_Client *GetJINClient(int index);
+
+    // Hands the console's position to the stack's manual-position input: the stack's
+    // answer, 0 without a stack object. Any thread.
+    virtual int HandleManualPosition(Iso::Position *position);
+
+    // Null outside Initialise .. Finalise.
+    Iso_manager *GetIsoManager() const;
 
     // The task controller's task data comes from the file at path from now on.
     void CreateTaskData(const QString &path);
@@ -48,11 +62,13 @@ public slots:
     void OnRemoveFileServerVolume(QString name);
 
 protected:
+    // Creates the stack object, and releases it again.
     void Initialise() override;
     void Finalise() override;
 
 private:
-    mutable QReadWriteLock m_lock;
+    mutable QReadWriteLock m_stateLock;
+    Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
 };
 

@@ -1,5 +1,22 @@
 #include "TBaseECULogic.h"
 
+#include "TConfigManager.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+// The number of sections of a boom.
+constexpr int SectionCountParam = 48;
+
+unsigned ConfiguredSections(int boom)
+{
+    const int sections = ConfigManager ? ConfigManager->GetParam(EParamID(SectionCountParam + boom)).toInt() : 0;
+    return sections > 0 ? unsigned(sections) : 0u;
+}
+
+} // namespace
+
 TBaseECULogic::TBaseECULogic(int boom) : m_boom(boom)
 {
 }
@@ -13,3 +30,54 @@ void TBaseECULogic::SetDeviceLogic(TBaseECUDeviceLogic *device)
 {
     m_device = device;
 }
+
+TBoomSectionState TBaseECULogic::GetRequestedSectionStates() const
+{
+    QMutexLocker locker(&m_mutex);
+    return RequestsLocked();
+}
+
+// Switches the ECU side never set stand at on, one per configured section.
+TBoomSectionState TBaseECULogic::RequestsLocked() const
+{
+    return m_requestsSet ? m_requested : TBoomSectionState(ConfiguredSections(m_boom), true);
+}
+
+TBoomSectionState TBaseECULogic::GetSectionStates() const
+{
+    const bool automatic = m_autoControlActive;
+    QMutexLocker locker(&m_mutex);
+    return automatic ? m_scheduled : RequestsLocked();
+}
+
+void TBaseECULogic::SetScheduledSectionStates(const TBoomSectionState &states)
+{
+    QMutexLocker locker(&m_mutex);
+    m_scheduled = states;
+}
+
+void TBaseECULogic::SetBoundarySectionStates(const TBoomSectionState &states)
+{
+    QMutexLocker locker(&m_mutex);
+    m_boundary = states;
+}
+
+void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
+{
+    QMutexLocker locker(&m_mutex);
+    m_requested = states;
+    m_requestsSet = true;
+}
+
+TBoomSectionState TBaseECULogic::GetScheduledSectionStates() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_scheduled;
+}
+
+TBoomSectionState TBaseECULogic::GetBoundarySectionStates() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_boundary;
+}
+

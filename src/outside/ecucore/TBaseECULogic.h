@@ -1,12 +1,21 @@
 #ifndef TBASEECULOGIC_H
 #define TBASEECULOGIC_H
 
+#include "TBoomSectionState.h"
+
+#include <QMutex>
+
 #include <atomic>
 
 class TBaseECUDeviceLogic;
 
 // The section control of one boom of the implement. The implement-logic plug-ins
 // derive their own; the console uses this one while it simulates the implement.
+//
+// The operator's section switches are the requests: all on until the ECU side sets
+// them, one per configured section of the boom. Under automatic control the sections
+// follow the states the console schedules, otherwise the requests. Any thread; the
+// object serialises itself.
 class TBaseECULogic
 {
 public:
@@ -22,14 +31,56 @@ public:
     // boom here. The console's own logic has nothing to prepare.
     virtual void OnStartup() {}
 
+    virtual TBoomSectionState GetRequestedSectionStates() const;
+    // What the sections output now.
+    virtual TBoomSectionState GetSectionStates() const;
+    virtual bool UsesCoverage() const { return m_usesCoverage; }
+    virtual bool UsesLimitRegion() const { return m_usesLimitRegion; }
+
+    // Once per epoch, in this order.
+    virtual void SetGPSAvailable(bool available) { m_gpsAvailable = available; }
+    virtual void SetAutoControlActive(bool active) { m_autoControlActive = active; }
+    virtual void SetScheduledSectionStates(const TBoomSectionState &states);
+    // Booms whose sections are also held to the field's inclusion region.
+    virtual void SetBoundaryRegionValid(bool valid) { m_boundaryRegionValid = valid; }
+    virtual void SetBoundarySectionStates(const TBoomSectionState &states);
+    // The chosen ground speed, metres per second.
+    virtual void SetGroundSpeed(float speed) { m_groundSpeed = speed; }
+
+    // The ECU side: the operator's switches and what the boom takes into account.
+    void SetRequestedSectionStates(const TBoomSectionState &states);
+    void SetUsesCoverage(bool uses) { m_usesCoverage = uses; }
+    void SetUsesLimitRegion(bool uses) { m_usesLimitRegion = uses; }
+
     int GetBoom() const { return m_boom; }
     bool IsActive() const { return m_active; }
     TBaseECUDeviceLogic *GetDeviceLogic() const { return m_device; }
+    bool IsGPSAvailable() const { return m_gpsAvailable; }
+    bool IsAutoControlActive() const { return m_autoControlActive; }
+    TBoomSectionState GetScheduledSectionStates() const;
+    bool IsBoundaryRegionValid() const { return m_boundaryRegionValid; }
+    TBoomSectionState GetBoundarySectionStates() const;
+    float GetGroundSpeed() const { return m_groundSpeed; }
 
 private:
+    TBoomSectionState RequestsLocked() const;
+
     const int m_boom;
     std::atomic<bool> m_active {false};
     std::atomic<TBaseECUDeviceLogic *> m_device {nullptr};
+    std::atomic<bool> m_gpsAvailable {false};
+    std::atomic<bool> m_autoControlActive {false};
+    std::atomic<bool> m_boundaryRegionValid {false};
+    std::atomic<bool> m_usesCoverage {true};
+    std::atomic<bool> m_usesLimitRegion {true};
+    std::atomic<float> m_groundSpeed {0.0f};
+
+    // Guards the section states.
+    mutable QMutex m_mutex;
+    bool m_requestsSet = false;
+    TBoomSectionState m_requested;
+    TBoomSectionState m_scheduled;
+    TBoomSectionState m_boundary;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "TBaseECURateLogic.h"
 
+#include <QMutexLocker>
+
 TBaseECURateLogic::TBaseECURateLogic(int channel) : m_channel(channel)
 {
 }
@@ -26,6 +28,44 @@ void TBaseECURateLogic::ReleaseChannel()
 
 SChannelStatus TBaseECURateLogic::GetChannelStatus(int) const
 {
-    // A simulated channel has no ECU that could fail.
-    return SChannelStatus();
+    // A simulated channel has no ECU that could fail, so its status is never -1.
+    QMutexLocker locker(&m_mutex);
+    SChannelStatus status;
+    status.RequestedRate = m_targetRate;
+    status.AppliedRate = m_sections.AnyOn() ? m_targetRate : 0.0f;
+    status.SecondRate = status.AppliedRate;
+    status.TankContents = m_tankContents;
+    return status;
 }
+
+void TBaseECURateLogic::SetChannelSectionStates(const TBoomSectionState &states, int)
+{
+    QMutexLocker locker(&m_mutex);
+    m_sections = states;
+}
+
+void TBaseECURateLogic::SetPrescribedRate(float rate, int mode)
+{
+    QMutexLocker locker(&m_mutex);
+    m_targetRate = rate;
+    m_prescriptionMode = mode;
+}
+
+void TBaseECURateLogic::SetTankContents(float contents)
+{
+    QMutexLocker locker(&m_mutex);
+    m_tankContents = contents;
+}
+
+TBoomSectionState TBaseECURateLogic::GetChannelSectionStates() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_sections;
+}
+
+int TBaseECURateLogic::GetPrescriptionMode() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_prescriptionMode;
+}
+

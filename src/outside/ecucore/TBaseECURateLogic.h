@@ -1,20 +1,36 @@
 #ifndef TBASEECURATELOGIC_H
 #define TBASEECURATELOGIC_H
 
+#include "TBoomSectionState.h"
+
+#include <QMutex>
+
 #include <atomic>
 
 class TBaseECUDeviceLogic;
 class TBaseECULogic;
 
-// What a channel's rate logic reports about its channel. A status of -1 means the
-// channel's ECU is not in a usable state.
+// What a channel's rate logic reports about its channel. The fields are numbered from 1
+// in their order. A status of -1 means the channel's ECU is not in a usable state.
 struct SChannelStatus
 {
     float Status = 0.0f;
+    float AppliedRate = 0.0f;
+    float RequestedRate = 0.0f;
+    // The rate in the unit's second form.
+    float SecondRate = 0.0f;
+    // The alternative rates of a channel that meters two ways (channel type 10).
+    float AlternativeRateA = 0.0f;
+    float TankContents = 0.0f;
+    float Reserved = 0.0f;
+    float AlternativeRateB = 0.0f;
 };
 
 // The rate control of one product channel of the implement. The implement-logic
 // plug-ins derive their own; the console uses this one while it simulates the implement.
+//
+// The simulated channel applies its target rate while one of its sections is on; a
+// prescribed rate becomes the target. Any thread; the object serialises itself.
 class TBaseECURateLogic
 {
 public:
@@ -31,15 +47,34 @@ public:
     // Lets the channel go: the implement is disconnected or the console shuts down.
     virtual void ReleaseChannel();
     virtual SChannelStatus GetChannelStatus(int index) const;
-    // The rate the channel applies now; nothing is applied while the console only
-    // simulates the implement.
-    virtual float GetAppliedRate() const { return 0.0f; }
+
+    // The channel's delayed section states; index 0 is the channel itself.
+    virtual void SetChannelSectionStates(const TBoomSectionState &states, int index);
+    // mode 0 or 2.
+    virtual void SetPrescribedRate(float rate, int mode);
+    virtual void SetPrescriptionMissing(bool missing) { m_prescriptionMissing = missing; }
+    virtual void SetTaskDataRateControl(bool taskData) { m_taskDataRateControl = taskData; }
+    // Prescriptions leave the channel alone while it is locked.
+    virtual bool IsPrescriptionLocked() const { return m_prescriptionLocked; }
+    virtual bool IsTankSwitchOn(int) const { return m_tankSwitchOn; }
+    // The chosen ground speed, metres per second.
+    virtual void SetGroundSpeed(float speed) { m_groundSpeed = speed; }
+
+    // The ECU side: the operator's lock and tank switch, and the tank's contents.
+    void SetPrescriptionLocked(bool locked) { m_prescriptionLocked = locked; }
+    void SetTankSwitchOn(bool on) { m_tankSwitchOn = on; }
+    void SetTankContents(float contents);
 
     int GetChannel() const { return m_channel; }
     bool IsActive() const { return m_active; }
     bool IsReleased() const { return m_released; }
     TBaseECULogic *GetECULogic() const { return m_boomLogic; }
     TBaseECUDeviceLogic *GetDeviceLogic() const { return m_device; }
+    TBoomSectionState GetChannelSectionStates() const;
+    int GetPrescriptionMode() const;
+    bool IsPrescriptionMissing() const { return m_prescriptionMissing; }
+    bool IsTaskDataRateControl() const { return m_taskDataRateControl; }
+    float GetGroundSpeed() const { return m_groundSpeed; }
 
 private:
     const int m_channel;
@@ -47,6 +82,19 @@ private:
     std::atomic<bool> m_released {false};
     std::atomic<TBaseECULogic *> m_boomLogic {nullptr};
     std::atomic<TBaseECUDeviceLogic *> m_device {nullptr};
+
+    std::atomic<bool> m_prescriptionMissing {false};
+    std::atomic<bool> m_taskDataRateControl {false};
+    std::atomic<bool> m_prescriptionLocked {false};
+    std::atomic<bool> m_tankSwitchOn {false};
+    std::atomic<float> m_groundSpeed {0.0f};
+
+    // Guards what the status reports.
+    mutable QMutex m_mutex;
+    TBoomSectionState m_sections;
+    float m_targetRate = 0.0f;
+    int m_prescriptionMode = 0;
+    float m_tankContents = 0.0f;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "TVerdaController.h"
 
-#include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TFixedFeatures.h"
 #include "TGPSAPI.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
@@ -13,23 +13,6 @@
 #include <set>
 
 namespace {
-
-// A feature set with exactly the features a test gives it.
-class TFixedFeatures : public TAppFeatures
-{
-public:
-    TFixedFeatures(std::set<int> available, std::set<int> enabled)
-        : m_Available(std::move(available))
-        , m_Enabled(std::move(enabled))
-    {
-    }
-    bool IsAvailable(EFeature feature) const override { return m_Available.count(feature) != 0; }
-    bool IsEnabled(EFeature feature) const override { return m_Enabled.count(feature) != 0; }
-
-private:
-    std::set<int> m_Available;
-    std::set<int> m_Enabled;
-};
 
 class TVerdaControllerManagersTest : public ::testing::Test
 {

@@ -1,0 +1,105 @@
+#ifndef TBOOMSECTIONENGINE_H
+#define TBOOMSECTIONENGINE_H
+
+#include "TBoomSectionState.h"
+#include "TOnOffEventScheduler.h"
+#include "TWorldPoint.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TCelledQuadBuffer;
+class TPath;
+class TQuadBuffer;
+class TQuadRasteriser;
+
+// Decides which sections of one boom must be on at a footprint ahead of the implement:
+// a rectangle across the sections, at a front point and reaching back along a direction
+// by a depth. The permitted region and the covered ground are drawn into a small pixel
+// grid, and a section stays on while the blocked share of its footprint is below its
+// overlap percentage. The instant decision then goes through per-section delays, so
+// that each valve gets its command early by its own switching delay.
+//
+// Reads no configuration. All calls on the section-control thread.
+class TBoomSectionEngine
+{
+public:
+    // (on, off) delays in seconds.
+    using TDelays = std::pair<float, float>;
+
+    struct TSection
+    {
+        // Grid pixels inside the section's footprint.
+        int FootprintPixels = 0;
+        float Width = 0.0f;
+        TOnOffEventScheduler DecisionScheduler;
+        TOnOffEventScheduler RequestScheduler;
+        std::vector<TOnOffEventScheduler> ChannelSchedulers;
+        bool Requested = true;
+    };
+
+    TBoomSectionEngine();
+    ~TBoomSectionEngine();
+    TBoomSectionEngine(const TBoomSectionEngine &) = delete;
+    TBoomSectionEngine &operator=(const TBoomSectionEngine &) = delete;
+
+    // One width per section, metres; the section list follows the count.
+    void SetSectionWidths(const std::vector<float> &widths);
+    // One pair per section and one per product channel of the boom; ignored unless
+    // there is a pair for every section.
+    void SetSectionDelays(const std::vector<TDelays> &sectionDelays, const std::vector<TDelays> &channelDelays);
+    // Percent of a footprint that may be blocked before the section goes off, for the
+    // inner sections and for the first and last one.
+    void SetOverlapPercentages(int inner, int outer);
+    void SetEdgeMargin(float margin);
+    // The footprint reaches back from point against the unit direction by depth; a
+    // footprint shallower than 0.1 m is 0.1 m deep and ends ahead of the point.
+    void SetSectionGeometry(const TWorldPoint &point, const TWorldPoint &direction, float depth);
+    // The operator's (or switch box's) request per section; sections beyond the state
+    // are not requested.
+    void SetRequestedStates(const TBoomSectionState &states);
+
+    // The instant decision: a null region does not limit, a null path covers nothing.
+    // Takes the path's read lock; the caller holds the region's.
+    TBoomSectionState ComputeSectionStates(const TCelledQuadBuffer *region, TPath *coverage);
+    // Feeds the decision and the requests to the delays; ignored unless the state has an
+    // entry for every section.
+    void UpdateSchedulers(const TBoomSectionState &computed, float dt);
+    TBoomSectionState GetScheduledStates() const;
+    // The delayed decision for channel k, where the section is requested now.
+    TBoomSectionState GetChannelStates(unsigned channel) const;
+    // The largest delay budget of the boom, seconds.
+    float LookAheadTime() const { return m_LookAheadTime; }
+
+    const std::vector<TSection> &GetSections() const { return m_Sections; }
+    TWorldPoint GetFrontPoint() const { return m_FrontPoint; }
+    float GetDepth() const { return m_Depth; }
+    // Metres of footprint width on the grid: the widths less the trim at both ends.
+    float GetGridWidth() const { return m_GridWidth; }
+
+private:
+    void SizeCoverageGrid();
+    void DrawRegion(const TCelledQuadBuffer *region);
+    void DrawCoverage(TPath *coverage);
+    bool IsSectionOn(int section, int blocked) const;
+
+    std::unique_ptr<TQuadRasteriser> m_Rasteriser;
+    std::unique_ptr<TQuadBuffer> m_SectionQuads;
+    float m_AcrossScale = 0.0f;
+    float m_AlongScale = 0.0f;
+    std::vector<TSection> m_Sections;
+    float m_GridWidth = 0.0f;
+    float m_Depth = 0.1f;
+    float m_EdgeMargin = 0.075f;
+    int m_InnerPercentage = 0;
+    int m_InnerComplement = 100;
+    int m_OuterPercentage = 0;
+    int m_OuterComplement = 100;
+    TWorldPoint m_FrontPoint;
+    TWorldPoint m_Direction;
+    bool m_Dirty = true;
+    float m_LookAheadTime = 0.25f;
+};
+
+#endif

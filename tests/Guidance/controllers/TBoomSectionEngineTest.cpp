@@ -1,0 +1,236 @@
+#include "TBoomSectionEngine.h"
+
+#include "TCelledQuadBuffer.h"
+#include "TPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TWorldPoint South(0.0f, 1.0f);
+
+// The sections as a string, '1' for on, section 0 first.
+std::string Text(const TBoomSectionState &state)
+{
+    std::string text;
+    for (unsigned i = 0; i < state.Size(); ++i)
+        text += state.Get(i) ? '1' : '0';
+    return text;
+}
+
+std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
+{
+    // Clockwise with y pointing south, as the field plane is drawn.
+    return {TWorldPoint(x0, y0), TWorldPoint(x1, y0), TWorldPoint(x1, y1), TWorldPoint(x0, y1)};
+}
+
+// An eight-section boom of 1.5 m sections driving south, its footprint 1 m deep ending at
+// (50, 50). Section 0 lies at the east end: the footprint's across axis runs along the
+// left normal (-1, 0) of the direction.
+class TBoomSectionEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Engine.SetSectionWidths(std::vector<float>(8, 1.5f));
+        m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(8, {0.0f, 0.0f}), {});
+        m_Engine.SetOverlapPercentages(50, 50);
+        m_Engine.SetSectionGeometry(TWorldPoint(50.0f, 50.0f), South, 1.0f);
+    }
+
+    // A path whose full-detail coverage holds the given rectangles.
+    std::unique_ptr<TPath> CoveredPath(const std::vector<std::vector<TWorldPoint>> &rectangles)
+    {
+        auto path = std::make_unique<TPath>(0);
+        path->sharedBuffer = std::make_unique<TCelledQuadBuffer>(1);
+        const float value = 1.0f;
+        for (const std::vector<TWorldPoint> &rectangle : rectangles)
+            path->sharedBuffer->AddQuad(rectangle, &value);
+        return path;
+    }
+
+    TBoomSectionEngine m_Engine;
+};
+
+} // namespace
+
+TEST_F(TBoomSectionEngineTest, WithoutRegionOrCoverageEverySectionIsOn)
+{
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), "11111111");
+    for (const TBoomSectionEngine::TSection &section : m_Engine.GetSections())
+        EXPECT_GE(section.FootprintPixels, 2);
+    EXPECT_FLOAT_EQ(m_Engine.GetGridWidth(), 12.0f - 2.0f * 0.075f);
+}
+
+TEST_F(TBoomSectionEngineTest, OnlyTheFootprintInsideTheRegionIsOpen)
+{
+    TCelledQuadBuffer field(1);
+    const float value = 1.0f;
+    field.AddPolygonSet({Rectangle(0.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, nullptr)), "11111111");
+
+    TCelledQuadBuffer elsewhere(1);
+    elsewhere.AddPolygonSet({Rectangle(0.0f, 0.0f, 20.0f, 20.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&elsewhere, nullptr)), "00000000");
+
+    // The boundary runs through the boom at x = 50: the western half is outside.
+    TCelledQuadBuffer half(1);
+    half.AddPolygonSet({Rectangle(50.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&half, nullptr)), "11110000");
+}
+
+TEST_F(TBoomSectionEngineTest, AHalfCoveredSectionFollowsItsOverlapPercentage)
+{
+    // Covers sections 0 to 2 and the eastern half of section 3 (x 50.0 to 51.5).
+    const auto path = CoveredPath({Rectangle(50.75f, 40.0f, 60.0f, 60.0f)});
+
+    m_Engine.SetOverlapPercentages(3, 3);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), "00001111");
+    m_Engine.SetOverlapPercentages(97, 97);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), "00011111");
+}
+
+TEST_F(TBoomSectionEngineTest, CoverageStoredTwoCellsAwayIsNotSeen)
+{
+    // Both quads reach over the whole boom; the first is kept in the cell west of the
+    // footprint's, the second two cells west.
+    const auto near = CoveredPath({Rectangle(-250.0f, 40.0f, 60.0f, 60.0f)});
+    const auto far = CoveredPath({Rectangle(-330.0f, 40.0f, 60.0f, 60.0f)});
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, near.get())), "00000000");
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, far.get())), "11111111");
+}
+
+TEST_F(TBoomSectionEngineTest, ASectionOfAtMostOnePixelIsAlwaysOff)
+{
+    m_Engine.SetSectionWidths({1.5f, 0.01f, 1.5f});
+    m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(3, {0.0f, 0.0f}), {});
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), "101");
+    EXPECT_LE(m_Engine.GetSections()[1].FootprintPixels, 1);
+}
+
+TEST_F(TBoomSectionEngineTest, WithoutAPositiveGridWidthEverySectionIsOff)
+{
+    const std::vector<std::vector<float>> widths = {
+        {0.0f, 0.0f}, {0.05f, 0.05f, 0.04f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+    for (const std::vector<float> &w : widths) {
+        m_Engine.SetSectionWidths(w);
+        EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), std::string(w.size(), '0')) << w.size();
+    }
+    // A valid width afterwards builds the grid again.
+    m_Engine.SetSectionWidths({2.0f, 2.0f});
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), "11");
+}
+
+TEST_F(TBoomSectionEngineTest, AShallowFootprintIsTenCentimetresDeepAndEndsAheadOfThePoint)
+{
+    const struct
+    {
+        float depth;
+        float ahead;
+        float used;
+    } cases[] = {{0.0f, 0.1f, 0.1f}, {0.05f, 0.05f, 0.1f}, {0.1f, 0.0f, 0.1f}, {2.5f, 0.0f, 2.5f}};
+    for (const auto &c : cases) {
+        m_Engine.SetSectionGeometry(TWorldPoint(10.0f, 20.0f), South, c.depth);
+        EXPECT_EQ(m_Engine.GetFrontPoint(), TWorldPoint(10.0f, 20.0f + c.ahead)) << c.depth;
+        EXPECT_FLOAT_EQ(m_Engine.GetDepth(), c.used) << c.depth;
+    }
+}
+
+TEST_F(TBoomSectionEngineTest, ASingleSectionIsTrimmedAtOneEndWhileTheGridLosesBoth)
+{
+    m_Engine.SetSectionWidths({2.0f});
+    m_Engine.SetSectionDelays({{0.0f, 0.0f}}, {});
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), "1");
+    EXPECT_FLOAT_EQ(m_Engine.GetGridWidth(), 2.0f - 0.15f);
+    // Narrow sections set the resolution and the trim: at most half the narrowest.
+    m_Engine.SetSectionWidths({0.1f, 0.1f});
+    m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(2, {0.0f, 0.0f}), {});
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, nullptr)), "11");
+    EXPECT_FLOAT_EQ(m_Engine.GetGridWidth(), 0.2f - 0.1f);
+}
+
+namespace {
+
+// Feeds one character per 0.1 s update of the computed state of every section and
+// answers, per section, what the valves received.
+std::vector<std::string> Drive(TBoomSectionEngine &engine, const std::string &input, int channel = -1)
+{
+    const unsigned sections = unsigned(engine.GetSections().size());
+    std::vector<std::string> outputs(sections);
+    for (const char c : input) {
+        engine.UpdateSchedulers(TBoomSectionState(sections, c == '1'), 0.1f);
+        const TBoomSectionState states =
+            channel < 0 ? engine.GetScheduledStates() : engine.GetChannelStates(unsigned(channel));
+        for (unsigned i = 0; i < sections; ++i)
+            outputs[i] += states.Get(i) ? '1' : '0';
+    }
+    return outputs;
+}
+
+} // namespace
+
+TEST_F(TBoomSectionEngineTest, EachSectionSwitchesAheadByItsOwnDelayWithinTheBoomsBudget)
+{
+    m_Engine.SetSectionWidths({3.0f, 3.0f});
+    m_Engine.SetSectionDelays({{1.0f, 0.5f}, {0.2f, 0.3f}}, {});
+    EXPECT_FLOAT_EQ(m_Engine.LookAheadTime(), 1.0f);
+
+    // Decision delays (0, 0.5) and (0.8, 0.7); requests pass at once.
+    const std::vector<std::string> outputs = Drive(m_Engine, "111110000000000");
+    EXPECT_EQ(outputs[0], "111111111100000");
+    EXPECT_EQ(outputs[1], "000000001111000");
+}
+
+TEST_F(TBoomSectionEngineTest, ChannelsSwitchAheadOfTheirSectionAndFollowTheUndelayedRequest)
+{
+    m_Engine.SetSectionWidths({3.0f, 3.0f});
+    m_Engine.SetSectionDelays({{1.0f, 0.5f}, {0.2f, 0.3f}}, {{0.3f, 0.1f}});
+    EXPECT_FLOAT_EQ(m_Engine.LookAheadTime(), 1.3f);
+
+    // Channel delays (0, 0.7) and (0.8, 0.9).
+    std::vector<std::string> outputs = Drive(m_Engine, "1111100000000000", 0);
+    EXPECT_EQ(outputs[0], "1111111111110000");
+    EXPECT_EQ(outputs[1], "0000000011111100");
+    EXPECT_EQ(Drive(m_Engine, "1", 1)[0], "0") << "there is no second channel";
+
+    // The request reaches the channels at once, the sections after the channel delays.
+    m_Engine.SetRequestedStates(TBoomSectionState(2, false));
+    outputs = Drive(m_Engine, "1111111111111111", 0);
+    EXPECT_EQ(outputs[0], std::string(16, '0'));
+}
+
+TEST_F(TBoomSectionEngineTest, WithoutDelaysTheBudgetIsAQuarterSecond)
+{
+    EXPECT_FLOAT_EQ(m_Engine.LookAheadTime(), 0.25f);
+    // The decision then waits the whole budget.
+    EXPECT_EQ(Drive(m_Engine, "11110000")[0], "00111100");
+
+    TBoomSectionEngine empty;
+    empty.SetSectionDelays({}, {});
+    EXPECT_FLOAT_EQ(empty.LookAheadTime(), 0.25f);
+    // A mismatched delay list changes nothing.
+    m_Engine.SetSectionDelays({{2.0f, 2.0f}}, {});
+    EXPECT_FLOAT_EQ(m_Engine.LookAheadTime(), 0.25f);
+}
+
+TEST_F(TBoomSectionEngineTest, NewSectionsStartRequestedAndMismatchedStatesAreIgnored)
+{
+    m_Engine.SetRequestedStates(TBoomSectionState(8, false));
+    m_Engine.SetSectionWidths(std::vector<float>(10, 1.5f));
+    const std::vector<TBoomSectionEngine::TSection> &sections = m_Engine.GetSections();
+    EXPECT_FALSE(sections[7].Requested);
+    EXPECT_TRUE(sections[8].Requested);
+    EXPECT_TRUE(sections[9].Requested);
+
+    // A state of another size feeds no scheduler.
+    m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(10, {0.0f, 0.0f}), {});
+    m_Engine.UpdateSchedulers(TBoomSectionState(3, true), 1.0f);
+    m_Engine.UpdateSchedulers(TBoomSectionState(), 1.0f);
+    EXPECT_EQ(Text(m_Engine.GetScheduledStates()), "0000000000");
+}

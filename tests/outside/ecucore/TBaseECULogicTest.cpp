@@ -1,0 +1,85 @@
+#include "TBaseECULogic.h"
+#include "TBaseECURateLogic.h"
+#include "TBaseECUSeederDeviceLogic.h"
+
+#include "TConfigManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TBaseECULogicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ConfigManager = &m_Config; }
+    void TearDown() override { ConfigManager = nullptr; }
+
+    TConfigManager m_Config;
+};
+
+} // namespace
+
+TEST_F(TBaseECULogicTest, TheSwitchesStandOnUntilTheECUSideSetsThem)
+{
+    m_Config.SetParam(EParamID(48 + 2), 5, false);
+    TBaseECULogic boom(2);
+    EXPECT_EQ(boom.GetRequestedSectionStates(), TBoomSectionState(5, true));
+
+    TBoomSectionState switches(5, true);
+    switches.Set(1, false);
+    boom.SetRequestedSectionStates(switches);
+    m_Config.SetParam(EParamID(48 + 2), 7, false);
+    EXPECT_EQ(boom.GetRequestedSectionStates(), switches);
+}
+
+TEST_F(TBaseECULogicTest, UnderAutomaticControlTheSectionsFollowTheScheduleOtherwiseTheSwitches)
+{
+    m_Config.SetParam(EParamID(48), 4, false);
+    TBaseECULogic boom(0);
+    TBoomSectionState scheduled(4, false);
+    scheduled.Set(3, true);
+
+    boom.SetGPSAvailable(true);
+    boom.SetAutoControlActive(false);
+    boom.SetScheduledSectionStates(scheduled);
+    EXPECT_EQ(boom.GetSectionStates(), TBoomSectionState(4, true));
+
+    boom.SetAutoControlActive(true);
+    EXPECT_EQ(boom.GetSectionStates(), scheduled);
+    EXPECT_TRUE(boom.IsGPSAvailable());
+}
+
+TEST_F(TBaseECULogicTest, APrescribedRateIsTheNextRequestedRateAndIsAppliedWhileASectionIsOn)
+{
+    TBaseECURateLogic channel(3);
+    channel.SetPrescribedRate(120.0f, 2);
+    SChannelStatus status = channel.GetChannelStatus(0);
+    EXPECT_FLOAT_EQ(status.RequestedRate, 120.0f);
+    EXPECT_FLOAT_EQ(status.AppliedRate, 0.0f);
+    EXPECT_NE(status.Status, -1.0f);
+
+    TBoomSectionState sections(6, false);
+    sections.Set(2, true);
+    channel.SetChannelSectionStates(sections, 0);
+    channel.SetTankContents(850.0f);
+    status = channel.GetChannelStatus(0);
+    EXPECT_FLOAT_EQ(status.AppliedRate, 120.0f);
+    EXPECT_FLOAT_EQ(status.TankContents, 850.0f);
+    EXPECT_EQ(channel.GetPrescriptionMode(), 2);
+
+    EXPECT_FALSE(channel.IsPrescriptionLocked());
+    channel.SetPrescriptionLocked(true);
+    EXPECT_TRUE(channel.IsPrescriptionLocked());
+}
+
+TEST_F(TBaseECULogicTest, TheSeederAnswersWhetherRequestsFollowTheMasterSwitch)
+{
+    TBaseECUSeederDeviceLogic seeder;
+    bool gated = false;
+    seeder.QueryMasterSwitchGating(&gated);
+    EXPECT_TRUE(gated);
+    seeder.SetMasterSwitchGating(false);
+    gated = true;
+    seeder.QueryMasterSwitchGating(&gated);
+    EXPECT_FALSE(gated);
+}
