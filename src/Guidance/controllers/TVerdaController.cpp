@@ -279,6 +279,7 @@ TVerdaController::TVerdaController()
 TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features)
     : m_userLevels(userLevels)
     , m_features(features)
+    , m_ownsSystem(true)
 {
     const auto available = [features](EFeature feature) { return features && features->IsAvailable(feature); };
     const auto enabled = [features](EFeature feature) { return features && features->IsEnabled(feature); };
@@ -881,6 +882,12 @@ void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
 // start-up) is stopped and waited for before its objects go.
 TVerdaController::~TVerdaController()
 {
+    if (!m_ownsSystem) {
+        DeleteAndClear(m_alarmManager);
+        if (VerdaControllerPtr == this)
+            VerdaControllerPtr = nullptr;
+        return;
+    }
     // The diagnostics manager and the smart-refill controller work in the worker thread.
     StopAndWait(m_workerThread);
     DeleteAndClear(m_diagnosticsManager);

@@ -120,7 +120,8 @@ public:
     };
 
     // A controller with only its alarm manager, for the parts of the console that need
-    // VerdaControllerPtr and nothing it builds.
+    // VerdaControllerPtr and nothing it builds. The objects others hand to its members
+    // stay theirs: it deletes its alarm manager alone.
     TVerdaController();
     // The console's controller: builds the system for the feature set and runs it.
     TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
@@ -596,6 +597,8 @@ private:
     int m_reverseStationCount = 0;
     bool m_reverseStationAlarmRaised = false;
 
+    // The controller built the system and owns its members.
+    bool m_ownsSystem = false;
     // Holds the task-controller's own task-data file while task data is off.
     std::unique_ptr<QTemporaryDir> m_temporaryTaskDataFolder;
 };
