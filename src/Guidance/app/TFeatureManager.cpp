@@ -17,6 +17,7 @@
 #include "TPath.h"
 #include "TProductRateConflict.h"
 #include "TProductWizard.h"
+#include "TRemoteViewECUManager.h"
 #include "TScreen.h"
 #include "TSensorIF.h"
 #include "TSerialPort.h"
@@ -101,6 +102,7 @@ constexpr int KvernelandController = 9;
 constexpr int BravoController = 12;
 constexpr int LastPartnerController = 13;
 constexpr int ScraperController = 14;
+constexpr int RemoteECUController = 15;
 constexpr int HarvesterController = 17;
 
 constexpr int VRCFeature = 11;
@@ -1009,9 +1011,48 @@ QString TFeatureManager::ComposeChannelName(int, bool, bool, const QString &fall
     return fallback;
 }
 
-QString TFeatureManager::GetControllerTypeName(int)
+QString TFeatureManager::GetControllerTypeName(int type)
 {
-    return QString();
+    switch (type) {
+    case TarkelController:
+        return QStringLiteral("Tarkel");
+    case ISOBUSController:
+        return QStringLiteral("ISOBUS");
+    case NoController:
+        return tr("None");
+    case ZephonController:
+        return Param(ZephonFamilyParam) == 1 ? QStringLiteral("Zephon") : QStringLiteral("VX-3");
+    case FirstPartnerController:
+        return QStringLiteral("Raven");
+    case VaderstadController:
+        return QStringLiteral("V%1derstad").arg(QChar(0xE4));
+    case AmatronController:
+        return QStringLiteral("Amatron+");
+    case 7:
+        return QStringLiteral("Hardi");
+    case 8:
+        return QStringLiteral("Bogballe");
+    case KvernelandController:
+        return QStringLiteral("Kverneland");
+    case 10:
+        return QStringLiteral("LH5000");
+    case 11:
+        return QStringLiteral("Flexicoil");
+    case BravoController:
+        return QStringLiteral("Bravo");
+    case LastPartnerController:
+        return QStringLiteral("Kuhn");
+    case ScraperController:
+        return tr("Scraper");
+    case RemoteECUController: {
+        const TRemoteViewECUManager *remoteECU = VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewECUManager : nullptr;
+        return remoteECU ? remoteECU->GetECUType() : QStringLiteral("WIN32");
+    }
+    case HarvesterController:
+        return tr("Harvester");
+    default:
+        return QString();
+    }
 }
 
 bool TFeatureManager::CheckProductRateConflicts()

@@ -33,6 +33,8 @@ protected:
         ASSERT_TRUE(m_Drive.isValid() && m_Temp.isValid());
         qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
         qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
+        // Device paths resolve inside the test's own folder: no real device is opened.
+        qputenv("AGTERM_SYSROOT", m_Temp.filePath(QStringLiteral("root")).toLocal8Bit());
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
         ConfigManager = &m_Config;
         UserLogAccessorPtr = &m_Log;
@@ -49,6 +51,7 @@ protected:
         ConfigManager = nullptr;
         qunsetenv("AGTERM_INTERNAL_DRIVE");
         qunsetenv("TMPDIR");
+        qunsetenv("AGTERM_SYSROOT");
     }
 
     // The console's feature set as its "Features.ini" lists it, of a brand in the given
