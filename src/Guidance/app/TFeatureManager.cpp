@@ -206,6 +206,7 @@ TFeatureManager::~TFeatureManager()
 {
     // Created on demand and never handed back by the tear-down of the interfaces.
     delete m_baseSeederDeviceLogic;
+    DeleteSimulationLogics();
 }
 
 bool TFeatureManager::IsSimulating() const
@@ -1113,12 +1114,18 @@ void TFeatureManager::OnRemoteCdsUploadCompleted()
 
 // Slots served by the implement-logic plug-ins and the task controller.
 
+// The implement-logic plug-ins are not loaded yet: the interfaces are the console's own
+// logic objects, which it uses while it simulates the implement.
 void TFeatureManager::DestroyECUInterfaces()
 {
+    QWriteLocker locker(&m_lock);
+    DeleteSimulationLogics();
 }
 
 void TFeatureManager::ConfigureECUInterfaces()
 {
+    QWriteLocker locker(&m_lock);
+    CreateSimulationLogics();
 }
 
 void TFeatureManager::OnECUDetectionTimeout()

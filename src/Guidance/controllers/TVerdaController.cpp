@@ -1802,10 +1802,13 @@ void LogMalformedSensor(const char *what, int kind, bool online, int count)
                             QLatin1String(PerPointDataSource));
 }
 
-// The compass heading, in degrees, of a direction vector of the field plane (y south).
-float ImplementHeading(const TWorldPoint &direction)
+
+} // namespace
+
+// The field plane's y points south, so (0, -1) is north.
+float TVerdaController::ImplementHeading(const TWorldPoint &direction)
 {
-    const float x = direction.x;
+    const float x = qBound(-1.0f, direction.x, 1.0f);
     const float y = direction.y;
     const float a = std::fabs(std::asin(x));
     const float pi = float(M_PI);
@@ -1818,8 +1821,6 @@ float ImplementHeading(const TWorldPoint &direction)
         angle -= 2.0f * pi;
     return angle * 180.0f / pi;
 }
-
-} // namespace
 
 void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
 {

@@ -199,6 +199,11 @@ public:
     // first when the job's per-point data file has none yet. Runs on the section-control
     // coordinator's thread.
     void UpdateJobPerPointData(const TGPSDataEx &gps);
+    // The set-up record and the sample that an epoch hands to the per-point data.
+    SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
+    SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;
+    // The compass heading in degrees, 0 to 360, of a direction of the field plane.
+    static float ImplementHeading(const TWorldPoint &direction);
     bool GetJobActiveFlag() const;
 
     // Builds (atStart) or re-applies the receiver, steering and GPS-output configuration;
@@ -577,8 +582,6 @@ private:
     bool OpenRelayPort();
     void ConfigureFeatureManager();
 
-    SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
-    SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;
 
     TQueue *FindQueue(std::atomic<TQueue *> &cache, const QString &name);
     // Runs the slot of every map view's rendering thread, from the lowest view up,
