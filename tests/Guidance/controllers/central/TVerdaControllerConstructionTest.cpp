@@ -299,3 +299,22 @@ TEST_F(TVerdaControllerRemoteView, TheOtherServicesFailingDoNotStopTheStartUp)
     EXPECT_NE(controller.m_remoteDataManager, nullptr);
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
 }
+
+// The task controller always has a task-data file: the internal one with task data,
+// else a fresh one in a folder of the console's own inside the temporary folder.
+TEST_F(TVerdaControllerConstruction, TheTaskControllerGetsItsTaskDataFile)
+{
+    const QString ownFile = Build({}).m_isoManager->GetTaskDataPath();
+    EXPECT_TRUE(ownFile.endsWith(QLatin1Char('/') + TSystemSettings::TaskDataXml));
+    EXPECT_TRUE(ownFile.startsWith(m_Temp.path() + QLatin1Char('/')));
+    EXPECT_NE(QFileInfo(ownFile).absolutePath(), m_Temp.path());
+    EXPECT_TRUE(QFileInfo::exists(ownFile));
+    m_Controller.reset();
+    EXPECT_FALSE(QFileInfo::exists(ownFile));
+
+    TVerdaController &withTaskData = Build({}, {61});
+    EXPECT_EQ(withTaskData.m_isoManager->GetTaskDataPath(),
+              m_Drive.filePath(TSystemSettings::TaskDataDir + QLatin1Char('/') + TSystemSettings::TaskDataXml));
+    EXPECT_TRUE(QFileInfo::exists(withTaskData.m_isoManager->GetTaskDataPath()));
+    EXPECT_EQ(TSystemSettingsProxy().GetCFFRoot(), TSystemSettings::TaskDataCffParentDir);
+}
