@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 // The console's health readings (temperature, supply and battery voltage, touch
 // sensitivity) for the diagnostics screens. It works in the central controller's main
 // worker thread; Start connects it to the console's device service and Stop
@@ -20,7 +22,8 @@ public:
     bool IsStarted() const { return m_started; }
 
 private:
-    bool m_started = false;
+    // Asked by the controller's thread while the manager works in the worker thread.
+    std::atomic<bool> m_started {false};
 };
 
 #endif

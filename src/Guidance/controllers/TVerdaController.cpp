@@ -118,6 +118,7 @@
 #include <QUrl>
 #include <QWriteLocker>
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -1287,6 +1288,8 @@ constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID GPSOutputComPortParam = EParamID(12608);
 constexpr EParamID GPSOutputBaudParam = EParamID(12609);
 constexpr EParamID SectionWidthParam = EParamID(1633);
+constexpr EParamID SwathWidthParam = EParamID(12);
+constexpr EParamID GuidanceBoomParam = EParamID(72);
 
 constexpr int Sable3Receiver = 2;
 constexpr int OtherMakersReceiver = 3;
@@ -1723,10 +1726,19 @@ void TVerdaController::OnControlInterfacesInvalid()
     UpdateSectionConfiguration(false, false);
 }
 
-// The swath widths reach the guidance and the coverage with the geometry operations of
-// the controller; until then a boom's width changes nothing.
-void TVerdaController::UpdateSwathWidth(int, double)
+// The boundary controller's inclusion region and the guideline controller's nudge
+// follow the guidance boom's width once they take it up.
+void TVerdaController::UpdateSwathWidth(int boom, double width)
 {
+    const EParamID widthParam = EParamID(SwathWidthParam + boom);
+    const double old = Param(widthParam).toDouble();
+    if (std::fabs((width + 1.0) - (old + 1.0)) <= 1e-12 * std::min(std::fabs(old + 1.0), std::fabs(width + 1.0)))
+        return;
+    LogFiltered(16, 3, 1, 1, QString::number(width, 'f', 2), QStringLiteral("SwathWidth changed"));
+    SetParam(widthParam, width);
+    NotifyGuidanceSettingsChanged();
+    if (boom == Param(GuidanceBoomParam).toInt())
+        SetHeadlandActive(false);
 }
 
 void TVerdaController::ConnectGPSDataToFeatureManager()

@@ -3,6 +3,7 @@
 #include "FeatureQueries.h"
 #include "PseudoTerminal.h"
 #include "TConnection.h"
+#include "TFeatureManager.h"
 #include "TGPSCoordinator.h"
 #include "TGPSOtherAPI.h"
 #include "TGPSOutPutThread.h"
@@ -14,6 +15,7 @@
 #include "TVirtualPort.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QThread>
 
 namespace {
@@ -223,4 +225,27 @@ TEST_F(TVerdaControllerReceiver, ReceiverBytesBecomeEpochsAndAreSentOnAgain)
     EXPECT_TRUE(sent.contains("$GPZDA,115950.00,15,06,2026,00,00*6B"));
     controller.ShutDown(false);
     SetAppFeatures(nullptr);
+}
+
+// The ISOBUS implement's interfaces became usable: each boom's swath is the sum of its
+// section widths.
+TEST_F(TVerdaControllerReceiver, TheImplementsSectionsGiveTheSwathWidths)
+{
+    m_Config.SetParam(EParamID(6572), 2, false);
+    m_Config.SetParam(EParamID(48), 3, false);
+    m_Config.SetParam(EParamID(49), 1, false);
+    for (int section = 0; section < 3; ++section)
+        m_Config.SetParamIndexed(EParamID(1633), 0, section, 1.5 + section, false);
+    m_Config.SetParamIndexed(EParamID(1633), 1, 0, 8.25, false);
+    TVerdaController &controller = BuildWithReceiver(3, false);
+    QSignalSpy retrieved(&controller, &TVerdaController::ImplementGeometryRetrievedFromISOBUS);
+    emit controller.m_featureManager->ISOTCControlInterfacesValid(true);
+    EXPECT_EQ(retrieved.size(), 1);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12)).toDouble(), 7.5);
+    EXPECT_EQ(m_Config.GetParam(EParamID(13)).toDouble(), 8.25);
+    EXPECT_EQ(LogMessages(QStringLiteral("SwathWidth changed")), QStringList({"7.50", "8.25"}));
+    // The same widths again change nothing.
+    emit controller.m_featureManager->ISOTCControlInterfacesValid(false);
+    EXPECT_EQ(LogMessages(QStringLiteral("SwathWidth changed")).size(), 2);
+    controller.ShutDown(false);
 }
