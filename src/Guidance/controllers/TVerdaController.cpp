@@ -2091,6 +2091,12 @@ TSceneCoordinator *TVerdaController::GetSceneCoordinator(int view) const
     return m_sceneCoordinators.value(view, nullptr);
 }
 
+std::shared_ptr<TRenderSurface> TVerdaController::GetRenderSurface(int view) const
+{
+    const TSceneCoordinator *coordinator = GetSceneCoordinator(view);
+    return coordinator ? coordinator->GetSurface() : nullptr;
+}
+
 bool TVerdaController::StoreViewSettings(TSerializer &serializer, int view)
 {
     serializer.WriteVersion(ViewSettingsVersion);

@@ -67,6 +67,7 @@ class TRemoteDataManager;
 class TRemoteViewCameraManager;
 class TRemoteViewECUManager;
 class TRemoteViewManager;
+class TRenderSurface;
 class TReverseSwitchViaConsole;
 class TSceneCoordinator;
 class TSerialPort;
@@ -180,6 +181,9 @@ public:
     bool IsGPSTimeValid() const;
     // Asks every map view, queued to its rendering thread, to bring its map up to date.
     void RequestMapUpdate();
+    // The surface the view's map widget paints; null without a rendering thread for the
+    // view. The handle keeps the surface alive while the view is resized.
+    std::shared_ptr<TRenderSurface> GetRenderSurface(int view) const;
     // The map-view settings of a view as a record on a serializer: the view's own
     // settings, then the pan state of the view modes, which both views share. Applying
     // fails, with nothing changed, when the record does not open.
