@@ -89,8 +89,6 @@ public slots:
     void UpdateSwathInfoLayer();
     void UpdateHeadlandLayer();
     void UpdateControlledTrafficLineLayer();
-    // A new GPS epoch was published.
-    void OnGPSData();
 
 protected:
     // At the end of construction and again on the rendering thread when it starts:
