@@ -10,6 +10,7 @@
 #include "TWindow.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 
 namespace {
 
@@ -30,7 +31,7 @@ QString Translate(const char *text)
 } // namespace
 
 TGlobalHomeScreenManager::TGlobalHomeScreenManager()
-    : m_MessageDialog(new TMessageDialog(MainScreen, QString(), QString()))
+    : m_MessageDialog(new TMessageDialog(MainScreen, QString(), QString(), TMessageDialog::OkDialog, false, QPixmap()))
 {
 }
 
@@ -124,6 +125,6 @@ void TGlobalHomeScreenManager::ShowNotUsableMessage()
 void TGlobalHomeScreenManager::ShowMessage(const QString &title, const QString &text)
 {
     m_MessageDialog->SetTitle(title);
-    m_MessageDialog->SetText(text);
+    m_MessageDialog->SetMessage(text);
     m_MessageDialog->ShowWindow(true);
 }

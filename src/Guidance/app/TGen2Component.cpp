@@ -38,7 +38,9 @@ void TGen2Component::Finalise()
 
 void TGen2Component::RecreateScreens()
 {
+    TScreenNavigator::RemoveAllScreens();
     CreateScreens();
+    TScreenNavigator::ConnectAllScreens();
 }
 
 void TGen2Component::SetupLanguages()

@@ -1,5 +1,7 @@
 #include "TVerdaApplication.h"
 
+#include "Element.h"
+#include "Element_widget.h"
 #include "FeatureQueries.h"
 #include "Isoman_thread_name_proxy.h"
 #include "Power_button_interface_client.h"
@@ -16,6 +18,7 @@
 #include "TCanvas.h"
 #include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
+#include "TConfirmPowerDown.h"
 #include "TConsoleCharacteristics.h"
 #include "TControlledTrafficManager.h"
 #include "TDashboard.h"
@@ -26,34 +29,54 @@
 #include "TGlobalHomeScreenManager.h"
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
+#include "TIncorrectPowerDown.h"
+#include "TInsertUSBMessage.h"
 #include "TJobController.h"
+#include "TLegal.h"
 #include "TMMIBlock.h"
 #include "TMMIDef.h"
 #include "TMMIFunctionManager.h"
 #include "TMapCanvas.h"
 #include "TMapView.h"
 #include "TMapWidget.h"
+#include "TMultiChannelLinkInlineEdit.h"
+#include "TNH3AcknowledgeDialog.h"
+#include "TNewISOECUDialog.h"
+#include "TProductSetup.h"
+#include "Prescription_wizard.h"
+#include "TRemoteDataManager.h"
+#include "TRemoteViewECUManager.h"
 #include "TRegionSettingsProxy.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewManager.h"
 #include "TSceneCoordinator.h"
+#include "TSeederGranularSettingsControl.h"
+#include "TSeederGranularSettingsDrive.h"
+#include "TSeederLiquidSettingsControlValve.h"
+#include "TSeederNH3SettingsControlValve.h"
+#include "TSelectProfile.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TSignalsBlock.h"
+#include "TSwitchBox.h"
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TTarget.h"
 #include "TTimeBlock.h"
+#include "TUSBErrorMessage.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
+#include "TVirtualTerminal.h"
 #include "TVncBlock.h"
+#include "TVncPopupWindow.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
 #include "TWorkToZeroManager.h"
 #include "TWorkerThread.h"
 #include "ThreadNameProxy.h"
+#include "Task_chooser.h"
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
 
@@ -61,6 +84,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QResource>
 #include <QSettings>
 
@@ -96,6 +120,10 @@ constexpr int CamerasFeature = 26;
 constexpr int HardKeyFunctionsFeature = 44;
 constexpr int AssignableGlobalHomeFeature = 45;
 constexpr int SignalsBlockFeature = 57;
+constexpr int SprayerFeature = 5;
+constexpr int SeederFeature = 8;
+constexpr int VirtualTerminalFeature = 15;
+constexpr int ProductsFeature = 66;
 constexpr int WorkToZeroFeature = 74;
 constexpr int GuidelineFeature = 79;
 constexpr int ClientFarmHierarchyFeature = 87;
@@ -117,12 +145,34 @@ constexpr EParamID WeatherBlockParam = EParamID(13718);
 constexpr int FirstRemoteViewBlockParam = 13726;
 
 constexpr int MapViewScreen = 0;
+constexpr int VirtualTerminalScreen = 11;
 constexpr int CameraFullViewScreen = 13;
+constexpr int ProductTypeCount = 3;
 constexpr int FlagPointTaskScreen = 36;
 constexpr int EditFlagPointScreen = 38;
 constexpr int BoundaryEditScreen = 39;
 constexpr int LegalNoticeScreen = 46;
 constexpr int ConfirmPowerDownScreen = 47;
+constexpr int IncorrectPowerDownScreen = 48;
+constexpr int NH3AcknowledgeScreen = 49;
+constexpr int InsertUSBScreen = 51;
+constexpr int USBErrorScreen = 52;
+constexpr int VehicleProfileScreen = 104;
+constexpr int ImplementProfileScreen = 105;
+constexpr int SwitchBoxScreen = 108;
+constexpr int LiquidControlValveScreen = 124;
+constexpr int NH3ControlValveScreen = 128;
+constexpr int GranularProductScreen = 150;
+constexpr int GranularDriveScreen = 162;
+constexpr int GranularControlScreen = 163;
+constexpr int FirstTaskElementScreen = 185;
+constexpr int TaskElementScreens = 3;
+constexpr int TaskChooserScreen = 188;
+constexpr int PrescriptionWizardScreen = 190;
+constexpr int NewISOECUScreen = 195;
+// The remote views' windows: index 0 and index 1 follow each other.
+constexpr int FirstRemoteViewPopupScreen = 18;
+constexpr int RemoteViewCount = 2;
 constexpr int TimeDateSetupScreen = 81;
 constexpr int GPSReceiverSetupScreen = 83;
 constexpr int ECUSetupScreen = 130;
@@ -141,6 +191,50 @@ constexpr int SetupMenuButtonInterval = 250;
 const QString brandResourceTemplate = QStringLiteral("/usr/share/lumora/%1");
 const QString factoryFolderTemplate = QStringLiteral("/usr/share/.%1");
 const QString oemProfileFile = QStringLiteral("oem_profile.conf");
+
+// The GUI plug-ins and the farm-data service library. Each stays empty until its
+// loader gives it a file name; an empty one resolves nothing.
+QLibrary KinletPanelLibrary;
+QLibrary SprayPanelLibrary;
+QLibrary SpreadPanelLibrary;
+QLibrary SeedPanelLibrary;
+QLibrary ScraperPanelLibrary;
+QLibrary ISOECUPanelLibrary;
+QLibrary YieldPanelLibrary;
+QLibrary FarmDataServiceLibrary;
+
+using TPluginFinalise = void (*)();
+
+void FinaliseGUIPlugins()
+{
+    QLibrary *const plugins[] = {&KinletPanelLibrary, &SprayPanelLibrary,   &SpreadPanelLibrary, &SeedPanelLibrary,
+                                 &ScraperPanelLibrary, &ISOECUPanelLibrary, &YieldPanelLibrary};
+    for (QLibrary *plugin : plugins) {
+        if (plugin->fileName().isEmpty())
+            continue;
+        if (auto finalise = reinterpret_cast<TPluginFinalise>(plugin->resolve("Finalise")))
+            finalise();
+    }
+}
+
+void UnloadFarmDataServiceLibrary()
+{
+    if (FarmDataServiceLibrary.isLoaded())
+        FarmDataServiceLibrary.unload();
+}
+
+// A multi-channel page takes its property group as soon as it is registered.
+void AddMultiChannelPage(int id, QWidget *parent, TBaseChannelInlineProperty *(*makeGroup)())
+{
+    TScreenNavigator::AddScreen<TMultiChannelLinkInlineEdit>(id, parent);
+    static_cast<TMultiChannelLinkInlineEdit *>(TScreenNavigator::GetScreen(id))->SetGroup(makeGroup());
+}
+
+template <typename TGroup>
+TBaseChannelInlineProperty *NewGroup()
+{
+    return new TGroup;
+}
 
 } // namespace
 
@@ -586,6 +680,97 @@ void TVerdaApplication::LoadGUIPlugins()
 
 void TVerdaApplication::CreateScreens()
 {
+    QCoreApplication::processEvents();
+    // The managers of an earlier screen set go once the events in hand are processed.
+    Replace(m_SetupManager, new TSetupManager(nullptr, m_UserLevels, m_AppFeatures));
+    m_SetupManager->Setup();
+    Replace(m_EventManager, new TVerdaEventManager(m_AppFeatures));
+    m_EventManager->SetUp();
+    ActivateRemoteServices();
+
+    BackgroundPtr = m_SetupManager;
+    QCoreApplication::processEvents();
+    CreateSetupPages();
+    QCoreApplication::processEvents();
+    BackgroundPtr = nullptr;
+
+    CreateMainWindows();
+    if (m_AppFeatures->IsEnabled(Feature(VirtualTerminalFeature)))
+        TScreenNavigator::SetupScreen(VirtualTerminalScreen);
+    m_SetupManager->UpdateMenus();
+    m_EventManager->ConnectWindows();
+}
+
+void TVerdaApplication::ActivateRemoteServices()
+{
+    if (TRemoteDataManager *remoteData = m_VerdaController->m_remoteDataManager)
+        remoteData->Initialise();
+    if (TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager)
+        remoteViews->InitialiseDeviceState();
+    if (TRemoteViewECUManager *remoteECU = m_VerdaController->m_remoteViewECUManager)
+        remoteECU->SetReady();
+    if (TRemoteViewCameraManager *remoteCameras = m_VerdaController->m_remoteViewCameraManager)
+        remoteCameras->SetReady();
+}
+
+// The setup pages, children of the setup manager, in the order of the setup menus.
+void TVerdaApplication::CreateSetupPages()
+{
+    const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
+    if (seeder) {
+        AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
+        AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
+        AddMultiChannelPage(GranularDriveScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsDrive>);
+        AddMultiChannelPage(GranularControlScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsControl>);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(ProductsFeature))) {
+        for (int type = 0; type < ProductTypeCount; ++type) {
+            TScreenNavigator::AddScreen<TProductSetup>(GranularProductScreen + type, BackgroundPtr);
+            static_cast<TProductSetup *>(TScreenNavigator::GetScreen(GranularProductScreen + type))
+                ->SetProductType(type);
+        }
+    }
+}
+
+// The main windows, without parent, in the order the console has always built them.
+void TVerdaApplication::CreateMainWindows()
+{
+    TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
+    if (m_BrandSpecifics->HasLegalDisclaimer())
+        TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
+    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
+        TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
+        TScreenNavigator::AddScreen<TCameraFullView>(CameraFullViewScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
+    CreateRemoteViewWindows();
+
+    const TC::Task_data::Elements::Client::Element noElement;
+    for (int index = 0; index < TaskElementScreens; ++index)
+        TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(FirstTaskElementScreen + index, BackgroundPtr,
+                                                                      noElement);
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
+    TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+}
+
+void TVerdaApplication::CreateRemoteViewWindows()
+{
+    const TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    for (int index = 0; index < RemoteViewCount; ++index) {
+        if (remoteViews->HasMiniView(index))
+            TScreenNavigator::AddScreen<TVncPopupWindow>(FirstRemoteViewPopupScreen + index, BackgroundPtr);
+    }
 }
 
 void TVerdaApplication::SetupLanguages()
@@ -607,6 +792,8 @@ void TVerdaApplication::OnStartupComplete()
 void TVerdaApplication::Finalise()
 {
     m_SystemLoaded = false;
+    FinaliseGUIPlugins();
+    UnloadFarmDataServiceLibrary();
     DeleteAndClear(m_VerdaController);
     DeleteAndClear(m_FieldController);
     DeleteAndClear(m_BoundaryController);
@@ -632,7 +819,8 @@ void TVerdaApplication::Finalise()
 
 void TVerdaApplication::ShutDownAndExit(int code)
 {
-    ConfigManager->SetParam(ExitCodeParam, code, true);
+    if (ConfigManager)
+        ConfigManager->SetParam(ExitCodeParam, code, true);
     if (VerdaControllerPtr)
         VerdaControllerPtr->ShutDown(false);
     RemoveIncorrectPowerDownMarker();
@@ -696,8 +884,20 @@ void TVerdaApplication::OnTermSignal()
     ShutDownAndExit(6);
 }
 
-void TVerdaApplication::OnRequestPowerDown() {}
-void TVerdaApplication::OnPowerDownConfirmed() {}
+void TVerdaApplication::OnRequestPowerDown()
+{
+    // A setup screen with changes asks the operator first and answers false.
+    if (!m_SetupManager || !m_SetupManager->CanPowerDown())
+        return;
+    if (TWindow *confirm = TScreenNavigator::GetScreen(ConfirmPowerDownScreen))
+        confirm->ShowWindow(true);
+}
+
+void TVerdaApplication::OnPowerDownConfirmed()
+{
+    ShutDownAndExit(2);
+}
+
 void TVerdaApplication::OnUSBInsert(bool) {}
 void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode, double) {}
 void TVerdaApplication::OnUpdateOffScreenButtons() {}

@@ -129,6 +129,10 @@ private:
     void CreateWeatherBlock();
     // The GUI plug-ins that the configured implement asks for.
     void LoadGUIPlugins();
+    void ActivateRemoteServices();
+    void CreateSetupPages();
+    void CreateMainWindows();
+    void CreateRemoteViewWindows();
 
     QIODevice *m_DashboardSnapshot = nullptr;
     QString m_WindowLayoutSnapshot;

@@ -1,22 +1,155 @@
 #include "TVerdaEventManager.h"
 
+#include "EFeature.h"
+#include "TAppFeatures.h"
+#include "TConfigManager.h"
 #include "TLLAdapter.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int CheckInterval = 1000;
+constexpr int SoundInterval = 500;
+constexpr EFeature OnlineDataFeature = EFeature(13);
+constexpr EParamID ReceiverTypeParam = EParamID(12570);
+
+// Receiver types, by their number in parameter 12570.
+constexpr int IntegratedSteeringReceiver = 2;
+constexpr int QuillonReceiver = 4;
+constexpr int IntegratedSteeringReceiverWithBootloader = 5;
+
+// Exit codes the start-up environment acts on.
+constexpr int PowerDownCode = 2;
+constexpr int RestartCode = 3;
+constexpr int IntegratedReceiverUpgradeCode = 4;
+constexpr int IntegratedReceiverRecoveryCode = 5;
+constexpr int QuillonUpgradeCode = 7;
+constexpr int QuillonRecoveryCode = 8;
+constexpr int TouchscreenRecalibrationCode = 9;
+constexpr int TouchscreenSensitivityCode = 10;
+constexpr int BootloaderUpgradeCode = 12;
+constexpr int ReceiverNotReadyCode = 13;
+constexpr int ReceiverUpgradeCode = 18;
+constexpr int ConsoleSoftwareUpgradeCode = 19;
+constexpr int NoUpgradeCode = 0;
+
+int FirmwareUpgradeCode(int receiverType)
+{
+    const TVerdaController *controller = VerdaControllerPtr;
+    switch (receiverType) {
+    case IntegratedSteeringReceiver:
+        return controller && controller->IsIntegratedSteeringReceiver(true) ? IntegratedReceiverUpgradeCode
+                                                                            : IntegratedReceiverRecoveryCode;
+    case QuillonReceiver:
+        return controller && controller->IsQuillonReceiverReady() ? QuillonUpgradeCode : QuillonRecoveryCode;
+    case IntegratedSteeringReceiverWithBootloader:
+        if (!controller || !controller->IsIntegratedSteeringReceiver(true))
+            return ReceiverNotReadyCode;
+        return controller->CheckReceiverBootloaderVersion() ? ReceiverUpgradeCode : BootloaderUpgradeCode;
+    default:
+        return NoUpgradeCode;
+    }
+}
+
+} // namespace
 
 TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
-    : m_Features(features)
+    : m_CheckTimer(this)
+    , m_Features(features)
 {
+}
+
+void TVerdaEventManager::SetUp()
+{
+    m_SoundTimer.setInterval(SoundInterval);
+    connect(&m_SoundTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckSoundEvents);
+    connect(&m_CheckTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckEvents);
+    m_CheckTimer.start(CheckInterval);
+}
+
+// The windows that the event manager listens to are built with the periodic checks.
+void TVerdaEventManager::ConnectWindows()
+{
+}
+
+void TVerdaEventManager::RequestRestart()
+{
+    ShutDownAndExit(RestartCode);
+}
+
+void TVerdaEventManager::ShutDownAndExit(int code)
+{
+    if (auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance()))
+        application->ShutDownAndExit(code);
 }
 
 void TVerdaEventManager::OnLegalAcknowledged()
 {
+    m_TickCounter = 0;
+    m_StateFlags &= ~WaitingForLegalNotice;
+    if (m_Features && m_Features->IsAvailable(OnlineDataFeature))
+        emit AutoLoginToCropvane();
     emit LegalAcknowledged();
     TLLAdapter::Instance()->SetLegalAcknowledged(true);
 }
 
-void TVerdaEventManager::onBrightnessChanged(TBrightnessController::Mode, double)
+void TVerdaEventManager::OnFatalErrorConfirmed()
 {
+    ShutDownAndExit(PowerDownCode);
 }
 
-void TVerdaEventManager::showBrightnessMessage()
+void TVerdaEventManager::OnRestartConfirmed()
 {
+    ShutDownAndExit(RestartCode);
 }
+
+void TVerdaEventManager::OnFirmwareUpgradeConfirmed()
+{
+    const int receiverType = ConfigManager ? ConfigManager->GetParam(ReceiverTypeParam).toInt() : 0;
+    ShutDownAndExit(FirmwareUpgradeCode(receiverType));
+}
+
+void TVerdaEventManager::OnRecalibrateTouchscreen()
+{
+    ShutDownAndExit(TouchscreenRecalibrationCode);
+}
+
+void TVerdaEventManager::OnTouchscreenSensitivity()
+{
+    ShutDownAndExit(TouchscreenSensitivityCode);
+}
+
+void TVerdaEventManager::OnConsoleSoftwareUpgrade()
+{
+    ShutDownAndExit(ConsoleSoftwareUpgradeCode);
+}
+
+// The periodic checks, the dialogs and the ISOBUS prompts come with the system event
+// checks; until then these slots take their signals and do nothing.
+void TVerdaEventManager::onBrightnessChanged(TBrightnessController::Mode, double) {}
+void TVerdaEventManager::OnCrashReportsExported() {}
+void TVerdaEventManager::OnIncorrectPowerDownAcknowledged() {}
+void TVerdaEventManager::OnNH3Acknowledge() {}
+void TVerdaEventManager::CheckEvents() {}
+void TVerdaEventManager::CheckSoundEvents() {}
+void TVerdaEventManager::OnLostGPS() {}
+void TVerdaEventManager::UpgradeFirmware() {}
+void TVerdaEventManager::FirmwareUpgradeWarning() {}
+void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool) {}
+void TVerdaEventManager::showBrightnessMessage() {}
+void TVerdaEventManager::OnTarkelFirmwareUpgrade(QString) {}
+void TVerdaEventManager::OnABLinePointBTooClose(bool) {}
+void TVerdaEventManager::OnTCSaving(bool) {}
+void TVerdaEventManager::OnGPSReceiverFirmwareVersionChanged(QString) {}
+void TVerdaEventManager::OnWirelessConnectionLost(bool) {}
+void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *) {}
+void TVerdaEventManager::OnAddPendingISOECU(Implement_control::ECU *) {}
+void TVerdaEventManager::CreateNewISOImplement() {}
+void TVerdaEventManager::BlacklistPendingISOECU() {}
+void TVerdaEventManager::ReleasePendingISOECU() {}
+void TVerdaEventManager::OnImplementsDetected(QList<TImplementInfo>) {}
+void TVerdaEventManager::OnRequestLoadImplement(TImplementInfo) {}
+void TVerdaEventManager::OnLoadImplementConfirmed(TImplementInfo) {}

@@ -2,8 +2,15 @@
 #define TBOUNDARYCONTROLLER_H
 
 #include "TBoundaryInclusionRegionCache.h"
+#include "TBoundaryRecordingPoint.h"
+#include "TFieldBoundarySet.h"
+#include "TWorldPoint.h"
 
 #include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+
+#include <vector>
 
 class TAppFeatures;
 class TThreadedObject;
@@ -25,9 +32,36 @@ public:
 
     TBoundaryInclusionRegionCache *GetInclusionRegionCache() { return &m_InclusionRegionCache; }
 
+    // Makes the boundaries stored below the field folder the active ones, in the plane
+    // of the current GPS reference point. Any thread.
+    void LoadField(const QString &fieldFolder);
+    QString GetFieldFolder() const;
+    TFieldBoundarySet GetActiveBoundaries() const;
+
 private:
+    mutable QReadWriteLock m_Lock;
+    QString m_FieldFolder;
+    TFieldBoundarySet m_ActiveSet;
     TThreadedObject *m_WorkerThread = nullptr;
     TBoundaryInclusionRegionCache m_InclusionRegionCache;
+
+    // Boundary recording, as far as the map shows it.
+public:
+    // The points recorded but not yet committed, newest last.
+    std::vector<TWorldPoint> GetPartialBoundaryTail() const;
+    // The point at which the boundary is recorded now: at the vehicle's antenna or the
+    // implement's front or rear edge (parameter 12678), moved forwards by parameter
+    // 12679 and sideways to the implement's edge on the recording side (12676) plus
+    // the side offset (12677). Takes no lock of the controller.
+    TBoundaryRecordingPoint GetVehicleBoundaryPoint() const;
+    // The outermost lateral offset of the implement's booms on the left or the right;
+    // 0 without booms.
+    float GetImplementLateralEdge(bool leftEdge) const;
+
+signals:
+    void ActiveBoundaryChanged();
+    void InactiveBoundaryChanged();
+    void PartialBoundaryTailChanged();
 };
 
 // The one boundary controller; null before it exists and after it is gone.

@@ -11,6 +11,10 @@ class TBoundaryInclusionRegionCache : public QObject
 
 public:
     TBoundaryInclusionRegionCache();
+
+signals:
+    // The headland rings have been recomputed.
+    void HeadlandChanged();
 };
 
 #endif

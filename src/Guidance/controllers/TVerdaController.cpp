@@ -1,7 +1,17 @@
 #include "TVerdaController.h"
 
 #include "TASCCoordinator.h"
+#include "TABLinePattern.h"
+#include "TABLinePatternProxy.h"
 #include "TAlarmManager.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TCurvePatternProxy.h"
+#include "TFeatureManager.h"
+#include "TGlobalVehImplementState.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TPivotPattern.h"
+#include "TPivotPatternProxy.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
@@ -26,6 +36,7 @@
 
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QWriteLocker>
 
 #include <cmath>
 
@@ -161,8 +172,7 @@ void TVerdaController::Start()
 
 void TVerdaController::ShutDown(bool)
 {
-    static std::atomic<bool> shutDown {false};
-    if (shutDown.exchange(true))
+    if (m_shutDownInProgress.exchange(true))
         return;
     StopWorkerThread();
     if (UserLogAccessorPtr)
@@ -230,8 +240,10 @@ bool TVerdaController::IsQuillonReceiverReady() const
 
 bool TVerdaController::IsMasterSwitchOn() const
 {
-    // No master-switch input is created yet; without one the switch counts as off.
-    return false;
+    // Without the implement's section-control interface the switch counts as on, so
+    // that nothing that needs it off goes ahead.
+    TBaseECUDeviceLogic *sectionControl = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
+    return !sectionControl || sectionControl->IsMasterSwitchOn();
 }
 
 void TVerdaController::RefreshConfiguration(bool restartLater)
@@ -418,10 +430,12 @@ int TVerdaController::SendGuidelineToReceiver(QByteArray &)
     return 0;
 }
 
-bool TVerdaController::SendPivotToSteering(const TWorldPoint &, double)
+bool TVerdaController::SendPivotToSteering(const TWorldPoint &centre, double radius)
 {
-    // No steering link takes a pivot yet.
-    return false;
+    if (!m_steeringAPI)
+        return false;
+    m_steeringAPI->SetPivot(centre, radius);
+    return m_steeringAPI->HasPath();
 }
 
 bool TVerdaController::IsReverseStationReady(float heading)
@@ -505,4 +519,153 @@ void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
 {
     for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
         QMetaObject::invokeMethod(coordinator, slot, Qt::AutoConnection);
+}
+
+// What the coordinator threads ask of the controller.
+
+std::atomic<bool> TVerdaController::m_shutDownInProgress {false};
+
+namespace {
+
+constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
+constexpr EParamID LightbarWidthParam = EParamID(12736);
+
+constexpr int AdaptiveCurveGuidanceMode = 1;
+constexpr int TurnFollowingAdaptiveMode = 2;
+constexpr int LightbarLEDCount = 18;
+
+} // namespace
+
+float TVerdaController::GetLightbarLEDWidth() const
+{
+    return float(Param(LightbarWidthParam).toDouble() / LightbarLEDCount);
+}
+
+void TVerdaController::SetGuidanceSelectionAuto(bool automatic)
+{
+    if (m_guidanceSelectionAuto.exchange(automatic) != automatic)
+        emit GuidanceSelectionModeChangedSignal(automatic);
+}
+
+void TVerdaController::SetAdaptiveCurveTurn(bool turning)
+{
+    if (Param(GuidanceModeParam).toInt() != AdaptiveCurveGuidanceMode
+        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI
+        || !m_steeringAPI->IsRecording())
+        return;
+    m_steeringAPI->SetRecordingPaused(turning);
+}
+
+void TVerdaController::CompleteAdaptiveCurveTurn()
+{
+    if (Param(GuidanceModeParam).toInt() != AdaptiveCurveGuidanceMode
+        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI
+        || !m_steeringAPI->IsRecording())
+        return;
+    FinishGuidelineRecording();
+    StartCurveRecording(false);
+}
+
+// Starting from the AB line's recorded point and building the pattern from the finished
+// path come with the guideline recording; here the recording itself opens and closes.
+void TVerdaController::StartCurveRecording(bool)
+{
+    if (!m_steeringAPI || m_steeringAPI->IsRecording())
+        return;
+    m_steeringAPI->StartRecording();
+    const TWorldPoint position = TGlobalVehImplementState().GetGPSPosition();
+    m_steeringAPI->AddRecordingPoint(position.x, position.y, TGPSInfoProxy().GetHeading());
+}
+
+void TVerdaController::FinishGuidelineRecording()
+{
+    if (m_steeringAPI)
+        m_steeringAPI->FinishRecording();
+}
+
+void TVerdaController::SetMaxRecordablePointsExceeded(bool exceeded)
+{
+    if (m_maxRecordablePointsExceeded.exchange(exceeded) != exceeded && exceeded)
+        emit MaxRecordablePointsExceeded();
+}
+
+void TVerdaController::SendABLineToSteering()
+{
+    const TABLinePatternProxy line;
+    if (m_steeringAPI && line.GetState() == TABLinePattern::StateDefined)
+        m_steeringAPI->SetStraightLine(line.GetBaseSegment());
+}
+
+void TVerdaController::SendCurveToSteering()
+{
+    const std::vector<TWorldPoint> points = TCurvePatternProxy().GetPoints();
+    if (m_steeringAPI && !points.empty())
+        m_steeringAPI->SetCurvePoints(points);
+}
+
+void TVerdaController::SendPivotToSteering()
+{
+    const TPivotPatternProxy pivot;
+    if (pivot.GetState() == TPivotPattern::StateDefined)
+        SendPivotToSteering(pivot.GetCenter(), pivot.GetInnerPassRadius());
+}
+
+void TVerdaController::SetHeadlandActive(bool)
+{
+    // Nothing to do without a headland manager.
+}
+
+void TVerdaController::SetJobLoadComplete(bool complete)
+{
+    m_jobLoadComplete = complete;
+    if (complete)
+        emit JobLoadIsComplete();
+    else if (IsMasterSwitchOn())
+        ScheduleTaskDataSave();
+}
+
+TJobExportOptions TVerdaController::GetExportFlags() const
+{
+    QMutexLocker locker(&m_exportMutex);
+    return m_exportOptions;
+}
+
+int TVerdaController::GetExportSelection() const
+{
+    QMutexLocker locker(&m_exportMutex);
+    return m_exportSelection;
+}
+
+bool TVerdaController::TakeExportJobList(QList<QFileInfo> &jobs)
+{
+    QMutexLocker locker(&m_exportMutex);
+    if (m_exportJobList.isEmpty())
+        return false;
+    jobs = m_exportJobList;
+    m_exportJobList.clear();
+    return true;
+}
+
+void TVerdaController::OnABLineRestored()
+{
+    emit ABLineRestored();
+}
+
+void TVerdaController::OnCoverageAdded()
+{
+    if (!JobInfoPtr)
+        return;
+    QWriteLocker locker(&JobInfoPtr->GetLock());
+    JobInfoPtr->SetJobInProgress(true);
+}
+
+void TVerdaController::OnPPDDataAvailable()
+{
+    emit PPDDataAvailable(true);
+}
+
+void TVerdaController::OnPPDDataUnavailable()
+{
+    emit PPDDataAvailable(false);
 }

@@ -1,13 +1,17 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
+#include "TJobExportOptions.h"
+#include "TWorldPoint.h"
+
+#include <QFileInfo>
+#include <QList>
 #include <QMutex>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
 class QByteArray;
-class TWorldPoint;
 
 #include <atomic>
 
@@ -280,6 +284,68 @@ public:
     TASCCoordinator *m_ascCoordinator = nullptr;
     // Headland handling (feature 69); a child of the controller.
     THeadlandManager *m_headlandManager = nullptr;
+    // What the coordinator threads ask of the controller and tell through it. They call
+    // from their own threads; the flags are atomic and the signals reach the screens
+    // queued.
+public:
+    // Set by the first ShutDown and never cleared; long reads stop when it is set.
+    static std::atomic<bool> m_shutDownInProgress;
+
+    // One light-bar LED covers an eighteenth of the light bar's width.
+    float GetLightbarLEDWidth() const;
+    // Whether guidance picks its line by itself from the guidance-selection points.
+    void SetGuidanceSelectionAuto(bool automatic);
+    bool IsGuidanceSelectionAuto() const { return m_guidanceSelectionAuto; }
+
+    // The adaptive curve around a U-turn, in guidance mode 1 with adaptive mode 2 while
+    // the steering controller records: the turn pauses and resumes the recording, a
+    // completed turn makes the recorded pass the curve and starts the next one.
+    void SetAdaptiveCurveTurn(bool turning);
+    void CompleteAdaptiveCurveTurn();
+    void StartCurveRecording(bool fromABPoint);
+    void FinishGuidelineRecording();
+    // The steering controller's recording is full; told once per change to true.
+    void SetMaxRecordablePointsExceeded(bool exceeded);
+
+    // The active pattern to the steering controller, when it is complete.
+    void SendABLineToSteering();
+    void SendCurveToSteering();
+    void SendPivotToSteering();
+
+    void SetHeadlandActive(bool active);
+    void SetJobLoadComplete(bool complete);
+    bool IsJobLoadComplete() const { return m_jobLoadComplete; }
+
+    // What the last export request asked for; the list of jobs is handed over once.
+    TJobExportOptions GetExportFlags() const;
+    int GetExportSelection() const;
+    bool TakeExportJobList(QList<QFileInfo> &jobs);
+
+signals:
+    void RequiredLightbarLEDs(uint mask);
+    void NewGuidanceSelectionPoint(TWorldPoint point, TWorldPoint heading);
+    void ProjectLineTooFar();
+    void MaxRecordablePointsExceeded();
+    void GuidanceSelectionModeChangedSignal(bool isAuto);
+    void LoadingCoverageProgress(int boom, int percentComplete);
+    void JobLoadIsComplete();
+    void ABLineRestored();
+    void PPDDataAvailable(bool isAvailable);
+
+public slots:
+    void OnABLineRestored();
+    void OnCoverageAdded();
+    void OnPPDDataAvailable();
+    void OnPPDDataUnavailable();
+
+private:
+    std::atomic<bool> m_guidanceSelectionAuto {false};
+    std::atomic<bool> m_maxRecordablePointsExceeded {false};
+    std::atomic<bool> m_jobLoadComplete {false};
+    mutable QMutex m_exportMutex;
+    TJobExportOptions m_exportOptions;
+    int m_exportSelection = 0;
+    QList<QFileInfo> m_exportJobList;
 };
 
 // The one central controller; null before it exists and after it is gone.

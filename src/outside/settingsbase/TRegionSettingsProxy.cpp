@@ -29,3 +29,13 @@ bool TRegionSettingsProxy::IsGPSTimeRecieved()
 {
     return GPSTimeReceived;
 }
+
+QDate TRegionSettingsProxy::GetDate()
+{
+    return TLocalTime::currentDate();
+}
+
+QTime TRegionSettingsProxy::GetTime()
+{
+    return TLocalTime::currentTime();
+}

@@ -15,6 +15,10 @@ public:
     // Whether the console clock has been set from the GPS receiver since start-up.
     static bool IsGPSTimeRecieved();
 
+    // The console clock's local date and time of day.
+    static QDate GetDate();
+    static QTime GetTime();
+
     // Applies the stored regional settings to the running console.
     static void Restore();
 };

@@ -41,6 +41,16 @@ public:
 
     // The active job's folder on the internal drive; empty while no job is active.
     QString m_ActiveJobFolder;
+    // The active items' files and names; empty while none is active.
+    QString m_ActiveABLinePath;
+    QString m_ActivePivotPath;
+    QString m_ActiveCurvePath;
+    QString m_ActiveFieldPath;
+    QString m_ActiveImplement;
+    QString m_ActiveVehicle;
+    // Recording is switched off while the internal drive or the memory runs low.
+    bool m_LowFlashRecordingOff = false;
+    bool m_LowRAMRecordingOff = false;
 };
 
 #endif

@@ -22,6 +22,29 @@ TSystemSettings &Settings()
     return settings;
 }
 
+template<typename T>
+T Read(T TSystemSettings::*member)
+{
+    QReadLocker locker(&Lock());
+    return Settings().*member;
+}
+
+template<typename T>
+void Write(T TSystemSettings::*member, const T &value)
+{
+    QWriteLocker locker(&Lock());
+    Settings().*member = value;
+}
+
+// A file inside the active job's folder named after the job; empty while none is active.
+QString ActiveJobFile(const QString &folder, const QString &extension)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString path = QDir::cleanPath(folder);
+    return path + "/" + QFileInfo(path).fileName() + extension;
+}
+
 } // namespace
 
 QString TSystemSettingsProxy::GetActiveJobFolder() const
@@ -38,8 +61,38 @@ void TSystemSettingsProxy::SetActiveJobFolder(const QString &folder)
 
 QString TSystemSettingsProxy::GetActivePerPointDataJobPath() const
 {
-    const QString folder = QDir::cleanPath(GetActiveJobFolder());
-    if (folder.isEmpty())
-        return QString();
-    return folder + "/" + QFileInfo(folder).fileName() + "_PPD" + TSystemSettings::PbzExtension;
+    return ActiveJobFile(GetActiveJobFolder(), "_PPD" + TSystemSettings::PbzExtension);
 }
+
+QString TSystemSettingsProxy::GetActiveJob() const
+{
+    const QString folder = GetActiveJobFolder();
+    return folder.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(folder)).fileName();
+}
+
+QString TSystemSettingsProxy::GetActiveJobPath() const
+{
+    return ActiveJobFile(GetActiveJobFolder(), TSystemSettings::IniExtension);
+}
+
+QString TSystemSettingsProxy::GetActiveCoveragePath() const
+{
+    return ActiveJobFile(GetActiveJobFolder(), TSystemSettings::CoverageExtension);
+}
+
+QString TSystemSettingsProxy::GetActiveABLinePath() const { return Read(&TSystemSettings::m_ActiveABLinePath); }
+void TSystemSettingsProxy::SetActiveABLinePath(const QString &path) { Write(&TSystemSettings::m_ActiveABLinePath, path); }
+QString TSystemSettingsProxy::GetActivePivotPath() const { return Read(&TSystemSettings::m_ActivePivotPath); }
+void TSystemSettingsProxy::SetActivePivotPath(const QString &path) { Write(&TSystemSettings::m_ActivePivotPath, path); }
+QString TSystemSettingsProxy::GetActiveCurvePath() const { return Read(&TSystemSettings::m_ActiveCurvePath); }
+void TSystemSettingsProxy::SetActiveCurvePath(const QString &path) { Write(&TSystemSettings::m_ActiveCurvePath, path); }
+QString TSystemSettingsProxy::GetActiveFieldPath() const { return Read(&TSystemSettings::m_ActiveFieldPath); }
+void TSystemSettingsProxy::SetActiveFieldPath(const QString &path) { Write(&TSystemSettings::m_ActiveFieldPath, path); }
+QString TSystemSettingsProxy::GetActiveImplement() const { return Read(&TSystemSettings::m_ActiveImplement); }
+void TSystemSettingsProxy::SetActiveImplement(const QString &name) { Write(&TSystemSettings::m_ActiveImplement, name); }
+QString TSystemSettingsProxy::GetActiveVehicle() const { return Read(&TSystemSettings::m_ActiveVehicle); }
+void TSystemSettingsProxy::SetActiveVehicle(const QString &name) { Write(&TSystemSettings::m_ActiveVehicle, name); }
+bool TSystemSettingsProxy::IsLowFlashRecordingOff() const { return Read(&TSystemSettings::m_LowFlashRecordingOff); }
+void TSystemSettingsProxy::SetLowFlashRecordingOff(bool off) { Write(&TSystemSettings::m_LowFlashRecordingOff, off); }
+bool TSystemSettingsProxy::IsLowRAMRecordingOff() const { return Read(&TSystemSettings::m_LowRAMRecordingOff); }
+void TSystemSettingsProxy::SetLowRAMRecordingOff(bool off) { Write(&TSystemSettings::m_LowRAMRecordingOff, off); }

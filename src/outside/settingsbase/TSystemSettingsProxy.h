@@ -14,6 +14,34 @@ public:
     // The active job's per-point data file: the job folder's own name with "_PPD" and
     // the per-point data extension, inside that folder. Empty while no job is active.
     QString GetActivePerPointDataJobPath() const;
+
+    // The active job's name (the name of its folder), its settings file and its
+    // coverage file, both named after the job inside its folder. Empty while no job is
+    // active.
+    QString GetActiveJob() const;
+    QString GetActiveJobPath() const;
+    QString GetActiveCoveragePath() const;
+
+    // The files of the active AB line, pivot, curve and field, and the names of the
+    // active implement and vehicle; empty while none is active.
+    QString GetActiveABLinePath() const;
+    void SetActiveABLinePath(const QString &path);
+    QString GetActivePivotPath() const;
+    void SetActivePivotPath(const QString &path);
+    QString GetActiveCurvePath() const;
+    void SetActiveCurvePath(const QString &path);
+    QString GetActiveFieldPath() const;
+    void SetActiveFieldPath(const QString &path);
+    QString GetActiveImplement() const;
+    void SetActiveImplement(const QString &name);
+    QString GetActiveVehicle() const;
+    void SetActiveVehicle(const QString &name);
+
+    // Recording is switched off while the internal drive or the memory runs low.
+    bool IsLowFlashRecordingOff() const;
+    void SetLowFlashRecordingOff(bool off);
+    bool IsLowRAMRecordingOff() const;
+    void SetLowRAMRecordingOff(bool off);
 };
 
 #endif

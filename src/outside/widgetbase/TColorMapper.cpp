@@ -1,7 +1,10 @@
 #include "TColorMapper.h"
 
-TColorMapper::TColorMapper(double value)
-    : m_Value(value)
+#include <algorithm>
+#include <cmath>
+
+TColorMapper::TColorMapper(double levelsPerUnit)
+    : m_LevelsPerUnit(levelsPerUnit)
 {
 }
 
@@ -25,5 +28,20 @@ bool TColorMapper::operator==(const TColorMapper &other) const
 {
     return m_LowColor == other.m_LowColor && m_HighColor == other.m_HighColor
         && m_InterpolatorIndex == other.m_InterpolatorIndex && m_Mappings == other.m_Mappings
-        && m_ColorAttribute == other.m_ColorAttribute && m_Value == other.m_Value;
+        && m_ColorAttribute == other.m_ColorAttribute && m_LevelsPerUnit == other.m_LevelsPerUnit;
+}
+
+int TColorMapper::GetValueScaled(double value) const
+{
+    // Far beyond any scale; keeps the rounding within an int. No number has no level.
+    constexpr double Limit = 1.0e9;
+    const double scaled = value * m_LevelsPerUnit;
+    if (std::isnan(scaled))
+        return 0;
+    return int(std::lround(std::clamp(scaled, -Limit, Limit)));
+}
+
+int TColorMapper::GetValueScaled(double value, double highest) const
+{
+    return std::clamp(GetValueScaled(value), 0, std::max(0, GetValueScaled(highest)));
 }

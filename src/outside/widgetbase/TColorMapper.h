@@ -20,10 +20,13 @@ struct TColorMapping
 
 // A colour scale: value ranges in ascending order with their colours, a colour for
 // values below the ranges and one for values above them. A value type.
+//
+// Drawing works on whole colour levels: a value is scaled by the factor given to the
+// constructor and rounded.
 class TColorMapper
 {
 public:
-    explicit TColorMapper(double value);
+    explicit TColorMapper(double levelsPerUnit);
 
     void SetLowColor(const QColor &color) { m_LowColor = color; }
     void SetHighColor(const QColor &color) { m_HighColor = color; }
@@ -43,6 +46,11 @@ public:
     double GetLowestValue() const;
     double GetHighestValue() const;
 
+    // The colour level of a value.
+    int GetValueScaled(double value) const;
+    // The same, held between 0 and the level of highest.
+    int GetValueScaled(double value, double highest) const;
+
     bool operator==(const TColorMapper &other) const;
     bool operator!=(const TColorMapper &other) const { return !(*this == other); }
 
@@ -52,7 +60,7 @@ private:
     unsigned m_InterpolatorIndex = 0;
     std::vector<TColorMapping> m_Mappings;
     double m_ColorAttribute = 0.0;
-    double m_Value;
+    double m_LevelsPerUnit;
 };
 
 #endif

@@ -1,35 +1,56 @@
 #include "TMessageDialog.h"
 
+#include <QBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPixmap>
+#include <QPushButton>
 
-TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QString &text)
-    : TWindow(parent)
-    , m_Title(new QLabel(title, this))
-    , m_Text(new QLabel(text, this))
+TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QString &text, EMessageDialogType type,
+                               bool, const QPixmap &pixmap)
+    : TPopupWindow(parent)
+    , m_Type(type)
+    , m_Message(new QLabel(text, this))
 {
-    m_Text->setWordWrap(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_Title);
-    layout->addWidget(m_Text);
+    SetTitle(title);
+    if (!pixmap.isNull()) {
+        auto *picture = new QLabel(this);
+        picture->setPixmap(pixmap);
+        GetContentLayout()->addWidget(picture);
+    }
+    m_Message->setWordWrap(true);
+    GetContentLayout()->addWidget(m_Message);
+    switch (type) {
+    case NoticeDialog:
+        break;
+    case OkCancelDialog:
+        AddAnswer(tr("OK"), &TMessageDialog::Ok);
+        AddAnswer(tr("Cancel"), &TMessageDialog::Cancel);
+        break;
+    case YesNoCancelDialog:
+        AddAnswer(tr("Yes"), &TMessageDialog::Yes);
+        AddAnswer(tr("No"), &TMessageDialog::No);
+        AddAnswer(tr("Cancel"), &TMessageDialog::Cancel);
+        break;
+    default:
+        AddAnswer(tr("OK"), &TMessageDialog::Ok);
+        break;
+    }
 }
 
-void TMessageDialog::SetTitle(const QString &title)
+void TMessageDialog::SetMessage(const QString &text)
 {
-    m_Title->setText(title);
+    m_Message->setText(text);
 }
 
-void TMessageDialog::SetText(const QString &text)
+QString TMessageDialog::GetMessage() const
 {
-    m_Text->setText(text);
+    return m_Message->text();
 }
 
-QString TMessageDialog::GetTitle() const
+void TMessageDialog::AddAnswer(const QString &text, void (TMessageDialog::*answer)())
 {
-    return m_Title->text();
-}
-
-QString TMessageDialog::GetText() const
-{
-    return m_Text->text();
+    connect(AddButton(text), &QPushButton::clicked, this, [this, answer] {
+        HideWindow();
+        emit(this->*answer)();
+    });
 }

@@ -1,27 +1,51 @@
 #ifndef TMESSAGEDIALOG_H
 #define TMESSAGEDIALOG_H
 
-#include "TWindow.h"
+#include "TPopupWindow.h"
 
 class QLabel;
+class QPixmap;
 
-// A window that tells the operator one thing: a title over a text, closed by the
-// operator.
-class TMessageDialog : public TWindow
+// A pop-up that tells the operator one thing or asks one question. Each answer
+// hides the dialog and is then announced.
+class TMessageDialog : public TPopupWindow
 {
     Q_OBJECT
 
 public:
-    TMessageDialog(QWidget *parent, const QString &title, const QString &text);
+    // The buttons a dialog offers.
+    enum EMessageDialogType
+    {
+        // OK.
+        OkDialog = 0,
+        // OK and Cancel.
+        OkCancelDialog = 2,
+        // Yes, No and Cancel.
+        YesNoCancelDialog = 5,
+        // No buttons: a notice the program takes down itself.
+        NoticeDialog = 12,
+    };
 
-    void SetTitle(const QString &title);
-    void SetText(const QString &text);
-    QString GetTitle() const;
-    QString GetText() const;
+    // flag is the makers' option of a compact layout, which this library draws no
+    // differently; a null pixmap shows no picture.
+    TMessageDialog(QWidget *parent, const QString &title, const QString &text, EMessageDialogType type, bool flag,
+                   const QPixmap &pixmap);
+
+    void SetMessage(const QString &text);
+    QString GetMessage() const;
+    EMessageDialogType GetType() const { return m_Type; }
+
+signals:
+    void Ok();
+    void Cancel();
+    void Yes();
+    void No();
 
 private:
-    QLabel *m_Title;
-    QLabel *m_Text;
+    void AddAnswer(const QString &text, void (TMessageDialog::*answer)());
+
+    EMessageDialogType m_Type;
+    QLabel *m_Message;
 };
 
 #endif

@@ -7,6 +7,7 @@ TWindow::TWindow(QWidget *parent)
 
 void TWindow::ShowWindow(bool)
 {
+    SetupIfRequired();
     show();
     raise();
 }
@@ -14,4 +15,19 @@ void TWindow::ShowWindow(bool)
 void TWindow::HideWindow()
 {
     hide();
+}
+
+void TWindow::Setup()
+{
+    m_SetUp = true;
+}
+
+void TWindow::MakeSystemConnections()
+{
+}
+
+void TWindow::SetupIfRequired()
+{
+    if (!m_SetUp)
+        Setup();
 }

@@ -19,7 +19,7 @@ protected:
     void TearDown() override { SCREEN_HEIGHT = m_SavedHeight; }
 
     bool MessageShown() const { return m_Manager.GetMessageDialog()->isVisible(); }
-    QString MessageText() const { return m_Manager.GetMessageDialog()->GetText(); }
+    QString MessageText() const { return m_Manager.GetMessageDialog()->GetMessage(); }
 
     int m_SavedHeight = SCREEN_HEIGHT;
     TGlobalHomeScreenManager m_Manager;
@@ -83,7 +83,7 @@ TEST_F(TGlobalHomeScreenManagerTest, ARestoreWhileAMessageIsShownDoesNothing)
 {
     m_Manager.Load();
     ASSERT_TRUE(MessageShown());
-    m_Manager.GetMessageDialog()->SetText(QStringLiteral("kept"));
+    m_Manager.GetMessageDialog()->SetMessage(QStringLiteral("kept"));
     m_Manager.Load();
     EXPECT_EQ(MessageText(), QStringLiteral("kept"));
 }

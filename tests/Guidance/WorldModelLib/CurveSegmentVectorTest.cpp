@@ -238,7 +238,7 @@ TEST(CurveSegmentVectorTest, DrawingCutsEachPieceIntoStepLongLines)
 
 TEST(CurveSegmentVectorTest, DrawingThroughASceneReachesItsSurface)
 {
-    TScene scene(200, 100);
+    TScene scene(200, 100, true);
     scene.GetView()->Update(0, TWorldPoint(0, 0), 1.0f, 200, 100, 0.0f, 0);
     scene.GetSurface()->SetBackgroundColor(QColor(0, 0, 0));
     scene.GetSurface()->ClearBackImage();

@@ -14,7 +14,7 @@ namespace {
 class TRecordingLayer
 {
 public:
-    TRecordingLayer() : m_Scene(400, 400)
+    TRecordingLayer() : m_Scene(400, 400, true)
     {
         m_Scene.GetView()->Update(0, TWorldPoint(0, 0), 1.0f, 400, 400, 3.1415927f, 0);
     }

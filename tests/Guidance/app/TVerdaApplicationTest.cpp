@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +90,8 @@ TEST(TVerdaApplication, SigTermEndsWithCodeSix)
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 10000));
     QThread::msleep(300);
 
+    agterm.terminate();
+    // A second SIGTERM during the shut-down is not handled again.
     agterm.terminate();
     ASSERT_TRUE(agterm.waitForFinished(10000));
     EXPECT_EQ(agterm.exitStatus(), QProcess::NormalExit);
@@ -202,6 +205,12 @@ struct SHardKeyCase
 
 TEST(TVerdaApplication, HardKeyFunctionsFollowTheFeatures)
 {
+    // Each of the sixteen cameras gets its function on the camera full view, under the
+    // menu path "Camera", "Camera n"; none is connected, so none can be chosen.
+    std::string cameraFunctions = "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1";
+    for (int camera = 0; camera < 16; ++camera)
+        cameraFunctions += "; CAMERA/Camera\x07" "CAMERA_" + std::to_string(camera) + " Camera\x07" "Camera "
+                           + std::to_string(camera + 1) + " NavVideoCamera 1 0";
     const SHardKeyCase cases[] = {
         // Not freely assignable: the function sits on its fixed key.
         {"fixed home key", "44", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 0",
@@ -209,9 +218,7 @@ TEST(TVerdaApplication, HardKeyFunctionsFollowTheFeatures)
         {"assignable home key", "44,45", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1", "", ""},
         // The manager exists for the ISOBUS keys, but without 44 nothing is registered.
         {"no hard-key functions", "26,45", "15", "", "", ""},
-        // Cameras need the camera full view, which is not among the screens.
-        {"cameras without their view", "26,44,45", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1",
-         "", ""},
+        {"cameras on their full view", "26,44,45", "", cameraFunctions.c_str(), "", ""},
     };
     for (const SHardKeyCase &keys : cases) {
         SCOPED_TRACE(keys.name);

@@ -1,6 +1,7 @@
 // Runs one application-object scenario in a process of its own and prints what it saw,
 // one "key value" line each, for the app tests to check.
 #include "ScreenGlobals.h"
+#include "ScreenScenarios.h"
 #include "TAppliedRateManager.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
@@ -251,6 +252,12 @@ int main(int argc, char **argv)
     const char *scenario = argv[1];
     if (std::strcmp(scenario, "startup") == 0)
         return StartupScenario(argc, argv);
+    if (std::strcmp(scenario, "screens") == 0)
+        return ScreensScenario(argc, argv);
+    if (std::strcmp(scenario, "exit") == 0)
+        return ExitScenario(argc, argv);
+    if (std::strcmp(scenario, "powerbutton") == 0)
+        return PowerButtonScenario(argc, argv);
     if (std::strcmp(scenario, "sigterm") == 0) {
         THostApplication application(argc, argv);
         return SigTermScenario(application);

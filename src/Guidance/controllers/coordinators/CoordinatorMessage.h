@@ -14,6 +14,34 @@ struct CoordinatorMessage
     // Domain and type in front of the payload.
     static constexpr int HeaderSize = 4;
 
+    // The families of the coordinator scheme and the messages within them. No sender
+    // attaches a payload: the handlers read what they need when they run.
+    enum : quint16 {
+        ControlDomain = 0, // quit
+        GPSDomain = 1,     // epoch complete, reference point set
+        JobDomain = 3,     // guidance settings; job restores, stores and exports
+        DisplayDomain = 4, // day/night display mode
+        FieldDomain = 5,   // field boundaries
+    };
+    enum : quint16 {
+        QuitType = 0,                      // control
+        EpochType = 1,                     // GPS
+        ReferenceType = 2,                 // GPS
+        SettingsChangedType = 1,           // job (guidance settings), display (day/night mode)
+        RestoreABLineType = 2,             // job
+        RestorePivotType = 3,              // job
+        RestoreCurveType = 4,              // job
+        RestoreCoverageType = 5,           // job
+        ExportJobType = 6,                 // job
+        StoreJobInformationType = 7,       // job
+        ExportPlanningRecordType = 8,      // job
+        ExportDataExchangeType = 9,        // job
+        RestoreGuidanceShapefileType = 10, // job
+        LoadJobBasedMapsType = 11,         // job: coverage loaded, rebuild the maps from per-point data
+        ExportMultipleJobsType = 12,       // job
+        RestoreBoundaryType = 2,           // field
+    };
+
     quint16 messageDomain = 0;
     quint16 messageType = 0;
     char payload[MaxPayload] = {};

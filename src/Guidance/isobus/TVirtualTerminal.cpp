@@ -1,0 +1,25 @@
+#include "TVirtualTerminal.h"
+
+#include "TVerdaApplication.h"
+#include "TVerdaEventManager.h"
+
+#include <QCoreApplication>
+
+TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *)
+    : TFullWindow(parent)
+{
+}
+
+void TVirtualTerminal::MakeSystemConnections()
+{
+    TFullWindow::MakeSystemConnections();
+    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
+        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TVirtualTerminal::OnLegalAcknowledged,
+                Qt::QueuedConnection);
+}
+
+void TVirtualTerminal::OnLegalAcknowledged()
+{
+    m_LegalAcknowledged = true;
+}

@@ -1,0 +1,41 @@
+#ifndef TPOPUPWINDOW_H
+#define TPOPUPWINDOW_H
+
+#include "TWindow.h"
+
+#include <QVector>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+// A window over the main screen: a title, the content and a row of numbered buttons.
+class TPopupWindow : public TWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TPopupWindow(QWidget *parent);
+
+    // Shown modal, the pop-up takes every input until it is hidden.
+    void ShowWindow(bool modal) override;
+    void ClearModal();
+
+    void SetTitle(const QString &title);
+    QString GetTitle() const;
+    // The button of that number; null when the pop-up has none.
+    QPushButton *GetButton(int index) const;
+
+protected:
+    QPushButton *AddButton(const QString &text);
+    // Where a pop-up puts its content, above the buttons.
+    QBoxLayout *GetContentLayout() const { return m_Content; }
+
+private:
+    QLabel *m_Title;
+    QBoxLayout *m_Content;
+    QBoxLayout *m_ButtonRow;
+    QVector<QPushButton *> m_Buttons;
+};
+
+#endif

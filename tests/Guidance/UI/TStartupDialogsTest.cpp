@@ -1,0 +1,106 @@
+#include "ScreenGlobals.h"
+#include "TIncorrectPowerDown.h"
+#include "TLegal.h"
+#include "TNH3AcknowledgeDialog.h"
+#include "TNewISOECUDialog.h"
+#include "TProductSetup.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Sets the panel size for the test and puts it back afterwards.
+class TPanelSize
+{
+public:
+    TPanelSize(int width, int height) : m_Width(SCREEN_WIDTH), m_Height(SCREEN_HEIGHT)
+    {
+        SCREEN_WIDTH = width;
+        SCREEN_HEIGHT = height;
+    }
+    ~TPanelSize()
+    {
+        SCREEN_WIDTH = m_Width;
+        SCREEN_HEIGHT = m_Height;
+    }
+
+private:
+    int m_Width;
+    int m_Height;
+};
+
+TEST(TStartupDialogs, TheStartUpMessagesAre500WideCentredAndAcknowledgedWithOk)
+{
+    const TPanelSize panel(800, 600);
+    std::unique_ptr<TMessageDialog> dialogs[] = {std::make_unique<TIncorrectPowerDown>(nullptr),
+                                                 std::make_unique<TNH3AcknowledgeDialog>(nullptr)};
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->resize(300, 201);
+        dialog->Setup();
+        EXPECT_EQ(dialog->width(), 500);
+        EXPECT_EQ(dialog->pos(), QPoint(150, (600 - dialog->height()) / 2));
+
+        QSignalSpy ok(dialog.get(), &TMessageDialog::Ok);
+        dialog->ShowWindow(true);
+        dialog->GetButton(0)->click();
+        EXPECT_EQ(ok.count(), 1);
+        EXPECT_TRUE(dialog->isHidden());
+    }
+    EXPECT_EQ(dialogs[0]->GetTitle(), QStringLiteral("Incorrect power down"));
+    EXPECT_EQ(dialogs[1]->GetMessage(),
+              QStringLiteral("\n\nNH3 is a hazardous substance, ensure personnel are clear of NH3 system before "
+                             "applying product.\n\n "));
+}
+
+TEST(TStartupDialogs, TheNewECUQuestionHasThreeAnswers)
+{
+    TNewISOECUDialog question(nullptr);
+    EXPECT_EQ(question.GetTitle(), QStringLiteral("New ISOBUS ECU Detected"));
+    EXPECT_EQ(question.GetType(), TMessageDialog::YesNoCancelDialog);
+    QSignalSpy yes(&question, &TMessageDialog::Yes);
+    QSignalSpy no(&question, &TMessageDialog::No);
+    QSignalSpy cancel(&question, &TMessageDialog::Cancel);
+    for (int button = 0; button < 3; ++button)
+        question.GetButton(button)->click();
+    EXPECT_EQ(std::make_tuple(yes.count(), no.count(), cancel.count()), std::make_tuple(1, 1, 1));
+}
+
+// Without an application object there is no event manager; the notice still goes
+// away when acknowledged.
+TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
+{
+    TLegal legal(nullptr, {QStringLiteral("en"), QStringLiteral("de")});
+    EXPECT_EQ(legal.GetSupportedLanguages(), QStringList({QStringLiteral("en"), QStringLiteral("de")}));
+    legal.Setup();
+    EXPECT_EQ(legal.GetTitle(), QStringLiteral("WARNING"));
+    QPushButton *acknowledge = legal.GetButton(0);
+    EXPECT_EQ(acknowledge->text(), QStringLiteral("YES"));
+    EXPECT_FALSE(acknowledge->isEnabled());
+    ASSERT_NE(legal.GetButton(1), nullptr);
+
+    legal.ShowWindow(false);
+    EXPECT_EQ(legal.windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(acknowledge->isEnabled()) << "a text with nothing to scroll is read at once";
+    acknowledge->click();
+    EXPECT_TRUE(legal.isHidden());
+}
+
+TEST(TProductSetup, TheProductTypeGivesTheTitle)
+{
+    TProductSetup page(nullptr);
+    const std::pair<int, const char *> titles[] = {
+        {0, "Granular Product Setup"}, {1, "Liquid Product Setup"}, {2, "NH3 Product Setup"}};
+    for (const auto &[type, title] : titles) {
+        page.SetProductType(type);
+        EXPECT_EQ(page.GetProductType(), type);
+        EXPECT_EQ(page.windowTitle(), QLatin1String(title));
+    }
+}
+
+} // namespace

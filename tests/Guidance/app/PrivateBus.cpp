@@ -1,0 +1,22 @@
+#include "PrivateBus.h"
+
+PrivateBus::PrivateBus()
+{
+    // The session configuration lets every connection own names and send signals.
+    m_Daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_Daemon.waitForStarted(5000))
+        return;
+    while (!m_Daemon.canReadLine() && m_Daemon.waitForReadyRead(5000)) {
+    }
+    m_Address = QString::fromLocal8Bit(m_Daemon.readLine()).trimmed();
+}
+
+PrivateBus::~PrivateBus()
+{
+    m_Daemon.terminate();
+    if (!m_Daemon.waitForFinished(5000)) {
+        m_Daemon.kill();
+        m_Daemon.waitForFinished(5000);
+    }
+}

@@ -1,0 +1,152 @@
+#include "AppProcess.h"
+#include "TestSupport.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every feature that gates a window or a setup page.
+const char *const AllFeatures = "0,2,5,6,8,13,14,15,18,19,26,29,31,43,44,57,62,63,66,69,74,91,92,93,100";
+
+bool WriteFeatures(const QString &drive, const QString &available, const QString &enabled)
+{
+    return TestSupport::WriteFile(drive + QStringLiteral("/Features.ini"),
+                                  "[Features]\nAvailable=" + available.toLatin1() + "\nEnabled=" + enabled.toLatin1()
+                                      + "\n");
+}
+
+// A console whose brand (its number in Console.ini) has no legal disclaimer.
+bool WriteBrand(const QString &drive, int brand)
+{
+    return TestSupport::WriteFile(drive + QStringLiteral("/Console.ini"),
+                                  "[Console]\nBrand=" + QByteArray::number(brand) + "\n");
+}
+
+SAppRun RunScreens(const QString &available, const QString &enabled = QString(), int brand = -1)
+{
+    QTemporaryDir drive;
+    EXPECT_TRUE(WriteFeatures(drive.path(), available, enabled));
+    if (brand >= 0)
+        EXPECT_TRUE(WriteBrand(drive.path(), brand));
+    return RunAppHost({QStringLiteral("screens")}, drive.path());
+}
+
+QString Value(const SAppRun &run, const QString &key)
+{
+    return run.Lines().value(key);
+}
+
+QStringList Screens(const SAppRun &run)
+{
+    return Value(run, QStringLiteral("screens")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// Every window that exists is built once under its id, hidden, the main windows
+// without parent and the setup pages as children of the setup manager.
+TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderItsId)
+{
+    const SAppRun run = RunScreens(QString::fromLatin1(AllFeatures), QStringLiteral("15"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    const struct
+    {
+        int id;
+        const char *window;
+    } expected[] = {
+        {0, "TMapView none 1"},
+        {11, "TVirtualTerminal none 1 1"},
+        {13, "TCameraFullView none 1"},
+        {46, "TLegal none"},
+        {47, "TConfirmPowerDown none 1"},
+        {48, "TIncorrectPowerDown none 1"},
+        {49, "TNH3AcknowledgeDialog none 1"},
+        {51, "TInsertUSBMessage none 1"},
+        {52, "TUSBErrorMessage none 1"},
+        {104, "TSelectProfile setup 1"},
+        {105, "TSelectProfile setup 1"},
+        {108, "TSwitchBox none 1"},
+        {124, "TMultiChannelLinkInlineEdit setup 1"},
+        {128, "TMultiChannelLinkInlineEdit setup 1"},
+        {150, "TProductSetup setup 1"},
+        {151, "TProductSetup setup 1"},
+        {152, "TProductSetup setup 1"},
+        {162, "TMultiChannelLinkInlineEdit setup 1"},
+        {163, "TMultiChannelLinkInlineEdit setup 1"},
+        {185, "TC::Task_data::UI::Element_widget none 1"},
+        {186, "TC::Task_data::UI::Element_widget none 1"},
+        {187, "TC::Task_data::UI::Element_widget none 1"},
+        {188, "TC::Task_data::UI::Task_chooser none 1"},
+        {190, "TC::Task_data::UI::Prescription_wizard none 1"},
+        {195, "TNewISOECUDialog none 1"},
+    };
+    QStringList ids;
+    for (const auto &window : expected) {
+        ids << QString::number(window.id);
+        EXPECT_TRUE(Value(run, QStringLiteral("screen_%1").arg(window.id)).startsWith(QLatin1String(window.window)))
+            << window.id << ": " << Value(run, QStringLiteral("screen_%1").arg(window.id)).toStdString();
+    }
+    EXPECT_EQ(Screens(run), ids);
+    // The legal notice is the start screen: shown once start-up is complete.
+    EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
+    EXPECT_EQ(Value(run, QStringLiteral("page_order")), QStringLiteral("104 105 124 128 162 163 150 151 152"));
+    EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
+
+    EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
+    EXPECT_EQ(Value(run, QStringLiteral("product_151")), QStringLiteral("1 Liquid Product Setup"));
+    EXPECT_EQ(Value(run, QStringLiteral("product_152")), QStringLiteral("2 NH3 Product Setup"));
+    EXPECT_EQ(Value(run, QStringLiteral("group_124")), QStringLiteral("TSeederLiquidSettingsControlValve 1"));
+    EXPECT_EQ(Value(run, QStringLiteral("group_128")), QStringLiteral("TSeederNH3SettingsControlValve 1"));
+    EXPECT_EQ(Value(run, QStringLiteral("group_162")), QStringLiteral("TSeederGranularSettingsDrive 1"));
+    EXPECT_EQ(Value(run, QStringLiteral("group_163")), QStringLiteral("TSeederGranularSettingsControl 1"));
+}
+
+TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
+{
+    const struct
+    {
+        const char *name;
+        QString available;
+        QString enabled;
+        int brand;
+        QStringList absent;
+        QStringList present;
+    } cases[] = {
+        {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0")},
+         {QStringLiteral("11"), QStringLiteral("47"), QStringLiteral("108")}},
+        {"no seeder", QStringLiteral("0,66"), QString(), -1,
+         {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163")},
+         {QStringLiteral("150"), QStringLiteral("104")}},
+        {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
+         {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
+          QStringLiteral("13")},
+         {QStringLiteral("124")}},
+        {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
+         {QStringLiteral("47"), QStringLiteral("0")}},
+    };
+    for (const auto &condition : cases) {
+        SCOPED_TRACE(condition.name);
+        const SAppRun run = RunScreens(condition.available, condition.enabled, condition.brand);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QStringList screens = Screens(run);
+        for (const QString &id : condition.absent)
+            EXPECT_FALSE(screens.contains(id)) << id.toStdString();
+        for (const QString &id : condition.present)
+            EXPECT_TRUE(screens.contains(id)) << id.toStdString();
+    }
+}
+
+// The virtual terminal is built in any case and set up by the screen creation only when
+// feature 15 is on.
+TEST(TVerdaApplicationScreens, TheVirtualTerminalIsSetUpOnlyWithItsFeatureOn)
+{
+    EXPECT_EQ(Value(RunScreens(QStringLiteral("15"), QStringLiteral("15")), QStringLiteral("screen_11")),
+              QStringLiteral("TVirtualTerminal none 1 1"));
+    EXPECT_EQ(Value(RunScreens(QStringLiteral("15")), QStringLiteral("screen_11")),
+              QStringLiteral("TVirtualTerminal none 1 0"));
+}

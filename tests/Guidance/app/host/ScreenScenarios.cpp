@@ -1,0 +1,227 @@
+#include "ScreenScenarios.h"
+
+#include "TAppFeatures.h"
+#include "TAppUserLevels.h"
+#include "TAppliedRateManager.h"
+#include "TBaseChannelInlineProperty.h"
+#include "TBoundaryController.h"
+#include "TConfigManager.h"
+#include "TConfirmPowerDown.h"
+#include "TGuidelineController.h"
+#include "TJobController.h"
+#include "TMultiChannelLinkInlineEdit.h"
+#include "TPopupWindow.h"
+#include "TProductSetup.h"
+#include "TScreenNavigator.h"
+#include "TSetupManager.h"
+#include "TUserLogAccessor.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TVerdaEventManager.h"
+#include "TWindow.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+
+// What a window is to the registry: "class parent hidden setup" with parent "setup"
+// (the setup manager), "none" or "other".
+QString Describe(const TWindow *window, const QObject *setupManager)
+{
+    const QObject *parent = window->parent();
+    const QString parentKind = !parent ? QStringLiteral("none")
+                               : parent == setupManager ? QStringLiteral("setup")
+                                                        : QStringLiteral("other");
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(QLatin1String(window->metaObject()->className()), parentKind)
+        .arg(window->isHidden())
+        .arg(window->IsSetUp());
+}
+
+// The registered setup pages in the order they were created: the setup manager's
+// children keep that order.
+QString PageOrder(const QObject *setupManager)
+{
+    QStringList ids;
+    for (const QObject *child : setupManager->children()) {
+        for (auto entry = TScreenNavigator::Screens.cbegin(); entry != TScreenNavigator::Screens.cend(); ++entry) {
+            if (entry.value() == child)
+                ids << QString::number(entry.key());
+        }
+    }
+    return ids.join(QLatin1Char(' '));
+}
+
+void PrintScreens(TVerdaApplication &application, QTextStream &out)
+{
+    const QObject *setupManager = application.GetSetupManager();
+    QList<int> ids = TScreenNavigator::Screens.keys();
+    std::sort(ids.begin(), ids.end());
+    QStringList idList;
+    for (int id : ids) {
+        idList << QString::number(id);
+        out << "screen_" << id << ' ' << Describe(TScreenNavigator::GetScreen(id), setupManager) << '\n';
+    }
+    out << "screens " << idList.join(QLatin1Char(' ')) << '\n';
+    out << "page_order " << PageOrder(setupManager) << '\n';
+    out << "background_null " << (TGen2Component::BackgroundPtr == nullptr) << '\n';
+    for (int id : {150, 151, 152}) {
+        if (auto *page = qobject_cast<TProductSetup *>(TScreenNavigator::GetScreen(id)))
+            out << "product_" << id << ' ' << page->GetProductType() << ' ' << page->windowTitle() << '\n';
+    }
+    for (int id : {124, 128, 162, 163}) {
+        if (auto *page = qobject_cast<TMultiChannelLinkInlineEdit *>(TScreenNavigator::GetScreen(id))) {
+            const TBaseChannelInlineProperty *group = page->GetGroup();
+            out << "group_" << id << ' ' << (group ? group->metaObject()->className() : "none") << ' '
+                << (group && group->parent() == nullptr) << '\n';
+        }
+    }
+}
+
+void ProcessEventsFor(int milliseconds, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Counts the central controller's shut-downs by the entry each writes to the user log.
+int DataSavedEntries()
+{
+    if (!UserLogAccessorPtr)
+        return -1;
+    const QVector<SUserLogEntry> entries = UserLogAccessorPtr->GetEntries();
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [](const SUserLogEntry &entry) { return entry.message == QLatin1String("Data Saved"); }));
+}
+
+void Invoke(QObject *receiver, const char *slot)
+{
+    QMetaObject::invokeMethod(receiver, slot, Qt::DirectConnection);
+}
+
+// The ways out, each run once the event loop runs.
+std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
+{
+    return {
+        {"power_down_ok",
+         [](TVerdaApplication &application) {
+             application.OnRequestPowerDown();
+             auto *confirm = qobject_cast<TConfirmPowerDown *>(TScreenNavigator::GetScreen(47));
+             QTextStream(stdout) << "confirm_visible " << (confirm && confirm->isVisible()) << '\n';
+             confirm->GetOkButton()->click();
+         }},
+        {"fatal", [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnFatalErrorConfirmed"); }},
+        {"restart", [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnRestartConfirmed"); }},
+        {"request_restart", [](TVerdaApplication &application) { application.GetEventManager()->RequestRestart(); }},
+        {"recalibrate",
+         [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnRecalibrateTouchscreen"); }},
+        {"sensitivity",
+         [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnTouchscreenSensitivity"); }},
+        {"software",
+         [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnConsoleSoftwareUpgrade"); }},
+        {"firmware",
+         [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnFirmwareUpgradeConfirmed"); }},
+        {"twice",
+         [](TVerdaApplication &application) {
+             application.ShutDownAndExit(2);
+             application.ShutDownAndExit(3);
+         }},
+        {"legal",
+         [](TVerdaApplication &application) {
+             bool acknowledged = false;
+             QObject::connect(application.GetEventManager(), &TVerdaEventManager::LegalAcknowledged,
+                              [&acknowledged] { acknowledged = true; });
+             auto *legal = qobject_cast<TPopupWindow *>(TScreenNavigator::GetScreen(46));
+             QTextStream out(stdout);
+             out << "legal_visible " << (legal && legal->isVisible()) << '\n';
+             if (legal)
+                 legal->GetButton(0)->click();
+             out << "legal_acknowledged " << acknowledged << '\n';
+             out << "legal_hidden " << (legal && legal->isHidden()) << '\n';
+             application.ShutDownAndExit(2);
+         }},
+    };
+}
+
+// The order in which Finalise deletes the objects it owns.
+QStringList *WatchFinalise(TVerdaApplication &application)
+{
+    auto *order = new QStringList;
+    const std::pair<const char *, QObject *> watched[] = {
+        {"controller", VerdaControllerPtr},           {"boundary", BoundaryControllerPtr},
+        {"guideline", GuidelineControllerPtr},        {"job", JobControllerPtr},
+        {"applied_rate", AppliedRateManagerPtr},
+        {"user_levels", application.GetUserLevels()}, {"features", application.GetAppFeatures()},
+        {"config", ConfigManager},
+    };
+    for (const auto &[name, object] : watched) {
+        if (object)
+            QObject::connect(object, &QObject::destroyed, [order, name = QString::fromLatin1(name)] { *order << name; });
+    }
+    return order;
+}
+
+} // namespace
+
+int ScreensScenario(int argc, char **argv)
+{
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    QTextStream out(stdout);
+    PrintScreens(application, out);
+    out.flush();
+    application.Finalise();
+    return 0;
+}
+
+int ExitScenario(int argc, char **argv)
+{
+    const auto ways = ExitWays();
+    const auto way = ways.find(argc > 2 ? argv[2] : "");
+    if (way == ways.end())
+        return 2;
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    if (argc > 3)
+        ConfigManager->SetParam(EParamID(12570), QByteArray(argv[3]).toInt(), false);
+    QTimer::singleShot(0, &application, [&] { way->second(application); });
+    const int code = application.exec();
+    QTextStream out(stdout);
+    out << "exit_code " << code << '\n';
+    out << "param_16436 " << ConfigManager->GetParam(EParamID(16436)).toInt() << '\n';
+    out << "marker_exists " << QFile::exists(GetIncorrectPowerDownMarkerPath()) << '\n';
+    out << "shut_downs " << DataSavedEntries() << '\n';
+    QStringList *order = WatchFinalise(application);
+    application.Finalise();
+    out << "finalise_order " << order->join(QLatin1Char(' ')) << '\n';
+    delete order;
+    return 0;
+}
+
+int PowerButtonScenario(int argc, char **argv)
+{
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    const TWindow *confirm = TScreenNavigator::GetScreen(47);
+    QTextStream out(stdout);
+    out << "ready 1" << '\n';
+    out.flush();
+    const int waitMs = argc > 2 ? QByteArray(argv[2]).toInt() : 3000;
+    ProcessEventsFor(waitMs, [confirm] { return confirm && confirm->isVisible(); });
+    out << "confirm_visible " << (confirm && confirm->isVisible()) << '\n';
+    out.flush();
+    application.Finalise();
+    return 0;
+}

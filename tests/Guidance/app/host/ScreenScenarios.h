@@ -1,0 +1,14 @@
+#ifndef SCREENSCENARIOS_H
+#define SCREENSCENARIOS_H
+
+// Scenarios of the application test host around the screens and the ways out of the
+// console; each prints "key value" lines and answers the process's exit code.
+
+// "screens": the registry after start-up.
+int ScreensScenario(int argc, char **argv);
+// "exit <way>": one way out of the event loop, with what it left behind.
+int ExitScenario(int argc, char **argv);
+// "powerbutton": waits for the power-down question that a press of the button brings.
+int PowerButtonScenario(int argc, char **argv);
+
+#endif

@@ -1,0 +1,255 @@
+#include "TPathLayer.h"
+
+#include "ScreenGlobals.h"
+#include "TCelledQuadBuffer.h"
+#include "TConfigManager.h"
+#include "TPath.h"
+#include "TScene.h"
+#include "TVehImplementState.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+const QColor Green(0, 255, 0);
+const QColor Blue(0, 0, 255);
+const QColor Grey(128, 128, 128);
+
+// Quad values: the coverage marker, the GPS quality, then channel 4's rate.
+constexpr int ValuesPerQuad = 3;
+constexpr int RateChannel = 4;
+
+// Levels 0 to 10, 10 to 20 and 20 to 30, grey below, blue above.
+TColorMapper Scale(double lowest = 0.0)
+{
+    TColorMapper mapper(10.0);
+    mapper.SetLowColor(Grey);
+    mapper.SetHighColor(Blue);
+    mapper.SetAllMappings({{lowest, 10.0, Yellow}, {10.0, 20.0, Red}, {20.0, 30.0, Green}}, 0);
+    return mapper;
+}
+
+std::vector<TWorldPoint> Square(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// A coverage path of the world model with the layer drawing it into a 200 × 100 top
+// view, one pixel per metre, the field origin at the screen point (100, 50). The map
+// is drawn aliased, so a covered pixel shows three quarters of its colour over a
+// quarter of the black background.
+class PathLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        NavigationSettings = &m_State;
+        m_Antialiased = USE_MAP_ANTIALIASED;
+        USE_MAP_ANTIALIASED = false;
+        m_Path.valueColumns[RateChannel] = 2;
+        TopView(m_Scene);
+    }
+
+    static void TopView(TScene &scene)
+    {
+        scene.SetViewMode(0);
+        scene.SetZoom(1.0f);
+    }
+
+    void TearDown() override
+    {
+        USE_MAP_ANTIALIASED = m_Antialiased;
+        NavigationSettings = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    TCelledQuadBuffer &Root()
+    {
+        if (!m_Path.sharedBuffer)
+            m_Path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
+        return *m_Path.sharedBuffer;
+    }
+
+    static void Cover(TCelledQuadBuffer &buffer, const std::vector<TWorldPoint> &ring, float marker,
+                      float quality = 0.0f, float rate = 0.0f)
+    {
+        const float values[ValuesPerQuad] = {marker, quality, rate};
+        buffer.AddPolygonSet({ring}, values);
+    }
+
+    // One frame of the layer over a black background.
+    void Draw(TPathLayer &layer, TScene &scene)
+    {
+        scene.SetBackgroundColor(QColor(0, 0, 0));
+        scene.BeginFrame();
+        scene.ClearFrame();
+        layer.Render();
+    }
+
+    void Draw(TPathLayer &layer) { Draw(layer, m_Scene); }
+
+    static bool Shows(TScene &scene, int x, int y, const QColor &colour)
+    {
+        const QRgb pixel = scene.GetSurface()->GetBackBits()[y * scene.GetSurface()->GetWidth() + x];
+        const auto close = [](int shown, int component) { return std::abs(shown - component * 3 / 4) <= 2; };
+        return close(qRed(pixel), colour.red()) && close(qGreen(pixel), colour.green()) &&
+               close(qBlue(pixel), colour.blue());
+    }
+
+    bool Shows(int x, int y, const QColor &colour) { return Shows(m_Scene, x, y, colour); }
+
+    TConfigManager m_Config;
+    TVehImplementState m_State;
+    bool m_Antialiased = false;
+    TPath m_Path {0};
+    TScene m_Scene {200, 100, false};
+};
+
+TEST_F(PathLayerTest, APathWithoutCoverageLeavesTheImageAlone)
+{
+    TPathLayer layer(&m_Scene, 0);
+    layer.SetColorMapping(Scale());
+    Draw(layer);
+    // Without a path nothing is drawn either; both leave the background.
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    Draw(layer);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(m_Scene.GetSurface()->GetBackBits()[y * 200 + x], 0xFF000000u) << x << "," << y;
+}
+
+TEST_F(PathLayerTest, OverlappingPassesAddUpUnlessTheHigherWins)
+{
+    struct Case
+    {
+        const char *name;
+        ECoverageDisplayType type;
+        int channel;
+        int channelType;
+        QColor single;
+        QColor overlap;
+    };
+    const Case cases[] = {
+        // Every coverage quad draws as 10: twice covered shows 20.
+        {"coverage", CoverageDisplay, -1, 0, Red, Green},
+        // A rate channel without a channel: like the coverage.
+        {"no channel", AppliedRateDisplay, -1, 0, Red, Green},
+        // Rates 12 and 15 of channel 4 add to 27.
+        {"rate", AppliedRateDisplay, RateChannel, 0, Red, Green},
+        // Channels of type 11 and the GPS quality keep the higher value.
+        {"rate of type 11", AppliedRateDisplay, RateChannel, 11, Red, Red},
+        {"GPS quality", GPSQualityDisplay, -1, 0, Red, Red},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Path.sharedBuffer.reset();
+        Cover(Root(), Square(-60, -20, 0, 20), 1.0f, 8.0f, 12.0f);
+        Cover(Root(), Square(-20, -20, 40, 20), 1.0f, 15.0f, 15.0f);
+        m_Config.SetParam(EParamID(6816 + RateChannel), c.channelType, false);
+        TPathLayer layer(&m_Scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, c.type, c.channel, 0);
+        Draw(layer);
+        EXPECT_TRUE(Shows(60, 50, c.type == GPSQualityDisplay ? Yellow : Red));
+        EXPECT_TRUE(Shows(130, 50, c.single));
+        EXPECT_TRUE(Shows(90, 50, c.overlap));
+        EXPECT_TRUE(Shows(150, 50, QColor(0, 0, 0)));
+    }
+}
+
+TEST_F(PathLayerTest, HighlightingLoadedCoverageDrawsEachQuadsMarker)
+{
+    Cover(Root(), Square(-60, -20, -10, 20), 1.0f);
+    Cover(Root(), Square(10, -20, 60, 20), 10.0f);
+    TPathLayer layer(&m_Scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    for (bool highlight : {false, true}) {
+        SCOPED_TRACE(highlight);
+        m_Config.SetParam(EParamID(12836), highlight, false);
+        Draw(layer);
+        EXPECT_TRUE(Shows(70, 50, highlight ? Yellow : Red));
+        EXPECT_TRUE(Shows(130, 50, Red));
+    }
+}
+
+TEST_F(PathLayerTest, ScaleEndsTakeTheLowColourAndTheLastRangesEnd)
+{
+    m_Config.SetParam(EParamID(12836), true, false);
+    Cover(Root(), Square(-90, -20, -50, 20), 2.0f);
+    Cover(Root(), Square(-30, -20, 10, 20), 30.0f);
+    // Beyond the top of the scale: held to its top, the last range's end.
+    Cover(Root(), Square(30, -20, 70, 20), 45.0f);
+    TPathLayer layer(&m_Scene, 0);
+    layer.SetColorMapping(Scale(5.0));
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    Draw(layer);
+    EXPECT_TRUE(Shows(30, 50, Grey));
+    EXPECT_TRUE(Shows(90, 50, Green));
+    EXPECT_TRUE(Shows(150, 50, Green));
+}
+
+// The three levels of a path with many sections: the detailed one for the near ground
+// of a perspective view, the coarser ones further away.
+TEST_F(PathLayerTest, ThePerspectiveViewDrawsEachLevelAtItsDepths)
+{
+    m_Config.SetParam(EParamID(12836), true, false);
+    m_Path.SetSectionWidths(std::vector<float>(60, 0.5f));
+    ASSERT_EQ(m_Path.GetLevelCount(), 3);
+    const float markers[3] = {5.0f, 15.0f, 25.0f};
+    const QColor colours[3] = {Yellow, Red, Green};
+    for (int level = 0; level < 3; ++level) {
+        m_Path.levels[level].buffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
+        Cover(*m_Path.levels[level].buffer, Square(-400, -800, 400, 100), markers[level]);
+    }
+    TScene scene(200, 100, false);
+    scene.SetViewMode(2);
+    // Close up, so that the ground in view spans the depths of all three levels.
+    scene.SetZoom(8.0f);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    Draw(layer, scene);
+
+    const QTransform transform = scene.GetView()->GetTransform();
+    int probed[3] = {};
+    for (int y = scene.GetView()->GetSkyHeight() + 1; y < 100; y += 2) {
+        const TWorldPoint ground = scene.GetView()->MapToWorld(QPoint(100, y));
+        const double depth = transform.m13() * ground.x + transform.m23() * ground.y + transform.m33();
+        // Away from the borders between the levels.
+        const int level = depth < 0.095 ? 0 : depth > 0.105 && depth < 0.195 ? 1 : depth > 0.205 ? 2 : -1;
+        if (level < 0)
+            continue;
+        ++probed[level];
+        EXPECT_TRUE(Shows(scene, 100, y, colours[level])) << "row " << y << " depth " << depth;
+    }
+    for (int level = 0; level < 3; ++level)
+        EXPECT_GT(probed[level], 0) << level;
+}
+
+TEST_F(PathLayerTest, ALargerSceneGetsARasterOfItsSize)
+{
+    Cover(Root(), Square(80, 40, 140, 80), 1.0f);
+    TPathLayer layer(&m_Scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    TScene larger(400, 200, false);
+    TopView(larger);
+    layer.SetScene(&larger);
+    Draw(layer, larger);
+    // The field origin now lies at (200, 100): the square covers 280 to 340 and 140
+    // to 180, all beyond the old 200 × 100 raster.
+    EXPECT_TRUE(Shows(larger, 310, 160, Red));
+    EXPECT_TRUE(Shows(larger, 250, 160, QColor(0, 0, 0)));
+}
+
+} // namespace

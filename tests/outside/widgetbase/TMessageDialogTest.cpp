@@ -1,0 +1,83 @@
+#include "TMessageDialog.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SDialogCase
+{
+    TMessageDialog::EMessageDialogType type;
+    QStringList buttons;
+    // The signal each button gives, in button order.
+    std::vector<void (TMessageDialog::*)()> answers;
+};
+
+TEST(TMessageDialog, EachTypeOffersItsAnswersAndEachAnswerHidesTheDialog)
+{
+    const SDialogCase cases[] = {
+        {TMessageDialog::OkDialog, {QStringLiteral("OK")}, {&TMessageDialog::Ok}},
+        {TMessageDialog::OkCancelDialog,
+         {QStringLiteral("OK"), QStringLiteral("Cancel")},
+         {&TMessageDialog::Ok, &TMessageDialog::Cancel}},
+        {TMessageDialog::YesNoCancelDialog,
+         {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
+         {&TMessageDialog::Yes, &TMessageDialog::No, &TMessageDialog::Cancel}},
+        {TMessageDialog::NoticeDialog, {}, {}},
+    };
+    for (const SDialogCase &dialogCase : cases) {
+        SCOPED_TRACE(int(dialogCase.type));
+        TMessageDialog dialog(nullptr, QStringLiteral("Title"), QStringLiteral("Text"), dialogCase.type, false,
+                              QPixmap());
+        EXPECT_EQ(dialog.GetTitle(), QStringLiteral("Title"));
+        EXPECT_EQ(dialog.GetMessage(), QStringLiteral("Text"));
+        EXPECT_EQ(dialog.GetButton(int(dialogCase.buttons.size())), nullptr);
+        for (int index = 0; index < dialogCase.buttons.size(); ++index) {
+            QPushButton *button = dialog.GetButton(index);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), dialogCase.buttons[index]);
+            QSignalSpy answer(&dialog, dialogCase.answers[size_t(index)]);
+            dialog.ShowWindow(true);
+            button->click();
+            EXPECT_EQ(answer.count(), 1);
+            EXPECT_FALSE(dialog.isVisible());
+        }
+    }
+}
+
+TEST(TMessageDialog, ShownModalAndBackItSetsItselfUpOnce)
+{
+    struct TCountingDialog : TMessageDialog
+    {
+        TCountingDialog()
+            : TMessageDialog(nullptr, QString(), QString(), TMessageDialog::OkDialog, false, QPixmap())
+        {
+        }
+        void Setup() override
+        {
+            TMessageDialog::Setup();
+            ++setups;
+        }
+        int setups = 0;
+    } dialog;
+
+    EXPECT_FALSE(dialog.IsSetUp());
+    dialog.ShowWindow(true);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+    dialog.ShowWindow(false);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowModality(), Qt::NonModal);
+    dialog.ShowWindow(true);
+    dialog.ClearModal();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowModality(), Qt::NonModal);
+    EXPECT_EQ(dialog.setups, 1);
+    dialog.SetMessage(QStringLiteral("Another"));
+    EXPECT_EQ(dialog.GetMessage(), QStringLiteral("Another"));
+}
+
+} // namespace
