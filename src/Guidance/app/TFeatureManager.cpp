@@ -58,6 +58,8 @@ constexpr int ChannelECUModelParam = 6861;
 constexpr int ChannelRateParam = 6870;
 constexpr int TankProductParam = 7014;
 constexpr int NameTanksByProductParam = 7097;
+constexpr int RateSelectionParam = 14351;
+constexpr int DefaultRateSelectionParam = 9597;
 constexpr int PartnerPortNotifyParam = 7099;
 constexpr int ChannelFirstRateParam = 7136;
 constexpr int ChannelDriveModeParam = 7343;
@@ -1117,4 +1119,11 @@ void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
 
 void TFeatureManager::UpdateAlarmDynamicText()
 {
+}
+
+int TFeatureManager::GetRateSelection() const
+{
+    if (ConfigManager->HasParam(Id(RateSelectionParam)))
+        return Param(RateSelectionParam);
+    return Param(DefaultRateSelectionParam);
 }
