@@ -1,0 +1,54 @@
+#ifndef SECTIONCONTROLTESTSUPPORT_H
+#define SECTIONCONTROLTESTSUPPORT_H
+
+#include "TCelledQuadBuffer.h"
+#include "TPath.h"
+
+#include <memory>
+#include <vector>
+
+namespace SectionControlTest {
+
+// Clockwise with y pointing south, as the field plane is drawn.
+inline std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
+{
+    return {TWorldPoint(x0, y0), TWorldPoint(x1, y0), TWorldPoint(x1, y1), TWorldPoint(x0, y1)};
+}
+
+// Adds full-detail coverage to the path and widens its bounds around it.
+inline void AddCoverage(TPath &path, const std::vector<TWorldPoint> &rectangle)
+{
+    if (!path.sharedBuffer)
+        path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(1);
+    const float value = 1.0f;
+    path.sharedBuffer->AddQuad(rectangle, &value);
+    for (const TWorldPoint &corner : rectangle)
+        corner.ExtendRect(path.bounds);
+}
+
+// A path whose full-detail coverage holds the given rectangles.
+inline std::unique_ptr<TPath> CoveredPath(const std::vector<std::vector<TWorldPoint>> &rectangles)
+{
+    auto path = std::make_unique<TPath>(0);
+    for (const std::vector<TWorldPoint> &rectangle : rectangles)
+        AddCoverage(*path, rectangle);
+    return path;
+}
+
+// Makes path the coverage path of a boom for the lifetime of the object.
+class ScopedBoomPath
+{
+public:
+    ScopedBoomPath(int boom, TPath *path) : m_Boom(boom), m_Previous(PathPtr[boom]) { PathPtr[boom] = path; }
+    ~ScopedBoomPath() { PathPtr[m_Boom] = m_Previous; }
+    ScopedBoomPath(const ScopedBoomPath &) = delete;
+    ScopedBoomPath &operator=(const ScopedBoomPath &) = delete;
+
+private:
+    int m_Boom;
+    TPath *m_Previous;
+};
+
+} // namespace SectionControlTest
+
+#endif
