@@ -1,5 +1,6 @@
 #include "TWorkedAreaTracker.h"
 
+#include "CellNeighbourhood.h"
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
 #include "TCelledQuadBuffer.h"
@@ -36,17 +37,6 @@ bool IsStoredCell(int column, int row)
 int CellKey(int column, int row)
 {
     return (row + CellRange) * CellGrid + (column + CellRange);
-}
-
-// Calls visit for each cell of the square of the given half size around centre,
-// columns in the outer loop.
-template <typename TVisit>
-void ForCellsAround(const TCellPoint &centre, int halfSize, TVisit visit)
-{
-    for (int column = centre.column - halfSize; column <= centre.column + halfSize; ++column) {
-        for (int row = centre.row - halfSize; row <= centre.row + halfSize; ++row)
-            visit(TCellPoint(column, row));
-    }
 }
 
 TBoundaryInclusionRegionCache *RegionCache()
