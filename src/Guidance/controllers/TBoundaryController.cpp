@@ -140,3 +140,9 @@ float TBoundaryController::GetImplementLateralEdge(bool leftEdge) const
     }
     return edge;
 }
+
+bool TBoundaryController::HasActiveBoundary() const
+{
+    QReadLocker locker(&m_Lock);
+    return !m_ActiveSet.GetBoundaries().empty();
+}

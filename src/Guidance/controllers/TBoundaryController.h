@@ -37,6 +37,8 @@ public:
     void LoadField(const QString &fieldFolder);
     QString GetFieldFolder() const;
     TFieldBoundarySet GetActiveBoundaries() const;
+    // The active set holds at least one boundary.
+    bool HasActiveBoundary() const;
 
 private:
     mutable QReadWriteLock m_Lock;
@@ -62,6 +64,9 @@ signals:
     void ActiveBoundaryChanged();
     void InactiveBoundaryChanged();
     void PartialBoundaryTailChanged();
+    // The headland's width or state changed: the region cache, the coordinator and the
+    // map follow it.
+    void HeadlandChanged();
 };
 
 // The one boundary controller; null before it exists and after it is gone.

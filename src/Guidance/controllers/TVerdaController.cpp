@@ -13,6 +13,7 @@
 #include "TPivotPattern.h"
 #include "TPivotPatternProxy.h"
 #include "TAppFeatures.h"
+#include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TCameraManager.h"
@@ -76,6 +77,8 @@ constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr EFeature CameraFeature = EFeature(26);
 constexpr EFeature HardKeyFeature = EFeature(44);
 constexpr EFeature HeadlandFeature = EFeature(69);
+// The headland width in swaths; 0 switches headland handling off.
+constexpr EParamID HeadlandSwathsParam = EParamID(14113);
 constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr EFeature OnRoadFeature = EFeature(75);
 constexpr EFeature RemoteViewFeature = EFeature(93);
@@ -154,6 +157,7 @@ void TVerdaController::CreateManagers()
         m_headlandManager = new THeadlandManager(this);
     if (available(CoreFeature))
         m_ascCoordinator = new TASCCoordinator;
+    ConnectSectionControl();
 }
 
 void TVerdaController::SetStartupError(int code)
@@ -611,9 +615,14 @@ void TVerdaController::SendPivotToSteering()
         SendPivotToSteering(pivot.GetCenter(), pivot.GetInnerPassRadius());
 }
 
-void TVerdaController::SetHeadlandActive(bool)
+void TVerdaController::SetHeadlandActive(bool store)
 {
-    // Nothing to do without a headland manager.
+    if (!m_headlandManager)
+        return;
+    m_headlandManager->UpdateHeadland(store);
+    m_headlandManager->SetHeadlandEnabled(Param(HeadlandSwathsParam).toDouble() > 0.0);
+    if (BoundaryControllerPtr)
+        emit BoundaryControllerPtr->HeadlandChanged();
 }
 
 void TVerdaController::SetJobLoadComplete(bool complete)
@@ -668,4 +677,36 @@ void TVerdaController::OnPPDDataAvailable()
 void TVerdaController::OnPPDDataUnavailable()
 {
     emit PPDDataAvailable(false);
+}
+
+// --- Section control and headland -----------------------------------------------------
+
+void TVerdaController::ConnectSectionControl()
+{
+    if (!m_headlandManager)
+        return;
+    if (m_ascCoordinator) {
+        connect(m_ascCoordinator, &TASCCoordinator::EnterHeadland, m_headlandManager,
+                &THeadlandManager::OnEnterHeadland);
+        connect(m_ascCoordinator, &TASCCoordinator::LeaveHeadland, m_headlandManager,
+                &THeadlandManager::OnLeaveHeadland);
+    }
+    if (m_remoteViewManager && m_features && m_features->IsAvailable(OnRoadFeature))
+        connect(m_remoteViewManager, &TRemoteViewManager::OnRoadChanged, m_headlandManager, &THeadlandManager::OnRoad);
+    if (m_remoteDataManager) {
+        connect(m_headlandManager, &THeadlandManager::EnterHeadland, m_remoteDataManager,
+                &TRemoteDataManager::OnEnterHeadland);
+        connect(m_headlandManager, &THeadlandManager::LeaveHeadland, m_remoteDataManager,
+                &TRemoteDataManager::OnLeaveHeadland);
+    }
+}
+
+void TVerdaController::ResetHeadland()
+{
+    if (!m_headlandManager)
+        return;
+    m_headlandManager->OnLeaveHeadland();
+    m_headlandManager->SetHeadlandEnabled(false);
+    if (BoundaryControllerPtr)
+        emit BoundaryControllerPtr->HeadlandChanged();
 }

@@ -1,8 +1,14 @@
 #ifndef SECTIONCONTROLTESTSUPPORT_H
 #define SECTIONCONTROLTESTSUPPORT_H
 
+#include "BoundaryHelpers.h"
+#include "TBoundaryController.h"
 #include "TCelledQuadBuffer.h"
+#include "TFieldBoundarySet.h"
+#include "TGPSInfoProxy.h"
 #include "TPath.h"
+
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -33,6 +39,19 @@ inline std::unique_ptr<TPath> CoveredPath(const std::vector<std::vector<TWorldPo
     for (const std::vector<TWorldPoint> &rectangle : rectangles)
         AddCoverage(*path, rectangle);
     return path;
+}
+
+// Stores a square field boundary from (0, 0) as a real shapefile under folder and makes
+// it the controller's active field. False when the file cannot be written.
+inline bool LoadSquareField(TBoundaryController &controller, const QString &folder, float side)
+{
+    TFieldBoundarySet set;
+    set.SetReferencePoint(TGPSInfoProxy().GetReferencePosition());
+    set.AddBoundaryFromRing(Rectangle(0.0f, 0.0f, side, side), TFieldBoundaryAttributes());
+    if (!BoundaryHelpers::SaveBoundaryToShapeFile(set, folder + QStringLiteral("/Boundaries/field.shp")))
+        return false;
+    controller.LoadField(folder);
+    return controller.HasActiveBoundary();
 }
 
 // Makes path the coverage path of a boom for the lifetime of the object.
