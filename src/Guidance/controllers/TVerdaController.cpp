@@ -157,7 +157,6 @@ void TVerdaController::CreateManagers()
         m_headlandManager = new THeadlandManager(this);
     if (available(CoreFeature))
         m_ascCoordinator = new TASCCoordinator;
-    ConnectSectionControl();
 }
 
 void TVerdaController::SetStartupError(int code)
@@ -680,26 +679,6 @@ void TVerdaController::OnPPDDataUnavailable()
 }
 
 // --- Section control and headland -----------------------------------------------------
-
-void TVerdaController::ConnectSectionControl()
-{
-    if (!m_headlandManager)
-        return;
-    if (m_ascCoordinator) {
-        connect(m_ascCoordinator, &TASCCoordinator::EnterHeadland, m_headlandManager,
-                &THeadlandManager::OnEnterHeadland);
-        connect(m_ascCoordinator, &TASCCoordinator::LeaveHeadland, m_headlandManager,
-                &THeadlandManager::OnLeaveHeadland);
-    }
-    if (m_remoteViewManager && m_features && m_features->IsAvailable(OnRoadFeature))
-        connect(m_remoteViewManager, &TRemoteViewManager::OnRoadChanged, m_headlandManager, &THeadlandManager::OnRoad);
-    if (m_remoteDataManager) {
-        connect(m_headlandManager, &THeadlandManager::EnterHeadland, m_remoteDataManager,
-                &TRemoteDataManager::OnEnterHeadland);
-        connect(m_headlandManager, &THeadlandManager::LeaveHeadland, m_remoteDataManager,
-                &TRemoteDataManager::OnLeaveHeadland);
-    }
-}
 
 void TVerdaController::ResetHeadland()
 {

@@ -286,11 +286,6 @@ public:
     THeadlandManager *m_headlandManager = nullptr;
     // Undoes the headland actions and switches headland handling off.
     void ResetHeadland();
-
-private:
-    // The headland manager follows the coordinator's crossings and the on-road mode, and
-    // the remote data follows the manager.
-    void ConnectSectionControl();
     // What the coordinator threads ask of the controller and tell through it. They call
     // from their own threads; the flags are atomic and the signals reach the screens
     // queued.

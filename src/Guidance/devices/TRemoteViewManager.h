@@ -58,8 +58,6 @@ signals:
     void NewTooltip(int number, int size, int x, int y, int width, int height, QString tooltip, QImage icon);
     void RemoteViewStart(int uid, int position);
     void RemoteViewResize(int uid, int size);
-    // The console entered (true) or left on-road mode.
-    void OnRoadChanged(bool isOnRoad);
 
 public slots:
     // False while an outside remote-view client has switched the console's touch screen off.

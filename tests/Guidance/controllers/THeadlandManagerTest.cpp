@@ -187,13 +187,6 @@ TEST(THeadlandManagerCreationTest, TheControllerMakesTheSectionControlObjectsIts
             EXPECT_EQ(controller.m_headlandManager->parent(), &controller);
         }
     }
-    // The coordinator's crossings reach the headland manager.
-    TFixedFeatures features({0, 69});
-    TVerdaController controller(nullptr, &features);
-    controller.m_headlandManager->SetHeadlandEnabled(true);
-    QSignalSpy entered(controller.m_headlandManager, &THeadlandManager::EnterHeadland);
-    emit controller.m_ascCoordinator->EnterHeadland();
-    EXPECT_EQ(entered.count(), 1);
     UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
 }
