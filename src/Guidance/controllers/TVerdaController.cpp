@@ -689,3 +689,18 @@ void TVerdaController::ResetHeadland()
     if (BoundaryControllerPtr)
         emit BoundaryControllerPtr->HeadlandChanged();
 }
+
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &)
+{
+    // No per-point data is kept for the job yet, so an epoch adds no record.
+}
+
+void TVerdaController::OnImplementWorkingChanged(bool working)
+{
+    m_implementWorking = working;
+}
+
+void TVerdaController::OnManualSectionStateLimited(bool isLimited)
+{
+    m_manualSectionStateLimited = isLimited;
+}

@@ -30,6 +30,7 @@ class TDisengageAlarm;
 class TEndOfRow;
 class TGPSAPI;
 class TGPSCoordinator;
+struct TGPSDataEx;
 class TGPSOutputSend;
 class THeadlandManager;
 class TImplementInfo;
@@ -286,6 +287,30 @@ public:
     THeadlandManager *m_headlandManager = nullptr;
     // Undoes the headland actions and switches headland handling off.
     void ResetHeadland();
+    // A job is being recorded.
+    bool GetJobActiveFlag() const { return m_jobActive; }
+    void SetJobActiveFlag(bool active) { m_jobActive = active; }
+    // The per-point record of a recorded epoch.
+    void UpdateJobPerPointData(const TGPSDataEx &gps);
+    // Some section of the implement went on, or every section off.
+    void OnImplementWorkingChanged(bool working);
+    bool IsImplementWorking() const { return m_implementWorking; }
+
+signals:
+    void JobLoaded(bool newJob);
+    void ImplementRestored();
+
+public slots:
+    // The operator's section states limit the automatic decision.
+    void OnManualSectionStateLimited(bool isLimited);
+
+public:
+    bool IsManualSectionStateLimited() const { return m_manualSectionStateLimited; }
+
+private:
+    std::atomic<bool> m_jobActive {false};
+    std::atomic<bool> m_implementWorking {false};
+    std::atomic<bool> m_manualSectionStateLimited {false};
     // What the coordinator threads ask of the controller and tell through it. They call
     // from their own threads; the flags are atomic and the signals reach the screens
     // queued.

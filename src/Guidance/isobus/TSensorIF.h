@@ -9,6 +9,10 @@ public:
     virtual ~TSensorIF() = default;
 
     virtual int GetSensorKind() const = 0;
+    // The sensor delivers complete, current data.
+    virtual bool IsOnline() const = 0;
+    virtual int GetValueCount() const = 0;
+    virtual float GetValue(int index) const = 0;
 };
 
 #endif

@@ -17,6 +17,9 @@ class TSensor : public TSensorIF
 public:
     explicit TSensor(int kind) : m_kind(kind) {}
     int GetSensorKind() const override { return m_kind; }
+    bool IsOnline() const override { return false; }
+    int GetValueCount() const override { return 0; }
+    float GetValue(int) const override { return 0.0f; }
 
 private:
     const int m_kind;

@@ -105,7 +105,8 @@ TEST_F(TVerdaControllerManagersTest, AnswersFromTheConfiguration)
     TVerdaController controller(nullptr, &features);
     EXPECT_TRUE(controller.IsTaskDataEnabled());
     EXPECT_FALSE(controller.IsOnRoadMode());
-    EXPECT_FALSE(controller.IsMasterSwitchOn());
+    // Without a section-control interface the switch counts as on.
+    EXPECT_TRUE(controller.IsMasterSwitchOn());
 
     for (const int type : {0, 1, 2, 3, 4, 5, 6}) {
         m_Config.SetParam(EParamID(12570), type, false);
