@@ -8,12 +8,25 @@
 #include "TGPSInfoProxy.h"
 #include "TPath.h"
 
+#include "TBoomSectionState.h"
+
 #include <QString>
+
+#include <string>
 
 #include <memory>
 #include <vector>
 
 namespace SectionControlTest {
+
+// The sections as a string, '1' for on, section 0 first.
+inline std::string Text(const TBoomSectionState &state)
+{
+    std::string text;
+    for (unsigned i = 0; i < state.Size(); ++i)
+        text += state.Get(i) ? '1' : '0';
+    return text;
+}
 
 // Clockwise with y pointing south, as the field plane is drawn.
 inline std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)

@@ -30,19 +30,14 @@
 #include <string>
 #include <vector>
 
+using SectionControlTest::Text;
+
 namespace {
 
 constexpr int Booms = 3;
 constexpr int Channels = 9;
 const TWorldPoint South(0.0f, 1.0f);
 
-std::string Text(const TBoomSectionState &state)
-{
-    std::string text;
-    for (unsigned i = 0; i < state.Size(); ++i)
-        text += state.Get(i) ? '1' : '0';
-    return text;
-}
 
 // A crop sensor whose next readings the test gives.
 class TScriptedSensor : public TSensorIF

@@ -12,18 +12,12 @@
 #include <string>
 #include <vector>
 
+using SectionControlTest::Text;
+
 namespace {
 
 const TWorldPoint South(0.0f, 1.0f);
 
-// The sections as a string, '1' for on, section 0 first.
-std::string Text(const TBoomSectionState &state)
-{
-    std::string text;
-    for (unsigned i = 0; i < state.Size(); ++i)
-        text += state.Get(i) ? '1' : '0';
-    return text;
-}
 
 using SectionControlTest::CoveredPath;
 using SectionControlTest::Rectangle;
