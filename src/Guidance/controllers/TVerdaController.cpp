@@ -518,6 +518,12 @@ void TVerdaController::RequestMapUpdate()
     BroadcastToSceneCoordinators("UpdateMap");
 }
 
+std::shared_ptr<TRenderSurface> TVerdaController::GetRenderSurface(int view) const
+{
+    const TSceneCoordinator *coordinator = GetSceneCoordinator(view);
+    return coordinator ? coordinator->GetSurface() : nullptr;
+}
+
 void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
 {
     for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))

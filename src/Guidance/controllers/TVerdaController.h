@@ -14,6 +14,7 @@
 class QByteArray;
 
 #include <atomic>
+#include <memory>
 
 class TAlarm;
 class TAlarmManager;
@@ -45,6 +46,7 @@ class TRemoteDataManager;
 class TRemoteViewCameraManager;
 class TRemoteViewECUManager;
 class TRemoteViewManager;
+class TRenderSurface;
 class TReverseSwitchViaConsole;
 class TSceneCoordinator;
 class TSerializer;
@@ -269,6 +271,9 @@ public:
     bool IsGPSTimeValid() const;
     // Asks every map view, queued to its rendering thread, to bring its map up to date.
     void RequestMapUpdate();
+    // The surface the view's map widget paints; null without a rendering thread for the
+    // view. The handle keeps the surface alive while the view is resized.
+    std::shared_ptr<TRenderSurface> GetRenderSurface(int view) const;
 
     TViewManager *m_viewManager = nullptr;
     TColorManager *m_colorManager = nullptr;

@@ -1,7 +1,49 @@
 #include "TJIN_Client.h"
 
-TPort *TJIN_Client::CreatePort(const QString &, QThread *)
+#include "TTarkelPort.h"
+
+#include <QThread>
+
+namespace {
+
+// An ISO NAME is 64 bits, written as up to 16 hexadecimal digits.
+bool ParseName(const QString &text, quint64 &name)
 {
-    // No ECU has answered on this link, so there is no port to hand out.
-    return nullptr;
+    bool ok = false;
+    name = text.trimmed().toULongLong(&ok, 16);
+    return ok && text.trimmed().size() <= 16;
+}
+
+} // namespace
+
+TJIN_Client::~TJIN_Client()
+{
+    for (TTarkelPort *port : qAsConst(m_Ports))
+        port->deleteLater();
+}
+
+TPort *TJIN_Client::CreatePort(const QString &name, QThread *thread)
+{
+    quint64 ecuName = 0;
+    if (!ParseName(name, ecuName))
+        return nullptr;
+    if (TTarkelPort *existing = m_Ports.value(ecuName))
+        return existing;
+    auto *port = new TTarkelPort(ecuName);
+    m_Ports.insert(ecuName, port);
+    if (thread) {
+        port->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, port, &TTarkelPort::OnThreadFinished);
+    }
+    return port;
+}
+
+void TJIN_Client::ReleasePort(const QString &name)
+{
+    quint64 ecuName = 0;
+    if (!ParseName(name, ecuName))
+        return;
+    // The port may live in another thread: it goes when that thread next runs its events.
+    if (TTarkelPort *port = m_Ports.take(ecuName))
+        port->deleteLater();
 }

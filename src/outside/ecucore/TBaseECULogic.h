@@ -1,11 +1,13 @@
 #ifndef TBASEECULOGIC_H
 #define TBASEECULOGIC_H
 
+#include "ESectionOperatingState.h"
 #include "TBoomSectionState.h"
 
 #include <QMutex>
 
 #include <atomic>
+#include <vector>
 
 class TBaseECUDeviceLogic;
 
@@ -58,6 +60,10 @@ public:
     bool IsBoundaryRegionValid() const { return m_boundaryRegionValid; }
     TBoomSectionState GetBoundarySectionStates() const;
     float GetGroundSpeed() const { return m_groundSpeed; }
+
+    // The state of every section of the boom in section order, as the ECU reports it.
+    // The console's own logic has no flow sensing: a section that is on flows.
+    virtual std::vector<ESectionOperatingState> GetSectionOperatingStates() const;
 
 private:
     TBoomSectionState RequestsLocked() const;

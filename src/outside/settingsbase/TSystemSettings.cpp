@@ -6,6 +6,7 @@ const QString TSystemSettings::FactoryVehiclesFolder = QStringLiteral("FactoryVe
 const QString TSystemSettings::FactoryImplementsFolder = QStringLiteral("FactoryImplements");
 const QString TSystemSettings::FactoryImplementsPartBFolder = QStringLiteral("FactoryImplementsPartB");
 const QString TSystemSettings::FactoryProductsFolder = QStringLiteral("FactoryProducts");
+const QString TSystemSettings::DefaultImplementProfile = QStringLiteral("Default");
 const QString TSystemSettings::BoundariesFolder = QStringLiteral("Boundaries");
 const QString TSystemSettings::ZonesFolder = QStringLiteral("Zones");
 const QString TSystemSettings::CurveExtension = QStringLiteral(".crv");

@@ -15,6 +15,8 @@ public:
     static const QString FactoryImplementsFolder;
     static const QString FactoryImplementsPartBFolder;
     static const QString FactoryProductsFolder;
+    // The implement that becomes active when the chosen one cannot be used.
+    static const QString DefaultImplementProfile;
     // Folders of a field's folder.
     static const QString BoundariesFolder;
     static const QString ZonesFolder;

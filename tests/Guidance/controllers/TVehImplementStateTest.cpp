@@ -283,7 +283,11 @@ TEST_F(TVehImplementStateTest, CopiesTakenWhileAnotherThreadUpdatesAreNeverTorn)
     };
     // Epoch 0 comes first, so that every copy shows a placed vehicle.
     runEpoch(0);
+    std::atomic<int> readersStarted {0};
     std::thread writer([&] {
+        // On a loaded machine the writer could otherwise finish before any reader runs.
+        while (readersStarted < 3)
+            std::this_thread::yield();
         for (int epoch = 1; epoch <= Epochs; ++epoch)
             runEpoch(epoch);
         finished = true;
@@ -291,6 +295,7 @@ TEST_F(TVehImplementStateTest, CopiesTakenWhileAnotherThreadUpdatesAreNeverTorn)
     std::vector<std::thread> readers;
     for (int r = 0; r < 3; ++r) {
         readers.emplace_back([&] {
+            ++readersStarted;
             while (!finished) {
                 const TVehImplementState copy = TGlobalVehImplementState().GetVehicleImplementState();
                 const TWorldPoint reference = copy.GetVehicleReferencePoint();
