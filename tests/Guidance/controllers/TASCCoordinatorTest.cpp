@@ -377,3 +377,26 @@ TEST_F(TASCCoordinatorThreadTest, MissedCropSensorReadingsAreBridgedFiveTimes)
     m_Implement.sensor = nullptr;
     WorldModel.ClearFieldValueMap();
 }
+
+TEST_F(TASCCoordinatorTest, OverlapPercentagesAreHeldBetween3And97)
+{
+    // Boom 0 gets three 2 m sections; the covered strip reaches over section 0 and the
+    // eastern half of section 1.
+    Set(48, 3);
+    for (int section = 0; section < 3; ++section)
+        m_Config.SetParamIndexed(EParamID(1633), 0, section, 2.0, false);
+    const auto path = SectionControlTest::CoveredPath({SectionControlTest::Rectangle(0.0f, -10.0f, 10.0f, 10.0f)});
+    const SectionControlTest::ScopedBoomPath scope(0, path.get());
+    const struct
+    {
+        int inner;
+        const char *sections;
+    } cases[] = {{120, "011"}, {0, "001"}};
+    for (const auto &c : cases) {
+        Set(73, c.inner);
+        m_Coordinator = std::make_unique<TASCCoordinator>();
+        m_Coordinator->UpdateBoomGeometry();
+        m_Coordinator->UpdateSections(true, 0.0f, false);
+        EXPECT_EQ(Text(Boom(0).GetScheduledSectionStates()), c.sections) << c.inner;
+    }
+}
