@@ -60,6 +60,8 @@ constexpr int ChannelECUModelParam = 6861;
 constexpr int ChannelRateParam = 6870;
 constexpr int TankProductParam = 7014;
 constexpr int NameTanksByProductParam = 7097;
+constexpr int RateSelectionParam = 14351;
+constexpr int DefaultRateSelectionParam = 9597;
 constexpr int PartnerPortNotifyParam = 7099;
 constexpr int ChannelFirstRateParam = 7136;
 constexpr int ChannelDriveModeParam = 7343;
@@ -1338,4 +1340,11 @@ bool TFeatureManager::CheckWheelSensorChannelInProfile(QString *error, int chann
         return false;
     return CheckWheelSensorChannel(error, channel, kinds, count, false,
                                    ProfileInt(profilePath, ControlModeParam));
+}
+
+int TFeatureManager::GetRateSelection() const
+{
+    if (ConfigManager->HasParam(Id(RateSelectionParam)))
+        return Param(RateSelectionParam);
+    return Param(DefaultRateSelectionParam);
 }

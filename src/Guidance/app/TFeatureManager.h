@@ -179,6 +179,9 @@ public:
     // Whether the channel may take its rate from the third source: not on a VX-3
     // channel whose ECU cannot serve it.
     bool IsThirdRateSourceAllowed(int channel);
+    // Which of its rates a channel of type 10 reports as applied: parameter 14351 when
+    // the configuration holds it, else 9597.
+    int GetRateSelection() const;
 
     void EmitJobUnloaded();
     void EmitJobLoading();

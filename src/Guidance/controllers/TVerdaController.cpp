@@ -14,6 +14,7 @@
 #include "TASCCoordinator.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
+#include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TCameraManager.h"
@@ -1921,10 +1922,10 @@ SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) cons
         sample.boomMasks.append(words);
     }
 
-    const int channels = AppliedRateManagerPtr ? AppliedRateManagerPtr->GetRateChannelCount() : 0;
+    const int channels = AppliedRateManagerPtr ? TAppliedRateManager::CountRateChannels(nullptr) : 0;
     for (int channel = 0; channel < channels; ++channel) {
         sample.tankTargetRates.append(Param(EParamID(FirstTargetRateParam + channel)).toFloat());
-        sample.tankActualRates.append(AppliedRateManagerPtr->GetAppliedRate(channel));
+        sample.tankActualRates.append(TAppliedRateManager::GetAppliedRate(channel));
     }
     sample.gpsHrms = GetGPSHrms();
     sample.date = TLocalTime::currentDate();
@@ -2264,9 +2265,21 @@ void TVerdaController::SendPivotToSteering()
         SendPivotToSteering(pivot.GetCenter(), pivot.GetInnerPassRadius());
 }
 
-void TVerdaController::SetHeadlandActive(bool)
+namespace {
+
+// The headland width in swaths; 0 switches headland handling off.
+constexpr EParamID HeadlandSwathsParam = EParamID(14113);
+
+} // namespace
+
+void TVerdaController::SetHeadlandActive(bool store)
 {
-    // Nothing to do without a headland manager.
+    if (!m_headlandManager)
+        return;
+    m_headlandManager->UpdateHeadland(store);
+    m_headlandManager->SetHeadlandEnabled(Param(HeadlandSwathsParam).toDouble() > 0.0);
+    if (BoundaryControllerPtr)
+        emit BoundaryControllerPtr->HeadlandChanged();
 }
 
 void TVerdaController::SetJobLoadComplete(bool complete)
@@ -2311,4 +2324,24 @@ void TVerdaController::OnCoverageAdded()
         return;
     QWriteLocker locker(&JobInfoPtr->GetLock());
     JobInfoPtr->SetJobInProgress(true);
+}
+
+void TVerdaController::ResetHeadland()
+{
+    if (!m_headlandManager)
+        return;
+    m_headlandManager->OnLeaveHeadland();
+    m_headlandManager->SetHeadlandEnabled(false);
+    if (BoundaryControllerPtr)
+        emit BoundaryControllerPtr->HeadlandChanged();
+}
+
+void TVerdaController::SetJobActiveFlag(bool active)
+{
+    m_jobActive = active;
+}
+
+void TVerdaController::OnImplementWorkingChanged(bool working)
+{
+    m_implementWorking = working;
 }

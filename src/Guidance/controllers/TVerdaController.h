@@ -209,6 +209,10 @@ public:
     // The compass heading in degrees, 0 to 360, of a direction of the field plane.
     static float ImplementHeading(const TWorldPoint &direction);
     bool GetJobActiveFlag() const;
+    void SetJobActiveFlag(bool active);
+    // Some section of the implement went on, or every section off.
+    void OnImplementWorkingChanged(bool working);
+    bool IsImplementWorking() const { return m_implementWorking; }
 
     // Builds (atStart) or re-applies the receiver, steering and GPS-output configuration;
     // false when a set-up step failed, with its code recorded.
@@ -327,6 +331,8 @@ public:
     void SendPivotToSteering();
 
     void SetHeadlandActive(bool active);
+    // Undoes the headland actions and switches headland handling off.
+    void ResetHeadland();
     void SetJobLoadComplete(bool complete);
     bool IsJobLoadComplete() const { return m_jobLoadComplete; }
 
@@ -408,6 +414,7 @@ public:
     bool m_fieldLoaded = false;
     // Read by the section-control coordinator for every GPS epoch.
     std::atomic<bool> m_jobActive {false};
+    std::atomic<bool> m_implementWorking {false};
     bool m_fsUsbVolumeAdded = false;
     bool m_fsPermanentVolumeAdded = false;
     QTimer *m_delayTaskStopTimer = nullptr;

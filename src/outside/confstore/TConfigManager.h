@@ -105,6 +105,14 @@ public:
     virtual bool ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
     virtual bool DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
 
+    // The same for every parameter of a group. Group 3 holds the section-control
+    // configuration: the booms, their sections, widths and delays, and the rate channels'
+    // booms, switches and delays.
+    static constexpr int SectionControlGroup = 3;
+    static bool IsInParamGroup(int group, EParamID id);
+    virtual bool ConnectParamGroupChanged(int group, const QObject *receiver, const char *slot);
+    virtual bool DisconnectParamGroupChanged(int group, const QObject *receiver, const char *slot);
+
     // The user-log filter, asked before the texts of an entry are built. Category is a
     // mask of log groups: the entry passes when one of its groups is enabled and its
     // kind, flag and level have not been switched off.
@@ -119,7 +127,11 @@ private:
     using TElementKey = std::tuple<int, int, int>;
     using TEntryKey = std::tuple<int, int, int>;
 
+    using TNotifiers = std::map<int, std::unique_ptr<TParamNotifier>>;
+
     void Notify(EParamID id);
+    bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
+    bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
 
     QString m_version;
@@ -139,7 +151,8 @@ private:
     QHash<QString, QHash<int, QVariant>> m_products;
 
     QMutex m_notifierMutex;
-    std::map<int, std::unique_ptr<TParamNotifier>> m_notifiers;
+    TNotifiers m_notifiers;
+    TNotifiers m_groupNotifiers;
 };
 
 // The one configuration store, created at start-up before anything reads a parameter.

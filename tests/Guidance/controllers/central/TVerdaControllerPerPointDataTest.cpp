@@ -261,7 +261,7 @@ TEST_F(TVerdaControllerPerPointData, HeadingsAndTheRestOfTheSample)
     const QList<int> channels = controller.m_featureManager->GetRateChannels(false);
     m_Config.SetParam(EParamID(6960), 12.5, false);
     sample = controller.BuildPerPointData(gps);
-    ASSERT_EQ(sample.tankTargetRates.size(), m_Rates.GetRateChannelCount());
+    ASSERT_EQ(sample.tankTargetRates.size(), TAppliedRateManager::CountRateChannels(nullptr));
     ASSERT_FALSE(sample.tankTargetRates.isEmpty());
     EXPECT_EQ(sample.tankTargetRates[0], 12.5f);
     EXPECT_EQ(sample.tankActualRates.size(), sample.tankTargetRates.size());
