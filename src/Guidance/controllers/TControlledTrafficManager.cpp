@@ -23,7 +23,23 @@ bool IsSelectionLocked()
 
 } // namespace
 
-TControlledTrafficManager::TControlledTrafficManager() = default;
+TControlledTrafficManager::TControlledTrafficManager()
+    : TThreadedObject(QStringLiteral("TControlledTrafficManager"))
+{
+}
+
+// No shapefile lines are read yet, so there is nothing to restore.
+void TControlledTrafficManager::OnRestoreGuidanceShapefile()
+{
+}
+
+void TControlledTrafficManager::Initialise()
+{
+}
+
+void TControlledTrafficManager::Finalise()
+{
+}
 
 void TControlledTrafficManager::SetLineCurveSwathWidth(float width)
 {

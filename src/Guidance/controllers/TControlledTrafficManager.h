@@ -2,13 +2,15 @@
 #define TCONTROLLEDTRAFFICMANAGER_H
 
 #include "TCurvePattern.h"
+#include "TThreadedObject.h"
 
-#include <QObject>
 #include <QReadWriteLock>
 
-// Keeps the controlled-traffic lines of the field; the main map hands it the lines the
-// operator picks. Guidance follows the locked line; a selected line waits to be locked.
-class TControlledTrafficManager : public QObject
+// Keeps the controlled-traffic lines of the field, in its own thread; the main map
+// hands it the lines the operator picks. All its work arrives as slot calls, except
+// what guidance asks of it from its own thread. Guidance follows the locked line; a
+// selected line waits to be locked.
+class TControlledTrafficManager : public TThreadedObject
 {
     Q_OBJECT
 
@@ -30,7 +32,17 @@ public:
 signals:
     // The pick the map reported has been dealt with.
     void PickHandled();
+    // The lines the map draws changed.
+    void RenderableLinesChanged();
     void LineSelectionChanged();
+
+public slots:
+    // Loads the active guidance shapefile's lines.
+    void OnRestoreGuidanceShapefile();
+
+protected:
+    void Initialise() override;
+    void Finalise() override;
 
 private:
     mutable QReadWriteLock m_LinesLock;

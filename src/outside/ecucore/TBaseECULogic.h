@@ -29,6 +29,9 @@ public:
     // Switches the boom's section control on or off.
     virtual void SetActive(bool active);
     virtual void SetDeviceLogic(TBaseECUDeviceLogic *device);
+    // Run once by the console's initialisation; the implement logic may prepare its
+    // boom here. The console's own logic has nothing to prepare.
+    virtual void OnStartup() {}
 
     virtual TBoomSectionState GetRequestedSectionStates() const;
     // What the sections output now.

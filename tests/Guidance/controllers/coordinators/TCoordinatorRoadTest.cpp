@@ -69,7 +69,9 @@ protected:
         CreateNavigationSettings();
         m_Controller.m_receiverConnection = &m_Connection;
         m_Controller.m_isoManager = &m_Iso;
-        m_Iso.Initialise();
+        // The stack object exists while the ISO manager's thread runs.
+        m_Iso.start();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Iso.GetIsoManager() != nullptr; }));
         m_GPS = new TGPSCoordinator;
         m_Controller.m_gpsCoordinator = m_GPS;
         QObject::connect(m_GPS, &TGPSCoordinator::GPSReferencePointAcquiredSignal, &m_Logging,
@@ -83,7 +85,8 @@ protected:
         delete m_GPS;
         RemoveQueue(m_Job.GetQueue());
         RemoveQueue(m_Guidance.GetQueue());
-        m_Iso.Finalise();
+        m_Iso.Stop();
+        m_Iso.wait();
         TABLinePatternProxy().Reset(true);
         TSystemSettingsProxy().SetActiveABLinePath(QString());
         TroubleCodeManager = nullptr;

@@ -12,6 +12,7 @@
 #include "TRecordingSteeringLink.h"
 #include "TSatelliteInfoProxy.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QDate>
 #include <QReadLocker>
@@ -36,7 +37,9 @@ protected:
     {
         TCoordinatorEnvironment::SetUp();
         SetReference(Origin);
-        m_Iso.Initialise();
+        // The stack object exists while the ISO manager's thread runs.
+        m_Iso.start();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Iso.GetIsoManager() != nullptr; }));
         m_Controller.m_isoManager = &m_Iso;
         {
             QWriteLocker locker(&JobInfoPtr->GetLock());
@@ -47,7 +50,8 @@ protected:
 
     void TearDown() override
     {
-        m_Iso.Finalise();
+        m_Iso.Stop();
+        m_Iso.wait();
         TSatelliteInfoProxy().SetSatelliteSummary(SSatelliteSummary());
         TCoordinatorEnvironment::TearDown();
     }
