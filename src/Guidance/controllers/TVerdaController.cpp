@@ -105,6 +105,7 @@
 #include "TWirelessNetworkManager.h"
 #include "TWorkerThread.h"
 #include "TWorkToZeroController.h"
+#include "TPath.h"
 #include "TWorldModel.h"
 #include "TYaraSensor.h"
 
@@ -169,13 +170,37 @@ constexpr EParamID DefaultClientParam = EParamID(12713);
 constexpr EParamID DefaultFarmParam = EParamID(12714);
 constexpr EParamID IntegratedSteeringParam = EParamID(12910);
 constexpr EParamID ReceiverModelParam = EParamID(12912);
+constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID ImplementModeParam = EParamID(6506);
+constexpr EParamID CountedChannelsParam = EParamID(6563);
+constexpr EParamID ChannelCountParam = EParamID(6571);
+constexpr EParamID EcuNameParam = EParamID(6825);
+constexpr EParamID ChannelInUseParam = EParamID(6870);
+constexpr EParamID LimitModeParam = EParamID(9131);
+constexpr EParamID LimitToBoundaryParam = EParamID(9132);
+constexpr EParamID LimitToSafetyZoneParam = EParamID(9133);
+constexpr EParamID LimitToHeadlandParam = EParamID(9134);
+
+// The implement set-up a job records with, in the job's profile.
+constexpr EParamID StoredImplementParam = EParamID(14330);
+constexpr EParamID StoredChannelCountParam = EParamID(14331);
+constexpr EParamID StoredImplementTypeParam = EParamID(14332);
+constexpr EParamID StoredChannelTypeParam = EParamID(14334);
+constexpr EParamID StoredChannelListSizeParam = EParamID(14343);
+constexpr EParamID StoredChannelListParam = EParamID(14344);
+constexpr EParamID StoredSectionCountParam = EParamID(14345);
+
+constexpr int ABLineGuidanceMode = 0;
 
 constexpr int NoController = 2;
 constexpr int FirstPartnerController = 4;
 constexpr int LastPartnerController = 13;
 constexpr int ScraperController = 14;
 constexpr int HarvesterController = 17;
+constexpr int SprayerImplementType = 0;
 constexpr int SeederImplementType = 4;
+// A channel of this type is not counted among a sprayer's channels.
+constexpr int UncountedChannelType = 2;
 constexpr int TargetRateChannelType = 8;
 
 // The controller's life-cycle entries share one filter.
@@ -720,10 +745,66 @@ void TVerdaController::RejectImplement(const QString &longText)
     TSystemSettingsProxy().SetActiveImplement(TSystemSettings::DefaultImplementProfile);
 }
 
-// The implement's profile is bound to the configuration store when implements are
-// loaded; before that the store keeps what it holds.
 void TVerdaController::SetUpActiveImplement()
 {
+    if (TSystemSettingsProxy().GetActiveImplement() != TSystemSettings::DefaultImplementProfile)
+        BindActiveImplementProfile();
+    emit ImplementRestored();
+}
+
+// The profile's parameters are brought to the form this console works with; only what
+// the profile lacks is written, so binding the same profile again changes nothing.
+void TVerdaController::BindActiveImplementProfile()
+{
+    TGlobalVehImplementState().ResetPositionState();
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::ImplementProfile, TSystemSettingsProxy().GetActiveImplementPath());
+    if (m_features)
+        m_features->RefreshAppConfigFeatures();
+    m_alarmManager->DeactivateAlarm(m_obsoleteImplementAlarm);
+    m_alarmManager->DeactivateAlarm(m_implementLoadFailAlarm);
+    if (Param(ImplementModeParam).toInt() == 3)
+        SetParam(ImplementModeParam, 0);
+    if (Param(ImplementTypeParam).toInt() == SprayerImplementType && ConfigManager
+        && !ConfigManager->HasParam(CountedChannelsParam)) {
+        int counted = 0;
+        const int channels = Param(ChannelCountParam).toInt();
+        for (int channel = 0; channel < channels; ++channel) {
+            if (Param(EParamID(ChannelInUseParam + channel)).toBool()
+                && Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() != UncountedChannelType)
+                ++counted;
+        }
+        SetParam(CountedChannelsParam, counted);
+    }
+    SettleLimitMode();
+    FillDefaultEcuNames();
+    SetHeadlandActive(false);
+}
+
+// A profile from before the limit mode takes it from the older limit switches.
+void TVerdaController::SettleLimitMode()
+{
+    if (Param(LimitModeParam).toInt() != -1)
+        return;
+    int mode = 0;
+    if (Param(LimitToSafetyZoneParam).toBool())
+        mode = 2;
+    else if (Param(LimitToHeadlandParam).toBool())
+        mode = 3;
+    else if (Param(LimitToBoundaryParam).toBool())
+        mode = 1;
+    TASCCoordinator::ValidateLimitMode(mode, &mode, nullptr);
+    SetParam(LimitModeParam, mode);
+}
+
+void TVerdaController::FillDefaultEcuNames()
+{
+    const int channels = Param(ChannelCountParam).toInt();
+    for (int channel = 0; channel < channels; ++channel) {
+        const EParamID name = EParamID(EcuNameParam + channel);
+        if (Param(name).toString().isEmpty())
+            SetParam(name, tr("ECU %1").arg(channel + 1));
+    }
 }
 
 void TVerdaController::SettleReceiverType()
@@ -1149,8 +1230,12 @@ void TVerdaController::CheckBaseStationLocation()
 {
 }
 
+// In task-data mode the active ISO task is found again in the task data, which the
+// console does not read yet; in console mode the active field is re-applied.
 void TVerdaController::RestoreActiveTaskDataTask()
 {
+    if (!IsTaskDataEnabled())
+        ReloadField();
 }
 
 void TVerdaController::ReinitialiseSteering()
@@ -1449,10 +1534,62 @@ void TVerdaController::SetGuidelineRecording(bool, bool)
 {
 }
 
-// The job, the flag points and the active pattern are stored by the job and pattern
-// operations; nothing is kept that they have not stored yet.
+// The flag points are kept by the flag-point operations, which store their own file.
 void TVerdaController::StoreActiveData()
 {
+    StoreJob(true);
+    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
+        StoreABLine();
+}
+
+void TVerdaController::StoreJob(bool flush)
+{
+    if (!TGPSInfoProxy().IsReferenceDataReceived())
+        return;
+    const TSystemSettingsProxy settings;
+    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr)
+        return;
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        LogFiltered(16, 0, 1, 8, settings.GetActiveJobPath(), QStringLiteral("StoreJob"));
+        StoreJobSnapshot();
+        JobInfoPtr->StoreToSettings();
+    }
+    for (TPath *path : PathPtr) {
+        if (!path)
+            continue;
+        QWriteLocker locker(&path->lock);
+        path->FlushSegments(flush);
+    }
+}
+
+// The implement set-up the job is recorded with, as the job controller reads it back.
+void TVerdaController::StoreJobSnapshot()
+{
+    SetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
+    const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
+    for (int i = 0; i < channels.size(); ++i)
+        SetParam(EParamID(StoredChannelTypeParam + i), Param(EParamID(FirstRateChannelTypeParam + i)));
+    SetParam(StoredChannelCountParam, channels.size());
+    SetParam(StoredImplementTypeParam, Param(ImplementTypeParam));
+    const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
+    SetParam(StoredChannelListSizeParam, all.size());
+    for (int i = 0; i < all.size(); ++i)
+        SetParam(EParamID(StoredChannelListParam + i), all[i]);
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom)
+        SetParam(EParamID(StoredSectionCountParam + boom), Param(EParamID(FirstSectionCountParam + boom)));
+}
+
+void TVerdaController::StoreABLine()
+{
+    if (!TGPSInfoProxy().IsReferenceDataReceived())
+        return;
+    const QString path = TSystemSettingsProxy().GetActiveABLinePath();
+    if (path.isEmpty())
+        return;
+    LogFiltered(16, 0, 1, 8, path, QStringLiteral("Store AB line"));
+    TABLinePatternProxy().Save(path);
 }
 
 bool TVerdaController::ApplyConfiguration(bool atStart)
@@ -2177,11 +2314,77 @@ void TVerdaController::LoadJob(const QString &, bool)
 {
 }
 
+void TVerdaController::RestoreJob(bool newJob)
+{
+    const QString jobPath = TSystemSettingsProxy().GetActiveJobPath();
+    if (m_featureManager)
+        m_featureManager->EmitJobLoading();
+    LogFiltered(16, 0, 1, 8, jobPath, QStringLiteral("RestoreJob"));
+    SetJobActiveFlag(false);
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::JobProfile, jobPath);
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->RestoreFromSettings(jobPath);
+        RestoreCoverage();
+        UnloadPrescriptions();
+        JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
+    }
+    ClearVRCMap();
+    emit JobLoaded(newJob);
+    if (m_featureManager)
+        m_featureManager->EmitLoadJobRelatedData();
+    SetHeadlandActive(newJob);
+    if (m_features && m_features->IsAvailable(WorkToZeroFeature))
+        emit SetWorkToZeroActive(false);
+}
+
+void TVerdaController::RestoreCoverage()
+{
+    LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore coverage"));
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCoverageType);
+}
+
+void TVerdaController::ReloadField()
+{
+    WorldModel.CancelPPDLoad();
+    RequestBoundaryRestore();
+    if (!TSystemSettingsProxy().GetActiveJob().isEmpty())
+        RestoreJob(false);
+    SetHeadlandActive(false);
+    RestoreActivePattern();
+    m_fieldLoaded = true;
+    emit FieldLoaded();
+    emit FieldChanged();
+}
+
+// Only the AB line is restored here so far; the curve and pivot restores come with their
+// pattern operations.
+void TVerdaController::RestoreActivePattern()
+{
+    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
+        RestoreABLine();
+}
+
+void TVerdaController::RestoreABLine()
+{
+    if (TSystemSettingsProxy().GetActiveABLinePath().isEmpty())
+        return;
+    LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore AB line"));
+    TABLinePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreABLineType);
+    m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
+}
+
+void TVerdaController::MarkJobActive()
+{
+    SetJobActiveFlag(true);
+}
+
 // What the coordinator threads ask of the controller.
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
 constexpr EParamID LightbarWidthParam = EParamID(12736);
 
@@ -2282,13 +2485,17 @@ void TVerdaController::SetHeadlandActive(bool store)
         emit BoundaryControllerPtr->HeadlandChanged();
 }
 
+// The logging coordinator tells the end of a coverage reload: the job it belongs to
+// becomes active, which announces JobLoadIsComplete().
 void TVerdaController::SetJobLoadComplete(bool complete)
 {
     m_jobLoadComplete = complete;
-    if (complete)
-        emit JobLoadIsComplete();
-    else if (IsMasterSwitchOn())
+    if (complete) {
+        m_jobLoadInProgress = false;
+        MarkJobActive();
+    } else if (IsMasterSwitchOn()) {
         ScheduleTaskDataSave();
+    }
 }
 
 TJobExportOptions TVerdaController::GetExportFlags() const
@@ -2339,6 +2546,8 @@ void TVerdaController::ResetHeadland()
 void TVerdaController::SetJobActiveFlag(bool active)
 {
     m_jobActive = active;
+    if (active)
+        emit JobLoadIsComplete();
 }
 
 void TVerdaController::OnImplementWorkingChanged(bool working)

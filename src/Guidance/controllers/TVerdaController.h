@@ -266,11 +266,32 @@ public:
     void SetGuidelineRecording(bool recording, bool automatic);
     // Stores the job, the flag points and the pattern of the current guidance mode.
     void StoreActiveData();
+    // Writes the active job's information and the implement set-up it records with into
+    // the job's profile and flushes the coverage paths (closing their files with flush).
+    // Nothing is stored before the first reference position or without an active job.
+    void StoreJob(bool flush);
+    // Saves the active AB line when it has unsaved changes.
+    void StoreABLine();
     // Closes the current job and makes the client, farm and field of the task data
     // active.
     void SetActiveTaskData(const QString &client, const QString &farm, const QString &field);
     // Stores the current job and makes the named one active.
     void LoadJob(const QString &name, bool newJob);
+    // Brings the running system onto the active job: its profile, job information and
+    // coverage; the job becomes active once the logging coordinator has reloaded the
+    // coverage (MarkJobActive). newJob is passed on with JobLoaded(bool).
+    void RestoreJob(bool newJob);
+    // Has the logging coordinator reload the active job's coverage on its own thread.
+    void RestoreCoverage();
+    // Re-applies what depends on the active field: its boundary, the active job and the
+    // guidance pattern of the current guidance mode.
+    void ReloadField();
+    // The pattern of the current guidance mode is loaded again on the logging
+    // coordinator's thread.
+    void RestoreActivePattern();
+    void RestoreABLine();
+    // The job's coverage is loaded: recording may start.
+    void MarkJobActive();
     void LogDeviceLinkEvent(int event);
     void ScheduleTaskDataSave();
     void UpdateDriveDirection();
@@ -577,6 +598,9 @@ private:
     void WireCoordinators();
     void ApplyCorrectionSettings();
     void SetUpActiveImplement();
+    void BindActiveImplementProfile();
+    void SettleLimitMode();
+    void FillDefaultEcuNames();
 
     // The receiver, steering-link and GPS-output builders; each answers false with its
     // error code recorded.
@@ -601,6 +625,7 @@ private:
     void DeleteReceiverAndSteering();
 
     void StopCoordinators();
+    void StoreJobSnapshot();
 
     // Debounce of the reversed-station report, shared by the GPS, information and map
     // threads.

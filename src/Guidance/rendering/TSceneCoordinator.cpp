@@ -5,12 +5,14 @@
 #include "TASCCoordinator.h"
 #include "TAppUserLevels.h"
 #include "TBoundaryController.h"
+#include "TColorManager.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
 #include "TGridLayer.h"
 #include "TImplementLayer.h"
 #include "TLineStringLayer.h"
+#include "TPath.h"
 #include "TPathLayer.h"
 #include "TScene.h"
 #include "TVehicleLayer.h"
@@ -39,6 +41,14 @@ constexpr int FixedCameraParam = 12841;
 constexpr int FixedCameraLatitudeParam = 12866;
 constexpr int FixedCameraLongitudeParam = 12867;
 constexpr int PerspectiveMode = 2;
+// What a view shows, as bits of its layer flags.
+constexpr int GridFlag = 0x1;
+constexpr int MarkerCoverageFlag = 0x10;
+constexpr int QualityCoverageFlag = 0x20;
+constexpr int RateCoverageFlag = 0x40;
+constexpr int AnyCoverageFlags = MarkerCoverageFlag | QualityCoverageFlag | RateCoverageFlag;
+// The coverage data a rate channel's map shows, per channel.
+constexpr int CoverageDataParam = 6843;
 
 const QString SkyboxPath = QStringLiteral(":/Images/Resources/DaySkybox.png");
 // 1536 pi: the width that whole copies of the scaled panorama span.
@@ -398,8 +408,8 @@ void TSceneCoordinator::OnPickHandled()
 {
 }
 
-// The view's size, mode and zoom; the layers' content follows with the layers that
-// show it.
+// The view's size, mode, zoom and the layers it shows; the layers that are not drawn
+// yet keep their state.
 void TSceneCoordinator::UpdateMap()
 {
     const int width = ViewWidth(m_ViewIndex);
@@ -408,7 +418,35 @@ void TSceneCoordinator::UpdateMap()
         ResizeScene(width, height);
     Scene()->SetViewMode(m_ViewSettings.GetViewMode());
     Scene()->SetZoom(m_ViewSettings.GetZoom());
+    const int flags = m_ViewSettings.GetLayerFlags();
+    m_GridLayer->SetVisible((flags & GridFlag) != 0);
+    UpdateCoverageSource(flags);
+    UpdateMapColors();
     m_RedrawRequested = true;
+}
+
+TSceneCoordinator::SCoverageSource TSceneCoordinator::CoverageSource(int flags) const
+{
+    if (flags & RateCoverageFlag) {
+        const int channel = m_ViewSettings.GetLayerIndex();
+        return {MapParameters::GetInt(CoverageDataParam + channel), AppliedRateDisplay, channel, channel};
+    }
+    if (flags & QualityCoverageFlag)
+        return {0, GPSQualityDisplay, -1, 0};
+    const int selection = m_ViewSettings.GetLayerSelection();
+    return {selection, CoverageDisplay, -1, selection};
+}
+
+void TSceneCoordinator::UpdateCoverageSource(int flags)
+{
+    if (!(flags & AnyCoverageFlags)) {
+        m_CoverageLayer->SetVisible(false);
+        return;
+    }
+    const SCoverageSource source = CoverageSource(flags);
+    const int pathIndex = std::clamp(source.dataId, 0, int(TPath::BoomCount) - 1);
+    m_CoverageLayer->SetPath(PathPtr[pathIndex], source.displayType, source.channel, pathIndex);
+    m_CoverageLayer->SetVisible(true);
 }
 
 // The layers that show this content are not drawn yet.
@@ -416,8 +454,18 @@ void TSceneCoordinator::ClearVRCMap()
 {
 }
 
+// The coverage takes the colour scale the colour manager keeps for what it shows; the
+// other layers draw in their own colours.
 void TSceneCoordinator::UpdateMapColors()
 {
+    const int flags = m_ViewSettings.GetLayerFlags();
+    TColorManager *colors = VerdaControllerPtr ? VerdaControllerPtr->GetColorManager() : nullptr;
+    TViewManager *views = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
+    if (!(flags & AnyCoverageFlags) || !colors || !views)
+        return;
+    const SCoverageSource source = CoverageSource(flags);
+    m_CoverageLayer->SetColorMapping(
+        colors->GetColorMapping(views->MapViewIndex(m_ViewIndex), source.scale, source.displayType));
 }
 
 void TSceneCoordinator::UpdateVehicleLayer()

@@ -1,6 +1,7 @@
 #ifndef TSCENECOORDINATOR_H
 #define TSCENECOORDINATOR_H
 
+#include "ECoverageDisplayType.h"
 #include "TLayer.h"
 #include "TMapViewSettings.h"
 #include "TThreadedObject.h"
@@ -102,6 +103,18 @@ private:
     // A new scene of the size for the same layers, with the old heading.
     void ResizeScene(int width, int height);
     void RegisterLayer(TLayer *layer);
+    // The coverage a view's layer flags choose: the data id (path or rate channel's data),
+    // what is drawn of it, the rate channel and the colour scale's index among the
+    // scales of that display type.
+    struct SCoverageSource
+    {
+        int dataId;
+        ECoverageDisplayType displayType;
+        int channel;
+        int scale;
+    };
+    SCoverageSource CoverageSource(int flags) const;
+    void UpdateCoverageSource(int flags);
     void ConnectSources(TAppUserLevels *userLevels);
     void ScaleSkybox();
     void Render();

@@ -82,11 +82,123 @@ void TConfigManager::Restore()
 
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
+    QString file;
+    {
+        QReadLocker locker(&m_lock);
+        const auto kind = m_profileParams.constFind(id);
+        if (kind != m_profileParams.constEnd())
+            file = m_profiles.at(*kind);
+    }
     QMutexLocker locker(&m_storeMutex);
-    if (m_storeFile.isEmpty())
+    if (file.isEmpty())
+        file = m_storeFile;
+    if (file.isEmpty())
         return;
-    QSettings store(m_storeFile, QSettings::IniFormat);
+    QSettings store(file, QSettings::IniFormat);
     store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+}
+
+namespace {
+
+const QString indexedGroup = QStringLiteral("Indexed");
+
+QString ElementKey(int id, int i, int j)
+{
+    return QStringLiteral("%1_%2_%3").arg(id).arg(i).arg(j);
+}
+
+} // namespace
+
+// Only a profile keeps indexed elements.
+void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &value)
+{
+    QString file;
+    {
+        QReadLocker locker(&m_lock);
+        const auto kind = m_profileElements.constFind(id);
+        if (kind == m_profileElements.constEnd())
+            return;
+        file = m_profiles.at(*kind);
+    }
+    QMutexLocker locker(&m_storeMutex);
+    QSettings profile(file, QSettings::IniFormat);
+    profile.setValue(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j), value);
+}
+
+std::set<int> TConfigManager::UnbindProfile(int kind)
+{
+    std::set<int> ids;
+    for (auto held = m_profileParams.begin(); held != m_profileParams.end();) {
+        if (held.value() != kind) {
+            ++held;
+            continue;
+        }
+        ids.insert(held.key());
+        m_values.remove(held.key());
+        held = m_profileParams.erase(held);
+    }
+    for (auto held = m_profileElements.begin(); held != m_profileElements.end();) {
+        if (held.value() != kind) {
+            ++held;
+            continue;
+        }
+        ids.insert(held.key());
+        for (auto element = m_elements.begin(); element != m_elements.end();) {
+            if (std::get<0>(element->first) == held.key())
+                element = m_elements.erase(element);
+            else
+                ++element;
+        }
+        held = m_profileElements.erase(held);
+    }
+    m_profiles.erase(kind);
+    return ids;
+}
+
+void TConfigManager::SetProfilePath(int kind, const QString &path)
+{
+    std::set<int> changed;
+    {
+        QSettings profile(path, QSettings::IniFormat);
+        QWriteLocker locker(&m_lock);
+        changed = UnbindProfile(kind);
+        if (!path.isEmpty()) {
+            m_profiles[kind] = path;
+            profile.beginGroup(parameterGroup);
+            for (const QString &key : profile.childKeys()) {
+                bool isNumber = false;
+                const int id = key.toInt(&isNumber);
+                if (!isNumber)
+                    continue;
+                m_values.insert(id, profile.value(key));
+                m_profileParams.insert(id, kind);
+                changed.insert(id);
+            }
+            profile.endGroup();
+            profile.beginGroup(indexedGroup);
+            for (const QString &key : profile.childKeys()) {
+                const QStringList parts = key.split(QLatin1Char('_'));
+                bool valid = parts.size() == 3;
+                int numbers[3] = {};
+                for (int part = 0; valid && part < 3; ++part)
+                    numbers[part] = parts[part].toInt(&valid);
+                if (!valid)
+                    continue;
+                m_elements[TElementKey(numbers[0], numbers[1], numbers[2])] = profile.value(key);
+                m_profileElements.insert(numbers[0], kind);
+                changed.insert(numbers[0]);
+            }
+        }
+    }
+    for (int id : changed)
+        Notify(EParamID(id));
+}
+
+QString TConfigManager::GetProfilePath(int kind) const
+{
+    QReadLocker locker(&m_lock);
+    const auto found = m_profiles.find(kind);
+    return found != m_profiles.end() ? found->second : QString();
 }
 
 bool TConfigManager::HasParam(EParamID id) const
@@ -146,6 +258,8 @@ void TConfigManager::SetParamIndexed(EParamID id, int i, int j, const QVariant &
         changed = previous != value || previous.isValid() != value.isValid();
         element = value;
     }
+    if (changed)
+        StoreElement(id, i, j, value);
     if (notify && changed)
         Notify(id);
 }

@@ -68,6 +68,19 @@ public:
     void SetSettings(TSettings *settings) { m_settings = settings; }
     TSettings *GetSettings() const { return m_settings; }
 
+    // Profiles: the parameters of the active implement, vehicle, job and field live in
+    // a profile file each (Qt's INI format: group "Parameters" by number, group
+    // "Indexed" by "number_i_j"). Binding a profile reads what the file holds into the
+    // store, in place of what the kind's previous profile held, and tells the listeners;
+    // from then on a value of a parameter the profile holds is written back to its file.
+    // An empty path unbinds the kind.
+    static constexpr int ImplementProfile = 3;
+    static constexpr int VehicleProfile = 4;
+    static constexpr int JobProfile = 5;
+    static constexpr int FieldProfile = 11;
+    void SetProfilePath(int kind, const QString &path);
+    QString GetProfilePath(int kind) const;
+
     // Stores the value. With notify, the listeners of the parameter are told when the
     // stored value changed; a listener that is not in the calling thread hears it
     // through its event loop.
@@ -133,6 +146,9 @@ private:
     bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
+    void StoreElement(EParamID id, int i, int j, const QVariant &value);
+    // Drops what the kind's profile held; the ids it held. Called with m_lock held.
+    std::set<int> UnbindProfile(int kind);
 
     QString m_version;
     std::atomic<TUserLogAccessor *> m_userLogAccessor {nullptr};
@@ -149,6 +165,12 @@ private:
     std::set<TEntryKey> m_userLogEntriesOff;
     QStringList m_productKeys;
     QHash<QString, QHash<int, QVariant>> m_products;
+
+    // The bound profile files by kind, and the kind whose profile holds a parameter
+    // (plain or indexed).
+    std::map<int, QString> m_profiles;
+    QHash<int, int> m_profileParams;
+    QHash<int, int> m_profileElements;
 
     QMutex m_notifierMutex;
     TNotifiers m_notifiers;

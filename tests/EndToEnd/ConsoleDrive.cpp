@@ -1,0 +1,94 @@
+#include "ConsoleDrive.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace ConsoleDrive {
+
+const char ImplementName[] = "Sprayer24";
+const char JobName[] = "Wheat";
+
+namespace {
+
+using SParameter = std::pair<int, QVariant>;
+
+// The console's own settings: the receiver on the first serial port, AB-line guidance
+// and a main map of 800 x 480 that shows the grid and the coverage of the first boom,
+// about a metre to the pixel.
+const std::initializer_list<SParameter> ConsoleParameters = {
+    {12568, 1}, {12569, 115200}, {12570, 3}, {12910, false}, {12730, 0},
+    {12852, 800}, {12854, 480}, {12850, 0}, {12844, 1.0}, {12856, 0x11}, {12862, 0},
+};
+
+// The sprayer: no implement controller of its own, so the console works its sections;
+// three booms side by side on the same axle, each as wide as the implement, switched by
+// automatic section control without a field limit.
+const std::initializer_list<SParameter> ImplementParameters = {
+    {6564, 0}, {6565, 2}, {6581, true}, {6571, 0}, {6572, Booms}, {3, 1}, {12917, 2}, {72, 0}, {9131, 0},
+};
+
+bool Check(QSettings &settings)
+{
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool WriteImplement(const QString &drive)
+{
+    const QString folder = drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName);
+    if (!QDir().mkpath(folder))
+        return false;
+    QSettings profile(folder + QLatin1Char('/') + QLatin1String(ImplementName) + QStringLiteral(".ini"),
+                      QSettings::IniFormat);
+    for (const SParameter &parameter : ImplementParameters)
+        profile.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
+    for (int boom = 0; boom < Booms; ++boom) {
+        profile.setValue(QStringLiteral("Parameters/%1").arg(48 + boom), Sections);
+        profile.setValue(QStringLiteral("Parameters/%1").arg(12 + boom), BoomWidth);
+        profile.setValue(QStringLiteral("Parameters/%1").arg(73 + boom), 50);
+        profile.setValue(QStringLiteral("Parameters/%1").arg(79 + boom), 50);
+        for (int section = 0; section < Sections; ++section) {
+            const auto element = [boom, section](int id) {
+                return QStringLiteral("Indexed/%1_%2_%3").arg(id).arg(boom).arg(section);
+            };
+            profile.setValue(element(1633), SectionWidth);
+            profile.setValue(element(4033), OnDelay);
+            profile.setValue(element(5233), OffDelay);
+        }
+    }
+    return Check(profile);
+}
+
+} // namespace
+
+QString FieldFolder(const QString &drive)
+{
+    return drive + QStringLiteral("/Clients/Farm/North");
+}
+
+QString JobFolder(const QString &drive)
+{
+    return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
+}
+
+bool Write(const QString &drive)
+{
+    QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);
+    console.setValue(QStringLiteral("Console/Brand"), 0);
+    QSettings features(drive + QStringLiteral("/Features.ini"), QSettings::IniFormat);
+    features.setValue(QStringLiteral("Features/Available"), QStringList({"0", "2", "14", "28"}));
+    features.setValue(QStringLiteral("Features/Enabled"), QStringList({"14", "28"}));
+    features.setValue(QStringLiteral("Receivers/Available"), QStringList({"3"}));
+    QSettings store(drive + QStringLiteral("/Parameters.ini"), QSettings::IniFormat);
+    for (const SParameter &parameter : ConsoleParameters)
+        store.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
+    return Check(console) && Check(features) && Check(store) && WriteImplement(drive)
+        && QDir().mkpath(JobFolder(drive));
+}
+
+} // namespace ConsoleDrive

@@ -1,0 +1,34 @@
+#ifndef CONSOLEDRIVE_H
+#define CONSOLEDRIVE_H
+
+#include <QString>
+
+// The internal drive of a console set up for the recorded drive: the generic brand, the
+// features of a console that guides, controls sections and records per-point data, a
+// receiver of another maker on the first serial port, a three-boom sprayer implement
+// and a field with a job, each in its INI file.
+namespace ConsoleDrive {
+
+// The sprayer: three booms of 24 m, each of eight 3 m sections, so that the pass back,
+// one 20 m swath over, overlaps the first pass by 4 m, about one section of each boom.
+constexpr int Booms = 3;
+constexpr int Sections = 8;
+constexpr double SectionWidth = 3.0;
+constexpr double BoomWidth = Sections * SectionWidth;
+// Every section's valve opens this late and closes this late, seconds.
+constexpr double OnDelay = 0.6;
+constexpr double OffDelay = 0.3;
+
+extern const char ImplementName[];
+extern const char JobName[];
+
+// Writes the files; false when one cannot be written.
+bool Write(const QString &drive);
+
+// The folders of the field and its job on the drive.
+QString FieldFolder(const QString &drive);
+QString JobFolder(const QString &drive);
+
+} // namespace ConsoleDrive
+
+#endif

@@ -1,0 +1,326 @@
+#include "ConsoleDrive.h"
+#include "PpdTestFile.h"
+#include "PseudoTerminal.h"
+#include "RecordedDrive.h"
+
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TAppFeatures.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TFeatureManager.h"
+#include "TBoundaryController.h"
+#include "TBrandSpecifics.h"
+#include "TConfigManager.h"
+#include "TConsoleCharacteristics.h"
+#include "TCoverageFile.h"
+#include "TGPSCoordinator.h"
+#include "TGPSInfoProxy.h"
+#include "TRenderSurface.h"
+#include "TScene.h"
+#include "TSceneCoordinator.h"
+#include "TStevraAPI.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TUserLogAccessor.h"
+#include "TVehImplementState.h"
+#include "TVerdaController.h"
+#include "TView.h"
+#include "FeatureQueries.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The drive is fed twice as fast as the receiver sent it: 50 ms an epoch, well inside
+// the GPS coordinator's 150 ms loss timer, so the whole drive takes about 92 s. The
+// section timing checks below are in wall-clock time and account for it.
+constexpr int FeedFactor = 2;
+constexpr int EpochIntervalMs = 100 / FeedFactor;
+
+// Metres north and east of a position from the drive's first position.
+struct SLocal
+{
+    double east;
+    double north;
+};
+
+SLocal Local(const RecordedDrive::SEpoch &origin, double latitude, double longitude)
+{
+    constexpr double EarthRadius = 6371000.0;
+    const double north = (latitude - origin.latitude) * M_PI / 180.0 * EarthRadius;
+    const double east = (longitude - origin.longitude) * M_PI / 180.0 * EarthRadius
+        * std::cos(origin.latitude * M_PI / 180.0);
+    return {east, north};
+}
+
+QString Text(const PbfBoomStatus &status)
+{
+    QString text;
+    for (const PbfSectionMask &mask : status.section_mask()) {
+        for (int section = 0; section < ConsoleDrive::Sections; ++section)
+            text += (mask.section_range_mask() >> section) & 1u ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return text;
+}
+
+} // namespace
+
+// The console's core as the program builds it at start-up, on an internal drive whose
+// INI files hold the receiver, the sprayer and the field with its job; the receiver is
+// a pseudo-terminal that the test writes the recorded drive into.
+class GPSRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Drive.isValid() && m_Temp.isValid() && m_Receiver.IsValid() && m_Track.IsValid());
+        ASSERT_TRUE(ConsoleDrive::Write(m_Drive.path()));
+        const QString sysroot = m_Temp.filePath(QStringLiteral("root"));
+        ASSERT_TRUE(QDir().mkpath(sysroot + QStringLiteral("/dev")));
+        ASSERT_TRUE(QFile::link(m_Receiver.SlavePath(), sysroot + QStringLiteral("/dev/ttyS0")));
+        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
+        qputenv("AGTERM_SYSROOT", sysroot.toLocal8Bit());
+        qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
+
+        // As the application's start-up does: the store, the log, the settings that
+        // survive restarts, the shared vehicle state and the boundary controller.
+        m_Config.SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
+        m_Config.Restore();
+        ConfigManager = &m_Config;
+        UserLogAccessorPtr = &m_Log;
+        TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
+        TVerdaController::m_shutDownInProgress = false;
+        TSystemSettingsProxy settings;
+        settings.SetActiveImplement(QLatin1String(ConsoleDrive::ImplementName));
+        settings.SetActiveFieldPath(ConsoleDrive::FieldFolder(m_Drive.path()) + QStringLiteral("/North.ini"));
+        settings.SetActiveJobFolder(ConsoleDrive::JobFolder(m_Drive.path()));
+        m_Brand = std::make_unique<TBrandSpecifics>(0, TBrandSpecifics::BrandGeneric, 0);
+        m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
+        SetAppFeatures(m_Features.get());
+        CreateNavigationSettings();
+        m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
+        m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
+    }
+
+    void TearDown() override
+    {
+        StopFeed();
+        m_Controller.reset();
+        m_Boundary.reset();
+        DestroyNavigationSettings();
+        SetAppFeatures(nullptr);
+        TSystemSettingsProxy settings;
+        settings.SetActiveJobFolder(QString());
+        settings.SetActiveFieldPath(QString());
+        settings.SetActiveImplement(QString());
+        TGPSInfoProxy().Reset();
+        UserLogAccessorPtr = nullptr;
+        ConfigManager = nullptr;
+        for (const char *name : {"AGTERM_INTERNAL_DRIVE", "AGTERM_SYSROOT", "TMPDIR", "DBUS_SYSTEM_BUS_ADDRESS"})
+            qunsetenv(name);
+    }
+
+    // Writes the drive into the receiver's terminal at the feed pace, in a thread of
+    // its own so that the test's event loop keeps serving the controller.
+    void StartFeed(const QElapsedTimer &clock)
+    {
+        m_Feeder = std::thread([this, &clock] {
+            auto next = std::chrono::steady_clock::now();
+            for (const RecordedDrive::SEpoch &epoch : m_Track.Epochs()) {
+                if (m_StopFeed)
+                    return;
+                const QByteArray bytes = QByteArray(epoch.bytes).replace("\n", "\r\n");
+                for (int written = 0; written < bytes.size() && !m_StopFeed;) {
+                    const ssize_t n = ::write(m_Receiver.Master(), bytes.constData() + written,
+                                              size_t(bytes.size() - written));
+                    if (n > 0)
+                        written += int(n);
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                m_LastWriteAt = clock.elapsed();
+                next += std::chrono::milliseconds(EpochIntervalMs);
+                std::this_thread::sleep_until(next);
+            }
+            m_FeedDone = true;
+        });
+    }
+
+    void StopFeed()
+    {
+        m_StopFeed = true;
+        if (m_Feeder.joinable())
+            m_Feeder.join();
+    }
+
+    QStringList LogMessages(const QString &source) const
+    {
+        QStringList messages;
+        for (const SUserLogEntry &entry : m_Log.GetEntries()) {
+            if (entry.source == source)
+                messages.append(entry.message);
+        }
+        return messages;
+    }
+
+    QTemporaryDir m_Drive;
+    QTemporaryDir m_Temp;
+    PseudoTerminal m_Receiver;
+    RecordedDrive m_Track {QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea")};
+    TConfigManager m_Config;
+    TUserLogAccessor m_Log;
+    TConsoleCharacteristics m_Console;
+    std::unique_ptr<TBrandSpecifics> m_Brand;
+    std::unique_ptr<TAppFeatures> m_Features;
+    std::unique_ptr<TBoundaryController> m_Boundary;
+    std::unique_ptr<TVerdaController> m_Controller;
+    std::thread m_Feeder;
+    std::atomic<bool> m_StopFeed {false};
+    std::atomic<bool> m_FeedDone {false};
+    std::atomic<qint64> m_LastWriteAt {-1};
+};
+
+TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
+{
+    TVerdaController &controller = *m_Controller;
+    ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
+    ASSERT_NE(controller.m_gpsCoordinator, nullptr);
+    // The field screens re-apply the active field: its job comes back and waits for the
+    // reference point to load its coverage. The operator switches the master on.
+    controller.ReloadField();
+    controller.GetFeatureManager()->GetDeviceLogic()->SetMasterSwitchOn(true);
+
+    TSceneCoordinator *map = controller.GetSceneCoordinator(0);
+    ASSERT_NE(map, nullptr);
+    std::atomic<int> frames {0};
+    QObject::connect(map, &TSceneCoordinator::SceneReady, map, [&frames] { ++frames; }, Qt::DirectConnection);
+    std::atomic<qint64> lostAt {-1};
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::GPSLost, controller.m_gpsCoordinator,
+                     [&] { lostAt = clock.elapsed(); }, Qt::DirectConnection);
+
+    StartFeed(clock);
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_FeedDone.load(); }, 200000));
+    const int lossesDuringDrive = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS")).size();
+    lostAt = -1;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return lostAt >= 0; }, 3000));
+
+    {
+        SCOPED_TRACE("the reference point");
+        const QStringList references = LogMessages(QStringLiteral("TGPSCoordinator::OnReferenceData"));
+        ASSERT_EQ(references.size(), 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^1st GPS Position: Eastings:\\S+ Northings:\\S+ Zone:\\d+ "
+                                              "Latitude:(\\S+) Longitude:(\\S+)$"))
+                .match(references[0]);
+        ASSERT_TRUE(match.hasMatch()) << references[0].toStdString();
+        const int eleventh = m_Track.CompleteEpochIndex(11);
+        ASSERT_GE(eleventh, 0);
+        EXPECT_NEAR(match.captured(1).toDouble(), m_Track.Epochs()[eleventh].latitude, 1e-8);
+        EXPECT_NEAR(match.captured(2).toDouble(), m_Track.Epochs()[eleventh].longitude, 1e-8);
+    }
+    {
+        SCOPED_TRACE("the loss of the GPS");
+        // The epoch without a fix at 150 s was one loss already.
+        EXPECT_EQ(lossesDuringDrive, 1);
+        const QStringList losses = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS"));
+        ASSERT_EQ(losses.size(), 2);
+        EXPECT_EQ(losses.last(), QStringLiteral("Lost GPS. Timeout!!!!!!"));
+        EXPECT_GE(lostAt - m_LastWriteAt, 3 * TGPSCoordinator::LostGPSInterval - 20);
+        EXPECT_LT(lostAt - m_LastWriteAt, 4 * TGPSCoordinator::LostGPSInterval + 100);
+    }
+
+    {
+        SCOPED_TRACE("the map");
+        EXPECT_GT(frames.load(), 100);
+        // Without epochs the map still draws every 21 ticks; the camera no longer moves.
+        const int seen = frames;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return frames > seen + 1; }, 3000));
+        const std::shared_ptr<TScene> scene = map->GetScene();
+        TRenderSurface *surface = scene->GetSurface();
+        const QImage image = surface->LockFrontImage()->copy();
+        image.save("/tmp/e2e_map.png");
+        fprintf(stderr, "DBG vehicle %f %f screen %d %d\n", TGPSInfoProxy().GetPosition().x, TGPSInfoProxy().GetPosition().y, scene->GetView()->MapToScreen(TGPSInfoProxy().GetPosition()).x(), scene->GetView()->MapToScreen(TGPSInfoProxy().GetPosition()).y());
+        surface->UnlockFrontImage();
+        ASSERT_EQ(image.size(), QSize(800, 480));
+        const TWorldPoint vehicle = TGPSInfoProxy().GetPosition();
+        // On the first pass behind the turn, between the passes' tracks, and off to the
+        // west where nothing was worked.
+        const QRgb firstPass = image.pixel(scene->GetView()->MapToScreen(TWorldPoint(0.0f, vehicle.y)));
+        const QRgb overlap = image.pixel(scene->GetView()->MapToScreen(TWorldPoint(10.0f, vehicle.y - 30.0f)));
+        const QRgb unworked = image.pixel(scene->GetView()->MapToScreen(TWorldPoint(-60.0f, vehicle.y)));
+        EXPECT_NE(firstPass, unworked);
+        EXPECT_EQ(qAlpha(firstPass), 255);
+        (void)overlap;
+    }
+
+    controller.ShutDown(false);
+
+    {
+        SCOPED_TRACE("the per-point data");
+        const PpdTestFile::SFile file =
+            PpdTestFile::Decode(TSystemSettingsProxy().GetActivePerPointDataJobPath());
+        ASSERT_TRUE(file.valid);
+        ASSERT_FALSE(file.elements.isEmpty());
+        EXPECT_TRUE(file.elements[0].has_initial_setup());
+        const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+        ASSERT_GT(points.size(), 1000);
+        const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
+        QList<int> recorded;
+        std::map<int, QString> sections;
+        int sectionsOnFirstPass = 0;
+        int oneSectionOffOnReturn = 0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        for (const PbfJobPpd &point : points) {
+            // A record carries only what changed since the one before.
+            if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
+                latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
+            if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
+                longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
+            recorded.append(m_Track.NearestEpoch(latitude, longitude));
+            const SLocal local = Local(origin, latitude, longitude);
+            for (const PbfBoomStatus &status : point.boom_status()) {
+                sections[int(status.boom_id())] = Text(status);
+                fprintf(stderr, "DBG %d boom %d %s at %.1f %.1f\n", recorded.last(), int(status.boom_id()), qPrintable(Text(status)), local.east, local.north);
+            }
+            const bool allOn = sections.size() == ConsoleDrive::Booms
+                && std::all_of(sections.begin(), sections.end(),
+                               [](const auto &boom) { return boom.second == QStringLiteral("11111111"); });
+            if (local.east < 1.0 && local.north > 50.0 && local.north < 380.0)
+                sectionsOnFirstPass += allOn ? 1 : 0;
+            if (local.east > 19.0 && local.north < 350.0 && local.north > 260.0) {
+                oneSectionOffOnReturn += std::all_of(sections.begin(), sections.end(), [](const auto &boom) {
+                    return boom.second.count(QLatin1Char('0')) == 1;
+                }) ? 1 : 0;
+            }
+        }
+        // One record per complete epoch from the first recorded one on, in order.
+        QList<int> expected;
+        for (int i = recorded.first(); i < m_Track.Epochs().size(); ++i) {
+            if (m_Track.Epochs()[i].complete && i <= recorded.last())
+                expected.append(i);
+        }
+        EXPECT_EQ(recorded, expected);
+        EXPECT_LE(recorded.first(), m_Track.CompleteEpochIndex(11) + 10);
+        EXPECT_GT(sectionsOnFirstPass, 300);
+        EXPECT_GT(oneSectionOffOnReturn, 100);
+    }
+}
