@@ -49,6 +49,7 @@ void TGen2Application::PreInitialise()
     ConfigManager->Restore();
 
     UserLogAccessorPtr = new TUserLogAccessor;
+    UserLogAccessorPtr->SetLogFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("UserLog.txt"));
     ConfigManager->SetUserLogAccessor(UserLogAccessorPtr);
     TroubleCodeManager = new TTroubleCodeManager;
     ConfigManager->SetTroubleCodeManager(TroubleCodeManager);

@@ -1,11 +1,13 @@
 #ifndef TUSERLOGACCESSOR_H
 #define TUSERLOGACCESSOR_H
 
+#include <QFile>
 #include <QMutex>
 #include <QString>
 #include <QVector>
 
 #include <deque>
+#include <memory>
 
 // One entry of the user log.
 struct SUserLogEntry
@@ -38,10 +40,16 @@ public:
     // The kept entries, oldest first.
     QVector<SUserLogEntry> GetEntries() const;
 
+    // From now on every entry is also added to the end of this file, one line each
+    // ("time source: message"), written through at once so that a power cut loses
+    // nothing logged. An empty path stops the copying.
+    void SetLogFile(const QString &path);
+
 private:
     void Append(SUserLogEntry entry);
 
     mutable QMutex m_mutex;
+    std::unique_ptr<QFile> m_file;
     std::deque<SUserLogEntry> m_entries;
 };
 
