@@ -41,8 +41,8 @@ std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
     return {TWorldPoint(x0, y0), TWorldPoint(x1, y0), TWorldPoint(x1, y1), TWorldPoint(x0, y1)};
 }
 
-// One epoch's section decision for three 64-section booms in a field of 300 m x 300 m
-// with 5 m coverage strips in every cell around the vehicle.
+// One epoch's section decision for three 64-section booms in a square field (Arg: its
+// side in metres; 1000 m is 100 ha) with 5 m coverage strips every 10 m over all of it.
 void BM_UpdateSections(benchmark::State &state)
 {
     TConfigManager config;
@@ -53,7 +53,9 @@ void BM_UpdateSections(benchmark::State &state)
     TBenchmarkImplement implement;
     controller.m_featureManager = &implement;
     TBoundaryController boundary(nullptr);
-    boundary.GetInclusionRegionCache()->StoreInclusionRegion({Rectangle(0.0f, 0.0f, 300.0f, 300.0f)});
+    const float side = float(state.range(0));
+    const int strips = int(side / 10.0f);
+    boundary.GetInclusionRegionCache()->StoreInclusionRegion({Rectangle(0.0f, 0.0f, side, side)});
 
     config.SetParam(EParamID(12917), 2, false);
     config.SetParam(EParamID(3), 1, false);
@@ -72,8 +74,8 @@ void BM_UpdateSections(benchmark::State &state)
         }
         paths[boom] = std::make_unique<TPath>(boom);
         paths[boom]->sharedBuffer = std::make_unique<TCelledQuadBuffer>(1);
-        for (int strip = 0; strip < 30; ++strip) {
-            for (int piece = 0; piece < 30; ++piece)
+        for (int strip = 0; strip < strips; ++strip) {
+            for (int piece = 0; piece < strips; ++piece)
                 paths[boom]->sharedBuffer->AddQuad(Rectangle(10.0f * strip, 10.0f * piece, 10.0f * strip + 5.0f,
                                                              10.0f * piece + 10.0f),
                                                    &value);
@@ -84,13 +86,14 @@ void BM_UpdateSections(benchmark::State &state)
 
     TASCCoordinator coordinator;
     coordinator.UpdateBoomGeometry();
-    float y = 150.0f;
+    const float centre = side / 2.0f;
+    float y = centre;
     for (auto _ : state) {
         TGlobalVehImplementState global;
-        global.UpdatePosition(TWorldPoint(150.0f, y), TWorldPoint(0.0f, 1.0f));
+        global.UpdatePosition(TWorldPoint(centre, y), TWorldPoint(0.0f, 1.0f));
         global.UpdateImplementPosition(TWorldPoint(0.0f, 1.0f), false, true);
         coordinator.UpdateSections(true, 3.0f, false);
-        y = y < 160.0f ? y + 0.3f : 150.0f;
+        y = y < centre + 10.0f ? y + 0.3f : centre;
     }
 
     for (int boom = 0; boom < Booms; ++boom)
@@ -99,6 +102,6 @@ void BM_UpdateSections(benchmark::State &state)
     SetAppFeatures(nullptr);
     ConfigManager = nullptr;
 }
-BENCHMARK(BM_UpdateSections)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateSections)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
