@@ -30,6 +30,7 @@
 #include "TRemoteViewManager.h"
 #include "TSceneCoordinator.h"
 #include "TSteeringAPI.h"
+#include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "TWeatherAPI.h"
 #include "TWorkerThread.h"
@@ -668,4 +669,34 @@ void TVerdaController::OnPPDDataAvailable()
 void TVerdaController::OnPPDDataUnavailable()
 {
     emit PPDDataAvailable(false);
+}
+
+// What the map screen asks of the controller.
+
+namespace {
+
+constexpr int MapViewWidthParam = 12852;
+constexpr int MapViewHeightParam = 12854;
+constexpr EParamID MapUpdateFlagParam = EParamID(12833);
+constexpr EParamID MapFocusOffsetParam = EParamID(12834);
+
+} // namespace
+
+bool TVerdaController::IsJobActive() const
+{
+    return m_jobLoadComplete && !TSystemSettingsProxy().GetActiveJob().isEmpty();
+}
+
+void TVerdaController::SetMapViewSize(int view, int width, int height)
+{
+    ConfigManager->SetParam(EParamID(MapViewWidthParam + view), width, true);
+    ConfigManager->SetParam(EParamID(MapViewHeightParam + view), height, true);
+    RequestMapUpdate();
+}
+
+void TVerdaController::RequestMapUpdateWithOptions(int offset, bool flag)
+{
+    ConfigManager->SetParam(MapUpdateFlagParam, flag, true);
+    ConfigManager->SetParam(MapFocusOffsetParam, offset, true);
+    RequestMapUpdate();
 }

@@ -346,6 +346,23 @@ private:
     TJobExportOptions m_exportOptions;
     int m_exportSelection = 0;
     QList<QFileInfo> m_exportJobList;
+
+    // --- What the map screen asks of the controller --------------------------------
+public:
+    // An active job is named in the system settings and its loading has completed.
+    bool IsJobActive() const;
+    // The size of map view `view` (the widget's own view, not its parameter set); the
+    // map views are asked for a new frame.
+    void SetMapViewSize(int view, int width, int height);
+    // The main map's sideways focus offset in pixels and its flag; the map views are
+    // asked for a new frame.
+    void RequestMapUpdateWithOptions(int offset, bool flag);
+
+signals:
+    void JobLoaded(bool newJob);
+    void ImplementRestored();
+    void FieldLoaded();
+    void LightbarEnabled(bool enabled);
 };
 
 // The one central controller; null before it exists and after it is gone.
