@@ -1,0 +1,13 @@
+#ifndef EOBSTRUCTIONSIDE_H
+#define EOBSTRUCTIONSIDE_H
+
+// The screen edge along which a widget covers part of the screen.
+enum EObstructionSide : int
+{
+    ObstructionLeft = 0,
+    ObstructionRight = 1,
+    ObstructionTop = 2,
+    ObstructionBottom = 3,
+};
+
+#endif

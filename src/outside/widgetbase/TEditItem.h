@@ -1,0 +1,45 @@
+#ifndef TEDITITEM_H
+#define TEDITITEM_H
+
+#include "EUnitsContext.h"
+#include "EUnitsType.h"
+#include "EditContainer.h"
+
+#include <QString>
+
+// One row of a property page or widget: what it shows and the range it edits in.
+struct TEditItem
+{
+    enum EKind
+    {
+        ChoiceKind,
+        NumberKind,
+        TextKind,
+    };
+
+    bool Shown = true;
+    EKind Kind = NumberKind;
+    double Minimum = 0.0;
+    double Maximum = 0.0;
+    double Value = 0.0;
+    double Step = 1.0;
+    QString Title;
+    QString UnitText;
+    EditContainer<QString> Options;
+    EditContainer<QString> OptionKeys;
+    bool Enabled = true;
+
+    // How a number row shows its value: decimals, unit (UnitText names the unit when
+    // the units type is 0) and the factor from the stored value to the shown one.
+    int Precision = 0;
+    EUnitsType UnitsType = EUnitsType(0);
+    EUnitsContext UnitsContext = EUnitsContext(0);
+    float Factor = 1.0f;
+    // The value cannot be changed here; the unit is shown beside it; the row's limits
+    // are shown beside it.
+    bool ReadOnly = false;
+    bool ShowUnits = false;
+    bool ShowLimits = false;
+};
+
+#endif
