@@ -98,7 +98,10 @@ function(agterm_test name)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    # The plug-ins the console loads by file name, such as the steering-controller
+    # library, are found where the build puts them.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT 300)
 endfunction()
 
 # agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable, not run by ctest.

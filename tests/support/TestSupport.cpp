@@ -24,6 +24,15 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
+QStringList RunningThreadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        names.append(QString::fromLatin1(ReadFile(tasks.filePath(task) + QStringLiteral("/comm")).trimmed()));
+    return names;
+}
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

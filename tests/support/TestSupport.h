@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,10 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// The operating-system names of the process's threads, as /proc/self/task/*/comm gives
+// them (the kernel keeps the first 15 bytes).
+QStringList RunningThreadNames();
 
 // Sets TZ for the process and tells the C library about it.
 void SetTimeZone(const char *tz);

@@ -25,11 +25,19 @@
 //     --gap START,SECONDS[,nofix]  silence (or fix 0) from START seconds on
 //                            (default 70,5; "none" for no gap)
 //     --talker TT            talker of the position sentences (default GP)
+//     --faults LIST          comma-separated seconds at which the epoch's GGA is spoilt, in
+//                            turn: a wrong checksum, a sentence cut short, binary garbage in
+//                            its place, a GGA without fix (default none)
 //
 // The time of day wraps at midnight; the date stays the one given.
 //
-// The stream under tests/data was made with the defaults:
+// The streams under tests/data were made with
 //   build/test/bin/nmea_track_generator > tests/data/field-drive-10hz.nmea
+//   build/test/bin/nmea_track_generator --fix 4 --speed 3.3333333 --track S400,R10,S180
+//     --gap none --faults 30,60,90,150 > tests/data/overlapping-passes-10hz.nmea
+// (one command line)
+// The second drives a 400 m pass north at 12 km/h, turns right through a 20 m wide U-turn
+// and comes back 180 m south, one 20 m swath over, with an RTK fix.
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +133,7 @@ struct TOptions
     double gapLength = 5.0;
     bool gapNoFix = false;
     std::string talker = "GP";
+    std::vector<double> faults;
 };
 
 [[noreturn]] void Fail(const char *message, const char *value)
@@ -195,6 +204,13 @@ TOptions ParseOptions(int argc, char **argv)
                 const int n = std::sscanf(value, "%lf,%lf,%7s", &options.gapStart, &options.gapLength, mode);
                 ok = n >= 2 && (n == 2 || std::strcmp(mode, "nofix") == 0);
                 options.gapNoFix = n == 3;
+            }
+        } else if (name == "--faults") {
+            for (const char *item = value; ok && *item;) {
+                char *end = nullptr;
+                options.faults.push_back(std::strtod(item, &end));
+                ok = end != item && (*end == ',' || *end == 0);
+                item = *end == ',' ? end + 1 : end;
             }
         } else if (name == "--talker") {
             ok = std::strlen(value) == 2;
@@ -275,12 +291,49 @@ private:
     double m_Done = 0.0;
 };
 
-void Emit(const std::string &body)
+unsigned Checksum(const std::string &body)
 {
     unsigned checksum = 0;
     for (unsigned char c : body)
         checksum ^= c;
-    std::printf("$%s*%02X\r\n", body.c_str(), checksum);
+    return checksum;
+}
+
+void Emit(const std::string &body)
+{
+    std::printf("$%s*%02X\r\n", body.c_str(), Checksum(body));
+}
+
+// The ways a receiver line goes wrong, taken in turn at each fault time.
+enum class EFault { None, Checksum, Truncated, Garbage, NoFix };
+
+// The fault of the epoch at elapsed seconds: the n-th listed time gives the n-th kind.
+EFault FaultAt(const TOptions &options, double elapsed, double step)
+{
+    for (size_t i = 0; i < options.faults.size(); ++i) {
+        if (std::fabs(options.faults[i] - elapsed) < step / 2.0)
+            return EFault(1 + int(i % 4));
+    }
+    return EFault::None;
+}
+
+void EmitSpoilt(const std::string &body, EFault fault)
+{
+    switch (fault) {
+    case EFault::Checksum:
+        std::printf("$%s*%02X\r\n", body.c_str(), Checksum(body) ^ 0x5A);
+        break;
+    case EFault::Truncated:
+        std::printf("$%s\r\n", body.substr(0, body.size() / 2).c_str());
+        break;
+    case EFault::Garbage:
+        for (int i = 0; i < 64; ++i)
+            std::putchar((i * 73 + 11) % 256);
+        std::printf("\r\n");
+        break;
+    default:
+        Emit(body);
+    }
 }
 
 std::string Format(const char *pattern, ...) __attribute__((format(printf, 1, 2)));
@@ -368,15 +421,18 @@ int main(int argc, char **argv)
         const TGeodetic position = frame.ToGeodetic(pose.east, pose.north);
         const std::string time = TimeField(options.startSeconds + elapsed);
         const double hdop = options.hdop + 0.15 * std::sin(elapsed / 17.0);
-        const int fix = inGap ? 0 : options.fix;
+        const EFault fault = FaultAt(options, elapsed, step);
+        const int fix = inGap || fault == EFault::NoFix ? 0 : options.fix;
         const int used = inGap ? 0 : std::max(4, options.gps - 1);
         const double knots = pose.speed / MetresPerSecondPerKnot;
         const bool wholeSecond = epoch % options.rate == 0;
 
-        Emit(Format("%sGGA,%s,%s,%s,%d,%02d,%.1f,%.2f,M,%.1f,M,%s,%s", talker, time.c_str(),
-                    Coordinate(position.latitude, 2, 'N', 'S').c_str(),
-                    Coordinate(position.longitude, 3, 'E', 'W').c_str(), fix, used, hdop, options.altitude,
-                    options.geoid, fix == 2 ? "1.0" : "", fix == 2 ? "0131" : ""));
+        const bool corrected = fix == 2 || fix == 4 || fix == 5;
+        EmitSpoilt(Format("%sGGA,%s,%s,%s,%d,%02d,%.1f,%.2f,M,%.1f,M,%s,%s", talker, time.c_str(),
+                          Coordinate(position.latitude, 2, 'N', 'S').c_str(),
+                          Coordinate(position.longitude, 3, 'E', 'W').c_str(), fix, used, hdop, options.altitude,
+                          options.geoid, corrected ? "1.0" : "", corrected ? "0131" : ""),
+                   fault);
         Emit(Format("%sVTG,%.2f,T,%.2f,M,%.3f,N,%.3f,K,%c", talker, pose.heading,
                     std::fmod(pose.heading + 358.4, 360.0), knots, pose.speed * 3.6, fix == 2 ? 'D' : 'A'));
         std::string gsa = Format("%sGSA,A,%d", talker, fix == 0 ? 1 : 3);

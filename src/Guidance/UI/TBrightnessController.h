@@ -24,13 +24,20 @@ public:
     // The operator's name of the mode; empty for a value that is no mode.
     static QString GetModeName(int mode);
 
+    // The display brightness in percent.
+    double brightness() const { return m_brightness; }
+
 signals:
     void brightnessChanged(TBrightnessController::Mode mode, double level);
+    void brightnessChanged(double value);
 
 public slots:
     void increaseBrightness(double step = 0.0);
     void decreaseBrightness(double step = 0.0);
     void cycleBrightnessMode();
+
+private:
+    double m_brightness = 100.0;
 };
 
 #endif

@@ -4,3 +4,8 @@ TMapWidget::TMapWidget(QWidget *parent)
     : QWidget(parent)
 {
 }
+
+// The widget draws no legends yet.
+void TMapWidget::RefreshLegends()
+{
+}

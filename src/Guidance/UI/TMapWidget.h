@@ -12,6 +12,9 @@ class TMapWidget : public QWidget
 public:
     explicit TMapWidget(QWidget *parent = nullptr);
 
+    // Shows the view's layer in the widget's first legend, none in the other two.
+    void RefreshLegends();
+
 signals:
     void TouchModePressed(QPoint screenPoint);
     void TouchModeMoved(QPoint screenPoint);

@@ -49,6 +49,9 @@ public:
     int GetCurrentPass() const { return m_CurrentPass; }
     TWorldPoint GetCenter() const { return m_Center; }
     float GetShift() const { return m_Shift; }
+    // Whether the passes may be rescaled; on from creation.
+    bool IsRescaleEnabled() const { return m_RescaleEnabled; }
+    void SetRescaleEnabled(bool enabled) { m_RescaleEnabled = enabled; }
     float GetOffset() const { return m_Offset; }
     void SetOffset(float offset) { m_Offset = offset; }
     int GetCorrectionSource() const { return m_CorrectionSource; }
@@ -122,6 +125,7 @@ private:
     float m_Offset = 0.0f;
     float m_Direction = 1.0f;
     float m_Shift = 0.0f;
+    bool m_RescaleEnabled = true;
     float m_RecordedDirection = 1.0f;
     std::vector<TWorldPoint> m_RecordedPoints;
     float m_RecordedLength = 0.0f;

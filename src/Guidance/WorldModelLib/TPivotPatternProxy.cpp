@@ -112,6 +112,18 @@ void TPivotPatternProxy::SetShift(float shift) const
     m_Pattern->SetShift(shift);
 }
 
+void TPivotPatternProxy::SuppressRescale(bool suppress) const
+{
+    QMutexLocker locker(&Mutex);
+    m_Pattern->SetRescaleEnabled(!suppress);
+}
+
+bool TPivotPatternProxy::IsRescaleSuppressed() const
+{
+    QMutexLocker locker(&Mutex);
+    return !m_Pattern->IsRescaleEnabled();
+}
+
 float TPivotPatternProxy::GetShift() const
 {
     QMutexLocker locker(&Mutex);

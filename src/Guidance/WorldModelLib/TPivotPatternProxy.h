@@ -41,6 +41,8 @@ public:
     int GetDirection() const;
     void SetShift(float shift) const;
     float GetShift() const;
+    void SuppressRescale(bool suppress) const;
+    bool IsRescaleSuppressed() const;
     void ApplyOffset(const TWorldPoint &position) const;
     void SetCompensationOff(bool off) const;
     int GetCorrectionSource() const;

@@ -6,6 +6,7 @@
 #include "TBaseECURateLogic.h"
 #include "TBaseECUSeederDeviceLogic.h"
 #include "TBaseECUWheelSensor.h"
+#include "CondensedDescription.h"
 #include "TConnection.h"
 #include "TConsoleCharacteristics.h"
 #include "TECULogicThread.h"
@@ -16,6 +17,7 @@
 #include "TPath.h"
 #include "TProductRateConflict.h"
 #include "TProductWizard.h"
+#include "TRemoteViewECUManager.h"
 #include "TScreen.h"
 #include "TSensorIF.h"
 #include "TSerialPort.h"
@@ -58,6 +60,8 @@ constexpr int ChannelECUModelParam = 6861;
 constexpr int ChannelRateParam = 6870;
 constexpr int TankProductParam = 7014;
 constexpr int NameTanksByProductParam = 7097;
+constexpr int RateSelectionParam = 14351;
+constexpr int DefaultRateSelectionParam = 9597;
 constexpr int PartnerPortNotifyParam = 7099;
 constexpr int ChannelFirstRateParam = 7136;
 constexpr int ChannelDriveModeParam = 7343;
@@ -100,6 +104,7 @@ constexpr int KvernelandController = 9;
 constexpr int BravoController = 12;
 constexpr int LastPartnerController = 13;
 constexpr int ScraperController = 14;
+constexpr int RemoteECUController = 15;
 constexpr int HarvesterController = 17;
 
 constexpr int VRCFeature = 11;
@@ -203,6 +208,7 @@ TFeatureManager::~TFeatureManager()
 {
     // Created on demand and never handed back by the tear-down of the interfaces.
     delete m_baseSeederDeviceLogic;
+    DeleteSimulationLogics();
 }
 
 bool TFeatureManager::IsSimulating() const
@@ -1008,9 +1014,48 @@ QString TFeatureManager::ComposeChannelName(int, bool, bool, const QString &fall
     return fallback;
 }
 
-QString TFeatureManager::GetControllerTypeName(int)
+QString TFeatureManager::GetControllerTypeName(int type)
 {
-    return QString();
+    switch (type) {
+    case TarkelController:
+        return QStringLiteral("Tarkel");
+    case ISOBUSController:
+        return QStringLiteral("ISOBUS");
+    case NoController:
+        return tr("None");
+    case ZephonController:
+        return Param(ZephonFamilyParam) == 1 ? QStringLiteral("Zephon") : QStringLiteral("VX-3");
+    case FirstPartnerController:
+        return QStringLiteral("Raven");
+    case VaderstadController:
+        return QStringLiteral("V%1derstad").arg(QChar(0xE4));
+    case AmatronController:
+        return QStringLiteral("Amatron+");
+    case 7:
+        return QStringLiteral("Hardi");
+    case 8:
+        return QStringLiteral("Bogballe");
+    case KvernelandController:
+        return QStringLiteral("Kverneland");
+    case 10:
+        return QStringLiteral("LH5000");
+    case 11:
+        return QStringLiteral("Flexicoil");
+    case BravoController:
+        return QStringLiteral("Bravo");
+    case LastPartnerController:
+        return QStringLiteral("Kuhn");
+    case ScraperController:
+        return tr("Scraper");
+    case RemoteECUController: {
+        const TRemoteViewECUManager *remoteECU = VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewECUManager : nullptr;
+        return remoteECU ? remoteECU->GetECUType() : QStringLiteral("WIN32");
+    }
+    case HarvesterController:
+        return tr("Harvester");
+    default:
+        return QString();
+    }
 }
 
 bool TFeatureManager::CheckProductRateConflicts()
@@ -1071,12 +1116,18 @@ void TFeatureManager::OnRemoteCdsUploadCompleted()
 
 // Slots served by the implement-logic plug-ins and the task controller.
 
+// The implement-logic plug-ins are not loaded yet: the interfaces are the console's own
+// logic objects, which it uses while it simulates the implement.
 void TFeatureManager::DestroyECUInterfaces()
 {
+    QWriteLocker locker(&m_lock);
+    DeleteSimulationLogics();
 }
 
 void TFeatureManager::ConfigureECUInterfaces()
 {
+    QWriteLocker locker(&m_lock);
+    CreateSimulationLogics();
 }
 
 void TFeatureManager::OnECUDetectionTimeout()
@@ -1117,6 +1168,185 @@ void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
 
 void TFeatureManager::UpdateAlarmDynamicText()
 {
+}
+
+namespace {
+
+constexpr int SectionControlChannelParam = 6574;
+constexpr int WheelSensorChannelParam = 6575;
+constexpr int CondensedBoom0Param = 6445;
+constexpr int FirstSectionCountParam = 48;
+// A profile has at most nine product channels.
+constexpr int ProfileMaxChannels = 9;
+
+constexpr int MainTankKind = 0;
+
+QVariant ProfileParam(const QString &profilePath, int id)
+{
+    return ConfigManager ? ConfigManager->GetParamFromFile(Id(id), profilePath) : QVariant();
+}
+
+int ProfileInt(const QString &profilePath, int id)
+{
+    return ProfileParam(profilePath, id).toInt();
+}
+
+// Whether a profile path names a profile whose implement type is not type: such a
+// profile is not judged by the checks of that type.
+bool IsOtherImplementType(const QString &profilePath, int type)
+{
+    return !profilePath.isEmpty() && ProfileInt(profilePath, ImplementTypeParam) != type;
+}
+
+} // namespace
+
+bool TFeatureManager::ValidateImplementCapabilities(const QString &profilePath, QString *error)
+{
+    const SRateSectionCapabilities capabilities =
+        m_features ? m_features->GetRateSectionCapabilities() : SRateSectionCapabilities();
+    const int controllerType = ProfileInt(profilePath, ControllerTypeParam);
+    const int channelCount = ProfileInt(profilePath, ChannelCountParam);
+    int kinds[ProfileMaxChannels] = {};
+    const int knownChannels = qBound(0, channelCount, ProfileMaxChannels);
+    for (int channel = 0; channel < knownChannels; ++channel)
+        kinds[channel] = ProfileInt(profilePath, ChannelKindParam + channel);
+    const int sectionControlChannel = ProfileInt(profilePath, SectionControlChannelParam);
+    const int wheelSensorChannel = ProfileInt(profilePath, WheelSensorChannelParam);
+
+    *error = QString();
+    const int booms = ProfileInt(profilePath, BoomCountParam);
+    for (int boom = 0; boom < booms; ++boom) {
+        if (ProfileInt(profilePath, FirstSectionCountParam + boom) > capabilities.maxSections) {
+            *error = tr("Console supports a maximum of %1 sections").arg(capabilities.maxSections);
+            return false;
+        }
+    }
+
+    if (controllerType == ZephonController) {
+        if (IsOtherImplementType(profilePath, Seeder))
+            return true;
+        if (!capabilities.seederSupported) {
+            *error = tr("Seeder implement profile is not supported on this console.");
+            return false;
+        }
+        if (unsigned(channelCount) > capabilities.maxSeederTanks) {
+            *error += tr("Console supports a maximum of %1 seeder tanks.\n").arg(capabilities.maxSeederTanks);
+            return false;
+        }
+        return true;
+    }
+    if (controllerType != TarkelController)
+        return true;
+
+    bool result = true;
+    if (channelCount == 1 && kinds[0] == 2) {
+        result = sectionControlChannel == 0 && wheelSensorChannel == 0;
+    } else {
+        result = !CheckMainTankPresentInProfile(error, kinds, knownChannels, profilePath)
+            && !CheckSectionControlChannelInProfile(error, sectionControlChannel, kinds, knownChannels, profilePath)
+            && !CheckWheelSensorChannelInProfile(error, wheelSensorChannel, kinds, knownChannels, profilePath);
+    }
+    if (!IsOtherImplementType(profilePath, Sprayer)) {
+        if (!capabilities.sprayerSupported) {
+            *error = tr("Sprayer implement profile is not supported on this console.");
+            return false;
+        }
+        if (unsigned(channelCount) > capabilities.maxSprayerTanks) {
+            *error += tr("Console supports a maximum of %1 sprayer tanks.\n").arg(capabilities.maxSprayerTanks);
+            result = false;
+        }
+    }
+    if (!IsOtherImplementType(profilePath, Spreader)) {
+        if (!capabilities.spreaderSupported) {
+            *error = tr("Spreader implement profile is not supported on this console.");
+            return false;
+        }
+        if (ProfileParam(profilePath, SpreaderBinCountParam).toUInt() > capabilities.maxSpreaderBins) {
+            *error += tr("Console supports a maximum of %1 spreader bins.\n").arg(capabilities.maxSpreaderBins);
+            result = false;
+        }
+    }
+    const int ecus = FromCondensed(ProfileParam(profilePath, CondensedBoom0Param).toString()).size();
+    if (ecus > capabilities.maxSectionControlECUs) {
+        *error += tr("Console supports a maximum of %1 Tarkels for section control.\n")
+                      .arg(capabilities.maxSectionControlECUs);
+        return false;
+    }
+    return result;
+}
+
+bool TFeatureManager::CheckMainTankPresent(QString *error, const int *kinds, int count, int implementType,
+                                           int controlMode)
+{
+    if (implementType != Sprayer || (controlMode != 0 && controlMode != 2))
+        return false;
+    if (std::find(kinds, kinds + count, MainTankKind) != kinds + count)
+        return false;
+    *error = tr("There must be at least one main tank in the implement.");
+    return true;
+}
+
+bool TFeatureManager::CheckMainTankPresentInProfile(QString *error, const int *kinds, int count,
+                                                    const QString &profilePath)
+{
+    const int implementType = profilePath.isEmpty() ? 0 : ProfileInt(profilePath, ImplementTypeParam);
+    return CheckMainTankPresent(error, kinds, count, implementType,
+                                ProfileInt(profilePath, ControlModeParam));
+}
+
+bool TFeatureManager::CheckSectionControlChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                                 int controlMode)
+{
+    if (skip)
+        return false;
+    if (channel < 0 || channel >= count) {
+        *error = tr("The channel selected for section control is not a valid channel number.");
+        return true;
+    }
+    if (controlMode != 0 || kinds[channel] == MainTankKind)
+        return false;
+    *error = tr("The channel selected for section control must be a main tank.");
+    return true;
+}
+
+bool TFeatureManager::CheckSectionControlChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                          const QString &profilePath)
+{
+    if (IsOtherImplementType(profilePath, Sprayer))
+        return false;
+    const int controlMode = profilePath.isEmpty() ? 0 : ProfileInt(profilePath, ControlModeParam);
+    return CheckSectionControlChannel(error, channel, kinds, count, false, controlMode);
+}
+
+bool TFeatureManager::CheckWheelSensorChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                              int controlMode)
+{
+    if (skip || (controlMode != 0 && controlMode != 2))
+        return false;
+    if (channel < 0 || channel >= count) {
+        *error = tr("The channel selected for the wheel sensor is not a valid channel number.");
+        return true;
+    }
+    if (kinds[channel] == MainTankKind)
+        return false;
+    *error = tr("The channel selected for the wheel sensor must be a main tank.");
+    return true;
+}
+
+bool TFeatureManager::CheckWheelSensorChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                       const QString &profilePath)
+{
+    if (IsOtherImplementType(profilePath, Sprayer))
+        return false;
+    return CheckWheelSensorChannel(error, channel, kinds, count, false,
+                                   ProfileInt(profilePath, ControlModeParam));
+}
+
+int TFeatureManager::GetRateSelection() const
+{
+    if (ConfigManager->HasParam(Id(RateSelectionParam)))
+        return Param(RateSelectionParam);
+    return Param(DefaultRateSelectionParam);
 }
 
 // What the map legends ask of the implement.

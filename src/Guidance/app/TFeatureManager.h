@@ -180,6 +180,9 @@ public:
     // Whether the channel may take its rate from the third source: not on a VX-3
     // channel whose ECU cannot serve it.
     bool IsThirdRateSourceAllowed(int channel);
+    // Which of its rates a channel of type 10 reports as applied: parameter 14351 when
+    // the configuration holds it, else 9597.
+    int GetRateSelection() const;
 
     void EmitJobUnloaded();
     void EmitJobLoading();
@@ -187,6 +190,23 @@ public:
     void EmitLoadJobRelatedData();
     void EmitResetJobRelatedData(EAreaCountersSetting acs);
     void EmitResetTCServerRequest();
+
+    // Whether the implement profile at profilePath fits the console's capabilities and
+    // is consistent; false with the reason in *error. The checks below report a problem
+    // by answering true with its text in *error, and leave *error as it is otherwise.
+    bool ValidateImplementCapabilities(const QString &profilePath, QString *error);
+    static bool CheckMainTankPresent(QString *error, const int *kinds, int count, int implementType,
+                                     int controlMode);
+    static bool CheckMainTankPresentInProfile(QString *error, const int *kinds, int count,
+                                              const QString &profilePath);
+    static bool CheckSectionControlChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                           int controlMode);
+    static bool CheckSectionControlChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                    const QString &profilePath);
+    static bool CheckWheelSensorChannel(QString *error, int channel, const int *kinds, int count, bool skip,
+                                        int controlMode);
+    static bool CheckWheelSensorChannelInProfile(QString *error, int channel, const int *kinds, int count,
+                                                 const QString &profilePath);
 
     bool IsImplementConnected() const { return m_implementConnected; }
     int GetLoadedControllerType() const { return m_loadedControllerType; }

@@ -527,10 +527,10 @@ void TVerdaApplication::ConnectSystemSignals()
         connect(this, qOverload<double>(&TGen2Application::decreaseBrightness), brightness,
                 &TBrightnessController::decreaseBrightness);
         connect(this, &TGen2Application::cycleBrightnessMode, brightness, &TBrightnessController::cycleBrightnessMode);
+        const auto modeAndLevel = qOverload<TBrightnessController::Mode, double>(&TBrightnessController::brightnessChanged);
         if (m_EventManager)
-            connect(brightness, &TBrightnessController::brightnessChanged, m_EventManager,
-                    &TVerdaEventManager::onBrightnessChanged);
-        connect(brightness, &TBrightnessController::brightnessChanged, this, &TVerdaApplication::OnBrightnessChanged);
+            connect(brightness, modeAndLevel, m_EventManager, &TVerdaEventManager::onBrightnessChanged);
+        connect(brightness, modeAndLevel, this, &TVerdaApplication::OnBrightnessChanged);
     }
     if (m_EventManager)
         connect(m_EventManager, &TVerdaEventManager::LegalAcknowledged, this, &TVerdaApplication::OnLegalAcknowledged);

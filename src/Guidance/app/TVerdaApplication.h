@@ -73,6 +73,8 @@ public:
     virtual TAppUserLevels *GetUserLevels();
 
     bool IsSystemLoaded() const { return m_SystemLoaded; }
+    // The main map's canvas; null until the screens are built.
+    TMapCanvas *GetMapCanvas() const { return m_MapCanvas; }
     bool WasPowerDownMarkerFound() const { return m_PowerDownMarkerFound; }
 
     static void RemoveIncorrectPowerDownMarker();

@@ -1,20 +1,35 @@
 #ifndef TASCCOORDINATOR_H
 #define TASCCOORDINATOR_H
 
+#include "TBoomSectionState.h"
+#include "TConfigManager.h"
+#include "TGPSDataEx.h"
+#include "TLookAheadPredictor.h"
 #include "TThreadedObject.h"
 #include "TVehImplementState.h"
+#include "TWorldPoint.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QReadWriteLock>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
+
+class QTimer;
+class TBoomSectionEngine;
+class TWorkedAreaTracker;
 
 // Automatic section control: once per GPS epoch it looks ahead along the vehicle's
 // path, decides for every boom which sections must be on and hands the delayed
-// decisions to the implement's section logic; it also watches the headland and owns the
-// rules of the section-control limit mode. Every slot runs in its own thread,
-// "ASCCoordinator".
+// decisions to the implement's section logic; while a job is recorded it writes the
+// applied rates and areas into the job information, coverage and rates into the
+// coverage paths, and crop-sensor readings into the field value map. It also watches
+// the headland and owns the rules of the section-control limit mode. Every slot runs in
+// its own thread, "ASCCoordinator".
 class TASCCoordinator : public TThreadedObject
 {
     Q_OBJECT
@@ -28,6 +43,19 @@ public:
         SafetyZoneMode = 2,
         HeadlandMode = 3,
     };
+
+    // One boom's engines: the main decision, and with the implement-depth feature one
+    // placed behind it and one held to the field's inclusion region.
+    struct TBoomController
+    {
+        int BoomIndex = 0;
+        std::unique_ptr<TBoomSectionEngine> MainEngine;
+        std::unique_ptr<TBoomSectionEngine> RearEngine;
+        std::unique_ptr<TBoomSectionEngine> LimitEngine;
+    };
+
+    // (on, off) delays in seconds.
+    using TDelays = std::pair<float, float>;
 
     TASCCoordinator();
     ~TASCCoordinator() override;
@@ -43,6 +71,24 @@ public:
     // fallback when it may not) and message, when given, the reason.
     static bool ValidateLimitMode(int mode, int *result, QString *message);
 
+    static TDelays GetChannelDelays(int channel);
+    // One pair per configured section of the boom.
+    static std::vector<TDelays> GetSectionDelays(int boom);
+    // Automatic section control is on for the boom and not overridden.
+    static bool IsAutoControlActive(int boom);
+    // The boom's requested sections go off with the master switch.
+    static bool IsRequestGatedByMasterSwitch(int boom);
+
+    // Rebuilds whatever the configuration made stale: the boom records, the section
+    // widths, the delays and the order of the booms.
+    void UpdateBoomGeometry();
+    // One section decision for every boom.
+    void UpdateSections(bool gpsValid, float speed, bool reversing);
+
+    // The booms in processing order, for reading on the coordinator's thread.
+    const std::vector<TBoomController> &GetBoomControllers() const { return m_BoomControllers; }
+    const std::vector<std::vector<std::uint32_t>> &GetChannelLists() const { return m_ChannelLists; }
+
 signals:
     // The look-ahead point left the work area.
     void EnterHeadland();
@@ -53,14 +99,66 @@ signals:
 
 public slots:
     void OnGPSData();
+    void OnConfigManagerChanged(EParamID param);
+    void OnNoGPSTimer();
+    void UpdateBoundaryLimitSlot();
+    void OnJobLoadedSlot();
+    void OnHeadlandChanged();
+    void OnInclusionChanged();
 
 protected:
     void Initialise() override;
     void Finalise() override;
 
 private:
+    void BuildBoomRecords();
+    void BuildSectionWidths();
+    void BuildDelays();
+    void DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float dt,
+                    bool &limited);
+    float TakeEpochStep();
+    void UpdateImplementWorking();
+    void UpdateWorkedAreas();
+    void UpdateHeadlandState();
+    void RecordJobRates();
+    void RecordCoverage();
+    void RecordRates();
+    void RecordBoundaryPoint();
+    void RecordCropSensor();
+
+    bool m_BoomsBuilt = false;
+    bool m_DelaysBuilt = false;
+    bool m_WidthsBuilt = false;
+    bool m_ImplementWorking = false;
+    TWorldPoint m_ImplementPoint;
+    TWorldPoint m_ImplementHeading;
+    TWorldPoint m_SteerPoint;
+    float m_GPSHeading = 0.0f;
+    TLookAheadPredictor m_Predictor;
+    // Never started before the first decision: the first step is then measured from
+    // midnight, far longer than any delay, so that the first decision passes at once.
+    QElapsedTimer m_EpochClock;
+    std::vector<TBoomController> m_BoomControllers;
+    std::vector<std::vector<std::uint32_t>> m_ChannelLists;
+    QTimer *m_NoGPSTimer;
+    std::int64_t m_NoGPSTicks = 0;
     mutable QReadWriteLock m_LookAheadLock;
     std::vector<TVehImplementState> m_LookAheadStates;
+    std::vector<std::unique_ptr<TWorkedAreaTracker>> m_WorkedAreaTrackers;
+    std::vector<std::vector<TWorldPoint>> m_HeadlandPolygons;
+    std::vector<bool> m_BoomWasOn;
+    bool m_InsideWorkArea = false;
+    bool m_SuppressNextHeadlandSignal = false;
+    float m_InclusionArea = 0.0f;
+    TGPSDataEx m_GPSData;
+    // Epochs since the worked areas were last updated.
+    int m_EpochCount = 0;
+    // Negative crop-sensor readings in a row, and the value last recorded.
+    int m_SensorMisses = 0;
+    float m_LastSensorValue = 0.0f;
 };
+
+// Orders boom records by the look-ahead time of their main engines.
+bool compareBoomDelays(const TASCCoordinator::TBoomController &left, const TASCCoordinator::TBoomController &right);
 
 #endif

@@ -1,5 +1,6 @@
 #include "TBoomSectionEngine.h"
 
+#include "CellNeighbourhood.h"
 #include "TCelledQuadBuffer.h"
 #include "TCellPoint.h"
 #include "TPath.h"
@@ -222,23 +223,6 @@ TBoomSectionState TBoomSectionEngine::ComputeSectionStates(const TCelledQuadBuff
     return result;
 }
 
-namespace {
-
-// Calls draw for each of the 3 x 3 world cells around the cell of point, columns in the
-// outer loop.
-template <typename TDraw>
-void ForCellsAround(const TWorldPoint &point, TDraw draw)
-{
-    const int column = point.CellColumn();
-    const int row = point.CellRow();
-    for (int c = column - 1; c <= column + 1; ++c) {
-        for (int r = row - 1; r <= row + 1; ++r)
-            draw(TCellPoint(c, r));
-    }
-}
-
-} // namespace
-
 void TBoomSectionEngine::DrawRegion(const TCelledQuadBuffer *region)
 {
     if (!region) {
@@ -247,7 +231,7 @@ void TBoomSectionEngine::DrawRegion(const TCelledQuadBuffer *region)
     }
     m_Rasteriser->ClearTiles(Blocked);
     m_Rasteriser->SetAccumulator(Open);
-    ForCellsAround(m_FrontPoint, [&](const TCellPoint &cell) {
+    ForCellsAround(m_FrontPoint.ToCellPoint(), 1, [&](const TCellPoint &cell) {
         if (const TQuadBuffer *quads = region->GetCell(cell))
             m_Rasteriser->RasteriseQuadBuffer(quads);
     });
@@ -259,7 +243,7 @@ void TBoomSectionEngine::DrawCoverage(TPath *coverage)
         return;
     QReadLocker locker(&coverage->lock);
     m_Rasteriser->SetAccumulator(Blocked);
-    ForCellsAround(m_FrontPoint, [&](const TCellPoint &cell) {
+    ForCellsAround(m_FrontPoint.ToCellPoint(), 1, [&](const TCellPoint &cell) {
         if (const TQuadBuffer *quads = coverage->GetCellBuffer(cell))
             m_Rasteriser->RasteriseQuadBuffer(quads);
         if (const TQuadBuffer *quads = coverage->GetSectionCellBuffer(cell, 0))

@@ -140,3 +140,21 @@ float TBoundaryController::GetImplementLateralEdge(bool leftEdge) const
     }
     return edge;
 }
+
+bool TBoundaryController::HasActiveBoundary() const
+{
+    QReadLocker locker(&m_Lock);
+    return !m_ActiveSet.GetBoundaries().empty();
+}
+
+int TBoundaryController::GetRecordingState() const
+{
+    QReadLocker locker(&m_Lock);
+    return m_RecordingState;
+}
+
+void TBoundaryController::AddRecordedPoint(const TBoundaryRecordingPoint &point)
+{
+    QWriteLocker locker(&m_Lock);
+    m_RecordedPoints.push_back(point);
+}

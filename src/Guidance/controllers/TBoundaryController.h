@@ -37,6 +37,8 @@ public:
     void LoadField(const QString &fieldFolder);
     QString GetFieldFolder() const;
     TFieldBoundarySet GetActiveBoundaries() const;
+    // The active set holds at least one boundary.
+    bool HasActiveBoundary() const;
 
 private:
     mutable QReadWriteLock m_Lock;
@@ -44,6 +46,8 @@ private:
     TFieldBoundarySet m_ActiveSet;
     TThreadedObject *m_WorkerThread = nullptr;
     TBoundaryInclusionRegionCache m_InclusionRegionCache;
+    int m_RecordingState = 0;
+    std::vector<TBoundaryRecordingPoint> m_RecordedPoints;
 
     // Boundary recording, as far as the map shows it.
 public:
@@ -54,6 +58,10 @@ public:
     // 12679 and sideways to the implement's edge on the recording side (12676) plus
     // the side offset (12677). Takes no lock of the controller.
     TBoundaryRecordingPoint GetVehicleBoundaryPoint() const;
+    // 1 while a boundary is being recorded, 0 otherwise.
+    int GetRecordingState() const;
+    // Appends a point to the boundary being recorded.
+    void AddRecordedPoint(const TBoundaryRecordingPoint &point);
     // The outermost lateral offset of the implement's booms on the left or the right;
     // 0 without booms.
     float GetImplementLateralEdge(bool leftEdge) const;
@@ -62,6 +70,9 @@ signals:
     void ActiveBoundaryChanged();
     void InactiveBoundaryChanged();
     void PartialBoundaryTailChanged();
+    // The headland's width or state changed: the region cache, the coordinator and the
+    // map follow it.
+    void HeadlandChanged();
 };
 
 // The one boundary controller; null before it exists and after it is gone.

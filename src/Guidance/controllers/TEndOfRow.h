@@ -8,6 +8,7 @@ class TEndOfRow
 {
 public:
     TEndOfRow() = default;
+    virtual ~TEndOfRow() = default;
 
     // heading in radians, speed in km/h.
     void Update(const TWorldPoint &position, float heading, float speed, bool reverse);

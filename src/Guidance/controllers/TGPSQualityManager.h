@@ -16,4 +16,8 @@ public:
 // The one GPS quality manager; null before it exists.
 extern TGPSQualityManager *GPSQualityManagerPtr;
 
+// The root-mean-square error of the GPS position in metres (HRMS), as the active
+// receiver reports it; -1 without a fix, a receiver or its answer.
+float GetGPSHrms();
+
 #endif

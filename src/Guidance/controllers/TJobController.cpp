@@ -12,3 +12,8 @@ TJobController::~TJobController()
     if (JobControllerPtr == this)
         JobControllerPtr = nullptr;
 }
+
+// Jobs are not stored yet, so no job can be made.
+void TJobController::CreateNewJob(const QString &)
+{
+}

@@ -2,6 +2,7 @@
 #define TJOBCONTROLLER_H
 
 #include <QObject>
+#include <QString>
 
 class TAppFeatures;
 
@@ -14,6 +15,9 @@ public:
     // Becomes the one controller behind JobControllerPtr.
     explicit TJobController(TAppFeatures *features);
     ~TJobController() override;
+
+    // Makes a new job of that name and loads it.
+    void CreateNewJob(const QString &name);
 
 signals:
     // True while the task controller saves the current task, false when it is done.

@@ -18,6 +18,13 @@ TRadarFrequencyOutput::TRadarFrequencyOutput(TAppFeatures *features)
 {
 }
 
+// The console's frequency-output service is not reached yet; the output only keeps
+// the value it would send.
+void TRadarFrequencyOutput::Connect()
+{
+    SetFrequency(0.0f);
+}
+
 void TRadarFrequencyOutput::OnGPSSpeed(float speed, bool valid)
 {
     if (!valid || !m_features || !m_features->IsEnabled(RadarOutputFeature)) {

@@ -13,6 +13,10 @@ public:
     explicit TRadarFrequencyOutput(TAppFeatures *features);
     virtual ~TRadarFrequencyOutput() = default;
 
+    // Ties the output to the console's frequency output and starts it at zero. Called
+    // once, while the central controller initialises.
+    void Connect();
+
     // speed in metres per second; valid tells whether the vehicle moves with a valid
     // heading. Called for every published GPS record.
     void OnGPSSpeed(float speed, bool valid);

@@ -14,3 +14,14 @@ float TSpeedManager::GetGPSSpeed() const
     QReadLocker locker(&m_lock);
     return m_gpsSpeed;
 }
+
+// The GPS speed is the only source there is, so no other source is polled meanwhile.
+void TSpeedManager::StartTimer()
+{
+    m_timerRunning = true;
+}
+
+void TSpeedManager::StopTimer()
+{
+    m_timerRunning = false;
+}

@@ -3,6 +3,8 @@
 
 #include <QReadWriteLock>
 
+#include <atomic>
+
 // Decides which ground speed the implement logic uses. The GPS coordinator feeds it
 // the GPS speed of every published epoch.
 class TSpeedManager
@@ -15,9 +17,16 @@ public:
     void SetGPSSpeed(float speed, bool valid);
     float GetGPSSpeed() const;
 
+    // The timer by which the manager picks its speed source; it runs between the
+    // central controller's initialisation and its shut-down.
+    void StartTimer();
+    void StopTimer();
+    bool IsTimerRunning() const { return m_timerRunning; }
+
 private:
     mutable QReadWriteLock m_lock;
     float m_gpsSpeed = 0.0f;
+    std::atomic<bool> m_timerRunning {false};
 };
 
 #endif

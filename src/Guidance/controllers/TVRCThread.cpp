@@ -45,3 +45,8 @@ void TVRCThread::Initialise()
 void TVRCThread::Finalise()
 {
 }
+
+// No prescription is followed yet, so the position needs no rate looked up.
+void TVRCThread::OnGPSDataAvailable()
+{
+}

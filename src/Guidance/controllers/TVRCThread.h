@@ -37,6 +37,10 @@ public:
 signals:
     void VRCThreadConnected();
 
+public slots:
+    // A new GPS epoch was published.
+    void OnGPSDataAvailable();
+
 protected:
     void Initialise() override;
     void Finalise() override;

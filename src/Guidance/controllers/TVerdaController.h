@@ -1,94 +1,227 @@
 #ifndef TVERDACONTROLLER_H
 #define TVERDACONTROLLER_H
 
+#include "EGuidanceMode.h"
+#include "SJobPerPointData.h"
+#include "SJobPerPointDataInitialSetup.h"
+#include "TConfigManager.h"
+#include "TImplementInfo.h"
 #include "TJobExportOptions.h"
 #include "TWorldPoint.h"
 
 #include <QFileInfo>
 #include <QList>
-#include <QMutex>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
-
-class QByteArray;
+#include <QVector>
 
 #include <atomic>
+#include <memory>
 
+class QByteArray;
+class QTemporaryDir;
+class QTimer;
+class TASCCoordinator;
 class TAlarm;
 class TAlarmManager;
-class TASCCoordinator;
 class TAppFeatures;
 class TAppUserLevels;
 class TBrightnessController;
 class TCameraManager;
 class TColorManager;
-class TControlledTrafficManager;
-class TFeatureManager;
 class TConnection;
+class TControlledTrafficManager;
+class TCropvaneThread;
+class TDataLoader;
+class TDiagnosticsManager;
 class TDisengageAlarm;
 class TEndOfRow;
+class TFeatureManager;
 class TGPSAPI;
 class TGPSCoordinator;
+struct TGPSDataEx;
+class TGPSLostAlarm;
+class TGPSOtherAPI;
+class TGPSOutPutThread;
 class TGPSOutputSend;
+class TGuidanceCoordinator;
 class THeadlandManager;
-class TImplementInfo;
 class TISO_Manager;
-class TMasterSwitchViaConsole;
+class TJobCoordinator;
+class TJobExportResult;
+class TLightBar;
+class TLoggingCoordinator;
 class TMMIFunctionManager;
 class TMMIGuidanceFunctions;
 class TMMIManager;
+class TMasterSwitchViaConsole;
+class TNitrovaManager;
+class TPort;
+class TQueue;
+class TQuillonAPI;
 class TRadarFrequencyOutput;
 class TRemoteAssistanceManager;
 class TRemoteDataManager;
 class TRemoteViewCameraManager;
 class TRemoteViewECUManager;
 class TRemoteViewManager;
+class TRenderSurface;
 class TReverseSwitchViaConsole;
 class TSceneCoordinator;
+class TSerialPort;
 class TSerializer;
+class TSmartRefillController;
+class TSmartRefillManager;
 class TSpeedManager;
 class TSteeringAPI;
+class TSteeringThread;
+class TStevraAPI;
+class TVirtualPort;
+class TVncClientThread;
 class TViewManager;
+class TWatchdogCoordinator;
 class TWeatherAPI;
+class TWirelessNetworkManager;
 class TWorkerThread;
 
-// The console's central controller. It owns the links to the receiver, the steering
-// controller and the console's outputs, which the GPS chain and the information
-// objects reach through VerdaControllerPtr; each link stays null until the part that
-// sets it up has run. It also keeps the driving direction that software decides.
+// The console's one central controller, reached everywhere through VerdaControllerPtr.
+// Its constructor builds the running system in a fixed order (managers, coordinators,
+// worker threads, console device clients, remote-view services, the controller's own
+// alarms), records start-up failures, initialises and, without a failure, starts the
+// threads; its destructor takes everything down again in a fixed order. Between the
+// two it ties the system together: the links to the receiver, the steering controller
+// and the console's outputs, posting to the coordinators, and the state that software
+// keeps for the whole console (such as the driving direction).
+//
+// It lives in the GUI thread. A member whose feature is off on this console stays null.
 class TVerdaController : public QObject
 {
     Q_OBJECT
 
 public:
-    // Becomes the one controller behind VerdaControllerPtr.
+    // Coordinators that PostMessage reaches, as bits of its mask.
+    enum EPostTarget : int
+    {
+        PostToJob = 0x02,
+        PostToGuidance = 0x04,
+        PostToLogging = 0x08,
+        PostToDataLoader = 0x40,
+        PostToAll = 0xFF,
+    };
+
+    // Start-up error numbers of the controller's own checks.
+    enum EStartupError : int
+    {
+        NVRAMFailure = 11,
+        BrandMismatch = 12,
+        BrandNotSupported = 13,
+        DBusFailure = 14,
+    };
+
+    // A controller with only its alarm manager, for the parts of the console that need
+    // VerdaControllerPtr and nothing it builds. The objects others hand to its members
+    // stay theirs: it deletes its alarm manager alone.
     TVerdaController();
-    // The console's controller: creates its managers and threads under their features,
-    // records a start-up failure from the brand status, then initialises, and starts
-    // only without a failure.
+    // The console's controller: builds the system for the feature set and runs it.
     TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features);
+    // Deletes what the controller owns in a fixed order; it stops the ISO manager's
+    // thread, and any other owned thread that is still running, before deleting it.
     ~TVerdaController() override;
 
-    bool HasStartupFailure() const { return m_StartupFailure; }
+    // True when the ISO manager runs an ISOBUS task.
+    virtual bool IsTaskActive();
+
+    bool HasStartupFailure() const { return m_startupFailed; }
     // The start-up error's number; 0 without a failure.
-    int GetStartupErrorCode() const { return m_StartupErrorCode; }
-    // Records a start-up failure; the flag, once set, stays.
+    int GetStartupErrorCode() const { return m_startupErrorCode; }
+    // Records a start-up failure: a later code overwrites an earlier one; the flag, once
+    // set, stays.
     void SetStartupError(int code);
 
     void Initialize();
     void Start();
-
-    // Saves what must survive and stops the controller's work. Runs once per process;
-    // later calls return at once. restart: the console starts again right away.
+    // Saves what must survive and stops every thread. Runs once per process; later
+    // calls return at once.
     void ShutDown(bool restart);
+    void StopThreads();
+
+    // Moves object into the main worker thread, where its slots then run; false for a
+    // null object or while the worker thread does not run.
+    bool MoveToMainWorkerThread(QObject *object);
+
+    // Sends coordinator message (domain, type) to the coordinators whose bits the mask
+    // holds (EPostTarget), waiting for room in a full queue. A coordinator whose queue
+    // does not exist yet is skipped and looked for again at the next post. Any thread.
+    int PostMessage(int mask, unsigned int domain, unsigned int type);
+    // The coordinators' queues, found by name on first use and kept; null while a
+    // coordinator's queue does not exist.
+    TQueue *GetGuidanceQueue();
+    TQueue *GetJobQueue();
+    TQueue *GetDataLoaderQueue();
+    // Asks the logging coordinator to store the job information, unless the job's
+    // stored data is still being read back or a job export runs.
+    void RequestJobInfoStore();
+    void RequestZenfaJobExport();
+    void RequestBoundaryRestore();
+    // Tells the job and guidance coordinators and every map view that a setting the
+    // guidance depends on changed.
+    void NotifyGuidanceSettingsChanged();
 
     // The rendering thread of map view 0 (main map) or 1 (mini map); null when none.
     TSceneCoordinator *GetSceneCoordinator(int view) const;
-    // The map-view settings of a view, written to and read back from a serializer.
-    void StoreViewSettings(TSerializer &serializer, int view);
-    void ApplyViewSettings(TSerializer &serializer, int view);
+    TViewManager *GetViewManager() const { return m_viewManager; }
+    TColorManager *GetColorManager() const { return m_colorManager; }
+    // The configured size of a map view in pixels, raised to a multiple of 4.
+    int GetViewWidth(int view) const;
+    int GetViewHeight(int view) const;
+    // GPS time has been received and the GPS reference position is known; the map
+    // draws no vehicle or implement before.
+    bool IsGPSTimeValid() const;
+    // Asks every map view, queued to its rendering thread, to bring its map up to date.
+    void RequestMapUpdate();
+    // The surface the view's map widget paints; null without a rendering thread for the
+    // view. The handle keeps the surface alive while the view is resized.
+    std::shared_ptr<TRenderSurface> GetRenderSurface(int view) const;
+    // The map-view settings of a view as a record on a serializer: the view's own
+    // settings, then the pan state of the view modes, which both views share. Applying
+    // fails, with nothing changed, when the record does not open.
+    bool StoreViewSettings(TSerializer &serializer, int view);
+    bool ApplyViewSettings(TSerializer &serializer, int view);
+    // The refresh requests of the map views, run on each view's rendering thread.
+    void UpdateVehicleLayer();
+    void ClearVRCMap();
+    // Drops the loaded prescription maps; nothing without a prescription-map thread.
+    void UnloadPrescriptions();
+    // A map view's size in pixels; the view's map is brought up to date.
+    void SetMapViewSize(int view, int width, int height);
+    // The main map's sideways offset for docked panels.
+    void RequestMapUpdateWithOptions(int offset, bool flag);
 
+    // Turns one GPS epoch into a per-point sample of the active job, the set-up record
+    // first when the job's per-point data file has none yet. Runs on the section-control
+    // coordinator's thread.
+    void UpdateJobPerPointData(const TGPSDataEx &gps);
+    // The set-up record and the sample that an epoch hands to the per-point data.
+    SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
+    SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;
+    // The compass heading in degrees, 0 to 360, of a direction of the field plane.
+    static float ImplementHeading(const TWorldPoint &direction);
+    bool GetJobActiveFlag() const;
+    void SetJobActiveFlag(bool active);
+    // Some section of the implement went on, or every section off.
+    void OnImplementWorkingChanged(bool working);
+    bool IsImplementWorking() const { return m_implementWorking; }
+
+    // Builds (atStart) or re-applies the receiver, steering and GPS-output configuration;
+    // false when a set-up step failed, with its code recorded.
+    bool ApplyConfiguration(bool atStart);
+    // Inverts the integrated-receiver setting; the change waits for a restart.
+    void ToggleReceiverSetting(bool unused);
+    // The prescription-map thread follows the GPS epochs while it is connected.
+    void ConnectGPSDataToFeatureManager();
+    void DisconnectGPSDataFromFeatureManager();
     // Receiver types 2 and 5 are steering controllers with an integrated receiver; with
     // checkReady the steering link must also report the receiver ready.
     bool IsIntegratedSteeringReceiver(bool checkReady) const;
@@ -97,9 +230,9 @@ public:
     bool IsQuillonReceiverReady() const;
     // Whether the console's master switch is on; off without a master-switch input.
     bool IsMasterSwitchOn() const;
-    // With restartLater the new configuration waits for the next start; otherwise the
-    // receiver, steering and path-planning configuration is applied at once.
-    void RefreshConfiguration(bool restartLater);
+    // With restartNeeded the new configuration waits for the next start; otherwise the
+    // receiver, steering and path-planning settings are applied again at once.
+    void RefreshConfiguration(bool restartNeeded);
     bool IsRestartRequired() const { return m_configurationRefreshPending; }
     // The latched receiver/steering event (0 none) and steering-restart event (1: the
     // valve needs a power cycle); taking one clears it.
@@ -121,7 +254,6 @@ public:
     // False only when the receiver's boot loader is newer than the installed package's.
     bool CheckReceiverBootloaderVersion() const;
     void LoadImplement(const TImplementInfo &implement);
-    void RequestJobInfoStore();
     void CheckBaseStationLocation();
     void RestoreActiveTaskDataTask();
     void ReinitialiseSteering();
@@ -129,6 +261,17 @@ public:
     void ResetReferenceAndUnload();
     void ConnectVRCThread(bool connected);
     void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
+    void UpdateVehicleImplementState(bool resetPosition, bool geometryChanged, bool swathChanged);
+    void UpdateSwathWidth(int boom, double width);
+    void SetGuidelineRecording(bool recording, bool automatic);
+    // Stores the job, the flag points and the pattern of the current guidance mode.
+    void StoreActiveData();
+    // Closes the current job and makes the client, farm and field of the task data
+    // active.
+    void SetActiveTaskData(const QString &client, const QString &farm, const QString &field);
+    // Stores the current job and makes the named one active.
+    void LoadJob(const QString &name, bool newJob);
+    void LogDeviceLinkEvent(int event);
     void ScheduleTaskDataSave();
     void UpdateDriveDirection();
 
@@ -156,141 +299,16 @@ public:
     // false without a steering link.
     bool SendPivotToSteering(const TWorldPoint &centre, double radius);
 
-    // Whether the driver's station faces backwards, as the steering link reports it,
-    // debounced: a changed report is adopted after more than 20 further calls, or at
-    // once when the heading (radians) turned by more than a quarter turn since the
-    // previous call. While the report differs from the adopted state the station
-    // direction alarm is raised. False without a steering link. Any thread.
-    bool IsReverseStationReady(float heading);
-
-    TWorkerThread *m_workerThread = nullptr;
-    QMap<int, TSceneCoordinator *> m_sceneCoordinators;
-    TConnection *m_receiverConnection = nullptr;
-    TGPSAPI *m_gpsAPI = nullptr;
-    TGPSCoordinator *m_gpsCoordinator = nullptr;
-    TConnection *m_gpsOutputConnection = nullptr;
-    TGPSOutputSend *m_gpsOutputSend = nullptr;
-    TSteeringAPI *m_steeringAPI = nullptr;
-    // An auto-steering controller is linked.
-    std::atomic<bool> m_steeringLinked {false};
-    TSpeedManager *m_speedManager = nullptr;
-    TRadarFrequencyOutput *m_radarOutput = nullptr;
-    // Created with the controller and owned by it.
-    TAlarmManager *m_alarmManager = nullptr;
-    TEndOfRow *m_endOfRow = nullptr;
-    TDisengageAlarm *m_disengageAlarm = nullptr;
-    TAlarm *m_driverStationDirectionAlarm = nullptr;
-    // Alarms whose go-to screen the application sets; null until created.
-    TAlarm *m_timeEntryAlarm = nullptr;
-    TAlarm *m_gpsFirmwareMismatchAlarm = nullptr;
-    TAlarm *m_tarkelFirmwareMismatchAlarm = nullptr;
-    TAlarm *m_wirelessConnectionLostAlarm = nullptr;
-    TAlarm *m_comPortFailAlarms[4] = {};
-    TBrightnessController *m_brightnessController = nullptr;
-    TMasterSwitchViaConsole *m_masterSwitch = nullptr;
-    TReverseSwitchViaConsole *m_reverseSwitch = nullptr;
-    TControlledTrafficManager *m_controlledTrafficManager = nullptr;
-    TCameraManager *m_cameraManager = nullptr;
-    TMMIManager *m_mmiManager = nullptr;
-    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
-    TMMIGuidanceFunctions *m_mmiGuidanceFunctions = nullptr;
-    TRemoteAssistanceManager *m_remoteAssistanceManager = nullptr;
-    TFeatureManager *m_featureManager = nullptr;
-    TISO_Manager *m_isoManager = nullptr;
-    TWeatherAPI *m_weatherAPI = nullptr;
-    TRemoteViewManager *m_remoteViewManager = nullptr;
-    TRemoteDataManager *m_remoteDataManager = nullptr;
-    TRemoteViewECUManager *m_remoteViewECUManager = nullptr;
-    TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
-    // A crash report was written that has not been offered yet.
-    bool m_newCrashReportFound = false;
-    // The controller recovered from repeated crashes by resetting the active items.
-    bool m_activeItemsReset = false;
-    // Written by the loader of the farm-data service library; null while it is not loaded.
-    void *m_farmDataInterface = nullptr;
-
-signals:
-    void GPSReceiverFirmwareVersionChanged(QString version);
-    void GPSReceiverAlphaFirmwareVersion();
-    void UnLoadAllVRCChannels();
-    void UnLoadVRCChannel(int channel);
-    void CropvaneAutoLogin();
-    void WirelessConnectionLost(bool lost);
-
-public slots:
-    void onVRCThreadConnected();
-    void OnAutoCropvaneLogin();
-    void UpdateSwaths();
-    void UpdateFileServerUSB();
-    void OnJobFieldOrTaskDataOperationStarted();
-    void OnJobFieldOrTaskDataOperationFinished();
-
-private:
-    void CreateManagers();
-    void StopWorkerThread();
-
-    bool m_StartupFailure = false;
-    int m_StartupErrorCode = 0;
-    TAppUserLevels *m_userLevels = nullptr;
-    TAppFeatures *m_features = nullptr;
-    std::atomic<bool> m_configurationRefreshPending {false};
-    std::atomic<int> m_pendingStatusEvent {0};
-    std::atomic<int> m_pendingSteeringEvent {0};
-    bool m_jobFieldOrTaskDataOperationActive = false;
-
-    std::atomic<bool> m_softwareReverse {false};
-    std::atomic<bool> m_reverseTogglePreempted {false};
-
-public:
     // The implement's logic objects and what the configured implement can do; null
     // while the controller has none.
     TFeatureManager *GetFeatureManager() const { return m_featureManager; }
 
-private:
-    // Debounce of the reversed-station report, shared by the GPS, information and map
-    // threads.
-    QMutex m_reverseStationMutex;
-    bool m_reverseStationSeen = false;
-    bool m_reverseStation = false;
-    float m_reverseStationHeading = 0.0f;
-    int m_reverseStationCount = 0;
-    bool m_reverseStationAlarmRaised = false;
-
-    // Map views: their settings, colour scales, sizes and redraw requests.
-public:
-    TViewManager *GetViewManager() const { return m_viewManager; }
-    TColorManager *GetColorManager() const { return m_colorManager; }
-    // The configured size of a map view in pixels, raised to a multiple of 4.
-    int GetViewWidth(int view) const;
-    int GetViewHeight(int view) const;
-    // GPS time has been received and the GPS reference position is known; the map
-    // draws no vehicle or implement before.
-    bool IsGPSTimeValid() const;
-    // Asks every map view, queued to its rendering thread, to bring its map up to date.
-    void RequestMapUpdate();
-
-    TViewManager *m_viewManager = nullptr;
-    TColorManager *m_colorManager = nullptr;
-
-private:
-    // Runs the slot of every map view's rendering thread, from the lowest view up,
-    // queued when called from another thread.
-    void BroadcastToSceneCoordinators(const char *slot);
-
-    // --- Section control and headland -------------------------------------------------
-public:
-    // Automatic section control (feature 0); its thread is started with the other
-    // coordinators.
-    TASCCoordinator *m_ascCoordinator = nullptr;
-    // Headland handling (feature 69); a child of the controller.
-    THeadlandManager *m_headlandManager = nullptr;
-    // What the coordinator threads ask of the controller and tell through it. They call
-    // from their own threads; the flags are atomic and the signals reach the screens
-    // queued.
-public:
     // Set by the first ShutDown and never cleared; long reads stop when it is set.
     static std::atomic<bool> m_shutDownInProgress;
 
+    // What the coordinator threads ask of the controller and tell through it. They call
+    // from their own threads; the flags are atomic and the signals reach the screens
+    // queued.
     // One light-bar LED covers an eighteenth of the light bar's width.
     float GetLightbarLEDWidth() const;
     // Whether guidance picks its line by itself from the guidance-selection points.
@@ -313,6 +331,8 @@ public:
     void SendPivotToSteering();
 
     void SetHeadlandActive(bool active);
+    // Undoes the headland actions and switches headland handling off.
+    void ResetHeadland();
     void SetJobLoadComplete(bool complete);
     bool IsJobLoadComplete() const { return m_jobLoadComplete; }
 
@@ -321,51 +341,291 @@ public:
     int GetExportSelection() const;
     bool TakeExportJobList(QList<QFileInfo> &jobs);
 
-signals:
-    void RequiredLightbarLEDs(uint mask);
-    void NewGuidanceSelectionPoint(TWorldPoint point, TWorldPoint heading);
-    void ProjectLineTooFar();
-    void MaxRecordablePointsExceeded();
-    void GuidanceSelectionModeChangedSignal(bool isAuto);
-    void LoadingCoverageProgress(int boom, int percentComplete);
-    void JobLoadIsComplete();
-    void ABLineRestored();
-    void PPDDataAvailable(bool isAvailable);
-
-public slots:
-    void OnABLineRestored();
-    void OnCoverageAdded();
-    void OnPPDDataAvailable();
-    void OnPPDDataUnavailable();
-
-private:
+    // What the controller holds, in the order it is declared in; each stays null until
+    // the part that sets it up has run.
+    TSerialPort *m_receiverPort = nullptr;
+    TVirtualPort *m_receiverRelayPort = nullptr;
+    TSerialPort *m_gpsOutputPort = nullptr;
+    TConnection *m_receiverConnection = nullptr;
+    TConnection *m_steeringConnection = nullptr;
+    TConnection *m_gpsOutputConnection = nullptr;
+    TGPSOutPutThread *m_gpsOutputThread = nullptr;
+    TGPSOutputSend *m_gpsOutputSend = nullptr;
+    TWorkerThread *m_workerThread = nullptr;
+    QMap<int, TSceneCoordinator *> m_sceneCoordinators;
+    TJobCoordinator *m_jobCoordinator = nullptr;
+    // Looked up from several threads; a lost race only repeats the look-up.
+    std::atomic<TQueue *> m_jobQueue {nullptr};
+    TGuidanceCoordinator *m_guidanceCoordinator = nullptr;
+    std::atomic<TQueue *> m_guidanceQueue {nullptr};
+    TLoggingCoordinator *m_loggingCoordinator = nullptr;
+    TDataLoader *m_dataLoader = nullptr;
+    std::atomic<TQueue *> m_dataLoaderQueue {nullptr};
+    TASCCoordinator *m_ascCoordinator = nullptr;
+    TGPSCoordinator *m_gpsCoordinator = nullptr;
+    TCropvaneThread *m_cropvaneThread = nullptr;
+    TWatchdogCoordinator *m_watchdogCoordinator = nullptr;
+    TSteeringThread *m_steeringThread = nullptr;
+    TSteeringAPI *m_steeringAPI = nullptr;
+    TStevraAPI *m_stevraAPI = nullptr;
+    TGPSAPI *m_gpsAPI = nullptr;
+    TQuillonAPI *m_quillonAPI = nullptr;
+    TGPSOtherAPI *m_otherGPSAPI = nullptr;
+    // The alarm manager owns the alarms once they are handed to it.
+    TAlarmManager *m_alarmManager = nullptr;
+    TEndOfRow *m_endOfRow = nullptr;
+    TDisengageAlarm *m_disengageAlarm = nullptr;
+    TAlarm *m_timeEntryAlarm = nullptr;
+    TGPSLostAlarm *m_gpsLostAlarm = nullptr;
+    TAlarm *m_driverStationDirectionAlarm = nullptr;
+    TAlarm *m_gpsFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_tarkelFirmwareMismatchAlarm = nullptr;
+    TAlarm *m_maxGuidelineLengthAlarm = nullptr;
+    TAlarm *m_wirelessConnectionLostAlarm = nullptr;
+    TAlarm *m_pathTooFarAlarm = nullptr;
+    TAlarm *m_guidanceShapefileLoadAlarm = nullptr;
+    TAlarm *m_prescriptionMapLoadAlarm = nullptr;
+    TAlarm *m_obsoleteImplementAlarm = nullptr;
+    TAlarm *m_implementLoadFailAlarm = nullptr;
+    TAlarm *m_comPortFailAlarms[4] = {};
+    TAlarm *m_baseStationMismatchAlarm = nullptr;
+    TAlarm *m_nvramFaultAlarm = nullptr;
+    TAlarm *m_masterOffAlarm = nullptr;
+    TBrightnessController *m_brightnessController = nullptr;
+    TMasterSwitchViaConsole *m_masterSwitch = nullptr;
+    TReverseSwitchViaConsole *m_reverseSwitch = nullptr;
+    TControlledTrafficManager *m_controlledTrafficManager = nullptr;
+    TLightBar *m_lightBar = nullptr;
+    TCameraManager *m_cameraManager = nullptr;
+    TMMIManager *m_mmiManager = nullptr;
+    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
+    TMMIGuidanceFunctions *m_mmiGuidanceFunctions = nullptr;
+    TWirelessNetworkManager *m_wirelessNetworkManager = nullptr;
+    TRemoteAssistanceManager *m_remoteAssistanceManager = nullptr;
+    // An auto-steering controller is linked through its own steering thread.
+    std::atomic<bool> m_steeringLinked {false};
+    bool m_startupFailed = false;
+    std::atomic<bool> m_configurationRefreshPending {false};
+    bool m_basePositionUnknown = false;
+    std::atomic<bool> m_softwareReverse {false};
+    std::atomic<bool> m_reverseTogglePreempted {false};
+    bool m_controlledTrafficLinesChanging = false;
     std::atomic<bool> m_guidanceSelectionAuto {false};
+    bool m_fieldLoaded = false;
+    // Read by the section-control coordinator for every GPS epoch.
+    std::atomic<bool> m_jobActive {false};
+    std::atomic<bool> m_implementWorking {false};
+    bool m_fsUsbVolumeAdded = false;
+    bool m_fsPermanentVolumeAdded = false;
+    QTimer *m_delayTaskStopTimer = nullptr;
+    qint64 m_taskStopDeadline = 0;
+    std::atomic<int> m_pendingStatusEvent {0};
+    std::atomic<int> m_pendingSteeringEvent {0};
+    TFeatureManager *m_featureManager = nullptr;
+    TSpeedManager *m_speedManager = nullptr;
+    TISO_Manager *m_isoManager = nullptr;
+    TWeatherAPI *m_weatherAPI = nullptr;
+    TVncClientThread *m_remoteViewClient = nullptr;
+    TRemoteViewManager *m_remoteViewManager = nullptr;
+    TRemoteDataManager *m_remoteDataManager = nullptr;
+    TRemoteViewECUManager *m_remoteViewECUManager = nullptr;
+    TRemoteViewCameraManager *m_remoteViewCameraManager = nullptr;
+    int m_startupErrorCode = 0;
+    TRadarFrequencyOutput *m_radarOutput = nullptr;
     std::atomic<bool> m_maxRecordablePointsExceeded {false};
+    THeadlandManager *m_headlandManager = nullptr;
+    TSmartRefillController *m_smartRefillController = nullptr;
+    TSmartRefillManager *m_smartRefillManager = nullptr;
+    TDiagnosticsManager *m_diagnosticsManager = nullptr;
+    TNitrovaManager *m_nitrovaManager = nullptr;
+    // No job export, and no data-service job export, is running.
+    std::atomic<bool> m_jobExportDone {true};
+    std::atomic<bool> m_cropvaneExportDone {true};
+    bool m_jobLoadInProgress = false;
     std::atomic<bool> m_jobLoadComplete {false};
+    bool m_jobFieldOrTaskDataOperationActive = false;
+    // The options, the selection and the jobs of the last export request.
     mutable QMutex m_exportMutex;
     TJobExportOptions m_exportOptions;
     int m_exportSelection = 0;
-    QList<QFileInfo> m_exportJobList;
+    QList<QFileInfo> m_exportFiles;
+    TColorManager *m_colorManager = nullptr;
+    TViewManager *m_viewManager = nullptr;
+    // A crash report was written that has not been offered yet.
+    bool m_newCrashReportFound = false;
+    // The controller recovered from repeated crashes by resetting the active items.
+    bool m_activeItemsReset = false;
+    bool m_lastMasterSwitchState = false;
+    int m_templateKind = 0;
+    int m_templateEcuType = 0;
+    TAppUserLevels *m_userLevels = nullptr;
+    TAppFeatures *m_features = nullptr;
+    // The operator acknowledged the NH3 safety message.
+    bool m_pending = false;
+    // Written by the loader of the farm-data service library; null while it is not loaded.
+    void *m_farmDataInterface = nullptr;
+
+signals:
+    void LoggingCoordinatorSignal(int messageDomain, int messageType);
+    void AssignFilesToVRC();
+    void UnLoadAllVRCChannels();
+    void UnLoadVRCChannel(int channel);
+    void JobExportComplete(int success);
+    void ExportMultipleJobReportsInProgress();
+    void ExportMultipleJobReportsCompleted(QVector<TJobExportResult *> results);
+    void RestoreCoverageInProgressSignal();
+    void LoadingCoverageProgress(int boom, int percentComplete);
+    void RestoreCoverageCompletedSignal();
+    void ZenfaJobExportComplete(int success);
+    void CropvaneJobExportComplete(int success);
+    void CropvaneMiniViewMakeConnections();
+    void CropvaneAutoLogin();
+    void RepeatabilityWarning(int ID);
+    void VehicleProfileLoaded();
+    void NewVehicleCreated();
+    void NewImplementCreated();
+    void NewImplementAsCopyCreated();
+    void MatchingSPSprayerImplementCreated();
+    void ImplementRestored();
+    void PivotPatternAutoCompleted(EGuidanceMode mode);
+    void JobLoaded(bool newJob);
+    void JobLoadIsComplete();
+    void ECUSetupWizardCompleted();
+    void ECUSetupWizardCancelled();
+    void ImplementGeometryRetrievedFromISOBUS();
+    void FieldProfileLoaded();
+    void FieldLoaded();
+    void FieldChanged();
+    void ISOManagerInitialized();
+    void ISOManagerReady(const QList<int> &ecuReadyList);
+    void SetWorkToZeroActive(bool active);
+    void NewGuideline();
+    void ABLineRestored();
+    void MaxRecordablePointsExceeded();
+    void AddFileServerVolume(QString _name, QString _path, bool _removable);
+    void RemoveFileServerVolume(QString _name);
+    void TankGroupingNameEntered(QString name);
+    void EngageStateChanged();
+    void ResetCurveLayerMarkers();
+    void GuidanceShapefilesReset();
+    void NewGuidanceSelectionPoint(TWorldPoint point, TWorldPoint heading);
+    void ProjectLineTooFar();
+    void ControlledTrafficEnabled(bool enabled);
+    void VRCFilesAssignedToJob();
+    void GPSReceiverFirmwareVersionChanged(QString version);
+    void GPSReceiverAlphaFirmwareVersion();
+    void WirelessConnectionLost(bool lost);
+    void PPDDataAvailable(bool isAvailable);
+    void AllBoomsNowOff();
+    void LightbarEnabled(bool enabled);
+    void RequiredLightbarLEDs(unsigned int mask);
+    void TaskDataModeChanged(bool mode);
+    void BoundaryRestored();
+    void ImplementLoaded();
+    void ImplementCreated(TImplementInfo implement);
+    void GuidanceSelectionModeChangedSignal(bool isAuto);
+
+public slots:
+    void onVRCThreadConnected();
+    void OnJobExportComplete(int success);
+    void OnExportMultipleJobReportsCompleted(QVector<TJobExportResult *> results);
+    void OnCropvaneJobExportComplete(int success);
+    void OnZenfaJobExportComplete(int success);
+    void OnAutoCropvaneLogin();
+    void OnNewPatternRestored(int guidanceMode);
+    void OnControlInterfacesValid(bool rebuildStates);
+    void OnControlInterfacesInvalid();
+    void OnNewGuideline();
+    void OnABLineRestored();
+    void UpdateSwaths();
+    void UpdateFileServerUSB();
+    void UpdateFileServerPermanentStorage();
+    // Whether the driver's station faces backwards, as the steering link reports it,
+    // debounced: a changed report is adopted after more than 20 further calls, or at
+    // once when the heading (radians) turned by more than a quarter turn since the
+    // previous call. While the report differs from the adopted state the station
+    // direction alarm is raised. False without a steering link. Any thread.
+    bool IsReverseStationReady(float heading);
+    void OnJobFieldOrTaskDataOperationStarted();
+    void OnJobFieldOrTaskDataOperationFinished();
+    void UpdateMapColors();
+    void OnActiveFlagPointsChanged();
+    void OnPPDDataUnavailable();
+    void OnPPDDataAvailable();
+    void OnCoverageAdded();
+    void OnManualSectionStateLimited(bool isLimited);
+    void OnDelayTaskStopTimeout();
+
+private:
+    // The construction steps, in their order.
+    void CheckCrashReports();
+    void MigrateSPSprayerImplements();
+    void RegisterMetaTypes();
+    void CreateSceneCoordinators();
+    void CreateControllerAlarms();
+    void CreateISOManager(int controllerType);
+    void CreateTaskData();
+    void CreateRemoteViewServices();
+    void RegisterRemoteViewServices();
+    void ApplyBrandStatus();
+
+    // The initialisation steps, in their order.
+    void AttachVehicleProfile();
+    void CheckActiveImplement();
+    void RejectImplement(const QString &longText);
+    void SettleReceiverType();
+    void WireCoordinators();
+    void ApplyCorrectionSettings();
+    void SetUpActiveImplement();
+
+    // The receiver, steering-link and GPS-output builders; each answers false with its
+    // error code recorded.
+    bool SetupReceiverPort();
+    bool CreateStevraAPI();
+    bool SetupStevraSteering(int type);
+    bool FailStevraSteering(int code);
+    bool SetupSteeringReceiverPort();
+    bool SetupGPSOutput();
+    bool FailSetup(int code);
+    bool OpenPort(TPort *port, EParamID comPortParam, EParamID baudParam);
+    bool OpenReceiverPort();
+    bool OpenGPSOutputPort();
+    bool OpenRelayPort();
+    void ConfigureFeatureManager();
+
+
+    TQueue *FindQueue(std::atomic<TQueue *> &cache, const QString &name);
+    // Runs the slot of every map view's rendering thread, from the lowest view up,
+    // queued when called from another thread.
+    void BroadcastToSceneCoordinators(const char *slot);
+    void DeleteReceiverAndSteering();
+
+    void StopCoordinators();
+
+    // Debounce of the reversed-station report, shared by the GPS, information and map
+    // threads.
+    QMutex m_reverseStationMutex;
+    bool m_reverseStationSeen = false;
+    bool m_reverseStation = false;
+    float m_reverseStationHeading = 0.0f;
+    int m_reverseStationCount = 0;
+    bool m_reverseStationAlarmRaised = false;
+
+    // The controller built the system and owns its members.
+    bool m_ownsSystem = false;
+    // Holds the task-controller's own task-data file while task data is off.
+    std::unique_ptr<QTemporaryDir> m_temporaryTaskDataFolder;
 
     // --- What the map screen asks of the controller --------------------------------
 public:
-    // An active job is named in the system settings and its loading has completed.
+    // An active job is named in the system settings and the job-active flag is set.
     bool IsJobActive() const;
-    // The size of map view `view` (the widget's own view, not its parameter set); the
-    // map views are asked for a new frame.
-    void SetMapViewSize(int view, int width, int height);
-    // The main map's sideways focus offset in pixels and its flag; the map views are
-    // asked for a new frame.
-    void RequestMapUpdateWithOptions(int offset, bool flag);
-
-signals:
-    void JobLoaded(bool newJob);
-    void ImplementRestored();
-    void FieldLoaded();
-    void LightbarEnabled(bool enabled);
 };
 
 // The one central controller; null before it exists and after it is gone.
 extern TVerdaController *VerdaControllerPtr;
+
+// MoveToMainWorkerThread of the central controller; false without a controller.
+bool MoveToMainWorkerThread(QObject *object);
 
 #endif

@@ -10,6 +10,12 @@ constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr int Sprayer = 0;
 } // namespace
 
+TWorkToZeroController *TWorkToZeroController::Instance()
+{
+    static TWorkToZeroController controller;
+    return &controller;
+}
+
 bool TWorkToZeroController::IsAvailable()
 {
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;

@@ -15,6 +15,15 @@ QString TCameraManager::GetCameraName(unsigned n) const
     return tr("Camera %1").arg(n + 1);
 }
 
+// No capture device is opened yet, so there are no capture or conversion threads.
+void TCameraManager::Initialise()
+{
+}
+
+void TCameraManager::ResetCameraTable()
+{
+}
+
 bool TCameraManager::IsCameraConnected(unsigned) const
 {
     return false;

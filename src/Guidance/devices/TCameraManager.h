@@ -23,6 +23,10 @@ public:
     QString GetCameraName(unsigned n) const;
     // Whether camera number n is a connected camera; none is without a capture device.
     bool IsCameraConnected(unsigned n) const;
+
+    // Starts and, at shut-down, stops the capture and conversion of the cameras.
+    void Initialise();
+    void ResetCameraTable();
 };
 
 #endif

@@ -17,12 +17,21 @@ public:
     virtual void Initialise();
     bool IsInitialised() const { return m_Initialised; }
     const QTimer &GetRefreshTimer() const { return m_RefreshTimer; }
+    // Whether the vehicle is in the headland, as the headland manager last reported.
+    bool IsInHeadland() const { return m_InHeadland; }
 
 signals:
     void RemoteDataReady();
+    // A remote client set the application rate of the crop-sensor reader.
+    void RemoteDataSetApplicationRate(double rate);
+
+public slots:
+    void OnEnterHeadland() { m_InHeadland = true; }
+    void OnLeaveHeadland() { m_InHeadland = false; }
 
 private:
     bool m_Initialised = false;
+    bool m_InHeadland = false;
     QTimer m_RefreshTimer;
 };
 

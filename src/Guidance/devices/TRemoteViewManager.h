@@ -58,6 +58,8 @@ signals:
     void NewTooltip(int number, int size, int x, int y, int width, int height, QString tooltip, QImage icon);
     void RemoteViewStart(int uid, int position);
     void RemoteViewResize(int uid, int size);
+    // A remote client switched the console's on-road mode.
+    void OnRoadChanged(bool onRoad);
 
 public slots:
     // False while an outside remote-view client has switched the console's touch screen off.

@@ -121,6 +121,9 @@ public:
     virtual bool IsRepeatabilityCheckEnabled() { return false; }
     virtual bool IsCorrectionRepeatable(int /*source*/) { return true; }
     virtual bool IsRepeatabilityReady() { return true; }
+    // The root-mean-square error of the position in metres (HRMS); false when the
+    // receiver gives none.
+    virtual bool GetHRMS(float & /*hrms*/) { return false; }
 
     // Reads source, option and baud rate from the configuration, then asks this
     // receiver for the four flags; the other fields stay as they are.

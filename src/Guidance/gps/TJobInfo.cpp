@@ -21,6 +21,8 @@ constexpr EParamID AreaCountersInUse = EParamID(6572);
 constexpr EParamID HeadlandWidthParam = EParamID(14113);
 constexpr EParamID MinimumGPSQualityParam = EParamID(14328);
 constexpr EParamID MaximumGPSQualityParam = EParamID(14329);
+// The product selected on a rate channel: the base plus the channel.
+constexpr int ChannelProductParam = 7014;
 
 // The bounded access every indexed field shares: an index outside the container
 // reads as a default value and writes nothing.
@@ -267,6 +269,17 @@ QString TJobInfo::GetProductRateUnits(int product) const { return ValueAt(m_prod
 void TJobInfo::SetProductRateUnits(int product, const QString &units) { Store(m_productRateUnits, product, units); }
 
 QStringList TJobInfo::GetProductStringList(int channel) const { return ValueAt(m_productStringList, channel); }
+
+void TJobInfo::AddChannelProductName(int channel)
+{
+    if (!Holds(m_productStringList, channel))
+        return;
+    const QString key = ConfigManager->GetParam(EParamID(ChannelProductParam + channel)).toString();
+    // A product the product store does not know has no name to list.
+    const QString name = ConfigManager->GetProductParam(key, 1).toString();
+    if (!name.isEmpty() && !m_productStringList[channel].contains(name))
+        m_productStringList[channel].append(name);
+}
 
 QString TJobInfo::GetPlanMeasure() const { return m_planMeasure; }
 void TJobInfo::SetPlanMeasure(const QString &text) { m_planMeasure = text; }

@@ -101,6 +101,9 @@ public:
     float GetMinimumAppliedRate(int channel) const;
     float GetMaximumAppliedRate(int channel) const;
     void UpdateAppliedRateRange(int channel, float rate);
+    // Records the name of the product now selected on the channel (parameter 7014 +
+    // channel) in the channel's list of products used, GetProductStringList.
+    void AddChannelProductName(int channel);
 
     // Range of the GPS quality values of the job, 0 to 10; a new extreme is also
     // written to the configuration store.

@@ -2,8 +2,15 @@
 
 #include "Iso_manager.h"
 
+#include <QMetaType>
 #include <QReadLocker>
 #include <QWriteLocker>
+
+TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
+    : TThreadedObject(QStringLiteral("ISOEventThread"))
+{
+    qRegisterMetaType<QList<int>>("QList<int>");
+}
 
 TISO_Manager::~TISO_Manager()
 {
@@ -40,4 +47,50 @@ Iso_manager *TISO_Manager::GetIsoManager() const
 {
     QReadLocker locker(&m_stateLock);
     return m_isoManager;
+}
+
+void TISO_Manager::CreateTaskData(const QString &path)
+{
+    {
+        QWriteLocker locker(&m_stateLock);
+        m_taskDataPath = path;
+    }
+    emit TaskDataChanged();
+}
+
+QString TISO_Manager::GetTaskDataPath() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_taskDataPath;
+}
+
+// The stack runs no task-controller server yet: no task runs, nothing changes the task
+// data in memory and no file-server volume is offered.
+void TISO_Manager::SaveTaskData(bool)
+{
+}
+
+int TISO_Manager::GetTaskStatus() const
+{
+    return 0;
+}
+
+void TISO_Manager::StartTask()
+{
+}
+
+void TISO_Manager::StopTask()
+{
+}
+
+void TISO_Manager::OnLoadImplement()
+{
+}
+
+void TISO_Manager::OnAddFileServerVolume(QString, QString, bool)
+{
+}
+
+void TISO_Manager::OnRemoveFileServerVolume(QString)
+{
 }

@@ -1,9 +1,14 @@
 #ifndef TISO_MANAGER_H
 #define TISO_MANAGER_H
 
+#include "TThreadedObject.h"
+
+#include <QList>
 #include <QReadWriteLock>
+#include <QString>
 
 class Iso_manager;
+class TAppFeatures;
 class TJIN_Client;
 
 namespace Iso {
@@ -11,18 +16,19 @@ struct Position;
 }
 
 // The ISOBUS manager: the implement bus with its task controller, file server,
-// virtual terminal and the single-frame links to the makers' ECUs.
-class TISO_Manager
+// virtual terminal and the single-frame links to the makers' ECUs. It lives in its own
+// thread, "ISOEventThread", which the central controller starts; the stack object
+// exists while that thread runs.
+class TISO_Manager : public TThreadedObject
 {
-public:
-    TISO_Manager() = default;
-    virtual ~TISO_Manager();
-    TISO_Manager(const TISO_Manager &) = delete;
-    TISO_Manager &operator=(const TISO_Manager &) = delete;
+    Q_OBJECT
 
-    // Creates the stack object, and releases it again.
-    virtual void Initialise();
-    virtual void Finalise();
+public:
+    // consoleString and softwareVersion make up the console's ISOBUS software
+    // identification, which the stack announces once it runs on the bus.
+    explicit TISO_Manager(const QString &consoleString = QString(), const QString &softwareVersion = QString(),
+                          TAppFeatures *features = nullptr);
+    ~TISO_Manager() override;
 
     // The single-frame link of that index (0 the Tarkel link, 1 the seeder master
     // link); null when it was not created.
@@ -35,9 +41,35 @@ public:
     // Null outside Initialise .. Finalise.
     Iso_manager *GetIsoManager() const;
 
+    // The task controller's task data comes from the file at path from now on.
+    void CreateTaskData(const QString &path);
+    QString GetTaskDataPath() const;
+    // Writes the task data to its file; background lets the write run later.
+    void SaveTaskData(bool background);
+    // The status of the task controller's running task; 0 when none runs.
+    int GetTaskStatus() const;
+    void StartTask();
+    void StopTask();
+
+signals:
+    void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
+    void TaskDataChanged();
+    void TaskStatusChanged(bool running);
+
+public slots:
+    void OnLoadImplement();
+    void OnAddFileServerVolume(QString name, QString path, bool removable);
+    void OnRemoveFileServerVolume(QString name);
+
+protected:
+    // Creates the stack object, and releases it again.
+    void Initialise() override;
+    void Finalise() override;
+
 private:
     mutable QReadWriteLock m_stateLock;
     Iso_manager *m_isoManager = nullptr;
+    QString m_taskDataPath;
 };
 
 #endif

@@ -39,6 +39,8 @@ public:
     // Null outside the grid.
     TQuadBuffer *GetOrCreateCell(const TCellPoint &cell);
     bool IsEmpty() const;
+    // The cells that exist, in the order they were created.
+    const std::vector<TCellPoint> &GetOccupiedCells() const { return m_Cells; }
 
 private:
     using TCellRow = std::array<std::unique_ptr<TQuadBuffer>, GridSize>;

@@ -29,6 +29,9 @@ public:
     // as quads: triangulated, then neighbouring triangles paired into convex quads.
     void Triangulate(const std::vector<std::vector<TWorldPoint>> &rings, const float *values);
 
+    // The signed area of the quads as added, square metres.
+    float GetArea() const { return m_Area; }
+
     AlignedFloatVector m_Values;  // quad q owns elements q*n .. q*n+n-1
     int m_ValuesPerQuad;
     AlignedFloatVector m_X;       // quad q owns elements 4q .. 4q+3, in corner order

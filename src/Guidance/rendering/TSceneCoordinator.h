@@ -2,26 +2,43 @@
 #define TSCENECOORDINATOR_H
 
 #include "TLayer.h"
+#include "TMapViewSettings.h"
 #include "TThreadedObject.h"
 
+#include <QImage>
+#include <QMutex>
 #include <QPoint>
 
 #include <array>
+#include <atomic>
+#include <memory>
 
+class QTimer;
 class TAppFeatures;
 class TAppUserLevels;
+class TGridLayer;
+class TImplementLayer;
+class TLineStringLayer;
+class TPathLayer;
+class TRenderSurface;
+class TScene;
+class TVehicleLayer;
 
-// Renders one map view in a thread of its own and tells the GUI thread when a new
-// image is ready. It also finds the map item under the operator's finger and hands it
-// to the object registered for that item's layer.
+// Renders one map view in a thread of its own: keeps the camera on the vehicle (or on
+// the point the operator panned to), draws a frame on the 20 ms timer when one was
+// asked for and otherwise every 21st tick, and tells the GUI thread with SceneReady()
+// that a new image is ready. It also finds the map item under the operator's finger
+// and hands it to the object registered for that item's layer.
 class TSceneCoordinator : public TThreadedObject
 {
     Q_OBJECT
 
 public:
-    // viewIndex 0 is the main map, 1 the mini map.
+    // viewIndex 0 is the main map, 1 the mini map. The scene takes the view's
+    // configured size.
     TSceneCoordinator(const QString &threadName, int viewIndex, bool isMiniView, TAppUserLevels *userLevels,
                       TAppFeatures *features);
+    ~TSceneCoordinator() override;
 
     // The handler is told about picks on layers of this type and reports back with its
     // PickHandled() signal. A type outside the layer table is refused.
@@ -30,6 +47,16 @@ public:
 
     int GetViewIndex() const { return m_ViewIndex; }
     bool IsMiniView() const { return m_IsMiniView; }
+
+    // Called by the map widget when it is shown and hidden. A map hidden after it was
+    // shown draws only its grid.
+    void SetVisible(bool shown);
+    // The surface of the current scene. The scene stays alive for as long as the
+    // handle is held, even when the view is resized meanwhile. Any thread.
+    std::shared_ptr<TRenderSurface> GetSurface() const;
+    std::shared_ptr<TScene> GetScene() const;
+    // The registered layer of the type; null for none. Any thread.
+    TLayer *GetLayer(TLayer::ELayerType type) const;
 
 signals:
     void SceneReady(int width, int height);
@@ -42,6 +69,10 @@ public slots:
     void OnBlockPickForLayer(TLayer::ELayerType layer);
     void OnUnblockPickForLayer(TLayer::ELayerType layer);
     void OnPickHandled();
+
+    // A frame when asked for (every GPS epoch) or after 20 quiet ticks.
+    void OnRenderTimer();
+    void OnGPSData();
 
     // The map content of the view: each slot fetches fresh data from its owner and
     // hands the layer concerned a copy. Only UpdateMap() asks for a frame; the others
@@ -60,13 +91,58 @@ public slots:
     void UpdateControlledTrafficLineLayer();
 
 protected:
+    // At the end of construction and again on the rendering thread when it starts:
+    // registers the layers, shows the standard ones, takes the colours and settings and
+    // starts the frame timer.
     void Initialise() override;
     void Finalise() override;
 
 private:
+    void CreateScene(int width, int height);
+    // A new scene of the size for the same layers, with the old heading.
+    void ResizeScene(int width, int height);
+    void RegisterLayer(TLayer *layer);
+    void ConnectSources(TAppUserLevels *userLevels);
+    void ScaleSkybox();
+    void Render();
+    void UpdateCamera();
+    void DrawSkybox();
+    template <typename TFunction>
+    void ForEachVisibleLayer(TFunction function);
+    TScene *Scene() const { return m_Scene.get(); }
+
+    int m_Width = 0;
+    int m_Height = 0;
+    // Replaced only on the rendering thread, and read by others under the mutex.
+    std::shared_ptr<TScene> m_Scene;
+    mutable QMutex m_SceneMutex;
+    // One owner per role; the table below is what the frame walks.
+    std::unique_ptr<TPathLayer> m_CoverageLayer;
+    std::unique_ptr<TVehicleLayer> m_VehicleLayer;
+    std::unique_ptr<TImplementLayer> m_ImplementLayer;
+    std::unique_ptr<TVehicleLayer> m_SecondVehicleLayer;
+    std::unique_ptr<TImplementLayer> m_SecondImplementLayer;
+    std::unique_ptr<TLineStringLayer> m_HeadlandLayer;
+    std::unique_ptr<TLineStringLayer> m_RecordingLayer;
+    std::unique_ptr<TGridLayer> m_GridLayer;
+    std::unique_ptr<TLineStringLayer> m_InactiveBoundariesLayer;
     int m_ViewIndex;
     bool m_IsMiniView;
+    QImage m_SkyboxSource;
+    QImage m_Skybox;
+    // Screen x offset of the view centre, which the sky panorama follows.
+    int m_SkyboxOffset = 0;
+    std::atomic<bool> m_Shown {false};
+    std::atomic<bool> m_PreviousShown {false};
+    TMapViewSettings m_ViewSettings;
+    std::array<std::atomic<TLayer *>, TLayer::LayerTypeCount> m_Layers {};
     std::array<QObject *, TLayer::LayerTypeCount> m_PickHandlers {};
+    std::unique_ptr<QTimer> m_RenderTimer;
+    bool m_RedrawRequested = true;
+    int m_TicksSinceRender = 0;
+    TAppUserLevels *m_UserLevels;
+    // Kept for the layers that ask the feature set.
+    TAppFeatures *m_Features;
 };
 
 #endif

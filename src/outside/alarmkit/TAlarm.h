@@ -48,6 +48,10 @@ public:
     int GetGoToScreenId() const { return m_GoToScreenId; }
     int GetTaskWindowScreenId() const { return m_TaskWindowScreenId; }
     bool HasSetupButton() const { return m_SetupButton; }
+    // Set up by the alarm's owner before the alarm is raised.
+    void SetAudioType(int audioType) { m_AudioType = audioType; }
+    void SetTaskWindowScreenId(int screenId) { m_TaskWindowScreenId = screenId; }
+    void SetSetupButton(bool shown) { m_SetupButton = shown; }
 
     virtual QString GetAlarmDisplayString() const;
     virtual void SetAlarmTriggered(bool triggered);

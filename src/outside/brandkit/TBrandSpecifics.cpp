@@ -7,13 +7,16 @@ struct SBrand
     const char *name;
     bool oem;
     bool legalDisclaimer;
+    // The client and farm every field belongs to on a console without that hierarchy.
+    const char *noHierarchyClient;
+    const char *noHierarchyFarm;
 };
 
 // Indexed by brand number.
 const SBrand brands[] = {
-    {"Generic", false, true},
-    {"Belvor", false, true},
-    {"Partner", true, false},
+    {"Generic", false, true, "Client", "Farm"},
+    {"Belvor", false, true, "Belvor Client", "Belvor Farm"},
+    {"Partner", true, false, "Partner Client", "Partner Farm"},
 };
 
 const SBrand *FindBrand(int brand)
@@ -21,6 +24,13 @@ const SBrand *FindBrand(int brand)
     if (brand < 0 || brand >= int(sizeof(brands) / sizeof(brands[0])))
         return nullptr;
     return &brands[brand];
+}
+
+// An unknown brand runs with the generic look.
+const SBrand &BrandOrGeneric(int brand)
+{
+    const SBrand *known = FindBrand(brand);
+    return known ? *known : brands[TBrandSpecifics::BrandGeneric];
 }
 
 const char softwareVersion[] = AGTERM_SOFTWARE_VERSION;
@@ -47,9 +57,17 @@ TBrandSpecifics::TBrandSpecifics(int consoleType, int brand, int brandStatus)
 
 QString TBrandSpecifics::GetBrandName() const
 {
-    // An unknown brand runs with the generic look.
-    const SBrand *known = FindBrand(m_Brand);
-    return QString::fromLatin1(known ? known->name : brands[BrandGeneric].name);
+    return QString::fromLatin1(BrandOrGeneric(m_Brand).name);
+}
+
+QString TBrandSpecifics::GetNoFieldHierarchyClientName() const
+{
+    return QString::fromLatin1(BrandOrGeneric(m_Brand).noHierarchyClient);
+}
+
+QString TBrandSpecifics::GetNoFieldHierarchyFarmName() const
+{
+    return QString::fromLatin1(BrandOrGeneric(m_Brand).noHierarchyFarm);
 }
 
 QString TBrandSpecifics::GetSoftwareVersion() const

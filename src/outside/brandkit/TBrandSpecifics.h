@@ -30,6 +30,10 @@ public:
     QString GetBrandName() const;
 
     QString GetSoftwareVersion() const;
+    // The client and farm names that every field gets on a console without the client
+    // and farm hierarchy.
+    QString GetNoFieldHierarchyClientName() const;
+    QString GetNoFieldHierarchyFarmName() const;
     // The software version alone, such as "0.1", as files and reports record it.
     QString GetSoftwareVersionBeautified() const;
 

@@ -1,6 +1,9 @@
 #include "TConsoleCharacteristics.h"
 
 #include "ScreenGlobals.h"
+#include "TSystemSettings.h"
+
+#include <QSettings>
 
 TConsoleCharacteristics::TConsoleCharacteristics()
 {
@@ -29,4 +32,13 @@ QString TConsoleCharacteristics::GetComPortName(int port) const
     if (port < 1)
         return QString();
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+bool TConsoleCharacteristics::HasLightbar() const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return false;
+    const QSettings console(drive + QStringLiteral("Console.ini"), QSettings::IniFormat);
+    return console.value(QStringLiteral("Console/Lightbar"), false).toBool();
 }

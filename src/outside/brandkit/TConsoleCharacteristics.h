@@ -28,6 +28,9 @@ public:
     // The serial device of COM port number port (1 is the first); empty for a number
     // below 1. The ports resolve the path when they open it.
     QString GetComPortName(int port) const;
+    // Whether a light bar is fitted: "Console.ini" on the internal drive says so as
+    // Console/Lightbar (none when it says nothing).
+    bool HasLightbar() const;
 
 private:
     int m_ConsoleType;

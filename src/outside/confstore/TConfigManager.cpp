@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QWriteLocker>
 
+#include <vector>
+
 TConfigManager *ConfigManager = nullptr;
 
 namespace {
@@ -116,6 +118,17 @@ QVariant TConfigManager::GetParam(EParamID id) const
     return stored != m_values.constEnd() ? *stored : DefaultValue(id);
 }
 
+QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+{
+    if (!path.isEmpty()) {
+        const QSettings file(path, QSettings::IniFormat);
+        const QVariant stored = file.value(parameterGroup + QLatin1Char('/') + QString::number(id));
+        if (stored.isValid())
+            return stored;
+    }
+    return DefaultValue(id);
+}
+
 QVariant TConfigManager::GetParamIndexed2(EParamID id, int i, int j) const
 {
     QReadLocker locker(&m_lock);
@@ -137,22 +150,32 @@ void TConfigManager::SetParamIndexed(EParamID id, int i, int j, const QVariant &
         Notify(id);
 }
 
-bool TConfigManager::ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+bool TConfigManager::ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot)
 {
     QMutexLocker locker(&m_notifierMutex);
-    std::unique_ptr<TParamNotifier> &notifier = m_notifiers[id];
+    std::unique_ptr<TParamNotifier> &notifier = notifiers[key];
     if (!notifier)
         notifier = std::make_unique<TParamNotifier>();
     return QObject::connect(notifier.get(), SIGNAL(ParamChanged(EParamID)), receiver, slot);
 }
 
-bool TConfigManager::DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+bool TConfigManager::DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot)
 {
     QMutexLocker locker(&m_notifierMutex);
-    const auto notifier = m_notifiers.find(id);
-    if (notifier == m_notifiers.end())
+    const auto notifier = notifiers.find(key);
+    if (notifier == notifiers.end())
         return false;
     return QObject::disconnect(notifier->second.get(), SIGNAL(ParamChanged(EParamID)), receiver, slot);
+}
+
+bool TConfigManager::ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+{
+    return ConnectNotifier(m_notifiers, id, receiver, slot);
+}
+
+bool TConfigManager::DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot)
+{
+    return DisconnectNotifier(m_notifiers, id, receiver, slot);
 }
 
 bool TConfigManager::IsUserLogEnabled(int category, int kind, int flag, int level) const
@@ -179,20 +202,80 @@ void TConfigManager::SetUserLogEntryEnabled(int kind, int flag, int level, bool 
 
 void TConfigManager::Notify(EParamID id)
 {
-    TParamNotifier *notifier = nullptr;
+    std::vector<TParamNotifier *> notifiers;
     {
         QMutexLocker locker(&m_notifierMutex);
         const auto found = m_notifiers.find(id);
         if (found != m_notifiers.end())
-            notifier = found->second.get();
+            notifiers.push_back(found->second.get());
+        for (const auto &group : m_groupNotifiers) {
+            if (IsInParamGroup(group.first, id))
+                notifiers.push_back(group.second.get());
+        }
     }
     // Emitted without a lock held, so a listener may read or write parameters.
-    if (notifier)
+    for (TParamNotifier *notifier : notifiers)
         emit notifier->ParamChanged(id);
+}
+
+namespace {
+
+struct SParamRange
+{
+    int first;
+    int last;
+};
+
+// Boom count, section counts, section widths, on and off delays, channel switches,
+// channel booms, channel on and off delays, and the rate channels' further switches.
+constexpr SParamRange SectionControlParams[] = {{6572, 6572}, {48, 53},     {1633, 2832}, {4033, 6432},
+                                                {6834, 6851}, {6942, 6959}, {9565, 9573}};
+
+} // namespace
+
+bool TConfigManager::IsInParamGroup(int group, EParamID id)
+{
+    if (group != SectionControlGroup)
+        return false;
+    for (const SParamRange &range : SectionControlParams) {
+        if (id >= range.first && id <= range.last)
+            return true;
+    }
+    return false;
+}
+
+bool TConfigManager::ConnectParamGroupChanged(int group, const QObject *receiver, const char *slot)
+{
+    return ConnectNotifier(m_groupNotifiers, group, receiver, slot);
+}
+
+bool TConfigManager::DisconnectParamGroupChanged(int group, const QObject *receiver, const char *slot)
+{
+    return DisconnectNotifier(m_groupNotifiers, group, receiver, slot);
 }
 
 QVariant TConfigManager::GetProductChannelValue(const QString &, int, int) const
 {
     // The console carries no product database of its own.
     return QVariant();
+}
+
+QStringList TConfigManager::GetProductList() const
+{
+    QReadLocker locker(&m_lock);
+    return m_productKeys;
+}
+
+QVariant TConfigManager::GetProductParam(const QString &productKey, int attribute) const
+{
+    QReadLocker locker(&m_lock);
+    return m_products.value(productKey).value(attribute);
+}
+
+void TConfigManager::SetProductParam(const QString &productKey, int attribute, const QVariant &value)
+{
+    QWriteLocker locker(&m_lock);
+    if (!m_products.contains(productKey))
+        m_productKeys.append(productKey);
+    m_products[productKey].insert(attribute, value);
 }

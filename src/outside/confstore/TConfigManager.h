@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -83,6 +84,18 @@ public:
     virtual QVariant GetParamIndexed2(EParamID id, int i, int j) const;
     virtual void SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify);
 
+    // The value a profile file keeps for the parameter, without binding that file: what
+    // the file stores, else the parameter's default. A file that cannot be read keeps
+    // nothing.
+    virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
+
+    // The stored products: their keys in list order, and an attribute of one (1 the
+    // product's name, 3 its type: 0 granular, 1 liquid, 2 NH3). Setting an attribute of
+    // a new key adds the product at the end of the list.
+    virtual QStringList GetProductList() const;
+    virtual QVariant GetProductParam(const QString &productKey, int attribute) const;
+    void SetProductParam(const QString &productKey, int attribute, const QVariant &value);
+
     // Value index of the product with the given key when it is used in channel; an
     // invalid variant when the product database does not know the product.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
@@ -91,6 +104,14 @@ public:
     // each change of the parameter. False when Qt refuses the connection.
     virtual bool ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
     virtual bool DisconnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
+
+    // The same for every parameter of a group. Group 3 holds the section-control
+    // configuration: the booms, their sections, widths and delays, and the rate channels'
+    // booms, switches and delays.
+    static constexpr int SectionControlGroup = 3;
+    static bool IsInParamGroup(int group, EParamID id);
+    virtual bool ConnectParamGroupChanged(int group, const QObject *receiver, const char *slot);
+    virtual bool DisconnectParamGroupChanged(int group, const QObject *receiver, const char *slot);
 
     // The user-log filter, asked before the texts of an entry are built. Category is a
     // mask of log groups: the entry passes when one of its groups is enabled and its
@@ -106,7 +127,11 @@ private:
     using TElementKey = std::tuple<int, int, int>;
     using TEntryKey = std::tuple<int, int, int>;
 
+    using TNotifiers = std::map<int, std::unique_ptr<TParamNotifier>>;
+
     void Notify(EParamID id);
+    bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
+    bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
 
     QString m_version;
@@ -122,9 +147,12 @@ private:
     std::map<TElementKey, QVariant> m_elements;
     int m_userLogCategories = ~0;
     std::set<TEntryKey> m_userLogEntriesOff;
+    QStringList m_productKeys;
+    QHash<QString, QHash<int, QVariant>> m_products;
 
     QMutex m_notifierMutex;
-    std::map<int, std::unique_ptr<TParamNotifier>> m_notifiers;
+    TNotifiers m_notifiers;
+    TNotifiers m_groupNotifiers;
 };
 
 // The one configuration store, created at start-up before anything reads a parameter.

@@ -81,3 +81,14 @@ TBoomSectionState TBaseECULogic::GetBoundarySectionStates() const
     return m_boundary;
 }
 
+
+std::vector<ESectionOperatingState> TBaseECULogic::GetSectionOperatingStates() const
+{
+    const TBoomSectionState states = GetSectionStates();
+    std::vector<ESectionOperatingState> operating(states.Size(), SectionOperatingOff);
+    for (unsigned int section = 0; section < states.Size(); ++section) {
+        if (states.Get(section))
+            operating[section] = SectionOperatingFlowing;
+    }
+    return operating;
+}

@@ -1,11 +1,13 @@
 #ifndef TBASEECULOGIC_H
 #define TBASEECULOGIC_H
 
+#include "ESectionOperatingState.h"
 #include "TBoomSectionState.h"
 
 #include <QMutex>
 
 #include <atomic>
+#include <vector>
 
 class TBaseECUDeviceLogic;
 
@@ -27,6 +29,9 @@ public:
     // Switches the boom's section control on or off.
     virtual void SetActive(bool active);
     virtual void SetDeviceLogic(TBaseECUDeviceLogic *device);
+    // Run once by the console's initialisation; the implement logic may prepare its
+    // boom here. The console's own logic has nothing to prepare.
+    virtual void OnStartup() {}
 
     virtual TBoomSectionState GetRequestedSectionStates() const;
     // What the sections output now.
@@ -58,6 +63,10 @@ public:
     bool IsBoundaryRegionValid() const { return m_boundaryRegionValid; }
     TBoomSectionState GetBoundarySectionStates() const;
     float GetGroundSpeed() const { return m_groundSpeed; }
+
+    // The state of every section of the boom in section order, as the ECU reports it.
+    // The console's own logic has no flow sensing: a section that is on flows.
+    virtual std::vector<ESectionOperatingState> GetSectionOperatingStates() const;
 
 private:
     TBoomSectionState RequestsLocked() const;

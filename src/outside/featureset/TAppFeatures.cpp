@@ -12,16 +12,24 @@
 
 namespace {
 
-std::set<EFeature> ParseFeatures(const QVariant &value)
+QList<int> ParseNumbers(const QVariant &value)
 {
     // QSettings splits a comma-separated value into a list.
-    std::set<EFeature> features;
+    QList<int> numbers;
     for (const QString &item : value.toStringList()) {
         bool isNumber = false;
-        const int feature = item.trimmed().toInt(&isNumber);
+        const int number = item.trimmed().toInt(&isNumber);
         if (isNumber)
-            features.insert(static_cast<EFeature>(feature));
+            numbers.append(number);
     }
+    return numbers;
+}
+
+std::set<EFeature> ParseFeatures(const QVariant &value)
+{
+    std::set<EFeature> features;
+    for (int feature : ParseNumbers(value))
+        features.insert(static_cast<EFeature>(feature));
     return features;
 }
 
@@ -31,6 +39,22 @@ std::set<EFeature> Changed(const std::set<EFeature> &before, const std::set<EFea
     std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
                                   std::inserter(changed, changed.end()));
     return changed;
+}
+
+void ReadCapabilities(const QSettings &file, SRateSectionCapabilities &capabilities)
+{
+    const auto value = [&file](const char *key, const QVariant &fallback) {
+        return file.value(QStringLiteral("Capabilities/") + QLatin1String(key), fallback);
+    };
+    capabilities.seederSupported = value("SeederSupported", capabilities.seederSupported).toBool();
+    capabilities.spreaderSupported = value("SpreaderSupported", capabilities.spreaderSupported).toBool();
+    capabilities.sprayerSupported = value("SprayerSupported", capabilities.sprayerSupported).toBool();
+    capabilities.maxSpreaderBins = quint8(value("MaxSpreaderBins", capabilities.maxSpreaderBins).toUInt());
+    capabilities.maxSprayerTanks = quint8(value("MaxSprayerTanks", capabilities.maxSprayerTanks).toUInt());
+    capabilities.maxSeederTanks = quint8(value("MaxSeederTanks", capabilities.maxSeederTanks).toUInt());
+    capabilities.maxSectionControlECUs =
+        quint8(value("MaxSectionControlECUs", capabilities.maxSectionControlECUs).toUInt());
+    capabilities.maxSections = value("MaxSections", capabilities.maxSections).toInt();
 }
 
 } // namespace
@@ -51,6 +75,9 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     QSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"), QSettings::IniFormat);
     m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
+    m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
+    m_defaultReceiver = file.value(QStringLiteral("Receivers/Default"), m_defaultReceiver).toInt();
+    ReadCapabilities(file, m_capabilities);
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
@@ -117,6 +144,21 @@ std::vector<EFeature> TAppFeatures::GetDisabledParents(EFeature feature) const
             disabled.push_back(parent);
     }
     return disabled;
+}
+
+QList<int> TAppFeatures::GetAvailableReceivers() const
+{
+    return m_receivers;
+}
+
+int TAppFeatures::GetDefaultReceiver() const
+{
+    return m_defaultReceiver;
+}
+
+SRateSectionCapabilities TAppFeatures::GetRateSectionCapabilities() const
+{
+    return m_capabilities;
 }
 
 void TAppFeatures::SetConfigManagerAvailable(bool available)

@@ -2,7 +2,9 @@
 #define TAPPFEATURES_H
 
 #include "EFeature.h"
+#include "SRateSectionCapabilities.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QReadWriteLock>
@@ -23,6 +25,13 @@ class TConsoleCharacteristics;
 //   Available=0,2,44
 //   Enabled=0,2
 //   MaximiseMiniviewSoundEffect=false
+//   [Capabilities]
+//   SeederSupported=true, SpreaderSupported=true, SprayerSupported=true,
+//   MaxSpreaderBins=8, MaxSprayerTanks=9, MaxSeederTanks=9, MaxSectionControlECUs=6,
+//   MaxSections=64     (one key each; these are the values without the group)
+//   [Receivers]
+//   Available=3,4,6    (receiver types the console may use, parameter 12570's values)
+//   Default=4
 //   [Parents]
 //   61=64        (feature 61 needs feature 64 enabled)
 // Any thread may ask.
@@ -49,6 +58,13 @@ public:
     // The parents of the feature that are not enabled and so hold it off.
     std::vector<EFeature> GetDisabledParents(EFeature feature) const;
 
+    // The receiver types this console may use, in the listed order, and the one it
+    // falls back to (the console's own receiver, 4, unless the list names another).
+    virtual QList<int> GetAvailableReceivers() const;
+    virtual int GetDefaultReceiver() const;
+
+    virtual SRateSectionCapabilities GetRateSectionCapabilities() const;
+
     // The filter reads the configuration once it is available, and again on each refresh.
     void SetConfigManagerAvailable(bool available);
     void RefreshAppConfigFeatures();
@@ -74,6 +90,9 @@ private:
     std::map<EFeature, std::set<EFeature>> m_parents;
     std::set<EFeature> m_forceEnabled;
     std::set<EFeature> m_forceDisabled;
+    QList<int> m_receivers;
+    int m_defaultReceiver = 4;
+    SRateSectionCapabilities m_capabilities;
 };
 
 Q_DECLARE_METATYPE(std::set<EFeature>)

@@ -15,6 +15,16 @@ public:
     static const QString FactoryImplementsFolder;
     static const QString FactoryImplementsPartBFolder;
     static const QString FactoryProductsFolder;
+    // Implement profiles: one folder per implement below ImplementsFolder, holding the
+    // profile file of the same name. DefaultImplementProfile is the implement that
+    // becomes active when the chosen one cannot be used.
+    static const QString ImplementsFolder;
+    static const QString DefaultImplementProfile;
+    // Task data: the task-data file's name, and the folder below the internal drive that
+    // roots the client/farm/field tree while task data is in use.
+    static const QString TaskDataXml;
+    static const QString TaskDataDir; // holds the internal task-data file
+    static const QString TaskDataCffParentDir;
     // Folders of a field's folder.
     static const QString BoundariesFolder;
     static const QString ZonesFolder;
@@ -51,6 +61,8 @@ public:
     // Recording is switched off while the internal drive or the memory runs low.
     bool m_LowFlashRecordingOff = false;
     bool m_LowRAMRecordingOff = false;
+    // The folder the client/farm/field tree is rooted in; empty for the internal drive.
+    QString m_CFFRoot;
 };
 
 #endif

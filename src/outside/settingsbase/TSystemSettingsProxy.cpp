@@ -96,3 +96,16 @@ bool TSystemSettingsProxy::IsLowFlashRecordingOff() const { return Read(&TSystem
 void TSystemSettingsProxy::SetLowFlashRecordingOff(bool off) { Write(&TSystemSettings::m_LowFlashRecordingOff, off); }
 bool TSystemSettingsProxy::IsLowRAMRecordingOff() const { return Read(&TSystemSettings::m_LowRAMRecordingOff); }
 void TSystemSettingsProxy::SetLowRAMRecordingOff(bool off) { Write(&TSystemSettings::m_LowRAMRecordingOff, off); }
+
+QString TSystemSettingsProxy::GetActiveImplementPath() const
+{
+    const QString name = GetActiveImplement();
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')))
+        return QString();
+    return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
+}
+
+QString TSystemSettingsProxy::GetCFFRoot() const { return Read(&TSystemSettings::m_CFFRoot); }
+void TSystemSettingsProxy::SetCFFRoot(const QString &folder) { Write(&TSystemSettings::m_CFFRoot, folder); }

@@ -34,6 +34,9 @@ public:
     void SetActiveFieldPath(const QString &path);
     QString GetActiveImplement() const;
     void SetActiveImplement(const QString &name);
+    // The active implement's profile file; empty while none is active, or when the name
+    // would lead out of the implements folder.
+    QString GetActiveImplementPath() const;
     QString GetActiveVehicle() const;
     void SetActiveVehicle(const QString &name);
 
@@ -42,6 +45,11 @@ public:
     void SetLowFlashRecordingOff(bool off);
     bool IsLowRAMRecordingOff() const;
     void SetLowRAMRecordingOff(bool off);
+
+    // The folder below the internal drive that the client/farm/field tree is rooted in;
+    // empty for the internal drive itself.
+    QString GetCFFRoot() const;
+    void SetCFFRoot(const QString &folder);
 };
 
 #endif

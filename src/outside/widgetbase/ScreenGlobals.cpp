@@ -42,7 +42,7 @@ const char *CONDENSED_FONT = "DejaVu Sans Condensed";
 
 bool USE_TOOLBOX_STYLE_MENUS = false;
 bool USE_LAUNCH_TOOLBAR = false;
-bool USE_MINI_VIEWS = true;
+bool USE_MINI_VIEWS = false;
 bool USE_MAP_SWITCHBOX_TITLEBAR = false;
 bool USE_MAP_FOCUS_AUTO_SHIFT = true;
 bool USE_KEYBOARD_AUTOPOP = true;

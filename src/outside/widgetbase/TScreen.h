@@ -48,6 +48,10 @@ public:
     // Run once the start-up has registered the hard-key functions.
     void HardKeyFunctionsRegistered();
 
+signals:
+    // The central controller's 200 ms tick, relayed from its main worker thread.
+    void WorkerThreadTimer200msTimeout();
+
 private:
     TObstructionManager m_ObstructionManager;
     TWindowManager m_WindowManager {&m_ObstructionManager};

@@ -1,5 +1,7 @@
 #include "AppProcess.h"
 
+#include "PrivateBus.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -45,9 +47,13 @@ SAppRun RunProgram(const QString &program, const QStringList &arguments, const Q
     return run;
 }
 
+// Each run has a system bus of its own, so the console's services never reach the
+// machine's.
 SAppRun RunAppHost(const QStringList &arguments, const QString &drive, const QString &sysroot)
 {
     QTemporaryDir freshSysroot;
-    return RunProgram(QStringLiteral("agterm_apphost"), arguments,
-                      AppEnvironment(sysroot.isNull() ? freshSysroot.path() : sysroot, drive));
+    const PrivateBus systemBus;
+    QProcessEnvironment environment = AppEnvironment(sysroot.isNull() ? freshSysroot.path() : sysroot, drive);
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus.GetAddress());
+    return RunProgram(QStringLiteral("agterm_apphost"), arguments, environment);
 }

@@ -12,11 +12,18 @@
 
 namespace {
 
+// A crop sensor of a kind, offline and without values.
 class TSensor : public TSensorIF
 {
 public:
     explicit TSensor(int kind) : m_kind(kind) {}
     int GetSensorKind() const override { return m_kind; }
+    QString GetName() const override { return QString(); }
+    bool IsOnline() const override { return false; }
+    int GetValueCount() const override { return 0; }
+    QString GetValueNames(int) const override { return QString(); }
+    float GetValue(int) const override { return 0.0f; }
+    quint8 GetValueUnitCode(int) const override { return 0; }
 
 private:
     const int m_kind;

@@ -1,5 +1,6 @@
 #include "TBoomSectionEngine.h"
 
+#include "SectionControlTestSupport.h"
 #include "TCelledQuadBuffer.h"
 #include "TPath.h"
 
@@ -11,24 +12,15 @@
 #include <string>
 #include <vector>
 
+using SectionControlTest::Text;
+
 namespace {
 
 const TWorldPoint South(0.0f, 1.0f);
 
-// The sections as a string, '1' for on, section 0 first.
-std::string Text(const TBoomSectionState &state)
-{
-    std::string text;
-    for (unsigned i = 0; i < state.Size(); ++i)
-        text += state.Get(i) ? '1' : '0';
-    return text;
-}
 
-std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
-{
-    // Clockwise with y pointing south, as the field plane is drawn.
-    return {TWorldPoint(x0, y0), TWorldPoint(x1, y0), TWorldPoint(x1, y1), TWorldPoint(x0, y1)};
-}
+using SectionControlTest::CoveredPath;
+using SectionControlTest::Rectangle;
 
 // An eight-section boom of 1.5 m sections driving south, its footprint 1 m deep ending at
 // (50, 50). Section 0 lies at the east end: the footprint's across axis runs along the
@@ -42,17 +34,6 @@ protected:
         m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(8, {0.0f, 0.0f}), {});
         m_Engine.SetOverlapPercentages(50, 50);
         m_Engine.SetSectionGeometry(TWorldPoint(50.0f, 50.0f), South, 1.0f);
-    }
-
-    // A path whose full-detail coverage holds the given rectangles.
-    std::unique_ptr<TPath> CoveredPath(const std::vector<std::vector<TWorldPoint>> &rectangles)
-    {
-        auto path = std::make_unique<TPath>(0);
-        path->sharedBuffer = std::make_unique<TCelledQuadBuffer>(1);
-        const float value = 1.0f;
-        for (const std::vector<TWorldPoint> &rectangle : rectangles)
-            path->sharedBuffer->AddQuad(rectangle, &value);
-        return path;
     }
 
     TBoomSectionEngine m_Engine;

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        m_Previous = NavigationSettings;
         NavigationSettings = &m_State;
         const std::pair<int, double> params[] = {
             {12570, 2}, {12917, 2}, {12923, 0}, {1, 4}, {3, 1}, {6572, 2}, {12, 6},
@@ -30,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        NavigationSettings = nullptr;
+        NavigationSettings = m_Previous;
         ConfigManager = nullptr;
     }
 
@@ -38,6 +39,7 @@ protected:
 
     TConfigManager m_Config;
     TVehImplementState m_State;
+    TVehImplementState *m_Previous = nullptr;
 };
 
 TEST_F(RecordingPointTest, LiesAtTheChosenPositionOnTheChosenSide)

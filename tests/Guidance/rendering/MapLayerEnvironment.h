@@ -44,7 +44,7 @@ public:
     {
         TGPSInfoProxy().ClearReferenceData();
         controller.m_steeringAPI = nullptr;
-        NavigationSettings = nullptr;
+        NavigationSettings = m_PreviousState;
         ConfigManager = nullptr;
     }
 
@@ -79,6 +79,9 @@ public:
     TVehImplementState state;
     TVerdaController controller;
     TStationLink link;
+
+private:
+    TVehImplementState *const m_PreviousState = NavigationSettings;
 };
 
 #endif

@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        m_PreviousState = NavigationSettings;
         NavigationSettings = &m_State;
         m_Antialiased = USE_MAP_ANTIALIASED;
         USE_MAP_ANTIALIASED = false;
@@ -68,7 +69,7 @@ protected:
     void TearDown() override
     {
         USE_MAP_ANTIALIASED = m_Antialiased;
-        NavigationSettings = nullptr;
+        NavigationSettings = m_PreviousState;
         ConfigManager = nullptr;
     }
 
@@ -109,6 +110,7 @@ protected:
 
     TConfigManager m_Config;
     TVehImplementState m_State;
+    TVehImplementState *m_PreviousState = nullptr;
     bool m_Antialiased = false;
     TPath m_Path {0};
     TScene m_Scene {200, 100, false};

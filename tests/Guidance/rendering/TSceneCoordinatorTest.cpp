@@ -1,6 +1,28 @@
 #include "TSceneCoordinator.h"
 
+#include "MapLayerEnvironment.h"
+#include "TCelledQuadBuffer.h"
+#include "TColorMapper.h"
+#include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
+#include "TPath.h"
+#include "TPathLayer.h"
+#include "TRenderSurface.h"
+#include "TScene.h"
+#include "TView.h"
+#include "TUserLogAccessor.h"
+#include "TVehicleLayer.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
 
 namespace {
 
@@ -16,35 +38,388 @@ signals:
     void PickHandled();
 };
 
-} // namespace
+constexpr QRgb Background = 0xFF000000u;
 
-TEST(TSceneCoordinatorTest, KeepsAHandlerPerLayerTypeAndListensToIt)
+// The main map of a 200 × 100 view at ten pixels per metre, north up, over the vehicle
+// standing half a pixel off the origin heading north: its arrow's tip is 4 m north, at
+// screen (100, 10), and the grid line x = 0 runs down column 99.
+class SceneCoordinatorTest : public ::testing::Test
 {
-    TSceneCoordinator coordinator(QStringLiteral("SceneCoordinatorTest"), 0, false, nullptr, nullptr);
+protected:
+    void SetUp() override
+    {
+        const std::pair<int, QVariant> params[] = {
+            {12852, 197}, {12854, 100}, {12850, 0}, {12844, 10.0}, {12923, 2.0},
+            {12920, 1.0}, {12918, 3.0}, {3, 1},
+        };
+        for (const auto &param : params)
+            m_Env.SetParam(param.first, param.second);
+        m_Env.PlaceVehicle(TWorldPoint(0.05f, 0.05f), TWorldPoint(0, -1));
+    }
+
+    void TearDown() override
+    {
+        if (m_Coordinator && m_Coordinator->isRunning()) {
+            m_Coordinator->Stop();
+            m_Coordinator->wait();
+        }
+        m_Coordinator.reset();
+    }
+
+    TSceneCoordinator &Coordinator()
+    {
+        if (!m_Coordinator) {
+            m_Coordinator = std::make_unique<TSceneCoordinator>(QStringLiteral("SceneCoordinator"), 0, false, nullptr,
+                                                               nullptr);
+            auto *vehicle = static_cast<TVehicleLayer *>(m_Coordinator->GetLayer(TLayer::VehicleLayer));
+            vehicle->SetColor(QColor(255, 0, 0));
+            vehicle->SetAlpha(255.0f);
+            m_Coordinator->GetLayer(TLayer::GridLayer)->SetColor(QColor(0, 0, 255));
+            m_Coordinator->UpdateMap();
+        }
+        return *m_Coordinator;
+    }
+
+    // The last finished frame.
+    QImage Front()
+    {
+        const std::shared_ptr<TRenderSurface> surface = Coordinator().GetSurface();
+        const QImage image = surface->LockFrontImage()->copy();
+        surface->UnlockFrontImage();
+        return image;
+    }
+
+    // A frame asked for and drawn at the next tick.
+    void Frame()
+    {
+        Coordinator().OnGPSData();
+        Coordinator().OnRenderTimer();
+    }
+
+    static bool ShowsVehicle(const QImage &image) { return qRed(image.pixel(97, 30)) > 200; }
+    static bool ShowsGrid(const QImage &image) { return qBlue(image.pixel(99, 80)) > 200; }
+
+    TMapLayerEnvironment m_Env;
+    std::unique_ptr<TSceneCoordinator> m_Coordinator;
+};
+
+TEST_F(SceneCoordinatorTest, KeepsAHandlerPerLayerTypeAndListensToIt)
+{
     TPickHandler boundary;
     TPickHandler flags;
 
-    coordinator.SetPickHandler(TLayer::ActiveBoundaryLayer, &boundary);
-    coordinator.SetPickHandler(TLayer::FlagPointLayer, &flags);
+    Coordinator().SetPickHandler(TLayer::ActiveBoundaryLayer, &boundary);
+    Coordinator().SetPickHandler(TLayer::FlagPointLayer, &flags);
 
-    EXPECT_EQ(coordinator.GetPickHandler(TLayer::ActiveBoundaryLayer), &boundary);
-    EXPECT_EQ(coordinator.GetPickHandler(TLayer::FlagPointLayer), &flags);
-    EXPECT_EQ(coordinator.GetPickHandler(TLayer::ControlledTrafficLinesLayer), nullptr);
+    EXPECT_EQ(Coordinator().GetPickHandler(TLayer::ActiveBoundaryLayer), &boundary);
+    EXPECT_EQ(Coordinator().GetPickHandler(TLayer::FlagPointLayer), &flags);
+    EXPECT_EQ(Coordinator().GetPickHandler(TLayer::ControlledTrafficLinesLayer), nullptr);
     EXPECT_EQ(boundary.Listeners(), 1);
     EXPECT_EQ(flags.Listeners(), 1);
 }
 
-TEST(TSceneCoordinatorTest, RefusesALayerTypeOutsideTheTable)
+TEST_F(SceneCoordinatorTest, RefusesALayerTypeOutsideTheTable)
 {
-    TSceneCoordinator coordinator(QStringLiteral("SceneCoordinatorTest"), 1, true, nullptr, nullptr);
     TPickHandler handler;
     for (int type : {-1, TLayer::LayerTypeCount}) {
-        coordinator.SetPickHandler(TLayer::ELayerType(type), &handler);
-        EXPECT_EQ(coordinator.GetPickHandler(TLayer::ELayerType(type)), nullptr) << type;
+        Coordinator().SetPickHandler(TLayer::ELayerType(type), &handler);
+        EXPECT_EQ(Coordinator().GetPickHandler(TLayer::ELayerType(type)), nullptr) << type;
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::ELayerType(type)), nullptr) << type;
     }
     EXPECT_EQ(handler.Listeners(), 0);
-    EXPECT_EQ(coordinator.GetViewIndex(), 1);
-    EXPECT_TRUE(coordinator.IsMiniView());
 }
+
+TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourAndTheStandardLayersShow)
+{
+    ASSERT_EQ(Coordinator().GetScene()->GetSurface()->GetWidth(), 200);
+    EXPECT_EQ(Coordinator().GetScene()->GetSurface()->GetHeight(), 100);
+    for (TLayer::ELayerType type :
+         {TLayer::CoverageLayer, TLayer::VehicleLayer, TLayer::SecondVehicleLayer, TLayer::ImplementLayer,
+          TLayer::SecondImplementLayer, TLayer::GridLayer, TLayer::RecordedBoundaryLayer, TLayer::HeadlandLayer,
+          TLayer::InactiveBoundariesLayer}) {
+        ASSERT_NE(Coordinator().GetLayer(type), nullptr) << type;
+        EXPECT_EQ(Coordinator().GetLayer(type)->GetLayerType(), type);
+        EXPECT_TRUE(Coordinator().GetLayer(type)->IsVisible()) << type;
+        EXPECT_EQ(Coordinator().GetLayer(type)->thread(), Coordinator().thread()) << type;
+    }
+    EXPECT_EQ(Coordinator().GetLayer(TLayer::FlagPointLayer), nullptr);
+}
+
+// Driven by hand: the coordinator's thread never starts.
+TEST_F(SceneCoordinatorTest, DrawsWhenAskedAtTheNextTickAndOtherwiseEvery21stTick)
+{
+    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    // A new view asks for its first frame.
+    Coordinator().OnRenderTimer();
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_EQ(frames.first(), (QList<QVariant> {200, 100}));
+    for (int tick = 1; tick <= 20; ++tick)
+        Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 1);
+    Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 2);
+
+    for (int tick = 1; tick <= 5; ++tick)
+        Coordinator().OnRenderTimer();
+    Coordinator().OnGPSData();
+    Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 3);
+    // The count starts again from the requested frame.
+    for (int tick = 1; tick <= 20; ++tick)
+        Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 3);
+    Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 4);
+}
+
+TEST_F(SceneCoordinatorTest, AMapHiddenAfterItWasShownDrawsOnlyItsGrid)
+{
+    Frame();
+    const QImage neverShown = Front();
+    EXPECT_TRUE(ShowsVehicle(neverShown));
+    EXPECT_TRUE(ShowsGrid(neverShown));
+
+    struct Step
+    {
+        bool shown;
+        bool everything;
+    };
+    // Telling the stored state again changes nothing.
+    const Step steps[] = {{true, true}, {true, true}, {false, false}, {false, false}, {true, true}};
+    for (const Step &step : steps) {
+        Coordinator().SetVisible(step.shown);
+        Frame();
+        const QImage image = Front();
+        EXPECT_EQ(ShowsVehicle(image), step.everything) << step.shown;
+        EXPECT_TRUE(ShowsGrid(image));
+    }
+}
+
+TEST_F(SceneCoordinatorTest, AResizedViewGetsANewSceneWithTheOldHeadingAndTheSameLayers)
+{
+    Frame();
+    const std::shared_ptr<TScene> old = Coordinator().GetScene();
+    old->AddHeadingSample(TWorldPoint(1, 0));
+    const TWorldPoint heading = old->GetHeadingVector();
+    const std::shared_ptr<TRenderSurface> oldSurface = Coordinator().GetSurface();
+
+    m_Env.SetParam(12852, 300);
+    m_Env.SetParam(12854, 150);
+    Coordinator().UpdateMap();
+    const std::shared_ptr<TScene> scene = Coordinator().GetScene();
+    ASSERT_NE(scene, old);
+    EXPECT_EQ(scene->GetSurface()->GetWidth(), 300);
+    EXPECT_EQ(scene->GetHeadingVector(), heading);
+    // The view's mode and zoom at once.
+    EXPECT_EQ(scene->GetViewMode(), 0);
+    EXPECT_FLOAT_EQ(scene->GetZoom(), 10.0f);
+
+    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    Coordinator().OnRenderTimer();
+    ASSERT_EQ(frames.count(), 1);
+    EXPECT_EQ(frames.first(), (QList<QVariant> {300, 152}));
+    // The vehicle and grid at the centre of the new image.
+    const QImage image = Front();
+    EXPECT_GT(qRed(image.pixel(147, 50)), 200);
+    EXPECT_GT(qBlue(image.pixel(149, 130)), 200);
+    // A surface handed out before the resize is still there to paint.
+    EXPECT_EQ(oldSurface->GetWidth(), 200);
+}
+
+TEST_F(SceneCoordinatorTest, APannedViewModeKeepsItsCameraWhereItWasFixed)
+{
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    TGPSInfoProxy().SetReferenceData(reference);
+    TWorldPoint fixedAt(-30, 40);
+    double latitude = 0.0;
+    double longitude = 0.0;
+    ASSERT_TRUE(TGPSInfoProxy().WorldPointToLatLon(fixedAt, latitude, longitude));
+    struct Case
+    {
+        const char *name;
+        int mode;
+        bool fixedMode0;
+        bool fixedMode1;
+        bool focusOnImplement;
+        TWorldPoint camera;
+    };
+    // The vehicle's reference point is (0.05, 0.05); its implement point 2 m behind.
+    const Case cases[] = {
+        {"mode 0 fixed", 0, true, false, false, fixedAt},
+        {"mode 1 not fixed", 1, true, false, false, {0.05f, 0.05f}},
+        {"mode 1 fixed", 1, false, true, false, fixedAt},
+        {"following the implement", 0, false, false, true, {0.05f, 2.05f}},
+    };
+    m_Env.SetParam(3, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Env.SetParam(12866 + 2 * c.mode, latitude);
+        m_Env.SetParam(12867 + 2 * c.mode, longitude);
+        m_Env.SetParam(12841, c.fixedMode0);
+        m_Env.SetParam(12842, c.fixedMode1);
+        m_Env.SetParam(12835, c.focusOnImplement);
+        m_Env.SetParam(12850, c.mode);
+        m_Env.SetParam(12846, 10.0);
+        Coordinator().UpdateMap();
+        Frame();
+        const TWorldPoint camera = Coordinator().GetScene()->GetCameraPosition();
+        EXPECT_NEAR(camera.x, c.camera.x, 0.01);
+        EXPECT_NEAR(camera.y, c.camera.y, 0.01);
+    }
+}
+
+TEST_F(SceneCoordinatorTest, AFixedCameraTakesNoHeadingSamples)
+{
+    // The GPS information logs what it is given.
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    TGPSDataEx record;
+    record.FixQuality = 4;
+    record.Speed = 5.0f;
+    record.Heading = 0.5f;
+    TGPSInfoProxy().SetGPSDataEx(record, true);
+    TWorldPoint travel = TGPSInfoProxy().GetHeadingVector();
+    travel.Normalize();
+    ASSERT_NE(travel, TWorldPoint(0, 1));
+
+    m_Env.SetParam(12841, true);
+    Frame();
+    EXPECT_EQ(Coordinator().GetScene()->GetHeadingVector(), TWorldPoint(0, 1));
+    m_Env.SetParam(12841, false);
+    Frame();
+    EXPECT_EQ(Coordinator().GetScene()->GetHeadingVector(), travel);
+    TGPSInfoProxy().Reset();
+    UserLogAccessorPtr = nullptr;
+}
+
+// The sky band of the perspective view shows the panorama turned with the heading: the
+// piece of the panorama facing the vehicle ends at the band's right edge, the next
+// copy continues to its left.
+TEST_F(SceneCoordinatorTest, ThePerspectiveSkyTurnsWithTheHeading)
+{
+    const QImage source(QStringLiteral(":/Images/Resources/DaySkybox.png"));
+    ASSERT_FALSE(source.isNull());
+    const int copies = int(4825.4863 / source.width() + 0.5);
+    const QImage panorama =
+        source.scaled(int(4825.4863 / copies), 192, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int width = panorama.width();
+    // A camera fixed in the perspective view keeps the heading the test gives it.
+    m_Env.SetParam(12843, true);
+    m_Env.SetParam(12850, 2);
+    m_Env.SetParam(12848, 2.0);
+    Coordinator().UpdateMap();
+    const int ground = Coordinator().GetScene()->GetView()->GetGroundHeight();
+    for (double degrees : {180.0, 103.6}) {
+        SCOPED_TRACE(degrees);
+        const double heading = degrees * M_PI / 180.0;
+        std::shared_ptr<TScene> scene = Coordinator().GetScene();
+        for (int i = 0; i < 10; ++i)
+            scene->AddHeadingSample(TWorldPoint(float(std::sin(heading)), float(std::cos(heading))));
+        Frame();
+        double angle = 180.0 - scene->GetHeading() * 180.0 / M_PI;
+        angle += angle < 0.0 ? 360.0 : 0.0;
+        const int start = int(angle * 2.0 * M_PI * ground / 360.0 + width) % width;
+        const QImage image = Front();
+        const int sky = scene->GetView()->GetSkyHeight();
+        for (int x : {0, 50, 99, 100, 150, 199}) {
+            // The column of the panorama that each screen column shows.
+            const int column = (x - (200 - start) + 2 * width) % width;
+            EXPECT_EQ(image.pixel(x, sky / 2), panorama.pixel(column, sky / 2)) << x;
+        }
+    }
+}
+
+TEST_F(SceneCoordinatorTest, AChangedViewSettingReachesTheRenderingThread)
+{
+    m_Env.controller.m_sceneCoordinators[0] = &Coordinator();
+    Coordinator().start(QThread::LowPriority);
+    TMapViewSettings(nullptr, 0, false).SetViewMode(1);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Coordinator().GetScene()->GetViewMode() == 1; }, 5000));
+    m_Env.controller.m_sceneCoordinators.clear();
+}
+
+// The real rendering thread with its timer draws the vehicle and one coverage path;
+// another thread, as the map widget does, copies the front image meanwhile.
+TEST_F(SceneCoordinatorTest, TheRenderingThreadShowsCoverageAndVehicleWhereTheViewMapsThem)
+{
+    TPath path(0);
+    path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
+    const float values[2] = {1.0f, 0.0f};
+    // 3 to 8 m east and 2 m south to 2 m north: screen columns 130 to 180.
+    path.sharedBuffer->AddPolygonSet({{{3, -2}, {8, -2}, {8, 2}, {3, 2}}}, values);
+    TColorMapper mapper(10.0);
+    mapper.SetAllMappings({{0.0, 20.0, QColor(0, 255, 0)}}, 0);
+    auto *coverage = static_cast<TPathLayer *>(Coordinator().GetLayer(TLayer::CoverageLayer));
+    coverage->SetColorMapping(mapper);
+    coverage->SetPath(&path, CoverageDisplay, -1, 0);
+
+    std::atomic<int> frames {0};
+    std::atomic<int> frameWidth {0};
+    QObject::connect(
+        &Coordinator(), &TSceneCoordinator::SceneReady, &Coordinator(),
+        [&](int width, int) {
+            frameWidth = width;
+            ++frames;
+        },
+        Qt::DirectConnection);
+    std::atomic<bool> painting {true};
+    std::atomic<int> paints {0};
+    QImage copied(200, 100, QImage::Format_RGB32);
+    std::thread widget([&] {
+        QImage screen(200, 100, QImage::Format_RGB32);
+        while (painting) {
+            QPainter painter(&screen);
+            Coordinator().GetSurface()->DrawFrontImage(&painter, QRect(0, 0, 200, 100), QRect(0, 0, 200, 100));
+            painter.end();
+            if (qGreen(screen.pixel(155, 50)) > 100 && qRed(screen.pixel(97, 30)) > 200) {
+                copied = screen.copy();
+                painting = false;
+            }
+            ++paints;
+        }
+    });
+    Coordinator().start(QThread::LowPriority);
+    const bool shown = TestSupport::WaitUntil([&] { return !painting; }, 5000);
+    painting = false;
+    widget.join();
+    ASSERT_TRUE(shown) << "after " << frames << " frames and " << paints << " paints";
+    EXPECT_EQ(frameWidth, 200);
+    EXPECT_EQ(copied.pixel(120, 50) & 0xFF00FF00u, Background) << "no coverage west of 3 m";
+    EXPECT_EQ(qRed(copied.pixel(100, 5)), 0) << "nothing ahead of the tip";
+}
+
+// The map widget paints from its own thread while the view is resized over and over:
+// the surface it holds must outlive the resize.
+TEST_F(SceneCoordinatorTest, ResizingWhilePaintingNeverPullsTheSurfaceAway)
+{
+    Coordinator().start(QThread::LowPriority);
+    std::atomic<bool> painting {true};
+    std::thread widget([&] {
+        QImage screen(400, 200, QImage::Format_RGB32);
+        while (painting) {
+            QPainter painter(&screen);
+            const std::shared_ptr<TRenderSurface> surface = Coordinator().GetSurface();
+            const QRect all(0, 0, surface->GetWidth(), surface->GetHeight());
+            surface->DrawFrontImage(&painter, all, all);
+        }
+    });
+    std::atomic<int> frames {0};
+    QObject::connect(
+        &Coordinator(), &TSceneCoordinator::SceneReady, &Coordinator(), [&] { ++frames; }, Qt::DirectConnection);
+    for (int i = 0; i < 200; ++i) {
+        m_Env.SetParam(12852, 100 + 4 * (i % 50));
+        m_Env.SetParam(12854, 60 + 4 * (i % 25));
+        QMetaObject::invokeMethod(&Coordinator(), "UpdateMap", Qt::QueuedConnection);
+        if (i % 20 == 0)
+            QThread::msleep(5);
+    }
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }, 5000));
+    painting = false;
+    widget.join();
+}
+
+} // namespace
 
 #include "TSceneCoordinatorTest.moc"

@@ -1,0 +1,6 @@
+#include "TMasterSwitchViaConsole.h"
+
+TMasterSwitchViaConsole::TMasterSwitchViaConsole(QObject *parent)
+    : QObject(parent)
+{
+}

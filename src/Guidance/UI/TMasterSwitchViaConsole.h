@@ -1,0 +1,24 @@
+#ifndef TMASTERSWITCHVIACONSOLE_H
+#define TMASTERSWITCHVIACONSOLE_H
+
+#include <QObject>
+
+// The console's master switch input, read from the console's system service. Until the
+// service is reached the switch counts as off and reports no change.
+class TMasterSwitchViaConsole : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMasterSwitchViaConsole(QObject *parent = nullptr);
+
+    bool IsSwitchOn() const { return m_switchOn; }
+
+signals:
+    void SwitchStatusChanged(bool newValueIsSwitchOn);
+
+private:
+    bool m_switchOn = false;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "TReverseSwitchViaConsole.h"
+
+TReverseSwitchViaConsole::TReverseSwitchViaConsole(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "TAction.h"
+
+QWidget *TAction::CreateEditor(QWidget *)
+{
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "TSmartRefillController.h"
+
+TSmartRefillController::TSmartRefillController(QObject *parent)
+    : QObject(parent)
+{
+}

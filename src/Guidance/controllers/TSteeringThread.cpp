@@ -1,0 +1,9 @@
+#include "TSteeringThread.h"
+
+#include "ThreadNaming.h"
+
+void TSteeringThread::run()
+{
+    NameCurrentThread(QStringLiteral("SteeringThread"));
+    exec();
+}

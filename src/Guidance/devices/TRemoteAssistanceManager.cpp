@@ -1,0 +1,3 @@
+#include "TRemoteAssistanceManager.h"
+
+TRemoteAssistanceManager::TRemoteAssistanceManager() = default;

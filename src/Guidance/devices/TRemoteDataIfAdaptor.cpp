@@ -1,0 +1,6 @@
+#include "TRemoteDataIfAdaptor.h"
+
+TRemoteDataIfAdaptor::TRemoteDataIfAdaptor(QObject *manager)
+    : QDBusAbstractAdaptor(manager)
+{
+}

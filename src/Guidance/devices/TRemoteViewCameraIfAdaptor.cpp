@@ -1,0 +1,6 @@
+#include "TRemoteViewCameraIfAdaptor.h"
+
+TRemoteViewCameraIfAdaptor::TRemoteViewCameraIfAdaptor(QObject *manager)
+    : QDBusAbstractAdaptor(manager)
+{
+}

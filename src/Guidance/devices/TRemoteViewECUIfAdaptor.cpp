@@ -1,0 +1,6 @@
+#include "TRemoteViewECUIfAdaptor.h"
+
+TRemoteViewECUIfAdaptor::TRemoteViewECUIfAdaptor(QObject *manager)
+    : QDBusAbstractAdaptor(manager)
+{
+}

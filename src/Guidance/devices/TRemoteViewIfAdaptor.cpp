@@ -1,0 +1,6 @@
+#include "TRemoteViewIfAdaptor.h"
+
+TRemoteViewIfAdaptor::TRemoteViewIfAdaptor(QObject *manager)
+    : QDBusAbstractAdaptor(manager)
+{
+}

@@ -1,0 +1,47 @@
+#include "TNitrovaManager.h"
+
+TNitrovaManager::TNitrovaManager(QObject *parent)
+{
+    setParent(parent);
+}
+
+int TNitrovaManager::GetSensorKind() const
+{
+    return 0;
+}
+
+QString TNitrovaManager::GetName() const
+{
+    return QStringLiteral("Nitrova");
+}
+
+// No sensor ECU is tracked on the task controller yet, so the table is empty.
+bool TNitrovaManager::IsOnline() const
+{
+    return false;
+}
+
+int TNitrovaManager::GetValueCount() const
+{
+    return 0;
+}
+
+QString TNitrovaManager::GetValueNames(int) const
+{
+    return QString();
+}
+
+float TNitrovaManager::GetValue(int) const
+{
+    return 0.0f;
+}
+
+quint8 TNitrovaManager::GetValueUnitCode(int) const
+{
+    return 0;
+}
+
+void TNitrovaManager::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+}

@@ -1,0 +1,33 @@
+#ifndef TNITROVAMANAGER_H
+#define TNITROVAMANAGER_H
+
+#include "TSensorIF.h"
+
+#include <atomic>
+
+// The maker's ISOBUS crop nitrogen sensor. Its readings come from the sensor's ECU on
+// the task controller; until such an ECU is tracked the sensor offers no values and is
+// offline.
+class TNitrovaManager : public TSensorIF
+{
+    Q_OBJECT
+
+public:
+    explicit TNitrovaManager(QObject *parent = nullptr);
+
+    int GetSensorKind() const override;
+    QString GetName() const override;
+    bool IsOnline() const override;
+    int GetValueCount() const override;
+    QString GetValueNames(int index) const override;
+    float GetValue(int index) const override;
+    quint8 GetValueUnitCode(int index) const override;
+
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+
+private:
+    std::atomic<bool> m_enabled {false};
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "TSensorIF.h"
+
+int TSensorIF::GetValueLabel(int) const
+{
+    return 0;
+}

@@ -1,0 +1,26 @@
+#ifndef TSERIALIZER_H
+#define TSERIALIZER_H
+
+// A stream of typed values that a state is written to and read back from in the same
+// order. Every read answers whether a value of its type was there; a failed read leaves
+// its target as it was.
+class TSerializer
+{
+public:
+    virtual ~TSerializer() = default;
+
+    // The record's opening value, its version.
+    virtual void WriteVersion(int version) = 0;
+    virtual bool ReadVersion(int &version) = 0;
+
+    virtual void Write(bool value) = 0;
+    virtual void Write(int value) = 0;
+    virtual void Write(float value) = 0;
+    virtual void Write(double value) = 0;
+    virtual bool Read(bool &value) = 0;
+    virtual bool Read(int &value) = 0;
+    virtual bool Read(float &value) = 0;
+    virtual bool Read(double &value) = 0;
+};
+
+#endif

@@ -1,0 +1,61 @@
+#include "TPropertySliderWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+
+#include <cmath>
+
+TPropertySliderWidget::TPropertySliderWidget(QWidget *parent, const TEditItem &item, const QString &name)
+    : QWidget(parent)
+    , m_Item(item)
+    , m_Label(new QLabel(item.Title, this))
+    , m_Slider(new QSlider(Qt::Horizontal, this))
+{
+    setObjectName(name);
+    if (!(m_Item.Step > 0.0))
+        m_Item.Step = 1.0;
+    m_Slider->setRange(0, Position(float(m_Item.Maximum)));
+    m_Slider->setValue(Position(float(m_Item.Value)));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_Label);
+    layout->addWidget(m_Slider);
+    connect(m_Slider, &QSlider::valueChanged, this, [this](int position) { emit ValueChanged(ValueAt(position)); });
+}
+
+void TPropertySliderWidget::SetLabelText(const QString &text)
+{
+    m_Label->setText(text);
+}
+
+QString TPropertySliderWidget::GetLabelText() const
+{
+    return m_Label->text();
+}
+
+void TPropertySliderWidget::SetCurrentValue(float value)
+{
+    const QSignalBlocker blocker(m_Slider);
+    m_Slider->setValue(Position(value));
+}
+
+float TPropertySliderWidget::GetCurrentValue() const
+{
+    return ValueAt(m_Slider->value());
+}
+
+void TPropertySliderWidget::SetToolTip(const QString &text)
+{
+    setToolTip(text);
+}
+
+// Slider positions count steps from the minimum.
+int TPropertySliderWidget::Position(float value) const
+{
+    return int(std::lround((double(value) - m_Item.Minimum) / m_Item.Step));
+}
+
+float TPropertySliderWidget::ValueAt(int position) const
+{
+    return float(m_Item.Minimum + position * m_Item.Step);
+}

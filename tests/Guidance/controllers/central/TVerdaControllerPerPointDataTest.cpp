@@ -1,0 +1,327 @@
+#include "ControllerConsole.h"
+
+#include "FeatureQueries.h"
+#include "PpdTestFile.h"
+#include "SJobPerPointData.h"
+#include "SJobPerPointDataInitialSetup.h"
+#include "TAppliedRateManager.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
+#include "TBoomSectionState.h"
+#include "TFeatureManager.h"
+#include "TGPSDataEx.h"
+#include "TPerPointDataProxyJob.h"
+#include "TSensorIF.h"
+#include "TWorldModel.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace {
+
+// A crop sensor as its reader reports it.
+class TReportedSensor : public TSensorIF
+{
+public:
+    TReportedSensor(int kind, bool online, int count) : m_kind(kind), m_online(online), m_count(count) {}
+
+    int GetSensorKind() const override { return m_kind; }
+    QString GetName() const override { return QStringLiteral("sensor"); }
+    bool IsOnline() const override { return m_online; }
+    int GetValueCount() const override { return m_count; }
+    QString GetValueNames(int index) const override { return QStringLiteral("value %1").arg(index); }
+    float GetValue(int index) const override { return 0.5f * float(index); }
+    quint8 GetValueUnitCode(int index) const override { return quint8(index == 0 ? 135 : 0); }
+
+private:
+    int m_kind;
+    bool m_online;
+    int m_count;
+};
+
+} // namespace
+
+TEST(SPerPointDataRecords, DefaultsAndIndependentCopies)
+{
+    const SJobPerPointData sample;
+    EXPECT_TRUE(sample.date.isNull());
+    EXPECT_TRUE(sample.time.isNull());
+    EXPECT_EQ(sample.vehicleSteerPointLatitude, 0.0);
+    EXPECT_EQ(sample.gpsHrms, 0.0f);
+    EXPECT_FALSE(sample.masterSwitchStatus);
+    EXPECT_TRUE(sample.boomMasks.isEmpty() && sample.tankTargetRates.isEmpty() && sample.tankActualRates.isEmpty());
+    EXPECT_FALSE(sample.sensorData.online);
+    EXPECT_EQ(sample.sensorData.type, 0);
+    EXPECT_TRUE(sample.sensorData.values.isEmpty());
+
+    const SJobPerPointDataInitialSetup setup;
+    EXPECT_TRUE(setup.dateTime.isNull());
+    EXPECT_EQ(setup.implement.function, 7);
+    EXPECT_EQ(setup.implement.width, 0.0f);
+    EXPECT_TRUE(setup.products.isEmpty() && setup.implement.booms.isEmpty() && setup.implement.tanks.isEmpty());
+    EXPECT_EQ(setup.sensorSetup.type, 0);
+
+    SJobPerPointData first;
+    first.tankActualRates = {1.0f, 2.0f};
+    SJobPerPointData copy = first;
+    copy.tankActualRates[1] = 5.0f;
+    EXPECT_EQ(first.tankActualRates, QVector<float>({1.0f, 2.0f}));
+    // Destroyed through its base.
+    std::unique_ptr<SPerPointData> base = std::make_unique<SJobPerPointData>(copy);
+    EXPECT_NE(base, nullptr);
+}
+
+// A core console recording per-point data of a simulated implement.
+class TVerdaControllerPerPointData : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        m_Config.SetParam(EParamID(6581), true, false); // the console simulates the implement
+        m_Config.SetParam(EParamID(6572), 3, false);
+        for (int boom = 0; boom < 3; ++boom)
+            m_Config.SetParam(EParamID(48 + boom), 0, false);
+        // An ISOBUS implement with two enabled product channels.
+        m_Config.SetParam(EParamID(6565), 1, false);
+        m_Config.SetParam(EParamID(6571), 2, false);
+        m_Config.SetParam(EParamID(6834), true, false);
+        m_Config.SetParam(EParamID(6835), true, false);
+    }
+
+    TVerdaController &BuildRecording()
+    {
+        TVerdaController &controller = Build({0, 28}, {28});
+        controller.m_jobActive = true;
+        WorldModel.GetFlagPoints();
+        controller.m_featureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
+        return controller;
+    }
+
+    void TearDown() override
+    {
+        TPerPointDataProxyJob().Close(true);
+        TSystemSettingsProxy().SetActiveJobFolder(QString());
+        WorldModel.ClearFieldValueMap();
+        ControllerConsole::TearDown();
+    }
+
+    TAppliedRateManager m_Rates;
+};
+
+TEST_F(TVerdaControllerPerPointData, ProductsGetTheirUnitsAndTanksTheirProducts)
+{
+    const struct
+    {
+        const char *key;
+        int type;
+        const char *name;
+    } products[] = {{"urea", 0, "Urea"}, {"water", 1, "Water"}, {"nh3", 2, "Ammonia"}, {"odd", 5, "Odd"},
+                    {"urea2", 0, "Urea"}};
+    for (const auto &product : products) {
+        m_Config.SetProductParam(QLatin1String(product.key), 3, product.type);
+        m_Config.SetProductParam(QLatin1String(product.key), 1, QLatin1String(product.name));
+    }
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Urea"), false);
+    m_Config.SetParam(EParamID(6843), 1, false);
+    m_Config.SetParam(EParamID(6564), 3, false);
+    TVerdaController &controller = BuildRecording();
+    const SJobPerPointDataInitialSetup setup = controller.BuildPerPointDataSetup();
+    EXPECT_EQ(setup.implement.function, 3);
+    ASSERT_EQ(setup.products.size(), 5);
+    const int units[] = {126, 30, 104, 0, 126};
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_EQ(setup.products[index].name, QLatin1String(products[index].key));
+        EXPECT_EQ(setup.products[index].units, units[index]) << index;
+    }
+    m_Config.SetParam(EParamID(6564), 0, false);
+    EXPECT_EQ(controller.BuildPerPointDataSetup().products[0].units, 99);
+
+    // Every channel in the list gets a tank except one of type 10; a name shared by
+    // two products means the later one.
+    const QList<int> channels = controller.m_featureManager->GetRateChannels(false);
+    ASSERT_FALSE(channels.isEmpty());
+    EXPECT_EQ(setup.implement.tanks.size(), channels.size());
+    EXPECT_EQ(setup.implement.tanks[0].productId, 4);
+    EXPECT_EQ(setup.implement.tanks[0].boomId, 1);
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Unknown"), false);
+    EXPECT_EQ(controller.BuildPerPointDataSetup().implement.tanks[0].productId, -1);
+    m_Config.SetParam(EParamID(6816 + channels[0]), 10, false);
+    EXPECT_EQ(controller.BuildPerPointDataSetup().implement.tanks.size(), channels.size() - 1);
+}
+
+TEST_F(TVerdaControllerPerPointData, EachBoomIsItsSectionsAndItsWords)
+{
+    const struct
+    {
+        int sections;
+        QVector<quint32> words;
+    } cases[] = {{0, {0}}, {31, {0x7FFFFFFF}}, {32, {0xFFFFFFFF, 0}}, {33, {0xFFFFFFFF, 1}}, {40, {0xFFFFFFFF, 0xFF}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sections);
+        m_Config.SetParam(EParamID(6572), 1, false);
+        m_Config.SetParam(EParamID(48), c.sections, false);
+        for (int section = 0; section < c.sections; ++section)
+            m_Config.SetParamIndexed(EParamID(1633), 0, section, 0.5 + section, false);
+        TVerdaController &controller = BuildRecording();
+        TBaseECULogic *boom = controller.m_featureManager->GetECULogic(0);
+        ASSERT_NE(boom, nullptr);
+        boom->SetRequestedSectionStates(TBoomSectionState(unsigned(c.sections), true));
+        const SJobPerPointData sample = controller.BuildPerPointData(TGPSDataEx());
+        ASSERT_EQ(sample.boomMasks.size(), 1);
+        EXPECT_EQ(sample.boomMasks[0], c.words);
+        const SJobPerPointDataInitialSetup setup = controller.BuildPerPointDataSetup();
+        ASSERT_EQ(setup.implement.booms.size(), 1);
+        ASSERT_EQ(setup.implement.booms[0].size(), c.sections);
+        if (c.sections)
+            EXPECT_EQ(setup.implement.booms[0].last(), 0.5f + float(c.sections - 1));
+        m_Controller.reset();
+    }
+}
+
+TEST_F(TVerdaControllerPerPointData, OnlyWellFormedSensorReadingsAreRecorded)
+{
+    const struct
+    {
+        int kind;
+        bool online;
+        int count;
+        bool valid;
+    } cases[] = {{0, true, 9, true},   {0, true, 16, true}, {0, false, 0, true},  {1, true, 1, true},
+                 {1, false, 0, true},  {0, true, 12, false}, {1, true, 0, false}, {2, true, 1, false},
+                 {0, false, 9, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.online << " " << c.count);
+        TVerdaController &controller = BuildRecording();
+        TReportedSensor sensor(c.kind, c.online, c.count);
+        controller.m_featureManager->AddSensor(&sensor);
+        const int logged = m_Log.GetEntries().size();
+        const SJobPerPointData sample = controller.BuildPerPointData(TGPSDataEx());
+        const SJobPerPointDataInitialSetup setup = controller.BuildPerPointDataSetup();
+        if (c.valid) {
+            EXPECT_EQ(sample.sensorData.online, c.online);
+            EXPECT_EQ(sample.sensorData.type, c.kind);
+            EXPECT_EQ(sample.sensorData.values.size(), c.count);
+            EXPECT_EQ(setup.sensorSetup.type, c.kind);
+            EXPECT_EQ(setup.sensorSetup.items.size(), c.online ? c.count : 0);
+            EXPECT_EQ(m_Log.GetEntries().size(), logged);
+        } else {
+            EXPECT_FALSE(sample.sensorData.online);
+            EXPECT_EQ(sample.sensorData.type, 0);
+            EXPECT_TRUE(sample.sensorData.values.isEmpty());
+            EXPECT_EQ(setup.sensorSetup.type, 0);
+            EXPECT_TRUE(setup.sensorSetup.items.isEmpty());
+            const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+            ASSERT_EQ(entries.size(), logged + 2);
+            const QString combination = QStringLiteral("SensorType==%1, Online==%2, DataItemCount==%3")
+                                            .arg(c.kind)
+                                            .arg(c.online ? 1 : 0)
+                                            .arg(c.count);
+            EXPECT_EQ(entries[logged].message, QStringLiteral("Malformed sensor data ignored: ") + combination);
+            EXPECT_EQ(entries[logged + 1].message,
+                      QStringLiteral("Malformed sensor setup data ignored: ") + combination);
+            EXPECT_EQ(entries[logged].source, QStringLiteral("TVerdaController::UpdateJobPerPointData"));
+            EXPECT_EQ(std::make_tuple(entries[logged].kind, entries[logged].flag, entries[logged].level),
+                      std::make_tuple(0, 2, 20001));
+        }
+        m_Controller.reset();
+    }
+}
+
+TEST_F(TVerdaControllerPerPointData, HeadingsAndTheRestOfTheSample)
+{
+    const struct
+    {
+        float x;
+        float y;
+        float heading;
+    } directions[] = {{0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, 270}, {0, 0, 0}};
+    for (const auto &d : directions)
+        EXPECT_NEAR(TVerdaController::ImplementHeading(TWorldPoint(d.x, d.y)), d.heading, 1e-3) << d.x << " " << d.y;
+
+    TVerdaController &controller = BuildRecording();
+    TGPSDataEx gps;
+    gps.Heading = float(M_PI);
+    gps.Speed = 3.5f;
+    gps.Altitude = 81.25;
+    SJobPerPointData sample = controller.BuildPerPointData(gps);
+    EXPECT_NEAR(sample.vehicleHeading, 180.0f, 1e-4);
+    EXPECT_EQ(sample.speed, 3.5f);
+    EXPECT_EQ(sample.vehicleSteerPointAltitude, 81.25);
+    EXPECT_EQ(sample.distance, 0.0f);
+    EXPECT_TRUE(sample.masterSwitchStatus);
+    // Without a fix or a receiver's answer there is no HRMS.
+    EXPECT_EQ(sample.gpsHrms, -1.0f);
+    EXPECT_FALSE(sample.date.isNull());
+    gps.Heading = float(-M_PI / 2);
+    EXPECT_NEAR(controller.BuildPerPointData(gps).vehicleHeading, -90.0f, 1e-4);
+
+    const QList<int> channels = controller.m_featureManager->GetRateChannels(false);
+    m_Config.SetParam(EParamID(6960), 12.5, false);
+    sample = controller.BuildPerPointData(gps);
+    ASSERT_EQ(sample.tankTargetRates.size(), TAppliedRateManager::CountRateChannels(nullptr));
+    ASSERT_FALSE(sample.tankTargetRates.isEmpty());
+    EXPECT_EQ(sample.tankTargetRates[0], 12.5f);
+    EXPECT_EQ(sample.tankActualRates.size(), sample.tankTargetRates.size());
+}
+
+// The samples go into the active job's per-point data file: the first epoch of a file
+// brings the set-up with it.
+TEST_F(TVerdaControllerPerPointData, TheFirstEpochWritesTheSetUpBeforeItsSample)
+{
+    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
+    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
+    TSystemSettingsProxy().SetActiveJobFolder(folder);
+    TVerdaController &controller = BuildRecording();
+    SetAppFeatures(m_Features.get());
+    ASSERT_TRUE(TPerPointDataProxyJob().Open());
+    TGPSDataEx gps;
+    for (const float speed : {1.0f, 2.0f}) {
+        gps.Speed = speed;
+        controller.UpdateJobPerPointData(gps);
+    }
+    TPerPointDataProxyJob().Close(true);
+    SetAppFeatures(nullptr);
+
+    const PpdTestFile::SFile file = PpdTestFile::Decode(folder + QStringLiteral("/Wheat_PPD.pbz"));
+    ASSERT_TRUE(file.valid);
+    ASSERT_EQ(file.elements.size(), 1);
+    EXPECT_TRUE(file.elements[0].has_initial_setup());
+    EXPECT_EQ(PpdTestFile::Points(file).size(), 2);
+}
+
+TEST_F(TVerdaControllerPerPointData, NothingIsRecordedUntilEveryGateIsOpen)
+{
+    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
+    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
+    TSystemSettingsProxy().SetActiveJobFolder(folder);
+    TVerdaController &controller = BuildRecording();
+    ASSERT_TRUE(TPerPointDataProxyJob().Open());
+    const auto closedEpoch = [&controller](const std::function<void()> &close, const std::function<void()> &open) {
+        close();
+        controller.UpdateJobPerPointData(TGPSDataEx());
+        open();
+        return TPerPointDataProxyJob().IsOpen();
+    };
+    TBaseECUDeviceLogic *device = controller.m_featureManager->GetDeviceLogic();
+    EXPECT_FALSE(closedEpoch([&] { m_Features->SetEnabled(EFeature(28), false); },
+                             [&] { m_Features->SetEnabled(EFeature(28), true); }));
+    EXPECT_FALSE(closedEpoch([] { WorldModel.ClearFieldValueMap(); }, [] { WorldModel.GetFlagPoints(); }));
+    EXPECT_FALSE(closedEpoch([&] { controller.m_jobActive = false; }, [&] { controller.m_jobActive = true; }));
+    EXPECT_FALSE(closedEpoch([&] { device->SetMasterSwitchOn(false); }, [&] { device->SetMasterSwitchOn(true); }));
+    controller.UpdateJobPerPointData(TGPSDataEx());
+    EXPECT_TRUE(TPerPointDataProxyJob().IsOpen());
+}
+
+TEST_F(TVerdaControllerPerPointData, TheLegendsAreToldWhileStoredDataIsReloaded)
+{
+    TVerdaController &controller = Build({});
+    QSignalSpy availability(&controller, &TVerdaController::PPDDataAvailable);
+    QMetaObject::invokeMethod(&controller, "OnPPDDataUnavailable", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&controller, "OnPPDDataAvailable", Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::WaitUntil([&availability] { return availability.size() == 2; }));
+    EXPECT_FALSE(availability[0][0].toBool());
+    EXPECT_TRUE(availability[1][0].toBool());
+}
