@@ -58,14 +58,18 @@ public:
     void SetParam(int id, const QVariant &value) { m_Config.SetParam(EParamID(id), value, true); }
     QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
 
-    // A job named in the system settings whose loading has completed.
+    // A job named in the system settings and marked active.
     void LoadJob()
     {
         TSystemSettingsProxy().SetActiveJobFolder(QStringLiteral("/jobs/Barley"));
-        m_Controller.SetJobLoadComplete(true);
+        m_Controller.SetJobActiveFlag(true);
     }
 
-    void UnloadJob() { TSystemSettingsProxy().SetActiveJobFolder(QString()); }
+    void UnloadJob()
+    {
+        m_Controller.SetJobActiveFlag(false);
+        TSystemSettingsProxy().SetActiveJobFolder(QString());
+    }
 
     void SetAppliedRange(int channel, float first, float second)
     {
