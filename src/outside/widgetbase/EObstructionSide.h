@@ -1,6 +1,8 @@
 #ifndef EOBSTRUCTIONSIDE_H
 #define EOBSTRUCTIONSIDE_H
 
+#include <QMetaType>
+
 // The screen edge along which a widget covers part of the screen.
 enum EObstructionSide : int
 {
@@ -9,5 +11,7 @@ enum EObstructionSide : int
     ObstructionTop = 2,
     ObstructionBottom = 3,
 };
+
+Q_DECLARE_METATYPE(EObstructionSide)
 
 #endif
