@@ -1,10 +1,12 @@
 #include "TMapCanvas.h"
 
 #include "TMapWidget.h"
+#include "TScreen.h"
 
-TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *, TAppFeatures *)
+TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *)
     : TCanvas(parent)
-    , m_MapWidget(new TMapWidget(this))
+    , m_MapWidget(new TMapWidget(this, 0, false, MainScreen ? MainScreen->GetObstructionManager() : nullptr,
+                                 userLevels))
 {
 }
 

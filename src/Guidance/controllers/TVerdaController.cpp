@@ -2146,7 +2146,7 @@ bool TVerdaController::ApplyViewSettings(TSerializer &serializer, int view)
     serializer.Read(value);
     settings.SetLayerFlags(value);
     if (TMapWidget *mapWidget = LegendMapWidget(view))
-        mapWidget->RefreshLegends();
+        mapWidget->UpdateLegendChannels();
 
     bool panned = false;
     double coordinate = 0.0;
