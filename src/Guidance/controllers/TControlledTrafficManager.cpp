@@ -1,5 +1,28 @@
 #include "TControlledTrafficManager.h"
 
+#include "TConfigManager.h"
+#include "TGuidanceInfoProxy.h"
+#include "TVerdaController.h"
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+namespace {
+
+constexpr int NoLine = -1;
+constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr int ProjectLinesMode = 5;
+
+// Engage states in which the line guidance follows may not change: engaged, or the
+// steering controller's own state.
+bool IsSelectionLocked()
+{
+    const int state = TGuidanceInfoProxy().GetSteeringEngageState();
+    return state == 1 || state == 3 || state == 4;
+}
+
+} // namespace
+
 TControlledTrafficManager::TControlledTrafficManager()
     : TThreadedObject(QStringLiteral("TControlledTrafficManager"))
 {
@@ -16,4 +39,52 @@ void TControlledTrafficManager::Initialise()
 
 void TControlledTrafficManager::Finalise()
 {
+}
+
+void TControlledTrafficManager::SetLineCurveSwathWidth(float width)
+{
+    QWriteLocker locker(&m_LinesLock);
+    m_LineCurves.SetSwathWidth(width);
+}
+
+void TControlledTrafficManager::SelectLine(int index)
+{
+    {
+        QWriteLocker locker(&m_SelectionLock);
+        const int selected = index == m_LockedLine ? NoLine : index;
+        if (selected == m_SelectedLine)
+            return;
+        m_SelectedLine = selected;
+    }
+    emit LineSelectionChanged();
+}
+
+int TControlledTrafficManager::GetSelectedLineIndex() const
+{
+    QReadLocker locker(&m_SelectionLock);
+    return m_SelectedLine;
+}
+
+int TControlledTrafficManager::GetLockedLineIndex() const
+{
+    QReadLocker locker(&m_SelectionLock);
+    return m_LockedLine;
+}
+
+// Handing the locked line to the steering controller comes with the loaded lines: until
+// a set is loaded there is no line to hand over.
+void TControlledTrafficManager::LockToSelectedLine()
+{
+    if (IsSelectionLocked())
+        return;
+    {
+        QWriteLocker locker(&m_SelectionLock);
+        if (m_SelectedLine == NoLine)
+            return;
+        m_LockedLine = m_SelectedLine;
+        m_SelectedLine = NoLine;
+    }
+    if (VerdaControllerPtr && ConfigManager && ConfigManager->GetParam(GuidanceModeParam).toInt() == ProjectLinesMode)
+        VerdaControllerPtr->SetGuidanceSelectionAuto(true);
+    emit LineSelectionChanged();
 }

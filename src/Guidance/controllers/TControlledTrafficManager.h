@@ -1,10 +1,15 @@
 #ifndef TCONTROLLEDTRAFFICMANAGER_H
 #define TCONTROLLEDTRAFFICMANAGER_H
 
+#include "TCurvePattern.h"
 #include "TThreadedObject.h"
 
+#include <QReadWriteLock>
+
 // Keeps the controlled-traffic lines of the field, in its own thread; the main map
-// hands it the lines the operator picks. All its work arrives as slot calls.
+// hands it the lines the operator picks. All its work arrives as slot calls, except
+// what guidance asks of it from its own thread. Guidance follows the locked line; a
+// selected line waits to be locked.
 class TControlledTrafficManager : public TThreadedObject
 {
     Q_OBJECT
@@ -12,11 +17,24 @@ class TControlledTrafficManager : public TThreadedObject
 public:
     TControlledTrafficManager();
 
+    // The swath width of the line curves, from the guidance coordinator's thread.
+    void SetLineCurveSwathWidth(float width);
+
+    // Lines by their index over all loaded sets; -1 is none. Picking the locked line
+    // again clears the selection.
+    void SelectLine(int index);
+    int GetSelectedLineIndex() const;
+    int GetLockedLineIndex() const;
+    // The selected line becomes the locked one and the selection empties; nothing
+    // without a selection or while the steering is engaged. Any thread.
+    void LockToSelectedLine();
+
 signals:
     // The pick the map reported has been dealt with.
     void PickHandled();
     // The lines the map draws changed.
     void RenderableLinesChanged();
+    void LineSelectionChanged();
 
 public slots:
     // Loads the active guidance shapefile's lines.
@@ -25,6 +43,13 @@ public slots:
 protected:
     void Initialise() override;
     void Finalise() override;
+
+private:
+    mutable QReadWriteLock m_LinesLock;
+    TCurvePattern m_LineCurves;
+    mutable QReadWriteLock m_SelectionLock;
+    int m_SelectedLine = -1;
+    int m_LockedLine = -1;
 };
 
 #endif

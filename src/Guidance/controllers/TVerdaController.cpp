@@ -2229,7 +2229,7 @@ void TVerdaController::StartCurveRecording(bool)
     if (!m_steeringAPI || m_steeringAPI->IsRecording())
         return;
     m_steeringAPI->StartRecording();
-    const TWorldPoint position = TGlobalVehImplementState().GetGPSPosition();
+    const TWorldPoint position = TGlobalVehImplementState().GetVehicleReferencePoint();
     m_steeringAPI->AddRecordingPoint(position.x, position.y, TGPSInfoProxy().GetHeading());
 }
 

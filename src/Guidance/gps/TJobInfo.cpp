@@ -124,6 +124,7 @@ double TJobInfo::GetFuelConsumption() const { return m_fuelConsumption; }
 void TJobInfo::SetFuelConsumption(double litresPerHour) { m_fuelConsumption = litresPerHour; }
 double TJobInfo::GetFuelConsumptionTotal() const { return m_fuelUsed; }
 void TJobInfo::AddFuelUsed(double litres) { m_fuelUsed += litres; }
+qint64 TJobInfo::GetElapsedTime() const { return m_elapsedTime; }
 void TJobInfo::AddElapsedTime(qint64 milliseconds) { m_elapsedTime += milliseconds; }
 
 QString TJobInfo::GetNotes() const { return m_notes; }

@@ -53,6 +53,8 @@ public:
     void SetFuelConsumption(double litresPerHour);
     double GetFuelConsumptionTotal() const;
     void AddFuelUsed(double litres);
+    // Working time, milliseconds.
+    qint64 GetElapsedTime() const;
     void AddElapsedTime(qint64 milliseconds);
 
     QString GetNotes() const;

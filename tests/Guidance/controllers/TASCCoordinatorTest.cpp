@@ -44,9 +44,12 @@ class TScriptedSensor : public TSensorIF
 {
 public:
     int GetSensorKind() const override { return 0; }
+    QString GetName() const override { return QStringLiteral("Scripted"); }
     bool IsOnline() const override { return true; }
     int GetValueCount() const override { return 2; }
+    QString GetValueNames(int) const override { return QString(); }
     float GetValue(int index) const override { return index == 1 ? reading : 0.0f; }
+    quint8 GetValueUnitCode(int) const override { return 0; }
 
     float reading = 0.0f;
 };

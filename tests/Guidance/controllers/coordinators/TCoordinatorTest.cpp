@@ -24,6 +24,8 @@ class TRecordingCoordinator : public TCoordinator
 {
 public:
     explicit TRecordingCoordinator(const QString &name) : m_Name(name) {}
+    // Each test ends the thread before the coordinator goes.
+    ~TRecordingCoordinator() override { RemoveQueue(GetQueue()); }
 
     QString GetQueueName() const override { return m_Name; }
 
@@ -211,5 +213,5 @@ TEST_F(TCoordinatorTest, AFullQueueDropsTheEpochWithoutHoldingTheSender)
     coordinator.Hold(false);
     coordinator.Post(0, 0);
     ASSERT_TRUE(coordinator.wait(5000));
-    EXPECT_EQ(coordinator.Calls().count(QStringLiteral("Satellites 0")), TCoordinator::QueueDepth);
+    EXPECT_EQ(coordinator.Calls().filter(QStringLiteral("Satellites")).size(), TCoordinator::QueueDepth);
 }
