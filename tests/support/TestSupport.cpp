@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <ctime>
 
 namespace TestSupport {
@@ -31,6 +33,16 @@ QStringList RunningThreadNames()
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         names.append(QString::fromLatin1(ReadFile(tasks.filePath(task) + QStringLiteral("/comm")).trimmed()));
     return names;
+}
+
+QByteArray ThreadName(long tid)
+{
+    return ReadFile(QStringLiteral("/proc/self/task/%1/comm").arg(tid)).trimmed();
+}
+
+QByteArray OwnThreadName()
+{
+    return ThreadName(syscall(SYS_gettid));
 }
 
 bool WriteFile(const QString &path, const QByteArray &bytes)

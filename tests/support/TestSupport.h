@@ -21,6 +21,10 @@ QByteArray ReadFile(const QString &path);
 // The operating-system names of the process's threads, as /proc/self/task/*/comm gives
 // them (the kernel keeps the first 15 bytes).
 QStringList RunningThreadNames();
+// The operating-system name of one thread of the process (by its kernel thread id), and
+// of the calling thread.
+QByteArray ThreadName(long tid);
+QByteArray OwnThreadName();
 
 // Sets TZ for the process and tells the C library about it.
 void SetTimeZone(const char *tz);

@@ -2,9 +2,9 @@
 
 #include "TMapWidget.h"
 
-TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *, TAppFeatures *)
+TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *)
     : TCanvas(parent)
-    , m_MapWidget(new TMapWidget(this))
+    , m_MapWidget(new TMapWidget(this, 0, false, GetObstructionManager(), userLevels))
 {
 }
 

@@ -24,6 +24,9 @@ public:
         AppliedRateBit = 0x40,
         NoBaseLayerBit = 0x100,
         CropSensorBit = 0x200,
+        // The five base layers and the nine overlays.
+        BaseLayerMask = 0x370,
+        OverlayMask = 0x7C0F,
     };
 
     // Reads and writes the set of view itself.

@@ -43,6 +43,12 @@ bool TFieldValueMap::IsValid() const
     return m_Valid;
 }
 
+bool TFieldValueMap::HasData() const
+{
+    QReadLocker locker(&m_Lock);
+    return m_Valid && m_Minimum <= m_Maximum;
+}
+
 float TFieldValueMap::GetMinimumValue() const
 {
     QReadLocker locker(&m_Lock);

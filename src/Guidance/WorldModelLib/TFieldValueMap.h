@@ -26,6 +26,8 @@ public:
     void Clear();
     void SetValid();
     bool IsValid() const;
+    // Valid and holding at least one value.
+    bool HasData() const;
 
     float GetMinimumValue() const;
     float GetMaximumValue() const;

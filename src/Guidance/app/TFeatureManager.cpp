@@ -1348,3 +1348,95 @@ int TFeatureManager::GetRateSelection() const
         return Param(RateSelectionParam);
     return Param(DefaultRateSelectionParam);
 }
+
+// What the map legends ask of the implement.
+
+namespace {
+
+constexpr int ChannelRateKindParam = 12380;
+constexpr int ImplementType3 = 3;
+constexpr int ImplementType6 = 6;
+
+constexpr EUnitsContext LiquidPerArea = EUnitsContext(7);
+constexpr EUnitsContext DryPerArea = EUnitsContext(6);
+constexpr EUnitsContext DryPerHour = EUnitsContext(10);
+
+void SetUnit(TUnits::TUnitInfo &unit, int type, EUnitsContext context = EUnitsContext(0))
+{
+    unit.unitsType = EUnitsType(type);
+    unit.unitsContext = context;
+}
+
+} // namespace
+
+bool TFeatureManager::HasRateChannels()
+{
+    return GetRateChannelCount() > 0;
+}
+
+void TFeatureManager::GetRateUnitInfo(int channel, TUnits::TUnitInfo &unit)
+{
+    GetRateUnitInfo(TParamGetter(), channel, TParamGetter(), unit);
+}
+
+void TFeatureManager::GetRateUnitInfo(const TBaseParamGetter &src, int channel, const TBaseParamGetter &src2,
+                                      TUnits::TUnitInfo &unit)
+{
+    unit.Clear();
+    const int selector = src.GetParamIndexed(Id(ChannelRateKindParam), channel).toInt();
+    switch (ImplementType(src)) {
+    case ImplementType3:
+        SetUnit(unit, 126);
+        return;
+    case ImplementType6:
+        GetSeederRateUnitInfo(selector, unit);
+        return;
+    default:
+        break;
+    }
+    switch (ChannelKind(src, channel)) {
+    case 0:
+    case 7:
+        SetUnit(unit, TUnits::GetLiquidVolumePerAreaUnits(), LiquidPerArea);
+        break;
+    case 1:
+        SetUnit(unit, 33);
+        break;
+    case 4:
+    case 6:
+        SetUnit(unit, TUnits::GetDryVolumePerAreaUnits(), DryPerArea);
+        break;
+    case 8:
+        SetUnit(unit, 104);
+        break;
+    case 10:
+        SetUnit(unit, GetDownForceSetting(src, src2) != 0 ? 95 : 82);
+        break;
+    case 11:
+        GetSeederRateUnitInfo(selector, unit);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFeatureManager::GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &unit)
+{
+    unit.Clear();
+    switch (selector) {
+    case 6:
+        SetUnit(unit, TUnits::GetDryVolumePerAreaUnits(), DryPerArea);
+        break;
+    case 87:
+        SetUnit(unit, TUnits::GetDryVolumePerHourUnits(), DryPerHour);
+        break;
+    case 99:
+        unit.customUnit = QStringLiteral("%");
+        break;
+    case 151:
+        SetUnit(unit, 19);
+        break;
+    default:
+        break;
+    }
+}

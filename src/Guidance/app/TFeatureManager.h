@@ -7,6 +7,7 @@
 #include "TECU.h"
 #include "TRateControlChannelInfo.h"
 #include "TSectionControlChannelInfo.h"
+#include "TUnits.h"
 
 #include <QList>
 #include <QMap>
@@ -310,6 +311,18 @@ private:
     TMessageDialog *m_messageDialog = nullptr;
     TGuidelock *m_guidelock = nullptr;
     TAppFeatures *m_features;
+
+    // --- What the map legends ask of the implement --------------------------------------
+public:
+    // The implement controls application rates.
+    bool HasRateChannels();
+    // The unit a channel's rate is shown in, from the implement's configuration and the
+    // job's (src2); the form without sources reads the active configuration for both.
+    void GetRateUnitInfo(int channel, TUnits::TUnitInfo &unit);
+    void GetRateUnitInfo(const TBaseParamGetter &src, int channel, const TBaseParamGetter &src2,
+                         TUnits::TUnitInfo &unit);
+    // The unit of a seeder's rate by its rate kind (parameter 12380 of the channel).
+    void GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &unit);
 };
 
 #endif

@@ -478,6 +478,11 @@ void TVerdaApplication::BuildMainScreenFurniture()
 {
 }
 
+TMapWidget *TVerdaApplication::GetMapWidget() const
+{
+    return m_MapCanvas ? m_MapCanvas->GetMapWidget() : nullptr;
+}
+
 void TVerdaApplication::WireMapView()
 {
     auto *mapView = dynamic_cast<TMapView *>(TScreenNavigator::GetScreen(MapViewScreen));
@@ -486,14 +491,19 @@ void TVerdaApplication::WireMapView()
 
     if (TSceneCoordinator *mainMap = m_VerdaController->GetSceneCoordinator(MainMapView)) {
         connect(mainMap, &TSceneCoordinator::SceneReady, mapView, &TMapView::RefreshMap);
-        if (m_MapCanvas) {
-            const TMapWidget *widget = m_MapCanvas->GetMapWidget();
-            // A press is handled as a move.
-            connect(widget, &TMapWidget::TouchModePressed, mainMap, &TSceneCoordinator::OnTouchModeMoved);
-            connect(widget, &TMapWidget::TouchModeMoved, mainMap, &TSceneCoordinator::OnTouchModeMoved);
-            connect(widget, &TMapWidget::TouchModeReleased, mainMap, &TSceneCoordinator::OnTouchModeReleased);
-            connect(widget, &TMapWidget::PanModeMoved, mainMap, &TSceneCoordinator::OnPanModeMoved);
-            connect(widget, &TMapWidget::MapRecentre, mainMap, &TSceneCoordinator::OnMapRecentre);
+        if (const TMapWidget *widget = GetMapWidget()) {
+            // A press is handled as a move. The points reach the rendering thread in the
+            // order they were given.
+            connect(widget, &TMapWidget::TouchModePressed, mainMap, &TSceneCoordinator::OnTouchModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::TouchModeMoved, mainMap, &TSceneCoordinator::OnTouchModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::TouchModeReleased, mainMap, &TSceneCoordinator::OnTouchModeReleased,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::PanModeMoved, mainMap, &TSceneCoordinator::OnPanModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::MapRecentre, mainMap, &TSceneCoordinator::OnMapRecentre,
+                    Qt::QueuedConnection);
         }
         if (TWindow *boundaryEdit = TScreenNavigator::GetScreen(BoundaryEditScreen))
             mainMap->SetPickHandler(TLayer::ActiveBoundaryLayer, boundaryEdit);

@@ -26,6 +26,7 @@ class TGuidanceBlock;
 class TGuidelineController;
 class TJobController;
 class TMapCanvas;
+class TMapWidget;
 class TMenuManager;
 class TOffScreenButtons;
 class TPermanentToolBar;
@@ -75,6 +76,8 @@ public:
     bool IsSystemLoaded() const { return m_SystemLoaded; }
     // The main map's canvas; null until the screens are built.
     TMapCanvas *GetMapCanvas() const { return m_MapCanvas; }
+    // The map canvas's map widget, the main map; null without a map canvas.
+    TMapWidget *GetMapWidget() const;
     bool WasPowerDownMarkerFound() const { return m_PowerDownMarkerFound; }
 
     static void RemoveIncorrectPowerDownMarker();

@@ -6,8 +6,12 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QVector>
 
+#include <atomic>
 #include <vector>
+
+class TColorInterpolator;
 
 // Keeps the colour scale of every map layer and legend that colours a value: the
 // coverage of each path, the GPS quality, the applied rate and prescription of each
@@ -35,6 +39,26 @@ private:
     std::vector<SColorMapperEntry> m_Entries;
     // Guards the entry list, which the rendering threads read.
     QMutex m_Mutex;
+
+    // --- Editing from the map legends -------------------------------------------------
+public:
+    // Replaces the scale kept for the key and announces the change.
+    void SetColorMapper(int configID, int channel, ECoverageDisplayType displayType, const TColorMapper &mapper);
+    // The colour schemes the scales are coloured from; empty while the manager holds none.
+    QVector<TColorInterpolator *> GetColorSchemes() const;
+    // The scheme a display type starts with; 0 for a type without its own.
+    int GetDefaultSchemeIndex(int displayType) const;
+    // The map view whose legend edits its scale; -1 while none does. Only one view
+    // edits at a time: starting is announced so that the other view stops.
+    void SetEditingView(int viewID);
+    void StopEditing(int viewID);
+    int GetEditingView() const { return m_EditingView; }
+
+signals:
+    void StartedEditing(int viewID);
+
+private:
+    std::atomic<int> m_EditingView {-1};
 };
 
 #endif

@@ -451,3 +451,13 @@ double TSteeringAPI::GetPitch() const
 {
     return 0.0;
 }
+
+bool TSteeringAPI::HasPivotPath() const
+{
+    return false;
+}
+
+bool TSteeringAPI::IsPivotDistanceActive() const
+{
+    return false;
+}

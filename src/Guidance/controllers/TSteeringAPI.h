@@ -164,6 +164,10 @@ public:
     virtual void SetPivotGuidance(const TWorldPoint &centre, double radius);
     virtual double GetRoll() const;
     virtual double GetPitch() const;
+    // The controller holds a pivot guidance path of at least two points.
+    virtual bool HasPivotPath() const;
+    // The controller reports the distance to the pivot it approaches.
+    virtual bool IsPivotDistanceActive() const;
 };
 
 #endif

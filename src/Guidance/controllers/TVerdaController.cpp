@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "ScreenGlobals.h"
+
 #include "CoordinatorMessage.h"
 #include "TAlarm.h"
 #include "TPivotPattern.h"
@@ -125,7 +127,6 @@
 #include <typeinfo>
 
 TVerdaController *VerdaControllerPtr = nullptr;
-bool USE_MINI_VIEWS = false;
 std::atomic<bool> TVerdaController::m_shutDownInProgress {false};
 
 namespace {
@@ -2282,7 +2283,7 @@ bool TVerdaController::ApplyViewSettings(TSerializer &serializer, int view)
     serializer.Read(value);
     settings.SetLayerFlags(value);
     if (TMapWidget *mapWidget = LegendMapWidget(view))
-        mapWidget->RefreshLegends();
+        mapWidget->UpdateLegendChannels();
 
     bool panned = false;
     double coordinate = 0.0;
@@ -2553,4 +2554,11 @@ void TVerdaController::SetJobActiveFlag(bool active)
 void TVerdaController::OnImplementWorkingChanged(bool working)
 {
     m_implementWorking = working;
+}
+
+// What the map screen asks of the controller.
+
+bool TVerdaController::IsJobActive() const
+{
+    return GetJobActiveFlag() && !TSystemSettingsProxy().GetActiveJob().isEmpty();
 }

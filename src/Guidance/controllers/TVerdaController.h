@@ -640,13 +640,15 @@ private:
     bool m_ownsSystem = false;
     // Holds the task-controller's own task-data file while task data is off.
     std::unique_ptr<QTemporaryDir> m_temporaryTaskDataFolder;
+
+    // --- What the map screen asks of the controller --------------------------------
+public:
+    // An active job is named in the system settings and the job-active flag is set.
+    bool IsJobActive() const;
 };
 
 // The one central controller; null before it exists and after it is gone.
 extern TVerdaController *VerdaControllerPtr;
-
-// Whether a mini map exists beside the main map, with its own rendering thread.
-extern bool USE_MINI_VIEWS;
 
 // MoveToMainWorkerThread of the central controller; false without a controller.
 bool MoveToMainWorkerThread(QObject *object);

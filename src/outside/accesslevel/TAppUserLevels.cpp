@@ -5,3 +5,9 @@ TAppUserLevels::TAppUserLevels(TAppFeatures *, QObject *parent)
 {
     qRegisterMetaType<QSet<EControl>>("QSet<EControl>");
 }
+
+bool TAppUserLevels::IsControlAccessible(EControl) const
+{
+    // No control is locked at any level here.
+    return true;
+}

@@ -36,6 +36,8 @@ public:
 
     // A fresh console runs at the operator level.
     int GetUserLevel() const { return m_UserLevel; }
+    // Whether the current user may use the control.
+    bool IsControlAccessible(EControl control) const;
 
 signals:
     void UserLevelChanged();

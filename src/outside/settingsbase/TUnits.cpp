@@ -1,8 +1,35 @@
 #include "TUnits.h"
 
+#include "TUnitAbbreviations.h"
+
+#include <cmath>
+
 namespace {
+
 QStringList quantityNames;
+
+// Units of length against the metre, by unit type; values of other types are shown as
+// they are stored.
+double FromMetricBase(EUnitsType type)
+{
+    switch (type) {
+    case 2: return 0.001;
+    case 3: return 100.0;
+    case 4: return 1000.0;
+    case 5: return 3.280839895;
+    case 6: return 1.0 / 1609.344;
+    case 7: return 39.37007874;
+    case 17: return 1.093613298;
+    default: return 1.0;
+    }
 }
+
+// The console's units are metric.
+constexpr EUnitsType LitresPerHectare = EUnitsType(30);
+constexpr EUnitsType KilogramsPerHour = EUnitsType(62);
+constexpr EUnitsType KilogramsPerHectare = EUnitsType(99);
+
+} // namespace
 
 void TUnits::InitializeUCI()
 {
@@ -18,4 +45,42 @@ const QStringList &TUnits::GetQuantityNames()
 double TUnits::ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond)
 {
     return metresPerSecond * 3.6;
+}
+
+QString TUnits::GetValueString(double value, EUnitsType type, int precision, double threshold, float factor)
+{
+    double shown = value * double(factor) * FromMetricBase(type);
+    if (threshold >= 0.0 && std::fabs(shown) < threshold)
+        shown = 0.0;
+    return QString::number(shown, 'f', qMax(0, precision));
+}
+
+void TUnits::GetValueAndUnitString(double value, QString &valueText, QString &unitText, EUnitsType type,
+                                   int precision, double threshold, float factor)
+{
+    valueText = GetValueString(value, type, precision, threshold, factor);
+    unitText = type > 0 && type < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[type]
+                                                                 : QString();
+}
+
+void TUnits::GetValueAndUnitStringInContext(double value, QString &valueText, QString &unitText, EUnitsType type,
+                                            EUnitsContext, int precision, double threshold, float factor)
+{
+    // Each rate unit names its context already.
+    GetValueAndUnitString(value, valueText, unitText, type, precision, threshold, factor);
+}
+
+EUnitsType TUnits::GetLiquidVolumePerAreaUnits()
+{
+    return LitresPerHectare;
+}
+
+EUnitsType TUnits::GetDryVolumePerAreaUnits()
+{
+    return KilogramsPerHectare;
+}
+
+EUnitsType TUnits::GetDryVolumePerHourUnits()
+{
+    return KilogramsPerHour;
 }

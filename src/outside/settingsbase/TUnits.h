@@ -1,6 +1,9 @@
 #ifndef TUNITS_H
 #define TUNITS_H
 
+#include "EUnitsContext.h"
+#include "EUnitsType.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -17,6 +20,38 @@ public:
     static const QStringList &GetQuantityNames();
 
     static double ConvertMetersPerSecondToKilometersPerHour(double metresPerSecond);
+
+    // The unit of a product rate: its unit type and the kind of rate it belongs to, or
+    // a unit text of its own for a rate without a unit type.
+    struct TUnitInfo
+    {
+        EUnitsType unitsType = EUnitsType(0);
+        EUnitsContext unitsContext = EUnitsContext(0);
+        const void *unitTable = nullptr;
+        QString customUnit;
+
+        void Clear() { *this = TUnitInfo(); }
+    };
+
+    // Shows every value as it is, however small.
+    static constexpr double NoThreshold = -1.0;
+
+    // A value in the unit of the type: the value times factor, converted from the
+    // quantity's metric base unit when the type is another unit of length, with
+    // precision decimals; a value smaller in size than threshold shows as 0.
+    static QString GetValueString(double value, EUnitsType type, int precision, double threshold, float factor);
+    // The same as a number text and the unit's abbreviation.
+    static void GetValueAndUnitString(double value, QString &valueText, QString &unitText, EUnitsType type,
+                                      int precision, double threshold, float factor);
+    // The same for a rate whose unit belongs to the context.
+    static void GetValueAndUnitStringInContext(double value, QString &valueText, QString &unitText, EUnitsType type,
+                                               EUnitsContext context, int precision, double threshold,
+                                               float factor);
+
+    // The operator's units of liquid and dry rates per area and of dry rates per hour.
+    static EUnitsType GetLiquidVolumePerAreaUnits();
+    static EUnitsType GetDryVolumePerAreaUnits();
+    static EUnitsType GetDryVolumePerHourUnits();
 };
 
 #endif

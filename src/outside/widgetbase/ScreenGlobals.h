@@ -12,6 +12,53 @@ extern int SCREEN_HEIGHT;
 // Whether the map layers' rasterisers sample anti-aliased.
 extern bool USE_MAP_ANTIALIASED;
 
+// Layout values of the panel in pixels, and the fonts. They are set once for the panel
+// the console runs on; tests set the layout they exercise.
+extern int NAVBAR_WIDTH;
+extern int WINDOW_TOOLBAR_BUTTON_WIDTH;
+extern int WINDOW_TOOLBAR_BUTTON_HEIGHT;
+extern int WINDOW_TOOLBAR_WIDTH;
+extern int TASK_TOOLBAR_BUTTON_WIDTH;
+extern int TASK_TOOLBAR_BUTTON_HEIGHT;
+extern int TASK_TOOLBAR_ICON_SIZE;
+extern int TASK_WINDOW_BUTTON_HEIGHT;
+extern int SHORTCUT_BUTTON_WIDTH;
+extern int SHORTCUT_BUTTON_HEIGHT;
+extern int STANDARD_BUTTON_WIDTH;
+extern int STANDARD_BUTTON_HEIGHT;
+extern int VIEW_ICON_SIZE;
+extern int VIEW_ICONS_HEIGHT;
+extern int DASHBOARD_PANEL_STANDARD_WIDTH;
+extern int DASHBOARD_PANEL_STANDARD_HEIGHT;
+extern int DASHBOARD_PANEL_MAX_SECTIONS;
+extern int TYPICAL_DASHBOARD_HEIGHT;
+extern int MINI_WINDOW_SIZE;
+extern int MINI_WINDOW_SHADOW;
+extern int MINI_WINDOW_STRIPE;
+extern int MINI_WINDOW_CONTENT_WIDTH;
+extern int MINI_WINDOW_CONTENT_HEIGHT;
+extern int MINI_WINDOW_CONTENT_X_OFFSET;
+extern int MINI_WINDOW_CONTENT_Y_OFFSET;
+extern int MAX_TASK_WINDOW_WIDTH_AND_OVERLAP_MINIVIEWS;
+extern int PANEL_TITLEBAR_BUTTON_HEIGHT_SHORT;
+extern int INPUT_WINDOW_SHADOW_SIZE;
+extern int PIVOT_PROGRESS_BAR_VERTICAL_POS;
+extern int STANDARD_FONT_SIZE;
+extern int SMALL_FONT_SIZE;
+extern const char *STANDARD_FONT;
+extern const char *CONDENSED_FONT;
+
+// How the panel's menus and views are arranged: menus as toolbox windows instead of
+// toolbar strips, a launch toolbar, the mini-view strip, a title bar on the map's
+// switch-box panel, the map focus following docked panels, the on-screen keyboard
+// opening by itself.
+extern bool USE_TOOLBOX_STYLE_MENUS;
+extern bool USE_LAUNCH_TOOLBAR;
+extern bool USE_MINI_VIEWS;
+extern bool USE_MAP_SWITCHBOX_TITLEBAR;
+extern bool USE_MAP_FOCUS_AUTO_SHIFT;
+extern bool USE_KEYBOARD_AUTOPOP;
+
 // Dashboard layout of the panel: whether the operator chooses the number of panels
 // (a fourth guidance block and the time and hard-key blocks join then), and whether
 // the dashboard always spans the whole width.

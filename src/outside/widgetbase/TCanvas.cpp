@@ -1,5 +1,8 @@
 #include "TCanvas.h"
 
+#include "TMenuManager.h"
+#include "TScreen.h"
+
 #include <QPainter>
 
 TCanvas::TCanvas(QWidget *parent)
@@ -24,4 +27,17 @@ void TCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_BackgroundColor);
+}
+
+int TCanvas::AddMenu(TMenuState *menu)
+{
+    if (!m_MenuManager || !menu)
+        return -1;
+    m_Menus.append(menu);
+    return m_MenuManager->AddMenu(menu);
+}
+
+TObstructionManager *TCanvas::GetObstructionManager() const
+{
+    return MainScreen ? MainScreen->GetObstructionManager() : nullptr;
 }

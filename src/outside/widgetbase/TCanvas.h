@@ -2,9 +2,12 @@
 #define TCANVAS_H
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 class TMenuManager;
+class TMenuState;
+class TObstructionManager;
 
 // One layer of the main screen: a full-size surface with a background picture and a
 // background colour drawn under its children.
@@ -26,6 +29,12 @@ public:
     // on a canvas without menus.
     TMenuManager *GetMenuManager() const { return m_MenuManager; }
     int GetRootMenuID() const { return m_RootMenuID; }
+    // Registers the menu with the canvas's menu manager and keeps it; answers its id,
+    // -1 on a canvas without menus.
+    int AddMenu(TMenuState *menu);
+    const QList<TMenuState *> &GetMenus() const { return m_Menus; }
+    // The obstructions of the main screen the canvas lies on; null without one.
+    TObstructionManager *GetObstructionManager() const;
 
     // Whether other parts of the console may place their widgets on this canvas.
     bool m_IsPublic = true;
@@ -35,6 +44,7 @@ protected:
 
     TMenuManager *m_MenuManager = nullptr;
     int m_RootMenuID = 0;
+    QList<TMenuState *> m_Menus;
 
 private:
     int m_BackgroundPicture = -1;

@@ -1,6 +1,8 @@
 #ifndef TEDITITEM_H
 #define TEDITITEM_H
 
+#include "EUnitsContext.h"
+#include "EUnitsType.h"
 #include "EditContainer.h"
 
 #include <QString>
@@ -26,6 +28,18 @@ struct TEditItem
     EditContainer<QString> Options;
     EditContainer<QString> OptionKeys;
     bool Enabled = true;
+
+    // How a number row shows its value: decimals, unit (UnitText names the unit when
+    // the units type is 0) and the factor from the stored value to the shown one.
+    int Precision = 0;
+    EUnitsType UnitsType = EUnitsType(0);
+    EUnitsContext UnitsContext = EUnitsContext(0);
+    float Factor = 1.0f;
+    // The value cannot be changed here; the unit is shown beside it; the row's limits
+    // are shown beside it.
+    bool ReadOnly = false;
+    bool ShowUnits = false;
+    bool ShowLimits = false;
 };
 
 #endif

@@ -23,16 +23,29 @@ TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QStr
     case NoticeDialog:
         break;
     case OkCancelDialog:
-        AddAnswer(tr("OK"), &TMessageDialog::Ok);
-        AddAnswer(tr("Cancel"), &TMessageDialog::Cancel);
+        AddAnswer(OkButton, tr("OK"), &TMessageDialog::Ok);
+        AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
+        break;
+    case YesNoDialog:
+        AddAnswer(YesButton, tr("Yes"), &TMessageDialog::Yes);
+        AddAnswer(NoButton, tr("No"), &TMessageDialog::No);
         break;
     case YesNoCancelDialog:
-        AddAnswer(tr("Yes"), &TMessageDialog::Yes);
-        AddAnswer(tr("No"), &TMessageDialog::No);
-        AddAnswer(tr("Cancel"), &TMessageDialog::Cancel);
+        AddAnswer(YesButton, tr("Yes"), &TMessageDialog::Yes);
+        AddAnswer(NoButton, tr("No"), &TMessageDialog::No);
+        AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
+        break;
+    case ContinueCancelDialog:
+        AddAnswer(ContinueButton, tr("Continue"), &TMessageDialog::Continue);
+        AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
+        break;
+    case ContinueCancelRetryDialog:
+        AddAnswer(ContinueButton, tr("Continue"), &TMessageDialog::Continue);
+        AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
+        AddAnswer(RetryButton, tr("Retry"), &TMessageDialog::Retry);
         break;
     default:
-        AddAnswer(tr("OK"), &TMessageDialog::Ok);
+        AddAnswer(OkButton, tr("OK"), &TMessageDialog::Ok);
         break;
     }
 }
@@ -47,9 +60,22 @@ QString TMessageDialog::GetMessage() const
     return m_Message->text();
 }
 
-void TMessageDialog::AddAnswer(const QString &text, void (TMessageDialog::*answer)())
+void TMessageDialog::EnableButton(EMessageDialogButton button, bool enabled)
 {
-    connect(AddButton(text), &QPushButton::clicked, this, [this, answer] {
+    if (QPushButton *answer = m_Answers.value(button, nullptr))
+        answer->setEnabled(enabled);
+}
+
+QPushButton *TMessageDialog::GetAnswerButton(EMessageDialogButton button) const
+{
+    return m_Answers.value(button, nullptr);
+}
+
+void TMessageDialog::AddAnswer(EMessageDialogButton button, const QString &text, void (TMessageDialog::*answer)())
+{
+    QPushButton *pushButton = AddButton(text);
+    m_Answers.insert(button, pushButton);
+    connect(pushButton, &QPushButton::clicked, this, [this, answer] {
         HideWindow();
         emit(this->*answer)();
     });

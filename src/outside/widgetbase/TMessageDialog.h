@@ -3,6 +3,8 @@
 
 #include "TPopupWindow.h"
 
+#include <QMap>
+
 class QLabel;
 class QPixmap;
 
@@ -20,10 +22,27 @@ public:
         OkDialog = 0,
         // OK and Cancel.
         OkCancelDialog = 2,
+        // Yes and No.
+        YesNoDialog = 4,
         // Yes, No and Cancel.
         YesNoCancelDialog = 5,
+        // Continue and Cancel.
+        ContinueCancelDialog = 8,
+        // Continue, Cancel and Retry.
+        ContinueCancelRetryDialog = 9,
         // No buttons: a notice the program takes down itself.
         NoticeDialog = 12,
+    };
+
+    // The answers, as EnableButton names them.
+    enum EMessageDialogButton
+    {
+        OkButton = 1,
+        CancelButton = 2,
+        YesButton = 4,
+        RetryButton = 8,
+        NoButton = 16,
+        ContinueButton = 32,
     };
 
     // flag is the makers' option of a compact layout, which this library draws no
@@ -34,17 +53,24 @@ public:
     void SetMessage(const QString &text);
     QString GetMessage() const;
     EMessageDialogType GetType() const { return m_Type; }
+    // A dialog without that answer ignores the call.
+    void EnableButton(EMessageDialogButton button, bool enabled);
+    // The answer's button; null when the dialog does not offer it.
+    QPushButton *GetAnswerButton(EMessageDialogButton button) const;
 
 signals:
     void Ok();
     void Cancel();
     void Yes();
     void No();
+    void Continue();
+    void Retry();
 
 private:
-    void AddAnswer(const QString &text, void (TMessageDialog::*answer)());
+    void AddAnswer(EMessageDialogButton button, const QString &text, void (TMessageDialog::*answer)());
 
     EMessageDialogType m_Type;
+    QMap<EMessageDialogButton, QPushButton *> m_Answers;
     QLabel *m_Message;
 };
 

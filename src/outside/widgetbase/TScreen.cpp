@@ -44,3 +44,14 @@ void TScreen::DisplayStartupFullView()
         canvas->show();
     }
 }
+
+void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
+{
+    m_ReservedMenuColumnHeight = menuColumn;
+    m_ReservedBottomHeight = bottom;
+}
+
+int TScreen::GetReservedBottomHeight(bool bottom) const
+{
+    return bottom ? m_ReservedBottomHeight : m_ReservedMenuColumnHeight;
+}

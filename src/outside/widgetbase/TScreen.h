@@ -1,6 +1,7 @@
 #ifndef TSCREEN_H
 #define TSCREEN_H
 
+#include "TObstructionManager.h"
 #include "TWindowManager.h"
 
 #include <QList>
@@ -26,6 +27,15 @@ public:
     const QList<TCanvas *> &GetCanvases() const { return m_Canvases; }
 
     TWindowManager *GetWindowManager() { return &m_WindowManager; }
+    TObstructionManager *GetObstructionManager() { return &m_ObstructionManager; }
+
+    // The width kept free at the screen's right edge (for the task toolbar), and the
+    // heights kept free at its bottom: above the dashboard for the map canvas's menu
+    // column, and with bottom true the reserve of the bottom edge itself.
+    void SetReservedRightWidth(int width) { m_ReservedRightWidth = width; }
+    int GetReservedRightWidth() const { return m_ReservedRightWidth; }
+    void SetReservedBottomHeights(int menuColumn, int bottom);
+    int GetReservedBottomHeight(bool bottom = false) const;
 
     // The dashboard becomes a child of the screen; the screen does not delete an
     // earlier one.
@@ -43,7 +53,11 @@ signals:
     void WorkerThreadTimer200msTimeout();
 
 private:
-    TWindowManager m_WindowManager;
+    TObstructionManager m_ObstructionManager;
+    TWindowManager m_WindowManager {&m_ObstructionManager};
+    int m_ReservedRightWidth = 0;
+    int m_ReservedMenuColumnHeight = 0;
+    int m_ReservedBottomHeight = 0;
     QList<TCanvas *> m_Canvases;
     TDashboard *m_Dashboard = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "TMapViewSettings.h"
 
 #include "TConfigManager.h"
+#include "TCountingSceneCoordinator.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -161,6 +164,47 @@ TEST_F(MapViewSettingsTest, EachSettingLivesInItsOwnParameterOfTheSet)
     // Set 0 is untouched.
     for (int id : {12850, 12844, 12856, 12858, 12860, 12862, 12864})
         EXPECT_FALSE(m_Config.HasParam(EParamID(id))) << id;
+}
+
+TEST_F(MapViewSettingsTest, EveryWriteAsksEachMapViewForExactlyOneFrame)
+{
+    // Both map views render; a write of a setting that did not change asks for nothing.
+    TCountingSceneCoordinator mainMap(0);
+    TCountingSceneCoordinator miniMap(1);
+    m_Controller.m_sceneCoordinators.insert(0, &mainMap);
+    m_Controller.m_sceneCoordinators.insert(1, &miniMap);
+    TMapViewSettings settings = m_ViewManager.GetViewSettings(0);
+    const struct
+    {
+        const char *what;
+        std::function<void()> write;
+        int frames;
+    } steps[] = {
+        {"view mode", [&] { settings.SetViewMode(0); }, 1},
+        {"same view mode", [&] { settings.SetViewMode(0); }, 1},
+        {"cycle", [&] { settings.CycleViewMode(); }, 1},
+        {"zoom", [&] { settings.SetZoomMode0(5.0f); }, 1},
+        {"same zoom", [&] { settings.SetZoomMode0(5.0f); }, 0},
+        {"zoom clamped to the stored value", [&] { settings.SetZoomMode1(40.0f); settings.SetZoomMode1(90.0f); }, 1},
+        {"zoom in at the limit", [&] { settings.SetViewMode(1); settings.ZoomIn(); }, 1},
+        {"layer bits", [&] { settings.SetLayerFlags(0x11); }, 1},
+        {"same layer bits", [&] { settings.AddLayerFlags(0x1); }, 0},
+        {"channel", [&] { settings.SetLayerIndex(2); }, 1},
+        {"same channel", [&] { settings.SetLayerIndex(2); }, 1},
+        {"boom", [&] { settings.SetLayerSelection(1); }, 1},
+        {"task prescription", [&] { settings.SetLayerOption(3); }, 1},
+        {"overlay off", [&] { settings.SetOverlay(-1); }, 1},
+        {"overlay already off", [&] { settings.SetOverlayEnabled(false); }, 0},
+        {"overlay on", [&] { settings.SetOverlayEnabled(true); }, 1},
+    };
+    int expected = 0;
+    for (const auto &step : steps) {
+        step.write();
+        expected += step.frames;
+        EXPECT_EQ(mainMap.Requests(), expected) << step.what;
+        EXPECT_EQ(miniMap.Requests(), expected) << step.what;
+    }
+    m_Controller.m_sceneCoordinators.clear();
 }
 
 } // namespace

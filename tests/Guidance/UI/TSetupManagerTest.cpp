@@ -1,24 +1,13 @@
 #include "TSetupManager.h"
 
-#include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TFixedFeatures.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
-
-// A feature set that has exactly the features a test gives it.
-class TFixedFeatures : public TAppFeatures
-{
-public:
-    explicit TFixedFeatures(std::set<int> available) : m_Available(std::move(available)) {}
-    bool IsAvailable(EFeature feature) const override { return m_Available.count(feature) != 0; }
-
-private:
-    std::set<int> m_Available;
-};
 
 class TSetupManagerTest : public ::testing::Test
 {

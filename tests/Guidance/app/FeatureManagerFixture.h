@@ -49,12 +49,7 @@ public:
 // Whether a thread of this process carries the operating-system name.
 inline bool HasThreadNamed(const QString &name)
 {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (TestSupport::ReadFile(tasks.filePath(task) + QStringLiteral("/comm")).trimmed() == name.toLatin1())
-            return true;
-    }
-    return false;
+    return TestSupport::RunningThreadNames().contains(name);
 }
 
 // The active configuration, the console's feature set and a feature manager over them.

@@ -161,7 +161,7 @@ protected:
         long tid = 0;
         QMetaObject::invokeMethod(
             m_Coordinator, [&tid] { tid = syscall(SYS_gettid); }, Qt::BlockingQueuedConnection);
-        return TestSupport::ReadFile(QStringLiteral("/proc/self/task/%1/comm").arg(tid)).trimmed();
+        return TestSupport::ThreadName(tid);
     }
 
     int LogCount(const QString &message) const

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,12 +44,6 @@ QList<QByteArray> ReadLines(PseudoTerminal &terminal, int count, int timeoutMs =
             lines << line + '\n';
     }
     return lines;
-}
-
-QByteArray OwnOsThreadName()
-{
-    const long tid = syscall(SYS_gettid);
-    return TestSupport::ReadFile(QString("/proc/self/task/%1/comm").arg(tid)).trimmed();
 }
 
 class TGPSOutputSendTest : public ::testing::Test
@@ -186,7 +178,7 @@ TEST_F(TGPSOutputPortTest, SendsEachNewSentenceOnceFromItsOwnThread)
     QObject::connect(sender, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
 
     QByteArray threadName;
-    QMetaObject::invokeMethod(sender, [&] { threadName = OwnOsThreadName(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(sender, [&] { threadName = TestSupport::OwnThreadName(); }, Qt::BlockingQueuedConnection);
     EXPECT_EQ(threadName, QByteArray("GPSOutputThread"));
 
     sender->SetGGA("$GPGGA,123517,4807.036,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*41");

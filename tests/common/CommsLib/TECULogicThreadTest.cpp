@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,12 +31,6 @@ private:
     QStringList m_Names;
 };
 
-QByteArray OwnOsThreadName()
-{
-    const long tid = syscall(SYS_gettid);
-    return TestSupport::ReadFile(QString("/proc/self/task/%1/comm").arg(tid)).trimmed();
-}
-
 } // namespace
 
 TEST(TECULogicThreadTest, NamesItselfAndServesObjectsUntilStopped)
@@ -55,7 +47,7 @@ TEST(TECULogicThreadTest, NamesItselfAndServesObjectsUntilStopped)
     QByteArray osName;
     QThread *servedIn = nullptr;
     QMetaObject::invokeMethod(&logic, [&] {
-        osName = OwnOsThreadName();
+        osName = TestSupport::OwnThreadName();
         servedIn = QThread::currentThread();
     }, Qt::BlockingQueuedConnection);
     EXPECT_EQ(osName, QByteArray("ECUCommsThread"));

@@ -26,10 +26,7 @@ namespace {
 // The name the operating system shows for one thread of this process.
 std::string OsThreadName(pid_t tid)
 {
-    QByteArray comm = TestSupport::ReadFile(QString("/proc/self/task/%1/comm").arg(tid));
-    if (comm.endsWith('\n'))
-        comm.chop(1);
-    return comm.toStdString();
+    return TestSupport::ThreadName(tid).toStdString();
 }
 
 std::string OwnOsThreadName()

@@ -26,6 +26,15 @@ TEST(TMessageDialog, EachTypeOffersItsAnswersAndEachAnswerHidesTheDialog)
         {TMessageDialog::YesNoCancelDialog,
          {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
          {&TMessageDialog::Yes, &TMessageDialog::No, &TMessageDialog::Cancel}},
+        {TMessageDialog::YesNoDialog,
+         {QStringLiteral("Yes"), QStringLiteral("No")},
+         {&TMessageDialog::Yes, &TMessageDialog::No}},
+        {TMessageDialog::ContinueCancelDialog,
+         {QStringLiteral("Continue"), QStringLiteral("Cancel")},
+         {&TMessageDialog::Continue, &TMessageDialog::Cancel}},
+        {TMessageDialog::ContinueCancelRetryDialog,
+         {QStringLiteral("Continue"), QStringLiteral("Cancel"), QStringLiteral("Retry")},
+         {&TMessageDialog::Continue, &TMessageDialog::Cancel, &TMessageDialog::Retry}},
         {TMessageDialog::NoticeDialog, {}, {}},
     };
     for (const SDialogCase &dialogCase : cases) {
@@ -46,6 +55,20 @@ TEST(TMessageDialog, EachTypeOffersItsAnswersAndEachAnswerHidesTheDialog)
             EXPECT_FALSE(dialog.isVisible());
         }
     }
+}
+
+TEST(TMessageDialog, AnAnswerCanBeSwitchedOffAndOnAndAMissingOneIsIgnored)
+{
+    TMessageDialog dialog(nullptr, QString(), QString(), TMessageDialog::ContinueCancelRetryDialog, false, QPixmap());
+    QPushButton *retry = dialog.GetAnswerButton(TMessageDialog::RetryButton);
+    ASSERT_EQ(retry, dialog.GetButton(2));
+    dialog.EnableButton(TMessageDialog::RetryButton, false);
+    EXPECT_FALSE(retry->isEnabled());
+    EXPECT_TRUE(dialog.GetButton(0)->isEnabled());
+    dialog.EnableButton(TMessageDialog::RetryButton, true);
+    EXPECT_TRUE(retry->isEnabled());
+    dialog.EnableButton(TMessageDialog::YesButton, false);
+    EXPECT_EQ(dialog.GetAnswerButton(TMessageDialog::YesButton), nullptr);
 }
 
 TEST(TMessageDialog, ShownModalAndBackItSetsItselfUpOnce)

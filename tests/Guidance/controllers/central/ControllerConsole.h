@@ -1,6 +1,7 @@
 #ifndef CONTROLLERCONSOLE_H
 #define CONTROLLERCONSOLE_H
 
+#include "ScreenGlobals.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"

@@ -1,0 +1,6 @@
+#include "TLiveRangeLimits.h"
+
+TRangeLimitPair TLiveRangeLimits::GetFocusedRangeLimits(double) const
+{
+    return GetRangeLimits();
+}

@@ -1,0 +1,68 @@
+#include "TMenuDisplayManager.h"
+
+#include "TMenuManager.h"
+
+TMenuDisplayManager::TMenuDisplayManager(TMenuManager *manager)
+    : m_Manager(manager)
+{
+    connect(manager, &TMenuManager::MenuStateChanged, this, &TMenuDisplayManager::OnMenuStateChanged);
+}
+
+QPair<int, int> TMenuDisplayManager::ShowGuideForMenuHierarchy(const QList<int> &menuIDs) const
+{
+    for (auto menu = menuIDs.crbegin(); menu != menuIDs.crend(); ++menu) {
+        if (m_MenuGuides.contains(*menu))
+            return m_MenuGuides.value(*menu);
+    }
+    return m_DefaultGuide;
+}
+
+void TMenuDisplayManager::ToggleMenus()
+{
+    if (AreMenusVisible())
+        m_Manager->HideAllMenus();
+}
+
+bool TMenuDisplayManager::AreMenusVisible()
+{
+    for (const SMenuElements &menu : m_Manager->GetAllMenuElements()) {
+        if (m_Manager->IsMenuOpen(menu.menuID))
+            return true;
+    }
+    return false;
+}
+
+void TMenuDisplayManager::OnMenuListChanged()
+{
+}
+
+void TMenuDisplayManager::OnMenuStateChanged()
+{
+    const bool visible = AreMenusVisible();
+    if (visible == m_Visible)
+        return;
+    m_Visible = visible;
+    emit MenuVisibilityChanged(visible);
+}
+
+void TMenuDisplayManager::OnElementListChanged(int)
+{
+}
+
+void TMenuDisplayManager::OnElementStateChanged(int)
+{
+}
+
+void TMenuDisplayManager::OnElementPressed(int menuID, int elementID)
+{
+    emit m_Manager->ElementActivated(menuID, elementID);
+}
+
+void TMenuDisplayManager::OnCanAutoHideChanged()
+{
+}
+
+bool TMenuDisplayManager::GetCanAutoHide() const
+{
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "TMenuState.h"
+
+#include "TMenuManager.h"
+
+TMenuState::TMenuState(const QString &name)
+    : m_Name(name)
+{
+}
+
+void TMenuState::AddElement(const TElementState &element)
+{
+    m_Elements.append(element);
+    HandleElementAdded(element);
+}
+
+const TElementState *TMenuState::GetElementState(int elementID) const
+{
+    for (const TElementState &element : m_Elements) {
+        if (element.GetID() == elementID)
+            return &element;
+    }
+    return nullptr;
+}
+
+TElementState *TMenuState::FindElement(int elementID)
+{
+    return const_cast<TElementState *>(GetElementState(elementID));
+}
+
+void TMenuState::HideMenu()
+{
+    if (m_Manager)
+        m_Manager->HideMenu(m_MenuID);
+}
+
+void TMenuState::SetEnabledInternal(int elementID, bool enabled)
+{
+    TElementState *element = FindElement(elementID);
+    if (!element || element->IsEnabled() == enabled)
+        return;
+    element->SetEnabled(enabled);
+    emit ElementStateChanged(elementID);
+}
+
+void TMenuState::ForceToShortcut(int elementID)
+{
+    TElementState *element = FindElement(elementID);
+    if (!element || element->IsShortcut())
+        return;
+    element->SetShortcut(true);
+    emit ElementStateChanged(elementID);
+}
+
+void TMenuState::RefreshMenu()
+{
+}
+
+void TMenuState::HandleElementAdded(const TElementState &)
+{
+}

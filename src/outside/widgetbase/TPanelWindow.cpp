@@ -1,0 +1,6 @@
+#include "TPanelWindow.h"
+
+TPanelWindow::TPanelWindow(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,132 @@
+#include "TPushButton.h"
+
+#include "TSharedPixmapManager.h"
+
+#include <QPainter>
+
+TPushButton::TPushButton(QWidget *parent, int id, const QString &text)
+    : QPushButton(text, parent)
+{
+    Init(id);
+}
+
+TPushButton::TPushButton(QWidget *parent, const QString &text, SharedPixmapId background,
+                         SharedPixmapId selectedBackground, int id, const QString &toolTip)
+    : QPushButton(text, parent)
+    , m_Background(TSharedPixmapManager::GetPixmap(background))
+    , m_SelectedBackground(TSharedPixmapManager::GetPixmap(selectedBackground))
+{
+    Init(id);
+    SetToolTip(toolTip);
+}
+
+void TPushButton::Init(int id)
+{
+    m_ID = id;
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QPushButton::clicked, this, [this] { emit Clicked(m_ID); });
+}
+
+void TPushButton::SetIcon(const QString &name, const QSize &size, bool centred)
+{
+    m_IconName = name;
+    m_IconSize = size;
+    m_IconCentred = centred;
+    QPixmap icon = TSharedPixmapManager::GetNamedPixmap(name);
+    if (!icon.isNull() && size.isValid())
+        icon = icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_Icon = m_SelectedIcon = icon;
+    update();
+}
+
+void TPushButton::SetIconPixmaps(const QPixmap &normal, const QPixmap &selected)
+{
+    m_IconName.clear();
+    m_IconCentred = false;
+    m_Icon = normal;
+    m_SelectedIcon = selected;
+    update();
+}
+
+void TPushButton::SetToolTip(const QString &text)
+{
+    setToolTip(text);
+}
+
+void TPushButton::SetAutoRepeat(bool on, int delay, int interval)
+{
+    setAutoRepeat(on);
+    setAutoRepeatDelay(delay);
+    setAutoRepeatInterval(interval);
+}
+
+void TPushButton::SetBackground(const QString &name)
+{
+    m_Background = TSharedPixmapManager::GetNamedPixmap(name);
+    update();
+}
+
+void TPushButton::SetBackgroundDisabled(const QString &name)
+{
+    m_DisabledBackground = TSharedPixmapManager::GetNamedPixmap(name);
+    update();
+}
+
+void TPushButton::SetBackgroundSelected(const QString &name)
+{
+    m_SelectedBackground = TSharedPixmapManager::GetNamedPixmap(name);
+    update();
+}
+
+void TPushButton::SetContentRect(const QRect &rect)
+{
+    m_ContentRect = rect;
+    m_ContentRectSet = true;
+    update();
+}
+
+QRect TPushButton::GetContentRect() const
+{
+    return m_ContentRectSet ? m_ContentRect : rect();
+}
+
+void TPushButton::ResizeContents()
+{
+    if (!m_IconName.isEmpty())
+        SetIcon(m_IconName, m_IconSize, m_IconCentred);
+}
+
+QPixmap TPushButton::CurrentBackground() const
+{
+    if (!isEnabled() && !m_DisabledBackground.isNull())
+        return m_DisabledBackground;
+    if ((isDown() || isChecked()) && !m_SelectedBackground.isNull())
+        return m_SelectedBackground;
+    return m_Background;
+}
+
+void TPushButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap background = CurrentBackground();
+    if (!background.isNull())
+        painter.drawPixmap(rect(), background);
+    const QPixmap &icon = (isDown() || isChecked()) && !m_SelectedIcon.isNull() ? m_SelectedIcon : m_Icon;
+    if (!icon.isNull()) {
+        const QRect content = GetContentRect();
+        QRect target(content.topLeft(), icon.size() / icon.devicePixelRatio());
+        if (m_IconCentred)
+            target.moveCenter(content.center());
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        painter.drawPixmap(target, icon);
+    }
+    if (!text().isEmpty())
+        painter.drawText(GetContentRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
+void TPushButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    ResizeContents();
+}

@@ -1,0 +1,76 @@
+#ifndef TPUSHBUTTON_H
+#define TPUSHBUTTON_H
+
+#include "SharedPixmapId.h"
+#include "TMMICapableWidget.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QRect>
+#include <QSize>
+
+// The console's push button: a background picture (another one while pressed, and one
+// while disabled), an icon drawn in the content rectangle and the text. Every click
+// is also announced with the button's id.
+class TPushButton : public QPushButton, public TMMICapableWidget
+{
+    Q_OBJECT
+
+public:
+    TPushButton(QWidget *parent, int id, const QString &text);
+    TPushButton(QWidget *parent, const QString &text, SharedPixmapId background, SharedPixmapId selectedBackground,
+                int id, const QString &toolTip);
+
+    int GetID() const { return m_ID; }
+
+    // The icon of the console's image resources by name: at its own size when size is
+    // (-1, -1), else scaled to it; centred in the content rectangle, or at its top-left
+    // corner when centred is false.
+    void SetIcon(const QString &name, const QSize &size, bool centred);
+    QString GetIconName() const { return m_IconName; }
+    // Pictures drawn as the icon, the selected one while the button is down; two null
+    // pixmaps clear the icon.
+    void SetIconPixmaps(const QPixmap &normal, const QPixmap &selected);
+    QPixmap GetIconPixmap() const { return m_Icon; }
+
+    void SetToolTip(const QString &text);
+    // While held the button clicks again after delay and then every interval ms.
+    void SetAutoRepeat(bool on, int delay, int interval);
+
+    // Backgrounds by picture name.
+    void SetBackground(const QString &name);
+    void SetBackgroundDisabled(const QString &name);
+    void SetBackgroundSelected(const QString &name);
+
+    // Where the icon is drawn; the whole button until set.
+    void SetContentRect(const QRect &rect);
+    QRect GetContentRect() const;
+
+    // Fits the icon to the content rectangle; runs whenever the button is resized.
+    virtual void ResizeContents();
+
+signals:
+    void Clicked(int id);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Init(int id);
+    QPixmap CurrentBackground() const;
+
+    int m_ID = -1;
+    QString m_IconName;
+    QSize m_IconSize {-1, -1};
+    bool m_IconCentred = true;
+    QPixmap m_Icon;
+    QPixmap m_SelectedIcon;
+    QPixmap m_Background;
+    QPixmap m_DisabledBackground;
+    QPixmap m_SelectedBackground;
+    QRect m_ContentRect;
+    bool m_ContentRectSet = false;
+};
+
+#endif

@@ -1,0 +1,23 @@
+#ifndef TRENDERUTILS_H
+#define TRENDERUTILS_H
+
+class QColor;
+class QFont;
+class QPainter;
+class QRectF;
+class QString;
+
+// Drawing helpers of the UI library.
+class TRenderUtils
+{
+public:
+    // Draws text in the rectangle with the Qt alignment flags, wrapped at word breaks
+    // when wrap is set, at the pixel size in the colour. shadow puts a dark copy one
+    // pixel below and right of the text, so it reads over pictures; antialias smooths
+    // it. Without a font the painter's font family is used.
+    static void RenderText(QPainter *painter, const QRectF &rect, int alignment, const QString &text, bool wrap,
+                           int pixelSize, const QColor &color, bool shadow, bool antialias,
+                           const QFont *font = nullptr);
+};
+
+#endif

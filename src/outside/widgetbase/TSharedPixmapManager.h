@@ -1,0 +1,20 @@
+#ifndef TSHAREDPIXMAPMANAGER_H
+#define TSHAREDPIXMAPMANAGER_H
+
+#include "SharedPixmapId.h"
+
+#include <QPixmap>
+
+// The shared pictures, loaded once and handed out as implicitly shared copies. The
+// set is installed by the console's look at start-up; a number without a picture gives
+// a null pixmap. GUI thread only.
+class TSharedPixmapManager
+{
+public:
+    static void SetPixmap(SharedPixmapId id, const QPixmap &pixmap);
+    static QPixmap GetPixmap(SharedPixmapId id);
+    // A picture of the console's image resources by name; null when there is none.
+    static QPixmap GetNamedPixmap(const QString &name);
+};
+
+#endif

@@ -1,0 +1,55 @@
+#include "TUnitAbbreviations.h"
+#include "TUnits.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UnitsTest, ValuesShowInTheUnitOfTheirType)
+{
+    TUnitAbbreviations::Initialize();
+    const struct
+    {
+        double value;
+        int type;
+        int precision;
+        double threshold;
+        float factor;
+        const char *valueText;
+        const char *unitText;
+    } cases[] = {
+        {12.345, 0, 1, TUnits::NoThreshold, 1.0f, "12.3", ""},
+        {0.456, 1, 2, TUnits::NoThreshold, 1.0f, "0.46", "m"},
+        // Lengths are kept in metres and shown in the type's unit.
+        {2.0, 3, 0, TUnits::NoThreshold, 1.0f, "200", "cm"},
+        {10.0, 5, 2, TUnits::NoThreshold, 1.0f, "32.81", "ft"},
+        // The factor scales the stored value; a threshold shows small values as 0.
+        {150.0, 30, 0, TUnits::NoThreshold, 2.0f, "300", "L/ha"},
+        {0.04, 99, 1, 0.05, 1.0f, "0.0", "kg/ha"},
+        {-3.0, 99, 0, TUnits::NoThreshold, 1.0f, "-3", "kg/ha"},
+    };
+    for (const auto &c : cases) {
+        QString value;
+        QString unit;
+        TUnits::GetValueAndUnitString(c.value, value, unit, EUnitsType(c.type), c.precision, c.threshold, c.factor);
+        EXPECT_EQ(value, QString::fromUtf8(c.valueText)) << c.value << " type " << c.type;
+        EXPECT_EQ(unit, QString::fromUtf8(c.unitText)) << c.value << " type " << c.type;
+        EXPECT_EQ(TUnits::GetValueString(c.value, EUnitsType(c.type), c.precision, c.threshold, c.factor), value);
+    }
+}
+
+TEST(UnitsTest, TheConsolesRateUnitsAreMetric)
+{
+    TUnitAbbreviations::Initialize();
+    EXPECT_EQ(TUnitAbbreviations::UnitAbbreviations[TUnits::GetLiquidVolumePerAreaUnits()], QStringLiteral("L/ha"));
+    EXPECT_EQ(TUnitAbbreviations::UnitAbbreviations[TUnits::GetDryVolumePerAreaUnits()], QStringLiteral("kg/ha"));
+    EXPECT_EQ(TUnitAbbreviations::UnitAbbreviations[TUnits::GetDryVolumePerHourUnits()], QStringLiteral("kg/h"));
+    TUnits::TUnitInfo info;
+    info.unitsType = EUnitsType(30);
+    info.customUnit = QStringLiteral("%");
+    info.Clear();
+    EXPECT_EQ(info.unitsType, 0);
+    EXPECT_TRUE(info.customUnit.isEmpty());
+}
+
+} // namespace
