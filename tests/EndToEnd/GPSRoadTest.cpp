@@ -248,7 +248,9 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         const QStringList losses = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS"));
         ASSERT_EQ(losses.size(), 2);
         EXPECT_EQ(losses.last(), QStringLiteral("Lost GPS. Timeout!!!!!!"));
-        EXPECT_GE(lostAt - m_LastWriteAt, 3 * TGPSCoordinator::LostGPSInterval - 20);
+        // The loss timer is a coarse Qt timer: each of its three ticks may come up to 5 %
+        // early, and the clock reads whole milliseconds.
+        EXPECT_GE(lostAt - m_LastWriteAt, 3 * TGPSCoordinator::LostGPSInterval * 95 / 100 - 5);
         EXPECT_LT(lostAt - m_LastWriteAt, 4 * TGPSCoordinator::LostGPSInterval + 100);
     }
 
