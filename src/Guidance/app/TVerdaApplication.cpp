@@ -476,6 +476,12 @@ void TVerdaApplication::RegisterHardKeyFunctions()
 
 void TVerdaApplication::BuildMainScreenFurniture()
 {
+    // The map canvas carries the moving map; the other canvases, the toolbars and the
+    // navigation bar join it as their windows come.
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+        m_MapCanvas = new TMapCanvas(MainScreen, m_UserLevels, m_AppFeatures);
+        MainScreen->AddCanvas(m_MapCanvas, 0);
+    }
 }
 
 TMapWidget *TVerdaApplication::GetMapWidget() const

@@ -8,6 +8,9 @@
 TCanvas::TCanvas(QWidget *parent)
     : QWidget(parent)
 {
+    // A canvas is a full-screen page: it starts as large as the screen it lies on.
+    if (parent)
+        setGeometry(parent->rect());
 }
 
 void TCanvas::SetBackground(int picture, int x, int y)

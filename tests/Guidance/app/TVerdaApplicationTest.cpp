@@ -189,6 +189,9 @@ TEST(TVerdaApplication, StartUpBuildsWhatTheFeaturesAllow)
         EXPECT_EQ(StartupValue(run, "globals_at_screens"), always + QLatin1String(features.globals));
         EXPECT_EQ(StartupValue(run, "blocks"), QLatin1String(features.blocks));
         EXPECT_EQ(StartupValue(run, "swath_connections"), QLatin1String(features.swathConnections));
+        // The moving map comes with the core console only.
+        EXPECT_EQ(StartupValue(run, "map_widget"),
+                  QString::number(int(QString::fromLatin1(features.available).split(QLatin1Char(',')).contains("0"))));
         EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("1"));
     }
 }

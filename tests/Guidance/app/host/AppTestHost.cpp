@@ -233,6 +233,7 @@ int StartupScenario(int argc, char **argv)
     out << "param_14475 " << ConfigManager->GetParam(EParamID(14475)).toString() << '\n';
     out << "param_14479 " << ConfigManager->GetParam(EParamID(14479)).toString() << '\n';
     out << "blocks " << RegisteredBlocks() << '\n';
+    out << "map_widget " << (application.GetMapWidget() != nullptr) << '\n';
     out << "inclusion_cache_thread " << InclusionCacheThread() << '\n';
     out << "swath_connections " << SwathConnections() << '\n';
     const TRemoteViewManager *remoteViews = VerdaControllerPtr->m_remoteViewManager;
