@@ -9,6 +9,8 @@
 #include <QVector>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <vector>
 
 class TColorInterpolator;
@@ -23,20 +25,44 @@ class TColorManager : public QObject
 
 public:
     TColorManager();
+    ~TColorManager() override;
 
-    // A copy of the scale kept for the key. A key asked for the first time gets a
-    // fresh scale without ranges, which is kept from then on.
+    // A copy of the scale kept for the key. A key asked for the first time gets the
+    // default scale of its display type, which is kept from then on.
     TColorMapper GetColorMapping(int configID, int channel, ECoverageDisplayType displayType);
+    // The scheme a display type's default scale is coloured from: the coverage map's own
+    // for display type 0; none for a value that is no display type.
+    const TColorInterpolator *GetInterpolator(int displayType) const;
 
+    // The scale a display type starts with, coloured from the central controller's
+    // schemes (the same table when there is no central controller yet).
+    static TColorMapper DefaultColorMapper(ECoverageDisplayType displayType);
+    // The scale kept for the key in the list; the default scale, appended, when the list
+    // holds none.
     static TColorMapper FindOrAddColorMapper(std::vector<SColorMapperEntry> &entries, int configID, int channel,
                                              ECoverageDisplayType displayType);
+    // Puts the scale into the list for the key. A record already there is marked
+    // customised when the scale differs from the default and keeps its configuration id
+    // and channel. The record returned is the key with the scale, never customised.
+    static SColorMapperEntry UpdateColorMapperInList(std::vector<SColorMapperEntry> &entries, int configID,
+                                                     int channel, ECoverageDisplayType displayType,
+                                                     const TColorMapper &mapper);
 
 signals:
     void ColorMapperUpdated(int configID, int channel, ECoverageDisplayType displayType);
     void AllColorMappersUpdated();
 
 private:
+    // The colours of the schemes never change, so that the manager the central
+    // controller holds and a stand-in fill the same scales.
+    static const TColorManager &SchemeSource();
+
     std::vector<SColorMapperEntry> m_Entries;
+    // Index i holds the scheme of list index i.
+    std::vector<std::unique_ptr<TColorInterpolator>> m_Schemes;
+    // Display type -> scheme index; display type 0 has the coverage interpolator instead.
+    std::map<int, int> m_DefaultSchemes;
+    std::unique_ptr<TColorInterpolator> m_CoverageInterpolator;
     // Guards the entry list, which the rendering threads read.
     QMutex m_Mutex;
 
@@ -44,7 +70,7 @@ private:
 public:
     // Replaces the scale kept for the key and announces the change.
     void SetColorMapper(int configID, int channel, ECoverageDisplayType displayType, const TColorMapper &mapper);
-    // The colour schemes the scales are coloured from; empty while the manager holds none.
+    // The colour schemes the scales are coloured from; they stay the manager's.
     QVector<TColorInterpolator *> GetColorSchemes() const;
     // The scheme a display type starts with; 0 for a type without its own.
     int GetDefaultSchemeIndex(int displayType) const;
