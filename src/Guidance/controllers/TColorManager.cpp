@@ -1,18 +1,50 @@
 #include "TColorManager.h"
 
+#include "TConfigManager.h"
+#include "TDbfFileProxy.h"
 #include "TDiscreteColorInterpolator.h"
+#include "TFeatureManager.h"
 #include "TLinearColorInterpolator.h"
+#include "TLiveRangeLimits.h"
+#include "TParamGetter.h"
+#include "TSystemSettingsProxy.h"
+#include "TVRCThread.h"
 #include "TVerdaController.h"
 #include "UIColors.h"
 
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Every default scale is drawn at this strength.
 constexpr double DefaultColorAttribute = 60.0;
+
+// Where a scale is kept: per slot a count, the outer colours, the scheme, the colour
+// attribute and the customised flag, and per slot and range its bounds and colour.
+constexpr int CountParam = 15627;
+constexpr int LowColorParam = 15648;
+constexpr int HighColorParam = 15669;
+constexpr int SchemeParam = 15690;
+constexpr int ColorAttributeParam = 15711;
+constexpr int CustomisedParam = 15732;
+constexpr int LowerBoundParam = 15753;
+constexpr int UpperBoundParam = 15963;
+constexpr int RangeColorParam = 16173;
+// Ranges kept per slot; a longer scale keeps its count but only its first ranges.
+constexpr int StoredRanges = 10;
+constexpr int RateChannels = 9;
+constexpr int GPSQualitySlot = 18;
+constexpr int UnusedSlot = 19;
+constexpr int CropSensorSlot = 20;
+constexpr int Slots = 21;
+// Prescription rates closer together than this are one rate.
+constexpr double SameRate = 0.00001;
+// Prescription source kinds.
+constexpr int ShapefileSource = 1;
+constexpr int IsoXmlSource = 2;
 
 std::vector<SColorMapperEntry>::iterator FindEntry(std::vector<SColorMapperEntry> &entries,
                                                    const SColorMapperEntry &probe)
@@ -64,6 +96,11 @@ SDefaultScale DefaultScale(ECoverageDisplayType displayType)
 TColorManager::TColorManager()
 {
     qRegisterMetaType<ECoverageDisplayType>("ECoverageDisplayType");
+    if (VerdaControllerPtr) {
+        connect(VerdaControllerPtr, &TVerdaController::JobLoaded, this, &TColorManager::OnJobLoaded);
+        connect(VerdaControllerPtr, &TVerdaController::VRCFilesAssignedToJob, this,
+                &TColorManager::OnVRCFilesAssignedToJob);
+    }
     const QColor black(0, 0, 0);
     const QColor grey(220, 220, 220);
     m_Schemes.push_back(Linear(0, QColor(100, 0, 0), grey, true, {{2.0 / 3.0, QColor(250, 250, 0)}}));
@@ -167,13 +204,210 @@ SColorMapperEntry TColorManager::UpdateColorMapperInList(std::vector<SColorMappe
 void TColorManager::SetColorMapper(int configID, int channel, ECoverageDisplayType displayType,
                                    const TColorMapper &mapper)
 {
+    SColorMapperEntry updated;
     {
         QMutexLocker locker(&m_Mutex);
-        UpdateColorMapperInList(m_Entries, configID, channel, displayType, mapper);
+        updated = UpdateColorMapperInList(m_Entries, configID, channel, displayType, mapper);
     }
-    // Announced without the lock: the central controller's receiver reaches a scene
-    // coordinator that still lives in this thread directly, and it asks for its scale.
+    // Announced and stored without the lock: the central controller's receiver reaches a
+    // scene coordinator that still lives in this thread directly, and it asks for its
+    // scale; so may a listener to the stored parameters.
     emit ColorMapperUpdated(configID, channel, displayType);
+    StoreColorMapper(updated);
+}
+
+TColorMapper TColorManager::FitColorMapperToRange(std::vector<SColorMapperEntry> &entries, int configID,
+                                                  int channel, ECoverageDisplayType displayType,
+                                                  const TLiveRangeLimits *limits)
+{
+    TColorMapper mapper = FindOrAddColorMapper(entries, configID, channel, displayType);
+    double low = mapper.GetLowestValue();
+    double high = mapper.GetHighestValue();
+    if (limits) {
+        const TRangeLimit range =
+            limits->GetFocusedRangeLimits(TLiveRangeLimits::RATE_TO_AREA_PERCENTAGE_RANGE).first;
+        if (range.IsValid()) {
+            low = range.GetMinimum();
+            high = range.GetMaximum();
+        }
+    }
+    const TColorManager &source = SchemeSource();
+    const QVector<TColorInterpolator *> schemes = source.GetColorSchemes();
+    const unsigned index = mapper.GetInterpolatorIndex() < unsigned(schemes.size())
+        ? mapper.GetInterpolatorIndex()
+        : unsigned(source.GetDefaultSchemeIndex(displayType));
+    mapper.Fill(unsigned(mapper.GetNumMappings()), low, high, *schemes[int(index)]);
+    UpdateColorMapperInList(entries, configID, channel, displayType, mapper);
+    return mapper;
+}
+
+bool TColorManager::StoreColorMapper(const SColorMapperEntry &entry)
+{
+    int slot = 0;
+    switch (entry.displayType) {
+    case AppliedRateDisplay:
+        slot = entry.channel;
+        break;
+    case GPSQualityDisplay:
+        slot = GPSQualitySlot;
+        break;
+    case UnusedDisplay:
+        slot = UnusedSlot;
+        break;
+    case CropSensorDisplay:
+        slot = CropSensorSlot;
+        break;
+    default:
+        return false;
+    }
+    // A rate channel outside the nine would write into another slot's parameters.
+    if (slot < 0 || slot >= Slots || (entry.displayType == AppliedRateDisplay && slot >= RateChannels))
+        return false;
+    if (entry.displayType == UnusedDisplay) {
+        if (!VerdaControllerPtr || !VerdaControllerPtr->IsFieldLoaded())
+            return false;
+    } else if (TSystemSettingsProxy().GetActiveJob().isEmpty()) {
+        return false;
+    }
+    if (!ConfigManager)
+        return false;
+    const TColorMapper &mapper = entry.mapper;
+    const int count = mapper.GetNumMappings();
+    ConfigManager->SetParam(EParamID(CountParam + slot), count, true);
+    ConfigManager->SetParam(EParamID(LowColorParam + slot), uint(mapper.GetLowColor().rgba()), true);
+    ConfigManager->SetParam(EParamID(HighColorParam + slot), uint(mapper.GetHighColor().rgba()), true);
+    ConfigManager->SetParam(EParamID(SchemeParam + slot), int(mapper.GetInterpolatorIndex()), true);
+    ConfigManager->SetParam(EParamID(ColorAttributeParam + slot), mapper.GetColorAttribute(), true);
+    ConfigManager->SetParam(EParamID(CustomisedParam + slot), entry.customised, true);
+    const std::vector<TColorMapping> mappings = mapper.GetMappings();
+    for (int j = 0; j < std::min(count, StoredRanges); ++j) {
+        const TColorMapping &mapping = mappings[size_t(j)];
+        ConfigManager->SetParamIndexed(EParamID(LowerBoundParam), slot, j, mapping.lowerBound, true);
+        ConfigManager->SetParamIndexed(EParamID(UpperBoundParam), slot, j, mapping.upperBound, true);
+        ConfigManager->SetParamIndexed(EParamID(RangeColorParam), slot, j, uint(mapping.color.rgba()), true);
+    }
+    return true;
+}
+
+std::vector<SColorMapperEntry> TColorManager::ReadColorMappers(const TBaseParamGetter &getter)
+{
+    std::vector<SColorMapperEntry> entries;
+    for (int slot = 0; slot < Slots; ++slot) {
+        ECoverageDisplayType displayType = AppliedRateDisplay;
+        int channel = 0;
+        if (slot < RateChannels)
+            channel = slot;
+        else if (slot == GPSQualitySlot)
+            displayType = GPSQualityDisplay;
+        else if (slot == UnusedSlot)
+            displayType = UnusedDisplay;
+        else if (slot == CropSensorSlot)
+            displayType = CropSensorDisplay;
+        else
+            continue;
+        SColorMapperEntry entry(0, channel, displayType);
+        entry.mapper = DefaultColorMapper(displayType);
+        const int count = getter.GetParamIndexed(EParamID(CountParam), slot).toInt();
+        if (count != 0) {
+            TColorMapper &mapper = entry.mapper;
+            mapper.SetLowColor(QColor::fromRgba(getter.GetParamIndexed(EParamID(LowColorParam), slot).toUInt()));
+            mapper.SetHighColor(QColor::fromRgba(getter.GetParamIndexed(EParamID(HighColorParam), slot).toUInt()));
+            const unsigned scheme = getter.GetParamIndexed(EParamID(SchemeParam), slot).toUInt();
+            mapper.SetColorAttribute(getter.GetParamIndexed(EParamID(ColorAttributeParam), slot).toDouble());
+            entry.customised = getter.GetParamIndexed(EParamID(CustomisedParam), slot).toBool();
+            std::vector<TColorMapping> mappings;
+            for (int j = 0; j < count && j < StoredRanges; ++j) {
+                mappings.push_back({getter.GetParamIndexed2(EParamID(LowerBoundParam), slot, j).toDouble(),
+                                    getter.GetParamIndexed2(EParamID(UpperBoundParam), slot, j).toDouble(),
+                                    QColor::fromRgba(
+                                        getter.GetParamIndexed2(EParamID(RangeColorParam), slot, j).toUInt())});
+            }
+            mapper.SetAllMappings(mappings, scheme);
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool TColorManager::StoreAll()
+{
+    QMutexLocker locker(&m_Mutex);
+    bool stored = true;
+    for (const SColorMapperEntry &entry : m_Entries)
+        stored = StoreColorMapper(entry) && stored;
+    return stored;
+}
+
+void TColorManager::OnJobLoaded(bool newJob)
+{
+    if (!newJob) {
+        RefreshMappings();
+        return;
+    }
+    {
+        QMutexLocker locker(&m_Mutex);
+        for (SColorMapperEntry &entry : m_Entries)
+            entry.customised = false;
+    }
+    StoreAll();
+}
+
+void TColorManager::RefreshMappings()
+{
+    std::vector<SColorMapperEntry> stored = ReadColorMappers(TParamGetter());
+    {
+        QMutexLocker locker(&m_Mutex);
+        m_Entries.swap(stored);
+    }
+    emit AllColorMappersUpdated();
+}
+
+void TColorManager::OnVRCFilesAssignedToJob()
+{
+    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TVRCThread *prescriptions = features ? features->GetVRCThread() : nullptr;
+    if (!prescriptions)
+        return;
+    for (int channel = 0; channel < RateChannels; ++channel) {
+        {
+            QMutexLocker locker(&m_Mutex);
+            const auto found = FindEntry(m_Entries, SColorMapperEntry(0, channel, AppliedRateDisplay));
+            if (found != m_Entries.end() && found->customised)
+                continue;
+        }
+        double low = 0.0;
+        double high = 0.0;
+        switch (prescriptions->GetChannelSourceType(channel)) {
+        case ShapefileSource: {
+            const TDbfFileProxy *table = prescriptions->GetChannelDbfProxy(channel);
+            if (!table || !table->IsLoaded())
+                continue;
+            const int column = prescriptions->GetChannelRateColumn(channel);
+            low = table->GetFieldMinimumNonZero(column);
+            high = table->GetFieldMaximum(column);
+            break;
+        }
+        case IsoXmlSource: {
+            const QPair<double, double> range = prescriptions->GetChannelIsoXmlRateRange(channel);
+            low = range.first;
+            high = range.second;
+            break;
+        }
+        default:
+            continue;
+        }
+        unsigned count = 10;
+        if (std::abs(high - low) < SameRate) {
+            count = 1;
+            low = 0.0;
+            if (!(high > SameRate))
+                high = 100.0;
+        }
+        TColorMapper mapper = DefaultColorMapper(AppliedRateDisplay);
+        if (const TColorInterpolator *scheme = GetInterpolator(AppliedRateDisplay))
+            mapper.Fill(count, low, high, *scheme);
+        SetColorMapper(0, channel, AppliedRateDisplay, mapper);
+    }
 }
 
 QVector<TColorInterpolator *> TColorManager::GetColorSchemes() const

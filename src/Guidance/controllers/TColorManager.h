@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+class TBaseParamGetter;
 class TColorInterpolator;
+class TLiveRangeLimits;
 
 // Keeps the colour scale of every map layer and legend that colours a value: the
 // coverage of each path, the GPS quality, the applied rate and prescription of each
@@ -47,6 +49,28 @@ public:
     static SColorMapperEntry UpdateColorMapperInList(std::vector<SColorMapperEntry> &entries, int configID,
                                                      int channel, ECoverageDisplayType displayType,
                                                      const TColorMapper &mapper);
+    // The scale of the key refilled, with as many ranges as before, over the range the
+    // data spans, and put into the list; the scale as it was when the range is unknown.
+    static TColorMapper FitColorMapperToRange(std::vector<SColorMapperEntry> &entries, int configID, int channel,
+                                              ECoverageDisplayType displayType, const TLiveRangeLimits *limits);
+
+    // --- The scales of the job in the configuration ------------------------------------
+    // Writes the record into the job's parameters. Coverage scales are never stored; the
+    // others only once a job (for display type 3, a field) is there to keep them.
+    static bool StoreColorMapper(const SColorMapperEntry &entry);
+    // The stored scales of the twelve kept keys, in slot order: rate channels 0 to 8,
+    // then display types 1, 3 and 4. A slot never written reads as the default scale.
+    static std::vector<SColorMapperEntry> ReadColorMappers(const TBaseParamGetter &getter);
+    // Every scale of the list; false when any was refused.
+    bool StoreAll();
+
+public slots:
+    // A new job takes over the scales as they are, no longer customised; a stored job
+    // brings its own.
+    void OnJobLoaded(bool newJob);
+    void RefreshMappings();
+    // Rate scales the operator has not changed are fitted to the prescriptions' rates.
+    void OnVRCFilesAssignedToJob();
 
 signals:
     void ColorMapperUpdated(int configID, int channel, ECoverageDisplayType displayType);

@@ -1,10 +1,15 @@
 #include "TColorManager.h"
 
 #include "TColorInterpolator.h"
+#include "TConfigManager.h"
+#include "TLiveRangeLimits.h"
+#include "TParamGetter.h"
+#include "TSystemSettingsProxy.h"
 #include "UIColors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -193,3 +198,208 @@ TEST(TColorManagerTest, ASetScaleIsAnnouncedAndHandedOut)
 }
 
 } // namespace
+
+namespace {
+
+// A job is open on a configuration of the test's own.
+class TColorManagerStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        TSystemSettingsProxy().SetActiveJobFolder(QStringLiteral("/jobs/North"));
+    }
+    void TearDown() override
+    {
+        TSystemSettingsProxy().SetActiveJobFolder(QString());
+        ConfigManager = nullptr;
+    }
+
+    const SColorMapperEntry &ReadBack(const std::vector<SColorMapperEntry> &read, const SColorMapperEntry &key)
+    {
+        const auto found = std::find_if(read.begin(), read.end(),
+                                        [&key](const SColorMapperEntry &entry) { return entry.HasSameKey(key); });
+        EXPECT_NE(found, read.end());
+        return found == read.end() ? key : *found;
+    }
+
+    TConfigManager m_Config;
+};
+
+TColorMapper CustomScale(int ranges, unsigned scheme)
+{
+    TColorMapper mapper(10.0);
+    std::vector<TColorMapping> mappings;
+    for (int j = 0; j < ranges; ++j)
+        mappings.push_back({j * 2.5, j * 2.5 + 2.5, QColor(10 * j, 255 - 10 * j, 7, 200)});
+    mapper.SetAllMappings(mappings, scheme);
+    mapper.SetLowColor(QColor(1, 2, 3, 4));
+    mapper.SetHighColor(QColor(250, 251, 252));
+    mapper.SetColorAttribute(33.5);
+    return mapper;
+}
+
+class TRangeOf : public TLiveRangeLimits
+{
+public:
+    explicit TRangeOf(TRangeLimit range)
+        : m_Range(std::move(range))
+    {
+    }
+    TRangeLimitPair GetRangeLimits() const override { return {m_Range, {}}; }
+    bool IsAvailable() const override { return true; }
+
+private:
+    TRangeLimit m_Range;
+};
+
+} // namespace
+
+TEST_F(TColorManagerStoreTest, AStoredScaleReadsBackAsItWasInItsSlot)
+{
+    const struct
+    {
+        ECoverageDisplayType type;
+        int channel;
+        int ranges;
+        bool customised;
+    } cases[] = {{AppliedRateDisplay, 4, 3, true}, {GPSQualityDisplay, 2, 10, false}, {CropSensorDisplay, 0, 1, true}};
+    for (const auto &c : cases) {
+        SColorMapperEntry entry(6, c.channel, c.type);
+        entry.mapper = CustomScale(c.ranges, 5);
+        entry.customised = c.customised;
+        EXPECT_TRUE(TColorManager::StoreColorMapper(entry)) << int(c.type);
+    }
+
+    const std::vector<SColorMapperEntry> read = TColorManager::ReadColorMappers(TParamGetter(&m_Config));
+    ASSERT_EQ(read.size(), 12u);
+    for (int channel = 0; channel < 9; ++channel) {
+        EXPECT_EQ(read[size_t(channel)].displayType, AppliedRateDisplay);
+        EXPECT_EQ(read[size_t(channel)].channel, channel);
+    }
+    EXPECT_EQ(read[9].displayType, GPSQualityDisplay);
+    EXPECT_EQ(read[10].displayType, UnusedDisplay);
+    EXPECT_EQ(read[11].displayType, CropSensorDisplay);
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        const SColorMapperEntry &back = ReadBack(read, SColorMapperEntry(0, c.channel, c.type));
+        const TColorMapper expected = CustomScale(c.ranges, 5);
+        EXPECT_EQ(back.configID, 0);
+        EXPECT_EQ(back.customised, c.customised);
+        EXPECT_EQ(back.mapper.GetLowColor().rgba(), expected.GetLowColor().rgba());
+        EXPECT_EQ(back.mapper.GetHighColor().rgba(), expected.GetHighColor().rgba());
+        EXPECT_EQ(back.mapper.GetColorAttribute(), 33.5);
+        EXPECT_EQ(back.mapper.GetInterpolatorIndex(), 5u);
+        EXPECT_TRUE(back.mapper.GetMappings() == expected.GetMappings());
+    }
+    // Slots never written keep the default scale.
+    EXPECT_TRUE(read[0].mapper == TColorManager::DefaultColorMapper(AppliedRateDisplay));
+    EXPECT_TRUE(read[10].mapper == TColorManager::DefaultColorMapper(UnusedDisplay));
+    EXPECT_FALSE(read[0].customised);
+}
+
+TEST_F(TColorManagerStoreTest, AScaleOfMoreThanTenRangesKeepsItsCountButOnlyItsFirstTen)
+{
+    SColorMapperEntry entry(0, 1, AppliedRateDisplay);
+    entry.mapper = CustomScale(12, 2);
+    ASSERT_TRUE(TColorManager::StoreColorMapper(entry));
+    EXPECT_EQ(m_Config.GetParam(EParamID(15627 + 1)).toInt(), 12);
+    const std::vector<SColorMapperEntry> read = TColorManager::ReadColorMappers(TParamGetter(&m_Config));
+    const std::vector<TColorMapping> all = CustomScale(12, 2).GetMappings();
+    EXPECT_TRUE(read[1].mapper.GetMappings() == std::vector<TColorMapping>(all.begin(), all.begin() + 10));
+}
+
+TEST_F(TColorManagerStoreTest, CoverageScalesAndScalesWithoutAJobOrFieldAreNotStored)
+{
+    const struct
+    {
+        ECoverageDisplayType type;
+        int channel;
+        bool jobOpen;
+        int countParam;
+    } refused[] = {
+        {CoverageDisplay, 0, true, 15627},
+        // No layer shows display type 3; it waits for a field rather than a job.
+        {UnusedDisplay, 0, true, 15627 + 19},
+        {AppliedRateDisplay, 3, false, 15627 + 3},
+        {GPSQualityDisplay, 0, false, 15627 + 18},
+        // A channel beyond the nine rate channels has no slot of its own.
+        {AppliedRateDisplay, 9, true, 15627 + 9},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << "/" << c.channel);
+        TSystemSettingsProxy().SetActiveJobFolder(c.jobOpen ? QStringLiteral("/jobs/North") : QString());
+        SColorMapperEntry entry(0, c.channel, c.type);
+        entry.mapper = CustomScale(2, 1);
+        EXPECT_FALSE(TColorManager::StoreColorMapper(entry));
+        EXPECT_FALSE(m_Config.HasParam(EParamID(c.countParam)));
+        EXPECT_FALSE(m_Config.HasParam(EParamID(15627 + 18)));
+    }
+
+    // Without a job the scale still changes for the map and its legend.
+    TSystemSettingsProxy().SetActiveJobFolder(QString());
+    TColorManager manager;
+    int announced = 0;
+    QObject::connect(&manager, &TColorManager::ColorMapperUpdated, [&announced] { ++announced; });
+    manager.SetColorMapper(0, 3, AppliedRateDisplay, CustomScale(2, 1));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(manager.GetColorMapping(0, 3, AppliedRateDisplay).GetNumMappings(), 2);
+    EXPECT_FALSE(m_Config.HasParam(EParamID(15627 + 3)));
+}
+
+TEST_F(TColorManagerStoreTest, ANewJobKeepsTheScalesUncustomisedAndAStoredJobBringsItsOwn)
+{
+    TColorManager manager;
+    manager.SetColorMapper(0, 2, AppliedRateDisplay, CustomScale(3, 4));
+    manager.SetColorMapper(0, 1, CoverageDisplay, CustomScale(4, 4));
+    // Stored as set, and never as customised.
+    EXPECT_EQ(m_Config.GetParam(EParamID(15627 + 2)).toInt(), 3);
+    EXPECT_FALSE(m_Config.GetParam(EParamID(15732 + 2)).toBool());
+
+    // The next job starts from the same scales.
+    TSystemSettingsProxy().SetActiveJobFolder(QStringLiteral("/jobs/South"));
+    m_Config.SetParam(EParamID(15627 + 2), 0, false);
+    int refreshed = 0;
+    QObject::connect(&manager, &TColorManager::AllColorMappersUpdated, [&refreshed] { ++refreshed; });
+    manager.OnJobLoaded(true);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(m_Config.GetParam(EParamID(15627 + 2)).toInt(), 3);
+
+    // Opening a stored job reads its scales; the coverage scale falls back to its default.
+    SColorMapperEntry stored(0, 2, AppliedRateDisplay);
+    stored.mapper = CustomScale(5, 6);
+    stored.customised = true;
+    ASSERT_TRUE(TColorManager::StoreColorMapper(stored));
+    manager.OnJobLoaded(false);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(manager.GetColorMapping(0, 2, AppliedRateDisplay).GetNumMappings(), 5);
+    EXPECT_TRUE(manager.GetColorMapping(0, 1, CoverageDisplay) == TColorManager::DefaultColorMapper(CoverageDisplay));
+}
+
+TEST(TColorManagerTest, AScaleFittedToALiveRangeSpansItWithItsOwnStepsAndScheme)
+{
+    std::vector<SColorMapperEntry> entries;
+    entries.emplace_back(0, 1, AppliedRateDisplay);
+    entries.back().mapper = TColorManager::DefaultColorMapper(AppliedRateDisplay);
+    entries.back().mapper.Fill(4, 0.0, 8.0, *TColorManager().GetColorSchemes()[3]);
+
+    const TRangeOf known(TRangeLimit(QStringLiteral("applied"), 120.0, 200.0));
+    const TColorMapper fitted = TColorManager::FitColorMapperToRange(entries, 0, 1, AppliedRateDisplay, &known);
+    EXPECT_EQ(fitted.GetNumMappings(), 4);
+    EXPECT_EQ(fitted.GetLowestValue(), 120.0);
+    EXPECT_EQ(fitted.GetHighestValue(), 200.0);
+    EXPECT_EQ(fitted.GetInterpolatorIndex(), 3u);
+    EXPECT_TRUE(entries[0].mapper == fitted);
+    EXPECT_TRUE(entries[0].customised);
+
+    // Without a known range the scale keeps its ends; a scheme the manager does not have
+    // gives way to the display type's default.
+    entries[0].mapper.SetAllMappings(entries[0].mapper.GetMappings(), 40);
+    const TRangeOf unknown {TRangeLimit()};
+    const TColorMapper kept = TColorManager::FitColorMapperToRange(entries, 0, 1, AppliedRateDisplay, &unknown);
+    EXPECT_EQ(kept.GetLowestValue(), 120.0);
+    EXPECT_EQ(kept.GetHighestValue(), 200.0);
+    EXPECT_EQ(kept.GetInterpolatorIndex(), 0u);
+}
