@@ -94,9 +94,14 @@ SDefaultScale DefaultScale(ECoverageDisplayType displayType)
 } // namespace
 
 TColorManager::TColorManager()
+    : TColorManager(true)
+{
+}
+
+TColorManager::TColorManager(bool followsJobs)
 {
     qRegisterMetaType<ECoverageDisplayType>("ECoverageDisplayType");
-    if (VerdaControllerPtr) {
+    if (followsJobs && VerdaControllerPtr) {
         connect(VerdaControllerPtr, &TVerdaController::JobLoaded, this, &TColorManager::OnJobLoaded);
         connect(VerdaControllerPtr, &TVerdaController::VRCFilesAssignedToJob, this,
                 &TColorManager::OnVRCFilesAssignedToJob);
@@ -143,7 +148,7 @@ const TColorManager &TColorManager::SchemeSource()
 {
     if (VerdaControllerPtr && VerdaControllerPtr->GetColorManager())
         return *VerdaControllerPtr->GetColorManager();
-    static const TColorManager standIn;
+    static const TColorManager standIn(false);
     return standIn;
 }
 

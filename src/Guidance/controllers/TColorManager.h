@@ -77,9 +77,11 @@ signals:
     void AllColorMappersUpdated();
 
 private:
-    // The colours of the schemes never change, so that the manager the central
-    // controller holds and a stand-in fill the same scales.
+    // Where the class operations take their schemes from: the central controller's
+    // manager, or while there is none one of their own, built from the same table.
     static const TColorManager &SchemeSource();
+    // The manager of the class operations follows no job.
+    explicit TColorManager(bool followsJobs);
 
     std::vector<SColorMapperEntry> m_Entries;
     // Index i holds the scheme of list index i.
@@ -92,7 +94,8 @@ private:
 
     // --- Editing from the map legends -------------------------------------------------
 public:
-    // Replaces the scale kept for the key and announces the change.
+    // Replaces the scale kept for the key, announces the change and stores the scale
+    // for the job.
     void SetColorMapper(int configID, int channel, ECoverageDisplayType displayType, const TColorMapper &mapper);
     // The colour schemes the scales are coloured from; they stay the manager's.
     QVector<TColorInterpolator *> GetColorSchemes() const;
