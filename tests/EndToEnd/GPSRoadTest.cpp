@@ -8,6 +8,7 @@
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
 #include "TBoundaryController.h"
+#include "TColorManager.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -25,6 +26,7 @@
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TView.h"
+#include "TViewManager.h"
 #include "FeatureQueries.h"
 #include "TestSupport.h"
 
@@ -34,6 +36,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,7 @@
 #include <set>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,40 @@ QString Text(const PbfBoomStatus &status)
             text += (mask.section_range_mask() >> section) & 1u ? QLatin1Char('1') : QLatin1Char('0');
     }
     return text;
+}
+
+// The coverage layer fades its colours to three quarters and lays them over what the
+// frame held below.
+QColor Composited(const QColor &colour, const QColor &below)
+{
+    const double alpha = colour.alphaF() * 0.75;
+    auto blend = [alpha](int top, int bottom) { return int(std::lround(top * alpha + bottom * (1.0 - alpha))); };
+    return QColor(blend(colour.red(), below.red()), blend(colour.green(), below.green()),
+                  blend(colour.blue(), below.blue()));
+}
+
+bool IsNear(const QColor &a, const QColor &b)
+{
+    constexpr int Tolerance = 4;
+    return std::abs(a.red() - b.red()) <= Tolerance && std::abs(a.green() - b.green()) <= Tolerance
+        && std::abs(a.blue() - b.blue()) <= Tolerance;
+}
+
+// The pixels of world points in the map's present view, read in the map's own thread
+// between two frames.
+std::vector<QPoint> PixelsOf(TSceneCoordinator *map, const std::vector<TWorldPoint> &points)
+{
+    std::vector<QPoint> pixels;
+    auto map_points = [&] {
+        const std::shared_ptr<TScene> scene = map->GetScene();
+        for (const TWorldPoint &point : points)
+            pixels.push_back(scene->GetView()->MapToScreen(point));
+    };
+    if (map->thread() == QThread::currentThread())
+        map_points();
+    else
+        QMetaObject::invokeMethod(map, map_points, Qt::BlockingQueuedConnection);
+    return pixels;
 }
 
 } // namespace
@@ -265,6 +303,58 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         EXPECT_EQ(surface->LockFrontImage()->size(), QSize(800, 480));
         surface->UnlockFrontImage();
         EXPECT_EQ(static_cast<TPathLayer *>(map->GetLayer(TLayer::CoverageLayer))->IsVisible(), true);
+
+        // Ground covered once shows in the colour of the view's coverage scale for one
+        // pass; the view keeps the vehicle in its centre, so both passes are in the frame.
+        TViewManager *views = controller.GetViewManager();
+        const TColorMapper scale = controller.GetColorManager()->GetColorMapping(
+            views->MapViewIndex(0), views->GetViewSettings(0).GetLayerSelection(), CoverageDisplay);
+        const QColor once = scale.GetColorBanded(10.0);
+        ASSERT_TRUE(once.isValid());
+        const QImage image = surface->LockFrontImage()->copy();
+        surface->UnlockFrontImage();
+        // The middle of each pass while its sections were on, away from the headlands
+        // and from the vehicle at the end of the return pass; and points 40 m beside the
+        // passes, on the side away from the other one.
+        const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
+        std::vector<TWorldPoint> onPasses;
+        std::vector<TWorldPoint> besidePasses;
+        for (const RecordedDrive::SEpoch &epoch : m_Track.Epochs()) {
+            const SLocal local = Local(origin, epoch.latitude, epoch.longitude);
+            const bool firstPass = local.east < 1.0 && local.north > 100.0 && local.north < 350.0;
+            const bool returnPass = local.east > 19.0 && local.north > 250.0 && local.north < 370.0;
+            TWorldPoint world;
+            if (!epoch.complete || !(firstPass || returnPass)
+                || !TGPSInfoProxy().LatLonToWorldPoint(world, epoch.latitude, epoch.longitude))
+                continue;
+            onPasses.push_back(world);
+            besidePasses.push_back(world + TWorldPoint(firstPass ? -40.0 : 40.0, 0.0));
+        }
+        ASSERT_GT(onPasses.size(), 1000u);
+        const std::vector<QPoint> onPixels = PixelsOf(map, onPasses);
+        const std::vector<QPoint> besidePixels = PixelsOf(map, besidePasses);
+        const QColor ground = image.pixelColor(besidePixels.front());
+        const QColor expected = Composited(once, ground);
+        // Not the ground nor black: the strip stands out.
+        ASSERT_FALSE(IsNear(expected, ground));
+        ASSERT_FALSE(IsNear(expected, Qt::black));
+        int covered = 0;
+        int outside = 0;
+        QStringList strayColours;
+        for (size_t i = 0; i < onPixels.size(); ++i) {
+            ASSERT_TRUE(image.rect().contains(onPixels[i]) && image.rect().contains(besidePixels[i]))
+                << onPixels[i].x() << "," << onPixels[i].y();
+            covered += IsNear(image.pixelColor(onPixels[i]), expected) ? 1 : 0;
+            const QColor beside = image.pixelColor(besidePixels[i]);
+            outside += IsNear(beside, expected) ? 1 : 0;
+            if (beside != ground && strayColours.size() < 5)
+                strayColours << beside.name();
+        }
+        EXPECT_GT(covered, int(onPixels.size()) * 98 / 100)
+            << "expected " << expected.name().toStdString() << " as " << once.name().toStdString()
+            << " over " << ground.name().toStdString();
+        EXPECT_EQ(outside, 0);
+        EXPECT_TRUE(strayColours.isEmpty()) << strayColours.join(QStringLiteral(" ")).toStdString();
     }
 
     controller.ShutDown(false);

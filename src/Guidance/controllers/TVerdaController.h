@@ -172,6 +172,8 @@ public:
     // The rendering thread of map view 0 (main map) or 1 (mini map); null when none.
     TSceneCoordinator *GetSceneCoordinator(int view) const;
     TViewManager *GetViewManager() const { return m_viewManager; }
+    // Once a field has been loaded; it stays so.
+    bool IsFieldLoaded() const { return m_fieldLoaded; }
     TColorManager *GetColorManager() const { return m_colorManager; }
     // The configured size of a map view in pixels, raised to a multiple of 4.
     int GetViewWidth(int view) const;

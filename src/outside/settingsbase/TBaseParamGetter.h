@@ -21,6 +21,8 @@ public:
     {
         return GetParam(EParamID(base + index));
     }
+    // Element (i, j) of a parameter array; a source that keeps no arrays has none.
+    virtual QVariant GetParamIndexed2(EParamID, int, int) const { return QVariant(); }
     virtual void SetParam(EParamID id, const QVariant &value) = 0;
 };
 

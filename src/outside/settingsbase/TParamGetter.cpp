@@ -20,6 +20,12 @@ bool TParamGetter::HasParam(EParamID id) const
     return config && config->HasParam(id);
 }
 
+QVariant TParamGetter::GetParamIndexed2(EParamID id, int i, int j) const
+{
+    TConfigManager *config = Config();
+    return config ? config->GetParamIndexed2(id, i, j) : QVariant();
+}
+
 void TParamGetter::SetParam(EParamID id, const QVariant &value)
 {
     if (TConfigManager *config = Config())

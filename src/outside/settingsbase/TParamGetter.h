@@ -16,6 +16,7 @@ public:
 
     QVariant GetParam(EParamID id) const override;
     bool HasParam(EParamID id) const override;
+    QVariant GetParamIndexed2(EParamID id, int i, int j) const override;
     void SetParam(EParamID id, const QVariant &value) override;
 
 private:

@@ -22,6 +22,13 @@ bool IsWhole(double value, int decimals)
 
 } // namespace
 
+double TColorMapperHelpers::GetValue(double low, double high, unsigned count, unsigned i)
+{
+    if (count == 0 || i >= count)
+        return i == 0 ? low : high;
+    return low + (high - low) * double(i) / double(count);
+}
+
 int TColorMapperHelpers::GetRequiredPrecision(const std::vector<TColorMapping> &mappings, EUnitsType type,
                                               EUnitsContext, float factor)
 {

@@ -2,3 +2,8 @@
 
 const QColor clearColor(0, 0, 0, 0);
 const QColor regularTextColor(255, 255, 255);
+
+const QColor LowerBoundAsAppliedMapColor(255, 255, 160);
+const QColor UpperBoundAsAppliedMapColor(0, 90, 0);
+const QColor LowerBoundGPSQualityColor(0, 200, 0);
+const QColor UpperBoundGPSQualityColor(220, 0, 0);

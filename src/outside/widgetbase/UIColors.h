@@ -8,4 +8,11 @@
 extern const QColor clearColor;
 extern const QColor regularTextColor;
 
+// The ends of the plain scales of the applied-rate map (low rates pale, high rates
+// deep) and of the GPS-quality map (small errors green, large ones red).
+extern const QColor LowerBoundAsAppliedMapColor;
+extern const QColor UpperBoundAsAppliedMapColor;
+extern const QColor LowerBoundGPSQualityColor;
+extern const QColor UpperBoundGPSQualityColor;
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "MapLayerEnvironment.h"
 #include "TCelledQuadBuffer.h"
+#include "TColorManager.h"
 #include "TColorMapper.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
@@ -12,6 +13,7 @@
 #include "TView.h"
 #include "TUserLogAccessor.h"
 #include "TVehicleLayer.h"
+#include "TViewManager.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -388,6 +390,60 @@ TEST_F(SceneCoordinatorTest, TheRenderingThreadShowsCoverageAndVehicleWhereTheVi
     EXPECT_EQ(frameWidth, 200);
     EXPECT_EQ(copied.pixel(120, 50) & 0xFF00FF00u, Background) << "no coverage west of 3 m";
     EXPECT_EQ(qRed(copied.pixel(100, 5)), 0) << "nothing ahead of the tip";
+}
+
+// The coverage of the view's path shows in the colour manager's scale for it, and in
+// the new scale once the operator has changed it.
+TEST_F(SceneCoordinatorTest, TheCoverageShowsInTheColourManagersScaleAndFollowsItsChanges)
+{
+    TColorManager colors;
+    TViewManager views(nullptr);
+    TPath path(0);
+    TPath *const previousPath = PathPtr[0];
+    PathPtr[0] = &path;
+    m_Env.controller.m_colorManager = &colors;
+    m_Env.controller.m_viewManager = &views;
+    m_Env.controller.m_sceneCoordinators[0] = &Coordinator();
+    QObject::connect(&colors, &TColorManager::ColorMapperUpdated, &m_Env.controller,
+                     &TVerdaController::UpdateMapColors);
+    path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
+    const float values[2] = {1.0f, 0.0f};
+    // Screen columns 130 to 180 (see TheRenderingThreadShowsCoverageAndVehicleWhereTheViewMapsThem).
+    path.sharedBuffer->AddPolygonSet({{{3, -2}, {8, -2}, {8, 2}, {3, 2}}}, values);
+    // The fixture's settings show the coverage of path 0 as the plain coverage map.
+    const int scale = views.GetViewSettings(0).GetLayerSelection();
+    const int configID = views.MapViewIndex(0);
+
+    // A fully opaque colour over the black ground keeps three quarters of itself.
+    auto shown = [](const QColor &colour) {
+        return QColor(colour.red() * 3 / 4, colour.green() * 3 / 4, colour.blue() * 3 / 4);
+    };
+    // The anti-aliased samples round each part down.
+    auto near = [](QRgb pixel, const QColor &colour) {
+        return std::abs(qRed(pixel) - colour.red()) <= 5 && std::abs(qGreen(pixel) - colour.green()) <= 5
+            && std::abs(qBlue(pixel) - colour.blue()) <= 5;
+    };
+    const QColor once = colors.GetColorMapping(configID, scale, CoverageDisplay).GetColorBanded(10.0);
+    EXPECT_EQ(once, QColor(0, 150, 0));
+    Coordinator().start(QThread::LowPriority);
+    auto showsCoverageIn = [&](const QColor &colour) {
+        return TestSupport::WaitUntil([&] { return near(Front().pixel(155, 50), shown(colour)); }, 5000);
+    };
+    EXPECT_TRUE(showsCoverageIn(once)) << QColor(Front().pixel(155, 50)).name().toStdString();
+    EXPECT_EQ(Front().pixel(120, 50) & 0xFF00FF00u, Background);
+
+    // The change reaches the rendering thread through the central controller.
+    TColorMapper edited(10.0);
+    edited.SetAllMappings({{0.0, 20.0, QColor(40, 80, 200)}}, 0);
+    colors.SetColorMapper(configID, scale, CoverageDisplay, edited);
+    EXPECT_TRUE(showsCoverageIn(QColor(40, 80, 200))) << QColor(Front().pixel(155, 50)).name().toStdString();
+
+    Coordinator().Stop();
+    Coordinator().wait();
+    m_Env.controller.m_sceneCoordinators.clear();
+    m_Env.controller.m_viewManager = nullptr;
+    m_Env.controller.m_colorManager = nullptr;
+    PathPtr[0] = previousPath;
 }
 
 // The map widget paints from its own thread while the view is resized over and over:

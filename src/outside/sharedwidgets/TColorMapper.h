@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class TColorInterpolator;
+
 // One value range of a colour scale and its colour.
 struct TColorMapping
 {
@@ -45,6 +47,17 @@ public:
     // The ends of the scale; 0 without ranges.
     double GetLowestValue() const;
     double GetHighestValue() const;
+
+    // Rebuilds the ranges as count steps from low to high, coloured by the scheme.
+    // Steps that come out empty are left out. Equal ends widen to the scale from 0.
+    void Fill(unsigned count, double low, double high, const TColorInterpolator &scheme);
+    // Colours the ranges, and the colours below and above them, from the scheme.
+    void RefreshColors(const TColorInterpolator &scheme);
+
+    // The colour a value is drawn in: that of its range, each range holding its lower
+    // bound and the last one also its upper bound; the low colour below the ranges or
+    // without any, the high colour above them.
+    QColor GetColorBanded(double value) const;
 
     // The colour level of a value.
     int GetValueScaled(double value) const;

@@ -1,0 +1,96 @@
+#include "TColorMapper.h"
+
+#include "TColorInterpolator.h"
+#include "TColorMapperHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+TColorMapper::TColorMapper(double levelsPerUnit)
+    : m_LevelsPerUnit(levelsPerUnit)
+{
+}
+
+void TColorMapper::SetAllMappings(const std::vector<TColorMapping> &mappings, unsigned interpolatorIndex)
+{
+    m_Mappings = mappings;
+    m_InterpolatorIndex = interpolatorIndex;
+}
+
+double TColorMapper::GetLowestValue() const
+{
+    return m_Mappings.empty() ? 0.0 : m_Mappings.front().lowerBound;
+}
+
+double TColorMapper::GetHighestValue() const
+{
+    return m_Mappings.empty() ? 0.0 : m_Mappings.back().upperBound;
+}
+
+void TColorMapper::Fill(unsigned count, double low, double high, const TColorInterpolator &scheme)
+{
+    if (low == high) {
+        if (low == 0.0)
+            high = 100.0;
+        else if (low < 0.0)
+            high = 0.0;
+        else
+            low = 0.0;
+    }
+    std::vector<TColorMapping> mappings;
+    for (unsigned i = 0; i < count; ++i) {
+        const double a = TColorMapperHelpers::GetValue(low, high, count, i);
+        const double b = TColorMapperHelpers::GetValue(low, high, count, i + 1);
+        if (i > 0 && !mappings.empty() && b == mappings.back().upperBound)
+            continue;
+        if (a == b)
+            continue;
+        mappings.push_back({a, b, scheme.GetLowColor()});
+    }
+    m_Mappings.swap(mappings);
+    RefreshColors(scheme);
+}
+
+void TColorMapper::RefreshColors(const TColorInterpolator &scheme)
+{
+    const size_t count = m_Mappings.size();
+    const unsigned lastStep = count == 1 ? 1u : unsigned(count - 1);
+    for (size_t i = 0; i < count; ++i)
+        m_Mappings[i].color = scheme.GetColor(lastStep, unsigned(i));
+    m_LowColor = scheme.GetLowColor();
+    m_HighColor = scheme.GetHighColor();
+    m_InterpolatorIndex = scheme.GetListIndex();
+}
+
+QColor TColorMapper::GetColorBanded(double value) const
+{
+    if (m_Mappings.empty() || value < m_Mappings.front().lowerBound)
+        return m_LowColor;
+    for (const TColorMapping &mapping : m_Mappings) {
+        if (value < mapping.upperBound)
+            return mapping.color;
+    }
+    return value == m_Mappings.back().upperBound ? m_Mappings.back().color : m_HighColor;
+}
+
+bool TColorMapper::operator==(const TColorMapper &other) const
+{
+    return m_LowColor == other.m_LowColor && m_HighColor == other.m_HighColor
+        && m_InterpolatorIndex == other.m_InterpolatorIndex && m_Mappings == other.m_Mappings
+        && m_ColorAttribute == other.m_ColorAttribute && m_LevelsPerUnit == other.m_LevelsPerUnit;
+}
+
+int TColorMapper::GetValueScaled(double value) const
+{
+    // Far beyond any scale; keeps the rounding within an int. No number has no level.
+    constexpr double Limit = 1.0e9;
+    const double scaled = value * m_LevelsPerUnit;
+    if (std::isnan(scaled))
+        return 0;
+    return int(std::lround(std::clamp(scaled, -Limit, Limit)));
+}
+
+int TColorMapper::GetValueScaled(double value, double highest) const
+{
+    return std::clamp(GetValueScaled(value), 0, std::max(0, GetValueScaled(highest)));
+}
