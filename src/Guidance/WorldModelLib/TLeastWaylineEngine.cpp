@@ -8,6 +8,7 @@ namespace {
 constexpr int MaxSwath = 10000;
 constexpr double Pi = 3.14159265358979323846;
 constexpr double MaxShift = 100.0;
+constexpr double MaxMitre = 4.0;
 
 // Moves a point the distance to the right of the direction (to the left when negative).
 void MoveRight(double heading, double distance, double &x, double &y)
@@ -153,16 +154,19 @@ int TLeastWaylineEngine::CurveWayline(double offset, double *xs, double *ys) con
         return std::atan2(b.y - a.y, b.x - a.x);
     };
     for (int g = 0; g < count; ++g) {
-        // Each vertex moves across the mean direction of the segments either side of it.
+        // Each vertex moves across the mean direction of the segments either side of it,
+        // so far that both offset segments keep the offset from their own; at the
+        // sharpest turns no further than MaxMitre offsets.
         const double before = segmentHeading(std::max(g - 1, 0));
         double after = segmentHeading(std::min(g, segments - 1));
         if (after - before > Pi)
             after -= 2.0 * Pi;
         else if (before - after > Pi)
             after += 2.0 * Pi;
+        const double mitre = std::min(1.0 / std::max(std::cos((after - before) / 2.0), 1e-9), MaxMitre);
         xs[g] = m_Reference[size_t(g)].x;
         ys[g] = m_Reference[size_t(g)].y;
-        MoveRight((before + after) / 2.0, offset, xs[g], ys[g]);
+        MoveRight((before + after) / 2.0, offset * mitre, xs[g], ys[g]);
     }
     return count;
 }
