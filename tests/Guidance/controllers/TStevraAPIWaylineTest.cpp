@@ -318,6 +318,42 @@ TEST_F(TStevraAPIWaylineTest, ARecordingBecomesTheWayline)
     EXPECT_FALSE(m_Link->HasPath());
 }
 
+// With steering through the controller switched on, every wayline step also goes to the
+// link; a link whose controller gives no guidance of its own leaves the guidance to the
+// engine.
+TEST_F(TStevraAPIWaylineTest, WithSteeringOnAndNoControllerGuidanceTheEngineGuides)
+{
+    m_Link->SetSteeringEnabled(true);
+    m_Link->SetVehicleImplementGeometry(false, false, 0.0f, 0.0f, Width, 0.0f);
+    m_Link->SetPatternCurve(false, false, false);
+    m_Link->StartRecording();
+    for (int i = 0; i <= 30; ++i)
+        m_Link->AddRecordingPoint(0.0, -double(i), 0.0);
+    m_Link->SetRecordingPaused(true);
+    m_Link->SetRecordingPaused(false);
+    m_Link->SetRecordingOption(true);
+    m_Link->FinishRecording();
+    ASSERT_TRUE(m_Link->HasPath());
+    m_Link->SetSmoothingRadius(5.0f);
+    m_Link->SetPathOffset(1.0, 0);
+    m_Link->SetSwathShift(1);
+
+    int swath = 99;
+    double crossTrack = 0.0;
+    int direction = 0;
+    m_Link->GetGuidanceError(-20.0, -15.0, 0.0, &swath, &crossTrack, &direction);
+    EXPECT_EQ(swath, 1);
+    EXPECT_NEAR(crossTrack, -3.0, 1e-3) << "20 m west of the line moved 1 m east";
+    EXPECT_EQ(direction, 1);
+
+    m_Link->SetPatternPivot();
+    m_Link->SetPivot(TWorldPoint(0.0f, 0.0f), 50.0);
+    m_Link->SetPatternStraight();
+    m_Link->SetStraightLine(TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(100.0f, 0.0f)));
+    m_Link->ClearPath();
+    EXPECT_FALSE(m_Link->HasPath());
+}
+
 // A pivot recording reports how near its points come to closing the circle.
 TEST_F(TStevraAPIWaylineTest, PivotRecordingProgressRisesAsTheCircleFits)
 {
