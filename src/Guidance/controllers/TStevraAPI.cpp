@@ -646,8 +646,10 @@ int TStevraAPI::GetRecordingPercent() const
     if (distance == NoDistance)
         return 0;
     m_RecordingProgressMax = std::max(m_RecordingProgressMax, float(distance));
-    const double percent = (double(m_RecordingProgressMax) - distance) / (double(m_RecordingProgressMax) - ClosedDistance)
-        * 100.0;
+    if (double(m_RecordingProgressMax) <= ClosedDistance)
+        return 1;
+    const double largest = double(m_RecordingProgressMax);
+    const double percent = (largest - distance) / (largest - ClosedDistance) * 100.0;
     return std::max(1, int(percent));
 }
 
