@@ -76,6 +76,25 @@ QString JobFolder(const QString &drive)
     return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
 }
 
+QString ABLinePath(const QString &drive)
+{
+    return FieldFolder(drive) + QStringLiteral("/ABLines/First pass.ini");
+}
+
+bool WriteABLine(const QString &drive, double aLatitude, double aLongitude, double bLatitude, double bLongitude)
+{
+    if (!QDir().mkpath(FieldFolder(drive) + QStringLiteral("/ABLines")))
+        return false;
+    QSettings line(ABLinePath(drive), QSettings::IniFormat);
+    line.setValue(QStringLiteral("APoint/Latitude"), aLatitude);
+    line.setValue(QStringLiteral("APoint/Longitude"), aLongitude);
+    line.setValue(QStringLiteral("BPoint/Latitude"), bLatitude);
+    line.setValue(QStringLiteral("BPoint/Longitude"), bLongitude);
+    // Complete: both points set.
+    line.setValue(QStringLiteral("State"), 2);
+    return Check(line);
+}
+
 bool Write(const QString &drive)
 {
     QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);

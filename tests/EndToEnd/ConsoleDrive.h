@@ -25,6 +25,11 @@ extern const char JobName[];
 // Writes the files; false when one cannot be written.
 bool Write(const QString &drive);
 
+// An AB line for the field from A to B (degrees), complete; the console guides along it
+// once it is the active AB line (ABLinePath). False when the file cannot be written.
+bool WriteABLine(const QString &drive, double aLatitude, double aLongitude, double bLatitude, double bLongitude);
+QString ABLinePath(const QString &drive);
+
 // The folders of the field and its job on the drive.
 QString FieldFolder(const QString &drive);
 QString JobFolder(const QString &drive);

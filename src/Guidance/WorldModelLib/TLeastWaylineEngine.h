@@ -6,22 +6,41 @@
 #include <vector>
 
 // The part both wayline engines share until their own generators exist: the range
-// checks of their settings, and waylines that are the reference moved sideways by whole
-// swath widths, a line as a whole and a curve vertex by vertex.
+// checks of their settings, waylines that are the reference moved sideways by whole
+// swath widths (a line as a whole, a curve vertex by vertex, a pivot by its radius),
+// tracking against the nearest of them, and recordings that keep points a minimum
+// distance apart.
 class TLeastWaylineEngine : public TStevraPP
 {
 public:
     int GetMaxReferencePoints() const override { return m_MaxPoints; }
     int SetReference(int count, const double *xs, const double *ys) override;
     int SetPatternType(int type) override;
+    int GetPatternType() const override { return m_PatternType; }
+    double GetSwathWidth() const override { return m_SwathWidth; }
     int SetSwathWidth(double width) override;
+    double GetSmoothingRadius() const override { return m_SmoothingRadius; }
     int SetSmoothingRadius(double radius) override;
+    double GetPivotFitError() const override { return m_PivotFitError; }
     int SetTolerance(double tolerance) override;
     int GetWayline(int n, double *xs, double *ys, int flag) override;
+    int Track(double x, double y, double &heading, double &crossTrack, int commit, bool engage) override;
+    void SetCurrentSwath(int n) override { m_CurrentSwath = n; }
+    int GetGeneratedSwath() const override { return m_GeneratedSwath; }
+    int SetShift(double shift) override;
+    int StartRecording(double spacing, double angle) override;
+    int AddRecordedPoint(double x, double y, double heading) override;
+    int FinishRecording() override;
+    void SetRecordingPaused(bool paused) override { m_RecordingPaused = paused; }
+    double FitPivot() override;
+    void SetGuideLock(bool on) override { m_GuideLock = on; }
     // Options of the generators that the sideways move does not use.
     void SetSearchAhead(bool) override {}
     void SetExtendEnds(bool) override {}
+    void SetLookAheadCompensation(bool) override {}
+    void SetAdaptiveResampling(bool) override {}
     void SetLinkMode(int) override {}
+    int SetEndMark(bool) override { return 1; }
 
 protected:
     TLeastWaylineEngine(int maxReference, int maxPoints);
@@ -33,8 +52,20 @@ private:
         double y;
     };
 
-    int LineWayline(int n, double *xs, double *ys) const;
-    int CurveWayline(int n, double *xs, double *ys) const;
+    bool IsCurve() const { return m_PatternType == 3 || m_PatternType == 5; }
+    bool IsPivot() const { return m_PatternType == 4; }
+    // Metres right of the reference (outside the pivot radius) of swath n.
+    double SwathOffset(int n) const { return m_Shift + n * m_SwathWidth; }
+    // The swath whose offset is nearest the given one; the locked swath under guide-lock.
+    int NearestSwath(double offset) const;
+    int Wayline(double offset, double *xs, double *ys) const;
+    int LineWayline(double offset, double *xs, double *ys) const;
+    int CurveWayline(double offset, double *xs, double *ys) const;
+    int PivotWayline(double offset, double *xs, double *ys) const;
+    int TrackCurve(double x, double y, double &heading, double &crossTrack);
+    // Fits a circle to the points; false when they lie on a line or are too few.
+    static bool FitCircle(const std::vector<SEnginePoint> &points, SEnginePoint &centre, double &radius,
+                          double &error);
 
     const int m_MaxReference;
     const int m_MaxPoints;
@@ -43,6 +74,17 @@ private:
     double m_SwathWidth = 10.0;
     double m_SmoothingRadius = 10.0;
     double m_Tolerance = 0.01;
+    double m_Shift = 0.0;
+    bool m_GuideLock = false;
+    int m_CurrentSwath = 0;
+    int m_GeneratedSwath = 0;
+    SEnginePoint m_PivotCentre {0.0, 0.0};
+    double m_PivotRadius = 10.0;
+    double m_PivotFitError = 10.0;
+    std::vector<SEnginePoint> m_Recorded;
+    bool m_Recording = false;
+    bool m_RecordingPaused = false;
+    double m_RecordingSpacing = 0.0;
 };
 
 #endif

@@ -4,8 +4,10 @@
 // A wayline engine: takes a reference line or curve and hands back the parallel
 // waylines ("swaths") at multiples of the swath width. The engine's plane has x east and
 // y north, so callers pass (x, −y) for a field point and turn each answer back the same
-// way. Integer answers of 0 mean the call was refused and changed nothing. One object
-// per user, never shared between threads.
+// way; headings are mathematical angles in that plane (from east, anticlockwise). Swath n
+// lies n swath widths to the right of the reference, seen along its direction; for a
+// pivot, n swath widths outside the pivot radius. Integer answers of 0 mean the call was
+// refused and changed nothing. One object per user, never shared between threads.
 class TStevraPP
 {
 public:
@@ -13,16 +15,50 @@ public:
 
     // The most points one wayline can have; callers size their arrays from it.
     virtual int GetMaxReferencePoints() const = 0;
+    // For a pivot, two points: the centre and a point on the pivot circle.
     virtual int SetReference(int count, const double *xs, const double *ys) = 0;
     // 1 AB line, 2 point and heading, 3 curve, 4 pivot, 5 follow mode.
     virtual int SetPatternType(int type) = 0;
+    virtual int GetPatternType() const = 0;
+    virtual double GetSwathWidth() const = 0;
     virtual int SetSwathWidth(double width) = 0;
+    virtual double GetSmoothingRadius() const = 0;
     virtual int SetSmoothingRadius(double radius) = 0;
+    // How well the last pivot fit matches its points; 10 when there is none, below 0.3 a
+    // good fit.
+    virtual double GetPivotFitError() const = 0;
     virtual int SetTolerance(double tolerance) = 0;
     // Writes the points of swath n (0 = the reference) and answers their number.
     virtual int GetWayline(int n, double *xs, double *ys, int flag) = 0;
+    // Measures a point against the nearest swath: the wayline heading there and the
+    // signed cross-track distance (positive right of the wayline); answers the wayline
+    // segment used (0 for lines and pivots), -1 with nothing to track.
+    virtual int Track(double x, double y, double &heading, double &crossTrack, int commit, bool engage) = 0;
+    // The usable part of the last curve wayline; -1 when the whole of it is.
+    virtual int GetTrimStart() const { return -1; }
+    virtual int GetTrimEnd() const { return -1; }
+    // The swath that tracking keeps to while guide-lock is on.
+    virtual void SetCurrentSwath(int n) = 0;
+    // The swath of the last tracking; 0 while there is no reference.
+    virtual int GetGeneratedSwath() const = 0;
+    // Moves every wayline sideways, metres to the right.
+    virtual int SetShift(double shift) = 0;
+    // A recording keeps points at least spacing apart; the angle is the largest turn it
+    // expects between them, radians.
+    virtual int StartRecording(double spacing, double angle) = 0;
+    // Answers the index of the last point the recording kept.
+    virtual int AddRecordedPoint(double x, double y, double heading) = 0;
+    // The kept points become the reference; 0 when they are too few for one.
+    virtual int FinishRecording() = 0;
+    virtual void SetRecordingPaused(bool paused) = 0;
+    virtual int SetEndMark(bool on) = 0;
     virtual void SetSearchAhead(bool on) = 0;
     virtual void SetExtendEnds(bool on) = 0;
+    virtual void SetLookAheadCompensation(bool on) = 0;
+    // Fits the pivot circle to the reference and answers the error figure.
+    virtual double FitPivot() = 0;
+    virtual void SetAdaptiveResampling(bool on) = 0;
+    virtual void SetGuideLock(bool on) = 0;
     virtual void SetLinkMode(int mode) = 0;
 };
 

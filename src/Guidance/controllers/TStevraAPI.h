@@ -2,17 +2,30 @@
 #define TSTEVRAAPI_H
 
 #include "TGPSAPI.h"
+#include "TGuidanceCurve.h"
 #include "TSteeringAPI.h"
 #include "TStevraLink.h"
+#include "TStevraPP.h"
 
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <vector>
+
 // The console's link to the auto-steering controller and the receiver built into it:
 // one object that is both the steering interface and a receiver interface. The
 // controller's own logic lives in the outside library "libstevracore.so.1", bound by
-// its file name; the object asks that library for its link object.
+// its file name; the object asks that library for its link object. A path-planning
+// engine of its own turns the guidance patterns into waylines, so that guidance works
+// with or without a controller behind the link.
+//
+// Towards the engine and the link the second coordinate is negated, headings are
+// mathematical angles (ToMathAngle) and swath numbers are negated. m_PathLock guards the
+// wayline, recording and cache state and the engine, m_LinkLock every call into the
+// link; where both are needed m_PathLock is taken first.
 class TStevraAPI : public QObject, public TSteeringAPI, public TGPSAPI
 {
     Q_OBJECT
@@ -31,6 +44,11 @@ public:
     // Before the threads stop: lets the library finish its work with the controller;
     // answers the library's last word, 0 without one.
     virtual int Shutdown();
+    // A GPS heading (radians, clockwise from north) as a mathematical angle in 0..2 pi;
+    // the same formula turns it back.
+    virtual double ToMathAngle(double heading) const;
+    // +1 when a heading runs along a line's heading (within a quarter turn), else -1.
+    static int DirectionSign(double heading, double lineHeading);
 
     bool IsSteeringLinkAvailable() const override;
     void SetControllerValue(int item, float value, bool send) override;
@@ -47,10 +65,69 @@ public:
     double GetLinkValueZero() const override;
     bool IsReceiverReady() const override;
 
+    void SetSteeringEnabled(bool enabled) override;
+    void SetVehicleImplementGeometry(bool frontImplement, bool trailed, float towOffset, float lookAhead,
+                                     float swathWidth, float overlap) override;
+    void SetPatternStraight() override;
+    void SetPatternCurve(bool fixed, bool projectLines, bool identical) override;
+    void SetPatternPivot() override;
+    void SetPatternGuideLock() override;
+    void ClearPath() override;
+    bool HasPath() const override;
+    bool IsRecording() const override;
+    bool IsRecordingPaused() const override;
+    bool IsGuidancePathAvailable(int swath) const override;
+    void SetPathOffset(double distance, int side) override;
+    void SetStraightLine(const TSegment &line) override;
+    void SetCurvePoints(const std::vector<TWorldPoint> &points) override;
+    void SetPivot(const TWorldPoint &centre, double radius) override;
+    void StartRecording() override;
+    void AddRecordingPoint(double x, double y, double heading) override;
+    int GetRecordingPointCount() const override;
+    int GetMaxPathPoints() const override;
+    void SetRecordingPaused(bool paused) override;
+    void SetRecordingOption(bool option) override;
+    void FinishRecording() override;
+    void GetGuidanceError(double x, double y, double heading, int *swath, double *crossTrack,
+                          int *direction) const override;
+    bool GetPathPoints(std::vector<TWorldPoint> &points) const override;
+    bool GetGuidancePathPoints(int swath, std::vector<TWorldPoint> &points, bool trim) const override;
+    bool GetGuidanceLine(int swath, TSegment &line) const override;
+    bool GetGuidanceCircle(int swath, TWorldPoint &centre, double &radius) const override;
+    TSegment GetPathEnds(bool firstPair) const override;
+    void GetRecordedCurve(std::vector<TWorldPoint> &points) const override;
+    int GetRecordingPercent() const override;
+    void GetRecordingDistance(double *distance, bool *closed) const override;
+    void SetSmoothingRadius(float radius) override;
+    void SetSwathShift(int shift) override;
+
     void SetupSBAS(const TCorrectionSettings &settings) override;
 
 private:
     bool LoadSteeringLibrary();
+    void CreateEngine();
+
+    // The steps below expect m_PathLock held for writing; those that call the link take
+    // m_LinkLock themselves unless their name says they expect it held.
+    void ApplyPatternKind(bool flagA, bool flagB, bool flagC);
+    void LoadTwoPointLine(const TSegment &line);
+    void LoadPivotLine(const TWorldPoint &centre, double radius);
+    void LoadEngine(int count);
+    void UploadWayline(int count);
+    void InvalidateCaches() const;
+    int BuildPathCache() const;
+    void TrimPathEnds(std::vector<TWorldPoint> &points) const;
+    void RefreshPathEnds();
+    int BuildSwathCache(int swath) const;
+    // With m_LinkLock held for writing as well.
+    void ClearPathStateLinkHeld();
+    void FinishRecordingLinkHeld();
+    void SetSwathShiftValueLinkHeld(int shift);
+    // The engine-plane point the look-ahead distance ahead of a field position.
+    void AheadInEnginePlane(double x, double y, double mathAngle, double &engineX, double &engineY) const;
+    // The buffers' points back in the field plane.
+    std::vector<TWorldPoint> BufferPoints(int count) const;
+    bool IsLinkSteering() const { return m_SteeringEnabled && m_Link; }
 
     TStevraInitialise m_Initialise = nullptr;
     TStevraGetLink m_GetStevraLink = nullptr;
@@ -59,8 +136,44 @@ private:
     TStevraDestroy m_Destroy = nullptr;
     TStevraLink *m_Link = nullptr;
     bool m_Available = false;
+    bool m_EngagedCache = false;
+    // 1 straight, 3 curve family, 4 pivot.
+    int m_PatternKind = 1;
+    bool m_Adaptive = false;
+    bool m_ProjectLines = false;
+    float m_RecordingSpacing = 3.0f;
+    float m_RecordingAngle = 30.0f; // degrees
+    float m_GeometryValue = 10.0f;
+    float m_LookAhead = 0.0f;
+    mutable std::vector<double> m_PointsX;
+    mutable std::vector<double> m_PointsY;
+    std::atomic<bool> m_SteeringEnabled {false};
+    bool m_PathExists = false;
+    bool m_Recording = false;
+    bool m_FirstPoint = false;
+    TWorldPoint m_LineStart;
+    TWorldPoint m_LineEnd;
+    TWorldPoint m_LineStartCopy;
+    TWorldPoint m_LineEndCopy;
+    int m_RecordedPointCount = 0;
     mutable QReadWriteLock m_LinkLock;
+    mutable QReadWriteLock m_PathLock;
+    TGuidanceCurve m_RecordedCurve;
+    mutable int m_AvailableSwath = -9999;
+    mutable bool m_AvailableSwathAnswer = false;
+    mutable float m_LastCrossTrack = 0.0f;
+    float m_ProjectLinesSpacing = 0.0f;
+    mutable std::vector<TWorldPoint> m_SwathCache;
+    mutable int m_SwathCacheNumber = -9999;
+    mutable std::vector<TWorldPoint> m_PathCache;
+    mutable bool m_PathCacheValid = false;
+    mutable float m_RecordingProgressMax = 0.0f;
+    int m_ConnectionState = 0;
     const int m_ReceiverType;
+    std::unique_ptr<TStevraPP> m_Engine;
+    float m_SmoothingRadius = 5.0f;
+    int m_SwathShift = -999;
+    bool m_RecordingPaused = false;
 };
 
 #endif

@@ -1145,11 +1145,6 @@ void TVerdaController::OnDelayTaskStopTimeout()
 {
 }
 
-void TVerdaController::UpdateVehicleImplementState(bool, bool, bool)
-{
-    // The vehicle and implement geometry are not handed to the coordinators yet.
-}
-
 bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
 {
     const int type = Param(ReceiverTypeParam).toInt();
@@ -1844,6 +1839,20 @@ void TVerdaController::ToggleReceiverSetting(bool)
     RefreshConfiguration(true);
 }
 
+// So far only the implement's part reaches the steering controller; the vehicle's
+// dimensions and its profile follow with the steering set-up.
+void TVerdaController::UpdateVehicleImplementState(bool, bool implement, bool)
+{
+    if (!m_steeringAPI || !implement)
+        return;
+    const int boom = Param(GuidanceBoomParam).toInt();
+    const TGlobalVehImplementState state;
+    m_steeringAPI->SetVehicleImplementGeometry(
+        Param(EParamID(5)).toBool(), !Param(EParamID(4)).toBool(),
+        state.GetImplementOffset(1) + state.GetImplementWheelsOffset(1), Param(EParamID(42 + boom)).toFloat(),
+        Param(EParamID(SwathWidthParam + boom)).toFloat(), Param(EParamID(18 + boom)).toFloat());
+}
+
 void TVerdaController::OnControlInterfacesValid(bool rebuildStates)
 {
     UpdateSectionConfiguration(rebuildStates, false);
@@ -2363,8 +2372,11 @@ void TVerdaController::ReloadField()
 // pattern operations.
 void TVerdaController::RestoreActivePattern()
 {
-    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
-        RestoreABLine();
+    if (Param(GuidanceModeParam).toInt() != ABLineGuidanceMode)
+        return;
+    if (m_steeringAPI)
+        m_steeringAPI->SetPatternStraight();
+    RestoreABLine();
 }
 
 void TVerdaController::RestoreABLine()

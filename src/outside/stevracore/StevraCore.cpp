@@ -27,6 +27,23 @@ public:
     bool IsConnected() const override { return false; }
     bool IsReceiverReady() const override { return false; }
 
+    // Without a controller there is nothing to send a wayline or recording to, and no
+    // guidance of its own.
+    void SetPatternKind(int, bool, bool, bool) override {}
+    void SetReferenceOrigin(double, double, double) override {}
+    void SetWayline(int, const double *, const double *) override {}
+    void ClearWayline() override {}
+    void SetPathOffset(double) override {}
+    void SetSmoothingRadius(float) override {}
+    void SetSwathShift(int) override {}
+    void SetImplementGeometry(bool, bool, float, float, float, float) override {}
+    void SetRecordRelative(bool) override {}
+    void StartRecording() override {}
+    void SetRecordingPaused(bool) override {}
+    void SetRecordingOption(bool) override {}
+    void FinishRecording() override {}
+    bool GetGuidance(int &, double &, double &) const override { return false; }
+
 private:
     TConnection *const m_connection;
 };
