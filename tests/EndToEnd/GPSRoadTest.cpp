@@ -327,8 +327,13 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
             if (!epoch.complete || !(firstPass || returnPass)
                 || !TGPSInfoProxy().LatLonToWorldPoint(world, epoch.latitude, epoch.longitude))
                 continue;
+            // Beside the passes lies bare ground, except where the 100 m grid crosses it.
+            const TWorldPoint beside = world + TWorldPoint(firstPass ? -40.0 : 40.0, 0.0);
+            const auto nearGridLine = [](double v) { return std::fabs(v - 100.0 * std::round(v / 100.0)) < 2.0; };
+            if (nearGridLine(beside.x) || nearGridLine(beside.y))
+                continue;
             onPasses.push_back(world);
-            besidePasses.push_back(world + TWorldPoint(firstPass ? -40.0 : 40.0, 0.0));
+            besidePasses.push_back(beside);
         }
         ASSERT_GT(onPasses.size(), 1000u);
         const std::vector<QPoint> onPixels = PixelsOf(map, onPasses);

@@ -6,6 +6,7 @@
 #include "TAppUserLevels.h"
 #include "TBoundaryController.h"
 #include "TColorManager.h"
+#include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
@@ -454,10 +455,31 @@ void TSceneCoordinator::ClearVRCMap()
 {
 }
 
-// The coverage takes the colour scale the colour manager keeps for what it shows; the
-// other layers draw in their own colours.
+// The layers draw in the colours of the operator's colour settings; the coverage takes
+// the colour scale the colour manager keeps for what it shows.
 void TSceneCoordinator::UpdateMapColors()
 {
+    if (!m_Scene)
+        return;
+    // Cross hairs are drawn half transparent over whatever lies under the vehicle.
+    QColor crossHairs = TColorSettingsProxy::GetCrossHairsColor();
+    crossHairs.setAlpha(128);
+    m_VehicleLayer->SetColor(TColorSettingsProxy::GetVehicleColor());
+    m_VehicleLayer->SetCrossHairsColor(crossHairs);
+    m_VehicleLayer->SetAlpha(150.0f);
+    m_ImplementLayer->SetCrossHairsColor(crossHairs);
+    m_ImplementLayer->SetAlpha(255.0f);
+    m_SecondVehicleLayer->SetColor(TColorSettingsProxy::GetVehicleColor());
+    m_SecondVehicleLayer->SetCrossHairsColor(TColorSettingsProxy::GetCrossHairsColor());
+    m_SecondVehicleLayer->SetAlpha(25.0f);
+    m_SecondImplementLayer->SetCrossHairsColor(crossHairs);
+    m_SecondImplementLayer->SetAlpha(25.0f);
+    m_GridLayer->SetColor(TColorSettingsProxy::GetGridColor());
+    Scene()->SetBackgroundColor(TColorSettingsProxy::GetMapColor());
+    m_RecordingLayer->SetColor(TColorSettingsProxy::GetExternalBoundaryColor());
+    m_InactiveBoundariesLayer->SetColor(TColorSettingsProxy::GetInactiveBoundariesColor());
+    m_HeadlandLayer->SetColor(QColor(240, 120, 0, 255));
+
     const int flags = m_ViewSettings.GetLayerFlags();
     TColorManager *colors = VerdaControllerPtr ? VerdaControllerPtr->GetColorManager() : nullptr;
     TViewManager *views = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;

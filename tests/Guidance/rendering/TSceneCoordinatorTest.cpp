@@ -10,6 +10,7 @@
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
+#include "TSettings.h"
 #include "TView.h"
 #include "TUserLogAccessor.h"
 #include "TVehicleLayer.h"
@@ -56,6 +57,12 @@ protected:
         };
         for (const auto &param : params)
             m_Env.SetParam(param.first, param.second);
+        // The operator's colours: a black map, a red vehicle and a blue grid.
+        m_SavedSettings = Settings;
+        Settings = &m_Settings;
+        m_Settings.SetValue(QStringLiteral("Colors/Map"), QStringLiteral("#000000"));
+        m_Settings.SetValue(QStringLiteral("Colors/Vehicle"), QStringLiteral("#ff0000"));
+        m_Settings.SetValue(QStringLiteral("Colors/Grid"), QStringLiteral("#0000ff"));
         m_Env.PlaceVehicle(TWorldPoint(0.05f, 0.05f), TWorldPoint(0, -1));
     }
 
@@ -66,6 +73,7 @@ protected:
             m_Coordinator->wait();
         }
         m_Coordinator.reset();
+        Settings = m_SavedSettings;
     }
 
     TSceneCoordinator &Coordinator()
@@ -73,10 +81,6 @@ protected:
         if (!m_Coordinator) {
             m_Coordinator = std::make_unique<TSceneCoordinator>(QStringLiteral("SceneCoordinator"), 0, false, nullptr,
                                                                nullptr);
-            auto *vehicle = static_cast<TVehicleLayer *>(m_Coordinator->GetLayer(TLayer::VehicleLayer));
-            vehicle->SetColor(QColor(255, 0, 0));
-            vehicle->SetAlpha(255.0f);
-            m_Coordinator->GetLayer(TLayer::GridLayer)->SetColor(QColor(0, 0, 255));
             m_Coordinator->UpdateMap();
         }
         return *m_Coordinator;
@@ -98,10 +102,13 @@ protected:
         Coordinator().OnRenderTimer();
     }
 
-    static bool ShowsVehicle(const QImage &image) { return qRed(image.pixel(97, 30)) > 200; }
+    // The vehicle is drawn at alpha 150 of 255 over the black map.
+    static bool ShowsVehicle(const QImage &image) { return qRed(image.pixel(97, 30)) > 120; }
     static bool ShowsGrid(const QImage &image) { return qBlue(image.pixel(99, 80)) > 200; }
 
     TMapLayerEnvironment m_Env;
+    TSettings m_Settings;
+    TSettings *m_SavedSettings = nullptr;
     std::unique_ptr<TSceneCoordinator> m_Coordinator;
 };
 
@@ -222,7 +229,7 @@ TEST_F(SceneCoordinatorTest, AResizedViewGetsANewSceneWithTheOldHeadingAndTheSam
     EXPECT_EQ(frames.first(), (QList<QVariant> {300, 152}));
     // The vehicle and grid at the centre of the new image.
     const QImage image = Front();
-    EXPECT_GT(qRed(image.pixel(147, 50)), 200);
+    EXPECT_GT(qRed(image.pixel(147, 50)), 120);
     EXPECT_GT(qBlue(image.pixel(149, 130)), 200);
     // A surface handed out before the resize is still there to paint.
     EXPECT_EQ(oldSurface->GetWidth(), 200);
@@ -375,7 +382,7 @@ TEST_F(SceneCoordinatorTest, TheRenderingThreadShowsCoverageAndVehicleWhereTheVi
             QPainter painter(&screen);
             Coordinator().GetSurface()->DrawFrontImage(&painter, QRect(0, 0, 200, 100), QRect(0, 0, 200, 100));
             painter.end();
-            if (qGreen(screen.pixel(155, 50)) > 100 && qRed(screen.pixel(97, 30)) > 200) {
+            if (qGreen(screen.pixel(155, 50)) > 100 && qRed(screen.pixel(97, 30)) > 120) {
                 copied = screen.copy();
                 painting = false;
             }
