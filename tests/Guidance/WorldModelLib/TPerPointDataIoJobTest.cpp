@@ -58,6 +58,16 @@ protected:
 
     qint64 FileSize() const { return QFileInfo(m_Path).size(); }
 
+    // Opens the job's file and stores the set-up with a first point; the file's bytes then.
+    QByteArray OpenWithOnePointStored()
+    {
+        m_Io.Open(m_Path);
+        m_Io.WriteInitialSetup(MakeSetup());
+        m_Io.AddPoint(PointAt(0));
+        EXPECT_TRUE(m_Io.Flush());
+        return TestSupport::ReadFile(m_Path);
+    }
+
     QTemporaryDir m_Dir;
     QString m_Path;
     TUserLogAccessor m_Log;
@@ -323,11 +333,7 @@ private:
 
 TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
 {
-    m_Io.Open(m_Path);
-    m_Io.WriteInitialSetup(MakeSetup());
-    m_Io.AddPoint(PointAt(0));
-    ASSERT_TRUE(m_Io.Flush());
-    const QByteArray before = TestSupport::ReadFile(m_Path);
+    const QByteArray before = OpenWithOnePointStored();
     for (int n = 1; n < 50; ++n)
         m_Io.AddPoint(PointAt(n));
 
@@ -350,11 +356,7 @@ TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
 
 TEST_F(TPerPointDataIoJobTest, FullDriveIsTriedAgainOnlyAfterAFewPointsUnlessAFlushIsAsked)
 {
-    m_Io.Open(m_Path);
-    m_Io.WriteInitialSetup(MakeSetup());
-    m_Io.AddPoint(PointAt(0));
-    ASSERT_TRUE(m_Io.Flush());
-    const QByteArray before = TestSupport::ReadFile(m_Path);
+    const QByteArray before = OpenWithOnePointStored();
 
     int n = 1;
     {
