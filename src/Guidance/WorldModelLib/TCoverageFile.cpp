@@ -177,16 +177,20 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
         ok = m_MainFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_MainFile.write(header) == HeaderSize;
         if (ok) {
             m_Reference = pathReference;
+            // A side file left out would leave what an older file of that name holds
+            // in step with the new records, or pick up later ones out of step.
             for (QFile *file : m_Files) {
                 if (!file->isOpen())
-                    file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+                    ok = file->open(QIODevice::WriteOnly | QIODevice::Truncate) && ok;
             }
         }
     } else {
         for (std::size_t i = 0; i < m_Files.size(); ++i) {
             QFile *file = m_Files[i];
-            if (file->exists() && !file->isOpen())
-                file->open(QIODevice::WriteOnly | QIODevice::Append);
+            // A side file that misses this batch would be read out of step once a later
+            // batch reaches it.
+            if (file->exists() && !file->isOpen() && !file->open(QIODevice::WriteOnly | QIODevice::Append))
+                ok = false;
             // A record cut short when the console lost power would shift every record
             // appended after it.
             if (file->isOpen() && i < m_WholeRecordLengths.size() && m_WholeRecordLengths[i] >= 0 &&
@@ -194,7 +198,7 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
                 file->resize(m_WholeRecordLengths[i]);
             lengths.push_back(file->isOpen() ? file->size() : -1);
         }
-        ok = m_MainFile.isOpen();
+        ok = m_MainFile.isOpen() && ok;
     }
     m_WholeRecordLengths.clear();
 

@@ -70,6 +70,8 @@ bool TPerPointDataIoJob::AddPoint(const SPerPointData &point)
     if (!jobPoint)
         return false;
     m_Current = *jobPoint;
+    if (m_RetryWait > 0)
+        --m_RetryWait;
     if (m_PendingBytes > PendingLimit && !Write(false)) {
         // The file keeps refusing what is pending: this point is dropped, and the first
         // point taken after the gap stands on its own, so the points kept stay a gapless
@@ -98,12 +100,16 @@ bool TPerPointDataIoJob::Write(bool force)
 {
     if (m_PendingBytes == 0 || (!force && m_PendingBytes <= FlushThreshold))
         return true;
+    if (!force && m_RetryWait > 0)
+        return false;
 
     QFile file(m_Path);
-    const bool written =
-        !m_Path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append) && AppendMember(file);
+    const bool opened = !m_Path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append);
+    const bool written = opened && AppendMember(file);
     file.close();
     ReportWriteResult(written);
+    // A file that cannot be opened costs little to try again.
+    m_RetryWait = opened && !written ? RetryPoints : 0;
     if (written) {
         m_Element.Clear();
         m_PendingBytes = 0;

@@ -27,6 +27,11 @@ public:
     // While the file cannot be written, points are kept up to this pending size; later
     // ones are dropped, and the first point kept after the gap is written complete.
     static constexpr size_t PendingLimit = 1024 * 1024;
+    // After a member could not be written to the opened file (a full drive), a write that
+    // is not forced waits until this many further points have been taken: every failing
+    // attempt costs the serialization and compression of all that is pending, too much
+    // to repeat at every epoch.
+    static constexpr int RetryPoints = 50;
 
     TPerPointDataIoJob();
 
@@ -38,8 +43,9 @@ public:
     bool RemoveCsvExport() override;
     bool Read(TPerPointDataReadCallback callback, TFieldValueMap *map, const TGeographicPoint &origin,
               TPerPointDataCancelTest cancelled) override;
-    // False when the file could not be opened or the member not written whole; then
-    // the file is left as it was and the element stays pending for the next write.
+    // False when the file could not be opened or the member not written whole, or while
+    // an unforced write waits after a full drive; then the file is left as it was and
+    // the element stays pending for the next write.
     bool Write(bool force) override;
 
     // Export of another job's per-point data, by its folder.
@@ -64,6 +70,8 @@ private:
     size_t m_PendingBytes = 0;
     // The last write failed; one user-log entry tells of each run of failures.
     bool m_WriteFailing = false;
+    // Points still to take before an unforced write is tried again; 0: no wait.
+    int m_RetryWait = 0;
 };
 
 #endif

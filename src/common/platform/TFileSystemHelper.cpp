@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QProcess>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace {
@@ -180,7 +182,10 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
         unflushed += length;
         if (unflushed >= FlushThreshold || atEnd) {
             // On the medium, not only in the page cache: the user may pull the stick next.
-            fsync(out.handle());
+            // Some media tell of a write they could not take only here; a device that
+            // cannot be synchronised at all (EINVAL) has taken the bytes as they came.
+            if (fsync(out.handle()) != 0 && errno != EINVAL)
+                return false;
             unflushed = 0;
         }
 
@@ -200,6 +205,8 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
     }
 
     out.close();
+    if (out.error() != QFileDevice::NoError)
+        return false;
     out.setPermissions(in.permissions() | QFile::WriteOther);
     if (setTime)
         TLocalTime::setFileTime(target);

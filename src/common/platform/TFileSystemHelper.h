@@ -58,8 +58,9 @@ public:
     // Copies source to destination (its three-letter extension in lower case), flushing it
     // to the medium on the way. When receiver and slot are given, slot is called directly
     // with the bytes written since its last call, at most about every 100 ms and at the
-    // end; it returns bool, and false cuts the copy short. A copy that fails after the
-    // target was opened is left as far as it was written.
+    // end; it returns bool, and false cuts the copy short. A medium that refuses the
+    // bytes, at the write, the flush or the close, makes the copy fail. A copy that fails
+    // after the target was opened is left as far as it was written.
     static bool FileCopyWithProgress(const QString &source, const QString &destination,
                                      QObject *receiver, const char *slot, bool setTime);
     static bool FileCopy(const QString &source, const QString &destination, bool setTime);

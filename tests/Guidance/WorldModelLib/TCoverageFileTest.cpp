@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <thread>
 
@@ -479,6 +480,74 @@ TEST_F(TCoverageFileTest, FailedFirstBatchLeavesNoMainFile)
     EXPECT_TRUE(FilesOnDisk().isEmpty());
     ASSERT_TRUE(file.Append({Sample(0, 0, 4, 0, 1)}, FieldOrigin, true));
     EXPECT_EQ(ReadBack(file).size(), 1u);
+}
+
+TEST_F(TCoverageFileTest, BatchThatFindsAFileUnwritableFailsWholeAndALaterOneIsStored)
+{
+    // Each fault works as root too: no case relies on permissions.
+    const QString gps = TSystemSettings::GPSQualityExtension;
+    struct Case
+    {
+        const char *name;
+        bool storedBefore; // a first batch is stored before the fault
+        std::function<bool(const QString &main)> block;
+        std::function<bool(const QString &main)> unblock;
+    };
+    const Case cases[] = {
+        {"job folder cannot be made", false,
+         [](const QString &main) { return WriteFile(QFileInfo(main).path(), "a file in the way"); },
+         [](const QString &main) { return QFile::remove(QFileInfo(main).path()); }},
+        {"full drive", false,
+         [](const QString &main) {
+             return QDir().mkpath(QFileInfo(main).path()) && QFile::link(QStringLiteral("/dev/full"), main);
+         },
+         [](const QString &main) {
+             QFile::remove(main);
+             return true;
+         }},
+        {"side file cannot be opened", true,
+         [&](const QString &main) {
+             return QFile::rename(Side(main, gps), Side(main, gps) + ".kept") && QDir().mkdir(Side(main, gps));
+         },
+         [&](const QString &main) {
+             return QDir().rmdir(Side(main, gps)) && QFile::rename(Side(main, gps) + ".kept", Side(main, gps));
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString main = Job(QStringLiteral("job%1/field").arg(++n));
+        TCoverageFile file(main, 11, 0, 1, {});
+        std::vector<TCoverageSegment> stored;
+        if (c.storedBefore) {
+            stored.push_back(Sample(0, 0, 4, 0, 1));
+            stored.back().gpsQuality = 0.5f;
+            ASSERT_TRUE(file.Append(stored, FieldOrigin, true));
+        }
+        const QByteArray mainBefore = c.storedBefore ? ReadFile(main) : QByteArray();
+        std::vector<TCoverageSegment> batch;
+        for (int i = 1; i <= 3; ++i) {
+            batch.push_back(Sample(0, float(i), 4, float(i), 1));
+            batch.back().gpsQuality = float(i);
+        }
+
+        ASSERT_TRUE(c.block(main));
+        EXPECT_FALSE(file.Append(batch, FieldOrigin, true));
+        if (c.storedBefore)
+            EXPECT_EQ(ReadFile(main), mainBefore);
+        else
+            EXPECT_FALSE(TCoverageFile::HoldsRecords(main));
+
+        ASSERT_TRUE(c.unblock(main));
+        ASSERT_TRUE(file.Append(batch, FieldOrigin, true));
+        stored.insert(stored.end(), batch.begin(), batch.end());
+        const std::vector<TCoverageSegment> back = ReadBack(file);
+        ASSERT_EQ(back.size(), stored.size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i], stored[i]) << i;
+            EXPECT_FLOAT_EQ(back[i].gpsQuality, stored[i].gpsQuality) << "side file in step at " << i;
+        }
+    }
 }
 
 TEST_F(TCoverageFileTest, ReadersSeeWholeBatchesWhileAWriterAppends)

@@ -58,6 +58,16 @@ protected:
 
     qint64 FileSize() const { return QFileInfo(m_Path).size(); }
 
+    // Opens the job's file and stores the set-up with a first point; the file's bytes then.
+    QByteArray OpenWithOnePointStored()
+    {
+        m_Io.Open(m_Path);
+        m_Io.WriteInitialSetup(MakeSetup());
+        m_Io.AddPoint(PointAt(0));
+        EXPECT_TRUE(m_Io.Flush());
+        return TestSupport::ReadFile(m_Path);
+    }
+
     QTemporaryDir m_Dir;
     QString m_Path;
     TUserLogAccessor m_Log;
@@ -323,11 +333,7 @@ private:
 
 TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
 {
-    m_Io.Open(m_Path);
-    m_Io.WriteInitialSetup(MakeSetup());
-    m_Io.AddPoint(PointAt(0));
-    ASSERT_TRUE(m_Io.Flush());
-    const QByteArray before = TestSupport::ReadFile(m_Path);
+    const QByteArray before = OpenWithOnePointStored();
     for (int n = 1; n < 50; ++n)
         m_Io.AddPoint(PointAt(n));
 
@@ -346,6 +352,42 @@ TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
     EXPECT_EQ(Points(file).size(), 50);
     EXPECT_FALSE(file.elements[1].has_version()) << "the period began in the first member";
     EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+}
+
+TEST_F(TPerPointDataIoJobTest, FullDriveIsTriedAgainOnlyAfterAFewPointsUnlessAFlushIsAsked)
+{
+    const QByteArray before = OpenWithOnePointStored();
+
+    int n = 1;
+    {
+        const TFileSizeLimit limit(static_cast<rlim_t>(before.size() + 12));
+        // Until the pending element is due, nothing is tried.
+        while (m_Io.AddPoint(PointAt(n)))
+            ++n;
+        ASSERT_LT(n, 1000);
+    }
+    ASSERT_EQ(m_Log.GetEntries().size(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(m_Path), before);
+
+    // The drive has room again, but the writer does not look before its wait is over;
+    // the points are kept meanwhile and the answers say they are not stored.
+    for (int i = 1; i < TPerPointDataIoJob::RetryPoints; ++i)
+        ASSERT_FALSE(m_Io.AddPoint(PointAt(++n))) << i;
+    EXPECT_EQ(TestSupport::ReadFile(m_Path), before);
+    EXPECT_TRUE(m_Io.AddPoint(PointAt(++n)));
+    EXPECT_GT(FileSize(), before.size());
+    EXPECT_EQ(Points(Decode(m_Path)).size(), n + 1);
+
+    // A flush does not wait.
+    for (int i = 0; i < 3; ++i)
+        m_Io.AddPoint(PointAt(++n));
+    {
+        const TFileSizeLimit limit(static_cast<rlim_t>(FileSize() + 12));
+        EXPECT_FALSE(m_Io.Flush());
+    }
+    EXPECT_TRUE(m_Io.Flush());
+    EXPECT_EQ(Points(Decode(m_Path)).size(), n + 1);
+    EXPECT_EQ(m_Log.GetEntries().size(), 2);
 }
 
 TEST_F(TPerPointDataIoJobTest, WritingAppendsBehindWhateverTheFileHolds)

@@ -374,6 +374,14 @@ TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)
     EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("no-such-folder/dst.txt"), false));
 }
 
+TEST_F(TFileSystemHelperFiles, CopyOntoAFullMediumFails)
+{
+    // /dev/full refuses every write as a full medium does, whoever runs the test.
+    ASSERT_TRUE(TestSupport::WriteFile(Path("src.txt"), RandomBytes(10000)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), Path("full.txt")));
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("full.txt"), false));
+}
+
 TEST_F(TFileSystemHelperFiles, CopyStampsTheConsoleTimeOnlyWhenAsked)
 {
     TestSupport::SetTimeZone("UTC0");

@@ -315,6 +315,52 @@ TEST_F(TVerdaControllerPerPointData, NothingIsRecordedUntilEveryGateIsOpen)
     EXPECT_TRUE(TPerPointDataProxyJob().IsOpen());
 }
 
+TEST_F(TVerdaControllerPerPointData, EpochsWhileTheJobFileCannotBeMadeAreWrittenOnceItCan)
+{
+    // A file where the job folder should be: the job's per-point data file cannot be made.
+    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
+    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs")));
+    ASSERT_TRUE(TestSupport::WriteFile(folder, "in the way"));
+    TSystemSettingsProxy().SetActiveJobFolder(folder);
+    TVerdaController &controller = BuildRecording();
+    SetAppFeatures(m_Features.get());
+    ASSERT_TRUE(TPerPointDataProxyJob().Open());
+
+    // Enough epochs for the pending data to come due while the file cannot be made.
+    const int blocked = 2000;
+    TGPSDataEx gps;
+    int epoch = 0;
+    // Every epoch's sample differs from the one before, so each one is a record.
+    const auto nextEpoch = [&] {
+        gps.Speed = 1.0f + 0.01f * float(epoch++);
+        controller.UpdateJobPerPointData(gps);
+    };
+    while (epoch < blocked)
+        nextEpoch();
+    const QString path = folder + QStringLiteral("/Wheat_PPD.pbz");
+    EXPECT_EQ(LogMessages(QStringLiteral("TPerPointDataIoJob::Write")),
+              QStringList({QStringLiteral("Per-point data cannot be written to %1").arg(path)}));
+    EXPECT_TRUE(TPerPointDataProxyJob().IsOpen()) << "the period goes on";
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int after = 5;
+    while (epoch < blocked + after)
+        nextEpoch();
+    TPerPointDataProxyJob().Close(true);
+    SetAppFeatures(nullptr);
+
+    const PpdTestFile::SFile file = PpdTestFile::Decode(path);
+    ASSERT_TRUE(file.valid);
+    ASSERT_FALSE(file.elements.isEmpty());
+    EXPECT_TRUE(file.elements[0].has_initial_setup());
+    int setups = 0;
+    for (const PbfJobPpdFileElement &element : file.elements)
+        setups += element.has_initial_setup() ? 1 : 0;
+    EXPECT_EQ(setups, 1) << "the set-up was taken once, not at every epoch that found the file unwritable";
+    EXPECT_EQ(PpdTestFile::Points(file).size(), blocked + after);
+}
+
 TEST_F(TVerdaControllerPerPointData, TheLegendsAreToldWhileStoredDataIsReloaded)
 {
     TVerdaController &controller = Build({});

@@ -1,0 +1,123 @@
+#include "ConsoleCore.h"
+
+#include "ConsoleDrive.h"
+
+#include "FeatureQueries.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TAppFeatures.h"
+#include "TBoundaryController.h"
+#include "TBrandSpecifics.h"
+#include "TGPSInfoProxy.h"
+#include "TStevraAPI.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TVehImplementState.h"
+#include "TVerdaController.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+
+#include <unistd.h>
+
+ConsoleCore::ConsoleCore() : m_Track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"))
+{
+}
+
+ConsoleCore::~ConsoleCore()
+{
+    StopFeed();
+    m_Controller.reset();
+    m_Boundary.reset();
+    if (m_Features) {
+        DestroyNavigationSettings();
+        SetAppFeatures(nullptr);
+    }
+    TSystemSettingsProxy settings;
+    settings.SetActiveJobFolder(QString());
+    settings.SetActiveFieldPath(QString());
+    settings.SetActiveImplement(QString());
+    TGPSInfoProxy().Reset();
+    UserLogAccessorPtr = nullptr;
+    ConfigManager = nullptr;
+    for (const char *name : {"AGTERM_INTERNAL_DRIVE", "AGTERM_SYSROOT", "TMPDIR", "DBUS_SYSTEM_BUS_ADDRESS"})
+        qunsetenv(name);
+}
+
+bool ConsoleCore::Prepare()
+{
+    if (!m_Drive.isValid() || !m_Temp.isValid() || !m_Receiver.IsValid() || !m_Track.IsValid() ||
+        !ConsoleDrive::Write(m_Drive.path()))
+        return false;
+    const QString sysroot = m_Temp.filePath(QStringLiteral("root"));
+    if (!QDir().mkpath(sysroot + QStringLiteral("/dev")) ||
+        !QFile::link(m_Receiver.SlavePath(), sysroot + QStringLiteral("/dev/ttyS0")))
+        return false;
+    qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
+    qputenv("AGTERM_SYSROOT", sysroot.toLocal8Bit());
+    qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
+
+    // As the application's start-up does: the store, the log and the settings that
+    // survive restarts.
+    m_Config.SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
+    m_Config.Restore();
+    ConfigManager = &m_Config;
+    UserLogAccessorPtr = &m_Log;
+    TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
+    TVerdaController::m_shutDownInProgress = false;
+    TSystemSettingsProxy settings;
+    settings.SetActiveImplement(QLatin1String(ConsoleDrive::ImplementName));
+    settings.SetActiveFieldPath(ConsoleDrive::FieldFolder(m_Drive.path()) + QStringLiteral("/North.ini"));
+    settings.SetActiveJobFolder(ConsoleDrive::JobFolder(m_Drive.path()));
+    return true;
+}
+
+void ConsoleCore::Start()
+{
+    m_Brand = std::make_unique<TBrandSpecifics>(0, TBrandSpecifics::BrandGeneric, 0);
+    m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
+    SetAppFeatures(m_Features.get());
+    CreateNavigationSettings();
+    m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
+    m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
+}
+
+void ConsoleCore::StartFeed(int count, int intervalMs)
+{
+    m_Feeder = std::thread([this, count, intervalMs] {
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < count && i < m_Track.Epochs().size() && !m_StopFeed; ++i) {
+            const QByteArray bytes = QByteArray(m_Track.Epochs()[i].bytes).replace("\n", "\r\n");
+            for (int written = 0; written < bytes.size() && !m_StopFeed;) {
+                const ssize_t n =
+                    ::write(m_Receiver.Master(), bytes.constData() + written, size_t(bytes.size() - written));
+                if (n > 0)
+                    written += int(n);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            m_Fed = i + 1;
+            next += std::chrono::milliseconds(intervalMs);
+            std::this_thread::sleep_until(next);
+        }
+    });
+}
+
+void ConsoleCore::StopFeed()
+{
+    m_StopFeed = true;
+    if (m_Feeder.joinable())
+        m_Feeder.join();
+}
+
+QStringList ConsoleCore::LogMessages(const QString &source) const
+{
+    QStringList messages;
+    for (const SUserLogEntry &entry : m_Log.GetEntries()) {
+        if (entry.source == source)
+            messages.append(entry.message);
+    }
+    return messages;
+}

@@ -1,0 +1,73 @@
+#ifndef CONSOLECORE_H
+#define CONSOLECORE_H
+
+#include "PseudoTerminal.h"
+#include "RecordedDrive.h"
+
+#include "TConfigManager.h"
+#include "TConsoleCharacteristics.h"
+#include "TUserLogAccessor.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class TAppFeatures;
+class TBoundaryController;
+class TBrandSpecifics;
+class TVerdaController;
+
+// The console's core as the program builds it at start-up, on an internal drive that
+// ConsoleDrive writes: the configuration store, the user log, the active implement,
+// field and job, the feature set, the shared vehicle state, the boundary controller and
+// the central controller. The receiver is a pseudo-terminal into which a thread of its
+// own writes the recorded drive, so that the test's event loop keeps serving the
+// controller.
+class ConsoleCore
+{
+public:
+    ConsoleCore();
+    ~ConsoleCore();
+    ConsoleCore(const ConsoleCore &) = delete;
+    ConsoleCore &operator=(const ConsoleCore &) = delete;
+
+    // Writes the drive and makes its settings the active ones; false when that fails.
+    // The job's files can be arranged between this and Start.
+    bool Prepare();
+    // Builds the central controller, which starts the console's threads.
+    void Start();
+
+    TVerdaController &Controller() { return *m_Controller; }
+    const RecordedDrive &Track() const { return m_Track; }
+
+    // Writes the first count epochs of the drive into the receiver, one every intervalMs.
+    void StartFeed(int count, int intervalMs);
+    // How many epochs have been written so far.
+    int Fed() const { return m_Fed; }
+    void StopFeed();
+
+    // The user-log messages of one source, oldest first.
+    QStringList LogMessages(const QString &source) const;
+
+private:
+    QTemporaryDir m_Drive;
+    QTemporaryDir m_Temp;
+    PseudoTerminal m_Receiver;
+    RecordedDrive m_Track;
+    TConfigManager m_Config;
+    TUserLogAccessor m_Log;
+    TConsoleCharacteristics m_Console;
+    std::unique_ptr<TBrandSpecifics> m_Brand;
+    std::unique_ptr<TAppFeatures> m_Features;
+    std::unique_ptr<TBoundaryController> m_Boundary;
+    std::unique_ptr<TVerdaController> m_Controller;
+    std::thread m_Feeder;
+    std::atomic<bool> m_StopFeed {false};
+    std::atomic<int> m_Fed {0};
+};
+
+#endif
