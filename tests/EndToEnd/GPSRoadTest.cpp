@@ -11,6 +11,7 @@
 #include "TColorManager.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TColorSettingsProxy.h"
 #include "TConsoleCharacteristics.h"
 #include "TCoverageFile.h"
 #include "TGPSCoordinator.h"
@@ -340,6 +341,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         const std::vector<QPoint> besidePixels = PixelsOf(map, besidePasses);
         const QColor ground = image.pixelColor(besidePixels.front());
         const QColor expected = Composited(once, ground);
+        const QColor expectedOverGrid = Composited(once, TColorSettingsProxy::GetGridColor());
         // Not the ground nor black: the strip stands out.
         ASSERT_FALSE(IsNear(expected, ground));
         ASSERT_FALSE(IsNear(expected, Qt::black));
@@ -349,7 +351,9 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         for (size_t i = 0; i < onPixels.size(); ++i) {
             ASSERT_TRUE(image.rect().contains(onPixels[i]) && image.rect().contains(besidePixels[i]))
                 << onPixels[i].x() << "," << onPixels[i].y();
-            covered += IsNear(image.pixelColor(onPixels[i]), expected) ? 1 : 0;
+            // The first pass runs along a grid line: there the strip lies over the line.
+            const QColor on = image.pixelColor(onPixels[i]);
+            covered += IsNear(on, expected) || IsNear(on, expectedOverGrid) ? 1 : 0;
             const QColor beside = image.pixelColor(besidePixels[i]);
             outside += IsNear(beside, expected) ? 1 : 0;
             if (beside != ground && strayColours.size() < 5)
