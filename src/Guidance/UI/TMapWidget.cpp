@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "TMapWidget.h"
 
 #include "FeatureQueries.h"
@@ -397,7 +396,6 @@ void TMapWidget::paintEvent(QPaintEvent *event)
         return;
     if (const std::shared_ptr<TRenderSurface> surface = VerdaControllerPtr->GetRenderSurface(m_ViewIndex))
         surface->DrawFrontImage(&painter, event->rect(), event->rect());
-    { static int n=0; if (++n % 20 == 1) { auto s = VerdaControllerPtr->GetRenderSurface(m_ViewIndex); fprintf(stderr, "DBG paint %d rect %d,%d %dx%d surface %p\n", n, event->rect().x(), event->rect().y(), event->rect().width(), event->rect().height(), (void*)s.get()); if (s) { const QImage *im = s->LockFrontImage(); fprintf(stderr, "DBG img %dx%d px %08x\n", im->width(), im->height(), im->width()>10? im->pixel(im->width()/3, im->height()/3):0); im->save("/tmp/front.png"); s->UnlockFrontImage(); } } }
 }
 
 void TMapWidget::showEvent(QShowEvent *event)
