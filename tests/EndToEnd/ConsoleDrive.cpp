@@ -76,10 +76,24 @@ QString JobFolder(const QString &drive)
     return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
 }
 
-bool Write(const QString &drive)
+namespace {
+
+// The active implement, field and job, where the console keeps them between runs.
+bool WriteActiveItems(const QString &drive)
+{
+    QSettings settings(drive + QStringLiteral("/SystemSettings.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Active/Implement"), QLatin1String(ImplementName));
+    settings.setValue(QStringLiteral("Active/FieldPath"), FieldFolder(drive) + QStringLiteral("/North.ini"));
+    settings.setValue(QStringLiteral("Active/JobFolder"), JobFolder(drive));
+    return Check(settings);
+}
+
+} // namespace
+
+bool Write(const QString &drive, int brand)
 {
     QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);
-    console.setValue(QStringLiteral("Console/Brand"), 0);
+    console.setValue(QStringLiteral("Console/Brand"), brand);
     QSettings features(drive + QStringLiteral("/Features.ini"), QSettings::IniFormat);
     features.setValue(QStringLiteral("Features/Available"), QStringList({"0", "2", "14", "28"}));
     features.setValue(QStringLiteral("Features/Enabled"), QStringList({"14", "28"}));
@@ -87,7 +101,7 @@ bool Write(const QString &drive)
     QSettings store(drive + QStringLiteral("/Parameters.ini"), QSettings::IniFormat);
     for (const SParameter &parameter : ConsoleParameters)
         store.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
-    return Check(console) && Check(features) && Check(store) && WriteImplement(drive)
+    return Check(console) && Check(features) && Check(store) && WriteImplement(drive) && WriteActiveItems(drive)
         && QDir().mkpath(JobFolder(drive));
 }
 

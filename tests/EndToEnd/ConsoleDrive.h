@@ -3,10 +3,10 @@
 
 #include <QString>
 
-// The internal drive of a console set up for the recorded drive: the generic brand, the
+// The internal drive of a console set up for the recorded drive: its brand, the
 // features of a console that guides, controls sections and records per-point data, a
 // receiver of another maker on the first serial port, a three-boom sprayer implement
-// and a field with a job, each in its INI file.
+// and a field with a job, each in its INI file, the three of them active.
 namespace ConsoleDrive {
 
 // The sprayer: three booms of 24 m, each of eight 3 m sections, so that the pass back,
@@ -22,8 +22,13 @@ constexpr double OffDelay = 0.3;
 extern const char ImplementName[];
 extern const char JobName[];
 
+// The brand of the console: the generic one, or one without a legal notice, whose
+// console goes on without the operator's acknowledgement.
+constexpr int GenericBrand = 0;
+constexpr int BrandWithoutLegalNotice = 2;
+
 // Writes the files; false when one cannot be written.
-bool Write(const QString &drive);
+bool Write(const QString &drive, int brand = GenericBrand);
 
 // The folders of the field and its job on the drive.
 QString FieldFolder(const QString &drive);
