@@ -1,6 +1,7 @@
 #include "ConsoleDrive.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -40,11 +41,9 @@ bool Check(QSettings &settings)
 
 bool WriteImplement(const QString &drive)
 {
-    const QString folder = drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName);
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(QFileInfo(ImplementProfile(drive)).absolutePath()))
         return false;
-    QSettings profile(folder + QLatin1Char('/') + QLatin1String(ImplementName) + QStringLiteral(".ini"),
-                      QSettings::IniFormat);
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
     for (const SParameter &parameter : ImplementParameters)
         profile.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
     for (int boom = 0; boom < Booms; ++boom) {
@@ -65,6 +64,19 @@ bool WriteImplement(const QString &drive)
 }
 
 } // namespace
+
+bool LeaveSectionsToTheImplement(const QString &drive)
+{
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Parameters/6581"), false);
+    return Check(profile);
+}
+
+QString ImplementProfile(const QString &drive)
+{
+    return drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName) + QLatin1Char('/')
+        + QLatin1String(ImplementName) + QStringLiteral(".ini");
+}
 
 QString FieldFolder(const QString &drive)
 {

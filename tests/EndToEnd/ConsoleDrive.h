@@ -30,7 +30,13 @@ constexpr int BrandWithoutLegalNotice = 2;
 // Writes the files; false when one cannot be written.
 bool Write(const QString &drive, int brand = GenericBrand);
 
-// The folders of the field and its job on the drive.
+// Makes the sprayer one whose sections the console does not work: it reports no section
+// or rate control interface, so the master switch counts as on and every epoch of the
+// job is recorded without an operator. False when the profile cannot be written.
+bool LeaveSectionsToTheImplement(const QString &drive);
+
+// The sprayer's profile, the folders of the field and its job on the drive.
+QString ImplementProfile(const QString &drive);
 QString FieldFolder(const QString &drive);
 QString JobFolder(const QString &drive);
 
