@@ -63,33 +63,6 @@ bool WriteImplement(const QString &drive)
     return Check(profile);
 }
 
-} // namespace
-
-bool LeaveSectionsToTheImplement(const QString &drive)
-{
-    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
-    profile.setValue(QStringLiteral("Parameters/6581"), false);
-    return Check(profile);
-}
-
-QString ImplementProfile(const QString &drive)
-{
-    return drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName) + QLatin1Char('/')
-        + QLatin1String(ImplementName) + QStringLiteral(".ini");
-}
-
-QString FieldFolder(const QString &drive)
-{
-    return drive + QStringLiteral("/Clients/Farm/North");
-}
-
-QString JobFolder(const QString &drive)
-{
-    return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
-}
-
-namespace {
-
 // The active implement, field and job, where the console keeps them between runs.
 bool WriteActiveItems(const QString &drive)
 {
@@ -102,10 +75,20 @@ bool WriteActiveItems(const QString &drive)
 
 } // namespace
 
-bool Write(const QString &drive, int brand)
+QString FieldFolder(const QString &drive)
+{
+    return drive + QStringLiteral("/Clients/Farm/North");
+}
+
+QString JobFolder(const QString &drive)
+{
+    return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
+}
+
+bool Write(const QString &drive)
 {
     QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);
-    console.setValue(QStringLiteral("Console/Brand"), brand);
+    console.setValue(QStringLiteral("Console/Brand"), 0);
     QSettings features(drive + QStringLiteral("/Features.ini"), QSettings::IniFormat);
     features.setValue(QStringLiteral("Features/Available"), QStringList({"0", "2", "14", "28"}));
     features.setValue(QStringLiteral("Features/Enabled"), QStringList({"14", "28"}));
@@ -115,6 +98,26 @@ bool Write(const QString &drive, int brand)
         store.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
     return Check(console) && Check(features) && Check(store) && WriteImplement(drive) && WriteActiveItems(drive)
         && QDir().mkpath(JobFolder(drive));
+}
+
+QString ImplementProfile(const QString &drive)
+{
+    return drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName) + QLatin1Char('/')
+        + QLatin1String(ImplementName) + QStringLiteral(".ini");
+}
+
+bool LeaveSectionsToTheImplement(const QString &drive)
+{
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Parameters/6581"), false);
+    return Check(profile);
+}
+
+bool SetBrand(const QString &drive, int brand)
+{
+    QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);
+    console.setValue(QStringLiteral("Console/Brand"), brand);
+    return Check(console);
 }
 
 } // namespace ConsoleDrive

@@ -39,7 +39,8 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     PseudoTerminal receiver;
     const RecordedDrive track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"));
     ASSERT_TRUE(drive.isValid() && sysroot.isValid() && receiver.IsValid() && track.IsValid());
-    ASSERT_TRUE(ConsoleDrive::Write(drive.path(), ConsoleDrive::BrandWithoutLegalNotice));
+    ASSERT_TRUE(ConsoleDrive::Write(drive.path()));
+    ASSERT_TRUE(ConsoleDrive::SetBrand(drive.path(), ConsoleDrive::BrandWithoutLegalNotice));
     ASSERT_TRUE(ConsoleDrive::LeaveSectionsToTheImplement(drive.path()));
     ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("dev"))));
     ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("tmp"))));
