@@ -295,6 +295,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
         ASSERT_GT(points.size(), 1000);
         const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
+        QVector<std::pair<double, double>> positions;
         QList<int> recorded;
         std::map<int, QString> sections;
         int sectionsOnFirstPass = 0;
@@ -307,6 +308,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
                 latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
             if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
                 longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
+            positions.append({latitude, longitude});
             recorded.append(m_Track.NearestEpoch(latitude, longitude));
             const SLocal local = Local(origin, latitude, longitude);
             for (const PbfBoomStatus &status : point.boom_status()) {
@@ -334,16 +336,6 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         // The records follow the published epochs from soon after the reference point to
         // the last one: each exactly once, in order, at the position it was published
         // with (the receiver's filtered position, so not quite the track's own).
-        QVector<std::pair<double, double>> positions;
-        latitude = 0.0;
-        longitude = 0.0;
-        for (const PbfJobPpd &point : points) {
-            if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
-                latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
-            if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
-                longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
-            positions.append({latitude, longitude});
-        }
         const auto same = [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
             return std::fabs(a.first - b.first) < 1e-9 && std::fabs(a.second - b.second) < 1e-9;
         };
