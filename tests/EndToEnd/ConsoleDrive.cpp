@@ -1,6 +1,7 @@
 #include "ConsoleDrive.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -40,11 +41,9 @@ bool Check(QSettings &settings)
 
 bool WriteImplement(const QString &drive)
 {
-    const QString folder = drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName);
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(QFileInfo(ImplementProfile(drive)).absolutePath()))
         return false;
-    QSettings profile(folder + QLatin1Char('/') + QLatin1String(ImplementName) + QStringLiteral(".ini"),
-                      QSettings::IniFormat);
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
     for (const SParameter &parameter : ImplementParameters)
         profile.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
     for (int boom = 0; boom < Booms; ++boom) {
@@ -62,6 +61,16 @@ bool WriteImplement(const QString &drive)
         }
     }
     return Check(profile);
+}
+
+// The active implement, field and job, where the console keeps them between runs.
+bool WriteActiveItems(const QString &drive)
+{
+    QSettings settings(drive + QStringLiteral("/SystemSettings.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Active/Implement"), QLatin1String(ImplementName));
+    settings.setValue(QStringLiteral("Active/FieldPath"), FieldFolder(drive) + QStringLiteral("/North.ini"));
+    settings.setValue(QStringLiteral("Active/JobFolder"), JobFolder(drive));
+    return Check(settings);
 }
 
 } // namespace
@@ -106,8 +115,28 @@ bool Write(const QString &drive)
     QSettings store(drive + QStringLiteral("/Parameters.ini"), QSettings::IniFormat);
     for (const SParameter &parameter : ConsoleParameters)
         store.setValue(QStringLiteral("Parameters/%1").arg(parameter.first), parameter.second);
-    return Check(console) && Check(features) && Check(store) && WriteImplement(drive)
+    return Check(console) && Check(features) && Check(store) && WriteImplement(drive) && WriteActiveItems(drive)
         && QDir().mkpath(JobFolder(drive));
+}
+
+QString ImplementProfile(const QString &drive)
+{
+    return drive + QStringLiteral("/Implements/") + QLatin1String(ImplementName) + QLatin1Char('/')
+        + QLatin1String(ImplementName) + QStringLiteral(".ini");
+}
+
+bool LeaveSectionsToTheImplement(const QString &drive)
+{
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Parameters/6581"), false);
+    return Check(profile);
+}
+
+bool SetBrand(const QString &drive, int brand)
+{
+    QSettings console(drive + QStringLiteral("/Console.ini"), QSettings::IniFormat);
+    console.setValue(QStringLiteral("Console/Brand"), brand);
+    return Check(console);
 }
 
 } // namespace ConsoleDrive

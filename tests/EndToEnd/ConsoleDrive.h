@@ -6,7 +6,7 @@
 // The internal drive of a console set up for the recorded drive: the generic brand, the
 // features of a console that guides, controls sections and records per-point data, a
 // receiver of another maker on the first serial port, a three-boom sprayer implement
-// and a field with a job, each in its INI file.
+// and a field with a job, each in its INI file, the three of them active.
 namespace ConsoleDrive {
 
 // The sprayer: three booms of 24 m, each of eight 3 m sections, so that the pass back,
@@ -33,6 +33,19 @@ QString ABLinePath(const QString &drive);
 // The folders of the field and its job on the drive.
 QString FieldFolder(const QString &drive);
 QString JobFolder(const QString &drive);
+
+// The sprayer's profile on the drive.
+QString ImplementProfile(const QString &drive);
+// Makes the sprayer one whose sections the console does not work: it reports no section
+// or rate control interface, so the master switch counts as on and every epoch of the
+// job is recorded without an operator. False when the profile cannot be written.
+bool LeaveSectionsToTheImplement(const QString &drive);
+
+// A brand whose console has no legal notice, and so goes on without the operator's
+// acknowledgement.
+constexpr int BrandWithoutLegalNotice = 2;
+// Makes the drive's console one of the brand. False when the file cannot be written.
+bool SetBrand(const QString &drive, int brand);
 
 } // namespace ConsoleDrive
 

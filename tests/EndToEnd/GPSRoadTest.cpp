@@ -16,6 +16,7 @@
 #include "TCoverageFile.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
+#include "TGlobalVehImplementState.h"
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
@@ -35,6 +36,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -259,6 +262,21 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
     clock.start();
     QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::GPSLost, controller.m_gpsCoordinator,
                      [&] { lostAt = clock.elapsed(); }, Qt::DirectConnection);
+    // Where the vehicle stood at each epoch with a fix, as the GPS thread published it.
+    QMutex publishedLock;
+    QVector<std::pair<double, double>> published;
+    QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::OnGPSData, controller.m_gpsCoordinator,
+                     [&] {
+                         const TGPSInfoProxy gps;
+                         std::pair<double, double> position;
+                         if (gps.GetFixQuality() == 0
+                             || !gps.WorldPointToLatLon(TGlobalVehImplementState().GetVehicleReferencePoint(),
+                                                        position.first, position.second))
+                             return;
+                         QMutexLocker locker(&publishedLock);
+                         published.append(position);
+                     },
+                     Qt::DirectConnection);
 
     StartFeed(clock);
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_FeedDone.load(); }, 200000));
@@ -378,6 +396,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
         ASSERT_GT(points.size(), 1000);
         const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
+        QVector<std::pair<double, double>> positions;
         QList<int> recorded;
         std::map<int, QString> sections;
         int sectionsOnFirstPass = 0;
@@ -390,6 +409,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
                 latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
             if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
                 longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
+            positions.append({latitude, longitude});
             recorded.append(m_Track.NearestEpoch(latitude, longitude));
             const SLocal local = Local(origin, latitude, longitude);
             for (const PbfBoomStatus &status : point.boom_status()) {
@@ -406,24 +426,31 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
                 }) ? 1 : 0;
             }
         }
-        // The records follow the epochs from soon after the reference point to the last
-        // one: each complete epoch at least once, in order, and none of the spoilt ones.
-        // While the job's coverage is still being loaded, the section-control thread may
-        // take two queued epochs at once and record the later one twice.
+        // Every complete epoch from the reference point on was published once, and none
+        // of the spoilt ones.
         const int reference = m_Track.CompleteEpochIndex(11);
-        EXPECT_GE(recorded.first(), reference);
-        EXPECT_LE(recorded.first(), reference + 10);
-        EXPECT_TRUE(std::is_sorted(recorded.begin(), recorded.end()));
-        // The section-control thread records the GPS state it finds when it takes an
-        // epoch's signal: when it falls behind, a record shows the next epoch's position.
-        QStringList mismatched;
-        for (int i = recorded.first(); i < m_Track.Epochs().size(); ++i) {
-            if (m_Track.Epochs()[i].complete != recorded.contains(i))
-                mismatched << QStringLiteral("%1 (%2 s)").arg(i).arg(m_Track.Epochs()[i].seconds, 0, 'f', 1);
+        int complete = 0;
+        for (int i = reference; i < m_Track.Epochs().size(); ++i)
+            complete += m_Track.Epochs()[i].complete ? 1 : 0;
+        QMutexLocker locker(&publishedLock);
+        EXPECT_EQ(published.size(), complete);
+        // The records follow the published epochs from soon after the reference point to
+        // the last one: each exactly once, in order, at the position it was published
+        // with (the receiver's filtered position, so not quite the track's own).
+        const auto same = [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+            return std::fabs(a.first - b.first) < 1e-9 && std::fabs(a.second - b.second) < 1e-9;
+        };
+        int first = 0;
+        while (first < published.size() && !same(published[first], positions.first()))
+            ++first;
+        EXPECT_LE(first, 10);
+        EXPECT_EQ(positions.size(), published.size() - first);
+        QStringList differences;
+        for (int i = 0; i < positions.size() && differences.size() < 20; ++i) {
+            if (first + i >= published.size() || !same(positions[i], published[first + i]))
+                differences << QStringLiteral("record %1 (near epoch %2)").arg(i).arg(recorded[i]);
         }
-        EXPECT_LT(mismatched.size(), recorded.size() / 100) << mismatched.join(QStringLiteral(", ")).toStdString();
-        const int repeated = recorded.size() - int(std::set<int>(recorded.begin(), recorded.end()).size());
-        EXPECT_LT(repeated, recorded.size() / 50);
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(QStringLiteral(", ")).toStdString();
         EXPECT_GT(sectionsOnFirstPass, 300);
         EXPECT_GT(oneSectionOffOnReturn, 100);
     }

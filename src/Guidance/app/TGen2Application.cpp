@@ -5,6 +5,7 @@
 #include "TRegionSettings.h"
 #include "TSettings.h"
 #include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 
@@ -47,6 +48,7 @@ void TGen2Application::PreInitialise()
     ConfigManager = new TConfigManager(m_SoftwareVersion);
     ConfigManager->SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
     ConfigManager->Restore();
+    TSystemSettingsProxy::Restore();
 
     UserLogAccessorPtr = new TUserLogAccessor;
     UserLogAccessorPtr->SetLogFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("UserLog.txt"));

@@ -1,9 +1,12 @@
 #include "TVerdaEventManager.h"
 
 #include "EFeature.h"
+#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
 #include "TLLAdapter.h"
+#include "TRegionSettingsProxy.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
@@ -13,7 +16,9 @@ namespace {
 
 constexpr int CheckInterval = 1000;
 constexpr int SoundInterval = 500;
+constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature OnlineDataFeature = EFeature(13);
+constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
 
 // Receiver types, by their number in parameter 12570.
@@ -96,6 +101,42 @@ void TVerdaEventManager::OnLegalAcknowledged()
     TLLAdapter::Instance()->SetLegalAcknowledged(true);
 }
 
+// The start-up part of the tick: once the legal notice is acknowledged it waits for a
+// GPS position, the GPS time and the local time, and then brings the active field and
+// its job back. The checks of the ready console and the start-up alarms of the
+// manager's own come with the rest of the system event checks.
+void TVerdaEventManager::CheckEvents()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    if (!controller || controller->HasStartupFailure())
+        return;
+    if (!(m_StateFlags & (WaitingForLegalNotice | SystemReady))) {
+        const bool core = m_Features && m_Features->IsAvailable(CoreFeature);
+        if (core && !(m_StateFlags & GPSPositionDetected) && TGPSInfoProxy().IsReferenceDataReceived()) {
+            m_StateFlags |= GPSPositionDetected;
+            m_TickCounter = 0;
+        }
+        if (core && (m_StateFlags & GPSPositionDetected) && !(m_StateFlags & GPSTimeReceived)
+            && TRegionSettingsProxy::IsGPSTimeRecieved())
+            m_StateFlags |= GPSTimeReceived;
+        if (!(m_StateFlags & LocalTimeSettled)) {
+            if (ConfigManager && ConfigManager->GetParam(GPSTimeAndDateReceivedParam).toBool()) {
+                m_StateFlags |= LocalTimeSettled;
+            } else if ((m_StateFlags & GPSTimeReceived) && !(m_StateFlags & NewLocalTimeAlarmRaised)) {
+                if (controller->m_alarmManager && controller->m_timeEntryAlarm)
+                    controller->m_alarmManager->ActivateAlarm(controller->m_timeEntryAlarm);
+                m_StateFlags |= NewLocalTimeAlarmRaised | LocalTimeSettled;
+            }
+        }
+        const quint32 started = GPSPositionDetected | GPSTimeReceived | LocalTimeSettled;
+        if ((m_StateFlags & started) == started) {
+            controller->RestoreActiveTaskDataTask();
+            m_StateFlags |= SystemReady;
+        }
+    }
+    ++m_TickCounter;
+}
+
 void TVerdaEventManager::OnFatalErrorConfirmed()
 {
     ShutDownAndExit(PowerDownCode);
@@ -133,7 +174,6 @@ void TVerdaEventManager::onBrightnessChanged(TBrightnessController::Mode, double
 void TVerdaEventManager::OnCrashReportsExported() {}
 void TVerdaEventManager::OnIncorrectPowerDownAcknowledged() {}
 void TVerdaEventManager::OnNH3Acknowledge() {}
-void TVerdaEventManager::CheckEvents() {}
 void TVerdaEventManager::CheckSoundEvents() {}
 void TVerdaEventManager::OnLostGPS() {}
 void TVerdaEventManager::UpgradeFirmware() {}

@@ -22,6 +22,13 @@ class TVerdaEventManager : public QObject
 public:
     // Waiting for the legal notice: until it is acknowledged the tick does little.
     static constexpr quint32 WaitingForLegalNotice = 0x001;
+    // The console is ready: a GPS position, the GPS time and the local time have come,
+    // and the active field and its job have been brought back.
+    static constexpr quint32 SystemReady = 0x002;
+    static constexpr quint32 GPSPositionDetected = 0x004;
+    static constexpr quint32 GPSTimeReceived = 0x008;
+    static constexpr quint32 LocalTimeSettled = 0x010;
+    static constexpr quint32 NewLocalTimeAlarmRaised = 0x080;
 
     explicit TVerdaEventManager(TAppFeatures *features);
 

@@ -307,13 +307,28 @@ bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
     return gated;
 }
 
+TASCCoordinator::TEpoch TASCCoordinator::CaptureEpoch()
+{
+    return {TGPSInfoProxy().GetGPSDataEx(), TGlobalVehImplementState().GetVehicleImplementState()};
+}
+
 void TASCCoordinator::OnGPSData()
 {
+    HandleEpoch(CaptureEpoch());
+}
+
+void TASCCoordinator::PostEpoch()
+{
+    const TEpoch epoch = CaptureEpoch();
+    QMetaObject::invokeMethod(this, [this, epoch] { HandleEpoch(epoch); }, Qt::QueuedConnection);
+}
+
+void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
+{
     m_NoGPSTicks = 0;
-    const TGPSInfoProxy gps;
-    if (gps.GetFixQuality() == 0)
+    if (epoch.GPSData.FixQuality == 0)
         return;
-    m_GPSData = gps.GetGPSDataEx();
+    m_GPSData = epoch.GPSData;
 
     UpdateBoomGeometry();
     UpdateSections(true, m_GPSData.Speed, m_GPSData.Reversing);
@@ -324,7 +339,7 @@ void TASCCoordinator::OnGPSData()
     }
     UpdateHeadlandState();
 
-    const TVehImplementState state = TGlobalVehImplementState().GetVehicleImplementState();
+    const TVehImplementState &state = epoch.Vehicle;
     m_ImplementPoint = state.GetImplementPoint();
     m_ImplementHeading = state.GetImplementHeadingAt(IntParam(TowCountParam) - 1);
     m_SteerPoint = state.GetSteerPoint();
@@ -335,9 +350,9 @@ void TASCCoordinator::OnGPSData()
         return;
     if (!settings.GetActiveJob().isEmpty() && VerdaControllerPtr && VerdaControllerPtr->GetJobActiveFlag()) {
         RecordJobRates();
-        RecordCoverage();
+        RecordCoverage(state);
         RecordRates();
-        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData);
+        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData, state);
     }
     RecordBoundaryPoint();
     RecordCropSensor();
@@ -678,14 +693,13 @@ void TASCCoordinator::RecordJobRates()
     JobInfoPtr->UpdateGPSQualityRange(GetGroundSpeed());
 }
 
-void TASCCoordinator::RecordCoverage()
+void TASCCoordinator::RecordCoverage(const TVehImplementState &vehicle)
 {
     TFeatureManager *features = FeatureManager();
     if (!features)
         return;
     const std::size_t booms = std::size_t(BoomCount());
     m_BoomWasOn.resize(booms, false);
-    const TVehImplementState vehicle = TGlobalVehImplementState().GetVehicleImplementState();
     const bool trackPoints = IsFeatureEnabled(TrackPointFeature);
     for (std::size_t boom = 0; boom < booms; ++boom) {
         const TBaseECULogic *logic = features->GetECULogic(int(boom));

@@ -57,6 +57,14 @@ public:
     // (on, off) delays in seconds.
     using TDelays = std::pair<float, float>;
 
+    // One GPS epoch as the GPS coordinator left it: its GPS record and the vehicle and
+    // implement state placed at its position.
+    struct TEpoch
+    {
+        TGPSDataEx GPSData;
+        TVehImplementState Vehicle;
+    };
+
     TASCCoordinator();
     ~TASCCoordinator() override;
 
@@ -98,7 +106,13 @@ signals:
     void ManualStateLimited(bool limited);
 
 public slots:
+    // Handles the epoch that the GPS information and the vehicle state hold now.
     void OnGPSData();
+    // Connected directly to the GPS coordinator's epoch signal, so that it runs on the
+    // GPS thread before the next epoch replaces the shared state: takes the epoch there
+    // and queues it to the coordinator's thread. Epochs that wait there while this
+    // thread is busy are each handled with their own record and position.
+    void PostEpoch();
     void OnConfigManagerChanged(EParamID param);
     void OnNoGPSTimer();
     void UpdateBoundaryLimitSlot();
@@ -111,6 +125,8 @@ protected:
     void Finalise() override;
 
 private:
+    static TEpoch CaptureEpoch();
+    void HandleEpoch(const TEpoch &epoch);
     void BuildBoomRecords();
     void BuildSectionWidths();
     void BuildDelays();
@@ -121,7 +137,7 @@ private:
     void UpdateWorkedAreas();
     void UpdateHeadlandState();
     void RecordJobRates();
-    void RecordCoverage();
+    void RecordCoverage(const TVehImplementState &vehicle);
     void RecordRates();
     void RecordBoundaryPoint();
     void RecordCropSensor();

@@ -840,7 +840,8 @@ void TVerdaController::WireCoordinators()
             &TLoggingCoordinator::OnReferencePointSet);
     connect(this, &TVerdaController::LoggingCoordinatorSignal, m_loggingCoordinator,
             &TLoggingCoordinator::HandleMessage);
-    connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, m_ascCoordinator, &TASCCoordinator::OnGPSData);
+    connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, m_ascCoordinator, &TASCCoordinator::PostEpoch,
+            Qt::DirectConnection);
     for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
         connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, coordinator, &TSceneCoordinator::OnGPSData);
 
@@ -1984,6 +1985,11 @@ float TVerdaController::ImplementHeading(const TWorldPoint &direction)
 
 void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
 {
+    UpdateJobPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle)
+{
     if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
         || !GetJobActiveFlag() || !IsMasterSwitchOn())
         return;
@@ -1991,7 +1997,7 @@ void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
     if (!perPointData.IsOpen())
         perPointData.WriteInitialSetup(BuildPerPointDataSetup());
     if (perPointData.IsOpen())
-        perPointData.AddPoint(BuildPerPointData(gps));
+        perPointData.AddPoint(BuildPerPointData(gps, vehicle));
 }
 
 SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
@@ -2052,6 +2058,11 @@ SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
 
 SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) const
 {
+    return BuildPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle) const
+{
     SJobPerPointData sample;
     const int booms = Param(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
@@ -2093,13 +2104,12 @@ SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) cons
         }
     }
 
-    const TGlobalVehImplementState state;
     const TGPSInfoProxy position;
-    position.WorldPointToLatLon(state.GetVehicleReferencePoint(), sample.vehicleSteerPointLatitude,
+    position.WorldPointToLatLon(vehicle.GetVehicleReferencePoint(), sample.vehicleSteerPointLatitude,
                                 sample.vehicleSteerPointLongitude);
-    position.WorldPointToLatLon(state.GetImplementPoint(), sample.implementMidPointLatitude,
+    position.WorldPointToLatLon(vehicle.GetImplementPoint(), sample.implementMidPointLatitude,
                                 sample.implementMidPointLongitude);
-    sample.implementHeading = ImplementHeading(state.GetImplementHeadingAt(Param(ImplementIndexParam).toInt() - 1));
+    sample.implementHeading = ImplementHeading(vehicle.GetImplementHeadingAt(Param(ImplementIndexParam).toInt() - 1));
     sample.vehicleSteerPointAltitude = gps.Altitude;
     sample.speed = gps.Speed;
     sample.distance = 0.0f;

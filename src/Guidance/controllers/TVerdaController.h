@@ -7,6 +7,7 @@
 #include "TConfigManager.h"
 #include "TImplementInfo.h"
 #include "TJobExportOptions.h"
+#include "TVehImplementState.h"
 #include "TWorldPoint.h"
 
 #include <QFileInfo>
@@ -203,11 +204,14 @@ public:
 
     // Turns one GPS epoch into a per-point sample of the active job, the set-up record
     // first when the job's per-point data file has none yet. Runs on the section-control
-    // coordinator's thread.
+    // coordinator's thread. The positions come from the vehicle state given, the one of
+    // the epoch; without it, from the vehicle state as it is now.
     void UpdateJobPerPointData(const TGPSDataEx &gps);
+    void UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle);
     // The set-up record and the sample that an epoch hands to the per-point data.
     SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
     SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;
+    SJobPerPointData BuildPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle) const;
     // The compass heading in degrees, 0 to 360, of a direction of the field plane.
     static float ImplementHeading(const TWorldPoint &direction);
     bool GetJobActiveFlag() const;

@@ -6,9 +6,48 @@
 #include <QFileInfo>
 #include <QReadLocker>
 #include <QReadWriteLock>
+#include <QSettings>
 #include <QWriteLocker>
 
+#include <utility>
+
+const QString TSystemSettingsProxy::SettingsFileName = QStringLiteral("SystemSettings.ini");
+
 namespace {
+
+// The active items kept in the settings file, by key.
+const std::pair<const char *, QString TSystemSettings::*> PersistentItems[] = {
+    {"Active/JobFolder", &TSystemSettings::m_ActiveJobFolder},
+    {"Active/FieldPath", &TSystemSettings::m_ActiveFieldPath},
+    {"Active/Implement", &TSystemSettings::m_ActiveImplement},
+    {"Active/Vehicle", &TSystemSettings::m_ActiveVehicle},
+    {"Active/ABLinePath", &TSystemSettings::m_ActiveABLinePath},
+    {"Active/PivotPath", &TSystemSettings::m_ActivePivotPath},
+    {"Active/CurvePath", &TSystemSettings::m_ActiveCurvePath},
+    {"Active/CFFRoot", &TSystemSettings::m_CFFRoot},
+};
+
+// The settings file; empty when there is no internal drive folder to keep it in, so
+// that nothing creates one.
+QString SettingsFile()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !QFileInfo(drive).isDir())
+        return QString();
+    return drive + TSystemSettingsProxy::SettingsFileName;
+}
+
+void StoreItem(QString TSystemSettings::*member, const QString &value)
+{
+    for (const auto &item : PersistentItems) {
+        if (item.second != member)
+            continue;
+        const QString file = SettingsFile();
+        if (!file.isEmpty())
+            QSettings(file, QSettings::IniFormat).setValue(QLatin1String(item.first), value);
+        return;
+    }
+}
 
 QReadWriteLock &Lock()
 {
@@ -29,11 +68,17 @@ T Read(T TSystemSettings::*member)
     return Settings().*member;
 }
 
-template<typename T>
-void Write(T TSystemSettings::*member, const T &value)
+void Write(bool TSystemSettings::*member, bool value)
 {
     QWriteLocker locker(&Lock());
     Settings().*member = value;
+}
+
+void Write(QString TSystemSettings::*member, const QString &value)
+{
+    QWriteLocker locker(&Lock());
+    Settings().*member = value;
+    StoreItem(member, value);
 }
 
 // A file inside the active job's folder named after the job; empty while none is active.
@@ -55,8 +100,21 @@ QString TSystemSettingsProxy::GetActiveJobFolder() const
 
 void TSystemSettingsProxy::SetActiveJobFolder(const QString &folder)
 {
+    Write(&TSystemSettings::m_ActiveJobFolder, folder);
+}
+
+void TSystemSettingsProxy::Restore()
+{
+    const QString file = SettingsFile();
+    if (file.isEmpty())
+        return;
+    const QSettings stored(file, QSettings::IniFormat);
     QWriteLocker locker(&Lock());
-    Settings().m_ActiveJobFolder = folder;
+    for (const auto &item : PersistentItems) {
+        const QVariant value = stored.value(QLatin1String(item.first));
+        if (value.isValid())
+            Settings().*item.second = value.toString();
+    }
 }
 
 QString TSystemSettingsProxy::GetActivePerPointDataJobPath() const

@@ -5,9 +5,19 @@
 
 // Short-lived access to the console's one TSystemSettings from any thread; each call
 // holds the settings' lock for itself alone.
+//
+// The active items (job, field, implement, vehicle, the guidance patterns and the
+// client/farm/field root) survive restarts: each change is written at once to the file
+// SettingsFileName on the internal drive, and Restore reads them back at start-up.
 class TSystemSettingsProxy
 {
 public:
+    static const QString SettingsFileName;
+
+    // Takes the active items from the internal drive's settings file; an item the file
+    // does not hold keeps its value.
+    static void Restore();
+
     QString GetActiveJobFolder() const;
     void SetActiveJobFolder(const QString &folder);
 

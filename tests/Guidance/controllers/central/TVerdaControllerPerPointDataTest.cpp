@@ -5,16 +5,21 @@
 #include "SJobPerPointData.h"
 #include "SJobPerPointDataInitialSetup.h"
 #include "TAppliedRateManager.h"
+#include "TASCCoordinator.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBoomSectionState.h"
 #include "TFeatureManager.h"
 #include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
+#include "TGPSReferenceData.h"
+#include "TGlobalVehImplementState.h"
 #include "TPerPointDataProxyJob.h"
 #include "TSensorIF.h"
 #include "TWorldModel.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -290,6 +295,74 @@ TEST_F(TVerdaControllerPerPointData, TheFirstEpochWritesTheSetUpBeforeItsSample)
     ASSERT_EQ(file.elements.size(), 1);
     EXPECT_TRUE(file.elements[0].has_initial_setup());
     EXPECT_EQ(PpdTestFile::Points(file).size(), 2);
+}
+
+// The section-control thread may fall behind the GPS. Each epoch that waits for it is
+// still recorded once, with the position and the GPS record it came with, not with
+// those of the newest epoch.
+TEST_F(TVerdaControllerPerPointData, EpochsThatWaitForTheSectionControlThreadKeepTheirOwnPositions)
+{
+    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
+    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
+    TSystemSettingsProxy().SetActiveJobFolder(folder);
+    TVerdaController &controller = BuildRecording();
+    SetAppFeatures(m_Features.get());
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    TGPSInfoProxy().SetReferenceData(reference);
+    ASSERT_TRUE(TPerPointDataProxyJob().Open());
+    TASCCoordinator *sectionControl = controller.m_ascCoordinator;
+    ASSERT_NE(sectionControl, nullptr);
+    sectionControl->start();
+
+    // The thread is held up while the epochs come in, as the GPS thread posts them:
+    // each one replaces the shared GPS record and vehicle state before the next.
+    QSemaphore held;
+    QMetaObject::invokeMethod(sectionControl, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    constexpr int Epochs = 5;
+    QVector<double> latitudes;
+    for (int epoch = 0; epoch < Epochs; ++epoch) {
+        TGlobalVehImplementState vehicle;
+        vehicle.UpdatePosition(TWorldPoint(0.0f, -10.0f * float(epoch)), TWorldPoint(0.0f, -1.0f));
+        double latitude = 0.0;
+        double longitude = 0.0;
+        ASSERT_TRUE(TGPSInfoProxy().WorldPointToLatLon(vehicle.GetVehicleReferencePoint(), latitude, longitude));
+        latitudes.append(latitude);
+        TGPSDataEx gps;
+        gps.FixQuality = 4;
+        gps.Altitude = 100.0 + epoch;
+        TGPSInfoProxy().SetGPSDataEx(gps, true);
+        sectionControl->PostEpoch();
+    }
+    held.release();
+    QSemaphore handled;
+    QMetaObject::invokeMethod(sectionControl, [&handled] { handled.release(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(handled.tryAcquire(1, 10000));
+    sectionControl->Stop();
+    sectionControl->wait();
+    TPerPointDataProxyJob().Close(true);
+    SetAppFeatures(nullptr);
+    TGPSInfoProxy().ClearReferenceData();
+    TGPSInfoProxy().Reset();
+
+    const PpdTestFile::SFile file = PpdTestFile::Decode(folder + QStringLiteral("/Wheat_PPD.pbz"));
+    ASSERT_TRUE(file.valid);
+    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+    ASSERT_EQ(points.size(), Epochs);
+    double latitude = 0.0;
+    double altitude = 0.0;
+    for (int epoch = 0; epoch < Epochs; ++epoch) {
+        SCOPED_TRACE(epoch);
+        // A record carries only what changed since the one before.
+        const PbfJobPpd &point = points[epoch];
+        if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
+            latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
+        if (point.gps_data().has_vehicle_geoid_altitude_meters())
+            altitude = point.gps_data().vehicle_geoid_altitude_meters();
+        EXPECT_NEAR(latitude, latitudes[epoch], 1e-9);
+        EXPECT_EQ(altitude, 100.0 + epoch);
+    }
 }
 
 TEST_F(TVerdaControllerPerPointData, NothingIsRecordedUntilEveryGateIsOpen)

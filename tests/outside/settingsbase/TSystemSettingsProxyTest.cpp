@@ -1,0 +1,105 @@
+#include "TSystemSettingsProxy.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// One active item: how it is set and how it is read.
+struct SItem
+{
+    const char *name;
+    std::function<void(const QString &)> set;
+    std::function<QString()> get;
+};
+
+const SItem Items[] = {
+    {"job folder", [](const QString &v) { TSystemSettingsProxy().SetActiveJobFolder(v); },
+     [] { return TSystemSettingsProxy().GetActiveJobFolder(); }},
+    {"field", [](const QString &v) { TSystemSettingsProxy().SetActiveFieldPath(v); },
+     [] { return TSystemSettingsProxy().GetActiveFieldPath(); }},
+    {"implement", [](const QString &v) { TSystemSettingsProxy().SetActiveImplement(v); },
+     [] { return TSystemSettingsProxy().GetActiveImplement(); }},
+    {"vehicle", [](const QString &v) { TSystemSettingsProxy().SetActiveVehicle(v); },
+     [] { return TSystemSettingsProxy().GetActiveVehicle(); }},
+    {"AB line", [](const QString &v) { TSystemSettingsProxy().SetActiveABLinePath(v); },
+     [] { return TSystemSettingsProxy().GetActiveABLinePath(); }},
+    {"pivot", [](const QString &v) { TSystemSettingsProxy().SetActivePivotPath(v); },
+     [] { return TSystemSettingsProxy().GetActivePivotPath(); }},
+    {"curve", [](const QString &v) { TSystemSettingsProxy().SetActiveCurvePath(v); },
+     [] { return TSystemSettingsProxy().GetActiveCurvePath(); }},
+    {"client/farm/field root", [](const QString &v) { TSystemSettingsProxy().SetCFFRoot(v); },
+     [] { return TSystemSettingsProxy().GetCFFRoot(); }},
+};
+
+// Two internal drives of the test's own, as though two consoles' drives were swapped
+// between runs; every active item is cleared afterwards.
+class TSystemSettingsProxyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_First.isValid() && m_Second.isValid()); }
+    void TearDown() override
+    {
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
+        for (const SItem &item : Items)
+            item.set(QString());
+    }
+    static void UseDrive(const QString &path) { qputenv("AGTERM_INTERNAL_DRIVE", path.toLocal8Bit()); }
+    static QString Value(const QTemporaryDir &drive, const SItem &item)
+    {
+        return drive.filePath(QStringLiteral("items/") + QLatin1String(item.name));
+    }
+
+    QTemporaryDir m_First;
+    QTemporaryDir m_Second;
+};
+
+} // namespace
+
+// What a run made active on its drive comes back when the console starts again on that
+// drive, whatever another run made active on another drive in between.
+TEST_F(TSystemSettingsProxyTest, ActiveItemsComeBackFromTheirDrive)
+{
+    UseDrive(m_First.path());
+    for (const SItem &item : Items)
+        item.set(Value(m_First, item));
+    EXPECT_TRUE(QFile::exists(m_First.filePath(TSystemSettingsProxy::SettingsFileName)));
+    UseDrive(m_Second.path());
+    for (const SItem &item : Items)
+        item.set(Value(m_Second, item));
+
+    UseDrive(m_First.path());
+    TSystemSettingsProxy::Restore();
+    for (const SItem &item : Items)
+        EXPECT_EQ(item.get(), Value(m_First, item)) << item.name;
+    // A cleared item stays cleared at the next start.
+    Items[0].set(QString());
+    Items[1].set(Value(m_Second, Items[1]));
+    UseDrive(m_Second.path());
+    TSystemSettingsProxy::Restore();
+    UseDrive(m_First.path());
+    TSystemSettingsProxy::Restore();
+    EXPECT_EQ(Items[0].get(), QString());
+    EXPECT_EQ(Items[1].get(), Value(m_Second, Items[1]));
+}
+
+// A drive without the file changes nothing at start-up, and without a drive folder no
+// file, and no folder for it, is made.
+TEST_F(TSystemSettingsProxyTest, WithoutAFileOrADriveFolderNothingChanges)
+{
+    UseDrive(m_First.path());
+    Items[2].set(QStringLiteral("Sprayer"));
+    ASSERT_TRUE(QFile::remove(m_First.filePath(TSystemSettingsProxy::SettingsFileName)));
+    TSystemSettingsProxy::Restore();
+    EXPECT_EQ(Items[2].get(), QStringLiteral("Sprayer"));
+
+    const QString missing = m_Second.filePath(QStringLiteral("not-mounted"));
+    UseDrive(missing);
+    Items[2].set(QStringLiteral("Spreader"));
+    EXPECT_EQ(Items[2].get(), QStringLiteral("Spreader"));
+    EXPECT_FALSE(QFile::exists(missing));
+}
