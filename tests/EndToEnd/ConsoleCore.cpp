@@ -23,6 +23,7 @@
 
 ConsoleCore::ConsoleCore() : m_Track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"))
 {
+    m_Clock.start();
 }
 
 ConsoleCore::~ConsoleCore()
@@ -35,6 +36,7 @@ ConsoleCore::~ConsoleCore()
         SetAppFeatures(nullptr);
     }
     TSystemSettingsProxy settings;
+    settings.SetActiveABLinePath(QString());
     settings.SetActiveJobFolder(QString());
     settings.SetActiveFieldPath(QString());
     settings.SetActiveImplement(QString());
@@ -98,6 +100,7 @@ void ConsoleCore::StartFeed(int count, int intervalMs)
                 else
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            m_LastWriteAt = m_Clock.elapsed();
             m_Fed = i + 1;
             next += std::chrono::milliseconds(intervalMs);
             std::this_thread::sleep_until(next);

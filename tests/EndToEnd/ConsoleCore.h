@@ -8,6 +8,7 @@
 #include "TConsoleCharacteristics.h"
 #include "TUserLogAccessor.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,12 +44,19 @@ public:
 
     TVerdaController &Controller() { return *m_Controller; }
     const RecordedDrive &Track() const { return m_Track; }
+    // The internal drive's folder.
+    QString DrivePath() const { return m_Drive.path(); }
 
     // Writes the first count epochs of the drive into the receiver, one every intervalMs.
     void StartFeed(int count, int intervalMs);
-    // How many epochs have been written so far.
+    // How many epochs have been written so far, and whether all of the drive has been.
     int Fed() const { return m_Fed; }
+    bool FedWhole() const { return m_Fed == m_Track.Epochs().size(); }
     void StopFeed();
+    // Milliseconds since the core was made, and when the last epoch written had gone
+    // into the receiver (-1 before the first).
+    qint64 Elapsed() const { return m_Clock.elapsed(); }
+    qint64 LastWriteAt() const { return m_LastWriteAt; }
 
     // The user-log messages of one source, oldest first.
     QStringList LogMessages(const QString &source) const;
@@ -68,6 +76,8 @@ private:
     std::thread m_Feeder;
     std::atomic<bool> m_StopFeed {false};
     std::atomic<int> m_Fed {0};
+    QElapsedTimer m_Clock;
+    std::atomic<qint64> m_LastWriteAt {-1};
 };
 
 #endif

@@ -1,18 +1,15 @@
+#include "ConsoleCore.h"
 #include "ConsoleDrive.h"
 #include "PpdTestFile.h"
-#include "PseudoTerminal.h"
 #include "RecordedDrive.h"
 
-#include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
 #include "TBoundaryController.h"
 #include "TColorManager.h"
-#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TColorSettingsProxy.h"
-#include "TConsoleCharacteristics.h"
 #include "TCoverageFile.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
@@ -21,15 +18,11 @@
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSceneCoordinator.h"
-#include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TView.h"
 #include "TViewManager.h"
-#include "FeatureQueries.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -39,7 +32,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -132,117 +124,20 @@ class GPSRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Drive.isValid() && m_Temp.isValid() && m_Receiver.IsValid() && m_Track.IsValid());
-        ASSERT_TRUE(ConsoleDrive::Write(m_Drive.path()));
-        const QString sysroot = m_Temp.filePath(QStringLiteral("root"));
-        ASSERT_TRUE(QDir().mkpath(sysroot + QStringLiteral("/dev")));
-        ASSERT_TRUE(QFile::link(m_Receiver.SlavePath(), sysroot + QStringLiteral("/dev/ttyS0")));
-        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
-        qputenv("AGTERM_SYSROOT", sysroot.toLocal8Bit());
-        qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
-
-        // As the application's start-up does: the store, the log, the settings that
-        // survive restarts, the shared vehicle state and the boundary controller.
-        m_Config.SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
-        m_Config.Restore();
-        ConfigManager = &m_Config;
-        UserLogAccessorPtr = &m_Log;
-        TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
-        TVerdaController::m_shutDownInProgress = false;
-        TSystemSettingsProxy settings;
-        settings.SetActiveImplement(QLatin1String(ConsoleDrive::ImplementName));
-        settings.SetActiveFieldPath(ConsoleDrive::FieldFolder(m_Drive.path()) + QStringLiteral("/North.ini"));
-        settings.SetActiveJobFolder(ConsoleDrive::JobFolder(m_Drive.path()));
-        m_Brand = std::make_unique<TBrandSpecifics>(0, TBrandSpecifics::BrandGeneric, 0);
-        m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
-        SetAppFeatures(m_Features.get());
-        CreateNavigationSettings();
-        m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
-        m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
+        ASSERT_TRUE(m_Core.Prepare());
+        m_Core.Start();
     }
 
-    void TearDown() override
-    {
-        StopFeed();
-        m_Controller.reset();
-        m_Boundary.reset();
-        DestroyNavigationSettings();
-        SetAppFeatures(nullptr);
-        TSystemSettingsProxy settings;
-        settings.SetActiveJobFolder(QString());
-        settings.SetActiveFieldPath(QString());
-        settings.SetActiveImplement(QString());
-        TGPSInfoProxy().Reset();
-        UserLogAccessorPtr = nullptr;
-        ConfigManager = nullptr;
-        for (const char *name : {"AGTERM_INTERNAL_DRIVE", "AGTERM_SYSROOT", "TMPDIR", "DBUS_SYSTEM_BUS_ADDRESS"})
-            qunsetenv(name);
-    }
+    void StartFeed() { m_Core.StartFeed(m_Core.Track().Epochs().size(), EpochIntervalMs); }
+    QStringList LogMessages(const QString &source) const { return m_Core.LogMessages(source); }
 
-    // Writes the drive into the receiver's terminal at the feed pace, in a thread of
-    // its own so that the test's event loop keeps serving the controller.
-    void StartFeed(const QElapsedTimer &clock)
-    {
-        m_Feeder = std::thread([this, &clock] {
-            auto next = std::chrono::steady_clock::now();
-            for (const RecordedDrive::SEpoch &epoch : m_Track.Epochs()) {
-                if (m_StopFeed)
-                    return;
-                const QByteArray bytes = QByteArray(epoch.bytes).replace("\n", "\r\n");
-                for (int written = 0; written < bytes.size() && !m_StopFeed;) {
-                    const ssize_t n = ::write(m_Receiver.Master(), bytes.constData() + written,
-                                              size_t(bytes.size() - written));
-                    if (n > 0)
-                        written += int(n);
-                    else
-                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                m_LastWriteAt = clock.elapsed();
-                next += std::chrono::milliseconds(EpochIntervalMs);
-                std::this_thread::sleep_until(next);
-            }
-            m_FeedDone = true;
-        });
-    }
-
-    void StopFeed()
-    {
-        m_StopFeed = true;
-        if (m_Feeder.joinable())
-            m_Feeder.join();
-    }
-
-    QStringList LogMessages(const QString &source) const
-    {
-        QStringList messages;
-        for (const SUserLogEntry &entry : m_Log.GetEntries()) {
-            if (entry.source == source)
-                messages.append(entry.message);
-        }
-        return messages;
-    }
-
-    QTemporaryDir m_Drive;
-    QTemporaryDir m_Temp;
-    PseudoTerminal m_Receiver;
-    RecordedDrive m_Track {QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea")};
-    TConfigManager m_Config;
-    TUserLogAccessor m_Log;
-    TConsoleCharacteristics m_Console;
-    std::unique_ptr<TBrandSpecifics> m_Brand;
-    std::unique_ptr<TAppFeatures> m_Features;
-    std::unique_ptr<TBoundaryController> m_Boundary;
-    std::unique_ptr<TVerdaController> m_Controller;
-    std::thread m_Feeder;
-    std::atomic<bool> m_StopFeed {false};
-    std::atomic<bool> m_FeedDone {false};
-    std::atomic<qint64> m_LastWriteAt {-1};
+    ConsoleCore m_Core;
+    const RecordedDrive &m_Track = m_Core.Track();
 };
 
 TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
 {
-    TVerdaController &controller = *m_Controller;
+    TVerdaController &controller = m_Core.Controller();
     ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
     ASSERT_NE(controller.m_gpsCoordinator, nullptr);
     // The field screens re-apply the active field: its job comes back and waits for the
@@ -258,10 +153,8 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
     std::atomic<int> frames {0};
     QObject::connect(map, &TSceneCoordinator::SceneReady, map, [&frames] { ++frames; }, Qt::DirectConnection);
     std::atomic<qint64> lostAt {-1};
-    QElapsedTimer clock;
-    clock.start();
     QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::GPSLost, controller.m_gpsCoordinator,
-                     [&] { lostAt = clock.elapsed(); }, Qt::DirectConnection);
+                     [&] { lostAt = m_Core.Elapsed(); }, Qt::DirectConnection);
     // Where the vehicle stood at each epoch with a fix, as the GPS thread published it.
     QMutex publishedLock;
     QVector<std::pair<double, double>> published;
@@ -278,8 +171,8 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
                      },
                      Qt::DirectConnection);
 
-    StartFeed(clock);
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_FeedDone.load(); }, 200000));
+    StartFeed();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Core.FedWhole(); }, 200000));
     const int lossesDuringDrive = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS")).size();
     lostAt = -1;
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return lostAt >= 0; }, 3000));
@@ -307,8 +200,8 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         EXPECT_EQ(losses.last(), QStringLiteral("Lost GPS. Timeout!!!!!!"));
         // The loss timer is a coarse Qt timer: each of its three ticks may come up to 5 %
         // early, and the clock reads whole milliseconds.
-        EXPECT_GE(lostAt - m_LastWriteAt, 3 * TGPSCoordinator::LostGPSInterval * 95 / 100 - 5);
-        EXPECT_LT(lostAt - m_LastWriteAt, 4 * TGPSCoordinator::LostGPSInterval + 100);
+        EXPECT_GE(lostAt - m_Core.LastWriteAt(), 3 * TGPSCoordinator::LostGPSInterval * 95 / 100 - 5);
+        EXPECT_LT(lostAt - m_Core.LastWriteAt(), 4 * TGPSCoordinator::LostGPSInterval + 100);
     }
 
     {

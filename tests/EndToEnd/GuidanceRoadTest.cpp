@@ -1,37 +1,21 @@
+#include "ConsoleCore.h"
 #include "ConsoleDrive.h"
-#include "PseudoTerminal.h"
 #include "RecordedDrive.h"
 
 #include "TABLinePatternProxy.h"
-#include "TAppConfigurationFeatureFilterInterface.h"
-#include "TAppFeatures.h"
-#include "TBoundaryController.h"
-#include "TBrandSpecifics.h"
-#include "TConfigManager.h"
-#include "TConsoleCharacteristics.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
-#include "TStevraAPI.h"
-#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
 #include "TVerdaController.h"
-#include "FeatureQueries.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -69,8 +53,7 @@ class GuidanceRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Drive.isValid() && m_Temp.isValid() && m_Receiver.IsValid() && m_Track.IsValid());
-        ASSERT_TRUE(ConsoleDrive::Write(m_Drive.path()));
+        ASSERT_TRUE(m_Core.Prepare());
         // From the first position to the last one before the turn, straight north.
         const QList<RecordedDrive::SEpoch> &epochs = m_Track.Epochs();
         const RecordedDrive::SEpoch &a = epochs.first();
@@ -83,93 +66,16 @@ protected:
             b = epoch;
         }
         ASSERT_GT(b.latitude - a.latitude, 350.0 / 111000.0);
-        ASSERT_TRUE(ConsoleDrive::WriteABLine(m_Drive.path(), a.latitude, a.longitude, b.latitude, b.longitude));
-
-        const QString sysroot = m_Temp.filePath(QStringLiteral("root"));
-        ASSERT_TRUE(QDir().mkpath(sysroot + QStringLiteral("/dev")));
-        ASSERT_TRUE(QFile::link(m_Receiver.SlavePath(), sysroot + QStringLiteral("/dev/ttyS0")));
-        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
-        qputenv("AGTERM_SYSROOT", sysroot.toLocal8Bit());
-        qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
-
-        m_Config.SetStoreFile(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Parameters.ini"));
-        m_Config.Restore();
-        ConfigManager = &m_Config;
-        UserLogAccessorPtr = &m_Log;
-        TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
-        TVerdaController::m_shutDownInProgress = false;
-        TSystemSettingsProxy settings;
-        settings.SetActiveImplement(QLatin1String(ConsoleDrive::ImplementName));
-        settings.SetActiveFieldPath(ConsoleDrive::FieldFolder(m_Drive.path()) + QStringLiteral("/North.ini"));
-        settings.SetActiveJobFolder(ConsoleDrive::JobFolder(m_Drive.path()));
-        settings.SetActiveABLinePath(ConsoleDrive::ABLinePath(m_Drive.path()));
-        m_Brand = std::make_unique<TBrandSpecifics>(0, TBrandSpecifics::BrandGeneric, 0);
-        m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
-        SetAppFeatures(m_Features.get());
-        CreateNavigationSettings();
-        m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
-        m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
+        const QString drive = m_Core.DrivePath();
+        ASSERT_TRUE(ConsoleDrive::WriteABLine(drive, a.latitude, a.longitude, b.latitude, b.longitude));
+        TSystemSettingsProxy().SetActiveABLinePath(ConsoleDrive::ABLinePath(drive));
+        m_Core.Start();
     }
 
-    void TearDown() override
-    {
-        m_StopFeed = true;
-        if (m_Feeder.joinable())
-            m_Feeder.join();
-        m_Controller.reset();
-        m_Boundary.reset();
-        DestroyNavigationSettings();
-        SetAppFeatures(nullptr);
-        TSystemSettingsProxy settings;
-        settings.SetActiveABLinePath(QString());
-        settings.SetActiveJobFolder(QString());
-        settings.SetActiveFieldPath(QString());
-        settings.SetActiveImplement(QString());
-        TGPSInfoProxy().Reset();
-        UserLogAccessorPtr = nullptr;
-        ConfigManager = nullptr;
-        for (const char *name : {"AGTERM_INTERNAL_DRIVE", "AGTERM_SYSROOT", "TMPDIR", "DBUS_SYSTEM_BUS_ADDRESS"})
-            qunsetenv(name);
-    }
+    void StartFeed() { m_Core.StartFeed(m_Track.Epochs().size(), EpochIntervalMs); }
 
-    void StartFeed()
-    {
-        m_Feeder = std::thread([this] {
-            auto next = std::chrono::steady_clock::now();
-            for (const RecordedDrive::SEpoch &epoch : m_Track.Epochs()) {
-                const QByteArray bytes = QByteArray(epoch.bytes).replace("\n", "\r\n");
-                for (int written = 0; written < bytes.size();) {
-                    if (m_StopFeed)
-                        return;
-                    const ssize_t n = ::write(m_Receiver.Master(), bytes.constData() + written,
-                                              size_t(bytes.size() - written));
-                    if (n > 0)
-                        written += int(n);
-                    else
-                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                next += std::chrono::milliseconds(EpochIntervalMs);
-                std::this_thread::sleep_until(next);
-            }
-            m_FeedDone = true;
-        });
-    }
-
-    QTemporaryDir m_Drive;
-    QTemporaryDir m_Temp;
-    PseudoTerminal m_Receiver;
-    RecordedDrive m_Track {QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea")};
-    TConfigManager m_Config;
-    TUserLogAccessor m_Log;
-    TConsoleCharacteristics m_Console;
-    std::unique_ptr<TBrandSpecifics> m_Brand;
-    std::unique_ptr<TAppFeatures> m_Features;
-    std::unique_ptr<TBoundaryController> m_Boundary;
-    std::unique_ptr<TVerdaController> m_Controller;
-    std::thread m_Feeder;
-    std::atomic<bool> m_StopFeed {false};
-    std::atomic<bool> m_FeedDone {false};
+    ConsoleCore m_Core;
+    const RecordedDrive &m_Track = m_Core.Track();
 };
 
 // The guidance information publishes, for every epoch, the swath and cross-track error of
@@ -177,7 +83,7 @@ protected:
 // error is positive with the vehicle left of its swath as it drives.
 TEST_F(GuidanceRoadTest, TheSwathAndCrossTrackErrorFollowTheDriveAgainstTheABLine)
 {
-    TVerdaController &controller = *m_Controller;
+    TVerdaController &controller = m_Core.Controller();
     ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
     ASSERT_NE(controller.m_stevraAPI, nullptr);
     controller.ReloadField();
@@ -197,7 +103,7 @@ TEST_F(GuidanceRoadTest, TheSwathAndCrossTrackErrorFollowTheDriveAgainstTheABLin
         Qt::DirectConnection);
 
     StartFeed();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_FeedDone.load(); }, 200000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Core.FedWhole(); }, 200000));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     controller.ShutDown(false);
 
