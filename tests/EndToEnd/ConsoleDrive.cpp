@@ -13,6 +13,7 @@ namespace ConsoleDrive {
 
 const char ImplementName[] = "Sprayer24";
 const char JobName[] = "Wheat";
+const char VehicleName[] = "Tractor";
 
 namespace {
 
@@ -130,6 +131,15 @@ bool LeaveSectionsToTheImplement(const QString &drive)
     QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
     profile.setValue(QStringLiteral("Parameters/6581"), false);
     return Check(profile);
+}
+
+bool FollowTheConsoleMasterSwitch(const QString &drive)
+{
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Parameters/6513"), true);
+    QSettings settings(drive + QStringLiteral("/SystemSettings.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Active/Vehicle"), QLatin1String(VehicleName));
+    return Check(profile) && Check(settings);
 }
 
 bool SetBrand(const QString &drive, int brand)
