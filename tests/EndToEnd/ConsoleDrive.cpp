@@ -13,9 +13,10 @@ namespace ConsoleDrive {
 
 const char ImplementName[] = "Sprayer24";
 const char JobName[] = "Wheat";
-const char VehicleName[] = "Tractor";
 
 namespace {
+
+const char VehicleName[] = "Tractor";
 
 using SParameter = std::pair<int, QVariant>;
 

@@ -45,7 +45,6 @@ bool LeaveSectionsToTheImplement(const QString &drive);
 // system bus, and gives the tractor a profile of its own (the default vehicle never
 // applies). False when a file cannot be written.
 bool FollowTheConsoleMasterSwitch(const QString &drive);
-extern const char VehicleName[];
 
 // A brand whose console has no legal notice, and so goes on without the operator's
 // acknowledgement.

@@ -160,10 +160,11 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
         boomCoverage.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
         std::vector<TCoverageSegment> samples;
         boomCoverage.ReadAll(false, TGeographicPoint(), samples);
-        const TGeographicPoint reference = boomCoverage.GetReference();
+        ASSERT_FALSE(samples.empty());
+        const TGeographicPoint origin = boomCoverage.GetReference();
         const auto local = [&](int epoch) {
             const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
-            return GeoToLocal(TGeographicPoint(at.latitude, at.longitude, reference.height), reference);
+            return GeoToLocal(TGeographicPoint(at.latitude, at.longitude, origin.height), origin);
         };
         const auto travel = [&](int from, int to) {
             double metres = 0.0;
@@ -175,7 +176,7 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
         ASSERT_GE(double(samples.size()), std::floor(driven / ConsoleDrive::BoomWidth));
         for (const TCoverageSegment &sample : samples)
             EXPECT_EQ(sample.sectionMask, (1u << ConsoleDrive::Sections) - 1u);
-        const TGeographicPoint last = LocalToGeo(samples.back().Midpoint(), reference);
+        const TGeographicPoint last = LocalToGeo(samples.back().Midpoint(), origin);
         const int lastSampled = track.NearestEpoch(last.latitude, last.longitude);
         EXPECT_LE(lastSampled, lastWritten);
         EXPECT_LE(travel(lastSampled, lastWritten - FilterLag - 2), ConsoleDrive::BoomWidth);

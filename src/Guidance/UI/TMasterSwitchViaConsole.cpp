@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -57,9 +58,13 @@ bool WaitForAnswer(QDBusPendingCall &call)
 
 bool ToBool(const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<QDBusVariant>())
+        return ToBool(value.value<QDBusVariant>().variant());
     if (value.userType() == qMetaTypeId<QDBusArgument>()) {
-        bool unpacked = false;
         const QDBusArgument argument = value.value<QDBusArgument>();
+        if (argument.currentSignature() == QLatin1String("v"))
+            return ToBool(qdbus_cast<QDBusVariant>(argument).variant());
+        bool unpacked = false;
         if (argument.currentSignature() == QLatin1String("b"))
             argument >> unpacked;
         return unpacked;

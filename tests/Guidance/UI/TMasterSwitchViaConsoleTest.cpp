@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ TEST_F(TMasterSwitchViaConsoleTest, ReadsTheInputAtStartWithoutReportingIt)
         {"on", true, true},
         {"off", false, false},
         {"a number the service sends for on", 1u, true},
+        {"on inside a variant", QVariant::fromValue(QDBusVariant(true)), true},
+        {"off inside a variant", QVariant::fromValue(QDBusVariant(false)), false},
         {"an error reply", QVariant(), false},
     };
     for (const Case &c : cases) {
