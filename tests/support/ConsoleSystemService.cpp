@@ -19,7 +19,7 @@ const QString InputInterface = QStringLiteral("com.belvor.system.device.io.input
 } // namespace
 
 // The objects under the service's root; it lives in the service's thread.
-class ConsoleIoObject : public QDBusVirtualObject
+class ConsoleSystemService::IoObject : public QDBusVirtualObject
 {
 public:
     void SetAnswer(const QVariant &answer)
@@ -67,7 +67,7 @@ private:
 ConsoleSystemService::ConsoleSystemService(const QString &busAddress)
     : m_ConnectionName(QStringLiteral("console-service-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_Connection(QDBusConnection::connectToBus(busAddress, m_ConnectionName))
-    , m_Io(new ConsoleIoObject)
+    , m_Io(new IoObject)
 {
     m_Thread.start();
     m_Io->moveToThread(&m_Thread);

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class ConsoleIoObject;
-
 // The console's system service "com.belvor.system" on a test's bus, as far as the
 // console's own software serves it to the program: digital output 1 ("disable") and
 // digital input 1 ("is_on" and the signal "changed"). It answers from a thread of its
@@ -34,10 +32,12 @@ public:
     int IsOnCalls() const;
 
 private:
+    class IoObject;
+
     QString m_ConnectionName;
     QDBusConnection m_Connection;
     QThread m_Thread;
-    std::unique_ptr<ConsoleIoObject> m_Io;
+    std::unique_ptr<IoObject> m_Io;
     bool m_Valid = false;
 };
 
