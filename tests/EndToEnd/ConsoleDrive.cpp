@@ -16,6 +16,8 @@ const char JobName[] = "Wheat";
 
 namespace {
 
+const char VehicleName[] = "Tractor";
+
 using SParameter = std::pair<int, QVariant>;
 
 // The console's own settings: the receiver on the first serial port, AB-line guidance
@@ -130,6 +132,15 @@ bool LeaveSectionsToTheImplement(const QString &drive)
     QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
     profile.setValue(QStringLiteral("Parameters/6581"), false);
     return Check(profile);
+}
+
+bool FollowTheConsoleMasterSwitch(const QString &drive)
+{
+    QSettings profile(ImplementProfile(drive), QSettings::IniFormat);
+    profile.setValue(QStringLiteral("Parameters/6513"), true);
+    QSettings settings(drive + QStringLiteral("/SystemSettings.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Active/Vehicle"), QLatin1String(VehicleName));
+    return Check(profile) && Check(settings);
 }
 
 bool SetBrand(const QString &drive, int brand)

@@ -41,6 +41,11 @@ QString ImplementProfile(const QString &drive);
 // job is recorded without an operator. False when the profile cannot be written.
 bool LeaveSectionsToTheImplement(const QString &drive);
 
+// Makes the console's master switch follow the console's digital input 1, served on the
+// system bus, and gives the tractor a profile of its own (the default vehicle never
+// applies). False when a file cannot be written.
+bool FollowTheConsoleMasterSwitch(const QString &drive);
+
 // A brand whose console has no legal notice, and so goes on without the operator's
 // acknowledgement.
 constexpr int BrandWithoutLegalNotice = 2;

@@ -1,7 +1,13 @@
 #include "ConsoleDrive.h"
+#include "ConsoleSystemService.h"
+#include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
+#include "PrivateBus.h"
 #include "PseudoTerminal.h"
 #include "RecordedDrive.h"
+#include "TCoverageFile.h"
+#include "TCoverageSegment.h"
+#include "TSystemSettings.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -13,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -23,6 +31,11 @@ QString UserLog(const QTemporaryDir &drive)
     return QString::fromUtf8(TestSupport::ReadFile(drive.filePath(QStringLiteral("UserLog.txt"))));
 }
 
+// The console holds no log number for the job on the drive, so it records the job's
+// coverage in the format of log number 0: a main file per boom, whose section masks the
+// reader unfolds with the boom's sections.
+constexpr int CoverageVersion = 0;
+
 } // namespace
 
 // The real program on an offscreen display, with its receiver on a pseudo-terminal, is
@@ -30,8 +43,10 @@ QString UserLog(const QTemporaryDir &drive)
 // it holds and ends with exit code 6. The console is of a brand without a legal notice,
 // so that it gets ready without an operator: once it has a GPS position and the GPS
 // time it brings back the job that its drive's settings name as active, and stores
-// that job as it shuts down. Its sprayer leaves the sections to itself, so the master
-// switch counts as on and each epoch goes into the job's per-point data.
+// that job as it shuts down. The console works the sprayer's sections, and its master
+// switch follows the console's digital input 1 on the system bus: the test plays the
+// console's system service and switches the input on once the job is back, so that
+// each epoch goes into the job's per-point data and the booms' coverage.
 TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
 {
     QTemporaryDir drive;
@@ -41,7 +56,12 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     ASSERT_TRUE(drive.isValid() && sysroot.isValid() && receiver.IsValid() && track.IsValid());
     ASSERT_TRUE(ConsoleDrive::Write(drive.path()));
     ASSERT_TRUE(ConsoleDrive::SetBrand(drive.path(), ConsoleDrive::BrandWithoutLegalNotice));
-    ASSERT_TRUE(ConsoleDrive::LeaveSectionsToTheImplement(drive.path()));
+    ASSERT_TRUE(ConsoleDrive::FollowTheConsoleMasterSwitch(drive.path()));
+    PrivateBus bus;
+    ASSERT_FALSE(bus.GetAddress().isEmpty());
+    ConsoleSystemService console(bus.GetAddress());
+    ASSERT_TRUE(console.IsValid());
+    console.SetInputAnswer(false);
     ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("dev"))));
     ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("tmp"))));
     ASSERT_TRUE(QFile::link(receiver.SlavePath(), sysroot.filePath(QStringLiteral("dev/ttyS0"))));
@@ -52,8 +72,7 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot.path());
     environment.insert(QStringLiteral("AGTERM_INTERNAL_DRIVE"), drive.path());
     environment.insert(QStringLiteral("TMPDIR"), sysroot.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + sysroot.filePath(QStringLiteral("no-bus")));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.GetAddress());
     agterm.setProcessEnvironment(environment);
     agterm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
@@ -61,19 +80,31 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     const QString marker = drive.filePath(QStringLiteral(".incorrect-power-down"));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 20000));
 
-    // Thirty seconds of the drive at receiver pace, then the signal.
+    // The console asked for the input at start, after it had switched output 1 off.
+    EXPECT_EQ(console.DisableCalls(), 1);
+    EXPECT_EQ(console.IsOnCalls(), 1);
+
+    // Thirty seconds of the drive at receiver pace, then the signal. The master switch
+    // goes on once the job is back.
     const int epochs = 300;
+    const QString jobFile = ConsoleDrive::JobFolder(drive.path()) + QLatin1Char('/')
+        + QLatin1String(ConsoleDrive::JobName) + QStringLiteral(".ini");
+    int masterOnEpoch = -1;
     for (int i = 0; i < epochs && i < track.Epochs().size(); ++i) {
         const QByteArray bytes = QByteArray(track.Epochs()[i].bytes).replace("\n", "\r\n");
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return receiver.WriteToMaster(bytes); }, 2000));
         TestSupport::WaitUntil([] { return false; }, 100);
+        if (masterOnEpoch < 0 && UserLog(drive).contains(QStringLiteral("RestoreJob: ") + jobFile)) {
+            console.SendChanged(true);
+            masterOnEpoch = i;
+        }
     }
     ASSERT_EQ(agterm.state(), QProcess::Running);
+    ASSERT_GE(masterOnEpoch, 0);
+    ASSERT_LT(masterOnEpoch, epochs / 2);
     const QString beforeSignal = UserLog(drive);
     const int reference = beforeSignal.indexOf(QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: "));
     EXPECT_GE(reference, 0) << beforeSignal.toStdString();
-    const QString jobFile = ConsoleDrive::JobFolder(drive.path()) + QLatin1Char('/')
-        + QLatin1String(ConsoleDrive::JobName) + QStringLiteral(".ini");
     EXPECT_GT(beforeSignal.indexOf(QStringLiteral("RestoreJob: ") + jobFile), reference) << beforeSignal.toStdString();
     ::kill(pid_t(agterm.processId()), SIGTERM);
     ASSERT_TRUE(agterm.waitForFinished(30000));
@@ -116,4 +147,38 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     EXPECT_GE(track.NearestEpoch(latitude, longitude), lastWritten - FilterLag - 2);
     EXPECT_LE(track.NearestEpoch(latitude, longitude), lastWritten);
 
+    // Each boom's coverage reads back and holds samples of the drive since the master
+    // went on, with every section applying. The console keeps a sample each time the boom
+    // has moved on by its width, so the last one lies at most a boom width of travel, and
+    // the lag above, before the last epoch written.
+    const QString coverage = ConsoleDrive::JobFolder(drive.path()) + QLatin1Char('/')
+        + QLatin1String(ConsoleDrive::JobName) + TSystemSettings::CoverageExtension;
+    const std::vector<float> sectionWidths(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth));
+    for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
+        SCOPED_TRACE(boom);
+        TCoverageFile boomCoverage(coverage, CoverageVersion, boom, 0, {});
+        boomCoverage.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
+        std::vector<TCoverageSegment> samples;
+        boomCoverage.ReadAll(false, TGeographicPoint(), samples);
+        ASSERT_FALSE(samples.empty());
+        const TGeographicPoint origin = boomCoverage.GetReference();
+        const auto local = [&](int epoch) {
+            const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
+            return GeoToLocal(TGeographicPoint(at.latitude, at.longitude, origin.height), origin);
+        };
+        const auto travel = [&](int from, int to) {
+            double metres = 0.0;
+            for (int i = from + 1; i <= to; ++i)
+                metres += (local(i) - local(i - 1)).Length();
+            return metres;
+        };
+        const double driven = travel(masterOnEpoch, lastWritten);
+        ASSERT_GE(double(samples.size()), std::floor(driven / ConsoleDrive::BoomWidth));
+        for (const TCoverageSegment &sample : samples)
+            EXPECT_EQ(sample.sectionMask, (1u << ConsoleDrive::Sections) - 1u);
+        const TGeographicPoint last = LocalToGeo(samples.back().Midpoint(), origin);
+        const int lastSampled = track.NearestEpoch(last.latitude, last.longitude);
+        EXPECT_LE(lastSampled, lastWritten);
+        EXPECT_LE(travel(lastSampled, lastWritten - FilterLag - 2), ConsoleDrive::BoomWidth);
+    }
 }

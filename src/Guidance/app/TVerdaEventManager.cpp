@@ -5,8 +5,12 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TFeatureManager.h"
 #include "TLLAdapter.h"
+#include "TMasterSwitchViaConsole.h"
 #include "TRegionSettingsProxy.h"
+#include "TScreenNavigator.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
@@ -20,6 +24,14 @@ constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature OnlineDataFeature = EFeature(13);
 constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
+constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr int MakersSeederController = 3;
+constexpr int MasterStatusScreen = 63;
+
+// The master status window was opened for a switch-on that could not be honoured, and
+// neither a switch-off nor a switch-on that went through has followed. It outlives the
+// windows, so that rebuilt screens do not bring the window back for the same switch-on.
+bool MasterStatusShown = false;
 
 // Receiver types, by their number in parameter 12570.
 constexpr int IntegratedSteeringReceiver = 2;
@@ -73,6 +85,9 @@ void TVerdaEventManager::SetUp()
     connect(&m_SoundTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckSoundEvents);
     connect(&m_CheckTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckEvents);
     m_CheckTimer.start(CheckInterval);
+    if (VerdaControllerPtr && VerdaControllerPtr->m_masterSwitch)
+        connect(VerdaControllerPtr->m_masterSwitch, &TMasterSwitchViaConsole::SwitchStatusChanged, this,
+                &TVerdaEventManager::OnExtMasterSwitchStateChanged);
 }
 
 // The windows that the event manager listens to are built with the periodic checks.
@@ -137,6 +152,70 @@ void TVerdaEventManager::CheckEvents()
     ++m_TickCounter;
 }
 
+void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    TFeatureManager *features = controller ? controller->GetFeatureManager() : nullptr;
+    if (!features)
+        return;
+    // A yield monitor records by itself; the switch only tells the console to keep the
+    // task data.
+    if (features->UsesYieldMonitorPanel()) {
+        controller->ScheduleTaskDataSave();
+        return;
+    }
+    TBaseECUDeviceLogic *device = features->GetDeviceLogic();
+    if (!device || (m_StateFlags & WaitingForLegalNotice))
+        return;
+    if (!MasterOn) {
+        device->SetMasterSwitchOn(false);
+        MasterStatusShown = false;
+        return;
+    }
+    bool deferred = false;
+    if (controller->IsReadyToApply(&deferred) || deferred) {
+        device->SetNotReady(false);
+        device->SetMasterSwitchOn(true);
+        MasterStatusShown = false;
+        return;
+    }
+    device->SetNotReady(true);
+    TWindow *status = TScreenNavigator::GetScreen(MasterStatusScreen);
+    if (status && !MasterStatusShown) {
+        status->ShowWindow(false);
+        MasterStatusShown = true;
+    }
+}
+
+void TVerdaEventManager::CheckSectionMaster()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    if (!controller)
+        return;
+    TFeatureManager *features = controller->GetFeatureManager();
+    TBaseECUDeviceLogic *device = features ? features->GetDeviceLogic() : nullptr;
+    bool deferred = false;
+    if (controller->IsReadyToApply(&deferred))
+        return;
+    if (deferred) {
+        if (device)
+            device->SetNotReady(false);
+        return;
+    }
+    if (!device)
+        return;
+    if (device->IsMasterSwitchOn() || (ConfigManager && ConfigManager->GetParam(ControllerTypeParam).toInt() == MakersSeederController)) {
+        device->SetMasterSwitchOn(false);
+        if (!controller->IsSprayerControlReady(1) && !device->IsReady())
+            device->SetNotReady(true);
+    }
+    if (device->TakeMasterStatusRequest()) {
+        TWindow *status = TScreenNavigator::GetScreen(MasterStatusScreen);
+        if (status && !status->isVisible())
+            status->ShowWindow(false);
+    }
+}
+
 void TVerdaEventManager::OnFatalErrorConfirmed()
 {
     ShutDownAndExit(PowerDownCode);
@@ -178,7 +257,6 @@ void TVerdaEventManager::CheckSoundEvents() {}
 void TVerdaEventManager::OnLostGPS() {}
 void TVerdaEventManager::UpgradeFirmware() {}
 void TVerdaEventManager::FirmwareUpgradeWarning() {}
-void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool) {}
 void TVerdaEventManager::showBrightnessMessage() {}
 void TVerdaEventManager::OnTarkelFirmwareUpgrade(QString) {}
 void TVerdaEventManager::OnABLinePointBTooClose(bool) {}

@@ -38,6 +38,10 @@ public:
     void ConnectWindows();
     // Ends the program for a restart, without asking the operator.
     void RequestRestart();
+    // The section-master step of the periodic check: while the console cannot apply, the
+    // implement's master switch is held off and the master status window opened when the
+    // implement asks for it.
+    void CheckSectionMaster();
 
     quint32 GetStateFlags() const { return m_StateFlags; }
     quint32 GetTickCounter() const { return m_TickCounter; }
@@ -73,6 +77,8 @@ public slots:
     void OnFirmwareUpgradeConfirmed();
     void UpgradeFirmware();
     void FirmwareUpgradeWarning();
+    // The console's master switch input: while the console can apply, the implement's
+    // master switch follows it; otherwise the operator is shown why not, once per attempt.
     void OnExtMasterSwitchStateChanged(bool MasterOn);
     void OnRecalibrateTouchscreen();
     void OnTouchscreenSensitivity();

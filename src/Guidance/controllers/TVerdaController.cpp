@@ -146,6 +146,7 @@ constexpr EFeature HardKeyFeature = EFeature(44);
 constexpr EFeature WirelessFeature = EFeature(57);
 constexpr EFeature RemoteAssistanceFeature = EFeature(60);
 constexpr EFeature TaskDataFeature = EFeature(61);
+constexpr EFeature StartTaskWithMasterFeature = EFeature(104);
 constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature WorkToZeroFeature = EFeature(74);
 constexpr EFeature OnRoadFeature = EFeature(75);
@@ -193,7 +194,10 @@ constexpr EParamID StoredSectionCountParam = EParamID(14345);
 
 constexpr int ABLineGuidanceMode = 0;
 
+constexpr int MakersECUController = 0;
+constexpr int ISOBUSController = 1;
 constexpr int NoController = 2;
+constexpr int MakersSeederController = 3;
 constexpr int FirstPartnerController = 4;
 constexpr int LastPartnerController = 13;
 constexpr int ScraperController = 14;
@@ -1191,6 +1195,33 @@ bool TVerdaController::HasRateChannelOfType() const
             return true;
     }
     return false;
+}
+
+bool TVerdaController::IsReadyToApply(bool *requestPending)
+{
+    if (requestPending)
+        *requestPending = false;
+    const bool job = IsJobActive();
+    const bool startWithMaster = m_features && m_features->IsEnabled(StartTaskWithMasterFeature);
+    const bool jobHolds = IsTaskDataEnabled() && !startWithMaster ? job && IsTaskActive() : job;
+    // Without a valid GPS clock the job cannot be judged yet, and the rest decides.
+    if (!jobHolds && IsGPSTimeValid())
+        return false;
+    const TSystemSettingsProxy settings;
+    const QString implement = settings.GetActiveImplement();
+    const QString vehicle = settings.GetActiveVehicle();
+    if (implement.isEmpty() || implement == TSystemSettings::DefaultImplementProfile || vehicle.isEmpty()
+        || vehicle == TSystemSettings::DefaultVehicleProfile || IsOnRoadMode())
+        return false;
+    // The readiness of an ISOBUS controller, and the interface and calibration checks of
+    // the controllers the console works itself, are not made yet: such an implement is not
+    // reported ready.
+    const int controller = Param(ControllerTypeParam).toInt();
+    if (controller == ISOBUSController || controller == MakersECUController || controller == MakersSeederController
+        || (controller >= FirstPartnerController && controller <= LastPartnerController)
+        || controller == HarvesterController)
+        return false;
+    return true;
 }
 
 bool TVerdaController::IsOnRoadMode() const

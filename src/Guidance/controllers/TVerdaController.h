@@ -250,6 +250,9 @@ public:
     // Whether one of the configured rate channels has channel type 8.
     bool HasRateChannelOfType() const;
     bool IsOnRoadMode() const;
+    // Whether product may be applied and work recorded. False with requestPending set when
+    // the one thing missing is a request the section-control interface still holds open.
+    virtual bool IsReadyToApply(bool *requestPending);
     bool IsJobFieldOrTaskDataOperationActive() const { return m_jobFieldOrTaskDataOperationActive; }
 
     // The version of the installed firmware package of a device; empty when none is

@@ -19,18 +19,34 @@ public:
     virtual void SetControlInterfacesValid(bool valid) { m_controlInterfacesValid = valid; }
     // The task controller's device control became invalid (false) or usable again.
     virtual void SetDeviceControlValid(bool valid) { m_deviceControlValid = valid; }
-    virtual void SetMasterSwitchOn(bool on) { m_masterSwitchOn = on; }
+    // While the console reports that it cannot apply, the master switch does not go on;
+    // a switch-on refused so asks for the console's master status window.
+    virtual void SetMasterSwitchOn(bool on)
+    {
+        m_masterStatusWanted = on && m_notReady;
+        m_masterSwitchOn = on && !m_notReady;
+    }
+    // The console cannot apply product (true) or can again.
+    virtual void SetNotReady(bool notReady) { m_notReady = notReady; }
 
     bool IsActive() const { return m_active; }
     bool AreControlInterfacesValid() const { return m_controlInterfacesValid; }
     bool IsDeviceControlValid() const { return m_deviceControlValid; }
     bool IsMasterSwitchOn() const { return m_masterSwitchOn; }
+    bool IsNotReady() const { return m_notReady; }
+    // The implement itself is ready to apply: active, its control interfaces valid and
+    // the task controller's device control usable.
+    virtual bool IsReady() const { return m_active && m_controlInterfacesValid && m_deviceControlValid; }
+    // Whether the logic asks for the master status window; the request is answered once.
+    virtual bool TakeMasterStatusRequest() { return m_masterStatusWanted.exchange(false); }
 
 private:
     std::atomic<bool> m_active {false};
     std::atomic<bool> m_controlInterfacesValid {false};
     std::atomic<bool> m_deviceControlValid {true};
     std::atomic<bool> m_masterSwitchOn {false};
+    std::atomic<bool> m_notReady {false};
+    std::atomic<bool> m_masterStatusWanted {false};
 };
 
 #endif

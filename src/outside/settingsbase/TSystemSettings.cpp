@@ -8,6 +8,7 @@ const QString TSystemSettings::FactoryImplementsPartBFolder = QStringLiteral("Fa
 const QString TSystemSettings::FactoryProductsFolder = QStringLiteral("FactoryProducts");
 const QString TSystemSettings::ImplementsFolder = QStringLiteral("Implements");
 const QString TSystemSettings::DefaultImplementProfile = QStringLiteral("Default");
+const QString TSystemSettings::DefaultVehicleProfile = QStringLiteral("Default");
 const QString TSystemSettings::TaskDataXml = QStringLiteral("TASKDATA.XML");
 const QString TSystemSettings::TaskDataDir = QStringLiteral("TaskData");
 const QString TSystemSettings::TaskDataCffParentDir = QStringLiteral("TaskDataClients");

@@ -20,6 +20,8 @@ public:
     // becomes active when the chosen one cannot be used.
     static const QString ImplementsFolder;
     static const QString DefaultImplementProfile;
+    // The vehicle that stands in while the operator has chosen none of his own.
+    static const QString DefaultVehicleProfile;
     // Task data: the task-data file's name, and the folder below the internal drive that
     // roots the client/farm/field tree while task data is in use.
     static const QString TaskDataXml;

@@ -1,3 +1,4 @@
+#include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TBaseECUSeederDeviceLogic.h"
@@ -82,4 +83,36 @@ TEST_F(TBaseECULogicTest, TheSeederAnswersWhetherRequestsFollowTheMasterSwitch)
     gated = true;
     seeder.QueryMasterSwitchGating(&gated);
     EXPECT_FALSE(gated);
+}
+
+TEST_F(TBaseECULogicTest, WhileTheConsoleCannotApplyTheMasterStaysOffAndAsksForTheStatusOnce)
+{
+    TBaseECUDeviceLogic device;
+    device.SetNotReady(true);
+    device.SetMasterSwitchOn(true);
+    EXPECT_FALSE(device.IsMasterSwitchOn());
+    EXPECT_TRUE(device.TakeMasterStatusRequest());
+    EXPECT_FALSE(device.TakeMasterStatusRequest());
+
+    // A switch-off withdraws a request not yet answered.
+    device.SetMasterSwitchOn(true);
+    device.SetMasterSwitchOn(false);
+    EXPECT_FALSE(device.TakeMasterStatusRequest());
+
+    device.SetNotReady(false);
+    device.SetMasterSwitchOn(true);
+    EXPECT_TRUE(device.IsMasterSwitchOn());
+    EXPECT_FALSE(device.TakeMasterStatusRequest());
+}
+
+TEST_F(TBaseECULogicTest, TheImplementIsReadyOnceActiveWithUsableControl)
+{
+    TBaseECUDeviceLogic device;
+    EXPECT_FALSE(device.IsReady());
+    device.SetActive(true);
+    EXPECT_FALSE(device.IsReady());
+    device.SetControlInterfacesValid(true);
+    EXPECT_TRUE(device.IsReady());
+    device.SetDeviceControlValid(false);
+    EXPECT_FALSE(device.IsReady());
 }

@@ -1,0 +1,252 @@
+#include "TVerdaEventManager.h"
+
+#include "TBaseECUDeviceLogic.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TMasterSwitchViaConsole.h"
+#include "TPopupWindow.h"
+#include "TScreenNavigator.h"
+#include "TVerdaController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int MasterStatusScreen = 63;
+
+// A central controller whose readiness to apply the test sets.
+class ReadinessController : public TVerdaController
+{
+public:
+    bool IsReadyToApply(bool *requestPending) override
+    {
+        if (requestPending)
+            *requestPending = m_deferred;
+        return m_ready;
+    }
+
+    bool m_ready = false;
+    bool m_deferred = false;
+};
+
+// A feature manager that hands out the test's device logic, or none.
+class DeviceFeatureManager : public TFeatureManager
+{
+public:
+    explicit DeviceFeatureManager(TBaseECUDeviceLogic *device)
+        : TFeatureManager(ConfigManager, nullptr, nullptr, nullptr)
+        , m_device(device)
+    {
+    }
+
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return m_device; }
+    bool UsesYieldMonitorPanel() override { return m_yieldMonitor; }
+
+    TBaseECUDeviceLogic *m_device;
+    bool m_yieldMonitor = false;
+};
+
+// The event manager past the legal notice, over a controller whose feature manager hands
+// out one device logic, with the master status window registered.
+class TVerdaEventManagerMasterSwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_Controller.m_featureManager = m_Features = new DeviceFeatureManager(&m_Device);
+        TScreenNavigator::AddScreen<TPopupWindow>(MasterStatusScreen, nullptr);
+        m_Manager.OnLegalAcknowledged();
+        // The window is shown once per refused switch-on for the whole process: a
+        // switch-off starts each test afresh.
+        m_Manager.OnExtMasterSwitchStateChanged(false);
+    }
+
+    void TearDown() override
+    {
+        TScreenNavigator::RemoveAllScreens();
+        ConfigManager = nullptr;
+    }
+
+    static TWindow *StatusWindow() { return TScreenNavigator::GetScreen(MasterStatusScreen); }
+
+    bool TakeStatusShown()
+    {
+        const bool shown = StatusWindow() && StatusWindow()->isVisible();
+        if (StatusWindow())
+            StatusWindow()->hide();
+        return shown;
+    }
+
+    TConfigManager m_Config;
+    TBaseECUDeviceLogic m_Device;
+    ReadinessController m_Controller;
+    DeviceFeatureManager *m_Features = nullptr;
+    TVerdaEventManager m_Manager {nullptr};
+};
+
+} // namespace
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, ASwitchOnThatCannotBeHonouredOpensTheStatusOncePerAttempt)
+{
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(m_Device.IsNotReady());
+    EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+    EXPECT_TRUE(TakeStatusShown());
+
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_FALSE(TakeStatusShown());
+
+    m_Manager.OnExtMasterSwitchStateChanged(false);
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(TakeStatusShown());
+
+    // Once the console can apply, the switch goes through and the next refusal is a new
+    // attempt.
+    m_Controller.m_ready = true;
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_FALSE(m_Device.IsNotReady());
+    EXPECT_TRUE(m_Device.IsMasterSwitchOn());
+    m_Controller.m_ready = false;
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(TakeStatusShown());
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, WithoutTheStatusWindowARefusedSwitchOnLeavesTheNextOneToShowIt)
+{
+    TScreenNavigator::RemoveAllScreens();
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(m_Device.IsNotReady());
+
+    TScreenNavigator::AddScreen<TPopupWindow>(MasterStatusScreen, nullptr);
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(TakeStatusShown());
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheImplementFollowsTheSwitchWhileTheConsoleCanApplyOrOnlyWaits)
+{
+    struct Case
+    {
+        const char *name;
+        bool ready;
+        bool deferred;
+    };
+    for (const Case &c : {Case {"ready", true, false}, Case {"waiting for a request", false, true}}) {
+        SCOPED_TRACE(c.name);
+        m_Controller.m_ready = c.ready;
+        m_Controller.m_deferred = c.deferred;
+        m_Device.SetNotReady(true);
+        m_Manager.OnExtMasterSwitchStateChanged(true);
+        EXPECT_FALSE(m_Device.IsNotReady());
+        EXPECT_TRUE(m_Device.IsMasterSwitchOn());
+        EXPECT_FALSE(TakeStatusShown());
+        m_Manager.OnExtMasterSwitchStateChanged(false);
+        EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+    }
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheSwitchDoesNotReachTheImplementBeforeTheLegalNoticeOrOfAYieldMonitor)
+{
+    struct Case
+    {
+        const char *name;
+        bool legalAcknowledged;
+        bool yieldMonitor;
+    };
+    const Case cases[] = {
+        {"waiting for the legal notice", false, false},
+        {"yield monitor", true, true},
+        {"yield monitor before the legal notice", false, true},
+    };
+    m_Controller.m_ready = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVerdaEventManager manager(nullptr);
+        if (c.legalAcknowledged)
+            manager.OnLegalAcknowledged();
+        m_Features->m_yieldMonitor = c.yieldMonitor;
+        manager.OnExtMasterSwitchStateChanged(true);
+        EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+        m_Device.SetMasterSwitchOn(true);
+        manager.OnExtMasterSwitchStateChanged(false);
+        EXPECT_TRUE(m_Device.IsMasterSwitchOn());
+        m_Device.SetMasterSwitchOn(false);
+    }
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, SetUpConnectsTheConsoleMasterSwitchInput)
+{
+    // Without the console's system service the input only carries what is emitted here.
+    auto *input = new TMasterSwitchViaConsole;
+    m_Controller.m_masterSwitch = input;
+    m_Controller.m_ready = true;
+    m_Manager.SetUp();
+    emit input->SwitchStatusChanged(true);
+    EXPECT_TRUE(m_Device.IsMasterSwitchOn());
+    emit input->SwitchStatusChanged(false);
+    EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepHoldsTheImplementOffWhileTheConsoleCannotApply)
+{
+    struct Case
+    {
+        const char *name;
+        bool ready;
+        bool deferred;
+        int controllerType;
+        bool masterOn;
+        bool implementReady;
+        bool notReadyBefore;
+        bool masterAfter;
+        bool notReadyAfter;
+    };
+    const Case cases[] = {
+        {"ready", true, false, 2, true, false, true, true, true},
+        {"waiting for a request", false, true, 2, true, false, true, true, false},
+        {"master on", false, false, 2, true, false, false, false, true},
+        {"master on, implement ready", false, false, 2, true, true, false, false, false},
+        {"master off", false, false, 2, false, false, false, false, false},
+        {"seeder controller, master off", false, false, 3, false, false, false, false, true},
+    };
+    // The implement is no sprayer ready of its own: its master follows the console input.
+    m_Config.SetParam(EParamID(6513), true, false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Controller.m_ready = c.ready;
+        m_Controller.m_deferred = c.deferred;
+        m_Config.SetParam(EParamID(6565), c.controllerType, false);
+        m_Device.SetActive(c.implementReady);
+        m_Device.SetControlInterfacesValid(c.implementReady);
+        m_Device.SetNotReady(false);
+        m_Device.SetMasterSwitchOn(c.masterOn);
+        m_Device.SetNotReady(c.notReadyBefore);
+        m_Manager.CheckSectionMaster();
+        EXPECT_EQ(m_Device.IsMasterSwitchOn(), c.masterAfter);
+        EXPECT_EQ(m_Device.IsNotReady(), c.notReadyAfter);
+        EXPECT_FALSE(TakeStatusShown());
+    }
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepOpensTheStatusWhenTheImplementAsks)
+{
+    // A switch-on the implement refuses while the console cannot apply is its request.
+    m_Device.SetNotReady(true);
+    m_Device.SetMasterSwitchOn(true);
+    m_Device.SetNotReady(false);
+    m_Manager.CheckSectionMaster();
+    EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+    EXPECT_FALSE(m_Device.IsNotReady());
+    EXPECT_TRUE(TakeStatusShown());
+    m_Manager.CheckSectionMaster();
+    EXPECT_FALSE(TakeStatusShown());
+
+    // Without the window, and with no device logic at all, nothing goes wrong.
+    TScreenNavigator::RemoveAllScreens();
+    m_Device.SetNotReady(true);
+    m_Device.SetMasterSwitchOn(true);
+    m_Manager.CheckSectionMaster();
+    m_Features->m_device = nullptr;
+    m_Manager.CheckSectionMaster();
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+}

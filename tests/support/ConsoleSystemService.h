@@ -1,0 +1,44 @@
+#ifndef CONSOLESYSTEMSERVICE_H
+#define CONSOLESYSTEMSERVICE_H
+
+#include <QDBusConnection>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+#include <memory>
+
+// The console's system service "com.belvor.system" on a test's bus, as far as the
+// console's own software serves it to the program: digital output 1 ("disable") and
+// digital input 1 ("is_on" and the signal "changed"). It answers from a thread of its
+// own, so that the test may block while a program waits for it.
+class ConsoleSystemService
+{
+public:
+    explicit ConsoleSystemService(const QString &busAddress);
+    ~ConsoleSystemService();
+    ConsoleSystemService(const ConsoleSystemService &) = delete;
+    ConsoleSystemService &operator=(const ConsoleSystemService &) = delete;
+
+    // The service is on the bus under its name.
+    bool IsValid() const { return m_Valid; }
+
+    // What "is_on" answers from now on; an invalid value makes it answer with an error.
+    void SetInputAnswer(const QVariant &answer);
+    // Sends "changed" of input 1 with the value, marshalled as its type.
+    void SendChanged(const QVariant &value);
+
+    int DisableCalls() const;
+    int IsOnCalls() const;
+
+private:
+    class IoObject;
+
+    QString m_ConnectionName;
+    QDBusConnection m_Connection;
+    QThread m_Thread;
+    std::unique_ptr<IoObject> m_Io;
+    bool m_Valid = false;
+};
+
+#endif
