@@ -194,7 +194,9 @@ bool TVehImplementState::PlaceTrailingChain(TWorldPoint hitch, const TWorldPoint
         } else {
             m_TowPoints[i] = TWorldPoint(hitch.x - offset * towVector.x / length, hitch.y - offset * towVector.y / length);
             if (updateHeadings || !m_Initialised) {
-                TWorldPoint direction = hitch - m_TowPoints[i];
+                // A tow point on the hitch itself goes where the hitch goes: the way from
+                // one to the other has no direction then.
+                TWorldPoint direction = offset == 0.0f ? towVector : hitch - m_TowPoints[i];
                 direction.Normalize();
                 m_ImplementHeadings[i] = direction;
                 headingsSet = true;

@@ -164,6 +164,35 @@ TEST_F(TVehImplementStateTest, ATrailingImplementFollowsTheHitchAndAStillHitchPl
     EXPECT_EQ(state.GetImplementPoint(), hitch - 3.0f * East);
 }
 
+// An implement hitched without a tow offset has its tow point on the hitch: it heads
+// where the hitch moves, as a trailed implement does, rather than nowhere.
+TEST_F(TVehImplementStateTest, WithoutATowOffsetTheImplementHeadsWhereTheHitchMoves)
+{
+    SetTowDimensions(1);
+    Set(1, 0.0);
+    const TWorldPoint North(0.0f, -1.0f);
+    TVehImplementState state;
+    const auto drive = [&state](const TWorldPoint &position, const TWorldPoint &heading) {
+        state.UpdatePosition(position, heading);
+        state.UpdateImplementPosition(heading, false, true);
+    };
+    const auto expectHeading = [&state](const TWorldPoint &expected) {
+        const TWorldPoint heading = state.GetImplementHeading();
+        EXPECT_NEAR(heading.x, expected.x, 1e-5f);
+        EXPECT_NEAR(heading.y, expected.y, 1e-5f);
+    };
+    drive(TWorldPoint(0.0f, 0.0f), North);
+    for (int metre = 1; metre <= 3; ++metre) {
+        SCOPED_TRACE(metre);
+        drive(TWorldPoint(0.0f, -float(metre)), North);
+        expectHeading(North);
+    }
+    // Turned east and driven on: the implement comes round with the hitch.
+    for (int metre = 1; metre <= 3; ++metre)
+        drive(TWorldPoint(float(metre), -3.0f), East);
+    expectHeading(East);
+}
+
 TEST_F(TVehImplementStateTest, ReusedTowVectorsKeepAJumpOfTheHitchFromTurningTheImplement)
 {
     SetTowDimensions(1);
