@@ -49,8 +49,7 @@
 namespace {
 
 // The drive is fed twice as fast as the receiver sent it: 50 ms an epoch, well inside
-// the GPS coordinator's 150 ms loss timer, so the whole drive takes about 92 s. The
-// section timing checks below are in wall-clock time and account for it.
+// the GPS coordinator's 150 ms loss timer, so the whole drive takes about 92 s.
 constexpr int FeedFactor = 2;
 constexpr int EpochIntervalMs = 100 / FeedFactor;
 
