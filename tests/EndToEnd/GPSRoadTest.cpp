@@ -293,14 +293,11 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         std::map<int, QString> sections;
         int sectionsOnFirstPass = 0;
         int oneSectionOffOnReturn = 0;
-        double latitude = 0.0;
-        double longitude = 0.0;
-        for (const PbfJobPpd &point : points) {
-            // A record carries only what changed since the one before.
-            if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
-                latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
-            if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
-                longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
+        const QVector<PpdTestFile::SSteerPoint> steerPoints = PpdTestFile::SteerPoints(points);
+        for (int record = 0; record < points.size(); ++record) {
+            const PbfJobPpd &point = points[record];
+            const double latitude = steerPoints[record].latitude;
+            const double longitude = steerPoints[record].longitude;
             positions.append({latitude, longitude});
             recorded.append(m_Track.NearestEpoch(latitude, longitude));
             const SLocal local = Local(origin, latitude, longitude);

@@ -133,15 +133,9 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     EXPECT_TRUE(file.elements[0].has_initial_setup());
     const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
     ASSERT_GT(points.size(), epochs / 2);
-    double latitude = 0.0;
-    double longitude = 0.0;
-    for (const PbfJobPpd &point : points) {
-        // A record carries only what changed since the one before.
-        if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
-            latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
-        if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
-            longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
-    }
+    const PpdTestFile::SSteerPoint last = PpdTestFile::SteerPoints(points).last();
+    const double latitude = last.latitude;
+    const double longitude = last.longitude;
     const int lastWritten = epochs - 1;
     constexpr int FilterLag = 3;
     EXPECT_GE(track.NearestEpoch(latitude, longitude), lastWritten - FilterLag - 2);

@@ -78,6 +78,20 @@ QVector<PbfJobPpd> Points(const SFile &file)
     return points;
 }
 
+QVector<SSteerPoint> SteerPoints(const QVector<PbfJobPpd> &points)
+{
+    QVector<SSteerPoint> steerPoints;
+    SSteerPoint last;
+    for (const PbfJobPpd &point : points) {
+        if (point.gps_data().has_vehicle_steerpoint_latitude_degrees())
+            last.latitude = point.gps_data().vehicle_steerpoint_latitude_degrees();
+        if (point.gps_data().has_vehicle_steerpoint_longitude_degrees())
+            last.longitude = point.gps_data().vehicle_steerpoint_longitude_degrees();
+        steerPoints.append(last);
+    }
+    return steerPoints;
+}
+
 bool GzipAccepts(const QString &path)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gzip")).isEmpty())

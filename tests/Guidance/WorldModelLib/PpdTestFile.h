@@ -37,6 +37,16 @@ SFile Decode(const QString &path);
 // All point records of a decoded file, in order.
 QVector<PbfJobPpd> Points(const SFile &file);
 
+// The steer point's latitude and longitude in degrees at each record. A record carries
+// only what changed since the one before, so a value missing from it is the last one
+// given (0 before any).
+struct SSteerPoint
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+QVector<SSteerPoint> SteerPoints(const QVector<PbfJobPpd> &points);
+
 // gzip's own test of the file; true when the tool is not installed.
 bool GzipAccepts(const QString &path);
 
