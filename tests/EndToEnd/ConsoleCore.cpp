@@ -17,11 +17,17 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 
 #include <unistd.h>
 
-ConsoleCore::ConsoleCore() : m_Track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"))
+QString ConsoleCore::DefaultDrive()
+{
+    return QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea");
+}
+
+ConsoleCore::ConsoleCore(const QString &recordedDrive) : m_Track(recordedDrive)
 {
     m_Clock.start();
 }
@@ -88,9 +94,15 @@ void ConsoleCore::Start()
 
 void ConsoleCore::StartFeed(int count, int intervalMs)
 {
-    m_Feeder = std::thread([this, count, intervalMs] {
+    StartFeed(count, [intervalMs](int) { return intervalMs; });
+}
+
+void ConsoleCore::StartFeed(int count, std::function<int(int)> intervalMs)
+{
+    m_Feeder = std::thread([this, count, intervalMs = std::move(intervalMs)] {
         auto next = std::chrono::steady_clock::now();
-        for (int i = 0; i < count && i < m_Track.Epochs().size() && !m_StopFeed; ++i) {
+        const int last = std::min(count, int(m_Track.Epochs().size())) - 1;
+        for (int i = 0; i <= last && !m_StopFeed; ++i) {
             const QByteArray bytes = QByteArray(m_Track.Epochs()[i].bytes).replace("\n", "\r\n");
             for (int written = 0; written < bytes.size() && !m_StopFeed;) {
                 const ssize_t n =
@@ -102,8 +114,10 @@ void ConsoleCore::StartFeed(int count, int intervalMs)
             }
             m_LastWriteAt = m_Clock.elapsed();
             m_Fed = i + 1;
-            next += std::chrono::milliseconds(intervalMs);
-            std::this_thread::sleep_until(next);
+            if (i < last) {
+                next += std::chrono::milliseconds(intervalMs(i + 1));
+                std::this_thread::sleep_until(next);
+            }
         }
     });
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -31,7 +32,9 @@ class TVerdaController;
 class ConsoleCore
 {
 public:
-    ConsoleCore();
+    // The receiver plays the recorded drive in the file; the overlapping passes unless
+    // told otherwise.
+    explicit ConsoleCore(const QString &recordedDrive = DefaultDrive());
     ~ConsoleCore();
     ConsoleCore(const ConsoleCore &) = delete;
     ConsoleCore &operator=(const ConsoleCore &) = delete;
@@ -47,8 +50,12 @@ public:
     // The internal drive's folder.
     QString DrivePath() const { return m_Drive.path(); }
 
+    static QString DefaultDrive();
+
     // Writes the first count epochs of the drive into the receiver, one every intervalMs.
     void StartFeed(int count, int intervalMs);
+    // The same, each epoch intervalMs(index) after the one before.
+    void StartFeed(int count, std::function<int(int)> intervalMs);
     // How many epochs have been written so far, and whether all of the drive has been.
     int Fed() const { return m_Fed; }
     bool FedWhole() const { return m_Fed == m_Track.Epochs().size(); }

@@ -53,22 +53,6 @@ namespace {
 constexpr int FeedFactor = 2;
 constexpr int EpochIntervalMs = 100 / FeedFactor;
 
-// Metres north and east of a position from the drive's first position.
-struct SLocal
-{
-    double east;
-    double north;
-};
-
-SLocal Local(const RecordedDrive::SEpoch &origin, double latitude, double longitude)
-{
-    constexpr double EarthRadius = 6371000.0;
-    const double north = (latitude - origin.latitude) * M_PI / 180.0 * EarthRadius;
-    const double east = (longitude - origin.longitude) * M_PI / 180.0 * EarthRadius
-        * std::cos(origin.latitude * M_PI / 180.0);
-    return {east, north};
-}
-
 QString Text(const PbfBoomStatus &status)
 {
     QString text;
@@ -227,11 +211,10 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         // The middle of each pass while its sections were on, away from the headlands
         // and from the vehicle at the end of the return pass; and points 40 m beside the
         // passes, on the side away from the other one.
-        const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
         std::vector<TWorldPoint> onPasses;
         std::vector<TWorldPoint> besidePasses;
         for (const RecordedDrive::SEpoch &epoch : m_Track.Epochs()) {
-            const SLocal local = Local(origin, epoch.latitude, epoch.longitude);
+            const RecordedDrive::SLocal local = m_Track.Local(epoch.latitude, epoch.longitude);
             const bool firstPass = local.east < 1.0 && local.north > 100.0 && local.north < 350.0;
             const bool returnPass = local.east > 19.0 && local.north > 250.0 && local.north < 370.0;
             TWorldPoint world;
@@ -287,7 +270,6 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         EXPECT_TRUE(file.elements[0].has_initial_setup());
         const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
         ASSERT_GT(points.size(), 1000);
-        const RecordedDrive::SEpoch &origin = m_Track.Epochs().first();
         QVector<std::pair<double, double>> positions;
         QList<int> recorded;
         std::map<int, QString> sections;
@@ -300,7 +282,7 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
             const double longitude = steerPoints[record].longitude;
             positions.append({latitude, longitude});
             recorded.append(m_Track.NearestEpoch(latitude, longitude));
-            const SLocal local = Local(origin, latitude, longitude);
+            const RecordedDrive::SLocal local = m_Track.Local(latitude, longitude);
             for (const PbfBoomStatus &status : point.boom_status()) {
                 sections[int(status.boom_id())] = Text(status);
             }

@@ -97,3 +97,15 @@ int RecordedDrive::NearestEpoch(double latitude, double longitude) const
     }
     return nearest;
 }
+
+RecordedDrive::SLocal RecordedDrive::Local(double latitude, double longitude) const
+{
+    if (m_Epochs.isEmpty())
+        return {};
+    constexpr double EarthRadius = 6371000.0;
+    const SEpoch &origin = m_Epochs.first();
+    SLocal local;
+    local.north = (latitude - origin.latitude) * M_PI / 180.0 * EarthRadius;
+    local.east = (longitude - origin.longitude) * M_PI / 180.0 * EarthRadius * std::cos(origin.latitude * M_PI / 180.0);
+    return local;
+}

@@ -31,6 +31,15 @@ public:
     // The index of the epoch whose GGA position is nearest the given one.
     int NearestEpoch(double latitude, double longitude) const;
 
+    // Metres east and north of the drive's first position, on a sphere: close enough
+    // over the few hundred metres of a drive.
+    struct SLocal
+    {
+        double east = 0.0;
+        double north = 0.0;
+    };
+    SLocal Local(double latitude, double longitude) const;
+
     // Whether a sentence (without its line end) carries a right checksum.
     static bool HasValidChecksum(const QByteArray &sentence);
 

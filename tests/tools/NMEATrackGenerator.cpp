@@ -35,9 +35,12 @@
 //   build/test/bin/nmea_track_generator > tests/data/field-drive-10hz.nmea
 //   build/test/bin/nmea_track_generator --fix 4 --speed 3.3333333 --track S400,R10,S180
 //     --gap none --faults 30,60,90,150 > tests/data/overlapping-passes-10hz.nmea
-// (one command line)
+//   build/test/bin/nmea_track_generator --fix 4 --speed 3.3333333 --track S100,R10,S160,R10,S120
+//     --gap none > tests/data/three-passes-10hz.nmea
+// (one command line each)
 // The second drives a 400 m pass north at 12 km/h, turns right through a 20 m wide U-turn
-// and comes back 180 m south, one 20 m swath over, with an RTK fix.
+// and comes back 180 m south, one 20 m swath over, with an RTK fix. The third comes back
+// past where its first pass began and turns right again onto the first pass's line.
 
 #include <algorithm>
 #include <cmath>
