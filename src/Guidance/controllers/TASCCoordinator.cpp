@@ -273,6 +273,15 @@ TASCCoordinator::TDelays TASCCoordinator::GetChannelDelays(int channel)
     return {FloatParam(ChannelOnDelayParam + channel), FloatParam(ChannelOffDelayParam + channel)};
 }
 
+std::vector<float> TASCCoordinator::GetSectionWidths(int boom)
+{
+    std::vector<float> widths;
+    const int sections = IntParam(SectionCountParam + boom);
+    for (int section = 0; section < sections; ++section)
+        widths.push_back(IndexedParam(SectionWidthParam, boom, section));
+    return widths;
+}
+
 std::vector<TASCCoordinator::TDelays> TASCCoordinator::GetSectionDelays(int boom)
 {
     std::vector<TDelays> delays;
@@ -457,10 +466,7 @@ void TASCCoordinator::BuildSectionWidths()
 {
     for (TBoomController &record : m_BoomControllers) {
         const int boom = record.BoomIndex;
-        std::vector<float> widths;
-        const int sections = IntParam(SectionCountParam + boom);
-        for (int section = 0; section < sections; ++section)
-            widths.push_back(IndexedParam(SectionWidthParam, boom, section));
+        const std::vector<float> widths = GetSectionWidths(boom);
         for (TBoomSectionEngine *engine : {record.MainEngine.get(), record.RearEngine.get(), record.LimitEngine.get()}) {
             if (engine)
                 engine->SetSectionWidths(widths);

@@ -82,6 +82,8 @@ public:
     static TDelays GetChannelDelays(int channel);
     // One pair per configured section of the boom.
     static std::vector<TDelays> GetSectionDelays(int boom);
+    // The widths of the boom's configured sections, metres.
+    static std::vector<float> GetSectionWidths(int boom);
     // Automatic section control is on for the boom and not overridden.
     static bool IsAutoControlActive(int boom);
     // The boom's requested sections go off with the master switch.

@@ -3,6 +3,7 @@
 #include "CoordinatorMessage.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
+#include "TASCCoordinator.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TCoverageFile.h"
@@ -234,6 +235,10 @@ void TLoggingCoordinator::RestoreCoverage()
         TPath *path = PathPtr[i];
         QWriteLocker locker(&path->lock);
         path->FlushSegments(true);
+        // The coverage file learns the boom's sections when it is opened. Section control
+        // sets them only with its first epoch, which may come after this restore: without
+        // them every sample would be stored with no section on.
+        path->SetSectionWidths(TASCCoordinator::GetSectionWidths(i));
         path->SetFileName(coverageFile, boomCount);
         large = large || TPath::IsLargeCoverageFile(coverageFile, i);
     }

@@ -98,8 +98,9 @@ TEST_F(TVerdaControllerConstruction, TheFeaturesDecideWhatIsCreated)
         EXPECT_EQ(controller.m_sceneCoordinators.size(), c.core ? (c.miniViews ? 2 : 1) : 0);
         EXPECT_EQ(controller.m_mmiFunctionManager != nullptr, c.functionManager);
         EXPECT_EQ(controller.m_mmiGuidanceFunctions != nullptr, c.guidanceFunctions);
-        if (controller.m_mmiGuidanceFunctions)
+        if (controller.m_mmiGuidanceFunctions) {
             EXPECT_EQ(controller.m_mmiGuidanceFunctions->GetFunctionManager(), controller.m_mmiFunctionManager);
+        }
         EXPECT_EQ(controller.m_mmiManager != nullptr, c.hardKeys);
         EXPECT_EQ(controller.m_cameraManager != nullptr, c.cameras);
         EXPECT_EQ(controller.m_weatherAPI != nullptr, c.weather);
@@ -112,8 +113,9 @@ TEST_F(TVerdaControllerConstruction, TheFeaturesDecideWhatIsCreated)
         EXPECT_EQ(controller.m_remoteViewManager, nullptr);
         EXPECT_EQ(controller.m_remoteViewClient, nullptr);
         EXPECT_EQ(controller.m_lightBar, nullptr);
-        if (controller.m_smartRefillController)
+        if (controller.m_smartRefillController) {
             EXPECT_EQ(controller.m_smartRefillController->thread(), controller.m_diagnosticsManager->thread());
+        }
     }
     m_Controller.reset();
     EXPECT_EQ(VerdaControllerPtr, nullptr);
@@ -155,10 +157,11 @@ TEST_F(TVerdaControllerConstruction, TheISOThreadRunsWhileTheBusIsNeeded)
         ActivateImplement(QStringLiteral("Sprayer"), {{6565, c.controllerType}});
         TVerdaController &controller = Build({}, c.enabled);
         EXPECT_EQ(controller.m_isoManager->isRunning(), c.running);
-        if (c.running)
+        if (c.running) {
             EXPECT_TRUE(IsThreadRunning(ISOEventThread));
-        else
+        } else {
             EXPECT_FALSE(TestSupport::RunningThreadNames().contains(QLatin1String(ISOEventThread)));
+        }
         m_Controller.reset();
     }
 }

@@ -27,6 +27,7 @@
 #include "TMMIManager.h"
 #include "TMasterSwitchViaConsole.h"
 #include "TNitrovaManager.h"
+#include "TQuillonAPI.h"
 #include "TRadarFrequencyOutput.h"
 #include "TRemoteAssistanceManager.h"
 #include "TReverseSwitchViaConsole.h"

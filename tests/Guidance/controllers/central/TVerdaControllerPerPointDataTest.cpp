@@ -180,8 +180,9 @@ TEST_F(TVerdaControllerPerPointData, EachBoomIsItsSectionsAndItsWords)
         const SJobPerPointDataInitialSetup setup = controller.BuildPerPointDataSetup();
         ASSERT_EQ(setup.implement.booms.size(), 1);
         ASSERT_EQ(setup.implement.booms[0].size(), c.sections);
-        if (c.sections)
+        if (c.sections) {
             EXPECT_EQ(setup.implement.booms[0].last(), 0.5f + float(c.sections - 1));
+        }
         m_Controller.reset();
     }
 }

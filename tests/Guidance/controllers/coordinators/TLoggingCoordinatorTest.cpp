@@ -2,6 +2,7 @@
 #include "CoordinatorTestSupport.h"
 #include "TABLinePattern.h"
 #include "TABLinePatternProxy.h"
+#include "TBoomSectionState.h"
 #include "TBoundaryController.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
@@ -147,15 +148,17 @@ protected:
 
     static qint64 FileSize(const QString &file) { return QFileInfo(file).size(); }
 
-    void SetUpPaths(int booms)
+    // Booms of one 3 m section each, in the configuration only: the paths learn their
+    // sections from the restore, as they do when section control has not run yet.
+    void SetUpPaths(int booms, int logNumber = 11)
     {
         SetParam(6572, booms);
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->SetJobLogNumber(11);
         for (int i = 0; i < booms; ++i) {
-            QWriteLocker pathLocker(&PathPtr[i]->lock);
-            PathPtr[i]->SetSectionWidths({3.0f});
+            SetParam(48 + i, 1);
+            m_Config.SetParamIndexed(EParamID(1633), i, 0, 3.0, false);
         }
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobLogNumber(logNumber);
     }
 
     bool IsJobInProgress() const
@@ -266,6 +269,35 @@ TEST_F(TLoggingCoordinatorTest, CoverageLoadWaitsForTheReferenceAndCompletesTheJ
     EXPECT_EQ(m_Log.Calls(), QStringList {"JobLoadIsComplete"});
     EXPECT_TRUE(m_Controller.IsJobLoadComplete());
     EXPECT_TRUE(IsJobInProgress());
+}
+
+// Coverage files of the oldest format keep only a section mask, which the file unfolds
+// with the boom's sections: a path restored before section control gave it its sections
+// stored every sample with none on.
+TEST_F(TLoggingCoordinatorTest, ARestoredPathRecordsWithTheBoomsConfiguredSections)
+{
+    ReferencePointSet();
+    SetUpPaths(1, 0);
+    Send(3, 5);
+    ASSERT_TRUE(m_Controller.IsJobLoadComplete());
+    {
+        TPath &path = *PathPtr[0];
+        QWriteLocker locker(&path.lock);
+        const float values[TCoverageSegment::ValueCount] = {};
+        for (float x : {0.0f, 5.0f}) {
+            path.SetBoomLine(TWorldPoint(x, 0.0f), TWorldPoint(1.0f, 0.0f), TBoomSectionState(1, true));
+            path.Update(values, 0.25f, 0.0f);
+        }
+        ASSERT_TRUE(path.FlushSegments(true));
+    }
+
+    TCoverageFile reader(m_Settings.GetActiveCoveragePath(), 0, 0, 0, {});
+    reader.SetSectionOffsets({3.0f}, 0.0f, TWorldPoint());
+    std::vector<TCoverageSegment> samples;
+    reader.ReadAll(false, TGeographicPoint(), samples);
+    ASSERT_FALSE(samples.empty());
+    for (const TCoverageSegment &sample : samples)
+        EXPECT_EQ(sample.sectionMask, 1u);
 }
 
 TEST_F(TLoggingCoordinatorTest, OnlyAFileAboveThreeHundredThousandBytesShowsLoadingProgress)
