@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -35,9 +36,9 @@ constexpr double DecisionLead = 0.1;
 // Rounding of positions and of the section footprint against the coverage.
 constexpr double Slack = 0.05;
 
-// Near the start of the first pass the drive comes at receiver pace: the console holds a
-// section's off decision for the difference of the valve delays in wall-clock time.
-// Everywhere else four times as fast, which keeps the test short.
+// Where the later passes cross the start of the first pass the drive comes at receiver
+// pace: the console holds a section's off decision for the difference of the valve delays
+// in wall-clock time. Everywhere else four times as fast, which keeps the test short.
 std::vector<int> FeedIntervals(const RecordedDrive &track)
 {
     std::vector<int> intervals;
