@@ -30,8 +30,9 @@ SAppRun RunScreens(const QString &available, const QString &enabled = QString(),
 {
     QTemporaryDir drive;
     EXPECT_TRUE(WriteFeatures(drive.path(), available, enabled));
-    if (brand >= 0)
+    if (brand >= 0) {
         EXPECT_TRUE(WriteBrand(drive.path(), brand));
+    }
     return RunAppHost({QStringLiteral("screens")}, drive.path());
 }
 

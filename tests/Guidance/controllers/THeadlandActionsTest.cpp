@@ -154,8 +154,9 @@ TEST_F(THeadlandActionsTest, ASliderPreviewEndsWithTheZoomsFromBeforeIt)
         }
         EXPECT_FLOAT_EQ(Zoom(1), 6.0f) << e.end;
         EXPECT_FLOAT_EQ(Zoom(2), 7.0f) << e.end;
-        if (zoom)
+        if (zoom) {
             ASSERT_TRUE(Settled(*zoom));
+        }
         EXPECT_FLOAT_EQ(Zoom(0), 5.0f) << e.end;
         m_Config.SetParam(EParamID(14323), 3.0, false);
     }

@@ -113,8 +113,9 @@ TEST_F(TVerdaControllerAlarms, TheFeaturesDecideWhichAlarmsExist)
         EXPECT_EQ(controller.m_pathTooFarAlarm != nullptr, c.guidelines);
         EXPECT_EQ(controller.m_wirelessConnectionLostAlarm != nullptr, c.wireless);
         EXPECT_NE(controller.m_nvramFaultAlarm, nullptr);
-        if (controller.m_wirelessConnectionLostAlarm)
+        if (controller.m_wirelessConnectionLostAlarm) {
             EXPECT_EQ(controller.m_wirelessConnectionLostAlarm->parent(), controller.m_alarmManager);
+        }
         m_Controller.reset();
     }
 }

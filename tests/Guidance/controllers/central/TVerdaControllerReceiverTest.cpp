@@ -90,12 +90,15 @@ TEST_F(TVerdaControllerReceiver, EachReceiverTypeBuildsItsLinks)
             EXPECT_EQ(controller.m_receiverPort->thread(), controller.m_gpsCoordinator->thread());
             EXPECT_EQ(controller.m_stevraAPI->thread(), QThread::currentThread());
         }
-        if (c.built.quillon)
+        if (c.built.quillon) {
             EXPECT_EQ(controller.m_gpsAPI, static_cast<TGPSAPI *>(controller.m_quillonAPI));
-        if (c.built.other)
+        }
+        if (c.built.other) {
             EXPECT_EQ(controller.m_gpsAPI, static_cast<TGPSAPI *>(controller.m_otherGPSAPI));
-        if (c.type == 0)
+        }
+        if (c.type == 0) {
             EXPECT_EQ(controller.m_gpsAPI, nullptr);
+        }
         EXPECT_NE(controller.m_gpsOutputPort, nullptr);
         EXPECT_EQ(controller.m_gpsOutputConnection->GetReadPort(), nullptr);
         EXPECT_EQ(controller.m_gpsOutputConnection->GetWritePort(), controller.m_gpsOutputPort);
@@ -104,8 +107,9 @@ TEST_F(TVerdaControllerReceiver, EachReceiverTypeBuildsItsLinks)
         EXPECT_TRUE(TPivotPatternProxy().IsRescaleSuppressed());
         // Start runs the threads the set-up made.
         EXPECT_EQ(controller.m_gpsOutputThread->isRunning(), true);
-        if (controller.m_steeringThread)
+        if (controller.m_steeringThread) {
             EXPECT_TRUE(controller.m_steeringThread->isRunning());
+        }
         controller.ShutDown(false);
         TVerdaController::m_shutDownInProgress = false;
         m_Controller.reset();
