@@ -13,6 +13,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,10 +132,5 @@ void ConsoleCore::StopFeed()
 
 QStringList ConsoleCore::LogMessages(const QString &source) const
 {
-    QStringList messages;
-    for (const SUserLogEntry &entry : m_Log.GetEntries()) {
-        if (entry.source == source)
-            messages.append(entry.message);
-    }
-    return messages;
+    return TestSupport::LogMessages(m_Log, source);
 }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TUserLogAccessor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -61,6 +63,16 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QStringList LogMessages(const TUserLogAccessor &log, const QString &source)
+{
+    QStringList messages;
+    for (const SUserLogEntry &entry : log.GetEntries()) {
+        if (entry.source == source)
+            messages.append(entry.message);
+    }
+    return messages;
 }
 
 void SetTimeZone(const char *tz)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class TUserLogAccessor;
+
 namespace TestSupport {
 
 // Runs the Qt event loop until condition holds or timeoutMs passed; answers condition().
@@ -25,6 +27,9 @@ QStringList RunningThreadNames();
 // of the calling thread.
 QByteArray ThreadName(long tid);
 QByteArray OwnThreadName();
+
+// The messages the user log holds from one source, oldest first.
+QStringList LogMessages(const TUserLogAccessor &log, const QString &source);
 
 // Sets TZ for the process and tells the C library about it.
 void SetTimeZone(const char *tz);

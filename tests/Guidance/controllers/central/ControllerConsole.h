@@ -87,15 +87,7 @@ protected:
         profile.sync();
     }
 
-    QStringList LogMessages(const QString &source) const
-    {
-        QStringList messages;
-        for (const SUserLogEntry &entry : m_Log.GetEntries()) {
-            if (entry.source == source)
-                messages.append(entry.message);
-        }
-        return messages;
-    }
+    QStringList LogMessages(const QString &source) const { return TestSupport::LogMessages(m_Log, source); }
 
     QTemporaryDir m_Drive;
     QTemporaryDir m_Temp;
