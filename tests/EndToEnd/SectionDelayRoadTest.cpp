@@ -159,11 +159,12 @@ TEST(SectionDelayRoadTest, SectionsSwitchAheadOfTheWorkedGroundByTheirValveDelay
             // The section that overlapped the pass back was off already.
             EXPECT_EQ(third[boom].before, ConsoleDrive::Sections - 1);
             EXPECT_EQ(third[boom].after, 0);
-            // Heading north. The hold is counted in wall-clock time between decisions, so
-            // it may end up to an epoch or two late when the console's threads lag.
+            // Heading north. The hold is counted in wall-clock time between decisions:
+            // when the console's threads lag, an epoch handled late counts its wait too,
+            // so the hold may end an epoch early, or a few late after a burst.
             const double early = edge[boom] - third[boom].at.north;
             const double expected = Speed * (DecisionLead + ConsoleDrive::OffDelay);
-            EXPECT_LE(early, expected + Slack);
+            EXPECT_LE(early, expected + EpochTravel + Slack);
             EXPECT_GE(early, expected - 3 * EpochTravel - Slack);
         }
     }
