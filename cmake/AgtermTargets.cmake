@@ -17,18 +17,57 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
 
+# _agterm_tree(<sources var> <include folders var> <pattern>...)
+# The files of the calling folder and of its sub-folders that match the patterns, down to
+# any sub-folder that builds on its own (one with a CMakeLists.txt of its own), and the
+# folders among them that hold headers, the calling folder first.
+function(_agterm_tree out_sources out_dirs)
+  set(patterns "")
+  foreach(pattern IN LISTS ARGN)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${pattern}")
+  endforeach()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
+  file(GLOB_RECURSE own_builds CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  set(separate "")
+  foreach(list_file IN LISTS own_builds)
+    get_filename_component(folder "${list_file}" DIRECTORY)
+    list(APPEND separate "${folder}/")
+  endforeach()
+  set(sources "")
+  set(dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(file IN LISTS found)
+    set(own_build FALSE)
+    foreach(folder IN LISTS separate)
+      string(FIND "${file}" "${folder}" at)
+      if(at EQUAL 0)
+        set(own_build TRUE)
+        break()
+      endif()
+    endforeach()
+    if(own_build)
+      continue()
+    endif()
+    list(APPEND sources "${file}")
+    if(file MATCHES "\\.h$")
+      get_filename_component(folder "${file}" DIRECTORY)
+      list(APPEND dirs "${folder}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(${out_sources} ${sources} PARENT_SCOPE)
+  set(${out_dirs} ${dirs} PARENT_SCOPE)
+endfunction()
+
 # agterm_folder(<name> [EXCLUDE <file>...] [LIBS <extra link libraries>...])
-# Builds every source of the calling folder into the object library agterm_<name>.
+# Builds every source of the calling folder and of its subsystems' sub-folders into the
+# object library agterm_<name>; each folder with headers goes on the include path.
 function(agterm_folder name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  _agterm_tree(sources include_dirs "*.cpp" "*.h" "*.qrc")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
   endforeach()
-  target_include_directories(agterm_deps INTERFACE
-    "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+  target_include_directories(agterm_deps INTERFACE ${include_dirs} "${CMAKE_CURRENT_BINARY_DIR}")
   if(NOT sources)
     return()
   endif()
@@ -84,14 +123,15 @@ function(agterm_make_core)
   endif()
 endfunction()
 
-# agterm_test(<name> SOURCES_DIR <dir> [LIBS ...])
-# One GoogleTest executable for one source folder, every *.cpp of the calling folder.
+# agterm_test(<name> [LIBS ...])
+# One GoogleTest executable for one source folder: the tests of the calling folder and of
+# its sub-folders, whose helpers they include by name.
 function(agterm_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  _agterm_tree(sources include_dirs "*.cpp" "*.h")
   set(target test_${name})
   add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
@@ -104,10 +144,11 @@ function(agterm_test name)
       ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT 300)
 endfunction()
 
-# agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable, not run by ctest.
+# agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable of the calling folder
+# and its sub-folders, not run by ctest.
 function(agterm_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  _agterm_tree(sources include_dirs "*.cpp")
   set(target bench_${name})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})

@@ -1,4 +1,4 @@
-#include "../WorldModelLib/PathTestSupport.h"
+#include "PathTestSupport.h"
 #include "MapScreenEnvironment.h"
 #include "TFieldValueMap.h"
 #include "TGPSLegend.h"
