@@ -1,0 +1,479 @@
+#include "TVerdaController.h"
+#include "TVerdaControllerShared.h"
+
+#include "CoordinatorMessage.h"
+#include "TAppFeatures.h"
+#include "TAppliedRateManager.h"
+#include "TBaseECULogic.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TGlobalVehImplementState.h"
+#include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
+#include "TGPSQualityManager.h"
+#include "TInformation.h"
+#include "TLocalTime.h"
+#include "TPath.h"
+#include "TPerPointDataProxyJob.h"
+#include "TSensorIF.h"
+#include "TSystemSettingsProxy.h"
+#include "TUserLogAccessor.h"
+#include "TWorldModel.h"
+
+#include <QHash>
+#include <QMutexLocker>
+#include <QWriteLocker>
+#include <cmath>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+constexpr EFeature TaskDataFeature = EFeature(61);
+
+// The implement set-up a job records with, in the job's profile.
+constexpr EParamID StoredImplementParam = EParamID(14330);
+constexpr EParamID StoredChannelCountParam = EParamID(14331);
+constexpr EParamID StoredImplementTypeParam = EParamID(14332);
+constexpr EParamID StoredChannelTypeParam = EParamID(14334);
+constexpr EParamID StoredChannelListSizeParam = EParamID(14343);
+constexpr EParamID StoredChannelListParam = EParamID(14344);
+constexpr EParamID StoredSectionCountParam = EParamID(14345);
+
+constexpr EParamID ImplementIndexParam = EParamID(3);
+constexpr EParamID ImplementWidthParam = EParamID(12);
+constexpr EParamID FirstRateChannelBoomParam = EParamID(6843);
+constexpr EParamID FirstTargetRateParam = EParamID(6960);
+constexpr EParamID FirstRateChannelProductParam = EParamID(7014);
+constexpr EParamID JobNotesParam = EParamID(13798);
+
+constexpr int NoTankChannelType = 10;
+constexpr int PlanterImplement = 3;
+constexpr int ProductTypeAttribute = 3;
+constexpr int ProductNameAttribute = 1;
+constexpr int SectionsPerWord = 32;
+
+const char PerPointDataSource[] = "TVerdaController::UpdateJobPerPointData";
+
+// Unit codes of a product's rate.
+int ProductUnits(int productType, int implementFunction)
+{
+    switch (productType) {
+    case 0:
+        return implementFunction == PlanterImplement ? 126 : 99;
+    case 1:
+        return 30;
+    case 2:
+        return 104;
+    default:
+        return 0;
+    }
+}
+
+// The combinations of sensor kind, online state and number of values that a crop
+// sensor may report; any other is malformed.
+bool IsValidSensorData(int kind, bool online, int count)
+{
+    if (kind == 0)
+        return online ? count == 9 || count == 16 : count == 0;
+    if (kind == 1)
+        return count == (online ? 1 : 0);
+    return false;
+}
+
+void LogMalformedSensor(const char *what, int kind, bool online, int count)
+{
+    if (!UserLogAccessorPtr)
+        return;
+    UserLogAccessorPtr->Log(0, 2, 20001,
+                            QStringLiteral("%1: SensorType==%2, Online==%3, DataItemCount==%4")
+                                .arg(QLatin1String(what))
+                                .arg(kind)
+                                .arg(online ? 1 : 0)
+                                .arg(count),
+                            QLatin1String(PerPointDataSource));
+}
+
+} // namespace
+
+// The export results, the restored patterns and guidelines and the limited section
+// states are acted upon by the job, guidance and section-control operations of the
+// controller, which take them up as they are built; until then they change nothing.
+void TVerdaController::OnJobExportComplete(int)
+{
+}
+
+void TVerdaController::OnExportMultipleJobReportsCompleted(QVector<TJobExportResult *>)
+{
+}
+
+void TVerdaController::OnCropvaneJobExportComplete(int)
+{
+}
+
+void TVerdaController::OnZenfaJobExportComplete(int)
+{
+}
+
+void TVerdaController::OnJobFieldOrTaskDataOperationStarted()
+{
+    m_jobFieldOrTaskDataOperationActive = true;
+}
+
+void TVerdaController::OnJobFieldOrTaskDataOperationFinished()
+{
+    m_jobFieldOrTaskDataOperationActive = false;
+}
+
+bool TVerdaController::IsTaskDataEnabled() const
+{
+    return m_features && m_features->IsEnabled(TaskDataFeature);
+}
+
+// In task-data mode the active ISO task is found again in the task data, which the
+// console does not read yet; in console mode the active field is re-applied.
+void TVerdaController::RestoreActiveTaskDataTask()
+{
+    if (!IsTaskDataEnabled())
+        ReloadField();
+}
+
+void TVerdaController::CloseTaskData()
+{
+}
+
+void TVerdaController::ResetReferenceAndUnload()
+{
+}
+
+void TVerdaController::ScheduleTaskDataSave()
+{
+}
+
+// The flag points are kept by the flag-point operations, which store their own file.
+void TVerdaController::StoreActiveData()
+{
+    StoreJob(true);
+    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
+        StoreABLine();
+}
+
+void TVerdaController::StoreJob(bool flush)
+{
+    if (!TGPSInfoProxy().IsReferenceDataReceived())
+        return;
+    const TSystemSettingsProxy settings;
+    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr)
+        return;
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        LogFiltered(16, 0, 1, 8, settings.GetActiveJobPath(), QStringLiteral("StoreJob"));
+        StoreJobSnapshot();
+        JobInfoPtr->StoreToSettings();
+    }
+    for (TPath *path : PathPtr) {
+        if (!path)
+            continue;
+        QWriteLocker locker(&path->lock);
+        path->FlushSegments(flush);
+    }
+}
+
+// The implement set-up the job is recorded with, as the job controller reads it back.
+void TVerdaController::StoreJobSnapshot()
+{
+    SetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
+    const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
+    for (int i = 0; i < channels.size(); ++i)
+        SetParam(EParamID(StoredChannelTypeParam + i), Param(EParamID(FirstRateChannelTypeParam + i)));
+    SetParam(StoredChannelCountParam, channels.size());
+    SetParam(StoredImplementTypeParam, Param(ImplementTypeParam));
+    const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
+    SetParam(StoredChannelListSizeParam, all.size());
+    for (int i = 0; i < all.size(); ++i)
+        SetParam(EParamID(StoredChannelListParam + i), all[i]);
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom)
+        SetParam(EParamID(StoredSectionCountParam + boom), Param(EParamID(FirstSectionCountParam + boom)));
+}
+
+// The field plane's y points south, so (0, -1) is north.
+float TVerdaController::ImplementHeading(const TWorldPoint &direction)
+{
+    const float x = qBound(-1.0f, direction.x, 1.0f);
+    const float y = direction.y;
+    const float a = std::fabs(std::asin(x));
+    const float pi = float(M_PI);
+    float angle;
+    if (x >= 0.0f)
+        angle = y <= 0.0f ? a : pi - a;
+    else
+        angle = y >= 0.0f ? pi + a : 2.0f * pi - a;
+    while (angle >= 2.0f * pi)
+        angle -= 2.0f * pi;
+    return angle * 180.0f / pi;
+}
+
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
+{
+    UpdateJobPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle)
+{
+    if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
+        || !GetJobActiveFlag() || !IsMasterSwitchOn())
+        return;
+    TPerPointDataProxyJob perPointData;
+    if (!perPointData.IsOpen())
+        perPointData.WriteInitialSetup(BuildPerPointDataSetup());
+    if (perPointData.IsOpen())
+        perPointData.AddPoint(BuildPerPointData(gps, vehicle));
+}
+
+SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
+{
+    SJobPerPointDataInitialSetup setup;
+    setup.dateTime = QDateTime::currentDateTime();
+    setup.jobNotes = Param(JobNotesParam).toString();
+    setup.implement.function = Param(ImplementTypeParam).toInt();
+    setup.implement.width = Param(ImplementWidthParam).toFloat();
+
+    QHash<QString, int> productIndexByName;
+    const QStringList products = ConfigManager->GetProductList();
+    for (int index = 0; index < products.size(); ++index) {
+        const QString &key = products.at(index);
+        const int type = ConfigManager->GetProductParam(key, ProductTypeAttribute).toInt();
+        productIndexByName.insert(ConfigManager->GetProductParam(key, ProductNameAttribute).toString(), index);
+        setup.products.append({type, key, ProductUnits(type, setup.implement.function)});
+    }
+
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom) {
+        QVector<float> widths;
+        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        for (int section = 0; section < sections; ++section)
+            widths.append(ConfigManager->GetParamIndexed2(SectionWidthParam, boom, section).toFloat());
+        setup.implement.booms.append(widths);
+    }
+
+    for (int channel : m_featureManager->GetRateChannels(false)) {
+        if (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() == NoTankChannelType)
+            continue;
+        const QString product = Param(EParamID(FirstRateChannelProductParam + channel)).toString();
+        setup.implement.tanks.append(
+            {Param(EParamID(FirstRateChannelBoomParam + channel)).toInt(), productIndexByName.value(product, -1)});
+    }
+
+    // The last listed sensor decides the sensor set-up.
+    const int sensors = m_featureManager->GetSensorCount();
+    for (int index = 0; index < sensors; ++index) {
+        const TSensorIF *sensor = m_featureManager->GetSensor(index);
+        if (!sensor)
+            continue;
+        const int kind = sensor->GetSensorKind();
+        const bool online = sensor->IsOnline();
+        const int count = sensor->GetValueCount();
+        SSensorSetup sensorSetup;
+        if (IsValidSensorData(kind, online, count)) {
+            sensorSetup.type = kind;
+            for (int value = 0; online && value < count; ++value)
+                sensorSetup.items.append({sensor->GetValueUnitCode(value), sensor->GetValueNames(value)});
+        } else {
+            LogMalformedSensor("Malformed sensor setup data ignored", kind, online, count);
+        }
+        setup.sensorSetup = sensorSetup;
+    }
+    return setup;
+}
+
+SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) const
+{
+    return BuildPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle) const
+{
+    SJobPerPointData sample;
+    const int booms = Param(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom) {
+        const TBaseECULogic *logic = m_featureManager->GetECULogic(boom);
+        if (!logic)
+            continue;
+        const TBoomSectionState state = logic->GetSectionStates();
+        const int lastWord = int(state.Size()) / SectionsPerWord;
+        QVector<quint32> words;
+        for (int word = 0; word <= lastWord; ++word) {
+            const int first = word * SectionsPerWord;
+            const unsigned int count = word < lastWord ? SectionsPerWord : state.Size() - unsigned(first);
+            words.append(state.Subset(first, count).GetLegacyMask());
+        }
+        sample.boomMasks.append(words);
+    }
+
+    const int channels = AppliedRateManagerPtr ? TAppliedRateManager::CountRateChannels(nullptr) : 0;
+    for (int channel = 0; channel < channels; ++channel) {
+        sample.tankTargetRates.append(Param(EParamID(FirstTargetRateParam + channel)).toFloat());
+        sample.tankActualRates.append(TAppliedRateManager::GetAppliedRate(channel));
+    }
+    sample.gpsHrms = GetGPSHrms();
+    sample.date = TLocalTime::currentDate();
+    sample.time = TLocalTime::currentTime();
+
+    if (const int sensors = m_featureManager->GetSensorCount()) {
+        if (const TSensorIF *sensor = m_featureManager->GetSensor(sensors - 1)) {
+            sample.sensorData.online = sensor->IsOnline();
+            sample.sensorData.type = sensor->GetSensorKind();
+            const int count = sensor->GetValueCount();
+            for (int value = 0; value < count; ++value)
+                sample.sensorData.values.append(sensor->GetValue(value));
+            if (!IsValidSensorData(sample.sensorData.type, sample.sensorData.online, sample.sensorData.values.size())) {
+                LogMalformedSensor("Malformed sensor data ignored", sample.sensorData.type, sample.sensorData.online,
+                                   sample.sensorData.values.size());
+                sample.sensorData = SSensorData();
+            }
+        }
+    }
+
+    const TGPSInfoProxy position;
+    position.WorldPointToLatLon(vehicle.GetVehicleReferencePoint(), sample.vehicleSteerPointLatitude,
+                                sample.vehicleSteerPointLongitude);
+    position.WorldPointToLatLon(vehicle.GetImplementPoint(), sample.implementMidPointLatitude,
+                                sample.implementMidPointLongitude);
+    sample.implementHeading = ImplementHeading(vehicle.GetImplementHeadingAt(Param(ImplementIndexParam).toInt() - 1));
+    sample.vehicleSteerPointAltitude = gps.Altitude;
+    sample.speed = gps.Speed;
+    sample.distance = 0.0f;
+    sample.vehicleHeading = float(gps.Heading * 180.0f / float(M_PI));
+    sample.masterSwitchStatus = true;
+    return sample;
+}
+
+bool TVerdaController::GetJobActiveFlag() const
+{
+    return m_jobActive;
+}
+
+void TVerdaController::OnPPDDataUnavailable()
+{
+    emit PPDDataAvailable(false);
+}
+
+void TVerdaController::OnPPDDataAvailable()
+{
+    emit PPDDataAvailable(true);
+}
+
+// The client/farm/field tree of the task data and the job store are not kept yet, so
+// there is no job to close, store or load.
+void TVerdaController::SetActiveTaskData(const QString &, const QString &, const QString &)
+{
+}
+
+void TVerdaController::LoadJob(const QString &, bool)
+{
+}
+
+void TVerdaController::RestoreJob(bool newJob)
+{
+    const QString jobPath = TSystemSettingsProxy().GetActiveJobPath();
+    if (m_featureManager)
+        m_featureManager->EmitJobLoading();
+    LogFiltered(16, 0, 1, 8, jobPath, QStringLiteral("RestoreJob"));
+    SetJobActiveFlag(false);
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::JobProfile, jobPath);
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->RestoreFromSettings(jobPath);
+        RestoreCoverage();
+        UnloadPrescriptions();
+        JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
+    }
+    ClearVRCMap();
+    emit JobLoaded(newJob);
+    if (m_featureManager)
+        m_featureManager->EmitLoadJobRelatedData();
+    SetHeadlandActive(newJob);
+    if (m_features && m_features->IsAvailable(WorkToZeroFeature))
+        emit SetWorkToZeroActive(false);
+}
+
+void TVerdaController::RestoreCoverage()
+{
+    LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore coverage"));
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCoverageType);
+}
+
+void TVerdaController::ReloadField()
+{
+    WorldModel.CancelPPDLoad();
+    RequestBoundaryRestore();
+    if (!TSystemSettingsProxy().GetActiveJob().isEmpty())
+        RestoreJob(false);
+    SetHeadlandActive(false);
+    RestoreActivePattern();
+    m_fieldLoaded = true;
+    emit FieldLoaded();
+    emit FieldChanged();
+}
+
+void TVerdaController::MarkJobActive()
+{
+    SetJobActiveFlag(true);
+}
+
+// The logging coordinator tells the end of a coverage reload: the job it belongs to
+// becomes active, which announces JobLoadIsComplete().
+void TVerdaController::SetJobLoadComplete(bool complete)
+{
+    m_jobLoadComplete = complete;
+    if (complete) {
+        m_jobLoadInProgress = false;
+        MarkJobActive();
+    } else if (IsMasterSwitchOn()) {
+        ScheduleTaskDataSave();
+    }
+}
+
+TJobExportOptions TVerdaController::GetExportFlags() const
+{
+    QMutexLocker locker(&m_exportMutex);
+    return m_exportOptions;
+}
+
+int TVerdaController::GetExportSelection() const
+{
+    QMutexLocker locker(&m_exportMutex);
+    return m_exportSelection;
+}
+
+bool TVerdaController::TakeExportJobList(QList<QFileInfo> &jobs)
+{
+    QMutexLocker locker(&m_exportMutex);
+    if (m_exportFiles.isEmpty())
+        return false;
+    jobs = m_exportFiles;
+    m_exportFiles.clear();
+    return true;
+}
+
+void TVerdaController::OnCoverageAdded()
+{
+    if (!JobInfoPtr)
+        return;
+    QWriteLocker locker(&JobInfoPtr->GetLock());
+    JobInfoPtr->SetJobInProgress(true);
+}
+
+void TVerdaController::SetJobActiveFlag(bool active)
+{
+    m_jobActive = active;
+    if (active)
+        emit JobLoadIsComplete();
+}
+
+bool TVerdaController::IsJobActive() const
+{
+    return GetJobActiveFlag() && !TSystemSettingsProxy().GetActiveJob().isEmpty();
+}

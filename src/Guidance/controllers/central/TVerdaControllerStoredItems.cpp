@@ -1,0 +1,21 @@
+#include "TVerdaController.h"
+
+void TVerdaController::MigrateSPSprayerImplements()
+{
+}
+
+// The active vehicle's profile is bound to the configuration store when profiles are
+// loaded; before that the store keeps what it holds.
+void TVerdaController::AttachVehicleProfile()
+{
+}
+
+void TVerdaController::UpdateFileServerUSB()
+{
+}
+
+// No file-server volume is offered yet, so the permanent-storage volume is neither
+// added nor removed.
+void TVerdaController::UpdateFileServerPermanentStorage()
+{
+}
