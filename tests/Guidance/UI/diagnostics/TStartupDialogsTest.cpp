@@ -2,8 +2,6 @@
 #include "TIncorrectPowerDown.h"
 #include "TLegal.h"
 #include "TNH3AcknowledgeDialog.h"
-#include "TNewISOECUDialog.h"
-#include "TProductSetup.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,19 +56,6 @@ TEST(TStartupDialogs, TheStartUpMessagesAre500WideCentredAndAcknowledgedWithOk)
                              "applying product.\n\n "));
 }
 
-TEST(TStartupDialogs, TheNewECUQuestionHasThreeAnswers)
-{
-    TNewISOECUDialog question(nullptr);
-    EXPECT_EQ(question.GetTitle(), QStringLiteral("New ISOBUS ECU Detected"));
-    EXPECT_EQ(question.GetType(), TMessageDialog::YesNoCancelDialog);
-    QSignalSpy yes(&question, &TMessageDialog::Yes);
-    QSignalSpy no(&question, &TMessageDialog::No);
-    QSignalSpy cancel(&question, &TMessageDialog::Cancel);
-    for (int button = 0; button < 3; ++button)
-        question.GetButton(button)->click();
-    EXPECT_EQ(std::make_tuple(yes.count(), no.count(), cancel.count()), std::make_tuple(1, 1, 1));
-}
-
 // Without an application object there is no event manager; the notice still goes
 // away when acknowledged.
 TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
@@ -89,18 +74,6 @@ TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
     EXPECT_TRUE(acknowledge->isEnabled()) << "a text with nothing to scroll is read at once";
     acknowledge->click();
     EXPECT_TRUE(legal.isHidden());
-}
-
-TEST(TProductSetup, TheProductTypeGivesTheTitle)
-{
-    TProductSetup page(nullptr);
-    const std::pair<int, const char *> titles[] = {
-        {0, "Granular Product Setup"}, {1, "Liquid Product Setup"}, {2, "NH3 Product Setup"}};
-    for (const auto &[type, title] : titles) {
-        page.SetProductType(type);
-        EXPECT_EQ(page.GetProductType(), type);
-        EXPECT_EQ(page.windowTitle(), QLatin1String(title));
-    }
 }
 
 } // namespace

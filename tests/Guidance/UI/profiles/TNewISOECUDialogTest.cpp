@@ -1,0 +1,25 @@
+#include "TNewISOECUDialog.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+TEST(TStartupDialogs, TheNewECUQuestionHasThreeAnswers)
+{
+    TNewISOECUDialog question(nullptr);
+    EXPECT_EQ(question.GetTitle(), QStringLiteral("New ISOBUS ECU Detected"));
+    EXPECT_EQ(question.GetType(), TMessageDialog::YesNoCancelDialog);
+    QSignalSpy yes(&question, &TMessageDialog::Yes);
+    QSignalSpy no(&question, &TMessageDialog::No);
+    QSignalSpy cancel(&question, &TMessageDialog::Cancel);
+    for (int button = 0; button < 3; ++button)
+        question.GetButton(button)->click();
+    EXPECT_EQ(std::make_tuple(yes.count(), no.count(), cancel.count()), std::make_tuple(1, 1, 1));
+}
+
+} // namespace
