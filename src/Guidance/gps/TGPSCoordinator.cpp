@@ -51,6 +51,14 @@ constexpr double ZeroPositionLimit = 0.00001;
 // The receiver's clock is trusted from this year on.
 constexpr int FirstTrustedYear = 2007;
 
+// The bound of the evidence for the receiver's order of GGA and VTG, in bursts.
+constexpr int MaxOrderEvidence = 8;
+
+// The longest a receiver takes from the first to the last sentence of one cycle.
+constexpr qint64 MaxCycleTime = 2000; // ms
+
+constexpr double KilometresPerHourPerKnot = 1.852;
+
 // The steering status flag that counts the vehicle as moving.
 constexpr int MovingOverrideFlag = 6;
 
@@ -78,13 +86,6 @@ bool IsLogEnabled(const TLogFilter &filter)
 void Log(const TLogFilter &filter, const QString &message, const QString &source)
 {
     UserLogAccessorPtr->Log(filter.category, filter.kind, filter.flag, filter.level, message, source);
-}
-
-// ddmm.mmmm (or dddmm.mmmm) as sent, sign included, to degrees.
-double ToDegrees(double sent)
-{
-    const double degrees = std::trunc(sent / 100.0);
-    return degrees + (sent - 100.0 * degrees) / 60.0;
 }
 
 // hhmmss.ss to the milliseconds of its UTC day.
@@ -131,6 +132,7 @@ TGPSCoordinator::TGPSCoordinator()
                                  EDTCSeverity(FallbackSeverity), QString(), -999, -1, QString(), QString(), false,
                                  0))
 {
+    m_Clock.start();
     TGPSInfoProxy().SetGPSLost(true);
     if (Controller() != nullptr && Controller()->m_alarmManager != nullptr)
         Controller()->m_alarmManager->AddAlarm(m_FallbackAlarm);
@@ -230,37 +232,32 @@ void TGPSCoordinator::ProcessGPSData(int count)
     if (count <= 0)
         return;
     diagnosticLog.Log(m_ReadBuffer, count);
+    NoteBlockArrival();
 
-    bool carriedData = false;
-    bool carriedVTG = false;
     for (int position = 0; position < count;) {
         position = m_Parser.Parse(m_ReadBuffer, position, count);
-        carriedData |= TakeRecord(carriedVTG);
+        m_DataTaken |= TakeRecord();
     }
-    if (!carriedData)
-        return;
-
-    PublishGPSInfo(carriedVTG);
-    if (!m_GPSLost && m_GPSData.FixQuality == 0)
-        HandleLostGPS();
-    if (m_GGASeen && m_VTGSeen)
-        CompleteEpoch();
+    if (m_DataTaken)
+        FinishStep();
 }
 
-bool TGPSCoordinator::TakeRecord(bool &carriedVTG)
+bool TGPSCoordinator::TakeRecord()
 {
     if (const TGGAData *gga = m_Parser.TakeGGA()) {
+        TakeCycleSentence(ECycleSentence::Position);
         m_GPSData.FixQuality = gga->FixQuality;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
-        if (gga->FixQuality != 0 && positioned && !nearZero) {
+        const bool accepted = gga->FixQuality != 0 && positioned && !nearZero;
+        if (accepted)
             UpdateGGA(*gga);
-            m_GGASeen = true;
-        }
+        PairPosition(accepted);
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
-        UpdateVTG(*vtg);
-        m_VTGSeen = true;
-        carriedVTG = true;
+        TakeCycleSentence(ECycleSentence::Course);
+        const bool withCourse = UpdateVTG(*vtg);
+        m_CourseTaken |= withCourse;
+        PairCourse(withCourse);
     } else if (const TGSAData *gsa = m_Parser.TakeGSA()) {
         UpdateGSA(*gsa);
     } else if (const TZDAData *zda = m_Parser.TakeZDA()) {
@@ -273,6 +270,82 @@ bool TGPSCoordinator::TakeRecord(bool &carriedVTG)
         return false;
     }
     return true;
+}
+
+void TGPSCoordinator::NoteBlockArrival()
+{
+    const qint64 now = m_Clock.elapsed();
+    if (m_LastBlockTime < 0 || now - m_LastBlockTime >= CyclePause) {
+        // Only a burst of one GGA and one VTG shows the order: a backlog of several
+        // cycles read at once, or a burst that lost one of the two, does not.
+        if (m_BurstPositions == 1 && m_BurstCourses == 1) {
+            const int vote = m_BurstLeader == ECycleSentence::Course ? 1 : -1;
+            m_OrderEvidence = std::clamp(m_OrderEvidence + vote, -MaxOrderEvidence, MaxOrderEvidence);
+        }
+        m_BurstPositions = 0;
+        m_BurstCourses = 0;
+        m_BurstLeader = ECycleSentence::None;
+    }
+    m_LastBlockTime = now;
+}
+
+bool TGPSCoordinator::CourseLeads() const
+{
+    // Until a burst shows otherwise the GGA is taken to lead, the more common order.
+    return m_OrderEvidence > 0;
+}
+
+void TGPSCoordinator::TakeCycleSentence(ECycleSentence kind)
+{
+    // A block that holds more than one cycle (the receiver ran ahead of the reading)
+    // gives each of its epochs its own step.
+    if (m_EpochReady)
+        FinishStep();
+    if (m_BurstLeader == ECycleSentence::None)
+        m_BurstLeader = kind;
+    ++(kind == ECycleSentence::Position ? m_BurstPositions : m_BurstCourses);
+}
+
+// The two sentences of one cycle come one straight after the other, in the receiver's
+// order; any other GGA or VTG between them, taken or refused, ends the wait. A position
+// or a course left without its partner (a stray sentence at the start, a sentence lost
+// on the line) completes no epoch.
+void TGPSCoordinator::PairPosition(bool accepted)
+{
+    Pair(accepted, ECycleSentence::Position, ECycleSentence::Course, CourseLeads());
+}
+
+void TGPSCoordinator::PairCourse(bool withCourse)
+{
+    Pair(withCourse, ECycleSentence::Course, ECycleSentence::Position, !CourseLeads());
+}
+
+void TGPSCoordinator::Pair(bool usable, ECycleSentence kind, ECycleSentence partner, bool partnerLeads)
+{
+    // A partner older than the slowest cycle is from before a silence of the receiver.
+    const bool partnerWaiting = m_Unpaired == partner && m_LastBlockTime - m_UnpairedTime <= MaxCycleTime;
+    if (!usable) {
+        m_Unpaired = ECycleSentence::None;
+    } else if (partnerWaiting && partnerLeads) {
+        m_Unpaired = ECycleSentence::None;
+        m_EpochReady = true;
+    } else {
+        m_Unpaired = kind;
+        m_UnpairedTime = m_LastBlockTime;
+    }
+}
+
+void TGPSCoordinator::FinishStep()
+{
+    PublishGPSInfo(m_CourseTaken);
+    if (!m_GPSLost && m_GPSData.FixQuality == 0)
+        HandleLostGPS();
+    const bool epochReady = m_EpochReady;
+    m_EpochReady = false;
+    m_DataTaken = false;
+    m_CourseTaken = false;
+    if (epochReady)
+        CompleteEpoch();
 }
 
 void TGPSCoordinator::CompleteEpoch()
@@ -292,27 +365,25 @@ void TGPSCoordinator::CompleteEpoch()
 
     if (m_WarmUpCount < WarmUpEpochs) {
         ++m_WarmUpCount;
-    } else {
-        if (!m_ReferenceHeld) {
-            m_ReferenceData.Latitude = m_GPSData.Latitude;
-            m_ReferenceData.Longitude = m_GPSData.Longitude;
-            m_ReferenceData.Height = m_GPSData.Height;
-            m_ReferenceData.Northing = m_UTMPosition.Northing;
-            m_ReferenceData.Easting = m_UTMPosition.Easting;
-            m_ReferenceData.Zone = m_UTMPosition.Zone;
-            OnReferenceData();
-            emit GPSReferencePointAcquiredSignal();
-        }
-        PublishEpoch();
+        return;
     }
-    m_GGASeen = false;
-    m_VTGSeen = false;
+    if (!m_ReferenceHeld) {
+        m_ReferenceData.Latitude = m_GPSData.Latitude;
+        m_ReferenceData.Longitude = m_GPSData.Longitude;
+        m_ReferenceData.Height = m_GPSData.Height;
+        m_ReferenceData.Northing = m_UTMPosition.Northing;
+        m_ReferenceData.Easting = m_UTMPosition.Easting;
+        m_ReferenceData.Zone = m_UTMPosition.Zone;
+        OnReferenceData();
+        emit GPSReferencePointAcquiredSignal();
+    }
+    PublishEpoch();
 }
 
 void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
 {
-    const double latitude = ToDegrees(gga.Latitude);
-    const double longitude = ToDegrees(gga.Longitude);
+    const double latitude = NMEADegrees(gga.Latitude);
+    const double longitude = NMEADegrees(gga.Longitude);
     const double height = gga.Altitude + gga.GeoidSeparation;
 
     // Across midnight the day starts again; the receiver sends no date with the time.
@@ -366,10 +437,15 @@ void TGPSCoordinator::UpdateAccuracy(float hdop)
         m_GPSData.Accuracy = 1;
 }
 
-void TGPSCoordinator::UpdateVTG(const TVTGData &vtg)
+bool TGPSCoordinator::UpdateVTG(const TVTGData &vtg)
 {
-    m_GPSData.Speed = float(vtg.SpeedKph / 3.6);
-    m_GPSData.Heading = float(vtg.TrueTrack * M_PI / 180.0);
+    if (vtg.Mode == 'N' || !(vtg.HasSpeedKph || vtg.HasSpeedKnots))
+        return false;
+    const double kph = vtg.HasSpeedKph ? vtg.SpeedKph : vtg.SpeedKnots * KilometresPerHourPerKnot;
+    m_GPSData.Speed = float(kph / 3.6);
+    // Standing still, a receiver may leave the track empty: the heading stays.
+    if (vtg.HasTrueTrack)
+        m_GPSData.Heading = float(vtg.TrueTrack * M_PI / 180.0);
     if (IsLogEnabled(TraceLog))
         Log(TraceLog,
             QStringLiteral("UpdateVTG: h=%1 v=%2")
@@ -378,6 +454,7 @@ void TGPSCoordinator::UpdateVTG(const TVTGData &vtg)
             QString());
     ++m_ReferenceData.VTGCount;
     TGPSInfoProxy().MarkVTGReceived();
+    return true;
 }
 
 void TGPSCoordinator::UpdateGSA(const TGSAData &gsa)

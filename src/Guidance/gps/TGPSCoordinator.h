@@ -9,6 +9,7 @@
 #include "TNMEAParser.h"
 #include "TThreadedObject.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 
@@ -18,11 +19,12 @@ class TQueue;
 
 // The thread that turns the receiver's bytes into GPS epochs. The receiver port wakes
 // it; it reads what arrived, parses it, publishes the GPS state after every block and
-// completes an epoch when a position and a course have both come. The first ten epochs
-// only warm up; the next one sets the local reference point. Each later epoch is posted
-// to the registered coordinator queues. The GPS counts as lost after three 150 ms
-// periods without an epoch, or at once when the receiver reports no fix. It also sets
-// the console clock from the receiver's date and raises the correction fallback alarm.
+// completes an epoch when a position (GGA) and the course (VTG) of the same receiver
+// cycle have both come. The first ten epochs only warm up; the next one sets the local
+// reference point. Each later epoch is posted to the registered coordinator queues. The
+// GPS counts as lost after three 150 ms periods without an epoch, or at once when the
+// receiver reports no fix. It also sets the console clock from the receiver's date and
+// raises the correction fallback alarm.
 class TGPSCoordinator : public TThreadedObject
 {
     Q_OBJECT
@@ -40,6 +42,9 @@ public:
     static constexpr int BlockSize = 4096;
     static constexpr int LostGPSInterval = 150; // ms
     static constexpr int WarmUpEpochs = 10;
+    // A receiver sends each cycle's sentences in one burst; a pause this long between two
+    // reads is the receiver's pause between cycles.
+    static constexpr qint64 CyclePause = 20; // ms
 
     // Hands the fallback alarm to the central controller's alarm manager.
     TGPSCoordinator();
@@ -71,15 +76,31 @@ protected:
     void Finalise() override;
 
 private:
+    // Which of the two sentences a cycle needs was the last one taken, while it still
+    // waits for its partner.
+    enum class ECycleSentence { None, Position, Course };
+
     // The steps below run in the coordinator's thread with the mutex held.
     void ProcessGPSData(int count);
     // True when a record was taken.
-    bool TakeRecord(bool &carriedVTG);
+    bool TakeRecord();
+    // Before a record of the next cycle is applied, the epoch of the block so far is
+    // published.
+    void TakeCycleSentence(ECycleSentence kind);
+    void PairPosition(bool accepted);
+    void PairCourse(bool withCourse);
+    void Pair(bool usable, ECycleSentence kind, ECycleSentence partner, bool partnerLeads);
+    // Which of GGA and VTG leads the receiver's cycle, as the bursts so far show it.
+    bool CourseLeads() const;
+    void NoteBlockArrival();
+    // Publishes what was taken since the last step, declares a loss, completes the epoch.
+    void FinishStep();
     void CompleteEpoch();
 
     void UpdateGGA(const TGGAData &gga);
     void UpdateAccuracy(float hdop);
-    void UpdateVTG(const TVTGData &vtg);
+    // False when the sentence carries no course: it says so, or gives no speed.
+    bool UpdateVTG(const TVTGData &vtg);
     void UpdateGSA(const TGSAData &gsa);
     void UpdateGPSSatellites(const TGSVData &satellites);
     void AppendGlonassSatellites(const TGSVData &satellites);
@@ -108,8 +129,23 @@ private:
 
     bool m_GPSLost = true;
     bool m_ReferenceHeld = false;
-    bool m_GGASeen = false;
-    bool m_VTGSeen = false;
+
+    // Pairing of a position with its own cycle's course.
+    ECycleSentence m_Unpaired = ECycleSentence::None;
+    qint64 m_UnpairedTime = 0; // ms of m_Clock
+    bool m_EpochReady = false;
+    // Taken since the last publishing: any record, a course.
+    bool m_DataTaken = false;
+    bool m_CourseTaken = false;
+    // The burst being received: its GGAs and VTGs and which came first. A burst of one
+    // of each tells the receiver's order; the evidence is counted either way (positive:
+    // the VTG leads), bounded, so that one odd burst does not turn it.
+    QElapsedTimer m_Clock;
+    qint64 m_LastBlockTime = -1; // ms of m_Clock
+    int m_BurstPositions = 0;
+    int m_BurstCourses = 0;
+    ECycleSentence m_BurstLeader = ECycleSentence::None;
+    int m_OrderEvidence = 0;
 
     char m_ReadBuffer[BlockSize];
 

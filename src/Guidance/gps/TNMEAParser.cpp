@@ -76,13 +76,20 @@ constexpr int TalkerState = 2;
 // Longest number field; a field of this length is refused as well.
 constexpr int MaxNumberLength = 16;
 
-// Field index of the checksum, where a sentence can jump to it.
+// Field indices beyond every sentence's table: the one field a later NMEA version
+// appends, and the checksum.
+constexpr int TrailingField = 100;
+constexpr int ChecksumField = 101;
+
+constexpr int GGAFixQualityField = 5;
+constexpr int GGAStationField = 13;
 constexpr int VTGModeField = 8;
-constexpr int VTGChecksumField = 9;
 constexpr int GSVFirstSatelliteField = 3;
-constexpr int GSVChecksumField = GSVFirstSatelliteField + TGSVData::SatellitesPerMessage * 4;
 constexpr int RMCModeField = 11;
-constexpr int RMCChecksumField = 12;
+
+constexpr double MaxLatitude = 90.0;   // degrees
+constexpr double MaxLongitude = 180.0; // degrees
+constexpr double FullCircle = 360.0;   // degrees
 
 // Not a direction: the declination direction field has not been read yet.
 constexpr char DirectionNotSeen = '*';
@@ -196,29 +203,39 @@ bool TNMEAParser::Step(char c)
     if (m_checksumRunning)
         m_runningChecksum ^= static_cast<unsigned char>(c);
 
-    EStep step = EStep::Stay;
-    switch (m_sentence) {
-    case ESentence::None:
+    if (m_sentence == ESentence::None) {
         Recognise(c);
         return false;
-    case ESentence::GGA:
-        step = ReadGGA(c);
-        break;
-    case ESentence::VTG:
-        step = ReadVTG(c);
-        break;
-    case ESentence::GSA:
-        step = ReadGSA(c);
-        break;
-    case ESentence::ZDA:
-        step = ReadZDA(c);
-        break;
-    case ESentence::GSV:
-        step = ReadGSV(c);
-        break;
-    case ESentence::RMC:
-        step = ReadRMC(c);
-        break;
+    }
+
+    EStep step = EStep::Stay;
+    if (m_field == TrailingField) {
+        step = ReadTrailingField(c);
+    } else if (m_field == ChecksumField) {
+        step = Checksum(c);
+    } else {
+        switch (m_sentence) {
+        case ESentence::None:
+            break;
+        case ESentence::GGA:
+            step = ReadGGA(c);
+            break;
+        case ESentence::VTG:
+            step = ReadVTG(c);
+            break;
+        case ESentence::GSA:
+            step = ReadGSA(c);
+            break;
+        case ESentence::ZDA:
+            step = ReadZDA(c);
+            break;
+        case ESentence::GSV:
+            step = ReadGSV(c);
+            break;
+        case ESentence::RMC:
+            step = ReadRMC(c);
+            break;
+        }
     }
 
     switch (step) {
@@ -299,8 +316,48 @@ void TNMEAParser::BeginSentence(ESentence kind)
     m_sentence = kind;
     m_field = 0;
     m_satellite = 0;
-    if (kind == ESentence::RMC)
+    // Every sentence starts from an empty record, so that a field it leaves out never
+    // shows the previous sentence's value. A satellite list is the exception: it grows
+    // over the messages of its group.
+    switch (kind) {
+    case ESentence::GGA:
+        m_gga = TGGAData();
+        break;
+    case ESentence::VTG:
+        m_vtg = TVTGData();
+        break;
+    case ESentence::GSA:
+        m_gsa = TGSAData();
+        break;
+    case ESentence::ZDA:
+        m_zda = TZDAData();
+        break;
+    case ESentence::RMC:
+        m_rmc = TRMCData();
         m_rmc.DeclinationDirection = DirectionNotSeen;
+        break;
+    case ESentence::GSV:
+    case ESentence::None:
+        break;
+    }
+}
+
+TNMEAParser::EStep TNMEAParser::AfterLastField(char c)
+{
+    m_field = c == ',' ? TrailingField : ChecksumField;
+    return EStep::Stay;
+}
+
+TNMEAParser::EStep TNMEAParser::ReadTrailingField(char c)
+{
+    if (c == '*') {
+        m_field = ChecksumField;
+        return EStep::Stay;
+    }
+    // A second field more than the table is not a layout any NMEA version has.
+    if (IsDigit(c) || IsLetter(c) || c == '.' || c == '-')
+        return EStep::Stay;
+    return EStep::Abandon;
 }
 
 void TNMEAParser::Abandon()
@@ -375,70 +432,85 @@ void TNMEAParser::HandLineToReceiver()
 
 TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
 {
+    EStep step = EStep::Abandon;
     switch (m_field) {
     case 0:
         return Real(c, m_gga.Time);
     case 1:
-        return Coordinate(c, m_gga.Latitude);
+        return Coordinate(c, m_gga.Latitude, MaxLatitude);
     case 2:
         return Hemisphere(c, 'N', 'S', m_gga.LatitudeHemisphere, m_gga.Latitude);
     case 3:
-        return Coordinate(c, m_gga.Longitude);
+        return Coordinate(c, m_gga.Longitude, MaxLongitude);
     case 4:
         return Hemisphere(c, 'E', 'W', m_gga.LongitudeHemisphere, m_gga.Longitude);
-    case 5:
-        return Integer(c, m_gga.FixQuality);
+    case GGAFixQualityField:
+        step = Integer(c, m_gga.FixQuality);
+        break;
     case 6:
-        return Integer(c, m_gga.SatellitesUsed);
+        step = Integer(c, m_gga.SatellitesUsed);
+        break;
     case 7:
-        return Real(c, m_gga.HDOP);
+        step = Real(c, m_gga.HDOP);
+        break;
     case 8:
-        return Real(c, m_gga.Altitude);
+        step = Real(c, m_gga.Altitude);
+        break;
     case 9:
-        return Letter(c, "M", m_gga.AltitudeUnit);
+        step = Unit(c, m_gga.AltitudeUnit);
+        break;
     case 10:
-        return Real(c, m_gga.GeoidSeparation);
+        step = Real(c, m_gga.GeoidSeparation);
+        break;
     case 11:
-        return Letter(c, "M", m_gga.SeparationUnit);
+        step = Unit(c, m_gga.SeparationUnit);
+        break;
     case 12:
-        return Real(c, m_gga.DifferentialAge);
-    case 13:
-        return Station(c, m_gga.DifferentialStation);
+        step = Real(c, m_gga.DifferentialAge);
+        break;
+    case GGAStationField:
+        step = Station(c, m_gga.DifferentialStation);
+        return step == EStep::NextField ? AfterLastField(c) : step;
     default:
-        return Checksum(c);
+        break;
     }
+    // Some receivers end the sentence after the last field they fill; the fields left
+    // out keep the empty values the sentence started with.
+    if (step == EStep::NextField && c == '*') {
+        m_field = ChecksumField;
+        return EStep::Stay;
+    }
+    return step;
 }
 
 TNMEAParser::EStep TNMEAParser::ReadVTG(char c)
 {
     switch (m_field) {
     case 0:
-        return Real(c, m_vtg.TrueTrack);
+        return Course(c, m_vtg.TrueTrack, &m_vtg.HasTrueTrack);
     case 1:
         return Letter(c, "T", m_vtg.TrueIndicator);
     case 2:
-        return Real(c, m_vtg.MagneticTrack);
+        return Course(c, m_vtg.MagneticTrack, nullptr);
     case 3:
         return Letter(c, "M", m_vtg.MagneticIndicator);
     case 4:
-        return Real(c, m_vtg.SpeedKnots);
+        return Real(c, m_vtg.SpeedKnots, &m_vtg.HasSpeedKnots);
     case 5:
         return Letter(c, "N", m_vtg.KnotsIndicator);
     case 6:
-        return Real(c, m_vtg.SpeedKph);
+        return Real(c, m_vtg.SpeedKph, &m_vtg.HasSpeedKph);
     case 7:
         // Older receivers end the sentence here, without a mode field.
-        if (c == '*') {
-            m_field = VTGChecksumField;
-            return EStep::Stay;
-        }
+        if (c == '*')
+            return AfterLastField(c);
         return Letter(c, "K", m_vtg.KphIndicator);
     case VTGModeField:
         if (IsTerminator(c))
-            return EStep::NextField;
+            return AfterLastField(c);
         return Letter(c, ModeLetters, m_vtg.Mode);
     default:
-        return Checksum(c);
+        return EStep::Abandon;
     }
 }
 
@@ -464,10 +536,12 @@ TNMEAParser::EStep TNMEAParser::ReadGSA(char c)
         return Real(c, m_gsa.PDOP);
     case 4:
         return Real(c, m_gsa.HDOP);
-    case 5:
-        return Real(c, m_gsa.VDOP);
+    case 5: {
+        const EStep step = Real(c, m_gsa.VDOP);
+        return step == EStep::NextField ? AfterLastField(c) : step;
+    }
     default:
-        return Checksum(c);
+        return EStep::Abandon;
     }
 }
 
@@ -484,10 +558,12 @@ TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
         return Integer(c, m_zda.Year);
     case 4:
         return Integer(c, m_zda.ZoneHours);
-    case 5:
-        return Integer(c, m_zda.ZoneMinutes);
+    case 5: {
+        const EStep step = Integer(c, m_zda.ZoneMinutes);
+        return step == EStep::NextField ? AfterLastField(c) : step;
+    }
     default:
-        return Checksum(c);
+        return EStep::Abandon;
     }
 }
 
@@ -508,8 +584,6 @@ TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
     }
     case 2:
         return Integer(c, list.SatellitesInView);
-    case GSVChecksumField:
-        return Checksum(c);
     default:
         break;
     }
@@ -534,10 +608,7 @@ TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
     // The last message of a group ends after its last satellite.
     const bool lastGroup = group == TGSVData::SatellitesPerMessage - 1
         || TGSVData::SatellitesPerMessage * m_gsvMessage == list.SatellitesInView + 3 - group;
-    if (!lastGroup)
-        return step;
-    m_field = GSVChecksumField;
-    return EStep::Stay;
+    return lastGroup ? AfterLastField(c) : step;
 }
 
 TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
@@ -548,17 +619,17 @@ TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
     case 1:
         return Letter(c, "AV", m_rmc.Status);
     case 2:
-        return Coordinate(c, m_rmc.Latitude);
+        return Coordinate(c, m_rmc.Latitude, MaxLatitude);
     case 3:
         return Hemisphere(c, 'N', 'S', m_rmc.LatitudeHemisphere, m_rmc.Latitude);
     case 4:
-        return Coordinate(c, m_rmc.Longitude);
+        return Coordinate(c, m_rmc.Longitude, MaxLongitude);
     case 5:
         return Hemisphere(c, 'E', 'W', m_rmc.LongitudeHemisphere, m_rmc.Longitude);
     case 6:
         return Real(c, m_rmc.SpeedKnots);
     case 7:
-        return Real(c, m_rmc.TrueTrack);
+        return Course(c, m_rmc.TrueTrack, nullptr);
     case 8:
         return Integer(c, m_rmc.Date);
     case 9:
@@ -571,20 +642,22 @@ TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
         }
         if (c == '*') {
             m_rmc.DeclinationDirection = 0;
-            m_field = RMCChecksumField;
-            return EStep::Stay;
+            return AfterLastField(c);
         }
         return Hemisphere(c, 'E', 'W', m_rmc.DeclinationDirection, m_rmc.Declination);
     case RMCModeField:
+        // Before a mode letter a comma is an empty field passed over; after one it
+        // leads to the navigational status.
         if (c == ',') {
-            m_rmc.Mode = 0;
+            if (m_rmc.Mode != 0)
+                return AfterLastField(c);
             return EStep::Stay;
         }
         if (c == '*')
-            return EStep::NextField;
+            return AfterLastField(c);
         return Letter(c, ModeLetters, m_rmc.Mode);
     default:
-        return Checksum(c);
+        return EStep::Abandon;
     }
 }
 
@@ -602,12 +675,39 @@ TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
     return EStep::Abandon;
 }
 
-TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target)
+TNMEAParser::EStep TNMEAParser::Real(char c, double &target, bool *present)
 {
     const EStep step = Real(c, target);
-    if (step == EStep::NextField && m_empty)
-        target = DBL_MAX;
+    if (step == EStep::NextField && present)
+        *present = !m_empty;
     return step;
+}
+
+TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target, double limit)
+{
+    const EStep step = Real(c, target);
+    if (step != EStep::NextField)
+        return step;
+    if (m_empty) {
+        target = DBL_MAX;
+        return step;
+    }
+    return std::fabs(NMEADegrees(target)) <= limit ? step : EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Course(char c, double &target, bool *present)
+{
+    const EStep step = Real(c, target, present);
+    if (step != EStep::NextField)
+        return step;
+    return target >= 0.0 && target <= FullCircle ? step : EStep::Abandon;
+}
+
+TNMEAParser::EStep TNMEAParser::Unit(char c, char &target)
+{
+    if (c == '*')
+        return EStep::NextField;
+    return Letter(c, "M", target);
 }
 
 TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target)
@@ -651,7 +751,8 @@ TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target
 
 TNMEAParser::EStep TNMEAParser::Hemisphere(char c, char positive, char negative, char &target, double &value)
 {
-    if (c == negative)
+    // An empty position stays the "no value" marker whatever the letter says.
+    if (c == negative && value != DBL_MAX)
         value = -value;
     const char letters[] = {positive, negative, 0};
     return Letter(c, letters, target);

@@ -10,6 +10,16 @@
 
 #include <QByteArray>
 
+#include <cmath>
+
+// A latitude or longitude as NMEA sends it, ddmm.mmmm or dddmm.mmmm with its sign, in
+// degrees.
+inline double NMEADegrees(double sent)
+{
+    const double degrees = std::trunc(sent / 100.0);
+    return degrees + (sent - 100.0 * degrees) / 60.0;
+}
+
 // Turns the receiver's byte stream into GGA, VTG, GSA, ZDA, GSV and RMC records from
 // the GP, GN and GL talkers. It reads one character at a time and keeps its state
 // between calls, so a sentence may arrive split over any number of reads. A sentence
@@ -60,6 +70,10 @@ private:
     bool Step(char c);
     void Recognise(char c);
     void BeginSentence(ESentence kind);
+    // The last field of a sentence's table ended with c: on to the checksum, or to the
+    // one trailing field.
+    EStep AfterLastField(char c);
+    EStep ReadTrailingField(char c);
     void Abandon();
     void CompleteSentence();
     void HandLineToReceiver();
@@ -73,7 +87,14 @@ private:
 
     // Field readers: each stores the completed field into target.
     EStep Real(char c, double &target);
-    EStep Coordinate(char c, double &target);
+    // Also tells whether the field held a value.
+    EStep Real(char c, double &target, bool *present);
+    // A position of at most limit degrees either way; DBL_MAX when empty.
+    EStep Coordinate(char c, double &target, double limit);
+    // 0 to 360 degrees; present, when given, tells whether the field held a value.
+    EStep Course(char c, double &target, bool *present);
+    // A GGA unit letter; the sentence may end in it.
+    EStep Unit(char c, char &target);
     EStep Integer(char c, qint32 &target);
     EStep Station(char c, qint32 &target);
     EStep Letter(char c, const char *letters, char &target);

@@ -1,7 +1,8 @@
 #ifndef TVTGDATA_H
 #define TVTGDATA_H
 
-// A VTG sentence: course and speed over ground.
+// A VTG sentence: course and speed over ground. A field the receiver left empty reads 0
+// and has its flag cleared, so that "no course" is not taken for north.
 struct TVTGData
 {
     double TrueTrack = 0.0; // degrees
@@ -13,6 +14,9 @@ struct TVTGData
     double SpeedKph = 0.0;
     char KphIndicator = 0; // 'K'
     char Mode = 0; // A, D, E, N or S when the receiver sends one
+    bool HasTrueTrack = false;
+    bool HasSpeedKnots = false;
+    bool HasSpeedKph = false;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define GPSCOORDINATORHARNESS_H
 
 #include "CoordinatorMessage.h"
+#include "GPSSentences.h"
 #include "GPSTestSupport.h"
 #include "NMEATestSupport.h"
 #include "PseudoTerminal.h"
@@ -203,6 +204,26 @@ protected:
         return TestSupport::ReadFile(m_LogFolder.filePath(QLatin1String(TNEMADiagnosticLogProxy::FileName)));
     }
 
+    // A complete epoch: a position and a course, one block.
+    void SendEpoch(double seconds = -1.0, const QByteArray &track = "054.7")
+    {
+        Send(GGA(NextTime(seconds)) + VTG(track));
+    }
+
+    QByteArray NextTime(double seconds = -1.0)
+    {
+        m_Time = seconds >= 0.0 ? seconds : m_Time + 0.1;
+        return TimeOfDay(m_Time);
+    }
+
+    // The ten epochs of the warm-up and the one that sets the reference point.
+    void Acquire()
+    {
+        for (int i = 0; i < TGPSCoordinator::WarmUpEpochs + 1; ++i)
+            SendEpoch();
+        DeliverSignals();
+    }
+
     ScopedConfigManager m_Config;
     TUserLogAccessor m_Log;
     TTroubleCodeManager m_Codes;
@@ -218,6 +239,7 @@ protected:
     int m_EpochSignals = 0;
     int m_LostSignals = 0;
     int m_ReferenceSignals = 0;
+    double m_Time = 12 * 3600.0;
 };
 
 #endif

@@ -296,19 +296,17 @@ TEST_F(TGPSCoordinatorStreamTest, ARecordedDriveThroughPortThreadAndQueues)
     EXPECT_NEAR(reference.Height, first.height, 1e-9);
     EXPECT_EQ(m_ReferenceSignals, 1) << "no second warm-up after the loss";
 
-    // One epoch message per published epoch, the reference message first.
+    // One epoch message per published epoch, the reference message first; every epoch
+    // sent after the warm-up is published, also where one read held several, and the
+    // loss once more.
     const auto messages = m_Listener.Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front(), std::make_pair(1, 2));
     EXPECT_EQ(m_Listener.Count(1, 2), 1);
     EXPECT_EQ(m_Listener.Count(1, 1), published.size());
-    // A block holds one epoch while the coordinator keeps up; one holding two completes
-    // them as one.
-    EXPECT_LE(published.size(), m_SentEpochs.size() - TGPSCoordinator::WarmUpEpochs + 1) << "and one for the loss";
-    EXPECT_GT(published.size(), m_SentEpochs.size() * 3 / 4);
+    EXPECT_EQ(published.size(), m_SentEpochs.size() - TGPSCoordinator::WarmUpEpochs + m_LostSignals);
 
-    // Sampled epochs against the sentences they came from. The course is that of the
-    // position's own epoch, or of the one before when a block ended between the two.
+    // Sampled epochs against the sentences of their own cycle.
     int sampled = 0;
     for (int i = 0; i < published.size(); i += 37) {
         const TPublished &p = published[i];
@@ -320,11 +318,8 @@ TEST_F(TGPSCoordinatorStreamTest, ARecordedDriveThroughPortThreadAndQueues)
         const TSentEpoch &sent = m_SentEpochs[index];
         EXPECT_NEAR(p.data.Latitude, sent.latitude, 1e-10);
         EXPECT_NEAR(p.data.Longitude, sent.longitude, 1e-10);
-        const auto courseError = [&](const TSentEpoch &course) {
-            return std::max(std::fabs(p.data.Speed - course.kph / 3.6),
-                            std::fabs(p.data.Heading - course.track * M_PI / 180.0));
-        };
-        EXPECT_LT(std::min(courseError(sent), courseError(m_SentEpochs[std::max(0, index - 1)])), 1e-5);
+        EXPECT_NEAR(p.data.Speed, sent.kph / 3.6, 1e-5);
+        EXPECT_NEAR(p.data.Heading, sent.track * M_PI / 180.0, 1e-5);
         double east = 0.0;
         double south = 0.0;
         LocalOffset(reference, sent, east, south);

@@ -4,6 +4,7 @@
 #include "TAlarmManager.h"
 #include "TGPSAPI.h"
 #include "TGPSOutputSend.h"
+#include "TGlobalVehImplementState.h"
 #include "TLocalTime.h"
 
 #include <QDateTime>
@@ -12,51 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// hhmmss.ss of a moment given in seconds of the UTC day.
-QByteArray TimeOfDay(double seconds)
-{
-    const int whole = int(seconds);
-    return QStringLiteral("%1%2%3")
-        .arg(whole / 3600, 2, 10, QLatin1Char('0'))
-        .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds - whole / 60 * 60, 5, 'f', 2, QLatin1Char('0'))
-        .toLatin1();
-}
-
-QByteArray GGA(const QByteArray &time, const QByteArray &latitude = "4807.038", const QByteArray &longitude = "01131.000",
-               int fix = 1, const QByteArray &hdop = "0.9", int satellites = 8)
-{
-    return Sentence("GPGGA," + time + ',' + latitude + ",N," + longitude + ",E," + QByteArray::number(fix) + ','
-                    + QByteArray::number(satellites) + ',' + hdop + ",545.4,M,46.9,M,,");
-}
-
-QByteArray VTG(const QByteArray &track = "054.7", const QByteArray &kph = "010.2")
-{
-    return Sentence("GPVTG," + track + ",T,034.4,M,005.5,N," + kph + ",K,A");
-}
-
-QByteArray ZDA(const QByteArray &time, int day, int month, int year)
-{
-    return Sentence("GPZDA," + time + ',' + QByteArray::number(day) + ',' + QByteArray::number(month) + ','
-                    + QByteArray::number(year) + ",00,00");
-}
-
-// A GSV group of count satellites in view (numbered from firstPRN), as many messages as
-// the sentence allows.
-QByteArray GSV(const char *talker, int count, int firstPRN)
-{
-    const int messages = std::min(11, (count + 3) / 4);
-    QByteArray group;
-    for (int m = 1; m <= messages; ++m) {
-        QByteArray body = QByteArray(talker) + "GSV," + QByteArray::number(messages) + ',' + QByteArray::number(m)
-            + ',' + QByteArray::number(count);
-        for (int i = 4 * (m - 1); i < std::min(count, 4 * m); ++i)
-            body += ',' + QByteArray::number(firstPRN + i) + ",45," + QByteArray::number(i * 8) + ",40";
-        group += Sentence(body);
-    }
-    return group;
-}
 
 // The receiver interface with a correction fallback the test switches.
 class TFallbackReceiver : public TGPSAPI
@@ -68,30 +24,27 @@ public:
     std::atomic<bool> fallback {false};
 };
 
+// The receiver interface whose reverse test the test switches.
+class TReversingReceiver : public TGPSAPI
+{
+public:
+    void SetupSBAS(const TCorrectionSettings &) override {}
+    bool CheckReverse(bool) override { return reverse; }
+
+    std::atomic<bool> reverse {false};
+};
+
 class TGPSCoordinatorTest : public GPSCoordinatorTest
 {
 protected:
-    // A complete epoch: a position and a course, one block.
-    void SendEpoch(double seconds = -1.0)
+    // The receiver tells the direction on every fresh course; the console turns the
+    // heading round while reversing.
+    void UseReceiverReverse(TReversingReceiver &receiver)
     {
-        Send(GGA(NextTime(seconds)) + VTG());
+        ConfigManager->SetParam(EParamID(12570), 4, false);
+        ConfigManager->SetParam(EParamID(12664), true, false);
+        m_Controller.m_gpsAPI = &receiver;
     }
-
-    QByteArray NextTime(double seconds = -1.0)
-    {
-        m_Time = seconds >= 0.0 ? seconds : m_Time + 0.1;
-        return TimeOfDay(m_Time);
-    }
-
-    // The ten epochs of the warm-up and the one that sets the reference point.
-    void Acquire()
-    {
-        for (int i = 0; i < TGPSCoordinator::WarmUpEpochs + 1; ++i)
-            SendEpoch();
-        DeliverSignals();
-    }
-
-    double m_Time = 12 * 3600.0;
 };
 
 } // namespace
@@ -387,4 +340,73 @@ TEST_F(TGPSCoordinatorTest, EveryBlockReadGoesToTheRawDataLog)
     const QByteArray text = "%1%RE%3.7.2\r\n" + GGA(NextTime()) + "garbage without a line end";
     Send(text);
     EXPECT_EQ(RawLog(), text);
+}
+
+TEST_F(TGPSCoordinatorTest, TheReverseFlagAndTheTurnedHeadingLastUntilTheNextFreshCourse)
+{
+    TReversingReceiver receiver;
+    UseReceiverReverse(receiver);
+    StartCoordinator();
+    Acquire();
+    const double track = 54.7 * M_PI / 180.0;
+
+    receiver.reverse = true;
+    SendEpoch();
+    TGPSDataEx epoch = TGPSInfoProxy().GetGPSDataEx();
+    ASSERT_TRUE(epoch.Reversing);
+    EXPECT_NEAR(epoch.Heading, track + M_PI, 1e-5);
+
+    // Positions without a course do not ask the receiver again.
+    receiver.reverse = false;
+    for (int i = 0; i < 2; ++i) {
+        Send(GGA(NextTime()));
+        epoch = TGPSInfoProxy().GetGPSDataEx();
+        EXPECT_TRUE(epoch.Reversing);
+        EXPECT_NEAR(epoch.Heading, track + M_PI, 1e-5);
+    }
+    Send(VTG());
+    epoch = TGPSInfoProxy().GetGPSDataEx();
+    EXPECT_FALSE(epoch.Reversing);
+    EXPECT_NEAR(epoch.Heading, track, 1e-5);
+    m_Controller.m_gpsAPI = nullptr;
+}
+
+TEST_F(TGPSCoordinatorTest, TheImplementStaysRigidForTheEpochAfterAReverse)
+{
+    // One implement on a hitch 1 m behind the receiver, its tow point 2 m behind that.
+    for (const auto &param : {std::make_pair(3, 1.0), {12923, 1.0}, {1, 2.0}, {16383, 3.0}, {12917, 2.0}})
+        ConfigManager->SetParam(EParamID(param.first), param.second, false);
+    *NavigationSettings = TVehImplementState();
+    TReversingReceiver receiver;
+    UseReceiverReverse(receiver);
+    StartCoordinator();
+    Acquire();
+
+    const auto towPoint = [] { return TGlobalVehImplementState().GetTowPointAt(0); };
+    // Where the tow point of an implement held rigid, straight behind, lies.
+    const auto rigidTowPoint = [] {
+        const TGlobalVehImplementState state;
+        return state.GetGPSPosition() - 3.0f * state.GetHeadingVector();
+    };
+    const auto distance = [](const TWorldPoint &a, const TWorldPoint &b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const auto heading = [] { return TGlobalVehImplementState().GetHeadingVector(); };
+
+    receiver.reverse = true;
+    SendEpoch();
+    const TWorldPoint reversed = heading();
+    EXPECT_LT(distance(towPoint(), rigidTowPoint()), 1e-3f) << "rigid while reversing";
+
+    // Driving forward again the vehicle turns round on the map; a trailing implement
+    // would swing through the hitch.
+    receiver.reverse = false;
+    SendEpoch();
+    ASSERT_LT(reversed.x * heading().x + reversed.y * heading().y, -0.9f);
+    EXPECT_LT(distance(towPoint(), rigidTowPoint()), 1e-3f) << "still rigid on the first epoch forward";
+
+    // A slight turn on the next epoch: the implement trails again.
+    SendEpoch(-1.0, "064.7");
+    EXPECT_GT(distance(towPoint(), rigidTowPoint()), 0.05f);
+
+    m_Controller.m_gpsAPI = nullptr;
+    *NavigationSettings = TVehImplementState();
 }

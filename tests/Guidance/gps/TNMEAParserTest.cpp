@@ -171,7 +171,15 @@ TEST(TNMEAParserTest, EmptyPositionIsTheLargestDoubleAndEmptyTimeZero)
     EXPECT_EQ(gga->FixQuality, 0);
     EXPECT_EQ(gga->DifferentialStation, 0);
 
-    Feed(parser, Sentence("GPRMC,,V,,,,,,,,,,N"));
+    // The letters of an empty position do not turn the marker into a position.
+    Feed(parser, "$GPGGA,120012.00,,S,,W,1,08,0.9,545.4,M,46.9,M,,*59\r\n");
+    gga = parser.TakeGGA();
+    ASSERT_NE(gga, nullptr);
+    EXPECT_EQ(gga->Latitude, DBL_MAX);
+    EXPECT_EQ(gga->Longitude, DBL_MAX);
+    EXPECT_EQ(gga->FixQuality, 1);
+
+    Feed(parser, Sentence("GPRMC,,V,,S,,W,,,,,,N"));
     const TRMCData *rmc = parser.TakeRMC();
     ASSERT_NE(rmc, nullptr);
     EXPECT_EQ(rmc->Latitude, DBL_MAX);
@@ -276,16 +284,25 @@ TEST(TNMEAParserTest, MalformedFieldsAbandonTheSentence)
         "GPGGA,123519,4807.038,X,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",  // hemisphere
         "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,F,46.9,M,,",  // unit
         "GPGGA,123519,4807.038,N,01131.000,E,1.0,08,0.9,545.4,M,46.9,M,,", // point in an integer
-        "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,,", // extra field
+        "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,,1,2", // two fields more
+        "GPGGA,123519,9100.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",  // beyond the pole
+        "GPGGA,123519,8960.500,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",  // 89 deg 60.5 min
+        "GPGGA,123519,4807.038,N,18000.600,W,1,08,0.9,545.4,M,46.9,M,,",  // beyond 180
+        "GPGGA,123519,4807.038,N,01131.000,E*",                          // ends before the fix
         "GPGSA,X,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",                   // mode
         "GPGSA,A,4,04,05,,09,12,,,24,,,,,2.5,1.3,2.1",                   // fix type
-        "GNGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1,1",                 // system identifier after VDOP
         "GPVTG,054.7,X,034.4,M,005.5,N,010.2,K,A",                      // indicator
         "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,Q",                      // mode
-        "GPZDA,201530.00,04,07,2002,-05,00,7",                          // extra field
+        "GPVTG,526.6,T,034.4,M,005.5,N,010.2,K,A",                      // course beyond a turn
+        "GPVTG,-10.0,T,034.4,M,005.5,N,010.2,K,A",
+        "GPVTG,054.7,T,361.0,M,005.5,N,010.2,K,A",
+        "GPZDA,201530.00,04,07,2002,-05,00,7,8",                        // two fields more
         "GPZDA,201530.00,4.,07,2002,-05,00",                            // point in an integer
         "GPRMC,123519,Q,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A", // status
-        "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V", // navigational status
+        "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V,", // after the status
+        "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,400.0,230394,003.1,W,A", // course
+        "GPRMC,123519,A,9500.000,S,01131.000,E,022.4,084.4,230394,003.1,W,A", // latitude
+        "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V/", // no field holds a slash
         "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,X,A", // declination direction
         "GPGSV,3,12,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00", // message above 11
         "GPGSV,3,0,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00",  // message 0
@@ -380,6 +397,91 @@ TEST(TNMEAParserTest, VTGWithAndWithoutModeZDAAndRMC)
         const TParsed parsed = ParseOne(Sentence(c.body));
         ASSERT_EQ(parsed.taken.size(), 1) << c.body.constData();
         EXPECT_EQ(parsed.taken[0], c.record);
+    }
+}
+
+TEST(TNMEAParserTest, OneFieldAfterTheTableIsReadPast)
+{
+    // NMEA 4.10 appends a system identifier to GSA, a signal identifier to GSV and a
+    // navigational status to RMC; other receivers add a field of their own.
+    struct TCase
+    {
+        QByteArray body;
+        QString record;
+    };
+    const TCase cases[] = {
+        {"GNGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1,1", "GSA A 51 [4,5,0,9,12,0,0,24,0,0,0,0] 2.5 1.3 2.1"},
+        {"GPGSV,1,1,04,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,45,1",
+         "GPS GSV 1 4 [3/3/111/0 4/15/270/0 6/1/10/0 13/6/292/45"},
+        {"GPGSV,1,1,02,03,03,111,00,04,15,270,38,8", "GPS GSV 1 2 [3/3/111/0 4/15/270/38"},
+        {"GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V",
+         "RMC 123519.00 A 4807.0380N 1131.0000E 22.4 84.4 230394 -3.1 87 65"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,,D,S",
+         "RMC 123519.00 A 4807.0380N 1131.0000E 22.4 84.4 230394 0 0 68"},
+        {"GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A,x", "VTG 54.7T 34.4M 5.5N 10.2K 65"},
+        {"GPZDA,201530.00,04,07,2002,-05,00,", "ZDA 201530.00 4.7.2002 -5:0"},
+        {GGABody + ",7", "GGA 123519.00 -4807.0380S -1131.0000W 1 8 0.9 545.4 M 46.9 M 1.5 120"},
+    };
+    for (const TCase &c : cases) {
+        const TParsed parsed = ParseOne(Sentence(c.body));
+        ASSERT_EQ(parsed.taken.size(), 1) << c.body.constData();
+        EXPECT_TRUE(parsed.taken[0].startsWith(c.record)) << parsed.taken[0].toStdString();
+    }
+}
+
+TEST(TNMEAParserTest, AGGAMayEndAfterItsFixQualityAndLeavesNothingOfTheSentenceBefore)
+{
+    struct TCase
+    {
+        QByteArray data;
+        QString record;
+    };
+    const TCase cases[] = {
+        {"$GPGGA,120000.00,4807.038,N,01131.000,E,2,,,,,,*70\r\n",
+         "GGA 120000.00 4807.0380N 1131.0000E 2 0 0 0 - 0 - 0 0"},
+        {Sentence("GPGGA,120000.00,4807.038,N,01131.000,E,4"),
+         "GGA 120000.00 4807.0380N 1131.0000E 4 0 0 0 - 0 - 0 0"},
+        {Sentence("GPGGA,120000.00,4807.038,N,01131.000,E,4,12,0.7,545.4,M"),
+         "GGA 120000.00 4807.0380N 1131.0000E 4 12 0.7 545.4 M 0 - 0 0"},
+        {Sentence("GPGGA,120000.00,4807.038,N,01131.000,E,4,12,0.7,545.4,M,46.9,M,2.5"),
+         "GGA 120000.00 4807.0380N 1131.0000E 4 12 0.7 545.4 M 46.9 M 2.5 0"},
+    };
+    for (const TCase &c : cases) {
+        TNMEAParser parser;
+        // A full sentence first: none of its values may show through the short one.
+        Feed(parser, Sentence(GGABody));
+        ASSERT_NE(parser.TakeGGA(), nullptr);
+        const QStringList taken = ParseAll(parser, c.data);
+        ASSERT_EQ(taken.size(), 1) << c.data.constData();
+        // An empty unit letter shows as "-".
+        EXPECT_EQ(QString(taken[0]).replace(QChar(0), QLatin1Char('-')), c.record);
+    }
+}
+
+TEST(TNMEAParserTest, VTGTellsWhichOfItsFieldsWereEmpty)
+{
+    struct TCase
+    {
+        QByteArray data;
+        bool track, knots, kph;
+        char mode;
+    };
+    const TCase cases[] = {
+        {"$GPVTG,,T,,M,,N,,K,N*2C\r\n", false, false, false, 'N'},
+        {"$GPVTG,054.7,T,,M,05.50,N,,K,A*25\r\n", true, true, false, 'A'},
+        {Sentence(VTGBody), true, true, true, 'A'},
+        {Sentence("GPVTG,,T,,M,0.00,N,0.00,K"), false, true, true, 0},
+    };
+    for (const TCase &c : cases) {
+        TNMEAParser parser;
+        // After a full one, so that nothing is left over from it.
+        Feed(parser, Sentence(VTGBody) + c.data);
+        const TVTGData *vtg = parser.TakeVTG();
+        ASSERT_NE(vtg, nullptr) << c.data.constData();
+        EXPECT_EQ(vtg->HasTrueTrack, c.track) << c.data.constData();
+        EXPECT_EQ(vtg->HasSpeedKnots, c.knots) << c.data.constData();
+        EXPECT_EQ(vtg->HasSpeedKph, c.kph) << c.data.constData();
+        EXPECT_EQ(vtg->Mode, c.mode) << c.data.constData();
     }
 }
 
