@@ -400,6 +400,45 @@ TEST_F(RasteriserTest, PixelSquareCoversTheSamplesOfItsSampling)
     EXPECT_EQ(0xFF000000u, image[1 * 16 + 2]);
 }
 
+namespace {
+
+// The samples of an aliased raster inside the rectangle [x0, x1) x [y0, y1), counted from
+// the sample positions alone: each pixel's centre, and its corner sample a quarter pixel
+// in from the outer corner of its 2 x 2 block.
+int AliasedSamplesInside(float x0, float y0, float x1, float y1, int width, int height)
+{
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float corner[2] = {x + (x % 2 == 0 ? 0.25f : 0.75f), y + (y % 2 == 0 ? 0.25f : 0.75f)};
+            const float centre[2] = {x + 0.5f, y + 0.5f};
+            for (const float *sample : {corner, centre})
+                count += sample[0] >= x0 && sample[0] < x1 && sample[1] >= y0 && sample[1] < y1 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(RasteriserTest, NarrowQuadsKeepTheirSamplesWhereverTheyMeetATile)
+{
+    // Quads of 0.8 and 1.6 pixels' width moved in half-pixel steps across three tiles,
+    // so their right edges fall inside the first pixel of a tile as well as elsewhere.
+    Init(32, 16, true);
+    for (const float width : {0.8f, 1.6f})
+        for (float left = 2.1f; left < 14.0f; left += 0.5f) {
+            SCOPED_TRACE(testing::Message() << left << " + " << width);
+            const float right = left + width;
+            // Some of the narrow ones lie between samples and cover none.
+            const int expected = AliasedSamplesInside(left, 1.1f, right, 6.9f, 32, 16);
+            EXPECT_EQ(expected, Count(Rectangle(left, 1.1f, right, 6.9f)));
+            m_Raster->ResetAccumulator();
+            const SAlignedQuad quad = Aligned(Rectangle(left, 1.1f, right, 6.9f));
+            m_Raster->FillQuadScalar(quad.xs, quad.ys);
+            EXPECT_EQ(expected, m_Raster->GetAccumulatedCount()) << "plain filler";
+        }
+}
+
 TEST_F(RasteriserTest, TrianglesSharingAnEdgeCoverEachSampleOnItOnce)
 {
     // Triangles passed as quads whose fourth corner repeats the first; their shared

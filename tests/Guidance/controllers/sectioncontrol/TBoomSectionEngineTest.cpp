@@ -77,6 +77,23 @@ TEST_F(TBoomSectionEngineTest, AHalfCoveredSectionFollowsItsOverlapPercentage)
     EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), "00011111");
 }
 
+TEST_F(TBoomSectionEngineTest, TheEndSectionsFollowTheOuterPercentageTheOthersTheInner)
+{
+    // Half of section 0 (east end, x 54.5 to 55.925), of section 3 (x 50 to 51.5) and of
+    // section 7 (west end, x 44.075 to 45.5) are covered.
+    const auto path = CoveredPath({Rectangle(55.2f, 40.0f, 60.0f, 60.0f), Rectangle(50.75f, 40.0f, 51.4f, 60.0f),
+                                   Rectangle(40.0f, 40.0f, 44.8f, 60.0f)});
+    const struct
+    {
+        int inner, outer;
+        const char *states;
+    } cases[] = {{3, 97, "11101111"}, {97, 3, "01111110"}};
+    for (const auto &c : cases) {
+        m_Engine.SetOverlapPercentages(c.inner, c.outer);
+        EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), c.states) << c.inner << "/" << c.outer;
+    }
+}
+
 TEST_F(TBoomSectionEngineTest, CoverageStoredTwoCellsAwayIsNotSeen)
 {
     // Both quads reach over the whole boom; the first is kept in the cell west of the
@@ -214,4 +231,20 @@ TEST_F(TBoomSectionEngineTest, NewSectionsStartRequestedAndMismatchedStatesAreIg
     m_Engine.UpdateSchedulers(TBoomSectionState(3, true), 1.0f);
     m_Engine.UpdateSchedulers(TBoomSectionState(), 1.0f);
     EXPECT_EQ(Text(m_Engine.GetScheduledStates()), "0000000000");
+}
+
+TEST_F(TBoomSectionEngineTest, ARequestReachesTheSectionsAfterTheChannelsOnOrOffDelay)
+{
+    // The channel switches on 0.3 s and off 0.1 s after its command: a request waits as
+    // long, so that the section and its product start and stop together.
+    m_Engine.SetSectionWidths({3.0f, 3.0f});
+    m_Engine.SetSectionDelays(std::vector<TBoomSectionEngine::TDelays>(2, {0.0f, 0.0f}), {{0.3f, 0.1f}});
+    Drive(m_Engine, "11111");
+
+    std::string scheduled;
+    for (const char request : std::string("0000011111110000")) {
+        m_Engine.SetRequestedStates(TBoomSectionState(2, request == '1'));
+        scheduled += Drive(m_Engine, "1")[0];
+    }
+    EXPECT_EQ(scheduled, "1000000011111000");
 }
