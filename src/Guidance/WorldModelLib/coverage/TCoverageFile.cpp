@@ -187,20 +187,23 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
     } else {
         for (std::size_t i = 0; i < m_Files.size(); ++i) {
             QFile *file = m_Files[i];
+            // Whatever follows the last record that every file held whole when they were
+            // read goes first: the records appended after it would be read as its own.
+            // A file that cannot be cut fails the batch and is cut at the next attempt.
+            if (i < m_WholeRecordLengths.size() && m_WholeRecordLengths[i] >= 0 && file->exists() &&
+                file->size() > m_WholeRecordLengths[i] && !file->resize(m_WholeRecordLengths[i]))
+                ok = false;
             // A side file that misses this batch would be read out of step once a later
             // batch reaches it.
             if (file->exists() && !file->isOpen() && !file->open(QIODevice::WriteOnly | QIODevice::Append))
                 ok = false;
-            // A record cut short when the console lost power would shift every record
-            // appended after it.
-            if (file->isOpen() && i < m_WholeRecordLengths.size() && m_WholeRecordLengths[i] >= 0 &&
-                file->size() > m_WholeRecordLengths[i])
-                file->resize(m_WholeRecordLengths[i]);
             lengths.push_back(file->isOpen() ? file->size() : -1);
         }
         ok = m_MainFile.isOpen() && ok;
     }
-    m_WholeRecordLengths.clear();
+    // A new main file starts every file afresh.
+    if (newFile)
+        m_WholeRecordLengths.clear();
 
     // Record indexes count positions in the main file.
     int counter = newFile ? 0 : m_RecordCounter;
@@ -220,6 +223,7 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
     }
     if (ok) {
         m_RecordCounter = counter;
+        m_WholeRecordLengths.clear();
         return true;
     }
 
@@ -260,6 +264,7 @@ void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std:
 {
     QMutexLocker locker(&m_Mutex);
     CloseFiles();
+    m_WholeRecordLengths.clear();
     for (QFile *file : m_Files) {
         if (file->exists())
             file->open(QIODevice::ReadOnly);
@@ -303,29 +308,46 @@ void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std:
     CloseFiles();
 }
 
+// False unless every file in use holds this record whole. A side file cut short by a
+// power loss would otherwise hand its next entries to the wrong records: every record
+// after the cut would lose its section runs, and the records appended next would be read
+// as the torn one's. A side file that is not there holds nothing to keep in step.
 bool TCoverageFile::ReadSegment(TCoverageSegment &segment, int recordIndex)
 {
     if (!ReadRecord(m_MainFile, segment, m_ValueCount))
         return false;
     segment.sectionMask = ReversedMask(segment.sectionMask);
-    if (m_GPSQualityFile.isOpen())
-        ReadFloat(m_GPSQualityFile, segment.gpsQuality);
+    if (m_GPSQualityFile.isOpen() && !ReadFloat(m_GPSQualityFile, segment.gpsQuality))
+        return false;
     if (m_Version > 10) {
         qint32 count = 0;
-        if (m_EdgeFile.isOpen() && ReadFloat(m_EdgeFile, segment.depth) && ReadInt(m_EdgeFile, count))
-            count = qint32(std::clamp<qint64>(count, 0, m_EdgeFile.bytesAvailable() / FieldSize));
-        else
-            count = 0;
+        if (m_EdgeFile.isOpen()) {
+            if (!ReadFloat(m_EdgeFile, segment.depth) || !ReadInt(m_EdgeFile, count))
+                return false;
+            // A negative count has always read as no offsets.
+            count = std::max<qint32>(count, 0);
+            if (m_EdgeFile.bytesAvailable() < qint64(count) * FieldSize)
+                return false;
+        }
         segment.edgeOffsets.resize(std::size_t(count));
-        for (float &offset : segment.edgeOffsets)
-            ReadFloat(m_EdgeFile, offset);
+        for (float &offset : segment.edgeOffsets) {
+            if (!ReadFloat(m_EdgeFile, offset))
+                return false;
+        }
     }
     if (!m_FurtherChannels.isEmpty()) {
-        QByteArray index;
-        if (m_DownForceFile.isOpen())
-            index = m_DownForceFile.peek(FieldSize);
-        const bool present =
-            index.size() == FieldSize && qFromLittleEndian<qint32>(index.constData()) == recordIndex;
+        bool present = false;
+        if (m_DownForceFile.isOpen()) {
+            const qint64 available = m_DownForceFile.bytesAvailable();
+            const QByteArray index = m_DownForceFile.peek(FieldSize);
+            // Entries go in record order, so bytes too few for an index are the torn
+            // entry of this record or a later one.
+            if (available > 0 && index.size() < FieldSize)
+                return false;
+            present = index.size() == FieldSize && qFromLittleEndian<qint32>(index.constData()) == recordIndex;
+            if (present && available < FieldSize * (1 + qint64(m_FurtherChannels.size())))
+                return false;
+        }
         if (present)
             m_DownForceFile.skip(FieldSize);
         for (int channel : m_FurtherChannels) {
@@ -443,8 +465,12 @@ std::uint32_t TCoverageFile::ReversedMask(std::uint32_t mask) const
 void TCoverageFile::RememberWholeRecordLengths()
 {
     m_WholeRecordLengths.clear();
-    for (const QFile *file : m_Files)
-        m_WholeRecordLengths.push_back(file->isOpen() ? file->pos() : -1);
+    for (const QFile *file : m_Files) {
+        // Without further channels their file is neither read nor written: what it holds
+        // stays for a reader that records them.
+        const bool read = file->isOpen() && (file != &m_DownForceFile || !m_FurtherChannels.isEmpty());
+        m_WholeRecordLengths.push_back(read ? file->pos() : -1);
+    }
 }
 
 void TCoverageFile::CloseFiles()

@@ -50,8 +50,9 @@ public:
 
     // Appends every stored sample to out, moved into the plane of target when reproject
     // is set. A degenerate record after good ones adds one switch-off copy of the last
-    // good record; a short read ends at the last whole record, and the next Append cuts
-    // the files back to it.
+    // good record. Reading ends at the last record that the main file and every side file
+    // it finds hold whole (a power loss can cut any of them short), and the next Append
+    // cuts every file back to that record before it writes.
     void ReadAll(bool reproject, const TGeographicPoint &target, std::vector<TCoverageSegment> &out);
 
     void DeleteFiles();
@@ -90,7 +91,8 @@ private:
     QFile m_EdgeFile;
     // The files in use: main, GPS quality, further channels, edge offsets.
     std::vector<QFile *> m_Files;
-    // Per file of m_Files, where the last whole record read ended (-1: not read).
+    // Per file of m_Files, where the last record that every file held whole ended when
+    // the files were last read (-1: not read, left as it is).
     std::vector<qint64> m_WholeRecordLengths;
     int m_ValueCount;
     QList<int> m_FurtherChannels;

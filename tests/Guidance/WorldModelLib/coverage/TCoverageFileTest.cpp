@@ -291,15 +291,16 @@ TEST_F(TCoverageFileTest, ReadingEndsAtTheLastWholeRecord)
 {
     const QByteArray good = Bytes().Header(FieldOrigin).Record(0, 0, 1, 0, 0, {1}).Record(0, 1, 1, 1, 0, {2}).data;
     ASSERT_TRUE(WriteFile(Job(), good + Bytes().Record(0, 2, 1, 2, 0, {3}).data.left(22)));
-    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::GPSQualityExtension), Bytes().F(0.5f).data));
-    // A count beyond the file's end reads as the offsets that are there.
-    ASSERT_TRUE(WriteFile(Side(Job(), QStringLiteral(".wl")), Bytes().F(0.1f).I(1).F(2).F(0.2f).I(1 << 30).F(3).data));
+    ASSERT_TRUE(WriteFile(Side(Job(), TSystemSettings::GPSQualityExtension), Bytes().F(0.5f).F(0.6f).F(0.7f).data));
+    // A negative count reads as no offsets.
+    ASSERT_TRUE(WriteFile(Side(Job(), QStringLiteral(".wl")),
+                          Bytes().F(0.1f).I(1).F(2).F(0.2f).I(1).F(3).F(0.3f).I(-4).data));
     TCoverageFile file(Job(), 11, 0, 1, {});
 
     const std::vector<TCoverageSegment> back = ReadBack(file);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_FLOAT_EQ(back[0].gpsQuality, 0.5f);
-    EXPECT_FLOAT_EQ(back[1].gpsQuality, 0.5f);
+    EXPECT_FLOAT_EQ(back[1].gpsQuality, 0.6f);
     EXPECT_EQ(back[0].edgeOffsets, std::vector<float> {2.0f});
     EXPECT_EQ(back[1].edgeOffsets, std::vector<float> {3.0f});
     EXPECT_FLOAT_EQ(back[1].depth, 0.2f);
@@ -308,6 +309,193 @@ TEST_F(TCoverageFileTest, ReadingEndsAtTheLastWholeRecord)
     TCoverageFile missing(Job(QStringLiteral("jobs/other")), 11, 0, 1, {});
     missing.ReadAll(false, FieldOrigin, none);
     EXPECT_TRUE(none.empty());
+
+    ASSERT_TRUE(WriteFile(Job(), good + Bytes().Record(0, 2, 1, 2, 0, {3}).data));
+    const std::vector<TCoverageSegment> negative = ReadBack(file);
+    ASSERT_EQ(negative.size(), 3u);
+    EXPECT_TRUE(negative[2].edgeOffsets.empty());
+}
+
+namespace {
+
+// The files of boom 0 in the current format, main first, for one value and further
+// channel 8 per record.
+enum CoverageFiles { Main, GPSQuality, Edges, Further, FileCount };
+// Bytes one record takes in each file: two edge offsets per record.
+constexpr qint64 EntrySize[FileCount] = {24, 4, 16, 8};
+
+qint64 Whole(int file, int records)
+{
+    return (file == Main ? TCoverageFile::HeaderSize : 0) + records * EntrySize[file];
+}
+
+TCoverageSegment Stored(int i)
+{
+    TCoverageSegment segment = Sample(0, float(i), 4, float(i));
+    segment.edgeOffsets = {0.0f, 1.0f + float(i)};
+    segment.depth = 0.5f + float(i);
+    segment.gpsQuality = 0.1f * float(i + 1);
+    segment.values[0] = float(i + 1);
+    segment.values[8] = 10.0f + float(i);
+    return segment;
+}
+
+void ExpectSameRecord(const TCoverageSegment &back, const TCoverageSegment &stored)
+{
+    EXPECT_EQ(back, stored);
+    EXPECT_EQ(back.edgeOffsets, stored.edgeOffsets);
+    EXPECT_EQ(back.depth, stored.depth);
+    EXPECT_EQ(back.gpsQuality, stored.gpsQuality);
+    EXPECT_EQ(back.values, stored.values);
+}
+
+} // namespace
+
+// A power loss can leave any of a boom's files short of the others, even inside an
+// entry: reading keeps the records that every file holds whole, and the next records
+// land exactly where a reader looks for them, as if the lost ones had never been written.
+TEST_F(TCoverageFileTest, FilesCutShortAreBroughtBackToTheLastRecordAllHoldWhole)
+{
+    struct Cut
+    {
+        CoverageFiles file;
+        qint64 length;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Cut> cuts;
+        int kept;
+    };
+    const Case cases[] = {
+        {"nothing cut", {}, 3},
+        {"edge offsets cut inside a run", {{Edges, Whole(Edges, 1) + 12}}, 1},
+        {"edge offsets cut inside the count", {{Edges, Whole(Edges, 2) + 6}}, 2},
+        {"edge offsets one entry short", {{Edges, Whole(Edges, 2)}}, 2},
+        {"GPS quality cut inside a value", {{GPSQuality, Whole(GPSQuality, 1) + 2}}, 1},
+        {"further values cut inside a value", {{Further, Whole(Further, 2) + 6}}, 2},
+        {"further index cut", {{Further, Whole(Further, 1) + 3}}, 1},
+        {"main file cut inside a record, side files whole", {{Main, Whole(Main, 1) + 10}}, 1},
+        {"main file a record short, side files whole", {{Main, Whole(Main, 2)}}, 2},
+        {"every file cut at another record",
+         {{Main, Whole(Main, 2) + 3}, {GPSQuality, Whole(GPSQuality, 2) + 1}, {Edges, Whole(Edges, 1) + 5}},
+         1},
+    };
+    const QString extensions[FileCount] = {TSystemSettings::CoverageExtension, TSystemSettings::GPSQualityExtension,
+                                           QStringLiteral(".wl"), TSystemSettings::DownForceRateExtension};
+    const auto name = [&](const QString &job, int file) { return file == Main ? job : Side(job, extensions[file]); };
+    TCoverageSegment next = Sample(0, 9, 4, 9);
+    next.edgeOffsets = {0.5f, 1.5f, 2.5f, 4.0f};
+    next.depth = 0.25f;
+    next.gpsQuality = 0.9f;
+    next.values[0] = 42.0f;
+    next.values[8] = 99.0f;
+
+    // One case at a time, so that a failed assertion ends only its own case.
+    const auto check = [&](const Case &c) {
+        QDir(m_Dir.filePath(QStringLiteral("jobs"))).removeRecursively();
+        QDir(m_Dir.filePath(QStringLiteral("ref"))).removeRecursively();
+        ASSERT_TRUE(TCoverageFile(Job(), 11, 0, 1, {8}).Append({Stored(0), Stored(1), Stored(2)}, FieldOrigin, true));
+        for (int file = 0; file < FileCount; ++file)
+            ASSERT_EQ(QFileInfo(name(Job(), file)).size(), Whole(file, 3)) << "entry size of file " << file;
+        for (const Cut &cut : c.cuts)
+            ASSERT_TRUE(QFile::resize(name(Job(), cut.file), cut.length));
+
+        TCoverageFile file(Job(), 11, 0, 1, {8});
+        const std::vector<TCoverageSegment> opened = ReadBack(file);
+        ASSERT_EQ(int(opened.size()), c.kept);
+        for (int i = 0; i < c.kept; ++i) {
+            SCOPED_TRACE(i);
+            ExpectSameRecord(opened[std::size_t(i)], Stored(i));
+        }
+
+        ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+        std::vector<TCoverageSegment> expected;
+        for (int i = 0; i < c.kept; ++i)
+            expected.push_back(Stored(i));
+        expected.push_back(next);
+        ASSERT_TRUE(TCoverageFile(Job(QStringLiteral("ref/field")), 11, 0, 1, {8}).Append(expected, FieldOrigin, true));
+        for (int f = 0; f < FileCount; ++f)
+            EXPECT_EQ(ReadFile(name(Job(), f)), ReadFile(name(Job(QStringLiteral("ref/field")), f))) << "file " << f;
+        TCoverageFile reopened(Job(), 11, 0, 1, {8});
+        const std::vector<TCoverageSegment> back = ReadBack(reopened);
+        ASSERT_EQ(back.size(), expected.size());
+        ExpectSameRecord(back.back(), next);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c);
+    }
+}
+
+// Files that are not there hold nothing to keep in step: a job without them reads and
+// grows as it always did.
+TEST_F(TCoverageFileTest, MissingSideFilesLimitNothing)
+{
+    ASSERT_TRUE(TCoverageFile(Job(), 11, 0, 1, {8}).Append({Stored(0), Stored(1)}, FieldOrigin, true));
+    ASSERT_TRUE(QFile::remove(Side(Job(), TSystemSettings::GPSQualityExtension)));
+    ASSERT_TRUE(QFile::remove(Side(Job(), QStringLiteral(".wl"))));
+
+    TCoverageFile file(Job(), 11, 0, 1, {8});
+    ASSERT_EQ(ReadBack(file).size(), 2u);
+    ASSERT_TRUE(file.Append({Stored(2)}, FieldOrigin, true));
+    EXPECT_FALSE(QFile::exists(Side(Job(), TSystemSettings::GPSQualityExtension)));
+    EXPECT_FALSE(QFile::exists(Side(Job(), QStringLiteral(".wl"))));
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[std::size_t(i)], Stored(i));
+        EXPECT_EQ(back[std::size_t(i)].values, Stored(i).values);
+        EXPECT_TRUE(back[std::size_t(i)].edgeOffsets.empty());
+        EXPECT_FLOAT_EQ(back[std::size_t(i)].gpsQuality, 0.25f);
+    }
+}
+
+// Only the entry that is torn counts: records before it that have no entry of their own
+// are whole.
+TEST_F(TCoverageFileTest, TornFurtherEntryOfALaterRecordKeepsTheRecordsBeforeIt)
+{
+    ASSERT_TRUE(WriteFile(Job(), Bytes()
+                                     .Header(FieldOrigin)
+                                     .Record(0, 0, 1, 0, 0, {1})
+                                     .Record(0, 1, 1, 1, 0, {2})
+                                     .Record(0, 2, 1, 2, 0, {3})
+                                     .data));
+    const QString further = Side(Job(), TSystemSettings::DownForceRateExtension);
+    ASSERT_TRUE(WriteFile(further, Bytes().I(2).F(5.0f).data.left(6)));
+    TCoverageFile file(Job(), 9, 0, 1, {8});
+
+    const std::vector<TCoverageSegment> back = ReadBack(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].values[8], 0.0f);
+    TCoverageSegment next = Sample(0, 3, 1, 3);
+    next.values[8] = 7.0f;
+    ASSERT_TRUE(file.Append({next}, FieldOrigin, true));
+    EXPECT_EQ(ReadFile(further), Bytes().I(2).F(7.0f).data);
+    EXPECT_EQ(ReadBack(file).back().values[8], 7.0f);
+}
+
+// A profile without further channels neither reads nor writes their file, so what it
+// holds stays for the next reader that records them.
+TEST_F(TCoverageFileTest, FurtherChannelFileOutlivesAProfileWithoutThem)
+{
+    ASSERT_TRUE(TCoverageFile(Job(), 11, 0, 1, {8}).Append({Stored(0), Stored(1)}, FieldOrigin, true));
+    const QString further = Side(Job(), TSystemSettings::DownForceRateExtension);
+    const QByteArray entries = ReadFile(further);
+    ASSERT_EQ(entries.size(), Whole(Further, 2));
+
+    TCoverageFile without(Job(), 11, 0, 1, {});
+    ASSERT_EQ(ReadBack(without).size(), 2u);
+    ASSERT_TRUE(without.Append({Stored(2)}, FieldOrigin, true));
+    EXPECT_EQ(ReadFile(further), entries);
+
+    TCoverageFile with(Job(), 11, 0, 1, {8});
+    const std::vector<TCoverageSegment> back = ReadBack(with);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].values[8], 10.0f);
+    EXPECT_EQ(back[1].values[8], 11.0f);
+    EXPECT_EQ(back[2].values[8], 0.0f);
 }
 
 TEST_F(TCoverageFileTest, AppendAfterReadingDropsAPartRecord)

@@ -362,6 +362,44 @@ TEST_F(TPathTest, ReopenedJobRedrawsTheRecordedCoverage)
     EXPECT_EQ(cell->m_Values[path.GetFlagValueIndex()], 1.0f);
 }
 
+// The console lost power while the last batch reached the disk: the edge-offset file
+// ends inside the third sample's entry, the main file holds a fourth sample as well.
+TEST_F(TPathTest, JobWhoseEdgeFileWasCutShortReopensWithTheSamplesInStep)
+{
+    path.Close();
+    const QString edgeFile = TCoverageFile::WithoutExtension(fileName, TSystemSettings::CoverageExtension) +
+                             TCoverageFile::EdgeOffsetExtension;
+    {
+        TCoverageFile writer(fileName, 11, 0, 0, {});
+        std::vector<TCoverageSegment> samples;
+        for (int i = 0; i < 4; ++i)
+            samples.push_back(BoomLine(TWorldPoint(13.0f * i, 0.0f), 12.0f, East, {0.0f, 12.0f}));
+        ASSERT_TRUE(writer.Append(samples, Origin, true));
+    }
+    // An entry: depth, count and two offsets.
+    ASSERT_TRUE(QFile::resize(edgeFile, 2 * 16 + 12));
+
+    bool hadCoverage = false;
+    ASSERT_TRUE(path.Open(fileName, Implement, Vehicle, Origin, 11, hadCoverage, nullptr));
+    TQuadBuffer uncommitted(2);
+    path.AddCoverageQuad(&uncommitted, 0, false);
+    EXPECT_NEAR(CelledArea(path.GetSectionQuadBuffer(0)) + CelledArea(path.GetQuadBufferRoot()) + uncommitted.m_Area,
+                12.0 * 13.0, 1e-3);
+
+    // The switch-off that the reopened job stores follows the second sample in every file.
+    ASSERT_EQ(path.pending.size(), 1u);
+    ASSERT_TRUE(path.FlushSegments(true));
+    EXPECT_EQ(StoredRecords(), 3);
+    EXPECT_EQ(QFileInfo(edgeFile).size(), 2 * 16 + 8);
+    TCoverageFile reader(fileName, 11, 0, 0, {});
+    std::vector<TCoverageSegment> stored;
+    reader.ReadAll(false, Origin, stored);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].edgeOffsets, (std::vector<float> {0.0f, 12.0f}));
+    EXPECT_EQ(static_cast<const TSegment &>(stored[2]), static_cast<const TSegment &>(stored[1]));
+    EXPECT_TRUE(stored[2].edgeOffsets.empty());
+}
+
 TEST_F(TPathTest, MissingCoverageFileOpensAnEmptyJob)
 {
     EXPECT_FALSE(fileName.isEmpty());
