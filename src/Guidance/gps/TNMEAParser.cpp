@@ -7,10 +7,10 @@
 #include "TVerdaController.h"
 
 #include <array>
+#include <charconv>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <utility>
 
 namespace {
@@ -124,12 +124,14 @@ int HexDigit(char c)
     return -1;
 }
 
-// Receivers send a decimal point whatever the console's language, so numbers are read
-// in the C locale rather than the one the application set up.
-double ToDouble(const char *text)
+// Receivers send a decimal point whatever the console's language; from_chars reads it
+// without the locale, and like strtod takes the longest number at the front.
+double ToDouble(const char *text, int length)
 {
-    static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(text, nullptr, CLocale);
+    double value = 0.0;
+    if (std::from_chars(text, text + length, value).ec != std::errc())
+        return 0.0;
+    return value;
 }
 
 // Configuration switch of the re-output of each sentence kind.
@@ -162,10 +164,18 @@ int TNMEAParser::Parse(const char *data, int start, int end)
 {
     if (!data || end == 0 || start >= end)
         return end;
+    m_data = data;
+    m_textStart = start;
+    // Reply lines are collected only for a receiver interface that takes them.
+    m_collectLines = VerdaControllerPtr != nullptr && VerdaControllerPtr->m_gpsAPI != nullptr;
     for (int i = start; i < end; ++i) {
+        m_index = i;
         if (Step(data[i]))
             return i + 1;
     }
+    // A sentence that goes on in the next read keeps what it has so far.
+    if (m_textLive)
+        m_sentenceText.append(data + m_textStart, end - m_textStart);
     return end;
 }
 
@@ -189,17 +199,17 @@ bool TNMEAParser::Step(char c)
         m_checksumRunning = false;
         m_line.resize(0);
         m_lineOverflow = false;
-        m_sentenceText.resize(0);
+        RestartSentenceText();
     } else if (c == '*') {
         m_checksumRunning = false;
     }
 
-    if (m_sentenceText.size() >= MaxSentenceLength) {
+    if (m_sentenceLength >= MaxSentenceLength) {
         if (m_sentence != ESentence::None || m_recognition != 0)
             Abandon();
-        m_sentenceText.resize(0);
+        RestartSentenceText();
     }
-    m_sentenceText.append(c);
+    ++m_sentenceLength;
     if (m_checksumRunning)
         m_runningChecksum ^= static_cast<unsigned char>(c);
 
@@ -265,7 +275,7 @@ void TNMEAParser::Recognise(char c)
         }
         if (m_lineOverflow)
             return;
-        if (m_line.size() >= MaxLineLength) {
+        if (!m_collectLines || m_line.size() >= MaxLineLength) {
             m_lineOverflow = true;
             m_line.resize(0);
             return;
@@ -395,6 +405,8 @@ void TNMEAParser::CompleteSentence()
         break;
     }
 
+    // The sentence text is kept only from here on, and only for the re-output.
+    m_textLive = false;
     if (!ConfigManager || !ConfigManager->GetParam(OutputParam(int(kind))).toBool())
         return;
     if (!IsFeatureEnabled(NMEAOutputFeature))
@@ -402,6 +414,7 @@ void TNMEAParser::CompleteSentence()
     TGPSOutputSend *output = VerdaControllerPtr ? VerdaControllerPtr->m_gpsOutputSend : nullptr;
     if (!output)
         return;
+    m_sentenceText.append(m_data + m_textStart, m_index + 1 - m_textStart);
     switch (kind) {
     case ESentence::GGA:
         output->SetGGA(m_sentenceText);
@@ -418,9 +431,17 @@ void TNMEAParser::CompleteSentence()
     }
 }
 
+void TNMEAParser::RestartSentenceText()
+{
+    m_sentenceText.resize(0);
+    m_textStart = m_index;
+    m_textLive = true;
+    m_sentenceLength = 0;
+}
+
 void TNMEAParser::HandLineToReceiver()
 {
-    if (!m_lineOverflow) {
+    if (!m_lineOverflow && !m_line.isEmpty()) {
         TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
         const QByteArray line = m_line.trimmed();
         if (receiver && !line.isEmpty())
@@ -794,8 +815,7 @@ TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
         }
         if (count >= MaxNumberLength)
             return ENumber::Abandon;
-        m_text[count] = 0;
-        m_real = ToDouble(m_text);
+        m_real = ToDouble(m_text, count);
         return ENumber::Done;
     }
     if (!IsDigit(c) && c != '-' && c != '.')

@@ -76,6 +76,8 @@ private:
     EStep ReadTrailingField(char c);
     void Abandon();
     void CompleteSentence();
+    // The sentence text begins again at the current character.
+    void RestartSentenceText();
     void HandLineToReceiver();
 
     EStep ReadGGA(char c);
@@ -137,9 +139,21 @@ private:
     int m_satellite = 0;
 
     QByteArray m_line;
-    // The line outgrew its buffer: dropped up to its end.
+    // The line outgrew its buffer, or came while no receiver interface took lines:
+    // dropped up to its end.
     bool m_lineOverflow = false;
+    bool m_collectLines = false;
+
+    // The text of the current sentence from its "$" on, for the re-output: the part that
+    // came in earlier reads is held, the rest is taken from the data being parsed at
+    // the end, so that no character is copied one by one.
     QByteArray m_sentenceText;
+    const char *m_data = nullptr;
+    int m_index = 0;
+    int m_textStart = 0;
+    bool m_textLive = false;
+    // Characters since the text last began, bounded by MaxSentenceLength.
+    int m_sentenceLength = 0;
 
     TGGAData m_gga;
     TVTGData m_vtg;
