@@ -13,6 +13,17 @@ TWorldPoint HalfWidthToRight(float width, const TWorldPoint &dir)
 
 } // namespace
 
+bool IsPlausiblePlaneCoordinate(double value)
+{
+    // Written so that NaN fails as well.
+    return std::fabs(value) <= MaximumPlaneCoordinate;
+}
+
+bool IsPlausiblePlanePoint(const TWorldPoint &point)
+{
+    return IsPlausiblePlaneCoordinate(point.x) && IsPlausiblePlaneCoordinate(point.y);
+}
+
 TWorldPoint UnitNormalBetween(const TWorldPoint &a, const TWorldPoint &b)
 {
     const float distance = a.DistanceTo(b);

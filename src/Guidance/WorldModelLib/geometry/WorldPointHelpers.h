@@ -6,6 +6,18 @@
 // Free helpers on points of the field plane. "Right" and "left" are the sides on the
 // ground, looking from the first point towards the second.
 
+// The farthest, in metres east or south, that a place read from a stored file may lie from
+// the reference point. Fields are worked within a few kilometres of it; past 1000 km the
+// tangent plane is no map of the ground and floats resolve only centimetres, while every
+// swath, pass and cell number computed from coordinates within the bound fits an int with
+// room to spare. A value beyond it is damage (a flipped exponent bit, a hand-edited file).
+constexpr double MaximumPlaneCoordinate = 1.0e6;
+
+// Finite and no farther from the reference point than MaximumPlaneCoordinate. Also for
+// distances in the plane, such as a radius.
+bool IsPlausiblePlaneCoordinate(double value);
+bool IsPlausiblePlanePoint(const TWorldPoint &point);
+
 // The unit normal of a → b on its left on the ground; (0, 1) when the points coincide.
 TWorldPoint UnitNormalBetween(const TWorldPoint &a, const TWorldPoint &b);
 

@@ -1,8 +1,23 @@
 #include "PatternFiles.h"
 
+#include "TGeographicPoint.h"
+#include "TUserLogAccessor.h"
+#include "WorldPointHelpers.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QString>
+
+#include <cmath>
+
+namespace {
+
+// The damaged-file entry of the user log: written whatever the filter says.
+constexpr int DamagedLogKind = 0;
+constexpr int DamagedLogFlag = 0;
+constexpr int DamagedLogLevel = 2;
+
+} // namespace
 
 void MakeFileFolder(const QString &file)
 {
@@ -15,4 +30,34 @@ bool FlushSettings(QSettings &settings)
 {
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+bool ReadStoredNumber(const QSettings &settings, const QString &key, double &value)
+{
+    if (!settings.contains(key))
+        return false;
+    bool ok = false;
+    const double read = settings.value(key).toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool IsPlausibleGeodetic(double latitude, double longitude)
+{
+    // Written so that NaN fails as well.
+    return std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0;
+}
+
+bool IsPlausibleGeodetic(const TGeographicPoint &point)
+{
+    return IsPlausibleGeodetic(point.latitude, point.longitude) && IsPlausiblePlaneCoordinate(point.height);
+}
+
+void LogDamagedFile(const QString &file, const QString &reason)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(DamagedLogKind, DamagedLogFlag, DamagedLogLevel,
+                                QStringLiteral("Damaged guidance file: %1").arg(reason), file);
 }

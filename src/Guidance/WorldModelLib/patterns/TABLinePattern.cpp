@@ -6,6 +6,7 @@
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TVerdaController.h"
+#include "WorldPointHelpers.h"
 
 #include <QFile>
 #include <QSettings>
@@ -23,6 +24,30 @@ const QString TABLinePattern::StateKey = QStringLiteral("State");
 namespace {
 
 constexpr int CorrectionSourceParam = 12571;
+
+// A point of the line file: 0, 0 and not stored when its keys are missing.
+struct SStoredPoint
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    bool stored = false;
+};
+
+// False when the point is stored but names no place on the earth.
+bool ReadStoredPoint(const QSettings &settings, const QString &latitudeKey, const QString &longitudeKey,
+                     SStoredPoint &point)
+{
+    const bool hasLatitude = settings.contains(latitudeKey);
+    const bool hasLongitude = settings.contains(longitudeKey);
+    if (!hasLatitude && !hasLongitude)
+        return true;
+    if (hasLatitude && !ReadStoredNumber(settings, latitudeKey, point.latitude))
+        return false;
+    if (hasLongitude && !ReadStoredNumber(settings, longitudeKey, point.longitude))
+        return false;
+    point.stored = hasLatitude && hasLongitude;
+    return IsPlausibleGeodetic(point.latitude, point.longitude);
+}
 
 } // namespace
 
@@ -213,18 +238,45 @@ bool TABLinePattern::Load(const QString &file)
 {
     m_State = StateNone;
     m_Shift = 0.0f;
+    m_Modified = false;
     QSettings settings(file, QSettings::IniFormat);
-    if (!settings.contains(APointLongitudeKey)) {
-        m_Modified = false;
+    if (!settings.contains(APointLongitudeKey))
         return false;
+
+    // A refused file leaves no line.
+    const auto refuse = [this, &file](const QString &reason) {
+        m_State = StateNone;
+        m_Modified = false;
+        LogDamagedFile(file, reason);
+        return false;
+    };
+
+    // A line saved as none stores zeros; a key that is not stored reads as a point not
+    // given. A stored coordinate that names no place is damage: it must not reach the
+    // plane line, whose distances become swath numbers.
+    SStoredPoint a;
+    SStoredPoint b;
+    if (!ReadStoredPoint(settings, APointLatitudeKey, APointLongitudeKey, a)
+        || !ReadStoredPoint(settings, BPointLatitudeKey, BPointLongitudeKey, b))
+        return refuse(QStringLiteral("AB line point is no place on the earth"));
+    if (a.stored) {
+        SetNextPoint(a.latitude, a.longitude);
+        if (b.stored)
+            SetNextPoint(b.latitude, b.longitude);
     }
-    const double aLongitude = settings.value(APointLongitudeKey, 0.0).toDouble();
-    const double aLatitude = settings.value(APointLatitudeKey, 0.0).toDouble();
-    const double bLongitude = settings.value(BPointLongitudeKey, 0.0).toDouble();
-    const double bLatitude = settings.value(BPointLatitudeKey, 0.0).toDouble();
-    SetNextPoint(aLatitude, aLongitude);
-    SetNextPoint(bLatitude, bLongitude);
-    m_State = settings.value(StateKey, 0).toInt();
+
+    // The file's state counts only for a line both of whose points were accepted here: a
+    // line without B is none, whatever the file claims.
+    const int fileState = settings.value(StateKey, 0).toInt();
+    const bool accepted = m_State == StateDefined;
+    if (accepted && TGPSInfoProxy().IsReferenceDataReceived()
+        && !(IsPlausiblePlanePoint(m_BaseSegment.Start()) && IsPlausiblePlanePoint(m_BaseSegment.End())))
+        return refuse(QStringLiteral("AB line lies too far from the reference point"));
+    if (!accepted && fileState == StateDefined)
+        return refuse(QStringLiteral("AB line point A or B is missing or was refused"));
+    if (fileState < StateNone || fileState > StateNotInUse)
+        return refuse(QStringLiteral("AB line state %1 is unknown").arg(fileState));
+    m_State = accepted ? fileState : int(StateNone);
     m_CorrectionSource = settings.value(CorrectionSourceKey, 0).toInt();
     m_BasePosition = settings.value(BasePositionKey, QByteArray()).toByteArray();
     m_Modified = false;
@@ -239,10 +291,16 @@ bool TABLinePattern::ReadFile(const QString &file, double &aLatitude, double &aL
     QSettings settings(file, QSettings::IniFormat);
     if (!settings.contains(APointLongitudeKey))
         return false;
-    aLongitude = settings.value(APointLongitudeKey, 0.0).toDouble();
-    aLatitude = settings.value(APointLatitudeKey, 0.0).toDouble();
-    bLongitude = settings.value(BPointLongitudeKey, 0.0).toDouble();
-    bLatitude = settings.value(BPointLatitudeKey, 0.0).toDouble();
+    // Callers measure from the points; a damaged one has nothing to show.
+    SStoredPoint a;
+    SStoredPoint b;
+    if (!ReadStoredPoint(settings, APointLatitudeKey, APointLongitudeKey, a)
+        || !ReadStoredPoint(settings, BPointLatitudeKey, BPointLongitudeKey, b))
+        return false;
+    aLatitude = a.latitude;
+    aLongitude = a.longitude;
+    bLatitude = b.latitude;
+    bLongitude = b.longitude;
     m_CorrectionSource = settings.value(CorrectionSourceKey, 0).toInt();
     m_BasePosition = settings.value(BasePositionKey, QByteArray()).toByteArray();
     return true;

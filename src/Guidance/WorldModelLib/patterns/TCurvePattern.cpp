@@ -2,12 +2,14 @@
 
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
+#include "PatternFiles.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TSystemSettings.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "WorldPointHelpers.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,6 +32,7 @@ constexpr float Pi = 3.1415927f;
 constexpr float HalfPi = 1.5707964f;
 constexpr int CorrectionSourceParam = 12571;
 constexpr int HeaderSize = 64;
+constexpr qint64 RecordSize = 8;
 constexpr int StoreBlock = TPointHistory::Capacity + 1;
 // The closed-file entry of the user log.
 constexpr int StoreLogCategory = 255;
@@ -598,8 +601,13 @@ bool TCurvePattern::ReadFileReference(const QString &path, double &latitude, dou
     const QByteArray header = file.read(HeaderSize);
     if (header.size() != HeaderSize)
         return false;
-    latitude = Get<double>(header, 0);
-    longitude = Get<double>(header, 8);
+    // Callers measure from the origin; a damaged one names no place.
+    const double lat = Get<double>(header, 0);
+    const double lon = Get<double>(header, 8);
+    if (!IsPlausibleGeodetic(lat, lon))
+        return false;
+    latitude = lat;
+    longitude = lon;
     return true;
 }
 
@@ -693,11 +701,12 @@ bool TCurvePattern::Load(const QString &path, const TGeographicPoint &worldFrame
 
     m_CurveFile.setFileName(path);
     m_WorldFrame = worldFrame;
-    const bool loaded = LoadPieces(raw);
+    bool endsWithBreak = false;
+    const bool loaded = LoadPieces(raw, endsWithBreak);
     m_CurveFile.close();
     bool result;
     if (loaded)
-        result = m_CurveFile.open(QIODevice::WriteOnly | QIODevice::Append);
+        result = ReopenForAppending(endsWithBreak);
     else
         result = CreateNewFile();
 
@@ -707,29 +716,77 @@ bool TCurvePattern::Load(const QString &path, const TGeographicPoint &worldFrame
     return result;
 }
 
-bool TCurvePattern::LoadPieces(bool raw)
+bool TCurvePattern::LoadPieces(bool raw, bool &endsWithBreak)
 {
+    endsWithBreak = false;
     if (!m_CurveFile.open(QIODevice::ReadOnly))
         return false;
     const QByteArray header = m_CurveFile.read(HeaderSize);
     if (header.size() != HeaderSize)
         return false;
-    m_FileReference = DecodeHeader(header);
-    const TGeographicPoint fileOrigin = ReferencePosition(m_FileReference);
+    const TGPSReferenceData reference = DecodeHeader(header);
+    const TGeographicPoint fileOrigin = ReferencePosition(reference);
+    // Without a place for the origin no point can be placed: as good as no header.
+    if (!IsPlausibleGeodetic(fileOrigin)) {
+        LogDamagedFile(m_CurveFile.fileName(), QStringLiteral("curve file origin is no place on the earth"));
+        return false;
+    }
+    m_FileReference = reference;
 
-    int count = 0;
+    // Points are counted whether taken or left out: a file with points is kept and
+    // appended to, never replaced.
+    int points = 0;
+    int refused = 0;
     bool reading = true;
     while (reading) {
         TWorldPoint point;
         TGuidanceCurve &piece = m_Pieces.back();
         while ((reading = ReadPoint(m_CurveFile, point)) && IsValidPoint(point)) {
-            piece.AddPoint(GeoToLocal(LocalToGeo(point, fileOrigin), m_WorldFrame), raw);
-            ++count;
+            ++points;
+            endsWithBreak = false;
+            // A point beyond the plane's bound, in the file or in the world frame, is
+            // damage (a flipped exponent bit): its distances would overflow the pass
+            // numbers. The piece goes on without it.
+            bool plausible = IsPlausiblePlanePoint(point);
+            TWorldPoint placed;
+            if (plausible) {
+                placed = GeoToLocal(LocalToGeo(point, fileOrigin), m_WorldFrame);
+                plausible = IsPlausiblePlanePoint(placed);
+            }
+            if (!plausible) {
+                ++refused;
+                continue;
+            }
+            piece.AddPoint(placed, raw);
         }
+        if (reading)
+            endsWithBreak = true;
         if (piece.GetPointCount() > 0) {
             piece.Finalise();
             AppendEmptyPiece();
         }
     }
-    return count > 0;
+    if (refused > 0)
+        LogDamagedFile(m_CurveFile.fileName(),
+                       QStringLiteral("%1 curve points too far from the reference point were left out").arg(refused));
+    return points > 0;
+}
+
+bool TCurvePattern::ReopenForAppending(bool endsWithBreak)
+{
+    // A record cut short (power lost while writing) would shift every record appended
+    // after it: the file is cut back to whole records first.
+    const qint64 size = m_CurveFile.size();
+    const qint64 whole = HeaderSize + (size - HeaderSize) / RecordSize * RecordSize;
+    if (whole != size && !m_CurveFile.resize(whole))
+        return false;
+    if (!m_CurveFile.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    // The last piece was closed on loading; a file that lost its end marker gets one, so
+    // that what is recorded now does not join that piece when the file is read again.
+    if (!endsWithBreak && !WritePoint(m_CurveFile, InvalidPoint)) {
+        m_CurveFile.close();
+        return false;
+    }
+    return true;
 }

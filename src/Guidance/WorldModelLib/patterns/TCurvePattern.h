@@ -157,7 +157,10 @@ protected:
     float m_TotalNudge = 0.0f;
 
 private:
-    bool LoadPieces(bool raw);
+    // False when the file has no usable header or no point records; endsWithBreak tells
+    // whether its last whole record is a piece break.
+    bool LoadPieces(bool raw, bool &endsWithBreak);
+    bool ReopenForAppending(bool endsWithBreak);
     bool WriteHeader(const TGPSReferenceData &reference);
 };
 

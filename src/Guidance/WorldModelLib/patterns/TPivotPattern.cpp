@@ -40,6 +40,45 @@ constexpr int MaximumSamples = 50;
 constexpr float MinimumRadius = 1.0f;
 constexpr float MaximumRadius = 10000.0f;
 
+enum class EStoredReference
+{
+    Absent,
+    Damaged,
+    Found,
+};
+
+// The origin of the frame a pivot file was written in: its latitude and longitude, else
+// its UTM position. Zone 0 stands for none.
+EStoredReference ReadStoredReference(const QSettings &settings, double &latitude, double &longitude)
+{
+    double lat = 0.0;
+    double lon = 0.0;
+    if (settings.contains(TPivotPattern::ReferenceLatKey)) {
+        if (!ReadStoredNumber(settings, TPivotPattern::ReferenceLatKey, lat)
+            || !ReadStoredNumber(settings, TPivotPattern::ReferenceLonKey, lon))
+            return EStoredReference::Damaged;
+    } else {
+        if (!settings.contains(TPivotPattern::ReferenceEastKey))
+            return EStoredReference::Absent;
+        const int zone = settings.value(TPivotPattern::ReferenceZoneKey, 0).toInt();
+        if (zone == 0)
+            return EStoredReference::Absent;
+        double east = 0.0;
+        double north = 0.0;
+        if (!ReadStoredNumber(settings, TPivotPattern::ReferenceEastKey, east)
+            || !ReadStoredNumber(settings, TPivotPattern::ReferenceNorthKey, north))
+            return EStoredReference::Damaged;
+        const TGeographicPoint point = TGeographicPoint::FromUTM(east, north, zone);
+        lat = point.latitude;
+        lon = point.longitude;
+    }
+    if (!IsPlausibleGeodetic(lat, lon))
+        return EStoredReference::Damaged;
+    latitude = lat;
+    longitude = lon;
+    return EStoredReference::Found;
+}
+
 // 1 counter-clockwise in the plane's coordinates, −1 clockwise.
 float TravelDirection(const TWorldPoint &fromCentre, const TWorldPoint &heading)
 {
@@ -206,10 +245,19 @@ void TPivotPattern::RebuildCircles()
 
     float radius = float(m_CurrentPass) * m_SwathWidth + m_InnerRadius;
     radius -= 2.0f * CompensationOffset() * m_RecordedDirection;
-    // Without a width the pass could never reach a positive radius.
-    while (radius < 0.0f && m_SwathWidth > 0.0f) {
-        ++m_CurrentPass;
-        radius += m_SwathWidth;
+    // The pass is raised to the first one whose radius is not negative. It is computed:
+    // adding the width in a loop never ends once the width is below the float spacing
+    // of the radius. Without a width no pass gets there.
+    if (radius < 0.0f && m_SwathWidth > 0.0f) {
+        const double width = m_SwathWidth;
+        double passes = std::ceil(-double(radius) / width);
+        if (double(radius) + passes * width < 0.0)
+            passes += 1.0;
+        // So many passes have no number: nothing is drawn.
+        if (!(double(m_CurrentPass) + passes <= double(INT_MAX)))
+            return;
+        m_CurrentPass += int(passes);
+        radius = float(double(radius) + passes * width);
     }
 
     const float inner = radius - m_SwathWidth;
@@ -377,50 +425,60 @@ bool TPivotPattern::Load(const QString &file)
 {
     m_State = StateNone;
     m_Shift = 0.0f;
+    m_Modified = false;
     QSettings settings(file, QSettings::IniFormat);
-    bool loaded = false;
+    if (!settings.contains(StateKey))
+        return false;
+
+    // A refused file leaves no pivot.
+    const auto refuse = [this, &file](const QString &reason) {
+        m_State = StateNone;
+        LogDamagedFile(file, reason);
+        return false;
+    };
+
+    const int state = settings.value(StateKey).toInt();
+    if (state < StateNone || state > StateDefined)
+        return refuse(QStringLiteral("pivot state %1 is unknown").arg(state));
+    m_State = state;
+    if (m_State != StateDefined)
+        return false;
+    m_CorrectionSource = settings.value(CorrectionSourceKey, 0).toInt();
+    m_BasePosition = settings.value(BasePositionKey, QByteArray()).toByteArray();
     double latitude = 0.0;
     double longitude = 0.0;
-    if (settings.contains(StateKey)) {
-        m_State = settings.value(StateKey).toInt();
-        if (m_State == StateDefined) {
-            m_CorrectionSource = settings.value(CorrectionSourceKey, 0).toInt();
-            m_BasePosition = settings.value(BasePositionKey, QByteArray()).toByteArray();
-            if (ReadReference(settings, latitude, longitude)) {
-                // The centre was stored in the frame of the file's origin; carry it into
-                // the current one.
-                const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
-                const TGeographicPoint fileOrigin(latitude, longitude, reference.height);
-                const TWorldPoint stored(settings.value(CenterXKey).toFloat(), settings.value(CenterYKey).toFloat());
-                const TWorldPoint centre = GeoToLocal(LocalToGeo(stored, fileOrigin), reference);
-                SetPattern(centre, settings.value(InnerRadiusKey).toFloat(),
-                           TGlobalVehImplementState().GetWorkingWidth());
-                loaded = true;
-            }
-        }
-    }
+    const EStoredReference found = ReadStoredReference(settings, latitude, longitude);
+    if (found == EStoredReference::Damaged)
+        return refuse(QStringLiteral("pivot reference is no place on the earth"));
+    // Without a reference the pivot cannot be placed; the state stays what the file said.
+    if (found == EStoredReference::Absent)
+        return false;
+
+    // Centre and radius become cell and pass numbers: values beyond the plane's bound
+    // would overflow them, and the circles of a huge negative radius could not be drawn.
+    double x = 0.0;
+    double y = 0.0;
+    double innerRadius = 0.0;
+    if (!ReadStoredNumber(settings, CenterXKey, x) || !ReadStoredNumber(settings, CenterYKey, y)
+        || !IsPlausiblePlaneCoordinate(x) || !IsPlausiblePlaneCoordinate(y))
+        return refuse(QStringLiteral("pivot centre is missing or too far from the reference point"));
+    if (!ReadStoredNumber(settings, InnerRadiusKey, innerRadius) || !IsPlausiblePlaneCoordinate(innerRadius))
+        return refuse(QStringLiteral("pivot inner radius is missing or out of range"));
+
+    // The centre was stored in the frame of the file's origin; carry it into the current one.
+    const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+    const TGeographicPoint fileOrigin(latitude, longitude, reference.height);
+    const TWorldPoint centre = GeoToLocal(LocalToGeo(TWorldPoint(float(x), float(y)), fileOrigin), reference);
+    if (!IsPlausiblePlanePoint(centre))
+        return refuse(QStringLiteral("pivot lies too far from the reference point"));
+    SetPattern(centre, float(innerRadius), TGlobalVehImplementState().GetWorkingWidth());
     m_Modified = false;
-    return loaded;
+    return true;
 }
 
 bool TPivotPattern::ReadReference(QSettings &settings, double &latitude, double &longitude)
 {
-    if (settings.contains(ReferenceLatKey)) {
-        latitude = settings.value(ReferenceLatKey).toDouble();
-        longitude = settings.value(ReferenceLonKey).toDouble();
-        return true;
-    }
-    if (!settings.contains(ReferenceEastKey))
-        return false;
-    const double east = settings.value(ReferenceEastKey).toDouble();
-    const double north = settings.value(ReferenceNorthKey).toDouble();
-    const int zone = settings.value(ReferenceZoneKey, 0).toInt();
-    if (zone == 0)
-        return false;
-    const TGeographicPoint point = TGeographicPoint::FromUTM(east, north, zone);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    return true;
+    return ReadStoredReference(settings, latitude, longitude) == EStoredReference::Found;
 }
 
 bool TPivotPattern::ReadReference(const QString &file, double &latitude, double &longitude)

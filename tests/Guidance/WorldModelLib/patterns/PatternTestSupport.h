@@ -4,6 +4,11 @@
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGeographicPoint.h"
+#include "TUserLogAccessor.h"
+#include "TestSupport.h"
+
+#include <QString>
+#include <QStringList>
 
 // A configuration store of the test's own behind ConfigManager and the shared GPS
 // information's reference point at the given place, both undone afterwards.
@@ -42,6 +47,24 @@ public:
 private:
     TConfigManager m_Config;
     TConfigManager *m_Previous;
+};
+
+// A user log of the test's own behind UserLogAccessorPtr, undone afterwards.
+class TCapturedUserLog
+{
+public:
+    TCapturedUserLog() : m_Previous(UserLogAccessorPtr) { UserLogAccessorPtr = &m_Log; }
+    ~TCapturedUserLog() { UserLogAccessorPtr = m_Previous; }
+
+    TCapturedUserLog(const TCapturedUserLog &) = delete;
+    TCapturedUserLog &operator=(const TCapturedUserLog &) = delete;
+
+    // The messages logged about one file, oldest first.
+    QStringList Messages(const QString &file) const { return TestSupport::LogMessages(m_Log, file); }
+
+private:
+    TUserLogAccessor m_Log;
+    TUserLogAccessor *m_Previous;
 };
 
 #endif

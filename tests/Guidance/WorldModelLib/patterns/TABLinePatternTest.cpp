@@ -1,6 +1,7 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
 #include "TABLinePattern.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,6 +354,50 @@ TEST_F(TABLinePatternTest, LoadWithoutALineAnswersFalse)
         EXPECT_FALSE(line.IsModified());
         double a = 0, b = 0, c = 0, d = 0;
         EXPECT_FALSE(line.ReadFile(file, a, b, c, d));
+    }
+}
+
+TEST_F(TABLinePatternTest, DamagedOrIncompleteLineFilesLeaveNoLine)
+{
+    TCapturedUserLog log;
+    const QString a = QStringLiteral("[APoint]\nLatitude=-36.7\nLongitude=144.3\n");
+    const QString b = QStringLiteral("[BPoint]\nLatitude=-36.699\nLongitude=144.3\n");
+    struct TCase {
+        const char *name;
+        QString text;
+        bool loads;
+        int state;  // after loading
+        bool peeks; // ReadFile answers true
+    };
+    const TCase cases[] = {
+        {"A longitude inf", "State=2\n[APoint]\nLatitude=-36.7\nLongitude=inf\n" + b, false, 0, false},
+        {"B latitude nan", "State=2\n" + a + "[BPoint]\nLatitude=nan\nLongitude=144.3\n", false, 0, false},
+        {"B beyond the pole", "State=2\n" + a + "[BPoint]\nLatitude=91\nLongitude=144.3\n", false, 0, false},
+        {"A latitude no number", "State=2\n[APoint]\nLatitude=east\nLongitude=144.3\n" + b, false, 0, false},
+        {"B missing", "State=2\n" + a, false, 0, true},
+        {"B equal to A", "State=2\n" + a + "[BPoint]\nLatitude=-36.7\nLongitude=144.3\n", false, 0, true},
+        {"B 4 m from A", "State=2\n" + a + "[BPoint]\nLatitude=-36.70004\nLongitude=144.3\n", false, 0, true},
+        {"B 1500 km away", "State=2\n" + a + "[BPoint]\nLatitude=-23.2\nLongitude=144.3\n", false, 0, true},
+        {"unknown state", "State=9\n" + a + b, false, 0, true},
+        {"B 800 km away", "State=2\n" + a + "[BPoint]\nLatitude=-29.5\nLongitude=144.3\n", true, 2, true},
+        {"none without B", "State=0\n" + a, true, 0, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = FilePath(QString::fromLatin1(c.name) + QStringLiteral(".ini"));
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.text.toLatin1()));
+        TABLinePattern line;
+        DefineNorthward(line);
+        EXPECT_EQ(line.Load(file), c.loads);
+        EXPECT_EQ(line.GetState(), c.state);
+        EXPECT_FALSE(line.IsModified());
+        if (c.state != TABLinePattern::StateDefined) {
+            EXPECT_EQ(line.GetCurrentSwathIndex(), TABLinePattern::NoSwath);
+        }
+        // A refused file is logged once, a line that loads not at all.
+        EXPECT_EQ(log.Messages(file).size(), c.loads ? 0 : 1);
+        double aLat = 0, aLon = 0, bLat = 0, bLon = 0;
+        EXPECT_EQ(line.ReadFile(file, aLat, aLon, bLat, bLon), c.peeks);
     }
 }
 

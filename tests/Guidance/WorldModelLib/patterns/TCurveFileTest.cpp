@@ -192,6 +192,116 @@ TEST_F(TCurveFileTest, AFileWithoutPointsGetsAFreshHeader)
     EXPECT_FALSE(TCurvePattern::ReadFileReference(Path("missing"), latitude, longitude));
 }
 
+TEST_F(TCurveFileTest, PointsBeyondThePlaneBoundAreLeftOut)
+{
+    TCapturedUserLog log;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char *name;
+        TWorldPoint point; // the third of five points in a row
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        // 20 m with the exponent's bit of 32 flipped: 20 × 2^32.
+        {"flipped exponent", {85899345920.0f, 20}, false},
+        {"1e10 m away", {0, 1e10f}, false},
+        {"infinite", {inf, 20}, false},
+        {"1100 km away", {-1.1e6f, 20}, false},
+        {"900 km away", {9e5f, 20}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(path, CurveFile({{0, 0}, {0, 10}, c.point, {0, 30}, {0, 40}, {Break, Break}})));
+        TCurvePattern pattern;
+        ASSERT_TRUE(pattern.Load(path, Origin, true));
+        ASSERT_EQ(pattern.GetPieceCount(), 2);
+        const Points &points = pattern.GetPiecePoints(0);
+        ASSERT_EQ(points.size(), c.kept ? 5u : 4u);
+        if (!c.kept)
+            ExpectPoints(points, {{0, 0}, {0, 10}, {0, 30}, {0, 40}}, 0.01f);
+        EXPECT_EQ(log.Messages(path).size(), c.kept ? 0 : 1);
+    }
+}
+
+TEST_F(TCurveFileTest, AFileWhosePointsAreAllLeftOutIsKept)
+{
+    TCapturedUserLog log;
+    const QString path = Path("far");
+    const QByteArray file = CurveFile({{0, 1e10f}, {0, 2e10f}, {Break, Break}});
+    ASSERT_TRUE(TestSupport::WriteFile(path, file));
+    TCurvePattern pattern;
+    EXPECT_TRUE(pattern.Load(path, Origin, true));
+    EXPECT_EQ(pattern.GetPieceCount(), 1);
+    EXPECT_EQ(log.Messages(path).size(), 1);
+    ASSERT_TRUE(pattern.StoreCurve(true));
+    // Nothing was replaced; closing adds its end marker.
+    EXPECT_EQ(TestSupport::ReadFile(path), file + CurveFile({{Break, Break}}).mid(64));
+}
+
+TEST_F(TCurveFileTest, AFileWhoseOriginIsNoPlaceGetsAFreshHeader)
+{
+    TCapturedUserLog log;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        TGeographicPoint origin;
+        bool named; // latitude and longitude name a place
+    };
+    const std::vector<Case> origins = {
+        {{nan, 8.0, 60.0}, false}, {{52.0, 400.0, 60.0}, false}, {{52.0, 8.0, 1e300}, true}};
+    for (const Case &c : origins) {
+        SCOPED_TRACE(c.origin.longitude);
+        const QString path = Path("origin");
+        ASSERT_TRUE(TestSupport::WriteFile(path, CurveFile({{0, 0}, {0, 10}, {0, 20}}, c.origin)));
+        double latitude = 0.0;
+        double longitude = 0.0;
+        EXPECT_EQ(TCurvePattern::ReadFileReference(path, latitude, longitude), c.named);
+        TCurvePattern pattern;
+        EXPECT_TRUE(pattern.Load(path, Origin, true));
+        EXPECT_EQ(pattern.GetPieceCount(), 1);
+        EXPECT_EQ(QFileInfo(path).size(), 64);
+        ASSERT_TRUE(TCurvePattern::ReadFileReference(path, latitude, longitude));
+        EXPECT_DOUBLE_EQ(latitude, Origin.latitude);
+    }
+    EXPECT_EQ(log.Messages(Path("origin")).size(), int(origins.size()));
+}
+
+TEST_F(TCurveFileTest, RecordingAfterATornRecordStaysAligned)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+    };
+    const Points three = {{0, 0}, {0, 10}, {0, 20}};
+    const std::vector<Case> cases = {
+        {"torn after a point", CurveFile(three) + QByteArray(4, '\1')},
+        {"torn after the end marker", CurveFile({{0, 0}, {0, 10}, {0, 20}, {Break, Break}}) + QByteArray(5, '\1')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        ASSERT_TRUE(TestSupport::WriteFile(path, c.file));
+        {
+            TCurvePattern pattern;
+            ASSERT_TRUE(pattern.Load(path, Origin, true));
+            pattern.SetRecording(true);
+            pattern.AddPoint({50, 0}, true, false);
+            pattern.AddPoint({50, 10}, true, false);
+            ASSERT_TRUE(pattern.StoreCurve(true));
+        }
+        // Three points, a break, the two recorded ones and the end marker.
+        EXPECT_EQ(QFileInfo(path).size(), 64 + 7 * 8);
+        TCurvePattern loaded;
+        ASSERT_TRUE(loaded.Load(path, Origin, true));
+        ASSERT_EQ(loaded.GetPieceCount(), 3);
+        ExpectPoints(loaded.GetPiecePoints(0), three, 0.01f);
+        ExpectPoints(loaded.GetPiecePoints(1), {{50, 0}, {50, 10}}, 0.01f);
+    }
+}
+
 TEST_F(TCurveFileTest, ACurveLoadedUnderAnotherOriginKeepsItsPlaceOnTheGround)
 {
     const TGeographicPoint otherOrigin(52.01, 8.02, 55.0);

@@ -1,6 +1,7 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
 #include "TPivotPattern.h"
+#include "TestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -148,6 +149,30 @@ TEST_F(TPivotPatternTest, NegativeFirstRadiusRaisesThePass)
     // Without a width the pass cannot be raised; nothing is drawn, nothing hangs.
     pivot.SetSwathWidth(0.0f);
     EXPECT_FALSE(pivot.GetCurrentPassCurve().GetBounds().IsValid());
+}
+
+TEST_F(TPivotPatternTest, FirstPassNotInsideTheCentreIsComputed)
+{
+    struct TCase {
+        float innerRadius;
+        float width;
+        int pass;
+        bool drawn; // the current pass has a circle
+    };
+    const TCase cases[] = {
+        {-25.0f, 10.0f, 3, true},
+        {-20.0f, 10.0f, 2, false}, // radius 0: no circle, the outer one at 10 m
+        // The width is below the float spacing of the radius: adding it never got there.
+        {-1e9f, 10.0f, 100000000, false},
+        // No pass number reaches so far: nothing is drawn.
+        {-3e38f, 0.01f, 0, false},
+    };
+    for (const TCase &c : cases) {
+        TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(0, 0), c.innerRadius, c.width);
+        EXPECT_EQ(pivot.GetCurrentPassCurve().GetBounds().IsValid(), c.drawn) << c.innerRadius;
+        EXPECT_EQ(pivot.GetCurrentPass(), c.pass) << c.innerRadius;
+    }
 }
 
 TEST_F(TPivotPatternTest, UpdateFindsDirectionPassAndOffset)
@@ -390,6 +415,56 @@ TEST_F(TPivotPatternTest, ReferenceFromLatitudeOrUtm)
             EXPECT_NEAR(pivot.GetCenter().x, 10.0f, 0.01f) << c.name;
             EXPECT_NEAR(pivot.GetCenter().y, 20.0f, 0.01f) << c.name;
         }
+    }
+}
+
+TEST_F(TPivotPatternTest, DamagedPivotFilesLeaveNoPivot)
+{
+    TCapturedUserLog log;
+    const auto pivotFile = [](const char *general, const char *centre, const char *reference) {
+        return QStringLiteral("%1\n[Center]\n%2\n[Reference]\n%3\n")
+            .arg(QLatin1String(general), QLatin1String(centre), QLatin1String(reference))
+            .toLatin1();
+    };
+    const char *state = "State=2\nInnerRadius=40";
+    const char *centre = "X=10\nY=20";
+    const char *reference = "Lat=-36.7\nLon=144.3";
+    struct TCase {
+        const char *name;
+        QByteArray text;
+        bool loads;
+        bool placed; // ReadReference answers true
+    };
+    const TCase cases[] = {
+        {"inner radius nan", pivotFile("State=2\nInnerRadius=nan", centre, reference), false, true},
+        {"inner radius huge", pivotFile("State=2\nInnerRadius=3e38", centre, reference), false, true},
+        {"inner radius far inside", pivotFile("State=2\nInnerRadius=-1e9", centre, reference), false, true},
+        {"inner radius missing", pivotFile("State=2", centre, reference), false, true},
+        {"centre 1e12 m away", pivotFile(state, "X=1e12\nY=20", reference), false, true},
+        {"centre inf", pivotFile(state, "X=10\nY=inf", reference), false, true},
+        {"centre missing", pivotFile(state, "", reference), false, true},
+        {"reference nan", pivotFile(state, centre, "Lat=nan\nLon=144.3"), false, false},
+        {"reference beyond", pivotFile(state, centre, "Lat=-36.7\nLon=200"), false, false},
+        {"utm nan", pivotFile(state, centre, "East=nan\nNorth=5900000\nZone=55"), false, false},
+        {"reference 1500 km away", pivotFile(state, centre, "Lat=-23.2\nLon=144.3"), false, true},
+        {"unknown state", pivotFile("State=7\nInnerRadius=40", centre, reference), false, true},
+        // A pivot shifted inward past its centre is stored so, and loads.
+        {"negative inner radius", pivotFile("State=2\nInnerRadius=-15", centre, reference), true, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = FilePath(QString::fromLatin1(c.name) + QStringLiteral(".ini"));
+        ASSERT_TRUE(TestSupport::WriteFile(file, c.text));
+        double lat = 0.0, lon = 0.0;
+        EXPECT_EQ(TPivotPattern::ReadReference(file, lat, lon), c.placed);
+        TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+        EXPECT_EQ(pivot.Load(file), c.loads);
+        EXPECT_EQ(pivot.GetState(), c.loads ? TPivotPattern::StateDefined : TPivotPattern::StateNone);
+        EXPECT_FALSE(pivot.IsModified());
+        EXPECT_EQ(log.Messages(file).size(), c.loads ? 0 : 1);
+        // Drawing the circles ends, and a pivot that was refused draws none.
+        EXPECT_EQ(pivot.GetOuterPassCurve().GetBounds().IsValid(), c.loads);
     }
 }
 
