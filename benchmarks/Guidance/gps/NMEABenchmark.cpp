@@ -3,6 +3,7 @@
 #include "TGPSCoordinator.h"
 #include "TNMEAParser.h"
 #include "TPort.h"
+#include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,9 @@ void BM_ProcessGPSDataPerBlock(benchmark::State &state)
 
     TConfigManager config;
     ConfigManager = &config;
+    // The GPS information logs what it decides, as in the console.
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
     const QByteArray stream = RecordedStream();
     TReplayPort port(stream);
     TConnection connection(&port, &port);
@@ -104,6 +108,7 @@ void BM_ProcessGPSDataPerBlock(benchmark::State &state)
     coordinator->Stop();
     coordinator->wait();
     delete coordinator;
+    UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
 }
 // The work is done in the coordinator's thread, so the wall clock counts.

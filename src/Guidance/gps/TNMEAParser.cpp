@@ -6,9 +6,11 @@
 #include "TGPSOutputSend.h"
 #include "TVerdaController.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cfloat>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -109,6 +111,12 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// What a real field is made of.
+bool IsRealCharacter(char c)
+{
+    return IsDigit(c) || c == '.' || c == '-';
+}
+
 bool IsLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -124,10 +132,38 @@ int HexDigit(char c)
     return -1;
 }
 
-// Receivers send a decimal point whatever the console's language; from_chars reads it
-// without the locale, and like strtod takes the longest number at the front.
+// Receivers send a decimal point whatever the console's language, so numbers are read
+// without the locale. A field holds at most 15 characters: its digits make an integer
+// that a double holds exactly, and one division by a power of ten that a double also
+// holds exactly rounds correctly, giving what strtod gives. Anything else (a second
+// point, a sign inside) goes to from_chars, which like strtod takes the longest number
+// at the front.
 double ToDouble(const char *text, int length)
 {
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = length > 0 && text[0] == '-';
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (int i = negative ? 1 : 0; i < length; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            digits = 0;
+            break;
+        }
+    }
+    if (digits > 0) {
+        const double value = double(mantissa) / PowersOfTen[std::max(decimals, 0)];
+        return negative ? -value : value;
+    }
     double value = 0.0;
     if (std::from_chars(text, text + length, value).ec != std::errc())
         return 0.0;
@@ -168,15 +204,117 @@ int TNMEAParser::Parse(const char *data, int start, int end)
     m_textStart = start;
     // Reply lines are collected only for a receiver interface that takes them.
     m_collectLines = VerdaControllerPtr != nullptr && VerdaControllerPtr->m_gpsAPI != nullptr;
-    for (int i = start; i < end; ++i) {
+    for (int i = start; i < end;) {
+        // Most characters are digits of number fields: a run of them takes the short way.
+        if (IsRealCharacter(data[i])) {
+            const int next = ReadDigits(data, i, end);
+            if (next > i) {
+                i = next;
+                continue;
+            }
+        }
         m_index = i;
         if (Step(data[i]))
             return i + 1;
+        ++i;
     }
     // A sentence that goes on in the next read keeps what it has so far.
     if (m_textLive)
         m_sentenceText.append(data + m_textStart, end - m_textStart);
     return end;
+}
+
+TNMEAParser::EFieldKind TNMEAParser::FieldKind() const
+{
+    switch (m_sentence) {
+    case ESentence::GGA:
+        switch (m_field) {
+        case 0:  // time
+        case 1:  // latitude
+        case 3:  // longitude
+        case 7:  // HDOP
+        case 8:  // altitude
+        case 10: // geoid separation
+        case 12: // correction age
+            return EFieldKind::Real;
+        case GGAFixQualityField:
+        case 6: // satellites used
+            return EFieldKind::Integer;
+        default:
+            return EFieldKind::Other;
+        }
+    case ESentence::VTG:
+        return m_field <= 6 && m_field % 2 == 0 ? EFieldKind::Real : EFieldKind::Other;
+    case ESentence::GSA:
+        if (m_field == 2)
+            return EFieldKind::Integer;
+        return m_field >= 3 && m_field <= 5 ? EFieldKind::Real : EFieldKind::Other;
+    case ESentence::ZDA:
+        if (m_field == 0)
+            return EFieldKind::Real;
+        return m_field <= 5 ? EFieldKind::Integer : EFieldKind::Other;
+    case ESentence::GSV:
+        return m_field < TrailingField ? EFieldKind::Integer : EFieldKind::Other;
+    case ESentence::RMC:
+        switch (m_field) {
+        case 0: // time
+        case 2: // latitude
+        case 4: // longitude
+        case 6: // speed
+        case 7: // track
+        case 9: // declination
+            return EFieldKind::Real;
+        case 8: // date
+            return EFieldKind::Integer;
+        default:
+            return EFieldKind::Other;
+        }
+    case ESentence::None:
+        break;
+    }
+    return EFieldKind::Other;
+}
+
+int TNMEAParser::ReadDigits(const char *data, int index, int end)
+{
+    if (m_sentence == ESentence::None || !m_checksumRunning)
+        return index;
+    if (m_field != m_kindField || m_sentence != m_kindSentence) {
+        m_kindField = m_field;
+        m_kindSentence = m_sentence;
+        m_kind = FieldKind();
+    }
+    if (m_kind == EFieldKind::Other)
+        return index;
+    // Up to the sentence's bound and, in a real field, the number's: the character
+    // beyond either goes the long way, which refuses it.
+    int stop = std::min(end, index + (MaxSentenceLength - m_sentenceLength));
+    if (m_kind == EFieldKind::Real)
+        stop = std::min(stop, index + (MaxNumberLength - m_count));
+    int i = index;
+    unsigned checksum = unsigned(m_runningChecksum);
+    if (m_kind == EFieldKind::Real) {
+        for (; i < stop && IsRealCharacter(data[i]); ++i) {
+            m_text[m_count++] = data[i];
+            checksum ^= static_cast<unsigned char>(data[i]);
+        }
+        if (i > index)
+            m_empty = false;
+    } else {
+        // An integer's sign has rules of its own: the long way.
+        if (m_count == 0 && i < stop && IsDigit(data[i])) {
+            m_minus = false;
+            m_integer = 0;
+        }
+        for (; i < stop && IsDigit(data[i]); ++i) {
+            m_integer = m_integer * 10u + quint32(data[i] - '0');
+            ++m_count;
+            checksum ^= static_cast<unsigned char>(data[i]);
+        }
+    }
+    m_sentenceLength += i - index;
+    m_runningChecksum = int(checksum);
+    return i;
 }
 
 bool TNMEAParser::Step(char c)
@@ -197,7 +335,8 @@ bool TNMEAParser::Step(char c)
         m_runningChecksum = 0;
         m_receivedChecksum = 0;
         m_checksumRunning = false;
-        m_line.resize(0);
+        if (!m_line.isEmpty())
+            m_line.resize(0);
         m_lineOverflow = false;
         RestartSentenceText();
     } else if (c == '*') {
@@ -433,7 +572,8 @@ void TNMEAParser::CompleteSentence()
 
 void TNMEAParser::RestartSentenceText()
 {
-    m_sentenceText.resize(0);
+    if (!m_sentenceText.isEmpty())
+        m_sentenceText.resize(0);
     m_textStart = m_index;
     m_textLive = true;
     m_sentenceLength = 0;
@@ -447,7 +587,8 @@ void TNMEAParser::HandLineToReceiver()
         if (receiver && !line.isEmpty())
             receiver->HandleReply(line);
     }
-    m_line.resize(0);
+    if (!m_line.isEmpty())
+        m_line.resize(0);
     m_lineOverflow = false;
 }
 
@@ -763,9 +904,11 @@ TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target
 {
     if (c == ',')
         return EStep::NextField;
-    if (c != 0 && std::strchr(letters, c)) {
-        target = c;
-        return EStep::Stay;
+    for (const char *letter = letters; *letter != 0; ++letter) {
+        if (*letter == c) {
+            target = c;
+            return EStep::Stay;
+        }
     }
     return EStep::Abandon;
 }

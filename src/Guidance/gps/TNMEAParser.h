@@ -66,8 +66,16 @@ private:
     enum class ENumber { More, Done, Abandon };
     enum class EChecksum { ExpectFirstDigit, ExpectSecondDigit, Done };
 
+    // What the reader of the current field makes of a digit.
+    enum class EFieldKind { Other, Real, Integer };
+
     // True when c completed a sentence with a good checksum.
     bool Step(char c);
+    // The run of digits (in a real field also points and signs) from data[index] on
+    // that belongs to the current number field, read without the field readers; answers
+    // the index after it, index itself when the character needs the field readers.
+    int ReadDigits(const char *data, int index, int end);
+    EFieldKind FieldKind() const;
     void Recognise(char c);
     void BeginSentence(ESentence kind);
     // The last field of a sentence's table ended with c: on to the checksum, or to the
@@ -109,6 +117,10 @@ private:
     int m_recognition = 0;
     ESentence m_sentence = ESentence::None;
     int m_field = 0;
+    // FieldKind of m_kindSentence's field m_kindField.
+    ESentence m_kindSentence = ESentence::None;
+    int m_kindField = -1;
+    EFieldKind m_kind = EFieldKind::Other;
 
     // Number reader.
     char m_text[17] = {};

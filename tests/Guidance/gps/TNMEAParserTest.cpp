@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -273,6 +275,23 @@ TEST(TNMEAParserTest, NumberFieldsOfSixteenCharactersAbandon)
         const QByteArray body = "GPGGA,123519,4807.038,N,01131.000,E,1,08," + c.hdop + ",545.4,M,46.9,M,,";
         TParsed parsed = ParseOne(Sentence(body));
         ASSERT_EQ(parsed.taken.size(), c.complete ? 1 : 0) << c.hdop.constData();
+    }
+}
+
+TEST(TNMEAParserTest, NumbersReadAsTheCLibraryReadsThem)
+{
+    // The longest number at the front of the field, correctly rounded.
+    const QByteArray texts[] = {"0.9",   "545.4",  "4807.038", "-.5",          "1.",   ".",   "-",
+                                "-0",    "1.2.3",  "5-",       "0.000000000001", "123456789012345",
+                                "0.1",   "9.999999999999", "00012.50"};
+    for (const QByteArray &text : texts) {
+        TNMEAParser parser;
+        Feed(parser, Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08," + text + ",545.4,M,46.9,M,,"));
+        const TGGAData *gga = parser.TakeGGA();
+        ASSERT_NE(gga, nullptr) << text.constData();
+        const double expected = std::strtod(text.constData(), nullptr);
+        EXPECT_EQ(std::memcmp(&gga->HDOP, &expected, sizeof expected), 0)
+            << text.constData() << ": " << gga->HDOP << " against " << expected;
     }
 }
 
