@@ -8,29 +8,49 @@
 
 #include <QColor>
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// 100 ha recorded by a 12 m boom: 84 passes of 1 km up and down the field, kept by 100 m
-// cell. A path keeps a sample each boom width on a plain pass, and every tenth of the
-// width while the rates change: quads of 12 m or of 1.2 m.
-std::unique_ptr<TPath> FieldPath(float quadLength)
+// A square field recorded by a 12 m boom in passes up and down, kept by 100 m cell. A path
+// keeps a sample each boom width on a plain pass, and every tenth of the width while the
+// rates change: quads of 12 m or of 1.2 m.
+std::unique_ptr<TPath> FieldPath(float side, float quadLength)
 {
     auto path = std::make_unique<TPath>(1);
     path->sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
     const float values[2] = {10.0f, 0.0f};
-    const int quads = int(1000.0f / quadLength);
-    for (int pass = 0; pass < 84; ++pass) {
-        const float x0 = -500.0f + 12.0f * pass;
+    const int passes = int(std::ceil(side / 12.0f));
+    const int quads = int(side / quadLength);
+    for (int pass = 0; pass < passes; ++pass) {
+        const float x0 = -0.5f * side + 12.0f * pass;
         const float x1 = x0 + 12.0f;
         for (int quad = 0; quad < quads; ++quad) {
-            const float y0 = -500.0f + quadLength * quad;
+            const float y0 = -0.5f * side + quadLength * quad;
             const float y1 = y0 + quadLength;
             path->sharedBuffer->AddQuad({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, values);
         }
     }
     return path;
+}
+
+// The side of a square field of the given hectares, in metres.
+float FieldSide(int hectares)
+{
+    return 100.0f * std::sqrt(float(hectares));
+}
+
+// Fields are built once per executable: a smoke run repeats each set-up several times.
+TPath &CachedField(int hectares, int quadDecimetres)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<TPath>> fields;
+    std::unique_ptr<TPath> &field = fields[{hectares, quadDecimetres}];
+    if (!field)
+        field = FieldPath(FieldSide(hectares), quadDecimetres / 10.0f);
+    return *field;
 }
 
 TColorMapper CoverageScale()
@@ -45,18 +65,20 @@ TColorMapper CoverageScale()
     return mapper;
 }
 
-// One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100, quad length
-// in decimetres.
+// One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100 (0: the whole
+// field in the view's height), quad length in decimetres, field area in hectares.
 void CoverageLayerFrame(benchmark::State &state)
 {
-    const std::unique_ptr<TPath> path = FieldPath(state.range(2) / 10.0f);
+    const int hectares = int(state.range(3));
+    TPath &path = CachedField(hectares, int(state.range(2)));
     TScene scene(800, 480, true);
     scene.SetViewMode(int(state.range(0)));
-    scene.SetZoom(state.range(1) / 100.0f);
+    // 0.45 pixels a metre shows 100 ha whole, with a margin.
+    scene.SetZoom(state.range(1) > 0 ? state.range(1) / 100.0f : 450.0f / FieldSide(hectares));
     scene.SetCameraPosition(TWorldPoint(0, 0));
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(CoverageScale());
-    layer.SetPath(path.get(), CoverageDisplay, -1, 1);
+    layer.SetPath(&path, CoverageDisplay, -1, 1);
     for (auto _ : state) {
         scene.BeginFrame();
         layer.Render();
@@ -64,12 +86,11 @@ void CoverageLayerFrame(benchmark::State &state)
     }
 }
 
-// The whole field on a top view, and the perspective view inside it.
+// The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha.
 BENCHMARK(CoverageLayerFrame)
-    ->Args({0, 45, 120})
-    ->Args({0, 45, 12})
-    ->Args({2, 200, 120})
-    ->Args({2, 200, 12})
+    ->ArgNames({"mode", "zoom", "quad_dm", "ha"})
+    ->ArgsProduct({{0}, {0}, {120, 12}, {10, 100, 1000}})
+    ->ArgsProduct({{2}, {200}, {120, 12}, {10, 100, 1000}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

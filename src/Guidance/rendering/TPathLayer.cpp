@@ -12,6 +12,8 @@
 
 #include <QReadLocker>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -28,6 +30,143 @@ constexpr int GPSQualitySlot = 1;
 constexpr int MarkerSlot = 0;
 // Larger buffers are first tested as a whole against the view.
 constexpr int SmallBufferQuads = 3;
+// A whole field on screen puts several quads of a pass into each pixel. Neighbouring quads
+// of one level are drawn as one where the joined quad's edges pass within this fraction of
+// a pixel of every corner they leave out, so that it fills the samples the single quads
+// fill, apart from samples closer than that to an edge.
+constexpr float JoinPixelFraction = 1.0f / 256.0f;
+
+float Cross(float ax, float ay, float bx, float by)
+{
+    return ax * by - ay * bx;
+}
+
+// Twice the signed area of a simple quad, from its diagonals.
+float Winding(const float *xs, const float *ys)
+{
+    return Cross(xs[2] - xs[0], ys[2] - ys[0], xs[3] - xs[1], ys[3] - ys[1]);
+}
+
+bool HasRepeatedCorner(const float *xs, const float *ys)
+{
+    for (int i = 0; i < 4; ++i)
+        if (xs[i] == xs[(i + 1) & 3] && ys[i] == ys[(i + 1) & 3])
+            return true;
+    return false;
+}
+
+// Corners computed apart for two quads may differ in their last bits.
+bool IsSameCorner(float ax, float ay, float bx, float by, float tolerance)
+{
+    return std::fabs(ax - bx) <= tolerance && std::fabs(ay - by) <= tolerance;
+}
+
+// One long edge of a joined quad: the direction of its first piece from its fixed first
+// corner, and how far along it the edge reaches. While every corner of the edge lies within
+// half the tolerance of that line, the straight edge from the first corner to the last one
+// passes within the tolerance of each corner it leaves out.
+struct TEdgeLine
+{
+    float ux = 0.0f, uy = 0.0f;
+    float reach = 0.0f;
+};
+
+// Whether the edge from f, now ending at d, may go on to e: the line starts with the first
+// piece when the edge has none.
+bool ExtendEdge(TEdgeLine &line, float fx, float fy, float dx, float dy, float ex, float ey, float halfTolerance)
+{
+    if (line.reach <= 0.0f) {
+        const float length = std::sqrt((dx - fx) * (dx - fx) + (dy - fy) * (dy - fy));
+        if (!(length > 0.0f))
+            return false;
+        line = {(dx - fx) / length, (dy - fy) / length, length};
+    }
+    const float wx = ex - fx, wy = ey - fy;
+    const float along = line.ux * wx + line.uy * wy;
+    if (!(along > line.reach) || !(std::fabs(Cross(line.ux, line.uy, wx, wy)) <= halfTolerance))
+        return false;
+    line.reach = along;
+    return true;
+}
+
+// A quad that the quads after it are joined onto while they continue it: each next quad
+// shares the edge that the last one added, and the joined quad's two long edges stay
+// straight. Two convex quads of one winding on either side of a shared edge never overlap,
+// so the joined quad fills each of their samples once.
+class TJoinedQuad
+{
+public:
+    void Start(const float *xs, const float *ys)
+    {
+        std::copy(xs, xs + 4, m_X);
+        std::copy(ys, ys + 4, m_Y);
+        m_Joins = 0;
+        m_Winding = Winding(xs, ys);
+        m_Closed = HasRepeatedCorner(xs, ys) || m_Winding == 0.0f;
+        m_Lines[0] = m_Lines[1] = TEdgeLine();
+    }
+
+    bool Join(const float *xs, const float *ys, float tolerance)
+    {
+        if (m_Closed)
+            return false;
+        if (m_Joins > 0)
+            return JoinAlong(xs, ys, m_Edge, m_Corner, tolerance);
+        // The first join fixes the edge; a pass's next quad mostly joins where the last
+        // pass's quads did.
+        if (JoinAlong(xs, ys, m_Edge, m_Corner, tolerance))
+            return true;
+        for (int i = 0; i < 4; ++i)
+            for (int m = 0; m < 4; ++m)
+                if ((i != m_Edge || m != m_Corner) && JoinAlong(xs, ys, i, m, tolerance))
+                    return true;
+        return false;
+    }
+
+    const float *X() const { return m_X; }
+    const float *Y() const { return m_Y; }
+
+private:
+    // Joins along this quad's edge from corner i, which the other quad runs the other way
+    // from its corner m.
+    bool JoinAlong(const float *xs, const float *ys, int i, int m, float tolerance)
+    {
+        const int i1 = (i + 1) & 3, i2 = (i + 2) & 3, i3 = (i + 3) & 3;
+        const int m1 = (m + 1) & 3, m2 = (m + 2) & 3, m3 = (m + 3) & 3;
+        if (!IsSameCorner(xs[m], ys[m], m_X[i1], m_Y[i1], tolerance)
+            || !IsSameCorner(xs[m1], ys[m1], m_X[i], m_Y[i], tolerance))
+            return false;
+        // A quad whose far edge is a point would leave the joined quad without one; one of
+        // the other winding lies where the long edges cross, and is not drawn at all.
+        if ((xs[m2] == xs[m3] && ys[m2] == ys[m3]) || !(Winding(xs, ys) * m_Winding > 0.0f))
+            return false;
+        TEdgeLine first = m_Lines[0], second = m_Lines[1];
+        const float halfTolerance = 0.5f * tolerance;
+        if (!ExtendEdge(first, m_X[i3], m_Y[i3], m_X[i], m_Y[i], xs[m2], ys[m2], halfTolerance)
+            || !ExtendEdge(second, m_X[i2], m_Y[i2], m_X[i1], m_Y[i1], xs[m3], ys[m3], halfTolerance))
+            return false;
+        m_Lines[0] = first;
+        m_Lines[1] = second;
+        m_X[i] = xs[m2];
+        m_Y[i] = ys[m2];
+        m_X[i1] = xs[m3];
+        m_Y[i1] = ys[m3];
+        m_Edge = i;
+        m_Corner = m;
+        ++m_Joins;
+        return true;
+    }
+
+    alignas(16) float m_X[4];
+    alignas(16) float m_Y[4];
+    int m_Joins = 0;
+    // The sign of the first quad's turn: the quads joined onto it turn the same way.
+    float m_Winding = 0.0f;
+    bool m_Closed = false;
+    int m_Edge = 0;
+    int m_Corner = 0;
+    TEdgeLine m_Lines[2];
+};
 
 QColor Faded(QColor colour)
 {
@@ -68,6 +207,7 @@ void TPathLayer::SetScene(TScene *scene)
 void TPathLayer::SetPath(TPath *path, ECoverageDisplayType displayType, int channel, int pathIndex)
 {
     m_Path = path;
+    m_JoinedCells.clear();
     m_DisplayType = displayType;
     m_Channel = channel;
     m_PathIndex = pathIndex;
@@ -82,15 +222,23 @@ void TPathLayer::SetPath(TPath *path, ECoverageDisplayType displayType, int chan
 void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 {
     m_ColorMapper = mapper;
+    m_JoinedCells.clear();
 }
 
 void TPathLayer::Render()
 {
     if (!m_Path)
         return;
-    m_HighlightLoadedCoverage = MapParameters::GetBool(HighlightLoadedCoverageParam);
+    const bool highlight = MapParameters::GetBool(HighlightLoadedCoverageParam);
+    if (highlight != m_HighlightLoadedCoverage || m_Path->GetClearCount() != m_JoinedClearCount) {
+        m_JoinedCells.clear();
+        m_JoinedClearCount = m_Path->GetClearCount();
+    }
+    m_HighlightLoadedCoverage = highlight;
     BuildColorTable();
-    m_Rasteriser->SetTransform(m_View->GetTransform());
+    m_Transform = m_View->GetTransform();
+    m_Rasteriser->SetTransform(m_Transform);
+    m_DrawnLevel = -1;
     const TGlobalVehImplementState state;
     const TWorldPoint direction = state.GetImplementHeading();
     TQuadBuffer live(LiveValuesPerQuad);
@@ -105,7 +253,7 @@ void TPathLayer::Render()
             DrawCells(m_Path->GetSectionQuadBuffer(level), nearDepth, farDepth);
             live.Clear();
             m_Path->AddLiveCoverage(&live, level, state.GetSectionPoint(m_Path->index), direction);
-            DrawQuadBuffer(&live);
+            DrawQuadBuffer(&live, false);
             nearDepth = farDepth;
         }
         DrawCells(m_Path->GetQuadBufferRoot(), 0.0f, std::numeric_limits<float>::max());
@@ -137,7 +285,7 @@ void TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, floa
         return;
     for (const TCellPoint &cell : cells->m_Cells) {
         if (const TQuadBuffer *buffer = cells->GetCell(cell))
-            DrawQuadBuffer(buffer);
+            DrawQuadBuffer(buffer, true);
     }
 }
 
@@ -150,17 +298,128 @@ int TPathLayer::ValueSlot() const
     return m_HighlightLoadedCoverage ? MarkerSlot : -1;
 }
 
-void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer)
+void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
 {
     if (buffer->m_QuadCount > SmallBufferQuads && !m_Rasteriser->IsBufferVisible(buffer))
         return;
+    const float tolerance = JoinTolerance(buffer);
+    if (!stored || tolerance <= 0.0f) {
+        JoinQuads(buffer, tolerance, [this](const float *xs, const float *ys, int level) {
+            DrawJoinedQuad(xs, ys, level);
+        });
+        return;
+    }
+    // The cell's quads, joined for this scale, serve the frames until the cell grows or
+    // the scale changes by half.
+    SJoinedCell &cell = m_JoinedCells[buffer];
+    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance) {
+        cell.quadCount = buffer->m_QuadCount;
+        cell.tolerance = tolerance;
+        cell.x.clear();
+        cell.y.clear();
+        cell.levels.clear();
+        JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
+            cell.x.insert(cell.x.end(), xs, xs + 4);
+            cell.y.insert(cell.y.end(), ys, ys + 4);
+            cell.levels.push_back(level);
+        });
+        // Where few quads join, the cell's own quads are drawn and nothing is kept.
+        cell.joined = 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
+        if (!cell.joined) {
+            std::vector<float>().swap(cell.x);
+            std::vector<float>().swap(cell.y);
+            std::vector<int>().swap(cell.levels);
+        }
+    }
+    if (!cell.joined) {
+        JoinQuads(buffer, 0.0f, [this](const float *xs, const float *ys, int level) {
+            DrawJoinedQuad(xs, ys, level);
+        });
+        return;
+    }
+    alignas(16) float xs[4];
+    alignas(16) float ys[4];
+    for (std::size_t q = 0; q < cell.levels.size(); ++q) {
+        std::copy_n(cell.x.data() + 4 * q, 4, xs);
+        std::copy_n(cell.y.data() + 4 * q, 4, ys);
+        DrawJoinedQuad(xs, ys, cell.levels[q]);
+    }
+}
+
+template <typename Take>
+void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take) const
+{
     const int slot = ValueSlot();
     const double highest = m_ColorMapper.GetHighestValue();
+    // Runs of quads share their value; its level is looked up once per run.
+    double lastValue = CoverageValue;
+    int lastLevel = m_ColorMapper.GetValueScaled(CoverageValue, highest);
+    TJoinedQuad joined;
+    int joinedLevel = 0;
+    bool pending = false;
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         double value = CoverageValue;
         if (slot >= 0)
             value = slot < buffer->m_ValuesPerQuad ? buffer->m_Values[q * buffer->m_ValuesPerQuad + slot] : 0.0;
-        m_Rasteriser->SetAccumulator(m_ColorMapper.GetValueScaled(value, highest));
-        m_Rasteriser->RasteriseQuadAt(buffer, q);
+        if (value != lastValue) {
+            lastValue = value;
+            lastLevel = m_ColorMapper.GetValueScaled(value, highest);
+        }
+        const float *xs = buffer->m_X.data() + 4 * q;
+        const float *ys = buffer->m_Y.data() + 4 * q;
+        if (tolerance <= 0.0f) {
+            take(xs, ys, lastLevel);
+            continue;
+        }
+        if (pending && lastLevel == joinedLevel && joined.Join(xs, ys, tolerance))
+            continue;
+        if (pending)
+            take(joined.X(), joined.Y(), joinedLevel);
+        joined.Start(xs, ys);
+        joinedLevel = lastLevel;
+        pending = true;
     }
+    if (pending)
+        take(joined.X(), joined.Y(), joinedLevel);
+}
+
+void TPathLayer::DrawJoinedQuad(const float *xs, const float *ys, int level)
+{
+    if (level != m_DrawnLevel) {
+        m_Rasteriser->SetAccumulator(level);
+        m_DrawnLevel = level;
+    }
+    m_Rasteriser->RasteriseQuad(xs, ys);
+}
+
+float TPathLayer::JoinTolerance(const TQuadBuffer *buffer) const
+{
+    if (buffer->m_QuadCount < 2)
+        return 0.0f;
+    // The largest magnification of the view over the buffer's box, in pixels per metre: a
+    // perspective view magnifies most at the corner nearest to the eye.
+    double pixelsPerMetre = 0.0;
+    const double xs[2] = {buffer->m_MinX, buffer->m_MaxX};
+    const double ys[2] = {buffer->m_MinY, buffer->m_MaxY};
+    const QTransform &t = m_Transform;
+    for (double x : xs) {
+        for (double y : ys) {
+            const double w = t.m13() * x + t.m23() * y + t.m33();
+            if (!(w > 1e-6))
+                return 0.0f;
+            const double sx = t.m11() * x + t.m21() * y + t.dx();
+            const double sy = t.m12() * x + t.m22() * y + t.dy();
+            // The derivatives of (sx / w, sy / w) by x and by y.
+            const double a = (t.m11() * w - sx * t.m13()) / (w * w), b = (t.m21() * w - sx * t.m23()) / (w * w);
+            const double c = (t.m12() * w - sy * t.m13()) / (w * w), d = (t.m22() * w - sy * t.m23()) / (w * w);
+            pixelsPerMetre = std::max(pixelsPerMetre, std::sqrt(a * a + b * b + c * c + d * d));
+        }
+    }
+    if (!(pixelsPerMetre > 0.0) || !std::isfinite(pixelsPerMetre))
+        return 0.0f;
+    // Rounded down to a power of two, so that a view that moves a little keeps its cells'
+    // joined quads.
+    int exponent = 0;
+    std::frexp(JoinPixelFraction / pixelsPerMetre, &exponent);
+    return float(std::ldexp(1.0, exponent - 1));
 }

@@ -5,7 +5,11 @@
 #include "TColorMapper.h"
 #include "TLayer.h"
 
+#include <QTransform>
+
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class TCelledQuadBuffer;
 class TPath;
@@ -41,7 +45,16 @@ private:
     void BuildColorTable();
     // The cells of a buffer that may be null, between the two depths.
     void DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth);
-    void DrawQuadBuffer(const TQuadBuffer *buffer);
+    // A stored buffer is one of the path's, whose joined quads are kept between frames.
+    void DrawQuadBuffer(const TQuadBuffer *buffer, bool stored);
+    // Hands each quad of the buffer with its level to take, neighbours that continue one
+    // another joined into one quad; with tolerance 0 each quad alone.
+    template <typename Take>
+    void JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take) const;
+    // How far from straight a joined quad's edge may pass the corners it leaves out, in metres,
+    // over the buffer's bounding box; 0 where nothing may be joined.
+    float JoinTolerance(const TQuadBuffer *buffer) const;
+    void DrawJoinedQuad(const float *xs, const float *ys, int level);
     // The position of the drawn value among a quad's values; -1 for the constant 10.
     int ValueSlot() const;
 
@@ -55,6 +68,23 @@ private:
     bool m_HighlightLoadedCoverage = false;
     TColorMapper m_ColorMapper {10.0};
     int m_PathIndex = 0;
+    // The view's transform of the frame being drawn.
+    QTransform m_Transform;
+    // The accumulator level last handed to the rasteriser in this frame.
+    int m_DrawnLevel = 0;
+    // A cell's quads joined at one scale, with their levels; empty when too few joined.
+    struct SJoinedCell
+    {
+        int quadCount = -1;
+        float tolerance = 0.0f;
+        bool joined = false;
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<int> levels;
+    };
+    // By cell buffer of the path; the path's clear count tells when they were replaced.
+    std::unordered_map<const TQuadBuffer *, SJoinedCell> m_JoinedCells;
+    int m_JoinedClearCount = -1;
 };
 
 #endif

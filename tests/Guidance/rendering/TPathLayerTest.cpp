@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -252,6 +253,115 @@ TEST_F(PathLayerTest, ALargerSceneGetsARasterOfItsSize)
     // to 180, all beyond the old 200 × 100 raster.
     EXPECT_TRUE(Shows(larger, 310, 160, Red));
     EXPECT_TRUE(Shows(larger, 250, 160, QColor(0, 0, 0)));
+}
+
+
+// Seen from afar a pass puts several of its quads into one pixel; drawing neighbours of
+// one colour as one quad must fill exactly the samples the single quads fill. The same
+// quads stored out of order have no neighbour next to them and are drawn one by one.
+TEST_F(PathLayerTest, NeighbouringQuadsDrawLikeTheSingleQuads)
+{
+    struct Case
+    {
+        const char *name;
+        int viewMode;
+        float zoom;
+        ECoverageDisplayType type;
+        // Through the outline cleaning of the world model's strips, which may start a quad
+        // at another corner.
+        bool cleaned;
+    };
+    const Case cases[] = {
+        {"whole field, coverage", 0, 0.2f, CoverageDisplay, false},
+        {"whole field, cleaned outlines", 0, 0.2f, CoverageDisplay, true},
+        {"whole field, changing rates", 0, 0.2f, AppliedRateDisplay, false},
+        {"close up, changing rates", 0, 4.0f, AppliedRateDisplay, false},
+        {"perspective, coverage", 2, 1.0f, CoverageDisplay, false},
+    };
+    // Passes of 12 m with quads of 1.2 m, one pass edge slanted, rates stepping every third quad.
+    constexpr int Passes = 30, QuadsPerPass = 300;
+    const auto corner = [](int pass, int step) {
+        const float x = -180.0f + 12.0f * pass, y = -200.0f + 1.2f * step;
+        return pass == 7 ? TWorldPoint(x + 0.3f * (y + 200.0f), y) : TWorldPoint(x, y);
+    };
+    const auto cover = [&](TCelledQuadBuffer &buffer, int pass, int step, bool cleaned) {
+        const float values[ValuesPerQuad] = {10.0f, 0.0f, 5.0f + 5.0f * ((step / 3) % 4)};
+        const std::vector<TWorldPoint> quad = {corner(pass, step), corner(pass + 1, step), corner(pass + 1, step + 1),
+                                               corner(pass, step + 1)};
+        if (cleaned)
+            buffer.AddArbitraryQuad(quad, values);
+        else
+            buffer.AddQuad(quad, values);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<quint32> images[2];
+        for (int order = 0; order < 2; ++order) {
+            m_Path.sharedBuffer.reset();
+            for (int pass = 0; pass < Passes; ++pass)
+                for (int parity = 0; parity < 2; ++parity)
+                    for (int step = 0; step < QuadsPerPass; ++step)
+                        if (order == 0 ? parity == 0 : step % 2 == parity)
+                            cover(Root(), pass, step, c.cleaned);
+            TScene scene(200, 100, false);
+            scene.SetViewMode(c.viewMode);
+            scene.SetZoom(c.zoom);
+            TPathLayer layer(&scene, 0);
+            layer.SetColorMapping(Scale());
+            layer.SetPath(&m_Path, c.type, RateChannel, 0);
+            Draw(layer, scene);
+            const quint32 *bits = scene.GetSurface()->GetBackBits();
+            images[order].assign(bits, bits + 200 * 100);
+        }
+        EXPECT_NE(std::count(images[0].begin(), images[0].end(), 0xFF000000u), 200 * 100);
+        const auto differs = std::mismatch(images[0].begin(), images[0].end(), images[1].begin());
+        EXPECT_TRUE(differs.first == images[0].end()) << "pixel " << (differs.first - images[0].begin()) % 200 << ","
+                                                      << (differs.first - images[0].begin()) / 200;
+    }
+}
+
+// The joined quads of a cell are kept from frame to frame; what the path or the colours
+// change in between shows in the next frame.
+TEST_F(PathLayerTest, KeptQuadsFollowTheCoverageAndTheColours)
+{
+    // Passes of 1.2 m quads in cell (0, 0), seen whole at 5 m a pixel.
+    const auto pass = [this](float x) {
+        const float values[ValuesPerQuad] = {10.0f, 0.0f, 0.0f};
+        for (int step = 0; step < 50; ++step)
+            Root().AddQuad(Square(x, 1.2f * step, x + 12.0f, 1.2f * (step + 1)), values);
+    };
+    TScene scene(200, 100, false);
+    scene.SetViewMode(0);
+    scene.SetZoom(0.2f);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, CoverageDisplay, -1, 0);
+    pass(0.0f);
+    Draw(layer, scene);
+    EXPECT_TRUE(Shows(scene, 101, 56, Red));
+    EXPECT_TRUE(Shows(scene, 106, 56, QColor(0, 0, 0)));
+
+    // The cell grows.
+    pass(24.0f);
+    Draw(layer, scene);
+    EXPECT_TRUE(Shows(scene, 101, 56, Red));
+    EXPECT_TRUE(Shows(scene, 106, 56, Red));
+
+    // Cleared and covered elsewhere with as many quads as before.
+    m_Path.ClearCoverage();
+    m_Path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
+    pass(48.0f);
+    pass(72.0f);
+    Draw(layer, scene);
+    EXPECT_TRUE(Shows(scene, 101, 56, QColor(0, 0, 0)));
+    EXPECT_TRUE(Shows(scene, 110, 56, Red));
+
+    // Other colours for the same values.
+    TColorMapper green(10.0);
+    green.SetAllMappings({{0.0, 30.0, Green}}, 0);
+    layer.SetColorMapping(green);
+    Draw(layer, scene);
+    EXPECT_TRUE(Shows(scene, 110, 56, Green));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -42,7 +43,7 @@ std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
 }
 
 // One epoch's section decision for three 64-section booms in a square field (Arg: its
-// side in metres; 1000 m is 100 ha) with 5 m coverage strips every 10 m over all of it.
+// area in hectares) with 5 m coverage strips every 10 m over all of it.
 void BM_UpdateSections(benchmark::State &state)
 {
     TConfigManager config;
@@ -53,7 +54,7 @@ void BM_UpdateSections(benchmark::State &state)
     TBenchmarkImplement implement;
     controller.m_featureManager = &implement;
     TBoundaryController boundary(nullptr);
-    const float side = float(state.range(0));
+    const float side = 100.0f * std::sqrt(float(state.range(0)));
     const int strips = int(side / 10.0f);
     boundary.GetInclusionRegionCache()->StoreInclusionRegion({Rectangle(0.0f, 0.0f, side, side)});
 
@@ -102,6 +103,6 @@ void BM_UpdateSections(benchmark::State &state)
     SetAppFeatures(nullptr);
     ConfigManager = nullptr;
 }
-BENCHMARK(BM_UpdateSections)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateSections)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
