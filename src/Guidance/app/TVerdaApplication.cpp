@@ -16,6 +16,7 @@
 #include "TCameraFullView.h"
 #include "TCameraManager.h"
 #include "TCanvas.h"
+#include "TCheckedSettings.h"
 #include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
 #include "TConfirmPowerDown.h"
@@ -303,7 +304,7 @@ void TVerdaApplication::CheckInternalDrive()
 
 void TVerdaApplication::DetermineBrand()
 {
-    QSettings console(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Console.ini"), QSettings::IniFormat);
+    TCheckedSettings console(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Console.ini"));
     int brand = console.value(QStringLiteral("Console/Brand"), 0).toInt();
     const int status = TTarget::instantiate().GetBrandStatus(brand, 1);
     m_BrandSpecifics = new TBrandSpecifics(m_ConsoleCharacteristics->GetConsoleType(), brand, status);

@@ -1,9 +1,8 @@
 #include "TConsoleCharacteristics.h"
 
 #include "ScreenGlobals.h"
+#include "TCheckedSettings.h"
 #include "TSystemSettings.h"
-
-#include <QSettings>
 
 TConsoleCharacteristics::TConsoleCharacteristics()
 {
@@ -39,6 +38,6 @@ bool TConsoleCharacteristics::HasLightbar() const
     const QString drive = TSystemSettings::GetInternalDrivePath();
     if (drive.isEmpty())
         return false;
-    const QSettings console(drive + QStringLiteral("Console.ini"), QSettings::IniFormat);
+    const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
     return console.value(QStringLiteral("Console/Lightbar"), false).toBool();
 }

@@ -1,8 +1,9 @@
 #include "TConfigManager.h"
 
+#include "TCheckedSettings.h"
+
 #include <QMutexLocker>
 #include <QReadLocker>
-#include <QSettings>
 #include <QWriteLocker>
 
 #include <vector>
@@ -69,7 +70,7 @@ void TConfigManager::Restore()
     QMutexLocker storeLocker(&m_storeMutex);
     if (m_storeFile.isEmpty())
         return;
-    QSettings store(m_storeFile, QSettings::IniFormat);
+    TCheckedSettings store(m_storeFile);
     store.beginGroup(parameterGroup);
     QWriteLocker locker(&m_lock);
     for (const QString &key : store.childKeys()) {
@@ -94,7 +95,7 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
         file = m_storeFile;
     if (file.isEmpty())
         return;
-    QSettings store(file, QSettings::IniFormat);
+    TCheckedSettings store(file);
     store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
 }
 
@@ -121,7 +122,7 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
         file = m_profiles.at(*kind);
     }
     QMutexLocker locker(&m_storeMutex);
-    QSettings profile(file, QSettings::IniFormat);
+    TCheckedSettings profile(file);
     profile.setValue(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j), value);
 }
 
@@ -159,7 +160,7 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
 {
     std::set<int> changed;
     {
-        QSettings profile(path, QSettings::IniFormat);
+        TCheckedSettings profile(path);
         QWriteLocker locker(&m_lock);
         changed = UnbindProfile(kind);
         if (!path.isEmpty()) {
@@ -233,7 +234,7 @@ QVariant TConfigManager::GetParam(EParamID id) const
 QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
 {
     if (!path.isEmpty()) {
-        const QSettings file(path, QSettings::IniFormat);
+        const TCheckedSettings file(path);
         const QVariant stored = file.value(parameterGroup + QLatin1Char('/') + QString::number(id));
         if (stored.isValid())
             return stored;

@@ -1,6 +1,7 @@
 #include "TAppFeatures.h"
 
 #include "TAppConfigurationFeatureFilterInterface.h"
+#include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 
 #include <QReadLocker>
@@ -72,7 +73,7 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_Console = console;
     m_Brand = brand;
     m_Filter = std::move(filter);
-    QSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"), QSettings::IniFormat);
+    TCheckedSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"));
     m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
     m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));

@@ -1,8 +1,7 @@
 #include "TProfile.h"
 
+#include "TCheckedSettings.h"
 #include "TSystemSettings.h"
-
-#include <QSettings>
 
 namespace {
 
@@ -31,7 +30,7 @@ TProfile::TProfile(const QString &fileName)
 {
     if (m_FileName.isEmpty())
         return;
-    QSettings store(m_FileName, QSettings::IniFormat);
+    TCheckedSettings store(m_FileName);
     store.beginGroup(ParameterGroup);
     for (const QString &key : store.childKeys()) {
         bool isNumber = false;
@@ -56,6 +55,6 @@ void TProfile::SetParam(EParamID id, const QVariant &value)
     if (m_FileName.isEmpty())
         return;
     m_Values.insert(id, value);
-    QSettings store(m_FileName, QSettings::IniFormat);
+    TCheckedSettings store(m_FileName);
     store.setValue(ParameterGroup + QLatin1Char('/') + QString::number(id), value);
 }

@@ -1,8 +1,7 @@
 #include "TSettings.h"
 
+#include "TCheckedSettings.h"
 #include "TSystemSettings.h"
-
-#include <QSettings>
 
 TSettings *Settings = nullptr;
 
@@ -13,14 +12,14 @@ void TSettings::Initialise()
 
 void TSettings::Restore()
 {
-    const QSettings file(m_FileName, QSettings::IniFormat);
+    const TCheckedSettings file(m_FileName);
     for (const QString &key : file.allKeys())
         m_Values.insert(key, file.value(key));
 }
 
 void TSettings::Store() const
 {
-    QSettings file(m_FileName, QSettings::IniFormat);
+    TCheckedSettings file(m_FileName);
     for (auto value = m_Values.constBegin(); value != m_Values.constEnd(); ++value)
         file.setValue(value.key(), value.value());
 }

@@ -1,12 +1,12 @@
 #include "TSystemSettingsProxy.h"
 
+#include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QReadLocker>
 #include <QReadWriteLock>
-#include <QSettings>
 #include <QWriteLocker>
 
 #include <utility>
@@ -44,7 +44,7 @@ void StoreItem(QString TSystemSettings::*member, const QString &value)
             continue;
         const QString file = SettingsFile();
         if (!file.isEmpty())
-            QSettings(file, QSettings::IniFormat).setValue(QLatin1String(item.first), value);
+            TCheckedSettings(file).setValue(QLatin1String(item.first), value);
         return;
     }
 }
@@ -108,7 +108,7 @@ void TSystemSettingsProxy::Restore()
     const QString file = SettingsFile();
     if (file.isEmpty())
         return;
-    const QSettings stored(file, QSettings::IniFormat);
+    const TCheckedSettings stored(file);
     QWriteLocker locker(&Lock());
     for (const auto &item : PersistentItems) {
         const QVariant value = stored.value(QLatin1String(item.first));

@@ -1,5 +1,7 @@
 #include "TConfigManager.h"
 
+#include "TestSupport.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,4 +33,28 @@ TEST(TConfigManagerStoreTest, ChangedValuesSurviveTheNextStart)
     // A default is not a stored value.
     EXPECT_FALSE(next.HasParam(EParamID(12)));
     EXPECT_TRUE(next.GetParam(EParamID(12)).isValid());
+}
+
+// A damaged value in the parameter file (a list claiming two billion elements, which
+// aborted every start) costs that parameter only: it reads as its default, and the file
+// keeps the other parameters through later writes.
+TEST(TConfigManagerStoreTest, ADamagedStoredValueCostsOnlyThatParameter)
+{
+    QTemporaryDir drive;
+    const QString file = drive.path() + QStringLiteral("/Parameters.ini");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "[Parameters]\n12=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n13=2.5\n"));
+    {
+        TConfigManager store;
+        store.SetStoreFile(file);
+        store.Restore();
+        EXPECT_FALSE(store.HasParam(EParamID(12)));
+        EXPECT_DOUBLE_EQ(store.GetParam(EParamID(12)).toDouble(), 6.0);
+        EXPECT_DOUBLE_EQ(store.GetParam(EParamID(13)).toDouble(), 2.5);
+        store.SetParam(EParamID(14), 7, false);
+    }
+    TConfigManager next;
+    next.SetStoreFile(file);
+    next.Restore();
+    EXPECT_DOUBLE_EQ(next.GetParam(EParamID(13)).toDouble(), 2.5);
+    EXPECT_EQ(next.GetParam(EParamID(14)).toInt(), 7);
 }

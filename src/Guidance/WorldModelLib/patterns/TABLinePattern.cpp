@@ -3,6 +3,7 @@
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TVerdaController.h"
@@ -208,7 +209,7 @@ bool TABLinePattern::Save(const QString &file)
     if (!m_Modified)
         return false;
     MakeFileFolder(file);
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     const bool defined = m_State == StateDefined;
     settings.setValue(APointLongitudeKey, defined ? m_ALongitude : 0.0);
     settings.setValue(APointLatitudeKey, defined ? m_ALatitude : 0.0);
@@ -239,7 +240,7 @@ bool TABLinePattern::Load(const QString &file)
     m_State = StateNone;
     m_Shift = 0.0f;
     m_Modified = false;
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     if (!settings.contains(APointLongitudeKey))
         return false;
 
@@ -288,7 +289,7 @@ bool TABLinePattern::ReadFile(const QString &file, double &aLatitude, double &aL
 {
     if (!QFile::exists(file))
         return false;
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     if (!settings.contains(APointLongitudeKey))
         return false;
     // Callers measure from the points; a damaged one has nothing to show.
@@ -311,7 +312,7 @@ bool TABLinePattern::WriteFile(const QString &file, const double &aLatitude, con
 {
     if (aLatitude == bLatitude && aLongitude == bLongitude)
         return false;
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     settings.setValue(APointLongitudeKey, aLongitude);
     settings.setValue(APointLatitudeKey, aLatitude);
     settings.setValue(BPointLongitudeKey, bLongitude);

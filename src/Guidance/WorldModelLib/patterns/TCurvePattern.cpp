@@ -3,6 +3,7 @@
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TSystemSettings.h"
@@ -694,7 +695,7 @@ bool TCurvePattern::Load(const QString &path, const TGeographicPoint &worldFrame
     if (m_Settings)
         m_Settings->deleteLater();
 
-    m_Settings = new QSettings(IniPath(path), QSettings::IniFormat);
+    m_Settings = new TCheckedSettings(IniPath(path));
     m_CorrectionSource = m_Settings->value(CorrectionSourceKey, 0).toInt();
     m_BasePosition = m_Settings->value(BasePositionKey, QByteArray()).toByteArray();
     m_Settings->sync();

@@ -3,6 +3,7 @@
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
@@ -394,7 +395,7 @@ bool TPivotPattern::Save(const QString &file)
     TGeographicPoint(reference.Latitude, reference.Longitude, reference.Height).ToUTM(east, north, zone);
     UpdateBasePosition();
 
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     settings.setValue(CenterXKey, double(m_Center.x));
     settings.setValue(CenterYKey, double(m_Center.y));
     settings.setValue(InnerRadiusKey, double(m_InnerRadius));
@@ -426,7 +427,7 @@ bool TPivotPattern::Load(const QString &file)
     m_State = StateNone;
     m_Shift = 0.0f;
     m_Modified = false;
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     if (!settings.contains(StateKey))
         return false;
 
@@ -483,13 +484,13 @@ bool TPivotPattern::ReadReference(QSettings &settings, double &latitude, double 
 
 bool TPivotPattern::ReadReference(const QString &file, double &latitude, double &longitude)
 {
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     return ReadReference(settings, latitude, longitude);
 }
 
 bool TPivotPattern::WriteFile(const QString &file, double latitude, double longitude, float innerRadius)
 {
-    QSettings settings(file, QSettings::IniFormat);
+    TCheckedSettings settings(file);
     settings.setValue(CenterXKey, 0.0);
     settings.setValue(CenterYKey, 0.0);
     settings.setValue(InnerRadiusKey, double(innerRadius));

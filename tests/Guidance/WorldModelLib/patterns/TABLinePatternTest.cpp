@@ -381,6 +381,9 @@ TEST_F(TABLinePatternTest, DamagedOrIncompleteLineFilesLeaveNoLine)
         {"unknown state", "State=9\n" + a + b, false, 0, true},
         {"B 800 km away", "State=2\n" + a + "[BPoint]\nLatitude=-29.5\nLongitude=144.3\n", true, 2, true},
         {"none without B", "State=0\n" + a, true, 0, true},
+        // A stored list whose count is far beyond the file: the value is left out, the
+        // line loads.
+        {"damaged stored value", "State=2\nList=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n" + a + b, true, 2, true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
