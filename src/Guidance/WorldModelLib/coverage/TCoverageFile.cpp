@@ -4,6 +4,7 @@
 #include "TBoomSectionState.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "WorldPointHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -161,8 +162,9 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
                            bool closeAfter)
 {
     QMutexLocker locker(&m_Mutex);
-    // A main file without a whole header holds nothing to keep.
-    const bool newFile = !m_MainFile.exists() || m_MainFile.size() < HeaderSize;
+    // A main file without a whole header, or whose header names no place, holds nothing
+    // that can be kept.
+    const bool newFile = !m_MainFile.exists() || m_MainFile.size() < HeaderSize || m_HeaderDamaged;
     // Lengths before the batch, to cut a failed batch back to; -1: not in use.
     std::vector<qint64> lengths;
     bool ok = true;
@@ -177,6 +179,7 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
         ok = m_MainFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_MainFile.write(header) == HeaderSize;
         if (ok) {
             m_Reference = pathReference;
+            m_HeaderDamaged = false;
             // A side file left out would leave what an older file of that name holds
             // in step with the new records, or pick up later ones out of step.
             for (QFile *file : m_Files) {
@@ -270,9 +273,13 @@ void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std:
             file->open(QIODevice::ReadOnly);
     }
     const QByteArray header = m_MainFile.isOpen() ? m_MainFile.read(HeaderSize) : QByteArray();
+    m_HeaderDamaged = false;
     if (header.size() == HeaderSize) {
         m_Reference.Set(ReadDouble(header.constData()), ReadDouble(header.constData() + 8),
                         ReadDouble(header.constData() + 16));
+        m_HeaderDamaged = !IsPlausibleGeodetic(m_Reference);
+    }
+    if (header.size() == HeaderSize && !m_HeaderDamaged) {
         m_RecordCounter = 0;
         TCoverageSegment segment;
         TCoverageSegment lastGood;

@@ -94,6 +94,10 @@ private:
     // Per file of m_Files, where the last record that every file held whole ended when
     // the files were last read (-1: not read, left as it is).
     std::vector<qint64> m_WholeRecordLengths;
+    // The main file's header names no place on earth: its records cannot be placed, and
+    // records appended in that plane would be lost, so the next batch starts every file
+    // afresh in the path's plane.
+    bool m_HeaderDamaged = false;
     int m_ValueCount;
     QList<int> m_FurtherChannels;
     int m_SectionCount = 0;

@@ -1,5 +1,7 @@
 #include "WorldPointHelpers.h"
 
+#include "TGeographicPoint.h"
+
 #include <cmath>
 
 namespace {
@@ -95,4 +97,15 @@ void MakeEndCrossSection(const TWorldPoint &p, const TWorldPoint &q, float width
                          TWorldPoint &out2)
 {
     MakeOffsetPair(q, width, UnitDirectionBetween(p, q), out1, out2);
+}
+
+bool IsPlausibleGeodetic(double latitude, double longitude)
+{
+    // Written so that NaN fails as well.
+    return std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0;
+}
+
+bool IsPlausibleGeodetic(const TGeographicPoint &point)
+{
+    return IsPlausibleGeodetic(point.latitude, point.longitude) && std::fabs(point.height) <= MaximumHeight;
 }

@@ -3,6 +3,8 @@
 
 #include "TWorldPoint.h"
 
+struct TGeographicPoint;
+
 // Free helpers on points of the field plane. "Right" and "left" are the sides on the
 // ground, looking from the first point towards the second.
 
@@ -17,6 +19,15 @@ constexpr double MaximumPlaneCoordinate = 1.0e6;
 // distances in the plane, such as a radius.
 bool IsPlausiblePlaneCoordinate(double value);
 bool IsPlausiblePlanePoint(const TWorldPoint &point);
+
+// A latitude and longitude that name a place on the earth: finite, within ±90 and ±180
+// degrees.
+bool IsPlausibleGeodetic(double latitude, double longitude);
+// The same, with a height within MaximumHeight of the ellipsoid, where the ground lies:
+// the origin of a plane that stored positions can be placed in. A plane whose origin
+// floats far above the ground shrinks what is carried into it and back.
+bool IsPlausibleGeodetic(const TGeographicPoint &point);
+constexpr double MaximumHeight = 1.0e4; // metres
 
 // The unit normal of a → b on its left on the ground; (0, 1) when the points coincide.
 TWorldPoint UnitNormalBetween(const TWorldPoint &a, const TWorldPoint &b);

@@ -44,17 +44,6 @@ bool ReadStoredNumber(const QSettings &settings, const QString &key, double &val
     return true;
 }
 
-bool IsPlausibleGeodetic(double latitude, double longitude)
-{
-    // Written so that NaN fails as well.
-    return std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0;
-}
-
-bool IsPlausibleGeodetic(const TGeographicPoint &point)
-{
-    return IsPlausibleGeodetic(point.latitude, point.longitude) && IsPlausiblePlaneCoordinate(point.height);
-}
-
 void LogDamagedFile(const QString &file, const QString &reason)
 {
     if (UserLogAccessorPtr)

@@ -1,9 +1,10 @@
 #ifndef PATTERNFILES_H
 #define PATTERNFILES_H
 
+#include "WorldPointHelpers.h"
+
 class QSettings;
 class QString;
-class TGeographicPoint;
 
 // Helpers of the guidance patterns' settings files.
 
@@ -18,12 +19,6 @@ bool FlushSettings(QSettings &settings);
 // Reads the number stored under key; false when the key is missing or holds no finite
 // number, so that a damaged file is told from one that stores 0.
 bool ReadStoredNumber(const QSettings &settings, const QString &key, double &value);
-
-// A latitude and longitude that name a place on the earth: finite, within ±90 and ±180
-// degrees.
-bool IsPlausibleGeodetic(double latitude, double longitude);
-// The same, with a height no farther from the ellipsoid than the field plane's bound.
-bool IsPlausibleGeodetic(const TGeographicPoint &point);
 
 // The one user-log entry for a stored pattern file found damaged (refused, or read with
 // some of its points left out), so that the operator can tell it from a missing one.

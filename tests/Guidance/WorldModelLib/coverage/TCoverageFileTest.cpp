@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <thread>
 
@@ -561,6 +562,30 @@ TEST_F(TCoverageFileTest, RoundTripAcrossTwoWorldOrigins)
     reader.ReadAll(false, FieldOrigin, back);
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[2].values[8], 7.0f);
+}
+
+TEST_F(TCoverageFileTest, AFileWhoseReferenceIsNoPlaceStartsAfreshWithTheNextBatch)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TGeographicPoint noPlaces[] = {
+        {nan, 13.0, 40.0}, {52.0, 13.0, nan}, {91.0, 13.0, 40.0}, {52.0, -181.0, 40.0}, {52.0, 13.0, 5.4e67}, {52.0, 13.0, 131072.0}};
+    for (const TGeographicPoint &noPlace : noPlaces) {
+        SCOPED_TRACE(testing::Message() << noPlace.latitude << " " << noPlace.longitude << " " << noPlace.height);
+        ASSERT_TRUE(WriteFile(Job(), Bytes().Header(noPlace).Record(0, 0, 6, 0, 1, {1.0f}).data));
+        TCoverageFile file(Job(), 2, 0, 1, {});
+        std::vector<TCoverageSegment> back;
+        file.ReadAll(true, FieldOrigin, back);
+        EXPECT_TRUE(back.empty()) << "records of no known plane are not placed";
+
+        // What is recorded next is kept, in the path's plane.
+        ASSERT_TRUE(file.Append({Sample(10, -20, 0, -20, 0b1)}, FieldOrigin, true));
+        TCoverageFile reader(Job(), 2, 0, 1, {});
+        reader.ReadAll(true, FieldOrigin, back);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_NEAR(back[0].Start().x, 10.0f, 1e-3);
+        EXPECT_NEAR(back[0].End().y, -20.0f, 1e-3);
+        EXPECT_EQ(reader.GetReference().latitude, FieldOrigin.latitude);
+    }
 }
 
 TEST_F(TCoverageFileTest, LegacySharedFileIsSplitPerBoom)
