@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -331,6 +332,33 @@ TEST(TNMEAParserTest, MalformedFieldsAbandonTheSentence)
     for (const QByteArray &body : cases) {
         const TParsed parsed = ParseOne(Sentence(body));
         EXPECT_TRUE(parsed.taken.isEmpty()) << body.constData() << " gave " << parsed.taken.join('|').toStdString();
+    }
+}
+
+// Digits in a field are read ahead of the field readers only where the field holds a
+// number: a letter field that took them that way would let them through.
+TEST(TNMEAParserTest, DigitsInALetterFieldAbandonTheSentence)
+{
+    struct TCase
+    {
+        QByteArray body;
+        std::vector<int> letterFields; // counted with the address as field 0
+    };
+    const TCase cases[] = {
+        {GGABody, {3, 5, 10, 12}},
+        {VTGBody, {2, 4, 6, 8, 9}},
+        {GSABody, {1, 2}},
+        {RMCBody, {2, 4, 6, 11, 12}},
+    };
+    for (const TCase &c : cases) {
+        ASSERT_EQ(ParseOne(Sentence(c.body)).taken.size(), 1) << c.body.constData();
+        for (int field : c.letterFields) {
+            QList<QByteArray> fields = c.body.split(',');
+            ASSERT_LT(field, fields.size());
+            fields[field] = "7";
+            const QByteArray body = fields.join(',');
+            EXPECT_TRUE(ParseOne(Sentence(body)).taken.isEmpty()) << body.constData();
+        }
     }
 }
 
