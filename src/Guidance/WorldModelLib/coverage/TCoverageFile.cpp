@@ -108,9 +108,11 @@ TWorldPoint Reprojected(const TWorldPoint &point, const TGeographicPoint &from, 
     return GeoToLocal(LocalToGeo(point, from), to);
 }
 
+// North and east in a plane do not depend on the height of its reference, so planes
+// about one place are one plane.
 bool SamePlane(const TGeographicPoint &a, const TGeographicPoint &b)
 {
-    return a.latitude == b.latitude && a.longitude == b.longitude && a.height == b.height;
+    return a.latitude == b.latitude && a.longitude == b.longitude;
 }
 
 // Within one plane the round trip through the globe would only add rounding noise.
@@ -119,6 +121,15 @@ void Reproject(TCoverageSegment &segment, const TGeographicPoint &from, const TG
     if (SamePlane(from, to))
         return;
     segment.Set(Reprojected(segment.Start(), from, to), Reprojected(segment.End(), from, to));
+}
+
+// A stored plane's height is where its reference once sat, not where the ground lies:
+// a sample taken back to the globe at that height would come down beside its place, by
+// its distance from the reference times the height difference over the earth's radius
+// (0.8 m at 10 km and 500 m). The samples lie on the ground the reading path stands on.
+TGeographicPoint AtHeight(const TGeographicPoint &plane, double height)
+{
+    return {plane.latitude, plane.longitude, height};
 }
 
 } // namespace
@@ -290,7 +301,7 @@ void TCoverageFile::ReadAll(bool reproject, const TGeographicPoint &target, std:
             RememberWholeRecordLengths();
             if (!segment.IsDegenerate()) {
                 if (reproject)
-                    Reproject(segment, m_Reference, target);
+                    Reproject(segment, AtHeight(m_Reference, target.height), target);
                 if (m_Version <= 10) {
                     const TWorldPoint along = -segment.Direction();
                     const TWorldPoint across(-along.y, along.x);

@@ -564,6 +564,32 @@ TEST_F(TCoverageFileTest, RoundTripAcrossTwoWorldOrigins)
     EXPECT_EQ(back[2].values[8], 7.0f);
 }
 
+// A file's reference may have been taken from a fix whose height was far off, while the
+// samples lie on the ground the path stands on.
+TEST_F(TCoverageFileTest, SamplesComeBackAtTheirPlaceWhateverHeightTheFilesReferenceHas)
+{
+    for (const double height : {-3000.0, 40.0, 3000.0}) {
+        SCOPED_TRACE(height);
+        const QString job = Job(QStringLiteral("jobs/field%1").arg(height));
+        // About 1.6 km from the path's reference.
+        const TGeographicPoint fileReference(52.01, 13.015, height);
+        const TCoverageSegment stored = Sample(10, -20, 16, -20, 0b1);
+        {
+            TCoverageFile writer(job, 11, 0, 1, {});
+            ASSERT_TRUE(writer.Append({Sample(0, 0, 1, 0, 0b1)}, fileReference, true));
+            ASSERT_TRUE(writer.Append({stored}, FieldOrigin, true));
+        }
+        TCoverageFile reader(job, 11, 0, 1, {});
+        std::vector<TCoverageSegment> back;
+        reader.ReadAll(true, FieldOrigin, back);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_NEAR(back[1].Start().x, stored.Start().x, 0.01);
+        EXPECT_NEAR(back[1].Start().y, stored.Start().y, 0.01);
+        EXPECT_NEAR(back[1].End().x, stored.End().x, 0.01);
+        EXPECT_NEAR(back[1].End().y, stored.End().y, 0.01);
+    }
+}
+
 TEST_F(TCoverageFileTest, AFileWhoseReferenceIsNoPlaceStartsAfreshWithTheNextBatch)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
