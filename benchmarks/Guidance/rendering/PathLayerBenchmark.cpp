@@ -11,18 +11,19 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <utility>
+#include <tuple>
 
 namespace {
 
 // A square field recorded by a 12 m boom in passes up and down, kept by 100 m cell. A path
 // keeps a sample each boom width on a plain pass, and every tenth of the width while the
-// rates change: quads of 12 m or of 1.2 m.
-std::unique_ptr<TPath> FieldPath(float side, float quadLength)
+// rates change: quads of 12 m or of 1.2 m. The rate, in the second value, changes from
+// quad to quad across the colour scale where rates vary, and stays at 10 elsewhere.
+std::unique_ptr<TPath> FieldPath(float side, float quadLength, bool ratesVary)
 {
     auto path = std::make_unique<TPath>(1);
     path->sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
-    const float values[2] = {10.0f, 0.0f};
+    path->valueColumns[0] = 1;
     const int passes = int(std::ceil(side / 12.0f));
     const int quads = int(side / quadLength);
     for (int pass = 0; pass < passes; ++pass) {
@@ -31,6 +32,8 @@ std::unique_ptr<TPath> FieldPath(float side, float quadLength)
         for (int quad = 0; quad < quads; ++quad) {
             const float y0 = -0.5f * side + quadLength * quad;
             const float y1 = y0 + quadLength;
+            const float rate = ratesVary ? 10.0f + 0.9f * float((7 * pass + 13 * quad) % 100) : 10.0f;
+            const float values[2] = {10.0f, rate};
             path->sharedBuffer->AddQuad({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, values);
         }
     }
@@ -44,12 +47,12 @@ float FieldSide(int hectares)
 }
 
 // Fields are built once per executable: a smoke run repeats each set-up several times.
-TPath &CachedField(int hectares, int quadDecimetres)
+TPath &CachedField(int hectares, int quadDecimetres, bool ratesVary)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<TPath>> fields;
-    std::unique_ptr<TPath> &field = fields[{hectares, quadDecimetres}];
+    static std::map<std::tuple<int, int, bool>, std::unique_ptr<TPath>> fields;
+    std::unique_ptr<TPath> &field = fields[{hectares, quadDecimetres, ratesVary}];
     if (!field)
-        field = FieldPath(FieldSide(hectares), quadDecimetres / 10.0f);
+        field = FieldPath(FieldSide(hectares), quadDecimetres / 10.0f, ratesVary);
     return *field;
 }
 
@@ -66,31 +69,45 @@ TColorMapper CoverageScale()
 }
 
 // One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100 (0: the whole
-// field in the view's height), quad length in decimetres, field area in hectares.
+// field in the view's height), quad length in decimetres, field area in hectares, what is
+// drawn (0: the coverage, 1: rates that change from quad to quad), and whether every frame
+// follows a zoom step (the view zooms in twice as close and back out in turn).
 void CoverageLayerFrame(benchmark::State &state)
 {
     const int hectares = int(state.range(3));
-    TPath &path = CachedField(hectares, int(state.range(2)));
+    const bool rates = state.range(4) != 0;
+    const bool rescale = state.range(5) != 0;
+    TPath &path = CachedField(hectares, int(state.range(2)), rates);
     TScene scene(800, 480, true);
     scene.SetViewMode(int(state.range(0)));
     // 0.45 pixels a metre shows 100 ha whole, with a margin.
-    scene.SetZoom(state.range(1) > 0 ? state.range(1) / 100.0f : 450.0f / FieldSide(hectares));
+    const float zoom = state.range(1) > 0 ? state.range(1) / 100.0f : 450.0f / FieldSide(hectares);
+    scene.SetZoom(zoom);
     scene.SetCameraPosition(TWorldPoint(0, 0));
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(CoverageScale());
-    layer.SetPath(&path, CoverageDisplay, -1, 1);
+    layer.SetPath(&path, rates ? AppliedRateDisplay : CoverageDisplay, rates ? 0 : -1, 1);
+    bool zoomedIn = false;
     for (auto _ : state) {
+        if (rescale) {
+            zoomedIn = !zoomedIn;
+            scene.SetZoom(zoomedIn ? 2.0f * zoom : zoom);
+        }
         scene.BeginFrame();
         layer.Render();
         benchmark::ClobberMemory();
     }
 }
 
-// The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha.
+// The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha;
+// rates that change from quad to quad on the top view; frames after a zoom step.
 BENCHMARK(CoverageLayerFrame)
-    ->ArgNames({"mode", "zoom", "quad_dm", "ha"})
-    ->ArgsProduct({{0}, {0}, {120, 12}, {10, 100, 1000}})
-    ->ArgsProduct({{2}, {200}, {120, 12}, {10, 100, 1000}})
+    ->ArgNames({"mode", "zoom", "quad_dm", "ha", "rates", "rescale"})
+    ->ArgsProduct({{0}, {0}, {120, 12}, {10, 100, 1000}, {0}, {0}})
+    ->ArgsProduct({{2}, {200}, {120, 12}, {10, 100, 1000}, {0}, {0}})
+    ->ArgsProduct({{0}, {0}, {12}, {10, 100, 1000}, {1}, {0}})
+    ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1}})
+    ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

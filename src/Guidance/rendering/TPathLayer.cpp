@@ -350,10 +350,15 @@ template <typename Take>
 void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take) const
 {
     const int slot = ValueSlot();
-    const double highest = m_ColorMapper.GetHighestValue();
+    // Levels above the scale's highest take its level, as GetValueScaled(value, highest)
+    // gives them.
+    const int highestLevel = std::max(0, m_ColorMapper.GetValueScaled(m_ColorMapper.GetHighestValue()));
+    const auto levelOf = [&](double value) {
+        return std::clamp(m_ColorMapper.GetValueScaled(value), 0, highestLevel);
+    };
     // Runs of quads share their value; its level is looked up once per run.
     double lastValue = CoverageValue;
-    int lastLevel = m_ColorMapper.GetValueScaled(CoverageValue, highest);
+    int lastLevel = levelOf(CoverageValue);
     TJoinedQuad joined;
     int joinedLevel = 0;
     bool pending = false;
@@ -363,7 +368,7 @@ void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take
             value = slot < buffer->m_ValuesPerQuad ? buffer->m_Values[q * buffer->m_ValuesPerQuad + slot] : 0.0;
         if (value != lastValue) {
             lastValue = value;
-            lastLevel = m_ColorMapper.GetValueScaled(value, highest);
+            lastLevel = levelOf(value);
         }
         const float *xs = buffer->m_X.data() + 4 * q;
         const float *ys = buffer->m_Y.data() + 4 * q;

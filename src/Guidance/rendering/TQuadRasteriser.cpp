@@ -177,24 +177,25 @@ void ApplyScalar(quint16 &sample, quint16 &accumulator)
 // Everything about one quad that the tile walk needs, formed once per quad.
 struct TQuadRasteriser::SQuadSetup
 {
-    int x0 = 0;
-    int y0 = 0;
-    int xEnd = 0;
-    int yEnd = 0;
+    // Left unset: the setups write every member, and a quad is set up for every fill.
+    int x0;
+    int y0;
+    int xEnd;
+    int yEnd;
     // Edge values at (x0, y0), and their steps to the next tile and tile row. The walk
     // runs in 64 bits, so that quads spanning thousands of pixels fill correctly.
-    qint64 edge[4] = {};
-    qint64 tileStepX[4] = {};
-    qint64 tileStepY[4] = {};
-    alignas(16) qint32 tileReject[4] = {};
-    alignas(16) qint32 tileAccept[4] = {};
-    alignas(16) qint32 blockReject[4] = {};
-    alignas(16) qint32 blockAccept[4] = {};
+    qint64 edge[4];
+    qint64 tileStepX[4];
+    qint64 tileStepY[4];
+    alignas(16) qint32 tileReject[4];
+    alignas(16) qint32 tileAccept[4];
+    alignas(16) qint32 blockReject[4];
+    alignas(16) qint32 blockAccept[4];
     // [block][edge]: the change of the edge value from the tile origin to each block.
-    alignas(16) qint32 blockOffset[4][4] = {};
+    alignas(16) qint32 blockOffset[4][4];
     // [edge][pixel]: the change from the block origin to each sample.
-    alignas(16) qint32 primaryOffset[4][4] = {};
-    alignas(16) qint32 cornerOffset[4][4] = {};
+    alignas(16) qint32 primaryOffset[4][4];
+    alignas(16) qint32 cornerOffset[4][4];
 };
 
 struct TQuadRasteriser::SClipVertex
@@ -356,8 +357,8 @@ int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws,
     // masks[p]: the corners outside plane p, in the order near, far, left, right, top,
     // bottom. The answer ORs them all.
 #ifdef __SSE2__
-    const __m128 x = _mm_load_ps(xs);
-    const __m128 y = _mm_load_ps(ys);
+    const __m128 x = _mm_loadu_ps(xs);
+    const __m128 y = _mm_loadu_ps(ys);
     const __m128 w = _mm_load_ps(ws);
     const __m128 planes[6] = {
         _mm_cmplt_ps(w, _mm_set1_ps(m_DepthNear)),
@@ -394,8 +395,8 @@ void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *
 {
     const float *lane = m_TransformLanes;
 #ifdef __SSE2__
-    const __m128 x = _mm_load_ps(xs);
-    const __m128 y = _mm_load_ps(ys);
+    const __m128 x = _mm_loadu_ps(xs);
+    const __m128 y = _mm_loadu_ps(ys);
     // Lanes first, first + 3 and first + 6 hold the coefficients of x, y and 1.
     auto row = [lane, x, y](int first) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(lane + 4 * first), x),
@@ -544,6 +545,29 @@ bool TQuadRasteriser::IsBufferVisible(const TQuadBuffer *buffer) const
 
 // Fill
 
+void TQuadRasteriser::SetEdgeStart(SQuadSetup &setup, int i, qint32 x, qint32 y, qint32 stepX, qint32 stepY) const
+{
+    const qint64 a = stepX;
+    const qint64 b = stepY;
+    qint64 e = a * (setup.x0 - (x >> 10)) + b * (setup.y0 - (y >> 10)) - ((a * (x & 1023)) >> 10) -
+               ((b * (y & 1023)) >> 10);
+    // Top-left rule: a sample exactly on a left or top edge is covered, one on any other
+    // edge is not, so quads sharing an edge never both cover a sample on it.
+    if (a > 0 || (a == 0 && b > 0))
+        e += 1;
+    // An edge of zero length, such as the repeated corner of a triangle, excludes nothing.
+    if (a == 0 && b == 0)
+        e += 1;
+    const qint64 outward = -std::min<qint64>(0, 2 * a) - std::min<qint64>(0, 2 * b);
+    if (m_EdgeMode == EdgeGrow)
+        e += outward >> 6;
+    else if (m_EdgeMode == EdgeShrink)
+        e -= outward >> 6;
+    setup.edge[i] = e;
+    setup.tileStepX[i] = 4 * a;
+    setup.tileStepY[i] = 4 * b;
+}
+
 bool TQuadRasteriser::PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const
 {
     qint32 X[4];
@@ -576,24 +600,7 @@ bool TQuadRasteriser::PrepareQuad(const float *xs, const float *ys, SQuadSetup &
     for (int i = 0; i < 4; ++i) {
         const qint64 a = A[i];
         const qint64 b = B[i];
-        qint64 e = a * (setup.x0 - (X[i] >> 10)) + b * (setup.y0 - (Y[i] >> 10)) - ((a * (X[i] & 1023)) >> 10) -
-                   ((b * (Y[i] & 1023)) >> 10);
-        // Top-left rule: a sample exactly on a left or top edge is covered, one on any
-        // other edge is not, so quads sharing an edge never both cover a sample on it.
-        if (a > 0 || (a == 0 && b > 0))
-            e += 1;
-        // An edge of zero length, such as the repeated corner of a triangle, excludes
-        // nothing.
-        if (a == 0 && b == 0)
-            e += 1;
-        const qint64 outward = -std::min<qint64>(0, 2 * a) - std::min<qint64>(0, 2 * b);
-        if (m_EdgeMode == EdgeGrow)
-            e += outward >> 6;
-        else if (m_EdgeMode == EdgeShrink)
-            e -= outward >> 6;
-        setup.edge[i] = e;
-        setup.tileStepX[i] = 4 * a;
-        setup.tileStepY[i] = 4 * b;
+        SetEdgeStart(setup, i, X[i], Y[i], A[i], B[i]);
 
         setup.tileReject[i] = qint32(-std::max<qint64>(0, 4 * a) - std::max<qint64>(0, 4 * b));
         setup.tileAccept[i] = qint32(-std::min<qint64>(0, 4 * a) - std::min<qint64>(0, 4 * b));
@@ -620,6 +627,123 @@ bool TQuadRasteriser::PrepareQuad(const float *xs, const float *ys, SQuadSetup &
     }
     return true;
 }
+
+#ifdef __SSE2__
+namespace {
+
+__m128i Max32(__m128i a, __m128i b)
+{
+    return Select(_mm_cmpgt_epi32(a, b), a, b);
+}
+
+__m128i Min32(__m128i a, __m128i b)
+{
+    return Select(_mm_cmpgt_epi32(a, b), b, a);
+}
+
+// Stores rows[j] lane i at out[i][j].
+void StoreTransposed(const __m128i rows[4], qint32 (*out)[4])
+{
+    const __m128i t0 = _mm_unpacklo_epi32(rows[0], rows[1]);
+    const __m128i t1 = _mm_unpacklo_epi32(rows[2], rows[3]);
+    const __m128i t2 = _mm_unpackhi_epi32(rows[0], rows[1]);
+    const __m128i t3 = _mm_unpackhi_epi32(rows[2], rows[3]);
+    _mm_store_si128(reinterpret_cast<__m128i *>(out[0]), _mm_unpacklo_epi64(t0, t1));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out[1]), _mm_unpackhi_epi64(t0, t1));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out[2]), _mm_unpacklo_epi64(t2, t3));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out[3]), _mm_unpackhi_epi64(t2, t3));
+}
+
+void Store(qint32 *out, __m128i values)
+{
+    _mm_store_si128(reinterpret_cast<__m128i *>(out), values);
+}
+
+} // namespace
+
+// The plain setup's work on the four edges at once, one per lane; the 64-bit edge values
+// stay plain. The cross-check of the two fillers holds the two setups to one another.
+bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const
+{
+    const __m128 x = _mm_loadu_ps(xs);
+    const __m128 y = _mm_loadu_ps(ys);
+    const __m128 limit = _mm_set1_ps(MaxCornerCoordinate);
+    const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    // Fails for a NaN as well.
+    const __m128 inside = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(x, signless), limit),
+                                     _mm_cmple_ps(_mm_and_ps(y, signless), limit));
+    if (_mm_movemask_ps(inside) != 0xF)
+        return false;
+    // Nearest, ties to even, as the plain setup rounds; the scaling by 1024 is exact.
+    const __m128 scale = _mm_set1_ps(1024.0f);
+    const __m128i X = _mm_cvtps_epi32(_mm_mul_ps(x, scale));
+    const __m128i Y = _mm_cvtps_epi32(_mm_mul_ps(y, scale));
+    const __m128i nextX = _mm_shuffle_epi32(X, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128i nextY = _mm_shuffle_epi32(Y, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128i A = _mm_sub_epi32(Y, nextY);
+    const __m128i B = _mm_sub_epi32(nextX, X);
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(A, zero), _mm_cmpeq_epi32(B, zero))) == 0xFFFF)
+        return false;
+
+    const __m128 minimum = _mm_min_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
+    const __m128 maximum = _mm_max_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
+    alignas(16) float low[4];
+    alignas(16) float high[4];
+    _mm_store_ps(low, _mm_min_ps(minimum, _mm_movehl_ps(minimum, minimum)));
+    _mm_store_ps(high, _mm_max_ps(maximum, _mm_movehl_ps(maximum, maximum)));
+    auto firstTile = [](float minimum) { return (minimum < 0.0f ? 0 : int(minimum)) & ~3; };
+    setup.x0 = firstTile(low[0]);
+    setup.y0 = firstTile(low[1]);
+    setup.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
+    setup.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
+
+    alignas(16) qint32 corners[2][4];
+    alignas(16) qint32 steps[2][4];
+    Store(corners[0], X);
+    Store(corners[1], Y);
+    Store(steps[0], A);
+    Store(steps[1], B);
+    for (int i = 0; i < 4; ++i)
+        SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+
+    const __m128i A2 = _mm_slli_epi32(A, 1);
+    const __m128i B2 = _mm_slli_epi32(B, 1);
+    const __m128i A4 = _mm_slli_epi32(A, 2);
+    const __m128i B4 = _mm_slli_epi32(B, 2);
+    Store(setup.tileReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4)));
+    Store(setup.tileAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4)));
+    Store(setup.blockReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2)));
+    Store(setup.blockAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2)));
+    Store(setup.blockOffset[0], zero);
+    Store(setup.blockOffset[1], A2);
+    Store(setup.blockOffset[2], B2);
+    Store(setup.blockOffset[3], _mm_add_epi32(A2, B2));
+
+    const __m128i a1 = _mm_srai_epi32(A, 1);
+    const __m128i a2 = _mm_srai_epi32(A, 2);
+    const __m128i b1 = _mm_srai_epi32(B, 1);
+    const __m128i b2 = _mm_srai_epi32(B, 2);
+    // A + A / 2 + A / 4 and the same of B: the far quarter of a block.
+    const __m128i farA = _mm_add_epi32(_mm_add_epi32(A, a1), a2);
+    const __m128i farB = _mm_add_epi32(_mm_add_epi32(B, b1), b2);
+    const __m128i corner[4] = {_mm_add_epi32(a2, b2), _mm_add_epi32(farA, b2), _mm_add_epi32(farA, farB),
+                               _mm_add_epi32(a2, farB)};
+    StoreTransposed(corner, setup.cornerOffset);
+    if (m_Aliased) {
+        const __m128i nearA = _mm_add_epi32(A, a1);
+        const __m128i nearB = _mm_add_epi32(B, b1);
+        const __m128i primary[4] = {_mm_add_epi32(a1, b1), _mm_add_epi32(nearA, b1), _mm_add_epi32(nearA, nearB),
+                                    _mm_add_epi32(a1, nearB)};
+        StoreTransposed(primary, setup.primaryOffset);
+    } else {
+        const __m128i primary[4] = {_mm_add_epi32(a1, B), _mm_add_epi32(A, b1),
+                                    _mm_add_epi32(_mm_add_epi32(A, a1), B), _mm_add_epi32(_mm_add_epi32(A, B), b1)};
+        StoreTransposed(primary, setup.primaryOffset);
+    }
+    return true;
+}
+#endif
 
 template <typename TTileFiller>
 void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
@@ -792,8 +916,13 @@ void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
 void TQuadRasteriser::FillQuad(const float *xs, const float *ys)
 {
     SQuadSetup setup;
+#ifdef __SSE2__
+    if (!PrepareQuadVector(xs, ys, setup))
+        return;
+#else
     if (!PrepareQuad(xs, ys, setup))
         return;
+#endif
     switch (m_WriteMode) {
     case WriteAdd:
         FillVector<WriteAdd>(setup);

@@ -95,7 +95,13 @@ private:
     template <int Mode>
     class TVectorTileFiller;
 
+    // The edge value of edge i, from corner (x, y) in 1/1024 pixel, at the first tile's
+    // origin, and its steps to the next tile and tile row; x0 and y0 are set.
+    void SetEdgeStart(SQuadSetup &setup, int i, qint32 x, qint32 y, qint32 stepX, qint32 stepY) const;
     bool PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const;
+#ifdef __SSE2__
+    bool PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const;
+#endif
     template <typename TTileFiller>
     void WalkTiles(const SQuadSetup &setup, TTileFiller &filler);
     template <int Mode>

@@ -594,22 +594,30 @@ Corners RandomQuad(std::mt19937 &random)
     std::uniform_real_distribution<float> centre(-8.0f, 72.0f);
     std::uniform_real_distribution<float> radius(0.0f, 24.0f);
     std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
-    std::uniform_int_distribution<int> shape(0, 9);
+    std::uniform_int_distribution<int> shape(0, 12);
     const float cx = centre(random);
     const float cy = centre(random);
     Corners corners;
     const int kind = shape(random);
-    if (kind < 7) {
-        // Convex and clockwise on the raster: corners by increasing angle (y down).
+    // Corners by increasing angle around the centre (clockwise, y down), on a grid.
+    const auto around = [&](std::uniform_real_distribution<float> &radii, float grid) {
         std::array<float, 4> angles;
         for (float &a : angles)
             a = angle(random);
         std::sort(angles.begin(), angles.end());
         for (int i = 0; i < 4; ++i) {
-            const float r = radius(random);
-            corners[i] = {std::round((cx + r * std::cos(angles[i])) * 256) / 256,
-                          std::round((cy + r * std::sin(angles[i])) * 256) / 256};
+            const float r = radii(random);
+            corners[i] = {std::round((cx + r * std::cos(angles[i])) * grid) / grid,
+                          std::round((cy + r * std::sin(angles[i])) * grid) / grid};
         }
+    };
+    if (kind >= 10) {
+        // Smaller than a pixel, as quads are on a whole field's view: many cover no sample,
+        // and corners on a 1/64 grid put edges on sample lines.
+        std::uniform_real_distribution<float> small(0.0f, 0.8f);
+        around(small, 64);
+    } else if (kind < 7) {
+        around(radius, 256);
     } else {
         // Anything: reversed, self-crossing, degenerate.
         for (auto &corner : corners)
