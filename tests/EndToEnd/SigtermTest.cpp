@@ -92,7 +92,7 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     int masterOnEpoch = -1;
     for (int i = 0; i < epochs && i < track.Epochs().size(); ++i) {
         const QByteArray bytes = QByteArray(track.Epochs()[i].bytes).replace("\n", "\r\n");
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return receiver.WriteToMaster(bytes); }, 2000));
+        ASSERT_TRUE(receiver.WriteToMaster(bytes));
         TestSupport::WaitUntil([] { return false; }, 100);
         if (masterOnEpoch < 0 && UserLog(drive).contains(QStringLiteral("RestoreJob: ") + jobFile)) {
             console.SendChanged(true);

@@ -2,6 +2,7 @@
 #define PSEUDOTERMINAL_H
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -58,9 +59,31 @@ public:
 
     void SetSlaveSettings(const termios &settings) { tcsetattr(m_slave, TCSANOW, &settings); }
 
-    bool WriteToMaster(const QByteArray &bytes)
+    // The whole of bytes, as the port drains the terminal: a full terminal takes part of
+    // a write, and the rest follows once there is room. The wait serves this thread's
+    // events, for a port that reads in this thread. False when the port took nothing for
+    // timeoutMs.
+    bool WriteToMaster(const QByteArray &bytes, int timeoutMs = 3000)
     {
-        return ::write(m_master, bytes.constData(), bytes.size()) == bytes.size();
+        qint64 written = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(m_master, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n > 0) {
+                written += n;
+                clock.restart();
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (clock.elapsed() >= timeoutMs)
+                return false;
+            pollfd watch {m_master, POLLOUT, 0};
+            ::poll(&watch, 1, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
     }
 
     // What the port wrote, collected until expected bytes came or timeoutMs passed.

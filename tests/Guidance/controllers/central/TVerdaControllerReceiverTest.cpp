@@ -216,7 +216,7 @@ TEST_F(TVerdaControllerReceiver, ReceiverBytesBecomeEpochsAndAreSentOnAgain)
     while (!track.atEnd() && lines++ < 400) {
         // The terminal holds a few kilobytes; the coordinator empties it as it reads.
         const QByteArray line = track.readLine().trimmed() + "\r\n";
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return receiver.WriteToMaster(line); }, 2000));
+        ASSERT_TRUE(receiver.WriteToMaster(line));
     }
     EXPECT_TRUE(TestSupport::WaitUntil([&epochThread] { return epochThread != nullptr; }, 5000));
     EXPECT_EQ(epochThread, controller.m_gpsCoordinator->thread());

@@ -1,0 +1,25 @@
+#ifndef TMEDIUMSYNC_H
+#define TMEDIUMSYNC_H
+
+#include "PlatformExport.h"
+
+class QFile;
+
+// What a flush hands to the kernel waits in the page cache, and a power cut loses it or
+// leaves the file's tail torn or zero-filled. Records the console reports as written go
+// through here.
+class PLATSHIM_EXPORT TMediumSync
+{
+public:
+    TMediumSync() = delete;
+
+    // Flushes the file's buffer and returns once its data is on the medium; false when
+    // the file is not open or either step fails (some media report a write they could
+    // not take only here). A device that cannot be synchronised at all (EINVAL, such as
+    // a pipe) has taken the bytes as they came.
+    static bool Flush(QFile &file);
+    // The same for a descriptor of the caller's.
+    static bool Sync(int descriptor);
+};
+
+#endif
