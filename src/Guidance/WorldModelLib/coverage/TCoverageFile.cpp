@@ -3,6 +3,7 @@
 #include "LocalPlaneConversion.h"
 #include "TBoomSectionState.h"
 #include "TCoverageSegment.h"
+#include "TMediumSync.h"
 #include "TSystemSettings.h"
 #include "WorldPointHelpers.h"
 
@@ -228,9 +229,10 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
         if (ok)
             ++counter;
     }
+    // A batch reported stored is on the medium: a power cut after it loses nothing of it.
     for (QFile *file : m_Files) {
         if (file->isOpen()) {
-            ok = file->flush() && ok;
+            ok = TMediumSync::Flush(*file) && ok;
             if (closeAfter)
                 file->close();
         }
@@ -415,7 +417,7 @@ void TCoverageFile::SplitLegacyFile(const QString &fileName, int boomCount)
         maskFile.read(qint64(std::max(boomCount, 0)) * FieldSize);
         ok = m_MainFile.write(record) == recordSize;
     }
-    ok = m_MainFile.flush() && ok;
+    ok = TMediumSync::Flush(m_MainFile) && ok;
     m_MainFile.close();
     // A part-written copy would pass for this boom's coverage from now on.
     if (!ok)

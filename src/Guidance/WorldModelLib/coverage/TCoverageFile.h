@@ -41,8 +41,8 @@ public:
     void SetSectionOffsets(const std::vector<float> &widths, float depth, const TWorldPoint &offsetPoint);
 
     // Stores the samples, given in the plane of pathReference, after the records already
-    // there; a new main file gets a header with pathReference. A batch is stored whole or
-    // not at all: when any write or the final flush fails, every file is cut back to its
+    // there; a new main file gets a header with pathReference. A batch is stored whole,
+    // on the medium, or not at all: when any write or the final flush fails, every file is cut back to its
     // length before the batch (a new main file is removed again) and the answer is false,
     // so the caller keeps the samples for its next attempt.
     bool Append(const std::vector<TCoverageSegment> &segments, const TGeographicPoint &pathReference,

@@ -136,11 +136,14 @@ bool TPath::Open(const QString &jobFileName, const QString &implementName, const
     }
 
     // Stored coverage that ends with sections on gets its switch-off: the drawn strip
-    // ends at the last sample, and the next flush stores the break.
+    // ends at the last sample, and the next flush stores the break. Formats without edge
+    // offsets rebuild a sample's sections from its mask, so the mask goes too: otherwise
+    // the next load would draw a strip from here to wherever recording goes on.
     pending.clear();
     if (count > 0 && !samples.back().edgeOffsets.empty()) {
         TCoverageSegment switchOff = samples.back();
         switchOff.edgeOffsets.clear();
+        switchOff.sectionMask = 0;
         AddSegment(switchOff);
         pending.push_back(switchOff);
     }

@@ -1,3 +1,4 @@
+#include "FsyncSpy.h"
 #include "LocalPlaneConversion.h"
 #include "TBoomSectionState.h"
 #include "TCoverageFile.h"
@@ -706,6 +707,23 @@ TEST_F(TCoverageFileTest, FailedBatchLeavesEveryFileAsBefore)
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(back[std::size_t(i)], batch[std::size_t(i - 1)]);
         EXPECT_FLOAT_EQ(back[std::size_t(i)].gpsQuality, float(i));
+    }
+}
+
+TEST_F(TCoverageFileTest, ABatchReportedStoredIsOnTheMediumInEveryFile)
+{
+    for (const bool closeAfter : {true, false}) {
+        SCOPED_TRACE(closeAfter);
+        const QString job = Job(closeAfter ? QStringLiteral("jobs/closed") : QStringLiteral("jobs/open"));
+        TCoverageFile file(job, 11, 0, 1, {8});
+        TCoverageSegment segment = Sample(0, 0, 4, 0, 1);
+        segment.edgeOffsets = {0, 4};
+        FsyncSpy::Reset();
+        ASSERT_TRUE(file.Append({segment}, FieldOrigin, closeAfter));
+        for (const QString &name : {job, Side(job, TSystemSettings::GPSQualityExtension),
+                                    Side(job, TSystemSettings::DownForceRateExtension),
+                                    Side(job, TCoverageFile::EdgeOffsetExtension)})
+            EXPECT_TRUE(FsyncSpy::WasSynced(name)) << name.toStdString();
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(TPathTest, LoadingReportsProgressAndStoresTheMissingSwitchOff)
     ASSERT_EQ(stored.size(), 1001u);
     EXPECT_EQ(static_cast<const TSegment &>(stored.back()), static_cast<const TSegment &>(stored[999]));
     EXPECT_TRUE(stored.back().edgeOffsets.empty());
-    EXPECT_EQ(stored.back().sectionMask, 0b1111u);
+    EXPECT_EQ(stored.back().sectionMask, 0u);
 }
 
 TEST_F(TPathTest, LoadedTrackFeedsTheGuidelock)
@@ -398,6 +398,46 @@ TEST_F(TPathTest, JobWhoseEdgeFileWasCutShortReopensWithTheSamplesInStep)
     EXPECT_EQ(stored[1].edgeOffsets, (std::vector<float> {0.0f, 12.0f}));
     EXPECT_EQ(static_cast<const TSegment &>(stored[2]), static_cast<const TSegment &>(stored[1]));
     EXPECT_TRUE(stored[2].edgeOffsets.empty());
+}
+
+// The console was stopped or lost power with the sections on, and went on elsewhere after
+// the restart: in every format the job can be kept in, the pass before the restart and
+// the pass after it read back as two strips, with no strip from one to the other.
+TEST_F(TPathTest, RestartWithTheSectionsOnReadsBackAsABreakInEveryFormat)
+{
+    const auto drawn = [&] {
+        TQuadBuffer uncommitted(2);
+        path.AddCoverageQuad(&uncommitted, 0, false);
+        return CelledArea(path.GetSectionQuadBuffer(0)) + CelledArea(path.GetQuadBufferRoot()) + uncommitted.m_Area;
+    };
+    const auto pass = [&](float y) {
+        for (int i = 0; i < 10; ++i) {
+            path.SetBoomLine(TWorldPoint(13.0f * i, y), East, TBoomSectionState(4, true));
+            path.Update(NoValues, 0.25f, 0.0f);
+        }
+    };
+    for (int version = 1; version <= 11; ++version) {
+        SCOPED_TRACE(version);
+        const QString job = env.FilePath(QStringLiteral("job/v%1.cov").arg(version));
+        bool hadCoverage = true;
+        path.Close();
+        EXPECT_FALSE(path.Open(job, Implement, Vehicle, Origin, version, hadCoverage, nullptr));
+        pass(0.0f);
+        ASSERT_TRUE(path.FlushSegments(true));
+        // Nine steps of 13 m of a 12 m boom.
+        const double onePass = 12.0 * 13.0 * 9;
+
+        path.Close();
+        ASSERT_TRUE(path.Open(job, Implement, Vehicle, Origin, version, hadCoverage, nullptr));
+        EXPECT_NEAR(drawn(), onePass, 1e-3);
+        pass(-50.0f);
+        ASSERT_TRUE(path.FlushSegments(true));
+        EXPECT_NEAR(drawn(), 2 * onePass, 1e-3) << "while recording on";
+
+        path.Close();
+        ASSERT_TRUE(path.Open(job, Implement, Vehicle, Origin, version, hadCoverage, nullptr));
+        EXPECT_NEAR(drawn(), 2 * onePass, 1e-3) << "read back";
+    }
 }
 
 TEST_F(TPathTest, MissingCoverageFileOpensAnEmptyJob)
