@@ -3,23 +3,35 @@
 #include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
 #include "TBrandSpecifics.h"
+#include "TMediumSync.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/gzip_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl.h>
 
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A run of failed writes is told once, like a malformed file, without a filter.
-constexpr int WriteFailureLogCategory = 0;
-constexpr int WriteFailureLogKind = 0;
-constexpr int WriteFailureLogFlag = 0;
-constexpr int WriteFailureLogLevel = 2;
+// A run of failed writes and a cut-off damaged tail are told once each, like a
+// malformed file, without a filter.
+constexpr int FileLogCategory = 0;
+constexpr int FileLogKind = 0;
+constexpr int FileLogFlag = 0;
+constexpr int FileLogLevel = 2;
+const QString FileLogSource = QStringLiteral("TPerPointDataIoJob::Write");
 
 // The console's software version as the file stores it, worked out once per process.
 const std::string &FileSoftwareVersion()
@@ -33,6 +45,75 @@ const std::string &FileSoftwareVersion()
     return version;
 }
 
+// How far a reader gets through a per-point data file: the end of the leading run of
+// whole gzip members, the first of which begins with the magic number (0 when it does
+// not, as nothing after it would be read either). None when the file cannot be read
+// through, so that nothing is cut on a guess.
+std::optional<qint64> ReadableLength(QIODevice &in)
+{
+    z_stream stream {};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    quint8 magic[5];
+    const int magicSize = static_cast<int>(
+        google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(TPerPointDataIoJob::FileMagic, magic) - magic);
+    QByteArray head;
+    bool firstMember = true;
+    qint64 memberStart = 0;
+    qint64 readable = 0;
+    std::vector<char> input(1 << 16);
+    std::vector<char> output(1 << 16);
+    std::optional<qint64> result;
+    for (;;) {
+        if (stream.avail_in == 0) {
+            const qint64 read = in.read(input.data(), static_cast<qint64>(input.size()));
+            if (read <= 0) {
+                if (read == 0)
+                    result = readable;
+                break;
+            }
+            stream.next_in = reinterpret_cast<Bytef *>(input.data());
+            stream.avail_in = static_cast<uInt>(read);
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(output.data());
+        stream.avail_out = static_cast<uInt>(output.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (firstMember && head.size() < magicSize) {
+            const int produced = static_cast<int>(output.size() - stream.avail_out);
+            head.append(output.data(), std::min(produced, magicSize - head.size()));
+        }
+        if (status == Z_STREAM_END) {
+            if (firstMember && head != QByteArray(reinterpret_cast<const char *>(magic), magicSize)) {
+                result = 0;
+                break;
+            }
+            firstMember = false;
+            readable = memberStart + static_cast<qint64>(stream.total_in);
+            memberStart = readable;
+            inflateReset(&stream);
+        } else if (status == Z_MEM_ERROR) {
+            break;
+        } else if (status != Z_OK && status != Z_BUF_ERROR) {
+            result = readable;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
+// A new file is found after a power cut only when its folder's entry for it is on the
+// medium too.
+bool SyncFolder(const QString &filePath)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = TMediumSync::Sync(descriptor);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return synced;
+}
+
 } // namespace
 
 TPerPointDataIoJob::TPerPointDataIoJob()
@@ -44,6 +125,7 @@ bool TPerPointDataIoJob::Open(const QString &path)
 {
     const bool opened = TPerPointDataIo::Open(path);
     m_NewPeriod = true;
+    m_WholeSize = -1;
     return opened;
 }
 
@@ -105,7 +187,7 @@ bool TPerPointDataIoJob::Write(bool force)
 
     QFile file(m_Path);
     const bool opened = !m_Path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append);
-    const bool written = opened && AppendMember(file);
+    const bool written = opened && CutDamagedTail(file) && AppendMember(file);
     file.close();
     ReportWriteResult(written);
     // A file that cannot be opened costs little to try again.
@@ -115,6 +197,26 @@ bool TPerPointDataIoJob::Write(bool force)
         m_PendingBytes = 0;
     }
     return written;
+}
+
+bool TPerPointDataIoJob::CutDamagedTail(QFile &file)
+{
+    const qint64 size = file.size();
+    if (size == 0 || size == m_WholeSize)
+        return true;
+    QFile reader(file.fileName());
+    const std::optional<qint64> readable =
+        reader.open(QIODevice::ReadOnly) ? ReadableLength(reader) : std::optional<qint64>();
+    if (!readable || (*readable < size && !file.resize(*readable)))
+        return false;
+    if (*readable < size && UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(FileLogCategory, FileLogKind, FileLogFlag, FileLogLevel,
+                                QStringLiteral("Damaged end of per-point data cut off: %1 of %2 bytes of %3 kept")
+                                    .arg(*readable)
+                                    .arg(size)
+                                    .arg(m_Path),
+                                FileLogSource);
+    return true;
 }
 
 bool TPerPointDataIoJob::AppendMember(QFile &file)
@@ -144,13 +246,17 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
         written = gzipStream.Close() && written;
         written = fileStream.Flush() && written;
     }
+    // A member is written only once a power cut can no longer take it.
+    written = written && TMediumSync::Flush(file) && (sizeBefore > 0 || SyncFolder(m_Path));
 
     if (written) {
         m_NewPeriod = false;
+        m_WholeSize = file.size();
         return true;
     }
-    // A partial member would hide every later one from a reader.
-    file.resize(sizeBefore);
+    // A partial member would hide every later one from a reader; one left behind is
+    // looked for again before the next member.
+    m_WholeSize = file.resize(sizeBefore) ? sizeBefore : -1;
     if (newPeriod) {
         m_Element.clear_version();
         m_Element.clear_pellmar_version();
@@ -161,9 +267,8 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
 void TPerPointDataIoJob::ReportWriteResult(bool written)
 {
     if (!written && !m_WriteFailing && UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(WriteFailureLogCategory, WriteFailureLogKind, WriteFailureLogFlag,
-                                WriteFailureLogLevel, QStringLiteral("Per-point data cannot be written to %1").arg(m_Path),
-                                QStringLiteral("TPerPointDataIoJob::Write"));
+        UserLogAccessorPtr->Log(FileLogCategory, FileLogKind, FileLogFlag, FileLogLevel,
+                                QStringLiteral("Per-point data cannot be written to %1").arg(m_Path), FileLogSource);
     m_WriteFailing = !written;
 }
 

@@ -43,9 +43,13 @@ public:
     bool RemoveCsvExport() override;
     bool Read(TPerPointDataReadCallback callback, TFieldValueMap *map, const TGeographicPoint &origin,
               TPerPointDataCancelTest cancelled) override;
-    // False when the file could not be opened or the member not written whole, or while
-    // an unforced write waits after a full drive; then the file is left as it was and
-    // the element stays pending for the next write.
+    // True once the member is on the medium. False when the file could not be opened or
+    // the member not written whole and synchronised, or while an unforced write waits
+    // after a full drive; then nothing is appended and the element stays pending for the
+    // next write. Before the first member of a period, and whenever the file is not as
+    // the last write left it, a tail that no reader gets past (a member cut short or
+    // zero-filled by a power cut or a killed console) is cut off first: members appended
+    // behind it would be lost to every reader.
     bool Write(bool force) override;
 
     // Export of another job's per-point data, by its folder.
@@ -57,6 +61,7 @@ protected:
     void DiscardPending() override;
 
 private:
+    bool CutDamagedTail(QFile &file);
     bool AppendMember(QFile &file);
     void ReportWriteResult(bool written);
 
@@ -72,6 +77,9 @@ private:
     bool m_WriteFailing = false;
     // Points still to take before an unforced write is tried again; 0: no wait.
     int m_RetryWait = 0;
+    // Size of the file when this writer last left it whole; -1 after Open, when nothing
+    // is known of what an earlier run left behind.
+    qint64 m_WholeSize = -1;
 };
 
 #endif

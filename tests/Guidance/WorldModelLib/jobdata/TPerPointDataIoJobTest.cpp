@@ -1,4 +1,5 @@
 #include "FeatureQueries.h"
+#include "FsyncSpy.h"
 #include "PerPointDataMapping.h"
 #include "PpdTestFile.h"
 #include "TPerPointDataIoJob.h"
@@ -390,42 +391,121 @@ TEST_F(TPerPointDataIoJobTest, FullDriveIsTriedAgainOnlyAfterAFewPointsUnlessAFl
     EXPECT_EQ(m_Log.GetEntries().size(), 2);
 }
 
-TEST_F(TPerPointDataIoJobTest, WritingAppendsBehindWhateverTheFileHolds)
+TEST_F(TPerPointDataIoJobTest, ARestartCutsADamagedTailAndAppendsBehindTheWholeMembers)
 {
+    // A drive of two members: points 0 to 2, then 3 to 5.
+    m_Io.Open(m_Path);
+    m_Io.WriteInitialSetup(MakeSetup());
+    for (int n = 0; n < 3; ++n)
+        m_Io.AddPoint(PointAt(n));
+    ASSERT_TRUE(m_Io.Flush());
+    const int firstEnd = static_cast<int>(FileSize());
+    for (int n = 3; n < 6; ++n)
+        m_Io.AddPoint(PointAt(n));
+    m_Io.Close(true);
+    const QByteArray drive = TestSupport::ReadFile(m_Path);
+    const int end = drive.size();
+    ASSERT_EQ(Decode(m_Path).elements.size(), 2);
+    ASSERT_GT(end - firstEnd, 40);
+
     struct Case {
         const char *name;
         QByteArray content;
+        // Bytes of whole members before the damage, and the points they hold.
+        int kept;
+        int points;
     };
-    m_Io.Open(m_Path);
-    m_Io.WriteInitialSetup(MakeSetup());
-    m_Io.AddPoint(PointAt(0));
-    m_Io.Flush();
-    const QByteArray good = TestSupport::ReadFile(m_Path);
     const Case cases[] = {
-        {"truncated member", good.left(good.size() / 2)},
-        {"no gzip at all", QByteArray("not per-point data")},
+        {"whole file", drive, end, 6},
+        {"last member cut in its data", drive.left(end - 20), firstEnd, 3},
+        {"last member cut in its trailer", drive.left(end - 3), firstEnd, 3},
+        {"last member cut in its header", drive.left(firstEnd + 4), firstEnd, 3},
+        {"last member zero-filled", drive.left(firstEnd) + QByteArray(end - firstEnd, '\0'), firstEnd, 3},
+        {"zeros behind the whole members", drive + QByteArray(4096, '\0'), end, 6},
+        {"first member cut", drive.left(firstEnd / 2), 0, 0},
+        {"all zeros", QByteArray(end, '\0'), 0, 0},
+        {"a first member without the magic", drive.mid(firstEnd), 0, 0},
+        {"no gzip at all", QByteArray("not per-point data"), 0, 0},
     };
-    int n = 0;
+    const QString source = QStringLiteral("TPerPointDataIoJob::Write");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(TestSupport::WriteFile(m_Path, c.content));
-        m_Io.AddPoint(PointAt(++n));
-        ASSERT_TRUE(m_Io.Flush());
-        const QByteArray bytes = TestSupport::ReadFile(m_Path);
-        ASSERT_TRUE(bytes.startsWith(c.content));
-        const PpdTestFile::SMembers appended = PpdTestFile::InflateMembers(bytes.mid(c.content.size()));
-        ASSERT_TRUE(appended.complete);
-        ASSERT_EQ(appended.members.size(), 1);
-        EXPECT_NE(appended.members[0].left(5).toHex(' '), QByteArray("b9 af 8a 9d 05"));
+        const int logged = TestSupport::LogMessages(m_Log, source).size();
+
+        // The console starts again on the same job.
+        TPerPointDataIoJob io;
+        io.Open(m_Path);
+        SJobPerPointDataInitialSetup setup = MakeSetup();
+        setup.jobNotes = "after the restart";
+        ASSERT_TRUE(io.WriteInitialSetup(setup));
+        ASSERT_TRUE(io.AddPoint(PointAt(10)));
+        ASSERT_TRUE(io.AddPoint(PointAt(11)));
+        ASSERT_TRUE(io.Flush());
+
+        EXPECT_EQ(TestSupport::ReadFile(m_Path).left(c.kept), c.content.left(c.kept));
+        const PpdTestFile::SFile file = Decode(m_Path);
+        ASSERT_TRUE(file.valid);
+        QVector<int> expected;
+        for (int n = 0; n < c.points; ++n)
+            expected.append(MsecsSinceMidnight(PointAt(n).time));
+        expected << MsecsSinceMidnight(PointAt(10).time) << MsecsSinceMidnight(PointAt(11).time);
+        QVector<int> times;
+        for (const PbfJobPpd &point : Points(file))
+            times.append(point.time().mds());
+        EXPECT_EQ(times, expected);
+        // A file started afresh begins as a new one does.
+        const PbfJobPpdFileElement &restarted = file.elements.last();
+        EXPECT_EQ(restarted.version(), 2u);
+        EXPECT_EQ(restarted.initial_setup().job_notes(), "after the restart");
+        EXPECT_TRUE(Points(file)[c.points].has_gps_data());
+
+        const QStringList messages = TestSupport::LogMessages(m_Log, source);
+        ASSERT_EQ(messages.size() - logged, c.kept < c.content.size() ? 1 : 0);
+        if (c.kept < c.content.size())
+            EXPECT_TRUE(messages.last().contains(m_Path)) << messages.last().toStdString();
+        EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
     }
+}
+
+TEST_F(TPerPointDataIoJobTest, AFileChangedBetweenTwoWritesIsCheckedAgain)
+{
+    const QByteArray stored = OpenWithOnePointStored();
+    ASSERT_TRUE(TestSupport::WriteFile(m_Path, stored + QByteArray(100, '\0')));
+    m_Io.AddPoint(PointAt(1));
+    ASSERT_TRUE(m_Io.Flush());
+    PpdTestFile::SFile file = Decode(m_Path);
+    ASSERT_TRUE(file.valid);
+    EXPECT_EQ(Points(file).size(), 2);
 
     // A file removed between two writes begins again with the magic.
     ASSERT_TRUE(QFile::remove(m_Path));
-    m_Io.AddPoint(PointAt(++n));
+    m_Io.AddPoint(PointAt(2));
     ASSERT_TRUE(m_Io.Flush());
-    const PpdTestFile::SFile file = Decode(m_Path);
+    file = Decode(m_Path);
     ASSERT_TRUE(file.valid);
     EXPECT_EQ(Points(file).size(), 1);
+}
+
+TEST_F(TPerPointDataIoJobTest, AWriteReturnsOnceTheMemberIsOnTheMedium)
+{
+    const QString folder = QFileInfo(m_Path).absolutePath();
+    FsyncSpy::Reset();
+    OpenWithOnePointStored();
+    EXPECT_TRUE(FsyncSpy::WasSynced(m_Path)) << "a flush";
+    EXPECT_TRUE(FsyncSpy::WasSynced(folder)) << "the new file's entry in its folder";
+
+    FsyncSpy::Reset();
+    const qint64 size = FileSize();
+    int n = 0;
+    while (FileSize() == size && n < 1000)
+        ASSERT_TRUE(m_Io.AddPoint(PointAt(++n)));
+    EXPECT_TRUE(FsyncSpy::WasSynced(m_Path)) << "a member written past the threshold";
+
+    FsyncSpy::Reset();
+    m_Io.AddPoint(PointAt(++n));
+    m_Io.Close(false);
+    EXPECT_TRUE(FsyncSpy::WasSynced(m_Path)) << "a close";
 }
 
 TEST_F(TPerPointDataIoJobTest, DeleteFilesRemovesTheFileAndAStaleExport)
