@@ -3,6 +3,7 @@
 #include "EsriDbfCharacterField.h"
 #include "EsriDbfIntegerField.h"
 #include "EsriDbfTextField.h"
+#include "ShapelibFileHooks.h"
 #include "ShapelibScratchFolder.h"
 
 #include <QFile>
@@ -56,7 +57,8 @@ tagEsriDbfFieldDescriptor tagEsriDbfFieldDescriptor::Make(const char *name, char
 bool EsriDbfFile::Open(const QString &path)
 {
     Clear();
-    const DBFHandle table = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    SAHooks hooks = QuietFileHooks();
+    const DBFHandle table = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
     if (!table)
         return false;
 
@@ -71,12 +73,13 @@ bool EsriDbfFile::Open(const QString &path)
     }
 
     const int recordCount = DBFGetRecordCount(table);
-    bool complete = true;
     for (int r = 0; r < recordCount; ++r) {
         // The raw row keeps leading spaces of texts, which the library's readers trim.
         const char *row = DBFReadTuple(table, r);
-        if (!row) {
-            complete = false;
+        // A row cut short, or zero bytes or garbage where its deletion flag belongs, ends
+        // what the table holds whole.
+        if (!row || (row[0] != ' ' && row[0] != '*')) {
+            m_Damaged = true;
             break;
         }
         EsriDbfRecord record;
@@ -90,16 +93,14 @@ bool EsriDbfFile::Open(const QString &path)
     m_Month = table->nUpdateMonth;
     m_Year = 1900 + table->nUpdateYearSince1900;
     DBFClose(table);
-
-    if (!complete)
-        Clear();
-    return complete;
+    return true;
 }
 
 void EsriDbfFile::Clear()
 {
     m_Descriptors.clear();
     m_Records.clear();
+    m_Damaged = false;
 }
 
 const tagEsriDbfFieldDescriptor *EsriDbfFile::GetFieldDescriptor(int index) const

@@ -29,8 +29,11 @@ struct tagEsriDbfFieldDescriptor
 class EsriDbfFile
 {
 public:
-    // Reads the whole table; on failure the table is empty and the answer false.
+    // Reads the table's rows up to the first that is not whole; false, and the table
+    // empty, when its header cannot be read.
     bool Open(const QString &path);
+    // The last Open found rows that were not whole.
+    bool IsDamaged() const { return m_Damaged; }
     void Clear();
 
     int GetNumberOfRecords() const { return static_cast<int>(m_Records.size()); }
@@ -57,6 +60,7 @@ private:
     int m_Day = 1;
     int m_Month = 1;
     int m_Year = 1995;
+    bool m_Damaged = false;
 };
 
 #endif

@@ -1,14 +1,17 @@
 #include "EsriShapeFile.h"
 
 #include "EsriPolygonShape.h"
+#include "ShapelibFileHooks.h"
 #include "ShapelibScratchFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -22,6 +25,19 @@ constexpr int PolyShapeFixedWords = (4 + 32 + 4 + 4) / 2;
 constexpr int PartStartWords = 2;
 constexpr int PointWords = 8;
 
+// Bytes and offsets of the main-file and index headers.
+constexpr qint64 MainHeaderBytes = 100;
+constexpr qint64 FileLengthOffset = 24;
+constexpr qint64 ShapeTypeOffset = 32;
+constexpr qint64 RecordHeaderBytes = 8;
+constexpr qint64 ShapeTypeBytes = 4;
+constexpr qint64 IndexEntryBytes = 8;
+constexpr std::int32_t FileCode = 9994;
+// Degrees a point may lie outside its record's box, for writers that round the box.
+constexpr double BoxSlack = 1e-7;
+// The layer name the served files go by.
+constexpr char ServedLayer[] = "served";
+
 struct SHPObjectDeleter
 {
     void operator()(SHPObject *object) const { SHPDestroyObject(object); }
@@ -33,6 +49,139 @@ struct SHPHandleCloser
     void operator()(SHPInfo *handle) const { SHPClose(handle); }
 };
 using ShapelibFile = std::unique_ptr<SHPInfo, SHPHandleCloser>;
+
+// A file of the layer that path names: shapelib's rule, the path without its extension
+// and the suffix given, in lower case or else in upper case.
+QString LayerFile(const QString &path, const char *suffix)
+{
+    const QFileInfo info(path);
+    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    const QString lower = base + QLatin1String(suffix);
+    const QString upper = base + QString::fromLatin1(suffix).toUpper();
+    return QFileInfo::exists(lower) || !QFileInfo::exists(upper) ? lower : upper;
+}
+
+bool ReadWhole(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+std::int32_t BigEndianAt(const QByteArray &bytes, qint64 offset)
+{
+    return qFromBigEndian<std::int32_t>(bytes.constData() + offset);
+}
+
+std::int32_t LittleEndianAt(const QByteArray &bytes, qint64 offset)
+{
+    return qFromLittleEndian<std::int32_t>(bytes.constData() + offset);
+}
+
+// Where one record lies in the main file: the offset of its header and the bytes of its
+// content; an offset of -1 marks a record that the index names but the file does not hold.
+struct RecordPlace
+{
+    qint64 offset = -1;
+    qint64 contentBytes = 0;
+
+    bool IsWhole() const { return offset >= 0; }
+};
+
+// The content length of the record whose header starts at offset, when the whole record
+// lies inside the file, holds at least its shape type and that type is null or the
+// file's; -1 otherwise. A zero-filled or torn tail ends here.
+qint64 WholeRecordContent(const QByteArray &main, qint64 offset, std::int32_t shapeType)
+{
+    if (offset < MainHeaderBytes || offset + RecordHeaderBytes + ShapeTypeBytes > main.size())
+        return -1;
+    const qint64 content = qint64(BigEndianAt(main, offset + 4)) * 2;
+    if (content < ShapeTypeBytes || offset + RecordHeaderBytes + content > main.size())
+        return -1;
+    const std::int32_t type = LittleEndianAt(main, offset + RecordHeaderBytes);
+    return type == SHPT_NULL || type == shapeType ? content : -1;
+}
+
+// The records one after another from the end of the header, up to the first that is not
+// whole; end receives where that one starts.
+std::vector<RecordPlace> WalkRecords(const QByteArray &main, std::int32_t shapeType, qint64 &end)
+{
+    std::vector<RecordPlace> places;
+    qint64 offset = MainHeaderBytes;
+    for (qint64 content; (content = WholeRecordContent(main, offset, shapeType)) >= 0;
+         offset += RecordHeaderBytes + content)
+        places.push_back({offset, content});
+    end = offset;
+    return places;
+}
+
+// The records an index names, each checked against the main file. False, and nothing
+// read, when the index's header does not describe the index itself: its entries are then
+// not to be trusted, their number least of all.
+bool ReadIndex(const QByteArray &index, const QByteArray &main, std::int32_t shapeType,
+               std::vector<RecordPlace> &places)
+{
+    if (index.size() < MainHeaderBytes || BigEndianAt(index, 0) != FileCode ||
+        qint64(BigEndianAt(index, FileLengthOffset)) * 2 != index.size() ||
+        (index.size() - MainHeaderBytes) % IndexEntryBytes != 0)
+        return false;
+    for (qint64 entry = MainHeaderBytes; entry < index.size(); entry += IndexEntryBytes) {
+        const qint64 offset = qint64(BigEndianAt(index, entry)) * 2;
+        const qint64 content = WholeRecordContent(main, offset, shapeType);
+        const bool whole = content >= 0 && content == qint64(BigEndianAt(index, entry + 4)) * 2;
+        places.push_back(whole ? RecordPlace{offset, content} : RecordPlace{});
+    }
+    return true;
+}
+
+void PutBigEndian(QByteArray &bytes, qint64 offset, qint64 value)
+{
+    qToBigEndian(static_cast<std::int32_t>(value), bytes.data() + offset);
+}
+
+// The main file as shapelib is to read it: its header's length is the file's own, so that
+// shapelib reads every record that the file holds whole, and no further.
+QByteArray MainFileFor(const QByteArray &main)
+{
+    QByteArray served = main;
+    PutBigEndian(served, FileLengthOffset, main.size() / 2);
+    return served;
+}
+
+// An index of exactly the whole records, after the main file's header.
+QByteArray IndexFileFor(const QByteArray &main, const std::vector<RecordPlace> &places)
+{
+    QByteArray index = main.left(MainHeaderBytes);
+    for (const RecordPlace &place : places) {
+        if (!place.IsWhole())
+            continue;
+        QByteArray entry(IndexEntryBytes, '\0');
+        PutBigEndian(entry, 0, place.offset / 2);
+        PutBigEndian(entry, 4, place.contentBytes / 2);
+        index += entry;
+    }
+    PutBigEndian(index, FileLengthOffset, index.size() / 2);
+    return index;
+}
+
+// Longitude and latitude inside the earth's ranges and inside the record's own box: a
+// point outside its box was written after the box was (a zero-filled tail puts points at
+// 0 N 0 E), and one outside the ranges, or not a number, is no place at all.
+bool IsSound(const SHPObject &object)
+{
+    for (int v = 0; v < object.nVertices; ++v) {
+        const double x = object.padfX[v];
+        const double y = object.padfY[v];
+        if (!(x >= -180.0 && x <= 180.0 && y >= -90.0 && y <= 90.0))
+            return false;
+        if (!(x >= object.dfXMin - BoxSlack && x <= object.dfXMax + BoxSlack && y >= object.dfYMin - BoxSlack &&
+              y <= object.dfYMax + BoxSlack))
+            return false;
+    }
+    return true;
+}
 
 // A file's record as shapelib hands it out: every part of a path shape in order.
 EsriRecord *ToRecord(const SHPObject &object, int index)
@@ -93,29 +242,61 @@ int RecordContentWords(const EsriRecord &record)
 
 bool EsriShapeFile::Open(const QString &path)
 {
+    return Open(path, LayerFile(path, ".shx"));
+}
+
+bool EsriShapeFile::Open(const QString &path, const QString &indexPath)
+{
     Close();
-    const ShapelibFile file(SHPOpen(QFile::encodeName(path).constData(), "rb"));
+    QByteArray main;
+    if (!ReadWhole(LayerFile(path, ".shp"), main) || main.size() < MainHeaderBytes ||
+        BigEndianAt(main, 0) != FileCode)
+        return false;
+    const std::int32_t shapeType = LittleEndianAt(main, ShapeTypeOffset);
+
+    qint64 walkEnd = 0;
+    const std::vector<RecordPlace> walked = WalkRecords(main, shapeType, walkEnd);
+    QByteArray index;
+    std::vector<RecordPlace> indexed;
+    const bool hasIndex = ReadWhole(indexPath, index) && ReadIndex(index, main, shapeType, indexed);
+    const size_t indexedWhole = static_cast<size_t>(
+        std::count_if(indexed.begin(), indexed.end(), [](const RecordPlace &place) { return place.IsWhole(); }));
+    // An index that finds fewer records than the walk does not describe this main file.
+    const bool useIndex = hasIndex && indexedWhole >= walked.size();
+    const std::vector<RecordPlace> &places = useIndex ? indexed : walked;
+    m_Damaged = !useIndex || indexedWhole < indexed.size() || (!useIndex && walkEnd != main.size()) ||
+                qint64(BigEndianAt(main, FileLengthOffset)) * 2 != main.size();
+
+    ShapelibMemoryFiles served;
+    served.Serve(".shp", MainFileFor(main));
+    served.Serve(".shx", IndexFileFor(main, places));
+    const ShapelibFile file(SHPOpenLL(ServedLayer, "rb", served.Hooks()));
     if (!file)
         return false;
 
-    int count = 0;
-    int shapeType = 0;
-    double minimum[4] = {};
-    double maximum[4] = {};
-    SHPGetInfo(file.get(), &count, &shapeType, minimum, maximum);
-    for (int i = 0; i < count; ++i) {
-        const ShapelibObject object(SHPReadObject(file.get(), i));
-        if (!object) {
-            Close();
-            return false;
+    int whole = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const ShapelibObject object(places[i].IsWhole() ? SHPReadObject(file.get(), whole++) : nullptr);
+        if (object && IsSound(*object)) {
+            m_Records.emplace_back(ToRecord(*object, static_cast<int>(i)));
+            continue;
         }
-        m_Records.emplace_back(ToRecord(*object, i));
+        // A record lost keeps its place, so that the records after it keep their rows in the table.
+        m_Damaged = true;
+        auto *placeholder = new EsriRecord;
+        placeholder->SetRecordNumber(static_cast<int>(i) + 1);
+        m_Records.emplace_back(placeholder);
     }
 
+    double minimum[4] = {};
+    double maximum[4] = {};
+    SHPGetInfo(file.get(), nullptr, nullptr, minimum, maximum);
     m_Header.shapeType = shapeType;
-    m_Header.fileLength = static_cast<std::int32_t>(QFileInfo(path).size() / 2);
-    m_Bounds = {minimum[0], minimum[1], maximum[0], maximum[1], minimum[2], maximum[2]};
+    m_Header.fileLength = static_cast<std::int32_t>(main.size() / 2);
     UpdatePolygonReferences();
+    m_Bounds = {minimum[0], minimum[1], maximum[0], maximum[1], minimum[2], maximum[2]};
+    if (!std::isfinite(minimum[0] + minimum[1] + maximum[0] + maximum[1] + minimum[2] + maximum[2]))
+        m_Bounds = PolygonBounds();
     return true;
 }
 
@@ -126,6 +307,7 @@ void EsriShapeFile::Close()
     m_Records.clear();
     m_Polygons.clear();
     m_Table.Clear();
+    m_Damaged = false;
 }
 
 void EsriShapeFile::UpdateShapeFile()
@@ -136,7 +318,11 @@ void EsriShapeFile::UpdateShapeFile()
     for (const std::unique_ptr<EsriRecord> &record : m_Records)
         words += RecordHeaderWords + RecordContentWords(*record);
     m_Header.fileLength = words;
+    m_Bounds = PolygonBounds();
+}
 
+tagEsriBounds EsriShapeFile::PolygonBounds() const
+{
     constexpr double Huge = std::numeric_limits<double>::max();
     tagEsriBounds bounds{Huge, Huge, -Huge, -Huge, 0.0, 0.0};
     bool any = false;
@@ -150,7 +336,7 @@ void EsriShapeFile::UpdateShapeFile()
             any = true;
         }
     }
-    m_Bounds = any ? bounds : tagEsriBounds{};
+    return any ? bounds : tagEsriBounds{};
 }
 
 int EsriShapeFile::GetPolygonRecord(int i) const

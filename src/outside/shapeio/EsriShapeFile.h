@@ -49,9 +49,17 @@ struct tagEsriPointReference
 class EsriShapeFile
 {
 public:
-    // Reads the main file and its index (both must exist); on failure the object is
-    // empty and the answer false.
+    // Reads every whole record of the main file; false, and the object empty, when the
+    // main file cannot be read or its header is no shapefile's. The records are found
+    // through the index beside the main file, or through indexPath; without an index
+    // that fits the main file they are read one after another up to the first that is
+    // not whole. A record that is not whole, or that holds a point outside its own box
+    // or outside longitude and latitude, is read as a record without shapes.
     bool Open(const QString &path);
+    bool Open(const QString &path, const QString &indexPath);
+    // The last Open found the file damaged: records lost or refused, the index missing
+    // or not fitting, or the main file's length not the one its header gives.
+    bool IsDamaged() const { return m_Damaged; }
     // Back to an empty object.
     void Close();
 
@@ -88,12 +96,14 @@ public:
 private:
     bool EmitFile(const char *suffix, const QString &path) const;
     void UpdatePolygonReferences();
+    tagEsriBounds PolygonBounds() const;
 
     tagESRIShapeFileHeader m_Header;
     tagEsriBounds m_Bounds;
     std::vector<std::unique_ptr<EsriRecord>> m_Records;
     std::vector<EsriPolygonReference> m_Polygons;
     EsriDbfFile m_Table;
+    bool m_Damaged = false;
 };
 
 #endif

@@ -2,20 +2,29 @@
 #include "EsriDbfIntegerField.h"
 #include "EsriPolygonShape.h"
 #include "EsriShapeFile.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 using Ring = std::vector<tagEsriPoint>;
+
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 // A polygon file of the given rings, one record each, built through the stand-in.
 void AddRings(EsriShapeFile &file, const std::vector<Ring> &rings)
@@ -176,10 +185,20 @@ TEST_F(EsriShapeFileTest, OpenFailures)
     AddRings(file, {m_Square});
     ASSERT_TRUE(file.Emit(Path("lonely.shp")));
 
-    // Without its index the main file cannot be read.
-    EXPECT_FALSE(file.Open(Path("lonely.shp")));
-    EXPECT_EQ(file.GetNumberOfRecords(), 0);
+    // Without its index the main file's records are read one after another.
+    ASSERT_TRUE(file.Open(Path("lonely.shp")));
+    EXPECT_EQ(file.GetNumberOfPolygonReferences(), 1);
+    EXPECT_TRUE(file.IsDamaged());
     EXPECT_FALSE(file.Open(Path("missing.shp")));
+    EXPECT_FALSE(file.IsDamaged());
+    // A header that is no shapefile's.
+    ASSERT_TRUE(QFile::copy(Path("lonely.shp"), Path("header.shp")));
+    QFile header(Path("header.shp"));
+    ASSERT_TRUE(header.open(QIODevice::ReadWrite));
+    header.write(QByteArray(4, '\0'));
+    header.close();
+    EXPECT_FALSE(file.Open(Path("header.shp")));
+    EXPECT_EQ(file.GetNumberOfRecords(), 0);
 
     SHPHandle handle = SHPCreate(QFile::encodeName(Path("points.shp")).constData(), SHPT_POINT);
     SHPObject *point = SHPCreateSimpleObject(SHPT_POINT, 1, &m_Square[0].x, &m_Square[0].y, nullptr);
@@ -227,6 +246,166 @@ TEST_F(EsriShapeFileTest, FailedWritesLeaveTheDestinationAlone)
     EXPECT_FALSE(table.Write(Path("old.dbf")));
     EXPECT_EQ(QFileInfo(Path("old.dbf")).size(), 0);
     EXPECT_EQ(Entries(), QStringList({"old.dbf"}));
+}
+
+// Three polygon records of 4, 3 and 4 points with their index, as the stand-in writes them.
+struct TDamageCase
+{
+    const char *name;
+    std::function<void(QByteArray &main, QByteArray &index)> damage;
+    bool withIndex;
+    // The points of each record read; 0 for a record read without shapes.
+    std::vector<int> points;
+};
+
+QByteArray BigEndian(std::int32_t value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// Where record i starts in the main file, as the intact index gives it.
+int RecordOffset(const QByteArray &index, int i)
+{
+    return 2 * qFromBigEndian<std::int32_t>(index.constData() + 100 + 8 * i);
+}
+
+TEST_F(EsriShapeFileTest, DamagedFilesGiveEveryWholeRecordInItsPlace)
+{
+    const Ring far{{12.0, 52.0}, {12.0, 52.001}, {12.001, 52.001}, {12.001, 52.0}};
+    EsriShapeFile written;
+    AddRings(written, {m_Square, m_Triangle, far});
+    ASSERT_TRUE(written.Emit(Path("intact.shp")));
+    ASSERT_TRUE(written.EmitIndexFile(Path("intact.shx")));
+    const QByteArray main = ReadFile(Path("intact.shp"));
+    const QByteArray index = ReadFile(Path("intact.shx"));
+    // The first point of record 1: after its header, type, box and the two counts, and its one part start.
+    const int secondFirstPoint = RecordOffset(index, 1) + 8 + 44 + 4;
+
+    const std::vector<TDamageCase> cases = {
+        {"intact", [](QByteArray &, QByteArray &) {}, true, {4, 3, 4}},
+        {"main file torn in its last record",
+         [&](QByteArray &m, QByteArray &i) { m.truncate(RecordOffset(i, 2) + 60); }, true, {4, 3, 0}},
+        {"zero-filled tail", [](QByteArray &m, QByteArray &) { m.replace(m.size() - 16, 16, QByteArray(16, '\0')); },
+         true, {4, 3, 0}},
+        {"0xFF over a point",
+         [&](QByteArray &m, QByteArray &) { m.replace(secondFirstPoint, 16, QByteArray(16, '\xff')); }, true,
+         {4, 0, 4}},
+        {"zeroed record header",
+         [&](QByteArray &m, QByteArray &i) { m.replace(RecordOffset(i, 1), 8, QByteArray(8, '\0')); }, true,
+         {4, 0, 4}},
+        {"index missing", [](QByteArray &, QByteArray &) {}, false, {4, 3, 4}},
+        {"index header claiming millions of records",
+         [](QByteArray &, QByteArray &i) { i = i.left(24) + BigEndian((100 + 8 * 10000000) / 2) + i.mid(28, 72); },
+         true, {4, 3, 4}},
+        {"index entry into the middle of a record",
+         [](QByteArray &, QByteArray &i) { i.replace(108, 4, BigEndian(RecordOffset(i, 1) / 2 + 4)); }, true,
+         {4, 3, 4}},
+        {"index of another main file",
+         [](QByteArray &, QByteArray &i) { i = i.left(108); i.replace(24, 4, BigEndian(108 / 2)); }, true,
+         {4, 3, 4}},
+    };
+    for (const TDamageCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        QByteArray damagedMain = main;
+        QByteArray damagedIndex = index;
+        test.damage(damagedMain, damagedIndex);
+        QFile::remove(Path("case.shx"));
+        ASSERT_TRUE(WriteFile(Path("case.shp"), damagedMain));
+        if (test.withIndex) {
+            ASSERT_TRUE(WriteFile(Path("case.shx"), damagedIndex));
+        }
+
+        EsriShapeFile file;
+        ASSERT_TRUE(file.Open(Path("case.shp")));
+        EXPECT_EQ(file.IsDamaged(), damagedMain != main || damagedIndex != index || !test.withIndex);
+        ASSERT_EQ(file.GetNumberOfRecords(), static_cast<int>(test.points.size()));
+        std::vector<int> points;
+        for (int p = 0; p < file.GetNumberOfPolygonReferences(); ++p) {
+            points.resize(file.GetPolygonRecord(p) + 1);
+            points.back() = file.GetPolygons()[p].GetNumberOfPoints();
+        }
+        points.resize(test.points.size());
+        EXPECT_EQ(points, test.points);
+    }
+}
+
+TEST_F(EsriShapeFileTest, PointsOutsideTheEarthOrTheirBoxAreRefused)
+{
+    // shapelib makes each record's box from its points; a point put in afterwards lies outside the box.
+    struct TCase
+    {
+        const char *name;
+        tagEsriPoint point;
+        bool afterTheBox;
+    };
+    const std::vector<TCase> cases = {{"north of the pole", {10.0, 90.5}, false},
+                                      {"east of the date line", {180.5, 50.0}, false},
+                                      {"not a number", {NAN, 50.0}, false},
+                                      {"0 N 0 E outside the box", {0.0, 0.0}, true}};
+    for (const TCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<double> x{test.afterTheBox ? 10.0 : test.point.x, 10.0, 10.001};
+        std::vector<double> y{test.afterTheBox ? 50.0 : test.point.y, 50.001, 50.0};
+        SHPHandle handle = SHPCreate(QFile::encodeName(Path("far.shp")).constData(), SHPT_POLYGON);
+        ASSERT_NE(handle, nullptr);
+        SHPObject *object = SHPCreateSimpleObject(SHPT_POLYGON, 3, x.data(), y.data(), nullptr);
+        SHPWriteObject(handle, -1, object);
+        SHPDestroyObject(object);
+        SHPClose(handle);
+        if (test.afterTheBox) {
+            QByteArray bytes = ReadFile(Path("far.shp"));
+            // The first point of the only record: main header, record header, type, box, counts, part start.
+            const int first = 100 + 8 + 44 + 4;
+            std::memcpy(bytes.data() + first, &test.point.x, 8);
+            std::memcpy(bytes.data() + first + 8, &test.point.y, 8);
+            ASSERT_TRUE(WriteFile(Path("far.shp"), bytes));
+        }
+
+        EsriShapeFile file;
+        ASSERT_TRUE(file.Open(Path("far.shp")));
+        EXPECT_TRUE(file.IsDamaged());
+        EXPECT_EQ(file.GetNumberOfRecords(), 1);
+        EXPECT_EQ(file.GetNumberOfPolygonReferences(), 0);
+    }
+}
+
+TEST(EsriDbfFileTest, DamagedTableKeepsItsWholeRows)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("rows.dbf");
+    DBFHandle made = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddNativeFieldType(made, "Name", 'C', 6, 0);
+    for (int r = 0; r < 3; ++r)
+        DBFWriteStringAttribute(made, r, 0, QByteArray::number(r).constData());
+    DBFClose(made);
+    QByteArray intact = ReadFile(path);
+    // shapelib ends the table with an end-of-file mark; each row is a flag and six bytes.
+    ASSERT_EQ(intact.right(1), QByteArray("\x1a"));
+    intact.chop(1);
+    const int lastRow = intact.size() - 7;
+
+    const std::vector<std::tuple<const char *, QByteArray, int>> cases = {
+        {"intact", intact, 3},
+        {"cut in the last row", intact.left(lastRow + 3), 2},
+        {"zero-filled last row", intact.left(lastRow) + QByteArray(7, '\0'), 2},
+        {"garbage in the middle row", intact.left(lastRow - 7) + QByteArray(7, '\xff') + intact.mid(lastRow), 1},
+    };
+    for (const auto &[name, bytes, rows] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteFile(path, bytes));
+        EsriDbfFile table;
+        ASSERT_TRUE(table.Open(path));
+        EXPECT_EQ(table.IsDamaged(), rows < 3);
+        ASSERT_EQ(table.GetNumberOfRecords(), rows);
+        for (int r = 0; r < rows; ++r)
+            EXPECT_EQ(table.GetRecord(r)->GetField(0)->GetText(), QByteArray::number(r));
+    }
+    // A header cut short is no table.
+    ASSERT_TRUE(WriteFile(path, intact.left(20)));
+    EsriDbfFile table;
+    EXPECT_FALSE(table.Open(path));
 }
 
 TEST(EsriDbfFileTest, OpenReadsATableMadeByShapelib)
