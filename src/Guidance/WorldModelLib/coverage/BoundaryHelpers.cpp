@@ -34,7 +34,7 @@ const QString LegacyBoundarySuffix = QStringLiteral("bdy");
 // Origin latitude, longitude and height, then unused bytes up to the first point.
 constexpr int LegacyHeaderUnusedBytes = 40;
 
-// Base of the files of one shapefile: its folder and its name up to the first full stop.
+// Base of the files of one shapefile: its folder and its name up to the last full stop.
 QString BaseOf(const QString &path)
 {
     const QFileInfo info(path);
@@ -59,6 +59,11 @@ void AddColumns(EsriShapeFile &shapes)
     shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(TreatmentColumn, 'I', NumberColumnLength, 0));
 }
 
+bool IsSamePlace(const TGeographicPoint &a, const TGeographicPoint &b)
+{
+    return a.longitude == b.longitude && a.latitude == b.latitude;
+}
+
 void AddBoundary(EsriShapeFile &shapes, int index, const TFieldBoundary &boundary)
 {
     auto *record = new EsriRecord;
@@ -75,10 +80,13 @@ void AddBoundary(EsriShapeFile &shapes, int index, const TFieldBoundary &boundar
     row.AddField(EsriDbfIntegerField(boundary.m_RegionType));
     shapes.AddDbfRecord(row);
 
-    for (size_t k = 0; k < boundary.m_GeographicPoints.size(); ++k) {
-        const TGeographicPoint &point = boundary.m_GeographicPoints[k];
-        shapes.AddPoint({point.longitude, point.latitude}, {index, 0, 0, static_cast<int>(k)}, false);
-    }
+    // A shapefile's ring repeats its first point at its end; the set's rings close
+    // implicitly.
+    std::vector<TGeographicPoint> ring = boundary.m_GeographicPoints;
+    if (ring.size() > 1 && !IsSamePlace(ring.front(), ring.back()))
+        ring.push_back(ring.front());
+    for (size_t k = 0; k < ring.size(); ++k)
+        shapes.AddPoint({ring[k].longitude, ring[k].latitude}, {index, 0, 0, static_cast<int>(k)}, false);
 }
 
 const EsriDbfCharacterField *TextField(const EsriDbfRecord &row, int column)
@@ -193,6 +201,9 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
         points.reserve(polygon.GetNumberOfPoints());
         for (int k = 0; k < polygon.GetNumberOfPoints(); ++k)
             points.emplace_back(polygon.GetPoints()[k].y, polygon.GetPoints()[k].x, 0.0);
+        // The set's rings close implicitly; older files of the console leave the ring open.
+        if (points.size() > 1 && IsSamePlace(points.front(), points.back()))
+            points.pop_back();
         if (points.size() > 2)
             set.AddBoundaryFromGeographic(points, attributes);
     }

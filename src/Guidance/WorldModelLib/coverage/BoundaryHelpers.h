@@ -17,15 +17,15 @@
 // are metres east (x) and south (y) of the reference point. The functions keep no state.
 namespace BoundaryHelpers {
 
-// Writes every boundary of set as one polygon record. The three files are first written
+// Writes every boundary of set as one polygon record, its ring closed by its first point. The three files are first written
 // under temporary names beside path and only then copied over the final ones; true only
 // when every file was written and copied. The temporary files are always removed.
 bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
 
 // The boundaries of a shapefile with their attributes from its table, in the plane of
 // reference. Attributes missing from the table load as an empty type and name, headland
-// true and treatment 0; rings of fewer than three points are dropped. A file that cannot
-// be opened gives an empty set.
+// true and treatment 0; a ring's closing point is not kept, and rings of fewer than three
+// points are dropped. A file that cannot be opened gives an empty set.
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);
 
 // The outer rings (positive area) of any polygon or polyline shapefile in the plane of

@@ -134,7 +134,8 @@ TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
     ASSERT_TRUE(saved);
     EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.2.dbf", "field.2.shp", "field.2.shx"}));
 
-    // Records in the set's order, x = longitude and y = latitude, the stored point order.
+    // Records in the set's order, x = longitude and y = latitude, the stored point order,
+    // each ring closed by its first point.
     const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
     SHPHandle handle = SHPOpen(QFile::encodeName(Path("field.2.shp")).constData(), "rb");
     ASSERT_NE(handle, nullptr);
@@ -145,10 +146,10 @@ TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
         SHPObject *object = SHPReadObject(handle, i);
         EXPECT_EQ(object->nParts, 1);
         const std::vector<TGeographicPoint> &points = boundaries[i].m_GeographicPoints;
-        ASSERT_EQ(object->nVertices, static_cast<int>(points.size()));
+        ASSERT_EQ(object->nVertices, static_cast<int>(points.size()) + 1);
         for (int k = 0; k < object->nVertices; ++k) {
-            EXPECT_DOUBLE_EQ(object->padfX[k], points[k].longitude);
-            EXPECT_DOUBLE_EQ(object->padfY[k], points[k].latitude);
+            EXPECT_DOUBLE_EQ(object->padfX[k], points[k % points.size()].longitude);
+            EXPECT_DOUBLE_EQ(object->padfY[k], points[k % points.size()].latitude);
         }
         SHPDestroyObject(object);
     }
@@ -250,6 +251,25 @@ TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
 
     const TFieldBoundarySet none = BoundaryHelpers::LoadBoundaryShapeFile(Path("missing.shp"), Reference);
     EXPECT_TRUE(none.GetBoundaries().empty());
+}
+
+TEST_F(BoundaryHelpersTest, RingsAreReadOpenOrClosedWithoutTheirClosingPoint)
+{
+    // Older files of the console leave rings open; other tools close them.
+    const Ring square = Near(0, 0, 10, 10);
+    Ring closed = square;
+    closed.push_back(square[0]);
+    const Ring closedLine{square[0], square[1], square[0]};
+    ASSERT_TRUE(WriteShapefile(Path("rings.shp"), SHPT_POLYGON, {{square}, {closed}, {closedLine}}, Reference));
+
+    const std::vector<TFieldBoundary> loaded =
+        BoundaryHelpers::LoadBoundaryShapeFile(Path("rings.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 2u);
+    for (const TFieldBoundary &boundary : loaded) {
+        ExpectSameRing(boundary.m_LocalRing, square);
+        EXPECT_EQ(boundary.m_GeographicPoints.size(), 4u);
+        EXPECT_NEAR(boundary.m_Area, 100.0f, 0.1f);
+    }
 }
 
 TEST_F(BoundaryHelpersTest, ShapeFileRingsAreTheOuterRingsWithTheirRecords)
