@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
+#include <limits>
+
 namespace BoundaryHelpers {
 
 namespace {
@@ -94,9 +97,31 @@ const EsriDbfCharacterField *TextField(const EsriDbfRecord &row, int column)
     return dynamic_cast<const EsriDbfCharacterField *>(row.GetField(column));
 }
 
-const EsriDbfIntegerField *NumberField(const EsriDbfRecord &row, int column)
+// The number a cell holds. GIS tools rewrite the integer columns as numbers ('N', 'F') or
+// as characters, so each of these types is read by its text; false when the cell holds
+// no finite number.
+bool CellNumber(const EsriDbfRecord &row, int column, double &value)
 {
-    return dynamic_cast<const EsriDbfIntegerField *>(row.GetField(column));
+    const EsriDbfField *field = row.GetField(column);
+    if (!field || !QByteArray("NFCI").contains(field->GetType()))
+        return false;
+    bool ok = false;
+    const double number = field->GetText().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+// A treatment is a whole number; a number of a column with decimals counts when it is one.
+bool CellInteger(const EsriDbfRecord &row, int column, int &value)
+{
+    double number = 0.0;
+    if (!CellNumber(row, column, number) || number != std::trunc(number) ||
+        std::abs(number) > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 // The ring of a legacy boundary file, moved from the plane of the file's own origin into
@@ -190,10 +215,10 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
                 attributes.m_Category = QString::fromLatin1(type->GetText());
             if (const EsriDbfCharacterField *name = TextField(*row, nameColumn))
                 attributes.m_Name = QString::fromLatin1(name->GetText());
-            if (const EsriDbfIntegerField *headland = NumberField(*row, headlandColumn))
-                attributes.m_ExclusionHeadland = headland->GetValue() > 0;
-            if (const EsriDbfIntegerField *treatment = NumberField(*row, treatmentColumn))
-                attributes.m_RegionType = treatment->GetValue();
+            double headland = 0.0;
+            if (CellNumber(*row, headlandColumn, headland))
+                attributes.m_ExclusionHeadland = headland > 0;
+            CellInteger(*row, treatmentColumn, attributes.m_RegionType);
         }
 
         const EsriPolygonReference &polygon = shapes.GetPolygons()[j];

@@ -25,7 +25,8 @@ bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
 // The boundaries of a shapefile with their attributes from its table, in the plane of
 // reference. Attributes missing from the table load as an empty type and name, headland
 // true and treatment 0; a ring's closing point is not kept, and rings of fewer than three
-// points are dropped. A file that cannot be opened gives an empty set.
+// points are dropped. Headland and treatment are read from numeric and character columns
+// alike. A file that cannot be opened gives an empty set.
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);
 
 // The outer rings (positive area) of any polygon or polyline shapefile in the plane of

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using BoundaryTestSupport::ExpectRingNear;
@@ -36,6 +38,20 @@ TFieldBoundaryAttributes Attributes(const QString &category, const QString &name
 }
 
 
+
+// The same attributes, rings and areas, boundary for boundary.
+void ExpectSameBoundaries(const std::vector<TFieldBoundary> &loaded, const std::vector<TFieldBoundary> &saved)
+{
+    ASSERT_EQ(loaded.size(), saved.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].m_Category, saved[i].m_Category);
+        EXPECT_EQ(loaded[i].m_Name, saved[i].m_Name);
+        EXPECT_EQ(loaded[i].m_ExclusionHeadland, saved[i].m_ExclusionHeadland);
+        EXPECT_EQ(loaded[i].m_RegionType, saved[i].m_RegionType);
+        ExpectRingNear(loaded[i].m_LocalRing, saved[i].m_LocalRing);
+        EXPECT_NEAR(loaded[i].m_Area, saved[i].m_Area, 1.0f);
+    }
+}
 
 QStringList Names(const QString &folder)
 {
@@ -166,17 +182,8 @@ TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
     EXPECT_EQ(header[2], today.month());
     EXPECT_EQ(header[3], today.day());
 
-    const std::vector<TFieldBoundary> loaded =
-        BoundaryHelpers::LoadBoundaryShapeFile(Path("field.2.shp"), Reference).GetBoundaries();
-    ASSERT_EQ(loaded.size(), 2u);
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        EXPECT_EQ(loaded[i].m_Category, boundaries[i].m_Category);
-        EXPECT_EQ(loaded[i].m_Name, boundaries[i].m_Name);
-        EXPECT_EQ(loaded[i].m_ExclusionHeadland, boundaries[i].m_ExclusionHeadland);
-        EXPECT_EQ(loaded[i].m_RegionType, boundaries[i].m_RegionType);
-        ExpectRingNear(loaded[i].m_LocalRing, boundaries[i].m_LocalRing);
-        EXPECT_NEAR(loaded[i].m_Area, boundaries[i].m_Area, 1.0f);
-    }
+    ExpectSameBoundaries(BoundaryHelpers::LoadBoundaryShapeFile(Path("field.2.shp"), Reference).GetBoundaries(),
+                         boundaries);
 }
 
 TEST_F(BoundaryHelpersTest, LongTextsAreCutToTheColumnWidth)
@@ -233,14 +240,15 @@ TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
         ExpectSameRing(boundary.m_LocalRing, square);
     }
 
-    // A table with one row, a wrongly spelt "headland" and a "Treatment" of characters.
+    // A table with one row, a wrongly spelt "headland" and a "Treatment" of characters
+    // that are no number.
     DBFHandle table = DBFCreate(QFile::encodeName(Path("plain.dbf")).constData());
     DBFAddNativeFieldType(table, "Name", 'C', 20, 0);
     DBFAddNativeFieldType(table, "headland", 'I', 4, 0);
     DBFAddNativeFieldType(table, "Treatment", 'C', 4, 0);
     DBFWriteStringAttribute(table, 0, 0, "only row");
     DBFWriteAttributeDirectly(table, 0, 1, const_cast<char *>("0"));
-    DBFWriteStringAttribute(table, 0, 2, "2");
+    DBFWriteStringAttribute(table, 0, 2, "wet");
     DBFClose(table);
     loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("plain.shp"), Reference).GetBoundaries();
     ASSERT_EQ(loaded.size(), 2u);
@@ -269,6 +277,44 @@ TEST_F(BoundaryHelpersTest, RingsAreReadOpenOrClosedWithoutTheirClosingPoint)
         ExpectSameRing(boundary.m_LocalRing, square);
         EXPECT_EQ(boundary.m_GeographicPoints.size(), 4u);
         EXPECT_NEAR(boundary.m_Area, 100.0f, 0.1f);
+    }
+}
+
+TEST_F(BoundaryHelpersTest, HeadlandAndTreatmentAreReadFromNumericAndCharacterColumns)
+{
+    ASSERT_TRUE(WriteShapefile(Path("typed.shp"), SHPT_POLYGON, {{Near(0, 0, 10, 10)}}, Reference));
+    struct TCase
+    {
+        char type;
+        int width;
+        int decimals;
+        const char *headland;
+        const char *treatment;
+        bool expectedHeadland;
+        int expectedTreatment;
+    };
+    // The defaults, headland true and treatment 0, where a cell holds no whole number.
+    const std::vector<TCase> cases = {
+        {'N', 10, 0, "0", "1", false, 1},       {'F', 12, 3, "0.000", "1.000", false, 1},
+        {'C', 8, 0, " 0", "1", false, 1},       {'I', 4, 0, "0", "1", false, 1},
+        {'N', 10, 0, "1", "-1", true, -1},      {'C', 8, 0, "no", "wet", true, 0},
+        {'N', 10, 2, "0.50", "1.50", true, 0},  {'N', 10, 0, "", "", true, 0},
+    };
+    for (const TCase &test : cases) {
+        SCOPED_TRACE(std::string(1, test.type) + " " + test.headland + " " + test.treatment);
+        DBFHandle table = DBFCreate(QFile::encodeName(Path("typed.dbf")).constData());
+        ASSERT_NE(table, nullptr);
+        DBFAddNativeFieldType(table, "Headland", test.type, test.width, test.decimals);
+        DBFAddNativeFieldType(table, "Treatment", test.type, test.width, test.decimals);
+        DBFWriteAttributeDirectly(table, 0, 0, const_cast<char *>(test.headland));
+        DBFWriteAttributeDirectly(table, 0, 1, const_cast<char *>(test.treatment));
+        DBFClose(table);
+
+        const std::vector<TFieldBoundary> loaded =
+            BoundaryHelpers::LoadBoundaryShapeFile(Path("typed.shp"), Reference).GetBoundaries();
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0].m_ExclusionHeadland, test.expectedHeadland);
+        EXPECT_EQ(loaded[0].m_RegionType, test.expectedTreatment);
     }
 }
 
@@ -394,6 +440,37 @@ TEST_F(FieldFolderTest, OnlyAnExactLowerCaseSuffixCountsAsShapefile)
     set.AddBoundaryFromRing(Near(0, 0, 3, 3), Attributes("", "stale", false, 0));
     BoundaryHelpers::LoadBoundariesFromShapeFiles(set, m_Folder.path(), Reference);
     ExpectLegacyAndZone(set);
+}
+
+TEST_F(FieldFolderTest, FileRewrittenByAGISToolLoadsAsSaved)
+{
+    const TFieldBoundarySet saved = TwoBoundaries();
+    TFieldBoundarySet set = saved;
+    set.AddBoundaryFromRing(Near(60, 10, 10, 10), Attributes("Obstacle", "Pond", false, RegionTypeExcluded));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Boundaries("field.shp")));
+
+    // The table as GIS tools write it back: narrower texts and the integer columns as
+    // numbers ('N'), each value aligned right.
+    const TTable original = ReadTable(Boundaries("field.dbf"));
+    ASSERT_TRUE(QFile::remove(Boundaries("field.dbf")));
+    DBFHandle table = DBFCreate(QFile::encodeName(Boundaries("field.dbf")).constData());
+    ASSERT_NE(table, nullptr);
+    DBFAddField(table, "Type", FTString, 80, 0);
+    DBFAddField(table, "Name", FTString, 80, 0);
+    DBFAddField(table, "Headland", FTInteger, 10, 0);
+    DBFAddField(table, "Treatment", FTInteger, 10, 0);
+    for (int r = 0; r < static_cast<int>(original.rows.size()); ++r) {
+        DBFWriteStringAttribute(table, r, 0, original.rows[r][0].toLatin1().constData());
+        DBFWriteStringAttribute(table, r, 1, original.rows[r][1].toLatin1().constData());
+        DBFWriteIntegerAttribute(table, r, 2, original.rows[r][2].toInt());
+        DBFWriteIntegerAttribute(table, r, 3, original.rows[r][3].toInt());
+    }
+    DBFClose(table);
+    EXPECT_EQ(ReadTable(Boundaries("field.dbf")).types, QByteArray("CCNN"));
+
+    TFieldBoundarySet loaded;
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(loaded, m_Folder.path(), Reference);
+    ExpectSameBoundaries(loaded.GetBoundaries(), set.GetBoundaries());
 }
 
 TEST_F(FieldFolderTest, EmptyFieldFolderGivesAnEmptySet)
