@@ -9,6 +9,7 @@
 #include "TLocalTime.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
 #include "WPVectorHelpers.h"
 
 #include <QDataStream>
@@ -33,6 +34,12 @@ const char TreatmentColumn[] = "Treatment";
 constexpr int TextColumnLength = 128;
 constexpr int NumberColumnLength = 4;
 
+// The user-log entry of a boundary file read in part: written whatever the filter says,
+// as for the other stored files.
+constexpr int FileLogKind = 0;
+constexpr int FileLogFlag = 0;
+constexpr int FileLogLevel = 2;
+
 const QString LegacyBoundarySuffix = QStringLiteral("bdy");
 // Origin latitude, longitude and height, then unused bytes up to the first point.
 constexpr int LegacyHeaderUnusedBytes = 40;
@@ -52,6 +59,12 @@ QString ShapeSuffix()
 EsriDbfCharacterField TextColumn(const QString &text)
 {
     return EsriDbfCharacterField(text.left(TextColumnLength).toLatin1());
+}
+
+void LogFile(const QString &file, const QString &message)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(FileLogKind, FileLogFlag, FileLogLevel, message, file);
 }
 
 void AddColumns(EsriShapeFile &shapes)
@@ -195,7 +208,8 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
 {
     // Without a table every boundary takes the default attributes.
     EsriDbfFile table;
-    table.Open(BaseOf(path) + TSystemSettings::DbfExtension);
+    const QString tablePath = BaseOf(path) + TSystemSettings::DbfExtension;
+    const bool tableDamaged = !table.Open(tablePath) ? QFileInfo::exists(tablePath) : table.IsDamaged();
     const int typeColumn = table.GetFieldIndex(TypeColumn);
     const int nameColumn = table.GetFieldIndex(NameColumn);
     const int headlandColumn = table.GetFieldIndex(HeadlandColumn);
@@ -232,6 +246,9 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
         if (points.size() > 2)
             set.AddBoundaryFromGeographic(points, attributes);
     }
+    if (shapes.IsDamaged() || tableDamaged)
+        LogFile(path, QStringLiteral("Damaged boundary file: read up to its damage, %1 boundaries")
+                          .arg(set.GetBoundaries().size()));
     return set;
 }
 
@@ -242,6 +259,9 @@ std::vector<std::vector<TWorldPoint>> ReadShapeFileRings(const QString &path, co
     const bool open = file.Open(path, reference);
     if (recordIndexes)
         recordIndexes->clear();
+
+    if (open && file.GetEsriShapeFile()->IsDamaged())
+        LogFile(path, QStringLiteral("Damaged shapefile: read up to its damage"));
 
     std::vector<std::vector<TWorldPoint>> rings;
     for (int i = 0; open && i < file.GetRingCount(); ++i) {

@@ -26,11 +26,13 @@ bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
 // reference. Attributes missing from the table load as an empty type and name, headland
 // true and treatment 0; a ring's closing point is not kept, and rings of fewer than three
 // points are dropped. Headland and treatment are read from numeric and character columns
-// alike. A file that cannot be opened gives an empty set.
+// alike. A damaged file gives its whole records and the attributes of its whole rows,
+// and is logged once; one that cannot be opened gives an empty set.
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);
 
 // The outer rings (positive area) of any polygon or polyline shapefile in the plane of
 // reference; holes are left out. recordIndexes, when given, receives each ring's record.
+// A damaged file gives the rings of its whole records and is logged once.
 std::vector<std::vector<TWorldPoint>> ReadShapeFileRings(const QString &path, const TGeographicPoint &reference,
                                                          std::vector<int> *recordIndexes);
 

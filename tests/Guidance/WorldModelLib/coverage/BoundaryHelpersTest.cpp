@@ -1,6 +1,7 @@
 #include "BoundaryHelpers.h"
 #include "BoundaryTestSupport.h"
 #include "LocalPlaneConversion.h"
+#include "PatternTestSupport.h"
 #include "TGPSInfoProxy.h"
 #include "TLocalTime.h"
 #include "TSystemSettings.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -471,6 +474,110 @@ TEST_F(FieldFolderTest, FileRewrittenByAGISToolLoadsAsSaved)
     TFieldBoundarySet loaded;
     BoundaryHelpers::LoadBoundariesFromShapeFiles(loaded, m_Folder.path(), Reference);
     ExpectSameBoundaries(loaded.GetBoundaries(), set.GetBoundaries());
+}
+
+TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
+{
+    TFieldBoundarySet set;
+    set.SetReferencePoint(Reference);
+    set.AddBoundaryFromRing(Near(-50, -50, 100, 100), Attributes("Field", "North", true, RegionTypeWork));
+    set.AddBoundaryFromRing(Near(10, 10, 20, 20), Attributes("Obstacle", "Pond", false, RegionTypeExcluded));
+    const QString file = Boundaries("field.shp");
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, file));
+    const QByteArray main = TestSupport::ReadFile(file);
+    const QByteArray index = TestSupport::ReadFile(Boundaries("field.shx"));
+    const QByteArray rows = TestSupport::ReadFile(Boundaries("field.dbf"));
+    SHPHandle shapes = SHPOpen(QFile::encodeName(file).constData(), "rb");
+    ASSERT_NE(shapes, nullptr);
+    // The second record's points: after its header, type, box, counts and part start.
+    const int pondPoints = int(shapes->panRecOffset[1]) + 8 + 44 + 4;
+    SHPClose(shapes);
+    DBFHandle table = DBFOpen(QFile::encodeName(Boundaries("field.dbf")).constData(), "rb");
+    ASSERT_NE(table, nullptr);
+    const int pondRow = table->nHeaderLength + table->nRecordLength;
+    DBFClose(table);
+
+    struct TCase
+    {
+        const char *name;
+        std::function<void(QByteArray &main, QByteArray &index, QByteArray &rows)> damage;
+        // The boundaries loaded, by name; the pond without its row has none.
+        QStringList names;
+    };
+    const std::vector<TCase> cases = {
+        {"intact", [](QByteArray &, QByteArray &, QByteArray &) {}, {"North", "Pond"}},
+        {"main file torn in the pond", [&](QByteArray &m, QByteArray &, QByteArray &) { m.truncate(pondPoints + 20); },
+         {"North"}},
+        {"main file with a zero-filled tail",
+         [](QByteArray &m, QByteArray &, QByteArray &) { m.replace(m.size() - 24, 24, QByteArray(24, '\0')); },
+         {"North"}},
+        {"0xFF over the pond's points",
+         [&](QByteArray &m, QByteArray &, QByteArray &) { m.replace(pondPoints, 32, QByteArray(32, '\xff')); },
+         {"North"}},
+        {"index missing", [](QByteArray &, QByteArray &i, QByteArray &) { i.clear(); }, {"North", "Pond"}},
+        {"index header claiming millions of records",
+         [](QByteArray &, QByteArray &i, QByteArray &) {
+             i.truncate(100);
+             const char length[] = {0x02, 0x62, 0x5a, 0x32};
+             i.replace(24, 4, QByteArray(length, 4));
+         },
+         {"North", "Pond"}},
+        {"table torn in the pond's row",
+         [&](QByteArray &, QByteArray &, QByteArray &r) { r.truncate(pondRow + 40); }, {"North", ""}},
+        {"table with a zero-filled tail",
+         [&](QByteArray &, QByteArray &, QByteArray &r) { r.replace(pondRow, r.size() - pondRow, QByteArray(r.size() - pondRow, '\0')); },
+         {"North", ""}},
+    };
+    for (const TCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        QByteArray damagedMain = main;
+        QByteArray damagedIndex = index;
+        QByteArray damagedRows = rows;
+        test.damage(damagedMain, damagedIndex, damagedRows);
+        ASSERT_TRUE(TestSupport::WriteFile(file, damagedMain));
+        ASSERT_TRUE(TestSupport::WriteFile(Boundaries("field.dbf"), damagedRows));
+        QFile::remove(Boundaries("field.shx"));
+        if (!damagedIndex.isEmpty()) {
+            ASSERT_TRUE(TestSupport::WriteFile(Boundaries("field.shx"), damagedIndex));
+        }
+
+        const TCapturedUserLog log;
+        TFieldBoundarySet loaded;
+        BoundaryHelpers::LoadBoundariesFromShapeFiles(loaded, m_Folder.path(), Reference);
+        const std::vector<TFieldBoundary> boundaries = loaded.GetBoundaries();
+        QStringList names;
+        for (const TFieldBoundary &boundary : boundaries) {
+            names << boundary.m_Name;
+            EXPECT_TRUE(std::isfinite(boundary.m_Area) && boundary.m_Area < 10001.0f) << boundary.m_Area;
+        }
+        EXPECT_EQ(names, test.names);
+        ASSERT_FALSE(boundaries.empty());
+        EXPECT_EQ(boundaries[0].m_Category, QStringLiteral("Field"));
+        EXPECT_TRUE(boundaries[0].m_ExclusionHeadland);
+        if (boundaries.size() > 1) {
+            // A pond without its row takes the defaults: its loss is what the log tells.
+            EXPECT_EQ(boundaries[1].m_RegionType, test.names[1].isEmpty() ? RegionTypeWork : RegionTypeExcluded);
+            EXPECT_EQ(boundaries[1].m_ExclusionHeadland, test.names[1].isEmpty());
+        }
+        EXPECT_EQ(log.Messages(file).size(), test.name == std::string("intact") ? 0 : 1);
+    }
+}
+
+TEST_F(FieldFolderTest, DamagedZoneFileGivesItsWholeRingsAndIsLoggedOnce)
+{
+    const QString zone = Zones("wet.shp");
+    ASSERT_TRUE(QDir().mkpath(Path(TSystemSettings::ZonesFolder)));
+    ASSERT_TRUE(WriteShapefile(zone, SHPT_POLYGON, {{m_Zone}, {Near(40, 40, 5, 5)}}, Reference));
+    const QByteArray main = TestSupport::ReadFile(zone);
+    ASSERT_TRUE(TestSupport::WriteFile(zone, main.left(main.size() - 20)));
+
+    const TCapturedUserLog log;
+    TFieldBoundarySet set;
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(set, m_Folder.path(), Reference);
+    const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
+    ASSERT_EQ(boundaries.size(), 1u);
+    ExpectSameRing(boundaries[0].m_LocalRing, m_Zone);
+    EXPECT_EQ(log.Messages(zone).size(), 1);
 }
 
 TEST_F(FieldFolderTest, EmptyFieldFolderGivesAnEmptySet)
