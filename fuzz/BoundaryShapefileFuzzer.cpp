@@ -4,7 +4,8 @@
 // whose outer rings become excluded regions. The boundaries are then taken into the
 // plane of another reference point, as when the job's reference changes.
 //
-// Input: the main file, the index file and the table, split at
+// Input: the main file, the index file and the table, then the index file and the table
+// that a save cut short while renaming leaves under their temporary names, split at
 // FuzzSupport::FileSeparator; a file the input leaves out is missing.
 
 #include "BoundaryHelpers.h"
@@ -14,6 +15,7 @@
 #include "TSystemSettings.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -92,10 +94,11 @@ std::vector<QByteArray> Seeds(const QString &folder)
 
 void WriteShapefile(const TRunFolder &run, const QString &base, const std::vector<QByteArray> &files)
 {
-    const QString extensions[] = {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
-                                  TSystemSettings::DbfExtension};
-    for (size_t i = 0; i < 3 && i < files.size(); ++i)
-        run.Write(base + extensions[i], files[i]);
+    const QString names[] = {base + TSystemSettings::ShpExtension, base + TSystemSettings::ShxExtension,
+                             base + TSystemSettings::DbfExtension, base + "_temp" + TSystemSettings::ShxExtension,
+                             base + "_temp" + TSystemSettings::DbfExtension};
+    for (size_t i = 0; i < std::size(names) && i < files.size(); ++i)
+        run.Write(names[i], files[i]);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "EsriPolygonShape.h"
 #include "EsriShapeFile.h"
 #include "LocalPlaneConversion.h"
-#include "TFileSystemHelper.h"
 #include "TLocalTime.h"
+#include "TMediumSync.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
@@ -17,8 +17,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace BoundaryHelpers {
 
@@ -34,8 +39,19 @@ const char TreatmentColumn[] = "Treatment";
 constexpr int TextColumnLength = 128;
 constexpr int NumberColumnLength = 4;
 
-// The user-log entry of a boundary file read in part: written whatever the filter says,
-// as for the other stored files.
+// The projection file beside each boundary shapefile: the WGS 84 longitude and latitude
+// the points are given in, in ESRI's words, so that GIS tools place the file unasked.
+const QString ProjectionExtension = QStringLiteral(".prj");
+const char Wgs84Projection[] = "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,"
+                               "298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+// A save writes its files under these names first; the suffix follows the base name.
+const QString TemporarySuffix = QStringLiteral("_temp");
+// Saved files may be read by all and changed by their owner only.
+constexpr QFileDevice::Permissions SavedFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// The user-log entry of a boundary file read in part, or saved with its texts changed:
+// written whatever the filter says, as for the other stored files.
 constexpr int FileLogKind = 0;
 constexpr int FileLogFlag = 0;
 constexpr int FileLogLevel = 2;
@@ -59,6 +75,13 @@ QString ShapeSuffix()
 EsriDbfCharacterField TextColumn(const QString &text)
 {
     return EsriDbfCharacterField(text.left(TextColumnLength).toLatin1());
+}
+
+// The table holds 8-bit text; a character beyond Latin-1 is saved as "?".
+bool FitsTextColumn(const QString &text)
+{
+    const QString kept = text.left(TextColumnLength);
+    return std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
 void LogFile(const QString &file, const QString &message)
@@ -137,6 +160,113 @@ bool CellInteger(const EsriDbfRecord &row, int column, int &value)
     return true;
 }
 
+// The files of one save under their temporary names, in the order they are renamed into
+// place: the main file first, so that the temporary main file stands for a save not yet
+// begun to be put in place, and its absence beside other temporaries for one under way.
+QStringList TemporaryFiles(const QString &base)
+{
+    const QString temporary = base + TemporarySuffix;
+    return {temporary + TSystemSettings::ShpExtension, temporary + TSystemSettings::DbfExtension,
+            temporary + TSystemSettings::ShxExtension, temporary + ProjectionExtension};
+}
+
+QString FinalName(const QString &base, const QString &temporaryFile)
+{
+    return base + temporaryFile.mid(temporaryFile.lastIndexOf(QLatin1Char('.')));
+}
+
+// Puts the folder's entries, the renames in it included, on the medium.
+bool SyncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = TMediumSync::Sync(descriptor);
+    ::close(descriptor);
+    return synced;
+}
+
+bool SyncFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && TMediumSync::Sync(file.handle());
+}
+
+// Renames the temporary files that exist into place, each replacing its final file in one
+// step and on the medium before the next; false at the first that fails, which leaves it
+// and those after it.
+bool PutInPlace(const QString &base, const QStringList &temporaries)
+{
+    const QString folder = QFileInfo(base).path();
+    for (const QString &temporary : temporaries) {
+        if (!QFileInfo(temporary).isFile())
+            continue;
+        if (std::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(FinalName(base, temporary)).constData()) != 0 ||
+            !SyncFolder(folder))
+            return false;
+    }
+    return true;
+}
+
+// Removes temporaries of a save that was never put in place: the main file last, so that
+// a cut in between leaves it, which keeps the others from passing for a save under way.
+void RemoveTemporaries(const QStringList &temporaries)
+{
+    for (int i = temporaries.size() - 1; i >= 0; --i) {
+        if (QFileInfo(temporaries[i]).isFile())
+            QFile::remove(temporaries[i]);
+    }
+}
+
+bool SaveIsUnderWay(const QStringList &temporaries)
+{
+    return !QFileInfo(temporaries.front()).isFile() &&
+           std::any_of(temporaries.begin() + 1, temporaries.end(),
+                       [](const QString &file) { return QFileInfo(file).isFile(); });
+}
+
+// The file of one kind to read with the main file at base: a save cut short while its
+// files were being put in place has already put its main file there, and left the rest
+// of its files under their temporary names.
+QString FileToRead(const QString &base, const QString &extension)
+{
+    const QStringList temporaries = TemporaryFiles(base);
+    const QString temporary = base + TemporarySuffix + extension;
+    return SaveIsUnderWay(temporaries) && QFileInfo(temporary).isFile() ? temporary : base + extension;
+}
+
+// A temporary main file left beside the one it was to replace: a save that was never put
+// in place, whose other files may be missing or torn.
+bool IsLeftOverTemporary(const QFileInfo &file)
+{
+    const QString name = file.completeBaseName();
+    return name.endsWith(TemporarySuffix) &&
+           QFileInfo::exists(file.path() + QLatin1Char('/') + name.left(name.size() - TemporarySuffix.size()) +
+                             TSystemSettings::ShpExtension);
+}
+
+bool WriteProjection(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(Wgs84Projection) == qint64(sizeof Wgs84Projection - 1) && file.flush();
+}
+
+// Gives the written temporaries their rights and the console's time, and puts them on the
+// medium, before any of them is put in place.
+bool Seal(const QString &folder, const QStringList &temporaries)
+{
+    for (const QString &temporary : temporaries) {
+        if (!QFile::setPermissions(temporary, SavedFilePermissions))
+            return false;
+        TLocalTime::setFileTime(temporary);
+        if (!SyncFile(temporary))
+            return false;
+    }
+    return SyncFolder(folder);
+}
+
 // The ring of a legacy boundary file, moved from the plane of the file's own origin into
 // that of reference; empty when the header cannot be read.
 std::vector<TWorldPoint> ReadLegacyBoundaryRing(const QString &path, const TGeographicPoint &reference)
@@ -176,39 +306,54 @@ bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path)
     AddColumns(shapes);
 
     const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
-    for (size_t i = 0; i < boundaries.size(); ++i)
+    bool textsFit = true;
+    for (size_t i = 0; i < boundaries.size(); ++i) {
         AddBoundary(shapes, static_cast<int>(i), boundaries[i]);
+        textsFit = textsFit && FitsTextColumn(boundaries[i].m_Category) && FitsTextColumn(boundaries[i].m_Name);
+    }
     shapes.UpdateShapeFile();
 
-    QDir().mkpath(QFileInfo(path).path());
+    const QString folder = QFileInfo(path).path();
+    QDir().mkpath(folder);
     const QString base = BaseOf(path);
-    const QString temporary = base + QStringLiteral("_temp");
-    const QStringList extensions{TSystemSettings::ShpExtension, TSystemSettings::DbfExtension,
-                                 TSystemSettings::ShxExtension};
+    const QStringList temporaries = TemporaryFiles(base);
+
+    // The files of a save cut short while they were put in place go there first: new
+    // temporaries beside them would make them pass for a save never put in place.
+    if (SaveIsUnderWay(temporaries) && !PutInPlace(base, temporaries))
+        return false;
+    RemoveTemporaries(temporaries);
 
     // Each file only after the one before it: the final files are replaced only once all
-    // three are complete.
-    bool saved = shapes.Emit(temporary + TSystemSettings::ShpExtension);
+    // of them are complete and on the medium.
+    bool saved = shapes.Emit(temporaries[0]);
     if (saved) {
         const QDate today = TLocalTime::currentDate();
         shapes.BuildDbfHeader(today.day(), today.month(), today.year());
-        saved = shapes.GetDbfFile()->Write(temporary + TSystemSettings::DbfExtension);
+        saved = shapes.GetDbfFile()->Write(temporaries[1]);
     }
-    saved = saved && shapes.EmitIndexFile(temporary + TSystemSettings::ShxExtension);
-    // A copy that fails has already lost the old file: the save must not report success.
-    for (const QString &extension : extensions)
-        saved = saved && TFileSystemHelper::FileCopy(temporary + extension, base + extension, true);
+    saved = saved && shapes.EmitIndexFile(temporaries[2]) && WriteProjection(temporaries[3]) &&
+            Seal(folder, temporaries);
+    if (!saved) {
+        RemoveTemporaries(temporaries);
+        return false;
+    }
 
-    for (const QString &extension : extensions)
-        QFile::remove(temporary + extension);
-    return saved;
+    // Renamed one by one, the files never lie half written under their final names; a cut
+    // between two renames leaves the rest for the readers and the next save to find.
+    if (!PutInPlace(base, temporaries))
+        return false;
+    if (!textsFit)
+        LogFile(path, QStringLiteral("Boundary names with characters beyond Latin-1 saved with \"?\" in their place"));
+    return true;
 }
 
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference)
 {
+    const QString base = BaseOf(path);
     // Without a table every boundary takes the default attributes.
     EsriDbfFile table;
-    const QString tablePath = BaseOf(path) + TSystemSettings::DbfExtension;
+    const QString tablePath = FileToRead(base, TSystemSettings::DbfExtension);
     const bool tableDamaged = !table.Open(tablePath) ? QFileInfo::exists(tablePath) : table.IsDamaged();
     const int typeColumn = table.GetFieldIndex(TypeColumn);
     const int nameColumn = table.GetFieldIndex(NameColumn);
@@ -218,7 +363,7 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
     TFieldBoundarySet set;
     set.SetReferencePoint(reference);
     EsriShapeFile shapes;
-    if (!shapes.Open(path))
+    if (!shapes.Open(path, FileToRead(base, TSystemSettings::ShxExtension)))
         return set;
 
     for (int j = 0; j < shapes.GetNumberOfPolygonReferences(); ++j) {
@@ -282,7 +427,7 @@ void LoadBoundariesFromShapeFiles(TFieldBoundarySet &set, const QString &fieldFo
     QList<QFileInfo> files;
     CollectFiles(QFileInfo(fieldFolder + QLatin1Char('/') + TSystemSettings::BoundariesFolder), files);
     for (const QFileInfo &file : files) {
-        if (file.completeSuffix() == ShapeSuffix()) {
+        if (file.completeSuffix() == ShapeSuffix() && !IsLeftOverTemporary(file)) {
             set = LoadBoundaryShapeFile(file.filePath(), reference);
             return;
         }

@@ -17,17 +17,22 @@
 // are metres east (x) and south (y) of the reference point. The functions keep no state.
 namespace BoundaryHelpers {
 
-// Writes every boundary of set as one polygon record, its ring closed by its first point. The three files are first written
-// under temporary names beside path and only then copied over the final ones; true only
-// when every file was written and copied. The temporary files are always removed.
+// Writes every boundary of set as one closed polygon ring, with a projection file of
+// WGS 84 longitude and latitude beside the main file, the attribute table and the index.
+// The files are written under temporary names beside path, put on the medium, readable
+// by all and writable by their owner, and only then renamed into place one by one; true
+// only when every file was written and renamed. Temporaries of a save that was never put
+// in place are removed; those of one cut short while it was are put in place first.
 bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
 
 // The boundaries of a shapefile with their attributes from its table, in the plane of
 // reference. Attributes missing from the table load as an empty type and name, headland
-// true and treatment 0; a ring's closing point is not kept, and rings of fewer than three
-// points are dropped. Headland and treatment are read from numeric and character columns
-// alike. A damaged file gives its whole records and the attributes of its whole rows,
-// and is logged once; one that cannot be opened gives an empty set.
+// true and treatment 0; rings of fewer than three points are dropped, and a ring's
+// closing point is not kept. Headland and treatment are read from numeric and character
+// columns alike. A damaged file gives its whole records and the attributes of its whole
+// rows, and is logged once; one that cannot be opened gives an empty set. After a save
+// cut short while renaming, the table and index it left under their temporary names are
+// read with the main file it had put in place.
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);
 
 // The outer rings (positive area) of any polygon or polyline shapefile in the plane of
@@ -36,9 +41,10 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
 std::vector<std::vector<TWorldPoint>> ReadShapeFileRings(const QString &path, const TGeographicPoint &reference,
                                                          std::vector<int> *recordIndexes);
 
-// Fills set from the field folder: the first shapefile found in its boundaries folder,
-// or when there is none, its legacy boundary files and the outer rings of its zone
-// shapefiles as excluded regions.
+// Fills set from the field folder: the first shapefile found in its boundaries folder
+// (passing over the temporary main file of a save never put in place, beside the file it
+// was to replace), or when there is none, its legacy boundary files and the outer rings
+// of its zone shapefiles as excluded regions.
 void LoadBoundariesFromShapeFiles(TFieldBoundarySet &set, const QString &fieldFolder,
                                   const TGeographicPoint &reference);
 

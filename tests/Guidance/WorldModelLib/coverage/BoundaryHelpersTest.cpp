@@ -1,5 +1,6 @@
 #include "BoundaryHelpers.h"
 #include "BoundaryTestSupport.h"
+#include "FsyncSpy.h"
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
 #include "TGPSInfoProxy.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -123,7 +126,7 @@ TEST_F(BoundaryHelpersTest, EmptySetWritesAFileWithoutRecordsAndTheFourColumns)
 {
     TFieldBoundarySet empty;
     ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(empty, Path("new/sub/field.shp")));
-    EXPECT_EQ(Names(Path("new/sub")), QStringList({"field.dbf", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(Path("new/sub")), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
 
     SHPHandle handle = SHPOpen(QFile::encodeName(Path("new/sub/field.shp")).constData(), "rb");
     ASSERT_NE(handle, nullptr);
@@ -151,7 +154,7 @@ TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
     const QDate today = TLocalTime::currentDate();
     TLocalTime::SetOffset(savedOffset);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.2.dbf", "field.2.shp", "field.2.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.2.dbf", "field.2.prj", "field.2.shp", "field.2.shx"}));
 
     // Records in the set's order, x = longitude and y = latitude, the stored point order,
     // each ring closed by its first point.
@@ -218,13 +221,22 @@ TEST_F(BoundaryHelpersTest, FailedSaveAnswersFalseAndRemovesTheTemporaries)
     EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
     EXPECT_EQ(TestSupport::ReadFile(Path("field.shp")), oldMain);
     ASSERT_TRUE(QDir(Path("field_temp.dbf")).removeRecursively());
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
 
-    // A final copy that fails is a failed save, not a lost boundary reported as saved.
+    // A final rename that fails is a failed save, not a lost boundary reported as saved.
+    // The files not yet in place stay under their temporary names, where the loader finds
+    // them with the main file already in place.
     ASSERT_TRUE(QFile::remove(Path("field.shx")));
     ASSERT_TRUE(QDir().mkpath(Path("field.shx")));
     EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx",
+                                                   "field_temp.prj", "field_temp.shx"}));
+    EXPECT_EQ(BoundaryHelpers::LoadBoundaryShapeFile(Path("field.shp"), Reference).GetBoundaries().size(), 1u);
+
+    // Once the obstacle is gone, the next save puts them in place before it writes its own.
+    ASSERT_TRUE(QDir(Path("field.shx")).removeRecursively());
+    EXPECT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("field.shp")));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
 }
 
 TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
@@ -262,6 +274,45 @@ TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
 
     const TFieldBoundarySet none = BoundaryHelpers::LoadBoundaryShapeFile(Path("missing.shp"), Reference);
     EXPECT_TRUE(none.GetBoundaries().empty());
+}
+
+TEST_F(BoundaryHelpersTest, ShapeFileRingsAreTheOuterRingsWithTheirRecords)
+{
+    const Ring outer = Near(0, 0, 50, 50);
+    const Ring hole = Reversed(Near(10, 10, 10, 10));
+    const Ring other = Near(100, 0, 5, 5);
+    ASSERT_TRUE(WriteShapefile(Path("rings.shp"), SHPT_POLYGON, {{outer, hole}, {}, {other}}, Reference));
+
+    std::vector<int> records{42};
+    const std::vector<Ring> rings = BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, &records);
+    ASSERT_EQ(rings.size(), 2u);
+    ExpectRingNear(rings[0], outer);
+    ExpectRingNear(rings[1], other);
+    EXPECT_EQ(records, std::vector<int>({0, 2}));
+    EXPECT_EQ(BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, nullptr).size(), 2u);
+
+    EXPECT_TRUE(BoundaryHelpers::ReadShapeFileRings(Path("missing.shp"), Reference, &records).empty());
+    EXPECT_TRUE(records.empty());
+}
+
+TEST_F(BoundaryHelpersTest, CollectFilesListsVisibleFilesAtAnyDepth)
+{
+    for (const char *file : {"a.shp", "sub/b.bdy", "sub/deeper/c.txt", ".hidden.shp", "sub/.hid/d.shp"})
+        ASSERT_TRUE(TestSupport::WriteFile(Path(file), "x"));
+    ASSERT_TRUE(QDir().mkpath(Path("empty")));
+
+    QList<QFileInfo> files;
+    BoundaryHelpers::CollectFiles(QFileInfo(m_Folder.path()), files);
+    QStringList found;
+    for (const QFileInfo &file : files)
+        found << QDir(m_Folder.path()).relativeFilePath(file.filePath());
+    found.sort();
+    EXPECT_EQ(found, QStringList({"a.shp", "sub/b.bdy", "sub/deeper/c.txt"}));
+
+    BoundaryHelpers::CollectFiles(QFileInfo(Path("a.shp")), files);
+    EXPECT_EQ(files.size(), 4);
+    BoundaryHelpers::CollectFiles(QFileInfo(Path("missing")), files);
+    EXPECT_EQ(files.size(), 4);
 }
 
 TEST_F(BoundaryHelpersTest, RingsAreReadOpenOrClosedWithoutTheirClosingPoint)
@@ -321,43 +372,67 @@ TEST_F(BoundaryHelpersTest, HeadlandAndTreatmentAreReadFromNumericAndCharacterCo
     }
 }
 
-TEST_F(BoundaryHelpersTest, ShapeFileRingsAreTheOuterRingsWithTheirRecords)
+TEST_F(BoundaryHelpersTest, NamesBeyondLatin1AreSavedWithQuestionMarksAndLoggedOnce)
 {
-    const Ring outer = Near(0, 0, 50, 50);
-    const Ring hole = Reversed(Near(10, 10, 10, 10));
-    const Ring other = Near(100, 0, 5, 5);
-    ASSERT_TRUE(WriteShapefile(Path("rings.shp"), SHPT_POLYGON, {{outer, hole}, {}, {other}}, Reference));
+    const TCapturedUserLog log;
+    TFieldBoundarySet set;
+    set.SetReferencePoint(Reference);
+    set.AddBoundaryFromRing(Near(0, 0, 10, 10), Attributes(QString::fromUtf8("\u0141\u0105ka"), "", true, 0));
+    set.AddBoundaryFromRing(Near(20, 0, 10, 10), Attributes("", QString::fromUtf8("\u017byto"), true, 0));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Path("east.shp")));
 
-    std::vector<int> records{42};
-    const std::vector<Ring> rings = BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, &records);
-    ASSERT_EQ(rings.size(), 2u);
-    ExpectRingNear(rings[0], outer);
-    ExpectRingNear(rings[1], other);
-    EXPECT_EQ(records, std::vector<int>({0, 2}));
-    EXPECT_EQ(BoundaryHelpers::ReadShapeFileRings(Path("rings.shp"), Reference, nullptr).size(), 2u);
+    const TTable table = ReadTable(Path("east.dbf"));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0], QStringLiteral("??ka"));
+    EXPECT_EQ(table.rows[1][1], QStringLiteral("?yto"));
+    EXPECT_EQ(log.Messages(Path("east.shp")).size(), 1);
 
-    EXPECT_TRUE(BoundaryHelpers::ReadShapeFileRings(Path("missing.shp"), Reference, &records).empty());
-    EXPECT_TRUE(records.empty());
+    // 8-bit names are kept as they are, without a word.
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("west.shp")));
+    EXPECT_TRUE(log.Messages(Path("west.shp")).isEmpty());
 }
 
-TEST_F(BoundaryHelpersTest, CollectFilesListsVisibleFilesAtAnyDepth)
+TEST_F(BoundaryHelpersTest, SavedFilesAreWritableByTheirOwnerOnlyAndDescribeTheirCoordinates)
 {
-    for (const char *file : {"a.shp", "sub/b.bdy", "sub/deeper/c.txt", ".hidden.shp", "sub/.hid/d.shp"})
-        ASSERT_TRUE(TestSupport::WriteFile(Path(file), "x"));
-    ASSERT_TRUE(QDir().mkpath(Path("empty")));
+    // Whatever the process's mask and whatever rights the files had before.
+    const mode_t mask = umask(0);
+    for (const char *extension : {".shp", ".shx", ".dbf", ".prj"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(Path(QStringLiteral("field") + extension), "old"));
+        ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("field") + extension),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
+                                              QFile::WriteOther));
+    }
+    const bool saved = BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("field.shp"));
+    umask(mask);
+    ASSERT_TRUE(saved);
 
-    QList<QFileInfo> files;
-    BoundaryHelpers::CollectFiles(QFileInfo(m_Folder.path()), files);
-    QStringList found;
-    for (const QFileInfo &file : files)
-        found << QDir(m_Folder.path()).relativeFilePath(file.filePath());
-    found.sort();
-    EXPECT_EQ(found, QStringList({"a.shp", "sub/b.bdy", "sub/deeper/c.txt"}));
+    for (const char *extension : {".shp", ".shx", ".dbf", ".prj"}) {
+        SCOPED_TRACE(extension);
+        struct stat status;
+        ASSERT_EQ(stat(QFile::encodeName(Path(QStringLiteral("field") + extension)).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u);
+    }
+    EXPECT_EQ(TestSupport::ReadFile(Path("field.prj")),
+              QByteArray("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+                         "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]"));
+}
 
-    BoundaryHelpers::CollectFiles(QFileInfo(Path("a.shp")), files);
-    EXPECT_EQ(files.size(), 4);
-    BoundaryHelpers::CollectFiles(QFileInfo(Path("missing")), files);
-    EXPECT_EQ(files.size(), 4);
+TEST_F(BoundaryHelpersTest, EveryFileIsOnTheMediumBeforeAnyIsRenamedIntoPlace)
+{
+    FsyncSpy::Reset();
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("field.shp")));
+
+    // A file synchronised after its rename would be noted by its final name.
+    const QString folder = QFileInfo(m_Folder.path()).canonicalFilePath();
+    const QStringList synced = FsyncSpy::SyncedFiles();
+    int lastTemporary = -1;
+    for (const char *extension : {".shp", ".dbf", ".shx", ".prj"}) {
+        const int at = synced.indexOf(folder + QStringLiteral("/field_temp") + extension);
+        EXPECT_GE(at, 0) << extension;
+        lastTemporary = std::max(lastTemporary, at);
+    }
+    // The folder after them, once for the files' entries and once for each rename.
+    EXPECT_EQ(synced.mid(lastTemporary + 1).count(folder), 5);
 }
 
 class FieldFolderTest : public BoundaryHelpersTest
@@ -525,7 +600,7 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
         {"table torn in the pond's row",
          [&](QByteArray &, QByteArray &, QByteArray &r) { r.truncate(pondRow + 40); }, {"North", ""}},
         {"table with a zero-filled tail",
-         [&](QByteArray &, QByteArray &, QByteArray &r) { r.replace(pondRow, r.size() - pondRow, QByteArray(r.size() - pondRow, '\0')); },
+         [&](QByteArray &, QByteArray &, QByteArray &r) { r = r.left(pondRow) + QByteArray(r.size() - pondRow, '\0'); },
          {"North", ""}},
     };
     for (const TCase &test : cases) {
@@ -560,6 +635,75 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
             EXPECT_EQ(boundaries[1].m_ExclusionHeadland, test.names[1].isEmpty());
         }
         EXPECT_EQ(log.Messages(file).size(), test.name == std::string("intact") ? 0 : 1);
+    }
+}
+
+TEST_F(FieldFolderTest, SaveCutShortBetweenRenamesLoadsItsOwnFiles)
+{
+    // The older set in place, then a newer one whose main file was renamed into place
+    // while its table and index still lie under their temporary names.
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Boundaries("field.shp")));
+    TFieldBoundarySet newer;
+    newer.SetReferencePoint(Reference);
+    newer.AddBoundaryFromRing(Near(0, 0, 30, 30), Attributes("Grass", "Newer", false, RegionTypeExcluded));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(newer, Path("newer/field.shp")));
+    ASSERT_TRUE(QFile::remove(Boundaries("field.shp")));
+    ASSERT_TRUE(QFile::rename(Path("newer/field.shp"), Boundaries("field.shp")));
+    ASSERT_TRUE(QFile::rename(Path("newer/field.dbf"), Boundaries("field_temp.dbf")));
+    ASSERT_TRUE(QFile::rename(Path("newer/field.shx"), Boundaries("field_temp.shx")));
+
+    const TCapturedUserLog log;
+    TFieldBoundarySet loaded;
+    BoundaryHelpers::LoadBoundariesFromShapeFiles(loaded, m_Folder.path(), Reference);
+    std::vector<TFieldBoundary> boundaries = loaded.GetBoundaries();
+    ASSERT_EQ(boundaries.size(), 1u);
+    EXPECT_EQ(boundaries[0].m_Name, QStringLiteral("Newer"));
+    EXPECT_EQ(boundaries[0].m_RegionType, RegionTypeExcluded);
+    EXPECT_TRUE(log.Messages(Boundaries("field.shp")).isEmpty());
+
+    // The next save puts them in place first; a save that then fails to write keeps them.
+    ASSERT_TRUE(QDir().mkpath(Boundaries("field_temp.prj")));
+    EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Boundaries("field.shp")));
+    ASSERT_TRUE(QDir(Boundaries("field_temp.prj")).removeRecursively());
+    EXPECT_EQ(Names(Path(TSystemSettings::BoundariesFolder)),
+              QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
+    boundaries = BoundaryHelpers::LoadBoundaryShapeFile(Boundaries("field.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(boundaries.size(), 1u);
+    EXPECT_EQ(boundaries[0].m_Name, QStringLiteral("Newer"));
+}
+
+TEST_F(FieldFolderTest, SaveCutShortBeforeItsRenamesLeavesTheOlderSet)
+{
+    TFieldBoundarySet newer;
+    newer.SetReferencePoint(Reference);
+    newer.AddBoundaryFromRing(Near(0, 0, 30, 30), Attributes("Grass", "Newer", false, RegionTypeExcluded));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(newer, Path("newer/field.shp")));
+
+    // The file system lists a folder in an order of its own: of several names, some list
+    // the temporary main file before the one it was to replace.
+    for (const QString name : {"field", "north", "b", "c7", "west", "12"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString fieldFolder = Path("fields/" + name);
+        const QString base = fieldFolder + "/" + TSystemSettings::BoundariesFolder + "/" + name;
+        ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), base + ".shp"));
+        // The newer set written under the temporary names, its index torn.
+        ASSERT_TRUE(QFile::copy(Path("newer/field.shp"), base + "_temp.shp"));
+        ASSERT_TRUE(QFile::copy(Path("newer/field.dbf"), base + "_temp.dbf"));
+        const QByteArray index = TestSupport::ReadFile(Path("newer/field.shx"));
+        ASSERT_TRUE(TestSupport::WriteFile(base + "_temp.shx", index.left(60)));
+
+        TFieldBoundarySet loaded;
+        BoundaryHelpers::LoadBoundariesFromShapeFiles(loaded, fieldFolder, Reference);
+        const std::vector<TFieldBoundary> boundaries = loaded.GetBoundaries();
+        ASSERT_EQ(boundaries.size(), 2u);
+        EXPECT_EQ(boundaries[0].m_Category, QStringLiteral("Wheat"));
+        EXPECT_EQ(boundaries[1].m_Category, QStringLiteral("Pond"));
+        EXPECT_EQ(BoundaryHelpers::LoadBoundaryShapeFile(base + ".shp", Reference).GetBoundaries().size(), 2u);
+
+        // The next save removes what the cut left.
+        ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(newer, base + ".shp"));
+        EXPECT_EQ(Names(QFileInfo(base).path()),
+                  QStringList({name + ".dbf", name + ".prj", name + ".shp", name + ".shx"}));
     }
 }
 
