@@ -150,4 +150,9 @@ bool SetBrand(const QString &drive, int brand)
     return Check(console);
 }
 
+bool WriteForTheProgram(const QString &drive)
+{
+    return Write(drive) && SetBrand(drive, BrandWithoutLegalNotice) && FollowTheConsoleMasterSwitch(drive);
+}
+
 } // namespace ConsoleDrive

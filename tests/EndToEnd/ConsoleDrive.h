@@ -52,6 +52,11 @@ constexpr int BrandWithoutLegalNotice = 2;
 // Makes the drive's console one of the brand. False when the file cannot be written.
 bool SetBrand(const QString &drive, int brand);
 
+// The drive for the real program on its own: written, of the brand without a legal
+// notice, its master switch following the console's input. False when a file cannot be
+// written.
+bool WriteForTheProgram(const QString &drive);
+
 } // namespace ConsoleDrive
 
 #endif

@@ -1,8 +1,8 @@
 #include "ConsoleDrive.h"
+#include "ConsoleProcess.h"
 #include "ConsoleSystemService.h"
 #include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
-#include "PrivateBus.h"
 #include "PseudoTerminal.h"
 #include "RecordedDrive.h"
 #include "TCoverageFile.h"
@@ -10,11 +10,8 @@
 #include "TSystemSettings.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The user log the program keeps on its internal drive.
-QString UserLog(const QTemporaryDir &drive)
-{
-    return QString::fromUtf8(TestSupport::ReadFile(drive.filePath(QStringLiteral("UserLog.txt"))));
-}
 
 // The console holds no log number for the job on the drive, so it records the job's
 // coverage in the format of log number 0: a main file per boom, whose section masks the
@@ -54,31 +45,13 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     PseudoTerminal receiver;
     const RecordedDrive track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"));
     ASSERT_TRUE(drive.isValid() && sysroot.isValid() && receiver.IsValid() && track.IsValid());
-    ASSERT_TRUE(ConsoleDrive::Write(drive.path()));
-    ASSERT_TRUE(ConsoleDrive::SetBrand(drive.path(), ConsoleDrive::BrandWithoutLegalNotice));
-    ASSERT_TRUE(ConsoleDrive::FollowTheConsoleMasterSwitch(drive.path()));
-    PrivateBus bus;
-    ASSERT_FALSE(bus.GetAddress().isEmpty());
-    ConsoleSystemService console(bus.GetAddress());
-    ASSERT_TRUE(console.IsValid());
-    console.SetInputAnswer(false);
-    ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("dev"))));
-    ASSERT_TRUE(QDir().mkpath(sysroot.filePath(QStringLiteral("tmp"))));
-    ASSERT_TRUE(QFile::link(receiver.SlavePath(), sysroot.filePath(QStringLiteral("dev/ttyS0"))));
+    ASSERT_TRUE(ConsoleDrive::WriteForTheProgram(drive.path()));
 
-    QProcess agterm;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot.path());
-    environment.insert(QStringLiteral("AGTERM_INTERNAL_DRIVE"), drive.path());
-    environment.insert(QStringLiteral("TMPDIR"), sysroot.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.GetAddress());
-    agterm.setProcessEnvironment(environment);
-    agterm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
-    ASSERT_TRUE(agterm.waitForStarted(10000));
-    const QString marker = drive.filePath(QStringLiteral(".incorrect-power-down"));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 20000));
+    ConsoleProcess agterm(drive.path(), sysroot.path(), receiver);
+    ASSERT_TRUE(agterm.IsValid());
+    ConsoleSystemService &console = agterm.Service();
+    ASSERT_TRUE(agterm.Start());
+    const QString marker = agterm.PowerDownMarker();
 
     // The console asked for the input at start, after it had switched output 1 off.
     EXPECT_EQ(console.DisableCalls(), 1);
@@ -94,24 +67,23 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
         const QByteArray bytes = QByteArray(track.Epochs()[i].bytes).replace("\n", "\r\n");
         ASSERT_TRUE(receiver.WriteToMaster(bytes));
         TestSupport::WaitUntil([] { return false; }, 100);
-        if (masterOnEpoch < 0 && UserLog(drive).contains(QStringLiteral("RestoreJob: ") + jobFile)) {
+        if (masterOnEpoch < 0 && agterm.UserLog().contains(QStringLiteral("RestoreJob: ") + jobFile)) {
             console.SendChanged(true);
             masterOnEpoch = i;
         }
     }
-    ASSERT_EQ(agterm.state(), QProcess::Running);
+    ASSERT_EQ(agterm.Process().state(), QProcess::Running);
     ASSERT_GE(masterOnEpoch, 0);
     ASSERT_LT(masterOnEpoch, epochs / 2);
-    const QString beforeSignal = UserLog(drive);
+    const QString beforeSignal = agterm.UserLog();
     const int reference = beforeSignal.indexOf(QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: "));
     EXPECT_GE(reference, 0) << beforeSignal.toStdString();
     EXPECT_GT(beforeSignal.indexOf(QStringLiteral("RestoreJob: ") + jobFile), reference) << beforeSignal.toStdString();
-    ::kill(pid_t(agterm.processId()), SIGTERM);
-    ASSERT_TRUE(agterm.waitForFinished(30000));
-    EXPECT_EQ(agterm.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(agterm.exitCode(), 6);
+    ASSERT_TRUE(agterm.Signal(SIGTERM));
+    EXPECT_EQ(agterm.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agterm.Process().exitCode(), 6);
 
-    const QString log = UserLog(drive);
+    const QString log = agterm.UserLog();
     const int shuttingDown = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Shutting Down"));
     const int saved = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved"));
     const int stopping = log.indexOf(QStringLiteral("TVerdaController::StopThreads: Stopping"));

@@ -1,0 +1,50 @@
+#ifndef CONSOLEPROCESS_H
+#define CONSOLEPROCESS_H
+
+#include "ConsoleSystemService.h"
+#include "PrivateBus.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+class PseudoTerminal;
+
+// The real program on an offscreen display, on an internal drive that ConsoleDrive
+// writes and a system root of its own: the receiver's pseudo-terminal is its first
+// serial port, and the system bus is a private one, where the test plays the console's
+// system service. The service answers that input 1 is off until told otherwise.
+class ConsoleProcess
+{
+public:
+    ConsoleProcess(const QString &drive, const QString &sysroot, const PseudoTerminal &receiver);
+    ~ConsoleProcess();
+    ConsoleProcess(const ConsoleProcess &) = delete;
+    ConsoleProcess &operator=(const ConsoleProcess &) = delete;
+
+    // Starts the program and waits until it has marked its drive as in use; false when
+    // it did not get that far. A program already running is killed first.
+    bool Start();
+    // Ends the program with the signal and waits for it; false when it did not end.
+    bool Signal(int signal);
+
+    // The bus and the service are up.
+    bool IsValid() const { return m_Service && m_Service->IsValid(); }
+    ConsoleSystemService &Service() { return *m_Service; }
+    QProcess &Process() { return m_Process; }
+    // The user log the program keeps on its drive.
+    QString UserLog() const;
+    // The marker of a console that has not shut down in order yet.
+    QString PowerDownMarker() const;
+
+private:
+    QString m_Drive;
+    QString m_Sysroot;
+    QString m_ReceiverPath;
+    PrivateBus m_Bus;
+    std::unique_ptr<ConsoleSystemService> m_Service;
+    QProcess m_Process;
+};
+
+#endif
