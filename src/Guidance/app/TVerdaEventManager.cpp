@@ -85,9 +85,17 @@ void TVerdaEventManager::SetUp()
     connect(&m_SoundTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckSoundEvents);
     connect(&m_CheckTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckEvents);
     m_CheckTimer.start(CheckInterval);
-    if (VerdaControllerPtr && VerdaControllerPtr->m_masterSwitch)
-        connect(VerdaControllerPtr->m_masterSwitch, &TMasterSwitchViaConsole::SwitchStatusChanged, this,
+    TVerdaController *controller = VerdaControllerPtr;
+    if (!controller)
+        return;
+    if (TMasterSwitchViaConsole *input = controller->m_masterSwitch) {
+        connect(input, &TMasterSwitchViaConsole::SwitchStatusChanged, this,
                 &TVerdaEventManager::OnExtMasterSwitchStateChanged);
+        // A switch left on through a power cut is taken up like a change.
+        input->ReportSwitchStatus();
+    }
+    // The job is marked active from the logging coordinator's thread once it is back.
+    connect(controller, &TVerdaController::JobLoadIsComplete, this, &TVerdaEventManager::OnJobLoadIsComplete);
 }
 
 // The windows that the event manager listens to are built with the periodic checks.
@@ -114,6 +122,7 @@ void TVerdaEventManager::OnLegalAcknowledged()
         emit AutoLoginToCropvane();
     emit LegalAcknowledged();
     TLLAdapter::Instance()->SetLegalAcknowledged(true);
+    RetryWaitingMasterSwitch();
 }
 
 // The start-up part of the tick: once the legal notice is acknowledged it waits for a
@@ -154,6 +163,8 @@ void TVerdaEventManager::CheckEvents()
 
 void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
 {
+    // The input reports changes only: a switch-on not put through now would be lost.
+    m_ExtMasterSwitch = MasterOn ? EExtMasterSwitch::Waiting : EExtMasterSwitch::Off;
     TVerdaController *controller = VerdaControllerPtr;
     TFeatureManager *features = controller ? controller->GetFeatureManager() : nullptr;
     if (!features)
@@ -161,6 +172,7 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
     // A yield monitor records by itself; the switch only tells the console to keep the
     // task data.
     if (features->UsesYieldMonitorPanel()) {
+        m_ExtMasterSwitch = EExtMasterSwitch::Off;
         controller->ScheduleTaskDataSave();
         return;
     }
@@ -177,6 +189,7 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
         device->SetNotReady(false);
         device->SetMasterSwitchOn(true);
         MasterStatusShown = false;
+        m_ExtMasterSwitch = EExtMasterSwitch::Applied;
         return;
     }
     device->SetNotReady(true);
@@ -185,6 +198,19 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
         status->ShowWindow(false);
         MasterStatusShown = true;
     }
+}
+
+// Between the valid GPS clock and the job being back the console cannot apply; with
+// the job active it can decide, and the operator need not switch again.
+void TVerdaEventManager::OnJobLoadIsComplete()
+{
+    RetryWaitingMasterSwitch();
+}
+
+void TVerdaEventManager::RetryWaitingMasterSwitch()
+{
+    if (m_ExtMasterSwitch == EExtMasterSwitch::Waiting)
+        OnExtMasterSwitchStateChanged(true);
 }
 
 void TVerdaEventManager::CheckSectionMaster()
@@ -206,6 +232,9 @@ void TVerdaEventManager::CheckSectionMaster()
         return;
     if (device->IsMasterSwitchOn() || (ConfigManager && ConfigManager->GetParam(ControllerTypeParam).toInt() == MakersSeederController)) {
         device->SetMasterSwitchOn(false);
+        // The console's switch stays on: it goes through again once the console can decide.
+        if (m_ExtMasterSwitch == EExtMasterSwitch::Applied)
+            m_ExtMasterSwitch = EExtMasterSwitch::Waiting;
         if (!controller->IsSprayerControlReady(1) && !device->IsReady())
             device->SetNotReady(true);
     }

@@ -79,6 +79,8 @@ public slots:
     void FirmwareUpgradeWarning();
     // The console's master switch input: while the console can apply, the implement's
     // master switch follows it; otherwise the operator is shown why not, once per attempt.
+    // A switch-on that could not go through waits for the legal notice and for the job
+    // to be brought back, and is tried again then.
     void OnExtMasterSwitchStateChanged(bool MasterOn);
     void OnRecalibrateTouchscreen();
     void OnTouchscreenSensitivity();
@@ -98,14 +100,28 @@ public slots:
     void OnRequestLoadImplement(TImplementInfo implement);
     void OnLoadImplementConfirmed(TImplementInfo implement);
 
+private slots:
+    void OnJobLoadIsComplete();
+
 private:
+    // What became of the console's master switch input as it was last reported.
+    enum class EExtMasterSwitch
+    {
+        Off,
+        Applied,
+        // On, but not put through to the implement: the console could not apply yet.
+        Waiting,
+    };
+
     static void ShutDownAndExit(int code);
+    void RetryWaitingMasterSwitch();
 
     QTimer m_CheckTimer;
     QTimer m_SoundTimer;
     quint32 m_StateFlags = WaitingForLegalNotice;
     quint32 m_TickCounter = 0;
     TAppFeatures *m_Features;
+    EExtMasterSwitch m_ExtMasterSwitch = EExtMasterSwitch::Off;
 };
 
 #endif

@@ -8,7 +8,12 @@
 #include "TScreenNavigator.h"
 #include "TVerdaController.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -185,6 +190,111 @@ TEST_F(TVerdaEventManagerMasterSwitchTest, SetUpConnectsTheConsoleMasterSwitchIn
     EXPECT_TRUE(m_Device.IsMasterSwitchOn());
     emit input->SwitchStatusChanged(false);
     EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, AJobBroughtBackPutsThroughTheSwitchOnThatWaitedForIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        bool masterAfter;
+    };
+    const Case cases[] = {
+        {"refused while the job was brought back", [&] { m_Manager.OnExtMasterSwitchStateChanged(true); }, true},
+        {"taken back by the section-master step",
+         [&] {
+             m_Controller.m_ready = true;
+             m_Manager.OnExtMasterSwitchStateChanged(true);
+             m_Controller.m_ready = false;
+             m_Manager.CheckSectionMaster();
+             ASSERT_FALSE(m_Device.IsMasterSwitchOn());
+         },
+         true},
+        {"refused, then switched off",
+         [&] {
+             m_Manager.OnExtMasterSwitchStateChanged(true);
+             m_Manager.OnExtMasterSwitchStateChanged(false);
+         },
+         false},
+        {"put through, then switched off at the implement",
+         [&] {
+             m_Controller.m_ready = true;
+             m_Manager.OnExtMasterSwitchStateChanged(true);
+             m_Device.SetMasterSwitchOn(false);
+         },
+         false},
+    };
+    m_Manager.SetUp();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Manager.OnExtMasterSwitchStateChanged(false);
+        m_Controller.m_ready = false;
+        c.before();
+        TakeStatusShown();
+
+        // The logging coordinator marks the job active from its own thread.
+        m_Controller.m_ready = true;
+        std::thread([&] { m_Controller.SetJobLoadComplete(true); }).join();
+        QCoreApplication::sendPostedEvents(&m_Manager);
+        EXPECT_EQ(m_Device.IsMasterSwitchOn(), c.masterAfter);
+        EXPECT_FALSE(TakeStatusShown());
+    }
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, ASwitchOnTheConsoleStillCannotApplyStaysRefusedAndWaits)
+{
+    m_Manager.SetUp();
+    m_Manager.OnExtMasterSwitchStateChanged(true);
+    EXPECT_TRUE(TakeStatusShown());
+
+    // The operator was told once; the job coming back without the console ready does not
+    // tell again, and the switch-on still waits.
+    emit m_Controller.JobLoadIsComplete();
+    EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+    EXPECT_TRUE(m_Device.IsNotReady());
+    EXPECT_FALSE(TakeStatusShown());
+
+    m_Controller.m_ready = true;
+    emit m_Controller.JobLoadIsComplete();
+    EXPECT_TRUE(m_Device.IsMasterSwitchOn());
+}
+
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheSwitchStateReadAtStartGoesThroughOnceTheLegalNoticeIsAcknowledged)
+{
+    struct Case
+    {
+        const char *name;
+        bool following;
+        bool offBeforeTheNotice;
+        bool masterAfter;
+    };
+    const Case cases[] = {
+        {"left on through a power cut", true, false, true},
+        {"the master does not follow the console input", false, false, false},
+        {"switched off before the notice was acknowledged", true, true, false},
+    };
+    m_Controller.m_ready = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Device.SetMasterSwitchOn(false);
+        // Without the console's system service the input only holds what it is handed;
+        // the state it read at start is stored and reported to no one.
+        m_Config.SetParam(EParamID(6513), false, false);
+        TMasterSwitchViaConsole input;
+        QMetaObject::invokeMethod(&input, "OnSwitchStatusChanged", Qt::DirectConnection, Q_ARG(bool, true));
+        m_Config.SetParam(EParamID(6513), c.following, false);
+        m_Controller.m_masterSwitch = &input;
+
+        TVerdaEventManager manager(nullptr);
+        manager.SetUp();
+        if (c.offBeforeTheNotice)
+            emit input.SwitchStatusChanged(false);
+        EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+        manager.OnLegalAcknowledged();
+        EXPECT_EQ(m_Device.IsMasterSwitchOn(), c.masterAfter);
+        m_Controller.m_masterSwitch = nullptr;
+    }
 }
 
 TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepHoldsTheImplementOffWhileTheConsoleCannotApply)

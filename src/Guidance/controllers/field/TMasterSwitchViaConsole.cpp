@@ -112,9 +112,14 @@ void TMasterSwitchViaConsole::DisconnectFromConsole()
     m_input = nullptr;
 }
 
+void TMasterSwitchViaConsole::ReportSwitchStatus()
+{
+    if (ConfigManager && ConfigManager->GetParam(FollowConsoleInputParam).toBool())
+        emit SwitchStatusChanged(m_switchOn);
+}
+
 void TMasterSwitchViaConsole::OnSwitchStatusChanged(bool isSwitchOn)
 {
     m_switchOn = isSwitchOn;
-    if (ConfigManager && ConfigManager->GetParam(FollowConsoleInputParam).toBool())
-        emit SwitchStatusChanged(m_switchOn);
+    ReportSwitchStatus();
 }

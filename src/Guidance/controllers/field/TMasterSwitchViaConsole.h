@@ -22,6 +22,9 @@ public:
     virtual void DisconnectFromConsole();
 
     bool IsSwitchOn() const { return m_switchOn; }
+    // Reports the stored state as a change would be reported: the state read at start
+    // reaches no one, since nothing listens yet while the console is being built.
+    void ReportSwitchStatus();
 
 signals:
     void SwitchStatusChanged(bool newValueIsSwitchOn);

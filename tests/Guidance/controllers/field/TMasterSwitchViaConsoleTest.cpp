@@ -105,6 +105,10 @@ TEST_F(TMasterSwitchViaConsoleTest, ReadsTheInputAtStartWithoutReportingIt)
         EXPECT_EQ(console->IsOnCalls(), 1);
         TestSupport::WaitUntil([] { return false; }, 50);
         EXPECT_EQ(reports.count(), 0);
+        // Once someone listens, the state read is reported as a change would be.
+        input.ReportSwitchStatus();
+        ASSERT_EQ(reports.count(), 1);
+        EXPECT_EQ(reports[0][0].toBool(), c.on);
     }
 }
 
@@ -136,6 +140,7 @@ TEST_F(TMasterSwitchViaConsoleTest, ReportsEveryChangeOnlyWhileTheSwitchFollowsT
     SetFollowing(false);
     console->SendChanged(true);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return input.IsSwitchOn(); }, 5000));
+    input.ReportSwitchStatus();
     EXPECT_EQ(reports.count(), 0);
 
     SetFollowing(true);
