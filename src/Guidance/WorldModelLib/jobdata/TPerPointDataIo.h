@@ -4,7 +4,7 @@
 #include <QString>
 
 class TFieldValueMap;
-class TGeographicPoint;
+struct TGeographicPoint;
 struct SPerPointData;
 struct SPerPointDataRead;
 struct SPerPointDataSetup;
