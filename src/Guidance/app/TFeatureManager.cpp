@@ -73,6 +73,13 @@ constexpr int DriveECUConfigurationParam = 9185;
 constexpr int TankCalibrationParam = 9187;
 constexpr int ChannelDriveSourceParam = 9556;
 constexpr int SharedTankParam = 9578;
+constexpr int TankGroupTextParam = 9514;
+constexpr int GroupedTankGroupTextParam = 9534;
+constexpr int TankGroupTexts = 20;
+constexpr int TankGroupsGroupedParam = 9554;
+constexpr int TankGroupNumberParam = 9555;
+constexpr int SeederBinsParam = 12147;
+constexpr int ProductNameAttribute = 1;
 constexpr int AuxiliaryEnabledParam = 9580;
 constexpr int AuxiliaryCountParam = 9589;
 constexpr int ImplementDownForceParam = 9597;
@@ -974,29 +981,73 @@ bool TFeatureManager::IsThirdRateSourceAllowed(int channel)
 
 // Names, product checks and messages.
 
-bool TFeatureManager::IsSeederTankActive(int)
+bool TFeatureManager::IsSeederTankActive(int channel)
 {
-    return false;
+    return Param(ImplementTypeParam) == Seeder && HasPositiveRate(channel, QString());
 }
 
-QString TFeatureManager::GetDriveName(int)
+QString TFeatureManager::GetDriveName(int drive)
 {
-    return QString();
+    const int kind = GetDriveECUKind(drive);
+    QString prefix;
+    switch (kind) {
+    case 1:
+        prefix = QStringLiteral("QDU-5");
+        break;
+    case 2:
+        prefix = QStringLiteral("QSU-2");
+        break;
+    case 3:
+        prefix = QStringLiteral("J7W");
+        break;
+    default:
+        break;
+    }
+
+    int number = drive + 1;
+    switch (Param(DriveECUConfigurationParam)) {
+    case 1:
+    case 4:
+        number = drive % 4 + 1;
+        if (kind == 1)
+            prefix += QStringLiteral(" %1").arg(drive < 4 ? 1 : 2);
+        break;
+    case 2:
+        if (kind == 2)
+            number = drive % 2 + 1;
+        break;
+    case 3:
+        if (kind == 2) {
+            number = drive % 2 + 1;
+            prefix += QStringLiteral(" %1").arg(drive <= 5 ? 1 : 2);
+        }
+        break;
+    case 5:
+        if (kind == 3)
+            number = drive < 4 ? drive + 1 : drive - 3;
+        break;
+    default:
+        break;
+    }
+    return prefix + QStringLiteral(" - ") + tr("Drive %1").arg(number);
 }
 
-QString TFeatureManager::GetZephonDriveName(int)
+QString TFeatureManager::GetZephonDriveName(int drive)
 {
-    return QString();
+    return tr("Zephon RK-62 %1").arg(drive / 4 + 1) + QStringLiteral(" - ") + tr("Drive %1").arg(drive % 4 + 1);
 }
 
-QString TFeatureManager::GetChannelName(int, bool, const QString &fallback)
+QString TFeatureManager::GetChannelName(int channel, bool withNumber, const QString &fallback)
 {
-    return fallback;
+    return ComposeChannelName(channel, withNumber, ConfigManager->GetParam(Id(NameTanksByProductParam)).toBool(),
+                              fallback);
 }
 
 QString TFeatureManager::GetTankWord()
 {
-    return QString();
+    const int type = Param(ImplementTypeParam);
+    const bool bins = type == Spreader || (type == Seeder && ConfigManager->GetParam(Id(SeederBinsParam)).toBool());
+    return bins ? QStringLiteral("Bin") : QStringLiteral("Tank");
 }
 
 QString TFeatureManager::GetChannelDisplayName(int channel, bool withNumber, const QString &fallback)
@@ -1004,14 +1055,97 @@ QString TFeatureManager::GetChannelDisplayName(int channel, bool withNumber, con
     return GetChannelName(channel, withNumber, fallback);
 }
 
-QString TFeatureManager::GetChannelSideLabel(int, int)
+QString TFeatureManager::GetChannelSideLabel(int channel, int side)
 {
-    return QString();
+    QString sideText;
+    if (side == 0)
+        sideText = tr("Left") + QLatin1Char(' ');
+    else if (side == 1)
+        sideText = tr("Right") + QLatin1Char(' ');
+    return QStringLiteral("%1:%2%3").arg(QString::number(channel + 1), sideText,
+                                         GetChannelName(channel, false, QString()));
 }
 
-QString TFeatureManager::ComposeChannelName(int, bool, bool, const QString &fallback)
+QString TFeatureManager::ComposeChannelName(int channel, bool withNumber, bool byProduct, const QString &fallback)
 {
-    return fallback;
+    QString name;
+    switch (Param(ChannelKindParam + channel)) {
+    case 0:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        if (!byProduct) {
+            name = ConfigManager->GetParam(Id(ChannelNameParam + channel)).toString();
+        } else if (!fallback.isEmpty()) {
+            name = fallback;
+        } else {
+            int tank = channel;
+            if (Param(ChannelCountParam) == channel + 1 && ConfigManager->GetParam(Id(SharedTankParam)).toBool())
+                tank = FindTankGroup() - 1;
+            // A tank group number that names no tank must not read another
+            // parameter's value as a product key.
+            if (tank >= 0 && tank < ChannelCount) {
+                const QString key = ConfigManager->GetParam(Id(TankProductParam + tank)).toString();
+                name = ConfigManager->GetProductParam(key, ProductNameAttribute).toString();
+            }
+        }
+        break;
+    default:
+        name = ConfigManager->GetParam(Id(ChannelNameParam + channel)).toString();
+        break;
+    }
+    if (name.isEmpty())
+        name = tr("Empty");
+    return withNumber ? QStringLiteral("%1: %2").arg(QString::number(channel + 1), name) : name;
+}
+
+int TFeatureManager::FindTankGroup()
+{
+    const int wanted = Param(TankGroupNumberParam);
+    const int base = ConfigManager->GetParam(Id(TankGroupsGroupedParam)).toBool() ? GroupedTankGroupTextParam
+                                                                                  : TankGroupTextParam;
+    const int sought = Param(SeederTankCountParam);
+    // Each set holds TankGroupTexts texts; the parameters after a set are not its texts.
+    for (int i = 0; i < TankGroupTexts; ++i) {
+        const QString text = ConfigManager->GetParam(Id(base + i)).toString();
+        if (text.isEmpty())
+            return 0;
+        if (wanted != i + 1)
+            continue;
+        int result = 0;
+        for (const QString &part : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (part.length() <= 1)
+                continue;
+            const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int w = 1; w < words.size(); ++w) {
+                if (words.at(w).toInt() == sought) {
+                    result = words.at(0).toInt();
+                    break;
+                }
+            }
+        }
+        return result;
+    }
+    return 0;
+}
+
+bool TFeatureManager::IsChannelECUOfKind(int channel, unsigned kind)
+{
+    const QString text = ConfigManager->GetParam(Id(ChannelECUModelParam + channel)).toString();
+    const bool j7w = text.contains(QLatin1String("J7W"));
+    switch (kind) {
+    case 0:
+    case 3:
+        return !j7w;
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+        return !j7w && !text.contains(QLatin1String("QSU-2"));
+    default:
+        return false;
+    }
 }
 
 QString TFeatureManager::GetControllerTypeName(int type)

@@ -207,6 +207,10 @@ public:
                                         int controlMode);
     static bool CheckWheelSensorChannelInProfile(QString *error, int channel, const int *kinds, int count,
                                                  const QString &profilePath);
+    // The number of the tank group whose text in use lists the sought value, 0 for none.
+    int FindTankGroup();
+    // Whether the ECU model serving the channel can act as an ECU of the kind.
+    bool IsChannelECUOfKind(int channel, unsigned kind);
 
     bool IsImplementConnected() const { return m_implementConnected; }
     int GetLoadedControllerType() const { return m_loadedControllerType; }
