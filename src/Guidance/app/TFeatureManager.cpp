@@ -1476,6 +1476,48 @@ bool TFeatureManager::CheckWheelSensorChannelInProfile(QString *error, int chann
                                    ProfileInt(profilePath, ControlModeParam));
 }
 
+bool TFeatureManager::CheckUniqueChannelNames(QString *error, const QString *names, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (names[i] == names[j]) {
+                *error = tr("Channel names must be unique.");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TFeatureManager::CheckNameNotUsed(QString *error, const QString &name, const QString *used, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (used[i] == name) {
+            *error = tr("The name %1 is already being used.").arg(name);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFeatureManager::CheckECUControlAssignment(QString *error, const bool *section, const bool *rate,
+                                                unsigned count)
+{
+    bool both = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!section[i] && !rate[i]) {
+            *error = tr("Each ECU must be configured for Section and/or Rate Control.");
+            return false;
+        }
+        both = both || (section[i] && rate[i]);
+    }
+    if (!both) {
+        *error = tr("There must be at least one ECU configured for both Section and Rate Control.");
+        return false;
+    }
+    return true;
+}
+
 int TFeatureManager::GetRateSelection() const
 {
     if (ConfigManager->HasParam(Id(RateSelectionParam)))

@@ -207,6 +207,11 @@ public:
                                         int controlMode);
     static bool CheckWheelSensorChannelInProfile(QString *error, int channel, const int *kinds, int count,
                                                  const QString &profilePath);
+    static bool CheckUniqueChannelNames(QString *error, const QString *names, int count);
+    static bool CheckNameNotUsed(QString *error, const QString &name, const QString *used, int count);
+    // Unlike the checks above, true when the assignment is valid.
+    static bool CheckECUControlAssignment(QString *error, const bool *section, const bool *rate, unsigned count);
+
     // The number of the tank group whose text in use lists the sought value, 0 for none.
     int FindTankGroup();
     // Whether the ECU model serving the channel can act as an ECU of the kind.

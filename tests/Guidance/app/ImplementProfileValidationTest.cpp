@@ -116,3 +116,71 @@ TEST_F(ImplementProfileValidation, AProfileMustFitTheConsole)
         EXPECT_EQ(error, QLatin1String(c.error));
     }
 }
+
+TEST(ImplementNameChecks, ChannelNamesMustBeUnique)
+{
+    const struct
+    {
+        std::vector<QString> names;
+        bool clash;
+    } cases[] = {
+        {{}, false},
+        {{"Water"}, false},
+        {{"Water", "Fert", "water"}, false},
+        {{"Water", "Fert", "Water"}, true},
+        {{"A", "B", "C", "B"}, true},
+        {{"", ""}, true},
+    };
+    for (const auto &c : cases) {
+        QString error = QStringLiteral("before");
+        const bool clash = TFeatureManager::CheckUniqueChannelNames(&error, c.names.data(), int(c.names.size()));
+        EXPECT_EQ(clash, c.clash) << c.names.size() << " names";
+        EXPECT_EQ(error, c.clash ? "Channel names must be unique." : "before");
+    }
+}
+
+TEST(ImplementNameChecks, ANewNameMustNotBeInUse)
+{
+    const QString used[] = {"Front", "Rear", "Middle"};
+    QString error = QStringLiteral("before");
+    EXPECT_FALSE(TFeatureManager::CheckNameNotUsed(&error, "Side", used, 3));
+    // Only the first count names are in use.
+    EXPECT_FALSE(TFeatureManager::CheckNameNotUsed(&error, "Middle", used, 2));
+    EXPECT_FALSE(TFeatureManager::CheckNameNotUsed(&error, "rear", used, 3));
+    EXPECT_EQ(error, "before");
+    EXPECT_TRUE(TFeatureManager::CheckNameNotUsed(&error, "Rear", used, 3));
+    EXPECT_EQ(error, "The name Rear is already being used.");
+}
+
+TEST(ImplementNameChecks, EveryECUMustControlSomethingAndOneBoth)
+{
+    const char *const eachECU = "Each ECU must be configured for Section and/or Rate Control.";
+    const char *const oneBoth = "There must be at least one ECU configured for both Section and Rate Control.";
+    const struct
+    {
+        std::vector<int> section;
+        std::vector<int> rate;
+        bool valid;
+        const char *error;
+    } cases[] = {
+        {{}, {}, false, oneBoth},
+        {{1}, {1}, true, "before"},
+        {{1, 0}, {0, 1}, false, oneBoth},
+        {{1, 1, 0}, {1, 0, 1}, true, "before"},
+        {{1, 0}, {1, 0}, false, eachECU},
+        {{0, 1}, {0, 1}, false, eachECU},
+    };
+    for (const auto &c : cases) {
+        bool section[4] = {};
+        bool rate[4] = {};
+        for (size_t i = 0; i < c.section.size(); ++i) {
+            section[i] = c.section[i];
+            rate[i] = c.rate[i];
+        }
+        QString error = QStringLiteral("before");
+        EXPECT_EQ(TFeatureManager::CheckECUControlAssignment(&error, section, rate, unsigned(c.section.size())),
+                  c.valid)
+            << c.section.size() << " ECUs";
+        EXPECT_EQ(error, c.error);
+    }
+}
