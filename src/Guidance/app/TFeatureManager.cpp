@@ -1,5 +1,6 @@
 #include "TFeatureManager.h"
 
+#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
@@ -13,6 +14,7 @@
 #include "TGuidelock.h"
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
+#include "TMessageDialog.h"
 #include "TParamGetter.h"
 #include "TPath.h"
 #include "TProductRateConflict.h"
@@ -24,10 +26,12 @@
 #include "TVRCThread.h"
 #include "TVerdaController.h"
 
+#include <QPixmap>
 #include <QReadLocker>
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,6 +84,11 @@ constexpr int TankGroupsGroupedParam = 9554;
 constexpr int TankGroupNumberParam = 9555;
 constexpr int SeederBinsParam = 12147;
 constexpr int ProductNameAttribute = 1;
+// A product's three rate settings, and the channel values that must agree with them.
+constexpr int ProductRateAttributes[] = {5, 6, 7};
+constexpr int ChannelRateValues[] = {7, 8, 9};
+// Rates stored as doubles may differ by rounding alone.
+constexpr double RateTolerance = 1e-7;
 constexpr int AuxiliaryEnabledParam = 9580;
 constexpr int AuxiliaryCountParam = 9589;
 constexpr int ImplementDownForceParam = 9597;
@@ -216,6 +225,9 @@ TFeatureManager::~TFeatureManager()
     // Created on demand and never handed back by the tear-down of the interfaces.
     delete m_baseSeederDeviceLogic;
     DeleteSimulationLogics();
+    // Without a main screen nothing else would free the dialog.
+    if (m_messageDialog && !m_messageDialog->parent())
+        delete m_messageDialog;
 }
 
 bool TFeatureManager::IsSimulating() const
@@ -1194,11 +1206,35 @@ QString TFeatureManager::GetControllerTypeName(int type)
 
 bool TFeatureManager::CheckProductRateConflicts()
 {
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (!ConfigManager->GetParam(Id(ChannelEnabledParam + channel)).toBool())
+            continue;
+        const QString key = ConfigManager->GetParam(Id(TankProductParam + channel)).toString();
+        if (ConfigManager->GetProductParam(key, ProductNameAttribute).toString().isEmpty())
+            continue;
+        for (int rate = 0; rate < 3; ++rate) {
+            const double product = ConfigManager->GetProductParam(key, ProductRateAttributes[rate]).toDouble();
+            const double used = ConfigManager->GetChannelValue(channel, ChannelRateValues[rate]).toDouble();
+            if (std::abs(product - used) > RateTolerance) {
+                if (m_productRateConflict)
+                    m_productRateConflict->ShowWindow(true);
+                return true;
+            }
+        }
+    }
     return false;
 }
 
-void TFeatureManager::ShowMessage(const QString &, const QString &)
+void TFeatureManager::ShowMessage(const QString &title, const QString &text)
 {
+    if (!m_messageDialog) {
+        m_messageDialog = new TMessageDialog(MainScreen, QString(), QString(), TMessageDialog::OkDialog, false,
+                                             QPixmap());
+        m_messageDialog->Setup();
+    }
+    m_messageDialog->SetTitle(title);
+    m_messageDialog->SetMessage(text);
+    m_messageDialog->ShowWindow(true);
 }
 
 // Signals relayed for the central controller and the plug-ins.
@@ -1300,8 +1336,32 @@ void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
 {
 }
 
+void TFeatureManager::UpdateProductNames()
+{
+    m_productNames.clear();
+    const int count = GetRateChannelCount();
+    for (int channel = 0; channel < count; ++channel) {
+        if (Param(ChannelDriveParam + channel) < 0)
+            continue;
+        const QString key = ConfigManager->GetParam(Id(TankProductParam + channel)).toString();
+        const QString name = ConfigManager->GetProductParam(key, ProductNameAttribute).toString();
+        if (!name.isEmpty())
+            m_productNames.insert(channel, name);
+    }
+}
+
 void TFeatureManager::UpdateAlarmDynamicText()
 {
+    UpdateProductNames();
+    QMap<int, QString> texts;
+    const bool withNumber = ConfigManager->GetParam(Id(NameTanksByProductParam)).toBool();
+    const int count = GetRateChannelCount();
+    for (int channel = 0; channel < count; ++channel) {
+        if (Param(ChannelDriveParam + channel) >= 0)
+            texts.insert(channel, GetChannelName(channel, withNumber, QString()));
+    }
+    if (m_alarms)
+        m_alarms->SetChannelNames(texts);
 }
 
 namespace {

@@ -222,6 +222,8 @@ public:
     TISO_Manager *GetISOManager() const { return m_isoManager; }
     TProductWizard *GetProductWizard() const { return m_productWizard; }
     TProductRateConflict *GetProductRateConflict() const { return m_productRateConflict; }
+    // Channel -> name of the product in the channel's tank, for the channels that drive.
+    void UpdateProductNames();
 
 signals:
     void DisconnectingImplement();
@@ -287,6 +289,9 @@ protected:
     int m_loadedControllerType = -1;
     TVRCThread *m_vrcThread = nullptr;
 
+    QMap<int, QString> m_productNames;
+    TMessageDialog *m_messageDialog = nullptr;
+
     mutable QReadWriteLock m_lock;
 
 private:
@@ -301,7 +306,6 @@ private:
     bool RateSourceAllowed(int option, int channel, bool onChannel);
 
     QVector<TSensorIF *> m_sensors;
-    QMap<int, QString> m_productNames;
     std::array<TConnection *, ChannelCount> m_channelConnections {};
     std::array<TTarkelComms *, ChannelCount> m_spreaderComms {};
     QThread *m_ecuCommsThread = nullptr;
@@ -317,7 +321,6 @@ private:
     quint32 m_controlInterfaceValidity = 0;
     TProductWizard *m_productWizard = nullptr;
     TProductRateConflict *m_productRateConflict = nullptr;
-    TMessageDialog *m_messageDialog = nullptr;
     TGuidelock *m_guidelock = nullptr;
     TAppFeatures *m_features;
 

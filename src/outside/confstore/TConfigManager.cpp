@@ -375,6 +375,19 @@ QVariant TConfigManager::GetProductChannelValue(const QString &, int, int) const
     return QVariant();
 }
 
+QVariant TConfigManager::GetChannelValue(int channel, int field) const
+{
+    QReadLocker locker(&m_lock);
+    const auto stored = m_channelValues.find({channel, field});
+    return stored != m_channelValues.end() ? stored->second : QVariant();
+}
+
+void TConfigManager::SetChannelValue(int channel, int field, const QVariant &value)
+{
+    QWriteLocker locker(&m_lock);
+    m_channelValues[{channel, field}] = value;
+}
+
 QStringList TConfigManager::GetProductList() const
 {
     QReadLocker locker(&m_lock);

@@ -113,6 +113,11 @@ public:
     // invalid variant when the product database does not know the product.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
 
+    // A value a product channel works with (7, 8 and 9 its three rate settings); an
+    // invalid variant when none is stored.
+    virtual QVariant GetChannelValue(int channel, int field) const;
+    void SetChannelValue(int channel, int field, const QVariant &value);
+
     // Calls receiver's slot (a SLOT() signature, which may take the EParamID) after
     // each change of the parameter. False when Qt refuses the connection.
     virtual bool ConnectParamChanged(EParamID id, const QObject *receiver, const char *slot);
@@ -165,6 +170,7 @@ private:
     std::set<TEntryKey> m_userLogEntriesOff;
     QStringList m_productKeys;
     QHash<QString, QHash<int, QVariant>> m_products;
+    std::map<std::pair<int, int>, QVariant> m_channelValues;
 
     // The bound profile files by kind, and the kind whose profile holds a parameter
     // (plain or indexed).

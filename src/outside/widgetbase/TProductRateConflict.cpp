@@ -1,6 +1,6 @@
 #include "TProductRateConflict.h"
 
-TProductRateConflict::TProductRateConflict(QWidget *parent) : QWidget(parent)
+TProductRateConflict::TProductRateConflict(QWidget *parent) : TWindow(parent)
 {
     hide();
 }

@@ -1,10 +1,10 @@
 #ifndef TPRODUCTRATECONFLICT_H
 #define TPRODUCTRATECONFLICT_H
 
-#include <QWidget>
+#include "TWindow.h"
 
 // The dialog that shows the operator the products whose rates contradict each other.
-class TProductRateConflict : public QWidget
+class TProductRateConflict : public TWindow
 {
     Q_OBJECT
 

@@ -44,6 +44,8 @@ public:
     }
     TBaseECURateLogic *BaseRateLogic(int channel) const { return m_baseRateLogics[channel]; }
     TBaseECULogic *BaseECULogic(int boom) const { return m_baseECULogics[boom]; }
+    const QMap<int, QString> &ProductNames() const { return m_productNames; }
+    TMessageDialog *MessageDialog() const { return m_messageDialog; }
 };
 
 // Whether a thread of this process carries the operating-system name.
