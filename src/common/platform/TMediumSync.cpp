@@ -1,9 +1,11 @@
 #include "TMediumSync.h"
 
 #include <QFile>
+#include <QString>
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 bool TMediumSync::Flush(QFile &file)
@@ -20,4 +22,14 @@ bool TMediumSync::Sync(int descriptor)
         result = fsync(descriptor);
     while (result != 0 && errno == EINTR);
     return result == 0 || errno == EINVAL;
+}
+
+bool TMediumSync::SyncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = Sync(descriptor);
+    ::close(descriptor);
+    return synced;
 }

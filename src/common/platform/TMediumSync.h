@@ -4,6 +4,7 @@
 #include "PlatformExport.h"
 
 class QFile;
+class QString;
 
 // What a flush hands to the kernel waits in the page cache, and a power cut loses it or
 // leaves the file's tail torn or zero-filled. Records the console reports as written go
@@ -20,6 +21,9 @@ public:
     static bool Flush(QFile &file);
     // The same for a descriptor of the caller's.
     static bool Sync(int descriptor);
+    // Puts the folder's entries on the medium: a file created or renamed in it is found
+    // after a power cut only once this has returned true.
+    static bool SyncFolder(const QString &folder);
 };
 
 #endif

@@ -35,6 +35,16 @@ TEST(TMediumSyncTest, AClosedFileOrAMissingDescriptorIsNotOnTheMedium)
     EXPECT_TRUE(FsyncSpy::SyncedFiles().isEmpty());
 }
 
+TEST(TMediumSyncTest, AFolderIsSynchronisedOnlyWhereItExists)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FsyncSpy::Reset();
+    EXPECT_TRUE(TMediumSync::SyncFolder(dir.path()));
+    EXPECT_TRUE(FsyncSpy::WasSynced(dir.path()));
+    EXPECT_FALSE(TMediumSync::SyncFolder(dir.filePath(QStringLiteral("missing"))));
+}
+
 TEST(TMediumSyncTest, ADeviceThatCannotBeSynchronisedHasTakenTheBytes)
 {
     int ends[2];

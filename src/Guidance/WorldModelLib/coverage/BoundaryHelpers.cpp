@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <limits>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace BoundaryHelpers {
 
@@ -175,17 +173,6 @@ QString FinalName(const QString &base, const QString &temporaryFile)
     return base + temporaryFile.mid(temporaryFile.lastIndexOf(QLatin1Char('.')));
 }
 
-// Puts the folder's entries, the renames in it included, on the medium.
-bool SyncFolder(const QString &folder)
-{
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = TMediumSync::Sync(descriptor);
-    ::close(descriptor);
-    return synced;
-}
-
 bool SyncFile(const QString &path)
 {
     QFile file(path);
@@ -203,7 +190,7 @@ bool PutInPlace(const QString &base, const QStringList &temporaries)
             continue;
         if (std::rename(QFile::encodeName(temporary).constData(),
                         QFile::encodeName(FinalName(base, temporary)).constData()) != 0 ||
-            !SyncFolder(folder))
+            !TMediumSync::SyncFolder(folder))
             return false;
     }
     return true;
@@ -264,7 +251,7 @@ bool Seal(const QString &folder, const QStringList &temporaries)
         if (!SyncFile(temporary))
             return false;
     }
-    return SyncFolder(folder);
+    return TMediumSync::SyncFolder(folder);
 }
 
 // The ring of a legacy boundary file, moved from the plane of the file's own origin into

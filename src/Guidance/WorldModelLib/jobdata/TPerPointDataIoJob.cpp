@@ -15,8 +15,6 @@
 
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -100,18 +98,6 @@ std::optional<qint64> ReadableLength(QIODevice &in)
     }
     inflateEnd(&stream);
     return result;
-}
-
-// A new file is found after a power cut only when its folder's entry for it is on the
-// medium too.
-bool SyncFolder(const QString &filePath)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = TMediumSync::Sync(descriptor);
-    if (descriptor >= 0)
-        ::close(descriptor);
-    return synced;
 }
 
 } // namespace
@@ -247,7 +233,9 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
         written = fileStream.Flush() && written;
     }
     // A member is written only once a power cut can no longer take it.
-    written = written && TMediumSync::Flush(file) && (sizeBefore > 0 || SyncFolder(m_Path));
+    // A new file is found after a power cut only once its folder's entry is on the medium.
+    written = written && TMediumSync::Flush(file)
+              && (sizeBefore > 0 || TMediumSync::SyncFolder(QFileInfo(m_Path).absolutePath()));
 
     if (written) {
         m_NewPeriod = false;
