@@ -1300,42 +1300,6 @@ void TFeatureManager::ConfigureECUInterfaces()
     CreateSimulationLogics();
 }
 
-void TFeatureManager::OnECUDetectionTimeout()
-{
-}
-
-void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo>)
-{
-}
-
-void TFeatureManager::OnRateControlInvalid()
-{
-}
-
-void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo>)
-{
-}
-
-void TFeatureManager::OnSectionControlInvalid()
-{
-}
-
-void TFeatureManager::OnDeviceControlValid()
-{
-}
-
-void TFeatureManager::OnDeviceControlInvalid()
-{
-}
-
-void TFeatureManager::OnTCRequiresReload()
-{
-}
-
-void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
-{
-}
-
 void TFeatureManager::UpdateProductNames()
 {
     m_productNames.clear();
