@@ -297,7 +297,8 @@ TEST_F(FeatureManagerDetection, TheTimerEndsEachDetectionOnce)
         clock.start();
         m_detecting->SetDetectionMode(c.mode, true);
         ASSERT_TRUE(failed.wait(c.milliseconds + 2000));
-        EXPECT_GE(clock.elapsed(), c.milliseconds - 50);
+        // A coarse Qt timer may fire up to 5 % early.
+        EXPECT_GE(clock.elapsed(), c.milliseconds * 95 / 100 - 20);
         EXPECT_FALSE(failed.wait(c.milliseconds + 200)) << "no second time-out";
     }
 }
