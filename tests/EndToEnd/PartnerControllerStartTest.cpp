@@ -61,6 +61,12 @@ TEST(AgtermPartnerController, LoadsTheBridgeAndOpensItsPortAtStartUp)
         profile.setValue(QStringLiteral("Parameters/6581"), false);
         QSettings store(drive.path() + QStringLiteral("/Parameters.ini"), QSettings::IniFormat);
         store.setValue(QStringLiteral("Parameters/12674"), 2);
+        // Other makers' controllers (feature 31), the Raven one among them (32).
+        QSettings features(drive.path() + QStringLiteral("/Features.ini"), QSettings::IniFormat);
+        features.setValue(QStringLiteral("Features/Available"),
+                          features.value(QStringLiteral("Features/Available")).toStringList() + QStringList({"31", "32"}));
+        features.setValue(QStringLiteral("Features/Enabled"),
+                          features.value(QStringLiteral("Features/Enabled")).toStringList() + QStringList({"31", "32"}));
     }
     ASSERT_TRUE(QDir(sysroot.path()).mkpath(QStringLiteral("dev")));
     ASSERT_TRUE(QFile::link(partner.SlavePath(), sysroot.path() + QStringLiteral("/dev/ttyS1")));
@@ -81,7 +87,7 @@ TEST(AgtermPartnerController, LoadsTheBridgeAndOpensItsPortAtStartUp)
 
     const QStringList lines =
         QString::fromUtf8(TestSupport::ReadFile(calls)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString() << agterm.UserLog().toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("InitialiseKinlet(0x")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CreateKinletControllerInterface(0x")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(", 0, out, out, out, Raven)")));
