@@ -1285,42 +1285,6 @@ void TFeatureManager::OnRemoteCdsUploadCompleted()
 // Slots served by the implement-logic plug-ins and the task controller.
 
 
-void TFeatureManager::OnECUDetectionTimeout()
-{
-}
-
-void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo>)
-{
-}
-
-void TFeatureManager::OnRateControlInvalid()
-{
-}
-
-void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo>)
-{
-}
-
-void TFeatureManager::OnSectionControlInvalid()
-{
-}
-
-void TFeatureManager::OnDeviceControlValid()
-{
-}
-
-void TFeatureManager::OnDeviceControlInvalid()
-{
-}
-
-void TFeatureManager::OnTCRequiresReload()
-{
-}
-
-void TFeatureManager::OnSectionControllableBoomGroupsChanged(QStringList, uint)
-{
-}
-
 void TFeatureManager::UpdateProductNames()
 {
     m_productNames.clear();

@@ -191,6 +191,34 @@ public:
     void EmitResetJobRelatedData(EAreaCountersSetting acs);
     void EmitResetTCServerRequest();
 
+    // Detection of ECUs the console does not know yet, in mode 0 (the Tarkel ECUs,
+    // reported by NAME text) or 3 (the seeder master family's modules, reported as ECU
+    // handles); any other mode detects nothing. The result comes by one of the signals
+    // ECUDetectionFailed, ECUDetected or MultipleNewECUsDetected once the link has had
+    // its time to listen. parameter is kept for the callers.
+    void SetDetectionMode(int mode, bool parameter);
+    // Forgets the ECUs known so far.
+    void ResetDetectionResults();
+    // Mode 3: the configured seeder slave and I/O modules count as known.
+    void LoadKnownECUs(int mode);
+    // Mode 3: the seeder master link selects the master with that NAME text.
+    void SetDetectionMasterName(int mode, const QString &name);
+    // While the console simulates the implement, every detection finds one ECU more than
+    // the last one did: appends "ECU 1" ... "ECU n".
+    void GetSimulatedECUNames(QStringList &list);
+
+    // The validity bits of the task controller's section-control and rate-control
+    // interfaces.
+    static constexpr int SectionControlValidity = 0x1;
+    static constexpr int RateControlValidity = 0x10000;
+    // Whether the task controller's interfaces that the control mode needs are valid.
+    bool IsControlInterfacesValid();
+    // Sets (valid) or clears the validity bits and tells the plug-in's device logic.
+    void SetControlInterfaceValidity(bool valid, int bits);
+    // An ISOBUS or seeder controller is ready once its control interfaces are valid;
+    // every other one always is.
+    bool IsControllerReady();
+
     // Whether the implement profile at profilePath fits the console's capabilities and
     // is consistent; false with the reason in *error. The checks below report a problem
     // by answering true with its text in *error, and leave *error as it is otherwise.

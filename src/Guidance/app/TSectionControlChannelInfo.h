@@ -18,6 +18,9 @@ struct TSectionControlChannelInfo
     // The second says that per-section values are present, the third is a yes/no value.
     std::array<quint8, 3> flags {};
     double valueE = 0.0;
+    double valueF = 0.0;
+    // The product channels that belong to the boom.
+    QVector<int> channels;
 };
 
 Q_DECLARE_METATYPE(TSectionControlChannelInfo)

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The number of sections of a boom.
+// The number of sections of a boom, and the width of each section (boom, section).
 constexpr int SectionCountParam = 48;
+constexpr int SectionWidthParam = 1633;
 
 unsigned ConfiguredSections(int boom)
 {
@@ -91,4 +92,15 @@ std::vector<ESectionOperatingState> TBaseECULogic::GetSectionOperatingStates() c
             operating[section] = SectionOperatingFlowing;
     }
     return operating;
+}
+
+int TBaseECULogic::GetSectionCount() const
+{
+    return int(ConfiguredSections(m_boom));
+}
+
+double TBaseECULogic::GetSectionWidth(int section) const
+{
+    return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), m_boom, section).toDouble()
+                         : 0.0;
 }

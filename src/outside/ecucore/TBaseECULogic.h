@@ -70,6 +70,11 @@ public:
     // The console's own logic has no flow sensing: a section that is on flows.
     virtual std::vector<ESectionOperatingState> GetSectionOperatingStates() const;
 
+    // The boom as its ECU describes it: the number of sections and each one's width in
+    // metres. The console's own logic has the boom of the configuration.
+    virtual int GetSectionCount() const;
+    virtual double GetSectionWidth(int section) const;
+
 private:
     TBoomSectionState RequestsLocked() const;
 

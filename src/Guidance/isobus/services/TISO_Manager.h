@@ -31,7 +31,7 @@ public:
     ~TISO_Manager() override;
 
     // The single-frame link of that index (0 the Tarkel link, 1 the seeder master
-    // link); null when it was not created.
+    // link, a TKovrim_JIN_Client); null when it was not created.
     virtual TJIN_Client *GetJINClient(int index);
 
     // Hands the console's position to the stack's manual-position input: the stack's

@@ -47,3 +47,14 @@ void TJIN_Client::ReleasePort(const QString &name)
     if (TTarkelPort *port = m_Ports.take(ecuName))
         port->deleteLater();
 }
+
+// The link reaches the ECUs only through the implement bus, which this console has not
+// joined: the request goes nowhere and no ECU answers it.
+void TJIN_Client::StartDetection(int)
+{
+}
+
+QStringList TJIN_Client::GetDetectedNames(int)
+{
+    return {};
+}

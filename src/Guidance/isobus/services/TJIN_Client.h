@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QThread;
 class TPort;
@@ -25,6 +26,13 @@ public:
     // Deletes the ECU's port once its thread is free of it; nothing when the text is no
     // NAME or the ECU has no port.
     virtual void ReleasePort(const QString &name);
+
+    // Detection of the ECUs on the bus, by ECU kind: only kind 0 (the Tarkel ECUs)
+    // concerns this link. StartDetection(0) asks every ECU for its NAME;
+    // GetDetectedNames(0) answers the NAMEs of those that answered, each in
+    // hexadecimal. Any other kind starts nothing and finds nothing.
+    virtual void StartDetection(int mode);
+    virtual QStringList GetDetectedNames(int mode);
 
 private:
     QHash<quint64, TTarkelPort *> m_Ports;
