@@ -1284,7 +1284,6 @@ void TFeatureManager::OnRemoteCdsUploadCompleted()
 
 // Slots served by the implement-logic plug-ins and the task controller.
 
-
 void TFeatureManager::UpdateProductNames()
 {
     m_productNames.clear();

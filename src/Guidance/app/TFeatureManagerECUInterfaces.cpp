@@ -16,6 +16,7 @@
 #include "TConnection.h"
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
+#include "TKovrim_JIN_Client.h"
 #include "TPort.h"
 #include "TTarkelComms.h"
 #include "TVerdaController.h"
@@ -581,6 +582,10 @@ bool TFeatureManager::CreateSeederInterfaces()
             logic->SetActive(false);
             logic->SetDeviceLogic(m_deviceLogic);
         }
+    }
+    if (auto *master = dynamic_cast<TKovrim_JIN_Client *>(m_isoManager ? m_isoManager->GetJINClient(1) : nullptr)) {
+        master->SetMasterName(ConfigManager->GetParam(Id(SeederMasterNameParam)).toString());
+        master->SetMasterState(true);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "TBrandSpecifics.h"
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
+#include "TKovrim_JIN_Client.h"
 
 #include <QLibrary>
 
@@ -46,13 +47,35 @@ inline QStringList CallsNamed(const QStringList &calls, const QString &name)
     return named;
 }
 
+// The seeder master link, telling which master it was asked to select and claim.
+class TRecordingSeederLink : public TKovrim_JIN_Client
+{
+public:
+    void SetMasterName(const QString &name) override
+    {
+        calls.append(QStringLiteral("SetMasterName(%1)").arg(name));
+        TKovrim_JIN_Client::SetMasterName(name);
+    }
+    void SetMasterState(bool on) override
+    {
+        calls.append(QStringLiteral("SetMasterState(%1)").arg(on ? 1 : 0));
+        TKovrim_JIN_Client::SetMasterState(on);
+    }
+
+    QStringList calls;
+};
+
 // The ISO manager of the bus with its single-frame links created.
 class TLinkedISOManager : public TISO_Manager
 {
 public:
-    TJIN_Client *GetJINClient(int index) override { return index == 0 ? &tarkelLink : nullptr; }
+    TJIN_Client *GetJINClient(int index) override
+    {
+        return index == 0 ? &tarkelLink : index == 1 ? static_cast<TJIN_Client *>(&seederLink) : nullptr;
+    }
 
     TJIN_Client tarkelLink;
+    TRecordingSeederLink seederLink;
 };
 
 // A feature manager whose every slot a test can read, whatever the simulation mode.

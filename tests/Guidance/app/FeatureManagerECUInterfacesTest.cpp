@@ -376,3 +376,75 @@ TEST_F(ECUInterfacesTest, RemoteViewECUWithoutItsManagerIsOnlyInitialised)
               QStringList {QStringLiteral("InitialiseRemoteViewECU(%1, %2)").arg(Config(), Alarms())});
     EXPECT_FALSE(m_ecu->AnySlotFilled());
 }
+
+// A Kovrim seeder (type 3 on a seeder implement) with its drill fold.
+class SeederInterfacesTest : public ECUInterfacesTest
+{
+protected:
+    void SetUp() override
+    {
+        ECUInterfacesTest::SetUp();
+        Set({{ControllerType, 3}, {ImplementType, 4}, {6591, "0123456789ABCDEF"}});
+        // Channels 0 and 2 are served under drives 0 and 5.
+        for (int channel = 0; channel < 9; ++channel)
+            Set(ChannelDrive + channel, channel == 0 ? 0 : channel == 2 ? 5 : -1);
+    }
+};
+
+TEST_F(SeederInterfacesTest, BuildsTheSeederClaimsItsMasterAndHandsOnTheDrillFold)
+{
+    UseConsole({QStringLiteral("46")}, {QStringLiteral("46")}, 1, QString());
+    m_ecu->ConfigureECUInterfaces();
+
+    QStringList expected {QStringLiteral("Initialise(%1, %2, %3, %4)").arg(Manager(), Config(), ISO(), Alarms()),
+                          QStringLiteral("CreateKovrimSeederInterfaces(out)")};
+    for (int boom = 0; boom < 6; ++boom)
+        expected.append(QStringLiteral("CreateISOTCInterfaces(%1, null, out, null, out)").arg(boom));
+    expected.append(QStringLiteral("CreateISOTCInterfaces(0, out, null, out, out)"));
+    expected.append(QStringLiteral("CreateISOTCInterfaces(5, out, null, out, out)"));
+    EXPECT_EQ(FixtureCallsOf("libkovrimseed.so.1"), expected);
+
+    TBaseECUDeviceLogic *device = m_ecu->DeviceLogic();
+    ASSERT_NE(device, nullptr);
+    for (int boom = 0; boom < 6; ++boom) {
+        TBaseECULogic *logic = m_ecu->ECULogic(boom);
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(logic->GetBoom(), boom);
+        EXPECT_FALSE(logic->IsActive());
+        EXPECT_EQ(logic->GetDeviceLogic(), device);
+    }
+    ASSERT_NE(m_ecu->RateLogic(0), nullptr);
+    ASSERT_NE(m_ecu->RateLogic(2), nullptr);
+    EXPECT_EQ(m_ecu->RateLogic(2)->GetChannel(), 5);
+    EXPECT_EQ(m_ecu->RateLogic(2)->GetDeviceLogic(), device);
+    EXPECT_EQ(m_ecu->RateLogic(1), nullptr);
+    EXPECT_NE(m_ecu->WheelSensor(), nullptr);
+    EXPECT_EQ(m_iso.seederLink.calls,
+              QStringList({QStringLiteral("SetMasterName(0123456789ABCDEF)"), QStringLiteral("SetMasterState(1)")}));
+
+    EXPECT_EQ(FixtureCallsOf("libfoldctl.so.1"),
+              QStringList {QStringLiteral("Initialise(%1, %2, %3, %4, %5, %6)")
+                               .arg(Manager(), Config(), ISO(), Alarms(), FixturePointer(m_ecu->DrillFoldSlot()),
+                                    FixturePointer(m_features.get()))});
+    ASSERT_NE(m_ecu->DrillFoldLogic(), nullptr);
+    ASSERT_NE(m_ecu->SeederDeviceLogic(), nullptr);
+    EXPECT_EQ(m_ecu->SeederDeviceLogic()->GetDrillFoldLogic(), m_ecu->DrillFoldLogic());
+
+    // Disconnecting ends both plug-ins' communication; the tear-down finalises both.
+    m_ecu->DisconnectImplement();
+    m_ecu->DestroyECUInterfaces();
+    EXPECT_EQ(FixtureCallsOf("libkovrimseed.so.1").mid(expected.size()),
+              QStringList({QStringLiteral("StopComms()"), QStringLiteral("Finalise()")}));
+    EXPECT_EQ(FixtureCallsOf("libfoldctl.so.1").mid(1),
+              QStringList({QStringLiteral("StopComms()"), QStringLiteral("Finalise()")}));
+    EXPECT_FALSE(m_ecu->AnySlotFilled());
+}
+
+TEST_F(SeederInterfacesTest, WithoutTheDrillFoldFeatureOnlyTheSeederIsBuilt)
+{
+    m_ecu->ConfigureECUInterfaces();
+    EXPECT_FALSE(FixtureCallsOf("libkovrimseed.so.1").isEmpty());
+    EXPECT_TRUE(FixtureCallsOf("libfoldctl.so.1").isEmpty());
+    EXPECT_EQ(m_ecu->DrillFoldLogic(), nullptr);
+    EXPECT_EQ(m_ecu->SeederDeviceLogic()->GetDrillFoldLogic(), nullptr);
+}
