@@ -8,6 +8,7 @@
 #include "TBaseECUSeederDeviceLogic.h"
 #include "TBaseECUWheelSensor.h"
 #include "CondensedDescription.h"
+#include "ECULogicEntryPoints.h"
 #include "TConnection.h"
 #include "TConsoleCharacteristics.h"
 #include "TECULogicThread.h"
@@ -132,11 +133,8 @@ constexpr int GuidelockFeature = 86;
 
 constexpr int ProductChannels = TFeatureManager::FirstAuxiliaryChannel;
 
-// Entries of the seeder and drill-fold plug-ins that end their communication, when the
-// plug-ins were loaded.
-using TStopComms = void (*)();
-TStopComms SeederStopComms = nullptr;
-TStopComms DrillFoldStopComms = nullptr;
+using ECULogicEntryPoints::DrillFoldStopComms;
+using ECULogicEntryPoints::SeederStopComms;
 
 bool IsPartnerController(int type)
 {
@@ -1285,20 +1283,6 @@ void TFeatureManager::OnRemoteCdsUploadCompleted()
 }
 
 // Slots served by the implement-logic plug-ins and the task controller.
-
-// The implement-logic plug-ins are not loaded yet: the interfaces are the console's own
-// logic objects, which it uses while it simulates the implement.
-void TFeatureManager::DestroyECUInterfaces()
-{
-    QWriteLocker locker(&m_lock);
-    DeleteSimulationLogics();
-}
-
-void TFeatureManager::ConfigureECUInterfaces()
-{
-    QWriteLocker locker(&m_lock);
-    CreateSimulationLogics();
-}
 
 void TFeatureManager::UpdateProductNames()
 {

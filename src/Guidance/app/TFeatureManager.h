@@ -352,6 +352,51 @@ private:
     TGuidelock *m_guidelock = nullptr;
     TAppFeatures *m_features;
 
+    // --- Implement-logic plug-ins ------------------------------------------------------
+public:
+    // Frees one channel's Tarkel link: its connection and the link's port for the
+    // channel's ECU.
+    void ReleaseChannelPort(int channel);
+
+private:
+    // The loaders of the controller types, called with the write lock held. Each
+    // answers whether its plug-in file was loaded and its entry symbols were found;
+    // without them nothing is created.
+    bool InitialiseRemoteViewECULogic();
+    bool CreateRemoteViewECUInterfaces();
+    bool LoadDrillFoldLogic();
+    bool CreateYieldMonitorInterfaces();
+    bool CreateKinletInterfaces();
+    bool LoadTaskControllerLogic();
+    bool CreateTaskControllerInterfaces();
+    bool LoadSeederLogic();
+    bool CreateSeederInterfaces();
+    // The console's own section control for a controller without plug-in.
+    void CreateBaseECUInterfaces();
+    void FinaliseTaskControllerLogic();
+    void FinaliseSeederLogic();
+    void FinaliseDrillFoldLogic();
+    // Tears down the set that the loaded controller type built.
+    void DestroyPluginInterfaces();
+    void ConnectChannelBoomMapping();
+    void DisconnectChannelBoomMapping();
+
+    // Controller type 0, the Tarkel ECUs.
+    void CreateTarkelInterfaces();
+    QString GetTarkelLogicLibraryName();
+    bool LoadTarkelLogic();
+    void CreateTarkelSprayerInterfaces();
+    void CreateTarkelSpreaderInterfaces();
+    void CreateTarkelChannelLogic(int channel, TConnection *connection, TTarkelComms *comms);
+
+    // Whether a plug-in set was built since the last tear-down.
+    bool m_ecuInterfacesConfigured = false;
+    // Whether the boom mapping parameters are connected now: connected and disconnected
+    // once each, whatever the number of booms meanwhile.
+    bool m_boomMappingConnected = false;
+    // ECU logic slots holding the console's own objects, which it deletes itself.
+    std::array<bool, BoomCount> m_ownedECULogics {};
+
     // --- What the map legends ask of the implement --------------------------------------
 public:
     // The implement controls application rates.

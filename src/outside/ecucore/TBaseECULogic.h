@@ -29,6 +29,8 @@ public:
     // Switches the boom's section control on or off.
     virtual void SetActive(bool active);
     virtual void SetDeviceLogic(TBaseECUDeviceLogic *device);
+    // The boom this logic controls; a plug-in's logic learns it after construction.
+    virtual void SetBoomIndex(int boom) { m_boom = boom; }
     // Run once by the console's initialisation; the implement logic may prepare its
     // boom here. The console's own logic has nothing to prepare.
     virtual void OnStartup() {}
@@ -76,7 +78,7 @@ public:
 private:
     TBoomSectionState RequestsLocked() const;
 
-    const int m_boom;
+    std::atomic<int> m_boom;
     std::atomic<bool> m_active {false};
     std::atomic<TBaseECUDeviceLogic *> m_device {nullptr};
     std::atomic<bool> m_gpsAvailable {false};

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+class TBaseECUDrillFoldLogic;
+
 // The seeder-wide logic of a seeder's ECUs. The seeder plug-in derives its own; the
 // console uses this one while it simulates a seeder.
 class TBaseECUSeederDeviceLogic
@@ -21,11 +23,16 @@ public:
             *gated = m_masterSwitchGating;
     }
 
+    // The drill-fold logic the seeder's row units follow while the drill folds.
+    virtual void SetDrillFoldLogic(TBaseECUDrillFoldLogic *logic) { m_drillFoldLogic = logic; }
+    TBaseECUDrillFoldLogic *GetDrillFoldLogic() const { return m_drillFoldLogic; }
+
     // The seeder side: row units that ignore the master switch answer false.
     void SetMasterSwitchGating(bool gated) { m_masterSwitchGating = gated; }
 
 private:
     std::atomic<bool> m_masterSwitchGating {true};
+    std::atomic<TBaseECUDrillFoldLogic *> m_drillFoldLogic {nullptr};
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TCheckedSettings.h"
+#include "TConfigManager.h"
 #include "TSystemSettings.h"
 
 #include <QReadLocker>
@@ -80,6 +81,8 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_defaultReceiver = file.value(QStringLiteral("Receivers/Default"), m_defaultReceiver).toInt();
     ReadCapabilities(file, m_capabilities);
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
+    m_ISOBUSSCSDependsOnASC = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnASC"), false).toBool();
+    m_ISOBUSSCSDependsOnGPS = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnGPS"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
         m_parents[static_cast<EFeature>(key.toInt())] = ParseFeatures(file.value(key));
@@ -108,6 +111,15 @@ bool TAppFeatures::IsEnabled(EFeature feature) const
 {
     QReadLocker locker(&m_lock);
     return IsEnabledLocked(feature);
+}
+
+bool TAppFeatures::IsSeederDrillFoldAllowedOnCurrentImplement() const
+{
+    constexpr int DrillFoldFeature = 46;
+    constexpr int ImplementTypeParam = 6564;
+    constexpr int SeederImplement = 4;
+    return IsEnabled(static_cast<EFeature>(DrillFoldFeature)) && ConfigManager
+        && ConfigManager->GetParam(static_cast<EParamID>(ImplementTypeParam)).toInt() == SeederImplement;
 }
 
 bool TAppFeatures::IsVisible(EFeature feature) const

@@ -70,6 +70,12 @@ public:
     void RefreshAppConfigFeatures();
 
     bool UseMaximiseMiniviewSoundEffect() const { return m_MaximiseMiniviewSoundEffect; }
+    // Whether an ISOBUS implement's section control status also follows automatic
+    // section control, and the GPS fix ("Features.ini" keys of the same names).
+    bool UseISOBUSSCSDependsOnASC() const { return m_ISOBUSSCSDependsOnASC; }
+    bool UseISOBUSSCSDependsOnGPS() const { return m_ISOBUSSCSDependsOnGPS; }
+    // The drill fold (feature 46) is switched on and the active implement is a seeder.
+    bool IsSeederDrillFoldAllowedOnCurrentImplement() const;
     TBrandSpecifics *GetBrandSpecifics() const { return m_Brand; }
     TConsoleCharacteristics *GetConsoleCharacteristics() const { return m_Console; }
 
@@ -83,6 +89,8 @@ private:
     TBrandSpecifics *m_Brand = nullptr;
     std::unique_ptr<TAppConfigurationFeatureFilterInterface> m_Filter;
     bool m_MaximiseMiniviewSoundEffect = false;
+    bool m_ISOBUSSCSDependsOnASC = false;
+    bool m_ISOBUSSCSDependsOnGPS = false;
 
     mutable QReadWriteLock m_lock;
     std::set<EFeature> m_available;
