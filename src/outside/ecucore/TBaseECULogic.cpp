@@ -92,3 +92,15 @@ std::vector<ESectionOperatingState> TBaseECULogic::GetSectionOperatingStates() c
     }
     return operating;
 }
+
+QString TBaseECULogic::GetFirmwareVersion() const
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    return m_firmwareVersion;
+}
+
+void TBaseECULogic::SetFirmwareVersion(const QString &version)
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    m_firmwareVersion = version;
+}

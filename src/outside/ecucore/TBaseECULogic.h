@@ -5,6 +5,7 @@
 #include "TBoomSectionState.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 #include <vector>
@@ -68,6 +69,11 @@ public:
     // The console's own logic has no flow sensing: a section that is on flows.
     virtual std::vector<ESectionOperatingState> GetSectionOperatingStates() const;
 
+    // The firmware version the logic's ECU reports, "a.b.c"; "0.00.00" until it has
+    // reported one.
+    virtual QString GetFirmwareVersion() const;
+    void SetFirmwareVersion(const QString &version);
+
 private:
     TBoomSectionState RequestsLocked() const;
 
@@ -87,6 +93,8 @@ private:
     TBoomSectionState m_requested;
     TBoomSectionState m_scheduled;
     TBoomSectionState m_boundary;
+    mutable QMutex m_firmwareMutex;
+    QString m_firmwareVersion = QStringLiteral("0.00.00");
 };
 
 #endif

@@ -780,3 +780,18 @@ void TVerdaController::DeleteReceiverAndSteering()
     m_stevraAPI = nullptr;
     DeleteAndClear(m_steeringAPI);
 }
+
+namespace {
+// One controller per run: the acknowledgement is the run's.
+std::atomic<bool> NH3Acknowledged {false};
+} // namespace
+
+void TVerdaController::SetNH3Acknowledged()
+{
+    NH3Acknowledged = true;
+}
+
+bool TVerdaController::IsNH3Acknowledged() const
+{
+    return NH3Acknowledged;
+}
