@@ -1,35 +1,36 @@
 #include "TVerdaEventManager.h"
 
 #include "EFeature.h"
+#include "TAlarm.h"
 #include "TAlarmManager.h"
+#include "TAlarmWidget.h"
 #include "TAppFeatures.h"
-#include "TConfigManager.h"
-#include "TGPSInfoProxy.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TBoomGroupSelector.h"
+#include "TBrightnessMessageDialog.h"
+#include "TConfigManager.h"
+#include "TEditItem.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
+#include "TGPSAPI.h"
+#include "TGPSCoordinator.h"
+#include "TGPSInfoProxy.h"
+#include "TGuidelineController.h"
+#include "TJobController.h"
 #include "TLLAdapter.h"
 #include "TMasterSwitchViaConsole.h"
 #include "TRegionSettingsProxy.h"
-#include "TScreenNavigator.h"
-#include "TVerdaApplication.h"
-#include "TVerdaController.h"
-
-#include "TAlarm.h"
-#include "TAlarmWidget.h"
-#include "TBoomGroupSelector.h"
-#include "TBrightnessMessageDialog.h"
-#include "TEditItem.h"
-#include "TGPSAPI.h"
-#include "TGPSCoordinator.h"
-#include "TGuidelineController.h"
-#include "TJobController.h"
 #include "TScreen.h"
+#include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -137,6 +138,7 @@ TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
                              tr("The system has recovered from an error and has unloaded all active items (Jobs, "
                                 "Implements, Boundaries, etc.). These can be reloaded as usual."),
                              TMessageDialog::OkDialog, false, QPixmap())
+    , m_ExportCrashReportsDialog(nullptr)
     , m_Features(features)
 {
     // The ISOBUS thread's answers arrive queued.
@@ -738,6 +740,28 @@ void TVerdaEventManager::OnABLinePointBTooClose(bool isPointBClose)
     m_PointBTooCloseDialog.ShowWindow(false);
 }
 
-// The crash reports and the recovery notice come with the crash-report export dialog.
-void TVerdaEventManager::OnCrashReportsExported() {}
-void TVerdaEventManager::OnIncorrectPowerDownAcknowledged() {}
+void TVerdaEventManager::OnIncorrectPowerDownAcknowledged()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    const QStringList files = controller ? controller->GetCrashReportFiles() : QStringList();
+    if (files.isEmpty())
+        return;
+    if (controller->HasRecoveredFromCrash()) {
+        m_SystemRecoveryDialog.SetFollowCanvasVisibility(false);
+        m_SystemRecoveryDialog.ShowWindow(false);
+    }
+    m_ExportCrashReportsDialog.SetCrashReportFiles(files);
+    m_ExportCrashReportsDialog.SetFollowCanvasVisibility(false);
+    connect(this, &TVerdaEventManager::USBPresent, &m_ExportCrashReportsDialog,
+            &TExportCrashReportsDialog::OnUSBPresent, Qt::UniqueConnection);
+    connect(&m_ExportCrashReportsDialog, &TExportCrashReportsDialog::CrashReportsExported, this,
+            &TVerdaEventManager::OnCrashReportsExported, Qt::UniqueConnection);
+    m_ExportCrashReportsDialog.ShowWindow(false);
+}
+
+void TVerdaEventManager::OnCrashReportsExported()
+{
+    if (TVerdaController *controller = VerdaControllerPtr)
+        TFileSystemHelper::DeleteDirGeneric(QFileInfo(controller->GetCrashReportsFolder()).absoluteFilePath(), true,
+                                            true);
+}

@@ -5,6 +5,7 @@
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
 #include "TImplementInfo.h"
+#include "TExportCrashReportsDialog.h"
 #include "TMessageDialog.h"
 
 #include <QList>
@@ -240,6 +241,7 @@ private:
     TMessageDialog m_UnsupportedReceiverDialog;
     TMessageDialog m_TaskControllerDialog;
     TMessageDialog m_SystemRecoveryDialog;
+    TExportCrashReportsDialog m_ExportCrashReportsDialog;
     TBrightnessMessageDialog *m_BrightnessDialog = nullptr;
     TAlarm *m_DisplayedAlarm = nullptr;
     bool m_KinletPortAlarmArmed = true;

@@ -54,6 +54,7 @@ QString TSystemSettings::GetInternalDrivePath()
 const QString TSystemSettings::VehiclesFolder = QStringLiteral("Vehicles");
 const QString TSystemSettings::SPSprayerImplementFileName = QStringLiteral("SPSprayerImplement.ini");
 const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics");
+const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");
 
 QString TSystemSettings::GetExternalDrivePath()
 {

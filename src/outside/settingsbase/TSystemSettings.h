@@ -51,6 +51,8 @@ public:
     static const QString SPSprayerImplementFileName;
     // The internal drive's folder of diagnostic files (logs of the outside tools).
     static const QString DiagnosticsFolder;
+    // The internal drive's folder the console writes its crash reports to.
+    static const QString CrashReportsFolder;
 
     static QFileInfo GetInternalDrive();
 

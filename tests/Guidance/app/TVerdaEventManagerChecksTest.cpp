@@ -3,12 +3,15 @@
 #include "TAlarmWidget.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSReferenceData.h"
+#include "TRegionSettingsProxy.h"
 #include "TScreen.h"
 #include "TSoundOutput.h"
 
+#include <QDate>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTime>
 
 namespace {
 
@@ -119,6 +122,8 @@ TEST_F(ChecksTest, NoGPSIsRaisedOnceOnThe22ndTickAndReferenceDataRestartsTheCoun
     EXPECT_TRUE(IsRaised(13015));
 }
 
+// The first announcement is owed once per run of the program: ctest runs this test in a
+// process of its own.
 TEST_F(ChecksTest, AUSBDriveIsAnnouncedOnTheFirstEvenTickAndItsRemovalOnce)
 {
     QDir().mkpath(USBPath());
@@ -181,4 +186,27 @@ TEST_F(ChecksTest, AnExpandedAlarmIsNeitherRefilledNorSoundedUntilAMoreUrgentOne
     Tick();
     EXPECT_EQ(m_Widget.GetAlarmId(), 13042);
     EXPECT_GT(m_Sound.m_Plays, plays);
+}
+
+TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
+{
+    auto *newLocalTime = new TAlarm(13012, QStringLiteral("New Local Time"), 4, 0, -1, EDiagnosticComponent(0), 1,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 0);
+    Alarms()->AddAlarm(newLocalTime);
+    m_Controller->m_timeEntryAlarm = newLocalTime;
+    Manager().SetUp();
+    Manager().OnLegalAcknowledged();
+    Tick(2);
+    EXPECT_FALSE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+    ReceiveReference();
+    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
+    // The GPS time came but the local time was never confirmed: the operator is asked
+    // for it, and the console goes on.
+    Tick();
+    EXPECT_TRUE(newLocalTime->IsAlarmTriggered());
+    EXPECT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+    EXPECT_TRUE(Manager().GetSoundTimer().isActive());
+    EXPECT_EQ(Manager().GetSoundTimer().interval(), 500);
+    EXPECT_FALSE(IsRaised(13018));
+    EXPECT_FALSE(IsRaised(13015));
 }

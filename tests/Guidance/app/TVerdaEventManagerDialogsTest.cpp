@@ -1,12 +1,17 @@
 #include "TVerdaEventManagerFixture.h"
 
 #include "TBrightnessMessageDialog.h"
+#include "TExportCrashReportsDialog.h"
 #include "TGPSFirmwareMismatchAlarm.h"
 #include "TScreen.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -273,4 +278,46 @@ TEST_F(EventManagerTest, TheWirelessLinkRaisesAndClearsItsAlarm)
     EXPECT_TRUE(alarm->IsAlarmTriggered());
     Manager().OnWirelessConnectionLost(false);
     EXPECT_FALSE(alarm->IsAlarmTriggered());
+}
+
+TEST_F(EventManagerTest, CrashReportsAreOfferedForExportAndDeletedOnceOnTheDrive)
+{
+    QTemporaryDir drive;
+    QTemporaryDir root;
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toLocal8Bit());
+    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    // No reports: nothing is offered.
+    Manager().OnIncorrectPowerDownAcknowledged();
+    EXPECT_FALSE(ShownDialog(QStringLiteral("System Recovery")));
+
+    const QString reports = drive.path() + QStringLiteral("/CrashReports");
+    QDir().mkpath(reports);
+    QFile report(reports + QStringLiteral("/agterm-crash.txt"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("backtrace");
+    report.close();
+    m_Controller->m_activeItemsReset = true;
+    Manager().OnIncorrectPowerDownAcknowledged();
+    TMessageDialog *recovery = ShownDialog(QStringLiteral("System Recovery"));
+    ASSERT_TRUE(recovery);
+    EXPECT_FALSE(recovery->GetFollowCanvasVisibility());
+    TExportCrashReportsDialog *exporter = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<TExportCrashReportsDialog *>(widget))
+            exporter = candidate->isVisible() ? candidate : exporter;
+    }
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(exporter->GetCrashReportFiles(), QStringList {QFileInfo(report).absoluteFilePath()});
+    EXPECT_FALSE(exporter->IsExportEnabled());
+
+    QDir().mkpath(root.path() + QStringLiteral("/media/usb"));
+    emit Manager().USBPresent(true);
+    ASSERT_TRUE(exporter->IsExportEnabled());
+    exporter->GetButton(0)->click();
+    EXPECT_TRUE(QFileInfo::exists(root.path() + QStringLiteral("/media/usb/agterm-crash.txt")));
+    EXPECT_FALSE(QFileInfo::exists(reports));
+    EXPECT_FALSE(exporter->isVisible());
+    HideAllDialogs();
+    qunsetenv("AGTERM_SYSROOT");
+    qunsetenv("AGTERM_INTERNAL_DRIVE");
 }

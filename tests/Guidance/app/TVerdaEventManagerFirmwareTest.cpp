@@ -187,3 +187,27 @@ TEST_F(FirmwareTest, AnUnwritableTemporaryFolderKeepsTheConsoleRunning)
     EXPECT_FALSE(QFileInfo::exists(missing + QStringLiteral("/tarkel_iso_name")));
     HideAllDialogs();
 }
+
+TEST_F(FirmwareTest, TheTickChecksTarkelFirmwareOnlyForATarkelControllerWithTheCheckOn)
+{
+    m_FeatureManager->SetVersions({QStringLiteral("2.05.11")});
+    Manager().OnLegalAcknowledged();
+    const struct
+    {
+        int controllerType;
+        int check;
+    } silent[] = {{0, 1}, {1, 2}, {2, 2}};
+    for (const auto &c : silent) {
+        SCOPED_TRACE(c.controllerType);
+        SetParam(6565, c.controllerType);
+        SetParam(6578, c.check);
+        for (int tick = 0; tick < 11; ++tick)
+            Manager().CheckEvents();
+        EXPECT_FALSE(m_Alarm->IsAlarmTriggered());
+    }
+    SetParam(6565, 0);
+    SetParam(6578, 2);
+    for (int tick = 0; tick < 10; ++tick)
+        Manager().CheckEvents();
+    EXPECT_TRUE(m_Alarm->IsAlarmTriggered());
+}

@@ -80,6 +80,9 @@
 #include "TWorkToZeroController.h"
 #include "TYaraSensor.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QDBusConnection>
 #include <QMetaType>
 #include <QTemporaryDir>
@@ -794,4 +797,20 @@ void TVerdaController::SetNH3Acknowledged()
 bool TVerdaController::IsNH3Acknowledged() const
 {
     return NH3Acknowledged;
+}
+
+QString TVerdaController::GetCrashReportsFolder() const
+{
+    return TSystemSettings::GetInternalDrivePath() + TSystemSettings::CrashReportsFolder;
+}
+
+QStringList TVerdaController::GetCrashReportFiles() const
+{
+    QStringList files;
+    const QString folder = GetCrashReportsFolder();
+    if (TSystemSettings::GetInternalDrivePath().isEmpty())
+        return files;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        files.append(entry.absoluteFilePath());
+    return files;
 }

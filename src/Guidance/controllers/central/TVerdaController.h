@@ -659,6 +659,11 @@ public:
     // The operator acknowledged the NH3 safety notice; it holds for the rest of the run.
     void SetNH3Acknowledged();
     bool IsNH3Acknowledged() const;
+    // The internal drive's crash-report folder and the reports in it, by absolute path.
+    QString GetCrashReportsFolder() const;
+    QStringList GetCrashReportFiles() const;
+    // The controller recovered from an error and unloaded the active items.
+    bool HasRecoveredFromCrash() const { return m_activeItemsReset; }
 };
 
 // The one central controller; null before it exists and after it is gone.
