@@ -3,12 +3,16 @@
 #include "PseudoTerminal.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TConsoleCharacteristics.h"
+#include "TGPSDataEx.h"
+#include "TGPSUTMPosition.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSOutputSend.h"
 #include "TGPSReferenceData.h"
 #include "TSerialPort.h"
 #include "TSystemSettingsProxy.h"
+#include "TShapeFile.h"
 #include "TSystemSettings.h"
+#include "TWorldPoint.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,4 +230,37 @@ TEST_F(SupervisionTest, AConfiguredDriftCorrectionIsAnnounced)
     EXPECT_TRUE(IsRaised(DriftCorrection));
     EXPECT_TRUE(AlarmById(DriftCorrection)->GetAlarmLongString().startsWith(QStringLiteral("North offset = ")));
     EXPECT_TRUE(AlarmById(DriftCorrection)->GetAlarmLongString().contains(QStringLiteral(", east offset = ")));
+}
+
+TEST_F(SupervisionTest, APositionBeyond15KilometresUnloadsTheFieldAndHoldsTheNotice)
+{
+    SetParam(12731, 0.25);
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    TGPSInfoProxy gps;
+    gps.SetReferenceData(reference);
+    Manager().CheckDriftCorrection();
+    ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::ReferenceDataSeen);
+
+    // Half a metre beyond 15 km north of the reference point.
+    TGPSUTMPosition local;
+    local.LocalX = 0.0f;
+    local.LocalY = -15000.5f;
+    TGPSDataEx record;
+    record.FixQuality = 4;
+    // A jump that far is taken up from the second epoch on.
+    for (int epoch = 0; epoch < 2; ++epoch) {
+        gps.SetUTMPosition(local);
+        gps.SetGPSDataEx(record, true);
+    }
+    ASSERT_GT(gps.GetPosition().Length(), MAX_REFERENCE_POINT_LENGTH);
+    TSystemSettingsProxy().SetActiveFieldPath(QStringLiteral("Clients/Farm/North/North.cff"));
+    Manager().CheckDriftCorrection();
+    EXPECT_TRUE(IsRaised(FieldUnloaded));
+    // The notice waits for a check that passes.
+    EXPECT_FALSE(IsRaised(DriftCorrection));
+    EXPECT_EQ(AlarmById(FieldUnloaded)->GetAlarmLongString(),
+              QStringLiteral("The active field is more than 15 km away and has been deactivated and its data "
+                             "unloaded."));
 }
