@@ -3,14 +3,42 @@
 
 #include "ECU.h"
 #include "TBrightnessController.h"
+#include "TConfigManager.h"
 #include "TImplementInfo.h"
+#include "TExportCrashReportsDialog.h"
+#include "TMessageDialog.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
+class TAlarm;
 class TAppFeatures;
+class TPort;
+class TShapeFile;
+class TVRCThread;
+class TBoomGroupSelector;
+class TBrightnessMessageDialog;
+class TVerdaEventManager;
+
+// The GPS drift correction configured for the console, announced once per run.
+class TDriftCorrectionNotice
+{
+public:
+    explicit TDriftCorrectionNotice(TVerdaEventManager *owner)
+        : m_Owner(owner)
+    {
+    }
+
+    void Notify();
+    bool IsPending() const { return m_Pending; }
+
+private:
+    bool m_Pending = true;
+    TVerdaEventManager *m_Owner;
+};
 
 // The console's system event manager: it watches the system state on a one-second
 // tick and turns system signals into the operator's alarms, dialogs and exit requests.
@@ -28,9 +56,18 @@ public:
     static constexpr quint32 GPSPositionDetected = 0x004;
     static constexpr quint32 GPSTimeReceived = 0x008;
     static constexpr quint32 LocalTimeSettled = 0x010;
+    static constexpr quint32 NoGPSAlarmRaised = 0x020;
+    static constexpr quint32 NoGPSTimeAlarmRaised = 0x040;
     static constexpr quint32 NewLocalTimeAlarmRaised = 0x080;
+    // GPS reference data has been seen once the console was ready.
+    static constexpr quint32 ReferenceDataSeen = 0x100;
+
+    // The start-up failure texts, by the central controller's start-up error code; an
+    // empty text for a code that has none.
+    static QString FatalErrorText(int code);
 
     explicit TVerdaEventManager(TAppFeatures *features);
+    ~TVerdaEventManager() override;
 
     // Starts the one-second tick.
     void SetUp();
@@ -42,9 +79,40 @@ public:
     // implement's master switch is held off and the master status window opened when the
     // implement asks for it.
     void CheckSectionMaster();
+    // Shows the start-up failure of the central controller; the operator's OK ends the
+    // program.
+    void ShowFatalError();
+    // Whether an ECU whose task-controller pool activated is not to be offered a new
+    // implement profile: no ECU, not an implement, a self-propelled sprayer's own ECU, or
+    // one the operator refused.
+    bool IsIgnoredISOECU(Implement_control::ECU *ecu);
+
+    // The steps of the periodic check.
+    void CheckSteeringEvents();
+    void CheckSerialPorts();
+    void CheckDriftCorrection();
+    void CheckTarkelFirmware();
+    void CheckFirmwareLoaderLog();
+    void CheckStorageAndMemory();
+    void PromptNextPendingISOECU();
+    void CheckPrescriptionMapDistance();
+    // Raises (or clears) the alarm of a COM port 1 to 4; other ports have none.
+    void SetCOMPortFailAlarm(int port, bool raise);
+
+    // The far-map notice of the prescription-map check: each far map's name once, in the
+    // order met, and the number of distinct names; the long text for that list.
+    struct SFarMaps
+    {
+        QString names;
+        int count = 0;
+        void Add(const QString &name);
+        QString LongText() const;
+    };
 
     quint32 GetStateFlags() const { return m_StateFlags; }
     quint32 GetTickCounter() const { return m_TickCounter; }
+    // The storage and memory check runs every 60th ready tick, every 2nd while short.
+    bool IsMemoryCheckSlow() const { return m_MemoryCheckSlow; }
     const QTimer &GetCheckTimer() const { return m_CheckTimer; }
     const QTimer &GetSoundTimer() const { return m_SoundTimer; }
 
@@ -113,13 +181,75 @@ private:
         Waiting,
     };
 
+    friend class TDriftCorrectionNotice;
+
     static void ShutDownAndExit(int code);
     void RetryWaitingMasterSwitch();
+    void CreateAlarms();
+    bool IsCoreAvailable() const;
+    void CheckGPSDetection();
+    void CheckGPSTime();
+    void CheckLocalTime();
+    void EnterSystemReady();
+    void CheckCorrectionSource();
+    void CheckUSB();
+    void UpdateAlarmDisplay();
+    void ShowSeedingPrompt();
+    bool CheckReferenceDistance();
+    void UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFile *> &channelFiles);
+    void SuperviseSerialPort(TPort *port, EParamID comPortParam, EParamID baudParam, bool &armed, bool mayOpen);
+    static void Activate(TAlarm *alarm);
+    static void Deactivate(TAlarm *alarm);
+    static QString ReceiverName();
+    static int ReceiverType();
+    // Configuration parameters as the checks read them: 0 or false without a store.
+    static int IntParam(EParamID id);
+    static bool BoolParam(EParamID id);
+    QList<TAlarm *> CreationOrder() const;
+    void ConnectAlarmWidget();
+    bool ConnectScreen(int id, const char *signal, const char *slot, Qt::ConnectionType type = Qt::AutoConnection);
 
     QTimer m_CheckTimer;
     QTimer m_SoundTimer;
     quint32 m_StateFlags = WaitingForLegalNotice;
     quint32 m_TickCounter = 0;
+    bool m_MemoryCheckSlow = true;
+    bool m_USBPresent = false;
+    bool m_FatalErrorLogged = false;
+    TBoomGroupSelector *m_BoomGroupSelector = nullptr;
+    TAlarm *m_NoGPSAlarm = nullptr;
+    TAlarm *m_DriftCorrectionAlarm = nullptr;
+    TAlarm *m_NoGPSTimeAlarm = nullptr;
+    TAlarm *m_ParametersMismatchAlarm = nullptr;
+    TAlarm *m_SteeringProfileMismatchAlarm = nullptr;
+    TAlarm *m_InvalidVehicleProfileAlarm = nullptr;
+    TAlarm *m_ReceiverDisconnectedAlarm = nullptr;
+    TAlarm *m_SteeringRestartAlarm = nullptr;
+    TAlarm *m_FieldUnloadedAlarm = nullptr;
+    TAlarm *m_LowResourcesAlarm = nullptr;
+    TAlarm *m_ResourcesExhaustedAlarm = nullptr;
+    TMessageDialog m_FatalErrorDialog;
+    TMessageDialog m_FirmwareUpgradeDialog;
+    TAlarm *m_ExclusionMapDistantAlarm = nullptr;
+    TAlarm *m_PrescriptionMapDistantAlarm = nullptr;
+    TMessageDialog m_UpgradeWarningDialog;
+    TMessageDialog m_NotRespondingDialog;
+    TMessageDialog m_FirmwareUpgradeFailedDialog;
+    TMessageDialog m_OAFLoadFailedDialog;
+    TMessageDialog m_PointBTooCloseDialog;
+    TMessageDialog m_CorrectionSourceDialog;
+    TMessageDialog m_UnsupportedReceiverDialog;
+    TMessageDialog m_TaskControllerDialog;
+    TMessageDialog m_SystemRecoveryDialog;
+    TExportCrashReportsDialog m_ExportCrashReportsDialog;
+    TBrightnessMessageDialog *m_BrightnessDialog = nullptr;
+    TAlarm *m_DisplayedAlarm = nullptr;
+    bool m_KinletPortAlarmArmed = true;
+    bool m_GPSOutputPortAlarmArmed = true;
+    bool m_ReceiverPortAlarmArmed = true;
+    TDriftCorrectionNotice m_DriftCorrectionNotice {this};
+    QList<Implement_control::ECU *> m_PendingISOECUs;
+    Implement_control::ECU *m_AskedISOECU = nullptr;
     TAppFeatures *m_Features;
     EExtMasterSwitch m_ExtMasterSwitch = EExtMasterSwitch::Off;
 };

@@ -9,6 +9,8 @@
 #include <QReadWriteLock>
 #include <QString>
 
+class QWidget;
+
 #include <atomic>
 
 // One alarm the console can raise: what the operator is shown and how it sounds, and
@@ -68,6 +70,14 @@ public:
     // The text of the alarm's trouble code: the long text, else the name.
     QString GetTroubleCodeText() const;
 
+    // What the alarm widget shows besides the texts: a widget of the alarm's own below the
+    // explanation (none by default), whether the widget opens expanded on the alarm, and
+    // the setup button's tool tip (the go-to button's text).
+    virtual QWidget *GetAlarmWidget() const { return nullptr; }
+    bool GetAutoExpand() const { return m_AutoExpand; }
+    void SetAutoExpand(bool expand) { m_AutoExpand = expand; }
+    QString GetSpannerToolTip() const { return m_GoToButtonText; }
+
     // Set by the operator's mute button, cleared when the alarm is raised again.
     bool m_Muted = false;
     // Hiding the alarm also clears it.
@@ -89,6 +99,7 @@ private:
     bool m_SetupButton;
     int m_DescriptionType;
     ESoundType m_SoundType = ESoundType(0);
+    bool m_AutoExpand = false;
     int m_Count = 0;
     const QString m_InitialDisplayString;
     const QString m_InitialLongString;

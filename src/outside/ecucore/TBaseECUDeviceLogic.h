@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+class QObject;
+
 // The implement-wide logic of an implement's ECUs, the implement's section-control
 // interface: the master switch and whether the task controller's control interfaces
 // may be used. The implement-logic plug-ins
@@ -39,6 +41,9 @@ public:
     virtual bool IsReady() const { return m_active && m_controlInterfacesValid && m_deviceControlValid; }
     // Whether the logic asks for the master status window; the request is answered once.
     virtual bool TakeMasterStatusRequest() { return m_masterStatusWanted.exchange(false); }
+    // The console object the logic reports its events to; a later one replaces it.
+    virtual void RegisterListener(QObject *listener) { m_listener = listener; }
+    QObject *GetListener() const { return m_listener; }
 
 private:
     std::atomic<bool> m_active {false};
@@ -47,6 +52,7 @@ private:
     std::atomic<bool> m_masterSwitchOn {false};
     std::atomic<bool> m_notReady {false};
     std::atomic<bool> m_masterStatusWanted {false};
+    std::atomic<QObject *> m_listener {nullptr};
 };
 
 #endif

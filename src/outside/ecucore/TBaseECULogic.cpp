@@ -104,3 +104,15 @@ double TBaseECULogic::GetSectionWidth(int section) const
     return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), m_boom, section).toDouble()
                          : 0.0;
 }
+
+QString TBaseECULogic::GetFirmwareVersion() const
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    return m_firmwareVersion;
+}
+
+void TBaseECULogic::SetFirmwareVersion(const QString &version)
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    m_firmwareVersion = version;
+}

@@ -5,6 +5,7 @@
 #include "TBoomSectionState.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 #include <vector>
@@ -75,6 +76,11 @@ public:
     virtual int GetSectionCount() const;
     virtual double GetSectionWidth(int section) const;
 
+    // The firmware version the logic's ECU reports, "a.b.c"; "0.00.00" until it has
+    // reported one.
+    virtual QString GetFirmwareVersion() const;
+    void SetFirmwareVersion(const QString &version);
+
 private:
     TBoomSectionState RequestsLocked() const;
 
@@ -94,6 +100,8 @@ private:
     TBoomSectionState m_requested;
     TBoomSectionState m_scheduled;
     TBoomSectionState m_boundary;
+    mutable QMutex m_firmwareMutex;
+    QString m_firmwareVersion = QStringLiteral("0.00.00");
 };
 
 #endif

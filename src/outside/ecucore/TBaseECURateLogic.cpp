@@ -69,3 +69,15 @@ int TBaseECURateLogic::GetPrescriptionMode() const
     return m_prescriptionMode;
 }
 
+
+QString TBaseECURateLogic::GetFirmwareVersion() const
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    return m_firmwareVersion;
+}
+
+void TBaseECURateLogic::SetFirmwareVersion(const QString &version)
+{
+    QMutexLocker locker(&m_firmwareMutex);
+    m_firmwareVersion = version;
+}

@@ -4,6 +4,7 @@
 #include "TBoomSectionState.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 
@@ -76,6 +77,11 @@ public:
     bool IsTaskDataRateControl() const { return m_taskDataRateControl; }
     float GetGroundSpeed() const { return m_groundSpeed; }
 
+    // The firmware version the logic's ECU reports, "a.b.c"; "0.00.00" until it has
+    // reported one.
+    virtual QString GetFirmwareVersion() const;
+    void SetFirmwareVersion(const QString &version);
+
 private:
     const int m_channel;
     std::atomic<bool> m_active {false};
@@ -95,6 +101,8 @@ private:
     float m_targetRate = 0.0f;
     int m_prescriptionMode = 0;
     float m_tankContents = 0.0f;
+    mutable QMutex m_firmwareMutex;
+    QString m_firmwareVersion = QStringLiteral("0.00.00");
 };
 
 #endif

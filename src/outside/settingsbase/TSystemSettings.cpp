@@ -50,3 +50,13 @@ QString TSystemSettings::GetInternalDrivePath()
         path += QLatin1Char('/');
     return path;
 }
+
+const QString TSystemSettings::VehiclesFolder = QStringLiteral("Vehicles");
+const QString TSystemSettings::SPSprayerImplementFileName = QStringLiteral("SPSprayerImplement.ini");
+const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics");
+const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");
+
+QString TSystemSettings::GetExternalDrivePath()
+{
+    return TSystemRoot::Resolve(QStringLiteral("/media/usb"));
+}

@@ -45,7 +45,19 @@ public:
     static const QString DownForceRateExtension;
     static const QString BoomMaskExtension;
 
+    // Vehicle profiles: one folder per vehicle below VehiclesFolder; a self-propelled
+    // sprayer keeps its implement profile in its vehicle's folder under this file name.
+    static const QString VehiclesFolder;
+    static const QString SPSprayerImplementFileName;
+    // The internal drive's folder of diagnostic files (logs of the outside tools).
+    static const QString DiagnosticsFolder;
+    // The internal drive's folder the console writes its crash reports to.
+    static const QString CrashReportsFolder;
+
     static QFileInfo GetInternalDrive();
+
+    // Where a USB drive is mounted, under the system root.
+    static QString GetExternalDrivePath();
 
     // The internal drive folder with a trailing "/", so that names append directly;
     // empty when no drive is named.

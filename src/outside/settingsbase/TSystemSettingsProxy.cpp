@@ -10,6 +10,12 @@
 #include <QWriteLocker>
 
 #include <utility>
+#include <atomic>
+
+#include <sys/statvfs.h>
+
+#include "TSystemRoot.h"
+#include <QFile>
 
 const QString TSystemSettingsProxy::SettingsFileName = QStringLiteral("SystemSettings.ini");
 
@@ -167,3 +173,93 @@ QString TSystemSettingsProxy::GetActiveImplementPath() const
 
 QString TSystemSettingsProxy::GetCFFRoot() const { return Read(&TSystemSettings::m_CFFRoot); }
 void TSystemSettingsProxy::SetCFFRoot(const QString &folder) { Write(&TSystemSettings::m_CFFRoot, folder); }
+
+bool TSystemSettingsProxy::UpdateLowRAMRecordingOff(bool off)
+{
+    QWriteLocker locker(&Lock());
+    return std::exchange(Settings().m_LowRAMRecordingOff, off);
+}
+
+bool TSystemSettingsProxy::UpdateLowFlashRecordingOff(bool off)
+{
+    QWriteLocker locker(&Lock());
+    return std::exchange(Settings().m_LowFlashRecordingOff, off);
+}
+
+bool TSystemSettingsProxy::IsExternalDrivePresent() const
+{
+    return QFileInfo(TSystemSettings::GetExternalDrivePath()).isDir();
+}
+
+namespace {
+
+quint32 Clamped(unsigned long long value)
+{
+    return value > 0xffffffffULL ? 0xffffffffU : quint32(value);
+}
+
+int ReadFileSystem(const QString &path, quint32 &total, quint32 &free)
+{
+    struct statvfs info {};
+    if (path.isEmpty() || statvfs(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    total = Clamped(info.f_blocks);
+    free = Clamped(info.f_bavail);
+    return 0;
+}
+
+std::atomic<TSystemSettingsProxy::FileSystemReader> FileSystemReaderHook {nullptr};
+
+} // namespace
+
+int TSystemSettingsProxy::GetMainMemoryInfo(quint32 &total, quint32 &free) const
+{
+    total = free = 0;
+    QFile file(TSystemRoot::Resolve(QStringLiteral("/proc/meminfo")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    bool haveTotal = false, haveFree = false, haveAvailable = false;
+    quint32 memFree = 0;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine(256).simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        bool ok = false;
+        const quint32 value = Clamped(fields.at(1).toULongLong(&ok));
+        if (!ok)
+            continue;
+        if (fields.at(0) == "MemTotal:") {
+            total = value;
+            haveTotal = true;
+        } else if (fields.at(0) == "MemAvailable:") {
+            free = value;
+            haveAvailable = true;
+        } else if (fields.at(0) == "MemFree:") {
+            memFree = value;
+            haveFree = true;
+        }
+    }
+    // Older kernels do not tell what is available; what is free is the nearest.
+    if (!haveAvailable)
+        free = memFree;
+    if (!haveTotal || !(haveAvailable || haveFree)) {
+        total = free = 0;
+        return -1;
+    }
+    return 0;
+}
+
+int TSystemSettingsProxy::GetFileSystemInfo(quint32 &total, quint32 &free) const
+{
+    total = free = 0;
+    const FileSystemReader reader = FileSystemReaderHook.load();
+    const int result = (reader ? reader : ReadFileSystem)(TSystemSettings::GetInternalDrivePath(), total, free);
+    if (result != 0)
+        total = free = 0;
+    return result;
+}
+
+void TSystemSettingsProxy::SetFileSystemReader(FileSystemReader reader)
+{
+    FileSystemReaderHook.store(reader);
+}

@@ -60,6 +60,23 @@ public:
     // empty for the internal drive itself.
     QString GetCFFRoot() const;
     void SetCFFRoot(const QString &folder);
+
+    // Store the new recording-off value and answer the one stored before.
+    bool UpdateLowRAMRecordingOff(bool off);
+    bool UpdateLowFlashRecordingOff(bool off);
+
+    // Whether a USB drive is mounted (TSystemSettings::GetExternalDrivePath is a folder).
+    bool IsExternalDrivePresent() const;
+
+    // The main memory in kB: total and what is available ("/proc/meminfo"). The internal
+    // drive's file system in blocks: total and what is free to the console. Each answers 0
+    // on success, -1 when nothing could be read (both counts then 0).
+    int GetMainMemoryInfo(quint32 &total, quint32 &free) const;
+    int GetFileSystemInfo(quint32 &total, quint32 &free) const;
+
+    // Where GetFileSystemInfo reads from; null restores the file system's own reading.
+    using FileSystemReader = int (*)(const QString &path, quint32 &total, quint32 &free);
+    static void SetFileSystemReader(FileSystemReader reader);
 };
 
 #endif

@@ -26,6 +26,11 @@ public:
     // The button of that number; null when the pop-up has none.
     QPushButton *GetButton(int index) const;
 
+    // Whether the pop-up hides and comes back with the canvases (the default) or stays
+    // up on its own.
+    void SetFollowCanvasVisibility(bool follow) { m_FollowCanvasVisibility = follow; }
+    bool GetFollowCanvasVisibility() const { return m_FollowCanvasVisibility; }
+
 protected:
     QPushButton *AddButton(const QString &text);
     // Where a pop-up puts its content, above the buttons.
@@ -36,6 +41,7 @@ private:
     QBoxLayout *m_Content;
     QBoxLayout *m_ButtonRow;
     QVector<QPushButton *> m_Buttons;
+    bool m_FollowCanvasVisibility = true;
 };
 
 #endif

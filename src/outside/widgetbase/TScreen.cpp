@@ -55,3 +55,18 @@ int TScreen::GetReservedBottomHeight(bool bottom) const
 {
     return bottom ? m_ReservedBottomHeight : m_ReservedMenuColumnHeight;
 }
+
+void TScreen::PlaceAlarmWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    const int width = qMax(0, this->width() - m_ReservedRightWidth);
+    widget->setGeometry(0, 0, width, widget->sizeHint().height());
+    widget->raise();
+}
+
+void TScreen::SetTaskSaving(bool saving)
+{
+    m_TaskSaving = saving;
+    setEnabled(!saving);
+}

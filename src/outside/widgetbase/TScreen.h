@@ -7,7 +7,9 @@
 #include <QList>
 #include <QWidget>
 
+class TAlarmWidget;
 class TCanvas;
+class TSoundOutput;
 class TDashboard;
 
 // The console's main screen: parent of the canvases, the navigation bar, the dashboard
@@ -48,6 +50,21 @@ public:
     // Run once the start-up has registered the hard-key functions.
     void HardKeyFunctionsRegistered();
 
+    // The alarm bar; none until the screen's builder sets one. Placing it puts it at the
+    // top edge, in front of the canvases.
+    TAlarmWidget *GetAlarmWidget() const { return m_AlarmWidget; }
+    void SetAlarmWidget(TAlarmWidget *widget) { m_AlarmWidget = widget; }
+    void PlaceAlarmWidget(QWidget *widget);
+    // The console's loudspeaker; none until the screen's builder sets one.
+    TSoundOutput *GetSoundOutput() const { return m_SoundOutput; }
+    void SetSoundOutput(TSoundOutput *output) { m_SoundOutput = output; }
+    // While set, windows offer no shortcuts into the setup pages.
+    bool IsSetupShortcutsSuppressed() const { return m_SetupShortcutsSuppressed; }
+    void SetSetupShortcutsSuppressed(bool suppressed) { m_SetupShortcutsSuppressed = suppressed; }
+    // While the task controller saves, the screen takes no input.
+    void SetTaskSaving(bool saving);
+    bool IsTaskSaving() const { return m_TaskSaving; }
+
 signals:
     // The central controller's 200 ms tick, relayed from its main worker thread.
     void WorkerThreadTimer200msTimeout();
@@ -60,6 +77,10 @@ private:
     int m_ReservedBottomHeight = 0;
     QList<TCanvas *> m_Canvases;
     TDashboard *m_Dashboard = nullptr;
+    TAlarmWidget *m_AlarmWidget = nullptr;
+    TSoundOutput *m_SoundOutput = nullptr;
+    bool m_SetupShortcutsSuppressed = false;
+    bool m_TaskSaving = false;
 };
 
 // The one main screen, created by the application.

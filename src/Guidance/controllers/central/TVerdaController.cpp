@@ -80,6 +80,9 @@
 #include "TWorkToZeroController.h"
 #include "TYaraSensor.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QDBusConnection>
 #include <QMetaType>
 #include <QTemporaryDir>
@@ -779,4 +782,35 @@ void TVerdaController::DeleteReceiverAndSteering()
     DeleteAndClear(m_otherGPSAPI);
     m_stevraAPI = nullptr;
     DeleteAndClear(m_steeringAPI);
+}
+
+namespace {
+// One controller per run: the acknowledgement is the run's.
+std::atomic<bool> NH3Acknowledged {false};
+} // namespace
+
+void TVerdaController::SetNH3Acknowledged()
+{
+    NH3Acknowledged = true;
+}
+
+bool TVerdaController::IsNH3Acknowledged() const
+{
+    return NH3Acknowledged;
+}
+
+QString TVerdaController::GetCrashReportsFolder() const
+{
+    return TSystemSettings::GetInternalDrivePath() + TSystemSettings::CrashReportsFolder;
+}
+
+QStringList TVerdaController::GetCrashReportFiles() const
+{
+    QStringList files;
+    const QString folder = GetCrashReportsFolder();
+    if (TSystemSettings::GetInternalDrivePath().isEmpty())
+        return files;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        files.append(entry.absoluteFilePath());
+    return files;
 }

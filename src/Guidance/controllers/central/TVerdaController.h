@@ -654,6 +654,16 @@ private:
 public:
     // An active job is named in the system settings and the job-active flag is set.
     bool IsJobActive() const;
+
+    // --- What the system event manager asks of the controller -----------------------
+    // The operator acknowledged the NH3 safety notice; it holds for the rest of the run.
+    void SetNH3Acknowledged();
+    bool IsNH3Acknowledged() const;
+    // The internal drive's crash-report folder and the reports in it, by absolute path.
+    QString GetCrashReportsFolder() const;
+    QStringList GetCrashReportFiles() const;
+    // The controller recovered from an error and unloaded the active items.
+    bool HasRecoveredFromCrash() const { return m_activeItemsReset; }
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -1,0 +1,235 @@
+#include "TVerdaEventManager.h"
+
+#include "EFeature.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TAlarmWidget.h"
+#include "TAppFeatures.h"
+#include "TConfigManager.h"
+#include "TEndOfRow.h"
+#include "TGPSInfoProxy.h"
+#include "TRegionSettingsProxy.h"
+#include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSetupManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TWorldPoint.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID TarkelFirmwareCheckParam = EParamID(6578);
+constexpr EParamID ReceiverTypeParam = EParamID(12570);
+constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
+constexpr EParamID AlarmSoundParam = EParamID(12768);
+constexpr EParamID SteeringEngageVisualParam = EParamID(13008);
+constexpr EParamID SteeringDisengageVisualParam = EParamID(13004);
+constexpr int TarkelController = 0;
+constexpr int TarkelFirmwareCheckOn = 2;
+constexpr int SteeringEngagedAlarm = 13005;
+constexpr int SteeringDisengagedAlarm = 13001;
+constexpr int JobChooserScreen = 21;
+// The GPS start-up alarms wait this many ticks for the receiver.
+constexpr quint32 StartUpPatience = 20;
+constexpr float MetresPerSecondToKph = 3.6f;
+
+// The first USB step after start-up announces the state whatever it is.
+bool FirstUSBAnnouncementPending = true;
+
+} // namespace
+
+void TVerdaEventManager::CheckEvents()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    if (!controller)
+        return;
+    if (controller->HasStartupFailure()) {
+        ShowFatalError();
+        m_CheckTimer.stop();
+        m_SoundTimer.stop();
+        return;
+    }
+    if (controller->IsRestartRequired()) {
+        RequestRestart();
+        return;
+    }
+    if (!(m_StateFlags & WaitingForLegalNotice)) {
+        CheckSteeringEvents();
+        if (m_TickCounter % 10 == 0 && IntParam(ControllerTypeParam) == TarkelController
+            && IntParam(TarkelFirmwareCheckParam) == TarkelFirmwareCheckOn)
+            CheckTarkelFirmware();
+    }
+    if (m_StateFlags & SystemReady) {
+        if (m_TickCounter % 10 == 0) {
+            controller->RequestJobInfoStore();
+            CheckDriftCorrection();
+            CheckPrescriptionMapDistance();
+            controller->CheckBaseStationLocation();
+            CheckCorrectionSource();
+        }
+        TGPSInfoProxy gps;
+        if (gps.GetFixQuality() == 0)
+            controller->UpdateDriveDirection();
+        if (controller->m_endOfRow)
+            controller->m_endOfRow->Update(gps.GetPosition(), gps.GetHeading(), gps.GetSpeed() * MetresPerSecondToKph,
+                                           gps.GetGPSDataEx().Reversing);
+        if (m_TickCounter % (m_MemoryCheckSlow ? 60 : 2) == 0)
+            CheckStorageAndMemory();
+    } else if (!(m_StateFlags & WaitingForLegalNotice)) {
+        if (IsCoreAvailable()) {
+            CheckGPSDetection();
+            if (TGPSInfoProxy().GetFixQuality() == 0)
+                controller->UpdateDriveDirection();
+            CheckGPSTime();
+        }
+        CheckLocalTime();
+        if (IsCoreAvailable())
+            CheckFirmwareLoaderLog();
+        const quint32 started = GPSPositionDetected | GPSTimeReceived | LocalTimeSettled;
+        if ((m_StateFlags & started) == started)
+            EnterSystemReady();
+    }
+    ++m_TickCounter;
+    if (m_StateFlags & WaitingForLegalNotice)
+        return;
+    if (m_TickCounter % 2 == 0) {
+        CheckSerialPorts();
+        CheckSectionMaster();
+        CheckUSB();
+        PromptNextPendingISOECU();
+    }
+    UpdateAlarmDisplay();
+}
+
+void TVerdaEventManager::CheckGPSDetection()
+{
+    if (m_StateFlags & GPSPositionDetected)
+        return;
+    if (TGPSInfoProxy().IsReferenceDataReceived()) {
+        if (m_StateFlags & NoGPSAlarmRaised)
+            Deactivate(m_NoGPSAlarm);
+        m_StateFlags |= GPSPositionDetected;
+        m_TickCounter = 0;
+    } else if (m_TickCounter > StartUpPatience && !(m_StateFlags & NoGPSAlarmRaised)) {
+        Activate(m_NoGPSAlarm);
+        m_StateFlags |= NoGPSAlarmRaised;
+    }
+}
+
+void TVerdaEventManager::CheckGPSTime()
+{
+    if (!(m_StateFlags & GPSPositionDetected) || (m_StateFlags & GPSTimeReceived))
+        return;
+    if (TRegionSettingsProxy::IsGPSTimeRecieved()) {
+        m_StateFlags |= GPSTimeReceived;
+        if (m_StateFlags & NoGPSTimeAlarmRaised)
+            Deactivate(m_NoGPSTimeAlarm);
+    } else if (m_TickCounter > StartUpPatience && !(m_StateFlags & NoGPSTimeAlarmRaised)) {
+        Activate(m_NoGPSTimeAlarm);
+        m_StateFlags |= NoGPSTimeAlarmRaised;
+    }
+}
+
+void TVerdaEventManager::CheckLocalTime()
+{
+    if (m_StateFlags & LocalTimeSettled)
+        return;
+    if (BoolParam(GPSTimeAndDateReceivedParam)) {
+        m_StateFlags |= LocalTimeSettled;
+    } else if ((m_StateFlags & GPSTimeReceived) && !(m_StateFlags & NewLocalTimeAlarmRaised)) {
+        if (TVerdaController *controller = VerdaControllerPtr)
+            Activate(controller->m_timeEntryAlarm);
+        m_StateFlags |= NewLocalTimeAlarmRaised | LocalTimeSettled;
+    }
+}
+
+void TVerdaEventManager::EnterSystemReady()
+{
+    if (TWindow *chooser = TScreenNavigator::GetScreen(JobChooserScreen)) {
+        // The job chooser warns by itself when the active job does not fit the implement.
+        TSystemSettingsProxy settings;
+        bool fits = true;
+        if (chooser->metaObject()->indexOfMethod("CheckActiveJob(QString)") >= 0
+            && QMetaObject::invokeMethod(chooser, "CheckActiveJob", Qt::DirectConnection, Q_RETURN_ARG(bool, fits),
+                                         Q_ARG(QString, settings.GetActiveJobPath()))
+            && !fits)
+            settings.SetActiveJobFolder(QString());
+    }
+    if (TVerdaController *controller = VerdaControllerPtr)
+        controller->RestoreActiveTaskDataTask();
+    m_StateFlags |= SystemReady;
+    m_SoundTimer.start();
+}
+
+// The receiver link does not yet tell whether it can check a correction source, so the
+// warning stays down.
+void TVerdaEventManager::CheckCorrectionSource()
+{
+}
+
+void TVerdaEventManager::CheckUSB()
+{
+    const bool present = TSystemSettingsProxy().IsExternalDrivePresent();
+    if (present && (!m_USBPresent || FirstUSBAnnouncementPending)) {
+        emit USBPresent(true);
+        m_USBPresent = true;
+        FirstUSBAnnouncementPending = false;
+    } else if (!present && (m_USBPresent || FirstUSBAnnouncementPending)) {
+        m_USBPresent = false;
+        emit USBPresent(false);
+        FirstUSBAnnouncementPending = false;
+    }
+}
+
+void TVerdaEventManager::UpdateAlarmDisplay()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    TAlarmManager *alarms = controller ? controller->m_alarmManager : nullptr;
+    TAlarmWidget *widget = MainScreen ? MainScreen->GetAlarmWidget() : nullptr;
+    if (m_DisplayedAlarm && alarms && widget
+        && alarms->GetHighestActivePriority() < m_DisplayedAlarm->GetPriority())
+        widget->Collapse();
+    if (!alarms)
+        return;
+    if (widget && widget->isVisible() && !widget->IsCollapsed())
+        return;
+    TAlarm *alarm = alarms->GetNextAlarm();
+    if (!alarm) {
+        if (widget)
+            widget->SetVisible(false, false);
+        m_DisplayedAlarm = nullptr;
+    } else {
+        const int id = alarm->GetParamID();
+        const bool suppressed = (id == SteeringEngagedAlarm && !BoolParam(SteeringEngageVisualParam))
+                                || (id == SteeringDisengagedAlarm && !BoolParam(SteeringDisengageVisualParam));
+        if (!suppressed && widget) {
+            if (id == SteeringEngagedAlarm || id == SteeringDisengagedAlarm)
+                alarm->m_Muted = true;
+            widget->EnableMuteBtn(BoolParam(AlarmSoundParam) && !alarm->m_Muted);
+            auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+            TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
+            widget->enableSetupButton(!MainScreen->IsSetupShortcutsSuppressed() && alarm->HasSetupButton() && setup
+                                      && setup->IsSetupAvailable());
+            widget->SetAlarmDisplayPriority(alarm->GetPriority());
+            widget->SetText(alarm->GetAlarmDisplayString());
+            widget->SetInfoText(alarm->GetAlarmLongString());
+            widget->SetInfoWidget(alarm->GetAlarmWidget());
+            widget->SetSetupScreenId(alarm->GetGoToScreenId());
+            widget->SetTaskWindowId(alarm->GetTaskWindowScreenId());
+            widget->SetSpannerToolTip(alarm->GetSpannerToolTip());
+            widget->SetAlarmId(id);
+            if (!widget->isVisible() || alarm != m_DisplayedAlarm) {
+                widget->SetVisible(true, false);
+                MainScreen->PlaceAlarmWidget(widget);
+                m_DisplayedAlarm = alarm;
+                if (alarm->GetAutoExpand())
+                    widget->Expand();
+            }
+        }
+    }
+    alarms->PlayAlarmSound(MainScreen ? MainScreen->GetSoundOutput() : nullptr);
+}

@@ -1,0 +1,245 @@
+#include "TVerdaEventManager.h"
+
+#include "Binary_message.h"
+#include "JIN_rawname_friendly.h"
+#include "TConfigManager.h"
+#include "TParamPeeker.h"
+#include "TScreenNavigator.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaController.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegExp>
+
+#include <algorithm>
+
+namespace {
+
+constexpr EParamID RefusedISONamesParam = EParamID(15625);
+constexpr EParamID ProfileKindParam = EParamID(0);
+constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID ProfileISONameParam = EParamID(6566);
+constexpr EParamID ProfileISONameMaskParam = EParamID(6567);
+constexpr int ISOBUSController = 1;
+constexpr int LoadImplementConfirmationScreen = 58;
+constexpr int ImplementChooserScreen = 67;
+constexpr int LegalNoticeScreen = 46;
+constexpr int NewISOECUQuestionScreen = 195;
+constexpr int NewISOImplementWizardScreen = 196;
+// The ISOBUS industry group of agriculture and forestry and the maker whose own
+// self-propelled sprayers are set up without an implement profile.
+constexpr quint64 AgriculturalIndustryGroup = 2;
+constexpr quint64 SelfPropelledSprayerMaker = 231;
+
+quint64 ISOName(const Implement_control::ECU *ecu)
+{
+    return Binary_message::get_uint64_be(ecu->get_iso_rawname(), 0);
+}
+
+QList<quint64> RefusedISONames()
+{
+    QList<quint64> names;
+    if (!ConfigManager)
+        return names;
+    for (const QVariant &entry : ConfigManager->GetParam(RefusedISONamesParam).toList())
+        names.append(entry.toULongLong());
+    return names;
+}
+
+quint64 PeekUInt64(const TParamPeeker &peeker, EParamID id)
+{
+    bool ok = false;
+    const quint64 value = peeker.GetParam(id).toULongLong(&ok);
+    return ok ? value : 0;
+}
+
+// The sub-folders of a folder that are folders themselves, not links to them.
+QFileInfoList SubFolders(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+// Calls a window operation by name when the window offers it; windows of other
+// subsystems are reached through their meta-object.
+template <typename... Args>
+bool InvokeOnWindow(QObject *window, const char *signature, const char *name, Args... args)
+{
+    return window && window->metaObject()->indexOfMethod(signature) >= 0
+           && QMetaObject::invokeMethod(window, name, Qt::DirectConnection, args...);
+}
+
+} // namespace
+
+bool TVerdaEventManager::IsIgnoredISOECU(Implement_control::ECU *ecu)
+{
+    if (!ecu)
+        return true;
+    const QByteArray raw = ecu->get_iso_rawname();
+    const quint64 deviceClass = Binary_message::get_bits_lsb(raw, 6, 1, 7);
+    if (deviceClass < 4 || deviceClass > 6)
+        return true;
+    const quint64 maker = Binary_message::get_bits_lsb(raw, 2, 5, 11);
+    const quint64 industryGroup = Binary_message::get_bits_lsb(raw, 7, 4, 3);
+    if (industryGroup == AgriculturalIndustryGroup && maker == SelfPropelledSprayerMaker)
+        return true;
+    return RefusedISONames().contains(ISOName(ecu));
+}
+
+void TVerdaEventManager::OnAddPendingISOECU(Implement_control::ECU *ecu)
+{
+    if (m_PendingISOECUs.contains(ecu) || ecu == m_AskedISOECU || IsIgnoredISOECU(ecu))
+        return;
+    m_PendingISOECUs.append(ecu);
+}
+
+void TVerdaEventManager::BlacklistPendingISOECU()
+{
+    if (!m_AskedISOECU)
+        return;
+    const quint64 name = ISOName(m_AskedISOECU);
+    QList<quint64> refused = RefusedISONames();
+    if (name != 0 && !refused.contains(name) && ConfigManager) {
+        refused.append(name);
+        QVariantList stored;
+        for (quint64 entry : qAsConst(refused))
+            stored.append(QVariant::fromValue<quint64>(entry));
+        ConfigManager->SetParam(RefusedISONamesParam, stored, true);
+    }
+    ReleasePendingISOECU();
+}
+
+void TVerdaEventManager::ReleasePendingISOECU()
+{
+    m_PendingISOECUs.removeAll(m_AskedISOECU);
+    m_AskedISOECU = nullptr;
+}
+
+void TVerdaEventManager::CreateNewISOImplement()
+{
+    TWindow *wizard = TScreenNavigator::GetScreen(NewISOImplementWizardScreen);
+    if (!m_AskedISOECU || !wizard)
+        return;
+    InvokeOnWindow(wizard, "SetEcu(Implement_control::ECU*)", "SetEcu",
+                   Q_ARG(Implement_control::ECU *, m_AskedISOECU));
+    InvokeOnWindow(wizard, "SetOfferToLoad(bool)", "SetOfferToLoad", Q_ARG(bool, true));
+    wizard->ShowWindow(true);
+}
+
+void TVerdaEventManager::OnRequestLoadImplement(TImplementInfo implement)
+{
+    TWindow *confirmation = TScreenNavigator::GetScreen(LoadImplementConfirmationScreen);
+    if (!confirmation)
+        return;
+    InvokeOnWindow(confirmation, "SetImplement(TImplementInfo)", "SetImplement", Q_ARG(TImplementInfo, implement));
+    confirmation->ShowWindow(true);
+}
+
+void TVerdaEventManager::OnLoadImplementConfirmed(TImplementInfo implement)
+{
+    if (TVerdaController *controller = VerdaControllerPtr)
+        controller->LoadImplement(implement);
+}
+
+// Runs in the ISOBUS manager's thread: it reads the profile files and the ECU's NAME and
+// hands its answer over in a queued signal, touching nothing of the manager.
+void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *ecu)
+{
+    if (!ecu)
+        return;
+    const quint64 ecuName = ISOName(ecu);
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    QStringList candidates;
+    for (const QFileInfo &folder : SubFolders(drive + TSystemSettings::ImplementsFolder)) {
+        const QString file =
+            folder.canonicalFilePath() + QLatin1Char('/') + folder.fileName() + TSystemSettings::IniExtension;
+        if (QFileInfo::exists(file))
+            candidates.append(file);
+    }
+    for (const QFileInfo &folder : SubFolders(drive + TSystemSettings::VehiclesFolder)) {
+        const QString file =
+            folder.canonicalFilePath() + QLatin1Char('/') + TSystemSettings::SPSprayerImplementFileName;
+        if (QFileInfo::exists(file))
+            candidates.append(file);
+    }
+    QList<TImplementInfo> matches;
+    for (const QString &candidate : qAsConst(candidates)) {
+        const TParamPeeker peeker(candidate);
+        if (peeker.GetParam(ControllerTypeParam).toInt() != ISOBUSController)
+            continue;
+        const quint64 name = PeekUInt64(peeker, ProfileISONameParam);
+        const quint64 mask = PeekUInt64(peeker, ProfileISONameMaskParam);
+        if (name == 0 || mask == 0 || ((name ^ ecuName) & mask) != 0)
+            continue;
+        TImplementInfo info;
+        const QFileInfo file(candidate);
+        info.m_name = file.fileName().section(QLatin1Char('.'), 0, 0);
+        info.m_kind = peeker.GetParam(ProfileKindParam).toInt();
+        info.m_implementProfilePath = candidate;
+        if (info.m_kind == TImplementInfo::SelfPropelledKind) {
+            const QFileInfo folder(file.absolutePath());
+            info.m_name = folder.fileName();
+            info.m_vehicleProfilePath =
+                folder.canonicalFilePath() + QLatin1Char('/') + folder.fileName() + TSystemSettings::IniExtension;
+        }
+        matches.append(info);
+    }
+    if (matches.isEmpty()) {
+        emit AddPendingISOECU(ecu);
+        return;
+    }
+    QCollator collator;
+    std::stable_sort(matches.begin(), matches.end(), [&collator](const TImplementInfo &a, const TImplementInfo &b) {
+        return collator.compare(a.m_name, b.m_name) < 0;
+    });
+    emit ImplementsDetected(matches);
+}
+
+void TVerdaEventManager::OnImplementsDetected(QList<TImplementInfo> implements)
+{
+    const QString active = QFileInfo(TSystemSettingsProxy().GetActiveImplementPath()).canonicalFilePath();
+    for (const TImplementInfo &implement : qAsConst(implements)) {
+        if (!active.isEmpty() && implement.m_implementProfilePath == active)
+            return;
+    }
+    TWindow *chooser = TScreenNavigator::GetScreen(ImplementChooserScreen);
+    if (!chooser)
+        return;
+    InvokeOnWindow(chooser, "SetImplementList(QList<TImplementInfo>)", "SetImplementList",
+                   Q_ARG(QList<TImplementInfo>, implements));
+    chooser->ShowWindow(false);
+    TWindow *legal = TScreenNavigator::GetScreen(LegalNoticeScreen);
+    if ((m_StateFlags & WaitingForLegalNotice) && legal)
+        chooser->stackUnder(legal);
+}
+
+void TVerdaEventManager::PromptNextPendingISOECU()
+{
+    if (m_AskedISOECU || m_PendingISOECUs.isEmpty())
+        return;
+    auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(NewISOECUQuestionScreen));
+    // Without the question the ECU waits in the list.
+    if (!question)
+        return;
+    m_AskedISOECU = m_PendingISOECUs.takeFirst();
+    QString designator;
+    if (const Implement_control::TC_info *info = m_AskedISOECU->tc_info_by_index(0)) {
+        if (const Implement_control::Device *device = m_AskedISOECU->get_device(info->object_id))
+            designator = device->designator;
+    }
+    const quint64 name = ISOName(m_AskedISOECU);
+    const auto field = [name](JIN_rawname_friendly::Field which) {
+        return JIN_rawname_friendly::translate_context(name, which, true, false, QString(), false);
+    };
+    const QString maker = field(JIN_rawname_friendly::Manufacturer_code);
+    const QString instance = field(JIN_rawname_friendly::Function_instance);
+    QString function = field(JIN_rawname_friendly::Function);
+    function.remove(QRegExp(QStringLiteral("^%1 ").arg(instance)));
+    QString message = designator.isEmpty() ? function + QLatin1Char('\n') + instance + QLatin1Char('\n') + maker
+                                           : designator + QLatin1Char('\n') + maker;
+    message += QStringLiteral("\n\n") + tr("Do you want to create a new ISOBUS implement profile for this ECU?");
+    question->SetMessage(message);
+    question->ShowWindow(false);
+}

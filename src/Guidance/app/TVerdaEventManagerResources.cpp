@@ -1,0 +1,125 @@
+#include "TVerdaEventManager.h"
+
+#include "TAlarmManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
+#include "TVerdaController.h"
+
+namespace {
+
+constexpr int RAMCode = 20003;
+constexpr int FlashCode = 20004;
+constexpr int LogLevel = 2;
+
+// Warnings shown since the program started; they start off on each run, so a shortage
+// already present is reported on the first check.
+bool RAMWarning = false;
+bool FlashWarning = false;
+
+// Percent used, from what is free; in 64 bits, as free x 100 passes 32 bits on large
+// drives.
+int UsedPercent(quint32 total, quint32 free)
+{
+    return int(100 - (quint64(free) * 100) / total);
+}
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void LogChange(int code, const char *entry, bool value)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, LogLevel, code, BoolText(value), QLatin1String(entry));
+}
+
+void Report(int code, int kind, const QString &message)
+{
+    if (TroubleCodeManager)
+        TroubleCodeManager->ReportTroubleCode(code, kind, QStringLiteral("E"), message);
+}
+
+} // namespace
+
+void TVerdaEventManager::CheckStorageAndMemory()
+{
+    m_MemoryCheckSlow = true;
+    bool newRecordingOff = false;
+    bool newWarning = false;
+    bool mayClearExhausted = false;
+    bool mayClearLow = false;
+    TSystemSettingsProxy settings;
+
+    quint32 total = 0;
+    quint32 free = 0;
+    if (settings.GetMainMemoryInfo(total, free) == 0 && total / 1024 != 0) {
+        const int used = UsedPercent(total / 1024, free / 1024);
+        const bool recordingOff = used > 92;
+        if (recordingOff)
+            m_MemoryCheckSlow = false;
+        if (settings.UpdateLowRAMRecordingOff(recordingOff) != recordingOff) {
+            LogChange(RAMCode, "LowRAMRecordingOff flag changed", recordingOff);
+            if (recordingOff) {
+                Report(RAMCode, 0, tr("System is out of memory, turning off recording."));
+                newRecordingOff = true;
+            }
+        }
+        mayClearExhausted = used <= 89;
+        const bool warning = used > 90;
+        if (warning)
+            m_MemoryCheckSlow = false;
+        if (warning != RAMWarning) {
+            RAMWarning = warning;
+            LogChange(RAMCode, "LowRAMWarning flag changed", warning);
+            if (warning) {
+                Report(RAMCode, 1, tr("System is almost out of memory."));
+                newWarning = true;
+            }
+        }
+        mayClearLow = used <= 87;
+    }
+
+    if (settings.GetFileSystemInfo(total, free) == 0 && total != 0) {
+        const int used = UsedPercent(total, free);
+        const bool recordingOff = used > 95;
+        if (recordingOff)
+            m_MemoryCheckSlow = false;
+        if (settings.UpdateLowFlashRecordingOff(recordingOff) != recordingOff) {
+            LogChange(FlashCode, "LowFlashRecordingOff flag changed", recordingOff);
+            if (recordingOff) {
+                Report(FlashCode, 0, tr("Filesystem is full, turning off recording."));
+                newRecordingOff = true;
+            }
+        }
+        if (used >= 93)
+            mayClearExhausted = false;
+        const bool warning = used > 90;
+        if (warning)
+            m_MemoryCheckSlow = false;
+        if (warning != FlashWarning) {
+            FlashWarning = warning;
+            LogChange(FlashCode, "LowFlashWarning flag changed", warning);
+            if (warning) {
+                Report(FlashCode, 1, tr("Filesystem is almost full."));
+                newWarning = true;
+            }
+        }
+        if (used >= 88)
+            mayClearLow = false;
+    }
+
+    TVerdaController *controller = VerdaControllerPtr;
+    TAlarmManager *alarms = controller ? controller->m_alarmManager : nullptr;
+    if (!alarms)
+        return;
+    if (newRecordingOff)
+        alarms->ActivateAlarm(m_ResourcesExhaustedAlarm);
+    else if (newWarning)
+        alarms->ActivateAlarm(m_LowResourcesAlarm);
+    if (mayClearExhausted)
+        alarms->DeactivateAlarm(m_ResourcesExhaustedAlarm);
+    if (mayClearLow)
+        alarms->DeactivateAlarm(m_LowResourcesAlarm);
+}

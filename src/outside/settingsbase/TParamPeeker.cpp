@@ -1,0 +1,18 @@
+#include "TParamPeeker.h"
+
+#include "TCheckedSettings.h"
+
+#include <QFileInfo>
+
+TParamPeeker::TParamPeeker(const QString &path)
+    : m_Path(path)
+{
+}
+
+QVariant TParamPeeker::GetParam(EParamID id) const
+{
+    if (m_Path.isEmpty() || !QFileInfo(m_Path).isFile())
+        return QVariant();
+    const TCheckedSettings file(m_Path);
+    return file.value(QStringLiteral("Parameters/") + QString::number(id));
+}

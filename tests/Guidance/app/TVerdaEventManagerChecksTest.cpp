@@ -1,0 +1,212 @@
+#include "TVerdaEventManagerFixture.h"
+
+#include "TAlarmWidget.h"
+#include "TGPSInfoProxy.h"
+#include "TGPSReferenceData.h"
+#include "TRegionSettingsProxy.h"
+#include "TScreen.h"
+#include "TSoundOutput.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTime>
+
+namespace {
+
+// A loudspeaker that counts the alarm sounds it is asked to play.
+class CountingSound : public TSoundOutput
+{
+public:
+    void Play(bool, int, ESoundType) override { ++m_Plays; }
+    int m_Plays = 0;
+};
+
+// The tick driven by hand over a main screen with its alarm bar, a USB mount point under
+// a system root of the test's own and no GPS reference yet.
+class ChecksTest : public EventManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        EventManagerTest::SetUp();
+        ASSERT_TRUE(m_Root.isValid());
+        qputenv("AGTERM_SYSROOT", m_Root.path().toLocal8Bit());
+        TGPSInfoProxy().ClearReferenceData();
+        m_Screen.SetAlarmWidget(&m_Widget);
+        m_Screen.SetSoundOutput(&m_Sound);
+        MainScreen = &m_Screen;
+        m_Screen.show();
+    }
+
+    void TearDown() override
+    {
+        m_Manager.reset();
+        MainScreen = nullptr;
+        TGPSInfoProxy().ClearReferenceData();
+        qunsetenv("AGTERM_SYSROOT");
+        EventManagerTest::TearDown();
+    }
+
+    void Tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Manager().CheckEvents();
+    }
+
+    static void ReceiveReference()
+    {
+        TGPSReferenceData reference;
+        reference.Latitude = 52.0;
+        reference.Longitude = 5.0;
+        TGPSInfoProxy().SetReferenceData(reference);
+    }
+
+    QString USBPath() const { return m_Root.path() + QStringLiteral("/media/usb"); }
+
+    QTemporaryDir m_Root;
+    TScreen m_Screen;
+    TAlarmWidget m_Widget {&m_Screen};
+    CountingSound m_Sound;
+};
+
+} // namespace
+
+TEST_F(ChecksTest, AFatalStartUpFailureStopsBothTimersEvenWithARestartPending)
+{
+    m_Controller->SetStartupError(3);
+    m_Controller->RefreshConfiguration(true);
+    Manager().SetUp();
+    ASSERT_TRUE(Manager().GetCheckTimer().isActive());
+    Tick();
+    EXPECT_TRUE(ShownDialog(QStringLiteral("Fatal Error")));
+    EXPECT_FALSE(Manager().GetCheckTimer().isActive());
+    EXPECT_FALSE(Manager().GetSoundTimer().isActive());
+    HideAllDialogs();
+}
+
+TEST_F(ChecksTest, BeforeTheLegalNoticeOnlyTheCounterRuns)
+{
+    QDir().mkpath(USBPath());
+    QSignalSpy usb(&Manager(), &TVerdaEventManager::USBPresent);
+    Tick(30);
+    EXPECT_EQ(Manager().GetTickCounter(), 30U);
+    EXPECT_TRUE(usb.isEmpty());
+    EXPECT_FALSE(IsRaised(13018));
+    EXPECT_FALSE(m_Widget.isVisible());
+}
+
+TEST_F(ChecksTest, NoGPSIsRaisedOnceOnThe22ndTickAndReferenceDataRestartsTheCount)
+{
+    Manager().OnLegalAcknowledged();
+    Tick(21);
+    EXPECT_FALSE(IsRaised(13018));
+    Tick();
+    EXPECT_TRUE(IsRaised(13018));
+    EXPECT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::NoGPSAlarmRaised);
+    Alarms()->DeactivateAlarm(AlarmById(13018));
+    Tick(5);
+    EXPECT_FALSE(IsRaised(13018));
+    Alarms()->ActivateAlarm(AlarmById(13018));
+
+    ReceiveReference();
+    Tick();
+    EXPECT_FALSE(IsRaised(13018));
+    EXPECT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::GPSPositionDetected);
+    EXPECT_EQ(Manager().GetTickCounter(), 1U);
+    // The GPS time waits its own 20 ticks from the reference data.
+    Tick(20);
+    EXPECT_FALSE(IsRaised(13015));
+    Tick();
+    EXPECT_TRUE(IsRaised(13015));
+}
+
+// The first announcement is owed once per run of the program: ctest runs this test in a
+// process of its own.
+TEST_F(ChecksTest, AUSBDriveIsAnnouncedOnTheFirstEvenTickAndItsRemovalOnce)
+{
+    QDir().mkpath(USBPath());
+    Manager().SetUp();
+    QSignalSpy usb(&Manager(), &TVerdaEventManager::USBPresent);
+    Manager().OnLegalAcknowledged();
+    Tick(4);
+    ASSERT_EQ(usb.size(), 1);
+    EXPECT_TRUE(usb.at(0).at(0).toBool());
+    QDir(USBPath()).removeRecursively();
+    Tick(4);
+    ASSERT_EQ(usb.size(), 2);
+    EXPECT_FALSE(usb.at(1).at(0).toBool());
+}
+
+TEST_F(ChecksTest, ASuppressedSteeringNoticeIsNotShownButSounds)
+{
+    SetParam(13005, true);
+    SetParam(13008, false);
+    SetParam(12768, true);
+    auto *engaged = new TAlarm(13005, QStringLiteral("Steering Engaged"), 3, 1, -1, EDiagnosticComponent(2), 40100,
+                               EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 0);
+    Alarms()->AddAlarm(engaged);
+    Manager().OnLegalAcknowledged();
+    Alarms()->ActivateAlarm(engaged);
+    Tick(3);
+    EXPECT_FALSE(m_Widget.isVisible());
+    EXPECT_EQ(m_Sound.m_Plays, 3);
+
+    SetParam(13008, true);
+    Tick();
+    EXPECT_TRUE(m_Widget.isVisible());
+    EXPECT_EQ(m_Widget.GetAlarmId(), 13005);
+    EXPECT_EQ(m_Widget.GetText(), QStringLiteral("Steering Engaged"));
+    // The steering notices carry their mute mark: no mute button.
+    EXPECT_FALSE(m_Widget.IsMuteEnabled());
+}
+
+TEST_F(ChecksTest, AnExpandedAlarmIsNeitherRefilledNorSoundedUntilAMoreUrgentOneComes)
+{
+    SetParam(12768, true);
+    Manager().OnLegalAcknowledged();
+    TAlarm *lowResources = AlarmById(13051);
+    ASSERT_TRUE(lowResources);
+    lowResources->SetAutoExpand(true);
+    Alarms()->ActivateAlarm(lowResources);
+    Tick();
+    ASSERT_TRUE(m_Widget.isVisible());
+    EXPECT_FALSE(m_Widget.IsCollapsed());
+    EXPECT_EQ(m_Widget.GetAlarmId(), 13051);
+    EXPECT_TRUE(m_Widget.IsMuteEnabled());
+    const int plays = m_Sound.m_Plays;
+    m_Widget.SetText(QStringLiteral("left alone"));
+    Tick(3);
+    EXPECT_EQ(m_Widget.GetText(), QStringLiteral("left alone"));
+    EXPECT_EQ(m_Sound.m_Plays, plays);
+
+    // Resources Exhausted (priority 1) is more urgent than Low Resources (3).
+    Alarms()->ActivateAlarm(AlarmById(13042));
+    Tick();
+    EXPECT_EQ(m_Widget.GetAlarmId(), 13042);
+    EXPECT_GT(m_Sound.m_Plays, plays);
+}
+
+TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
+{
+    auto *newLocalTime = new TAlarm(13012, QStringLiteral("New Local Time"), 4, 0, -1, EDiagnosticComponent(0), 1,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 0);
+    Alarms()->AddAlarm(newLocalTime);
+    m_Controller->m_timeEntryAlarm = newLocalTime;
+    Manager().SetUp();
+    Manager().OnLegalAcknowledged();
+    Tick(2);
+    EXPECT_FALSE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+    ReceiveReference();
+    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
+    // The GPS time came but the local time was never confirmed: the operator is asked
+    // for it, and the console goes on.
+    Tick();
+    EXPECT_TRUE(newLocalTime->IsAlarmTriggered());
+    EXPECT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+    EXPECT_TRUE(Manager().GetSoundTimer().isActive());
+    EXPECT_EQ(Manager().GetSoundTimer().interval(), 500);
+    EXPECT_FALSE(IsRaised(13018));
+    EXPECT_FALSE(IsRaised(13015));
+}
