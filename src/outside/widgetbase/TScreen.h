@@ -1,10 +1,14 @@
 #ifndef TSCREEN_H
 #define TSCREEN_H
 
+#include "TKeyboard.h"
 #include "TObstructionManager.h"
 #include "TWindowManager.h"
 
+#include <QImage>
 #include <QList>
+#include <QMap>
+#include <QString>
 #include <QWidget>
 
 class TCanvas;
@@ -48,7 +52,32 @@ public:
     // Run once the start-up has registered the hard-key functions.
     void HardKeyFunctionsRegistered();
 
+    // The on-screen keyboard that every text entry of the screen opens.
+    TKeyboard *GetKeyboard() { return &m_Keyboard; }
+
+    // Tooltips over the buttons: shown or not, switched by the tooltip key.
+    void ToggleToolTips();
+    bool AreToolTipsShown() const { return m_ToolTipsShown; }
+    // The USB key: the screen offers the USB drive's actions (USBButtonClicked).
+    void OnUSBButtonClick();
+    // Writes what the screen shows as a PNG file into the screenshot folder (the
+    // temporary folder until one is set); the file's path, empty when it could not be
+    // written.
+    QString TakeScreenShot();
+    void SetScreenShotFolder(const QString &folder) { m_ScreenShotFolder = folder; }
+
+    // The navigation buttons by index: tooltip, icon and whether the operator may use
+    // the button. A button that was never set has an empty tooltip and icon and may be
+    // used.
+    void SetNavigationButtonToolTip(int index, const QString &tooltip);
+    void SetNavigationButtonIcon(int index, const QImage &icon);
+    void SetNavigationButtonEnabled(int index, bool enabled);
+    QString GetNavigationButtonToolTip(int index) const;
+    QImage GetNavigationButtonIcon(int index) const;
+    bool IsNavigationButtonEnabled(int index) const;
+
 signals:
+    void USBButtonClicked();
     // The central controller's 200 ms tick, relayed from its main worker thread.
     void WorkerThreadTimer200msTimeout();
 
@@ -60,6 +89,16 @@ private:
     int m_ReservedBottomHeight = 0;
     QList<TCanvas *> m_Canvases;
     TDashboard *m_Dashboard = nullptr;
+    TKeyboard m_Keyboard;
+    bool m_ToolTipsShown = false;
+    QString m_ScreenShotFolder;
+    struct SNavigationButton
+    {
+        QString toolTip;
+        QImage icon;
+        bool enabled = true;
+    };
+    QMap<int, SNavigationButton> m_NavigationButtons;
 };
 
 // The one main screen, created by the application.
