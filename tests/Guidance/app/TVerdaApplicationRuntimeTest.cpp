@@ -1,7 +1,10 @@
 #include "AppProcess.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +12,12 @@ namespace {
 
 // The started console of a brand without a legal disclaimer, so that the notice counts
 // as acknowledged at once, through one runtime case of the test host.
-SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteArray &enabled)
+SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteArray &enabled,
+                   const std::function<void(const QString &drive)> &prepare = {})
 {
     QTemporaryDir drive;
+    if (prepare)
+        prepare(drive.path());
     EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Features.ini"),
                                        "[Features]\nAvailable=" + available + "\nEnabled=" + enabled + "\n"));
     EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"), "[Console]\nBrand=2\n"));
@@ -97,6 +103,50 @@ TEST(TVerdaApplicationRuntime, ConfigurationDefaultsClearTheMiniViewsWhereThereA
     EXPECT_EQ(lines.value(QStringLiteral("param_12830")), QStringLiteral("-1"));
     EXPECT_EQ(lines.value(QStringLiteral("param_12834")), QStringLiteral("0"));
     EXPECT_EQ(lines.value(QStringLiteral("param_12831")), QStringLiteral("23"));
+}
+
+TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndThePowerDownMessage)
+{
+    struct SCase
+    {
+        const char *what;
+        bool marker;
+        const char *showMessage;  // parameter 14483, none when null
+        const char *shown;
+    };
+    const SCase cases[] = {
+        {"marker and message wanted", true, "true", "1"},
+        {"marker, message not wanted", true, "false", "0"},
+        {"no marker", false, "true", "0"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir logFolder;
+        const QString log = logFolder.filePath(QStringLiteral("calls.log"));
+        qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
+        const SAppRun run = RunRuntime("legal", "0,12", "12", [&c](const QString &drive) {
+            QByteArray parameters = "[Parameters]\n6565=17\n";
+            if (c.showMessage)
+                parameters += QByteArray("14483=") + c.showMessage + "\n";
+            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), parameters);
+            if (c.marker)
+                TestSupport::WriteFile(drive + QStringLiteral("/.incorrect-power-down"), "");
+        });
+        qunsetenv("AGTERM_PLUGIN_LOG");
+        const auto lines = run.Lines();
+        EXPECT_EQ(lines.value(QStringLiteral("incorrect_power_down_shown")), QLatin1String(c.shown));
+        // The harvester's yield-monitor panel is loaded by its file name.
+        EXPECT_EQ(lines.value(QStringLiteral("yieldpane_mapped")), QStringLiteral("1"));
+
+        // Loaded once although the notice came twice; what it left for deletion went
+        // before it was unloaded at exit.
+        const QStringList calls = QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(calls.size(), 3) << calls.join(';').toStdString();
+        EXPECT_TRUE(calls[0].startsWith(QStringLiteral("initialise "))) << calls[0].toStdString();
+        EXPECT_TRUE(calls[0].endsWith(QStringLiteral("11111"))) << calls[0].toStdString();
+        EXPECT_EQ(calls[1], QStringLiteral("finalise"));
+        EXPECT_EQ(calls[2], QStringLiteral("deleted"));
+    }
 }
 
 } // namespace

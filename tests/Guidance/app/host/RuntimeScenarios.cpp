@@ -13,6 +13,7 @@
 #include "TWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +172,17 @@ void Snapshot(TRuntimeApplication &application, QTextStream &out)
     }
 }
 
+// The legal notice acknowledged again, as the event manager may emit it twice.
+void Legal(TRuntimeApplication &application, QTextStream &out)
+{
+    TWindow *message = TScreenNavigator::GetScreen(48);
+    out << "incorrect_power_down_shown " << (message && message->isVisible()) << '\n';
+    application.OnLegalAcknowledged();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libyieldpane.so.1");
+    out << "yieldpane_mapped " << mapped << '\n';
+}
+
 void Defaults(TRuntimeApplication &application, QTextStream &out)
 {
     for (int id : {12828, 12829, 12830, 12834, 12831})
@@ -193,7 +205,7 @@ int RuntimeScenario(int argc, char **argv)
     out << "legal_acknowledged " << application.IsLegalAcknowledged() << '\n';
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
-        {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults},
+        {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
