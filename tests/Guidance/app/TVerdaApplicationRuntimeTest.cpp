@@ -13,17 +13,19 @@ namespace {
 // The started console of a brand without a legal disclaimer, so that the notice counts
 // as acknowledged at once, through one runtime case of the test host.
 SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteArray &enabled,
-                   const std::function<void(const QString &drive)> &prepare = {})
+                   const std::function<void(const QString &drive)> &prepare = {}, bool acknowledged = true)
 {
     QTemporaryDir drive;
     if (prepare)
         prepare(drive.path());
     EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Features.ini"),
                                        "[Features]\nAvailable=" + available + "\nEnabled=" + enabled + "\n"));
-    EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"), "[Console]\nBrand=2\n"));
+    // Brand 2 has no legal disclaimer, brand 0 one that waits for the operator.
+    EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"),
+                                       acknowledged ? "[Console]\nBrand=2\n" : "[Console]\nBrand=0\n"));
     const SAppRun run = RunAppHost({QStringLiteral("runtime"), QLatin1String(which)}, drive.path());
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(run.Lines().value(QStringLiteral("legal_acknowledged")), QStringLiteral("1"));
+    EXPECT_EQ(run.Lines().value(QStringLiteral("legal_acknowledged")), acknowledged ? QStringLiteral("1") : QStringLiteral("0"));
     return run;
 }
 
@@ -105,6 +107,33 @@ TEST(TVerdaApplicationRuntime, ConfigurationDefaultsClearTheMiniViewsWhereThereA
     EXPECT_EQ(lines.value(QStringLiteral("param_12831")), QStringLiteral("23"));
 }
 
+TEST(TVerdaApplicationRuntime, TheCameraFullViewKeepsASnapshotAndMovesOnForTheSameCamera)
+{
+    const SAppRun run = RunRuntime("camera", "0,26", "26");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("camera_shown")), QStringLiteral("3 19 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_again")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_other")), QStringLiteral("4"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_forced")), QStringLiteral("4"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_restored")), QStringLiteral("-1 0"));
+}
+
+TEST(TVerdaApplicationRuntime, BeforeTheLegalNoticeTheHomeKeyAndTheFunctionKeysDoNothing)
+{
+    const SAppRun run = RunRuntime(
+        "earlykeys", "0,4,44", "44",
+        [](const QString &drive) {
+            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n12766=1\n");
+        },
+        false);
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("hard_keys_in_use")), QStringLiteral("1"));
+    // With the hard keys the back key belongs to the navigator: no power-down question.
+    EXPECT_EQ(lines.value(QStringLiteral("escape_confirm_shown")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("f9_screenshots")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("ready_for_mmi")), QStringLiteral("0"));
+}
+
 TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndThePowerDownMessage)
 {
     struct SCase
@@ -146,6 +175,37 @@ TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndTheP
         EXPECT_TRUE(calls[0].endsWith(QStringLiteral("11111"))) << calls[0].toStdString();
         EXPECT_EQ(calls[1], QStringLiteral("finalise"));
         EXPECT_EQ(calls[2], QStringLiteral("deleted"));
+    }
+}
+
+TEST(TVerdaApplicationRuntime, GUIPluginsAreLoadedForTheirImplementAndFinalisedAtExit)
+{
+    struct SCase
+    {
+        const char *what;
+        QByteArray parameters;
+        QStringList calls;
+    };
+    const SCase cases[] = {
+        // The parent is the framework's background, null once the screens exist.
+        {"spreader", "6565=0\n6564=1\n",
+         {QStringLiteral("spreadpanel initialise 011111"), QStringLiteral("spreadpanel finalise")}},
+        // Without "SetLLAdapter" the scraper's panel is initialised all the same.
+        {"scraper", "6565=14\n6564=5\n",
+         {QStringLiteral("scraperpanel initialise 01111"), QStringLiteral("scraperpanel finalise")}},
+        // The ISOBUS panel's file is missing: start-up goes on without it.
+        {"ISOBUS ECU", "6565=1\n", {}},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir logFolder;
+        const QString log = logFolder.filePath(QStringLiteral("calls.log"));
+        qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
+        RunRuntime("defaults", "0,2", "", [&c](const QString &drive) {
+            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+        });
+        qunsetenv("AGTERM_PLUGIN_LOG");
+        EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts), c.calls);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RuntimeScenarios.h"
 
 #include "TAppFeatures.h"
+#include "TCameraFullView.h"
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TGlobalHomeScreenManager.h"
@@ -57,6 +58,7 @@ void Languages(TRuntimeApplication &application, QTextStream &out)
         out << "language_" << language << ' ' << ConfigManager->GetParam(EParamID(12823)).toInt() << ' '
             << keyboard->GetPrimaryLayout() << ' ' << keyboard->GetSecondaryLayout() << '\n';
     }
+    ConfigManager->SetParam(EParamID(12823), 0, true);
     application.ReloadLanguages();
     out << "translators " << application.TranslatorCount() << '\n';
 }
@@ -85,7 +87,6 @@ void HardKeys(TRuntimeApplication &application, QTextStream &out)
     TMMIFunctionManager *const installed = VerdaControllerPtr->m_mmiFunctionManager;
     TRecordingFunctions functions;
     VerdaControllerPtr->m_mmiFunctionManager = &functions;
-    out << "hard_keys_in_use " << application.AreHardKeysInUse() << '\n';
     const std::map<QString, std::vector<SKeyStep>> scripts = {
         {QStringLiteral("double_click"),
          {{true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 50}, {true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 800}}},
@@ -172,6 +173,45 @@ void Snapshot(TRuntimeApplication &application, QTextStream &out)
     }
 }
 
+void Camera(TRuntimeApplication &application, QTextStream &out)
+{
+    auto *view = dynamic_cast<TCameraFullView *>(TScreenNavigator::GetScreen(13));
+    if (!view)
+        return;
+    TWindowManager *windows = MainScreen->GetWindowManager();
+    application.OnShowCameraFullView(3);
+    out << "camera_shown " << view->GetSelectedCamera() << ' ' << windows->GetMaximizedMiniView() << ' '
+        << application.HasViewSnapshot() << '\n';
+    view->ShowWindow(false);
+    view->ShowCamera(1);
+    // The camera already shown, asked for again: the next camera, of which there is none.
+    application.ShowCameraFullView(3, false);
+    out << "camera_again " << view->GetSelectedCamera() << '\n';
+    application.ShowCameraFullView(4, false);
+    out << "camera_other " << view->GetSelectedCamera() << '\n';
+    application.ShowCameraFullView(4, true);
+    out << "camera_forced " << view->GetSelectedCamera() << '\n';
+    application.OnShowCameraRestore();
+    out << "camera_restored " << windows->GetMaximizedMiniView() << ' ' << application.HasViewSnapshot() << '\n';
+}
+
+// Keys before the legal notice is acknowledged, with the hard keys in use.
+void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
+{
+    TWindow *confirm = TScreenNavigator::GetScreen(47);
+    QTest::keyPress(MainScreen, Qt::Key_Escape);
+    out << "escape_confirm_shown " << (confirm && confirm->isVisible()) << '\n';
+    const QString shots = QDir::tempPath() + QStringLiteral("/agterm-early-shots");
+    QDir(shots).removeRecursively();
+    QDir().mkpath(shots);
+    MainScreen->SetScreenShotFolder(shots);
+    QTest::keyPress(MainScreen, Qt::Key_F9);
+    QTest::keyRelease(MainScreen, Qt::Key_F9);
+    out << "f9_screenshots " << QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
+    QDir(shots).removeRecursively();
+    out << "ready_for_mmi " << application.IsSystemReadyForMMI() << '\n';
+}
+
 // The legal notice acknowledged again, as the event manager may emit it twice.
 void Legal(TRuntimeApplication &application, QTextStream &out)
 {
@@ -203,9 +243,11 @@ int RuntimeScenario(int argc, char **argv)
     QTest::qWait(50);
     QTextStream out(stdout);
     out << "legal_acknowledged " << application.IsLegalAcknowledged() << '\n';
+    out << "hard_keys_in_use " << application.AreHardKeysInUse() << '\n';
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
+        {"camera", Camera}, {"earlykeys", EarlyKeys},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
