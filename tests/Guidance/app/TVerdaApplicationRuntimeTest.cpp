@@ -29,6 +29,17 @@ SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteAr
     return run;
 }
 
+// The calls that the fixture plug-ins recorded while run ran.
+QStringList PluginCalls(const std::function<void()> &run)
+{
+    QTemporaryDir logFolder;
+    const QString log = logFolder.filePath(QStringLiteral("calls.log"));
+    qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
+    run();
+    qunsetenv("AGTERM_PLUGIN_LOG");
+    return QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+}
+
 TEST(TVerdaApplicationRuntime, LanguagesOutsideTheBrandsListFallBackToTheFirst)
 {
     const SAppRun run = RunRuntime("languages", "0", "");
@@ -150,18 +161,17 @@ TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndTheP
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir logFolder;
-        const QString log = logFolder.filePath(QStringLiteral("calls.log"));
-        qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
-        const SAppRun run = RunRuntime("legal", "0,12", "12", [&c](const QString &drive) {
-            QByteArray parameters = "[Parameters]\n6565=17\n";
-            if (c.showMessage)
-                parameters += QByteArray("14483=") + c.showMessage + "\n";
-            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), parameters);
-            if (c.marker)
-                TestSupport::WriteFile(drive + QStringLiteral("/.incorrect-power-down"), "");
+        SAppRun run;
+        const QStringList calls = PluginCalls([&run, &c] {
+            run = RunRuntime("legal", "0,12", "12", [&c](const QString &drive) {
+                QByteArray parameters = "[Parameters]\n6565=17\n";
+                if (c.showMessage)
+                    parameters += QByteArray("14483=") + c.showMessage + "\n";
+                TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), parameters);
+                if (c.marker)
+                    TestSupport::WriteFile(drive + QStringLiteral("/.incorrect-power-down"), "");
+            });
         });
-        qunsetenv("AGTERM_PLUGIN_LOG");
         const auto lines = run.Lines();
         EXPECT_EQ(lines.value(QStringLiteral("incorrect_power_down_shown")), QLatin1String(c.shown));
         // The harvester's yield-monitor panel is loaded by its file name.
@@ -169,7 +179,6 @@ TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndTheP
 
         // Loaded once although the notice came twice; what it left for deletion went
         // before it was unloaded at exit.
-        const QStringList calls = QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(calls.size(), 3) << calls.join(';').toStdString();
         EXPECT_TRUE(calls[0].startsWith(QStringLiteral("initialise "))) << calls[0].toStdString();
         EXPECT_TRUE(calls[0].endsWith(QStringLiteral("11111"))) << calls[0].toStdString();
@@ -198,14 +207,12 @@ TEST(TVerdaApplicationRuntime, GUIPluginsAreLoadedForTheirImplementAndFinalisedA
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir logFolder;
-        const QString log = logFolder.filePath(QStringLiteral("calls.log"));
-        qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
-        RunRuntime("defaults", "0,2", "", [&c](const QString &drive) {
-            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+        const QStringList calls = PluginCalls([&c] {
+            RunRuntime("defaults", "0,2", "", [&c](const QString &drive) {
+                TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+            });
         });
-        qunsetenv("AGTERM_PLUGIN_LOG");
-        EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts), c.calls);
+        EXPECT_EQ(calls, c.calls);
     }
 }
 
