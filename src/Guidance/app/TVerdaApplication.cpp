@@ -10,6 +10,7 @@
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
+#include "TBinarySerializer.h"
 #include "TAppliedRateManager.h"
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
@@ -26,6 +27,7 @@
 #include "TFieldController.h"
 #include "TFileSystemHelper.h"
 #include "TGPSBlock.h"
+#include "TGPSCoordinator.h"
 #include "TGPSQualityManager.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGuidanceBlock.h"
@@ -33,6 +35,8 @@
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
 #include "TJobController.h"
+#include "TLLAdapter.h"
+#include "TFeatureManager.h"
 #include "TLegal.h"
 #include "TMMIBlock.h"
 #include "TMMIDef.h"
@@ -45,6 +49,7 @@
 #include "TNewISOECUDialog.h"
 #include "TProductSetup.h"
 #include "Prescription_wizard.h"
+#include "TRemoteAssistanceManager.h"
 #include "TRemoteDataManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TRegionSettingsProxy.h"
@@ -81,7 +86,9 @@
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
 
+#include <QBuffer>
 #include <QDBusConnection>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +96,7 @@
 #include <QResource>
 #include <QSettings>
 
+#include <functional>
 #include <tuple>
 
 
@@ -220,8 +228,112 @@ void FinaliseGUIPlugins()
 
 void UnloadFarmDataServiceLibrary()
 {
+    if (!FarmDataServiceLibrary.isLoaded())
+        return;
+    if (auto finalise = reinterpret_cast<TPluginFinalise>(FarmDataServiceLibrary.resolve("Finalise")))
+        finalise();
+    // What the library scheduled for deletion goes while its code is still mapped.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FarmDataServiceLibrary.unload();
+}
+
+using TPanelInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *,
+                                  TAppFeatures *);
+using TScraperInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
+using TSetLLAdapter = void (*)(TLLAdapter *);
+using TFarmDataInitialise = void (*)(QWidget *, TConfigManager *, TScreen *, QObject *, const QString &,
+                                     TAppUserLevels *, TAppFeatures *);
+
+// Loads the plug-in by its file name when the feature manager says the implement uses
+// it; a missing file or entry point leaves it out without a word.
+bool LoadPanelLibrary(QLibrary &library, const char *name, bool (TFeatureManager::*uses)())
+{
+    TFeatureManager *const features = VerdaControllerPtr->m_featureManager;
+    if (!(features->*uses)())
+        return false;
+    library.setFileName(QLatin1String(name) + QStringLiteral(".so.1"));
+    return library.load();
+}
+
+void LoadPanel(QLibrary &library, const char *name, bool (TFeatureManager::*uses)(), QWidget *parent,
+               TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    if (!LoadPanelLibrary(library, name, uses))
+        return;
+    if (auto initialise = reinterpret_cast<TPanelInitialise>(library.resolve("Initialise")))
+        initialise(parent, VerdaControllerPtr->m_featureManager, ConfigManager, MainScreen, userLevels, features);
+}
+
+// The scraper and yield-monitor panels take no feature set.
+void LoadFivePanel(QLibrary &library, const char *name, bool (TFeatureManager::*uses)(), QWidget *parent,
+                   TAppUserLevels *userLevels, bool setAdapter)
+{
+    if (!LoadPanelLibrary(library, name, uses))
+        return;
+    if (setAdapter) {
+        if (auto set = reinterpret_cast<TSetLLAdapter>(library.resolve("SetLLAdapter")))
+            set(TLLAdapter::Instance());
+    }
+    if (auto initialise = reinterpret_cast<TScraperInitialise>(library.resolve("Initialise")))
+        initialise(parent, VerdaControllerPtr->m_featureManager, ConfigManager, MainScreen, userLevels);
+}
+
+void LoadKinletPanel(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    LoadPanel(KinletPanelLibrary, "libkinletpanel", &TFeatureManager::UsesKinletPanel, parent, userLevels, features);
+}
+
+void LoadSprayPanel(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    LoadPanel(SprayPanelLibrary, "libspraypanel", &TFeatureManager::UsesSprayerPanel, parent, userLevels, features);
+}
+
+void LoadSpreadPanel(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    LoadPanel(SpreadPanelLibrary, "libspreadpanel", &TFeatureManager::UsesSpreaderPanel, parent, userLevels,
+              features);
+}
+
+void LoadSeedPanel(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    LoadPanel(SeedPanelLibrary, "libseedpanel", &TFeatureManager::UsesSeederPanel, parent, userLevels, features);
+}
+
+void LoadISOECUPanel(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
+    LoadPanel(ISOECUPanelLibrary, "libisoecupanel", &TFeatureManager::UsesISOBUSPanel, parent, userLevels, features);
+}
+
+void LoadScraperPanel(QWidget *parent, TAppUserLevels *userLevels)
+{
+    LoadFivePanel(ScraperPanelLibrary, "libscraperpanel", &TFeatureManager::UsesScraperPanel, parent, userLevels,
+                  true);
+}
+
+void LoadYieldPanel(QWidget *parent, TAppUserLevels *userLevels)
+{
+    LoadFivePanel(YieldPanelLibrary, "libyieldpane", &TFeatureManager::UsesYieldMonitorPanel, parent, userLevels,
+                  false);
+}
+
+// At most once per run.
+void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
+{
     if (FarmDataServiceLibrary.isLoaded())
-        FarmDataServiceLibrary.unload();
+        return;
+    FarmDataServiceLibrary.setFileName(QStringLiteral("libthessorlink.so.1"));
+    if (!FarmDataServiceLibrary.load())
+        return;
+    auto initialise = reinterpret_cast<TFarmDataInitialise>(FarmDataServiceLibrary.resolve("Initialise"));
+    if (!initialise)
+        return;
+    const QString version = features && features->GetBrandSpecifics()
+                                ? features->GetBrandSpecifics()->GetSoftwareVersionBeautified()
+                                : QString();
+    initialise(parent, ConfigManager, MainScreen, VerdaControllerPtr->m_gpsCoordinator, version, userLevels,
+               features);
+    // The interface the library answers with is the central controller's to keep; it
+    // has no place for it yet, so the library is initialised and asked for nothing more.
 }
 
 // A multi-channel page takes its property group as soon as it is registered.
@@ -400,6 +512,8 @@ void TVerdaApplication::Initialise()
     if (m_AppFeatures->IsAvailable(Feature(HardKeyFunctionsFeature)))
         RegisterHardKeyFunctions();
     MainScreen->HardKeyFunctionsRegistered();
+    // The feature set tells only of changes: the hard keys start from its present state.
+    OnFeaturesEnabledChanged();
     installEventFilter(this);
     BuildMainScreenFurniture();
     WireMapView();
@@ -617,6 +731,17 @@ void TVerdaApplication::InitialiseSettings()
 
 void TVerdaApplication::ApplyConfigurationDefaults()
 {
+    // Without mini views their assignments and the view they open are cleared.
+    if (!USE_MINI_VIEWS) {
+        for (int id : {12828, 12829, 12830})
+            ConfigManager->SetParam(EParamID(id), -1, true);
+        ConfigManager->SetParam(EParamID(12834), 0, true);
+        if (ConfigManager->GetParam(EParamID(12831)).toInt() != 1)
+            ConfigManager->SetParam(EParamID(12831), 23, true);
+    }
+    // Feature 96 excludes feature 97.
+    if (m_AppFeatures->IsEnabled(Feature(96)))
+        m_AppFeatures->SetEnabled(Feature(97), false);
 }
 
 void TVerdaApplication::RecreateScreens()
@@ -693,6 +818,13 @@ void TVerdaApplication::CreateWeatherBlock()
 
 void TVerdaApplication::LoadGUIPlugins()
 {
+    LoadKinletPanel(BackgroundPtr, m_UserLevels, m_AppFeatures);
+    LoadSprayPanel(BackgroundPtr, m_UserLevels, m_AppFeatures);
+    LoadSpreadPanel(BackgroundPtr, m_UserLevels, m_AppFeatures);
+    LoadSeedPanel(BackgroundPtr, m_UserLevels, m_AppFeatures);
+    LoadScraperPanel(BackgroundPtr, m_UserLevels);
+    LoadISOECUPanel(BackgroundPtr, m_UserLevels, m_AppFeatures);
+    LoadYieldPanel(BackgroundPtr, m_UserLevels);
 }
 
 void TVerdaApplication::CreateScreens()
@@ -790,8 +922,51 @@ void TVerdaApplication::CreateRemoteViewWindows()
     }
 }
 
+namespace {
+
+constexpr EParamID LanguageParam = EParamID(12823);
+constexpr int LanguageCount = 28;
+
+// The on-screen keyboard's primary layout for each language index.
+constexpr int KeyboardLayouts[LanguageCount] = {0, 1, 3,  4,  22, 2,  5,  0,  7,  8,  9,  9,  10, 7,
+                                               0, 11, 12, 13, 14, 16, 17, 18, 19, 0, 20, 18, 21, 18};
+
+// The layouts of scripts other than the Latin one come with the Latin layout 0 as a
+// second choice.
+int SecondaryKeyboardLayout(int primary)
+{
+    switch (primary) {
+    case 5:
+    case 6:
+    case 13:
+    case 14:
+    case 15:
+        return 0;
+    default:
+        return TKeyboard::NoLayout;
+    }
+}
+
+} // namespace
+
 void TVerdaApplication::SetupLanguages()
 {
+    const QStringList supported = m_BrandSpecifics ? m_BrandSpecifics->GetSupportedLanguages() : QStringList();
+    int language = ConfigManager->GetParam(LanguageParam).toInt();
+    // Negative indexes fail the unsigned comparison as well.
+    if (unsigned(language) >= unsigned(LanguageCount)
+        || !supported.contains(TRegionSettingsProxy::GetLanguageExtension(language).mid(1))) {
+        language = 0;
+        ConfigManager->SetParam(LanguageParam, language, true);
+    }
+    const QString extension = TRegionSettingsProxy::GetLanguageExtension();
+    // Qt searches the translator installed last first: the ISOBUS stack's texts win.
+    LoadModuleLanguage(QStringLiteral(":/Translations/pellmar") + extension);
+    LoadModuleLanguage(QStringLiteral(":/Translations/ISOMAN") + extension);
+    if (MainScreen) {
+        const int primary = KeyboardLayouts[language];
+        MainScreen->GetKeyboard()->SetLayout(primary, SecondaryKeyboardLayout(primary));
+    }
 }
 
 void TVerdaApplication::OnStartupComplete()
@@ -915,23 +1090,485 @@ void TVerdaApplication::OnPowerDownConfirmed()
     ShutDownAndExit(2);
 }
 
+namespace {
+
+constexpr int DoubleClickInterval = 300;
+constexpr int HoldInterval = 500;
+constexpr int HoldBackInterval = 500;
+constexpr int NoKey = -1;
+constexpr int NoCamera = 0xFFFFFF;
+constexpr int RemoteAssistanceFeature = 60;
+constexpr int GlobalHomeScreensFeature = 4;
+constexpr EParamID GlobalHomeKeyModeParam = EParamID(12766);
+// The camera's navigation index, the mini view the full view maximises.
+constexpr int CameraMiniView = 19;
+constexpr int DayOrAutoBackground = 177;
+constexpr int NightBackground = 179;
+constexpr int FirstRemoteViewButton = 20;
+
+bool IsRemoteViewNumber(int number)
+{
+    return unsigned(number) < unsigned(RemoteViewCount);
+}
+
+bool IsPointerOrKeyInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The function keys F1 to F4 as hard-key function keys 0 to 3; NoKey for any other.
+int FunctionKeyIndex(int key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F4 ? key - Qt::Key_F1 : NoKey;
+}
+
+} // namespace
+
+bool TVerdaApplication::HasViewSnapshot()
+{
+    const bool common = m_DashboardSnapshot && !m_WindowLayoutSnapshot.isNull() && m_FullViewSnapshot;
+    if (!m_AppFeatures || !m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        return common;
+    return common && m_MiniMapViewSnapshot && m_MainMapViewSnapshot;
+}
+
+bool TVerdaApplication::IsViewSnapshotAllowed() const
+{
+    return !(m_SetupManager && m_SetupManager->isVisible()) && m_LegalAcknowledged;
+}
+
+namespace {
+
+// Runs write or read over the buffer opened in mode, when it opens.
+void OverBuffer(QIODevice *buffer, QIODevice::OpenMode mode, const std::function<void(TSerializer &)> &use)
+{
+    if (!buffer || !buffer->open(mode))
+        return;
+    TBinarySerializer serializer(buffer);
+    use(serializer);
+    buffer->close();
+}
+
+} // namespace
+
+void TVerdaApplication::SaveViewSnapshot()
+{
+    if (!IsViewSnapshotAllowed())
+        return;
+    ClearViewSnapshot();
+    const bool mapViews = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    m_DashboardSnapshot = new QBuffer;
+    m_FullViewSnapshot = new QBuffer;
+    if (mapViews) {
+        m_MiniMapViewSnapshot = new QBuffer;
+        m_MainMapViewSnapshot = new QBuffer;
+    }
+    TWindowManager *const windows = MainScreen->GetWindowManager();
+    OverBuffer(m_DashboardSnapshot, QIODevice::WriteOnly, [](TSerializer &out) {
+        if (TDashboard *dashboard = MainScreen->GetDashboard())
+            dashboard->SaveDashboardStateSnapshot(out);
+    });
+    m_WindowLayoutSnapshot = windows->GetStateSnapshotXML();
+    OverBuffer(m_FullViewSnapshot, QIODevice::WriteOnly,
+               [windows](TSerializer &out) { windows->SaveFullViewStateSnapshot(out); });
+    if (!mapViews)
+        return;
+    OverBuffer(m_MiniMapViewSnapshot, QIODevice::WriteOnly,
+               [this](TSerializer &out) { m_VerdaController->StoreViewSettings(out, MiniMapView); });
+    OverBuffer(m_MainMapViewSnapshot, QIODevice::WriteOnly,
+               [this](TSerializer &out) { m_VerdaController->StoreViewSettings(out, MainMapView); });
+}
+
+void TVerdaApplication::RestoreViewSnapshot()
+{
+    if (!IsViewSnapshotAllowed() || !HasViewSnapshot())
+        return;
+    TWindowManager *const windows = MainScreen->GetWindowManager();
+    const bool restored = windows->RestoreStateFromSnapShot(m_WindowLayoutSnapshot);
+    m_WindowLayoutSnapshot = QString();
+    if (!restored)
+        return;
+    OverBuffer(m_DashboardSnapshot, QIODevice::ReadOnly, [](TSerializer &in) {
+        if (TDashboard *dashboard = MainScreen->GetDashboard())
+            dashboard->RestoreDashboardStateFromSnapshot(in);
+    });
+    OverBuffer(m_FullViewSnapshot, QIODevice::ReadOnly,
+               [windows](TSerializer &in) { windows->RestoreFullViewStateFromSnapShot(in); });
+    if (!m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        return;
+    OverBuffer(m_MiniMapViewSnapshot, QIODevice::ReadOnly,
+               [this](TSerializer &in) { m_VerdaController->ApplyViewSettings(in, MiniMapView); });
+    OverBuffer(m_MainMapViewSnapshot, QIODevice::ReadOnly,
+               [this](TSerializer &in) { m_VerdaController->ApplyViewSettings(in, MainMapView); });
+}
+
+bool TVerdaApplication::ClearViewSnapshot()
+{
+    bool held = false;
+    const auto drop = [&held](QIODevice *&buffer) {
+        if (buffer) {
+            held = true;
+            DeleteAndClear(buffer);
+        }
+    };
+    drop(m_DashboardSnapshot);
+    if (!m_WindowLayoutSnapshot.isNull()) {
+        held = true;
+        m_WindowLayoutSnapshot = QString();
+    }
+    drop(m_FullViewSnapshot);
+    drop(m_MiniMapViewSnapshot);
+    drop(m_MainMapViewSnapshot);
+    return held;
+}
+
+bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    auto *const key = keyEvent ? static_cast<QKeyEvent *>(event) : nullptr;
+
+    // A remote-view client watches what the operator does, and may lock the panel.
+    TRemoteViewManager *const remoteViews = m_VerdaController ? m_VerdaController->m_remoteViewManager : nullptr;
+    TRemoteViewCameraManager *const remoteCameras =
+        m_VerdaController ? m_VerdaController->m_remoteViewCameraManager : nullptr;
+    if (remoteViews && remoteCameras && m_SystemLoaded) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+            && ClearViewSnapshot()) {
+            emit remoteCameras->LastActiveWindowInvalid();
+            if (type != QEvent::KeyPress)
+                m_ShownCamera = NoCamera;
+        }
+        if (!remoteViews->IsTouchScreenEnabled() && IsPointerOrKeyInput(type))
+            return true;
+    }
+
+    // The hard keys drive the hard-key functions; the screen's hard-key navigator is
+    // the stand-in screen's business and it keeps none, so back, enter and the wheel
+    // have nothing to move.
+    if (m_HardKeysInUse && m_SystemLoaded && key && !key->isAutoRepeat()) {
+        const int pressed = key->key();
+        if (type == QEvent::KeyPress) {
+            if (FunctionKeyIndex(pressed) != NoKey)
+                HandleMMIKeyPress(FunctionKeyIndex(pressed));
+        } else if (pressed == Qt::Key_Escape || pressed == Qt::Key_F5) {
+            m_HoldBackTimer.stop();
+        } else if (FunctionKeyIndex(pressed) != NoKey) {
+            HandleMMIKeyRelease(FunctionKeyIndex(pressed));
+        }
+    }
+
+    if (!m_SystemLoaded || !event->spontaneous() || !key)
+        return QApplication::eventFilter(watched, event);
+
+    const bool repeat = key->isAutoRepeat();
+    const bool homeKeyMode = m_AppFeatures->IsAvailable(Feature(GlobalHomeScreensFeature))
+                             && ConfigManager->GetParam(GlobalHomeKeyModeParam).toInt() == 1;
+    if (type == QEvent::KeyRelease) {
+        if (key->key() != Qt::Key_F9 || !homeKeyMode)
+            return QApplication::eventFilter(watched, event);
+        if (m_LegalAcknowledged && m_GlobalHomeScreenManager)
+            m_GlobalHomeScreenManager->OnMultiFunctionKey(false, repeat);
+        return true;
+    }
+
+    if (m_AppFeatures->IsAvailable(Feature(RemoteAssistanceFeature))) {
+        TRemoteAssistanceManager *const assistance = m_VerdaController->m_remoteAssistanceManager;
+        if (assistance && assistance->HandleKeyEvent(key))
+            return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        // With hard keys the back key is the navigator's.
+        if (!m_HardKeysInUse && !repeat)
+            OnRequestPowerDown();
+        return true;
+    case Qt::Key_F7:
+        if (!repeat)
+            MainScreen->ToggleToolTips();
+        return true;
+    case Qt::Key_F8:
+        if (!repeat)
+            MainScreen->OnUSBButtonClick();
+        return true;
+    case Qt::Key_F9:
+        if (repeat)
+            return true;
+        if (homeKeyMode) {
+            if (m_LegalAcknowledged && m_GlobalHomeScreenManager)
+                m_GlobalHomeScreenManager->OnMultiFunctionKey(true, false);
+        } else {
+            MainScreen->TakeScreenShot();
+        }
+        return true;
+    case Qt::Key_F10:
+        OnBrightnessDecreaseKeyPressed();
+        return true;
+    case Qt::Key_F11:
+        OnBrightnessIncreaseKeyPressed();
+        return true;
+    case Qt::Key_F12:
+    case Qt::Key_VolumeMute:
+        if (!repeat)
+            OnBrightnessModeCycleKeyPressed();
+        return true;
+    default:
+        return QApplication::eventFilter(watched, event);
+    }
+}
+
+void TVerdaApplication::HandleMMIKeyPress(int key)
+{
+    if (!IsSystemReadyForMMI() || m_HeldMMIKey != NoKey)
+        return;
+    m_HeldMMIKey = key;
+    TMMIFunctionManager *const functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr;
+    if (m_DoubleClickTimer.isActive() && m_LastPressedMMIKey == key) {
+        m_LastPressedMMIKey = NoKey;
+        m_DoubleClickTimer.stop();
+        m_HoldTimer.stop();
+        if (functions) {
+            functions->OnKeyPress(key);
+            functions->OnKeyDoubleClick(key);
+        }
+        return;
+    }
+    m_LastPressedMMIKey = key;
+    m_DoubleClickTimer.start(DoubleClickInterval);
+    m_HoldTimer.start(HoldInterval);
+    if (functions)
+        functions->OnKeyPress(key);
+}
+
+void TVerdaApplication::HandleMMIKeyRelease(int key)
+{
+    if (m_HeldMMIKey == NoKey || m_HeldMMIKey != key)
+        return;
+    m_HeldMMIKey = NoKey;
+    const bool beforeHold = m_HoldTimer.isActive() && m_LastPressedMMIKey == key;
+    m_HoldTimer.stop();
+    if ((m_SetupManager && m_SetupManager->isVisible()) || !m_LegalAcknowledged)
+        return;
+    TMMIFunctionManager *const functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr;
+    if (!functions)
+        return;
+    functions->OnKeyRelease(key);
+    if (beforeHold)
+        functions->OnKeyHoldTimeout(key);
+}
+
+void TVerdaApplication::OnDoubleClickTimeoutMMIFunction()
+{
+    m_DoubleClickTimer.stop();
+    if (TMMIFunctionManager *functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr)
+        functions->OnKeyDoubleClickTimeout(m_LastPressedMMIKey);
+}
+
+void TVerdaApplication::OnHoldMMIFunction()
+{
+    m_HoldTimer.stop();
+    if (TMMIFunctionManager *functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr)
+        functions->OnKeyHold(m_LastPressedMMIKey);
+}
+
+void TVerdaApplication::OnMMIHoldBack()
+{
+    // The stand-in screen keeps no hard-key navigator whose back key could repeat.
+}
+
+bool TVerdaApplication::IsSystemReadyForMMI()
+{
+    if ((m_SetupManager && m_SetupManager->isVisible()) || !m_LegalAcknowledged)
+        return false;
+    return !m_GlobalHomeScreenManager || !m_GlobalHomeScreenManager->IsWindowShown();
+}
+
+bool TVerdaApplication::IsQuickStartActive()
+{
+    return m_MapCanvas && m_MapCanvas->IsQuickStartUnfinished();
+}
+
+void TVerdaApplication::ShowCameraFullView(uint camera, bool force)
+{
+    auto *const view = dynamic_cast<TCameraFullView *>(TScreenNavigator::GetScreen(CameraFullViewScreen));
+    if (!view)
+        return;
+    if (!view->isVisible()) {
+        view->ShowCamera(int(camera));
+        MainScreen->GetWindowManager()->OnMaximizeMiniView(CameraMiniView);
+        m_ShownCamera = int(camera);
+    } else if (force || int(camera) != m_ShownCamera) {
+        view->ShowCamera(int(camera));
+        m_ShownCamera = int(camera);
+    } else {
+        view->ShowNextCamera();
+    }
+}
+
 void TVerdaApplication::OnUSBInsert(bool) {}
-void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode, double) {}
+
+void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, double)
+{
+    if (!m_SetupCanvas)
+        return;
+    switch (mode) {
+    case TBrightnessController::Mode(0):
+    case TBrightnessController::DayMode:
+        m_SetupCanvas->SetBackground(DayOrAutoBackground, 0, 0);
+        break;
+    case TBrightnessController::NightMode:
+        m_SetupCanvas->SetBackground(NightBackground, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
 void TVerdaApplication::OnUpdateOffScreenButtons() {}
-void TVerdaApplication::OnDoubleClickTimeoutMMIFunction() {}
-void TVerdaApplication::OnHoldMMIFunction() {}
-void TVerdaApplication::OnMMIHoldBack() {}
-bool TVerdaApplication::IsSystemReadyForMMI() { return m_SystemLoaded; }
-void TVerdaApplication::OnLegalAcknowledged() {}
-void TVerdaApplication::OnRemoteViewTooltipChange(int, QString) {}
-void TVerdaApplication::OnRemoteViewIconChange(int, QImage) {}
-void TVerdaApplication::OnRemoteViewShowPopup(int, QString, bool, int, int) {}
-void TVerdaApplication::OnRemoteViewHidePopup(int) {}
-void TVerdaApplication::OnShowCameraFullView(uint) {}
-void TVerdaApplication::OnShowCameraRestore() {}
-void TVerdaApplication::OnBrightnessDecreaseKeyPressed() {}
-void TVerdaApplication::OnBrightnessIncreaseKeyPressed() {}
-void TVerdaApplication::OnBrightnessModeCycleKeyPressed() {}
-void TVerdaApplication::OnFeaturesEnabledChanged() {}
+void TVerdaApplication::OnLegalAcknowledged()
+{
+    constexpr EParamID IncorrectPowerDownMessageParam = EParamID(14483);
+    constexpr int FarmDataServiceFeature = 12;
+
+    m_LegalAcknowledged = true;
+
+    if (m_EventManager) {
+        TWindow *const message = TScreenNavigator::GetScreen(IncorrectPowerDownScreen);
+        if (m_PowerDownMarkerFound && ConfigManager->GetParam(IncorrectPowerDownMessageParam).toBool()
+            && !m_VerdaController->m_newCrashReportFound && message) {
+            // The crash-report step follows the operator's OK.
+            connect(message, SIGNAL(Ok()), m_EventManager, SLOT(OnIncorrectPowerDownAcknowledged()),
+                    Qt::UniqueConnection);
+            message->ShowWindow(true);
+        } else {
+            m_EventManager->OnIncorrectPowerDownAcknowledged();
+        }
+    }
+
+    if (m_AppFeatures->IsEnabled(Feature(FarmDataServiceFeature)))
+        LoadFarmDataServiceLibrary(BackgroundPtr, m_UserLevels, m_AppFeatures);
+
+    // The NH3 hazard warning, for a seeder that applies NH3 (a rate channel of type 8).
+    TFeatureManager *const features = m_VerdaController->m_featureManager;
+    if (m_EventManager && features && features->UsesSeederPanel() && m_VerdaController->HasRateChannelOfType()) {
+        if (TWindow *warning = TScreenNavigator::GetScreen(NH3AcknowledgeScreen)) {
+            connect(warning, SIGNAL(Ok()), m_EventManager, SLOT(OnNH3Acknowledge()), Qt::UniqueConnection);
+            warning->Setup();
+            warning->ShowWindow(true);
+        }
+    }
+}
+
+void TVerdaApplication::OnRemoteViewTooltipChange(int number, QString tooltip)
+{
+    if (IsRemoteViewNumber(number))
+        MainScreen->SetNavigationButtonToolTip(FirstRemoteViewButton + number, tooltip);
+}
+
+void TVerdaApplication::OnRemoteViewIconChange(int number, QImage icon)
+{
+    if (IsRemoteViewNumber(number))
+        MainScreen->SetNavigationButtonIcon(FirstRemoteViewButton + number, icon);
+}
+
+void TVerdaApplication::OnRemoteViewShowPopup(int number, QString title, bool modal, int width, int height)
+{
+    if (!IsRemoteViewNumber(number))
+        return;
+    auto *const popup =
+        dynamic_cast<TRemoteViewPopupWindow *>(TScreenNavigator::GetScreen(FirstRemoteViewPopupScreen + number));
+    if (!popup)
+        return;
+    if (popup->isVisible())
+        popup->HideWindow();
+    popup->setWindowTitle(title);
+    popup->SetContentSize(width, height);
+    popup->ShowWindow(modal);
+}
+
+void TVerdaApplication::OnRemoteViewHidePopup(int number)
+{
+    if (!IsRemoteViewNumber(number))
+        return;
+    if (TWindow *popup = TScreenNavigator::GetScreen(FirstRemoteViewPopupScreen + number))
+        popup->HideWindow();
+}
+
+bool TVerdaApplication::IsCameraFullViewAllowed() const
+{
+    return IsViewSnapshotAllowed() && m_AppFeatures->IsEnabled(Feature(CamerasFeature));
+}
+
+void TVerdaApplication::OnShowCameraFullView(uint number)
+{
+    if (!IsCameraFullViewAllowed())
+        return;
+    SaveViewSnapshot();
+    ShowCameraFullView(number, true);
+}
+
+void TVerdaApplication::OnShowCameraRestore()
+{
+    if (!IsCameraFullViewAllowed())
+        return;
+    RestoreViewSnapshot();
+    ClearViewSnapshot();
+}
+
+void TVerdaApplication::OnBrightnessDecreaseKeyPressed()
+{
+    emit decreaseBrightness(0.0);
+    emit showBrightnessMessage();
+}
+
+void TVerdaApplication::OnBrightnessIncreaseKeyPressed()
+{
+    emit increaseBrightness(0.0);
+    emit showBrightnessMessage();
+}
+
+void TVerdaApplication::OnBrightnessModeCycleKeyPressed()
+{
+    emit cycleBrightnessMode();
+    emit showBrightnessMessage();
+}
+
+void TVerdaApplication::OnFeaturesEnabledChanged()
+{
+    m_HardKeysInUse = m_AppFeatures->IsEnabled(Feature(HardKeyFunctionsFeature));
+}
+
 void TVerdaApplication::OnSetupMenuButtonUpdateTimeout() {}
-void TVerdaApplication::OnUserLevelOrControlChanged() {}
+
+void TVerdaApplication::OnUserLevelOrControlChanged()
+{
+    constexpr int InventoryManagerButton = 24;
+    MainScreen->SetNavigationButtonEnabled(InventoryManagerButton, m_UserLevels->IsControlAccessible(EControl(173)));
+    if (m_Dashboard)
+        m_Dashboard->SetEditable(m_UserLevels->IsControlAccessible(EControl(176)));
+}
+
+void ConnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver)
+{
+    DisconnectJobFieldOrTaskDataOperationWindow(window, receiver);
+    QObject::connect(window, SIGNAL(WindowShown()), receiver, SLOT(OnJobFieldOrTaskDataOperationStarted()),
+                     Qt::DirectConnection);
+    QObject::connect(window, SIGNAL(WindowHidden()), receiver, SLOT(OnJobFieldOrTaskDataOperationFinished()),
+                     Qt::DirectConnection);
+}
+
+void DisconnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver)
+{
+    QObject::disconnect(window, SIGNAL(WindowShown()), receiver, SLOT(OnJobFieldOrTaskDataOperationStarted()));
+    QObject::disconnect(window, SIGNAL(WindowHidden()), receiver, SLOT(OnJobFieldOrTaskDataOperationFinished()));
+}

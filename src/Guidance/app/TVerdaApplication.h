@@ -73,6 +73,31 @@ public:
     virtual TAppFeatures *GetAppFeatures();
     virtual TAppUserLevels *GetUserLevels();
 
+    // The snapshot of what the operator looked at, taken before a remote-view client
+    // shows a camera full-screen and restored when it releases it.
+    virtual bool HasViewSnapshot();
+    // Only while the setup manager is hidden and the legal notice acknowledged.
+    virtual void SaveViewSnapshot();
+    // Deletes what is held; whether anything was.
+    virtual bool ClearViewSnapshot();
+    // The layout is consumed; a layout the window manager refuses restores nothing else.
+    virtual void RestoreViewSnapshot();
+
+    // Every event of the program passes here first; true consumes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The four hard-key function keys, 0 to 3: press and release timed into presses,
+    // double clicks, holds and their time-outs for the hard-key function manager.
+    virtual void HandleMMIKeyPress(int key);
+    virtual void HandleMMIKeyRelease(int key);
+    // Whether the map's quick start has been begun and not finished.
+    virtual bool IsQuickStartActive();
+    // Shows the camera in the camera full view; the same camera again, unless forced,
+    // moves on to the next camera.
+    virtual void ShowCameraFullView(uint camera, bool force);
+
+    bool IsLegalAcknowledged() const { return m_LegalAcknowledged; }
+    bool AreHardKeysInUse() const { return m_HardKeysInUse; }
+
     bool IsSystemLoaded() const { return m_SystemLoaded; }
     // The main map's canvas; null until the screens are built.
     TMapCanvas *GetMapCanvas() const { return m_MapCanvas; }
@@ -114,6 +139,10 @@ public:
     void CreateScreens() override;
 
 private:
+    // Snapshots and the camera full view wait for the legal notice and stay off while
+    // the setup manager shows.
+    bool IsViewSnapshotAllowed() const;
+    bool IsCameraFullViewAllowed() const;
     static void InstallThreadNameRegistry();
     static void CheckInternalDrive();
     void DetermineBrand();
@@ -189,5 +218,12 @@ private:
 
 // The path of the file that marks a run not yet ended in order.
 QString GetIncorrectPowerDownMarkerPath();
+
+// Tells the receiver while a job, field or task-data operation window is shown: its
+// WindowShown() and WindowHidden() to the receiver's
+// OnJobFieldOrTaskDataOperationStarted() and OnJobFieldOrTaskDataOperationFinished(),
+// once however often it is called. The disconnection removes exactly those two.
+void ConnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver);
+void DisconnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver);
 
 #endif

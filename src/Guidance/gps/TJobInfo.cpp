@@ -1,9 +1,14 @@
 #include "TJobInfo.h"
 
+#include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TLocalTime.h"
+#include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <iterator>
 #include <type_traits>
 
@@ -16,6 +21,15 @@ constexpr int IsoXmlSourceKind = 2;
 constexpr int MaximumProductCount = 24;
 constexpr int MaximumPlanRowCount = 5;
 constexpr float MaximumGPSQuality = 10;
+
+constexpr int MaximumSectionWidths = 200;
+// Stored jobs before this day carry no trustworthy clock reading.
+const QDate EarliestJobDate(2006, 12, 31);
+// Format versions above this one also store units as unit codes.
+constexpr int LastTextUnitsVersion = 5;
+// Products used per channel that a job keeps.
+constexpr int StoredChannelProducts = 5;
+constexpr EFeature PlanningRecordFeature = EFeature(91);
 
 constexpr EParamID AreaCountersInUse = EParamID(6572);
 constexpr EParamID HeadlandWidthParam = EParamID(14113);
@@ -258,7 +272,7 @@ int TJobInfo::GetProductCount() const { return m_productCount; }
 
 void TJobInfo::SetProductCount(int count)
 {
-    if (count <= MaximumProductCount)
+    if (count >= 0 && count <= MaximumProductCount)
         m_productCount = count;
 }
 
@@ -309,7 +323,7 @@ int TJobInfo::GetPlanFieldCount() const { return m_planFieldCount; }
 
 void TJobInfo::SetPlanFieldCount(int count)
 {
-    if (count <= MaximumPlanRowCount)
+    if (count >= 0 && count <= MaximumPlanRowCount)
         m_planFieldCount = count;
 }
 
@@ -324,7 +338,7 @@ int TJobInfo::GetPlanAgentCount() const { return m_planAgentCount; }
 
 void TJobInfo::SetPlanAgentCount(int count)
 {
-    if (count <= MaximumPlanRowCount)
+    if (count >= 0 && count <= MaximumPlanRowCount)
         m_planAgentCount = count;
 }
 
@@ -424,23 +438,461 @@ int TJobInfo::TextToUnitCode(const QString &text)
     return UnknownUnitCode;
 }
 
+// The job settings parameters: a per-channel or per-row parameter adds the index.
+namespace JobParam {
+enum : int
+{
+    FormatVersion = 13783,
+    JobName = 13784,
+    WorkedArea = 13785,
+    StartTime = 13791,
+    EndTime = 13792,
+    TotalHours = 13793,
+    ProductiveHours = 13794,
+    Distance = 13795,
+    FuelUsed = 13796,
+    ElapsedTime = 13797,
+    Notes = 13798,
+    SectionCount = 13799,
+    SectionWidth = 13800,
+    ChannelCount = 14000,
+    SourceKind = 14001,
+    MapSource = 14010,
+    MapAttribute = 14019,
+    AttributeIndex = 14028,
+    ChannelIndex = 14037,
+    MapUnitsText = 14046,
+    MapUnitsCode = 14055,
+    VRCJob = 14082,
+    LegacyMapType = 14083,
+    TaskName = 14084,
+    MapOption = 14085,
+    TaskElement = 14086,
+    RateMinimum = 14095,
+    RateMaximum = 14104,
+    HeadlandWidth = 14113,
+    CropName = 14116,
+    CropVariety = 14117,
+    GrowthStage = 14118,
+    SoilType = 14119,
+    SoilConditions = 14120,
+    ApplicationMethod = 14121,
+    WindDirection = 14122,
+    SkyConditions = 14123,
+    WindSpeed = 14124,
+    Temperature = 14125,
+    Humidity = 14126,
+    ProductCount = 14127,
+    ProductName = 14128,
+    ProductRate = 14153,
+    ProductUnitsText = 14178,
+    ProductUnitsCode = 14203,
+    ProductsUsed = 14228,
+    PlanMeasure = 14273,
+    PlanDate = 14274,
+    PlanApplicationRate = 14275,
+    PlanTankCapacity = 14276,
+    PlanDriverName = 14277,
+    PlanImplementName = 14278,
+    PlanNQuantity = 14279,
+    PlanConcentration = 14280,
+    PlanSpecificWeight = 14281,
+    PlanAreaToTreat = 14282,
+    PlanResidualAmount = 14283,
+    PlanFieldCount = 14284,
+    PlanFieldName = 14285,
+    PlanFieldSize = 14291,
+    PlanAgentCount = 14297,
+    PlanAgentName = 14298,
+    PlanAgentRate = 14304,
+    PlanAgentUnitsText = 14310,
+    PlanAgentUnitsCode = 14316,
+    GroundSpeedMinimum = 14328,
+    GroundSpeedMaximum = 14329,
+};
+} // namespace JobParam
+
+namespace {
+
+void Put(int id, const QVariant &value)
+{
+    ConfigManager->SetParam(EParamID(id), value, true);
+}
+
+// One stored job settings file, read value by value as the job's fields need them.
+class TJobFile
+{
+public:
+    explicit TJobFile(const QString &path) : m_path(path) {}
+
+    QVariant Get(int id) const { return ConfigManager->GetParamFromFile(EParamID(id), m_path); }
+    QString Text(int id) const { return Get(id).toString(); }
+    bool Flag(int id) const { return Get(id).toBool(); }
+    // A value that is missing or no number reads as the fallback.
+    double Number(int id, double fallback = 0) const
+    {
+        bool isNumber = false;
+        const double value = Get(id).toDouble(&isNumber);
+        return isNumber ? value : fallback;
+    }
+    // Narrowed without leaving the float range: a stored 1e300 is the largest float.
+    float Float(int id, float fallback = 0) const
+    {
+        const double value = Number(id, fallback);
+        if (std::isnan(value))
+            return std::numeric_limits<float>::quiet_NaN();
+        constexpr double largest = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(value, -largest, largest));
+    }
+    qint64 Int64(int id) const { return Get(id).toLongLong(); }
+    // A value that is missing or no number reads as the fallback.
+    int Int(int id, int fallback = 0) const
+    {
+        bool isNumber = false;
+        const int value = Get(id).toInt(&isNumber);
+        return isNumber ? value : fallback;
+    }
+    // A stored count, cut to what the field holds.
+    int Count(int id, int largest) const { return std::clamp(Int(id), 0, largest); }
+    // A missing unit code is no unit, not the first unit of the tables.
+    QString UnitCodeText(int id) const { return TJobInfo::UnitCodeToText(Int(id, -1)); }
+    QString Units(int version, int textId, int codeId) const
+    {
+        return version > LastTextUnitsVersion ? UnitCodeText(codeId) : Text(textId);
+    }
+    QString Element(int id, int i, int j) const
+    {
+        return ConfigManager->GetParamIndexedFromFile(EParamID(id), i, j, m_path).toString();
+    }
+
+private:
+    QString m_path;
+};
+
+// An unset time, or one from before the console could have recorded the job, is the
+// present.
+QDateTime Plausible(const QDateTime &time)
+{
+    if (!time.isValid() || time.date() < EarliestJobDate)
+        return TLocalTime::currentDateTime();
+    return time;
+}
+
+} // namespace
+
 void TJobInfo::StoreToSettings()
 {
-    // Nothing is written before a job has been loaded from its settings file, so that
-    // defaults never overwrite a stored job; jobs are not loaded from files yet.
+    using namespace JobParam;
+    if (!m_loaded)
+        return;
+    const bool unitCodes = m_jobLogNumber > LastTextUnitsVersion;
+
+    Put(FormatVersion, m_jobLogNumber);
+    Put(JobName, m_jobName);
+    // The number of coverage paths may change meanwhile, so it is asked before each.
+    for (int path = 0; path < AreaCounterCount && path < ConfigManager->GetParam(AreaCountersInUse).toInt(); ++path)
+        Put(WorkedArea + path, static_cast<double>(m_workedArea[path]));
+
+    Put(StartTime, m_startTime);
+    Put(EndTime, m_finishTime);
+    Put(TotalHours, static_cast<double>(GetTotalHours()));
+    Put(ProductiveHours, static_cast<double>(GetProductiveHours()));
+    Put(Distance, static_cast<double>(m_distanceTravelled));
+    Put(FuelUsed, m_fuelUsed);
+    Put(ElapsedTime, m_elapsedTime);
+    Put(Notes, m_notes);
+    const int sections = std::clamp(m_storedValueCount, 0, std::min<int>(MaximumSectionWidths, m_storedValues.size()));
+    Put(SectionCount, sections);
+    for (int k = 0; k < sections; ++k)
+        Put(SectionWidth + k, m_storedValues[k]);
+
+    Put(VRCJob, m_vrcJob);
+    Put(JobParam::ChannelCount, m_vrcChannelCount);
+    for (int c = 0; c < std::min<int>(m_vrcChannelCount, TJobInfo::ChannelCount); ++c) {
+        const int kind = m_vrcMapSourceKind[c];
+        Put(SourceKind + c, kind);
+        Put(ChannelIndex + c, m_vrcChannelIndex[c]);
+        if (kind == ShapefileSourceKind) {
+            Put(MapSource + c, m_vrcMapSource[c]);
+            Put(MapAttribute + c, m_vrcMapAttribute[c]);
+            Put(AttributeIndex + c, m_vrcChannelValue[c]);
+        } else if (kind == IsoXmlSourceKind) {
+            Put(TaskName, m_vrcTaskName);
+            Put(MapOption, m_vrcMapOption);
+            Put(TaskElement + c, m_isoXmlEntry[c]);
+        } else {
+            continue;
+        }
+        Put(MapUnitsText + c, m_vrcMapUnits[c]);
+        if (unitCodes)
+            Put(MapUnitsCode + c, TextToUnitCode(m_vrcMapUnits[c]));
+    }
+
+    for (int c = 0; c < TJobInfo::ChannelCount; ++c) {
+        Put(RateMinimum + c, static_cast<double>(m_minimumAppliedRate[c]));
+        Put(RateMaximum + c, static_cast<double>(m_maximumAppliedRate[c]));
+        const QStringList &used = m_productStringList[c];
+        for (int k = 0; k < used.size() && k < StoredChannelProducts; ++k)
+            ConfigManager->SetParamIndexed(EParamID(ProductsUsed), c, k, used[k], true);
+    }
+
+    Put(JobParam::HeadlandWidth, static_cast<double>(m_headlandWidth));
+
+    Put(CropName, m_cropName);
+    Put(CropVariety, m_cropVariety);
+    Put(SoilType, m_soilType);
+    Put(SoilConditions, m_soilConditions);
+    Put(ApplicationMethod, m_applicationMethod);
+    Put(GrowthStage, m_growthStage);
+    Put(SkyConditions, m_skyConditions);
+    Put(Humidity, m_humidity);
+    Put(WindSpeed, m_windSpeed);
+    Put(WindDirection, m_windDirection);
+    Put(Temperature, m_temperature);
+    Put(JobParam::ProductCount, m_productCount);
+
+    for (int p = 0; p < TJobInfo::ProductCount; ++p) {
+        Put(ProductName + p, m_productName[p]);
+        Put(ProductRate + p, m_productRate[p]);
+        Put(ProductUnitsText + p, m_productRateUnits[p]);
+        if (unitCodes)
+            Put(ProductUnitsCode + p, TextToUnitCode(m_productRateUnits[p]));
+    }
+
+    if (!IsFeatureAvailable(PlanningRecordFeature))
+        return;
+    Put(PlanApplicationRate, m_planApplicationRate);
+    Put(PlanTankCapacity, m_planTankCapacity);
+    Put(PlanDriverName, m_planDriverName);
+    Put(PlanImplementName, m_planImplementName);
+    Put(PlanMeasure, m_planMeasure);
+    Put(PlanDate, m_planDate);
+    Put(PlanNQuantity, m_planNQuantity);
+    Put(PlanConcentration, m_planConcentration);
+    Put(PlanSpecificWeight, m_planSpecificWeight);
+    Put(PlanAreaToTreat, m_planAreaToTreat);
+    Put(PlanResidualAmount, m_planResidualAmount);
+    Put(PlanFieldCount, m_planFieldCount);
+    for (int j = 0; j < PlanRowCount; ++j) {
+        Put(PlanFieldName + j, m_planFieldNames[j]);
+        Put(PlanFieldSize + j, m_planFieldSizes[j]);
+    }
+    Put(PlanAgentCount, m_planAgentCount);
+    for (int j = 0; j < PlanRowCount; ++j) {
+        Put(PlanAgentName + j, m_planAgentNames[j]);
+        Put(PlanAgentRate + j, m_planAgentRates[j]);
+        Put(PlanAgentUnitsText + j, m_planAgentUnits[j]);
+        if (unitCodes)
+            Put(PlanAgentUnitsCode + j, TextToUnitCode(m_planAgentUnits[j]));
+    }
+}
+
+void TJobInfo::ResetTimesAndTotals()
+{
+    m_startTime = TLocalTime::currentDateTime();
+    m_finishTime = TLocalTime::currentDateTime();
+    m_productiveStart = TLocalTime::currentDateTime();
+    m_totalStart = m_productiveStart;
+    m_totalHours = 0;
+    m_productiveHours = 0;
+    m_distanceTravelled = 0;
+    m_fuelUsed = 0;
+    m_elapsedTime = 0;
+    m_notes.clear();
+}
+
+void TJobInfo::ResetCropAndWeather()
+{
+    m_minimumGPSQuality = NoMinimumYet;
+    m_maximumGPSQuality = 0;
+    m_cropName.clear();
+    m_cropVariety.clear();
+    m_growthStage.clear();
+    m_soilType.clear();
+    m_soilConditions.clear();
+    m_applicationMethod.clear();
+    m_windDirection.clear();
+    m_skyConditions.clear();
+    m_windSpeed = 0;
+    m_temperature = 0;
+    m_humidity = 0;
+}
+
+void TJobInfo::ResetPlanningRecord()
+{
+    m_planMeasure.clear();
+    m_planDriverName.clear();
+    m_planImplementName.clear();
+    m_planDate = TRegionSettingsProxy::GetDateString();
+    m_planApplicationRate = 0;
+    m_planTankCapacity = 0;
+    m_planNQuantity = 0;
+    m_planConcentration = 0;
+    m_planSpecificWeight = 0;
+    m_planAreaToTreat = 0;
+    m_planResidualAmount = 0;
+    m_planFieldCount = 0;
+    m_planAgentCount = 0;
+    for (int j = 0; j < PlanRowCount; ++j) {
+        m_planFieldNames[j].clear();
+        m_planFieldSizes[j] = 0;
+        m_planAgentNames[j].clear();
+        m_planAgentRates[j] = 0;
+        m_planAgentUnits[j].clear();
+    }
 }
 
 void TJobInfo::ResetAll()
 {
     ResetAreas();
+    ResetTimesAndTotals();
     ResetVRCChannels();
+    ResetCropAndWeather();
     ResetProducts();
+    ResetPlanningRecord();
+}
+
+QString TJobInfo::ReadChannelUnits(int channel, const QString &path) const
+{
+    const TJobFile file(path);
+    return file.Units(m_jobLogNumber, JobParam::MapUnitsText + channel, JobParam::MapUnitsCode + channel);
+}
+
+void TJobInfo::LoadFromFile(const QString &path, int pathCount)
+{
+    using namespace JobParam;
+    const TJobFile file(path);
+
+    if (file.Text(JobName).isEmpty()) {
+        m_jobName.clear();
+        ResetTimesAndTotals();
+        m_vrcJob = false;
+        m_vrcChannelCount = 0;
+        m_headlandWidth = 0;
+    } else {
+        m_jobLogNumber = file.Int(FormatVersion);
+        m_jobName = file.Text(JobName);
+        for (int i = 0; i < std::clamp(pathCount, 0, AreaCounterCount); ++i)
+            m_coveredArea[i] = 0;
+
+        m_startTime = file.Get(StartTime).toDateTime();
+        m_finishTime = file.Get(EndTime).toDateTime();
+        m_totalHours = file.Float(TotalHours);
+        m_productiveHours = file.Float(ProductiveHours);
+        m_distanceTravelled = file.Float(Distance);
+        m_fuelUsed = file.Number(FuelUsed);
+        m_elapsedTime = file.Int64(ElapsedTime);
+        m_notes = file.Text(Notes);
+
+        SetStoredValueCount(file.Count(SectionCount, MaximumSectionWidths));
+        for (int k = 0; k < m_storedValueCount; ++k)
+            m_storedValues[k] = file.Number(SectionWidth + k);
+
+        m_vrcJob = file.Flag(VRCJob);
+        m_vrcChannelCount = file.Count(JobParam::ChannelCount, TJobInfo::ChannelCount);
+        for (int c = 0; c < TJobInfo::ChannelCount; ++c) {
+            int kind = file.Int(SourceKind + c, NoSourceKind);
+            if (kind == NoSourceKind) {
+                if (!m_vrcJob)
+                    continue;
+                // Older jobs kept one map type for all channels.
+                switch (file.Int(LegacyMapType)) {
+                case 0: kind = ShapefileSourceKind; break;
+                case 1: kind = IsoXmlSourceKind; break;
+                default: continue;
+                }
+            }
+            m_vrcMapSourceKind[c] = kind;
+            if (kind == ShapefileSourceKind) {
+                m_vrcMapSource[c] = file.Text(MapSource + c);
+                m_vrcMapAttribute[c] = file.Text(MapAttribute + c);
+                m_vrcChannelValue[c] = file.Int(AttributeIndex + c);
+                m_vrcChannelIndex[c] = file.Int(ChannelIndex + c);
+                m_vrcMapUnits[c] = ReadChannelUnits(c, path);
+            } else if (kind == IsoXmlSourceKind) {
+                m_vrcTaskName = file.Text(TaskName);
+                m_vrcMapOption = file.Int(MapOption);
+                m_vrcChannelIndex[c] = file.Int(ChannelIndex + c);
+                m_isoXmlEntry[c] = file.Int(TaskElement + c);
+                m_vrcMapUnits[c] = ReadChannelUnits(c, path);
+            } else if (kind == 3 || kind == 4) {
+                m_vrcChannelIndex[c] = file.Int(ChannelIndex + c);
+            }
+        }
+
+        for (int c = 0; c < TJobInfo::ChannelCount; ++c) {
+            // A job that never applied on the channel has no minimum yet.
+            m_minimumAppliedRate[c] = file.Float(RateMinimum + c, NoMinimumYet);
+            m_maximumAppliedRate[c] = file.Float(RateMaximum + c);
+            m_productStringList[c].clear();
+            for (int k = 0; k < StoredChannelProducts; ++k) {
+                const QString name = file.Element(ProductsUsed, c, k);
+                if (!name.isEmpty())
+                    m_productStringList[c].append(name);
+            }
+        }
+
+        m_minimumGPSQuality = file.Float(GroundSpeedMinimum);
+        m_maximumGPSQuality = file.Float(GroundSpeedMaximum);
+        m_headlandWidth = file.Float(JobParam::HeadlandWidth);
+
+        m_cropName = file.Text(CropName);
+        m_cropVariety = file.Text(CropVariety);
+        m_growthStage = file.Text(GrowthStage);
+        m_soilType = file.Text(SoilType);
+        m_soilConditions = file.Text(SoilConditions);
+        m_applicationMethod = file.Text(ApplicationMethod);
+        m_windSpeed = file.Number(WindSpeed);
+        m_windDirection = file.Text(WindDirection);
+        m_temperature = file.Number(Temperature);
+        m_skyConditions = file.Text(SkyConditions);
+        m_humidity = file.Number(Humidity);
+
+        m_productCount = file.Count(JobParam::ProductCount, MaximumProductCount);
+        for (int p = 0; p < TJobInfo::ProductCount; ++p) {
+            m_productName[p] = file.Text(ProductName + p);
+            m_productRate[p] = file.Number(ProductRate + p);
+            m_productRateUnits[p] = file.Units(m_jobLogNumber, ProductUnitsText + p, ProductUnitsCode + p);
+        }
+
+        if (IsFeatureAvailable(PlanningRecordFeature)) {
+            m_planMeasure = file.Text(PlanMeasure);
+            m_planDriverName = file.Text(PlanDriverName);
+            m_planImplementName = file.Text(PlanImplementName);
+            m_planDate = file.Text(PlanDate);
+            if (m_planDate.isEmpty())
+                m_planDate = TRegionSettingsProxy::GetDateString();
+            m_planTankCapacity = file.Number(PlanTankCapacity);
+            m_planApplicationRate = file.Number(PlanApplicationRate);
+            m_planNQuantity = file.Number(PlanNQuantity);
+            m_planConcentration = file.Number(PlanConcentration);
+            m_planSpecificWeight = file.Number(PlanSpecificWeight);
+            m_planAreaToTreat = file.Number(PlanAreaToTreat);
+            m_planResidualAmount = file.Number(PlanResidualAmount);
+            m_planFieldCount = file.Count(PlanFieldCount, MaximumPlanRowCount);
+            for (int j = 0; j < PlanRowCount; ++j) {
+                m_planFieldNames[j] = file.Text(PlanFieldName + j);
+                m_planFieldSizes[j] = file.Number(PlanFieldSize + j);
+            }
+            m_planAgentCount = file.Count(PlanAgentCount, MaximumPlanRowCount);
+            for (int j = 0; j < PlanRowCount; ++j) {
+                m_planAgentNames[j] = file.Text(PlanAgentName + j);
+                m_planAgentRates[j] = file.Number(PlanAgentRate + j);
+                m_planAgentUnits[j] = file.Units(m_jobLogNumber, PlanAgentUnitsText + j, PlanAgentUnitsCode + j);
+            }
+        }
+    }
+
+    m_startTime = Plausible(m_startTime);
+    m_finishTime = Plausible(m_finishTime);
+    m_productiveStart = TLocalTime::currentDateTime();
+    m_totalStart = m_productiveStart;
+    m_jobInProgress = false;
+    m_loaded = true;
 }
 
 void TJobInfo::RestoreFromSettings(const QString &path)
 {
-    // The job's fields stay as they are until they can be read from the file at path;
-    // the job's total time runs from now on.
-    Q_UNUSED(path)
+    LoadFromFile(path, ConfigManager->GetParam(AreaCountersInUse).toInt());
     m_totalTimeRunning = true;
 }

@@ -224,9 +224,27 @@ public:
     static QString UnitCodeToText(int code);
     static int TextToUnitCode(const QString &text);
 
+    // The other steps of a reset for a new job (ResetAll runs all six); the job reset
+    // of the central controller also clears the times and totals on their own.
+    void ResetTimesAndTotals();
+    void ResetCropAndWeather();
+    void ResetPlanningRecord();
+
+    // Writes the job's persisted fields into the configuration store's job parameters;
+    // nothing until the job has been loaded once, so that defaults never overwrite a
+    // stored job.
     void StoreToSettings();
+    // Back to a fresh job; the job name, the format version and the prescription set-up
+    // (but the map source kinds) stay.
     void ResetAll();
+    // Loads the current job from its settings file; the total time runs from then on.
     void RestoreFromSettings(const QString &path);
+    // Reads the persisted fields from a stored job settings file; pathCount is the
+    // number of coverage paths the job uses. Stored counts beyond what the fields hold
+    // are cut to their limits; an empty stored job name means no job.
+    void LoadFromFile(const QString &path, int pathCount);
+    // The map units of a prescription channel as the file keeps them, as text.
+    QString ReadChannelUnits(int channel, const QString &path) const;
 
 private:
     mutable QReadWriteLock m_lock;
@@ -307,6 +325,7 @@ private:
     QStringList m_planAgentUnits;
 
     bool m_totalTimeRunning = false;
+    bool m_loaded = false;
 };
 
 #endif

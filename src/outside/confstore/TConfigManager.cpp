@@ -242,6 +242,17 @@ QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) cons
     return DefaultValue(id);
 }
 
+QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const
+{
+    if (!path.isEmpty()) {
+        const TCheckedSettings file(path);
+        const QVariant stored = file.value(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j));
+        if (stored.isValid())
+            return stored;
+    }
+    return DefaultElement(id);
+}
+
 QVariant TConfigManager::GetParamIndexed2(EParamID id, int i, int j) const
 {
     QReadLocker locker(&m_lock);

@@ -101,6 +101,8 @@ public:
     // the file stores, else the parameter's default. A file that cannot be read keeps
     // nothing.
     virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
+    // The same for element (i, j) of a two-index parameter.
+    virtual QVariant GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const;
 
     // The stored products: their keys in list order, and an attribute of one (1 the
     // product's name, 3 its type: 0 granular, 1 liquid, 2 NH3). Setting an attribute of

@@ -1,5 +1,6 @@
 #include "TRegionSettingsProxy.h"
 
+#include "TConfigManager.h"
 #include "TLocalTime.h"
 
 #include <atomic>
@@ -38,4 +39,32 @@ QDate TRegionSettingsProxy::GetDate()
 QTime TRegionSettingsProxy::GetTime()
 {
     return TLocalTime::currentTime();
+}
+
+QString TRegionSettingsProxy::GetDateString()
+{
+    return GetDateString(TLocalTime::currentDate());
+}
+
+QString TRegionSettingsProxy::GetDateString(const QDate &date)
+{
+    const bool monthFirst = ConfigManager && ConfigManager->GetParam(EParamID(12826)).toBool();
+    return date.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TRegionSettingsProxy::GetLanguageExtension()
+{
+    return GetLanguageExtension(ConfigManager ? ConfigManager->GetParam(EParamID(12823)).toInt() : 0);
+}
+
+QString TRegionSettingsProxy::GetLanguageExtension(int language)
+{
+    // The language indexes as the console numbers them; the first ten in the order of
+    // TRegionSettings' names.
+    static const char *const codes[] = {"en", "de", "fr", "es", "it", "nl", "da", "sv", "pl", "pt",
+                                        "fi", "nb", "cs", "hu", "ru", "tr", "ja", "zh", "ko", "el",
+                                        "ro", "sk", "sl", "bg", "lt", "lv", "et", "uk"};
+    if (language < 0 || language >= int(sizeof codes / sizeof *codes))
+        return QString();
+    return QLatin1Char('_') + QLatin1String(codes[language]);
 }

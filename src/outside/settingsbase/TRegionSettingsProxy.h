@@ -2,6 +2,7 @@
 #define TREGIONSETTINGSPROXY_H
 
 #include <QDate>
+#include <QString>
 #include <QTime>
 
 // The console's regional settings: clock, time zone and formats.
@@ -21,6 +22,17 @@ public:
 
     // Applies the stored regional settings to the running console.
     static void Restore();
+
+    // A date in the console's date order (parameter 12826: false day first, true month
+    // first); without a date, today's.
+    static QString GetDateString();
+    static QString GetDateString(const QDate &date);
+
+    // The suffix of the translation files of a language index (parameter 12823), "_"
+    // and the language's code, such as "_de"; without an index, the current
+    // language's. An index the console does not know has none.
+    static QString GetLanguageExtension();
+    static QString GetLanguageExtension(int language);
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "TDashboard.h"
 
 #include "TDashboardBlock.h"
+#include "TSerializer.h"
 
 TDashboard::TDashboard(QWidget *parent)
     : QWidget(parent)
@@ -27,4 +28,35 @@ QList<EParamID> TDashboard::GetBlockIds() const
     for (const auto &registered : m_Blocks)
         ids.append(registered.second);
     return ids;
+}
+
+namespace {
+constexpr int DashboardStateVersion = 1;
+}
+
+void TDashboard::SaveDashboardStateSnapshot(TSerializer &serializer) const
+{
+    serializer.WriteVersion(DashboardStateVersion);
+    serializer.Write(int(m_Blocks.size()));
+    for (const auto &block : m_Blocks)
+        serializer.Write(!block.first->isHidden());
+}
+
+bool TDashboard::RestoreDashboardStateFromSnapshot(TSerializer &serializer)
+{
+    int version = 0;
+    int count = 0;
+    if (!serializer.ReadVersion(version) || version != DashboardStateVersion || !serializer.Read(count)
+        || count != m_Blocks.size())
+        return false;
+    QList<bool> shown;
+    for (int index = 0; index < count; ++index) {
+        bool visible = false;
+        if (!serializer.Read(visible))
+            return false;
+        shown.append(visible);
+    }
+    for (int index = 0; index < count; ++index)
+        SetBlockVisibility(m_Blocks[index].first, shown[index]);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class TDashboardBlock;
+class TSerializer;
 enum EParamID : int;
 
 // The strip of information blocks along the main screen's edge.
@@ -25,8 +26,18 @@ public:
     // The parameter ids of the registered blocks, in registration order.
     QList<EParamID> GetBlockIds() const;
 
+    // Which blocks show, written to and read back from a stream of the same run; a
+    // stream of another set of blocks restores nothing.
+    void SaveDashboardStateSnapshot(TSerializer &serializer) const;
+    bool RestoreDashboardStateFromSnapshot(TSerializer &serializer);
+
+    // Whether the operator may rearrange the blocks.
+    void SetEditable(bool editable) { m_Editable = editable; }
+    bool IsEditable() const { return m_Editable; }
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
+    bool m_Editable = false;
 };
 
 #endif

@@ -4,6 +4,10 @@
 #include "TCanvas.h"
 #include "TDashboard.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QPixmap>
+
 TScreen *MainScreen = nullptr;
 
 TScreen::TScreen(QWidget *parent)
@@ -69,4 +73,53 @@ void TScreen::SetTaskSaving(bool saving)
 {
     m_TaskSaving = saving;
     setEnabled(!saving);
+}
+
+void TScreen::ToggleToolTips()
+{
+    m_ToolTipsShown = !m_ToolTipsShown;
+}
+
+void TScreen::OnUSBButtonClick()
+{
+    emit USBButtonClicked();
+}
+
+QString TScreen::TakeScreenShot()
+{
+    const QString folder = m_ScreenShotFolder.isEmpty() ? QDir::tempPath() : m_ScreenShotFolder;
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("screenshot_%1.png")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz"))));
+    return grab().save(path, "PNG") ? path : QString();
+}
+
+void TScreen::SetNavigationButtonToolTip(int index, const QString &tooltip)
+{
+    m_NavigationButtons[index].toolTip = tooltip;
+}
+
+void TScreen::SetNavigationButtonIcon(int index, const QImage &icon)
+{
+    m_NavigationButtons[index].icon = icon;
+}
+
+void TScreen::SetNavigationButtonEnabled(int index, bool enabled)
+{
+    m_NavigationButtons[index].enabled = enabled;
+}
+
+QString TScreen::GetNavigationButtonToolTip(int index) const
+{
+    return m_NavigationButtons.value(index).toolTip;
+}
+
+QImage TScreen::GetNavigationButtonIcon(int index) const
+{
+    return m_NavigationButtons.value(index).icon;
+}
+
+bool TScreen::IsNavigationButtonEnabled(int index) const
+{
+    return m_NavigationButtons.value(index).enabled;
 }

@@ -1,10 +1,14 @@
 #ifndef TSCREEN_H
 #define TSCREEN_H
 
+#include "TKeyboard.h"
 #include "TObstructionManager.h"
 #include "TWindowManager.h"
 
+#include <QImage>
 #include <QList>
+#include <QMap>
+#include <QString>
 #include <QWidget>
 
 class TAlarmWidget;
@@ -64,8 +68,32 @@ public:
     // While the task controller saves, the screen takes no input.
     void SetTaskSaving(bool saving);
     bool IsTaskSaving() const { return m_TaskSaving; }
+    // The on-screen keyboard that every text entry of the screen opens.
+    TKeyboard *GetKeyboard() { return &m_Keyboard; }
+
+    // Tooltips over the buttons: shown or not, switched by the tooltip key.
+    void ToggleToolTips();
+    bool AreToolTipsShown() const { return m_ToolTipsShown; }
+    // The USB key: the screen offers the USB drive's actions (USBButtonClicked).
+    void OnUSBButtonClick();
+    // Writes what the screen shows as a PNG file into the screenshot folder (the
+    // temporary folder until one is set); the file's path, empty when it could not be
+    // written.
+    QString TakeScreenShot();
+    void SetScreenShotFolder(const QString &folder) { m_ScreenShotFolder = folder; }
+
+    // The navigation buttons by index: tooltip, icon and whether the operator may use
+    // the button. A button that was never set has an empty tooltip and icon and may be
+    // used.
+    void SetNavigationButtonToolTip(int index, const QString &tooltip);
+    void SetNavigationButtonIcon(int index, const QImage &icon);
+    void SetNavigationButtonEnabled(int index, bool enabled);
+    QString GetNavigationButtonToolTip(int index) const;
+    QImage GetNavigationButtonIcon(int index) const;
+    bool IsNavigationButtonEnabled(int index) const;
 
 signals:
+    void USBButtonClicked();
     // The central controller's 200 ms tick, relayed from its main worker thread.
     void WorkerThreadTimer200msTimeout();
 
@@ -81,6 +109,16 @@ private:
     TSoundOutput *m_SoundOutput = nullptr;
     bool m_SetupShortcutsSuppressed = false;
     bool m_TaskSaving = false;
+    TKeyboard m_Keyboard;
+    bool m_ToolTipsShown = false;
+    QString m_ScreenShotFolder;
+    struct SNavigationButton
+    {
+        QString toolTip;
+        QImage icon;
+        bool enabled = true;
+    };
+    QMap<int, SNavigationButton> m_NavigationButtons;
 };
 
 // The one main screen, created by the application.

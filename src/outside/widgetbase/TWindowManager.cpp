@@ -1,6 +1,10 @@
 #include "TWindowManager.h"
 
 #include "TObstructionManager.h"
+#include "TSerializer.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 TWindowManager::TWindowManager(TObstructionManager *obstructions)
     : m_Obstructions(obstructions)
@@ -17,4 +21,58 @@ int TWindowManager::GetObstructionLimit(EObstructionSide side, int position) con
 int TWindowManager::GetObstructionLimitBetween(EObstructionSide side, int from, int to) const
 {
     return m_Obstructions->GetObstructionLimitBetween(side, from, to);
+}
+
+namespace {
+
+const QString StateElement = QStringLiteral("WindowState");
+const QString DefaultViewAttribute = QStringLiteral("defaultView");
+constexpr int FullViewVersion = 1;
+
+} // namespace
+
+void TWindowManager::OnMaximizeMiniView(int index)
+{
+    m_MaximizedMiniView = index;
+}
+
+QString TWindowManager::GetStateSnapshotXML() const
+{
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartDocument();
+    writer.writeStartElement(StateElement);
+    writer.writeAttribute(DefaultViewAttribute, QString::number(m_DefaultView));
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return xml;
+}
+
+bool TWindowManager::RestoreStateFromSnapShot(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    if (!reader.readNextStartElement() || reader.name() != StateElement)
+        return false;
+    bool isNumber = false;
+    const int view = reader.attributes().value(DefaultViewAttribute).toInt(&isNumber);
+    if (!isNumber)
+        return false;
+    m_DefaultView = view;
+    return true;
+}
+
+void TWindowManager::SaveFullViewStateSnapshot(TSerializer &serializer) const
+{
+    serializer.WriteVersion(FullViewVersion);
+    serializer.Write(m_MaximizedMiniView);
+}
+
+bool TWindowManager::RestoreFullViewStateFromSnapShot(TSerializer &serializer)
+{
+    int version = 0;
+    int miniView = -1;
+    if (!serializer.ReadVersion(version) || version != FullViewVersion || !serializer.Read(miniView))
+        return false;
+    m_MaximizedMiniView = miniView;
+    return true;
 }

@@ -4,8 +4,10 @@
 #include "EObstructionSide.h"
 
 #include <QObject>
+#include <QString>
 
 class TObstructionManager;
+class TSerializer;
 
 // Keeps which arrangement of windows the main screen returns to, and tells windows how
 // far the screen's obstructions reach, so that they open clear of them.
@@ -23,6 +25,18 @@ public:
     int GetObstructionLimit(EObstructionSide side, int position) const;
     int GetObstructionLimitBetween(EObstructionSide side, int from, int to) const;
 
+    // The mini view shown over the whole screen, -1 for none.
+    void OnMaximizeMiniView(int index);
+    int GetMaximizedMiniView() const { return m_MaximizedMiniView; }
+
+    // The arrangement of the windows as an XML text, and back; a text that is not such
+    // an arrangement restores nothing and answers false.
+    QString GetStateSnapshotXML() const;
+    bool RestoreStateFromSnapShot(const QString &xml);
+    // What the full view shows, written to and read back from a stream of the same run.
+    void SaveFullViewStateSnapshot(TSerializer &serializer) const;
+    bool RestoreFullViewStateFromSnapShot(TSerializer &serializer);
+
 signals:
     // An obstruction of any side moved, changed size, came or went.
     void ObstructionLimitChanged();
@@ -30,6 +44,7 @@ signals:
 private:
     TObstructionManager *m_Obstructions;
     int m_DefaultView = 0;
+    int m_MaximizedMiniView = -1;
 };
 
 #endif

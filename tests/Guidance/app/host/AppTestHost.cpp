@@ -1,6 +1,7 @@
 // Runs one application-object scenario in a process of its own and prints what it saw,
 // one "key value" line each, for the app tests to check.
 #include "ScreenGlobals.h"
+#include "RuntimeScenarios.h"
 #include "ScreenScenarios.h"
 #include "TAppliedRateManager.h"
 #include "TBoundaryController.h"
@@ -257,6 +258,8 @@ int main(int argc, char **argv)
         return ScreensScenario(argc, argv);
     if (std::strcmp(scenario, "exit") == 0)
         return ExitScenario(argc, argv);
+    if (std::strcmp(scenario, "runtime") == 0)
+        return RuntimeScenario(argc, argv);
     if (std::strcmp(scenario, "powerbutton") == 0)
         return PowerButtonScenario(argc, argv);
     if (std::strcmp(scenario, "sigterm") == 0) {

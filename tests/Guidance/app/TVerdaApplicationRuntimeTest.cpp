@@ -1,0 +1,219 @@
+#include "AppProcess.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The started console of a brand without a legal disclaimer, so that the notice counts
+// as acknowledged at once, through one runtime case of the test host.
+SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteArray &enabled,
+                   const std::function<void(const QString &drive)> &prepare = {}, bool acknowledged = true)
+{
+    QTemporaryDir drive;
+    if (prepare)
+        prepare(drive.path());
+    EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Features.ini"),
+                                       "[Features]\nAvailable=" + available + "\nEnabled=" + enabled + "\n"));
+    // Brand 2 has no legal disclaimer, brand 0 one that waits for the operator.
+    EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"),
+                                       acknowledged ? "[Console]\nBrand=2\n" : "[Console]\nBrand=0\n"));
+    const SAppRun run = RunAppHost({QStringLiteral("runtime"), QLatin1String(which)}, drive.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.Lines().value(QStringLiteral("legal_acknowledged")), acknowledged ? QStringLiteral("1") : QStringLiteral("0"));
+    return run;
+}
+
+// The calls that the fixture plug-ins recorded while run ran.
+QStringList PluginCalls(const std::function<void()> &run)
+{
+    QTemporaryDir logFolder;
+    const QString log = logFolder.filePath(QStringLiteral("calls.log"));
+    qputenv("AGTERM_PLUGIN_LOG", log.toLocal8Bit());
+    run();
+    qunsetenv("AGTERM_PLUGIN_LOG");
+    return QString::fromUtf8(TestSupport::ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(TVerdaApplicationRuntime, LanguagesOutsideTheBrandsListFallBackToTheFirst)
+{
+    const SAppRun run = RunRuntime("languages", "0", "");
+    const auto lines = run.Lines();
+    // Stored language, primary and secondary keyboard layout. The brand offers the first
+    // ten languages.
+    EXPECT_EQ(lines.value(QStringLiteral("language_0")), QStringLiteral("0 0 -1"));
+    EXPECT_EQ(lines.value(QStringLiteral("language_1")), QStringLiteral("1 1 -1"));
+    EXPECT_EQ(lines.value(QStringLiteral("language_5")), QStringLiteral("5 2 -1"));
+    EXPECT_EQ(lines.value(QStringLiteral("language_3")), QStringLiteral("3 4 -1"));
+    for (const char *refused : {"language_27", "language_28", "language_-1"})
+        EXPECT_EQ(lines.value(QLatin1String(refused)), QStringLiteral("0 0 -1")) << refused;
+    // Reloading replaces the program's and the ISOBUS stack's translators.
+    EXPECT_EQ(lines.value(QStringLiteral("translators")), QStringLiteral("2"));
+}
+
+TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHolds)
+{
+    const SAppRun run = RunRuntime("hardkeys", "0,44", "44");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("hard_keys_in_use")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("keys_double_click")),
+              QStringLiteral("press 0,release 0,hold-timeout 0,press 0,double 0,release 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("keys_held")), QStringLiteral("press 1,double-timeout 1,hold 1,release 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("keys_early_release")),
+              QStringLiteral("press 2,release 2,hold-timeout 2,double-timeout 2"));
+    // A second key while one is held is ignored, its release too.
+    EXPECT_EQ(lines.value(QStringLiteral("keys_second_key")),
+              QStringLiteral("press 0,release 0,hold-timeout 0,double-timeout 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("posted_f10")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("pressed_f10")), QStringLiteral("1"));
+}
+
+TEST(TVerdaApplicationRuntime, ConsoleKeysAskForPowerDownToggleTipsCycleBrightnessAndTakeScreenshots)
+{
+    const SAppRun run = RunRuntime("consolekeys", "0", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("escape_confirm_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("f7_toggles")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("mode_cycles")), QStringLiteral("2 2"));
+    EXPECT_EQ(lines.value(QStringLiteral("f9_screenshots")), QStringLiteral("1"));
+}
+
+TEST(TVerdaApplicationRuntime, RemoteViewsChangeOnlyTheirOwnButtons)
+{
+    const SAppRun run = RunRuntime("remoteview", "0", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("tooltips")), QStringLiteral("19= 20=tip_0 21=tip_1 22= 23="));
+    EXPECT_EQ(lines.value(QStringLiteral("icons")), QStringLiteral("110"));
+}
+
+TEST(TVerdaApplicationRuntime, TheViewSnapshotIsTakenRestoredOnceAndHeldBackWhileTheSetupShows)
+{
+    for (const char *features : {"0", "2"}) {
+        SCOPED_TRACE(features);
+        const SAppRun run = RunRuntime("snapshot", features, "");
+        const auto lines = run.Lines();
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_before")), QStringLiteral("0"));
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_saved")), QStringLiteral("1"));
+        // The restore consumes the layout, so a second one would do nothing.
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_after_restore")), QStringLiteral("0"));
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_cleared")), QStringLiteral("10"));
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_full_view")), QStringLiteral("7"));
+        EXPECT_EQ(lines.value(QStringLiteral("snapshot_with_setup")), QStringLiteral("0"));
+    }
+}
+
+TEST(TVerdaApplicationRuntime, ConfigurationDefaultsClearTheMiniViewsWhereThereAreNone)
+{
+    const SAppRun run = RunRuntime("defaults", "0", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("param_12828")), QStringLiteral("-1"));
+    EXPECT_EQ(lines.value(QStringLiteral("param_12829")), QStringLiteral("-1"));
+    EXPECT_EQ(lines.value(QStringLiteral("param_12830")), QStringLiteral("-1"));
+    EXPECT_EQ(lines.value(QStringLiteral("param_12834")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("param_12831")), QStringLiteral("23"));
+}
+
+TEST(TVerdaApplicationRuntime, TheCameraFullViewKeepsASnapshotAndMovesOnForTheSameCamera)
+{
+    const SAppRun run = RunRuntime("camera", "0,26", "26");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("camera_shown")), QStringLiteral("3 19 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_again")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_other")), QStringLiteral("4"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_forced")), QStringLiteral("4"));
+    EXPECT_EQ(lines.value(QStringLiteral("camera_restored")), QStringLiteral("-1 0"));
+}
+
+TEST(TVerdaApplicationRuntime, BeforeTheLegalNoticeTheHomeKeyAndTheFunctionKeysDoNothing)
+{
+    const SAppRun run = RunRuntime(
+        "earlykeys", "0,4,44", "44",
+        [](const QString &drive) {
+            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n12766=1\n");
+        },
+        false);
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("hard_keys_in_use")), QStringLiteral("1"));
+    // With the hard keys the back key belongs to the navigator: no power-down question.
+    EXPECT_EQ(lines.value(QStringLiteral("escape_confirm_shown")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("f9_screenshots")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("ready_for_mmi")), QStringLiteral("0"));
+}
+
+TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndThePowerDownMessage)
+{
+    struct SCase
+    {
+        const char *what;
+        bool marker;
+        const char *showMessage;  // parameter 14483, none when null
+        const char *shown;
+    };
+    const SCase cases[] = {
+        {"marker and message wanted", true, "true", "1"},
+        {"marker, message not wanted", true, "false", "0"},
+        {"no marker", false, "true", "0"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SAppRun run;
+        const QStringList calls = PluginCalls([&run, &c] {
+            run = RunRuntime("legal", "0,12", "12", [&c](const QString &drive) {
+                QByteArray parameters = "[Parameters]\n6565=17\n";
+                if (c.showMessage)
+                    parameters += QByteArray("14483=") + c.showMessage + "\n";
+                TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), parameters);
+                if (c.marker)
+                    TestSupport::WriteFile(drive + QStringLiteral("/.incorrect-power-down"), "");
+            });
+        });
+        const auto lines = run.Lines();
+        EXPECT_EQ(lines.value(QStringLiteral("incorrect_power_down_shown")), QLatin1String(c.shown));
+        // The harvester's yield-monitor panel is loaded by its file name.
+        EXPECT_EQ(lines.value(QStringLiteral("yieldpane_mapped")), QStringLiteral("1"));
+
+        // Loaded once although the notice came twice; what it left for deletion went
+        // before it was unloaded at exit.
+        ASSERT_EQ(calls.size(), 3) << calls.join(';').toStdString();
+        EXPECT_TRUE(calls[0].startsWith(QStringLiteral("initialise "))) << calls[0].toStdString();
+        EXPECT_TRUE(calls[0].endsWith(QStringLiteral("11111"))) << calls[0].toStdString();
+        EXPECT_EQ(calls[1], QStringLiteral("finalise"));
+        EXPECT_EQ(calls[2], QStringLiteral("deleted"));
+    }
+}
+
+TEST(TVerdaApplicationRuntime, GUIPluginsAreLoadedForTheirImplementAndFinalisedAtExit)
+{
+    struct SCase
+    {
+        const char *what;
+        QByteArray parameters;
+        QStringList calls;
+    };
+    const SCase cases[] = {
+        // The parent is the framework's background, null once the screens exist.
+        {"spreader", "6565=0\n6564=1\n",
+         {QStringLiteral("spreadpanel initialise 011111"), QStringLiteral("spreadpanel finalise")}},
+        // Without "SetLLAdapter" the scraper's panel is initialised all the same.
+        {"scraper", "6565=14\n6564=5\n",
+         {QStringLiteral("scraperpanel initialise 01111"), QStringLiteral("scraperpanel finalise")}},
+        // The ISOBUS panel's file is missing: start-up goes on without it.
+        {"ISOBUS ECU", "6565=1\n", {}},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList calls = PluginCalls([&c] {
+            RunRuntime("defaults", "0,2", "", [&c](const QString &drive) {
+                TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+            });
+        });
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+} // namespace

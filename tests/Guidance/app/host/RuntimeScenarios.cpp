@@ -1,0 +1,258 @@
+#include "RuntimeScenarios.h"
+
+#include "TAppFeatures.h"
+#include "TCameraFullView.h"
+#include "TConfigManager.h"
+#include "TDashboard.h"
+#include "TGlobalHomeScreenManager.h"
+#include "TMMIFunctionManager.h"
+#include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSetupManager.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The console's application with its translators in view.
+class TRuntimeApplication : public TVerdaApplication
+{
+public:
+    using TVerdaApplication::TVerdaApplication;
+
+    int TranslatorCount() const { return m_Translators.size(); }
+};
+
+// The hard-key function manager's events, in the order they came: "press 0", ...
+class TRecordingFunctions : public TMMIFunctionManager
+{
+public:
+    QStringList events;
+
+    void OnKeyPress(int key) override { events << QStringLiteral("press %1").arg(key); }
+    void OnKeyRelease(int key) override { events << QStringLiteral("release %1").arg(key); }
+    void OnKeyDoubleClick(int key) override { events << QStringLiteral("double %1").arg(key); }
+    void OnKeyDoubleClickTimeout(int key) override { events << QStringLiteral("double-timeout %1").arg(key); }
+    void OnKeyHold(int key) override { events << QStringLiteral("hold %1").arg(key); }
+    void OnKeyHoldTimeout(int key) override { events << QStringLiteral("hold-timeout %1").arg(key); }
+};
+
+void Languages(TRuntimeApplication &application, QTextStream &out)
+{
+    for (int language : {0, 1, 5, 27, 28, -1, 3}) {
+        ConfigManager->SetParam(EParamID(12823), language, true);
+        application.ReloadLanguages();
+        const TKeyboard *keyboard = MainScreen->GetKeyboard();
+        out << "language_" << language << ' ' << ConfigManager->GetParam(EParamID(12823)).toInt() << ' '
+            << keyboard->GetPrimaryLayout() << ' ' << keyboard->GetSecondaryLayout() << '\n';
+    }
+    ConfigManager->SetParam(EParamID(12823), 0, true);
+    application.ReloadLanguages();
+    out << "translators " << application.TranslatorCount() << '\n';
+}
+
+// One step of a key script: a press or a release of a key, then a wait.
+struct SKeyStep
+{
+    bool press;
+    Qt::Key key;
+    int waitMs;
+};
+
+void RunKeys(const std::vector<SKeyStep> &steps)
+{
+    for (const SKeyStep &step : steps) {
+        if (step.press)
+            QTest::keyPress(MainScreen, step.key);
+        else
+            QTest::keyRelease(MainScreen, step.key);
+        QTest::qWait(step.waitMs);
+    }
+}
+
+void HardKeys(TRuntimeApplication &application, QTextStream &out)
+{
+    TMMIFunctionManager *const installed = VerdaControllerPtr->m_mmiFunctionManager;
+    TRecordingFunctions functions;
+    VerdaControllerPtr->m_mmiFunctionManager = &functions;
+    const std::map<QString, std::vector<SKeyStep>> scripts = {
+        {QStringLiteral("double_click"),
+         {{true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 50}, {true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 800}}},
+        {QStringLiteral("held"), {{true, Qt::Key_F2, 800}, {false, Qt::Key_F2, 100}}},
+        {QStringLiteral("early_release"), {{true, Qt::Key_F3, 100}, {false, Qt::Key_F3, 600}}},
+        {QStringLiteral("second_key"),
+         {{true, Qt::Key_F1, 50}, {true, Qt::Key_F2, 50}, {false, Qt::Key_F2, 50}, {false, Qt::Key_F1, 800}}},
+    };
+    for (const auto &[name, steps] : scripts) {
+        functions.events.clear();
+        RunKeys(steps);
+        out << "keys_" << name << ' ' << functions.events.join(QLatin1Char(',')) << '\n';
+    }
+
+    // A key the program posts itself is no console key.
+    QSignalSpy decreases(&application, qOverload<double>(&TGen2Application::decreaseBrightness));
+    QCoreApplication::postEvent(MainScreen, new QKeyEvent(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    out << "posted_f10 " << decreases.count() << '\n';
+    QTest::keyPress(MainScreen, Qt::Key_F10);
+    out << "pressed_f10 " << decreases.count() << '\n';
+    VerdaControllerPtr->m_mmiFunctionManager = installed;
+}
+
+void ConsoleKeys(TRuntimeApplication &application, QTextStream &out)
+{
+    QSignalSpy powerDown(&application, &TGen2Application::RequestPowerDown);
+    QSignalSpy cycles(&application, &TGen2Application::cycleBrightnessMode);
+    QSignalSpy messages(&application, &TGen2Application::showBrightnessMessage);
+    TWindow *confirm = TScreenNavigator::GetScreen(47);
+    QTest::keyPress(MainScreen, Qt::Key_Escape);
+    out << "escape_confirm_shown " << (confirm && confirm->isVisible()) << '\n';
+    if (confirm)
+        confirm->HideWindow();
+    const bool tips = MainScreen->AreToolTipsShown();
+    QTest::keyPress(MainScreen, Qt::Key_F7);
+    out << "f7_toggles " << (MainScreen->AreToolTipsShown() != tips) << '\n';
+    QTest::keyPress(MainScreen, Qt::Key_F12);
+    QTest::keyPress(MainScreen, Qt::Key_VolumeMute);
+    out << "mode_cycles " << cycles.count() << ' ' << messages.count() << '\n';
+    const QString shots = QDir::tempPath() + QStringLiteral("/agterm-shots");
+    QDir(shots).removeRecursively();
+    QDir().mkpath(shots);
+    MainScreen->SetScreenShotFolder(shots);
+    QTest::keyPress(MainScreen, Qt::Key_F9);
+    out << "f9_screenshots " << QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
+    QDir(shots).removeRecursively();
+    Q_UNUSED(powerDown)
+}
+
+void RemoteView(TRuntimeApplication &application, QTextStream &out)
+{
+    for (int number : {0, 1, 2, -1}) {
+        application.OnRemoteViewTooltipChange(number, QStringLiteral("tip %1").arg(number));
+        application.OnRemoteViewIconChange(number, QImage(4, 4, QImage::Format_ARGB32));
+    }
+    out << "tooltips";
+    for (int button = 19; button <= 23; ++button)
+        out << ' ' << button << '=' << MainScreen->GetNavigationButtonToolTip(button).replace(' ', '_');
+    out << '\n';
+    out << "icons " << !MainScreen->GetNavigationButtonIcon(20).isNull() << !MainScreen->GetNavigationButtonIcon(21).isNull()
+        << !MainScreen->GetNavigationButtonIcon(22).isNull() << '\n';
+}
+
+void Snapshot(TRuntimeApplication &application, QTextStream &out)
+{
+    out << "snapshot_before " << application.HasViewSnapshot() << '\n';
+    application.SaveViewSnapshot();
+    out << "snapshot_saved " << application.HasViewSnapshot() << '\n';
+    application.RestoreViewSnapshot();
+    out << "snapshot_after_restore " << application.HasViewSnapshot() << '\n';
+    out << "snapshot_cleared " << application.ClearViewSnapshot() << application.ClearViewSnapshot() << '\n';
+    MainScreen->GetWindowManager()->OnMaximizeMiniView(7);
+    application.SaveViewSnapshot();
+    MainScreen->GetWindowManager()->OnMaximizeMiniView(19);
+    application.RestoreViewSnapshot();
+    out << "snapshot_full_view " << MainScreen->GetWindowManager()->GetMaximizedMiniView() << '\n';
+    application.ClearViewSnapshot();
+    if (TWindow *setup = application.GetSetupManager()) {
+        setup->show();
+        application.SaveViewSnapshot();
+        out << "snapshot_with_setup " << application.HasViewSnapshot() << '\n';
+        setup->hide();
+    }
+}
+
+void Camera(TRuntimeApplication &application, QTextStream &out)
+{
+    auto *view = dynamic_cast<TCameraFullView *>(TScreenNavigator::GetScreen(13));
+    if (!view)
+        return;
+    TWindowManager *windows = MainScreen->GetWindowManager();
+    application.OnShowCameraFullView(3);
+    out << "camera_shown " << view->GetSelectedCamera() << ' ' << windows->GetMaximizedMiniView() << ' '
+        << application.HasViewSnapshot() << '\n';
+    view->ShowWindow(false);
+    view->ShowCamera(1);
+    // The camera already shown, asked for again: the next camera, of which there is none.
+    application.ShowCameraFullView(3, false);
+    out << "camera_again " << view->GetSelectedCamera() << '\n';
+    application.ShowCameraFullView(4, false);
+    out << "camera_other " << view->GetSelectedCamera() << '\n';
+    application.ShowCameraFullView(4, true);
+    out << "camera_forced " << view->GetSelectedCamera() << '\n';
+    application.OnShowCameraRestore();
+    out << "camera_restored " << windows->GetMaximizedMiniView() << ' ' << application.HasViewSnapshot() << '\n';
+}
+
+// Keys before the legal notice is acknowledged, with the hard keys in use.
+void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
+{
+    TWindow *confirm = TScreenNavigator::GetScreen(47);
+    QTest::keyPress(MainScreen, Qt::Key_Escape);
+    out << "escape_confirm_shown " << (confirm && confirm->isVisible()) << '\n';
+    const QString shots = QDir::tempPath() + QStringLiteral("/agterm-early-shots");
+    QDir(shots).removeRecursively();
+    QDir().mkpath(shots);
+    MainScreen->SetScreenShotFolder(shots);
+    QTest::keyPress(MainScreen, Qt::Key_F9);
+    QTest::keyRelease(MainScreen, Qt::Key_F9);
+    out << "f9_screenshots " << QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
+    QDir(shots).removeRecursively();
+    out << "ready_for_mmi " << application.IsSystemReadyForMMI() << '\n';
+}
+
+// The legal notice acknowledged again, as the event manager may emit it twice.
+void Legal(TRuntimeApplication &application, QTextStream &out)
+{
+    TWindow *message = TScreenNavigator::GetScreen(48);
+    out << "incorrect_power_down_shown " << (message && message->isVisible()) << '\n';
+    application.OnLegalAcknowledged();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libyieldpane.so.1");
+    out << "yieldpane_mapped " << mapped << '\n';
+}
+
+void Defaults(TRuntimeApplication &application, QTextStream &out)
+{
+    for (int id : {12828, 12829, 12830, 12834, 12831})
+        out << "param_" << id << ' ' << ConfigManager->GetParam(EParamID(id)).toString() << '\n';
+    Q_UNUSED(application)
+}
+
+} // namespace
+
+int RuntimeScenario(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    const char *which = argv[2];
+    TRuntimeApplication application(argc, argv);
+    application.Initialise();
+    MainScreen->show();
+    QTest::qWait(50);
+    QTextStream out(stdout);
+    out << "legal_acknowledged " << application.IsLegalAcknowledged() << '\n';
+    out << "hard_keys_in_use " << application.AreHardKeysInUse() << '\n';
+    const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
+        {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
+        {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
+        {"camera", Camera}, {"earlykeys", EarlyKeys},
+    };
+    const auto found = cases.find(which);
+    if (found != cases.end())
+        found->second(application, out);
+    out.flush();
+    application.Finalise();
+    return found != cases.end() ? 0 : 2;
+}
