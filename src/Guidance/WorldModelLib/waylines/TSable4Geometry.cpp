@@ -37,6 +37,16 @@ void Scan(const SEngineSegment *list, int n, const SEnginePoint &p, int first, i
 
 } // namespace
 
+SEngineSegment MakeSegment(const SEnginePoint &start, const SEnginePoint &end, int id, unsigned char flag)
+{
+    SEngineSegment s;
+    s.start = start;
+    s.end = end;
+    s.id = id;
+    s.flag = flag;
+    return s;
+}
+
 bool IsPlace(double x, double y)
 {
     return std::abs(x) <= MaxCoordinate && std::abs(y) <= MaxCoordinate;
@@ -274,22 +284,20 @@ double MinimumCircumradius(const SEnginePoint *points, int n)
     return smallest;
 }
 
+// Segments cross when each one's ends lie strictly on either side of the other's line.
+// For segments in general position this is where their lines meet strictly inside both;
+// parallel and collinear segments, and segments that only touch, do not cross.
 bool SegmentsIntersect(const SEnginePoint &p1, const SEnginePoint &p2, const SEnginePoint &p3,
                        const SEnginePoint &p4)
 {
-    const double dx1 = AwayFromZero(p2.x - p1.x, 1e-30);
-    const double dx2 = AwayFromZero(p4.x - p3.x, 1e-30);
-    const double dy1 = AwayFromZero(p2.y - p1.y, 1e-30);
-    const double dy2 = AwayFromZero(p4.y - p3.y, 1e-30);
-    const double k1 = dy1 / dx1;
-    const double k2 = dy2 / dx2;
-    const double dk = AwayFromZero(k1 - k2, 1e-30);
-    const double x = (p3.y - p3.x * k2 - (p1.y - p1.x * k1)) / dk;
-    const auto inside = [](double t) { return t > 0.0 && t < 1.0; };
-    if (inside((x - p1.x) / dx1) && inside((x - p3.x) / dx2))
-        return true;
-    const double y = p1.y + k1 * (x - p1.x);
-    return inside((y - p1.y) / dy1) && inside((y - p3.y) / dy2);
+    const auto side = [](const SEnginePoint &a, const SEnginePoint &b, const SEnginePoint &c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    const double d1 = side(p1, p2, p3);
+    const double d2 = side(p1, p2, p4);
+    const double d3 = side(p3, p4, p1);
+    const double d4 = side(p3, p4, p2);
+    return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
 }
 
 bool Invert3x3(double m[3][3])

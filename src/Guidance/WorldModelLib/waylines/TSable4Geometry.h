@@ -38,6 +38,8 @@ struct SCircle
 
 namespace Sable4 {
 
+SEngineSegment MakeSegment(const SEnginePoint &start, const SEnginePoint &end, int id, unsigned char flag = 0);
+
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPi = 2.0 * Pi;
 constexpr double FailedRadius = 1e6;
@@ -80,6 +82,7 @@ int NearestSegment(const SEngineSegment *list, int n, const SEnginePoint &p, boo
 bool CircleThrough(SEnginePoint p1, const SEnginePoint &p2, SEnginePoint p3, bool equalLegs, SCircle &circle);
 // The smallest circle through runs of three successive points; 1e6 with fewer than three.
 double MinimumCircumradius(const SEnginePoint *points, int n);
+// True when the segments p1p2 and p3p4 cross at a point strictly inside both.
 bool SegmentsIntersect(const SEnginePoint &p1, const SEnginePoint &p2, const SEnginePoint &p3,
                        const SEnginePoint &p4);
 // In place, Gauss-Jordan on the diagonal; false (the matrix spoilt) on a zero pivot.

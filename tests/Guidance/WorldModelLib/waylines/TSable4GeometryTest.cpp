@@ -174,7 +174,12 @@ TEST(TSable4GeometryTest, SegmentIntersectionAndInverse)
 {
     EXPECT_TRUE(SegmentsIntersect(P(0, 0), P(10, 10), P(0, 10), P(10, 0)));
     EXPECT_FALSE(SegmentsIntersect(P(0, 0), P(10, 10), P(20, 0), P(30, -10)));
+    EXPECT_TRUE(SegmentsIntersect(P(5, -5), P(5, 5), P(0, 0), P(10, 0))) << "vertical across horizontal";
     EXPECT_FALSE(SegmentsIntersect(P(0, 0), P(10, 0), P(0, 1), P(10, 1))) << "parallel";
+    // Collinear pieces of one line do not cross, whichever way they run.
+    EXPECT_FALSE(SegmentsIntersect(P(15, 0), P(20, 0), P(20, 0), P(15, 0)));
+    EXPECT_FALSE(SegmentsIntersect(P(15, 0), P(20, 0), P(30, 0), P(25, 0)));
+    EXPECT_FALSE(SegmentsIntersect(P(0, 1), P(0, 2), P(0, 2.5), P(0, 1.5)));
     EXPECT_FALSE(SegmentsIntersect(P(0, 0), P(10, 0), P(10, 0), P(10, 5))) << "touching ends do not count";
     EXPECT_FALSE(SegmentsIntersect(P(1, 1), P(1, 1), P(1, 1), P(1, 1)));
 
