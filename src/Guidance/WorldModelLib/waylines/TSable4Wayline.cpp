@@ -297,7 +297,10 @@ int TSable4Engine::GetWayline(int n, double radius, unsigned char flag, SEngineP
         break;
     }
     case 4:
+        // A swath inside the pivot's centre has no ring.
         count = PivotWayline(n, out);
+        if (!(out[1].y - out[0].y > 0.0))
+            count = 0;
         break;
     case 5:
         count = CurveOffset(n, false, true, out);
