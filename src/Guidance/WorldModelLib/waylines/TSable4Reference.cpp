@@ -168,7 +168,8 @@ int TSable4Engine::SetReference(const SEnginePoint *points, int last)
 }
 
 // Answers the reference segment count. Points that all lie within a few centimetres of
-// each other make no reference: the call answers -1 and the previous reference stays.
+// each other make no reference (but for a pivot's two): the call answers -1 and the
+// previous reference stays.
 int TSable4Engine::BuildReference(const SEnginePoint *input, int last)
 {
     const int v = std::min(last + 1, SSable4State::RecordedLimit);
@@ -195,6 +196,10 @@ int TSable4Engine::BuildReference(const SEnginePoint *input, int last)
             ++j;
         }
     }
+    // A pivot is its centre and radius: two given points in one place are a pivot of no
+    // radius.
+    if (j < 2 && m_S.moduleType == 4 && last == 1)
+        w[j++] = w[0];
     if (j < 2)
         return -1;
 

@@ -454,6 +454,9 @@ int TSable4Engine::GenerateFollowMode()
     }
     m_S.referenceValid = 1;
     m_S.waylineReady = 1;
+    // The new width or radius is in these points; left set, it would make the monitor
+    // offset them again at every position.
+    m_S.settingsChanged = 0;
     m_S.nearestSegment = NearestSegment(m_S.waylineSegments, segments, m_S.secondTractor, m_S.pathReady);
     m_S.secondNearest = m_S.nearestSegment;
     return segments;

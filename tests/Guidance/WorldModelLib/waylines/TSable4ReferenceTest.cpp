@@ -200,6 +200,8 @@ TEST_F(TSable4EngineTest, PivotReferencesAndFits)
     EXPECT_EQ(s().pivotCentreY, 20.0);
     EXPECT_EQ(e->GetPivotRadius(), 5.0);
     EXPECT_EQ(e->FitPivot(), 10.0) << "fewer than three segments";
+    ASSERT_EQ(Reference(4, {{10, 20}, {10, 20}}), 1) << "one place";
+    EXPECT_EQ(e->GetPivotRadius(), 0.0);
 
     std::vector<SXY> arc;
     for (int a = 0; a <= 120; a += 10)

@@ -95,6 +95,37 @@ TEST_F(TSable4EngineTest, AnInwardOffsetBeyondTheCurveDropsItsFolds)
     ASSERT_GT(e->GetWayline(-1, -1.0, 0, out), 20);
 }
 
+// Follow mode turns the last pattern's swath into a point list that becomes the reference
+// and the wayline at once: an AB line stretched 50 of its tenths beyond each end, a pivot
+// as a ring of 100 points.
+TEST_F(TSable4EngineTest, FollowModeMakesTheLastSwathItsReference)
+{
+    ASSERT_EQ(Reference(1, {{0, 0}, {100, 0}}), 1);
+    ASSERT_EQ(e->SetPatternType(5), 1);
+    ASSERT_EQ(e->SetSwathWidth(20.0), 1);
+    Drive(50.0, -3.0);
+    EXPECT_EQ(s().event, 3);
+    ASSERT_EQ(s().referenceSegmentCount, 111) << "R = 11 tenths, 100 more";
+    EXPECT_EQ(s().waylineSegmentCount, 111);
+    EXPECT_NEAR(s().waylineSegments[0].start.x, -50.0 * 100.0 / 11.0, 1e-9);
+    EXPECT_NEAR(s().waylineSegments[110].end.x, 61.0 * 100.0 / 11.0, 1e-9);
+    EXPECT_EQ(s().lastGeneratedType, 5);
+    Drive(50.0, -3.0);
+    EXPECT_EQ(s().event, 0) << "the new width is used up";
+    double heading = 1.0, crossTrack = 0.0;
+    EXPECT_GE(e->TrackPosition(50.0, -3.0, 1, 0, heading, crossTrack), 0) << "tracked as a curve now";
+    EXPECT_NEAR(crossTrack, 3.0, 1e-9);
+    EXPECT_NEAR(heading, 0.0, 1e-9);
+
+    ASSERT_EQ(Reference(4, {{0, 0}, {0, 50}}), 1);
+    ASSERT_EQ(e->SetPatternType(5), 1);
+    ASSERT_EQ(e->SetSwathWidth(10.0), 1);
+    Drive(0.0, 60.0);
+    ASSERT_EQ(s().waylineSegmentCount, 99);
+    EXPECT_NEAR(s().waylineSegments[25].start.y, 50.0, 1e-9);
+    EXPECT_NEAR(std::hypot(s().waylineSegments[60].end.x, s().waylineSegments[60].end.y), 50.0, 1e-9);
+}
+
 TEST_F(TSable4EngineTest, SmoothingMovesTheTightPointOntoItsCircle)
 {
     e->SetSmoothingRadius(50.0);
