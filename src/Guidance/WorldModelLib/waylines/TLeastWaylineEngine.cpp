@@ -99,6 +99,77 @@ int TLeastWaylineEngine::SetSmoothingRadius(double radius)
     return 1;
 }
 
+int TLeastWaylineEngine::SetPivotRadius(double radius)
+{
+    if (!(radius >= 1.0 && radius <= 10000.0))
+        return 0;
+    m_PivotRadius = radius;
+    return 1;
+}
+
+void TLeastWaylineEngine::SetPivotCentre(double x, double y)
+{
+    if (std::isfinite(x) && std::isfinite(y))
+        m_PivotCentre = {x, y};
+}
+
+void TLeastWaylineEngine::GetPivotCentre(double &x, double &y) const
+{
+    x = m_PivotCentre.x;
+    y = m_PivotCentre.y;
+}
+
+int TLeastWaylineEngine::SetOffset(double a, double b)
+{
+    if (!(std::abs(a) <= MaxShift && std::abs(b) <= MaxShift))
+        return 0;
+    m_OffsetA = a;
+    m_OffsetB = b;
+    return 1;
+}
+
+int TLeastWaylineEngine::SetEndMark(unsigned char on)
+{
+    if (!m_Recording)
+        return 0;
+    m_EndMark = on;
+    return 1;
+}
+
+double TLeastWaylineEngine::GetPathLength() const
+{
+    if (m_Reference.size() < 2)
+        return 0.0;
+    if (IsPivot())
+        return 2.0 * Pi * std::max(m_PivotRadius + SwathOffset(m_GeneratedSwath), 0.0);
+    std::vector<double> xs(m_Reference.size());
+    std::vector<double> ys(m_Reference.size());
+    const int count = Wayline(SwathOffset(m_GeneratedSwath), xs.data(), ys.data());
+    double length = 0.0;
+    for (int i = 0; i + 1 < count; ++i)
+        length += std::hypot(xs[size_t(i + 1)] - xs[size_t(i)], ys[size_t(i + 1)] - ys[size_t(i)]);
+    return length;
+}
+
+double TLeastWaylineEngine::Along(double x, double y) const
+{
+    if (IsPivot()) {
+        const double a = Pi / 2.0 - std::atan2(y - m_PivotCentre.y, x - m_PivotCentre.x);
+        return (a < 0.0 ? a + 2.0 * Pi : a) * (m_PivotRadius + SwathOffset(m_GeneratedSwath));
+    }
+    std::vector<double> xs(m_Reference.size());
+    std::vector<double> ys(m_Reference.size());
+    const int count = Wayline(SwathOffset(m_GeneratedSwath), xs.data(), ys.data());
+    const SNearest nearest = NearestSegment(xs.data(), ys.data(), count, x, y);
+    if (nearest.segment < 0)
+        return 0.0;
+    double along = 0.0;
+    for (int i = 0; i < nearest.segment; ++i)
+        along += std::hypot(xs[size_t(i + 1)] - xs[size_t(i)], ys[size_t(i + 1)] - ys[size_t(i)]);
+    const size_t i = size_t(nearest.segment);
+    return along + (x - xs[i]) * std::cos(nearest.heading) + (y - ys[i]) * std::sin(nearest.heading);
+}
+
 int TLeastWaylineEngine::SetTolerance(double tolerance)
 {
     if (tolerance < 0.01 || tolerance > 0.3)
@@ -192,14 +263,23 @@ int TLeastWaylineEngine::NearestSwath(double offset) const
     return int(std::clamp(swaths, double(-MaxSwath), double(MaxSwath)));
 }
 
-int TLeastWaylineEngine::Track(double x, double y, double &heading, double &crossTrack, int, bool)
+int TLeastWaylineEngine::Track(double x, double y, double &heading, double &crossTrack, int, unsigned char)
 {
     heading = 0.0;
     crossTrack = 0.0;
     if (m_Reference.size() < 2)
         return -1;
-    if (IsCurve())
-        return TrackCurve(x, y, heading, crossTrack);
+    x -= m_OffsetB;
+    y -= m_OffsetA;
+    const int result = IsCurve() ? TrackCurve(x, y, heading, crossTrack) : TrackLineOrPivot(x, y, heading, crossTrack);
+    m_Heading = heading;
+    m_CrossTrack = crossTrack;
+    m_DistanceAlong = result < 0 ? 0.0 : Along(x, y);
+    return result;
+}
+
+int TLeastWaylineEngine::TrackLineOrPivot(double x, double y, double &heading, double &crossTrack)
+{
     double offset = 0.0;
     if (IsPivot()) {
         offset = std::hypot(x - m_PivotCentre.x, y - m_PivotCentre.y) - m_PivotRadius;

@@ -129,7 +129,9 @@ TEST(TPathPlanningTest, OffsetCurvesAndClosedRings)
 {
     TPathPlanning planning(true);
     planning.SetSwathWidth(5.0f);
+    // The engine puts a midpoint into each long side of a curve of few points.
     const Points square = {{0, 0}, {0, -100}, {100, -100}, {100, 0}};
+    const Points halved = {{0, 0}, {0, -50}, {0, -100}, {50, -100}, {100, -100}, {100, -50}, {100, 0}};
     struct Case
     {
         const char *name;
@@ -139,11 +141,13 @@ TEST(TPathPlanningTest, OffsetCurvesAndClosedRings)
         Points expected;
     };
     const std::vector<Case> cases = {
-        {"open line", NorthwardCurve(3), false, 2, {{10, 0}, {10, -1}, {10, -2}}},
-        {"open square", square, false, 0, square},
-        {"closed square", square, true, 0, {{0, 0}, {0, -100}, {100, -100}, {100, 0}, {0, 0}}},
+        {"open line", NorthwardCurve(7), false, 2,
+         {{10, 0}, {10, -1}, {10, -2}, {10, -3}, {10, -4}, {10, -5}, {10, -6}}},
+        {"open square", square, false, 0, halved},
+        {"closed square", square, true, 0,
+         {{0, 0}, {0, -50}, {0, -100}, {50, -100}, {100, -100}, {100, -50}, {100, 0}, {0, 0}}},
         {"closed ring already closed", {{0, 0}, {0, -100}, {100, -100}, {0, 0}}, true, 0,
-         {{0, 0}, {0, -100}, {100, -100}, {0, 0}}},
+         {{0, 0}, {0, -50}, {0, -100}, {50, -100}, {100, -100}, {50, -50}, {0, 0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,15 +157,22 @@ TEST(TPathPlanningTest, OffsetCurvesAndClosedRings)
         ExpectPoints(out, c.expected);
     }
 
+    // Swath 1 lies inside the square, on the right of its direction.
     planning.SetCurve(square, true);
     Points ring;
     ASSERT_TRUE(planning.GetOffsetCurve(1, ring));
-    ASSERT_EQ(ring.size(), 5u);
+    ASSERT_EQ(ring.size(), 8u);
     EXPECT_TRUE(ring.front() == ring.back());
     EXPECT_NEAR(ring[0].x, 5.0f, 1e-3);
+    EXPECT_NEAR(ring[1].x, 5.0f, 1e-3);
+    EXPECT_NEAR(ring[1].y, -50.0f, 1e-3);
+    EXPECT_NEAR(ring[6].x, 95.0f, 1e-3);
 
     Points out;
     EXPECT_FALSE(planning.GetOffsetCurve(1000, out));
+    // Fewer than five segments make no curve swath.
+    planning.SetCurve(NorthwardCurve(4), false);
+    EXPECT_FALSE(planning.GetOffsetCurve(1, out));
 }
 
 TEST(TPathPlanningTest, ACurveTheEngineCannotTakeGivesNoOffset)

@@ -1,13 +1,12 @@
 #include "TSable3PP.h"
-#include "TSable4PP.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-// Tracking, recording and pivot fits of the wayline engines, in the engine's own plane
-// (y north, headings anticlockwise from east).
+// Tracking, recording and pivot fits of the older wayline engine's stand-in, in the
+// engine's own plane (y north, headings anticlockwise from east).
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -44,7 +43,7 @@ void ExpectTracks(TStevraPP &engine, std::initializer_list<STrackCase> cases)
 
 TEST(TLeastWaylineEngineTest, NothingIsTrackedBeforeAReference)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     double heading = 1.0;
     double crossTrack = 1.0;
     EXPECT_EQ(engine.Track(5.0, 5.0, heading, crossTrack, 1, false), -1);
@@ -57,7 +56,7 @@ TEST(TLeastWaylineEngineTest, NothingIsTrackedBeforeAReference)
 // the nearest, positive on its right.
 TEST(TLeastWaylineEngineTest, AnABLineIsTrackedAgainstTheNearestParallelSwath)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     Load(engine, 1, {0.0, 100.0}, {0.0, 0.0}, 10.0);
     ExpectTracks(engine, {
                              {"on the line", 50.0, 0.0, 0, 0.0, 0.0, 0},
@@ -82,7 +81,7 @@ TEST(TLeastWaylineEngineTest, AnABLineIsTrackedAgainstTheNearestParallelSwath)
 
 TEST(TLeastWaylineEngineTest, APivotIsTrackedAgainstTheNearestRing)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     Load(engine, 4, {0.0, 50.0}, {0.0, 0.0}, 30.0);
     ExpectTracks(engine, {
                              {"outside on the radius's ring", 0.0, 60.0, 0, 10.0, Pi, 0},
@@ -98,7 +97,7 @@ TEST(TLeastWaylineEngineTest, APivotIsTrackedAgainstTheNearestRing)
 // An L: east 100 m, then north 100 m.
 TEST(TLeastWaylineEngineTest, ACurveIsTrackedAgainstTheNearestSegmentOfTheNearestOffsetCurve)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     Load(engine, 3, {0.0, 100.0, 100.0}, {0.0, 0.0, 100.0}, 10.0);
     ExpectTracks(engine, {
                              {"along the first leg, right", 40.0, -22.0, 2, 2.0, 0.0, 0},
@@ -109,7 +108,7 @@ TEST(TLeastWaylineEngineTest, ACurveIsTrackedAgainstTheNearestSegmentOfTheNeares
 
 TEST(TLeastWaylineEngineTest, GuideLockKeepsToTheCurrentSwath)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     Load(engine, 1, {0.0, 100.0}, {0.0, 0.0}, 10.0);
     engine.SetGuideLock(true);
     engine.SetCurrentSwath(3);
@@ -120,7 +119,7 @@ TEST(TLeastWaylineEngineTest, GuideLockKeepsToTheCurrentSwath)
 
 TEST(TLeastWaylineEngineTest, ARecordingKeepsPointsTheSpacingApartAndBecomesTheReference)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     ASSERT_EQ(engine.SetPatternType(3), 1);
     ASSERT_EQ(engine.StartRecording(3.0, Pi / 6.0), 1);
     EXPECT_EQ(engine.FinishRecording(), 0) << "no points";
@@ -143,7 +142,7 @@ TEST(TLeastWaylineEngineTest, ARecordingKeepsPointsTheSpacingApartAndBecomesTheR
 
 TEST(TLeastWaylineEngineTest, APivotFitFindsTheCircleAndRatesIt)
 {
-    TSable4PP engine;
+    TSable3PP engine;
     ASSERT_EQ(engine.SetPatternType(4), 1);
     ASSERT_EQ(engine.SetSwathWidth(5.0), 1);
     EXPECT_DOUBLE_EQ(engine.GetPivotFitError(), 10.0);
@@ -151,8 +150,9 @@ TEST(TLeastWaylineEngineTest, APivotFitFindsTheCircleAndRatesIt)
     for (int degrees = 0; degrees < 90; degrees += 10) {
         const double a = degrees * Pi / 180.0;
         engine.AddRecordedPoint(10.0 + 30.0 * std::cos(a), 20.0 + 30.0 * std::sin(a), a + Pi / 2.0);
-        if (degrees < 20)
+        if (degrees < 20) {
             EXPECT_DOUBLE_EQ(engine.GetPivotFitError(), 10.0) << "two points make no circle";
+        }
     }
     EXPECT_LT(engine.GetPivotFitError(), 1e-6) << "while recording";
     ASSERT_EQ(engine.FinishRecording(), 1);

@@ -1,3 +1,4 @@
+#include "TConfigManager.h"
 #include "TStevraAPI.h"
 #include "TTroubleCodeManager.h"
 
@@ -71,7 +72,9 @@ TEST_F(TStevraAPIWaylineTest, NoWaylineGivesNoPathAndNoPlannedSwath)
 }
 
 // Swath, error and direction for positions around a line to the north: the error is
-// positive with the vehicle left of its swath as it drives.
+// positive with the vehicle left of its swath as it drives. The engine moves to the
+// nearest swath once it has measured the vehicle off its own, so each position is
+// given twice.
 TEST_F(TStevraAPIWaylineTest, TheGuidanceErrorOfAPositionIsAgainstTheNearestSwath)
 {
     LoadNorthLine();
@@ -98,6 +101,7 @@ TEST_F(TStevraAPIWaylineTest, TheGuidanceErrorOfAPositionIsAgainstTheNearestSwat
         int swath = 99;
         double crossTrack = 99.0;
         int direction = 99;
+        m_Link->GetGuidanceError(c.x, c.y, c.heading, &swath, &crossTrack, &direction);
         m_Link->GetGuidanceError(c.x, c.y, c.heading, &swath, &crossTrack, &direction);
         EXPECT_EQ(swath, c.swath);
         EXPECT_NEAR(crossTrack, c.crossTrack, 1e-4);
@@ -200,7 +204,8 @@ TEST_F(TStevraAPIWaylineTest, PivotCirclesGrowInwardsWithTheSwathAndEndAt10000Me
 TEST_F(TStevraAPIWaylineTest, ACurveLongerThanTheEngineTakesIsIgnoredWhole)
 {
     m_Link->SetPatternCurve(false, false, false);
-    const std::vector<TWorldPoint> curve = {{0.0f, 0.0f}, {0.0f, -50.0f}, {50.0f, -100.0f}};
+    const std::vector<TWorldPoint> curve = {{0.0f, 0.0f},    {0.0f, -10.0f},  {0.0f, -20.0f}, {0.0f, -30.0f},
+                                            {10.0f, -40.0f}, {20.0f, -50.0f}, {30.0f, -60.0f}};
     m_Link->SetCurvePoints(curve);
     std::vector<TWorldPoint> points;
     ASSERT_TRUE(m_Link->GetPathPoints(points));
@@ -253,10 +258,18 @@ TEST_F(TStevraAPIWaylineTest, SwathAvailabilityFollowsTheWaylineAndTheTroubleCod
 }
 
 // Under guide-lock the guidance keeps to the shifted swath; shifts beyond 998 are ignored.
+// The guide-lock pattern is a curve, here a straight one to the north.
 TEST_F(TStevraAPIWaylineTest, GuideLockFollowsTheSwathShift)
 {
+    TConfigManager config;
+    TConfigManager *previous = ConfigManager;
+    ConfigManager = &config;
+    config.SetParam(EParamID(12730), 6, false);
     m_Link->SetPatternGuideLock();
-    m_Link->SetStraightLine(TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(0.0f, -100.0f)));
+    std::vector<TWorldPoint> line;
+    for (int i = 0; i <= 20; ++i)
+        line.emplace_back(0.0f, -5.0f * float(i));
+    m_Link->SetCurvePoints(line);
     const struct
     {
         int shift;
@@ -271,6 +284,7 @@ TEST_F(TStevraAPIWaylineTest, GuideLockFollowsTheSwathShift)
         EXPECT_EQ(swath, c.swath) << c.shift;
         EXPECT_NEAR(crossTrack, -c.swath * double(Width), 1e-2) << c.shift;
     }
+    ConfigManager = previous;
 }
 
 TEST_F(TStevraAPIWaylineTest, ARecordingBecomesTheWayline)
@@ -278,21 +292,22 @@ TEST_F(TStevraAPIWaylineTest, ARecordingBecomesTheWayline)
     m_Link->SetPatternCurve(false, false, false);
     m_Link->StartRecording();
     ASSERT_TRUE(m_Link->IsRecording());
-    // Northward, a metre an epoch; the engine keeps every third metre.
-    for (int i = 0; i <= 9; ++i)
+    // Northward, a metre an epoch; driving straight on, the engine keeps a point once it
+    // lies more than 3 m from the last.
+    for (int i = 0; i <= 30; ++i)
         m_Link->AddRecordingPoint(0.0, -double(i), 0.0);
-    EXPECT_EQ(m_Link->GetRecordingPointCount(), 4);
+    EXPECT_EQ(m_Link->GetRecordingPointCount(), 8);
     m_Link->SetRecordingPaused(true);
     EXPECT_TRUE(m_Link->IsRecordingPaused());
-    m_Link->AddRecordingPoint(0.0, -20.0, 0.0);
-    EXPECT_EQ(m_Link->GetRecordingPointCount(), 4);
+    m_Link->AddRecordingPoint(0.0, -40.0, 0.0);
+    EXPECT_EQ(m_Link->GetRecordingPointCount(), 8);
     m_Link->SetRecordingPaused(false);
-    m_Link->AddRecordingPoint(0.0, -20.0, 0.0);
-    EXPECT_EQ(m_Link->GetRecordingPointCount(), 5);
+    m_Link->AddRecordingPoint(0.0, -40.0, 0.0);
+    EXPECT_EQ(m_Link->GetRecordingPointCount(), 9);
     std::vector<TWorldPoint> recorded;
     m_Link->GetRecordedCurve(recorded);
-    EXPECT_EQ(recorded.size(), 11u);
-    EXPECT_EQ(m_Link->GetPathEnds(true), TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(0.0f, -20.0f)));
+    EXPECT_EQ(recorded.size(), 32u);
+    EXPECT_EQ(m_Link->GetPathEnds(true), TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(0.0f, -40.0f)));
     EXPECT_FALSE(m_Link->HasPath());
 
     m_Link->FinishRecording();
@@ -300,8 +315,9 @@ TEST_F(TStevraAPIWaylineTest, ARecordingBecomesTheWayline)
     ASSERT_TRUE(m_Link->HasPath());
     std::vector<TWorldPoint> points;
     ASSERT_TRUE(m_Link->GetPathPoints(points));
-    EXPECT_EQ(points, (std::vector<TWorldPoint> {{0.0f, 0.0f}, {0.0f, -3.0f}, {0.0f, -6.0f}, {0.0f, -9.0f},
-                                                 {0.0f, -20.0f}}));
+    EXPECT_EQ(points, (std::vector<TWorldPoint> {{0.0f, 0.0f}, {0.0f, -4.0f}, {0.0f, -8.0f}, {0.0f, -12.0f},
+                                                 {0.0f, -16.0f}, {0.0f, -20.0f}, {0.0f, -24.0f}, {0.0f, -28.0f},
+                                                 {0.0f, -40.0f}}));
 
     // A recording of one point leaves no path; a straight line closes an open recording.
     m_Link->StartRecording();
@@ -338,9 +354,12 @@ TEST_F(TStevraAPIWaylineTest, WithSteeringOnAndNoControllerGuidanceTheEngineGuid
     m_Link->SetPathOffset(1.0, 0);
     m_Link->SetSwathShift(1);
 
+    // The first position makes the engine measure the vehicle off the shifted swath, the
+    // next one finds it on its nearest.
     int swath = 99;
     double crossTrack = 0.0;
     int direction = 0;
+    m_Link->GetGuidanceError(-20.0, -15.0, 0.0, &swath, &crossTrack, &direction);
     m_Link->GetGuidanceError(-20.0, -15.0, 0.0, &swath, &crossTrack, &direction);
     EXPECT_EQ(swath, 1);
     EXPECT_NEAR(crossTrack, -3.0, 1e-3) << "20 m west of the line moved 1 m east";
@@ -364,35 +383,37 @@ TEST_F(TStevraAPIWaylineTest, PivotRecordingProgressRisesAsTheCircleFits)
         m_Link->AddRecordingPoint(radius * std::cos(a), -radius * std::sin(a), 0.0);
     };
 
-    // Three points make a circle that fits them exactly.
+    // The engine fits a circle from the seventh point on, to every third point; points
+    // 2 degrees apart on a circle of 200 m fit it exactly.
     m_Link->StartRecording();
-    onCircle(0.0, 200.0);
-    onCircle(20.0, 200.0);
+    for (int degrees = 0; degrees <= 10; degrees += 2)
+        onCircle(degrees, 200.0);
     double distance = 0.0;
     bool closed = true;
     m_Link->GetRecordingDistance(&distance, &closed);
     EXPECT_DOUBLE_EQ(distance, 10.0);
     EXPECT_FALSE(closed);
     EXPECT_EQ(m_Link->GetRecordingPercent(), 0) << "no circle yet";
-    onCircle(40.0, 200.0);
+    onCircle(12.0, 200.0);
     m_Link->GetRecordingDistance(&distance, &closed);
     EXPECT_TRUE(closed);
     EXPECT_EQ(m_Link->GetRecordingPercent(), 100);
 
     // Points off the circle, then more and more on it.
     m_Link->StartRecording();
-    onCircle(0.0, 200.0);
-    onCircle(20.0, 230.0);
-    onCircle(40.0, 170.0);
-    onCircle(60.0, 200.0);
+    const double radii[] = {200.0, 230.0, 170.0, 200.0, 230.0, 170.0, 200.0};
+    for (int i = 0; i < 7; ++i)
+        onCircle(2.0 * i, radii[i]);
     m_Link->GetRecordingDistance(&distance, &closed);
     ASSERT_GT(distance, 0.3);
     EXPECT_EQ(m_Link->GetRecordingPercent(), 1) << "at its largest distance";
+    // While the arc is short the fit can still grow worse; from a quarter circle on the
+    // progress only rises.
     int last = 1;
-    for (int degrees = 80; degrees < 2000; degrees += 20) {
+    for (int degrees = 14; degrees < 1000; degrees += 2) {
         onCircle(degrees, 200.0);
         const int percent = m_Link->GetRecordingPercent();
-        EXPECT_GE(percent, last) << degrees;
+        EXPECT_GE(percent, degrees < 90 ? 1 : last) << degrees;
         last = percent;
     }
     EXPECT_GT(last, 50);
