@@ -4,6 +4,9 @@
 // write reported stored must leave a file that a reader reads through, every member
 // whole, and must keep the members the file held whole before it; anything else aborts.
 //
+// The same file is also exported as the logging coordinator exports a job: an export
+// reported done must leave both files, one that failed neither.
+//
 // Input: the file.
 
 #include "FuzzSupport.h"
@@ -12,6 +15,9 @@
 #include "TFieldValueMap.h"
 #include "TGeographicPoint.h"
 #include "TPerPointDataIoJob.h"
+#include "TSystemSettings.h"
+
+#include <QFileInfo>
 
 #include <google/protobuf/stubs/logging.h>
 
@@ -72,6 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TDataLoader::LoadPerPointDataIntoMap(path, &map, Reference);
         Touch(double(map.GetMinimumValue()));
         Touch(double(map.GetMaximumValue()));
+    }
+    {
+        const QString folder = path.section(QLatin1Char('/'), 0, -2);
+        const QString setup = folder + QStringLiteral("/Job_PPD") + TSystemSettings::IniExtension;
+        const QString points = folder + QStringLiteral("/Job_PPD_FullData") + TSystemSettings::CSVExtension;
+        const bool exported = TPerPointDataIoJob::ExportCsvFile(folder);
+        if (exported != QFileInfo::exists(points))
+            Fail("an export left a point file other than its result says");
+        if (!exported && QFileInfo::exists(setup))
+            Fail("a failed export left its set-up file behind");
+        Touch(ReadFile(points));
+        TPerPointDataIoJob::RemoveCsvExportFiles(folder);
     }
     // What a reader got through before the restart.
     const PpdTestFile::SFile before = PpdTestFile::Decode(path);

@@ -2,11 +2,13 @@
 
 #include "EsriDbfCharacterField.h"
 #include "EsriDbfIntegerField.h"
+#include "EsriDbfNumberField.h"
 #include "EsriDbfTextField.h"
 #include "ShapelibFileHooks.h"
 #include "ShapelibScratchFolder.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <shapefil.h>
 
@@ -31,14 +33,46 @@ std::unique_ptr<EsriDbfField> MakeField(char type, const QByteArray &text)
         return std::make_unique<EsriDbfCharacterField>(text);
     case 'I':
         return std::make_unique<EsriDbfIntegerField>(text.trimmed().toInt());
-    default:
-        return std::make_unique<EsriDbfTextField>(type, text.trimmed());
+    // Numbers are read in the C locale whatever the console's language: a table
+    // always writes "." as its decimal point. An empty cell, or one that holds no
+    // number, stays the text it is: it has no value.
+    case 'N':
+    case 'F': {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok)
+            break;
+        if (type == 'N')
+            return std::make_unique<EsriDbfNumberField>(value);
+        return std::make_unique<EsriDbfFloatingPointField>(value);
     }
+    default:
+        break;
+    }
+    return std::make_unique<EsriDbfTextField>(type, text.trimmed());
 }
 
 bool IsNumericType(char type)
 {
     return type == 'I' || type == 'N' || type == 'F';
+}
+
+// A double column holds the value's eight bytes; anything else is no double.
+std::unique_ptr<EsriDbfField> MakeDoubleField(const char *bytes, int size)
+{
+    if (size != int(sizeof(double)))
+        return std::make_unique<EsriDbfTextField>('O', Unpadded(bytes, size).trimmed());
+    return std::make_unique<EsriDbfDoubleField>(qFromLittleEndian<double>(bytes));
+}
+
+// A number as its column of width length with decimals places stores it: fixed-point
+// when that fits, else in exponent form with as many digits as fit.
+QByteArray NumberText(double value, int length, int decimals)
+{
+    QByteArray text = QByteArray::number(value, 'f', decimals);
+    for (int digits = 15; text.size() > length && digits > 0; --digits)
+        text = QByteArray::number(value, 'g', digits);
+    return text;
 }
 
 } // namespace
@@ -84,7 +118,12 @@ bool EsriDbfFile::Open(const QString &path)
         }
         EsriDbfRecord record;
         for (int f = 0; f < fieldCount; ++f) {
-            const QByteArray text = Unpadded(row + table->panFieldOffset[f], table->panFieldSize[f]);
+            const char *bytes = row + table->panFieldOffset[f];
+            if (m_Descriptors[f].type == 'O') {
+                record.AddField(*MakeDoubleField(bytes, table->panFieldSize[f]));
+                continue;
+            }
+            const QByteArray text = Unpadded(bytes, table->panFieldSize[f]);
             record.AddField(*MakeField(m_Descriptors[f].type, text));
         }
         m_Records.push_back(std::move(record));
@@ -166,6 +205,9 @@ bool EsriDbfFile::Write(const QString &path) const
             }
             const tagEsriDbfFieldDescriptor &descriptor = m_Descriptors[f];
             QByteArray text = field->GetText();
+            const auto *number = dynamic_cast<const EsriDbfNumberField *>(field);
+            if (number && (descriptor.type == 'N' || descriptor.type == 'F'))
+                text = NumberText(number->GetValue(), descriptor.length, descriptor.decimalCount);
             if (IsNumericType(descriptor.type))
                 text = text.rightJustified(descriptor.length, ' ');
             // The library would cut a long value silently: a value lost is a failed write.

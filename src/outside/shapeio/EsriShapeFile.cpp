@@ -1,5 +1,8 @@
 #include "EsriShapeFile.h"
 
+#include "EsriDbfCharacterField.h"
+#include "EsriDbfIntegerField.h"
+#include "EsriDbfNumberField.h"
 #include "EsriPolygonShape.h"
 #include "ShapelibFileHooks.h"
 #include "ShapelibScratchFolder.h"
@@ -411,5 +414,101 @@ void EsriShapeFile::UpdatePolygonReferences()
         const EsriShape *shape = m_Records[r]->GetShape(0);
         for (int p = 0; shape && p < shape->GetNumberOfParts(); ++p)
             m_Polygons.emplace_back(r, shape->GetPart(p));
+    }
+}
+
+namespace {
+
+// Even-odd test over every ring of a shape: a point in a hole lies in two rings.
+bool ShapeContains(const EsriShape &shape, const tagEsriPoint &point)
+{
+    bool inside = false;
+    for (int p = 0; p < shape.GetNumberOfParts(); ++p) {
+        const std::vector<tagEsriPoint> &ring = shape.GetPart(p);
+        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const tagEsriPoint &a = ring[i];
+            const tagEsriPoint &b = ring[j];
+            if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+int EsriShapeFile::CharacterizePoint(const tagEsriPoint &point) const
+{
+    int polygon = -1;
+    return CharacterizePoint(point, polygon);
+}
+
+int EsriShapeFile::CharacterizePoint(const tagEsriPoint &point, int &polygon) const
+{
+    polygon = -1;
+    if (m_Header.shapeType != SHPT_POLYGON)
+        return PointOutside;
+    for (int r = 0; r < GetNumberOfRecords(); ++r) {
+        const EsriShape *shape = m_Records[r]->GetShape(0);
+        if (shape && ShapeContains(*shape, point)) {
+            polygon = r;
+            return PointInside;
+        }
+    }
+    return PointOutside;
+}
+
+bool EsriShapeFile::PeekBoundingRectCentre(const QString &path, tagEsriPoint &centre)
+{
+    QFile file(LayerFile(path, ".shp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(MainHeaderBytes);
+    if (header.size() < MainHeaderBytes || BigEndianAt(header, 0) != FileCode)
+        return false;
+    constexpr qint64 BoxOffset = 36;
+    double box[4];
+    for (int i = 0; i < 4; ++i)
+        box[i] = qFromLittleEndian<double>(header.constData() + BoxOffset + 8 * i);
+    const double x = (box[0] + box[2]) / 2.0;
+    const double y = (box[1] + box[3]) / 2.0;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    centre = {x, y};
+    return true;
+}
+
+void EsriShapeFile::ForceFill()
+{
+    for (int r = m_Table.GetNumberOfRecords(); r < GetNumberOfRecords(); ++r) {
+        EsriDbfRecord row;
+        for (int f = 0; f < m_Table.GetNumberOfFieldDescriptors(); ++f) {
+            switch (m_Table.GetFieldDescriptor(f)->type) {
+            case 'N':
+                row.AddField(EsriDbfNumberField());
+                break;
+            case 'F':
+                row.AddField(EsriDbfFloatingPointField());
+                break;
+            case 'I':
+                row.AddField(EsriDbfIntegerField());
+                break;
+            default:
+                row.AddField(EsriDbfCharacterField());
+                break;
+            }
+        }
+        m_Table.AddRecord(row);
+    }
+}
+
+void EsriShapeFile::BuildDefaultDbf()
+{
+    m_Table.Clear();
+    m_Table.AddFieldDescriptor(tagEsriDbfFieldDescriptor::Make("ID", 'N', 10, 0));
+    for (const std::unique_ptr<EsriRecord> &record : m_Records) {
+        EsriDbfRecord row;
+        row.AddField(EsriDbfNumberField(record->GetRecordNumber()));
+        m_Table.AddRecord(row);
     }
 }

@@ -88,6 +88,24 @@ public:
     void BuildDbfHeader(int day, int month, int year);
     EsriDbfFile *GetDbfFile() { return &m_Table; }
 
+    // Where a point (x = longitude, y = latitude) lies against the polygons of the file:
+    // PointInside within a polygon record (its rings taken together, holes excluded),
+    // whose record index goes to polygon; PointOutside otherwise, polygon then -1.
+    // A file of another shape type has no inside.
+    static constexpr int PointOutside = 0;
+    static constexpr int PointInside = 3;
+    int CharacterizePoint(const tagEsriPoint &point) const;
+    int CharacterizePoint(const tagEsriPoint &point, int &polygon) const;
+    // The centre of the box that the header of the main file at path gives, without
+    // reading the records; false when the header cannot be read or holds no box.
+    static bool PeekBoundingRectCentre(const QString &path, tagEsriPoint &centre);
+
+    // Gives every record a row of the table, with default values where it had none.
+    void ForceFill();
+    // Replaces the table by the default one: one number field "ID" holding each
+    // record's number.
+    void BuildDefaultDbf();
+
     // Write the main file or the index file to exactly path; false when it cannot be
     // written, path then being left as it was.
     bool Emit(const QString &path) const;

@@ -2,8 +2,11 @@
 
 #include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
+#include "PerPointDataStream.h"
+#include "SJobPerPointDataRead.h"
 #include "TBrandSpecifics.h"
 #include "TMediumSync.h"
+#include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
@@ -30,6 +33,10 @@ constexpr int FileLogKind = 0;
 constexpr int FileLogFlag = 0;
 constexpr int FileLogLevel = 2;
 const QString FileLogSource = QStringLiteral("TPerPointDataIoJob::Write");
+// A malformed file is told through the log entries that need no filter.
+constexpr int MalformedLogKind = 0;
+constexpr int MalformedLogFlag = 2;
+constexpr int MalformedLogCode = 20017;
 
 // The console's software version as the file stores it, worked out once per process.
 const std::string &FileSoftwareVersion()
@@ -266,38 +273,79 @@ void TPerPointDataIoJob::DiscardPending()
     m_PendingBytes = 0;
 }
 
-bool TPerPointDataIoJob::ExportCsv()
+bool TPerPointDataIoJob::Read(TPerPointDataReadCallback callback, TFieldValueMap *map, const TGeographicPoint &origin,
+                              TPerPointDataCancelTest cancelled)
 {
-    return false;
+    Flush();
+    TPerPointDataStream stream(m_Path);
+    if (stream.Open() != TPerPointDataStream::EOpen::Opened)
+        return false;
+
+    SJobPerPointDataRead record;
+    PbfJobPpdFileElement element;
+    bool malformed = false;
+    while (stream.NextElement(element, malformed)) {
+        for (const PbfJobPpdOrChangeSetup &entry : element.ppd_or_change_setup()) {
+            if (!entry.has_ppd())
+                continue;
+            const PbfJobPpd &ppd = entry.ppd();
+            if (ppd.has_gps_data()) {
+                const PbfGPSData &gps = ppd.gps_data();
+                if (gps.has_implement_latitude_degrees())
+                    record.m_ImplementLatitude = gps.implement_latitude_degrees();
+                if (gps.has_implement_longitude_degrees())
+                    record.m_ImplementLongitude = gps.implement_longitude_degrees();
+                if (gps.has_implement_heading_degrees())
+                    record.m_ImplementHeading = gps.implement_heading_degrees();
+            }
+            if (ppd.has_sensor_data()) {
+                const PbfSensorData &sd = ppd.sensor_data();
+                if (!PPD_CHECKED(sd.has_type(), m_Path))
+                    return false;
+                if (sd.type() == PBF_ST_BELVOR_NITROVA && sd.has_is_online()) {
+                    record.m_IsSensorOnline = sd.is_online();
+                    const PbfSensorValue *found = nullptr;
+                    if (sd.is_data_sparse()) {
+                        const auto match = std::find_if(sd.data().begin(), sd.data().end(),
+                                                        [](const PbfSensorValue &value) {
+                                                            return value.has_attribute_id()
+                                                                   && value.attribute_id() == 1;
+                                                        });
+                        if (match != sd.data().end())
+                            found = &*match;
+                    } else if (sd.data_size() > 1) {
+                        found = &sd.data(1);
+                    }
+                    if (found) {
+                        const PbfSensorValue &sv = *found;
+                        if (!PPD_CHECKED(sv.has_value(), m_Path))
+                            return false;
+                        record.m_SensorValue = sv.value();
+                    }
+                }
+            }
+            callback(&record, map, origin);
+        }
+        if (cancelled && cancelled())
+            return true;
+    }
+    return !malformed;
 }
 
-bool TPerPointDataIoJob::CopyCsvExport(const QString &)
+void TPerPointDataIoJob::ReportMalformedData(const QString &condition, const QString &filePath,
+                                             const QString &sourceFile, int line)
 {
-    return false;
-}
-
-bool TPerPointDataIoJob::RemoveCsvExport()
-{
-    return false;
-}
-
-bool TPerPointDataIoJob::Read(TPerPointDataReadCallback, TFieldValueMap *, const TGeographicPoint &,
-                              TPerPointDataCancelTest)
-{
-    return false;
-}
-
-bool TPerPointDataIoJob::ExportCsvFile(const QString &)
-{
-    return false;
-}
-
-bool TPerPointDataIoJob::CopyCsvExportFiles(const QString &, const QString &)
-{
-    return false;
-}
-
-bool TPerPointDataIoJob::RemoveCsvExportFiles(const QString &)
-{
-    return false;
+    const TAppFeatures *features = GetAppFeatures();
+    const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+    const QString version = brand ? brand->GetSoftwareVersionBeautified() : QString();
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(MalformedLogKind, MalformedLogFlag, MalformedLogCode,
+                                QStringLiteral("Malformed per-point data encountered in %1.").arg(filePath),
+                                QStringLiteral("Condition failed: (%1). Software version: %2, source file: %3, "
+                                               "line number: %4.")
+                                    .arg(condition, version, sourceFile)
+                                    .arg(line));
+    if (TroubleCodeManager)
+        TroubleCodeManager->ReportTroubleCode(MalformedLogCode, 0, QStringLiteral("E"),
+                                              QStringLiteral("Malformed per-point data encountered."));
 }

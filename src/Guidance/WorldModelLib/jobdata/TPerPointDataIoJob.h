@@ -7,9 +7,14 @@
 #include "TPerPointDataIo.h"
 #include "TPerPointDataJob.pb.h"
 
+#include <QFile>
+
 #include <cstddef>
 
-class QFile;
+class PbfJobPpd;
+class PbfJobPpdInitialSetup;
+class QSettings;
+class TPerPointDataStream;
 
 // The per-point data file of a job. The set-up and the changes of every point gather in
 // one pending element, which is appended to the file as one gzip member once it has
@@ -52,15 +57,45 @@ public:
     // behind it would be lost to every reader.
     bool Write(bool force) override;
 
-    // Export of another job's per-point data, by its folder.
+    // Tells the user log and the trouble codes that the per-point data file at filePath
+    // broke the format: condition, the text of the check that failed, was checked at
+    // line of sourceFile.
+    static void ReportMalformedData(const QString &condition, const QString &filePath, const QString &sourceFile,
+                                    int line);
+
+    // Export of a job's per-point data, by its folder F named J: F/J_PPD.ini holds the
+    // set-up, F/J_PPD_FullData.csv a line per point. One export at a time (the state is
+    // class-wide): the logging coordinator's thread runs them all. An export that fails
+    // leaves neither file behind.
     static bool ExportCsvFile(const QString &jobFolder);
+    // Copies both files of an export into targetFolder, making it when missing; true
+    // when there was nothing to copy or both copies succeeded.
     static bool CopyCsvExportFiles(const QString &jobFolder, const QString &targetFolder);
     static bool RemoveCsvExportFiles(const QString &jobFolder);
+
+    // Appends text, as UTF-8, to the point file of the export; false when not every byte
+    // could be written, or the file is not open (which is reported).
+    static bool WriteCsv(const QString &text);
 
 protected:
     void DiscardPending() override;
 
 private:
+    // The export's lines and set-up keys, from the class-wide records below.
+    static bool WriteCsvHeader();
+    static bool WriteCsvRow();
+    static bool WriteCsvLines(bool withHeader);
+    static bool WriteIniSetup(QSettings &settings);
+    static bool ExportElements(TPerPointDataStream &stream, QSettings &settings, const QString &path);
+    static bool DecodeSetup(const PbfJobPpdInitialSetup &initialSetupFrom, const QString &path);
+    static bool DecodePoint(const PbfJobPpd &ppd, const QString &path, bool &completeSensorData);
+    QString Folder() const;
+
+    // The point file being written, the current point and the latest set-up.
+    static QFile ms_CsvExportFile;
+    static SJobPerPointData ms_CurrentExportCsvData;
+    static SJobPerPointDataInitialSetup ms_CurrentExportIniSetupData;
+
     bool CutDamagedTail(QFile &file);
     bool AppendMember(QFile &file);
     void ReportWriteResult(bool written);

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/gzip_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <zlib.h>
 
 #include <string>
@@ -90,6 +92,31 @@ QVector<SSteerPoint> SteerPoints(const QVector<PbfJobPpd> &points)
         steerPoints.append(last);
     }
     return steerPoints;
+}
+
+SEncoded Encode(const QVector<PbfJobPpdFileElement> &elements)
+{
+    using namespace google::protobuf::io;
+    SEncoded encoded;
+    for (int i = 0; i < elements.size(); ++i) {
+        std::string member;
+        {
+            StringOutputStream stringStream(&member);
+            GzipOutputStream gzipStream(&stringStream);
+            {
+                CodedOutputStream coded(&gzipStream);
+                if (i == 0)
+                    coded.WriteVarint32(0x53A297B9);
+                const std::string bytes = elements[i].SerializeAsString();
+                coded.WriteVarint32(quint32(bytes.size()));
+                coded.WriteString(bytes);
+            }
+            gzipStream.Close();
+        }
+        encoded.bytes.append(member.data(), int(member.size()));
+        encoded.ends.append(encoded.bytes.size());
+    }
+    return encoded;
 }
 
 bool GzipAccepts(const QString &path)

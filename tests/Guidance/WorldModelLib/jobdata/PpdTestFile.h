@@ -47,6 +47,16 @@ struct SSteerPoint
 };
 QVector<SSteerPoint> SteerPoints(const QVector<PbfJobPpd> &points);
 
+// A file as the writer frames it, from elements given whole: one gzip member per
+// element, the first beginning with the magic number. ends holds the byte offset at
+// which each member ends, so a test can cut the file inside or behind a member.
+struct SEncoded
+{
+    QByteArray bytes;
+    QVector<int> ends;
+};
+SEncoded Encode(const QVector<PbfJobPpdFileElement> &elements);
+
 // gzip's own test of the file; true when the tool is not installed.
 bool GzipAccepts(const QString &path);
 
