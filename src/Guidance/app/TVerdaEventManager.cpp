@@ -165,8 +165,8 @@ TVerdaEventManager::~TVerdaEventManager()
             delete alarm;
     }
     delete m_BrightnessDialog;
-    if (m_BoomGroupSelector && !m_BoomGroupSelector->parent())
-        delete m_BoomGroupSelector;
+    // Screens rebuilt make a new manager; its selector replaces this one.
+    delete m_BoomGroupSelector;
 }
 
 QList<TAlarm *> TVerdaEventManager::CreationOrder() const

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -216,7 +217,8 @@ private:
     bool m_MemoryCheckSlow = true;
     bool m_USBPresent = false;
     bool m_FatalErrorLogged = false;
-    TBoomGroupSelector *m_BoomGroupSelector = nullptr;
+    // A child of the main screen, which may go first.
+    QPointer<TBoomGroupSelector> m_BoomGroupSelector;
     TAlarm *m_NoGPSAlarm = nullptr;
     TAlarm *m_DriftCorrectionAlarm = nullptr;
     TAlarm *m_NoGPSTimeAlarm = nullptr;

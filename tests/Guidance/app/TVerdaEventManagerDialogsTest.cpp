@@ -1,9 +1,12 @@
 #include "TVerdaEventManagerFixture.h"
 
+#include "TBoomGroupSelector.h"
 #include "TBrightnessMessageDialog.h"
 #include "TExportCrashReportsDialog.h"
+#include "TFeatureManager.h"
 #include "TGPSFirmwareMismatchAlarm.h"
 #include "TScreen.h"
+#include "TWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -321,3 +324,54 @@ TEST_F(EventManagerTest, CrashReportsAreOfferedForExportAndDeletedOnceOnTheDrive
     qunsetenv("AGTERM_SYSROOT");
     qunsetenv("AGTERM_INTERNAL_DRIVE");
 }
+
+namespace {
+
+// The GPS receiver page as far as the manager listens to it.
+class ReceiverPage : public TWindow
+{
+    Q_OBJECT
+public:
+    explicit ReceiverPage(QWidget *parent)
+        : TWindow(parent)
+    {
+    }
+signals:
+    void UpgradeFirmware();
+};
+
+} // namespace
+
+TEST_F(EventManagerTest, WindowsAreConnectedWhereTheyExistAndTheBoomGroupsAreRelayed)
+{
+    // Only the receiver page exists; every other window is left out without harm.
+    TScreenNavigator::AddScreen<ReceiverPage>(83, nullptr);
+    auto *features = new TFeatureManager(ConfigManager, nullptr, nullptr, nullptr);
+    m_Controller->m_featureManager = features;
+    TScreen screen;
+    MainScreen = &screen;
+    Manager().ConnectWindows();
+    SetParam(ReceiverTypeParam, 2);
+    emit static_cast<ReceiverPage *>(TScreenNavigator::GetScreen(83))->UpgradeFirmware();
+    EXPECT_TRUE(ShownDialog(QStringLiteral("Firmware Upgrade")));
+    HideAllDialogs();
+
+    TBoomGroupSelector *selector = screen.findChild<TBoomGroupSelector *>();
+    ASSERT_TRUE(selector);
+    emit features->SectionControllableBoomGroupsChanged({QStringLiteral("Front"), QStringLiteral("Rear")}, 7);
+    EXPECT_EQ(selector->GetBoomGroups(), (QStringList {QStringLiteral("Front"), QStringLiteral("Rear")}));
+    QSignalSpy chosen(features, &TFeatureManager::SetBoomGroupsForSectionControl);
+    selector->SelectBoomGroups({1});
+    EXPECT_TRUE(chosen.isEmpty()); // the legal notice first
+    Manager().OnLegalAcknowledged();
+    QCoreApplication::processEvents();
+    selector->SelectBoomGroups({1, 5});
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<QList<uint>>(), QList<uint> {1});
+    EXPECT_EQ(chosen.at(0).at(1).toUInt(), 7U);
+    m_Manager.reset();
+    EXPECT_FALSE(screen.findChild<TBoomGroupSelector *>());
+    MainScreen = nullptr;
+}
+
+#include "TVerdaEventManagerDialogsTest.moc"

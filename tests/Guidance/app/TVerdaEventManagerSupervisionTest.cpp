@@ -12,6 +12,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
+#include "TWindow.h"
 #include "TWorldPoint.h"
 
 #include <QDir>
@@ -263,4 +264,24 @@ TEST_F(SupervisionTest, APositionBeyond15KilometresUnloadsTheFieldAndHoldsTheNot
     EXPECT_EQ(AlarmById(FieldUnloaded)->GetAlarmLongString(),
               QStringLiteral("The active field is more than 15 km away and has been deactivated and its data "
                              "unloaded."));
+}
+
+TEST_F(SupervisionTest, AReconnectedIntegratedReceiverOnAHighPrecisionSourceAsksForSeeding)
+{
+    TScreenNavigator::AddScreen<TWindow>(55, nullptr);
+    TWindow *prompt = TScreenNavigator::GetScreen(55);
+    const struct
+    {
+        int receiverType;
+        int correction;
+        bool shown;
+    } cases[] = {{2, 8, true}, {5, 22, true}, {5, 17, true}, {2, 7, false}, {4, 8, false}, {3, 19, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.receiverType << "/" << c.correction);
+        SetParam(12570, c.receiverType);
+        SetParam(12571, c.correction);
+        Steer(2);
+        EXPECT_EQ(prompt->isVisible(), c.shown);
+        prompt->hide();
+    }
 }
