@@ -92,6 +92,7 @@
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1457,6 +1458,14 @@ bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
         }
     }
 
+    // Consoles without keys beside the panel bring up the off-screen buttons on a press.
+    if (m_OffScreenButtonPanel && !m_ConsoleCharacteristics->HasOffscreenButtons()) {
+        if (type == QEvent::MouseButtonPress)
+            m_OffScreenButtonPanel->MousePress(static_cast<QMouseEvent *>(event));
+        else if (type == QEvent::MouseButtonRelease)
+            m_OffScreenButtonPanel->MouseRelease();
+    }
+
     if (!m_SystemLoaded || !event->spontaneous() || !key)
         return QApplication::eventFilter(watched, event);
 
@@ -1623,7 +1632,22 @@ void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, do
     }
 }
 
-void TVerdaApplication::OnUpdateOffScreenButtons() {}
+void TVerdaApplication::OnUpdateOffScreenButtons()
+{
+    // The USB eject button would follow the USB drive; the settings library cannot tell
+    // yet whether one is present, so it keeps its state.
+    constexpr int HomeSetupButton = 4;
+    constexpr int HomeButton = 5;
+    constexpr int InventoryManagerScreen = 103;
+    TPushButton *const homeSetup = m_OffScreenButtons[HomeSetupButton];
+    TPushButton *const home = m_OffScreenButtons[HomeButton];
+    if (!homeSetup || !home)
+        return;
+    const TWindow *inventory = TScreenNavigator::GetScreen(InventoryManagerScreen);
+    const bool shown = IsViewSnapshotAllowed() && !(inventory && inventory->isVisible());
+    homeSetup->setVisible(shown);
+    home->setVisible(shown);
+}
 void TVerdaApplication::OnLegalAcknowledged()
 {
     constexpr EParamID IncorrectPowerDownMessageParam = EParamID(14483);

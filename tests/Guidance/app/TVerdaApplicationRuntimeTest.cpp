@@ -264,6 +264,8 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                   .toStdString());
     EXPECT_EQ(lines.value(QStringLiteral("navigation_closed")), QStringLiteral("1"));
     EXPECT_EQ(lines.value(QStringLiteral("icon_0")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("panel_shown")), QStringLiteral("1 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("panel_with_setup")), QStringLiteral("1 0"));
 
     // A missing icon file keeps the standard icon; at 600 lines the virtual terminal's
     // and the diagnostics' backgrounds are offset too; with mini views there is no
@@ -283,6 +285,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     // The small console has buttons of its own: no off-screen buttons.
     const auto small = furnish(icon, {QStringLiteral("height=272")}, "0");
     EXPECT_TRUE(small.value(QStringLiteral("offscreen")).isEmpty());
+    EXPECT_FALSE(small.contains(QStringLiteral("panel_shown")));
     EXPECT_EQ(small.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 0 0"));
 }
 

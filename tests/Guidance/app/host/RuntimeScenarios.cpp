@@ -219,7 +219,7 @@ void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
 // What the main screen was furnished with: canvases by name with their backgrounds,
 // off-screen buttons by name, and the navigation buttons in their order as "index form
 // name canvas mini full tooltip", windows by their screen ids.
-void Furniture(TRuntimeApplication &, QTextStream &out)
+void Furniture(TRuntimeApplication &application, QTextStream &out)
 {
     const auto screenId = [](const QWidget *window) {
         for (auto entry = TScreenNavigator::Screens.cbegin(); entry != TScreenNavigator::Screens.cend(); ++entry) {
@@ -253,6 +253,28 @@ void Furniture(TRuntimeApplication &, QTextStream &out)
     out << "navigation " << registrations.join(QLatin1Char(';')) << '\n';
     out << "navigation_closed " << MainScreen->AreNavigationButtonsAdded() << '\n';
     out << "icon_0 " << !MainScreen->GetNavigationButtonIcon(0).isNull() << '\n';
+
+    // A press on the screen brings the off-screen buttons up, the home buttons shown
+    // while the setup is hidden.
+    auto *panel = qobject_cast<TOffScreenButtons *>(MainScreen->GetOffScreenButtons());
+    if (!panel)
+        return;
+    const auto homeShown = [panel] {
+        for (const TPushButton *button : panel->GetButtons()) {
+            if (button->objectName() == QLatin1String("OffscreenHome"))
+                return QString::number(!button->isHidden());
+        }
+        return QStringLiteral("none");
+    };
+    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    out << "panel_shown " << panel->isVisible() << ' ' << homeShown() << '\n';
+    panel->hide();
+    if (TSetupManager *setup = application.GetSetupManager()) {
+        setup->show();
+        QTest::mouseClick(MainScreen, Qt::LeftButton);
+        out << "panel_with_setup " << panel->isVisible() << ' ' << homeShown() << '\n';
+        setup->hide();
+    }
 }
 
 // The legal notice acknowledged again, as the event manager may emit it twice.
