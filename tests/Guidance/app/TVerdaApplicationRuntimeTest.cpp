@@ -89,7 +89,7 @@ TEST(TVerdaApplicationRuntime, RemoteViewsChangeOnlyTheirOwnButtons)
 {
     const SAppRun run = RunRuntime("remoteview", "0", "");
     const auto lines = run.Lines();
-    EXPECT_EQ(lines.value(QStringLiteral("tooltips")), QStringLiteral("19= 20=tip_0 21=tip_1 22= 23="));
+    EXPECT_EQ(lines.value(QStringLiteral("tooltips")), QStringLiteral("19= 20=tip_0 21=tip_1 22= 23=Setup"));
     EXPECT_EQ(lines.value(QStringLiteral("icons")), QStringLiteral("110"));
 }
 
