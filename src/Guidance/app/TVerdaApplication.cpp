@@ -47,6 +47,9 @@
 #include "TMultiChannelLinkInlineEdit.h"
 #include "TNH3AcknowledgeDialog.h"
 #include "TNewISOECUDialog.h"
+#include "TOffScreenButtons.h"
+#include "TPermanentToolBar.h"
+#include "TPushButton.h"
 #include "TProductSetup.h"
 #include "Prescription_wizard.h"
 #include "TRemoteAssistanceManager.h"
@@ -89,6 +92,7 @@
 #include <QBuffer>
 #include <QDBusConnection>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,6 +190,10 @@ constexpr int TimeDateSetupScreen = 81;
 constexpr int GPSReceiverSetupScreen = 83;
 constexpr int ECUSetupScreen = 130;
 constexpr int AlarmSetupScreen = 142;
+
+constexpr int GlobalHomeScreensFeature = 4;
+// The navigation buttons of the two remote views follow each other.
+constexpr int FirstRemoteViewButton = 20;
 
 constexpr int MainMapView = 0;
 constexpr int MiniMapView = 1;
@@ -589,13 +597,197 @@ void TVerdaApplication::RegisterHardKeyFunctions()
     }
 }
 
+namespace {
+
+constexpr EParamID SystemInformationIconParam = EParamID(14482);
+constexpr int DiagnosticsCanvasFeature = 62;
+constexpr int ASCFeature = 14;
+constexpr int SmartRefillFeature = 92;
+constexpr int CropvaneFeature = 13;
+constexpr int OffScreenButtonSize = 1;
+
+TCanvas *NewCanvas(const char *name)
+{
+    auto *canvas = new TCanvas(MainScreen);
+    if (name)
+        canvas->setObjectName(QLatin1String(name));
+    MainScreen->AddCanvas(canvas, 0);
+    return canvas;
+}
+
+TWindow *Screen(int id)
+{
+    return TScreenNavigator::GetScreen(id);
+}
+
+} // namespace
+
 void TVerdaApplication::BuildMainScreenFurniture()
 {
-    // The map canvas carries the moving map; the other canvases, the toolbars and the
-    // navigation bar join it as their windows come.
-    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    if (core) {
         m_MapCanvas = new TMapCanvas(MainScreen, m_UserLevels, m_AppFeatures);
         MainScreen->AddCanvas(m_MapCanvas, 0);
+    }
+    m_PermanentToolBar = new TPermanentToolBar(MainScreen);
+    MainScreen->SetPermanentToolBar(m_PermanentToolBar);
+    m_PermanentToolBar->hide();
+
+    m_OffScreenButtonPanel = new TOffScreenButtons(MainScreen);
+    if (!m_ConsoleCharacteristics->HasOffscreenButtons())
+        BuildOffScreenButtons();
+
+    // The canvases in which the navigation buttons open their windows.
+    const bool cameras = m_AppFeatures->IsAvailable(Feature(CamerasFeature));
+    if (cameras)
+        m_CameraCanvas = NewCanvas("Camera Canvas");
+    TCanvas *const systemInfo = NewCanvas("System Info Canvas");
+    TCanvas *const virtualTerminal = NewCanvas("Virtual Terminal Canvas");
+    TCanvas *const inventory = NewCanvas("Inventory Manager Canvas");
+    TCanvas *const general = USE_MINI_VIEWS ? nullptr : NewCanvas(nullptr);
+    systemInfo->SetBackground(173, 0, 0);
+    const int navigationOffset = SCREEN_HEIGHT == 600 ? NAVBAR_WIDTH + MINI_WINDOW_SIZE : 0;
+    TCanvas *diagnostics = general;
+    if (m_AppFeatures->IsAvailable(Feature(DiagnosticsCanvasFeature))) {
+        diagnostics = NewCanvas("Diagnostics Canvas");
+        diagnostics->SetBackground(175, navigationOffset, 0);
+        diagnostics->m_IsPublic = false;
+    }
+    virtualTerminal->SetBackground(174, navigationOffset, 0);
+    virtualTerminal->m_IsPublic = false;
+    inventory->SetBackground(174, 0, 0);
+    if (cameras)
+        m_CameraCanvas->SetBackground(173, NAVBAR_WIDTH + MINI_WINDOW_SIZE, 0);
+
+    RegisterNavigationButtons(systemInfo, general, diagnostics, inventory);
+
+    m_SetupCanvas = NewCanvas("Setup Canvas");
+    m_SetupCanvas->SetBackground(177, 0, 0);
+    m_SetupCanvas->m_IsPublic = false;
+    MainScreen->AddSetupNavigationButton(23, QStringLiteral("NavSetup"), m_SetupCanvas, m_SetupManager,
+                                         tr("Setup", "ToolTip"));
+    MainScreen->NavigationButtonsAdded();
+}
+
+void TVerdaApplication::BuildOffScreenButtons()
+{
+    connect(m_OffScreenButtonPanel, &TOffScreenButtons::ShowButtons, this, &TVerdaApplication::OnUpdateOffScreenButtons);
+    MainScreen->SetOffScreenButtons(m_OffScreenButtonPanel);
+    MainScreen->GetWindowManager()->SetOffScreenButtons(m_OffScreenButtonPanel);
+    const bool homeScreens = m_AppFeatures->IsAvailable(Feature(GlobalHomeScreensFeature));
+    const struct
+    {
+        const char *name;
+        QString tooltip;
+        QObject *receiver;
+        const char *slot;
+        bool flags[3];
+        bool present;
+    } rows[] = {
+        {"OffscreenPowerIcon", tr("Power Down"), this, SLOT(OnRequestPowerDown()), {false, true, true}, true},
+        {"OffscreenHintIcon", QString(), MainScreen, SLOT(ToggleToolTips()), {false, true, true}, true},
+        {"OffscreenUSBEjectIcon", tr("Eject USB Media"), MainScreen, SLOT(OnUSBButtonClick()), {false, true, true}, true},
+        {"OffscreenScreenshotIcon", tr("Take Screenshot"), MainScreen, SLOT(TakeScreenShot()), {false, true, false},
+         true},
+        {"OffscreenHomeSetup", tr("Configure Home Screens"), m_GlobalHomeScreenManager, SLOT(Save()),
+         {false, true, true}, homeScreens},
+        {"OffscreenHome", tr("Go to Home Screen"), m_GlobalHomeScreenManager, SLOT(Load()), {false, true, true},
+         homeScreens},
+        {"OffscreenBrightnessDecreaseIcon", tr("Decrease Screen Brightness"), this,
+         SLOT(OnBrightnessDecreaseKeyPressed()), {true, false, true}, true},
+        {"OffscreenBrightnessIncreaseIcon", tr("Increase Screen Brightness"), this,
+         SLOT(OnBrightnessIncreaseKeyPressed()), {true, false, true}, true},
+        {"OffscreenBrightnessAutoIcon", tr("Toggle Brightness Mode"), this, SLOT(OnBrightnessModeCycleKeyPressed()),
+         {false, false, true}, true},
+    };
+    int slot = 0;
+    for (const auto &row : rows) {
+        TPushButton *&member = m_OffScreenButtons[slot++];
+        if (!row.present)
+            continue;
+        member = new TPushButton(m_OffScreenButtonPanel, QString(), SharedPixmapId(9), SharedPixmapId(10),
+                                 OffScreenButtonSize, row.tooltip);
+        member->setObjectName(QLatin1String(row.name));
+        m_OffScreenButtonPanel->AddOffScreenButton(member, row.receiver, row.slot, row.flags[0], row.flags[1],
+                                                   row.flags[2]);
+    }
+}
+
+void TVerdaApplication::RegisterNavigationButtons(TCanvas *systemInfo, TCanvas *general, TCanvas *diagnostics,
+                                                  TCanvas *inventory)
+{
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    const auto available = [this](int feature) { return m_AppFeatures->IsAvailable(Feature(feature)); };
+    MainScreen->AddNavigationButton(0, QStringLiteral("NavSystemInformation"), Screen(1), systemInfo, Screen(2),
+                                    tr("System Information", "ToolTip"), false);
+    const QString icon = ConfigManager->GetParam(SystemInformationIconParam).toString();
+    if (!icon.isEmpty() && QFileInfo::exists(icon)) {
+        const QImage image(icon);
+        if (!image.isNull())
+            MainScreen->SetNavigationButtonIcon(0, image);
+    }
+    if (core) {
+        MainScreen->AddNavigationButton(1, QStringLiteral("NavGuidance"), Screen(MapViewScreen), m_MapCanvas, nullptr,
+                                        tr("Guidance", "ToolTip"), false);
+        MainScreen->AddNavigationButton(2, QStringLiteral("NavGPS"), Screen(3), general, nullptr,
+                                        tr("GPS Information", "ToolTip"), false);
+        MainScreen->AddNavigationButton(4, QStringLiteral("NavJobReport"), Screen(6),
+                                        Screen(7) ? systemInfo : general, Screen(7),
+                                        tr("Job Information", "ToolTip"), false);
+        MainScreen->AddNavigationButton(1, QStringLiteral("NavGuidance"), tr("Guidance", "ToolTip"));
+    }
+    if (available(ASCFeature))
+        MainScreen->AddNavigationButton(5, QStringLiteral("NavASC"), Screen(4), general, nullptr,
+                                        tr("Auto Section Control Configuration", "ToolTip"), false);
+    if (available(RateControlFeature))
+        MainScreen->AddNavigationButton(10, QStringLiteral("NavSwitchbox"), Screen(SwitchBoxScreen), general,
+                                        nullptr, tr("Virtual Switchbox", "ToolTip"), false);
+    MainScreen->AddNavigationButton(3, QStringLiteral("NavDiagnostics"), Screen(8), diagnostics, Screen(9),
+                                    tr("System Diagnostics", "ToolTip"), false);
+    if (available(WeatherFeature))
+        MainScreen->AddNavigationButton(18, QStringLiteral("NavWeather"), Screen(10), general, nullptr,
+                                        tr("Weather Station", "ToolTip"), false);
+    if (available(SmartRefillFeature))
+        MainScreen->AddNavigationButton(14, QStringLiteral("NavSmartRefill"), Screen(20), nullptr, nullptr,
+                                        tr("Smart Refill", "ToolTip"), false);
+    if (available(WorkToZeroFeature))
+        MainScreen->AddNavigationButton(17, QStringLiteral("NavWorkToZero"), Screen(5), nullptr, nullptr,
+                                        tr("Work to Zero", "ToolTip"), false);
+    RegisterRemoteViewButtons(systemInfo);
+    if (available(CropvaneFeature))
+        MainScreen->AddNavigationButton(15, QStringLiteral("NavCropvane"), Screen(102), general, nullptr,
+                                        tr("Cropvane", "ToolTip"), false);
+    if (available(CamerasFeature))
+        MainScreen->AddNavigationButtonWithIcon(19, QStringLiteral("NavVideoCamera"), QStringLiteral("NavVideoCamera"),
+                                                Screen(12), m_CameraCanvas, Screen(CameraFullViewScreen),
+                                                tr("Camera Display", "ToolTip"), false);
+    if (core)
+        MainScreen->AddCanvasNavigationButton(24, QStringLiteral("NavInventoryManager"), inventory, Screen(103),
+                                              tr("Inventory Manager", "ToolTip"));
+}
+
+void TVerdaApplication::RegisterRemoteViewButtons(TCanvas *systemInfo)
+{
+    TRemoteViewManager *const remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    for (int index = 0; index < RemoteViewCount; ++index) {
+        if (!remoteViews->HasMiniView(index))
+            continue;
+        for (int id : {16 + index, FirstRemoteViewPopupScreen + index}) {
+            if (auto *window = dynamic_cast<TRemoteViewPopupWindow *>(Screen(id)))
+                window->SetNumber(index);
+        }
+        const QString name = QStringLiteral("NavExtApp%1").arg(index);
+        if (remoteViews->HasFullView(index)) {
+            if (auto *full = dynamic_cast<TRemoteViewPopupWindow *>(Screen(14 + index)))
+                full->SetNumber(index);
+            MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
+                                                    Screen(16 + index), systemInfo, Screen(14 + index), QString());
+        } else {
+            MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
+                                                    Screen(16 + index), nullptr, nullptr, QString(), false);
+        }
     }
 }
 
@@ -1098,13 +1290,11 @@ constexpr int HoldBackInterval = 500;
 constexpr int NoKey = -1;
 constexpr int NoCamera = 0xFFFFFF;
 constexpr int RemoteAssistanceFeature = 60;
-constexpr int GlobalHomeScreensFeature = 4;
 constexpr EParamID GlobalHomeKeyModeParam = EParamID(12766);
 // The camera's navigation index, the mini view the full view maximises.
 constexpr int CameraMiniView = 19;
 constexpr int DayOrAutoBackground = 177;
 constexpr int NightBackground = 179;
-constexpr int FirstRemoteViewButton = 20;
 
 bool IsRemoteViewNumber(int number)
 {
@@ -1266,6 +1456,14 @@ bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
         } else if (FunctionKeyIndex(pressed) != NoKey) {
             HandleMMIKeyRelease(FunctionKeyIndex(pressed));
         }
+    }
+
+    // Consoles without keys beside the panel bring up the off-screen buttons on a press.
+    if (m_OffScreenButtonPanel && !m_ConsoleCharacteristics->HasOffscreenButtons()) {
+        if (type == QEvent::MouseButtonPress)
+            m_OffScreenButtonPanel->MousePress(static_cast<QMouseEvent *>(event));
+        else if (type == QEvent::MouseButtonRelease)
+            m_OffScreenButtonPanel->MouseRelease();
     }
 
     if (!m_SystemLoaded || !event->spontaneous() || !key)
@@ -1434,7 +1632,22 @@ void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, do
     }
 }
 
-void TVerdaApplication::OnUpdateOffScreenButtons() {}
+void TVerdaApplication::OnUpdateOffScreenButtons()
+{
+    // The USB eject button would follow the USB drive; the settings library cannot tell
+    // yet whether one is present, so it keeps its state.
+    constexpr int HomeSetupButton = 4;
+    constexpr int HomeButton = 5;
+    constexpr int InventoryManagerScreen = 103;
+    TPushButton *const homeSetup = m_OffScreenButtons[HomeSetupButton];
+    TPushButton *const home = m_OffScreenButtons[HomeButton];
+    if (!homeSetup || !home)
+        return;
+    const TWindow *inventory = TScreenNavigator::GetScreen(InventoryManagerScreen);
+    const bool shown = IsViewSnapshotAllowed() && !(inventory && inventory->isVisible());
+    homeSetup->setVisible(shown);
+    home->setVisible(shown);
+}
 void TVerdaApplication::OnLegalAcknowledged()
 {
     constexpr EParamID IncorrectPowerDownMessageParam = EParamID(14483);

@@ -155,6 +155,9 @@ private:
     // The map canvas, the permanent toolbar, the off-screen and navigation buttons and
     // the canvases they open.
     void BuildMainScreenFurniture();
+    void BuildOffScreenButtons();
+    void RegisterNavigationButtons(TCanvas *systemInfo, TCanvas *general, TCanvas *diagnostics, TCanvas *inventory);
+    void RegisterRemoteViewButtons(TCanvas *systemInfo);
     // Map view, map widget and pick handlers to the scene coordinators of the two views.
     void WireMapView();
     // Power-down confirmation, USB, brightness and legal notice.

@@ -16,6 +16,7 @@ TCanvas::TCanvas(QWidget *parent)
 void TCanvas::SetBackground(int picture, int x, int y)
 {
     m_BackgroundPicture = picture;
+    m_BackgroundOffset = x;
     move(x, y);
     update();
 }

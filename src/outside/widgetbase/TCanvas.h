@@ -23,6 +23,8 @@ public:
     void SetBackgroundColor(const QColor &color);
 
     int GetBackgroundPicture() const { return m_BackgroundPicture; }
+    // The horizontal offset the background was set with.
+    int GetBackgroundOffset() const { return m_BackgroundOffset; }
     QColor GetBackgroundColor() const { return m_BackgroundColor; }
 
     // The menus shown over the canvas, which a canvas with menus sets up; null and 0
@@ -48,6 +50,7 @@ protected:
 
 private:
     int m_BackgroundPicture = -1;
+    int m_BackgroundOffset = 0;
     QColor m_BackgroundColor = Qt::black;
 };
 

@@ -123,3 +123,51 @@ bool TScreen::IsNavigationButtonEnabled(int index) const
 {
     return m_NavigationButtons.value(index).enabled;
 }
+
+void TScreen::Register(const SNavigationRegistration &registration)
+{
+    m_NavigationRegistrations.append(registration);
+    m_NavigationButtons[registration.index].toolTip = registration.tooltip;
+}
+
+void TScreen::AddNavigationButton(int index, const QString &name, QWidget *miniWindow, TCanvas *canvas,
+                                  QWidget *fullWindow, const QString &tooltip, bool)
+{
+    Register({index, 'A', name, QString(), miniWindow, canvas, fullWindow, tooltip});
+}
+
+void TScreen::AddNavigationButton(int index, const QString &name, const QString &tooltip)
+{
+    Register({index, 'B', name, QString(), nullptr, nullptr, nullptr, tooltip});
+}
+
+void TScreen::AddNavigationButtonWithIcon(int index, const QString &iconName, const QString &name,
+                                          QWidget *miniWindow, TCanvas *canvas, QWidget *fullWindow,
+                                          const QString &tooltip)
+{
+    Register({index, 'C', name, iconName, miniWindow, canvas, fullWindow, tooltip});
+}
+
+void TScreen::AddNavigationButtonWithIcon(int index, const QString &iconName, const QString &name,
+                                          QWidget *miniWindow, TCanvas *canvas, QWidget *fullWindow,
+                                          const QString &tooltip, bool)
+{
+    Register({index, 'D', name, iconName, miniWindow, canvas, fullWindow, tooltip});
+}
+
+void TScreen::AddCanvasNavigationButton(int index, const QString &name, TCanvas *canvas, QWidget *window,
+                                        const QString &tooltip)
+{
+    Register({index, 'E', name, QString(), nullptr, canvas, window, tooltip});
+}
+
+void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *canvas, QWidget *setupWindow,
+                                       const QString &tooltip)
+{
+    Register({index, 'F', name, QString(), nullptr, canvas, setupWindow, tooltip});
+}
+
+void TScreen::NavigationButtonsAdded()
+{
+    m_NavigationButtonsAdded = true;
+}

@@ -71,15 +71,6 @@ public:
     // The on-screen keyboard that every text entry of the screen opens.
     TKeyboard *GetKeyboard() { return &m_Keyboard; }
 
-    // Tooltips over the buttons: shown or not, switched by the tooltip key.
-    void ToggleToolTips();
-    bool AreToolTipsShown() const { return m_ToolTipsShown; }
-    // The USB key: the screen offers the USB drive's actions (USBButtonClicked).
-    void OnUSBButtonClick();
-    // Writes what the screen shows as a PNG file into the screenshot folder (the
-    // temporary folder until one is set); the file's path, empty when it could not be
-    // written.
-    QString TakeScreenShot();
     void SetScreenShotFolder(const QString &folder) { m_ScreenShotFolder = folder; }
 
     // The navigation buttons by index: tooltip, icon and whether the operator may use
@@ -91,6 +82,57 @@ public:
     QString GetNavigationButtonToolTip(int index) const;
     QImage GetNavigationButtonIcon(int index) const;
     bool IsNavigationButtonEnabled(int index) const;
+
+    // The navigation bar's buttons, registered by index: a button opens its mini
+    // window in its canvas, and its full window. Form A; form B names an earlier button
+    // again; forms C and D carry an icon name; form E opens a canvas with one window,
+    // form F the setup. Missing windows and canvases are null.
+    void AddNavigationButton(int index, const QString &name, QWidget *miniWindow, TCanvas *canvas,
+                             QWidget *fullWindow, const QString &tooltip, bool flag);
+    void AddNavigationButton(int index, const QString &name, const QString &tooltip);
+    void AddNavigationButtonWithIcon(int index, const QString &iconName, const QString &name, QWidget *miniWindow,
+                                     TCanvas *canvas, QWidget *fullWindow, const QString &tooltip);
+    void AddNavigationButtonWithIcon(int index, const QString &iconName, const QString &name, QWidget *miniWindow,
+                                     TCanvas *canvas, QWidget *fullWindow, const QString &tooltip, bool flag);
+    void AddCanvasNavigationButton(int index, const QString &name, TCanvas *canvas, QWidget *window,
+                                   const QString &tooltip);
+    void AddSetupNavigationButton(int index, const QString &name, TCanvas *canvas, QWidget *setupWindow,
+                                  const QString &tooltip);
+    // After the last registration: the bar is laid out.
+    void NavigationButtonsAdded();
+    bool AreNavigationButtonsAdded() const { return m_NavigationButtonsAdded; }
+
+    // One registration, in the order they came.
+    struct SNavigationRegistration
+    {
+        int index;
+        char form;
+        QString name;
+        QString iconName;
+        QWidget *miniWindow;
+        TCanvas *canvas;
+        QWidget *fullWindow;
+        QString tooltip;
+    };
+    const QList<SNavigationRegistration> &GetNavigationRegistrations() const { return m_NavigationRegistrations; }
+
+    void SetPermanentToolBar(QWidget *toolBar) { m_PermanentToolBar = toolBar; }
+    QWidget *GetPermanentToolBar() const { return m_PermanentToolBar; }
+    void SetOffScreenButtons(QWidget *panel) { m_OffScreenButtons = panel; }
+    QWidget *GetOffScreenButtons() const { return m_OffScreenButtons; }
+
+public slots:
+    // Tooltips over the buttons: shown or not, switched by the tooltip key.
+    void ToggleToolTips();
+    // The USB key: the screen offers the USB drive's actions (USBButtonClicked).
+    void OnUSBButtonClick();
+    // Writes what the screen shows as a PNG file into the screenshot folder (the
+    // temporary folder until one is set); the file's path, empty when it could not be
+    // written.
+    QString TakeScreenShot();
+
+public:
+    bool AreToolTipsShown() const { return m_ToolTipsShown; }
 
 signals:
     void USBButtonClicked();
@@ -119,6 +161,11 @@ private:
         bool enabled = true;
     };
     QMap<int, SNavigationButton> m_NavigationButtons;
+    QList<SNavigationRegistration> m_NavigationRegistrations;
+    bool m_NavigationButtonsAdded = false;
+    QWidget *m_PermanentToolBar = nullptr;
+    QWidget *m_OffScreenButtons = nullptr;
+    void Register(const SNavigationRegistration &registration);
 };
 
 // The one main screen, created by the application.

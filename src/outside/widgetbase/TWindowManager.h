@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
 class TObstructionManager;
 class TSerializer;
 
@@ -24,6 +25,11 @@ public:
     // The obstruction limits of the main screen (TObstructionManager).
     int GetObstructionLimit(EObstructionSide side, int position) const;
     int GetObstructionLimitBetween(EObstructionSide side, int from, int to) const;
+
+    // The panel of off-screen buttons the windows keep clear of; none on consoles with
+    // buttons of their own.
+    void SetOffScreenButtons(QWidget *panel) { m_OffScreenButtons = panel; }
+    QWidget *GetOffScreenButtons() const { return m_OffScreenButtons; }
 
     // The mini view shown over the whole screen, -1 for none.
     void OnMaximizeMiniView(int index);
@@ -45,6 +51,7 @@ private:
     TObstructionManager *m_Obstructions;
     int m_DefaultView = 0;
     int m_MaximizedMiniView = -1;
+    QWidget *m_OffScreenButtons = nullptr;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -13,7 +14,8 @@ namespace {
 // The started console of a brand without a legal disclaimer, so that the notice counts
 // as acknowledged at once, through one runtime case of the test host.
 SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteArray &enabled,
-                   const std::function<void(const QString &drive)> &prepare = {}, bool acknowledged = true)
+                   const std::function<void(const QString &drive)> &prepare = {}, bool acknowledged = true,
+                   const QStringList &options = {})
 {
     QTemporaryDir drive;
     if (prepare)
@@ -23,7 +25,7 @@ SAppRun RunRuntime(const char *which, const QByteArray &available, const QByteAr
     // Brand 2 has no legal disclaimer, brand 0 one that waits for the operator.
     EXPECT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Console.ini"),
                                        acknowledged ? "[Console]\nBrand=2\n" : "[Console]\nBrand=0\n"));
-    const SAppRun run = RunAppHost({QStringLiteral("runtime"), QLatin1String(which)}, drive.path());
+    const SAppRun run = RunAppHost(QStringList {QStringLiteral("runtime"), QLatin1String(which)} + options, drive.path());
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.Lines().value(QStringLiteral("legal_acknowledged")), acknowledged ? QStringLiteral("1") : QStringLiteral("0"));
     return run;
@@ -87,7 +89,7 @@ TEST(TVerdaApplicationRuntime, RemoteViewsChangeOnlyTheirOwnButtons)
 {
     const SAppRun run = RunRuntime("remoteview", "0", "");
     const auto lines = run.Lines();
-    EXPECT_EQ(lines.value(QStringLiteral("tooltips")), QStringLiteral("19= 20=tip_0 21=tip_1 22= 23="));
+    EXPECT_EQ(lines.value(QStringLiteral("tooltips")), QStringLiteral("19= 20=tip_0 21=tip_1 22= 23=Setup"));
     EXPECT_EQ(lines.value(QStringLiteral("icons")), QStringLiteral("110"));
 }
 
@@ -214,6 +216,77 @@ TEST(TVerdaApplicationRuntime, GUIPluginsAreLoadedForTheirImplementAndFinalisedA
         });
         EXPECT_EQ(calls, c.calls);
     }
+}
+
+TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNavigationButtons)
+{
+    QTemporaryDir pictures;
+    const QString icon = pictures.filePath(QStringLiteral("info.png"));
+    QImage(8, 8, QImage::Format_ARGB32).save(icon, "PNG");
+    const auto furnish = [&icon](const QString &iconPath, const QStringList &options, const QByteArray &features) {
+        return RunRuntime(
+                   "furniture", features, "26",
+                   [&iconPath](const QString &drive) {
+                       TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"),
+                                              "[Parameters]\n14482=" + iconPath.toUtf8() + "\n");
+                   },
+                   true, options)
+            .Lines();
+    };
+
+    const auto lines = furnish(icon, {}, "0,2,4,26,62");
+    // Picture, offset, public: at 480 lines only the camera canvas is offset.
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_CameraCanvas")), QStringLiteral("173 264 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_SystemInfoCanvas")), QStringLiteral("173 0 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 0 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_InventoryManagerCanvas")), QStringLiteral("174 0 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_DiagnosticsCanvas")), QStringLiteral("175 0 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_SetupCanvas")), QStringLiteral("177 0 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_General")), QStringLiteral("-1 0 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("offscreen")),
+              QStringLiteral("OffscreenPowerIcon,OffscreenHintIcon,OffscreenUSBEjectIcon,OffscreenScreenshotIcon,"
+                             "OffscreenHomeSetup,OffscreenHome,OffscreenBrightnessDecreaseIcon,"
+                             "OffscreenBrightnessIncreaseIcon,OffscreenBrightnessAutoIcon"));
+    EXPECT_EQ(lines.value(QStringLiteral("navigation")).toStdString(),
+              (QStringList {
+                  QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - - System_Information"),
+                  QStringLiteral("1 A NavGuidance MapCanvas 0 - Guidance"),
+                  QStringLiteral("2 A NavGPS General - - GPS_Information"),
+                  QStringLiteral("4 A NavJobReport General - - Job_Information"),
+                  QStringLiteral("1 B NavGuidance - - - Guidance"),
+                  QStringLiteral("10 A NavSwitchbox General 108 - Virtual_Switchbox"),
+                  QStringLiteral("3 A NavDiagnostics DiagnosticsCanvas - - System_Diagnostics"),
+                  QStringLiteral("19 D NavVideoCamera CameraCanvas - 13 Camera_Display"),
+                  QStringLiteral("24 E NavInventoryManager InventoryManagerCanvas - - Inventory_Manager"),
+                  QStringLiteral("23 F NavSetup SetupCanvas - other Setup"),
+              })
+                  .join(';')
+                  .toStdString());
+    EXPECT_EQ(lines.value(QStringLiteral("navigation_closed")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("icon_0")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("panel_shown")), QStringLiteral("1 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("panel_with_setup")), QStringLiteral("1 0"));
+
+    // A missing icon file keeps the standard icon; at 600 lines the virtual terminal's
+    // and the diagnostics' backgrounds are offset too; with mini views there is no
+    // general canvas and the diagnostics button, without its own canvas, has none.
+    const auto tall = furnish(pictures.filePath(QStringLiteral("missing.png")), {QStringLiteral("height=600"),
+                              QStringLiteral("minis=1")}, "0,2,26,62");
+    EXPECT_EQ(tall.value(QStringLiteral("icon_0")), QStringLiteral("0"));
+    EXPECT_EQ(tall.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 264 0"));
+    EXPECT_EQ(tall.value(QStringLiteral("canvas_DiagnosticsCanvas")), QStringLiteral("175 264 0"));
+    EXPECT_FALSE(tall.contains(QStringLiteral("canvas_General")));
+    EXPECT_TRUE(tall.value(QStringLiteral("navigation")).contains(QStringLiteral("2 A NavGPS - - -")));
+    // Without the home-screen feature the two home buttons are left out.
+    EXPECT_FALSE(tall.value(QStringLiteral("offscreen")).contains(QStringLiteral("OffscreenHome")));
+    const auto noDiagnostics = furnish(icon, {QStringLiteral("minis=1")}, "0");
+    EXPECT_TRUE(noDiagnostics.value(QStringLiteral("navigation")).contains(QStringLiteral("3 A NavDiagnostics - - -")));
+
+    // The small console has buttons of its own: no off-screen buttons.
+    const auto small = furnish(icon, {QStringLiteral("height=272")}, "0");
+    EXPECT_TRUE(small.value(QStringLiteral("offscreen")).isEmpty());
+    EXPECT_FALSE(small.contains(QStringLiteral("panel_shown")));
+    EXPECT_EQ(small.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 0 0"));
 }
 
 } // namespace

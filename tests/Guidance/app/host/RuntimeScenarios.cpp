@@ -1,11 +1,15 @@
 #include "RuntimeScenarios.h"
 
 #include "TAppFeatures.h"
+#include "ScreenGlobals.h"
 #include "TCameraFullView.h"
+#include "TCanvas.h"
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TMMIFunctionManager.h"
+#include "TOffScreenButtons.h"
+#include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
@@ -212,6 +216,67 @@ void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
     out << "ready_for_mmi " << application.IsSystemReadyForMMI() << '\n';
 }
 
+// What the main screen was furnished with: canvases by name with their backgrounds,
+// off-screen buttons by name, and the navigation buttons in their order as "index form
+// name canvas mini full tooltip", windows by their screen ids.
+void Furniture(TRuntimeApplication &application, QTextStream &out)
+{
+    const auto screenId = [](const QWidget *window) {
+        for (auto entry = TScreenNavigator::Screens.cbegin(); entry != TScreenNavigator::Screens.cend(); ++entry) {
+            if (entry.value() == window)
+                return QString::number(entry.key());
+        }
+        return window ? QStringLiteral("other") : QStringLiteral("-");
+    };
+    for (const TCanvas *canvas : MainScreen->GetCanvases()) {
+        out << "canvas_" << (canvas->objectName().isEmpty() ? QStringLiteral("General") : canvas->objectName()).remove(' ')
+            << ' ' << canvas->GetBackgroundPicture() << ' ' << canvas->GetBackgroundOffset() << ' ' << canvas->m_IsPublic
+            << '\n';
+    }
+    QStringList buttons;
+    if (auto *panel = qobject_cast<TOffScreenButtons *>(MainScreen->GetOffScreenButtons())) {
+        for (const TPushButton *button : panel->GetButtons())
+            buttons << button->objectName();
+    }
+    out << "offscreen " << buttons.join(QLatin1Char(',')) << '\n';
+    QStringList registrations;
+    for (const TScreen::SNavigationRegistration &r : MainScreen->GetNavigationRegistrations()) {
+        const QString canvas = !r.canvas ? QStringLiteral("-")
+                               : r.canvas->objectName().isEmpty() ? QStringLiteral("General")
+                                                                  : r.canvas->objectName().remove(' ');
+        registrations << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                             .arg(r.index)
+                             .arg(QLatin1Char(r.form))
+                             .arg(r.name, canvas, screenId(r.miniWindow), screenId(r.fullWindow),
+                                  QString(r.tooltip).replace(' ', '_'));
+    }
+    out << "navigation " << registrations.join(QLatin1Char(';')) << '\n';
+    out << "navigation_closed " << MainScreen->AreNavigationButtonsAdded() << '\n';
+    out << "icon_0 " << !MainScreen->GetNavigationButtonIcon(0).isNull() << '\n';
+
+    // A press on the screen brings the off-screen buttons up, the home buttons shown
+    // while the setup is hidden.
+    auto *panel = qobject_cast<TOffScreenButtons *>(MainScreen->GetOffScreenButtons());
+    if (!panel)
+        return;
+    const auto homeShown = [panel] {
+        for (const TPushButton *button : panel->GetButtons()) {
+            if (button->objectName() == QLatin1String("OffscreenHome"))
+                return QString::number(!button->isHidden());
+        }
+        return QStringLiteral("none");
+    };
+    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    out << "panel_shown " << panel->isVisible() << ' ' << homeShown() << '\n';
+    panel->hide();
+    if (TSetupManager *setup = application.GetSetupManager()) {
+        setup->show();
+        QTest::mouseClick(MainScreen, Qt::LeftButton);
+        out << "panel_with_setup " << panel->isVisible() << ' ' << homeShown() << '\n';
+        setup->hide();
+    }
+}
+
 // The legal notice acknowledged again, as the event manager may emit it twice.
 void Legal(TRuntimeApplication &application, QTextStream &out)
 {
@@ -237,6 +302,14 @@ int RuntimeScenario(int argc, char **argv)
     if (argc < 3)
         return 2;
     const char *which = argv[2];
+    // Options: "height=<panel height>", "minis=1" (mini views).
+    for (int i = 3; i < argc; ++i) {
+        const QList<QByteArray> option = QByteArray(argv[i]).split('=');
+        if (option[0] == "height")
+            SCREEN_HEIGHT = option.value(1).toInt();
+        else if (option[0] == "minis")
+            USE_MINI_VIEWS = option.value(1) == "1";
+    }
     TRuntimeApplication application(argc, argv);
     application.Initialise();
     MainScreen->show();
@@ -247,7 +320,7 @@ int RuntimeScenario(int argc, char **argv)
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
-        {"camera", Camera}, {"earlykeys", EarlyKeys},
+        {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
