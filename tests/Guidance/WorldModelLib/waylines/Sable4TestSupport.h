@@ -86,6 +86,17 @@ inline std::vector<SXY> OpenCurve(double step = 5.0)
     return xy;
 }
 
+// A U-turn of 20 m radius between two straights 40 m apart, east and back west.
+inline std::vector<SXY> UTurn()
+{
+    std::vector<SXY> u = Straight(0.0, 95.0, 5.0);
+    for (int a = 0; a <= 180; a += 10)
+        u.push_back({100.0 + 20.0 * std::sin(a * Deg), 20.0 - 20.0 * std::cos(a * Deg)});
+    for (double x = 95.0; x >= 0.0; x -= 5.0)
+        u.push_back({x, 40.0});
+    return u;
+}
+
 } // namespace Sable4Test
 
 #endif

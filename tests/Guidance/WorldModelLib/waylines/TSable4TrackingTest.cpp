@@ -1,6 +1,7 @@
 #include "Sable4TestSupport.h"
 
 #include <cmath>
+#include <string>
 
 // The newer engine's tracking and monitor.
 namespace {
@@ -60,7 +61,7 @@ TEST_F(TSable4EngineTest, EngagingLocksTheSwath)
     EXPECT_EQ(s().cID, -4);
 }
 
-TEST_F(TSable4EngineTest, ChangedSettingsRegenerateAndAFailedSwathIsNotRetried)
+TEST_F(TSable4EngineTest, ChangedSettingsAndGuideLockRegenerate)
 {
     ASSERT_EQ(Reference(1, {{0, 0}, {100, 0}}), 1);
     Drive(50.0, 0.0);
@@ -78,6 +79,34 @@ TEST_F(TSable4EngineTest, ChangedSettingsRegenerateAndAFailedSwathIsNotRetried)
     EXPECT_EQ(e->GetGeneratedSwath(), 2) << "kept under guide-lock";
     Drive(50.0, 0.0);
     EXPECT_EQ(s().event, 11);
+}
+
+// Three swaths inside the U-turn fold away: the swath fails once and is not tried again
+// until something changes; the active wayline stays.
+TEST_F(TSable4EngineTest, AFailedSwathIsNotRetried)
+{
+    e->SetLinkMode(1);
+    e->SetAdaptiveResampling(0);
+    ASSERT_EQ(Reference(3, UTurn()), 1);
+    const int active = s().waylineSegmentCount;
+    e->SetGuideLock(1);
+    e->SetCurrentSwath(-3);
+    e->SetDiagnosticSelector(3311);
+    testing::internal::CaptureStdout();
+    Drive(50.0, 30.0, true);
+    const std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s().event, 11);
+    EXPECT_NE(lines.find("swath -3 cannot be generated (too short)\n"), std::string::npos) << lines;
+    EXPECT_EQ(s().bSwathID, -3);
+    EXPECT_EQ(e->GetGeneratedSwath(), 0);
+    EXPECT_EQ(s().waylineSegmentCount, active);
+    e->SetDiagnosticSelector(0);
+    Drive(50.0, 30.0, true);
+    EXPECT_EQ(s().event, 0) << "not retried";
+    e->SetCurrentSwath(-1);
+    Drive(50.0, 30.0, true);
+    EXPECT_EQ(s().event, 12);
+    EXPECT_EQ(e->GetGeneratedSwath(), -1);
 }
 
 TEST_F(TSable4EngineTest, APivotIsTrackedAgainstItsRing)

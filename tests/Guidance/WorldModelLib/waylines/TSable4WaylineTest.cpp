@@ -77,13 +77,7 @@ TEST_F(TSable4EngineTest, AnInwardOffsetBeyondTheCurveDropsItsFolds)
     e->SetLinkMode(1);
     e->SetAdaptiveResampling(0);
     ASSERT_EQ(e->SetSmoothingRadius(0.0), 1);
-    // A U-turn of 20 m radius between two straights 40 m apart.
-    std::vector<SXY> u = Straight(0.0, 95.0, 5.0);
-    for (int a = 0; a <= 180; a += 10)
-        u.push_back({100.0 + 20.0 * std::sin(a * Deg), 20.0 - 20.0 * std::cos(a * Deg)});
-    for (double x = 95.0; x >= 0.0; x -= 5.0)
-        u.push_back({x, 40.0});
-    ASSERT_EQ(Reference(3, u), 1);
+    ASSERT_EQ(Reference(3, UTurn()), 1);
 
     // 30 m to the left is beyond the U's centre: the candidates across it fold back.
     const int count = e->GetWayline(-3, -1.0, 0, out);
