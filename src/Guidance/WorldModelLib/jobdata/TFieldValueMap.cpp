@@ -285,9 +285,10 @@ int TFieldValueMap::FindOrCreateTile(const TWorldPoint &point)
 
 int TFieldValueMap::GetCellIndex(const TValueMapTile &tile, const TWorldPoint &point)
 {
-    const int last = TValueMapTile::CellsPerSide - 1;
-    m_LastColumn = std::clamp(int((point.x - tile.X()) / m_CellSize), 0, last);
-    m_LastRow = std::clamp(int((point.y - tile.Y()) / m_CellSize), 0, last);
+    // Clamped before the conversion, which is undefined for a float beyond any int.
+    const float last = TValueMapTile::CellsPerSide - 1;
+    m_LastColumn = int(std::clamp(std::trunc((point.x - tile.X()) / m_CellSize), 0.0f, last));
+    m_LastRow = int(std::clamp(std::trunc((point.y - tile.Y()) / m_CellSize), 0.0f, last));
     return m_LastColumn + TValueMapTile::CellsPerSide * m_LastRow;
 }
 

@@ -134,7 +134,8 @@ TEST(LiveRangeLimitsTest, TheNRateRangeIsThatOfTheFieldValueMapsData)
     limits.SetFieldValueMap(&map);
     EXPECT_FALSE(limits.IsAvailable());
     map.AddValue(TGeographicPoint(), TWorldPoint(), TWorldPoint(), 42.0f);
-    map.AddValue(TGeographicPoint(), TWorldPoint(), TWorldPoint(), 17.5f);
+    // The map takes a value only where the track has moved on by a metre.
+    map.AddValue(TGeographicPoint(), TWorldPoint(10, 0), TWorldPoint(), 17.5f);
     // Values that are not yet marked valid are not data.
     EXPECT_FALSE(limits.GetRangeLimits().first.IsValid());
     map.SetValid();

@@ -1,5 +1,8 @@
 #include "PpdTestFile.h"
 
+#include "FeatureQueries.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TPerPointDataIoJob.h"
 #include "TProcessLauncher.h"
 
 #include <QFile>
@@ -117,6 +120,33 @@ SEncoded Encode(const QVector<PbfJobPpdFileElement> &elements)
         encoded.ends.append(encoded.bytes.size());
     }
     return encoded;
+}
+
+void Record(const QString &path, const QVector<QVector<SJobPerPointData>> &periods,
+            const SJobPerPointDataInitialSetup &setup)
+{
+    for (const QVector<SJobPerPointData> &points : periods) {
+        TPerPointDataIoJob io;
+        io.Open(path);
+        io.WriteInitialSetup(setup);
+        for (const SJobPerPointData &point : points)
+            io.AddPoint(point);
+        io.Close(false);
+    }
+}
+
+TReportSinks::TReportSinks()
+{
+    UserLogAccessorPtr = &log;
+    TroubleCodeManager = &codes;
+    SetAppFeatures(&features);
+}
+
+TReportSinks::~TReportSinks()
+{
+    SetAppFeatures(nullptr);
+    TroubleCodeManager = nullptr;
+    UserLogAccessorPtr = nullptr;
 }
 
 bool GzipAccepts(const QString &path)

@@ -3,7 +3,12 @@
 
 #include "SJobPerPointData.h"
 #include "SJobPerPointDataInitialSetup.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
 #include "TPerPointDataJob.pb.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,6 +61,26 @@ struct SEncoded
     QVector<int> ends;
 };
 SEncoded Encode(const QVector<PbfJobPpdFileElement> &elements);
+
+// Writes periods of points to path as the console records them, each period with setup.
+void Record(const QString &path, const QVector<QVector<SJobPerPointData>> &periods,
+            const SJobPerPointDataInitialSetup &setup);
+
+// The user log, the trouble codes and the feature set (for the software version) that
+// reports of damaged files go to, in place while the object lives.
+class TReportSinks
+{
+public:
+    TReportSinks();
+    ~TReportSinks();
+    TReportSinks(const TReportSinks &) = delete;
+    TReportSinks &operator=(const TReportSinks &) = delete;
+
+    TUserLogAccessor log;
+    TTroubleCodeManager codes;
+    TBrandSpecifics brand {0, TBrandSpecifics::BrandGeneric, 0};
+    TAppFeatures features {nullptr, &brand, nullptr};
+};
 
 // gzip's own test of the file; true when the tool is not installed.
 bool GzipAccepts(const QString &path);

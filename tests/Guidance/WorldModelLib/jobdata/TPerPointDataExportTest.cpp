@@ -97,31 +97,14 @@ protected:
         m_PerPointData = m_Folder + "/Job1_PPD" + TSystemSettings::PbzExtension;
         m_Setup = m_Folder + "/Job1_PPD" + TSystemSettings::IniExtension;
         m_Points = m_Folder + "/Job1_PPD_FullData" + TSystemSettings::CSVExtension;
-        UserLogAccessorPtr = &m_Log;
-        TroubleCodeManager = &m_Codes;
-        SetAppFeatures(&m_Features);
         TGPSInfoProxy().ClearReferenceData();
     }
 
-    void TearDown() override
-    {
-        TGPSInfoProxy().ClearReferenceData();
-        SetAppFeatures(nullptr);
-        TroubleCodeManager = nullptr;
-        UserLogAccessorPtr = nullptr;
-    }
+    void TearDown() override { TGPSInfoProxy().ClearReferenceData(); }
 
-    // Records periods of points as the console does.
     void Record(const QVector<QVector<SJobPerPointData>> &periods, const SJobPerPointDataInitialSetup &setup)
     {
-        for (const QVector<SJobPerPointData> &points : periods) {
-            TPerPointDataIoJob io;
-            io.Open(m_PerPointData);
-            io.WriteInitialSetup(setup);
-            for (const SJobPerPointData &point : points)
-                io.AddPoint(point);
-            io.Close(false);
-        }
+        PpdTestFile::Record(m_PerPointData, periods, setup);
     }
 
     QString Csv() const { return QString::fromUtf8(TestSupport::ReadFile(m_Points)); }
@@ -141,10 +124,9 @@ protected:
     QString m_PerPointData;
     QString m_Setup;
     QString m_Points;
-    TUserLogAccessor m_Log;
-    TTroubleCodeManager m_Codes;
-    TBrandSpecifics m_Brand {0, TBrandSpecifics::BrandGeneric, 0};
-    TAppFeatures m_Features {nullptr, &m_Brand, nullptr};
+    PpdTestFile::TReportSinks m_Sinks;
+    TUserLogAccessor &m_Log = m_Sinks.log;
+    TTroubleCodeManager &m_Codes = m_Sinks.codes;
 };
 
 TEST_F(TPerPointDataExportTest, ATwoPeriodJobExportsToItsSetupKeysAndPointLines)

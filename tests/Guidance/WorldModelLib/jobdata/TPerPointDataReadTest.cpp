@@ -127,19 +127,9 @@ protected:
     {
         ASSERT_TRUE(m_Dir.isValid());
         m_Path = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::PbzExtension);
-        UserLogAccessorPtr = &m_Log;
-        TroubleCodeManager = &m_Codes;
-        SetAppFeatures(&m_Features);
         Seen.clear();
         Addresses.clear();
         CancelAsked = 0;
-    }
-
-    void TearDown() override
-    {
-        SetAppFeatures(nullptr);
-        TroubleCodeManager = nullptr;
-        UserLogAccessorPtr = nullptr;
     }
 
     bool ReadBytes(const QByteArray &bytes, TPerPointDataCancelTest cancel = nullptr)
@@ -159,18 +149,11 @@ protected:
     void Record(const QVector<QVector<SJobPerPointData>> &periods)
     {
         ASSERT_TRUE(QDir(m_Dir.path()).mkpath("Job1"));
-        for (const QVector<SJobPerPointData> &points : periods) {
-            TPerPointDataIoJob io;
-            io.Open(m_Path);
-            io.WriteInitialSetup(MakeSetup());
-            for (const SJobPerPointData &point : points)
-                io.AddPoint(point);
-            io.Close(false);
-        }
+        PpdTestFile::Record(m_Path, periods, MakeSetup());
     }
 
     // The one malformed-data report, checked against the condition it names.
-    void ExpectReport(const QString &condition) { ExpectReport(condition, m_Log, m_Codes); }
+    void ExpectReport(const QString &condition) { ExpectReport(condition, m_Sinks.log, m_Sinks.codes); }
     void ExpectReport(const QString &condition, const TUserLogAccessor &log, const TTroubleCodeManager &codes)
     {
         const QVector<SUserLogEntry> entries = log.GetEntries();
@@ -182,7 +165,7 @@ protected:
         EXPECT_EQ(entry.flag, 2);
         EXPECT_EQ(entry.level, 20017);
         const QString prefix = QStringLiteral("Condition failed: (%1). Software version: %2, source file: ")
-                                   .arg(condition, m_Brand.GetSoftwareVersionBeautified());
+                                   .arg(condition, m_Sinks.brand.GetSoftwareVersionBeautified());
         EXPECT_TRUE(entry.source.startsWith(prefix)) << entry.source.toStdString();
         const QString place = entry.source.mid(prefix.size());
         // The per-point data source that holds the check.
@@ -202,16 +185,13 @@ protected:
 
     void ExpectNoReport()
     {
-        EXPECT_TRUE(m_Log.GetEntries().isEmpty());
-        EXPECT_TRUE(m_Codes.GetReports().isEmpty());
+        EXPECT_TRUE(m_Sinks.log.GetEntries().isEmpty());
+        EXPECT_TRUE(m_Sinks.codes.GetReports().isEmpty());
     }
 
     QTemporaryDir m_Dir;
     QString m_Path;
-    TUserLogAccessor m_Log;
-    TTroubleCodeManager m_Codes;
-    TBrandSpecifics m_Brand {0, TBrandSpecifics::BrandGeneric, 0};
-    TAppFeatures m_Features {nullptr, &m_Brand, nullptr};
+    PpdTestFile::TReportSinks m_Sinks;
 };
 
 TEST_F(TPerPointDataReadTest, FilesWithoutPointsReadAsTheirFormatSays)

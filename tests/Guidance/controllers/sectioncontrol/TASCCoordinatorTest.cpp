@@ -370,10 +370,13 @@ TEST_F(TASCCoordinatorThreadTest, MissedCropSensorReadingsAreBridgedFiveTimes)
     sensor.reading = 4.2f;
     m_Coordinator->OnGPSData();
     sensor.reading = -1.0f;
+    // The map takes a value only where the vehicle has moved on by a metre.
     for (int miss = 1; miss <= 5; ++miss) {
+        PlaceVehicle(TWorldPoint(0.0f, 2.0f * miss));
         m_Coordinator->OnGPSData();
         EXPECT_FLOAT_EQ(WorldModel.GetFieldValueMinimum(), 4.2f) << miss;
     }
+    PlaceVehicle(TWorldPoint(0.0f, 12.0f));
     m_Coordinator->OnGPSData();
     EXPECT_FLOAT_EQ(WorldModel.GetFieldValueMinimum(), 0.0f);
     EXPECT_FLOAT_EQ(WorldModel.GetFieldValueMaximum(), 4.2f);
