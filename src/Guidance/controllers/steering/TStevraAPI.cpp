@@ -1386,6 +1386,8 @@ void TStevraAPI::RequestCheckLinkHeld()
 // The controller's vehicle kinds and how far the record's positions shift for each.
 void TStevraAPI::SetVehicleGeometry(const SVehicleGeometry &geometry)
 {
+    // The recording settings belong to the path state.
+    QWriteLocker path(&m_PathLock);
     QWriteLocker link(&m_LinkLock);
     m_RecordingSpacing = float(geometry.Wheelbase);
     m_RecordingAngle = float(geometry.MaximumTurningAngle);

@@ -2,7 +2,10 @@
 #include "SteeringLinkFixture.h"
 #include "TGuidanceInfoProxy.h"
 #include "TStevraAPITestAccess.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "TestSupport.h"
@@ -104,6 +107,29 @@ TEST_F(TStevraAPISettingsTest, ANewProfileIsVerifiedOnceTheLinkHasCheckedAndElse
     m_Link->SetVehicleGeometry(Vehicle(1, 4.5));
     EXPECT_TRUE(m_Fake->calls.isEmpty());
     EXPECT_EQ(Access::RecordingSpacing(*m_Link), 4.5f);
+}
+
+TEST_F(TStevraAPISettingsTest, TheDefaultVehicleTakesNeitherBlockAndAsksForACheck)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toLocal8Bit());
+    TSystemSettingsProxy().SetActiveVehicle(TSystemSettings::DefaultVehicleProfile);
+    Access::State(*m_Link) = 6;
+    m_Link->SetVehicleGeometry(Vehicle(0, 3.0));
+    EXPECT_EQ(m_Fake->calls, QStringList({"SetProfileInUse(0)", "ClearVehicleProfile"}));
+    EXPECT_EQ(Access::State(*m_Link), 2);
+    EXPECT_FALSE(Access::ProfileMatches(*m_Link));
+
+    Access::State(*m_Link) = 6;
+    m_Fake->calls.clear();
+    m_Link->LoadControllerSettings(nullptr, 1);
+    EXPECT_EQ(m_Fake->calls.filter("Geometry"), QStringList({"SetGeometryInUse(0)"}));
+    EXPECT_EQ(Access::State(*m_Link), 2);
+    EXPECT_FALSE(Access::GeometryMatches(*m_Link));
+
+    TSystemSettingsProxy().SetActiveVehicle(QString());
+    qunsetenv("AGTERM_INTERNAL_DRIVE");
 }
 
 TEST_F(TStevraAPISettingsTest, TheGeometryBlockIsReadFromTheConfiguration)
