@@ -5,6 +5,9 @@
 #include "TConnection.h"
 #include "TStevraLink.h"
 
+#include <QObject>
+
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,8 +27,72 @@ public:
             n -= read;
         }
     }
+    // Nothing has been heard of a controller, so nothing is known of its status and
+    // there is nothing to relay.
+    const char *GetSteeringStatus() const override { return "gggggggggggg"; }
+    bool HasRelaySentences() const override { return false; }
+    bool HasReceiverText() const override { return false; }
+    QString GetFirstRelaySentence() override { return QString(); }
+    QString GetSecondRelaySentence(bool) override { return QString(); }
+    QString GetReceiverText() override { return QString(); }
+
+    // No receiver answers, so no error event is ever posted.
+    int RegisterEventReceiver(QObject *) override
+    {
+        static const int type = QEvent::registerEventType();
+        return type;
+    }
+    bool GetErrorResponse(QByteArray &) override { return false; }
+    void AcknowledgeEvent(int) override {}
+
+    void SetTickFlag(bool) override {}
+    void Tick() override {}
+
     bool IsConnected() const override { return false; }
+    bool IsControllerPresent() const override { return false; }
+    bool IsControllerSettingsReady() const override { return false; }
+    bool CheckVehicleProfile(const char *) override { return false; }
+    bool CheckVehicleGeometry(const char *) override { return false; }
+    bool VerifyVehicleProfile(const char *) override { return false; }
+    bool VerifyVehicleGeometry(const char *, bool) override { return false; }
+    void SendVehicleProfile(const char *) override {}
+    void SendVehicleGeometry(const char *, bool) override {}
+    int GetProfileVerdict() const override { return 0; }
+    void ClearProfileVerdict() override {}
+    int GetGeometryVerdict() const override { return 0; }
+    void SetProfileInUse(bool) override {}
+    void SetGeometryInUse(bool) override {}
+    void SetGeometryChanged(bool) override {}
+    void SetBrandMode(bool) override {}
+    void ClearVehicleProfile() override {}
+    void SetParameter(int, float, bool) override {}
+    void SetAntennaSettings(bool, double, double, double) override {}
+    QString GetControllerModel() const override { return QString(); }
+    void GetCalibrationResults(char *results) override { std::memset(results, 0, StevraGeometryBlockSize); }
+    int GetDisengageCount() const override { return 0; }
+    int GetLastDisengageReason() const override { return 0; }
+
+    QString GetReceiverFirmwareVersion() const override { return QString(); }
+    bool IsReceiverFirmwareChanged() const override { return false; }
+    void ClearReceiverFirmwareChanged() override {}
     bool IsReceiverReady() const override { return false; }
+    QString GetReceiverIdentification() const override { return QString(); }
+    void ApplyCorrectionSettings(const TCorrectionSettings &) override {}
+    void SetModemConfiguration(const TCorrectionModemConfig &) override {}
+    QByteArray GetModemType() override { return QByteArray(); }
+
+    bool GetUiErrors(QVector<int> &codes) override
+    {
+        codes.clear();
+        return false;
+    }
+    void GetFaultCodes(QVector<int> &codes, QVector<QChar> &tags) override
+    {
+        codes.clear();
+        tags.clear();
+    }
+    bool GetBrenvikAlarm(QByteArray &) override { return false; }
+    QList<TStevraLogRecord> TakeLogRecords() override { return {}; }
 
     // Without a controller there is nothing to send a wayline or recording to, and no
     // guidance of its own.

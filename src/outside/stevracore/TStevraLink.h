@@ -1,8 +1,68 @@
 #ifndef TSTEVRALINK_H
 #define TSTEVRALINK_H
 
+#include <QByteArray>
+#include <QChar>
+#include <QEvent>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QObject;
 class TConnection;
 class TUserLogAccessor;
+struct TCorrectionSettings;
+
+// The sizes of the vehicle profile and of the vehicle geometry and tuning block as the
+// controller stores them; the calibration results come laid out like the geometry.
+constexpr int StevraProfileBlockSize = 88;
+constexpr int StevraGeometryBlockSize = 360;
+
+// What the link posts to its event receiver when the receiver answers with an error:
+// the error's index, and whether an error response waits to be fetched.
+class TStevraLinkEvent : public QEvent
+{
+public:
+    TStevraLinkEvent(int type, int errorIndex, bool responseWaiting)
+        : QEvent(QEvent::Type(type)), m_ErrorIndex(errorIndex), m_ResponseWaiting(responseWaiting)
+    {
+    }
+    int ErrorIndex() const { return m_ErrorIndex; }
+    bool IsResponseWaiting() const { return m_ResponseWaiting; }
+
+private:
+    int m_ErrorIndex;
+    bool m_ResponseWaiting;
+};
+
+// One user-log entry the link queued; a filter group of 0 is written unfiltered.
+struct TStevraLogRecord
+{
+    int group = 0;
+    int category = 0;
+    int level = 0;
+    int code = 0;
+    QString message;
+    QString source;
+};
+
+// The modem set-up for the receiver's correction link, passed on as it is given. It
+// carries the access point's credentials: neither the console nor the link logs it.
+struct TCorrectionModemConfig
+{
+    quint8 enabled = 0;
+    QString accessPoint;
+    QString pin;
+    qint64 value = 0;
+    qint32 numbers[6] = {};
+    quint8 flag = 0;
+    qint32 mode = 0;
+    quint8 block[96] = {};
+    QStringList texts;
+    qint32 first = 0;
+    qint32 second = 0;
+};
 
 // The link object of the steering-controller library: it speaks with the steering
 // controller and the receiver inside it. The console calls it only under its own link
@@ -14,10 +74,78 @@ public:
 
     // Takes n bytes that arrived from the controller off the connection.
     virtual void ProcessReceivedBytes(int n) = 0;
+    // The controller's 12 steering status characters (a NUL may end them early).
+    virtual const char *GetSteeringStatus() const = 0;
+    virtual bool HasRelaySentences() const = 0;
+    virtual bool HasReceiverText() const = 0;
+    // The receiver's position sentences for the console's GPS input, without line ends;
+    // which second sentence the flag selects is the link's.
+    virtual QString GetFirstRelaySentence() = 0;
+    virtual QString GetSecondRelaySentence(bool flag) = 0;
+    virtual QString GetReceiverText() = 0;
+
+    // The receiver answers with errors as TStevraLinkEvent posted to this object; the
+    // answer is the event type.
+    virtual int RegisterEventReceiver(QObject *receiver) = 0;
+    // The waiting error response; false when there is none.
+    virtual bool GetErrorResponse(QByteArray &response) = 0;
+    virtual void AcknowledgeEvent(int errorIndex) = 0;
+
+    // Every 100 ms: the tick flag, then the tick.
+    virtual void SetTickFlag(bool flag) = 0;
+    virtual void Tick() = 0;
+
     // A steering controller answers on the connection.
     virtual bool IsConnected() const = 0;
+    virtual bool IsControllerPresent() const = 0;
+    virtual bool IsControllerSettingsReady() const = 0;
+    // True when the controller's copy matches the block.
+    virtual bool CheckVehicleProfile(const char *profile) = 0;
+    virtual bool CheckVehicleGeometry(const char *geometry) = 0;
+    // True when the controller took the block for a verdict of its own.
+    virtual bool VerifyVehicleProfile(const char *profile) = 0;
+    virtual bool VerifyVehicleGeometry(const char *geometry, bool flag) = 0;
+    virtual void SendVehicleProfile(const char *profile) = 0;
+    virtual void SendVehicleGeometry(const char *geometry, bool flag) = 0;
+    // Below 2 while undecided, 2 for a match, above 2 for a mismatch.
+    virtual int GetProfileVerdict() const = 0;
+    virtual void ClearProfileVerdict() = 0;
+    virtual int GetGeometryVerdict() const = 0;
+    virtual void SetProfileInUse(bool inUse) = 0;
+    virtual void SetGeometryInUse(bool inUse) = 0;
+    virtual void SetGeometryChanged(bool changed) = 0;
+    virtual void SetBrandMode(bool brandMode) = 0;
+    virtual void ClearVehicleProfile() = 0;
+    virtual void SetParameter(int identifier, float value, bool flag) = 0;
+    virtual void SetAntennaSettings(bool enabled, double first, double second, double third) = 0;
+    virtual QString GetControllerModel() const = 0;
+    // Fills a block of StevraGeometryBlockSize bytes.
+    virtual void GetCalibrationResults(char *results) = 0;
+    // Counted since the link was created; the reason code of the last one.
+    virtual int GetDisengageCount() const = 0;
+    virtual int GetLastDisengageReason() const = 0;
+
+    // The receiver's firmware text; the changed flag is raised by the link and cleared
+    // by the console.
+    virtual QString GetReceiverFirmwareVersion() const = 0;
+    virtual bool IsReceiverFirmwareChanged() const = 0;
+    virtual void ClearReceiverFirmwareChanged() = 0;
     // The controller's integrated receiver is ready.
     virtual bool IsReceiverReady() const = 0;
+    virtual QString GetReceiverIdentification() const = 0;
+    virtual void ApplyCorrectionSettings(const TCorrectionSettings &settings) = 0;
+    virtual void SetModemConfiguration(const TCorrectionModemConfig &config) = 0;
+    // NUL-padded.
+    virtual QByteArray GetModemType() = 0;
+
+    // The active UI errors; false when the controller gave no list.
+    virtual bool GetUiErrors(QVector<int> &codes) = 0;
+    // The active fault codes, each with its one-character tag.
+    virtual void GetFaultCodes(QVector<int> &codes, QVector<QChar> &tags) = 0;
+    // The active alarm key of the electric steering wheel (NUL-padded); false without one.
+    virtual bool GetBrenvikAlarm(QByteArray &key) = 0;
+    // The queued user-log records, handed over.
+    virtual QList<TStevraLogRecord> TakeLogRecords() = 0;
 
     // The wayline the controller steers along, in the controller's plane (second axis
     // north): its kind (1 straight, 3 curve family, 4 pivot) with three pattern flags,

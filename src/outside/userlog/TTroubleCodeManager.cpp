@@ -67,3 +67,33 @@ void TTroubleCodeManager::SetActive(EDiagnosticComponent component, int number, 
     if (code != m_Codes.end())
         code->second.active = active;
 }
+
+void TTroubleCodeManager::RaiseUndefinedTroubleCode(EDiagnosticComponent component, int number, EDTCSeverity severity,
+                                                    const QString &kind, const QString &description, int option,
+                                                    int descriptionType)
+{
+    RegisterTroubleCode(component, number, severity, kind, description, option, descriptionType);
+    ActivateTroubleCode(component, number);
+}
+
+void TTroubleCodeManager::BeginTroubleCodeChanges()
+{
+    QMutexLocker lock(&m_Mutex);
+    ++m_OpenChangeBatches;
+}
+
+// A closing bracket without an opening one is ignored.
+void TTroubleCodeManager::EndTroubleCodeChanges()
+{
+    QMutexLocker lock(&m_Mutex);
+    if (m_OpenChangeBatches == 0)
+        return;
+    if (--m_OpenChangeBatches == 0)
+        ++m_CompletedChangeBatches;
+}
+
+int TTroubleCodeManager::GetCompletedChangeBatches() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_CompletedChangeBatches;
+}

@@ -62,6 +62,14 @@ public:
     // The registered code, or a default record with number 0 when it is unknown.
     SRegisteredTroubleCode GetTroubleCode(EDiagnosticComponent component, int number) const;
 
+    // A code reported without a definition: it is defined as given and active at once.
+    void RaiseUndefinedTroubleCode(EDiagnosticComponent component, int number, EDTCSeverity severity,
+                                   const QString &kind, const QString &description, int option, int descriptionType);
+    // Around a batch of changes; a batch counts as done when its outermost bracket closes.
+    void BeginTroubleCodeChanges();
+    void EndTroubleCodeChanges();
+    int GetCompletedChangeBatches() const;
+
 private:
     using TCodeKey = std::pair<int, int>;
 
@@ -70,6 +78,8 @@ private:
     mutable QMutex m_Mutex;
     QVector<STroubleCodeReport> m_Reports;
     std::map<TCodeKey, SRegisteredTroubleCode> m_Codes;
+    int m_OpenChangeBatches = 0;
+    int m_CompletedChangeBatches = 0;
 };
 
 // Created at start-up; null before that, and reports are then dropped by the callers.

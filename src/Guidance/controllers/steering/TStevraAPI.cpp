@@ -1,25 +1,44 @@
 #include "TStevraAPI.h"
 
+#include "FeatureQueries.h"
+#include "SVehicleGeometry.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TConnection.h"
 #include "TGeographicPoint.h"
 #include "TGPSInfoProxy.h"
+#include "TGuidanceInfoProxy.h"
+#include "TPort.h"
 #include "TSable4PP.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "TVirtualPort.h"
 
 #include <QLibrary>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QReadLocker>
+#include <QTimerEvent>
+#include <QVariant>
 #include <QWriteLocker>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 QString TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
 
 namespace {
 
 constexpr EParamID GuidanceModeParam = EParamID(12730);
+// A setting of the GPS output; the link is asked for its second sentence with it negated.
+constexpr EParamID SecondSentenceParam = EParamID(12617);
 constexpr EParamID SmoothingRadiusParam = EParamID(15626);
 
 constexpr int StraightKind = 1;
@@ -58,12 +77,25 @@ TStevraAPI::TStevraAPI(int receiverType)
     m_Available = LoadSteeringLibrary();
     CreateEngine();
     m_Available = m_Available && m_Engine && !m_PointsX.empty() && !m_PointsY.empty();
-    if (m_Available)
+    ConnectControllerPort();
+    if (m_Available) {
         m_Link = m_GetStevraLink(VerdaControllerPtr ? VerdaControllerPtr->m_steeringConnection : nullptr, 0);
+        m_Timer.start(100, this);
+    }
+    if (m_Link)
+        m_LinkEventType = m_Link->RegisterEventReceiver(this);
+    RegisterTroubleCodes();
+    CreateNtripAlarm();
+    if (m_Link) {
+        const TAppFeatures *features = GetAppFeatures();
+        const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+        m_Link->SetBrandMode(brand && brand->GetBrand() == 6);
+    }
 }
 
 TStevraAPI::~TStevraAPI()
 {
+    m_Timer.stop();
     if (m_Destroy)
         m_Destroy();
 }
@@ -127,12 +159,11 @@ bool TStevraAPI::IsSteeringLinkAvailable() const
     return false;
 }
 
-void TStevraAPI::SetControllerValue(int, float, bool)
+void TStevraAPI::SetControllerValue(int item, float value, bool send)
 {
-}
-
-void TStevraAPI::LoadControllerSettings(void *, int)
-{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetParameter(item, value, send);
 }
 
 void TStevraAPI::ApplyConfiguration()
@@ -154,7 +185,8 @@ void TStevraAPI::Disengage()
 
 bool TStevraAPI::IsEngaged() const
 {
-    return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Engaged;
 }
 
 bool TStevraAPI::ReportsOwnEngageState() const
@@ -180,10 +212,6 @@ QString TStevraAPI::GetEngageStatusText(int) const
 double TStevraAPI::GetLinkValueZero() const
 {
     return 0.0;
-}
-
-void TStevraAPI::SetupSBAS(const TCorrectionSettings &)
-{
 }
 
 // The three constants are those of single precision, as the controller computes with them.
@@ -758,4 +786,979 @@ void TStevraAPI::GetGuidanceError(double x, double y, double heading, int *swath
         *crossTrack = error;
     if (direction)
         *direction = sign;
+}
+
+// The link to the controller and its receiver.
+
+namespace {
+
+// One trouble code of the controller, the receiver inside it or the steering subsystem.
+struct STroubleCodeDefinition
+{
+    const char *prefix;
+    int code;
+    int component;
+    int severity;
+    int flag;
+    const char *description;
+    int descriptionType;
+};
+
+const STroubleCodeDefinition TroubleCodeDefinitions[] = {
+    {"U", 1051, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Compact Flash file system has failed to mount."), 0},
+    {"U", 1052, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem firmware version is incorrect."), 0},
+    {"U", 1053, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem setpoint generator is not set or configured."), 0},
+    {"U", 1054, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem is in Fault Mode."), 0},
+    {"U", 1055, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering controller needs to be reset. Please power cycle steering controller."), 0},
+    {"U", 1056, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering controller configuration error. Please repeat recent calibration procedure."), 0},
+    {"U", 1061, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "MINS calibration required."), 0},
+    {"U", 1062, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Mounting bias calibration required."), 0},
+    {"U", 1065, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Wheel angle sensor calibration required."), 0},
+    {"U", 1066, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Compass calibration required."), 0},
+    {"U", 1067, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Compass calibration required. New vehicle or new steering controller has been detected."), 0},
+    {"U", 1068, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Vehicle profile does not match steering subsystem settings."), 0},
+    {"U", 1069, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem steering wheel sensor is not configured."), 0},
+    {"U", 1070, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem wheel angle sensor is not configured."), 0},
+    {"U", 1071, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "RVC-70 average power is greater than the power limit."), 0},
+    {"U", 1072, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "RVC-70 temperature greater than the temperature limit."), 0},
+    {"U", 1073, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "RVC-70 fault condition:"), 0},
+    {"U", 1074, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "RVC-70 steering controller not initialized. Manually turn steering wheel by one quarter revolution."), 0},
+    {"U", 1075, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "CAN1 Transmit Error."), 0},
+    {"U", 1076, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "CAN1 Receive Error."), 0},
+    {"U", 1077, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "CAN2 Transmit Error."), 0},
+    {"U", 1078, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "CAN2 Receive Error."), 0},
+    {"U", 1079, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Wheel angle sensor disconnected.  Check connection or replace faulty sensor."), 0},
+    {"U", 1080, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Wheel angle sensor has short-circuited.  Sensor may need to be replaced."), 0},
+    {"U", 1081, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Direction check failed."), 0},
+    {"U", 1082, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Compact Flash file system has less than 1% space remaining."), 0},
+    {"U", 2000, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "An unexpected software error has occurred."), 0},
+    {"U", 2001, 1, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "The system is in simulation mode."), 0},
+    {"U", 2002, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Sable firmware is an alpha/beta version. For use only by approved parties."), 0},
+    {"U", 4001, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Wayline Initialisation Error."), 0},
+    {"U", 4006, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Valid System Calibrations do not exist."), 0},
+    {"U", 5001, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Steering Subsystem not detected."), 0},
+    {"U", 5002, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Implement and wayline are not defined."), 0},
+    {"U", 5003, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Could not engage due to steering controller lockout."), 0},
+    {"U", 5004, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Implement is not defined."), 0},
+    {"U", 5006, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Guidance disengaged at steering controller request."), 0},
+    {"U", 5007, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Row spacing (implement overlap subtracted from implement width) is too small."), 0},
+    {"U", 6004, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Invalid PIN for SIM card."), 0},
+    {"U", 6005, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise settings. Base station radio is incompatible."), 0},
+    {"U", 6006, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise protocol to base station radio."), 0},
+    {"U", 6007, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise channel/frequency to base station radio."), 0},
+    {"U", 6008, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise channel spacing to base station radio."), 0},
+    {"U", 6009, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise modulation to base station radio."), 0},
+    {"U", 6012, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to detect base station radio."), 0},
+    {"U", 6013, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to synchronise to base station radio."), 0},
+    {"U", 6014, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to connect to NTRIP because you are roaming and 'Allow Roaming' has not been enabled."), 0},
+    {"U", 6015, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "GPRS parameters are incomplete. Please check that you have supplied an APN and, if required, user-name/password."), 0},
+    {"U", 6016, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Internal radio communications have been stopped. You will need to reboot the Sable receiver to resume normal operation."), 0},
+    {"U", 6017, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Too many invalid PIN attempts. You will need to unlock the SIM card using the PUK code."), 0},
+    {"U", 6018, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Invalid mount point selected for NTRIP server."), 0},
+    {"U", 6019, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Username and/or password is invalid for NTRIP server."), 0},
+    {"U", 6020, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unable to connect to NTRIP server."), 0},
+    {"U", 6021, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "PIN is required to unlock SIM card. Please enter a valid PIN number."), 0},
+    {"U", 6752, 1, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Use of GLONASS satellites is disabled."), 0},
+    {"U", 6753, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Operator Presence Module detected bad counter value."), 0},
+    {"U", 6900, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "A VIN was found but it failed to parse."), 0},
+    {"U", 6901, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "VIN needs to be initialised."), 0},
+    {"U", 6902, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "VIN needs to be updated, activating workaround."), 0},
+    {"U", 6904, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Only one of the steering controller type and vehicle type is articulated."), 0},
+    {"U", 6981, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "An external powered antenna was not detected."), 0},
+    {"U", 8506, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Path planning error."), 0},
+    {"TC", 1, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor temperature is outside normal operating range."), 0},
+    {"TC", 2, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor data is out of sync."), 0},
+    {"TC", 3, 2, 2, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor update rate is poor."), 0},
+    {"TC", 4, 2, 0, 0, QT_TRANSLATE_NOOP("TStevraAPI", "PVED memory is unreachable."), 0},
+    {"TC", 5, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Unit mounting: no calibration data."), 0},
+    {"TC", 6, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor is using old style one point calibration."), 0},
+    {"TC", 7, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor has no hot point calibration data."), 0},
+    {"TC", 8, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "No 12V power supply to inertial sensor and modem."), 0},
+    {"TC", 10, 2, 0, 1, QT_TRANSLATE_NOOP("TStevraAPI", "File system error: insufficient space."), 0},
+    {"TC", 31, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Error detected in OmniSTAR ID"), 0},
+    {"TC", 32, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "OmniSTAR ID recovered."), 0},
+    {"TC", 100, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor X accelerometer is outside  normal operating range."), 0},
+    {"TC", 101, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor X accelerometer : no calibration data."), 0},
+    {"TC", 200, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Y accelerometer is outside  normal operating range."), 0},
+    {"TC", 201, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Y accelerometer : no calibration data."), 0},
+    {"TC", 300, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Z accelerometer is outside  normal operating range."), 0},
+    {"TC", 301, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Z accelerometer : no calibration data."), 0},
+    {"TC", 400, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial roll gyro sensor is outside  normal operating range."), 0},
+    {"TC", 401, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial roll gyro sensor : no calibration data."), 0},
+    {"TC", 500, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial pitch gyro sensor is outside  normal operating range."), 0},
+    {"TC", 501, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial pitch gyro sensor : no calibration data."), 0},
+    {"TC", 600, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial yaw gyro sensor is outside  normal operating range."), 0},
+    {"TC", 601, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial yaw gyro sensor : no calibration data."), 0},
+    {"TC", 700, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial magnetic sensor is outside  normal operating range."), 0},
+    {"TC", 701, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial magnetic sensor : no calibration data."), 0},
+    {"TC", 1000, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor external module connection error."), 0},
+    {"TC", 1001, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "RTK module inertial sensor not detected."), 0},
+    {"TC", 1002, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "RTK module temperature is outside normal operating range."), 0},
+    {"TC", 1100, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external roll gyro sensor is outside  normal operating range."), 0},
+    {"TC", 1101, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external roll gyro sensor : no calibration data."), 0},
+    {"TC", 1200, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external pitch gyro sensor is outside  normal operating range."), 0},
+    {"TC", 1201, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external pitch gyro sensor : no calibration data."), 0},
+    {"TC", 1300, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external yaw gyro sensor is outside  normal operating range."), 0},
+    {"TC", 1301, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial external yaw gyro sensor : no calibration data."), 0},
+    {"TC", 1400, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Y inclinometer is outside  normal operating range."), 0},
+    {"TC", 1401, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Inertial sensor Y inclinometer : no calibration data."), 0},
+    {"TC", 7001, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Current path has been smoothed."), 0},
+    {"TC", 7002, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Maximum curve distance exceeded."), 0},
+    {"TC", 7003, 2, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Current path cannot be smoothed correctly."), 0},
+    {"TC", 7004, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Error reading wayline from internal memory."), 0},
+    {"TC", 7005, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Error writing wayline to internal memory."), 0},
+    {"TC", 7006, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Wheel Angle Sensor calibration bias is greater than 3 degrees."), 0},
+    {"TC", 7007, 2, 1, 1, QT_TRANSLATE_NOOP("TStevraAPI", "Current swath cannot be generated."), 0},
+    {"TC", 8001, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "OmniSTAR Seeding: Last position wasn't saved or saved position quality is bad."), 0},
+    {"TC", 8002, 1, 2, 0, QT_TRANSLATE_NOOP("TStevraAPI", "OmniSTAR Seeding: Movement detected while saving or restoring position."), 0},
+    {"TC", 8003, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "OmniSTAR Seeding: Seeding is disabled."), 0},
+    {"TC", 8004, 1, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "OmniSTAR Seeding: Seeding is not yet available."), 0},
+    {"TC", 8010, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Direction check failed."), 0},
+    {"TC", 8011, 2, 1, 0, QT_TRANSLATE_NOOP("TStevraAPI", "Max angle is incorrectly set and can be exceeded."), 0},
+    {"D", 40012, 2, 1, 0, "", 1},
+};
+
+// The correction source whose settings wait for the receiver to be ready and identified.
+constexpr int WaitForReceiverSource = 15;
+
+} // namespace
+
+// Without a steering connection, or before it has a port, there is nothing to listen to.
+void TStevraAPI::ConnectControllerPort()
+{
+    TConnection *connection = VerdaControllerPtr ? VerdaControllerPtr->m_steeringConnection : nullptr;
+    TPort *port = connection ? connection->GetReadPort() : nullptr;
+    if (port)
+        connect(port, SIGNAL(ReadDataReady(int)), this, SLOT(OnGPSDataAvailable(int)), Qt::DirectConnection);
+}
+
+void TStevraAPI::RegisterTroubleCodes()
+{
+    if (!TroubleCodeManager)
+        return;
+    for (const STroubleCodeDefinition &definition : TroubleCodeDefinitions) {
+        TroubleCodeManager->RegisterTroubleCode(
+            EDiagnosticComponent(definition.component), definition.code, EDTCSeverity(definition.severity),
+            QString::fromLatin1(definition.prefix), *definition.description ? tr(definition.description) : QString(),
+            definition.flag, definition.descriptionType);
+    }
+}
+
+// The alarm manager owns the alarm from here on; without one there is no alarm.
+void TStevraAPI::CreateNtripAlarm()
+{
+    m_AlarmManager = VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+    if (!m_AlarmManager)
+        return;
+    m_NtripAlarm = new TAlarm(13024, tr("NTRIP ERROR"), 2, 1, -1, EDiagnosticComponent(1), 23, EDTCSeverity(1),
+                              QString(), -999, -1, QString(), QString(), false, 0);
+    m_AlarmManager->AddAlarm(m_NtripAlarm);
+}
+
+void TStevraAPI::OnGPSDataAvailable(int NumberOfBytesTransferred)
+{
+    if (!m_Link)
+        return;
+    char status[12];
+    {
+        QWriteLocker locker(&m_LinkLock);
+        m_Link->ProcessReceivedBytes(NumberOfBytesTransferred);
+        std::copy_n(m_Link->GetSteeringStatus(), sizeof status, status);
+        if (m_Link->HasRelaySentences())
+            RelayPositionSentences();
+        if (m_Link->HasReceiverText())
+            RelayReceiverText();
+    }
+    const QString text = QString::fromLatin1(status, int(std::find(status, status + sizeof status, '\0') - status));
+    if (text != m_SteeringStatus)
+        m_SteeringStatus = text;
+}
+
+void TStevraAPI::RelayPositionSentences()
+{
+    TVirtualPort *port = VerdaControllerPtr ? VerdaControllerPtr->m_receiverRelayPort : nullptr;
+    if (!port)
+        return;
+    const QByteArray first = (m_Link->GetFirstRelaySentence() + QStringLiteral("\r\n")).toLatin1();
+    TVirtualPort::AddDataToPort(port, first.constData(), first.size());
+    const bool setting = ConfigManager && ConfigManager->GetParam(SecondSentenceParam).toBool();
+    const QByteArray second = (m_Link->GetSecondRelaySentence(!setting) + QStringLiteral("\r\n")).toLatin1();
+    TVirtualPort::AddDataToPort(port, second.constData(), second.size());
+}
+
+void TStevraAPI::RelayReceiverText()
+{
+    TVirtualPort *port = VerdaControllerPtr ? VerdaControllerPtr->m_receiverRelayPort : nullptr;
+    if (!port)
+        return;
+    const QByteArray text = m_Link->GetReceiverText().toLatin1();
+    TVirtualPort::AddDataToPort(port, text.constData(), text.size());
+}
+
+// Refilled on every call so that the texts follow the language. Readers hold the map
+// without a lock, so an entry is written only when its text changed.
+const QMap<QByteArray, QString> &TStevraAPI::BrenvikAlarmTexts()
+{
+    static const struct
+    {
+        const char *key;
+        const char *text;
+    } entries[] = {
+        {"maximum_battery_voltage", QT_TR_NOOP("Battery voltage exceeds threshold of 27V")},
+        {"minimum_battery_voltage", QT_TR_NOOP("Battery voltage does not meet threshold of 7V")},
+        {"main_breaker_command", QT_TR_NOOP("Main breaker command timeout")},
+        {"eeprom", QT_TR_NOOP("Faulty EEPROM")},
+        {"capacitors_not_charged", QT_TR_NOOP("Voltage level of pre-charge capacitors is less than 70% of normal level")},
+        {"over_current", QT_TR_NOOP("Current exceeds threshold of 50A")},
+        {"capacitors_charge_too_short", QT_TR_NOOP("Capacitor voltage has increased too quickly")},
+        {"drive_motor_current_sensor", QT_TR_NOOP("Motor current sensor alarm")},
+        {"main_breaker_fault", QT_TR_NOOP("Main breaker coil short circuit")},
+        {"watchdog_timer", QT_TR_NOOP("Firmware timeout")},
+        {"over_temperature", QT_TR_NOOP("Inverter temperature exceeds threshold of 115 degrees C")},
+        {"unknown", QT_TR_NOOP("An unrecognized alarm has been triggered")},
+        {"startup_timeout", QT_TR_NOOP("Startup timeout")},
+        {"can_timeout", QT_TR_NOOP("CAN bus messages timeout")},
+        {"5v_voltage", QT_TR_NOOP("5V output voltage is too low")},
+        {"14v_internal_voltage", QT_TR_NOOP("Main board voltage is too low")},
+        {"encoder", QT_TR_NOOP("Encoder channel is disconnected")},
+        {"crc_fault", QT_TR_NOOP("Firmware is corrupted")},
+        {"bank_crc_restored", QT_TR_NOOP("EEPROM has been restored due to a CRC alarm")},
+        {"none", QT_TR_NOOP("None")},
+    };
+    static QMutex mutex;
+    static QMap<QByteArray, QString> texts;
+    QMutexLocker locker(&mutex);
+    for (const auto &entry : entries) {
+        const QByteArray key(entry.key);
+        const QString text = tr(entry.text);
+        const auto found = texts.constFind(key);
+        if (found == texts.constEnd() || *found != text)
+            texts[key] = text;
+    }
+    return texts;
+}
+
+bool TStevraAPI::GetBrenvikAlarm(QByteArray &key)
+{
+    if (!m_Link)
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    const bool active = m_Link->GetBrenvikAlarm(key);
+    if (active && UserLogAccessorPtr) {
+        const QByteArray name = key.left(key.indexOf('\0') < 0 ? key.size() : key.indexOf('\0'));
+        const QString text = QStringLiteral("Stevra Brenvik Error: ") + BrenvikAlarmTexts().value(name);
+        UserLogAccessorPtr->Log(2, 2, 1073, QString::fromLatin1(name), text);
+    }
+    return active;
+}
+
+// The correction link of the receiver.
+
+QString TStevraAPI::GetModemStatusText(int code)
+{
+    switch (code) {
+    case 0: return tr("Not Connected");
+    case 1: return tr("Registering on the network");
+    case 2: return tr("Dialing");
+    case 3: return tr("Awaiting incoming call");
+    case 4: return tr("Line busy");
+    case 5: return tr("Looking for modem");
+    case 6: return tr("Configuring modem");
+    case 7: return tr("Switch modem to cell mode");
+    case 8: return tr("Switch modem to base mode");
+    case 9: return tr("Initialising GSM");
+    case 10: return tr("Checking for SIM card");
+    case 11: return tr("Entering PIN");
+    case 12: return tr("CSD connection established");
+    case 13: return tr("CSD connection was dropped");
+    case 14: return tr("Invalid PIN");
+    case 15: return tr("Monitoring network");
+    case 20: return tr("Connecting to network");
+    case 21: return tr("Disconnecting from network");
+    case 22: return tr("Disconnected");
+    case 23: return tr("Connected to network");
+    case 24: return tr("Obtaining IP address");
+    case 40: return tr("Disconnected from server");
+    case 41:
+    case 50: return tr("Disconnecting from server");
+    case 42: return tr("Connecting to server");
+    case 51: return tr("Waiting for valid GPS position");
+    case 52: return tr("Logging in");
+    case 53: return tr("Authenticating");
+    case 54: return tr("NTRIP Connected - waiting for data");
+    case 55: return tr("NTRIP Connected - receiving data");
+    case 255: return tr("Error");
+    default: return QStringLiteral("[%1]").arg(code);
+    }
+}
+
+QString TStevraAPI::GetCellularTechnologyText(int code) const
+{
+    switch (code) {
+    case 0: return tr("None");
+    case 1: return tr("GPRS");
+    case 2: return tr("EDGE");
+    case 3: return tr("WCDMA");
+    case 4: return tr("HSDPA");
+    case 5: return tr("HSUPA");
+    case 6: return tr("HSPA");
+    default: return QStringLiteral("[%1]").arg(code);
+    }
+}
+
+QString TStevraAPI::GetModemType()
+{
+    if (!m_Link)
+        return QStringLiteral("undet");
+    QWriteLocker locker(&m_LinkLock);
+    const QByteArray type = m_Link->GetModemType();
+    const int end = type.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? type : type.left(end));
+}
+
+// Settings for the waiting source go to the receiver only once it is ready and has told
+// who it is; any other source goes at once.
+void TStevraAPI::SetupSBAS(const TCorrectionSettings &settings)
+{
+    if (!m_Link)
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    if (settings.source == WaitForReceiverSource) {
+        ApplyCorrectionSettingsLinkHeld(settings);
+        return;
+    }
+    m_CorrectionPending = false;
+    m_Link->ApplyCorrectionSettings(settings);
+}
+
+// A ready receiver without identification drops the settings; one not ready yet has
+// them retried on every tick from the configuration.
+void TStevraAPI::ApplyCorrectionSettingsLinkHeld(const TCorrectionSettings &settings)
+{
+    m_CorrectionPending = false;
+    if (!m_Link->IsReceiverReady()) {
+        m_CorrectionPending = true;
+        return;
+    }
+    if (!m_Link->GetReceiverIdentification().isEmpty())
+        m_Link->ApplyCorrectionSettings(settings);
+}
+
+void TStevraAPI::SetModemConfiguration(const TCorrectionModemConfig *config)
+{
+    if (!m_Link || !config)
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    const TCorrectionModemConfig copy = *config;
+    m_Link->SetModemConfiguration(copy);
+}
+
+// The tick and the controller's settings.
+
+namespace {
+
+constexpr int StartupTicks = 150;
+// The controller model whose hydraulics are calibrated by the controller itself.
+const char HydraulicModel[] = "HMV-7";
+
+// How a field of the geometry block is read from its configuration parameter.
+enum class EField
+{
+    Int,
+    Bool,
+    Float,
+    Double
+};
+
+struct SGeometryField
+{
+    int offset;
+    EField type;
+    int parameter;
+};
+
+// The block as the controller lays it out; the fields that need more than their
+// parameter (0, 52, 160, 208) are filled apart.
+const SGeometryField GeometryFields[] = {
+    {4, EField::Int, 12927},      {8, EField::Int, 12928},      {12, EField::Int, 12929},
+    {16, EField::Int, 12930},     {20, EField::Int, 12931},     {24, EField::Int, 12932},
+    {28, EField::Int, 12936},     {32, EField::Int, 12937},     {36, EField::Int, 12933},
+    {40, EField::Int, 12934},     {44, EField::Int, 12935},     {48, EField::Int, 12914},
+    {56, EField::Bool, 13752},    {64, EField::Double, 12956},  {72, EField::Float, 12957},
+    {80, EField::Double, 12939},  {88, EField::Double, 12940},  {96, EField::Double, 12941},
+    {104, EField::Double, 12942}, {112, EField::Double, 12943}, {120, EField::Double, 12944},
+    {128, EField::Double, 12946}, {136, EField::Double, 12945}, {144, EField::Double, 12947},
+    {152, EField::Double, 12948}, {168, EField::Double, 12950}, {176, EField::Double, 12951},
+    {184, EField::Double, 12952}, {192, EField::Double, 12953}, {200, EField::Int, 12954},
+    {204, EField::Int, 12955},    {216, EField::Double, 12926}, {224, EField::Int, 12959},
+    {228, EField::Bool, 12960},   {229, EField::Bool, 12961},   {230, EField::Bool, 12962},
+    {232, EField::Int, 12963},    {236, EField::Int, 12964},    {240, EField::Int, 12965},
+    {244, EField::Int, 12966},    {248, EField::Double, 12967}, {256, EField::Double, 12969},
+    {264, EField::Double, 12968}, {272, EField::Int, 12970},    {276, EField::Int, 12971},
+    {280, EField::Int, 12972},    {284, EField::Int, 12973},    {288, EField::Double, 12975},
+    {296, EField::Double, 12977}, {304, EField::Int, 12982},    {308, EField::Bool, 12983},
+    {312, EField::Double, 12984}, {320, EField::Double, 12974}, {328, EField::Double, 12976},
+    {336, EField::Double, 12978}, {344, EField::Double, 12979}, {352, EField::Int, 12980},
+    {356, EField::Int, 12981},
+};
+
+template <typename T>
+void Store(char *block, int offset, T value)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "block fields are plain values");
+    std::memcpy(block + offset, &value, sizeof value);
+}
+
+template <typename T>
+T Load(const char *block, int offset)
+{
+    T value {};
+    std::memcpy(&value, block + offset, sizeof value);
+    return value;
+}
+
+QVariant ParamValue(int parameter)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(parameter)) : QVariant();
+}
+
+// Calibration results go into the configuration with their own type, and into the
+// geometry block the controller is later checked against.
+template <typename T>
+void StoreResult(char *geometry, const char *results, int offset, int parameter)
+{
+    const T value = Load<T>(results, offset);
+    Store(geometry, offset, value);
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(parameter), QVariant::fromValue(value), true);
+}
+
+} // namespace
+
+int TStevraAPI::s_TickCount = 0;
+
+void TStevraAPI::timerEvent(QTimerEvent *)
+{
+    if (m_Link) {
+        const int swath = TGuidanceInfoProxy().GetSwathNumber();
+        const bool guideLock = Param(GuidanceModeParam) == GuidelockMode;
+        // The swath goes to the engine too, which is guarded by the path lock.
+        std::unique_ptr<QWriteLocker> path = guideLock ? std::make_unique<QWriteLocker>(&m_PathLock) : nullptr;
+        QWriteLocker link(&m_LinkLock);
+        m_Link->SetTickFlag(m_LinkFlag);
+        if (guideLock && m_SwathShift != -swath)
+            SetSwathShiftValueLinkHeld(-swath);
+        m_Link->Tick();
+    }
+    if (++s_TickCount % 10 == 1 && m_Link)
+        PollTroubleCodes();
+    UpdateLinkState();
+    if (m_CorrectionPending && m_Link) {
+        TCorrectionSettings settings;
+        LoadCorrectionSettings(settings);
+        QWriteLocker link(&m_LinkLock);
+        ApplyCorrectionSettingsLinkHeld(settings);
+    }
+    QWriteLocker link(&m_LinkLock);
+    if (m_Link) {
+        FetchCalibrationResultsLinkHeld();
+        HandOnLogRecordsLinkHeld();
+    }
+}
+
+void TStevraAPI::FetchCalibrationResultsLinkHeld()
+{
+    if (!(m_HydraulicCalibrationPending || m_CalibrationResultsPending) || !m_Link->IsControllerSettingsReady())
+        return;
+    const bool hydraulicModel = m_Link->GetControllerModel() == QLatin1String(HydraulicModel);
+    char results[StevraGeometryBlockSize] = {};
+    if (m_HydraulicCalibrationPending) {
+        if (hydraulicModel) {
+            m_Link->GetCalibrationResults(results);
+            StoreResult<qint32>(m_VehicleGeometry, results, 4, 12927);
+            StoreResult<qint32>(m_VehicleGeometry, results, 8, 12928);
+        }
+        m_HydraulicCalibrationPending = false;
+    }
+    if (m_CalibrationResultsPending) {
+        m_Link->GetCalibrationResults(results);
+        StoreResult<double>(m_VehicleGeometry, results, 64, 12956);
+        if (hydraulicModel) {
+            StoreResult<qint32>(m_VehicleGeometry, results, 24, 12932);
+            StoreResult<qint32>(m_VehicleGeometry, results, 28, 12936);
+            StoreResult<qint32>(m_VehicleGeometry, results, 32, 12937);
+        }
+        m_CalibrationResultsPending = false;
+    }
+}
+
+int TStevraAPI::UpdateLinkState()
+{
+    int event = 0;
+    {
+        QWriteLocker link(&m_LinkLock);
+        event = UpdateLinkStateLinkHeld();
+    }
+    if (event != 0 && VerdaControllerPtr)
+        VerdaControllerPtr->LogDeviceLinkEvent(event);
+    return event;
+}
+
+int TStevraAPI::UpdateLinkStateLinkHeld()
+{
+    m_Connected = m_Link && m_Link->IsConnected();
+    if (!m_Connected) {
+        if (m_LinkState == 0)
+            return 0;
+        m_LinkState = 0;
+        m_Countdown = StartupTicks;
+        m_GeometrySent = false;
+        return 1;
+    }
+    if (m_Link->IsReceiverFirmwareChanged()) {
+        m_Link->ClearReceiverFirmwareChanged();
+        NotifyFirmwareVersion(m_Link->GetReceiverFirmwareVersion());
+    }
+    // The outcome of a check, by which of the two blocks match.
+    const auto settle = [this](int bothEvent, int profileOnlyEvent, int geometryOnlyEvent, int neitherEvent) {
+        if (m_ProfileMatches && m_GeometryMatches) {
+            m_LinkState = 6;
+            return bothEvent;
+        }
+        m_LinkState = m_GeometryMatches ? 3 : 4;
+        return m_ProfileMatches ? profileOnlyEvent : m_GeometryMatches ? geometryOnlyEvent : neitherEvent;
+    };
+    switch (m_LinkState) {
+    case 0:
+        if (--m_Countdown > 0)
+            return 0;
+        m_LinkState = 1;
+        m_Countdown = StartupTicks;
+        return 2;
+    case 2:
+        if (!m_SteeringEnabled) {
+            m_ProfileMatches = m_GeometryMatches = true;
+            m_LinkState = 6;
+            return 9;
+        }
+        if (!m_Link->IsControllerPresent() || !m_Link->IsControllerSettingsReady())
+            return 0;
+        {
+            char profile[StevraProfileBlockSize];
+            char geometry[StevraGeometryBlockSize];
+            std::memcpy(profile, m_VehicleProfile, sizeof profile);
+            std::memcpy(geometry, m_VehicleGeometry, sizeof geometry);
+            m_ProfileMatches = m_Link->CheckVehicleProfile(profile);
+            m_GeometryMatches = m_Link->CheckVehicleGeometry(geometry);
+        }
+        return settle(9, 4, 3, 5);
+    case 5: {
+        if (!m_SteeringEnabled)
+            return 0;
+        const int profileVerdict = m_Link->GetProfileVerdict();
+        const int geometryVerdict = m_Link->GetGeometryVerdict();
+        if (profileVerdict < 2 || geometryVerdict < 2)
+            return 0;
+        m_ProfileMatches = profileVerdict == 2;
+        m_GeometryMatches = geometryVerdict == 2;
+        return settle(9, 7, 6, 8);
+    }
+    case 6:
+        if (m_SteeringEnabled && !m_Link->IsControllerPresent())
+            m_LinkState = 2;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool TStevraAPI::IsDefaultVehicleActive() const
+{
+    return TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
+}
+
+void TStevraAPI::RequestCheckLinkHeld()
+{
+    if (!(m_LinkState == 0 && m_Link->IsConnected()))
+        m_LinkState = 2;
+}
+
+// The controller's vehicle kinds and how far the record's positions shift for each.
+void TStevraAPI::SetVehicleGeometry(const SVehicleGeometry &geometry)
+{
+    // The recording settings belong to the path state.
+    QWriteLocker path(&m_PathLock);
+    QWriteLocker link(&m_LinkLock);
+    m_RecordingSpacing = float(geometry.Wheelbase);
+    m_RecordingAngle = float(geometry.MaximumTurningAngle);
+    if (!m_SteeringEnabled || !m_Link)
+        return;
+    static const qint32 kinds[] = {3, 4, 1, 2, 7, 6, 3};
+    const auto kind = quint32(geometry.VehicleType);
+    const double w = geometry.Wheelbase;
+    const double shift = kind == 0 || kind == 6 ? 0.5 * w : kind == 1 || kind == 3 || kind == 5 ? w : 0.0;
+    std::memset(m_VehicleProfile, 0, sizeof m_VehicleProfile);
+    Store<qint32>(m_VehicleProfile, 0, kind < 7 ? kinds[kind] : 1);
+    const double values[10] = {geometry.Wheelbase,
+                               geometry.ArticulationPoint,
+                               geometry.AxleHeight,
+                               geometry.TrackSpacing,
+                               geometry.FrontHitch + w - shift,
+                               geometry.HitchPoint + shift,
+                               geometry.MaximumTurningAngle,
+                               geometry.GPSAntennaLocation - shift,
+                               geometry.GPSSteeringLocation,
+                               geometry.GPSHeight};
+    for (int i = 0; i < 10; ++i)
+        Store(m_VehicleProfile, 8 + 8 * i, values[i]);
+
+    if (IsDefaultVehicleActive()) {
+        m_ProfileMatches = false;
+        m_Link->SetProfileInUse(false);
+        m_LinkState = 2;
+        m_Link->ClearVehicleProfile();
+        return;
+    }
+    m_Link->SetProfileInUse(true);
+    if (m_LinkState >= 3 && m_LinkState <= 6) {
+        char profile[StevraProfileBlockSize];
+        std::memcpy(profile, m_VehicleProfile, sizeof profile);
+        if (m_Link->VerifyVehicleProfile(profile)) {
+            m_LinkState = 5;
+            return;
+        }
+        m_LinkState = 2;
+    } else {
+        m_Link->SendVehicleProfile(m_VehicleProfile);
+    }
+    m_ProfileMatches = false;
+    m_Link->ClearProfileVerdict();
+    RequestCheckLinkHeld();
+}
+
+void TStevraAPI::FillVehicleGeometry()
+{
+    std::memset(m_VehicleGeometry, 0, sizeof m_VehicleGeometry);
+    Store<bool>(m_VehicleGeometry, 0, true);
+    for (const SGeometryField &field : GeometryFields) {
+        const QVariant value = ParamValue(field.parameter);
+        switch (field.type) {
+        case EField::Int: Store<qint32>(m_VehicleGeometry, field.offset, value.toInt()); break;
+        case EField::Bool: Store<bool>(m_VehicleGeometry, field.offset, value.toBool()); break;
+        case EField::Float: Store<float>(m_VehicleGeometry, field.offset, value.toFloat()); break;
+        case EField::Double: Store<double>(m_VehicleGeometry, field.offset, value.toDouble()); break;
+        }
+    }
+    const int model = ParamValue(12913).toInt();
+    Store<qint32>(m_VehicleGeometry, 52, model >= 1 && model <= 4 ? model : 0);
+    const QVariant antenna = ParamValue(12949);
+    Store<double>(m_VehicleGeometry, 160, antenna.isValid() ? antenna.toDouble() : -1.0);
+    Store<bool>(m_VehicleGeometry, 208, IsFeatureAvailable(EFeature(71)) && ParamValue(12958).toBool());
+}
+
+// Reads the geometry and tuning from the configuration and offers them to the controller.
+void TStevraAPI::LoadControllerSettings(void *, int which)
+{
+    const bool flag = which != 0;
+    QWriteLocker link(&m_LinkLock);
+    if (m_Link) {
+        m_Link->SetParameter(1000, ParamValue(12987).toFloat(), false);
+        m_Link->SetParameter(1001, ParamValue(12988).toFloat(), false);
+    }
+    FillVehicleGeometry();
+    if (!m_Link)
+        return;
+    m_Link->SetAntennaSettings(ParamValue(13777).toBool(), ParamValue(13778).toDouble(),
+                               ParamValue(13779).toDouble(), ParamValue(13780).toDouble());
+    m_Link->SetParameter(1005, ParamValue(12985).toFloat(), true);
+    m_Link->SetParameter(1006, ParamValue(12986).toFloat(), true);
+    if (IsDefaultVehicleActive()) {
+        m_GeometryMatches = false;
+        m_Link->SetGeometryInUse(false);
+        m_LinkState = 2;
+        return;
+    }
+    m_Link->SetGeometryInUse(true);
+    if (m_LinkState >= 3 && m_LinkState <= 6) {
+        char geometry[StevraGeometryBlockSize];
+        std::memcpy(geometry, m_VehicleGeometry, sizeof geometry);
+        m_LinkState = m_Link->VerifyVehicleGeometry(geometry, flag) ? 5 : 2;
+    } else {
+        m_Link->SendVehicleGeometry(m_VehicleGeometry, flag);
+    }
+    if (m_GeometrySent)
+        m_Link->SetGeometryChanged(true);
+    m_GeometrySent = true;
+    if (m_LinkState == 5 || m_LinkState == 6)
+        return;
+    if (m_SteeringEnabled)
+        m_GeometryMatches = false;
+    RequestCheckLinkHeld();
+}
+
+int TStevraAPI::GetDisengageCount() const
+{
+    QReadLocker link(&m_LinkLock);
+    return m_Link ? m_Link->GetDisengageCount() : 0;
+}
+
+int TStevraAPI::GetLastDisengageReason() const
+{
+    QReadLocker link(&m_LinkLock);
+    return m_Link ? m_Link->GetLastDisengageReason() : 0;
+}
+
+QString TStevraAPI::GetDisengageReasonText(int code)
+{
+    switch (code) {
+    case 0: return tr("No attempt made to engage");
+    case 1: return tr("System currently engaged");
+    case 2: return tr("Unknown reason");
+    case 10: return tr("Kalman filter not initialised");
+    case 11:
+    case 179: return tr("User Intervention");
+    case 12: return tr("Roading Lockout activated");
+    case 13: return tr("Operator not present");
+    case 14: return tr("Communications with terminal lost");
+    case 15: return tr("Position type is not good enough");
+    case 16: return tr("Accuracy is not good enough");
+    case 17: return tr("Crosstrack exceeded in steady state");
+    case 18: return tr("Crosstrack exceeded while acquiring");
+    case 19: return tr("Heading error too large");
+    case 20: return tr("Speed too fast");
+    case 21: return tr("Speed too slow");
+    case 22: return tr("Direction does not match gear");
+    case 23: return tr("No steering subsystem");
+    case 24: return tr("Steering subsystem in fault mode");
+    case 25: return tr("Error in electronic steering wheel");
+    case 26: return tr("Error in wheel angle");
+    case 27: return tr("Terminal not ready");
+    case 100: return tr("No Wayline or Implement defined");
+    case 101: return tr("No Wayline defined");
+    case 102: return tr("No Implement defined");
+    case 103: return tr("Zero working width");
+    case 104: return tr("Error in Inertial Subsystem");
+    case 105: return tr("Invalid compass calibration");
+    case 106: return tr("Invalid Wheel Angle Sensor calibration");
+    case 107: return tr("Differential mode not allowed");
+    case 108: return tr("Steering subsystem has incompatible firmware");
+    case 109:
+    case 110:
+    case 111:
+    case 113:
+    case 114: return tr("Steering subsystem bad config");
+    case 112: return tr("Steering subsystem");
+    case 115: return tr("MC Disabled");
+    case 116: return tr("Invalid HMV-7 hydraulic calibration");
+    case 117: return tr("Disengage request received from console");
+    case 118: return tr("Disengage request received from VT UI");
+    case 119: return tr("Disengage request received from remote engage button");
+    case 170: return tr("Accuracy");
+    case 171: return tr("Differential");
+    case 172: return tr("Inertial");
+    case 173: return tr("Steering");
+    case 174: return tr("Crosstrack");
+    case 175: return tr("Heading");
+    case 176: return tr("Velocity");
+    case 177: return tr("Calibration");
+    case 178: return tr("System");
+    case 180: return tr("Operator Presence");
+    case 181: return tr("Enable");
+    case 182: return tr("Enabling");
+    case 200: return tr("No item manager");
+    case 201: return tr("Kalman filter data timed out");
+    case 202: return tr("GPS data timed out");
+    case 204: return tr("Controller did not engage");
+    case 500: return tr("Communications with receiver lost");
+    default: return tr("No description available");
+    }
+}
+
+// Faults, disengage reasons and error replies.
+
+namespace {
+
+constexpr int UiErrorComponent = 2;
+constexpr int ReceiverComponent = 1;
+constexpr int DisengageCode = 40012;
+constexpr int AlphaFirmwareCode = 2002;
+// The error replies of the receiver, as codes from here on.
+constexpr int ErrorReplyBase = 30000;
+// Error replies from here on are not cleared by a later event without a response.
+constexpr int FirstLastingErrorReply = 163;
+
+bool IsNtripError(int code)
+{
+    return code == 6004 || code == 6014 || code == 6017 || code == 6021;
+}
+
+// False for a code the manager does not know.
+bool Activate(int component, int number)
+{
+    if (TroubleCodeManager->GetTroubleCode(EDiagnosticComponent(component), number).number == 0)
+        return false;
+    TroubleCodeManager->ActivateTroubleCode(EDiagnosticComponent(component), number);
+    return true;
+}
+
+bool Deactivate(int component, int number)
+{
+    if (TroubleCodeManager->GetTroubleCode(EDiagnosticComponent(component), number).number == 0)
+        return false;
+    TroubleCodeManager->DeactivateTroubleCode(EDiagnosticComponent(component), number);
+    return true;
+}
+
+QString Description(int component, int number)
+{
+    return TroubleCodeManager->GetTroubleCode(EDiagnosticComponent(component), number).description;
+}
+
+void RaiseUndefined(int component, int number, const QString &prefix, const QString &description)
+{
+    TroubleCodeManager->RaiseUndefinedTroubleCode(EDiagnosticComponent(component), number, EDTCSeverity(1), prefix,
+                                                  description, 0, 0);
+}
+
+void WriteLog(int category, int level, int code, const QString &message, const QString &source)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(category, level, code, message, source);
+}
+
+QString UpToNul(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+// The trouble-code manager, the alarm manager and the central controller are called
+// without the link lock.
+void TStevraAPI::PollTroubleCodes()
+{
+    if (!TroubleCodeManager)
+        return;
+    TroubleCodeManager->BeginTroubleCodeChanges();
+    PollUiErrors();
+    PollFaultCodes();
+    PollDisengageReason();
+    TroubleCodeManager->EndTroubleCodeChanges();
+}
+
+// A UI error is the steering subsystem's code, else the receiver's; one neither knows
+// is shown all the same.
+void TStevraAPI::PollUiErrors()
+{
+    QVector<int> errors;
+    bool listed = false;
+    {
+        QWriteLocker link(&m_LinkLock);
+        listed = m_Link->GetUiErrors(errors);
+    }
+    for (int code : listed ? errors : QVector<int>()) {
+        QString text = QStringLiteral("Stevra UI Error: ") + Description(UiErrorComponent, code);
+        if (!Activate(UiErrorComponent, code)) {
+            text += Description(ReceiverComponent, code);
+            if (!Activate(ReceiverComponent, code)) {
+                RaiseUndefined(UiErrorComponent, code, QStringLiteral("U"), tr("No Description Available"));
+                text += tr("No Description Available");
+            }
+            if (IsNtripError(code) && m_AlarmManager)
+                m_AlarmManager->ActivateAlarm(m_NtripAlarm);
+        }
+        WriteLog(2, 2, code, QStringLiteral("U%1").arg(code), text);
+    }
+    for (int code : qAsConst(m_UiErrors)) {
+        if (errors.contains(code))
+            continue;
+        if (!Deactivate(UiErrorComponent, code))
+            Deactivate(ReceiverComponent, code);
+        if (IsNtripError(code) && m_AlarmManager)
+            m_AlarmManager->DeactivateAlarm(m_NtripAlarm);
+    }
+    m_UiErrors = errors;
+}
+
+void TStevraAPI::PollFaultCodes()
+{
+    QVector<int> codes;
+    QVector<QChar> tags;
+    {
+        QWriteLocker link(&m_LinkLock);
+        m_Link->GetFaultCodes(codes, tags);
+    }
+    for (int i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        if (!Activate(UiErrorComponent, code) && !Activate(ReceiverComponent, code)) {
+            const QChar tag = i < tags.size() ? tags[i] : QChar();
+            RaiseUndefined(UiErrorComponent, code, QStringLiteral("%1").arg(tag), tr("No Description Available"));
+        }
+        if (VerdaControllerPtr
+            && TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(ReceiverComponent), AlphaFirmwareCode))
+            emit VerdaControllerPtr->GPSReceiverAlphaFirmwareVersion();
+    }
+    for (int code : qAsConst(m_FaultCodes)) {
+        if (!codes.contains(code) && !Deactivate(UiErrorComponent, code))
+            Deactivate(ReceiverComponent, code);
+    }
+    m_FaultCodes = codes;
+}
+
+// Reason 1 is the engaged system itself, never a reason to report.
+void TStevraAPI::PollDisengageReason()
+{
+    const int count = GetDisengageCount();
+    const int reason = GetLastDisengageReason();
+    if (count <= 0 || reason == 1 || reason == m_LastDisengageReason)
+        return;
+    const QString text = tr("Disengage Reason Code: %1 (%2)").arg(reason).arg(GetDisengageReasonText(reason));
+    TroubleCodeManager->SetDescription(EDiagnosticComponent(UiErrorComponent), DisengageCode, text);
+    Activate(UiErrorComponent, DisengageCode);
+    m_LastDisengageReason = reason;
+    WriteLog(2, 2, DisengageCode, QString::number(reason), text);
+}
+
+// An error reply with its response becomes a receiver trouble code; one without a
+// response clears the code of a passing error.
+bool TStevraAPI::event(QEvent *event)
+{
+    if (!m_Link || m_LinkEventType == 0 || event->type() != QEvent::Type(m_LinkEventType))
+        return QObject::event(event);
+    const auto *linkEvent = static_cast<const TStevraLinkEvent *>(event);
+    const int index = linkEvent->ErrorIndex();
+    const int code = ErrorReplyBase + index;
+    QByteArray response;
+    bool fetched = false;
+    if (linkEvent->IsResponseWaiting()) {
+        QWriteLocker link(&m_LinkLock);
+        fetched = m_Link->GetErrorResponse(response);
+    }
+    if (fetched) {
+        const QString text = UpToNul(response);
+        WriteLog(1, 2, code, text, QStringLiteral("QORM error response:"));
+        if (TroubleCodeManager)
+            RaiseUndefined(ReceiverComponent, code, QStringLiteral("E"), tr("QORM error response: ") + text);
+    } else if (index < FirstLastingErrorReply && TroubleCodeManager) {
+        Deactivate(ReceiverComponent, code);
+    }
+    QWriteLocker link(&m_LinkLock);
+    m_Link->AcknowledgeEvent(index);
+    return true;
+}
+
+void TStevraAPI::HandOnLogRecordsLinkHeld()
+{
+    const QList<TStevraLogRecord> records = m_Link->TakeLogRecords();
+    if (!UserLogAccessorPtr)
+        return;
+    for (const TStevraLogRecord &record : records) {
+        if (record.group == 0)
+            UserLogAccessorPtr->Log(record.category, record.level, record.code, record.message, record.source);
+        else if (ConfigManager
+                 && ConfigManager->IsUserLogEnabled(record.group, record.category, record.level, record.code))
+            UserLogAccessorPtr->Log(record.group, record.category, record.level, record.code, record.message,
+                                    record.source);
+    }
 }

@@ -7,9 +7,15 @@
 #include "TStevraLink.h"
 #include "TStevraPP.h"
 
+#include <QBasicTimer>
+#include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
+#include <QVector>
+
+class QTimerEvent;
 
 #include <atomic>
 #include <memory>
@@ -26,6 +32,9 @@
 // mathematical angles (ToMathAngle) and swath numbers are negated. m_PathLock guards the
 // wayline, recording and cache state and the engine, m_LinkLock every call into the
 // link; where both are needed m_PathLock is taken first.
+class TAlarm;
+class TAlarmManager;
+
 class TStevraAPI : public QObject, public TSteeringAPI, public TGPSAPI
 {
     Q_OBJECT
@@ -103,7 +112,75 @@ public:
 
     void SetupSBAS(const TCorrectionSettings &settings) override;
 
+    // The receiver inside the controller: what it offers beyond NMEA, and the texts and
+    // set-up of its correction link.
+    bool SupportsSatelliteData() override { return true; }
+    bool HasRTKDiagnostics() override { return true; }
+    bool HasLBandDiagnostics() override { return false; }
+    bool HasCellularDiagnostics() override { return true; }
+    QString GetModemStatusText(int code) override;
+    QString GetNetworkTypeText(int code) override { return GetCellularTechnologyText(code); }
+    QString GetModemModel() override { return GetModemType(); }
+    QString GetCellularTechnologyText(int code) const;
+    // "undet" without a link.
+    QString GetModemType();
+    // Handed on as a copy; nothing without a link.
+    void SetModemConfiguration(const TCorrectionModemConfig *config);
+
+    // The texts of the electric steering wheel's alarm keys, in the current language.
+    static const QMap<QByteArray, QString> &BrenvikAlarmTexts();
+    // Whether the electric steering wheel reports an alarm; key receives its key. An
+    // alarm is written to the user log.
+    bool GetBrenvikAlarm(QByteArray &key);
+
+    // The controller's disengage count and the reason of the last one, and its text.
+    int GetDisengageCount() const;
+    int GetLastDisengageReason() const;
+    static QString GetDisengageReasonText(int code);
+    // The vehicle's dimensions for the controller; the planner's recording takes its
+    // turning radius from them.
+    void SetVehicleGeometry(const SVehicleGeometry &geometry) override;
+
+protected:
+    // Every 100 ms.
+    void timerEvent(QTimerEvent *event) override;
+    // The link's error events; every other event goes to QObject.
+    bool event(QEvent *event) override;
+
+private slots:
+    // The controller's connection has n bytes waiting.
+    void OnGPSDataAvailable(int NumberOfBytesTransferred);
+
 private:
+    void ConnectControllerPort();
+    void RegisterTroubleCodes();
+    void CreateNtripAlarm();
+    // With m_LinkLock held for writing.
+    void RelayPositionSentences();
+    void RelayReceiverText();
+    void ApplyCorrectionSettingsLinkHeld(const TCorrectionSettings &settings);
+    // Follows the connection and the settings check; answers the event it reported
+    // to the central controller, 0 for none.
+    int UpdateLinkState();
+    int UpdateLinkStateLinkHeld();
+    void FetchCalibrationResultsLinkHeld();
+    void FillVehicleGeometry();
+    // The check once new settings went to the controller.
+    void RequestCheckLinkHeld();
+    bool IsDefaultVehicleActive() const;
+    // Once a second: the controller's UI errors, fault codes and disengage reason as
+    // trouble codes, alarms and user-log entries.
+    void PollTroubleCodes();
+    void PollUiErrors();
+    void PollFaultCodes();
+    void PollDisengageReason();
+    void HandOnLogRecordsLinkHeld();
+
+    // Ticks of every link the process built; the poll runs on the 1st, 11th, ... tick.
+    static int s_TickCount;
+
+    friend class TStevraAPITestAccess;
+
     bool LoadSteeringLibrary();
     void CreateEngine();
 
@@ -174,6 +251,31 @@ private:
     float m_SmoothingRadius = 5.0f;
     int m_SwathShift = -999;
     bool m_RecordingPaused = false;
+
+    // The link to the controller: its event type, state and the reports it last gave.
+    int m_LinkEventType = 0;
+    bool m_Engaged = false;
+    QBasicTimer m_Timer;
+    bool m_CorrectionPending = false;
+    QString m_SteeringStatus = QStringLiteral("gggggggggggg");
+    TAlarmManager *m_AlarmManager = nullptr;
+    TAlarm *m_NtripAlarm = nullptr;
+    bool m_LinkFlag = false;
+    bool m_Connected = false;
+    int m_LinkState = 0;
+    int m_Countdown = 150;
+    bool m_ProfileMatches = false;
+    bool m_GeometryMatches = false;
+    bool m_GeometrySent = false;
+    bool m_HydraulicCalibrationPending = false;
+    bool m_CalibrationResultsPending = false;
+    // As the controller takes them: zero-filled, so that its byte-wise comparison sees
+    // no stale padding.
+    char m_VehicleProfile[StevraProfileBlockSize] = {};
+    char m_VehicleGeometry[StevraGeometryBlockSize] = {};
+    QVector<int> m_UiErrors;
+    QVector<int> m_FaultCodes;
+    int m_LastDisengageReason = 0;
 };
 
 #endif

@@ -1,0 +1,62 @@
+// The steering-controller library as the steering link's tests script it: the five
+// entry points, each noted when called, and the link they hand out. Built a second
+// time without "Destroy" for a library that is incomplete.
+
+#include "TFakeStevraLink.h"
+
+#include <QStringList>
+
+#include <memory>
+
+#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::unique_ptr<TFakeStevraLink> Link;
+QStringList EntryCalls;
+
+} // namespace
+
+FAKE_EXPORT int Initialise(TUserLogAccessor *)
+{
+    EntryCalls << QStringLiteral("Initialise");
+    return 0;
+}
+
+FAKE_EXPORT TStevraLink *GetStevraLink(TConnection *connection, int options)
+{
+    EntryCalls << QStringLiteral("GetStevraLink(%1)").arg(options);
+    Link = std::make_unique<TFakeStevraLink>(connection);
+    return Link.get();
+}
+
+FAKE_EXPORT void Finalise()
+{
+    EntryCalls << QStringLiteral("Finalise");
+}
+
+FAKE_EXPORT int WaitUntilEmpty()
+{
+    EntryCalls << QStringLiteral("WaitUntilEmpty");
+    return 0;
+}
+
+#ifndef FAKE_STEVRA_WITHOUT_DESTROY
+FAKE_EXPORT void Destroy()
+{
+    EntryCalls << QStringLiteral("Destroy");
+    Link.reset();
+}
+#endif
+
+// The test's side: the link handed out last (null before and after Destroy) and the
+// entry points called so far.
+FAKE_EXPORT TFakeStevraLink *FakeStevraLinkInstance()
+{
+    return Link.get();
+}
+
+FAKE_EXPORT QStringList *FakeStevraEntryCalls()
+{
+    return &EntryCalls;
+}
