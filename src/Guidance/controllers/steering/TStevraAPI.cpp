@@ -1257,7 +1257,9 @@ void TStevraAPI::timerEvent(QTimerEvent *)
         TCorrectionSettings settings;
         LoadCorrectionSettings(settings);
         QWriteLocker link(&m_LinkLock);
-        ApplyCorrectionSettingsLinkHeld(settings);
+        // Settings of another source may have gone out while these were read.
+        if (m_CorrectionPending)
+            ApplyCorrectionSettingsLinkHeld(settings);
     }
     QWriteLocker link(&m_LinkLock);
     if (m_Link) {

@@ -256,7 +256,8 @@ private:
     int m_LinkEventType = 0;
     bool m_Engaged = false;
     QBasicTimer m_Timer;
-    bool m_CorrectionPending = false;
+    // Set under m_LinkLock; the tick looks at it before taking the lock.
+    std::atomic<bool> m_CorrectionPending{false};
     QString m_SteeringStatus = QStringLiteral("gggggggggggg");
     TAlarmManager *m_AlarmManager = nullptr;
     TAlarm *m_NtripAlarm = nullptr;
