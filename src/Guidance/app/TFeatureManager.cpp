@@ -1,5 +1,7 @@
 #include "TFeatureManager.h"
 
+#include "FeatureManagerParams.h"
+
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TBaseECUDeviceLogic.h"
@@ -36,11 +38,6 @@
 
 namespace {
 
-EParamID Id(int id)
-{
-    return static_cast<EParamID>(id);
-}
-
 EFeature Feature(int number)
 {
     return static_cast<EFeature>(number);
@@ -48,19 +45,8 @@ EFeature Feature(int number)
 
 // Configuration parameters of the implement.
 constexpr int ActivePathParam = 72;
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
 constexpr int ZephonFamilyParam = 6568;
-constexpr int ChannelCountParam = 6571;
-constexpr int BoomCountParam = 6572;
-constexpr int ControlModeParam = 6580;
-constexpr int SimulationParam = 6581;
-constexpr int ChannelECUNameParam = 6807;
-constexpr int ChannelKindParam = 6816;
-constexpr int ChannelNameParam = 6825;
 constexpr int ChannelEnabledParam = 6834;
-constexpr int ChannelBoomParam = 6843;
-constexpr int ChannelDriveParam = 6852;
 constexpr int ChannelECUModelParam = 6861;
 constexpr int ChannelRateParam = 6870;
 constexpr int TankProductParam = 7014;
@@ -90,8 +76,6 @@ constexpr int ProductRateAttributes[] = {5, 6, 7};
 constexpr int ChannelRateValues[] = {7, 8, 9};
 // Rates stored as doubles may differ by rounding alone.
 constexpr double RateTolerance = 1e-7;
-constexpr int AuxiliaryEnabledParam = 9580;
-constexpr int AuxiliaryCountParam = 9589;
 constexpr int ImplementDownForceParam = 9597;
 constexpr int CalibrationDriveEnabledParam = 12148;
 constexpr int CalibrationDriveParam = 12150;

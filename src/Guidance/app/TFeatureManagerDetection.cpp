@@ -2,6 +2,8 @@
 
 #include "TFeatureManager.h"
 
+#include "FeatureManagerParams.h"
+
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
@@ -17,7 +19,6 @@ constexpr int SeederMasterLink = 1;
 constexpr int TarkelDetectionTime = 1000;
 constexpr int SeederDetectionTime = 2250;
 
-constexpr int SimulationParam = 6581;
 // Configured seeder modules: the number of slaves (the first is the master's own) and
 // of I/O modules, and their NAME texts.
 constexpr int SeederSlaveCountParam = 6569;

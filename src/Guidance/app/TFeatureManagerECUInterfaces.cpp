@@ -3,6 +3,8 @@
 
 #include "TFeatureManager.h"
 
+#include "FeatureManagerParams.h"
+
 #include "CondensedDescription.h"
 #include "ECULogicEntryPoints.h"
 #include "TAppFeatures.h"
@@ -82,25 +84,10 @@ TFinalise TaskControllerFinalise = nullptr;
 // Shared by the task-controller and the seeder plug-ins: the later resolution holds.
 TCreateISOTCInterfaces CreateISOTCInterfaces = nullptr;
 
-EParamID Id(int id)
-{
-    return static_cast<EParamID>(id);
-}
-
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int ChannelCountParam = 6571;
-constexpr int BoomCountParam = 6572;
 constexpr int SectionControlChannelParam = 6574;
 constexpr int WheelSensorChannelParam = 6575;
-constexpr int ControlModeParam = 6580;
-constexpr int SimulationParam = 6581;
 constexpr int SeederMasterNameParam = 6591;
 constexpr int CondensedBoom0Param = 6445;
-constexpr int ChannelECUNameParam = 6807;
-constexpr int ChannelKindParam = 6816;
-constexpr int ChannelBoomParam = 6843;
-constexpr int ChannelDriveParam = 6852;
 
 constexpr int Sprayer = 0;
 constexpr int Spreader = 1;

@@ -4,6 +4,8 @@
 
 #include "TFeatureManager.h"
 
+#include "FeatureManagerParams.h"
+
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
@@ -17,11 +19,6 @@
 #include <cmath>
 
 namespace {
-
-EParamID Id(int id)
-{
-    return static_cast<EParamID>(id);
-}
 
 void Write(int id, const QVariant &value)
 {
@@ -56,16 +53,6 @@ constexpr int SectionOnDelayParam = 4033;
 constexpr int SectionOffDelayParam = 5233;
 constexpr int BoomSectionLimitParam = 6439;
 constexpr int BoomFlagParam = 6469;
-constexpr int ControllerTypeParam = 6565;
-constexpr int ChannelCountParam = 6571;
-constexpr int BoomCountParam = 6572;
-constexpr int ControlModeParam = 6580;
-constexpr int ChannelECUNameParam = 6807;
-constexpr int ChannelKindParam = 6816;
-constexpr int ChannelNameParam = 6825;
-constexpr int ChannelBoomParam = 6843;
-constexpr int AuxiliaryEnabledParam = 9580;
-constexpr int AuxiliaryCountParam = 9589;
 constexpr int ChannelRateUnitParam = 12380;
 constexpr int ValueAResetParam = 16383;
 

@@ -1,0 +1,30 @@
+#pragma once
+
+// The implement configuration's parameter numbers that more than one of the feature
+// manager's sources reads; each source keeps the ones only it needs.
+
+#include "TConfigManager.h"
+
+namespace {
+
+constexpr EParamID Id(int id)
+{
+    return static_cast<EParamID>(id);
+}
+
+constexpr int ImplementTypeParam = 6564;
+constexpr int ControllerTypeParam = 6565;
+constexpr int ChannelCountParam = 6571;
+constexpr int BoomCountParam = 6572;
+constexpr int ControlModeParam = 6580;
+constexpr int SimulationParam = 6581;
+// Per channel, nine each.
+constexpr int ChannelECUNameParam = 6807;
+constexpr int ChannelKindParam = 6816;
+constexpr int ChannelNameParam = 6825;
+constexpr int ChannelBoomParam = 6843;
+constexpr int ChannelDriveParam = 6852;
+constexpr int AuxiliaryEnabledParam = 9580;
+constexpr int AuxiliaryCountParam = 9589;
+
+} // namespace
