@@ -66,3 +66,8 @@ QString TAlarm::GetTroubleCodeText() const
     QReadLocker lock(&m_TextLock);
     return m_LongText.isEmpty() ? m_DisplayName : m_LongText;
 }
+
+void TAlarm::SetAlarmDisplayTime(int displayTime)
+{
+    m_DisplayTime = displayTime;
+}

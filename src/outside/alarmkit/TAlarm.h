@@ -78,6 +78,9 @@ public:
     void SetAutoExpand(bool expand) { m_AutoExpand = expand; }
     QString GetSpannerToolTip() const { return m_GoToButtonText; }
 
+    // Ticks the alarm is shown for from its next raising on, -1 for no limit.
+    void SetAlarmDisplayTime(int displayTime);
+
     // Set by the operator's mute button, cleared when the alarm is raised again.
     bool m_Muted = false;
     // Hiding the alarm also clears it.

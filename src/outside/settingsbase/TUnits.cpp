@@ -2,6 +2,8 @@
 
 #include "TUnitAbbreviations.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -83,4 +85,39 @@ EUnitsType TUnits::GetDryVolumePerAreaUnits()
 EUnitsType TUnits::GetDryVolumePerHourUnits()
 {
     return KilogramsPerHour;
+}
+
+double TUnits::GetConversionFactor(const QString &unitText)
+{
+    // Imperial rates per acre to the metric rates per hectare the channels control.
+    static const struct
+    {
+        const char *unit;
+        double factor;
+    } factors[] = {
+        {"gal/ac", 9.35396}, {"gpa", 9.35396}, {"qt/ac", 2.33849}, {"pt/ac", 1.16925}, {"floz/ac", 0.0730778},
+        {"oz/ac", 0.0700532}, {"lb/ac", 1.12085}, {"lbs/ac", 1.12085}, {"ton/ac", 2.24170},
+        {"seeds/ac", 2.47105}, {"ksds/ac", 2.47105}, {"plants/ac", 2.47105}, {"bu/ac", 2.47105},
+    };
+    QString key = unitText.trimmed().toLower();
+    key.remove(QLatin1Char(' '));
+    for (const auto &entry : factors) {
+        if (key == QLatin1String(entry.unit))
+            return entry.factor;
+    }
+    return 1.0;
+}
+
+QString TUnits::GetDistanceString(float metres, bool largeUnits, int precision, const double *thresholds)
+{
+    double shown = largeUnits ? metres / 1000.0 : double(metres);
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    return QString::number(shown, 'f', qMax(0, precision)) + (largeUnits ? QStringLiteral(" km") : QStringLiteral(" m"));
+}
+
+QString TUnits::InternalToDisplayableFloatStr(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }

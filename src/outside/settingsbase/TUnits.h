@@ -52,6 +52,16 @@ public:
     static EUnitsType GetLiquidVolumePerAreaUnits();
     static EUnitsType GetDryVolumePerAreaUnits();
     static EUnitsType GetDryVolumePerHourUnits();
+
+    // The multiplier from a rate in the named unit ("gal/ac", "lb/ac", "l/ha", ...) to
+    // the console's metric rate of the same kind; 1 for a metric or unknown unit text.
+    static double GetConversionFactor(const QString &unitText);
+    // A distance in metres as the operator reads it, with its unit: in kilometres when
+    // largeUnits is set, else in metres; precision decimals. A value smaller in size
+    // than the first entry of thresholds (when given) shows as 0.
+    static QString GetDistanceString(float metres, bool largeUnits, int precision, const double *thresholds);
+    // A number written with a point as decimal separator, in the operator's separator.
+    static QString InternalToDisplayableFloatStr(const QString &text);
 };
 
 #endif

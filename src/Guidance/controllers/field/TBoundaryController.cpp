@@ -6,6 +6,7 @@
 #include "TConfigManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TThreadedObject.h"
+#include "WPVectorHelpers.h"
 
 #include <QReadLocker>
 #include <QVariant>
@@ -157,4 +158,44 @@ void TBoundaryController::AddRecordedPoint(const TBoundaryRecordingPoint &point)
 {
     QWriteLocker locker(&m_Lock);
     m_RecordedPoints.push_back(point);
+}
+
+// The work region.
+
+bool TBoundaryController::IsPointInWorkRegion(const TWorldPoint &point) const
+{
+    QReadLocker locker(&m_Lock);
+    bool inside = false;
+    for (const TFieldBoundary &boundary : m_ActiveSet.GetBoundaries()) {
+        const bool within = WPVectorHelpers::IsPointInPolygon(point, boundary.m_LocalRing);
+        if (boundary.m_RegionType == RegionTypeExcluded && within)
+            return false;
+        inside = inside || (boundary.m_RegionType == RegionTypeWork && within);
+    }
+    return inside;
+}
+
+std::vector<std::vector<TWorldPoint>> TBoundaryController::ComputeRegion(float offset, bool, bool,
+                                                                         const std::vector<int> *) const
+{
+    WPVectorHelpers::PolygonSet work;
+    WPVectorHelpers::PolygonSet excluded;
+    {
+        QReadLocker locker(&m_Lock);
+        for (const TFieldBoundary &boundary : m_ActiveSet.GetBoundaries()) {
+            WPVectorHelpers::Ring ring = boundary.m_LocalRing;
+            if (WPVectorHelpers::PolygonArea(ring) < 0.0)
+                std::reverse(ring.begin(), ring.end());
+            if (boundary.m_RegionType == RegionTypeWork)
+                work.push_back(ring);
+            else if (boundary.m_RegionType == RegionTypeExcluded)
+                excluded.push_back(ring);
+        }
+    }
+    WPVectorHelpers::PolygonSet region = excluded.empty()
+        ? WPVectorHelpers::PolygonBoolean(work, true, {}, WPVectorHelpers::Union)
+        : WPVectorHelpers::PolygonBoolean(work, true, excluded, WPVectorHelpers::Difference);
+    if (offset > 0.0f && !region.empty())
+        region = WPVectorHelpers::BufferPolygonSet(region, offset, 1.0f);
+    return region;
 }

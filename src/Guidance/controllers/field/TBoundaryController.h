@@ -66,6 +66,16 @@ public:
     // 0 without booms.
     float GetImplementLateralEdge(bool leftEdge) const;
 
+    // The work region of the active boundaries: inside a work boundary and outside every
+    // excluded one. Any thread, under the controller's read lock.
+    bool IsPointInWorkRegion(const TWorldPoint &point) const;
+    // The work region's rings (outer rings counter-clockwise, holes clockwise), moved
+    // inwards by offset metres when it is above 0. The exclusion options and groups are
+    // taken as given; every excluded boundary is cut out.
+    std::vector<std::vector<TWorldPoint>> ComputeRegion(float offset, bool exclusionsBeforeOffset,
+                                                        bool flaggedExclusionsOnly,
+                                                        const std::vector<int> *groups) const;
+
 signals:
     void ActiveBoundaryChanged();
     void InactiveBoundaryChanged();

@@ -1,0 +1,140 @@
+#include "Treatment_helper.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace TC::Task_data::Elements::Enhanced {
+
+namespace {
+
+// The prescriptions of the task data, by task.
+QMutex prescriptionsMutex;
+std::vector<std::pair<Client::Task, Geo_prescription>> prescriptions;
+
+const Treatment_zone *ZoneAt(const Geo_prescription &prescription, const QPointF &point)
+{
+    for (const Treatment_zone &zone : prescription.zones) {
+        if (zone.outline.containsPoint(point, Qt::OddEvenFill))
+            return &zone;
+    }
+    return nullptr;
+}
+
+int ValueOf(const QVector<int> &values, int index)
+{
+    return index >= 0 && index < values.size() ? values.at(index) : 0;
+}
+
+} // namespace
+
+Treatment_helper::Treatment_helper(const Client::Task &task)
+{
+    QMutexLocker locker(&prescriptionsMutex);
+    for (const auto &entry : prescriptions) {
+        if (entry.first.same(task)) {
+            m_Prescription = entry.second;
+            break;
+        }
+    }
+}
+
+void Treatment_helper::set_prescription(const Client::Task &task, const Geo_prescription &prescription)
+{
+    QMutexLocker locker(&prescriptionsMutex);
+    for (auto &entry : prescriptions) {
+        if (entry.first.same(task)) {
+            entry.second = prescription;
+            return;
+        }
+    }
+    prescriptions.emplace_back(task, prescription);
+}
+
+int Treatment_helper::num_geo_products() const
+{
+    return m_Prescription.products.size();
+}
+
+Geo_product Treatment_helper::product(int index) const
+{
+    return index >= 0 && index < num_geo_products() ? m_Prescription.products.at(index) : Geo_product();
+}
+
+int Treatment_helper::treatment_from_point(const QPointF &point, int productIndex, bool useDefault) const
+{
+    if (productIndex < 0 || productIndex >= num_geo_products())
+        return 0;
+    if (const Treatment_zone *zone = ZoneAt(m_Prescription, point))
+        return ValueOf(zone->values, productIndex);
+    return useDefault ? ValueOf(m_Prescription.default_values, productIndex) : 0;
+}
+
+QImage Treatment_helper::get_as_image(const QRectF &area, int productIndex, const QColor &colour, int xMaxPixels,
+                                      int yMaxPixels, double exponent, double missing)
+{
+    const QRectF bounds = area.isEmpty() ? get_bounding() : area;
+    if (productIndex < 0 || productIndex >= num_geo_products() || bounds.isEmpty() || xMaxPixels < 1
+        || yMaxPixels < 1)
+        return QImage();
+    const double scale = std::min(xMaxPixels / bounds.width(), yMaxPixels / bounds.height());
+    const int width = qBound(1, int(bounds.width() * scale), xMaxPixels);
+    const int height = qBound(1, int(bounds.height() * scale), yMaxPixels);
+    const Geo_product limits = product(productIndex);
+    const double span = double(limits.max) - double(limits.min);
+    const auto opacity = [&](int value) {
+        const double place = span > 0.0 ? qBound(0.0, (value - limits.min) / span, 1.0) : 1.0;
+        return std::pow(place, exponent);
+    };
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int row = 0; row < height; ++row) {
+        // Row 0 is the northern edge.
+        const double latitude = bounds.bottom() - (row + 0.5) * bounds.height() / height;
+        for (int column = 0; column < width; ++column) {
+            const QPointF point(bounds.left() + (column + 0.5) * bounds.width() / width, latitude);
+            const Treatment_zone *zone = ZoneAt(m_Prescription, point);
+            double alpha = -1.0;
+            if (zone)
+                alpha = opacity(ValueOf(zone->values, productIndex));
+            else if (missing >= 0.0 && missing <= 1.0)
+                alpha = missing;
+            if (alpha < 0.0 || std::isnan(alpha))
+                continue;
+            QColor pixel = colour;
+            pixel.setAlphaF(qBound(0.0, alpha, 1.0) * colour.alphaF());
+            image.setPixelColor(column, row, pixel);
+        }
+        emit progress(row + 1, height);
+    }
+    return image;
+}
+
+QRectF Treatment_helper::get_bounding() const
+{
+    QRectF bounds;
+    for (const Treatment_zone &zone : m_Prescription.zones)
+        bounds = bounds.isNull() ? zone.outline.boundingRect() : bounds.united(zone.outline.boundingRect());
+    return bounds;
+}
+
+double DDI_unit::convert_val_from_iso(double value) const
+{
+    // ISO 11783-11 units to the console's: mm³/m² to l/ha, mg/m² to kg/ha, per m² to
+    // per ha.
+    switch (m_Ddi) {
+    case 1:
+    case 6:
+        return value * 0.01;
+    case 11:
+        return value * 10000.0;
+    default:
+        return value;
+    }
+}
+
+} // namespace TC::Task_data::Elements::Enhanced
