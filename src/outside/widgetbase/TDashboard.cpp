@@ -60,3 +60,14 @@ bool TDashboard::RestoreDashboardStateFromSnapshot(TSerializer &serializer)
         SetBlockVisibility(m_Blocks[index].first, shown[index]);
     return true;
 }
+
+void TDashboard::UnRegisterBlock(TDashboardBlock *block)
+{
+    for (int i = 0; i < m_Blocks.size(); ++i) {
+        if (m_Blocks.at(i).first == block) {
+            m_Blocks.removeAt(i);
+            block->setParent(nullptr);
+            return;
+        }
+    }
+}

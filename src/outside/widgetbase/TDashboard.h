@@ -35,6 +35,10 @@ public:
     void SetEditable(bool editable) { m_Editable = editable; }
     bool IsEditable() const { return m_Editable; }
 
+    // The block leaves the dashboard and has no parent any more; a block that is not
+    // registered is left alone.
+    void UnRegisterBlock(TDashboardBlock *block);
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
     bool m_Editable = false;

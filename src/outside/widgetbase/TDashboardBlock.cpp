@@ -4,3 +4,27 @@ TDashboardBlock::TDashboardBlock(QWidget *parent)
     : QWidget(parent)
 {
 }
+
+TDashboardBlock::TDashboardBlock(int width, int height, int gaugeWidth, const QString &title, bool compact,
+                                 QWidget *parent)
+    : QWidget(parent), m_Title(title), m_Compact(compact), m_GaugeWidth(gaugeWidth)
+{
+    setFixedSize(width, height);
+}
+
+void TDashboardBlock::UpdateText(int index, const QString &text, const QColor *colour, bool refresh, bool)
+{
+    if (index < 0 || index >= m_Info.size())
+        return;
+    m_Info[index].text = text;
+    while (m_TextColours.size() < m_Info.size())
+        m_TextColours.append(QColor());
+    m_TextColours[index] = colour ? *colour : QColor();
+    if (refresh)
+        update();
+}
+
+QColor TDashboardBlock::GetTextColour(int index) const
+{
+    return index >= 0 && index < m_TextColours.size() ? m_TextColours.at(index) : QColor();
+}

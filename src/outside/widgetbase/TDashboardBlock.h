@@ -1,6 +1,10 @@
 #ifndef TDASHBOARDBLOCK_H
 #define TDASHBOARDBLOCK_H
 
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 // One information block of the dashboard strip.
@@ -10,6 +14,44 @@ class TDashboardBlock : public QWidget
 
 public:
     explicit TDashboardBlock(QWidget *parent = nullptr);
+
+    // One section of a block: its label and identifier, the gauge drawn behind it, its
+    // icon in the two sizes the dashboard uses, the text it shows, and whether the
+    // operator has it shown.
+    struct TInfo
+    {
+        QString label;
+        int id = 0;
+        QPixmap gauge;
+        QPixmap icon;
+        QPixmap smallIcon;
+        QString text;
+        bool selected = false;
+    };
+
+    // A block of width by height pixels whose gauges are gaugeWidth pixels wide, titled
+    // title; compact is the makers' option of a narrow layout, drawn no differently here.
+    TDashboardBlock(int width, int height, int gaugeWidth, const QString &title, bool compact,
+                    QWidget *parent = nullptr);
+
+    QString GetTitle() const { return m_Title; }
+    void AppendInfo(const TInfo &info) { m_Info.append(info); }
+    int GetInfoCount() const { return m_Info.size(); }
+    // A default record for an index outside the sections.
+    TInfo GetInfo(int index) const { return index >= 0 && index < m_Info.size() ? m_Info.at(index) : TInfo(); }
+    // The section's text, in colour when one is given (else the block's own), shown at
+    // once when refresh is set; flash makes the section blink. An index outside the
+    // sections is ignored.
+    void UpdateText(int index, const QString &text, const QColor *colour, bool refresh, bool flash);
+    // The colour the section's text was last given; invalid for the block's own.
+    QColor GetTextColour(int index) const;
+
+private:
+    QString m_Title;
+    bool m_Compact = false;
+    int m_GaugeWidth = 0;
+    QList<TInfo> m_Info;
+    QList<QColor> m_TextColours;
 };
 
 #endif

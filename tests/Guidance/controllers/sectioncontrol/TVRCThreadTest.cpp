@@ -1,0 +1,366 @@
+#include "TVRCThread.h"
+
+#include "PrescriptionTestSupport.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TConfigManager.h"
+#include "TDbfFileProxy.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TShapeFile.h"
+#include "TSystemSettingsProxy.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
+#include "TVehImplementState.h"
+#include "TVerdaController.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWriteLocker>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using PrescriptionTest::Rectangle;
+using PrescriptionTest::TFixedSensor;
+using PrescriptionTest::TRateImplement;
+using PrescriptionTest::WriteMap;
+
+namespace {
+
+constexpr int LoadAlarmParam = 13410;
+
+struct SEntry
+{
+    int kind;
+    int channel;
+    QString source;
+    QString units = QStringLiteral("l/ha");
+    int column = 0;
+};
+
+// A job folder with a prescription map of two adjoining polygons, rates 120 west of
+// x = 50 and -40 east of it (north of the reference point), and a prescription thread
+// running on its own thread for an implement with three rate channels.
+class TVRCThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        UserLogAccessorPtr = &m_Log;
+        TroubleCodeManager = &m_Codes;
+        JobInfoPtr = &m_Job;
+        PrescriptionTest::SetReference();
+        m_Controller.m_featureManager = &m_Implement;
+        m_Controller.m_prescriptionMapLoadAlarm =
+            new TAlarm(LoadAlarmParam, QStringLiteral("Prescription Map Load Fail"), 2, 1, -1, EDiagnosticComponent(3),
+                       50434, EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 0);
+        m_Controller.m_alarmManager->AddAlarm(m_Controller.m_prescriptionMapLoadAlarm);
+        Set(LoadAlarmParam, true);
+        for (int c = 0; c < 3; ++c)
+            Set(14064 + c, 1.0);
+        Set(14073, 80.0);
+        Set(14074, 60.0);
+
+        m_JobFolder = m_Folder.filePath(QStringLiteral("North"));
+        QDir().mkpath(m_JobFolder);
+        TSystemSettingsProxy().SetActiveJobFolder(m_JobFolder);
+        ASSERT_TRUE(WriteMap(m_JobFolder + QStringLiteral("/rx"),
+                             {Rectangle(0.0f, -100.0f, 50.0f, 0.0f), Rectangle(50.0f, -100.0f, 100.0f, 0.0f)},
+                             {120.0, -40.0}));
+        m_Thread.start(QThread::LowPriority);
+    }
+
+    void TearDown() override
+    {
+        m_Thread.Stop();
+        m_Thread.wait();
+        *NavigationSettings = TVehImplementState();
+        TGPSInfoProxy().Reset();
+        JobInfoPtr = nullptr;
+        TroubleCodeManager = nullptr;
+        UserLogAccessorPtr = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    void Set(int id, const QVariant &value) { m_Config.SetParam(EParamID(id), value, false); }
+
+    void SetJob(const std::vector<SEntry> &entries)
+    {
+        QWriteLocker locker(&m_Job.GetLock());
+        m_Job.SetVRCJob(true);
+        m_Job.SetVRCChannelCount(int(entries.size()));
+        for (int i = 0; i < int(entries.size()); ++i) {
+            m_Job.SetVRCMapSource(i, entries[size_t(i)].source);
+            m_Job.SetVRCMapSourceKind(i, entries[size_t(i)].kind);
+            m_Job.SetVRCChannelIndex(i, entries[size_t(i)].channel);
+            m_Job.SetVRCMapUnits(i, entries[size_t(i)].units);
+            m_Job.SetVRCChannelValue(i, entries[size_t(i)].column);
+        }
+    }
+
+    // Runs work on the thread "VRCThread" and waits for it.
+    void InThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_Thread, work, Qt::BlockingQueuedConnection);
+    }
+
+    void Pass()
+    {
+        QMetaObject::invokeMethod(&m_Thread, "OnAssignFilesToVRC", Qt::BlockingQueuedConnection);
+    }
+
+    void Epoch(const TWorldPoint &position, float speed = 0.0f, int fix = 4)
+    {
+        PrescriptionTest::SetVehicle(position, speed, fix);
+        QMetaObject::invokeMethod(&m_Thread, "OnGPSDataAvailable", Qt::BlockingQueuedConnection);
+    }
+
+    bool AlarmRaised() const { return m_Controller.m_prescriptionMapLoadAlarm->IsAlarmTriggered(); }
+
+    TConfigManager m_Config;
+    TUserLogAccessor m_Log;
+    TTroubleCodeManager m_Codes;
+    TJobInfo m_Job;
+    TVerdaController m_Controller;
+    TFixedSensor m_Nitrova {0, 17.0f};
+    TFixedSensor m_Yara {1, 5.0f};
+    TRateImplement m_Implement {3};
+    QTemporaryDir m_Folder;
+    QString m_JobFolder;
+    TVRCThread m_Thread;
+};
+
+TEST_F(TVRCThreadTest, APassLoadsEachPairOnceAndAttachesItsChannels)
+{
+    SetJob({{1, 0, "rx"}, {1, 1, "rx", "gal/ac"}, {3, 2, ""}});
+    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    QSignalSpy connected(&m_Thread, &TVRCThread::VRCThreadConnected);
+    Pass();
+
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started.at(0).at(0).toInt(), 2);
+    ASSERT_EQ(results.count(), 2);
+    EXPECT_EQ(results.at(0).at(0).toString(), m_JobFolder + "/rx.dbf");
+    EXPECT_TRUE(results.at(0).at(1).toBool());
+    EXPECT_EQ(results.at(1).at(0).toString(), m_JobFolder + "/rx.shp");
+    EXPECT_TRUE(results.at(1).at(1).toBool());
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_TRUE(m_Thread.IsChannelLoaded(0));
+    EXPECT_TRUE(m_Thread.IsChannelLoaded(1));
+    EXPECT_EQ(m_Thread.GetChannelSourceType(2), TVRCThread::NitrovaSource);
+    EXPECT_FALSE(m_Thread.IsChannelLoaded(2)) << "no sensor of that kind";
+    EXPECT_EQ(m_Thread.GetChannelDbfProxy(0), m_Thread.GetChannelDbfProxy(1));
+    ASSERT_NE(m_Thread.FindLoadedFile(m_JobFolder + "/rx"), nullptr);
+    EXPECT_EQ(m_Thread.GetChannelShapeFile(1), m_Thread.FindLoadedFile(m_JobFolder + "/rx")->shapefile);
+    EXPECT_EQ(m_Thread.GetChannelShapeFile(9), nullptr);
+    EXPECT_FALSE(AlarmRaised());
+
+    // Cached pairs are attached again without being read.
+    Pass();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(results.count(), 2);
+    EXPECT_TRUE(m_Thread.IsAnyChannelLoaded());
+}
+
+TEST_F(TVRCThreadTest, WithoutShapefileEntriesNothingIsLoadedAndNoEntriesClearTheAlarm)
+{
+    m_Controller.m_alarmManager->ActivateAlarm(m_Controller.m_prescriptionMapLoadAlarm);
+    ASSERT_TRUE(AlarmRaised());
+    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    SetJob({{3, 0, ""}, {4, 1, ""}});
+    Pass();
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(m_Thread.GetChannelSourceType(1), TVRCThread::YaraSource);
+
+    SetJob({});
+    Pass();
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(AlarmRaised());
+}
+
+TEST_F(TVRCThreadTest, ATableThatDoesNotOpenFailsBothFilesAndRaisesTheAlarmWithItsName)
+{
+    SetJob({{1, 0, "missing"}, {1, 1, "rx"}});
+    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    Pass();
+
+    ASSERT_EQ(results.count(), 4);
+    EXPECT_EQ(results.at(0).at(0).toString(), m_JobFolder + "/missing.dbf");
+    EXPECT_FALSE(results.at(0).at(1).toBool());
+    EXPECT_EQ(results.at(1).at(0).toString(), m_JobFolder + "/missing.shp");
+    EXPECT_FALSE(results.at(1).at(1).toBool());
+    EXPECT_FALSE(m_Thread.IsChannelLoaded(0));
+    EXPECT_EQ(m_Thread.FindLoadedFile(m_JobFolder + "/missing"), nullptr);
+    EXPECT_TRUE(m_Thread.IsChannelLoaded(1));
+
+    EXPECT_TRUE(AlarmRaised());
+    EXPECT_EQ(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString(),
+              QStringLiteral("The following prescription Map(s) could not be loaded:  \"missing\" "));
+    const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last().source, QStringLiteral("missing"));
+    EXPECT_EQ(entries.last().message, QStringLiteral("VRC Prescription Map load failed"));
+    const QVector<STroubleCodeReport> reports = m_Codes.GetReports();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last().code, 20002);
+    EXPECT_EQ(reports.last().type, QStringLiteral("E"));
+    EXPECT_EQ(reports.last().text, QStringLiteral("VRC Prescription Map load failed."));
+
+    // A corrected job clears the alarm.
+    SetJob({{1, 0, "rx"}});
+    Pass();
+    EXPECT_FALSE(AlarmRaised());
+}
+
+TEST_F(TVRCThreadTest, ChannelsOutsideTheTableNeverReachIt)
+{
+    // Beyond the implement's channels: skipped without a message. Negative: refused
+    // like a map that does not load. Sensors: ignored.
+    SetJob({{1, 3, "rx"}, {1, -1, "rx"}, {3, -2, ""}, {4, 12, ""}});
+    Pass();
+    EXPECT_TRUE(AlarmRaised());
+    EXPECT_EQ(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString(),
+              QStringLiteral("The following prescription Map(s) could not be loaded:  \"rx\" "));
+    for (int c = 0; c < TVRCThread::ChannelCount; ++c)
+        EXPECT_EQ(m_Thread.GetChannelSourceType(c), TVRCThread::NoSource) << c;
+    EXPECT_FALSE(m_Thread.AssignNitrovaChannel(9));
+    EXPECT_FALSE(m_Thread.IsChannelLoaded(-1));
+    EXPECT_EQ(m_Thread.GetChannelRateColumn(-3), 0);
+}
+
+TEST_F(TVRCThreadTest, EachEpochSendsTheRateWhereTheImplementWillBe)
+{
+    SetJob({{1, 0, "rx"}, {1, 1, "rx", "gal/ac"}});
+    Pass();
+    Set(14064 + 1, 2.0);
+    const double galPerAcre = TUnits::GetConversionFactor("gal/ac");
+    const struct
+    {
+        float x;
+        float y;
+        float rate0;
+        float rate1;
+    } cases[] = {
+        {25.0f, -50.0f, 120.0f, float(120.0 * 2.0 * galPerAcre)},
+        // Outside every polygon: the default times the factor, neither rescaled nor limited.
+        {25.0f, 50.0f, 80.0f, float(60.0 * galPerAcre)},
+        // A negative map value times the rescale factor gives 0.
+        {75.0f, -50.0f, 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        m_Implement.Logic(0).Forget();
+        m_Implement.Logic(1).Forget();
+        Epoch(TWorldPoint(c.x, c.y));
+        ASSERT_EQ(m_Implement.Logic(0).Rates().size(), 1) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), c.rate0) << c.x << "," << c.y;
+        ASSERT_EQ(m_Implement.Logic(1).Rates().size(), 1);
+        EXPECT_NEAR(m_Implement.Logic(1).Rates().first(), c.rate1, 1e-3) << c.x << "," << c.y;
+        EXPECT_EQ(m_Implement.Logic(2).MissingCalls(), 1) << "a channel without a source";
+    }
+
+    // Locked channels are left alone; the rate mode goes with every rate.
+    m_Implement.Logic(1).SetPrescriptionLocked(true);
+    m_Thread.SetPrescriptionRateMode(true);
+    Epoch(TWorldPoint(25.0f, -50.0f));
+    EXPECT_EQ(m_Implement.Logic(1).Rates().size(), 1);
+    EXPECT_EQ(m_Implement.Logic(0).modes.last(), 2);
+}
+
+TEST_F(TVRCThreadTest, ChannelsAreServedByPredictionTimeThenChannelWithThePredictorMovingForward)
+{
+    SetJob({{1, 0, "rx"}, {1, 1, "rx"}, {1, 2, "rx"}});
+    Pass();
+    // Channel 0 looks 3 s ahead, channels 1 and 2 none: at 10 m/s north from just south
+    // of the map the first polygon is 30 m ahead.
+    Set(6942, 4.0);
+    Set(6951, 2.0);
+    Set(14075, 33.0);
+    Epoch(TWorldPoint(25.0f, 10.0f), 10.0f);
+    ASSERT_EQ(m_Implement.Logic(0).Rates().size(), 1);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), 120.0f);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(1).Rates().first(), 60.0f);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(2).Rates().first(), 33.0f);
+    const int first = m_Implement.Logic(1).Order().first();
+    EXPECT_EQ(m_Implement.Logic(2).Order().first(), first + 1);
+    EXPECT_EQ(m_Implement.Logic(0).Order().first(), first + 2);
+
+    const QList<QPair<float, int>> times = m_Thread.TankPredictionTimes();
+    ASSERT_EQ(times.size(), 3);
+    EXPECT_FLOAT_EQ(times.at(0).first, 3.0f);
+}
+
+TEST_F(TVRCThreadTest, WhileGPSIsMissingTheTimerSendsDefaultsToMapChannelsOnly)
+{
+    m_Implement.AddSensor(&m_Nitrova);
+    SetJob({{1, 0, "rx", "gal/ac"}, {3, 2, ""}});
+    Pass();
+    Epoch(TWorldPoint(25.0f, -50.0f));
+    EXPECT_FLOAT_EQ(m_Implement.Logic(2).Rates().last(), 17.0f) << "a sensor's value, unfactored";
+    for (int c = 0; c < 3; ++c)
+        m_Implement.Logic(c).Forget();
+
+    // Epochs without a fix send nothing; the timer started by the last fix takes over.
+    Epoch(TWorldPoint(25.0f, -50.0f), 0.0f, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (m_Implement.Logic(0).Rates().size() < 2 && clock.elapsed() < 10000)
+        QThread::msleep(50);
+    ASSERT_GE(m_Implement.Logic(0).Rates().size(), 2);
+    EXPECT_NEAR(m_Implement.Logic(0).Rates().first(), 80.0 * TUnits::GetConversionFactor("gal/ac"), 1e-3);
+    EXPECT_GE(m_Implement.Logic(1).MissingCalls(), 2);
+    EXPECT_TRUE(m_Implement.Logic(2).Rates().isEmpty());
+}
+
+TEST_F(TVRCThreadTest, AnUnusedPairIsDeletedInItsFifthIdlePass)
+{
+    const QString key = m_JobFolder + "/rx";
+    InThread([&] { m_Thread.OnLoadFileListElement(key, key + ".shp", key + ".dbf"); });
+    ASSERT_NE(m_Thread.FindLoadedFile(key), nullptr);
+    EXPECT_TRUE(m_Thread.RenameLoadedFile(key, key + "2"));
+    EXPECT_FALSE(m_Thread.RenameLoadedFile(key, key + "3"));
+    SetJob({});
+    for (int pass = 1; pass <= 4; ++pass) {
+        Pass();
+        EXPECT_NE(m_Thread.FindLoadedFile(key + "2"), nullptr) << pass;
+    }
+    Pass();
+    EXPECT_EQ(m_Thread.FindLoadedFile(key + "2"), nullptr);
+}
+
+TEST_F(TVRCThreadTest, UnloadingDetachesMapsButKeepsTheSourceType)
+{
+    m_Implement.AddSensor(&m_Yara);
+    SetJob({{1, 0, "rx"}, {4, 1, ""}});
+    Pass();
+    ASSERT_TRUE(m_Thread.IsChannelLoaded(1));
+    QMetaObject::invokeMethod(&m_Thread, "OnUnLoadVRCChannel", Qt::BlockingQueuedConnection, Q_ARG(int, 1));
+    EXPECT_TRUE(m_Thread.IsChannelLoaded(1));
+    QMetaObject::invokeMethod(&m_Thread, "OnUnLoadVRCChannel", Qt::BlockingQueuedConnection, Q_ARG(int, 0));
+    EXPECT_FALSE(m_Thread.IsChannelLoaded(0));
+    EXPECT_EQ(m_Thread.GetChannelSourceType(0), TVRCThread::ShapefileSource);
+    EXPECT_EQ(m_Thread.GetChannelDbfProxy(0), nullptr);
+    Epoch(TWorldPoint(25.0f, -50.0f));
+    EXPECT_EQ(m_Implement.Logic(0).MissingCalls(), 1);
+    EXPECT_TRUE(m_Implement.Logic(0).Rates().isEmpty());
+}
+
+TEST_F(TVRCThreadTest, ProgressIsAPercentageAndZeroWithoutAMaximum)
+{
+    QSignalSpy progress(&m_Thread, &TVRCThread::PercentProgress);
+    m_Thread.HandleProgress(3, 12);
+    m_Thread.HandleProgress(5, 0);
+    m_Thread.HandleProgress(5, -2);
+    ASSERT_EQ(progress.count(), 3);
+    EXPECT_EQ(progress.at(0).at(0).toInt(), 25);
+    EXPECT_EQ(progress.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(progress.at(2).at(0).toInt(), 0);
+}
+
+} // namespace
