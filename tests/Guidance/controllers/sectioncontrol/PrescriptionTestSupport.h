@@ -2,6 +2,7 @@
 #define PRESCRIPTIONTESTSUPPORT_H
 
 #include "LocalPlaneConversion.h"
+#include "TBaseECUDeviceLogic.h"
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
 #include "TGPSDataEx.h"
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -126,7 +128,11 @@ public:
             channels.append(c);
         return channels;
     }
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return deviceLogic; }
     TRecordingRateLogic &Logic(int channel) { return *logics[size_t(channel)]; }
+
+    // The implement's master switch; none means it counts as on.
+    TBaseECUDeviceLogic *deviceLogic = nullptr;
 
     std::atomic<int> sequence {0};
     std::vector<std::unique_ptr<TRecordingRateLogic>> logics;

@@ -13,6 +13,10 @@
 #include "TUserLogAccessor.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "TFixedFeatures.h"
+#include "TISO_Manager.h"
+#include "Task.h"
+#include "Treatment_helper.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -361,6 +365,182 @@ TEST_F(TVRCThreadTest, ProgressIsAPercentageAndZeroWithoutAMaximum)
     EXPECT_EQ(progress.at(0).at(0).toInt(), 25);
     EXPECT_EQ(progress.at(1).at(0).toInt(), 0);
     EXPECT_EQ(progress.at(2).at(0).toInt(), 0);
+}
+
+// The task controller's selected task, as the test chooses it.
+class TTaskController : public TISO_Manager
+{
+public:
+    TC::Task_data::Elements::Client::Task GetSelectedTask() const override { return selected; }
+    TC::Task_data::Elements::Client::Task selected;
+};
+
+// The same, with a task whose prescription has two products (DDI 6 from 0 to 100, and
+// DDI 1 from 10 to 20) over one zone north of the reference point with values 37 and 15.
+class TVRCThreadIsoXmlTest : public TVRCThreadTest
+{
+protected:
+    void SetUp() override
+    {
+        TVRCThreadTest::SetUp();
+        using namespace TC::Task_data::Elements::Enhanced;
+        Geo_prescription prescription;
+        prescription.products = {{6, 0, 100}, {1, 10, 20}};
+        Treatment_zone zone;
+        const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+        for (const TWorldPoint &corner : Rectangle(0.0f, -100.0f, 100.0f, 0.0f)) {
+            const TGeographicPoint place = LocalToGeo(corner, reference);
+            zone.outline.append(QPointF(place.longitude, place.latitude));
+        }
+        zone.values = {37, 15};
+        prescription.zones = {zone};
+        prescription.default_values = {0, 0};
+        Treatment_helper::set_prescription(m_Task, prescription);
+        m_Iso.selected = m_Task;
+        m_Controller.m_isoManager = &m_Iso;
+    }
+    void TearDown() override
+    {
+        TVRCThreadTest::TearDown();
+        m_Controller.m_isoManager = nullptr;
+    }
+
+    void UpdateHelper() { QMetaObject::invokeMethod(&m_Thread, "UpdateTreatmentHelper", Qt::BlockingQueuedConnection); }
+    void LoadImage(uint channel, const QColor &colour, double exponent = 1.0)
+    {
+        QMetaObject::invokeMethod(&m_Thread, "OnLoadImage", Qt::BlockingQueuedConnection, Q_ARG(uint, channel),
+                                  Q_ARG(QColor, colour), Q_ARG(int, 16), Q_ARG(int, 16), Q_ARG(double, exponent));
+    }
+    void SetIsoJob(int product, int channel = 0)
+    {
+        SetJob({});
+        QWriteLocker locker(&m_Job.GetLock());
+        m_Job.SetVRCChannelCount(1);
+        m_Job.SetVRCChannelISOXMLEntry(0, product);
+        m_Job.SetVRCChannelIndex(0, channel);
+        m_Job.SetVRCMapOption(3);
+    }
+
+    TC::Task_data::Elements::Client::Task m_Task {QStringLiteral("Spraying")};
+    TTaskController m_Iso;
+};
+
+TEST_F(TVRCThreadIsoXmlTest, TheProductValueIsRescaledTruncatedAndFactoredByItsDDI)
+{
+    SetIsoJob(0);
+    Set(14064, 1.5);
+    Pass();
+    ASSERT_EQ(m_Thread.GetChannelSourceType(0), TVRCThread::IsoXmlSource);
+    EXPECT_TRUE(m_Thread.IsChannelLoaded(0));
+    Epoch(TWorldPoint(50.0f, -50.0f));
+    ASSERT_EQ(m_Implement.Logic(0).Rates().size(), 1);
+    // 37 x 1.5 = 55.5, truncated to 55, times 0.01 for a mass per area.
+    EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), 0.55f);
+    // Outside every zone the task's default zone gives 0.
+    Epoch(TWorldPoint(50.0f, 50.0f));
+    EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().last(), 0.0f);
+
+    const QPair<double, double> range = m_Thread.GetChannelIsoXmlRateRange(0);
+    EXPECT_DOUBLE_EQ(range.first, 0.0);
+    EXPECT_DOUBLE_EQ(range.second, 1.0);
+    EXPECT_EQ(m_Thread.GetChannelIsoXmlRateRange(9), qMakePair(0.0, 0.0));
+    ASSERT_NE(m_Thread.GetTreatmentBounds(), nullptr);
+    EXPECT_GT(m_Thread.GetTreatmentBounds()->width(), 0.0);
+
+    // No GPS: ISO XML channels receive nothing.
+    const int sent = m_Implement.Logic(0).Rates().size();
+    InThread([&] { m_Thread.OnGPSTimeout(); });
+    EXPECT_EQ(m_Implement.Logic(0).Rates().size(), sent);
+}
+
+TEST_F(TVRCThreadIsoXmlTest, WithTheTaskDataFeatureTheRangeIsAProductsInDisplayUnits)
+{
+    TFixedFeatures features({61}, {61});
+    m_Controller.m_features = &features;
+    SetIsoJob(0);
+    Pass();
+    const QPair<double, double> range = m_Thread.GetChannelIsoXmlRateRange(1);
+    EXPECT_DOUBLE_EQ(range.first, 0.1);
+    EXPECT_DOUBLE_EQ(range.second, 0.2);
+    EXPECT_EQ(m_Thread.GetChannelIsoXmlRateRange(2), qMakePair(0.0, 0.0));
+    m_Controller.m_features = nullptr;
+}
+
+TEST_F(TVRCThreadIsoXmlTest, AProductTheTaskLacksFailsWithTheTaskAndProductNamed)
+{
+    SetIsoJob(2);
+    Pass();
+    EXPECT_TRUE(AlarmRaised());
+    EXPECT_EQ(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString(),
+              QStringLiteral("The following prescription Map(s) could not be loaded:  \"ISOXML: Task 3, Product 2\" "));
+    EXPECT_EQ(m_Log.GetEntries().last().message, QStringLiteral("Failed loading the VRC ISOXML Prescription Map"));
+    EXPECT_EQ(m_Codes.GetReports().last().text, QStringLiteral("Failed loading the VRC ISOXML Prescription Map"));
+
+    SetIsoJob(1, -1);
+    Pass();
+    EXPECT_TRUE(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString().contains("Task 3, Product 1"))
+        << "a negative channel is refused";
+}
+
+TEST_F(TVRCThreadIsoXmlTest, ImagesAreRenderedOnlyWhenTheirParametersChange)
+{
+    UpdateHelper();
+    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    QSignalSpy images(&m_Thread, &TVRCThread::ImageLoaded);
+    const struct
+    {
+        uint channel;
+        QColor colour;
+        double exponent;
+        int renders;
+    } steps[] = {
+        {0, Qt::red, 1.0, 1},
+        {0, Qt::red, 1.0, 1},
+        {1, Qt::blue, 1.0, 2},
+        // One set of parameters serves all images: channel 0 in red is drawn again.
+        {0, Qt::red, 1.0, 3},
+        {0, Qt::red, 0.5, 4},
+        {0, Qt::red, 0.5, 4},
+        // No such image: a null image, nothing drawn.
+        {9, Qt::red, 0.5, 4},
+    };
+    int shown = 0;
+    for (const auto &step : steps) {
+        LoadImage(step.channel, step.colour, step.exponent);
+        EXPECT_EQ(started.count(), step.renders) << step.channel;
+        EXPECT_EQ(results.count(), step.renders);
+        EXPECT_EQ(images.count(), ++shown);
+    }
+    EXPECT_EQ(results.last().at(0).toString(), QStringLiteral("ISO XML"));
+    EXPECT_TRUE(images.at(0).at(0).value<QImage>().pixelColor(8, 8).alpha() > 0);
+    EXPECT_TRUE(images.last().at(0).value<QImage>().isNull());
+}
+
+TEST_F(TVRCThreadIsoXmlTest, WithoutASelectedTaskIsoXmlChannelsAreMissingEveryEpoch)
+{
+    SetIsoJob(0);
+    Pass();
+    LoadImage(0, Qt::red);
+    QSignalSpy updated(&m_Thread, &TVRCThread::TreatmentHelperUpdated);
+    m_Iso.selected = TC::Task_data::Elements::Client::Task();
+    UpdateHelper();
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_FALSE(m_Thread.IsChannelLoaded(0));
+    for (int epoch = 1; epoch <= 2; ++epoch) {
+        Epoch(TWorldPoint(50.0f, -50.0f));
+        EXPECT_EQ(m_Implement.Logic(0).MissingCalls(), epoch);
+    }
+    EXPECT_TRUE(m_Implement.Logic(0).Rates().isEmpty());
+    EXPECT_EQ(m_Thread.GetChannelIsoXmlRateRange(0), qMakePair(0.0, 0.0));
+    EXPECT_EQ(m_Thread.GetTreatmentBounds(), nullptr);
+
+    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    QSignalSpy images(&m_Thread, &TVRCThread::ImageLoaded);
+    LoadImage(0, Qt::green);
+    EXPECT_EQ(started.count(), 0);
+    ASSERT_EQ(images.count(), 1);
+    EXPECT_FALSE(images.at(0).at(0).value<QImage>().isNull()) << "the last image again";
 }
 
 } // namespace
