@@ -95,6 +95,26 @@ TSmartRefillManager::~TSmartRefillManager()
     }
 }
 
+TSmartRefillBlock *TSmartRefillManager::GetBlock() const
+{
+    return m_block;
+}
+
+TMessageDialog *TSmartRefillManager::GetMessageDialog() const
+{
+    return m_messageDialog;
+}
+
+TAlarm *TSmartRefillManager::GetLimitAlarm() const
+{
+    return m_limitAlarm;
+}
+
+TAlarm *TSmartRefillManager::GetSuggestAlarm() const
+{
+    return m_suggestAlarm;
+}
+
 void TSmartRefillManager::ShowMessage(const QString &text)
 {
     if (!m_messageDialog)

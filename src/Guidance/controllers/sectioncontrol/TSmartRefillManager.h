@@ -42,16 +42,16 @@ public:
     void SetBlockRegistered(bool registered);
     // The operator switched the "Smart Refill" feature.
     void SetFeatureEnabled(bool enabled);
-    TSmartRefillBlock *GetBlock() const { return m_block; }
+    TSmartRefillBlock *GetBlock() const;
 
     QVector<int> GetTraversalPlan() const { return m_traversalPlan; }
     int GetFirstSwath() const { return m_firstSwath; }
     QVector<TSmartRefillSwathInfo> GetSwaths() const { return m_swaths; }
     bool HasSplitSwaths() const { return m_hasSplitSwaths; }
     bool IsBlockRegistered() const { return m_blockRegistered; }
-    TMessageDialog *GetMessageDialog() const { return m_messageDialog; }
-    TAlarm *GetLimitAlarm() const { return m_limitAlarm; }
-    TAlarm *GetSuggestAlarm() const { return m_suggestAlarm; }
+    TMessageDialog *GetMessageDialog() const;
+    TAlarm *GetLimitAlarm() const;
+    TAlarm *GetSuggestAlarm() const;
 
 signals:
     void SmartRefillDeactivated();

@@ -86,7 +86,7 @@ TEST_F(TEndOfRowTest, TheWarningRisesAtEachDistanceAndReportsLeavingTheField)
         }
     }
     // Back inside with the edge far ahead: cleared.
-    At(90.0f, Speed, false, M_PI);
+    At(10.0f, Speed, false, M_PI);
     EXPECT_EQ(m_EndOfRow->GetState(), 0);
     EXPECT_FALSE(Alarm()->IsAlarmTriggered());
 }

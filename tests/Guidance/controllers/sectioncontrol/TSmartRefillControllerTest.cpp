@@ -4,6 +4,7 @@
 #include "TBaseECUDeviceLogic.h"
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
+#include "TUserLogAccessor.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        UserLogAccessorPtr = &m_Log;
         m_Controller.m_featureManager = &m_Implement;
         Set(12, 10.0);
         m_Implement.Logic(0).status.AppliedRate = 100.0f;
@@ -65,6 +67,7 @@ protected:
         *NavigationSettings = TVehImplementState();
         TGPSInfoProxy().Reset();
         TGuidanceInfoProxy().SetSwathNumber(999);
+        UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
     }
 
@@ -92,6 +95,7 @@ protected:
     }
 
     TConfigManager m_Config;
+    TUserLogAccessor m_Log;
     TVerdaController m_Controller;
     TRateImplement m_Implement {1};
     QThread m_Worker;

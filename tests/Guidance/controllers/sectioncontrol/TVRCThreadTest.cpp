@@ -125,6 +125,18 @@ protected:
         QMetaObject::invokeMethod(&m_Thread, "OnGPSDataAvailable", Qt::BlockingQueuedConnection);
     }
 
+    // The last user-log entry with that message; an empty one when there is none.
+    SUserLogEntry LogEntry(const QString &message) const
+    {
+        const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            if (entry->message == message)
+                return *entry;
+        }
+        ADD_FAILURE() << "no entry " << message.toStdString();
+        return SUserLogEntry();
+    }
+
     bool AlarmRaised() const { return m_Controller.m_prescriptionMapLoadAlarm->IsAlarmTriggered(); }
 
     TConfigManager m_Config;
@@ -207,10 +219,9 @@ TEST_F(TVRCThreadTest, ATableThatDoesNotOpenFailsBothFilesAndRaisesTheAlarmWithI
     EXPECT_TRUE(AlarmRaised());
     EXPECT_EQ(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString(),
               QStringLiteral("The following prescription Map(s) could not be loaded:  \"missing\" "));
-    const QVector<SUserLogEntry> entries = m_Log.GetEntries();
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.last().source, QStringLiteral("missing"));
-    EXPECT_EQ(entries.last().message, QStringLiteral("VRC Prescription Map load failed"));
+    const SUserLogEntry entry = LogEntry(QStringLiteral("VRC Prescription Map load failed"));
+    EXPECT_EQ(entry.source, QStringLiteral("missing"));
+    EXPECT_EQ(entry.level, 20002);
     const QVector<STroubleCodeReport> reports = m_Codes.GetReports();
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.last().code, 20002);
@@ -259,8 +270,8 @@ TEST_F(TVRCThreadTest, EachEpochSendsTheRateWhereTheImplementWillBe)
         {75.0f, -50.0f, 0.0f, 0.0f},
     };
     for (const auto &c : cases) {
-        m_Implement.Logic(0).Forget();
-        m_Implement.Logic(1).Forget();
+        for (int channel = 0; channel < 3; ++channel)
+            m_Implement.Logic(channel).Forget();
         Epoch(TWorldPoint(c.x, c.y));
         ASSERT_EQ(m_Implement.Logic(0).Rates().size(), 1) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), c.rate0) << c.x << "," << c.y;
@@ -473,7 +484,8 @@ TEST_F(TVRCThreadIsoXmlTest, AProductTheTaskLacksFailsWithTheTaskAndProductNamed
     EXPECT_TRUE(AlarmRaised());
     EXPECT_EQ(m_Controller.m_prescriptionMapLoadAlarm->GetAlarmLongString(),
               QStringLiteral("The following prescription Map(s) could not be loaded:  \"ISOXML: Task 3, Product 2\" "));
-    EXPECT_EQ(m_Log.GetEntries().last().message, QStringLiteral("Failed loading the VRC ISOXML Prescription Map"));
+    EXPECT_EQ(LogEntry(QStringLiteral("Failed loading the VRC ISOXML Prescription Map")).source,
+              QStringLiteral("ISOXML: Task 3, Product 2"));
     EXPECT_EQ(m_Codes.GetReports().last().text, QStringLiteral("Failed loading the VRC ISOXML Prescription Map"));
 
     SetIsoJob(1, -1);
