@@ -306,23 +306,24 @@ bool TVRCThread::AssignShapefileChannel(int channel, const QString &key, const Q
     return true;
 }
 
-bool TVRCThread::AssignNitrovaChannel(int channel)
+bool TVRCThread::AssignSensorChannel(int channel, int source)
 {
     // A sensor entry for a channel the table does not have is ignored.
     if (!IsChannel(channel))
         return false;
     QWriteLocker locker(&m_Lock);
-    m_SourceType[channel] = NitrovaSource;
+    m_SourceType[channel] = source;
     return true;
+}
+
+bool TVRCThread::AssignNitrovaChannel(int channel)
+{
+    return AssignSensorChannel(channel, NitrovaSource);
 }
 
 bool TVRCThread::AssignYaraChannel(int channel)
 {
-    if (!IsChannel(channel))
-        return false;
-    QWriteLocker locker(&m_Lock);
-    m_SourceType[channel] = YaraSource;
-    return true;
+    return AssignSensorChannel(channel, YaraSource);
 }
 
 void TVRCThread::ReportFailedEntry(QString &failures, const QString &source, const QString &logMessage,

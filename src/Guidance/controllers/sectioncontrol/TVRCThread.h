@@ -140,6 +140,7 @@ private:
     // The loaded test for a caller that holds the lock.
     bool IsChannelLoadedLocked(int channel) const;
     TVRCLoadedFile *FindLoadedFileLocked(const QString &key) const;
+    bool AssignSensorChannel(int channel, int source);
     // A helper built from the selected task; null without one.
     static std::unique_ptr<TTreatmentHelper> BuildTreatmentHelper();
     // Under the write lock.

@@ -15,11 +15,13 @@
 
 #include <shapefil.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
+#include <QThread>
 
 #include <atomic>
 #include <cmath>
@@ -174,6 +176,15 @@ inline bool WriteMap(const QString &base, const std::vector<std::vector<TWorldPo
     SHPClose(shp);
     DBFClose(dbf);
     return true;
+}
+
+// Moves object, living in worker, back to the application's thread and ends worker.
+inline void EndWorker(QObject &object, QThread &worker)
+{
+    QMetaObject::invokeMethod(&object, [&object] { object.moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
 }
 
 // A rectangle from (x0, y0) to (x1, y1) of the local plane.

@@ -60,10 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        QMetaObject::invokeMethod(&m_Refill, [this] { m_Refill.moveToThread(QCoreApplication::instance()->thread()); },
-                                  Qt::BlockingQueuedConnection);
-        m_Worker.quit();
-        m_Worker.wait();
+        PrescriptionTest::EndWorker(m_Refill, m_Worker);
         *NavigationSettings = TVehImplementState();
         TGPSInfoProxy().Reset();
         TGuidanceInfoProxy().SetSwathNumber(999);

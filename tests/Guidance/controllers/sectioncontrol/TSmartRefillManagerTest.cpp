@@ -1,6 +1,7 @@
 #include "TSmartRefillManager.h"
 
 #include "BoundaryHelpers.h"
+#include "PrescriptionTestSupport.h"
 #include "SectionControlTestSupport.h"
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
@@ -269,10 +270,7 @@ protected:
     }
     void TearDown() override
     {
-        QMetaObject::invokeMethod(&m_Refill, [this] { m_Refill.moveToThread(QCoreApplication::instance()->thread()); },
-                                  Qt::BlockingQueuedConnection);
-        m_Worker.quit();
-        m_Worker.wait();
+        PrescriptionTest::EndWorker(m_Refill, m_Worker);
     }
     QString Text(int section) const { return m_Block->GetInfo(section).text; }
     // Emits on the worker thread and lets the queued slots run here.
