@@ -22,7 +22,6 @@
 #include "TVerdaController.h"
 #include "Treatment_helper.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QReadLocker>
 #include <QStringList>
