@@ -19,6 +19,7 @@ class TAlarm;
 class TAppFeatures;
 class TPort;
 class TShapeFile;
+class TShapeFileProxy;
 class TVRCThread;
 class TBoomGroupSelector;
 class TBrightnessMessageDialog;
@@ -197,7 +198,7 @@ private:
     void UpdateAlarmDisplay();
     void ShowSeedingPrompt();
     bool CheckReferenceDistance();
-    void UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFile *> &channelFiles);
+    void UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFileProxy *> &channelFiles);
     void SuperviseSerialPort(TPort *port, EParamID comPortParam, EParamID baudParam, bool &armed, bool mayOpen);
     static void Activate(TAlarm *alarm);
     static void Deactivate(TAlarm *alarm);

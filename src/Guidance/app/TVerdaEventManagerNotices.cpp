@@ -7,7 +7,6 @@
 #include "TVRCThread.h"
 #include "TVerdaController.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -37,29 +36,36 @@ void TVerdaEventManager::CheckPrescriptionMapDistance()
     TVRCThread *vrc = features ? features->GetVRCThread() : nullptr;
     if (!vrc || !(m_StateFlags & ReferenceDataSeen))
         return;
-    // The prescription thread does not yet hand out its channels' map files, so no map is
-    // found far away here.
-    UnloadFarMaps(vrc, QVector<TShapeFile *>());
+    QVector<TShapeFileProxy *> channelFiles;
+    for (int channel = 0; channel < TVRCThread::ChannelCount; ++channel)
+        channelFiles.append(vrc->GetChannelShapeFile(channel));
+    UnloadFarMaps(vrc, channelFiles);
 }
 
-void TVerdaEventManager::UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFile *> &channelFiles)
+void TVerdaEventManager::UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFileProxy *> &channelFiles)
 {
     TVerdaController *controller = VerdaControllerPtr;
     if (!controller)
         return;
     SFarMaps far;
     for (int channel = 0; channel < channelFiles.size(); ++channel) {
-        TShapeFile *file = channelFiles.at(channel);
-        // A closed file lies nowhere: it counts as within range.
-        if (!file || !file->IsOpen() || !file->IsFartherThan(FarMapDistance))
+        TShapeFileProxy *file = channelFiles.at(channel);
+        if (!file)
             continue;
-        far.Add(QFileInfo(file->GetFileName()).completeBaseName());
-        emit controller->UnLoadVRCChannel(channel);
+        // The prescription thread reads the file while it is open; the write lock keeps
+        // it from closing or reloading it between the check and the unload.
+        file->LockForWrite();
+        // A closed file lies nowhere: it counts as within range.
+        if (!file->IsWithinRange(FarMapDistance)) {
+            far.Add(file->GetBaseName());
+            emit controller->UnLoadVRCChannel(channel);
+        }
+        file->Unlock();
     }
     if (far.names.isEmpty() || far.count < 1)
         return;
     m_PrescriptionMapDistantAlarm->SetAlarmLongString(far.LongText());
     Activate(m_PrescriptionMapDistantAlarm);
-    if (vrc && !vrc->IsAnyChannelReady())
+    if (vrc && !vrc->IsAnyChannelLoaded())
         controller->ConnectVRCThread(false);
 }
