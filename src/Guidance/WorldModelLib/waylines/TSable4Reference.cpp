@@ -361,72 +361,8 @@ double TSable4Engine::FitPivot()
     return m_S.pivotFitError;
 }
 
-// Least squares in two linearised steps from the points' centroid. A fit that does not
-// come out as numbers (points on a line, a singular normal matrix) rates 10, like no fit.
 bool TSable4Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)
 {
-    k = std::min(k, SSable4State::SegmentCapacity);
-    if (k < 3) {
-        m_S.pivotFitError = 10.0;
-        return false;
-    }
-    cx = 0.0;
-    cy = 0.0;
-    for (int i = 0; i < k; ++i) {
-        cx += points[i].x;
-        cy += points[i].y;
-    }
-    cx /= k;
-    cy /= k;
-    double mean = 0.0;
-    for (int i = 0; i < k; ++i)
-        mean += std::sqrt((points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy));
-    double e = (mean / k) * (mean / k);
-    double *res = m_S.residuals;
-    for (int i = 0; i < k; ++i)
-        res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - e;
-    for (int iteration = 0; iteration < 2; ++iteration) {
-        double (*n)[3] = m_S.normal;
-        double *b = m_S.products;
-        for (int r = 0; r < 3; ++r) {
-            b[r] = 0.0;
-            for (int c = 0; c < 3; ++c)
-                n[r][c] = 0.0;
-        }
-        for (int i = 0; i < k; ++i) {
-            double *row = m_S.design[i];
-            row[0] = 2.0 * (points[i].x - cx);
-            row[1] = 2.0 * (points[i].y - cy);
-            row[2] = 1.0;
-            for (int r = 0; r < 3; ++r) {
-                b[r] += row[r] * res[i];
-                for (int c = 0; c < 3; ++c)
-                    n[r][c] += row[r] * row[c];
-            }
-        }
-        if (!Invert3x3(n)) {
-            m_S.pivotFitError = 10.0;
-            return false;
-        }
-        double d[3];
-        for (int r = 0; r < 3; ++r)
-            d[r] = n[r][0] * b[0] + n[r][1] * b[1] + n[r][2] * b[2];
-        cx += d[0];
-        cy += d[1];
-        const double u = std::sqrt(e + d[2]);
-        double squares = 0.0;
-        for (int i = 0; i < k; ++i) {
-            res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - u * u;
-            squares += res[i] * res[i];
-        }
-        const double error = std::sqrt(n[0][0] + n[1][1]) * std::max(squares / k, 1e-10);
-        if (!std::isfinite(error) || !std::isfinite(u) || !IsPlace(cx, cy)) {
-            m_S.pivotFitError = 10.0;
-            return false;
-        }
-        m_S.pivotFitError = error;
-        radius = u;
-        e = u * u;
-    }
-    return true;
+    const SCircleFitWork work {m_S.residuals, m_S.design, m_S.normal, m_S.products, SSable4State::SegmentCapacity};
+    return Sable4::FitCircle(points, k, work, cx, cy, radius, m_S.pivotFitError);
 }
