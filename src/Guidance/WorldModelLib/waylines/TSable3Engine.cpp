@@ -1,5 +1,7 @@
 #include "TSable3Engine.h"
 
+#include "SableStateSettings.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,16 +10,12 @@ using namespace Sable4;
 
 namespace {
 
+using SableState::Within;
+
 constexpr double OneDegree = 0.017453292519943295;
 constexpr int MaxSwath = 1000;
 constexpr int WaylineHalfWindow = 30;
 constexpr double EndExtension = 10.0;
-
-// Written so that a value that is not a number is outside as well.
-bool Within(double v, double low, double high)
-{
-    return v >= low && v <= high;
-}
 
 SEnginePoint Point(double x, double y)
 {
@@ -87,19 +85,12 @@ int TSable3Engine::SetSmoothingRadius(double radius)
 
 int TSable3Engine::SetPivotRadius(double radius)
 {
-    if (!Within(radius, 1.0, 10000.0))
-        return 0;
-    m_S.pivotRadius = radius;
-    return 1;
+    return SableState::SetPivotRadius(m_S, radius);
 }
 
-// A centre that is not a place in the field plane is ignored.
 void TSable3Engine::SetPivotCentre(double x, double y)
 {
-    if (!IsPlace(x, y))
-        return;
-    m_S.pivotCentreX = x;
-    m_S.pivotCentreY = y;
+    SableState::SetPivotCentre(m_S, x, y);
 }
 
 void TSable3Engine::GetPivotCentre(double &x, double &y) const
@@ -110,36 +101,22 @@ void TSable3Engine::GetPivotCentre(double &x, double &y) const
 
 int TSable3Engine::SetTolerance(double tolerance)
 {
-    if (!Within(tolerance, 0.01, 0.3))
-        return 0;
-    m_S.tolerance = tolerance;
-    return 1;
+    return SableState::SetTolerance(m_S, tolerance);
 }
 
 int TSable3Engine::SetShift(double shift)
 {
-    if (!Within(shift, -100.0, 100.0))
-        return 0;
-    m_S.shift = shift;
-    return 1;
+    return SableState::SetShift(m_S, shift);
 }
 
 int TSable3Engine::SetOffset(double a, double b)
 {
-    if (!Within(a, -100.0, 100.0) || !Within(b, -100.0, 100.0))
-        return 0;
-    m_S.offsetA = a;
-    m_S.offsetB = b;
-    return 1;
+    return SableState::SetOffset(m_S, a, b);
 }
 
 void TSable3Engine::SetLookAhead(double a, double b, unsigned char kind)
 {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return;
-    m_S.lookAheadA = a;
-    m_S.lookAheadB = b;
-    m_S.lookAheadKind = kind;
+    SableState::SetLookAhead(m_S, a, b, kind);
 }
 
 void TSable3Engine::SetCurrentSwath(int n)
@@ -218,22 +195,9 @@ int TSable3Engine::SetReference(const SEnginePoint *points, int last)
 
 double TSable3Engine::FitPivot()
 {
-    const int segments = m_S.referenceSegmentCount;
-    if (segments < 3 || !m_S.referenceValid) {
-        m_S.pivotFitError = 10.0;
-        return 10.0;
-    }
-    SEnginePoint *points = m_S.recorded;
-    for (int i = 0; i < segments; ++i)
-        points[i] = m_S.referenceSegments[i].start;
-    points[segments] = m_S.referenceSegments[segments - 1].end;
-    double cx = 0.0, cy = 0.0, radius = 0.0;
-    if (FitCircle(points, segments + 1, cx, cy, radius)) {
-        m_S.pivotCentreX = cx;
-        m_S.pivotCentreY = cy;
-        m_S.pivotRadius = radius;
-    }
-    return m_S.pivotFitError;
+    return SableState::FitPivot(m_S, [this](const SEnginePoint *points, int k, double &cx, double &cy, double &radius) {
+        return FitCircle(points, k, cx, cy, radius);
+    });
 }
 
 bool TSable3Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)

@@ -1,5 +1,7 @@
 #include "TSable4Engine.h"
 
+#include "SableStateSettings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -343,22 +345,9 @@ void TSable4Engine::BuildVertexCirclesAndResample(int m)
 
 double TSable4Engine::FitPivot()
 {
-    const int segments = m_S.referenceSegmentCount;
-    if (segments < 3 || !m_S.referenceValid) {
-        m_S.pivotFitError = 10.0;
-        return 10.0;
-    }
-    SEnginePoint *points = m_S.recorded;
-    for (int i = 0; i < segments; ++i)
-        points[i] = m_S.referenceSegments[i].start;
-    points[segments] = m_S.referenceSegments[segments - 1].end;
-    double cx = 0.0, cy = 0.0, radius = 0.0;
-    if (FitCircle(points, segments + 1, cx, cy, radius)) {
-        m_S.pivotCentreX = cx;
-        m_S.pivotCentreY = cy;
-        m_S.pivotRadius = radius;
-    }
-    return m_S.pivotFitError;
+    return SableState::FitPivot(m_S, [this](const SEnginePoint *points, int k, double &cx, double &cy, double &radius) {
+        return FitCircle(points, k, cx, cy, radius);
+    });
 }
 
 bool TSable4Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)
