@@ -73,6 +73,19 @@ void SetLookAhead(S &s, double a, double b, unsigned char kind)
     s.lookAheadKind = kind;
 }
 
+// Marks the end of a recording; a curve's reference will end at the last point recorded
+// so far.
+template<typename S>
+int SetEndMark(S &s, unsigned char on)
+{
+    if (!s.recording)
+        return 0;
+    s.endMark = on;
+    if (on && s.moduleType == 3)
+        s.endMarkIndex = s.lastRecordedIndex;
+    return 1;
+}
+
 // Fits the pivot circle to the reference: the start of every reference segment and the
 // end of the last, copied into the recorded list. fitCircle(points, count, cx, cy, radius)
 // is the engine's least-squares fit, which rates the fit in pivotFitError.

@@ -25,15 +25,6 @@ SEnginePoint Point(double x, double y)
     return p;
 }
 
-SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t)
-{
-    SEnginePoint p;
-    p.x = from.x + (to.x - from.x) * t;
-    p.y = from.y + (to.y - from.y) * t;
-    p.z = from.z + (to.z - from.z) * t;
-    return p;
-}
-
 // The swath nearest to an offset of e: halves go away from zero; far beyond any swath
 // number the count stops.
 int NearestSwath(double e, double width)
@@ -262,16 +253,7 @@ int TSable3Engine::AddRecordedPoint(double x, double y, double heading)
     }
     if (m_S.paused || !qualifies)
         return last;
-    if (r > 15.0) {
-        // A jump is filled with points on the straight line, as many as the list still
-        // holds besides the new point.
-        const int m = int(r / 5.0);
-        const int inserted = std::min(m - 1, SSable3State::LastRecorded - last - 1);
-        const SEnginePoint from = points[last];
-        for (int j = 1; j <= inserted; ++j)
-            points[last + j] = Along(from, p, double(j) / m);
-        last += std::max(inserted, 0);
-    }
+    last += FillGap(points, last, p, r, SSable3State::LastRecorded);
     points[++last] = p;
     m_S.lastHeading = heading;
     m_S.lastZ = 0.0;
@@ -284,12 +266,7 @@ int TSable3Engine::AddRecordedPoint(double x, double y, double heading)
 
 int TSable3Engine::SetEndMark(unsigned char on)
 {
-    if (!m_S.recording)
-        return 0;
-    m_S.endMark = on;
-    if (on && m_S.moduleType == 3)
-        m_S.endMarkIndex = m_S.lastRecordedIndex;
-    return 1;
+    return SableState::SetEndMark(m_S, on);
 }
 
 int TSable3Engine::FinishRecording()

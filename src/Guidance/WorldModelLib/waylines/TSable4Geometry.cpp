@@ -47,6 +47,27 @@ SEngineSegment MakeSegment(const SEnginePoint &start, const SEnginePoint &end, i
     return s;
 }
 
+SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t)
+{
+    SEnginePoint p;
+    p.x = from.x + (to.x - from.x) * t;
+    p.y = from.y + (to.y - from.y) * t;
+    p.z = from.z + (to.z - from.z) * t;
+    return p;
+}
+
+int FillGap(SEnginePoint *points, int last, const SEnginePoint &p, double r, int lastIndex)
+{
+    if (!(r > 15.0))
+        return 0;
+    const int k = int(r / 5.0);
+    const int inserted = std::max(std::min(k - 1, lastIndex - last - 1), 0);
+    const SEnginePoint from = points[last];
+    for (int j = 1; j <= inserted; ++j)
+        points[last + j] = Along(from, p, double(j) / k);
+    return inserted;
+}
+
 bool IsPlace(double x, double y)
 {
     return std::abs(x) <= MaxCoordinate && std::abs(y) <= MaxCoordinate;

@@ -47,6 +47,13 @@ constexpr double FailedRadius = 1e6;
 // point beyond it, so that its squares and sums stay finite.
 constexpr double MaxCoordinate = 1e7;
 
+// The point a fraction t of the way from one point to another, the third value with it.
+SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t);
+// A recording's jump of r metres from points[last] to p is filled with points on the
+// straight line about 5 m apart (from 15 m on), as many as fit before the new point when
+// lastIndex is the list's last index. Answers how many were put in after points[last].
+int FillGap(SEnginePoint *points, int last, const SEnginePoint &p, double r, int lastIndex);
+
 // A finite point within MaxCoordinate of the origin.
 bool IsPlace(double x, double y);
 

@@ -14,15 +14,6 @@ constexpr int LastRecordable = SSable4State::RecordedLimit - 1;
 constexpr int WorkingLimit = 3000;
 constexpr int Extension = 10;
 
-SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t)
-{
-    SEnginePoint p;
-    p.x = from.x + (to.x - from.x) * t;
-    p.y = from.y + (to.y - from.y) * t;
-    p.z = from.z + (to.z - from.z) * t;
-    return p;
-}
-
 // The point moved from the circle's centre onto the circle; the point itself when it is
 // the centre.
 SEnginePoint OntoCircle(const SEnginePoint &p, const SVertexCircle &c)
@@ -104,14 +95,8 @@ int TSable4Engine::AddRecordedPoint(double x, double y, double heading)
     if (m_S.moduleType < 3 || m_S.paused || !accepted)
         return last;
     if (r > 15.0) {
-        // A jump is filled with points on the straight line, as many as the list still
-        // holds besides the new point.
-        const int k = int(r / 5.0);
-        const int inserted = std::min(k - 1, LastRecordable - last - 1);
-        const SEnginePoint from = points[last];
-        for (int j = 1; j <= inserted; ++j)
-            points[last + j] = Along(from, p, double(j) / k);
-        last += std::max(inserted, 0);
+        const int inserted = FillGap(points, last, p, r, LastRecordable);
+        last += inserted;
         Diagnostic(999, "insertVolume = %d r = %.3f\n", inserted, r);
     }
     points[++last] = p;
@@ -126,12 +111,7 @@ int TSable4Engine::AddRecordedPoint(double x, double y, double heading)
 
 int TSable4Engine::SetEndMark(unsigned char on)
 {
-    if (!m_S.recording)
-        return 0;
-    m_S.endMark = on;
-    if (on && m_S.moduleType == 3)
-        m_S.endMarkIndex = m_S.lastRecordedIndex;
-    return 1;
+    return SableState::SetEndMark(m_S, on);
 }
 
 int TSable4Engine::FinishRecording()
