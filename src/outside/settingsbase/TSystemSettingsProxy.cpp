@@ -263,3 +263,11 @@ void TSystemSettingsProxy::SetFileSystemReader(FileSystemReader reader)
 {
     FileSystemReaderHook.store(reader);
 }
+
+QString TSystemSettingsProxy::GetActiveFlagPointsFilePath() const
+{
+    const QString fieldPath = GetActiveFieldPath();
+    if (fieldPath.isEmpty())
+        return QString();
+    return QFileInfo(fieldPath).absolutePath() + QStringLiteral("/FlagPoints.txt");
+}

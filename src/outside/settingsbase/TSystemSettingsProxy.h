@@ -77,6 +77,10 @@ public:
     // Where GetFileSystemInfo reads from; null restores the file system's own reading.
     using FileSystemReader = int (*)(const QString &path, quint32 &total, quint32 &free);
     static void SetFileSystemReader(FileSystemReader reader);
+
+    // The active field's flag points: "FlagPoints.txt" in the folder of its field file.
+    // Empty while no field is active.
+    QString GetActiveFlagPointsFilePath() const;
 };
 
 #endif

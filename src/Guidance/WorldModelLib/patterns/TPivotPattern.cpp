@@ -7,6 +7,7 @@
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
+#include "TSegment.h"
 #include "TVerdaController.h"
 #include "WorldPointHelpers.h"
 
@@ -40,6 +41,12 @@ constexpr int MinimumRecordedPoints = 10;
 constexpr int MaximumSamples = 50;
 constexpr float MinimumRadius = 1.0f;
 constexpr float MaximumRadius = 10000.0f;
+// More than a circle of any radius below 1700 km needs for chords within the tolerance.
+constexpr int MaximumCircleSegments = 20000;
+// The two configuration parameters whose sum is the chord length between the two
+// points that GetChordPoints finds.
+constexpr int ChordLengthParam = 12689;
+constexpr int ChordExtraParam = 12918;
 
 enum class EStoredReference
 {
@@ -105,7 +112,7 @@ bool TPivotPattern::GetBasePosition(QByteArray &out) const
 
 int TPivotPattern::PassIndexForRadius(float radius) const
 {
-    if (m_SwathWidth < 0.01f)
+    if (!HasPassWidth())
         return 0;
     const float passes = (radius - m_InnerRadius) / m_SwathWidth;
     return int(radius >= m_InnerRadius ? passes + 0.5f : passes - 0.5f);
@@ -122,12 +129,16 @@ void TPivotPattern::SetCurrentPassFromRadius(float radius)
 
 int TPivotPattern::SegmentsForRadius(float radius)
 {
-    const float step = std::acos(1.0f - CircleTolerance / radius);
-    // Too small a radius has no step (NaN), too large one a step of 0.
-    if (!(step > 0.0f))
+    // The quotient and the sum in float, the angle in double.
+    const float cosine = 1.0f - CircleTolerance / radius;
+    const double step = std::acos(double(cosine));
+    // Too small a radius has no step (NaN).
+    if (!(step >= 0.0))
         return 0;
-    const float segments = TwoPi / step;
-    return segments < float(INT_MAX) ? int(segments) : 0;
+    // So large a radius that the float cosine is 1 (about 1700 km) has a step of 0: its
+    // circle is drawn with as many chords as the largest that has a step.
+    const double segments = double(TwoPi) / step;
+    return segments < double(MaximumCircleSegments) ? int(segments) : MaximumCircleSegments;
 }
 
 TCurve &TPivotPattern::GetCurrentPassCurve()
@@ -241,7 +252,9 @@ void TPivotPattern::RebuildCircles()
     m_InnerPassCurve.Clear();
     m_OuterPassCurve.Clear();
     m_CirclesDirty = false;
-    if (m_State != StateDefined)
+    // Without a width every radius is pass 0 and the pass cannot be raised out of the
+    // centre: nothing is drawn.
+    if (m_State != StateDefined || !HasPassWidth())
         return;
 
     float radius = float(m_CurrentPass) * m_SwathWidth + m_InnerRadius;
@@ -249,7 +262,7 @@ void TPivotPattern::RebuildCircles()
     // The pass is raised to the first one whose radius is not negative. It is computed:
     // adding the width in a loop never ends once the width is below the float spacing
     // of the radius. Without a width no pass gets there.
-    if (radius < 0.0f && m_SwathWidth > 0.0f) {
+    if (radius < 0.0f) {
         const double width = m_SwathWidth;
         double passes = std::ceil(-double(radius) / width);
         if (double(radius) + passes * width < 0.0)
@@ -451,9 +464,12 @@ bool TPivotPattern::Load(const QString &file)
     const EStoredReference found = ReadStoredReference(settings, latitude, longitude);
     if (found == EStoredReference::Damaged)
         return refuse(QStringLiteral("pivot reference is no place on the earth"));
-    // Without a reference the pivot cannot be placed; the state stays what the file said.
-    if (found == EStoredReference::Absent)
+    // Without a reference the pivot cannot be placed: guidance must not go on along the
+    // previous pivot's circles.
+    if (found == EStoredReference::Absent) {
+        m_State = StateNone;
         return false;
+    }
 
     // Centre and radius become cell and pass numbers: values beyond the plane's bound
     // would overflow them, and the circles of a huge negative radius could not be drawn.
@@ -498,4 +514,29 @@ bool TPivotPattern::WriteFile(const QString &file, double latitude, double longi
     settings.setValue(ReferenceLonKey, longitude);
     settings.setValue(StateKey, int(StateDefined));
     return FlushSettings(settings);
+}
+
+int TPivotPattern::GetChordPoints(TWorldPoint &p1, TWorldPoint &p2, TWorldPoint &p3, const TWorldPoint &p4) const
+{
+    const float radius = GetCurrentPassRadius();
+    const float chord = float(ConfigManager->GetParam(EParamID(ChordLengthParam)).toDouble()
+                              + ConfigManager->GetParam(EParamID(ChordExtraParam)).toDouble());
+    if (!(chord < radius))
+        return 0;
+    // The caller's points have their y axis the other way.
+    const float heading = TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(p4.x, -p4.y)).Heading();
+    p3.y = -p3.y;
+    const float towards = TSegment(m_Center, p3).Heading();
+    p1 = TSegment::FromPointHeading(m_Center, towards, radius).End();
+    const float half = float(std::asin(double(chord) / (2.0 * double(radius))) * 180.0 / 3.14159265358979323846);
+    const bool clockwise = (0.0f < heading && heading < towards) || (towards + 180.0f < heading && heading <= 360.0f);
+    float second = towards + (clockwise ? -2.0f * half : 2.0f * half);
+    if (second > 360.0f)
+        second -= 360.0f;
+    else if (second < 0.0f)
+        second += 360.0f;
+    p2 = TSegment::FromPointHeading(m_Center, second, radius).End();
+    p1.y = -p1.y;
+    p2.y = -p2.y;
+    return 0;
 }

@@ -96,6 +96,13 @@ public:
     // lies within 1 … 10000 m.
     static bool FitCircle(const TWorldPoint *points, int count, TWorldPoint &centre, float &radius);
 
+    // Two points of the current pass, a chord apart (the sum of the chord parameters), in
+    // a frame whose y axis points the other way: p1 where the pass meets the line from the
+    // centre towards p3 (whose y is turned round in place), p2 a chord on from p1, on the
+    // side that the direction p4 runs to. Nothing is written when the chord is not shorter
+    // than the pass radius. Always 0.
+    int GetChordPoints(TWorldPoint &p1, TWorldPoint &p2, TWorldPoint &p3, const TWorldPoint &p4) const;
+
     // Writes the pivot with the origin of the current local frame, so that a later
     // frame can place it; false when it did not change or could not be written.
     bool Save(const QString &file);
@@ -108,6 +115,8 @@ public:
     static bool WriteFile(const QString &file, double latitude, double longitude, float innerRadius);
 
 private:
+    // Passes a centimetre or more apart; with less every radius is pass 0.
+    bool HasPassWidth() const { return m_SwathWidth >= 0.01f; }
     void RebuildCircles();
     // The radius change that makes up for an implement offset when driving against the
     // recorded direction; 0 when none applies.

@@ -190,6 +190,12 @@ bool TPivotPatternProxy::ReadReference(const QString &file, double &latitude, do
     return TPivotPattern::ReadReference(file, latitude, longitude);
 }
 
+int TPivotPatternProxy::GetChordPoints(TWorldPoint &p1, TWorldPoint &p2, TWorldPoint &p3, const TWorldPoint &p4) const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Pattern->GetChordPoints(p1, p2, p3, p4);
+}
+
 int TPivotPatternProxy::RenderCurrentPass(const TFrustum &frustum, TDelegate<TSegmentStrip> &sink) const
 {
     QMutexLocker locker(&Mutex);

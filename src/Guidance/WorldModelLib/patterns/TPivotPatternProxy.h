@@ -53,6 +53,7 @@ public:
     bool Save(const QString &file) const;
     void SaveWithShift(const QString &file) const;
     bool ReadReference(const QString &file, double &latitude, double &longitude) const;
+    int GetChordPoints(TWorldPoint &p1, TWorldPoint &p2, TWorldPoint &p3, const TWorldPoint &p4) const;
 
     // The circle of the current pass, of the pass inside it or of the pass outside it,
     // as the strips of it that the frustum sees. Always 0.

@@ -1,5 +1,26 @@
 #include "TSable3PP.h"
 
-TSable3PP::TSable3PP() : TLeastWaylineEngine(1000, 1000)
+#include <cstdlib>
+
+namespace {
+
+constexpr int MaxSwath = 1000;
+
+} // namespace
+
+int TSable3PP::SetReference(int count, const double *xs, const double *ys)
 {
+    return SetReferencePoints(count, xs, ys);
+}
+
+int TSable3PP::GetWayline(int n, double *xs, double *ys, int)
+{
+    if (std::abs(n) > MaxSwath || !xs || !ys)
+        return 0;
+    return HandOut(m_Engine.GetWayline(n, m_Engine.GetSmoothingRadius(), m_Transfer), xs, ys);
+}
+
+int TSable3PP::Track(double x, double y, double &heading, double &crossTrack, int commit, unsigned char engage)
+{
+    return m_Engine.Track(x, y, (unsigned char)commit, engage, heading, crossTrack);
 }

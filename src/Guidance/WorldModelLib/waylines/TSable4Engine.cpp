@@ -1,16 +1,14 @@
 #include "TSable4Engine.h"
 
+#include "SableStateSettings.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
 
-// Written so that a value that is not a number is outside as well.
-bool Within(double v, double low, double high)
-{
-    return v >= low && v <= high;
-}
+using SableState::Within;
 
 // A change this small does not make the monitor regenerate the wayline.
 constexpr double SettingsTolerance = 0.01;
@@ -57,19 +55,12 @@ int TSable4Engine::SetSmoothingRadius(double radius)
 
 int TSable4Engine::SetPivotRadius(double radius)
 {
-    if (!Within(radius, 1.0, 10000.0))
-        return 0;
-    m_S.pivotRadius = radius;
-    return 1;
+    return SableState::SetPivotRadius(m_S, radius);
 }
 
-// A centre that is not a place in the field plane is ignored.
 void TSable4Engine::SetPivotCentre(double x, double y)
 {
-    if (!Sable4::IsPlace(x, y))
-        return;
-    m_S.pivotCentreX = x;
-    m_S.pivotCentreY = y;
+    SableState::SetPivotCentre(m_S, x, y);
 }
 
 void TSable4Engine::GetPivotCentre(double &x, double &y) const
@@ -80,37 +71,22 @@ void TSable4Engine::GetPivotCentre(double &x, double &y) const
 
 int TSable4Engine::SetTolerance(double tolerance)
 {
-    if (!Within(tolerance, 0.01, 0.3))
-        return 0;
-    m_S.tolerance = tolerance;
-    return 1;
+    return SableState::SetTolerance(m_S, tolerance);
 }
 
 int TSable4Engine::SetShift(double shift)
 {
-    if (!Within(shift, -100.0, 100.0))
-        return 0;
-    m_S.shift = shift;
-    return 1;
+    return SableState::SetShift(m_S, shift);
 }
 
 int TSable4Engine::SetOffset(double a, double b)
 {
-    if (!Within(a, -100.0, 100.0) || !Within(b, -100.0, 100.0))
-        return 0;
-    m_S.offsetA = a;
-    m_S.offsetB = b;
-    return 1;
+    return SableState::SetOffset(m_S, a, b);
 }
 
-// Parameters that are not numbers are ignored; the compensation they feed must stay one.
 void TSable4Engine::SetLookAhead(double a, double b, unsigned char kind)
 {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return;
-    m_S.lookAheadA = a;
-    m_S.lookAheadB = b;
-    m_S.lookAheadKind = kind;
+    SableState::SetLookAhead(m_S, a, b, kind);
 }
 
 void TSable4Engine::SetCurrentSwath(int n)

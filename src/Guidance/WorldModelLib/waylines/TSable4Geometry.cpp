@@ -47,6 +47,27 @@ SEngineSegment MakeSegment(const SEnginePoint &start, const SEnginePoint &end, i
     return s;
 }
 
+SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t)
+{
+    SEnginePoint p;
+    p.x = from.x + (to.x - from.x) * t;
+    p.y = from.y + (to.y - from.y) * t;
+    p.z = from.z + (to.z - from.z) * t;
+    return p;
+}
+
+int FillGap(SEnginePoint *points, int last, const SEnginePoint &p, double r, int lastIndex)
+{
+    if (!(r > 15.0))
+        return 0;
+    const int k = int(r / 5.0);
+    const int inserted = std::max(std::min(k - 1, lastIndex - last - 1), 0);
+    const SEnginePoint from = points[last];
+    for (int j = 1; j <= inserted; ++j)
+        points[last + j] = Along(from, p, double(j) / k);
+    return inserted;
+}
+
 bool IsPlace(double x, double y)
 {
     return std::abs(x) <= MaxCoordinate && std::abs(y) <= MaxCoordinate;
@@ -253,6 +274,19 @@ bool CircleThrough(SEnginePoint p1, const SEnginePoint &p2, SEnginePoint p3, boo
         p3.x = p2.x + (p3.x - p2.x) * t / r;
         p3.y = p2.y + (p3.y - p2.y) * t / r;
     }
+    double x = 0.0;
+    double y = 0.0;
+    CircumCentre(p1, p2, p3, x, y);
+    const double r2 = (p1.x - x) * (p1.x - x) + (p1.y - y) * (p1.y - y);
+    // Written so that a value that is not a number fails as well.
+    if (!(r2 >= 1e-8 && r2 <= 1e8))
+        return false;
+    circle = {x, y, std::sqrt(r2)};
+    return true;
+}
+
+void CircumCentre(const SEnginePoint &p1, const SEnginePoint &p2, const SEnginePoint &p3, double &x, double &y)
+{
     const double u = AwayFromZero(p2.y - p1.y, 0.001);
     const double v = AwayFromZero(p3.y - p2.y, 0.001);
     const double c = (p1.x - p2.x) / u;
@@ -262,14 +296,8 @@ bool CircleThrough(SEnginePoint p1, const SEnginePoint &p2, SEnginePoint p3, boo
     const double m1y = (p1.y + p2.y) / 2.0;
     const double m2x = (p2.x + p3.x) / 2.0;
     const double m2y = (p2.y + p3.y) / 2.0;
-    const double x = (m2y - d * m2x - (m1y - c * m1x)) / e;
-    const double y = m1y + c * (x - m1x);
-    const double r2 = (p1.x - x) * (p1.x - x) + (p1.y - y) * (p1.y - y);
-    // Written so that a value that is not a number fails as well.
-    if (!(r2 >= 1e-8 && r2 <= 1e8))
-        return false;
-    circle = {x, y, std::sqrt(r2)};
-    return true;
+    x = (m2y - d * m2x - (m1y - c * m1x)) / e;
+    y = m1y + c * (x - m1x);
 }
 
 double MinimumCircumradius(const SEnginePoint *points, int n)
@@ -317,6 +345,77 @@ bool Invert3x3(double m[3][3])
             for (int j = 0; j < 3; ++j)
                 m[i][j] -= f * m[k][j];
         }
+    }
+    return true;
+}
+
+// A fit that does not come out as numbers (points on a line, a singular normal matrix)
+// rates 10, like no fit.
+bool FitCircle(const SEnginePoint *points, int k, const SCircleFitWork &work, double &cx, double &cy,
+               double &radius, double &fitError)
+{
+    k = std::min(k, work.capacity);
+    if (k < 3) {
+        fitError = 10.0;
+        return false;
+    }
+    cx = 0.0;
+    cy = 0.0;
+    for (int i = 0; i < k; ++i) {
+        cx += points[i].x;
+        cy += points[i].y;
+    }
+    cx /= k;
+    cy /= k;
+    double mean = 0.0;
+    for (int i = 0; i < k; ++i)
+        mean += std::sqrt((points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy));
+    double e = (mean / k) * (mean / k);
+    double *res = work.residuals;
+    for (int i = 0; i < k; ++i)
+        res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - e;
+    for (int iteration = 0; iteration < 2; ++iteration) {
+        double (*n)[3] = work.normal;
+        double *b = work.products;
+        for (int r = 0; r < 3; ++r) {
+            b[r] = 0.0;
+            for (int c = 0; c < 3; ++c)
+                n[r][c] = 0.0;
+        }
+        for (int i = 0; i < k; ++i) {
+            double *row = work.design[i];
+            row[0] = 2.0 * (points[i].x - cx);
+            row[1] = 2.0 * (points[i].y - cy);
+            row[2] = 1.0;
+            for (int r = 0; r < 3; ++r) {
+                b[r] += row[r] * res[i];
+                for (int c = 0; c < 3; ++c)
+                    n[r][c] += row[r] * row[c];
+            }
+        }
+        if (!Invert3x3(n)) {
+            fitError = 10.0;
+            return false;
+        }
+        double d[3];
+        for (int r = 0; r < 3; ++r)
+            d[r] = n[r][0] * b[0] + n[r][1] * b[1] + n[r][2] * b[2];
+        cx += d[0];
+        cy += d[1];
+        const double u = std::sqrt(e + d[2]);
+        double squares = 0.0;
+        for (int i = 0; i < k; ++i) {
+            res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - u * u;
+            squares += res[i] * res[i];
+        }
+        const double error = std::sqrt(n[0][0] + n[1][1]) * std::max(squares / k, 1e-10);
+        if (!std::isfinite(error) || !std::isfinite(u) || !IsPlace(cx, cy)) {
+            fitError = 10.0;
+            return false;
+        }
+        fitError = error;
+        radius = u;
+        e = u * u;
     }
     return true;
 }

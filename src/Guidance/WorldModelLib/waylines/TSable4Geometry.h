@@ -47,6 +47,13 @@ constexpr double FailedRadius = 1e6;
 // point beyond it, so that its squares and sums stay finite.
 constexpr double MaxCoordinate = 1e7;
 
+// The point a fraction t of the way from one point to another, the third value with it.
+SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t);
+// A recording's jump of r metres from points[last] to p is filled with points on the
+// straight line about 5 m apart (from 15 m on), as many as fit before the new point when
+// lastIndex is the list's last index. Answers how many were put in after points[last].
+int FillGap(SEnginePoint *points, int last, const SEnginePoint &p, double r, int lastIndex);
+
 // A finite point within MaxCoordinate of the origin.
 bool IsPlace(double x, double y);
 
@@ -80,6 +87,9 @@ int NearestSegment(const SEngineSegment *list, int n, const SEnginePoint &p, boo
 // The circle through three points, optionally first moved to equal distances from the
 // middle one; false when they lie on a line or the circle is implausibly small or large.
 bool CircleThrough(SEnginePoint p1, const SEnginePoint &p2, SEnginePoint p3, bool equalLegs, SCircle &circle);
+// The centre of the circle through three points that do not lie on a line: where the
+// perpendicular bisectors of p1p2 and p2p3 meet, their slopes kept finite.
+void CircumCentre(const SEnginePoint &p1, const SEnginePoint &p2, const SEnginePoint &p3, double &x, double &y);
 // The smallest circle through runs of three successive points; 1e6 with fewer than three.
 double MinimumCircumradius(const SEnginePoint *points, int n);
 // True when the segments p1p2 and p3p4 cross at a point strictly inside both.
@@ -87,6 +97,24 @@ bool SegmentsIntersect(const SEnginePoint &p1, const SEnginePoint &p2, const SEn
                        const SEnginePoint &p4);
 // In place, Gauss-Jordan on the diagonal; false (the matrix spoilt) on a zero pivot.
 bool Invert3x3(double m[3][3]);
+
+// The lists a least-squares circle fit works in, capacity rows long, owned by the
+// engine's state so that a fit allocates nothing.
+struct SCircleFitWork
+{
+    double *residuals;
+    double (*design)[3];
+    double (*normal)[3];
+    double *products;
+    int capacity;
+};
+
+// Least squares in two linearised steps from the centroid of points 0 .. k - 1 (at most
+// the work's capacity). fitError receives the fit's error figure after each step, 10 when
+// the points are too few or the fit does not come out as numbers (the answer then
+// false).
+bool FitCircle(const SEnginePoint *points, int k, const SCircleFitWork &work, double &cx, double &cy,
+               double &radius, double &fitError);
 
 } // namespace Sable4
 

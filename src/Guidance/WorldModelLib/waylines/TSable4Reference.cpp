@@ -1,5 +1,7 @@
 #include "TSable4Engine.h"
 
+#include "SableStateSettings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,15 +13,6 @@ constexpr double OneDegree = 0.017453292519943295;
 constexpr int LastRecordable = SSable4State::RecordedLimit - 1;
 constexpr int WorkingLimit = 3000;
 constexpr int Extension = 10;
-
-SEnginePoint Along(const SEnginePoint &from, const SEnginePoint &to, double t)
-{
-    SEnginePoint p;
-    p.x = from.x + (to.x - from.x) * t;
-    p.y = from.y + (to.y - from.y) * t;
-    p.z = from.z + (to.z - from.z) * t;
-    return p;
-}
 
 // The point moved from the circle's centre onto the circle; the point itself when it is
 // the centre.
@@ -102,14 +95,8 @@ int TSable4Engine::AddRecordedPoint(double x, double y, double heading)
     if (m_S.moduleType < 3 || m_S.paused || !accepted)
         return last;
     if (r > 15.0) {
-        // A jump is filled with points on the straight line, as many as the list still
-        // holds besides the new point.
-        const int k = int(r / 5.0);
-        const int inserted = std::min(k - 1, LastRecordable - last - 1);
-        const SEnginePoint from = points[last];
-        for (int j = 1; j <= inserted; ++j)
-            points[last + j] = Along(from, p, double(j) / k);
-        last += std::max(inserted, 0);
+        const int inserted = FillGap(points, last, p, r, LastRecordable);
+        last += inserted;
         Diagnostic(999, "insertVolume = %d r = %.3f\n", inserted, r);
     }
     points[++last] = p;
@@ -124,12 +111,7 @@ int TSable4Engine::AddRecordedPoint(double x, double y, double heading)
 
 int TSable4Engine::SetEndMark(unsigned char on)
 {
-    if (!m_S.recording)
-        return 0;
-    m_S.endMark = on;
-    if (on && m_S.moduleType == 3)
-        m_S.endMarkIndex = m_S.lastRecordedIndex;
-    return 1;
+    return SableState::SetEndMark(m_S, on);
 }
 
 int TSable4Engine::FinishRecording()
@@ -343,90 +325,13 @@ void TSable4Engine::BuildVertexCirclesAndResample(int m)
 
 double TSable4Engine::FitPivot()
 {
-    const int segments = m_S.referenceSegmentCount;
-    if (segments < 3 || !m_S.referenceValid) {
-        m_S.pivotFitError = 10.0;
-        return 10.0;
-    }
-    SEnginePoint *points = m_S.recorded;
-    for (int i = 0; i < segments; ++i)
-        points[i] = m_S.referenceSegments[i].start;
-    points[segments] = m_S.referenceSegments[segments - 1].end;
-    double cx = 0.0, cy = 0.0, radius = 0.0;
-    if (FitCircle(points, segments + 1, cx, cy, radius)) {
-        m_S.pivotCentreX = cx;
-        m_S.pivotCentreY = cy;
-        m_S.pivotRadius = radius;
-    }
-    return m_S.pivotFitError;
+    return SableState::FitPivot(m_S, [this](const SEnginePoint *points, int k, double &cx, double &cy, double &radius) {
+        return FitCircle(points, k, cx, cy, radius);
+    });
 }
 
-// Least squares in two linearised steps from the points' centroid. A fit that does not
-// come out as numbers (points on a line, a singular normal matrix) rates 10, like no fit.
 bool TSable4Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)
 {
-    k = std::min(k, SSable4State::SegmentCapacity);
-    if (k < 3) {
-        m_S.pivotFitError = 10.0;
-        return false;
-    }
-    cx = 0.0;
-    cy = 0.0;
-    for (int i = 0; i < k; ++i) {
-        cx += points[i].x;
-        cy += points[i].y;
-    }
-    cx /= k;
-    cy /= k;
-    double mean = 0.0;
-    for (int i = 0; i < k; ++i)
-        mean += std::sqrt((points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy));
-    double e = (mean / k) * (mean / k);
-    double *res = m_S.residuals;
-    for (int i = 0; i < k; ++i)
-        res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - e;
-    for (int iteration = 0; iteration < 2; ++iteration) {
-        double (*n)[3] = m_S.normal;
-        double *b = m_S.products;
-        for (int r = 0; r < 3; ++r) {
-            b[r] = 0.0;
-            for (int c = 0; c < 3; ++c)
-                n[r][c] = 0.0;
-        }
-        for (int i = 0; i < k; ++i) {
-            double *row = m_S.design[i];
-            row[0] = 2.0 * (points[i].x - cx);
-            row[1] = 2.0 * (points[i].y - cy);
-            row[2] = 1.0;
-            for (int r = 0; r < 3; ++r) {
-                b[r] += row[r] * res[i];
-                for (int c = 0; c < 3; ++c)
-                    n[r][c] += row[r] * row[c];
-            }
-        }
-        if (!Invert3x3(n)) {
-            m_S.pivotFitError = 10.0;
-            return false;
-        }
-        double d[3];
-        for (int r = 0; r < 3; ++r)
-            d[r] = n[r][0] * b[0] + n[r][1] * b[1] + n[r][2] * b[2];
-        cx += d[0];
-        cy += d[1];
-        const double u = std::sqrt(e + d[2]);
-        double squares = 0.0;
-        for (int i = 0; i < k; ++i) {
-            res[i] = (points[i].x - cx) * (points[i].x - cx) + (points[i].y - cy) * (points[i].y - cy) - u * u;
-            squares += res[i] * res[i];
-        }
-        const double error = std::sqrt(n[0][0] + n[1][1]) * std::max(squares / k, 1e-10);
-        if (!std::isfinite(error) || !std::isfinite(u) || !IsPlace(cx, cy)) {
-            m_S.pivotFitError = 10.0;
-            return false;
-        }
-        m_S.pivotFitError = error;
-        radius = u;
-        e = u * u;
-    }
-    return true;
+    const SCircleFitWork work {m_S.residuals, m_S.design, m_S.normal, m_S.products, SSable4State::SegmentCapacity};
+    return Sable4::FitCircle(points, k, work, cx, cy, radius, m_S.pivotFitError);
 }

@@ -27,9 +27,11 @@ TEST(WaylineEngineTest, SettingsOutsideTheirRangesAreRefused)
         std::unique_ptr<TStevraPP> engine;
         int maxPoints;
         int maxReference;
+        int maxSwath;
+        bool followMode;
     };
-    Engine engines[] = {{"newer", std::make_unique<TSable4PP>(), 2980, 3000},
-                        {"older", std::make_unique<TSable3PP>(), 1000, 1000}};
+    Engine engines[] = {{"newer", std::make_unique<TSable4PP>(), 2980, 3000, 10000, true},
+                        {"older", std::make_unique<TSable3PP>(), 1000, 1000, 1000, false}};
     for (Engine &e : engines) {
         SCOPED_TRACE(e.name);
         TStevraPP &engine = *e.engine;
@@ -43,8 +45,8 @@ TEST(WaylineEngineTest, SettingsOutsideTheirRangesAreRefused)
         const double ax[] = {0.0, 0.0};
         const double ay[] = {0.0, 100.0};
         EXPECT_EQ(engine.SetReference(2, ax, ay), 1);
-        EXPECT_EQ(engine.GetWayline(10001, out[0], out[1], 0), 0);
-        EXPECT_EQ(engine.GetWayline(-10000, out[0], out[1], 0), 2);
+        EXPECT_EQ(engine.GetWayline(e.maxSwath + 1, out[0], out[1], 0), 0);
+        EXPECT_EQ(engine.GetWayline(-e.maxSwath, out[0], out[1], 0), 2);
 
         struct Setting
         {
@@ -69,7 +71,7 @@ TEST(WaylineEngineTest, SettingsOutsideTheirRangesAreRefused)
         }
         EXPECT_EQ(engine.SetPatternType(0), 0);
         EXPECT_EQ(engine.SetPatternType(6), 0);
-        EXPECT_EQ(engine.SetPatternType(5), 1);
+        EXPECT_EQ(engine.SetPatternType(5), e.followMode ? 1 : 0);
     }
 }
 
@@ -173,6 +175,30 @@ TEST(TPathPlanningTest, OffsetCurvesAndClosedRings)
     // Fewer than five segments make no curve swath.
     planning.SetCurve(NorthwardCurve(4), false);
     EXPECT_FALSE(planning.GetOffsetCurve(1, out));
+}
+
+// The older engine serves the planner's calls too: the same lines, and curves whose ends
+// reach 10 m along the first and last segments.
+TEST(TPathPlanningTest, TheOlderEngineOffsetsLinesAndCurves)
+{
+    TPathPlanning planning(false);
+    planning.SetSwathWidth(5.0f);
+    planning.SetLine(TSegment(TWorldPoint(0, 0), TWorldPoint(0, -100)));
+    TSegment line;
+    ASSERT_TRUE(planning.GetOffsetLine(-2, line));
+    EXPECT_NEAR(line.Start().x, -10.0f, 1e-3);
+    EXPECT_NEAR(line.End().x, -10.0f, 1e-3);
+    EXPECT_NEAR(line.End().y, -100.0f, 1e-3);
+    EXPECT_FALSE(planning.GetOffsetLine(1000, line));
+
+    planning.SetCurve(NorthwardCurve(7), false);
+    Points out;
+    ASSERT_TRUE(planning.GetOffsetCurve(2, out));
+    ExpectPoints(out, {{10, 9}, {10, -1}, {10, -2}, {10, -3}, {10, -4}, {10, -5}, {10, -15}});
+    ASSERT_TRUE(planning.GetOffsetCurve(0, out));
+    ExpectPoints(out, NorthwardCurve(7));
+    planning.SetCurve(NorthwardCurve(5), false);
+    EXPECT_FALSE(planning.GetOffsetCurve(1, out)) << "four segments";
 }
 
 TEST(TPathPlanningTest, ACurveTheEngineCannotTakeGivesNoOffset)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -170,6 +172,219 @@ TEST(TFieldBoundarySetTest, NewReferenceMovesTheRingsOnly)
     // Later rings are placed against the new reference.
     set.AddBoundaryFromRing(square, Attributes("third"));
     ExpectSameRing(set.GetBoundaries()[2].m_LocalRing, square, 1e-3f);
+}
+
+TEST(TFieldBoundarySetTest, AnEmptySetHoldsNothing)
+{
+    const TFieldBoundarySet set;
+    const TWorldPoint point(1.0f, 2.0f);
+    EXPECT_EQ(set.GetBoundaryCount(), 0);
+    EXPECT_FALSE(set.IsPointInAnyBoundary(point));
+    EXPECT_FALSE(set.IsPointInsideRegion(point, {}, {}));
+    EXPECT_EQ(set.DistanceToNearestEdge(point), 3.4028235e38f);
+    EXPECT_TRUE(set.ComputeRegion({}, {}, 5.0f, false, false).empty());
+    EXPECT_TRUE(set.GetCategories().isEmpty());
+    EXPECT_TRUE(set.GetLocalRings().empty());
+    EXPECT_FALSE(set.IsDuplicateBoundary(Rectangle(0.0f, 0.0f, 10.0f, 10.0f), 0.1f));
+}
+
+TEST(TFieldBoundarySetTest, BoundariesAreFoundByTheirIds)
+{
+    TFieldBoundarySet set;
+    for (int i = 0; i < 3; ++i)
+        set.AddBoundaryFromRing(Rectangle(20.0f * i, 0.0f, 10.0f, 1.0f + i), Attributes(QString::number(i)));
+    EXPECT_EQ(set.GetBoundaryIds(), (std::vector<int>{0, 1, 2}));
+    EXPECT_NEAR(set.GetBoundaryArea(2), 30.0f, 1e-3f);
+
+    // Unknown ids change nothing and answer the empty values.
+    EXPECT_FALSE(set.RemoveBoundary(7));
+    EXPECT_FALSE(set.SetBoundaryAttributes(7, Attributes("unknown")));
+    EXPECT_EQ(set.GetBoundaryCount(), 3);
+    const TFieldBoundaryAttributes none = set.GetBoundaryAttributes(7);
+    EXPECT_TRUE(none.m_Category.isEmpty());
+    EXPECT_TRUE(none.m_Name.isEmpty());
+    EXPECT_FALSE(none.m_ExclusionHeadland);
+    EXPECT_EQ(none.m_RegionType, 0);
+    EXPECT_EQ(set.GetBoundaryArea(7), 0.0f);
+
+    TFieldBoundaryAttributes pond;
+    pond.m_Category = QStringLiteral("water");
+    pond.m_Name = QStringLiteral("pond");
+    pond.m_RegionType = RegionTypeExcluded;
+    ASSERT_TRUE(set.SetBoundaryAttributes(1, pond));
+    const TFieldBoundaryAttributes read = set.GetBoundaryAttributes(1);
+    EXPECT_EQ(read.m_Category, QStringLiteral("water"));
+    EXPECT_EQ(read.m_Name, QStringLiteral("pond"));
+    EXPECT_FALSE(read.m_ExclusionHeadland);
+    EXPECT_EQ(read.m_RegionType, RegionTypeExcluded);
+
+    ASSERT_TRUE(set.RemoveBoundary(0));
+    EXPECT_FALSE(set.RemoveBoundary(0));
+    EXPECT_EQ(set.GetBoundaryIds(), (std::vector<int>{1, 2}));
+    const std::vector<Ring> rings = set.GetLocalRings();
+    ASSERT_EQ(rings.size(), 2u);
+    ExpectSameRing(rings[0], Rectangle(20.0f, 0.0f, 10.0f, 2.0f));
+    QStringList categories = set.GetCategories();
+    categories.sort();
+    EXPECT_EQ(categories, (QStringList{QStringLiteral("crop"), QStringLiteral("water")}));
+}
+
+TEST(TFieldBoundarySetTest, DistanceToTheNearestEdgeIncludesTheClosingEdge)
+{
+    TFieldBoundarySet set;
+    set.AddBoundary({}, Rectangle(0.0f, 0.0f, 100.0f, 100.0f), Attributes("field"));
+    EXPECT_NEAR(set.DistanceToNearestEdge(TWorldPoint(50.0f, 40.0f)), 40.0f, 1e-4f);
+    EXPECT_NEAR(set.DistanceToNearestEdge(TWorldPoint(50.0f, -3.0f)), 3.0f, 1e-4f);
+    // Only the edge from the last point back to the first passes near x = -2.
+    EXPECT_NEAR(set.DistanceToNearestEdge(TWorldPoint(-2.0f, 50.0f)), 2.0f, 1e-4f);
+    EXPECT_TRUE(set.IsPointInAnyBoundary(TWorldPoint(50.0f, 40.0f)));
+    EXPECT_FALSE(set.IsPointInAnyBoundary(TWorldPoint(-2.0f, 50.0f)));
+
+    // A ring of one point is its distance to that point.
+    set.AddBoundary({TGeographicPoint()}, {TWorldPoint(-10.0f, 50.0f)}, Attributes("marker"));
+    EXPECT_NEAR(set.DistanceToNearestEdge(TWorldPoint(-10.0f, 51.5f)), 1.5f, 1e-4f);
+}
+
+// A square field of 100 m with a pond of 20 m in its middle and a wet corner.
+class TFieldRegionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Set.AddBoundary({}, Rectangle(0.0f, 0.0f, 100.0f, 100.0f), Attributes("field", RegionTypeWork));
+        m_Set.AddBoundary({}, Rectangle(40.0f, 40.0f, 20.0f, 20.0f), Pond(true));
+        m_Wet = Attributes("wet corner", RegionTypeCategorized);
+        m_Wet.m_Category = QStringLiteral("wet");
+        m_Set.AddBoundary({}, Rectangle(5.0f, 5.0f, 10.0f, 10.0f), m_Wet);
+    }
+
+    static TFieldBoundaryAttributes Pond(bool headland)
+    {
+        TFieldBoundaryAttributes pond = Attributes("pond", RegionTypeExcluded);
+        pond.m_ExclusionHeadland = headland;
+        return pond;
+    }
+
+    static float Area(const std::vector<Ring> &region) { return WPVectorHelpers::PolygonSetArea(region); }
+
+    TFieldBoundarySet m_Set;
+    TFieldBoundaryAttributes m_Wet;
+    const QSet<QString> m_NoCategories;
+};
+
+TEST_F(TFieldRegionTest, PointsAreTestedAgainstIncludedAndExcludedBoundaries)
+{
+    const QSet<QString> wet{QStringLiteral("wet")};
+    const TWorldPoint inWetCorner(10.0f, 10.0f);
+    const struct
+    {
+        const char *name;
+        TWorldPoint point;
+        QSet<QString> work;
+        QSet<QString> excluded;
+        bool inside;
+    } cases[] = {
+        {"field", {80.0f, 80.0f}, {}, {}, true},
+        {"pond", {50.0f, 50.0f}, {}, {}, false},
+        {"outside", {150.0f, 50.0f}, {}, {}, false},
+        {"wet corner, no categories", inWetCorner, {}, {}, true},
+        {"wet corner excluded", inWetCorner, {}, wet, false},
+        {"wet corner in both sets is worked", inWetCorner, wet, wet, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_Set.IsPointInsideRegion(c.point, c.work, c.excluded), c.inside);
+    }
+
+    // Only a categorised boundary with a work category counts as work area on its own.
+    TFieldBoundarySet alone;
+    alone.AddBoundary({}, Rectangle(5.0f, 5.0f, 10.0f, 10.0f), m_Wet);
+    EXPECT_TRUE(alone.IsPointInsideRegion(inWetCorner, wet, {}));
+    EXPECT_FALSE(alone.IsPointInsideRegion(inWetCorner, {}, {}));
+    for (const int type : {int(RegionTypeDisabled), 7, -1}) {
+        SCOPED_TRACE(type);
+        TFieldBoundaryAttributes attributes = m_Wet;
+        attributes.m_RegionType = type;
+        ASSERT_TRUE(alone.SetBoundaryAttributes(0, attributes));
+        EXPECT_FALSE(alone.IsPointInsideRegion(inWetCorner, wet, {}));
+    }
+    TFieldBoundaryAttributes uncategorised = m_Wet;
+    uncategorised.m_Category.clear();
+    ASSERT_TRUE(alone.SetBoundaryAttributes(0, uncategorised));
+    EXPECT_FALSE(alone.IsPointInsideRegion(inWetCorner, {QString()}, {}));
+}
+
+TEST_F(TFieldRegionTest, TheHeadlandRunsRoundFlaggedExclusionsOnly)
+{
+    // The pond cut out before the 5 m headland grows by it, corners rounded:
+    // 30 x 30 m less the four corners outside a quarter circle of 5 m.
+    const float roundedPond = 400.0f + 4.0f * 20.0f * 5.0f + float(M_PI) * 25.0f;
+    const float headland = 90.0f * 90.0f;
+    const struct
+    {
+        const char *name;
+        bool pondHeadland;
+        bool subtractAll;
+        bool ignorePlain;
+        float area;
+    } cases[] = {
+        {"flagged", true, false, false, headland - roundedPond},
+        {"flagged, plain ones ignored", true, false, true, headland - roundedPond},
+        {"plain", false, false, false, headland - 400.0f},
+        {"plain, all before the offset", false, true, false, headland - roundedPond},
+        {"plain, ignored", false, true, true, headland},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Set.SetBoundaryAttributes(1, Pond(c.pondHeadland)));
+        std::vector<int> owners;
+        const std::vector<Ring> region = m_Set.ComputeRegion(m_NoCategories, m_NoCategories, 5.0f, c.subtractAll,
+                                                             c.ignorePlain, &owners);
+        // Arc points simplified to 10 cm take a little of the rounded corners away.
+        EXPECT_NEAR(Area(region), c.area, 6.0f);
+        ASSERT_EQ(region.size(), c.ignorePlain && !c.pondHeadland ? 1u : 2u);
+        EXPECT_EQ(owners, std::vector<int>(region.size(), 0));
+        for (const TWorldPoint &point : region[0]) {
+            EXPECT_GE(std::min({point.x, point.y, 100.0f - point.x, 100.0f - point.y}), 5.0f - 1e-3f);
+        }
+    }
+}
+
+TEST_F(TFieldRegionTest, WithoutAnOffsetTheRingsAreCutAsTheyAre)
+{
+    // A corner 5 cm off the edge would go at the simplification after an offset.
+    TFieldBoundarySet set;
+    const Ring bumped{{0.0f, 0.0f}, {50.0f, 0.05f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}};
+    set.AddBoundary({}, bumped, Attributes("field"));
+    set.AddBoundary({}, Rectangle(40.0f, 40.0f, 20.0f, 20.0f), Pond(false));
+    for (const float offset : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(offset);
+        const std::vector<Ring> region = set.ComputeRegion(m_NoCategories, m_NoCategories, offset, false, false);
+        ASSERT_EQ(region.size(), 2u);
+        ExpectSameRing(region[0], bumped, 2e-3f);
+        ExpectSameRing(region[1], Reversed(Rectangle(40.0f, 40.0f, 20.0f, 20.0f)), 2e-3f);
+    }
+}
+
+TEST_F(TFieldRegionTest, DuplicatesCoverTheRingWithAboutTheSameArea)
+{
+    const struct
+    {
+        const char *name;
+        Ring ring;
+        bool duplicate;
+    } cases[] = {
+        {"the pond again", Rectangle(40.0f, 40.0f, 20.0f, 20.0f), true},
+        {"the pond, clockwise", Reversed(Rectangle(40.0f, 40.0f, 20.0f, 20.0f)), false},
+        {"slightly smaller field", Rectangle(2.0f, 0.0f, 97.0f, 100.0f), true},
+        {"field moved half out", Rectangle(50.0f, 0.0f, 100.0f, 100.0f), false},
+        {"far away", Rectangle(500.0f, 500.0f, 20.0f, 20.0f), false},
+        {"area too different", Rectangle(0.0f, 0.0f, 60.0f, 100.0f), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_Set.IsDuplicateBoundary(c.ring, 0.1f), c.duplicate);
+    }
 }
 
 } // namespace

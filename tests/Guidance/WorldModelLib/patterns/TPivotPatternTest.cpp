@@ -405,9 +405,11 @@ TEST_F(TPivotPatternTest, ReferenceFromLatitudeOrUtm)
         double lat = 0.0, lon = 0.0;
         EXPECT_EQ(TPivotPattern::ReadReference(file, lat, lon), c.found) << c.name;
         TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(500, 500), 80.0f, 10.0f);
         EXPECT_EQ(pivot.Load(file), c.found) << c.name;
-        // The state is what the file says even when the pivot could not be placed.
-        EXPECT_EQ(pivot.GetState(), 2) << c.name;
+        // A pivot that could not be placed leaves none, not the one before.
+        EXPECT_EQ(pivot.GetState(), c.found ? 2 : 0) << c.name;
+        EXPECT_EQ(pivot.GetCurrentPassCurve().GetBounds().IsValid(), c.found) << c.name;
         EXPECT_FALSE(pivot.IsModified());
         if (c.found) {
             EXPECT_NEAR(lat, Reference.latitude, 1e-8) << c.name;
@@ -493,6 +495,9 @@ TEST_F(TPivotPatternTest, WrittenGeodeticCentreLoadsAtItsPlace)
     EXPECT_NEAR(pivot.GetCenter().y, 400.0f, 0.01f);
     EXPECT_EQ(pivot.GetInnerPassRadius(), 60.0f);
     EXPECT_EQ(pivot.GetCorrectionSource(), 0);
+    EXPECT_EQ(pivot.GetCurrentPass(), 0);
+    EXPECT_EQ(pivot.GetSwathWidth(), 24.0f);
+    EXPECT_FALSE(pivot.IsModified());
 }
 
 TEST_F(TPivotPatternTest, SaveWithShiftStoresTheShiftedRadius)
@@ -507,4 +512,105 @@ TEST_F(TPivotPatternTest, SaveWithShiftStoresTheShiftedRadius)
     TPivotPattern loaded;
     ASSERT_TRUE(loaded.Load(file));
     EXPECT_EQ(loaded.GetInnerPassRadius(), 96.0f);
+}
+
+TEST_F(TPivotPatternTest, TheSamePassLeavesTheCirclesAsTheyAre)
+{
+    // Driving against the recorded direction draws the pass 1.5 m × 2 further in.
+    m_Env.SetImplementOffset(1.5);
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 100.0f, 10.0f);
+    pivot.SetDirection(-1);
+    EXPECT_LT(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 97.0f).worstError, 1e-3f);
+    // Switching the compensation off marks nothing: the circles stay until the pass changes.
+    pivot.SetCompensationOff(true);
+    pivot.SetCurrentPassFromRadius(103.0f);
+    EXPECT_LT(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 97.0f).worstError, 1e-3f);
+    pivot.SetCurrentPassFromRadius(112.0f);
+    EXPECT_EQ(pivot.GetCurrentPass(), 1);
+    EXPECT_LT(Check(pivot.GetCurrentPassCurve(), TWorldPoint(0, 0), 110.0f).worstError, 1e-3f);
+}
+
+TEST_F(TPivotPatternTest, AShiftIsUndoneExactly)
+{
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 100.3f, 10.0f);
+    pivot.SetShift(-0.5f);
+    EXPECT_FLOAT_EQ(pivot.GetInnerPassRadius(), 100.8f);
+    pivot.SetShift(0.0f);
+    EXPECT_EQ(pivot.GetInnerPassRadius(), 100.3f);
+}
+
+// Load takes the implement's working width, which is 0 without an implement.
+TEST_F(TPivotPatternTest, WithoutAWidthNoCirclesAreDrawn)
+{
+    for (const float width : {0.0f, 0.005f, -10.0f, std::nanf("")}) {
+        SCOPED_TRACE(width);
+        TPivotPattern pivot;
+        pivot.SetPattern(TWorldPoint(0, 0), 100.0f, width);
+        EXPECT_EQ(pivot.PassIndexForRadius(250.0f), 0);
+        EXPECT_FALSE(pivot.GetCurrentPassCurve().GetBounds().IsValid());
+        EXPECT_FALSE(pivot.GetOuterPassCurve().GetBounds().IsValid());
+        pivot.SetShift(150.0f);
+        EXPECT_FALSE(pivot.GetInnerPassCurve().GetBounds().IsValid());
+    }
+}
+
+TEST_F(TPivotPatternTest, HugeRadiiHaveABoundedNumberOfChords)
+{
+    // From about 1700 km the float cosine is 1; just below, the count is finite.
+    EXPECT_EQ(TPivotPattern::SegmentsForRadius(4e6f), 20000);
+    EXPECT_EQ(TPivotPattern::SegmentsForRadius(3e38f), 20000);
+    const int large = TPivotPattern::SegmentsForRadius(1.6e6f);
+    EXPECT_GT(large, 10000);
+    EXPECT_LE(large, 20000);
+
+    TPivotPattern pivot;
+    pivot.SetPattern(TWorldPoint(0, 0), 4e6f, 10.0f);
+    EXPECT_NEAR(pivot.GetCurrentPassCurve().GetBounds().Width(), 8e6f, 1e3f);
+}
+
+TEST_F(TPivotPatternTest, ChordPointsLieAChordApartOnTheCurrentPass)
+{
+    m_Env.SetParam(12689, 3.0);
+    m_Env.SetParam(12918, 2.0);
+    TPivotPattern pivot;
+    const TWorldPoint centre(20, -30);
+    pivot.SetPattern(centre, 100.0f, 10.0f);
+    // In the caller's frame, whose y runs the other way: the centre is at (20, 30).
+    const TWorldPoint flipped(centre.x, -centre.y);
+    struct TCase {
+        const char *name;
+        TWorldPoint towards;
+        TWorldPoint direction;
+        TWorldPoint first;
+        float turn; // the side p2 lies on, seen from the centre towards p1
+    };
+    const TCase cases[] = {
+        {"east of the centre, going one way", {220, 30}, {0, -1}, {120, 30}, 1.0f},
+        {"east of the centre, going the other way", {220, 30}, {1, -1}, {120, 30}, -1.0f},
+        {"north-west", {-80, 130}, {1, 0}, {20 - 70.71068f, 30 + 70.71068f}, -1.0f},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWorldPoint p1(7, 7), p2(7, 7);
+        TWorldPoint p3 = c.towards;
+        EXPECT_EQ(pivot.GetChordPoints(p1, p2, p3, c.direction), 0);
+        EXPECT_EQ(p3.y, -c.towards.y);
+        EXPECT_NEAR(p1.x, c.first.x, 1e-3f);
+        EXPECT_NEAR(p1.y, c.first.y, 1e-3f);
+        EXPECT_NEAR(p2.DistanceTo(flipped), 100.0f, 1e-3f);
+        EXPECT_NEAR(p1.DistanceTo(p2), 5.0f, 1e-3f);
+        const TWorldPoint radial = p1 - flipped;
+        const TWorldPoint along = p2 - p1;
+        EXPECT_GT((radial.x * along.y - radial.y * along.x) * c.turn, 0.0f);
+    }
+
+    // A chord as long as the pass radius has no points: nothing is written.
+    m_Env.SetParam(12918, 97.0);
+    TWorldPoint p1(7, 7), p2(7, 7), p3(220, 30);
+    EXPECT_EQ(pivot.GetChordPoints(p1, p2, p3, TWorldPoint(0, 1)), 0);
+    EXPECT_EQ(p1, TWorldPoint(7, 7));
+    EXPECT_EQ(p2, TWorldPoint(7, 7));
+    EXPECT_EQ(p3, TWorldPoint(220, 30));
 }
