@@ -77,6 +77,21 @@ public:
     // Where GetFileSystemInfo reads from; null restores the file system's own reading.
     using FileSystemReader = int (*)(const QString &path, quint32 &total, quint32 &free);
     static void SetFileSystemReader(FileSystemReader reader);
+
+    // The active vehicle's profile file; empty without an active vehicle.
+    QString GetActiveVehiclePath() const;
+    // The active field's folder below the internal drive, ending in '/'; empty without
+    // an active field on the internal drive.
+    QString GetCFFPath() const;
+    // The active guidance shapefiles of optimal and project lines: a name, and the
+    // shapefile of that name in the active field's lines folder of its kind (empty
+    // without a name).
+    QString GetActiveOptimalLinesShapeFile() const;
+    void SetActiveOptimalLinesShapeFile(const QString &name);
+    QString GetActiveOptimalLinesShapeFilePath() const;
+    QString GetActiveProjectLinesShapeFile() const;
+    void SetActiveProjectLinesShapeFile(const QString &name);
+    QString GetActiveProjectLinesShapeFilePath() const;
 };
 
 #endif

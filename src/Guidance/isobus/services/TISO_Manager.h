@@ -50,6 +50,12 @@ public:
     int GetTaskStatus() const;
     void StartTask();
     void StopTask();
+    // The task controller runs: the stack exists and serves a task-data file.
+    bool IsTaskControllerStarted() const;
+    // The ECU link of that kind exists (GetJINClient's index).
+    bool EcuLinkExists(int kind);
+    // An ECU link of that kind has reported ready. Without the bus none reports.
+    bool ReadyListContains(int kind) const;
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);

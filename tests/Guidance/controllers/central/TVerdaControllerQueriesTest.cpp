@@ -48,8 +48,8 @@ TEST_F(TVerdaControllerQueries, RestartRequestAndOperationFlagsAreKept)
     controller.OnJobFieldOrTaskDataOperationFinished();
     EXPECT_FALSE(controller.IsJobFieldOrTaskDataOperationActive());
 
-    EXPECT_EQ(controller.TakePendingSteeringEvent(), 0);
-    EXPECT_EQ(controller.TakePendingSteeringRestartEvent(), 0);
+    EXPECT_EQ(controller.TakeDeviceLinkEvent(), 0);
+    EXPECT_EQ(controller.TakeSteeringSubsystemEvent(), 0);
 }
 
 TEST_F(TVerdaControllerQueries, AStartupErrorIsKeptWithItsFlag)

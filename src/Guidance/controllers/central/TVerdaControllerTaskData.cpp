@@ -1,0 +1,105 @@
+#include "TVerdaController.h"
+#include "TVerdaControllerShared.h"
+
+#include "TAppFeatures.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
+#include "TVRCThread.h"
+#include "TWorldModel.h"
+
+#include <QMetaObject>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+constexpr EFeature TaskDataFeature = EFeature(61);
+constexpr EFeature FieldHierarchyFeature = EFeature(87);
+
+constexpr EParamID ClientParam = EParamID(12713);
+constexpr EParamID FarmParam = EParamID(12714);
+constexpr EParamID FieldParam = EParamID(12715);
+constexpr EParamID ActiveTaskParam = EParamID(15617);
+
+// The active job and the further selections of the field, cleared in this order when
+// the field changes.
+constexpr EParamID FieldSelectionParams[] = {EParamID(12700), EParamID(12704), EParamID(12702), EParamID(12703),
+                                             EParamID(12707), EParamID(12706), EParamID(12705)};
+
+} // namespace
+
+bool TVerdaController::IsTaskDataEnabled() const
+{
+    return m_features && m_features->IsEnabled(TaskDataFeature);
+}
+
+void TVerdaController::SetActiveTaskData(const QString &client, const QString &farm, const QString &field)
+{
+    StoreActiveData();
+    SetParam(ClientParam, client);
+    SetParam(FarmParam, farm);
+    SetParam(FieldParam, field);
+    for (EParamID selection : FieldSelectionParams)
+        SetParam(selection, QString());
+    ReloadField();
+}
+
+void TVerdaController::CloseTaskData()
+{
+    if (IsTaskDataEnabled()) {
+        TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+        return;
+    }
+    if (m_features && m_features->IsAvailable(FieldHierarchyFeature)) {
+        SetActiveTaskData(QString(), QString(), QString());
+        return;
+    }
+    SetActiveTaskData(Param(ClientParam).toString(), Param(FarmParam).toString(), QString());
+}
+
+void TVerdaController::ReloadTaskDataJob()
+{
+    if (!IsTaskDataEnabled()) {
+        ReloadField();
+        return;
+    }
+    if (Param(ActiveTaskParam).toInt() == 0)
+        return;
+}
+
+void TVerdaController::ReloadField()
+{
+    WorldModel.CancelPPDLoad();
+    AttachFieldProfile();
+    RequestBoundaryRestore();
+    RestoreFlagPoints();
+    if (!TSystemSettingsProxy().GetActiveJob().isEmpty())
+        RestoreJob(false);
+    SetHeadlandActive(false);
+    RestoreActivePattern();
+    m_fieldLoaded = true;
+    emit FieldLoaded();
+    emit FieldChanged();
+}
+
+void TVerdaController::AttachFieldProfile()
+{
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::FieldProfile, TSystemSettingsProxy().GetActiveFieldPath());
+    emit FieldProfileLoaded();
+    emit FieldChanged();
+}
+
+// The flag points are kept by the flag-point manager, which reads its own file; the
+// console has none yet, so there is nothing to restore.
+void TVerdaController::RestoreFlagPoints()
+{
+}
+
+void TVerdaController::UpdateTreatmentHelper()
+{
+    if (QObject *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr)
+        QMetaObject::invokeMethod(prescriptions, "UpdateTreatmentHelper", Qt::QueuedConnection);
+}
