@@ -218,7 +218,7 @@ void TVerdaController::SetIndexedImplementOffset(int index, float value)
 {
     TGlobalVehImplementState().SetImplementOffset(index, value);
     LogGeometry(IndexedImplementOffsetEntry, Text(double(value)),
-                QLatin1String(IndexedImplementOffsetEntry.source).arg(index));
+                QString::fromLatin1(IndexedImplementOffsetEntry.source).arg(index));
     NotifyGuidanceSettingsChanged();
 }
 
@@ -226,7 +226,7 @@ void TVerdaController::SetIndexedImplementWheelsOffset(int index, float value)
 {
     TGlobalVehImplementState().SetImplementWheelsOffset(index, value);
     LogGeometry(IndexedWheelsOffsetEntry, Text(double(value)),
-                QLatin1String(IndexedWheelsOffsetEntry.source).arg(index));
+                QString::fromLatin1(IndexedWheelsOffsetEntry.source).arg(index));
     NotifyGuidanceSettingsChanged();
 }
 

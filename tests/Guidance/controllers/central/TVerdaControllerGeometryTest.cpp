@@ -159,7 +159,8 @@ TEST_F(TVerdaControllerGeometry, AnIndexBeyondTheTowsWritesNothingButIsLoggedAnd
         EXPECT_FALSE(m_Config.GetParam(EParamID(param)).isValid()) << param;
     EXPECT_EQ(LogMessages(QStringLiteral("ImplementOffset 2 changed")), QStringList {"0.50"});
     EXPECT_EQ(LogMessages(QStringLiteral("ImplementWheelsOffset -1 changed")), QStringList {"0.50"});
-    EXPECT_EQ(Posted(), Notified() + Notified());
+    const QStringList twice = {Notified()[0], Notified()[0], Notified()[1], Notified()[1]};
+    EXPECT_EQ(Posted(), twice);
 }
 
 TEST_F(TVerdaControllerGeometry, UnloggedSettersWriteTheirDerivedValues)
