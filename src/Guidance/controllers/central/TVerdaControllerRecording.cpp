@@ -302,7 +302,7 @@ void TVerdaController::StartGuidelineRecording(bool fromLine)
         const int state = line.GetState();
         if (state == TABLinePattern::StateDefined)
             start = line.GetBaseSegment().Start();
-        else if (state != 0)
+        else if (state == TABLinePattern::StateARecorded)
             start = line.GetBaseSegment().End();
     }
     m_steeringAPI->StartRecording();
