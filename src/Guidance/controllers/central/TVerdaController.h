@@ -87,6 +87,10 @@ class TWeatherAPI;
 class TWirelessNetworkManager;
 class TWorkerThread;
 
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
+
 // The console's one central controller, reached everywhere through VerdaControllerPtr.
 // Its constructor builds the running system in a fixed order (managers, coordinators,
 // worker threads, console device clients, remote-view services, the controller's own
@@ -768,6 +772,9 @@ public:
     void SetControlledTrafficEnabled(bool on);
 
     // --- Task-data jobs and the active field ----------------------------------------
+    // Makes a task of the task data the active job (its partfield the active field); a
+    // task never started begins its job afresh.
+    void LoadTaskDataJob(const TC::Task_data::Elements::Client::Task &task);
     // Points the field profile at the active field.
     void AttachFieldProfile();
     void RestoreFlagPoints();

@@ -4,10 +4,19 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
+#include "TISO_Manager.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TVRCThread.h"
 #include "TWorldModel.h"
+#include "Task.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWriteLocker>
 
 #include <QMetaObject>
 
@@ -28,7 +37,49 @@ constexpr EParamID ActiveTaskParam = EParamID(15617);
 constexpr EParamID FieldSelectionParams[] = {EParamID(12700), EParamID(12704), EParamID(12702), EParamID(12703),
                                              EParamID(12707), EParamID(12706), EParamID(12705)};
 
+// A task that was never started.
+constexpr quint8 InitialTaskStatus = 1;
+
+constexpr int JobFileName = 6;
+
+// The job folder of a task's job, when it is one the field's own jobs folder holds: an
+// empty or odd job name must not make the field's folder, or the jobs folder, the one
+// deleted.
+bool IsOwnJobFolder(const QString &jobFolder, const QString &fieldFolder, const QString &jobName)
+{
+    if (jobName.isEmpty() || jobFolder.isEmpty() || fieldFolder.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(jobFolder);
+    return QFileInfo(folder).fileName() == jobName
+        && QDir::cleanPath(folder + QStringLiteral("/../..")) == QDir::cleanPath(fieldFolder);
+}
+
 } // namespace
+
+void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Task &task)
+{
+    QStringList names = {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
+                         QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                         QStringLiteral("NoJob"),    QStringLiteral("---")};
+    TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+    const QString fieldFolder = TTaskDataHelper::GetFieldFolderPath(names);
+    const QString jobFolder = QFileInfo(TTaskDataHelper::GetJobFilePath(names)).path();
+
+    const TC::Task_data::Attributes::Client::UInt8 status = task.status();
+    const bool newJob = status.valid() && status.get() == InitialTaskStatus;
+    if (newJob && IsOwnJobFolder(jobFolder, fieldFolder, names.at(JobFileName)))
+        TFileSystemHelper::DeleteDirGeneric(jobFolder, true, true);
+    TTaskDataHelper::LoadJobForClientFarmField(names.at(0), names.at(2), names.at(4), names.at(JobFileName), newJob);
+    if (newJob && JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+    }
+    if (m_isoManager) {
+        m_isoManager->SaveTaskData(true);
+        m_isoManager->SelectTask(task);
+    }
+    UpdateTreatmentHelper();
+}
 
 bool TVerdaController::IsTaskDataEnabled() const
 {
@@ -43,6 +94,8 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
     SetParam(FieldParam, field);
     for (EParamID selection : FieldSelectionParams)
         SetParam(selection, QString());
+    if (m_isoManager && !IsTaskDataEnabled())
+        m_isoManager->SelectTask(TC::Task_data::Elements::Client::Task());
     ReloadField();
 }
 

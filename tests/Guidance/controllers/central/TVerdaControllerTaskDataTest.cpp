@@ -1,5 +1,8 @@
 #include "ControllerConsole.h"
 
+#include "Task.h"
+
+#include <QFileInfo>
 #include <QSignalSpy>
 
 // The active client, farm and field of a controller without a built system.
@@ -84,4 +87,43 @@ TEST_F(TVerdaControllerTaskData, TheActiveTaskIsReloadedOnlyInTaskDataMode)
     m_Light.ReloadTaskDataJob();
     EXPECT_TRUE(m_Events.isEmpty());
     m_Light.m_features = nullptr;
+}
+
+namespace {
+
+QString JobFolder(const QTemporaryDir &drive, const QString &field, const QString &job)
+{
+    return drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
+}
+
+} // namespace
+
+TEST_F(TVerdaControllerTaskData, ATaskNeverStartedBeginsItsJobAfresh)
+{
+    using TC::Task_data::Elements::Client::Partfield;
+    using TC::Task_data::Elements::Client::Task;
+    const Task planned(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")));
+    const QString folder = JobFolder(m_Drive, "North", "Spraying");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/Spraying.ini", "[Job]\n"));
+
+    const Task running(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")));
+    running.status().set(Task::Running, true);
+    m_Light.LoadTaskDataJob(running);
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "a running task keeps its job";
+    EXPECT_EQ(Selection().mid(0, 4), (QStringList {"NoClient", "NoFarm", "North", ""}));
+
+    m_Light.LoadTaskDataJob(planned);
+    EXPECT_FALSE(QFileInfo(folder).exists());
+    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/NoClient/NoFarm/North/Jobs")).isDir());
+}
+
+TEST_F(TVerdaControllerTaskData, ATaskWithoutAFieldOrNameDeletesNothingOutsideItsJob)
+{
+    using TC::Task_data::Elements::Client::Task;
+    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/NoField"));
+    ASSERT_TRUE(TestSupport::WriteFile(field + "/Jobs/Other/Other.ini", "[Job]\n"));
+    m_Light.LoadTaskDataJob(Task(QString()));
+    m_Light.LoadTaskDataJob(Task(QStringLiteral("..")));
+    EXPECT_TRUE(QFileInfo(field + "/Jobs/Other/Other.ini").exists());
+    EXPECT_EQ(Selection().at(2), "NoField");
 }
