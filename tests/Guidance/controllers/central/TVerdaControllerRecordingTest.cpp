@@ -139,8 +139,8 @@ protected:
         m_Light.m_features = Features({18}, {});
         m_Light.m_steeringAPI = &m_Steering;
         m_Light.m_gpsAPI = &m_Receiver;
-        m_Light.m_baseStationMismatchAlarm = AddAlarm(13377);
-        m_Light.m_maxGuidelineLengthAlarm = AddAlarm(13402);
+        m_Light.m_baseStationMismatchAlarm = AddAlarm(m_Light, 13377);
+        m_Light.m_maxGuidelineLengthAlarm = AddAlarm(m_Light, 13402);
         SetFixQuality(4);
         m_Config.SetParam(EParamID(12571), 14, false);
     }
@@ -154,15 +154,6 @@ protected:
         TPivotPatternProxy().Reset();
         TGPSInfoProxy().Reset();
         ControllerConsole::TearDown();
-    }
-
-    TAlarm *AddAlarm(int id)
-    {
-        m_Config.SetParam(EParamID(id), true, false);
-        auto *alarm = new TAlarm(id, QStringLiteral("alarm %1").arg(id), 2, 1, -1, EDiagnosticComponent(0), -1,
-                                 EDTCSeverity(2), QString(), -999, -1, QString(), QString(), false, 0);
-        m_Light.m_alarmManager->AddAlarm(alarm);
-        return alarm;
     }
 
     void SetMode(int mode) { m_Config.SetParam(EParamID(12730), mode, false); }

@@ -37,8 +37,8 @@ protected:
             ASSERT_TRUE(TestSupport::WriteFile(ShapefilePath(kind, QStringLiteral("Bad")), "not a shapefile"));
         }
         m_Light.m_controlledTrafficManager = &m_Manager;
-        m_Light.m_pathTooFarAlarm = AddAlarm(13387);
-        m_Light.m_guidanceShapefileLoadAlarm = AddAlarm(13409);
+        m_Light.m_pathTooFarAlarm = AddAlarm(m_Light, 13387);
+        m_Light.m_guidanceShapefileLoadAlarm = AddAlarm(m_Light, 13409);
         QObject::connect(&m_Light, &TVerdaController::LoggingCoordinatorSignal,
                          [this](int domain, int type) { m_Posted.append(QStringLiteral("%1,%2").arg(domain).arg(type)); });
     }
@@ -65,15 +65,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         ASSERT_TRUE(BoundaryTestSupport::WriteShapefile(
             path, SHPT_ARC, {{{TWorldPoint(east, 0.0f), TWorldPoint(east + 100.0f, -50.0f)}}}, Reference));
-    }
-
-    TAlarm *AddAlarm(int id)
-    {
-        m_Config.SetParam(EParamID(id), true, false);
-        auto *alarm = new TAlarm(id, QStringLiteral("alarm %1").arg(id), 2, 1, -1, EDiagnosticComponent(0), -1,
-                                 EDTCSeverity(2), QString(), -999, -1, QString(), QString(), false, 0);
-        m_Light.m_alarmManager->AddAlarm(alarm);
-        return alarm;
     }
 
     void SetMode(int mode) { m_Config.SetParam(EParamID(12730), mode, false); }
