@@ -30,7 +30,6 @@ constexpr EFeature FieldHierarchyFeature = EFeature(87);
 constexpr EParamID ClientParam = EParamID(12713);
 constexpr EParamID FarmParam = EParamID(12714);
 constexpr EParamID FieldParam = EParamID(12715);
-constexpr EParamID ActiveTaskParam = EParamID(15617);
 
 // The active job and the further selections of the field, cleared in this order when
 // the field changes.
@@ -118,8 +117,8 @@ void TVerdaController::ReloadTaskDataJob()
         ReloadField();
         return;
     }
-    if (Param(ActiveTaskParam).toInt() == 0)
-        return;
+    // In task-data mode the task of the stored id (parameter 15617) is looked for in the
+    // ISO manager's task data, which does not list its tasks yet: none is found.
 }
 
 void TVerdaController::ReloadField()
