@@ -325,7 +325,8 @@ void TVerdaController::SetMaxRecordablePointsExceeded(bool exceeded)
 {
     if (m_maxRecordablePointsExceeded.exchange(exceeded) == exceeded || !exceeded)
         return;
-    if (!GuidelineControllerPtr || !GuidelineControllerPtr->IsGuidelineValid())
+    // Without a guideline controller the recording itself is the guideline.
+    if (GuidelineControllerPtr && !GuidelineControllerPtr->IsGuidelineValid())
         return;
     emit MaxRecordablePointsExceeded();
     if (m_alarmManager && m_maxGuidelineLengthAlarm)
