@@ -97,7 +97,7 @@ int FirmwareUpgradeCode(int receiverType)
     case IntegratedSteeringReceiverWithBootloader:
         if (!controller || !controller->IsIntegratedSteeringReceiver(true))
             return ReceiverNotReadyCode;
-        return controller->CheckReceiverBootloaderVersion() ? ReceiverUpgradeCode : BootloaderUpgradeCode;
+        return controller->IsReceiverBootloaderOutdated() ? ReceiverUpgradeCode : BootloaderUpgradeCode;
     default:
         return NoUpgradeCode;
     }
@@ -584,7 +584,7 @@ int TVerdaEventManager::ReceiverType()
 void TVerdaEventManager::OnNH3Acknowledge()
 {
     if (TVerdaController *controller = VerdaControllerPtr)
-        controller->SetNH3Acknowledged();
+        controller->SetPending();
 }
 
 void TVerdaEventManager::CheckSoundEvents()
@@ -746,7 +746,7 @@ void TVerdaEventManager::OnIncorrectPowerDownAcknowledged()
     const QStringList files = controller ? controller->GetCrashReportFiles() : QStringList();
     if (files.isEmpty())
         return;
-    if (controller->HasRecoveredFromCrash()) {
+    if (controller->WereActiveItemsReset()) {
         m_SystemRecoveryDialog.SetFollowCanvasVisibility(false);
         m_SystemRecoveryDialog.ShowWindow(false);
     }

@@ -68,7 +68,7 @@ void TVerdaEventManager::CheckEvents()
             controller->RequestJobInfoStore();
             CheckDriftCorrection();
             CheckPrescriptionMapDistance();
-            controller->CheckBaseStationLocation();
+            controller->CheckBaseStationPosition();
             CheckCorrectionSource();
         }
         TGPSInfoProxy gps;
@@ -160,7 +160,7 @@ void TVerdaEventManager::EnterSystemReady()
             settings.SetActiveJobFolder(QString());
     }
     if (TVerdaController *controller = VerdaControllerPtr)
-        controller->RestoreActiveTaskDataTask();
+        controller->ReloadTaskDataJob();
     m_StateFlags |= SystemReady;
     m_SoundTimer.start();
 }

@@ -69,7 +69,7 @@ void TVerdaEventManager::CheckSteeringEvents()
     TVerdaController *controller = VerdaControllerPtr;
     if (!controller)
         return;
-    switch (controller->TakePendingSteeringEvent()) {
+    switch (controller->TakeDeviceLinkEvent()) {
     case 1:
         // A receiver this console cannot work with is announced, not reported missing;
         // the receiver link does not yet tell, so every receiver counts as supported.
@@ -114,7 +114,7 @@ void TVerdaEventManager::CheckSteeringEvents()
     default:
         break;
     }
-    if (controller->TakePendingSteeringRestartEvent() == 1 && controller->m_steeringAPI
+    if (controller->TakeSteeringSubsystemEvent() == 1 && controller->m_steeringAPI
         && controller->m_steeringAPI->GetValveType() == QLatin1String("PVED"))
         Activate(m_SteeringRestartAlarm);
 }
@@ -229,7 +229,7 @@ bool TVerdaEventManager::CheckReferenceDistance()
         if (!controller->IsOnRoadMode())
             Activate(m_FieldUnloadedAlarm);
     }
-    controller->ResetReferenceAndUnload();
+    controller->ResetReferencePoint();
     return false;
 }
 

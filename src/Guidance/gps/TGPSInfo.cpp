@@ -192,7 +192,7 @@ void TGPSInfo::ReverseCorrection(bool vtgFresh)
         m_StabilityReferenceHeading = heading;
 
         // Asked on every fresh course: the controller's own reverse test runs on it.
-        const bool reverse = VerdaControllerPtr != nullptr && VerdaControllerPtr->IsReverse(IsHeadingReliable());
+        const bool reverse = VerdaControllerPtr != nullptr && VerdaControllerPtr->IsDrivingInReverse(IsHeadingReliable());
         if (m_AboveReverseDetectionSpeed)
             m_GPSData.Reversing = reverse;
     }

@@ -127,3 +127,14 @@ QStringList TBrandSpecifics::GetSupportedLanguages() const
             QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("da"), QStringLiteral("sv"),
             QStringLiteral("pl"), QStringLiteral("pt")};
 }
+
+// A partner brand sells the receivers under its own badge.
+QString TBrandSpecifics::GetQuillonName() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" Q1") : QStringLiteral("Quillon");
+}
+
+QString TBrandSpecifics::GetSable4Name() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" S4") : QStringLiteral("Sable-4");
+}

@@ -53,6 +53,9 @@ public:
 
     bool HasLegalDisclaimer() const;
     QStringList GetSupportedLanguages() const;
+    // The brand's names of the console's own receiver and of the Sable-4 receiver.
+    QString GetQuillonName() const;
+    QString GetSable4Name() const;
 
 private:
     QString FolderName(const char *kind) const;

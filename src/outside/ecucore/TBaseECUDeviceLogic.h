@@ -44,6 +44,17 @@ public:
     // The console object the logic reports its events to; a later one replaces it.
     virtual void RegisterListener(QObject *listener) { m_listener = listener; }
     QObject *GetListener() const { return m_listener; }
+    // The master-switch button's blinking: attention (alternate icon) and a countdown
+    // with its number. The simulated implement never asks for either.
+    virtual bool IsMasterSwitchAttention() const { return false; }
+    virtual bool IsMasterSwitchCounted() const { return false; }
+    virtual int GetMasterSwitchCount() const { return 0; }
+    // Back to the state of a fresh interface: master switch off, no request pending.
+    virtual void Reset()
+    {
+        m_masterSwitchOn = false;
+        m_masterStatusWanted = false;
+    }
 
 private:
     std::atomic<bool> m_active {false};

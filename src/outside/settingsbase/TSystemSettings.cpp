@@ -55,6 +55,8 @@ const QString TSystemSettings::VehiclesFolder = QStringLiteral("Vehicles");
 const QString TSystemSettings::SPSprayerImplementFileName = QStringLiteral("SPSprayerImplement.ini");
 const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics");
 const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");
+const QString TSystemSettings::OptimalLinesFolder = QStringLiteral("OptimalLines");
+const QString TSystemSettings::ProjectLinesFolder = QStringLiteral("ProjectLines");
 
 QString TSystemSettings::GetExternalDrivePath()
 {

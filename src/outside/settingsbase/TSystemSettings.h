@@ -53,6 +53,9 @@ public:
     static const QString DiagnosticsFolder;
     // The internal drive's folder the console writes its crash reports to.
     static const QString CrashReportsFolder;
+    // The field's folders of the guidance shapefiles of optimal and project lines.
+    static const QString OptimalLinesFolder;
+    static const QString ProjectLinesFolder;
 
     static QFileInfo GetInternalDrive();
 
@@ -77,6 +80,10 @@ public:
     bool m_LowRAMRecordingOff = false;
     // The folder the client/farm/field tree is rooted in; empty for the internal drive.
     QString m_CFFRoot;
+    // The active guidance shapefiles, by name; each lives in a folder of its name below
+    // the field's lines folder of its kind.
+    QString m_ActiveOptimalLinesShapeFile;
+    QString m_ActiveProjectLinesShapeFile;
 };
 
 #endif

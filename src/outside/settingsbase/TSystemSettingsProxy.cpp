@@ -31,6 +31,8 @@ const std::pair<const char *, QString TSystemSettings::*> PersistentItems[] = {
     {"Active/PivotPath", &TSystemSettings::m_ActivePivotPath},
     {"Active/CurvePath", &TSystemSettings::m_ActiveCurvePath},
     {"Active/CFFRoot", &TSystemSettings::m_CFFRoot},
+    {"Active/OptimalLinesShapeFile", &TSystemSettings::m_ActiveOptimalLinesShapeFile},
+    {"Active/ProjectLinesShapeFile", &TSystemSettings::m_ActiveProjectLinesShapeFile},
 };
 
 // The settings file; empty when there is no internal drive folder to keep it in, so
@@ -270,4 +272,73 @@ QString TSystemSettingsProxy::GetActiveFlagPointsFilePath() const
     if (fieldPath.isEmpty())
         return QString();
     return QFileInfo(fieldPath).absolutePath() + QStringLiteral("/FlagPoints.txt");
+}
+
+namespace {
+
+// A name that stays one component of a path.
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/'));
+}
+
+QString ShapeFilePath(const QString &linesFolder, const QString &name)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name))
+        return QString();
+    return drive + TSystemSettingsProxy().GetCFFPath() + linesFolder + "/" + name + "/" + name
+        + TSystemSettings::ShpExtension;
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetActiveVehiclePath() const
+{
+    const QString name = GetActiveVehicle();
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name))
+        return QString();
+    return drive + TSystemSettings::VehiclesFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
+}
+
+QString TSystemSettingsProxy::GetCFFPath() const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString field = GetActiveFieldPath();
+    if (drive.isEmpty() || field.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(field).absolutePath() + "/";
+    return folder.startsWith(drive) ? folder.mid(drive.size()) : QString();
+}
+
+QString TSystemSettingsProxy::GetActiveOptimalLinesShapeFile() const
+{
+    return Read(&TSystemSettings::m_ActiveOptimalLinesShapeFile);
+}
+
+void TSystemSettingsProxy::SetActiveOptimalLinesShapeFile(const QString &name)
+{
+    Write(&TSystemSettings::m_ActiveOptimalLinesShapeFile, name);
+}
+
+QString TSystemSettingsProxy::GetActiveOptimalLinesShapeFilePath() const
+{
+    return ShapeFilePath(TSystemSettings::OptimalLinesFolder, GetActiveOptimalLinesShapeFile());
+}
+
+QString TSystemSettingsProxy::GetActiveProjectLinesShapeFile() const
+{
+    return Read(&TSystemSettings::m_ActiveProjectLinesShapeFile);
+}
+
+void TSystemSettingsProxy::SetActiveProjectLinesShapeFile(const QString &name)
+{
+    Write(&TSystemSettings::m_ActiveProjectLinesShapeFile, name);
+}
+
+QString TSystemSettingsProxy::GetActiveProjectLinesShapeFilePath() const
+{
+    return ShapeFilePath(TSystemSettings::ProjectLinesFolder, GetActiveProjectLinesShapeFile());
 }

@@ -81,6 +81,20 @@ public:
     // The active field's flag points: "FlagPoints.txt" in the folder of its field file.
     // Empty while no field is active.
     QString GetActiveFlagPointsFilePath() const;
+    // The active vehicle's profile file; empty without an active vehicle.
+    QString GetActiveVehiclePath() const;
+    // The active field's folder below the internal drive, ending in '/'; empty without
+    // an active field on the internal drive.
+    QString GetCFFPath() const;
+    // The active guidance shapefiles of optimal and project lines: a name, and the
+    // shapefile of that name in the active field's lines folder of its kind (empty
+    // without a name).
+    QString GetActiveOptimalLinesShapeFile() const;
+    void SetActiveOptimalLinesShapeFile(const QString &name);
+    QString GetActiveOptimalLinesShapeFilePath() const;
+    QString GetActiveProjectLinesShapeFile() const;
+    void SetActiveProjectLinesShapeFile(const QString &name);
+    QString GetActiveProjectLinesShapeFilePath() const;
 };
 
 #endif

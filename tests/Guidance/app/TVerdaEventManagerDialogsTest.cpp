@@ -177,13 +177,13 @@ TEST_F(EventManagerTest, RepeatedUpgradeRequestsReachTheWarningOnce)
     TMessageDialog *question = ShownDialog(QStringLiteral("Firmware Upgrade"));
     ASSERT_TRUE(question);
     EXPECT_EQ(question->GetMessage(),
-              QStringLiteral("Upgrade GPS receiver from firmware version  to firmware version ?"));
+              QStringLiteral("Upgrade Sable-3 from firmware version  to firmware version ?"));
     question->GetButton(0)->click();
     // The receiver is not there: the not-responding warning, once.
     TMessageDialog *warning = ShownDialog(QStringLiteral("WARNING"));
     ASSERT_TRUE(warning);
-    EXPECT_EQ(warning->GetMessage(), QStringLiteral("GPS receiver is not responding. Please press OK and then "
-                                                    "power-cycle the GPS receiver within 15 seconds to start the "
+    EXPECT_EQ(warning->GetMessage(), QStringLiteral("Sable-3 is not responding. Please press OK and then "
+                                                    "power-cycle the Sable-3 within 15 seconds to start the "
                                                     "upgrade."));
     int warnings = 0;
     for (QWidget *widget : QApplication::topLevelWidgets()) {

@@ -784,21 +784,6 @@ void TVerdaController::DeleteReceiverAndSteering()
     DeleteAndClear(m_steeringAPI);
 }
 
-namespace {
-// One controller per run: the acknowledgement is the run's.
-std::atomic<bool> NH3Acknowledged {false};
-} // namespace
-
-void TVerdaController::SetNH3Acknowledged()
-{
-    NH3Acknowledged = true;
-}
-
-bool TVerdaController::IsNH3Acknowledged() const
-{
-    return NH3Acknowledged;
-}
-
 QString TVerdaController::GetCrashReportsFolder() const
 {
     return TSystemSettings::GetInternalDrivePath() + TSystemSettings::CrashReportsFolder;

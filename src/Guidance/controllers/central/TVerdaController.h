@@ -87,6 +87,10 @@ class TWeatherAPI;
 class TWirelessNetworkManager;
 class TWorkerThread;
 
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
+
 // The console's one central controller, reached everywhere through VerdaControllerPtr.
 // Its constructor builds the running system in a fixed order (managers, coordinators,
 // worker threads, console device clients, remote-view services, the controller's own
@@ -240,10 +244,10 @@ public:
     // receiver, steering and path-planning settings are applied again at once.
     void RefreshConfiguration(bool restartNeeded);
     bool IsRestartRequired() const { return m_configurationRefreshPending; }
-    // The latched receiver/steering event (0 none) and steering-restart event (1: the
-    // valve needs a power cycle); taking one clears it.
-    int TakePendingSteeringEvent();
-    int TakePendingSteeringRestartEvent();
+    // The latched receiver/steering-link event (0 none) and steering subsystem event (1:
+    // the valve needs a power cycle); taking one clears it.
+    int TakeDeviceLinkEvent();
+    int TakeSteeringSubsystemEvent();
     bool IsTaskDataEnabled() const;
     // For implement types other than 4 the control is ready while parameter 6513 is off.
     bool IsSprayerControlReady(int channel) const;
@@ -260,17 +264,22 @@ public:
     QString GetInstalledFirmwareVersion(int deviceType, int versionKind) const;
     // The display name of the configured receiver type; the default for other types.
     QString GetReceiverName(const QString &otherReceiverName, const QString &defaultName) const;
-    // False only when the receiver's boot loader is newer than the installed package's.
-    bool CheckReceiverBootloaderVersion() const;
+    // True when the receiver's boot loader version (up to its first blank) has a larger
+    // character sum than the installed loader package's.
+    bool IsReceiverBootloaderOutdated() const;
     void LoadImplement(const TImplementInfo &implement);
-    void CheckBaseStationLocation();
-    void RestoreActiveTaskDataTask();
+    // Loads the task named by the stored task id again (task-data mode), else
+    // re-applies the active field.
+    void ReloadTaskDataJob();
     void ReinitialiseSteering();
     void CloseTaskData();
-    void ResetReferenceAndUnload();
+    // A new GPS reference point is taken at the next good epoch, and the field re-applied.
+    void ResetReferencePoint();
     void ConnectVRCThread(bool connected);
     void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
-    void UpdateVehicleImplementState(bool resetPosition, bool geometryChanged, bool swathChanged);
+    // Brings the steering controller's copy of the vehicle geometry, the guidance boom's
+    // implement geometry and the vehicle profile up to date, each part on request.
+    void UpdateVehicleImplementState(bool vehicle, bool implement, bool profile);
     void UpdateSwathWidth(int boom, double width);
     void SetGuidelineRecording(bool recording, bool automatic);
     // Stores the job, the flag points and the pattern of the current guidance mode.
@@ -318,7 +327,7 @@ public:
     // record: the console's reverse switch, or the receiver's heading test when the
     // receiver decides (an integrated steering receiver, or parameter 12664 on).
     // toggleAllowed lets a heading jump toggle the direction.
-    bool IsReverse(bool toggleAllowed);
+    bool IsDrivingInReverse(bool toggleAllowed);
 
     // Lets the active receiver or steering link fill in the name of the correction base
     // position the vehicle works against; answers the link's result, 0 without a link
@@ -349,9 +358,12 @@ public:
     // the steering controller records: the turn pauses and resumes the recording, a
     // completed turn makes the recorded pass the curve and starts the next one.
     void SetAdaptiveCurveTurn(bool turning);
-    void CompleteAdaptiveCurveTurn();
-    void StartCurveRecording(bool fromABPoint);
-    void FinishGuidelineRecording();
+    void UpdateAdaptiveCurve();
+    // Starts the steering controller's recording at the vehicle (or, from the AB line, at
+    // its point A) once the repeatability checks pass.
+    void StartGuidelineRecording(bool fromLine);
+    // Ends the recording and turns the recorded path into the current mode's pattern.
+    void CompleteRecordedPattern();
     // The steering controller's recording is full; told once per change to true.
     void SetMaxRecordablePointsExceeded(bool exceeded);
 
@@ -473,7 +485,8 @@ public:
     std::atomic<bool> m_cropvaneExportDone {true};
     bool m_jobLoadInProgress = false;
     std::atomic<bool> m_jobLoadComplete {false};
-    bool m_jobFieldOrTaskDataOperationActive = false;
+    // Set and cleared by the job and task-data code, read by screens in other threads.
+    std::atomic<bool> m_jobFieldOrTaskDataOperationActive {false};
     // The options, the selection and the jobs of the last export request.
     mutable QMutex m_exportMutex;
     TJobExportOptions m_exportOptions;
@@ -491,7 +504,7 @@ public:
     TAppUserLevels *m_userLevels = nullptr;
     TAppFeatures *m_features = nullptr;
     // The operator acknowledged the NH3 safety message.
-    bool m_pending = false;
+    std::atomic<bool> m_pending {false};
     // Written by the loader of the farm-data service library; null while it is not loaded.
     void *m_farmDataInterface = nullptr;
 
@@ -657,13 +670,168 @@ public:
 
     // --- What the system event manager asks of the controller -----------------------
     // The operator acknowledged the NH3 safety notice; it holds for the rest of the run.
-    void SetNH3Acknowledged();
-    bool IsNH3Acknowledged() const;
+    void SetPending();
+    bool IsPending() const;
     // The internal drive's crash-report folder and the reports in it, by absolute path.
     QString GetCrashReportsFolder() const;
     QStringList GetCrashReportFiles() const;
     // The controller recovered from an error and unloaded the active items.
-    bool HasRecoveredFromCrash() const { return m_activeItemsReset; }
+    bool WereActiveItemsReset() const { return m_activeItemsReset; }
+
+    // --- Vehicle and implement geometry, set by the set-up screens ------------------
+public:
+    // Each setter writes its value, logs the operator-relevant ones and tells every
+    // consumer of the guidance settings.
+    void SetWheelbase(double value);
+    void SetTrackSpacing(double value);
+    void SetAxleHeight(double value);
+    void SetHitchPoint(double value);
+    void SetGPSSteeringLocation(double value);
+    void SetFrontHitch(double value);
+    void SetGPSAntennaLocation(double value);
+    void SetArticulationPoint(double value);
+    void SetGPSHeight(double value);
+    void SetImplementOffset(float value);
+    void SetVehicleType(int value);
+    void SetNumberOfTows(int value);
+    void SetRigidConnection(bool value);
+    void SetFrontImplement(bool value);
+    void SetOverlap(int boom, float value);
+    void SetWorkingLength(int boom, float value);
+    // Index 0 or 1 (the tow); another index writes nothing but is logged and notified.
+    void SetIndexedImplementOffset(int index, float value);
+    void SetIndexedImplementWheelsOffset(int index, float value);
+    // x lateral (negated for a front implement), y inline.
+    void SetBoomOffset(int boom, const TWorldPoint &offset);
+    // Makes the boom the one guidance and headland follow; the guide-lock moves with it.
+    void SetActivePathIndex(int boom);
+    void SetLookAheadDistance(float distance);
+    void SetLightbarLEDSpacing(float spacing);
+    void SetLightbarLEDMode(bool towards);
+    // A real (not the default) vehicle or implement profile is active.
+    bool HasVehicleProfile() const;
+    bool HasImplementProfile() const;
+    bool IsSteeringRecording() const;
+
+    // --- Guidance shapefiles (optimal and project lines) ----------------------------
+    // Load status of a guidance shapefile.
+    enum EShapefileStatus : int
+    {
+        ShapefileAskStatus = -1,
+        ShapefileNear = 0,
+        ShapefileTooFar = 1,
+        ShapefileInvalid = 2,
+        ShapefileMissing = 3,
+    };
+    // Whether the shapefile at path exists, opens, and lies within 15 km of the vehicle.
+    int IsGuidanceShapefileNear(const QString &path) const;
+    void ResetGuidanceShapefile();
+    // Has the active shapefile of the current mode loaded, when it passes its test
+    // (status ShapefileAskStatus: tested here).
+    void RestoreGuidanceShapefile(int status = ShapefileAskStatus);
+    // Makes the shapefile of the folder at path the active one of the current mode;
+    // false, with the previous one kept, when it cannot be used.
+    bool LoadGuidanceShapefile(const QString &path);
+    // A new, empty shapefile folder for lines recorded from now on; false for a name
+    // that cannot be a folder name.
+    bool NewGuidanceShapefile(const QString &name);
+
+    // --- Repeatability and base-station checks, guideline recording -----------------
+    // Warning ids of RepeatabilityWarning(int).
+    enum ERepeatabilityWarning : int
+    {
+        FixQualityWarning = 0,
+        RepeatabilityNotReadyWarning = 1,
+        PatternCorrectionWarning = 2,
+        CorrectionSourceChangedWarning = 3,
+        CorrectionNotRepeatableWarning = 4,
+    };
+    // Each emits the warning of the first failing check and answers false.
+    bool CheckRepeatability();
+    bool CheckRecordingRepeatability();
+    bool IsFixQualityExpected() const;
+    bool IsCorrectionSourceConsistent(int source) const;
+    bool IsPatternCorrectionCurrent() const;
+    // False when the active pattern was recorded against another base station; true
+    // when the receiver does not tell its own (then m_basePositionUnknown is set).
+    bool CheckBaseStationPosition();
+    // Two base-station texts name one position (seconds compared to 7 characters).
+    static bool CompareBasePositions(const QByteArray &a, const QByteArray &b);
+    void GuidanceRecordPivot();
+    // Relays for objects in other threads.
+    void EmitNewGuidanceSelectionPoint(const TWorldPoint &point, const TWorldPoint &heading);
+    void EmitProjectLineTooFar();
+    void EmitUnLoadVRCChannel(int channel);
+    void EmitUnLoadAllVRCChannels();
+    void SetRequiredLightbarLEDs(unsigned int mask);
+    void SetLightbarEnabled(bool enabled);
+    // Recording on request, and following the master switch where no section control
+    // follows the implement.
+    void ToggleGuidelineRecording();
+    void FollowMasterSwitchForRecording();
+    void SetControlledTrafficEnabled(bool on);
+
+    // --- Task-data jobs and the active field ----------------------------------------
+    // Makes a task of the task data the active job (its partfield the active field); a
+    // task never started begins its job afresh.
+    void LoadTaskDataJob(const TC::Task_data::Elements::Client::Task &task);
+    // Points the field profile at the active field.
+    void AttachFieldProfile();
+    void RestoreFlagPoints();
+
+    // --- Receiver identity and settings ---------------------------------------------
+    QString GetReceiverName(int type, const QString &otherReceiverName, const QString &defaultName) const;
+    bool HasInstalledFirmware(int deviceType, int versionKind) const;
+    // 1 when a's character sum is smaller than b's, -1 when they are equal (or both
+    // texts are empty), 0 otherwise; a sum, not a version order.
+    static int CompareVersionSums(const QString &a, const QString &b);
+    // The folder of the firmware loader packages' control files.
+    static QString FirmwarePackageFolder();
+    void SetReceiverBaudRate(int baud);
+    void ApplyGPSInputKeepAliveTime();
+    // Relays of the receiver links' firmware reports; nothing without a controller.
+    static void EmitGPSReceiverFirmwareVersionChanged(const QString &version);
+    static void EmitGPSReceiverAlphaFirmwareVersion();
+
+    // --- Steering status events -----------------------------------------------------
+    // Logs each of the twelve status items whose character changed.
+    void LogSteeringStatusChanges(const QString &newStatus, const QString &oldStatus);
+    void SetSteeringSubsystemEvent(int code);
+    // The steering controller's fault text; empty without a fault or a text for it.
+    QString GetSteeringFaultText() const;
+
+    // --- Small queries and forwarders -----------------------------------------------
+    bool IsColorRefreshAllowed() const { return m_fieldLoaded; }
+    bool IsCountdownTimerActive() const;
+    bool CheckMasterSwitchOn() const { return IsMasterSwitchOn(); }
+    bool IsMasterSwitchAttention() const;
+    bool IsMasterSwitchCountdownActive() const;
+    int GetMasterSwitchCountdown() const;
+    void ResetSectionControlInterface();
+    bool IsIsoControlInterfaceMissing(int kind) const;
+    bool IsoManagerQuery(int kind) const;
+    void StartIsoTask();
+    void ApplySteeringGPSOutputSettings();
+    bool IsRepeatabilityReady() const;
+    bool IsCorrectionRepeatable(int setting) const;
+    // The receiver's current base-station text; false without a receiver that tells it.
+    bool GetReceiverBasePosition(QByteArray &text) const;
+    // Map layer codes: the exclusive group (kinds 0 to 4) and the independent group
+    // (entries 0 to 8); 15 outside the tables.
+    static int MapLayerCodeForType(int kind);
+    static int MapLayerCodeForIndex(int entry);
+    static unsigned int LayerBitForCode(int code);
+    static unsigned int GetDefaultLayerMask();
+    static unsigned int GetAllLayersMask();
+    // Whether loading the implement needs a program restart; reason gets the text.
+    bool NeedsRestartForImplement(const TImplementInfo &info, QString *reason) const;
+
+public slots:
+    void OnNewCorrectionSourceSelected(int selectedSource);
+    void OnShowRepeatabilityWarning(int ID);
+    void OnSensorOnlineChanged(bool online);
+    // Asks the prescription-map thread to bring its treatment up to date.
+    void UpdateTreatmentHelper();
 };
 
 // The one central controller; null before it exists and after it is gone.

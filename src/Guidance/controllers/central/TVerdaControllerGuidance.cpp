@@ -26,18 +26,6 @@ constexpr int TurnFollowingAdaptiveMode = 2;
 
 } // namespace
 
-void TVerdaController::OnNewPatternRestored(int)
-{
-}
-
-void TVerdaController::OnNewGuideline()
-{
-}
-
-void TVerdaController::CheckBaseStationLocation()
-{
-}
-
 int TVerdaController::SendGuidelineToReceiver(QByteArray &)
 {
     // None of the links the console has yet knows a base position.
@@ -50,12 +38,6 @@ bool TVerdaController::SendPivotToSteering(const TWorldPoint &centre, double rad
         return false;
     m_steeringAPI->SetPivot(centre, radius);
     return m_steeringAPI->HasPath();
-}
-
-// A path that is being recorded is finished when recording is switched off; no
-// recording runs before the guidance patterns record.
-void TVerdaController::SetGuidelineRecording(bool, bool)
-{
 }
 
 void TVerdaController::StoreABLine()
@@ -105,39 +87,6 @@ void TVerdaController::SetAdaptiveCurveTurn(bool turning)
     m_steeringAPI->SetRecordingPaused(turning);
 }
 
-void TVerdaController::CompleteAdaptiveCurveTurn()
-{
-    if (Param(GuidanceModeParam).toInt() != AdaptiveCurveGuidanceMode
-        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI
-        || !m_steeringAPI->IsRecording())
-        return;
-    FinishGuidelineRecording();
-    StartCurveRecording(false);
-}
-
-// Starting from the AB line's recorded point and building the pattern from the finished
-// path come with the guideline recording; here the recording itself opens and closes.
-void TVerdaController::StartCurveRecording(bool)
-{
-    if (!m_steeringAPI || m_steeringAPI->IsRecording())
-        return;
-    m_steeringAPI->StartRecording();
-    const TWorldPoint position = TGlobalVehImplementState().GetVehicleReferencePoint();
-    m_steeringAPI->AddRecordingPoint(position.x, position.y, TGPSInfoProxy().GetHeading());
-}
-
-void TVerdaController::FinishGuidelineRecording()
-{
-    if (m_steeringAPI)
-        m_steeringAPI->FinishRecording();
-}
-
-void TVerdaController::SetMaxRecordablePointsExceeded(bool exceeded)
-{
-    if (m_maxRecordablePointsExceeded.exchange(exceeded) != exceeded && exceeded)
-        emit MaxRecordablePointsExceeded();
-}
-
 void TVerdaController::SendABLineToSteering()
 {
     const TABLinePatternProxy line;
@@ -157,14 +106,4 @@ void TVerdaController::SendPivotToSteering()
     const TPivotPatternProxy pivot;
     if (pivot.GetState() == TPivotPattern::StateDefined)
         SendPivotToSteering(pivot.GetCenter(), pivot.GetInnerPassRadius());
-}
-
-void TVerdaController::OnABLineRestored()
-{
-    emit ABLineRestored();
-}
-
-void TVerdaController::OnImplementWorkingChanged(bool working)
-{
-    m_implementWorking = working;
 }

@@ -113,32 +113,3 @@ void TVerdaController::NotifyGuidanceSettingsChanged()
 void TVerdaController::LoadImplement(const TImplementInfo &)
 {
 }
-
-// So far only the implement's part reaches the steering controller; the vehicle's
-// dimensions and its profile follow with the steering set-up.
-void TVerdaController::UpdateVehicleImplementState(bool, bool implement, bool)
-{
-    if (!m_steeringAPI || !implement)
-        return;
-    const int boom = Param(GuidanceBoomParam).toInt();
-    const TGlobalVehImplementState state;
-    m_steeringAPI->SetVehicleImplementGeometry(
-        Param(EParamID(5)).toBool(), !Param(EParamID(4)).toBool(),
-        state.GetImplementOffset(1) + state.GetImplementWheelsOffset(1), Param(EParamID(42 + boom)).toFloat(),
-        Param(EParamID(SwathWidthParam + boom)).toFloat(), Param(EParamID(18 + boom)).toFloat());
-}
-
-// The boundary controller's inclusion region and the guideline controller's nudge
-// follow the guidance boom's width once they take it up.
-void TVerdaController::UpdateSwathWidth(int boom, double width)
-{
-    const EParamID widthParam = EParamID(SwathWidthParam + boom);
-    const double old = Param(widthParam).toDouble();
-    if (std::fabs((width + 1.0) - (old + 1.0)) <= 1e-12 * std::min(std::fabs(old + 1.0), std::fabs(width + 1.0)))
-        return;
-    LogFiltered(16, 3, 1, 1, QString::number(width, 'f', 2), QStringLiteral("SwathWidth changed"));
-    SetParam(widthParam, width);
-    NotifyGuidanceSettingsChanged();
-    if (boom == Param(GuidanceBoomParam).toInt())
-        SetHeadlandActive(false);
-}

@@ -115,37 +115,6 @@ void TVerdaController::OnZenfaJobExportComplete(int)
 {
 }
 
-void TVerdaController::OnJobFieldOrTaskDataOperationStarted()
-{
-    m_jobFieldOrTaskDataOperationActive = true;
-}
-
-void TVerdaController::OnJobFieldOrTaskDataOperationFinished()
-{
-    m_jobFieldOrTaskDataOperationActive = false;
-}
-
-bool TVerdaController::IsTaskDataEnabled() const
-{
-    return m_features && m_features->IsEnabled(TaskDataFeature);
-}
-
-// In task-data mode the active ISO task is found again in the task data, which the
-// console does not read yet; in console mode the active field is re-applied.
-void TVerdaController::RestoreActiveTaskDataTask()
-{
-    if (!IsTaskDataEnabled())
-        ReloadField();
-}
-
-void TVerdaController::CloseTaskData()
-{
-}
-
-void TVerdaController::ResetReferenceAndUnload()
-{
-}
-
 void TVerdaController::ScheduleTaskDataSave()
 {
 }
@@ -364,12 +333,6 @@ void TVerdaController::OnPPDDataAvailable()
     emit PPDDataAvailable(true);
 }
 
-// The client/farm/field tree of the task data and the job store are not kept yet, so
-// there is no job to close, store or load.
-void TVerdaController::SetActiveTaskData(const QString &, const QString &, const QString &)
-{
-}
-
 void TVerdaController::LoadJob(const QString &, bool)
 {
 }
@@ -403,19 +366,6 @@ void TVerdaController::RestoreCoverage()
 {
     LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore coverage"));
     PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCoverageType);
-}
-
-void TVerdaController::ReloadField()
-{
-    WorldModel.CancelPPDLoad();
-    RequestBoundaryRestore();
-    if (!TSystemSettingsProxy().GetActiveJob().isEmpty())
-        RestoreJob(false);
-    SetHeadlandActive(false);
-    RestoreActivePattern();
-    m_fieldLoaded = true;
-    emit FieldLoaded();
-    emit FieldChanged();
 }
 
 void TVerdaController::MarkJobActive()

@@ -57,34 +57,16 @@ constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature GPSOutputFeature = EFeature(19);
 constexpr EFeature BrightnessToHardKeysFeature = EFeature(45);
 
-constexpr EParamID ReverseFromReceiverParam = EParamID(12664);
-
 constexpr EParamID ReceiverComPortParam = EParamID(12568);
 constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID GPSOutputComPortParam = EParamID(12608);
 constexpr EParamID GPSOutputBaudParam = EParamID(12609);
-
-// The reverse toggle's entries share one filter and carry no source.
-constexpr int ReverseLogCategory = 255;
-constexpr int ReverseLogKind = 1;
-constexpr int ReverseLogFlag = 0;
-constexpr int ReverseLogLevel = 9;
 
 constexpr int Sable3Receiver = 2;
 constexpr int OtherMakersReceiver = 3;
 constexpr int QuillonReceiver = 4;
 constexpr int Sable4Receiver = 5;
 constexpr int RX9Receiver = 6;
-
-bool IsReverseLogEnabled()
-{
-    return ConfigManager->IsUserLogEnabled(ReverseLogCategory, ReverseLogKind, ReverseLogFlag, ReverseLogLevel);
-}
-
-void LogReverse(const QString &message)
-{
-    UserLogAccessorPtr->Log(ReverseLogCategory, ReverseLogKind, ReverseLogFlag, ReverseLogLevel, message, QString());
-}
 
 // The receiver and steering entries share one filter each.
 void LogConfiguration(const QString &message, const char *source)
@@ -176,134 +158,12 @@ void TVerdaController::OnAutoCropvaneLogin()
 {
 }
 
-bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
-{
-    const int type = Param(ReceiverTypeParam).toInt();
-    if (type != 2 && type != 5)
-        return false;
-    return !checkReady || (m_steeringAPI && m_steeringAPI->IsReceiverReady());
-}
-
-bool TVerdaController::IsQuillonReceiverReady() const
-{
-    return Param(ReceiverTypeParam).toInt() == 4 && (!m_gpsAPI || m_gpsAPI->IsReady());
-}
-
-int TVerdaController::TakePendingSteeringEvent()
-{
-    return m_pendingStatusEvent.exchange(0);
-}
-
-int TVerdaController::TakePendingSteeringRestartEvent()
-{
-    return m_pendingSteeringEvent.exchange(0);
-}
-
-QString TVerdaController::GetInstalledFirmwareVersion(int, int) const
-{
-    // No firmware loader package is installed on this console.
-    return QString();
-}
-
-QString TVerdaController::GetReceiverName(const QString &, const QString &defaultName) const
-{
-    return defaultName;
-}
-
-bool TVerdaController::CheckReceiverBootloaderVersion() const
-{
-    // Without a receiver link there is no boot-loader version that could be newer.
-    return true;
-}
-
 void TVerdaController::ReinitialiseSteering()
 {
 }
 
 void TVerdaController::UpdateDriveDirection()
 {
-}
-
-bool TVerdaController::IsReverseDetected() const
-{
-    return m_softwareReverse;
-}
-
-void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
-{
-    const bool moving = TGPSInfoProxy().IsMovingWithValidHeading(lock);
-    if (moving) {
-        if (manual && m_reverseTogglePreempted) {
-            m_reverseTogglePreempted = false;
-            if (IsReverseLogEnabled())
-                LogReverse(QStringLiteral("IsSoftwareReverseTogglePreempted: false"));
-            return;
-        }
-        if (!manual)
-            m_reverseTogglePreempted = false;
-    } else {
-        m_reverseTogglePreempted = true;
-        if (IsReverseLogEnabled())
-            LogReverse(QStringLiteral("IsSoftwareReverseTogglePreempted: true"));
-    }
-    // The toolbar and the GPS chain may toggle at the same moment; neither toggle is lost.
-    bool previous = m_softwareReverse;
-    while (!m_softwareReverse.compare_exchange_weak(previous, !previous)) {
-    }
-    const bool reverse = !previous;
-    if (IsReverseLogEnabled())
-        LogReverse(QStringLiteral("IsSoftwareReverseDetected: %1").arg(reverse ? "true" : "false"));
-}
-
-bool TVerdaController::IsReverse(bool toggleAllowed)
-{
-    if (!IsIntegratedSteeringReceiver(false) && !Param(ReverseFromReceiverParam).toBool()) {
-        // The console's reverse switch decides; none is connected yet, so the vehicle
-        // drives forward.
-        return false;
-    }
-    return m_gpsAPI != nullptr && m_gpsAPI->CheckReverse(toggleAllowed);
-}
-
-bool TVerdaController::IsReverseStationReady(float heading)
-{
-    if (m_steeringAPI == nullptr)
-        return false;
-    const bool reported = m_steeringAPI->IsReverseStationReady();
-    QMutexLocker locker(&m_reverseStationMutex);
-    if (!m_reverseStationSeen) {
-        m_reverseStationSeen = true;
-        m_reverseStation = reported;
-        m_reverseStationHeading = heading;
-    }
-    float turn = m_reverseStationHeading - heading;
-    if (turn > float(M_PI))
-        turn -= float(2.0 * M_PI);
-    else if (turn < -float(M_PI))
-        turn += float(2.0 * M_PI);
-    turn = std::fabs(turn);
-
-    if (reported == m_reverseStation) {
-        m_reverseStationCount = 0;
-    } else {
-        // Raised afresh on every call that sees the difference, so the operator is told
-        // again after an adopted change.
-        if (m_reverseStationAlarmRaised) {
-            m_alarmManager->DeactivateAlarm(m_driverStationDirectionAlarm);
-            m_reverseStationAlarmRaised = false;
-        }
-        m_alarmManager->ActivateAlarm(m_driverStationDirectionAlarm);
-    }
-    if (turn <= float(M_PI / 2.0) && m_reverseStationCount++ <= 20) {
-        m_reverseStationHeading = heading;
-        return m_reverseStation;
-    }
-    if (reported != m_reverseStation) {
-        m_reverseStation = reported;
-        m_reverseStationAlarmRaised = true;
-    }
-    m_reverseStationHeading = heading;
-    return m_reverseStation;
 }
 
 void TVerdaController::Start()

@@ -255,7 +255,7 @@ void TGuidanceCoordinator::GuidePivot(SEpoch &epoch)
         steering->GetRecordingDistance(&progress, &complete);
         TGuidanceInfoProxy().SetSteeringDistanceValue(progress);
         if (complete)
-            VerdaControllerPtr->FinishGuidelineRecording();
+            VerdaControllerPtr->CompleteRecordedPattern();
         else
             RecordPoint(epoch);
     }
@@ -409,7 +409,7 @@ void TGuidanceCoordinator::UpdateUTurn()
         break;
     case 1:
         if (completed) {
-            VerdaControllerPtr->CompleteAdaptiveCurveTurn();
+            VerdaControllerPtr->UpdateAdaptiveCurve();
             m_turnState = 2;
         } else if (!inProgress) {
             VerdaControllerPtr->SetAdaptiveCurveTurn(false);

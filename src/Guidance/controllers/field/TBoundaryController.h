@@ -83,6 +83,9 @@ signals:
     // The headland's width or state changed: the region cache, the coordinator and the
     // map follow it.
     void HeadlandChanged();
+    // The region that section control and coverage count as inside the field changed
+    // (the guidance boom's width, for one).
+    void InclusionRegionChanged();
 };
 
 // The one boundary controller; null before it exists and after it is gone.

@@ -88,3 +88,20 @@ void TControlledTrafficManager::LockToSelectedLine()
         VerdaControllerPtr->SetGuidanceSelectionAuto(true);
     emit LineSelectionChanged();
 }
+
+void TControlledTrafficManager::ResetShapefiles()
+{
+    {
+        QWriteLocker locker(&m_LinesLock);
+        m_LineCurves.Reset();
+    }
+    emit RenderableLinesChanged();
+}
+
+void TControlledTrafficManager::AddCurveToShapefile(const std::vector<TWorldPoint> &)
+{
+}
+
+void TControlledTrafficManager::AddABLineToShapefile(const TSegment &)
+{
+}

@@ -2,6 +2,7 @@
 #define TCONTROLLEDTRAFFICMANAGER_H
 
 #include "TCurvePattern.h"
+#include "TSegment.h"
 #include "TThreadedObject.h"
 
 #include <QReadWriteLock>
@@ -28,6 +29,14 @@ public:
     // The selected line becomes the locked one and the selection empties; nothing
     // without a selection or while the steering is engaged. Any thread.
     void LockToSelectedLine();
+
+    // Closes the loaded guidance shapefiles and drops the lines made from them, under
+    // the lines' lock; the map is told.
+    void ResetShapefiles();
+    // A recorded curve or straight line for the active guidance shapefile. The manager
+    // does not write guidance shapefiles yet, so the line is not kept.
+    void AddCurveToShapefile(const std::vector<TWorldPoint> &points);
+    void AddABLineToShapefile(const TSegment &segment);
 
 signals:
     // The pick the map reported has been dealt with.

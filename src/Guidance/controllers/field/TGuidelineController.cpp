@@ -1,5 +1,10 @@
 #include "TGuidelineController.h"
 
+#include "TABLinePatternProxy.h"
+#include "TConfigManager.h"
+#include "TCurvePatternProxy.h"
+#include "TPivotPatternProxy.h"
+
 TGuidelineController *GuidelineControllerPtr = nullptr;
 
 TGuidelineController::TGuidelineController(TAppFeatures *)
@@ -12,4 +17,24 @@ TGuidelineController::~TGuidelineController()
 {
     if (GuidelineControllerPtr == this)
         GuidelineControllerPtr = nullptr;
+}
+
+bool TGuidelineController::IsGuidelineValid() const
+{
+    const int mode = ConfigManager ? ConfigManager->GetParam(EParamID(12730)).toInt() : 0;
+    switch (mode) {
+    case 0:
+        return TABLinePatternProxy().GetState() != 0;
+    case 1:
+    case 2:
+        return !TCurvePatternProxy().GetPoints().empty();
+    case 3:
+        return TPivotPatternProxy().GetState() != 0;
+    default:
+        return false;
+    }
+}
+
+void TGuidelineController::ReapplyNudgeOffset()
+{
 }

@@ -17,6 +17,13 @@ public:
     explicit TGuidelineController(TAppFeatures *features);
     ~TGuidelineController() override;
 
+    // Whether the active guideline of the current guidance mode is usable: the AB line
+    // or pivot has its points, the curve its recorded points.
+    bool IsGuidelineValid() const;
+    // Applies the stored nudge offset of the current guidance mode again, after the
+    // guidance boom changed. No nudge offset is stored yet, so there is none to apply.
+    void ReapplyNudgeOffset();
+
 signals:
     void NudgeChanged();
     void GuidelineModeChanged(EGuidanceMode mode);

@@ -113,3 +113,19 @@ void TISO_Manager::OnAddFileServerVolume(QString, QString, bool)
 void TISO_Manager::OnRemoveFileServerVolume(QString)
 {
 }
+
+bool TISO_Manager::IsTaskControllerStarted() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager != nullptr && !m_taskDataPath.isEmpty();
+}
+
+bool TISO_Manager::EcuLinkExists(int kind)
+{
+    return GetJINClient(kind) != nullptr;
+}
+
+bool TISO_Manager::ReadyListContains(int) const
+{
+    return false;
+}

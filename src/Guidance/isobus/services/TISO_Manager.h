@@ -57,6 +57,12 @@ public:
     void SelectTask(TC::Task_data::Elements::Client::Task task);
     // A copy of the selected task's handle; an invalid task when none is selected.
     virtual TC::Task_data::Elements::Client::Task GetSelectedTask() const;
+    // The task controller runs: the stack exists and serves a task-data file.
+    bool IsTaskControllerStarted() const;
+    // The ECU link of that kind exists (GetJINClient's index).
+    bool EcuLinkExists(int kind);
+    // An ECU link of that kind has reported ready. Without the bus none reports.
+    bool ReadyListContains(int kind) const;
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);

@@ -5,7 +5,9 @@
 #include "TBrandSpecifics.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
+#include "Task.h"
 #include "TVerdaController.h"
 
 #include <QDir>
@@ -92,4 +94,60 @@ void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QSt
     } else {
         VerdaControllerPtr->LoadJob(job, false);
     }
+}
+
+namespace {
+
+constexpr int NameRecordSize = 8;
+constexpr int FieldFileName = 4;
+constexpr int JobFileName = 6;
+
+const QString JobsFolderName = QStringLiteral("Jobs");
+
+void SetName(QStringList &names, int fileIndex, const QString &displayName)
+{
+    QString fileName = displayName;
+    names[fileIndex] = TFileSystemHelper::GetValidFileName(fileName);
+    names[fileIndex + 1] = displayName;
+}
+
+// A name that stays one folder of a path.
+bool IsFolderName(const QString &name)
+{
+    return TFileSystemHelper::IsValidFileName(name) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+void TTaskDataHelper::GetTaskClientFarmFieldNames(const TC::Task_data::Elements::Client::Task &task,
+                                                  QStringList &names)
+{
+    while (names.size() < NameRecordSize)
+        names.append(QString());
+    const TC::Task_data::Elements::Client::Partfield field(task.partfield().target());
+    if (field.valid() && !field.GetDesignator().isEmpty())
+        SetName(names, FieldFileName, field.GetDesignator());
+    SetName(names, JobFileName, task.GetDesignator());
+}
+
+QString TTaskDataHelper::GetFieldFolderPath(const QStringList &names)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || names.size() < NameRecordSize)
+        return QString();
+    for (int index : {0, 2, FieldFileName}) {
+        if (!IsFolderName(names.at(index)))
+            return QString();
+    }
+    return drive + TSystemSettings::TaskDataCffParentDir + "/" + names.at(0) + "/" + names.at(2) + "/"
+        + names.at(FieldFileName);
+}
+
+QString TTaskDataHelper::GetJobFilePath(const QStringList &names)
+{
+    const QString field = GetFieldFolderPath(names);
+    const QString job = names.value(JobFileName);
+    if (field.isEmpty() || !IsFolderName(job))
+        return QString();
+    return field + "/" + JobsFolderName + "/" + job + "/" + job + TSystemSettings::IniExtension;
 }

@@ -4,6 +4,11 @@
 #include "STaskDataRootAttributes.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
 
 // Where the console keeps its ISO 11783-10 task data, and how a new task-data file is
 // made.
@@ -23,6 +28,15 @@ public:
     // then creates (newJob) or loads the named job; empty names leave no job selected.
     static void LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
                                           const QString &job, bool newJob);
+
+    // The names of a task's client, farm, field and job, each as a file name and a
+    // display name, in this order (eight texts). The texts a task does not name stay as
+    // the record held them; the task's own name always gives the job.
+    static void GetTaskClientFarmFieldNames(const TC::Task_data::Elements::Client::Task &task, QStringList &names);
+    // The task's field folder below the task-data client tree, and the job's settings
+    // file inside its own folder of the field's jobs; empty for an incomplete record.
+    static QString GetFieldFolderPath(const QStringList &names);
+    static QString GetJobFilePath(const QStringList &names);
 };
 
 #endif

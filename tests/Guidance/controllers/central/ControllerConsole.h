@@ -2,6 +2,8 @@
 #define CONTROLLERCONSOLE_H
 
 #include "ScreenGlobals.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
@@ -88,6 +90,17 @@ protected:
     }
 
     QStringList LogMessages(const QString &source) const { return TestSupport::LogMessages(m_Log, source); }
+
+    // A controller alarm with no text of its own, enabled and handed to the controller's
+    // alarm manager, which owns it.
+    TAlarm *AddAlarm(TVerdaController &controller, int id)
+    {
+        m_Config.SetParam(EParamID(id), true, false);
+        auto *alarm = new TAlarm(id, QStringLiteral("alarm %1").arg(id), 2, 1, -1, EDiagnosticComponent(0), -1,
+                                 EDTCSeverity(2), QString(), -999, -1, QString(), QString(), false, 0);
+        controller.m_alarmManager->AddAlarm(alarm);
+        return alarm;
+    }
 
     QTemporaryDir m_Drive;
     QTemporaryDir m_Temp;

@@ -48,8 +48,8 @@ TEST_F(TVerdaControllerQueries, RestartRequestAndOperationFlagsAreKept)
     controller.OnJobFieldOrTaskDataOperationFinished();
     EXPECT_FALSE(controller.IsJobFieldOrTaskDataOperationActive());
 
-    EXPECT_EQ(controller.TakePendingSteeringEvent(), 0);
-    EXPECT_EQ(controller.TakePendingSteeringRestartEvent(), 0);
+    EXPECT_EQ(controller.TakeDeviceLinkEvent(), 0);
+    EXPECT_EQ(controller.TakeSteeringSubsystemEvent(), 0);
 }
 
 TEST_F(TVerdaControllerQueries, AStartupErrorIsKeptWithItsFlag)
@@ -81,4 +81,73 @@ TEST_F(TVerdaControllerQueries, QuillonReceiverIsReadyOnceItsInterfaceKnowsTheFi
         EXPECT_EQ(controller.IsQuillonReceiverReady(), type == 4) << type;
     }
     controller.m_gpsAPI = nullptr;
+}
+
+TEST_F(TVerdaControllerQueries, TheMapLayerCodesAndMasks)
+{
+    const int exclusive[] = {4, 5, 6, 8, 9, 15, 15};
+    for (int kind = 0; kind < 7; ++kind)
+        EXPECT_EQ(TVerdaController::MapLayerCodeForType(kind == 6 ? -1 : kind), exclusive[kind]) << kind;
+    const int independent[] = {0, 1, 2, 3, 10, 11, 12, 13, 14, 15};
+    for (int entry = 0; entry < 10; ++entry)
+        EXPECT_EQ(TVerdaController::MapLayerCodeForIndex(entry), independent[entry]) << entry;
+    EXPECT_EQ(TVerdaController::LayerBitForCode(7), 0u);
+    EXPECT_EQ(TVerdaController::LayerBitForCode(15), 0u);
+    EXPECT_EQ(TVerdaController::LayerBitForCode(-1), 0u);
+    EXPECT_EQ(TVerdaController::LayerBitForCode(4), 0x10u);
+    EXPECT_EQ(TVerdaController::LayerBitForCode(14), 0x4000u);
+    EXPECT_EQ(TVerdaController::GetDefaultLayerMask(), 880u);
+    EXPECT_EQ(TVerdaController::GetAllLayersMask(), 31759u);
+}
+
+TEST_F(TVerdaControllerQueries, ForwardersAnswerTheirDefaultsWithoutTheirObjects)
+{
+    TVerdaController controller;
+    EXPECT_TRUE(controller.IsMasterSwitchOn());
+    EXPECT_TRUE(controller.CheckMasterSwitchOn());
+    EXPECT_FALSE(controller.IsMasterSwitchAttention());
+    EXPECT_FALSE(controller.IsMasterSwitchCountdownActive());
+    EXPECT_EQ(controller.GetMasterSwitchCountdown(), 0);
+    controller.ResetSectionControlInterface();
+    EXPECT_FALSE(controller.IsIsoControlInterfaceMissing(1));
+    EXPECT_FALSE(controller.IsoManagerQuery(3));
+    EXPECT_TRUE(controller.IsRepeatabilityReady());
+    EXPECT_TRUE(controller.IsCorrectionRepeatable(14));
+    QByteArray base("kept");
+    EXPECT_FALSE(controller.GetReceiverBasePosition(base));
+    EXPECT_EQ(base, "kept");
+    EXPECT_FALSE(controller.IsCountdownTimerActive());
+    EXPECT_FALSE(controller.IsColorRefreshAllowed());
+    EXPECT_FALSE(controller.IsPending());
+    controller.SetPending();
+    EXPECT_TRUE(controller.IsPending());
+}
+
+TEST_F(TVerdaControllerQueries, TheDeviceLinkEventIsHandedOutOnce)
+{
+    TVerdaController controller;
+    controller.m_pendingStatusEvent = 4;
+    EXPECT_EQ(controller.TakeDeviceLinkEvent(), 4);
+    EXPECT_EQ(controller.TakeDeviceLinkEvent(), 0);
+}
+
+TEST_F(TVerdaControllerQueries, OnlyTwoImplementsWithoutAControllerNeedNoRestart)
+{
+    TVerdaController controller;
+    const struct
+    {
+        int next, current;
+        bool restart;
+    } cases[] = {{2, 2, false}, {1, 2, true}, {2, 0, true}, {1, 1, true}};
+    for (const auto &c : cases) {
+        ActivateImplement(QStringLiteral("Next"), {{6565, c.next}});
+        TImplementInfo info;
+        info.m_implementProfilePath = TSystemSettingsProxy().GetActiveImplementPath();
+        m_Config.SetParam(EParamID(6565), c.current, false);
+        QString reason = QStringLiteral("stale");
+        EXPECT_EQ(controller.NeedsRestartForImplement(info, &reason), c.restart) << c.next << " " << c.current;
+        EXPECT_EQ(reason, c.restart ? QStringLiteral("This change requires the system to be restarted.") : QString());
+        EXPECT_EQ(controller.NeedsRestartForImplement(info, nullptr), c.restart);
+    }
+    TSystemSettingsProxy().SetActiveImplement(QString());
 }

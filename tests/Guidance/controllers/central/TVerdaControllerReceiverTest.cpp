@@ -14,6 +14,7 @@
 #include "TSteeringThread.h"
 #include "TVirtualPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
@@ -252,4 +253,137 @@ TEST_F(TVerdaControllerReceiver, TheImplementsSectionsGiveTheSwathWidths)
     emit controller.m_featureManager->ISOTCControlInterfacesValid(false);
     EXPECT_EQ(LogMessages(QStringLiteral("SwathWidth changed")).size(), 2);
     controller.ShutDown(false);
+}
+
+// The receiver's identity without a built system: the receiver type and the firmware
+// loader packages that a test folder holds.
+class TVerdaControllerReceiverIdentity : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        ASSERT_TRUE(QDir().mkpath(TVerdaController::FirmwarePackageFolder()));
+        m_Light.m_features = Features({});
+    }
+
+    void Package(const QString &name, const QByteArray &content)
+    {
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(TVerdaController::FirmwarePackageFolder()).filePath(name), content));
+    }
+
+    TVerdaController m_Light;
+};
+
+namespace {
+
+// A receiver that reports its firmware version and takes a keep-alive time.
+class TVersionReceiver : public TGPSOtherAPI
+{
+public:
+    QString GetFirmwareVersionNumber() override { return version; }
+    void SetTimeLimit(int seconds) override { keepAlive = seconds; }
+
+    QString version = QStringLiteral("0.00");
+    int keepAlive = -2;
+};
+
+} // namespace
+
+TEST_F(TVerdaControllerReceiverIdentity, TheDisplayNameFollowsTheReceiverType)
+{
+    const struct
+    {
+        int type;
+        QString other, fallback, name;
+    } cases[] = {
+        {2, "", "", "Sable-3"},        {3, "", "", "Other"},          {3, "Acme", "", "Acme"},
+        {4, "", "", "Quillon"},        {5, "", "", "Sable-4"},        {6, "", "", "RX-9"},
+        {0, "", "", "N/A"},            {9, "", "None", "None"},
+    };
+    for (const auto &c : cases) {
+        m_Config.SetParam(EParamID(12570), c.type, false);
+        EXPECT_EQ(m_Light.GetReceiverName(c.other, c.fallback), c.name) << c.type;
+        EXPECT_EQ(m_Light.GetReceiverName(c.type, c.other, c.fallback), c.name) << c.type;
+    }
+}
+
+TEST_F(TVerdaControllerReceiverIdentity, TheGreatestPackageNameGivesTheInstalledVersion)
+{
+    EXPECT_TRUE(m_Light.GetInstalledFirmwareVersion(5, 0).isEmpty()) << "nothing installed";
+    EXPECT_FALSE(m_Light.HasInstalledFirmware(5, 0));
+    Package("sable4-fw-loader-1.10.control", "Package: sable4\n");
+    Package("sable4-fw-loader-1.2.control", "Package: sable4\n");
+    EXPECT_EQ(m_Light.GetInstalledFirmwareVersion(5, 0), "1.2") << "names in reverse order: 1.2 before 1.10";
+    EXPECT_TRUE(m_Light.HasInstalledFirmware(5, 0));
+
+    Package("sable4-fw-loader-1.2.control",
+            "Description: loader (bootloader version: 2.05)\nbootloader version: 9.99 no end\n");
+    EXPECT_EQ(m_Light.GetInstalledFirmwareVersion(5, 2), "2.05");
+    EXPECT_EQ(m_Light.GetInstalledFirmwareVersion(5, 0), "1.2") << "no firmware line: the name's version";
+    Package("sable4-fw-loader-1.2.control", "firmware version: 3.1\nDescription: (firmware version: 3.2)\n");
+    EXPECT_EQ(m_Light.GetInstalledFirmwareVersion(5, 0), "3.2") << "a line without ')' is passed over";
+
+    Package("tarkel-fw-loader-4.7.control", "firmware version: 9.9)\n");
+    EXPECT_EQ(m_Light.GetInstalledFirmwareVersion(0, 1), "4.7") << "an ECU's version is its name's";
+    EXPECT_TRUE(m_Light.GetInstalledFirmwareVersion(5, 1).isEmpty());
+    EXPECT_TRUE(m_Light.GetInstalledFirmwareVersion(6, 0).isEmpty()) << "no package for the RX-9";
+    EXPECT_TRUE(m_Light.GetInstalledFirmwareVersion(2, 0).isEmpty());
+}
+
+TEST_F(TVerdaControllerReceiverIdentity, VersionsCompareByTheirCharacterSums)
+{
+    EXPECT_EQ(TVerdaController::CompareVersionSums("1.10", "1.01"), -1) << "equal sums";
+    EXPECT_EQ(TVerdaController::CompareVersionSums("", ""), -1);
+    EXPECT_EQ(TVerdaController::CompareVersionSums("1.00", "1.01"), 1);
+    EXPECT_EQ(TVerdaController::CompareVersionSums("1.01", "1.00"), 0);
+    EXPECT_EQ(TVerdaController::CompareVersionSums("1.0", "1.00"), 1) << "the shorter text is padded with zeros";
+    EXPECT_EQ(TVerdaController::CompareVersionSums(QString(QChar(0xe9)), "A"), 1) << "signed bytes";
+}
+
+TEST_F(TVerdaControllerReceiverIdentity, TheBootloaderIsOutdatedWhenTheReceiversSumIsSmaller)
+{
+    m_Config.SetParam(EParamID(12570), 5, false);
+    Package("sable4-fw-loader-1.2.control", "bootloader version: 2.05)\n");
+    EXPECT_TRUE(m_Light.IsReceiverBootloaderOutdated()) << "no receiver: 0.00";
+    TVersionReceiver receiver;
+    m_Light.m_gpsAPI = &receiver;
+    receiver.version = QStringLiteral("2.05 (beta)");
+    EXPECT_FALSE(m_Light.IsReceiverBootloaderOutdated()) << "cut at the blank: equal";
+    receiver.version = QStringLiteral("2.04 build");
+    EXPECT_TRUE(m_Light.IsReceiverBootloaderOutdated());
+    receiver.version = QStringLiteral("2.06");
+    EXPECT_FALSE(m_Light.IsReceiverBootloaderOutdated());
+    m_Light.m_gpsAPI = nullptr;
+}
+
+TEST_F(TVerdaControllerReceiverIdentity, TheKeepAliveTimeReachesOnlyASable4)
+{
+    TVersionReceiver receiver;
+    m_Light.ApplyGPSInputKeepAliveTime();
+    m_Light.m_gpsAPI = &receiver;
+    m_Config.SetParam(EParamID(12570), 4, false);
+    m_Light.ApplyGPSInputKeepAliveTime();
+    EXPECT_EQ(receiver.keepAlive, -2);
+    m_Config.SetParam(EParamID(12570), 5, false);
+    m_Config.SetParam(EParamID(12577), 30, false);
+    m_Light.ApplyGPSInputKeepAliveTime();
+    EXPECT_EQ(receiver.keepAlive, -1);
+    m_Config.SetParam(EParamID(12576), true, false);
+    m_Light.ApplyGPSInputKeepAliveTime();
+    EXPECT_EQ(receiver.keepAlive, 1800);
+    m_Light.SetReceiverBaudRate(38400);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12569)).toInt(), 38400);
+    m_Light.m_gpsAPI = nullptr;
+}
+
+TEST_F(TVerdaControllerReceiverIdentity, TheFirmwareReportsAreRelayed)
+{
+    QSignalSpy versions(&m_Light, &TVerdaController::GPSReceiverFirmwareVersionChanged);
+    QSignalSpy alpha(&m_Light, &TVerdaController::GPSReceiverAlphaFirmwareVersion);
+    TVerdaController::EmitGPSReceiverFirmwareVersionChanged(QStringLiteral("4.1"));
+    TVerdaController::EmitGPSReceiverAlphaFirmwareVersion();
+    ASSERT_EQ(versions.count(), 1);
+    EXPECT_EQ(versions.first().first().toString(), "4.1");
+    EXPECT_EQ(alpha.count(), 1);
 }

@@ -118,3 +118,73 @@ TEST_F(TVerdaControllerStationTest, CallsFromSeveralThreadsShareOneState)
         thread.join();
     EXPECT_EQ(reversedAnswers, 800);
 }
+
+namespace {
+
+// A steering link that reports a fault code.
+class TFaultSteering : public TIdleSteeringLink
+{
+public:
+    bool GetFaultCode(QByteArray &out) const override
+    {
+        out = code;
+        return !code.isEmpty();
+    }
+    QByteArray code;
+};
+
+} // namespace
+
+TEST_F(TVerdaControllerStationTest, EachChangedStatusItemIsLoggedWithItsValues)
+{
+    m_Controller.LogSteeringStatusChanges(QStringLiteral("ggxgggggdggg"), QStringLiteral("ggggggggbggg"));
+    m_Controller.LogSteeringStatusChanges(QStringLiteral("bgggggcgggdg"), QStringLiteral("cgggggggggdg"));
+    const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0].source, "Steering status: Steering subsystem status changed");
+    EXPECT_EQ(entries[0].message, "Unknown");
+    EXPECT_EQ((std::vector<int> {entries[0].category, entries[0].kind, entries[0].flag, entries[0].level}),
+              (std::vector<int> {255, 2, 0, 0}));
+    EXPECT_EQ(entries[1].source, "Steering status: Engaged status changed");
+    EXPECT_EQ(entries[1].message, "Degraded");
+    EXPECT_EQ(entries[2].source, "Steering status: Position accuracy changed");
+    EXPECT_EQ(entries[2].message, "Bad");
+    EXPECT_EQ(entries[2].level, 13);
+    EXPECT_EQ(entries[3].source, "Steering status: Calibration status changed");
+    EXPECT_EQ(entries[3].message, "Caution");
+    EXPECT_EQ((std::vector<int> {entries[3].category, entries[3].kind, entries[3].flag, entries[3].level}),
+              (std::vector<int> {16, 2, 1, 0}));
+}
+
+TEST_F(TVerdaControllerStationTest, TheGPSStatusItemHasItsOwnValues)
+{
+    m_Controller.LogSteeringStatusChanges(QStringLiteral("gggggggbgggg"), QStringLiteral("gggggggggggg"));
+    const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].source, "GPS status changed");
+    EXPECT_EQ((std::vector<int> {entries[0].kind, entries[0].flag, entries[0].level}), (std::vector<int> {1, 0, 0}));
+}
+
+TEST_F(TVerdaControllerStationTest, TheSubsystemEventIsHandedOutOnceAndAPowerCycleLogged)
+{
+    m_Controller.SetSteeringSubsystemEvent(2);
+    EXPECT_TRUE(m_Log.GetEntries().isEmpty());
+    m_Controller.SetSteeringSubsystemEvent(1);
+    const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].message, "PVED requires powercycle");
+    EXPECT_EQ(entries[0].source, "Sable-3 steering subsystem event");
+    EXPECT_EQ((std::vector<int> {entries[0].category, entries[0].kind, entries[0].flag, entries[0].level}),
+              (std::vector<int> {16, 2, 1, 5}));
+    EXPECT_EQ(m_Controller.TakeSteeringSubsystemEvent(), 1);
+    EXPECT_EQ(m_Controller.TakeSteeringSubsystemEvent(), 0);
+}
+
+TEST_F(TVerdaControllerStationTest, NoFaultTextWithoutAFault)
+{
+    TFaultSteering steering;
+    m_Controller.m_steeringAPI = &steering;
+    EXPECT_TRUE(m_Controller.GetSteeringFaultText().isEmpty());
+    m_Controller.m_steeringAPI = nullptr;
+    EXPECT_TRUE(m_Controller.GetSteeringFaultText().isEmpty());
+}

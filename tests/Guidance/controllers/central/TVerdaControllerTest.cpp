@@ -192,7 +192,7 @@ TEST_F(TVerdaControllerTest, WithoutSwitchOrReceiverTheVehicleDrivesForward)
 {
     m_controller.IsSoftwareReverseTogglePreempted(true, true);
     for (bool toggleAllowed : {false, true})
-        EXPECT_FALSE(m_controller.IsReverse(toggleAllowed));
+        EXPECT_FALSE(m_controller.IsDrivingInReverse(toggleAllowed));
 }
 
 TEST_F(TVerdaControllerTest, TheReceiverDecidesForIntegratedReceiversOrWhenConfigured)
@@ -217,7 +217,7 @@ TEST_F(TVerdaControllerTest, TheReceiverDecidesForIntegratedReceiversOrWhenConfi
         m_config.SetParam(EParamID(12570), c.receiverType, false);
         m_config.SetParam(EParamID(12664), c.reverseFromReceiver, false);
         m_controller.m_gpsAPI = c.withReceiver ? &receiver : nullptr;
-        EXPECT_EQ(m_controller.IsReverse(true), c.receiverDecides) << c.receiverType << " " << c.reverseFromReceiver;
+        EXPECT_EQ(m_controller.IsDrivingInReverse(true), c.receiverDecides) << c.receiverType << " " << c.reverseFromReceiver;
     }
     m_controller.m_gpsAPI = nullptr;
     QStringList messages;

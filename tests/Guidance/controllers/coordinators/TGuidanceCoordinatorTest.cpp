@@ -321,7 +321,7 @@ TEST_F(TGuidanceCoordinatorTest, APivotFollowsTheEnginesCircleAndFinishesItsReco
     m_Steering.recordingClosed = true;
     Epoch();
     EXPECT_EQ(m_Log.Count("FinishRecording"), 1);
-    EXPECT_EQ(m_Log.Calls().filter("AddRecordingPoint").size(), 1);
+    EXPECT_EQ(m_Log.Calls().filter("AddRecordingPoint").size(), 2) << "the end point closes the recording";
     world.m_PivotPattern.Reset();
 }
 
@@ -472,6 +472,8 @@ TEST_F(TGuidanceCoordinatorTest, AUTurnPausesTheAdaptiveCurveAndACompletedOneSta
     SetParam(12, 4.0);
     SetParam(12730, 1);
     SetParam(12728, 2);
+    // A correction setting whose fix quality the epochs have: the next recording may start.
+    SetParam(12571, 14);
     m_Steering.recording = true;
     // The GPS information samples the heading at every 20th check.
     const auto window = [this](float degrees) {

@@ -1,0 +1,520 @@
+#include "TVerdaController.h"
+#include "TVerdaControllerShared.h"
+
+#include "TABLinePattern.h"
+#include "TABLinePatternProxy.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TAppFeatures.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TConfigManager.h"
+#include "TControlledTrafficManager.h"
+#include "TCurvePatternProxy.h"
+#include "TDmsPosition.h"
+#include "TFeatureManager.h"
+#include "TGPSAPI.h"
+#include "TGPSInfoProxy.h"
+#include "TGlobalVehImplementState.h"
+#include "TGuidelineController.h"
+#include "TPivotPatternProxy.h"
+#include "TSteeringAPI.h"
+#include "TSystemSettingsProxy.h"
+
+#include <vector>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+constexpr EFeature ControlledTrafficFeature = EFeature(18);
+constexpr EFeature LightbarFeature = EFeature(65);
+
+constexpr EParamID SwathWidthParam = EParamID(12);
+constexpr EParamID GuidanceBoomParam = EParamID(72);
+constexpr EParamID CorrectionSettingParam = EParamID(12571);
+constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
+constexpr EParamID OptimalLinesKindParam = EParamID(12733);
+
+constexpr int AdaptiveCurveMode = 1;
+constexpr int IdenticalCurveMode = 2;
+constexpr int PivotMode = 3;
+constexpr int OptimalLinesMode = 4;
+constexpr int ProjectLinesMode = 5;
+constexpr int GuidelockMode = 6;
+
+constexpr int TurnFollowingAdaptiveMode = 2;
+// Optimal lines recorded as curves; any other setting records straight lines.
+constexpr int OptimalCurves = 0;
+
+// The base-station corrections whose recorded base position must be the current one.
+constexpr int FirstBaseStationSetting = 14;
+constexpr int LastBaseStationSetting = 15;
+
+// Seconds are compared to this many characters: receivers differ in the digits after.
+constexpr int SecondsCompared = 7;
+
+// The GGA fix quality a correction setting gives; AnyFixQuality for the settings whose
+// quality varies, NoFixQuality above the known settings.
+constexpr int AnyFixQuality = -1;
+constexpr int NoFixQuality = -2;
+
+int ExpectedFixQuality(int setting)
+{
+    switch (setting) {
+    case 0:
+        return 1;
+    case 1:
+    case 2:
+        return AnyFixQuality;
+    case 8:
+    case 9:
+    case 17:
+    case 18:
+    case 19:
+    case 22:
+        return 5;
+    case 14:
+    case 15:
+    case 16:
+        return 4;
+    default:
+        return setting >= 3 && setting <= 22 ? 2 : NoFixQuality;
+    }
+}
+
+int GuidanceMode()
+{
+    return Param(GuidanceModeParam).toInt();
+}
+
+int CorrectionSetting()
+{
+    return Param(CorrectionSettingParam).toInt();
+}
+
+float GuidanceSwathWidth()
+{
+    return float(Param(EParamID(SwathWidthParam + Param(GuidanceBoomParam).toInt())).toDouble());
+}
+
+bool SameAngle(const TDmsAngle &a, const TDmsAngle &b)
+{
+    return a.Hemisphere() == b.Hemisphere() && a.Degrees() == b.Degrees() && a.Minutes() == b.Minutes()
+        && a.Seconds().left(SecondsCompared) == b.Seconds().left(SecondsCompared);
+}
+
+bool HasActiveCurve()
+{
+    return !TSystemSettingsProxy().GetActiveCurvePath().isEmpty();
+}
+
+} // namespace
+
+bool TVerdaController::IsRepeatabilityReady() const
+{
+    return !m_gpsAPI || m_gpsAPI->IsRepeatabilityReady();
+}
+
+bool TVerdaController::IsCorrectionRepeatable(int setting) const
+{
+    return !m_gpsAPI || m_gpsAPI->IsCorrectionRepeatable(setting);
+}
+
+bool TVerdaController::GetReceiverBasePosition(QByteArray &text) const
+{
+    return m_gpsAPI && m_gpsAPI->RequestBasePosition(text) != 0;
+}
+
+bool TVerdaController::CheckRepeatability()
+{
+    if (!IsCorrectionRepeatable(CorrectionSetting())) {
+        emit RepeatabilityWarning(CorrectionNotRepeatableWarning);
+        return false;
+    }
+    if (!IsFixQualityExpected()) {
+        emit RepeatabilityWarning(FixQualityWarning);
+        return false;
+    }
+    if (!IsRepeatabilityReady()) {
+        emit RepeatabilityWarning(RepeatabilityNotReadyWarning);
+        return false;
+    }
+    return true;
+}
+
+bool TVerdaController::CheckRecordingRepeatability()
+{
+    return CheckRepeatability();
+}
+
+bool TVerdaController::IsFixQualityExpected() const
+{
+    const int expected = ExpectedFixQuality(CorrectionSetting());
+    if (expected == AnyFixQuality)
+        return true;
+    return expected != NoFixQuality && TGPSInfoProxy().GetFixQuality() == expected;
+}
+
+bool TVerdaController::IsCorrectionSourceConsistent(int source) const
+{
+    switch (GuidanceMode()) {
+    case ABLineGuidanceMode: {
+        const TABLinePatternProxy line;
+        return line.GetState() == 0 || source == line.GetCorrectionSource();
+    }
+    case AdaptiveCurveMode:
+    case IdenticalCurveMode:
+        return source == TCurvePatternProxy().GetCorrectionSource();
+    case PivotMode: {
+        const TPivotPatternProxy pivot;
+        return pivot.GetState() == 0 || source == pivot.GetCorrectionSource();
+    }
+    case OptimalLinesMode:
+    case ProjectLinesMode:
+        return source == CorrectionSetting();
+    default:
+        return true;
+    }
+}
+
+bool TVerdaController::IsPatternCorrectionCurrent() const
+{
+    const int setting = CorrectionSetting();
+    int recorded = setting;
+    switch (GuidanceMode()) {
+    case ABLineGuidanceMode: {
+        const TABLinePatternProxy line;
+        if (line.GetState() != 0)
+            recorded = line.GetCorrectionSource();
+        break;
+    }
+    case AdaptiveCurveMode:
+    case IdenticalCurveMode:
+        if (m_steeringAPI && m_steeringAPI->HasPath())
+            recorded = TCurvePatternProxy().GetCorrectionSource();
+        break;
+    case PivotMode: {
+        const TPivotPatternProxy pivot;
+        if (pivot.GetState() != 0)
+            recorded = pivot.GetCorrectionSource();
+        break;
+    }
+    default:
+        break;
+    }
+    return recorded == setting;
+}
+
+void TVerdaController::OnNewCorrectionSourceSelected(int selectedSource)
+{
+    if (!IsCorrectionSourceConsistent(selectedSource))
+        emit RepeatabilityWarning(CorrectionSourceChangedWarning);
+}
+
+void TVerdaController::OnNewPatternRestored(int guidanceMode)
+{
+    if (m_alarmManager)
+        m_alarmManager->DeactivateAlarm(m_baseStationMismatchAlarm);
+    if (guidanceMode != GuidanceMode())
+        return;
+    if (!IsPatternCorrectionCurrent())
+        emit RepeatabilityWarning(PatternCorrectionWarning);
+    if (!CheckBaseStationPosition() && m_alarmManager)
+        m_alarmManager->ActivateAlarm(m_baseStationMismatchAlarm);
+}
+
+bool TVerdaController::CheckBaseStationPosition()
+{
+    m_basePositionUnknown = false;
+    const int setting = CorrectionSetting();
+    if (setting != FirstBaseStationSetting && setting != LastBaseStationSetting)
+        return true;
+    QByteArray current;
+    const bool answered = GetReceiverBasePosition(current);
+    QByteArray recorded;
+    bool hasRecorded = true;
+    const int mode = GuidanceMode();
+    switch (mode) {
+    case ABLineGuidanceMode: {
+        const TABLinePatternProxy line;
+        if (line.GetState() == 0)
+            return true;
+        hasRecorded = line.GetBasePosition(recorded);
+        break;
+    }
+    case PivotMode: {
+        const TPivotPatternProxy pivot;
+        if (pivot.GetState() == 0)
+            return true;
+        hasRecorded = pivot.GetBasePosition(recorded);
+        break;
+    }
+    case AdaptiveCurveMode:
+    case IdenticalCurveMode:
+        hasRecorded = TCurvePatternProxy().GetBasePosition(recorded);
+        break;
+    case OptimalLinesMode:
+    case ProjectLinesMode:
+        recorded = current;
+        break;
+    case GuidelockMode:
+        break;
+    default:
+        return true;
+    }
+    if (!answered) {
+        m_basePositionUnknown = true;
+        return true;
+    }
+    if (!hasRecorded)
+        return false;
+    return CompareBasePositions(current, recorded);
+}
+
+bool TVerdaController::CompareBasePositions(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const TDmsPosition first(a);
+    const TDmsPosition second(b);
+    return first.IsValid() && second.IsValid() && SameAngle(first.Latitude(), second.Latitude())
+        && SameAngle(first.Longitude(), second.Longitude()) && first.Height() == second.Height();
+}
+
+void TVerdaController::OnShowRepeatabilityWarning(int ID)
+{
+    emit RepeatabilityWarning(ID);
+}
+
+// From the AB line the recording starts at its point A once both points are set.
+void TVerdaController::StartGuidelineRecording(bool fromLine)
+{
+    if (!m_steeringAPI || !CheckRecordingRepeatability() || m_steeringAPI->IsRecording())
+        return;
+    const int mode = GuidanceMode();
+    if (mode == OptimalLinesMode || mode == ProjectLinesMode)
+        m_steeringAPI->ClearPath();
+    TWorldPoint start = TGlobalVehImplementState().GetVehicleReferencePoint();
+    if (fromLine) {
+        const TABLinePatternProxy line;
+        const int state = line.GetState();
+        if (state == TABLinePattern::StateDefined)
+            start = line.GetBaseSegment().Start();
+        else if (state == TABLinePattern::StateARecorded)
+            start = line.GetBaseSegment().End();
+    }
+    m_steeringAPI->StartRecording();
+    SetMaxRecordablePointsExceeded(false);
+    if (m_steeringAPI->GetRecordingPointCount() < m_steeringAPI->GetMaxPathPoints())
+        m_steeringAPI->AddRecordingPoint(start.x, start.y, TGPSInfoProxy().GetHeading());
+    else
+        SetMaxRecordablePointsExceeded(true);
+}
+
+void TVerdaController::GuidanceRecordPivot()
+{
+    if (!CheckRepeatability())
+        return;
+    LogFiltered(LifeCycleLogMask, 0, 1, 5, QString(), QStringLiteral("GuidanceRecordPivot"));
+    StartGuidelineRecording(false);
+}
+
+void TVerdaController::SetMaxRecordablePointsExceeded(bool exceeded)
+{
+    if (m_maxRecordablePointsExceeded.exchange(exceeded) == exceeded || !exceeded)
+        return;
+    // Without a guideline controller the recording itself is the guideline.
+    if (GuidelineControllerPtr && !GuidelineControllerPtr->IsGuidelineValid())
+        return;
+    emit MaxRecordablePointsExceeded();
+    if (m_alarmManager && m_maxGuidelineLengthAlarm)
+        m_alarmManager->ActivateAlarm(m_maxGuidelineLengthAlarm);
+}
+
+void TVerdaController::CompleteRecordedPattern()
+{
+    if (!m_steeringAPI)
+        return;
+    if (m_steeringAPI->GetRecordingPointCount() < m_steeringAPI->GetMaxPathPoints()) {
+        const TWorldPoint end = TGlobalVehImplementState().GetVehicleReferencePoint();
+        m_steeringAPI->AddRecordingPoint(end.x, end.y, TGPSInfoProxy().GetHeading());
+    }
+    m_steeringAPI->FinishRecording();
+
+    const bool recorded = m_steeringAPI->HasPath();
+    TSegment segment;
+    std::vector<TWorldPoint> points;
+    switch (GuidanceMode()) {
+    case ABLineGuidanceMode:
+        if (recorded && m_steeringAPI->GetGuidanceLine(0, segment)) {
+            m_steeringAPI->SetStraightLine(segment);
+            TABLinePatternProxy().SetBaseSegment(segment, GuidanceSwathWidth());
+            StoreABLine();
+        }
+        break;
+    case AdaptiveCurveMode:
+    case IdenticalCurveMode:
+        if (recorded && m_steeringAPI->GetPathPoints(points)) {
+            if (GuidanceMode() == IdenticalCurveMode)
+                m_steeringAPI->SetCurvePoints(points);
+            TCurvePatternProxy().AddPoints(points);
+        }
+        break;
+    case PivotMode: {
+        TWorldPoint centre;
+        double radius = 0.0;
+        if (recorded && m_steeringAPI->GetGuidanceCircle(0, centre, radius)) {
+            m_steeringAPI->SetPivot(centre, radius);
+            TPivotPatternProxy().SetPattern(centre, float(radius), GuidanceSwathWidth());
+            emit PivotPatternAutoCompleted(EGuidanceMode(PivotMode));
+        }
+        break;
+    }
+    case OptimalLinesMode:
+        if (!m_controlledTrafficManager || !recorded)
+            break;
+        if (Param(OptimalLinesKindParam).toInt() == OptimalCurves) {
+            if (m_steeringAPI->GetPathPoints(points)) {
+                m_controlledTrafficManager->AddCurveToShapefile(points);
+                RestoreGuidanceShapefile(ShapefileAskStatus);
+            }
+        } else if (m_steeringAPI->GetGuidanceLine(0, segment)) {
+            m_controlledTrafficManager->AddABLineToShapefile(segment);
+            RestoreGuidanceShapefile(ShapefileAskStatus);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TVerdaController::UpdateAdaptiveCurve()
+{
+    if (!m_steeringAPI || GuidanceMode() != AdaptiveCurveMode
+        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI->IsRecording())
+        return;
+    CompleteRecordedPattern();
+    StartGuidelineRecording(false);
+}
+
+void TVerdaController::OnNewGuideline()
+{
+    emit NewGuideline();
+}
+
+void TVerdaController::OnABLineRestored()
+{
+    emit ABLineRestored();
+}
+
+void TVerdaController::EmitNewGuidanceSelectionPoint(const TWorldPoint &point, const TWorldPoint &heading)
+{
+    emit NewGuidanceSelectionPoint(point, heading);
+}
+
+void TVerdaController::EmitProjectLineTooFar()
+{
+    emit ProjectLineTooFar();
+}
+
+void TVerdaController::EmitUnLoadVRCChannel(int channel)
+{
+    emit UnLoadVRCChannel(channel);
+}
+
+void TVerdaController::EmitUnLoadAllVRCChannels()
+{
+    emit UnLoadAllVRCChannels();
+}
+
+void TVerdaController::SetRequiredLightbarLEDs(unsigned int mask)
+{
+    emit RequiredLightbarLEDs(mask);
+}
+
+void TVerdaController::SetLightbarEnabled(bool enabled)
+{
+    if (m_features)
+        m_features->SetEnabled(LightbarFeature, enabled);
+    emit LightbarEnabled(enabled);
+}
+
+// --- Recording that follows the implement ---------------------------------------
+
+void TVerdaController::SetGuidelineRecording(bool start, bool automatic)
+{
+    if (automatic && Param(AdaptiveCurveModeParam).toInt() != 0)
+        return;
+    if (start) {
+        StartGuidelineRecording(false);
+        return;
+    }
+    if (!m_steeringAPI || !m_steeringAPI->IsRecording())
+        return;
+    if (m_steeringLinked && m_steeringAPI->IsEngaged())
+        m_steeringAPI->Disengage();
+    CompleteRecordedPattern();
+}
+
+void TVerdaController::ToggleGuidelineRecording()
+{
+    if (m_steeringAPI)
+        SetGuidelineRecording(!m_steeringAPI->IsRecording(), false);
+}
+
+void TVerdaController::FollowMasterSwitchForRecording()
+{
+    const TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
+    if (!device)
+        return;
+    const bool master = device->IsMasterSwitchOn();
+    if (master != m_lastMasterSwitchState && GuidanceMode() == AdaptiveCurveMode && HasActiveCurve())
+        SetGuidelineRecording(master, true);
+    m_lastMasterSwitchState = master;
+}
+
+void TVerdaController::OnImplementWorkingChanged(bool working)
+{
+    m_implementWorking = working;
+    if (GuidanceMode() == AdaptiveCurveMode && HasActiveCurve())
+        SetGuidelineRecording(working, true);
+    if (!working)
+        emit AllBoomsNowOff();
+}
+
+void TVerdaController::SetControlledTrafficEnabled(bool on)
+{
+    const bool wasEnabled = m_features && m_features->IsEnabled(ControlledTrafficFeature);
+    if (m_features)
+        m_features->SetEnabled(ControlledTrafficFeature, on);
+    const bool enabled = m_features && m_features->IsEnabled(ControlledTrafficFeature);
+    const int mode = GuidanceMode();
+    const bool lineMode = mode == OptimalLinesMode || mode == ProjectLinesMode;
+    if (enabled) {
+        if (wasEnabled && (!m_controlledTrafficManager || m_controlledTrafficManager->isRunning())) {
+            emit ResetCurveLayerMarkers();
+            return;
+        }
+        if (m_controlledTrafficManager)
+            m_controlledTrafficManager->start(QThread::NormalPriority);
+        emit ControlledTrafficEnabled(true);
+    } else {
+        if (m_controlledTrafficManager && m_controlledTrafficManager->isRunning()) {
+            m_controlledTrafficManager->Stop();
+            if (m_controlledTrafficManager->isRunning())
+                m_controlledTrafficManager->wait();
+        }
+        if (!lineMode) {
+            emit ControlledTrafficEnabled(false);
+            emit ResetCurveLayerMarkers();
+            return;
+        }
+        if (m_steeringAPI)
+            m_steeringAPI->SetPatternCurve(true, false, false);
+        TSystemSettingsProxy().SetActiveCurvePath(QString());
+        emit ControlledTrafficEnabled(false);
+    }
+    emit ResetCurveLayerMarkers();
+}

@@ -1,0 +1,157 @@
+#include "TVerdaController.h"
+#include "TVerdaControllerShared.h"
+
+#include "TAppFeatures.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
+#include "TISO_Manager.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
+#include "TVRCThread.h"
+#include "TWorldModel.h"
+#include "Task.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWriteLocker>
+
+#include <QMetaObject>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+constexpr EFeature TaskDataFeature = EFeature(61);
+constexpr EFeature FieldHierarchyFeature = EFeature(87);
+
+constexpr EParamID ClientParam = EParamID(12713);
+constexpr EParamID FarmParam = EParamID(12714);
+constexpr EParamID FieldParam = EParamID(12715);
+
+// The active job and the further selections of the field, cleared in this order when
+// the field changes.
+constexpr EParamID FieldSelectionParams[] = {EParamID(12700), EParamID(12704), EParamID(12702), EParamID(12703),
+                                             EParamID(12707), EParamID(12706), EParamID(12705)};
+
+// A task that was never started.
+constexpr quint8 InitialTaskStatus = 1;
+
+constexpr int JobFileName = 6;
+
+// The job folder of a task's job, when it is one the field's own jobs folder holds: an
+// empty or odd job name must not make the field's folder, or the jobs folder, the one
+// deleted.
+bool IsOwnJobFolder(const QString &jobFolder, const QString &fieldFolder, const QString &jobName)
+{
+    if (jobName.isEmpty() || jobFolder.isEmpty() || fieldFolder.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(jobFolder);
+    return QFileInfo(folder).fileName() == jobName
+        && QDir::cleanPath(folder + QStringLiteral("/../..")) == QDir::cleanPath(fieldFolder);
+}
+
+} // namespace
+
+void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Task &task)
+{
+    QStringList names = {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
+                         QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                         QStringLiteral("NoJob"),    QStringLiteral("---")};
+    TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+    const QString fieldFolder = TTaskDataHelper::GetFieldFolderPath(names);
+    const QString jobFolder = QFileInfo(TTaskDataHelper::GetJobFilePath(names)).path();
+
+    const TC::Task_data::Attributes::Client::UInt8 status = task.status();
+    const bool newJob = status.valid() && status.get() == InitialTaskStatus;
+    if (newJob && IsOwnJobFolder(jobFolder, fieldFolder, names.at(JobFileName)))
+        TFileSystemHelper::DeleteDirGeneric(jobFolder, true, true);
+    TTaskDataHelper::LoadJobForClientFarmField(names.at(0), names.at(2), names.at(4), names.at(JobFileName), newJob);
+    if (newJob && JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+    }
+    if (m_isoManager) {
+        m_isoManager->SaveTaskData(true);
+        m_isoManager->SelectTask(task);
+    }
+    UpdateTreatmentHelper();
+}
+
+bool TVerdaController::IsTaskDataEnabled() const
+{
+    return m_features && m_features->IsEnabled(TaskDataFeature);
+}
+
+void TVerdaController::SetActiveTaskData(const QString &client, const QString &farm, const QString &field)
+{
+    StoreActiveData();
+    SetParam(ClientParam, client);
+    SetParam(FarmParam, farm);
+    SetParam(FieldParam, field);
+    for (EParamID selection : FieldSelectionParams)
+        SetParam(selection, QString());
+    if (m_isoManager && !IsTaskDataEnabled())
+        m_isoManager->SelectTask(TC::Task_data::Elements::Client::Task());
+    ReloadField();
+}
+
+void TVerdaController::CloseTaskData()
+{
+    if (IsTaskDataEnabled()) {
+        TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+        return;
+    }
+    if (m_features && m_features->IsAvailable(FieldHierarchyFeature)) {
+        SetActiveTaskData(QString(), QString(), QString());
+        return;
+    }
+    SetActiveTaskData(Param(ClientParam).toString(), Param(FarmParam).toString(), QString());
+}
+
+void TVerdaController::ReloadTaskDataJob()
+{
+    if (!IsTaskDataEnabled()) {
+        ReloadField();
+        return;
+    }
+    // In task-data mode the task of the stored id (parameter 15617) is looked for in the
+    // ISO manager's task data, which does not list its tasks yet: none is found.
+}
+
+void TVerdaController::ReloadField()
+{
+    WorldModel.CancelPPDLoad();
+    AttachFieldProfile();
+    RequestBoundaryRestore();
+    RestoreFlagPoints();
+    if (!TSystemSettingsProxy().GetActiveJob().isEmpty())
+        RestoreJob(false);
+    SetHeadlandActive(false);
+    RestoreActivePattern();
+    m_fieldLoaded = true;
+    emit FieldLoaded();
+    emit FieldChanged();
+}
+
+void TVerdaController::AttachFieldProfile()
+{
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::FieldProfile, TSystemSettingsProxy().GetActiveFieldPath());
+    emit FieldProfileLoaded();
+    emit FieldChanged();
+}
+
+// The flag points are kept by the flag-point manager, which reads its own file; the
+// console has none yet, so there is nothing to restore.
+void TVerdaController::RestoreFlagPoints()
+{
+}
+
+void TVerdaController::UpdateTreatmentHelper()
+{
+    if (QObject *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr)
+        QMetaObject::invokeMethod(prescriptions, "UpdateTreatmentHelper", Qt::QueuedConnection);
+}

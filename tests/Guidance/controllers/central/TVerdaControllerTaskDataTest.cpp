@@ -1,0 +1,129 @@
+#include "ControllerConsole.h"
+
+#include "Task.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+// The active client, farm and field of a controller without a built system.
+class TVerdaControllerTaskData : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        SelectField();
+        QObject::connect(&m_Light, &TVerdaController::LoggingCoordinatorSignal,
+                         [this](int domain, int type) { m_Events.append(QStringLiteral("post %1,%2").arg(domain).arg(type)); });
+        QObject::connect(&m_Light, &TVerdaController::FieldProfileLoaded, [this] { m_Events.append("profile"); });
+        QObject::connect(&m_Light, &TVerdaController::FieldLoaded, [this] { m_Events.append("loaded"); });
+        QObject::connect(&m_Light, &TVerdaController::FieldChanged, [this] { m_Events.append("changed"); });
+    }
+
+    void SelectField()
+    {
+        const QMap<int, QVariant> selection = {{12713, "Acme"},  {12714, "Home"}, {12715, "North"}, {12700, "Spring"},
+                                               {12702, "a"},     {12703, "b"},    {12704, "c"},     {12705, "d"},
+                                               {12706, "e"},     {12707, "f"}};
+        for (auto item = selection.begin(); item != selection.end(); ++item)
+            m_Config.SetParam(EParamID(item.key()), item.value(), false);
+        m_Events.clear();
+    }
+
+    QStringList Selection() const
+    {
+        QStringList values;
+        for (int id : {12713, 12714, 12715, 12700, 12702, 12703, 12704, 12705, 12706, 12707})
+            values.append(m_Config.GetParam(EParamID(id)).toString());
+        return values;
+    }
+
+    TVerdaController m_Light;
+    QStringList m_Events;
+};
+
+TEST_F(TVerdaControllerTaskData, ReloadingTheFieldRunsItsStepsInOrder)
+{
+    TSystemSettingsProxy().SetActiveFieldPath(m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North/North.ini")));
+    m_Light.ReloadField();
+    EXPECT_EQ(m_Events, (QStringList {"profile", "changed", "post 5,2", "loaded", "changed"}));
+    EXPECT_TRUE(m_Light.IsFieldLoaded());
+    EXPECT_TRUE(m_Light.IsColorRefreshAllowed());
+    TSystemSettingsProxy().SetActiveFieldPath(QString());
+}
+
+TEST_F(TVerdaControllerTaskData, AFieldIsLeftByTheModesOwnRule)
+{
+    const struct
+    {
+        const char *name;
+        std::set<int> available, enabled;
+        QStringList left;
+    } cases[] = {
+        {"console", {}, {}, {"Acme", "Home", "", "", "", "", "", "", "", ""}},
+        {"hierarchy", {87}, {}, {"", "", "", "", "", "", "", "", "", ""}},
+        {"task data", {}, {61}, {"", "", "", "", "", "", "", "", "", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectField();
+        m_Light.m_features = Features(c.available, c.enabled);
+        m_Light.CloseTaskData();
+        EXPECT_EQ(Selection(), c.left);
+        EXPECT_EQ(m_Events.mid(m_Events.size() - 2), (QStringList {"loaded", "changed"}));
+        m_Light.m_features = nullptr;
+    }
+}
+
+TEST_F(TVerdaControllerTaskData, TheActiveTaskIsReloadedOnlyInTaskDataMode)
+{
+    m_Light.m_features = Features({}, {});
+    m_Light.ReloadTaskDataJob();
+    EXPECT_TRUE(m_Events.contains("loaded")) << "console mode re-applies the field";
+
+    m_Events.clear();
+    m_Light.m_features = Features({}, {61});
+    m_Config.SetParam(EParamID(15617), 0, false);
+    m_Light.ReloadTaskDataJob();
+    EXPECT_TRUE(m_Events.isEmpty());
+    m_Light.m_features = nullptr;
+}
+
+namespace {
+
+QString JobFolder(const QTemporaryDir &drive, const QString &field, const QString &job)
+{
+    return drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
+}
+
+} // namespace
+
+TEST_F(TVerdaControllerTaskData, ATaskNeverStartedBeginsItsJobAfresh)
+{
+    using TC::Task_data::Elements::Client::Partfield;
+    using TC::Task_data::Elements::Client::Task;
+    const Task planned(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")));
+    const QString folder = JobFolder(m_Drive, "North", "Spraying");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/Spraying.ini", "[Job]\n"));
+
+    const Task running(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")));
+    running.status().set(Task::Running, true);
+    m_Light.LoadTaskDataJob(running);
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "a running task keeps its job";
+    EXPECT_EQ(Selection().mid(0, 4), (QStringList {"NoClient", "NoFarm", "North", ""}));
+
+    m_Light.LoadTaskDataJob(planned);
+    EXPECT_FALSE(QFileInfo(folder).exists());
+    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/NoClient/NoFarm/North/Jobs")).isDir());
+}
+
+TEST_F(TVerdaControllerTaskData, ATaskWithoutAFieldOrNameDeletesNothingOutsideItsJob)
+{
+    using TC::Task_data::Elements::Client::Task;
+    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/NoField"));
+    ASSERT_TRUE(TestSupport::WriteFile(field + "/Jobs/Other/Other.ini", "[Job]\n"));
+    m_Light.LoadTaskDataJob(Task(QString()));
+    m_Light.LoadTaskDataJob(Task(QStringLiteral("..")));
+    EXPECT_TRUE(QFileInfo(field + "/Jobs/Other/Other.ini").exists());
+    EXPECT_EQ(Selection().at(2), "NoField");
+}
