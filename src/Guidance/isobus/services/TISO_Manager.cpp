@@ -72,15 +72,36 @@ void TISO_Manager::SaveTaskData(bool)
 
 int TISO_Manager::GetTaskStatus() const
 {
-    return 0;
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager && m_isoManager->tcsrv().task_status() ? 1 : 0;
 }
 
 void TISO_Manager::StartTask()
 {
+    {
+        QReadLocker locker(&m_stateLock);
+        if (!m_isoManager || m_isoManager->tcsrv().task_status())
+            return;
+        m_isoManager->tcsrv().start_task(m_timeType);
+    }
+    emit TaskStatusChanged(true);
 }
 
 void TISO_Manager::StopTask()
 {
+    {
+        QWriteLocker locker(&m_stateLock);
+        if (!m_isoManager || !m_isoManager->tcsrv().task_status())
+            return;
+        m_isoManager->tcsrv().stop_task();
+        m_timeType = EffectiveTimeType;
+    }
+    emit TaskStatusChanged(false);
+}
+
+void TISO_Manager::SaveTaskData()
+{
+    SaveTaskData(true);
 }
 
 void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)

@@ -3,8 +3,11 @@
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
+#include "TLocalTime.h"
 #include "TSystemSettings.h"
 #include "TVerdaController.h"
 
@@ -92,4 +95,28 @@ void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QSt
     } else {
         VerdaControllerPtr->LoadJob(job, false);
     }
+}
+
+void TTaskDataHelper::AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask)
+{
+    using namespace TC::Task_data::Elements::Client;
+    constexpr quint8 EffectiveStampType = 4;
+    for (const Device_allocation &existing : task.device_allocations()) {
+        if (existing.master_name == name)
+            return;
+    }
+    Device_allocation allocation;
+    allocation.master_name = name;
+    allocation.master_mask = mask;
+    allocation.master_mask_present = true;
+    allocation.stamp.start = TLocalTime::currentDateTime();
+    allocation.stamp.type = EffectiveStampType;
+    const TGPSInfoProxy gps;
+    const int fix = gps.GetFixQuality();
+    if (fix != 0) {
+        const TGPSDataEx data = gps.GetGPSDataEx();
+        allocation.stamp.has_position = true;
+        allocation.stamp.position = {data.Latitude, data.Longitude, quint8(fix)};
+    }
+    task.add_device_allocation(allocation);
 }

@@ -2,6 +2,7 @@
 #define TTASKDATAHELPER_H
 
 #include "STaskDataRootAttributes.h"
+#include "Task.h"
 
 #include <QString>
 
@@ -23,6 +24,10 @@ public:
     // then creates (newJob) or loads the named job; empty names leave no job selected.
     static void LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
                                           const QString &job, bool newJob);
+    // Allocates the device of that NAME to the task, stamped with the console's time and,
+    // with a GPS fix, its position. A device the task allocates already (the same whole
+    // NAME, whatever the mask) keeps its allocation and stamp.
+    static void AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask);
 };
 
 #endif
