@@ -733,6 +733,9 @@ public:
     virtual bool AreControlInterfacesReady();
     virtual bool IsImplementCalibrated();
     virtual bool IsFanSpeedSufficient();
+    // The minute before the master-off alarm; created on the first limited report, child
+    // of the controller.
+    QTimer *m_masterOffAlarmTimer = nullptr;
 
 private slots:
     void OnDelayedMasterOffAlarmTimerTimeout();
@@ -746,9 +749,6 @@ private:
     void MigrateSectionParameters();
     // The checks of the controllers the console drives itself (steps of IsReadyToApply).
     bool PassesECUChecks(bool ready);
-
-    // Created on the first limited report; child of the controller.
-    QTimer *m_masterOffAlarmTimer = nullptr;
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -255,7 +255,8 @@ void TVerdaController::UpdateSectionConfiguration(bool resetMapping, bool resetS
                 logic->SetSectionState(allSections(true));
                 TBoomSectionState states = logic->GetSectionState();
                 states.Resize(unsigned(switches), false);
-                SetParam(statesParam, quint32(states.GetLegacyMask()));
+                // A shrink keeps the sections' bits beyond the switches; they are no switch.
+                SetParam(statesParam, MakeBoomSectionState(states.GetLegacyMask(), unsigned(switches)).GetLegacyMask());
             } else {
                 // Exactly the switches there are: a stored bit beyond them stays off.
                 logic->SetSectionState(MakeBoomSectionState(Param(statesParam).toUInt(), unsigned(switches)));
