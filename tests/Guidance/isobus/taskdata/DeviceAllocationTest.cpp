@@ -1,5 +1,8 @@
 #include "TTaskDataHelper.h"
 
+#include "TConfigManager.h"
+#include "TUserLogAccessor.h"
+
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
 #include "Task.h"
@@ -9,10 +12,24 @@
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
 
+// The GPS information reads its settings from the configuration and logs its fixes.
 class DeviceAllocationTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { TGPSInfoProxy().Reset(); }
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        UserLogAccessorPtr = &m_Log;
+    }
+    void TearDown() override
+    {
+        TGPSInfoProxy().Reset();
+        UserLogAccessorPtr = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    TConfigManager m_Config;
+    TUserLogAccessor m_Log;
 };
 
 // The search compares whole NAMEs: the mask plays no part in it.
