@@ -609,7 +609,7 @@ bool TFeatureManager::UsesKinletPanel()
 
 bool TFeatureManager::IsKinletController(const TBaseParamGetter &src)
 {
-    return IsPartnerController(ControllerType(src));
+    return ::IsPartnerController(ControllerType(src));
 }
 
 bool TFeatureManager::UsesSprayerPanel()
@@ -1607,4 +1607,14 @@ void TFeatureManager::GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &uni
     default:
         break;
     }
+}
+
+bool TFeatureManager::IsPartnerController()
+{
+    return ::IsPartnerController(Param(ControllerTypeParam));
+}
+
+bool TFeatureManager::IsHarvesterController()
+{
+    return Param(ControllerTypeParam) == HarvesterController;
 }

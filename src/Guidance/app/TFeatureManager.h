@@ -408,6 +408,13 @@ public:
                          TUnits::TUnitInfo &unit);
     // The unit of a seeder's rate by its rate kind (parameter 12380 of the channel).
     void GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &unit);
+
+    // --- What the central controller asks of the configured implement -------------------
+public:
+    // Controller type 4 to 13: another maker's controller on the console's serial port.
+    virtual bool IsPartnerController();
+    // Controller type 17.
+    bool IsHarvesterController();
 };
 
 #endif

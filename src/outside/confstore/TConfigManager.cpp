@@ -126,6 +126,22 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
     profile.setValue(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j), value);
 }
 
+namespace {
+
+// Older software kept a profile's parameters by number in the file's top level.
+bool HoldsFlatParameters(const QSettings &profile)
+{
+    for (const QString &key : profile.childKeys()) {
+        bool isNumber = false;
+        key.toInt(&isNumber);
+        if (isNumber)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::set<int> TConfigManager::UnbindProfile(int kind)
 {
     std::set<int> ids;
@@ -163,6 +179,8 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
         TCheckedSettings profile(path);
         QWriteLocker locker(&m_lock);
         changed = UnbindProfile(kind);
+        if (kind == ImplementProfile)
+            m_legacyImplementProfile = HoldsFlatParameters(profile);
         if (!path.isEmpty()) {
             m_profiles[kind] = path;
             profile.beginGroup(parameterGroup);
@@ -200,6 +218,19 @@ QString TConfigManager::GetProfilePath(int kind) const
     QReadLocker locker(&m_lock);
     const auto found = m_profiles.find(kind);
     return found != m_profiles.end() ? found->second : QString();
+}
+
+void TConfigManager::RefreshProfile(int kind)
+{
+    const QString path = GetProfilePath(kind);
+    if (!path.isEmpty())
+        SetProfilePath(kind, path);
+}
+
+bool TConfigManager::IsLegacyProfileLoaded() const
+{
+    QReadLocker locker(&m_lock);
+    return m_legacyImplementProfile;
 }
 
 bool TConfigManager::HasParam(EParamID id) const
@@ -251,6 +282,12 @@ QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, cons
             return stored;
     }
     return DefaultElement(id);
+}
+
+bool TConfigManager::HasParamIndexed(EParamID id, int i, int j) const
+{
+    QReadLocker locker(&m_lock);
+    return m_elements.find(TElementKey(id, i, j)) != m_elements.end();
 }
 
 QVariant TConfigManager::GetParamIndexed2(EParamID id, int i, int j) const

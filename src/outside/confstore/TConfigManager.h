@@ -80,6 +80,12 @@ public:
     static constexpr int FieldProfile = 11;
     void SetProfilePath(int kind, const QString &path);
     QString GetProfilePath(int kind) const;
+    // Reads the kind's bound profile file again, as binding it does; nothing while the
+    // kind has no profile.
+    void RefreshProfile(int kind);
+    // Whether the implement profile bound last is of the older flat form: parameters by
+    // number outside the "Parameters" group, which this console no longer reads.
+    bool IsLegacyProfileLoaded() const;
 
     // Stores the value. With notify, the listeners of the parameter are told when the
     // stored value changed; a listener that is not in the calling thread hears it
@@ -96,6 +102,8 @@ public:
     // an element notifies the listeners of the parameter.
     virtual QVariant GetParamIndexed2(EParamID id, int i, int j) const;
     virtual void SetParamIndexed(EParamID id, int i, int j, const QVariant &value, bool notify);
+    // Whether element (i, j) is stored (a default does not count).
+    virtual bool HasParamIndexed(EParamID id, int i, int j) const;
 
     // The value a profile file keeps for the parameter, without binding that file: what
     // the file stores, else the parameter's default. A file that cannot be read keeps
@@ -179,6 +187,7 @@ private:
     std::map<int, QString> m_profiles;
     QHash<int, int> m_profileParams;
     QHash<int, int> m_profileElements;
+    bool m_legacyImplementProfile = false;
 
     QMutex m_notifierMutex;
     TNotifiers m_notifiers;

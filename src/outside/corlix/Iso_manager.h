@@ -2,6 +2,7 @@
 #define ISO_MANAGER_H
 
 #include "Iso_position.h"
+#include "Isoman_tc_server.h"
 
 #include <QMutex>
 
@@ -18,10 +19,14 @@ public:
     Iso::Position manual_position() const;
     int manual_position_count() const;
 
+    // The task-controller server.
+    Isoman::TC::Server &tcsrv() { return m_tcServer; }
+
 private:
     mutable QMutex m_mutex;
     Iso::Position m_position;
     int m_count = 0;
+    Isoman::TC::Server m_tcServer;
 };
 
 #endif

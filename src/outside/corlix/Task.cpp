@@ -56,4 +56,15 @@ Attributes::Client::Reference Task::partfield() const
     return Attributes::Client::Reference(m_Data ? Element(m_Data->partfield) : Element());
 }
 
+QList<Device_allocation> Task::device_allocations() const
+{
+    return m_Data ? m_Data->allocations : QList<Device_allocation>();
+}
+
+void Task::add_device_allocation(const Device_allocation &allocation)
+{
+    if (m_Data)
+        m_Data->allocations.append(allocation);
+}
+
 } // namespace TC::Task_data::Elements::Client

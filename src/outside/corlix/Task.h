@@ -1,7 +1,10 @@
 #ifndef TASK_H
 #define TASK_H
 
+#include "Device_allocation.h"
 #include "Element.h"
+
+#include <QList>
 
 #include <QtGlobal>
 
@@ -92,11 +95,17 @@ public:
     // Whether both handles name the same task (two invalid tasks are the same).
     bool same(const Task &other) const { return m_Data == other.m_Data; }
 
+    // The task's device allocations in document order; an invalid task has none and
+    // takes none.
+    QList<Device_allocation> device_allocations() const;
+    void add_device_allocation(const Device_allocation &allocation);
+
 private:
     struct Data
     {
         std::shared_ptr<Attributes::Client::UInt8::Value> status;
         Partfield partfield;
+        QList<Device_allocation> allocations;
     };
     std::shared_ptr<Data> m_Data;
 };

@@ -1,6 +1,8 @@
 #ifndef TBASEECUDEVICELOGIC_H
 #define TBASEECUDEVICELOGIC_H
 
+#include <QtGlobal>
+
 #include <atomic>
 
 class QObject;
@@ -56,6 +58,15 @@ public:
         m_masterStatusWanted = false;
     }
 
+    // The 64-bit ISO NAME of the implement's ECU of that index (0 the implement's own
+    // controller); 0 while the logic knows none, as the console's own logic does.
+    virtual quint64 GetISOName(int index) const { return index == 0 ? m_isoName.load() : 0; }
+    void SetISOName(quint64 name) { m_isoName = name; }
+    // The implement still holds a request open that the operator must answer before it
+    // applies (the logic's own business what it stands for).
+    virtual bool IsRequestPending() const { return m_requestPending; }
+    void SetRequestPending(bool pending) { m_requestPending = pending; }
+
 private:
     std::atomic<bool> m_active {false};
     std::atomic<bool> m_controlInterfacesValid {false};
@@ -64,6 +75,8 @@ private:
     std::atomic<bool> m_notReady {false};
     std::atomic<bool> m_masterStatusWanted {false};
     std::atomic<QObject *> m_listener {nullptr};
+    std::atomic<quint64> m_isoName {0};
+    std::atomic<bool> m_requestPending {false};
 };
 
 #endif

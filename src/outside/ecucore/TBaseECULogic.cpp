@@ -116,3 +116,13 @@ void TBaseECULogic::SetFirmwareVersion(const QString &version)
     QMutexLocker locker(&m_firmwareMutex);
     m_firmwareVersion = version;
 }
+
+void TBaseECULogic::SetSectionState(const TBoomSectionState &state)
+{
+    SetRequestedSectionStates(state);
+}
+
+TBoomSectionState TBaseECULogic::GetSectionState() const
+{
+    return GetRequestedSectionStates();
+}

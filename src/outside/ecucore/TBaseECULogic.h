@@ -81,6 +81,14 @@ public:
     virtual QString GetFirmwareVersion() const;
     void SetFirmwareVersion(const QString &version);
 
+    // The console's side of the boom's section switches: the states the console keeps
+    // for the operator's switches (the requests), and whether automatic section control
+    // is switched on for the boom.
+    virtual void SetSectionState(const TBoomSectionState &state);
+    virtual TBoomSectionState GetSectionState() const;
+    virtual void SetAutoSectionControl(bool enabled) { m_autoSectionControl = enabled; }
+    bool IsAutoSectionControl() const { return m_autoSectionControl; }
+
 private:
     TBoomSectionState RequestsLocked() const;
 
@@ -93,6 +101,7 @@ private:
     std::atomic<bool> m_usesCoverage {true};
     std::atomic<bool> m_usesLimitRegion {true};
     std::atomic<float> m_groundSpeed {0.0f};
+    std::atomic<bool> m_autoSectionControl {false};
 
     // Guards the section states.
     mutable QMutex m_mutex;

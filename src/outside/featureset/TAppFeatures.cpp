@@ -83,6 +83,7 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
     m_ISOBUSSCSDependsOnASC = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnASC"), false).toBool();
     m_ISOBUSSCSDependsOnGPS = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnGPS"), false).toBool();
+    m_ISOBUSNoVirtualMaster = file.value(QStringLiteral("Features/ISOBUSNoVirtualMaster"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
         m_parents[static_cast<EFeature>(key.toInt())] = ParseFeatures(file.value(key));

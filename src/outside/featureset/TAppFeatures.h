@@ -74,6 +74,9 @@ public:
     // section control, and the GPS fix ("Features.ini" keys of the same names).
     bool UseISOBUSSCSDependsOnASC() const { return m_ISOBUSSCSDependsOnASC; }
     bool UseISOBUSSCSDependsOnGPS() const { return m_ISOBUSSCSDependsOnGPS; }
+    // An ISOBUS implement brings its own master switch, so the console offers no virtual
+    // one ("Features.ini" key ISOBUSNoVirtualMaster).
+    bool UseISOBUSNoVirtualMaster() const { return m_ISOBUSNoVirtualMaster; }
     // The drill fold (feature 46) is switched on and the active implement is a seeder.
     bool IsSeederDrillFoldAllowedOnCurrentImplement() const;
     TBrandSpecifics *GetBrandSpecifics() const { return m_Brand; }
@@ -91,6 +94,7 @@ private:
     bool m_MaximiseMiniviewSoundEffect = false;
     bool m_ISOBUSSCSDependsOnASC = false;
     bool m_ISOBUSSCSDependsOnGPS = false;
+    bool m_ISOBUSNoVirtualMaster = false;
 
     mutable QReadWriteLock m_lock;
     std::set<EFeature> m_available;

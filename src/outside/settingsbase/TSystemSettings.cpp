@@ -62,3 +62,13 @@ QString TSystemSettings::GetExternalDrivePath()
 {
     return TSystemRoot::Resolve(QStringLiteral("/media/usb"));
 }
+
+QString TSystemSettings::GetCDSDiskCachePath()
+{
+    return GetInternalDrivePath() + QStringLiteral("CDSCache");
+}
+
+QString TSystemSettings::GetCDSDiskCacheFilePattern()
+{
+    return QStringLiteral("*.cds");
+}

@@ -66,6 +66,11 @@ public:
     // empty when no drive is named.
     static QString GetInternalDrivePath();
 
+    // The disk cache of the ECU descriptions (CDS) the implement logic keeps, and the
+    // names of its files.
+    static QString GetCDSDiskCachePath();
+    static QString GetCDSDiskCacheFilePattern();
+
     // The active job's folder on the internal drive; empty while no job is active.
     QString m_ActiveJobFolder;
     // The active items' files and names; empty while none is active.

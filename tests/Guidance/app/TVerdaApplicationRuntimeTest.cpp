@@ -290,3 +290,15 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
 }
 
 } // namespace
+
+// The setup window open while the setup is kept closed during application holds section
+// control back; otherwise the window does not matter.
+TEST(TVerdaApplicationRuntime, TheOpenSetupHoldsSectionControlBackWhereItIsKeptClosed)
+{
+    const SAppRun run = RunRuntime("sectionpermission", "0", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("permitted_shown_0")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("permitted_hidden_0")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("permitted_shown_1")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("permitted_hidden_1")), QStringLiteral("1"));
+}

@@ -276,7 +276,9 @@ public:
     // A new GPS reference point is taken at the next good epoch, and the field re-applied.
     void ResetReferencePoint();
     void ConnectVRCThread(bool connected);
-    void UpdateSectionConfiguration(bool rebuildStates, bool rebuildParameters);
+    // Brings every boom's section-to-switch mapping and section states into line with
+    // the section and switch configuration of the active implement.
+    void UpdateSectionConfiguration(bool resetMapping, bool resetSwitchStates);
     // Brings the steering controller's copy of the vehicle geometry, the guidance boom's
     // implement geometry and the vehicle profile up to date, each part on request.
     void UpdateVehicleImplementState(bool vehicle, bool implement, bool profile);
@@ -832,6 +834,89 @@ public slots:
     void OnSensorOnlineChanged(bool online);
     // Asks the prescription-map thread to bring its treatment up to date.
     void UpdateTreatmentHelper();
+
+    // --- Master switch and task ------------------------------------------------------
+public:
+    // Toggles the implement's master switch. Switching on starts the job's ISOBUS task
+    // where the task-data mode or the implement asks for it; switching off stops the
+    // task at once, or after the longest boom delay, and saves the task data 1.5 s after
+    // the stop. Without a section-control interface for every boom only the console's
+    // own recording follows.
+    void ToggleMasterSwitch();
+    // Switches the master off when it is on.
+    void ReleaseMasterSwitch();
+    void StopTaskDataRecording();
+    // Adds the implement's controller and the crop sensor to the selected task's device
+    // allocations.
+    void AllocateTaskDevices();
+    // Re-applies the console's own recording and writes its state to the user log.
+    void LogInternalRecordingChanged();
+    // Whole seconds until the delayed task stop falls due; 0 once it is due.
+    quint64 GetTaskStopSecondsLeft() const;
+
+    // --- Implement loading and set-up ------------------------------------------------
+    // Whether the implement profile may be loaded on this console; false with the reason
+    // in *message (which may be null), true with *message emptied.
+    bool CanLoadImplement(const TImplementInfo &implement, QString *message);
+    // Makes the implement folder active (the bare default implement name selects the
+    // default implement) and sets it up.
+    void LoadImplementProfile(const QString &folder);
+    // Automatic section control of every boom on or off; the geometry, the section
+    // configuration and the swaths follow.
+    void EnableASC(bool enable);
+    // Makes the vehicle folder active; rememberPrevious keeps the vehicle left in
+    // parameter 12717.
+    void LoadVehicle(const QString &folder, bool rememberPrevious);
+    // A seeder whose sections are set on the implement keeps them there unless its
+    // profile says otherwise.
+    void InitSectionSettingsLocation();
+    // Empties the disk cache of ECU descriptions; a TFileSystemHelper::DeleteFiles result.
+    static int DeleteCDSDiskCache(QStringList *deleted = nullptr, QStringList *failed = nullptr);
+    // The feature manager drops the task controller's control interfaces and asks for
+    // the server's reset.
+    void InvalidateControlInterfaces();
+
+    // --- Section-control permission and state queries --------------------------------
+    // No job export, nor a data-service export where that service exists, is running.
+    bool AreExportsDone() const;
+    bool IsSectionControlAllowed() const;
+    // Section control may run now: allowed, the field permits it, and the setup window is
+    // not open where the setup is kept closed during application.
+    virtual bool IsSectionControlPermitted(int index);
+    void SetFieldLoaded(bool loaded);
+    bool HasAllBoomInterfaces() const;
+    // The seeder ECU drives left for channels: 4 per module less the fans and two, at
+    // most 8.
+    int GetAvailableDriveCount(int modules) const;
+    // The master switch is worked from the console's screen rather than an outside
+    // input; strict refuses the seeder's shared source too.
+    bool IsScreenMasterSwitch(bool strict) const;
+
+    // --- Readiness to apply ------------------------------------------------------------
+    // The lighter test before an ISOBUS task is started from the task-data menu.
+    bool IsReadyToStartTask();
+    bool IsVirtualMasterSwitchEnabled() const;
+    // The implement's control interfaces are up, its calibration values present and its
+    // fans fast enough, for the controllers the console drives itself.
+    virtual bool AreControlInterfacesReady();
+    virtual bool IsImplementCalibrated();
+    virtual bool IsFanSpeedSufficient();
+    // The minute before the master-off alarm; created on the first limited report, child
+    // of the controller.
+    QTimer *m_masterOffAlarmTimer = nullptr;
+
+private slots:
+    void OnDelayedMasterOffAlarmTimerTimeout();
+
+private:
+    bool IsImplementProfileActive() const;
+    bool IsVehicleProfileActive() const;
+    // The stop of the task after the master switch went off, and the save that follows.
+    void StopTaskAndSave();
+    void ApplyImplementKindRules(int controllerType);
+    void MigrateSectionParameters();
+    // The checks of the controllers the console drives itself (steps of IsReadyToApply).
+    bool PassesECUChecks(bool ready);
 };
 
 // The one central controller; null before it exists and after it is gone.

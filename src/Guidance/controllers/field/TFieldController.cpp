@@ -30,6 +30,11 @@ bool TFieldController::CheckActiveField()
     return true;
 }
 
+bool TFieldController::IsSectionControlPermitted(int)
+{
+    return true;
+}
+
 int GetCurrentGuidanceMode()
 {
     return ConfigManager ? ConfigManager->GetParam(GuidanceModeParam).toInt() : 0;

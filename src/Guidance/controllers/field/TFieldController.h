@@ -17,6 +17,10 @@ public:
     // Whether the active field is ready for work; reason is written only when it is not.
     bool IsActiveFieldReady(QString *reason) const;
     bool CheckActiveField();
+
+    // The field's say in whether section control may run for that index: the field
+    // itself holds section control back nowhere, so every index is granted.
+    static bool IsSectionControlPermitted(int index);
 };
 
 // The guidance mode of the configuration (parameter 12730; 0 is the AB line).

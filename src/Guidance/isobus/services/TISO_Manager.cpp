@@ -72,15 +72,55 @@ void TISO_Manager::SaveTaskData(bool)
 
 int TISO_Manager::GetTaskStatus() const
 {
-    return 0;
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager && m_isoManager->tcsrv().task_status() ? 1 : 0;
 }
 
 void TISO_Manager::StartTask()
 {
+    {
+        QReadLocker locker(&m_stateLock);
+        if (!m_isoManager || m_isoManager->tcsrv().task_status())
+            return;
+        m_isoManager->tcsrv().start_task(m_timeType);
+    }
+    emit TaskStatusChanged(true);
 }
 
 void TISO_Manager::StopTask()
 {
+    {
+        QWriteLocker locker(&m_stateLock);
+        if (!m_isoManager || !m_isoManager->tcsrv().task_status())
+            return;
+        m_isoManager->tcsrv().stop_task();
+        m_timeType = EffectiveTimeType;
+    }
+    emit TaskStatusChanged(false);
+}
+
+void TISO_Manager::SaveTaskData()
+{
+    SaveTaskData(true);
+}
+
+void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)
+{
+    // The task status is asked before the state lock is taken: it reads that lock itself.
+    const bool running = GetTaskStatus() != 0;
+    QWriteLocker locker(&m_stateLock);
+    if (!m_isoManager || running)
+        return;
+    auto status = task.status();
+    if (status.valid() && status.get() == TC::Task_data::Elements::Client::Task::Running)
+        status.set(TC::Task_data::Elements::Client::Task::Paused, true);
+    m_selectedTask = task;
+}
+
+TC::Task_data::Elements::Client::Task TISO_Manager::GetSelectedTask() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_selectedTask;
 }
 
 void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)

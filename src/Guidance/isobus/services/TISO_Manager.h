@@ -50,7 +50,11 @@ public:
     void SaveTaskData(bool background);
     // The status of the task controller's running task; 0 when none runs.
     int GetTaskStatus() const;
+    // Starts the selected task with the time type of the start; nothing without the
+    // stack or while a task runs.
     void StartTask();
+    // Ends the running task; the next start is an effective one again. Nothing without
+    // the stack or while no task runs.
     void StopTask();
     // Selects the task on the task controller; a default-constructed task deselects.
     // While a task runs the selection stays. A running task is selected as paused.
@@ -71,6 +75,8 @@ signals:
 
 public slots:
     void OnLoadImplement();
+    // The delayed save after a task stop: the task data is written in the background.
+    void SaveTaskData();
     void OnAddFileServerVolume(QString name, QString path, bool removable);
     void OnRemoveFileServerVolume(QString name);
 
@@ -84,6 +90,9 @@ private:
     Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
     TC::Task_data::Elements::Client::Task m_selectedTask;
+    // The ISO 11783-10 time type of the next task start: 4, effective.
+    int m_timeType = EffectiveTimeType;
+    static constexpr int EffectiveTimeType = 4;
 };
 
 #endif

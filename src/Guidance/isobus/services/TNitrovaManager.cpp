@@ -1,5 +1,11 @@
 #include "TNitrovaManager.h"
 
+#include "Binary_message.h"
+#include "Known_names.h"
+
+const quint64 TNitrovaManager::NitrovaISOName = Binary_message::get_uint64_be(Known_names::get_nitrova_ecu(0), 0);
+const quint64 TNitrovaManager::NitrovaISONameMask = Q_UINT64_C(0x0000E0FF00FFFEF0);
+
 TNitrovaManager::TNitrovaManager(QObject *parent)
 {
     setParent(parent);

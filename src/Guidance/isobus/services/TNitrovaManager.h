@@ -26,6 +26,13 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
 
+    // The crop-sensor ECU's NAME pattern, in the byte order of every NAME the ISO manager
+    // exchanges (the first transmitted NAME byte most significant), and the mask of the
+    // bits a sensor must agree in: manufacturer code, function, device class, industry
+    // group and the self-configurable bit.
+    static const quint64 NitrovaISOName;
+    static const quint64 NitrovaISONameMask;
+
 private:
     std::atomic<bool> m_enabled {false};
 };

@@ -3,9 +3,12 @@
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
 #include "TFileSystemHelper.h"
+#include "TLocalTime.h"
 #include "TSystemSettings.h"
 #include "Task.h"
 #include "TVerdaController.h"
@@ -150,4 +153,28 @@ QString TTaskDataHelper::GetJobFilePath(const QStringList &names)
     if (field.isEmpty() || !IsFolderName(job))
         return QString();
     return field + "/" + JobsFolderName + "/" + job + "/" + job + TSystemSettings::IniExtension;
+}
+
+void TTaskDataHelper::AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask)
+{
+    using namespace TC::Task_data::Elements::Client;
+    constexpr quint8 EffectiveStampType = 4;
+    for (const Device_allocation &existing : task.device_allocations()) {
+        if (existing.master_name == name)
+            return;
+    }
+    Device_allocation allocation;
+    allocation.master_name = name;
+    allocation.master_mask = mask;
+    allocation.master_mask_present = true;
+    allocation.stamp.start = TLocalTime::currentDateTime();
+    allocation.stamp.type = EffectiveStampType;
+    const TGPSInfoProxy gps;
+    const int fix = gps.GetFixQuality();
+    if (fix != 0) {
+        const TGPSDataEx data = gps.GetGPSDataEx();
+        allocation.stamp.has_position = true;
+        allocation.stamp.position = {data.Latitude, data.Longitude, quint8(fix)};
+    }
+    task.add_device_allocation(allocation);
 }

@@ -2,6 +2,7 @@
 #define TTASKDATAHELPER_H
 
 #include "STaskDataRootAttributes.h"
+#include "Task.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,10 @@ public:
     // file inside its own folder of the field's jobs; empty for an incomplete record.
     static QString GetFieldFolderPath(const QStringList &names);
     static QString GetJobFilePath(const QStringList &names);
+    // Allocates the device of that NAME to the task, stamped with the console's time and,
+    // with a GPS fix, its position. A device the task allocates already (the same whole
+    // NAME, whatever the mask) keeps its allocation and stamp.
+    static void AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask);
 };
 
 #endif

@@ -295,6 +295,22 @@ void Defaults(TRuntimeApplication &application, QTextStream &out)
     Q_UNUSED(application)
 }
 
+// Whether section control may run while the setup window shows, with and without the
+// setup kept closed during application (parameter 12673).
+void SectionPermission(TRuntimeApplication &application, QTextStream &out)
+{
+    TSetupManager *setup = application.GetSetupManager();
+    if (!setup || !VerdaControllerPtr)
+        return;
+    for (bool closed : {false, true}) {
+        ConfigManager->SetParam(EParamID(12673), closed, false);
+        setup->show();
+        out << "permitted_shown_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
+        setup->hide();
+        out << "permitted_hidden_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
+    }
+}
+
 } // namespace
 
 int RuntimeScenario(int argc, char **argv)
@@ -321,6 +337,7 @@ int RuntimeScenario(int argc, char **argv)
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
+        {"sectionpermission", SectionPermission},
     };
     const auto found = cases.find(which);
     if (found != cases.end())

@@ -1,0 +1,30 @@
+#ifndef ISOMAN_TC_SERVER_H
+#define ISOMAN_TC_SERVER_H
+
+#include <QMutex>
+
+namespace Isoman::TC {
+
+// The stack's task-controller server: the one task it runs at a time. Any thread; each
+// call stands alone.
+class Server
+{
+public:
+    // Starts the selected task's logging with the ISO 11783-10 time type of the start;
+    // nothing while a task runs.
+    void start_task(int time_type);
+    // Ends the running task; nothing while none runs.
+    void stop_task();
+    bool task_status() const;
+    // The time type the running task was started with; 0 while none runs.
+    int task_time_type() const;
+
+private:
+    mutable QMutex m_mutex;
+    bool m_running = false;
+    int m_timeType = 0;
+};
+
+} // namespace Isoman::TC
+
+#endif
