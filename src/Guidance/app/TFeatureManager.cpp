@@ -1608,3 +1608,9 @@ void TFeatureManager::GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &uni
         break;
     }
 }
+
+TBaseECUSpeedOutput *TFeatureManager::GetSpeedOutput()
+{
+    QReadLocker locker(&m_lock);
+    return m_speedOutput;
+}

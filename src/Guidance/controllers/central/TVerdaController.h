@@ -78,6 +78,7 @@ class TSmartRefillManager;
 class TSpeedManager;
 class TSteeringAPI;
 class TSteeringThread;
+class TThessorLink;
 class TStevraAPI;
 class TVirtualPort;
 class TVncClientThread;
@@ -664,6 +665,12 @@ public:
     QStringList GetCrashReportFiles() const;
     // The controller recovered from an error and unloaded the active items.
     bool HasRecoveredFromCrash() const { return m_activeItemsReset; }
+
+    // --- What the steering restrictions ask of the controller -------------------------
+    // The data-exchange client is logged in; false without its thread.
+    bool IsCropvaneLoggedIn() const;
+    // The THESSOR farm-data service, once its library is loaded; not owned.
+    TThessorLink *m_thessorLink = nullptr;
 };
 
 // The one central controller; null before it exists and after it is gone.
