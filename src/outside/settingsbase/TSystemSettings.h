@@ -53,6 +53,10 @@ public:
     static const QString DiagnosticsFolder;
     // The internal drive's folder the console writes its crash reports to.
     static const QString CrashReportsFolder;
+    // The steering controller's profiles on the internal drive, one folder each; the
+    // default vehicle's has its own name.
+    static const QString SteeringFolder;
+    static const QString DefaultSteeringProfile;
 
     static QFileInfo GetInternalDrive();
 

@@ -19,6 +19,7 @@
 #include "TVerdaController.h"
 #include "TVirtualPort.h"
 
+#include <QDir>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
@@ -295,15 +296,18 @@ void TStevraAPI::Disengage()
 }
 
 // In guide-lock mode the controller steers along the swath the guidance follows now.
+// The guidance information is read first: its holder asks this link while it holds it.
 void TStevraAPI::Engage()
 {
     if (!IsLinkSteering())
         return;
+    const bool guideLock = Param(GuidanceModeParam) == GuidelockMode;
+    const int swath = guideLock ? TGuidanceInfoProxy().GetSwathNumber() : 0;
     QWriteLocker path(&m_PathLock);
     QWriteLocker locker(&m_LinkLock);
     m_Link->Engage();
-    if (Param(GuidanceModeParam) == GuidelockMode)
-        SetSwathShiftValueLinkHeld(-TGuidanceInfoProxy().GetSwathNumber());
+    if (guideLock)
+        SetSwathShiftValueLinkHeld(-swath);
     m_EngagedCache = m_Link->IsEngaged();
 }
 
@@ -588,32 +592,27 @@ void TStevraAPI::SetControllerSetting(bool set)
 
 QString TStevraAPI::GetControllerInfoTextA() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetControllerInfoText(0);
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(0); });
 }
 
 QString TStevraAPI::GetControllerInfoTextB() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetControllerInfoText(1);
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(1); });
 }
 
 QString TStevraAPI::GetControllerInfoTextC() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetControllerInfoText(2);
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(2); });
 }
 
 QString TStevraAPI::GetControllerInfoTextD() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetControllerInfoText(3);
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(3); });
 }
 
 QString TStevraAPI::GetControllerInfoTextE() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetControllerInfoText(4);
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(4); });
 }
 
 int TStevraAPI::GetControllerIntA() const
@@ -1814,20 +1813,17 @@ int TStevraAPI::GetReceiverIntF() const
 
 QString TStevraAPI::GetReceiverTextA() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInfoText(0);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(0); });
 }
 
 QString TStevraAPI::GetReceiverTextB() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInfoText(1);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(1); });
 }
 
 QString TStevraAPI::GetReceiverTextC() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInfoText(2);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(2); });
 }
 
 bool TStevraAPI::IsReceiverNotResponding() const
@@ -1838,68 +1834,57 @@ bool TStevraAPI::IsReceiverNotResponding() const
 
 void TStevraAPI::ReceiverCommandA()
 {
-    QWriteLocker locker(&m_LinkLock);
-    m_Link->ReceiverCommand(0);
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(0); });
 }
 
 void TStevraAPI::ReceiverCommandB()
 {
-    QWriteLocker locker(&m_LinkLock);
-    m_Link->ReceiverCommand(1);
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(1); });
 }
 
 void TStevraAPI::ReceiverCommandC()
 {
-    QWriteLocker locker(&m_LinkLock);
-    m_Link->ReceiverCommand(2);
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(2); });
 }
 
 int TStevraAPI::GetReceiverRecordA(void *record)
 {
-    QWriteLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverRecord(0, record);
+    return WriteLink([=](TStevraLink &link) { return link.GetReceiverRecord(0, record); });
 }
 
 int TStevraAPI::GetReceiverRecordB(void *record)
 {
-    QWriteLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverRecord(1, record);
+    return WriteLink([=](TStevraLink &link) { return link.GetReceiverRecord(1, record); });
 }
 
 int TStevraAPI::SetReceiverOptionA(int value, bool flag)
 {
-    QWriteLocker locker(&m_LinkLock);
-    return m_Link->SetReceiverOption(0, value, flag);
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(0, value, flag); });
 }
 
 int TStevraAPI::SetReceiverOptionB(int value, bool flag)
 {
-    QWriteLocker locker(&m_LinkLock);
-    return m_Link->SetReceiverOption(1, value, flag);
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(1, value, flag); });
 }
 
 int TStevraAPI::SetReceiverOptionC(int value, bool flag)
 {
-    QWriteLocker locker(&m_LinkLock);
-    return m_Link->SetReceiverOption(2, value, flag);
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(2, value, flag); });
 }
 
 int TStevraAPI::GetReceiverIntC() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('C', 0);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('C', 0); });
 }
 
 int TStevraAPI::GetReceiverIntD(int argument) const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('D', argument);
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('D', argument); });
 }
 
 int TStevraAPI::GetReceiverIntE() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('E', 0);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('E', 0); });
 }
 
 int TStevraAPI::GetReceiverIntG() const
@@ -1910,8 +1895,7 @@ int TStevraAPI::GetReceiverIntG() const
 
 int TStevraAPI::GetReceiverIntI(int argument) const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('I', argument);
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('I', argument); });
 }
 
 int TStevraAPI::GetReceiverIntJ()
@@ -1922,8 +1906,7 @@ int TStevraAPI::GetReceiverIntJ()
 
 int TStevraAPI::GetReceiverIntK(int argument) const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('K', argument);
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('K', argument); });
 }
 
 int TStevraAPI::GetReceiverIntL() const
@@ -1934,8 +1917,7 @@ int TStevraAPI::GetReceiverIntL() const
 
 int TStevraAPI::GetReceiverIntM() const
 {
-    QReadLocker locker(&m_LinkLock);
-    return m_Link->GetReceiverInt('M', 0);
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('M', 0); });
 }
 
 int TStevraAPI::GetReceiverIntN() const
@@ -1948,53 +1930,53 @@ int TStevraAPI::ReceiverCallA(int value)
     return m_Link->ReceiverCallA(value);
 }
 
+// Without a link there is no modem to work.
+void TStevraAPI::ModemOperation(char which, int argument, bool changes)
+{
+    if (!m_Link)
+        return;
+    if (changes) {
+        QWriteLocker locker(&m_LinkLock);
+        m_Link->ModemOperation(which, argument);
+    } else {
+        QReadLocker locker(&m_LinkLock);
+        m_Link->ModemOperation(which, argument);
+    }
+}
+
 void TStevraAPI::ModemOperationA()
 {
-    QWriteLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('A', 0);
+    ModemOperation('A', 0, true);
 }
 
 void TStevraAPI::ModemOperationB()
 {
-    QWriteLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('B', 0);
+    ModemOperation('B', 0, true);
 }
 
 void TStevraAPI::ModemOperationC(int value)
 {
-    QWriteLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('C', value);
+    ModemOperation('C', value, true);
 }
 
 void TStevraAPI::ModemOperationD()
 {
-    QWriteLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('D', 0);
+    ModemOperation('D', 0, true);
 }
 
 void TStevraAPI::ModemOperationE(bool value)
 {
-    QWriteLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('E', value);
+    ModemOperation('E', value, true);
 }
 
 void TStevraAPI::ModemOperationF(int value)
 {
-    QReadLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('F', value);
+    ModemOperation('F', value, false);
 }
 
 void TStevraAPI::ModemOperationG(int value)
 {
-    QReadLocker locker(&m_LinkLock);
-    if (m_Link)
-        m_Link->ModemOperation('G', value);
+    ModemOperation('G', value, false);
 }
 
 int TStevraAPI::ModemQueryA()
@@ -2329,6 +2311,7 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
         m_GeometryMatches = false;
         m_Link->SetGeometryInUse(false);
         m_ConnectionState = 2;
+        RemoveEmptyDefaultSteeringProfile();
         return;
     }
     m_Link->SetGeometryInUse(true);
@@ -2347,6 +2330,15 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
     if (m_SteeringEnabled)
         m_GeometryMatches = false;
     RequestCheckLinkHeld();
+}
+
+// The default vehicle keeps no steering profile of its own; one holding files stays.
+void TStevraAPI::RemoveEmptyDefaultSteeringProfile()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return;
+    QDir(drive + TSystemSettings::SteeringFolder).rmdir(TSystemSettings::DefaultSteeringProfile);
 }
 
 int TStevraAPI::GetDisengageCount() const

@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QReadLocker>
 #include <QReadWriteLock>
+#include <QWriteLocker>
 #include <QString>
 #include <QVector>
 
@@ -293,6 +295,7 @@ private:
     // The check once new settings went to the controller.
     void RequestCheckLinkHeld();
     bool IsDefaultVehicleActive() const;
+    void RemoveEmptyDefaultSteeringProfile();
     // Once a second: the controller's UI errors, fault codes and disengage reason as
     // trouble codes, alarms and user-log entries.
     void PollTroubleCodes();
@@ -330,6 +333,21 @@ private:
     // The buffers' points back in the field plane.
     std::vector<TWorldPoint> BufferPoints(int count) const;
     bool IsLinkSteering() const { return m_SteeringEnabled && m_Link; }
+    // A call into the link under the lock for reading or writing; for operations that
+    // require a link.
+    template <typename TCall>
+    auto ReadLink(TCall call) const
+    {
+        QReadLocker locker(&m_LinkLock);
+        return call(static_cast<const TStevraLink &>(*m_Link));
+    }
+    template <typename TCall>
+    auto WriteLink(TCall call)
+    {
+        QWriteLocker locker(&m_LinkLock);
+        return call(*m_Link);
+    }
+    void ModemOperation(char which, int argument, bool changes);
 
     TStevraInitialise m_Initialise = nullptr;
     TStevraGetLink m_GetStevraLink = nullptr;

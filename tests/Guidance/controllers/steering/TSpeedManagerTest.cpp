@@ -1,6 +1,7 @@
 #include "TSpeedManager.h"
 
 #include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TBaseECUWheelSensor.h"

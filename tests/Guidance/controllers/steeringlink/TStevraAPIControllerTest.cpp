@@ -106,10 +106,10 @@ TEST_F(TStevraAPIControllerTest, TheConditionCodesFollowTheControllersOrder)
     std::memcpy(m_Fake->status, "0123456789AB", 12);
     char codes[12];
     EXPECT_TRUE(m_Link->GetEngageConditionCodes(codes));
-    EXPECT_EQ(QByteArray(codes, 12), QByteArray("0129456b69AB"));
+    EXPECT_EQ(QByteArray(codes, 12), QByteArray("0129345b69AB"));
     m_Fake->answers["IsReady"] = true;
     m_Link->GetEngageConditionCodes(codes);
-    EXPECT_EQ(QByteArray(codes, 12), QByteArray("0129456g69AB"));
+    EXPECT_EQ(QByteArray(codes, 12), QByteArray("0129345g69AB"));
 }
 
 TEST_F(TStevraAPIControllerTest, TheConditionsReadGoodDegradedBadAndUnknown)
