@@ -1618,3 +1618,9 @@ bool TFeatureManager::IsHarvesterController()
 {
     return Param(ControllerTypeParam) == HarvesterController;
 }
+
+TBaseECUSpeedOutput *TFeatureManager::GetSpeedOutput()
+{
+    QReadLocker locker(&m_lock);
+    return m_speedOutput;
+}

@@ -32,6 +32,7 @@ class TBaseECULogic;
 class TBaseECURateLogic;
 class TBaseECUSeederDeviceLogic;
 class TBaseECUWheelSensor;
+class TBaseECUSpeedOutput;
 class TBaseParamGetter;
 class TConnection;
 class TGuidelock;
@@ -132,6 +133,8 @@ public:
     virtual int GetDownForceSetting(const TBaseParamGetter &implement, const TBaseParamGetter &job);
     virtual bool CheckProductRateConflicts();
     virtual void ShowMessage(const QString &title, const QString &text);
+    // The implement logic's ground-speed output; null while it offers none.
+    virtual TBaseECUSpeedOutput *GetSpeedOutput();
     // End of the plug-in interface.
 
     // Before another implement is loaded: tells the plug-ins, releases the rate
@@ -415,6 +418,10 @@ public:
     virtual bool IsPartnerController();
     // Controller type 17.
     bool IsHarvesterController();
+private:
+    // --- The implement logic's ground-speed output ---------------------------------------
+    // None of the implement logics loaded so far offers one.
+    TBaseECUSpeedOutput *m_speedOutput = nullptr;
 };
 
 #endif

@@ -17,8 +17,13 @@ public:
 
     bool IsActive() const { return m_active; }
 
+    // The ground speed the sensor measures, km/h.
+    virtual float GetGroundSpeed() const { return m_groundSpeed; }
+    void SetGroundSpeed(float speed) { m_groundSpeed = speed; }
+
 private:
     std::atomic<bool> m_active {false};
+    std::atomic<float> m_groundSpeed {0.0f};
 };
 
 #endif

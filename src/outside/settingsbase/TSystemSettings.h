@@ -56,6 +56,10 @@ public:
     // The field's folders of the guidance shapefiles of optimal and project lines.
     static const QString OptimalLinesFolder;
     static const QString ProjectLinesFolder;
+    // The steering controller's profiles on the internal drive, one folder each; the
+    // default vehicle's has its own name.
+    static const QString SteeringFolder;
+    static const QString DefaultSteeringProfile;
 
     static QFileInfo GetInternalDrive();
 

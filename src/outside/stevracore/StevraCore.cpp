@@ -111,6 +111,81 @@ public:
     void FinishRecording() override {}
     bool GetGuidance(int &, double &, double &) const override { return false; }
 
+    void NotifyVehicleLoaded() override {}
+    void SetPowerDown(bool) override {}
+    // Correction data is for the receiver inside the controller; without one it is
+    // read off the connection and dropped like everything else.
+    void ProcessCorrectionBytes(int n) override { ProcessReceivedBytes(n); }
+
+    // Nothing to engage; every engage condition stays unknown ("gggggggggggg" above
+    // is the console's own starting point, not a verdict of a controller).
+    void Engage() override {}
+    void Disengage() override {}
+    bool IsEngaged() const override { return false; }
+    bool IsReady() const override { return false; }
+    bool IsBusy() const override { return false; }
+    bool GetControllerFlag() const override { return false; }
+    bool ReportsOwnEngageState() const override { return false; }
+    bool IsReverseStationReady() const override { return false; }
+    bool IsFeatureSupported(int) const override { return false; }
+
+    // No controller takes a calibration.
+    int StartCalibration(int, int) override { return 0; }
+    int ControlCalibration(int, int) override { return 0; }
+    int SetCalibrationValue(int, int) override { return 0; }
+    double GetCalibrationValue(int, int) override { return -1.0; }
+    int SetCalibrationOption(int, bool, bool) override { return 0; }
+    bool IsCalibrated(int) const override { return false; }
+
+    void ReadVehicleGeometry(char *geometry, bool) override { std::memset(geometry, 0, StevraGeometryBlockSize); }
+    void SetGuidanceSetup(float, float, float) override {}
+    int GetControllerStateCodeA() override { return 0; }
+    int GetControllerStateCodeB() override { return 0; }
+    QList<int> GetSupportedOptions(int) override { return {}; }
+    bool SetControllerModes(int, int) override { return false; }
+    void QueryControllerState() override {}
+    void RequestControllerActionA() override {}
+    void RequestControllerActionB() override {}
+    double GetControllerReading(int) override { return -1.0; }
+    int GetControllerStatusValue() const override { return 0; }
+    void SetControllerOffsets(float, float) override {}
+    QString GetControllerVersionText() const override { return QString(); }
+    QString GetControllerIdentText() const override { return QString(); }
+    double GetGuidanceOutputA() const override { return 0.0; }
+    double GetGuidanceOutputB() const override { return 0.0; }
+    QString GetControllerInfoText(int) const override { return QString(); }
+    int GetControllerIntA() const override { return 0; }
+    int GetControllerIntC() const override { return 0; }
+    bool IsVirtualEngageAllowed() const override { return false; }
+    void SetGpsOutput(bool, bool, float) override {}
+
+    // No receiver answers: no fix, no simulation, no modem.
+    void EnableSatelliteData() override {}
+    void DisableSatelliteData() override {}
+    void SendCommand(const QByteArray &, int, int, int) override {}
+    void SetKeepAliveTime(int) override {}
+    int GetFixCode() const override { return 0; }
+    bool IsCorrectionRepeatable(int) const override { return false; }
+    bool IsSimulationActive() const override { return false; }
+    double GetSimulationSpeed() const override { return 0.0; }
+    void SetSimulationSpeed(double) override {}
+    void PrepareSimulation() override {}
+    void SetSimulationPosition(double, double, double) override {}
+    void SimulationCommandA() override {}
+    void SimulationCommandB() override {}
+    void ApplyModemSettings() override {}
+    int GetReceiverIntF() const override { return 0; }
+    QString GetReceiverInfoText(int) const override { return QString(); }
+    // Nothing has been heard from a receiver.
+    bool IsReceiverNotResponding() const override { return true; }
+    void ReceiverCommand(int) override {}
+    int GetReceiverRecord(int, void *) override { return 0; }
+    int SetReceiverOption(int, int, bool) override { return 0; }
+    int GetReceiverInt(char, int) const override { return 0; }
+    int ReceiverCallA(int) override { return 0; }
+    void ModemOperation(char, int) override {}
+    int ModemQuery(int) override { return 1; }
+
 private:
     TConnection *const m_connection;
 };

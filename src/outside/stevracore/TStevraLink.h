@@ -169,6 +169,94 @@ public:
     // The controller's own guidance for the current position: its swath (in its own
     // numbering), cross-track error and the wayline heading; false when it has none.
     virtual bool GetGuidance(int &swath, double &crossTrack, double &lineHeading) const = 0;
+
+    // The vehicle profile in use changed; the console powers down.
+    virtual void NotifyVehicleLoaded() = 0;
+    virtual void SetPowerDown(bool powerDown) = 0;
+    // Takes n bytes of differential correction data off the correction connection.
+    virtual void ProcessCorrectionBytes(int n) = 0;
+
+    // Engagement. The steering status (GetSteeringStatus) is also the controller's
+    // twelve engage conditions, one of 'g', 'd', 'b' or 'c' each.
+    virtual void Engage() = 0;
+    virtual void Disengage() = 0;
+    virtual bool IsEngaged() const = 0;
+    // The controller is ready to steer, by its own judgement.
+    virtual bool IsReady() const = 0;
+    // The controller is busy with work that a reset would disturb.
+    virtual bool IsBusy() const = 0;
+    virtual bool GetControllerFlag() const = 0;
+    virtual bool ReportsOwnEngageState() const = 0;
+    virtual bool IsReverseStationReady() const = 0;
+    virtual bool IsFeatureSupported(int index) const = 0;
+
+    // Calibrations, by kind 0-4 (-1 for none the controller knows).
+    virtual int StartCalibration(int kind, int value) = 0;
+    virtual int ControlCalibration(int kind, int command) = 0;
+    virtual int SetCalibrationValue(int kind, int value) = 0;
+    virtual double GetCalibrationValue(int kind, int index) = 0;
+    virtual int SetCalibrationOption(int kind, bool succeeded, bool apply) = 0;
+    virtual bool IsCalibrated(int kind) const = 0;
+
+    // Configuration and plain controller operations.
+    // Refills a block of StevraGeometryBlockSize bytes from the controller's settings.
+    virtual void ReadVehicleGeometry(char *geometry, bool flag) = 0;
+    virtual void SetGuidanceSetup(float radius, float second, float tolerance) = 0;
+    virtual int GetControllerStateCodeA() = 0;
+    virtual int GetControllerStateCodeB() = 0;
+    virtual QList<int> GetSupportedOptions(int group) = 0;
+    virtual bool SetControllerModes(int modeA, int modeB) = 0;
+    virtual void QueryControllerState() = 0;
+    virtual void RequestControllerActionA() = 0;
+    virtual void RequestControllerActionB() = 0;
+    virtual double GetControllerReading(int index) = 0;
+    virtual int GetControllerStatusValue() const = 0;
+    virtual void SetControllerOffsets(float first, float second) = 0;
+    virtual QString GetControllerVersionText() const = 0;
+    virtual QString GetControllerIdentText() const = 0;
+    virtual double GetGuidanceOutputA() const = 0;
+    virtual double GetGuidanceOutputB() const = 0;
+    virtual QString GetControllerInfoText(int which) const = 0;
+    virtual int GetControllerIntA() const = 0;
+    virtual int GetControllerIntC() const = 0;
+    virtual bool IsVirtualEngageAllowed() const = 0;
+    virtual void SetGpsOutput(bool first, bool second, float rate) = 0;
+
+    // The receiver inside the controller.
+    virtual void EnableSatelliteData() = 0;
+    virtual void DisableSatelliteData() = 0;
+    virtual void SendCommand(const QByteArray &command, int first, int second, int third) = 0;
+    virtual void SetKeepAliveTime(int seconds) = 0;
+    // The receiver's current fix code.
+    virtual int GetFixCode() const = 0;
+    virtual bool IsCorrectionRepeatable(int setting) const = 0;
+    virtual bool IsSimulationActive() const = 0;
+    virtual double GetSimulationSpeed() const = 0;
+    virtual void SetSimulationSpeed(double speed) = 0;
+    virtual void PrepareSimulation() = 0;
+    virtual void SetSimulationPosition(double latitude, double longitude, double third) = 0;
+    virtual void SimulationCommandA() = 0;
+    virtual void SimulationCommandB() = 0;
+    // The modem settings take effect with the second call.
+    virtual void ApplyModemSettings() = 0;
+    virtual int GetReceiverIntF() const = 0;
+    virtual QString GetReceiverInfoText(int which) const = 0;
+    virtual bool IsReceiverNotResponding() const = 0;
+    // Commands A, B and C by the letter's index 0, 1, 2.
+    virtual void ReceiverCommand(int which) = 0;
+    virtual int GetReceiverRecord(int which, void *record) = 0;
+    virtual int SetReceiverOption(int which, int value, bool flag) = 0;
+    // The receiver's values C, D, E, G, I, J, K, L, M and N by their letter; D, I and K
+    // take an argument.
+    virtual int GetReceiverInt(char which, int argument) const = 0;
+    virtual int ReceiverCallA(int value) = 0;
+    // Modem operations A to G by their letter, with their argument where they take one.
+    virtual void ModemOperation(char which, int argument) = 0;
+    virtual int ModemQuery(int which) = 0;
+
+    // The controller's last two engage reason codes, as it reports them.
+    int ReasonCodeA = 0;
+    int ReasonCodeB = 0;
 };
 
 // The library's five entry points, resolved by these names.

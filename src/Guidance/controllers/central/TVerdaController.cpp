@@ -647,7 +647,7 @@ void TVerdaController::WireCoordinators()
         }
     }
     if (m_speedManager)
-        m_speedManager->StartTimer();
+        m_speedManager->Start();
     LogLifeCycle(QStringLiteral("Initialised"), "TVerdaController::Initialize");
 
     connect(m_loggingCoordinator, &TLoggingCoordinator::BoundaryRestored, this, &TVerdaController::BoundaryRestored);
@@ -798,4 +798,9 @@ QStringList TVerdaController::GetCrashReportFiles() const
     for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
         files.append(entry.absoluteFilePath());
     return files;
+}
+
+bool TVerdaController::IsCropvaneLoggedIn() const
+{
+    return m_cropvaneThread && m_cropvaneThread->IsLoggedIn();
 }

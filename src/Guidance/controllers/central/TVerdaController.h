@@ -79,6 +79,7 @@ class TSpeedManager;
 class TSteeringAPI;
 class TSteeringThread;
 class TStevraAPI;
+class TThessorLink;
 class TVirtualPort;
 class TVncClientThread;
 class TViewManager;
@@ -917,6 +918,13 @@ private:
     void MigrateSectionParameters();
     // The checks of the controllers the console drives itself (steps of IsReadyToApply).
     bool PassesECUChecks(bool ready);
+
+    // --- What the steering restrictions ask of the controller -------------------------
+public:
+    // The data-exchange client is logged in; false without its thread.
+    bool IsCropvaneLoggedIn() const;
+    // The THESSOR farm-data service, once its library is loaded; not owned.
+    TThessorLink *m_thessorLink = nullptr;
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -284,7 +284,7 @@ void TVerdaController::ShutDown(bool)
         UnloadPrescriptions();
     }
     if (m_speedManager)
-        m_speedManager->StopTimer();
+        m_speedManager->Stop();
     SetGuidelineRecording(false, false);
     StoreActiveData();
     if (m_featureManager)
@@ -431,7 +431,7 @@ bool TVerdaController::CreateStevraAPI()
     SetupReceiverPort();
     DeleteAndClear(m_stevraAPI);
     m_stevraAPI = new TStevraAPI(Sable4Receiver);
-    if (!m_stevraAPI->IsSteeringAvailable()) {
+    if (!m_stevraAPI->IsSteeringLinkAvailable()) {
         // The receiver port and its connection stay: the receiver works without a
         // steering link.
         DeleteAndClear(m_stevraAPI);
@@ -458,7 +458,7 @@ bool TVerdaController::SetupStevraSteering(int type)
     m_steeringConnection = new TConnection(m_receiverPort, m_receiverPort);
     DeleteAndClear(m_stevraAPI);
     m_stevraAPI = new TStevraAPI(type);
-    if (!m_stevraAPI->IsSteeringAvailable())
+    if (!m_stevraAPI->IsSteeringLinkAvailable())
         return FailStevraSteering(1);
     m_stevraAPI->moveToThread(m_steeringThread);
     m_gpsAPI = m_stevraAPI;
@@ -502,7 +502,7 @@ bool TVerdaController::SetupSteeringReceiverPort()
         return FailSetup(5);
     DeleteAndClear(m_stevraAPI);
     m_stevraAPI = new TStevraAPI(Sable4Receiver);
-    if (!m_stevraAPI->IsSteeringAvailable())
+    if (!m_stevraAPI->IsSteeringLinkAvailable())
         return FailSetup(1);
     m_steeringAPI = m_stevraAPI;
     m_receiverPort = new TSerialPort(true, false);

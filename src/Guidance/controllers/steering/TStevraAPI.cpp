@@ -19,6 +19,7 @@
 #include "TVerdaController.h"
 #include "TVirtualPort.h"
 
+#include <QDir>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
@@ -69,6 +70,18 @@ int Param(EParamID id)
     return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
 }
 
+QVariant ParamValue(int parameter)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(parameter)) : QVariant();
+}
+
+// The GPS output options; with it, an output that needs the satellites keeps them on.
+constexpr EFeature GpsOutputFeature = EFeature(19);
+// Standing simulations move only once asked to, while this feature is enabled.
+constexpr EFeature SimulationStartFeature = EFeature(103);
+constexpr int TerraStarSource = 22;
+constexpr int TerraStarDFix = 1001;
+
 } // namespace
 
 TStevraAPI::TStevraAPI(int receiverType)
@@ -77,7 +90,7 @@ TStevraAPI::TStevraAPI(int receiverType)
     m_Available = LoadSteeringLibrary();
     CreateEngine();
     m_Available = m_Available && m_Engine && !m_PointsX.empty() && !m_PointsY.empty();
-    ConnectControllerPort();
+    ConnectReceiverPort();
     if (m_Available) {
         m_Link = m_GetStevraLink(VerdaControllerPtr ? VerdaControllerPtr->m_steeringConnection : nullptr, 0);
         m_Timer.start(100, this);
@@ -137,6 +150,8 @@ void TStevraAPI::CreateEngine()
 
 int TStevraAPI::Shutdown()
 {
+    if (IsSimulationActive() && IsSimulationMoving())
+        ToggleSimulation();
     if (m_Finalise) {
         QWriteLocker locker(&m_LinkLock);
         m_Finalise();
@@ -152,11 +167,46 @@ bool TStevraAPI::IsReceiverReady() const
     return m_Link->IsReceiverReady();
 }
 
-// The operations below are those of a steering link whose controller protocol is not
-// spoken yet: they answer as a link that has no controller to work with.
 bool TStevraAPI::IsSteeringLinkAvailable() const
 {
-    return false;
+    return m_Available;
+}
+
+void TStevraAPI::NotifyVehicleLoaded()
+{
+    if (!m_Link)
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->NotifyVehicleLoaded();
+}
+
+int TStevraAPI::ToLinkCalibrationKind(int kind) const
+{
+    return kind >= 0 && kind <= 4 ? kind : -1;
+}
+
+// Called on the way down, when the link may already be gone: the link pointer decides.
+void TStevraAPI::SetPowerDown(bool powerDown)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetPowerDown(powerDown);
+}
+
+void TStevraAPI::OnDifferentialCorrectionDataAvailable(int NumberOfBytesTransferred)
+{
+    if (!m_Link)
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->ProcessCorrectionBytes(NumberOfBytesTransferred);
+}
+
+bool TStevraAPI::IsFeatureSupported(int index) const
+{
+    if (!m_Link)
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->IsFeatureSupported(index);
 }
 
 void TStevraAPI::SetControllerValue(int item, float value, bool send)
@@ -166,52 +216,471 @@ void TStevraAPI::SetControllerValue(int item, float value, bool send)
         m_Link->SetParameter(item, value, send);
 }
 
-void TStevraAPI::ApplyConfiguration()
+// The connection state is kept by the tick; these read it without a lock.
+bool TStevraAPI::IsControllerConnected() const
 {
+    return m_ConnectionState != 0;
 }
 
-double TStevraAPI::GetControllerReading(int) const
+bool TStevraAPI::IsControllerReady() const
 {
-    return 0.0;
+    return m_ConnectionState == 6;
 }
 
-void TStevraAPI::Engage()
+// The profile's answer stands once the controller has judged the profile (states 4-6),
+// the geometry's once it has judged the geometry (3, 5 and 6).
+bool TStevraAPI::GetConfigurationResultA() const
 {
+    const int state = m_ConnectionState;
+    return (state == 4 || state == 5 || state == 6) && m_ProfileMatches;
 }
 
-void TStevraAPI::Disengage()
+bool TStevraAPI::GetConfigurationResultB() const
 {
+    const int state = m_ConnectionState;
+    return (state == 3 || state == 5 || state == 6) && m_GeometryMatches;
+}
+
+// While the controller weighs a new profile, another one would cross it.
+bool TStevraAPI::IsProfileChangeAllowed() const
+{
+    return m_ConnectionState != 5;
+}
+
+void TStevraAPI::ReloadControllerConfiguration(bool restart, bool force)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (restart)
+        m_ConnectionState = 2;
+    if (m_Link)
+        m_Link->ReadVehicleGeometry(m_VehicleGeometry, force);
+}
+
+bool TStevraAPI::IsResetRequired(int controllerType, int vehicleModel) const
+{
+    if (!m_Link)
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    if (m_Link->IsBusy() || !IsControllerConnected())
+        return false;
+    if (controllerType != Param(EParamID(12913)))
+        return true;
+    return vehicleModel != Param(EParamID(12914));
+}
+
+bool TStevraAPI::IsResetRequiredForProfile(const QString &profileKey) const
+{
+    const QVariant model = ConfigManager ? ConfigManager->GetParamFromFile(EParamID(12914), profileKey) : QVariant();
+    const QVariant type = ConfigManager ? ConfigManager->GetParamFromFile(EParamID(12913), profileKey) : QVariant();
+    return IsResetRequired(type.toInt(), model.toInt());
 }
 
 bool TStevraAPI::IsEngaged() const
 {
+    if (!IsLinkSteering()) {
+        m_EngagedCache = false;
+        return false;
+    }
     QReadLocker locker(&m_LinkLock);
-    return m_Engaged;
+    m_EngagedCache = m_Link->IsEngaged();
+    return m_EngagedCache;
+}
+
+void TStevraAPI::Disengage()
+{
+    if (!IsLinkSteering())
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->Disengage();
+    m_EngagedCache = m_Link->IsEngaged();
+}
+
+// In guide-lock mode the controller steers along the swath the guidance follows now.
+// The guidance information is read first: its holder asks this link while it holds it.
+void TStevraAPI::Engage()
+{
+    if (!IsLinkSteering())
+        return;
+    const bool guideLock = Param(GuidanceModeParam) == GuidelockMode;
+    const int swath = guideLock ? TGuidanceInfoProxy().GetSwathNumber() : 0;
+    QWriteLocker path(&m_PathLock);
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->Engage();
+    if (guideLock)
+        SetSwathShiftValueLinkHeld(-swath);
+    m_EngagedCache = m_Link->IsEngaged();
+}
+
+bool TStevraAPI::GetControllerFlag() const
+{
+    if (!IsLinkSteering())
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetControllerFlag();
 }
 
 bool TStevraAPI::ReportsOwnEngageState() const
 {
-    return false;
+    if (!IsLinkSteering())
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->ReportsOwnEngageState();
 }
 
+// Without a link no reason is known: 0, "No attempt made to engage".
 int TStevraAPI::GetReasonCodeA() const
 {
-    return 0;
+    if (!m_Link)
+        return 0;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->ReasonCodeA;
 }
 
 int TStevraAPI::GetReasonCodeB() const
 {
-    return 0;
-}
-
-QString TStevraAPI::GetEngageStatusText(int) const
-{
-    return QString();
+    if (!m_Link)
+        return 0;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->ReasonCodeB;
 }
 
 double TStevraAPI::GetLinkValueZero() const
 {
     return 0.0;
+}
+
+namespace {
+
+bool IsGoodOrDegraded(char condition)
+{
+    return condition == 'g' || condition == 'd';
+}
+
+} // namespace
+
+// Without a link nothing is known of the conditions: all are reported as not met.
+bool TStevraAPI::GetEngageConditions(bool conditions[12]) const
+{
+    std::fill_n(conditions, 12, false);
+    if (!m_Link)
+        return true;
+    char p[12];
+    bool ready = false;
+    {
+        QReadLocker locker(&m_LinkLock);
+        std::copy_n(m_Link->GetSteeringStatus(), sizeof p, p);
+        ready = m_Link->IsReady();
+    }
+    conditions[0] = IsGoodOrDegraded(p[0]);
+    conditions[1] = IsGoodOrDegraded(p[1]);
+    conditions[2] = p[2] == 'g';
+    conditions[3] = p[9] != 'c';
+    // Project lines are one swath each: far beyond the spacing is off the line.
+    const bool offLine = m_ProjectLines && m_LastCrossTrack > 1.5f * m_ProjectLinesSpacing;
+    conditions[4] = !offLine && IsGoodOrDegraded(p[3]);
+    conditions[5] = IsGoodOrDegraded(p[4]);
+    conditions[6] = IsGoodOrDegraded(p[5]);
+    conditions[7] = ready;
+    conditions[8] = IsGoodOrDegraded(p[6]);
+    conditions[9] = p[9] != 'b';
+    conditions[10] = IsGoodOrDegraded(p[10]);
+    conditions[11] = p[11] != 'b';
+    return true;
+}
+
+// Without a link every condition is unknown: 'c'.
+bool TStevraAPI::GetEngageConditionCodes(char codes[12]) const
+{
+    if (!m_Link) {
+        std::fill_n(codes, 12, 'c');
+        return true;
+    }
+    char p[12];
+    bool ready = false;
+    {
+        QReadLocker locker(&m_LinkLock);
+        std::copy_n(m_Link->GetSteeringStatus(), sizeof p, p);
+        ready = m_Link->IsReady();
+    }
+    const char order[12] = {p[0], p[1], p[2], p[9], p[3], p[4], p[5], ready ? 'g' : 'b', p[6], p[9], p[10], p[11]};
+    std::copy_n(order, 12, codes);
+    return true;
+}
+
+bool TStevraAPI::IsReverseStationReady() const
+{
+    return m_Link && m_Link->IsReverseStationReady();
+}
+
+// Calibrations.
+
+int TStevraAPI::StartCalibration(int kind, int value)
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->StartCalibration(ToLinkCalibrationKind(kind), value) : 0;
+}
+
+int TStevraAPI::ControlCalibration(int kind, int command)
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->ControlCalibration(ToLinkCalibrationKind(kind), command) : 0;
+}
+
+int TStevraAPI::SetCalibrationValue(int kind, int value)
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->SetCalibrationValue(ToLinkCalibrationKind(kind), value) : 0;
+}
+
+double TStevraAPI::GetCalibrationValue(int kind, int index) const
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetCalibrationValue(ToLinkCalibrationKind(kind), index) : -1.0;
+}
+
+int TStevraAPI::SetCalibrationOption(int kind, bool succeeded, bool apply)
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->SetCalibrationOption(ToLinkCalibrationKind(kind), succeeded, apply) : 0;
+}
+
+namespace {
+
+bool IsSteeringCodeActive(int code)
+{
+    return TroubleCodeManager && TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(2), code);
+}
+
+} // namespace
+
+// The console's own verdict goes by the controller's trouble codes; out receives the
+// controller's flag.
+bool TStevraAPI::GetCalibrationStatus(int kind, bool *out) const
+{
+    if (out) {
+        QWriteLocker locker(&m_LinkLock);
+        *out = m_Link && m_Link->IsCalibrated(ToLinkCalibrationKind(kind));
+    }
+    switch (kind) {
+    case 0: {
+        bool calibrationMode = false;
+        {
+            QReadLocker path(&m_PathLock);
+            calibrationMode = m_CalibrationModeFlag;
+        }
+        return calibrationMode || !IsSteeringCodeActive(1062);
+    }
+    case 1: return !IsSteeringCodeActive(1066) && !IsSteeringCodeActive(1067);
+    case 2: return !IsSteeringCodeActive(1065);
+    case 3: return ConfigManager && ConfigManager->GetParam(EParamID(12938)).toBool();
+    default: return false;
+    }
+}
+
+void TStevraAPI::SetCalibrationModeFlag(bool set)
+{
+    QWriteLocker path(&m_PathLock);
+    m_CalibrationModeFlag = set;
+}
+
+// Plain controller operations.
+
+int TStevraAPI::GetControllerStateCodeA() const
+{
+    QWriteLocker locker(&m_LinkLock);
+    const int code = m_Link->GetControllerStateCodeA();
+    return code >= 1 && code <= 16 ? code : 0;
+}
+
+int TStevraAPI::GetControllerStateCodeB() const
+{
+    QWriteLocker locker(&m_LinkLock);
+    const int code = m_Link->GetControllerStateCodeB();
+    return code >= 1 && code <= 9 ? code : 0;
+}
+
+QList<int> TStevraAPI::GetSupportedOptions(int group) const
+{
+    QList<int> options;
+    {
+        QWriteLocker locker(&m_LinkLock);
+        options = m_Link->GetSupportedOptions(group == 1 ? 1 : 0);
+    }
+    options.erase(std::remove_if(options.begin(), options.end(), [](int option) { return option < 0 || option > 2; }),
+                  options.end());
+    return options;
+}
+
+bool TStevraAPI::SetControllerModes(int modeA, int modeB)
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link->SetControllerModes(modeA == 1 ? 1 : 0, modeB == 1 || modeB == 2 ? modeB : 0);
+}
+
+void TStevraAPI::QueryControllerState()
+{
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->QueryControllerState();
+}
+
+// The tick fetches what the calibration leaves in the controller once its settings are ready.
+void TStevraAPI::RequestControllerActionA()
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (!m_Link)
+        return;
+    m_Link->RequestControllerActionA();
+    m_HydraulicCalibrationPending = true;
+}
+
+void TStevraAPI::RequestControllerActionB()
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (!m_Link)
+        return;
+    m_Link->RequestControllerActionB();
+    m_CalibrationResultsPending = true;
+}
+
+double TStevraAPI::GetControllerReading(int index) const
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetControllerReading(index >= 0 && index <= 9 ? index : 10) : -1.0;
+}
+
+int TStevraAPI::GetControllerStatusValue() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetControllerStatusValue() : 0;
+}
+
+void TStevraAPI::SetControllerOffsets(float first, float second)
+{
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->SetControllerOffsets(-first, -second);
+}
+
+QString TStevraAPI::GetControllerVersionText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetControllerVersionText();
+}
+
+QString TStevraAPI::GetControllerIdentText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetControllerIdentText();
+}
+
+double TStevraAPI::GetGuidanceOutputA() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetGuidanceOutputA();
+}
+
+double TStevraAPI::GetGuidanceOutputB() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetGuidanceOutputB();
+}
+
+void TStevraAPI::SetControllerSetting(bool set)
+{
+    QWriteLocker locker(&m_LinkLock);
+    m_ControllerSetting = set;
+}
+
+QString TStevraAPI::GetControllerInfoTextA() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(0); });
+}
+
+QString TStevraAPI::GetControllerInfoTextB() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(1); });
+}
+
+QString TStevraAPI::GetControllerInfoTextC() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(2); });
+}
+
+QString TStevraAPI::GetControllerInfoTextD() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(3); });
+}
+
+QString TStevraAPI::GetControllerInfoTextE() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerInfoText(4); });
+}
+
+int TStevraAPI::GetControllerIntA() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetControllerIntA();
+}
+
+int TStevraAPI::GetControllerIntC() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetControllerIntC();
+}
+
+bool TStevraAPI::IsVirtualEngageAllowed() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->IsVirtualEngageAllowed();
+}
+
+// The output rate is configured in milliseconds and goes out in seconds to one decimal.
+void TStevraAPI::ApplyGpsOutputSettings()
+{
+    const bool options = IsFeatureEnabled(GpsOutputFeature);
+    const bool first = options && ConfigManager && ConfigManager->GetParam(EParamID(12612)).toBool();
+    const bool second = options && ConfigManager && ConfigManager->GetParam(EParamID(12616)).toBool();
+    const double period = ConfigManager ? ConfigManager->GetParam(EParamID(12610)).toDouble() : 0.0;
+    const float rate = float(std::floor(period / 100.0 + 0.5) / 10.0);
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->SetGpsOutput(first, second, rate);
+}
+
+// Steps after the first need the link; the path lock keeps the radius and the engine in step.
+void TStevraAPI::ApplyConfiguration()
+{
+    QWriteLocker path(&m_PathLock);
+    const int mode = Param(GuidanceModeParam);
+    const float radius = mode == 4 || mode == 5 ? 0.0f : m_SmoothingRadius;
+    if (!m_Link)
+        return;
+    {
+        QWriteLocker locker(&m_LinkLock);
+        m_Link->SetGuidanceSetup(radius, 0.0f, 0.05f);
+    }
+    TCorrectionSettings settings;
+    LoadCorrectionSettings(settings);
+    const int source = settings.source;
+    // The beam sources take their frequency, data rate and region from their own set-up.
+    if ((source >= 7 && source <= 9) || (source >= 17 && source <= 19) || source == 22) {
+        settings.frequency = ParamValue(12597).toInt();
+        settings.baudRate = ParamValue(12598).toInt();
+        settings.region = ParamValue(12572).toInt();
+    } else if (source == 10) {
+        settings.frequency = ParamValue(12601).toInt();
+        settings.baudRate = 4800;
+        settings.region = ParamValue(12573).toInt();
+    }
+    SetupSBAS(settings);
+    SetAntennaOffsets(ParamValue(13777).toBool(), ParamValue(13778).toDouble(), ParamValue(13779).toDouble(),
+                      ParamValue(13780).toDouble());
+    if (Param(EParamID(12570)) == 5)
+        SetKeepAliveTime(ParamValue(12576).toBool() ? ParamValue(12577).toInt() * 60 : -1);
+    ApplyGpsOutputSettings();
+}
+
+QString TStevraAPI::GetEngageStatusText(int code) const
+{
+    return EngageStatusText(code);
 }
 
 // The three constants are those of single precision, as the controller computes with them.
@@ -924,7 +1393,7 @@ constexpr int WaitForReceiverSource = 15;
 } // namespace
 
 // Without a steering connection, or before it has a port, there is nothing to listen to.
-void TStevraAPI::ConnectControllerPort()
+void TStevraAPI::ConnectReceiverPort()
 {
     TConnection *connection = VerdaControllerPtr ? VerdaControllerPtr->m_steeringConnection : nullptr;
     TPort *port = connection ? connection->GetReadPort() : nullptr;
@@ -1144,13 +1613,382 @@ void TStevraAPI::ApplyCorrectionSettingsLinkHeld(const TCorrectionSettings &sett
         m_Link->ApplyCorrectionSettings(settings);
 }
 
-void TStevraAPI::SetModemConfiguration(const TCorrectionModemConfig *config)
+void TStevraAPI::SetModemSettings(const TCorrectionModemConfig *config)
 {
     if (!m_Link || !config)
         return;
     QWriteLocker locker(&m_LinkLock);
     const TCorrectionModemConfig copy = *config;
     m_Link->SetModemConfiguration(copy);
+    m_Link->ApplyModemSettings();
+}
+
+// The receiver inside the controller.
+
+QString TStevraAPI::GetFirmwareVersion()
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetReceiverFirmwareVersion() : QString();
+}
+
+void TStevraAPI::EnableSatelliteData()
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->EnableSatelliteData();
+}
+
+void TStevraAPI::DisableSatelliteData()
+{
+    if (IsFeatureEnabled(GpsOutputFeature) && ParamValue(12612).toBool())
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->DisableSatelliteData();
+}
+
+void TStevraAPI::SendCommand(const QString &command)
+{
+    if (!m_Link)
+        return;
+    const QByteArray bytes = command.toLatin1();
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->SendCommand(bytes, 1, 0, 0);
+}
+
+void TStevraAPI::SetAntennaOffsets(bool enabled, double first, double second, double third)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetAntennaSettings(enabled, first, second, third);
+}
+
+void TStevraAPI::SetKeepAliveTime(int seconds)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetKeepAliveTime(seconds);
+}
+
+void TStevraAPI::SetReceiverSetting(bool set)
+{
+    QWriteLocker locker(&m_LinkLock);
+    m_LinkFlag = set;
+}
+
+namespace {
+
+// The option parameters by correction source; 0 where a source has no such option.
+int CorrectionOptionParameter(bool optionA, int source)
+{
+    static const QMap<int, int> optionsA = {{0, 12544}, {3, 12546}, {4, 12545}, {6, 12547},
+                                            {7, 12548}, {20, 12549}, {21, 12550}};
+    static const QMap<int, int> optionsB = {{0, 12551}, {1, 12552}, {8, 12557}, {9, 12558}, {14, 12559},
+                                            {15, 12560}, {16, 12561}, {17, 12562}, {18, 12563}, {19, 12564},
+                                            {20, 12565}, {21, 12566}, {22, 12567}};
+    return (optionA ? optionsA : optionsB).value(source, 0);
+}
+
+} // namespace
+
+bool TStevraAPI::IsCorrectionOptionA() const
+{
+    const int parameter = CorrectionOptionParameter(true, Param(EParamID(12571)));
+    return parameter != 0 && ParamValue(parameter).toBool();
+}
+
+bool TStevraAPI::IsCorrectionOptionB() const
+{
+    const int parameter = CorrectionOptionParameter(false, Param(EParamID(12571)));
+    return parameter != 0 && ParamValue(parameter).toBool();
+}
+
+// Some correction types share one fallback switch; a type outside 0..22 has none.
+bool TStevraAPI::IsCorrectionFallbackEnabled(int type) const
+{
+    static const int offsets[23] = {0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 8, 15, 15, 16, 17, 18};
+    if (type < 0 || type > 22)
+        return false;
+    return ParamValue(12578 + offsets[type]).toBool();
+}
+
+bool TStevraAPI::IsGGAOutputEnabled() const
+{
+    return ParamValue(12602).toBool();
+}
+
+double TStevraAPI::GetSimulationSpeed()
+{
+    return ParamValue(12603).toDouble();
+}
+
+bool TStevraAPI::IsSimulationActive() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link && m_Link->IsSimulationActive();
+}
+
+bool TStevraAPI::IsSimulationMoving() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link && m_Link->GetSimulationSpeed() != 0.0;
+}
+
+void TStevraAPI::ToggleSimulation()
+{
+    if (!m_Link)
+        return;
+    const double configured = GetSimulationSpeed();
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->SetSimulationSpeed(m_Link->GetSimulationSpeed() != 0.0 ? 0.0 : configured);
+}
+
+void TStevraAPI::ControlSimulation(int kind, double first, double second)
+{
+    if (!m_Link || kind < 0 || kind > 4)
+        return;
+    const auto store = [](int parameter, double value) {
+        if (ConfigManager)
+            ConfigManager->SetParam(EParamID(parameter), value, true);
+    };
+    if (kind == 1)
+        store(12603, first);
+    if (kind == 2) {
+        store(12604, first);
+        store(12605, second);
+    }
+    const double third = ParamValue(12606).toDouble();
+    const bool standStillStart = IsFeatureEnabled(SimulationStartFeature);
+    QWriteLocker locker(&m_LinkLock);
+    switch (kind) {
+    case 0:
+        m_Link->PrepareSimulation();
+        m_Link->SetSimulationPosition(ParamValue(12604).toDouble(), ParamValue(12605).toDouble(), third);
+        break;
+    case 1:
+        if (!(m_Link->GetSimulationSpeed() == 0.0 && standStillStart))
+            m_Link->SetSimulationSpeed(first);
+        break;
+    case 2:
+        if (m_Link->IsSimulationActive())
+            m_Link->SetSimulationPosition(first, second, third);
+        break;
+    case 3: m_Link->SimulationCommandA(); break;
+    case 4: m_Link->SimulationCommandB(); break;
+    }
+}
+
+// The link's fix code counts only for a fix; the argument says no more than that.
+QString TStevraAPI::GetFixTypeName(int fixType)
+{
+    const int code = fixType >= 1 && m_Link ? m_Link->GetFixCode() : 0;
+    if (Param(EParamID(12571)) == TerraStarSource && code == TerraStarDFix)
+        return tr("TerraSTAR D");
+    return TGPSAPI::GetFixTypeName(code);
+}
+
+bool TStevraAPI::IsCorrectionRepeatable(int setting)
+{
+    if (m_ReceiverType != 2 && m_ReceiverType != 5)
+        return true;
+    return m_Link && m_Link->IsCorrectionRepeatable(setting);
+}
+
+bool TStevraAPI::IsPositionQualityGood() const
+{
+    bool conditions[12];
+    GetEngageConditions(conditions);
+    return conditions[0];
+}
+
+int TStevraAPI::GetReceiverIntF() const
+{
+    int value = 0;
+    {
+        QReadLocker locker(&m_LinkLock);
+        value = m_Link->GetReceiverIntF();
+    }
+    return value > 0 ? 1 : value == 0 ? 0 : value == -1 ? -1 : -2;
+}
+
+QString TStevraAPI::GetReceiverTextA() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(0); });
+}
+
+QString TStevraAPI::GetReceiverTextB() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(1); });
+}
+
+QString TStevraAPI::GetReceiverTextC() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInfoText(2); });
+}
+
+bool TStevraAPI::IsReceiverNotResponding() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->IsReceiverNotResponding();
+}
+
+void TStevraAPI::ReceiverCommandA()
+{
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(0); });
+}
+
+void TStevraAPI::ReceiverCommandB()
+{
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(1); });
+}
+
+void TStevraAPI::ReceiverCommandC()
+{
+    WriteLink([](TStevraLink &link) { link.ReceiverCommand(2); });
+}
+
+int TStevraAPI::GetReceiverRecordA(void *record)
+{
+    return WriteLink([=](TStevraLink &link) { return link.GetReceiverRecord(0, record); });
+}
+
+int TStevraAPI::GetReceiverRecordB(void *record)
+{
+    return WriteLink([=](TStevraLink &link) { return link.GetReceiverRecord(1, record); });
+}
+
+int TStevraAPI::SetReceiverOptionA(int value, bool flag)
+{
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(0, value, flag); });
+}
+
+int TStevraAPI::SetReceiverOptionB(int value, bool flag)
+{
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(1, value, flag); });
+}
+
+int TStevraAPI::SetReceiverOptionC(int value, bool flag)
+{
+    return WriteLink([=](TStevraLink &link) { return link.SetReceiverOption(2, value, flag); });
+}
+
+int TStevraAPI::GetReceiverIntC() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('C', 0); });
+}
+
+int TStevraAPI::GetReceiverIntD(int argument) const
+{
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('D', argument); });
+}
+
+int TStevraAPI::GetReceiverIntE() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('E', 0); });
+}
+
+int TStevraAPI::GetReceiverIntG() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetReceiverInt('G', 0) : 0;
+}
+
+int TStevraAPI::GetReceiverIntI(int argument) const
+{
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('I', argument); });
+}
+
+int TStevraAPI::GetReceiverIntJ()
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link->GetReceiverInt('J', 0);
+}
+
+int TStevraAPI::GetReceiverIntK(int argument) const
+{
+    return ReadLink([=](const TStevraLink &link) { return link.GetReceiverInt('K', argument); });
+}
+
+int TStevraAPI::GetReceiverIntL() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetReceiverInt('L', 0) : 0;
+}
+
+int TStevraAPI::GetReceiverIntM() const
+{
+    return ReadLink([](const TStevraLink &link) { return link.GetReceiverInt('M', 0); });
+}
+
+int TStevraAPI::GetReceiverIntN() const
+{
+    return m_Link ? m_Link->GetReceiverInt('N', 0) : 0;
+}
+
+int TStevraAPI::ReceiverCallA(int value)
+{
+    return m_Link->ReceiverCallA(value);
+}
+
+// Without a link there is no modem to work.
+void TStevraAPI::ModemOperation(char which, int argument, bool changes)
+{
+    if (!m_Link)
+        return;
+    if (changes) {
+        QWriteLocker locker(&m_LinkLock);
+        m_Link->ModemOperation(which, argument);
+    } else {
+        QReadLocker locker(&m_LinkLock);
+        m_Link->ModemOperation(which, argument);
+    }
+}
+
+void TStevraAPI::ModemOperationA()
+{
+    ModemOperation('A', 0, true);
+}
+
+void TStevraAPI::ModemOperationB()
+{
+    ModemOperation('B', 0, true);
+}
+
+void TStevraAPI::ModemOperationC(int value)
+{
+    ModemOperation('C', value, true);
+}
+
+void TStevraAPI::ModemOperationD()
+{
+    ModemOperation('D', 0, true);
+}
+
+void TStevraAPI::ModemOperationE(bool value)
+{
+    ModemOperation('E', value, true);
+}
+
+void TStevraAPI::ModemOperationF(int value)
+{
+    ModemOperation('F', value, false);
+}
+
+void TStevraAPI::ModemOperationG(int value)
+{
+    ModemOperation('G', value, false);
+}
+
+int TStevraAPI::ModemQueryA()
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->ModemQuery(0) : 1;
+}
+
+int TStevraAPI::ModemQueryB()
+{
+    QWriteLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->ModemQuery(1) : 1;
 }
 
 // The tick and the controller's settings.
@@ -1215,11 +2053,6 @@ T Load(const char *block, int offset)
     T value {};
     std::memcpy(&value, block + offset, sizeof value);
     return value;
-}
-
-QVariant ParamValue(int parameter)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(parameter)) : QVariant();
 }
 
 // Calibration results go into the configuration with their own type, and into the
@@ -1310,9 +2143,9 @@ int TStevraAPI::UpdateLinkStateLinkHeld()
 {
     m_Connected = m_Link && m_Link->IsConnected();
     if (!m_Connected) {
-        if (m_LinkState == 0)
+        if (m_ConnectionState == 0)
             return 0;
-        m_LinkState = 0;
+        m_ConnectionState = 0;
         m_Countdown = StartupTicks;
         m_GeometrySent = false;
         return 1;
@@ -1324,23 +2157,23 @@ int TStevraAPI::UpdateLinkStateLinkHeld()
     // The outcome of a check, by which of the two blocks match.
     const auto settle = [this](int bothEvent, int profileOnlyEvent, int geometryOnlyEvent, int neitherEvent) {
         if (m_ProfileMatches && m_GeometryMatches) {
-            m_LinkState = 6;
+            m_ConnectionState = 6;
             return bothEvent;
         }
-        m_LinkState = m_GeometryMatches ? 3 : 4;
+        m_ConnectionState = m_GeometryMatches ? 3 : 4;
         return m_ProfileMatches ? profileOnlyEvent : m_GeometryMatches ? geometryOnlyEvent : neitherEvent;
     };
-    switch (m_LinkState) {
+    switch (m_ConnectionState) {
     case 0:
         if (--m_Countdown > 0)
             return 0;
-        m_LinkState = 1;
+        m_ConnectionState = 1;
         m_Countdown = StartupTicks;
         return 2;
     case 2:
         if (!m_SteeringEnabled) {
             m_ProfileMatches = m_GeometryMatches = true;
-            m_LinkState = 6;
+            m_ConnectionState = 6;
             return 9;
         }
         if (!m_Link->IsControllerPresent() || !m_Link->IsControllerSettingsReady())
@@ -1367,7 +2200,7 @@ int TStevraAPI::UpdateLinkStateLinkHeld()
     }
     case 6:
         if (m_SteeringEnabled && !m_Link->IsControllerPresent())
-            m_LinkState = 2;
+            m_ConnectionState = 2;
         return 0;
     default:
         return 0;
@@ -1381,8 +2214,8 @@ bool TStevraAPI::IsDefaultVehicleActive() const
 
 void TStevraAPI::RequestCheckLinkHeld()
 {
-    if (!(m_LinkState == 0 && m_Link->IsConnected()))
-        m_LinkState = 2;
+    if (!(m_ConnectionState == 0 && m_Link->IsConnected()))
+        m_ConnectionState = 2;
 }
 
 // The controller's vehicle kinds and how far the record's positions shift for each.
@@ -1417,19 +2250,19 @@ void TStevraAPI::SetVehicleGeometry(const SVehicleGeometry &geometry)
     if (IsDefaultVehicleActive()) {
         m_ProfileMatches = false;
         m_Link->SetProfileInUse(false);
-        m_LinkState = 2;
+        m_ConnectionState = 2;
         m_Link->ClearVehicleProfile();
         return;
     }
     m_Link->SetProfileInUse(true);
-    if (m_LinkState >= 3 && m_LinkState <= 6) {
+    if (m_ConnectionState >= 3 && m_ConnectionState <= 6) {
         char profile[StevraProfileBlockSize];
         std::memcpy(profile, m_VehicleProfile, sizeof profile);
         if (m_Link->VerifyVehicleProfile(profile)) {
-            m_LinkState = 5;
+            m_ConnectionState = 5;
             return;
         }
-        m_LinkState = 2;
+        m_ConnectionState = 2;
     } else {
         m_Link->SendVehicleProfile(m_VehicleProfile);
     }
@@ -1477,25 +2310,35 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
     if (IsDefaultVehicleActive()) {
         m_GeometryMatches = false;
         m_Link->SetGeometryInUse(false);
-        m_LinkState = 2;
+        m_ConnectionState = 2;
+        RemoveEmptyDefaultSteeringProfile();
         return;
     }
     m_Link->SetGeometryInUse(true);
-    if (m_LinkState >= 3 && m_LinkState <= 6) {
+    if (m_ConnectionState >= 3 && m_ConnectionState <= 6) {
         char geometry[StevraGeometryBlockSize];
         std::memcpy(geometry, m_VehicleGeometry, sizeof geometry);
-        m_LinkState = m_Link->VerifyVehicleGeometry(geometry, flag) ? 5 : 2;
+        m_ConnectionState = m_Link->VerifyVehicleGeometry(geometry, flag) ? 5 : 2;
     } else {
         m_Link->SendVehicleGeometry(m_VehicleGeometry, flag);
     }
     if (m_GeometrySent)
         m_Link->SetGeometryChanged(true);
     m_GeometrySent = true;
-    if (m_LinkState == 5 || m_LinkState == 6)
+    if (m_ConnectionState == 5 || m_ConnectionState == 6)
         return;
     if (m_SteeringEnabled)
         m_GeometryMatches = false;
     RequestCheckLinkHeld();
+}
+
+// The default vehicle keeps no steering profile of its own; one holding files stays.
+void TStevraAPI::RemoveEmptyDefaultSteeringProfile()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return;
+    QDir(drive + TSystemSettings::SteeringFolder).rmdir(TSystemSettings::DefaultSteeringProfile);
 }
 
 int TStevraAPI::GetDisengageCount() const
@@ -1510,7 +2353,7 @@ int TStevraAPI::GetLastDisengageReason() const
     return m_Link ? m_Link->GetLastDisengageReason() : 0;
 }
 
-QString TStevraAPI::GetDisengageReasonText(int code)
+QString TStevraAPI::EngageStatusText(int code)
 {
     switch (code) {
     case 0: return tr("No attempt made to engage");
@@ -1715,7 +2558,7 @@ void TStevraAPI::PollDisengageReason()
     const int reason = GetLastDisengageReason();
     if (count <= 0 || reason == 1 || reason == m_LastDisengageReason)
         return;
-    const QString text = tr("Disengage Reason Code: %1 (%2)").arg(reason).arg(GetDisengageReasonText(reason));
+    const QString text = tr("Disengage Reason Code: %1 (%2)").arg(reason).arg(EngageStatusText(reason));
     TroubleCodeManager->SetDescription(EDiagnosticComponent(UiErrorComponent), DisengageCode, text);
     Activate(UiErrorComponent, DisengageCode);
     m_LastDisengageReason = reason;

@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QReadLocker>
 #include <QReadWriteLock>
+#include <QWriteLocker>
 #include <QString>
 #include <QVector>
 
@@ -47,8 +49,6 @@ public:
     explicit TStevraAPI(int receiverType);
     ~TStevraAPI() override;
 
-    // The library bound with all five entry points: the object can steer.
-    bool IsSteeringAvailable() const { return m_Available; }
     int GetReceiverType() const { return m_ReceiverType; }
     // Before the threads stop: lets the library finish its work with the controller;
     // answers the library's last word, 0 without one.
@@ -56,9 +56,17 @@ public:
     // A GPS heading (radians, clockwise from north) as a mathematical angle in 0..2 pi;
     // the same formula turns it back.
     virtual double ToMathAngle(double heading) const;
+    // After a vehicle profile was loaded.
+    virtual void NotifyVehicleLoaded();
+    // Calibration kinds 0-4 as the link takes them, -1 for any other.
+    virtual int ToLinkCalibrationKind(int kind) const;
+    // The console powers down.
+    virtual void SetPowerDown(bool powerDown);
     // +1 when a heading runs along a line's heading (within a quarter turn), else -1.
     static int DirectionSign(double heading, double lineHeading);
 
+    // The library bound with all five entry points, the engine and its buffers there:
+    // the object can steer.
     bool IsSteeringLinkAvailable() const override;
     void SetControllerValue(int item, float value, bool send) override;
     void LoadControllerSettings(void *unused, int which) override;
@@ -73,6 +81,55 @@ public:
     QString GetEngageStatusText(int code) const override;
     double GetLinkValueZero() const override;
     bool IsReceiverReady() const override;
+    bool IsFeatureSupported(int index) const override;
+
+    // The controller, its connection and engagement.
+    bool IsControllerConnected() const override;
+    bool IsControllerReady() const override;
+    bool GetConfigurationResultA() const override;
+    bool GetConfigurationResultB() const override;
+    bool IsProfileChangeAllowed() const override;
+    void ReloadControllerConfiguration(bool restart, bool force) override;
+    bool IsResetRequired(int controllerType, int vehicleModel) const override;
+    bool IsResetRequiredForProfile(const QString &profileKey) const override;
+    bool GetControllerFlag() const override;
+    bool GetEngageConditions(bool conditions[12]) const override;
+    bool GetEngageConditionCodes(char codes[12]) const override;
+    bool IsReverseStationReady() const override;
+
+    // Calibrations.
+    int StartCalibration(int kind, int value) override;
+    int ControlCalibration(int kind, int command) override;
+    int SetCalibrationValue(int kind, int value) override;
+    double GetCalibrationValue(int kind, int index) const override;
+    int SetCalibrationOption(int kind, bool succeeded, bool apply) override;
+    bool GetCalibrationStatus(int kind, bool *out) const override;
+    void SetCalibrationModeFlag(bool set) override;
+
+    // Plain controller operations.
+    int GetControllerStateCodeA() const override;
+    int GetControllerStateCodeB() const override;
+    QList<int> GetSupportedOptions(int group) const override;
+    bool SetControllerModes(int modeA, int modeB) override;
+    void QueryControllerState() override;
+    void RequestControllerActionA() override;
+    void RequestControllerActionB() override;
+    int GetControllerStatusValue() const override;
+    void SetControllerOffsets(float first, float second) override;
+    QString GetControllerVersionText() const override;
+    QString GetControllerIdentText() const override;
+    double GetGuidanceOutputA() const override;
+    double GetGuidanceOutputB() const override;
+    void SetControllerSetting(bool set) override;
+    QString GetControllerInfoTextA() const override;
+    QString GetControllerInfoTextB() const override;
+    QString GetControllerInfoTextC() const override;
+    QString GetControllerInfoTextD() const override;
+    QString GetControllerInfoTextE() const override;
+    int GetControllerIntA() const override;
+    int GetControllerIntC() const override;
+    bool IsVirtualEngageAllowed() const override;
+    void ApplyGpsOutputSettings() override;
 
     void SetSteeringEnabled(bool enabled) override;
     void SetVehicleImplementGeometry(bool frontImplement, bool trailed, float towOffset, float lookAhead,
@@ -112,6 +169,73 @@ public:
 
     void SetupSBAS(const TCorrectionSettings &settings) override;
 
+    // The receiver inside the controller.
+    QString GetFirmwareVersion() override;
+    void ExSatelliteDataEnable() override { EnableSatelliteData(); }
+    void ExSatelliteDataDisable() override { DisableSatelliteData(); }
+    void SendRawCommand(const QString &command) override { SendCommand(command); }
+    void ToggleSimulation() override;
+    bool IsSimulationRunning() override { return IsSimulationActive(); }
+    double GetSimulationSpeed() override;
+    QString GetModemState() override { return GetModemType(); }
+    bool GetSettingFlagA() override { return IsCorrectionOptionA(); }
+    bool GetSettingFlagB() override { return IsCorrectionOptionB(); }
+    bool GetSourceSettingFlag(int type) override { return IsCorrectionFallbackEnabled(type); }
+    QString GetFixTypeName(int fixType) override;
+    bool IsCorrectionRepeatable(int setting) override;
+    void EnableSatelliteData();
+    // Kept on while the GPS output needs the satellites.
+    void DisableSatelliteData();
+    void SendCommand(const QString &command);
+    void SetAntennaOffsets(bool enabled, double first, double second, double third);
+    // -1 switches the keep-alive off.
+    void SetKeepAliveTime(int seconds);
+    // Handed to the link on every tick.
+    void SetReceiverSetting(bool set);
+    // The two options of the active correction source.
+    bool IsCorrectionOptionA() const;
+    bool IsCorrectionOptionB() const;
+    bool IsCorrectionFallbackEnabled(int type) const;
+    bool IsGGAOutputEnabled() const;
+    bool IsSimulationActive() const;
+    bool IsSimulationMoving() const;
+    // Kinds 0 start, 1 speed, 2 position, 3 and 4 the controller's own commands.
+    void ControlSimulation(int kind, double first, double second);
+    bool IsPositionQualityGood() const;
+    int GetReceiverIntF() const;
+    QString GetReceiverTextA() const;
+    QString GetReceiverTextB() const;
+    QString GetReceiverTextC() const;
+    bool IsReceiverNotResponding() const;
+    void ReceiverCommandA();
+    void ReceiverCommandB();
+    void ReceiverCommandC();
+    int GetReceiverRecordA(void *record);
+    int GetReceiverRecordB(void *record);
+    int SetReceiverOptionA(int value, bool flag);
+    int SetReceiverOptionB(int value, bool flag);
+    int SetReceiverOptionC(int value, bool flag);
+    int GetReceiverIntC() const;
+    int GetReceiverIntD(int argument) const;
+    int GetReceiverIntE() const;
+    int GetReceiverIntG() const;
+    int GetReceiverIntI(int argument) const;
+    int GetReceiverIntJ();
+    int GetReceiverIntK(int argument) const;
+    int GetReceiverIntL() const;
+    int GetReceiverIntM() const;
+    int GetReceiverIntN() const;
+    int ReceiverCallA(int value);
+    void ModemOperationA();
+    void ModemOperationB();
+    void ModemOperationC(int value);
+    void ModemOperationD();
+    void ModemOperationE(bool value);
+    void ModemOperationF(int value);
+    void ModemOperationG(int value);
+    int ModemQueryA();
+    int ModemQueryB();
+
     // The receiver inside the controller: what it offers beyond NMEA, and the texts and
     // set-up of its correction link.
     bool SupportsSatelliteData() override { return true; }
@@ -124,8 +248,8 @@ public:
     QString GetCellularTechnologyText(int code) const;
     // "undet" without a link.
     QString GetModemType();
-    // Handed on as a copy; nothing without a link.
-    void SetModemConfiguration(const TCorrectionModemConfig *config);
+    // Handed on as a copy, then put into effect; nothing without a link.
+    void SetModemSettings(const TCorrectionModemConfig *config);
 
     // The texts of the electric steering wheel's alarm keys, in the current language.
     static const QMap<QByteArray, QString> &BrenvikAlarmTexts();
@@ -133,10 +257,11 @@ public:
     // alarm is written to the user log.
     bool GetBrenvikAlarm(QByteArray &key);
 
-    // The controller's disengage count and the reason of the last one, and its text.
+    // The controller's disengage count and the reason of the last one.
     int GetDisengageCount() const;
     int GetLastDisengageReason() const;
-    static QString GetDisengageReasonText(int code);
+    // The text of an engage or disengage reason code.
+    static QString EngageStatusText(int code);
     // The vehicle's dimensions for the controller; the planner's recording takes its
     // turning radius from them.
     void SetVehicleGeometry(const SVehicleGeometry &geometry) override;
@@ -150,9 +275,11 @@ protected:
 private slots:
     // The controller's connection has n bytes waiting.
     void OnGPSDataAvailable(int NumberOfBytesTransferred);
+    // The correction connection has n bytes waiting.
+    void OnDifferentialCorrectionDataAvailable(int NumberOfBytesTransferred);
 
 private:
-    void ConnectControllerPort();
+    void ConnectReceiverPort();
     void RegisterTroubleCodes();
     void CreateNtripAlarm();
     // With m_LinkLock held for writing.
@@ -168,6 +295,7 @@ private:
     // The check once new settings went to the controller.
     void RequestCheckLinkHeld();
     bool IsDefaultVehicleActive() const;
+    void RemoveEmptyDefaultSteeringProfile();
     // Once a second: the controller's UI errors, fault codes and disengage reason as
     // trouble codes, alarms and user-log entries.
     void PollTroubleCodes();
@@ -205,6 +333,21 @@ private:
     // The buffers' points back in the field plane.
     std::vector<TWorldPoint> BufferPoints(int count) const;
     bool IsLinkSteering() const { return m_SteeringEnabled && m_Link; }
+    // A call into the link under the lock for reading or writing; for operations that
+    // require a link.
+    template <typename TCall>
+    auto ReadLink(TCall call) const
+    {
+        QReadLocker locker(&m_LinkLock);
+        return call(static_cast<const TStevraLink &>(*m_Link));
+    }
+    template <typename TCall>
+    auto WriteLink(TCall call)
+    {
+        QWriteLocker locker(&m_LinkLock);
+        return call(*m_Link);
+    }
+    void ModemOperation(char which, int argument, bool changes);
 
     TStevraInitialise m_Initialise = nullptr;
     TStevraGetLink m_GetStevraLink = nullptr;
@@ -213,7 +356,7 @@ private:
     TStevraDestroy m_Destroy = nullptr;
     TStevraLink *m_Link = nullptr;
     bool m_Available = false;
-    bool m_EngagedCache = false;
+    mutable std::atomic<bool> m_EngagedCache {false};
     // 1 straight, 3 curve family, 4 pivot.
     int m_PatternKind = 1;
     bool m_Adaptive = false;
@@ -245,7 +388,8 @@ private:
     mutable std::vector<TWorldPoint> m_PathCache;
     mutable bool m_PathCacheValid = false;
     mutable float m_RecordingProgressMax = 0.0f;
-    int m_ConnectionState = 0;
+    // 0 unconnected .. 6 ready; kept by the tick, read without a lock.
+    std::atomic<int> m_ConnectionState {0};
     const int m_ReceiverType;
     std::unique_ptr<TStevraPP> m_Engine;
     float m_SmoothingRadius = 5.0f;
@@ -254,22 +398,24 @@ private:
 
     // The link to the controller: its event type, state and the reports it last gave.
     int m_LinkEventType = 0;
-    bool m_Engaged = false;
     QBasicTimer m_Timer;
     // Set under m_LinkLock; the tick looks at it before taking the lock.
     std::atomic<bool> m_CorrectionPending{false};
     QString m_SteeringStatus = QStringLiteral("gggggggggggg");
     TAlarmManager *m_AlarmManager = nullptr;
     TAlarm *m_NtripAlarm = nullptr;
-    bool m_LinkFlag = false;
+    // The receiver setting, handed to the link on every tick.
+    std::atomic<bool> m_LinkFlag {false};
     bool m_Connected = false;
-    int m_LinkState = 0;
     int m_Countdown = 150;
     bool m_ProfileMatches = false;
     bool m_GeometryMatches = false;
     bool m_GeometrySent = false;
+    // Set by the controller actions A (hydraulic minimums) and B (wheel angle sensor).
     bool m_HydraulicCalibrationPending = false;
     bool m_CalibrationResultsPending = false;
+    std::atomic<bool> m_ControllerSetting {false};
+    bool m_CalibrationModeFlag = false;
     // As the controller takes them: zero-filled, so that its byte-wise comparison sees
     // no stale padding.
     char m_VehicleProfile[StevraProfileBlockSize] = {};

@@ -165,7 +165,7 @@ TEST_F(TVerdaControllerInitialize, WithoutTheCoreFeatureNothingIsWired)
     TVerdaController &controller = Build({2});
     EXPECT_EQ(TQueue::FindQueue(TJobCoordinator::QueueName), nullptr);
     EXPECT_TRUE(LogMessages(QStringLiteral("TVerdaController::Initialize")).isEmpty());
-    EXPECT_FALSE(controller.m_speedManager->IsTimerRunning());
+    EXPECT_FALSE(controller.m_speedManager->IsRunning());
     EXPECT_EQ(controller.m_gpsAPI, nullptr);
 }
 

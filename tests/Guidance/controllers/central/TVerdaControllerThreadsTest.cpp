@@ -146,7 +146,7 @@ TEST_F(TVerdaControllerThreads, ShutDownSavesOnceAndStopsEverything)
                                       "TVerdaController::ShutDown Shutting Down", "TVerdaController::ShutDown Data Saved",
                                       "TVerdaController::StopThreads Stopping"}));
     EXPECT_FALSE(controller.m_gpsCoordinator->isRunning());
-    EXPECT_FALSE(controller.m_speedManager->IsTimerRunning());
+    EXPECT_FALSE(controller.m_speedManager->IsRunning());
     EXPECT_TRUE(WorldModel.IsPPDLoadCancelled());
 
     const int entries = m_Log.GetEntries().size();

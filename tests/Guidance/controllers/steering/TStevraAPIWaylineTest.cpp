@@ -23,7 +23,7 @@ protected:
     {
         TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
         m_Link = std::make_unique<TStevraAPI>(5);
-        ASSERT_TRUE(m_Link->IsSteeringAvailable());
+        ASSERT_TRUE(m_Link->IsSteeringLinkAvailable());
         m_Link->SetVehicleImplementGeometry(false, false, 0.0f, 0.0f, Width, 0.0f);
     }
 

@@ -9,7 +9,7 @@ using TStevraAPIConstructionTest = SteeringLinkFixture;
 TEST_F(TStevraAPIConstructionTest, ACompleteLibraryGivesALinkThatReceivesEventsAndKnowsTheBrand)
 {
     Build(5);
-    EXPECT_TRUE(m_Link->IsSteeringAvailable());
+    EXPECT_TRUE(m_Link->IsSteeringLinkAvailable());
     EXPECT_EQ(EntryCalls(), QStringList({"Initialise", "GetStevraLink(0)"}));
     TFakeStevraLink *fake = Fake();
     ASSERT_NE(fake, nullptr);
@@ -28,7 +28,7 @@ TEST_F(TStevraAPIConstructionTest, WithoutDestroyOrForAnotherReceiverTheLinkCann
         SCOPED_TRACE("library without Destroy");
         EntryCalls(FAKE_STEVRA_NODESTROY).clear();
         Build(5, FAKE_STEVRA_NODESTROY);
-        EXPECT_FALSE(m_Link->IsSteeringAvailable());
+        EXPECT_FALSE(m_Link->IsSteeringLinkAvailable());
         EXPECT_EQ(Fake(FAKE_STEVRA_NODESTROY), nullptr);
         m_Link.reset();
         EXPECT_TRUE(EntryCalls(FAKE_STEVRA_NODESTROY).isEmpty());
@@ -36,7 +36,7 @@ TEST_F(TStevraAPIConstructionTest, WithoutDestroyOrForAnotherReceiverTheLinkCann
     {
         SCOPED_TRACE("receiver type 3");
         Build(3);
-        EXPECT_FALSE(m_Link->IsSteeringAvailable());
+        EXPECT_FALSE(m_Link->IsSteeringLinkAvailable());
         EXPECT_EQ(Fake(), nullptr);
         EXPECT_FALSE(EntryCalls().contains("GetStevraLink(0)"));
     }

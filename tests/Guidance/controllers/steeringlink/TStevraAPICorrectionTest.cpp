@@ -73,11 +73,11 @@ TEST_F(TStevraAPICorrectionTest, TheModemConfigurationIsHandedOnAsACopy)
     Build(3);
     TCorrectionModemConfig config;
     config.accessPoint = QStringLiteral("internet.example");
-    m_Link->SetModemConfiguration(&config);
+    m_Link->SetModemSettings(&config);
 
     Build(5);
-    m_Link->SetModemConfiguration(&config);
-    m_Link->SetModemConfiguration(nullptr);
+    m_Link->SetModemSettings(&config);
+    m_Link->SetModemSettings(nullptr);
     ASSERT_EQ(Fake()->modemConfigurations.size(), 1);
     EXPECT_EQ(Fake()->modemConfigurations[0].accessPoint, "internet.example");
 }

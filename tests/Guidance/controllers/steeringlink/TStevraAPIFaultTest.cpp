@@ -142,8 +142,8 @@ TEST_F(TStevraAPIFaultTest, ADisengageReasonIsReportedOnceAndReasonOneNever)
     EXPECT_TRUE(code.active);
     EXPECT_EQ(code.description, "Disengage Reason Code: 17 (Crosstrack exceeded in steady state)");
     EXPECT_EQ(LogEntriesFor(40012).last().message, "17");
-    EXPECT_EQ(TStevraAPI::GetDisengageReasonText(-4), "No description available");
-    EXPECT_EQ(TStevraAPI::GetDisengageReasonText(113), "Steering subsystem bad config");
+    EXPECT_EQ(m_Link->GetEngageStatusText(-4), "No description available");
+    EXPECT_EQ(m_Link->GetEngageStatusText(113), "Steering subsystem bad config");
 }
 
 TEST_F(TStevraAPIFaultTest, ErrorEventsRaiseOrClearReceiverCodesAndAreAlwaysAcknowledged)

@@ -2,8 +2,11 @@
 #include "SteeringLinkFixture.h"
 #include "TConnection.h"
 #include "TSerialPort.h"
+#include "TStevraAPITestAccess.h"
 #include "TVirtualPort.h"
 #include "TestSupport.h"
+
+#include <cmath>
 
 // The controller's bytes from a pseudo-terminal through the real serial port into the
 // link, and the receiver's sentences out of it into the relay port.
@@ -85,6 +88,54 @@ TEST_F(TStevraAPIRelayTest, TheReceiversSentencesAreRelayedWithLineEndsAndItsTex
         Deliver("x");
         EXPECT_EQ(Relayed(), QByteArray(c.relayed));
     }
+}
+
+// A controller that announces itself on the port connects the link once the start-up
+// count has run; engaged, it guides, and without its guidance the engine does.
+TEST_F(TStevraAPIRelayTest, AControllerHeardOnThePortConnectsEngagesAndGuides)
+{
+    TFakeStevraLink *fake = Fake();
+    EXPECT_FALSE(m_Link->IsControllerConnected());
+    Deliver("$STVHB,ggdggggggggg\r\n");
+    ASSERT_TRUE(fake->connected);
+    for (int tick = 0; tick < 150; ++tick)
+        TStevraAPITestAccess::UpdateLinkState(*m_Link);
+    EXPECT_TRUE(m_Link->IsControllerConnected());
+    bool conditions[12];
+    m_Link->GetEngageConditions(conditions);
+    EXPECT_FALSE(conditions[2]);
+    EXPECT_TRUE(conditions[1]);
+
+    m_Link->SetSteeringEnabled(true);
+    m_Link->SetVehicleImplementGeometry(false, false, 0.0f, 0.0f, 10.0f, 0.0f);
+    m_Link->SetPatternStraight();
+    m_Link->SetStraightLine(TSegment(TWorldPoint(0.0f, 0.0f), TWorldPoint(0.0f, -100.0f)));
+    m_Link->Engage();
+    EXPECT_TRUE(m_Link->IsEngaged());
+
+    // The engine: 2 m east of a line driven north is 2 m to its right.
+    int swath = 99;
+    double crossTrack = 0.0;
+    int direction = 0;
+    m_Link->GetGuidanceError(2.0, -50.0, 0.0, &swath, &crossTrack, &direction);
+    EXPECT_EQ(swath, 0);
+    EXPECT_NEAR(std::abs(crossTrack), 2.0, 1e-3);
+    EXPECT_EQ(direction, 1);
+
+    // The controller's own guidance wins once it has one.
+    fake->guidance = true;
+    fake->guidanceSwath = -3;
+    fake->guidanceCrossTrack = 0.25;
+    fake->guidanceLineHeading = M_PI / 2.0;
+    m_Link->GetGuidanceError(2.0, -50.0, 0.0, &swath, &crossTrack, &direction);
+    EXPECT_EQ(swath, 3);
+    EXPECT_NEAR(crossTrack, -0.25, 1e-9);
+    EXPECT_EQ(direction, 1);
+
+    Deliver("$STVOFF\r\n");
+    EXPECT_FALSE(m_Link->IsEngaged());
+    TStevraAPITestAccess::UpdateLinkState(*m_Link);
+    EXPECT_FALSE(m_Link->IsControllerConnected());
 }
 
 TEST_F(SteeringLinkFixture, WithoutALinkArrivingBytesAreLeftAlone)

@@ -5,6 +5,9 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -127,6 +130,19 @@ TEST_F(TStevraAPISettingsTest, TheDefaultVehicleTakesNeitherBlockAndAsksForAChec
     EXPECT_EQ(m_Fake->calls.filter("Geometry"), QStringList({"SetGeometryInUse(0)"}));
     EXPECT_EQ(Access::State(*m_Link), 2);
     EXPECT_FALSE(Access::GeometryMatches(*m_Link));
+
+    // Its steering profile folder goes once it is empty, and only then.
+    const QString folder = drive.path() + "/Steering/Default";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile kept(folder + "/profile.ini");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    m_Link->LoadControllerSettings(nullptr, 1);
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    ASSERT_TRUE(kept.remove());
+    m_Link->LoadControllerSettings(nullptr, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(drive.path() + "/Steering"));
 
     TSystemSettingsProxy().SetActiveVehicle(QString());
     qunsetenv("AGTERM_INTERNAL_DRIVE");

@@ -7,7 +7,14 @@
 class TStevraAPITestAccess
 {
 public:
-    static int &State(TStevraAPI &link) { return link.m_LinkState; }
+    static std::atomic<int> &State(TStevraAPI &link) { return link.m_ConnectionState; }
+    static void SetMatches(TStevraAPI &link, bool profile, bool geometry)
+    {
+        link.m_ProfileMatches = profile;
+        link.m_GeometryMatches = geometry;
+    }
+    static bool LinkFlag(const TStevraAPI &link) { return link.m_LinkFlag; }
+    static bool HydraulicPending(const TStevraAPI &link) { return link.m_HydraulicCalibrationPending; }
     static int Countdown(const TStevraAPI &link) { return link.m_Countdown; }
     static bool &GeometrySent(TStevraAPI &link) { return link.m_GeometrySent; }
     static bool ProfileMatches(const TStevraAPI &link) { return link.m_ProfileMatches; }

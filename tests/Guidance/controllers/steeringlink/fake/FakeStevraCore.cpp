@@ -1,6 +1,7 @@
 // The steering-controller library as the steering link's tests script it: the five
-// entry points, each noted when called, and the link they hand out. Built a second
-// time without "Destroy" for a library that is incomplete.
+// entry points, each noted when called, and the link they hand out. Built again
+// without "Destroy", without "WaitUntilEmpty" and without any entry point, for
+// libraries that are incomplete.
 
 #include "TFakeStevraLink.h"
 
@@ -17,6 +18,7 @@ QStringList EntryCalls;
 
 } // namespace
 
+#ifndef FAKE_STEVRA_WITHOUT_ENTRIES
 FAKE_EXPORT int Initialise(TUserLogAccessor *)
 {
     EntryCalls << QStringLiteral("Initialise");
@@ -35,11 +37,13 @@ FAKE_EXPORT void Finalise()
     EntryCalls << QStringLiteral("Finalise");
 }
 
+#ifndef FAKE_STEVRA_WITHOUT_WAIT
 FAKE_EXPORT int WaitUntilEmpty()
 {
     EntryCalls << QStringLiteral("WaitUntilEmpty");
-    return 0;
+    return 7;
 }
+#endif
 
 #ifndef FAKE_STEVRA_WITHOUT_DESTROY
 FAKE_EXPORT void Destroy()
@@ -47,6 +51,7 @@ FAKE_EXPORT void Destroy()
     EntryCalls << QStringLiteral("Destroy");
     Link.reset();
 }
+#endif
 #endif
 
 // The test's side: the link handed out last (null before and after Destroy) and the

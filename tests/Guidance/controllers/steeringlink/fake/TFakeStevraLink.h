@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <cstring>
 
@@ -28,11 +30,27 @@ public:
             QCoreApplication::postEvent(eventReceiver, new TStevraLinkEvent(eventType, errorIndex, responseWaiting));
     }
 
+    // The controller model: every line "$STVHB,<12 status characters>" that arrives is
+    // the controller's heartbeat, connecting it and giving its engage conditions;
+    // "$STVOFF" is it going away.
     void ProcessReceivedBytes(int n) override
     {
         QByteArray buffer(n, '\0');
         const int read = connection ? connection->Read(buffer.data(), n) : 0;
-        received += buffer.left(read > 0 ? read : 0);
+        const QByteArray bytes = buffer.left(read > 0 ? read : 0);
+        received += bytes;
+        pending += bytes;
+        for (int end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1))
+            HandleLine(pending.left(end).trimmed());
+    }
+    void HandleLine(const QByteArray &line)
+    {
+        if (line.startsWith("$STVHB,") && line.size() >= 19) {
+            connected = controllerPresent = settingsReady = true;
+            std::memcpy(status, line.constData() + 7, sizeof status);
+        } else if (line == "$STVOFF") {
+            connected = controllerPresent = engaged = false;
+        }
     }
     const char *GetSteeringStatus() const override { return status; }
     bool HasRelaySentences() const override { return relaySentences; }
@@ -171,7 +189,218 @@ public:
     void SetRecordingPaused(bool) override {}
     void SetRecordingOption(bool) override {}
     void FinishRecording() override {}
-    bool GetGuidance(int &, double &, double &) const override { return false; }
+    bool GetGuidance(int &swath, double &crossTrack, double &lineHeading) const override
+    {
+        if (!guidance)
+            return false;
+        swath = guidanceSwath;
+        crossTrack = guidanceCrossTrack;
+        lineHeading = guidanceLineHeading;
+        return true;
+    }
+
+    // What the console asks beyond the above is answered from answers, by operation
+    // name (with its letter or index where one operation serves several), and noted in
+    // calls with its arguments.
+    QVariant Answer(const QString &name, const QVariant &fallback = QVariant()) const
+    {
+        return answers.value(name, fallback);
+    }
+    // Single-precision values as they read, not as their double expansion.
+    static QString Number(float value) { return QString::number(double(value), 'g', 6); }
+    void Note(const QString &name, const QVariantList &arguments = {})
+    {
+        QStringList texts;
+        for (const QVariant &argument : arguments)
+            texts << argument.toString();
+        calls << QStringLiteral("%1(%2)").arg(name, texts.join(QLatin1Char(',')));
+    }
+
+    void NotifyVehicleLoaded() override { Note(QStringLiteral("NotifyVehicleLoaded")); }
+    void SetPowerDown(bool powerDown) override { Note(QStringLiteral("SetPowerDown"), {powerDown}); }
+    void ProcessCorrectionBytes(int n) override { Note(QStringLiteral("ProcessCorrectionBytes"), {n}); }
+
+    // The model engages only a controller it has heard from.
+    void Engage() override
+    {
+        Note(QStringLiteral("Engage"));
+        engaged = connected;
+    }
+    void Disengage() override
+    {
+        Note(QStringLiteral("Disengage"));
+        engaged = false;
+    }
+    bool IsEngaged() const override { return engaged; }
+    bool IsReady() const override { return Answer(QStringLiteral("IsReady"), false).toBool(); }
+    bool IsBusy() const override { return Answer(QStringLiteral("IsBusy"), false).toBool(); }
+    bool GetControllerFlag() const override { return Answer(QStringLiteral("GetControllerFlag"), false).toBool(); }
+    bool ReportsOwnEngageState() const override
+    {
+        return Answer(QStringLiteral("ReportsOwnEngageState"), false).toBool();
+    }
+    bool IsReverseStationReady() const override
+    {
+        return Answer(QStringLiteral("IsReverseStationReady"), false).toBool();
+    }
+    bool IsFeatureSupported(int index) const override
+    {
+        return Answer(QStringLiteral("IsFeatureSupported%1").arg(index), false).toBool();
+    }
+
+    int StartCalibration(int kind, int value) override
+    {
+        Note(QStringLiteral("StartCalibration"), {kind, value});
+        return Answer(QStringLiteral("StartCalibration"), 1).toInt();
+    }
+    int ControlCalibration(int kind, int command) override
+    {
+        Note(QStringLiteral("ControlCalibration"), {kind, command});
+        return Answer(QStringLiteral("ControlCalibration"), 1).toInt();
+    }
+    int SetCalibrationValue(int kind, int value) override
+    {
+        Note(QStringLiteral("SetCalibrationValue"), {kind, value});
+        return Answer(QStringLiteral("SetCalibrationValue"), 1).toInt();
+    }
+    double GetCalibrationValue(int kind, int index) override
+    {
+        Note(QStringLiteral("GetCalibrationValue"), {kind, index});
+        return Answer(QStringLiteral("GetCalibrationValue"), 0.0).toDouble();
+    }
+    int SetCalibrationOption(int kind, bool succeeded, bool apply) override
+    {
+        Note(QStringLiteral("SetCalibrationOption"), {kind, succeeded, apply});
+        return Answer(QStringLiteral("SetCalibrationOption"), 1).toInt();
+    }
+    bool IsCalibrated(int kind) const override
+    {
+        return Answer(QStringLiteral("IsCalibrated%1").arg(kind), false).toBool();
+    }
+
+    void ReadVehicleGeometry(char *geometry, bool flag) override
+    {
+        Note(QStringLiteral("ReadVehicleGeometry"), {flag});
+        std::memset(geometry, 0, StevraGeometryBlockSize);
+    }
+    void SetGuidanceSetup(float radius, float second, float tolerance) override
+    {
+        Note(QStringLiteral("SetGuidanceSetup"), {Number(radius), Number(second), Number(tolerance)});
+    }
+    int GetControllerStateCodeA() override { return Answer(QStringLiteral("GetControllerStateCodeA"), 0).toInt(); }
+    int GetControllerStateCodeB() override { return Answer(QStringLiteral("GetControllerStateCodeB"), 0).toInt(); }
+    QList<int> GetSupportedOptions(int group) override
+    {
+        Note(QStringLiteral("GetSupportedOptions"), {group});
+        QList<int> options;
+        for (const QVariant &option : Answer(QStringLiteral("GetSupportedOptions")).toList())
+            options << option.toInt();
+        return options;
+    }
+    bool SetControllerModes(int modeA, int modeB) override
+    {
+        Note(QStringLiteral("SetControllerModes"), {modeA, modeB});
+        return Answer(QStringLiteral("SetControllerModes"), true).toBool();
+    }
+    void QueryControllerState() override { Note(QStringLiteral("QueryControllerState")); }
+    void RequestControllerActionA() override { Note(QStringLiteral("RequestControllerActionA")); }
+    void RequestControllerActionB() override { Note(QStringLiteral("RequestControllerActionB")); }
+    double GetControllerReading(int index) override
+    {
+        Note(QStringLiteral("GetControllerReading"), {index});
+        return Answer(QStringLiteral("GetControllerReading"), 0.0).toDouble();
+    }
+    int GetControllerStatusValue() const override
+    {
+        return Answer(QStringLiteral("GetControllerStatusValue"), 0).toInt();
+    }
+    void SetControllerOffsets(float first, float second) override
+    {
+        Note(QStringLiteral("SetControllerOffsets"), {Number(first), Number(second)});
+    }
+    QString GetControllerVersionText() const override
+    {
+        return Answer(QStringLiteral("GetControllerVersionText")).toString();
+    }
+    QString GetControllerIdentText() const override { return Answer(QStringLiteral("GetControllerIdentText")).toString(); }
+    double GetGuidanceOutputA() const override { return Answer(QStringLiteral("GetGuidanceOutputA"), 0.0).toDouble(); }
+    double GetGuidanceOutputB() const override { return Answer(QStringLiteral("GetGuidanceOutputB"), 0.0).toDouble(); }
+    QString GetControllerInfoText(int which) const override
+    {
+        return Answer(QStringLiteral("GetControllerInfoText%1").arg(which)).toString();
+    }
+    int GetControllerIntA() const override { return Answer(QStringLiteral("GetControllerIntA"), 0).toInt(); }
+    int GetControllerIntC() const override { return Answer(QStringLiteral("GetControllerIntC"), 0).toInt(); }
+    bool IsVirtualEngageAllowed() const override
+    {
+        return Answer(QStringLiteral("IsVirtualEngageAllowed"), false).toBool();
+    }
+    void SetGpsOutput(bool first, bool second, float rate) override
+    {
+        Note(QStringLiteral("SetGpsOutput"), {first, second, Number(rate)});
+    }
+
+    void EnableSatelliteData() override { Note(QStringLiteral("EnableSatelliteData")); }
+    void DisableSatelliteData() override { Note(QStringLiteral("DisableSatelliteData")); }
+    void SendCommand(const QByteArray &command, int first, int second, int third) override
+    {
+        Note(QStringLiteral("SendCommand"), {QString::fromLatin1(command), first, second, third});
+    }
+    void SetKeepAliveTime(int seconds) override { Note(QStringLiteral("SetKeepAliveTime"), {seconds}); }
+    int GetFixCode() const override { return Answer(QStringLiteral("GetFixCode"), 0).toInt(); }
+    bool IsCorrectionRepeatable(int setting) const override
+    {
+        return Answer(QStringLiteral("IsCorrectionRepeatable%1").arg(setting), false).toBool();
+    }
+    bool IsSimulationActive() const override { return simulationActive; }
+    double GetSimulationSpeed() const override { return simulationSpeed; }
+    void SetSimulationSpeed(double speed) override
+    {
+        Note(QStringLiteral("SetSimulationSpeed"), {speed});
+        simulationSpeed = speed;
+    }
+    void PrepareSimulation() override { Note(QStringLiteral("PrepareSimulation")); }
+    void SetSimulationPosition(double latitude, double longitude, double third) override
+    {
+        Note(QStringLiteral("SetSimulationPosition"), {latitude, longitude, third});
+    }
+    void SimulationCommandA() override { Note(QStringLiteral("SimulationCommandA")); }
+    void SimulationCommandB() override { Note(QStringLiteral("SimulationCommandB")); }
+    void ApplyModemSettings() override { Note(QStringLiteral("ApplyModemSettings")); }
+    int GetReceiverIntF() const override { return Answer(QStringLiteral("GetReceiverIntF"), 0).toInt(); }
+    QString GetReceiverInfoText(int which) const override
+    {
+        return Answer(QStringLiteral("GetReceiverInfoText%1").arg(which)).toString();
+    }
+    bool IsReceiverNotResponding() const override
+    {
+        return Answer(QStringLiteral("IsReceiverNotResponding"), false).toBool();
+    }
+    void ReceiverCommand(int which) override { Note(QStringLiteral("ReceiverCommand"), {which}); }
+    int GetReceiverRecord(int which, void *) override
+    {
+        Note(QStringLiteral("GetReceiverRecord"), {which});
+        return Answer(QStringLiteral("GetReceiverRecord"), 0).toInt();
+    }
+    int SetReceiverOption(int which, int value, bool flag) override
+    {
+        Note(QStringLiteral("SetReceiverOption"), {which, value, flag});
+        return Answer(QStringLiteral("SetReceiverOption"), 0).toInt();
+    }
+    int GetReceiverInt(char which, int argument) const override
+    {
+        return Answer(QStringLiteral("GetReceiverInt%1").arg(QLatin1Char(which)), argument).toInt();
+    }
+    int ReceiverCallA(int value) override
+    {
+        Note(QStringLiteral("ReceiverCallA"), {value});
+        return Answer(QStringLiteral("ReceiverCallA"), 0).toInt();
+    }
+    void ModemOperation(char which, int argument) override
+    {
+        Note(QStringLiteral("ModemOperation%1").arg(QLatin1Char(which)), {argument});
+    }
+    int ModemQuery(int which) override { return Answer(QStringLiteral("ModemQuery%1").arg(which), 0).toInt(); }
 
     TConnection *const connection;
     QByteArray received;
@@ -221,6 +450,16 @@ public:
     bool brenvikActive = false;
     QByteArray brenvikKey;
     QList<TStevraLogRecord> logRecords;
+
+    QByteArray pending;
+    bool engaged = false;
+    bool guidance = false;
+    int guidanceSwath = 0;
+    double guidanceCrossTrack = 0.0;
+    double guidanceLineHeading = 0.0;
+    bool simulationActive = false;
+    double simulationSpeed = 0.0;
+    QVariantMap answers;
 
     QStringList calls;
 };

@@ -1,0 +1,182 @@
+#include "TSteeringManager.h"
+
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TConfigManager.h"
+#include "TGuidanceInfoProxy.h"
+#include "TSteeringAPI.h"
+#include "TSteeringSettingsProxy.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TVerdaEventManager.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// "Automatic Steering Status Window": 1 and 2 show the window instead of the alarm.
+constexpr EParamID StatusWindowParam = EParamID(12770);
+constexpr int HideAlarmMs = 2000;
+constexpr int PollMs = 200;
+
+// The engage state codes of the guidance information.
+constexpr int SteeringNotAvailable = 0;
+constexpr int ReadyNotEngaged = 2;
+
+TSteeringAPI *Steering()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
+}
+
+TAlarmManager *Alarms()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+}
+
+} // namespace
+
+TSteeringManager *TSteeringManager::Instance()
+{
+    static TSteeringManager manager;
+    return &manager;
+}
+
+TSteeringManager::TSteeringManager()
+    : m_UnableToEngageAlarm(new TAlarm(13009, QCoreApplication::translate("TAlarm", "Steering Unable To Engage"), 2, 1,
+                                       2, EDiagnosticComponent(2), 40002, EDTCSeverity(1), QString(), -999, -1,
+                                       QString(), QString(), false, 0))
+    , m_PollTimer(new QTimer(this))
+{
+    if (TAlarmManager *alarms = Alarms())
+        alarms->AddAlarm(m_UnableToEngageAlarm);
+    else
+        m_OwnsAlarm = true;
+    m_HideTimer.setSingleShot(true);
+    connect(&m_HideTimer, &QTimer::timeout, this, &TSteeringManager::DisableUnableToEngageAlarm);
+    m_PollTimer->setInterval(PollMs);
+    connect(m_PollTimer, &QTimer::timeout, this, &TSteeringManager::CheckForSteeringDeviceConnected);
+    connect(&m_WatchTimer, &QTimer::timeout, this, &TSteeringManager::OnFailedSteeringEngageRequest);
+    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
+        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSteeringManager::OnLegalAcknowledged);
+}
+
+TSteeringManager::~TSteeringManager()
+{
+    if (m_OwnsAlarm)
+        delete m_UnableToEngageAlarm;
+}
+
+// A raised alarm stays as it is, its hide timer included.
+void TSteeringManager::ReportUnableToEngage()
+{
+    TAlarmManager *alarms = Alarms();
+    const int window = ConfigManager ? ConfigManager->GetParam(StatusWindowParam).toInt() : 0;
+    if (!alarms || m_OwnsAlarm || window == 1 || window == 2) {
+        emit SteeringStatusWindowDisplayRequest();
+        return;
+    }
+    if (m_UnableToEngageAlarm->IsAlarmTriggered())
+        return;
+    alarms->ActivateAlarm(m_UnableToEngageAlarm);
+    m_HideTimer.start(HideAlarmMs);
+}
+
+void TSteeringManager::DisableUnableToEngageAlarm()
+{
+    TAlarmManager *alarms = Alarms();
+    if (alarms && !m_OwnsAlarm && m_UnableToEngageAlarm->IsAlarmTriggered())
+        alarms->DeactivateAlarm(m_UnableToEngageAlarm);
+}
+
+void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourceType)
+{
+    const TGuidanceInfoProxy guidance;
+    TSteeringAPI *steering = Steering();
+    switch (guidance.GetSteeringEngageState()) {
+    case ReadyNotEngaged:
+        if (steering && !steering->IsVirtualEngageAllowed()) {
+            emit VirtualSteeringDisallowedDisplayRequest();
+            return;
+        }
+        if (steering && guidance.IsEngageAllowed()) {
+            DisableUnableToEngageAlarm();
+            steering->Engage();
+            return;
+        }
+        ReportUnableToEngage();
+        return;
+    case SteeringNotAvailable:
+        ReportUnableToEngage();
+        return;
+    case 1:
+    case 3:
+    case 4:
+        if (steering)
+            steering->Disengage();
+        return;
+    default:
+        return;
+    }
+}
+
+void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
+{
+    TSteeringAPI *steering = Steering();
+    if (!steering || !VerdaControllerPtr->m_steeringLinked)
+        return;
+    if (steering->IsEngaged()) {
+        steering->Disengage();
+        return;
+    }
+    if (steering->IsControllerReady() && TSteeringSettingsProxy().GetSteeringStatus(nullptr)) {
+        DisableUnableToEngageAlarm();
+        steering->Engage();
+        m_EngageRequested = true;
+        return;
+    }
+    ReportUnableToEngage();
+}
+
+void TSteeringManager::OnLegalAcknowledged()
+{
+    m_LegalAcknowledged = true;
+    CheckForSteeringDeviceConnected();
+}
+
+void TSteeringManager::CheckForSteeringDeviceConnected()
+{
+    if (!m_LegalAcknowledged)
+        return;
+    TSteeringAPI *steering = Steering();
+    if (steering && steering->IsControllerConnected()) {
+        m_PollTimer->stop();
+        m_LastReasonCode = steering->GetReasonCodeA();
+        m_WatchTimer.start(PollMs);
+        return;
+    }
+    if (!m_PollTimer->isActive())
+        m_PollTimer->start();
+}
+
+// A new reason code after an engage is the controller's verdict on it.
+void TSteeringManager::OnFailedSteeringEngageRequest()
+{
+    TSteeringAPI *steering = Steering();
+    if (!steering || !steering->IsControllerConnected()) {
+        m_WatchTimer.stop();
+        CheckForSteeringDeviceConnected();
+        return;
+    }
+    const int reason = steering->GetReasonCodeA();
+    if (reason == m_LastReasonCode)
+        return;
+    m_LastReasonCode = reason;
+    if (m_EngageRequested) {
+        m_EngageRequested = false;
+        if (TGuidanceInfoProxy().GetSteeringEngageState() == SteeringNotAvailable)
+            ReportUnableToEngage();
+    } else if (!steering->GetControllerFlag()) {
+        ReportUnableToEngage();
+    }
+}

@@ -1,0 +1,3 @@
+#include "TThessorLink.h"
+
+TThessorLink::~TThessorLink() = default;
