@@ -143,7 +143,7 @@ bool TVerdaController::PassesECUChecks(bool ready)
         return ready;
     if (ready && !IsFanSpeedSufficient())
         ready = false;
-    if (ready && HasRateChannelOfType() && !IsNH3Acknowledged())
+    if (ready && HasRateChannelOfType() && !IsPending())
         ready = false;
     return ready;
 }

@@ -327,7 +327,7 @@ TEST_F(TVerdaControllerReadiness, ASeederWithTheMasterOffNeedsItsFansAndTheNH3No
     m_Config.SetParam(EParamID(9182), 1, false);
     m_Config.SetParam(EParamID(6816), 8, false);
     EXPECT_FALSE(controller.IsReadyToApply(nullptr)) << "the NH3 notice is not confirmed";
-    controller.SetNH3Acknowledged();
+    controller.SetPending();
     EXPECT_TRUE(controller.IsReadyToApply(nullptr));
 
     controller.m_fansFast = false;
