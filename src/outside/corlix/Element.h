@@ -16,6 +16,8 @@ public:
     bool IsEmpty() const { return m_Kind.isEmpty(); }
     QString GetKind() const { return m_Kind; }
     QString GetDesignator() const { return m_Designator; }
+    // Whether the element names anything: handles of the task data are tested this way.
+    bool valid() const { return !IsEmpty(); }
 
 private:
     QString m_Kind;

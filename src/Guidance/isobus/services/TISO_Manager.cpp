@@ -83,6 +83,25 @@ void TISO_Manager::StopTask()
 {
 }
 
+void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)
+{
+    // The task status is asked before the state lock is taken: it reads that lock itself.
+    const bool running = GetTaskStatus() != 0;
+    QWriteLocker locker(&m_stateLock);
+    if (!m_isoManager || running)
+        return;
+    auto status = task.status();
+    if (status.valid() && status.get() == TC::Task_data::Elements::Client::Task::Running)
+        status.set(TC::Task_data::Elements::Client::Task::Paused, true);
+    m_selectedTask = task;
+}
+
+TC::Task_data::Elements::Client::Task TISO_Manager::GetSelectedTask() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_selectedTask;
+}
+
 void TISO_Manager::OnLoadImplement()
 {
 }

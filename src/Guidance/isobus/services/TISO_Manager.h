@@ -3,6 +3,8 @@
 
 #include "TThreadedObject.h"
 
+#include "Task.h"
+
 #include <QList>
 #include <QReadWriteLock>
 #include <QString>
@@ -50,6 +52,11 @@ public:
     int GetTaskStatus() const;
     void StartTask();
     void StopTask();
+    // Selects the task on the task controller; a default-constructed task deselects.
+    // While a task runs the selection stays. A running task is selected as paused.
+    void SelectTask(TC::Task_data::Elements::Client::Task task);
+    // A copy of the selected task's handle; an invalid task when none is selected.
+    virtual TC::Task_data::Elements::Client::Task GetSelectedTask() const;
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
@@ -70,6 +77,7 @@ private:
     mutable QReadWriteLock m_stateLock;
     Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
+    TC::Task_data::Elements::Client::Task m_selectedTask;
 };
 
 #endif

@@ -1,0 +1,106 @@
+#ifndef TASK_H
+#define TASK_H
+
+#include "Element.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
+
+namespace TC::Task_data::Attributes::Client {
+
+// An 8-bit attribute of an element; it may hold no value. Taken from an element it
+// refers to that element's attribute, so a change reaches every copy of the element.
+class UInt8
+{
+public:
+    // A detached attribute that holds no value.
+    UInt8();
+
+    bool valid() const;
+    // 0 while the attribute holds no value.
+    quint8 get() const;
+    // valid false clears the value.
+    void set(quint8 value, bool valid);
+
+private:
+    struct Value
+    {
+        bool valid = false;
+        quint8 value = 0;
+    };
+    explicit UInt8(std::shared_ptr<Value> value) : m_Value(std::move(value)) {}
+
+    std::shared_ptr<Value> m_Value;
+
+    friend class Elements::Client::Task;
+};
+
+// A reference attribute: an element pointing at another one (a task at its partfield).
+class Reference
+{
+public:
+    Reference() = default;
+    explicit Reference(const Elements::Client::Element &target) : m_Target(target) {}
+
+    // The element referred to; an invalid element when the reference names none.
+    Elements::Client::Element target() const { return m_Target; }
+
+private:
+    Elements::Client::Element m_Target;
+};
+
+} // namespace TC::Task_data::Attributes::Client
+
+namespace TC::Task_data::Elements::Client {
+
+// The partfield (field) a task is carried out on.
+class Partfield : public Element
+{
+public:
+    static const QString Kind;
+
+    // An invalid partfield.
+    Partfield() = default;
+    explicit Partfield(const QString &designator) : Element(Kind, designator) {}
+    // The partfield an element is; invalid when the element is not a partfield.
+    explicit Partfield(const Element &element);
+};
+
+// A task of the task data. Copies are handles of one task: a status set through one
+// copy is seen by all. A default-constructed task is invalid and names no task.
+class Task : public Element
+{
+public:
+    static const QString Kind;
+    // ISO 11783-10 task status values.
+    enum Status : quint8 { Planned = 1, Running = 2, Paused = 3, Completed = 4, Template = 5, Canceled = 6 };
+
+    Task() = default;
+    // A new planned task on that partfield (which may be invalid: a task without field).
+    explicit Task(const QString &designator, const Partfield &partfield = Partfield());
+
+    // The task's status; a detached attribute without value for an invalid task.
+    Attributes::Client::UInt8 status() const;
+    // The task's partfield reference.
+    Attributes::Client::Reference partfield() const;
+
+    // Whether both handles name the same task (two invalid tasks are the same).
+    bool same(const Task &other) const { return m_Data == other.m_Data; }
+
+private:
+    struct Data
+    {
+        std::shared_ptr<Attributes::Client::UInt8::Value> status;
+        Partfield partfield;
+    };
+    std::shared_ptr<Data> m_Data;
+};
+
+} // namespace TC::Task_data::Elements::Client
+
+#endif
