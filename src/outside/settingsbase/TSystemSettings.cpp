@@ -55,6 +55,10 @@ const QString TSystemSettings::VehiclesFolder = QStringLiteral("Vehicles");
 const QString TSystemSettings::SPSprayerImplementFileName = QStringLiteral("SPSprayerImplement.ini");
 const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics");
 const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");
+const QString TSystemSettings::ABLinesFolder = QStringLiteral("/ABLines");
+const QString TSystemSettings::CurvesFolder = QStringLiteral("/Curves");
+const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");
+const QString TSystemSettings::JobsFolder = QStringLiteral("/Jobs");
 
 QString TSystemSettings::GetExternalDrivePath()
 {

@@ -53,6 +53,12 @@ public:
     static const QString DiagnosticsFolder;
     // The internal drive's folder the console writes its crash reports to.
     static const QString CrashReportsFolder;
+    // Folders of a client/farm/field folder, each with the separator it is joined by:
+    // one folder per guidance pattern or job below them, named after it.
+    static const QString ABLinesFolder;
+    static const QString CurvesFolder;
+    static const QString PivotsFolder;
+    static const QString JobsFolder;
 
     static QFileInfo GetInternalDrive();
 

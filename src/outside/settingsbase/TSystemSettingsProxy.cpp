@@ -263,3 +263,64 @@ void TSystemSettingsProxy::SetFileSystemReader(FileSystemReader reader)
 {
     FileSystemReaderHook.store(reader);
 }
+
+namespace {
+
+bool IsSingleFolderName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/'));
+}
+
+// The file of the named pattern of a kind in the active field; empty for no name.
+QString PatternFile(const QString &kindFolder, const QString &name, const QString &extension)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsSingleFolderName(name))
+        return QString();
+    const QString folder =
+        QDir::cleanPath(drive + TSystemSettingsProxy().GetCFFPath() + kindFolder + "/" + name);
+    return folder + "/" + name + extension;
+}
+
+QString PatternName(const QString &file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(file).dir().dirName();
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetCFFPath() const
+{
+    const QString field = GetActiveFieldPath();
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (field.isEmpty() || drive.isEmpty())
+        return QString();
+    const QString relative = QDir(drive).relativeFilePath(QFileInfo(field).absolutePath());
+    if (relative == QLatin1String(".") || relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+        return QString();
+    return relative;
+}
+
+QString TSystemSettingsProxy::GetActiveABLine() const { return PatternName(GetActiveABLinePath()); }
+QString TSystemSettingsProxy::GetActiveCurve() const { return PatternName(GetActiveCurvePath()); }
+QString TSystemSettingsProxy::GetActivePivot() const { return PatternName(GetActivePivotPath()); }
+
+void TSystemSettingsProxy::SetActiveABLine(const QString &name)
+{
+    SetActiveABLinePath(PatternFile(TSystemSettings::ABLinesFolder, name, TSystemSettings::IniExtension));
+}
+
+void TSystemSettingsProxy::SetActiveCurve(const QString &name)
+{
+    SetActiveCurvePath(PatternFile(TSystemSettings::CurvesFolder, name, TSystemSettings::CurveExtension));
+}
+
+void TSystemSettingsProxy::SetActivePivot(const QString &name)
+{
+    SetActivePivotPath(PatternFile(TSystemSettings::PivotsFolder, name, TSystemSettings::IniExtension));
+}
+
+QString TSystemSettingsProxy::GetDefaultABLineName() const { return QStringLiteral("ABLine"); }
+QString TSystemSettingsProxy::GetDefaultCurveName() const { return QStringLiteral("Curve"); }
+QString TSystemSettingsProxy::GetDefaultPivotName() const { return QStringLiteral("Pivot"); }

@@ -77,6 +77,25 @@ public:
     // Where GetFileSystemInfo reads from; null restores the file system's own reading.
     using FileSystemReader = int (*)(const QString &path, quint32 &total, quint32 &free);
     static void SetFileSystemReader(FileSystemReader reader);
+
+    // The active field's folder relative to the internal drive (client, farm and field),
+    // without separators at its ends; empty while no field on the internal drive is
+    // active.
+    QString GetCFFPath() const;
+    // The active guidance patterns by name. A pattern lives in the folder of its name in
+    // its kind's folder of the active field, in a file of that name: setting a name
+    // makes that file the active one at once, an empty name (or one that is no single
+    // folder name) none. The name of an active pattern is its folder's name.
+    QString GetActiveABLine() const;
+    void SetActiveABLine(const QString &name);
+    QString GetActiveCurve() const;
+    void SetActiveCurve(const QString &name);
+    QString GetActivePivot() const;
+    void SetActivePivot(const QString &name);
+    // The base names of patterns the console creates by itself.
+    QString GetDefaultABLineName() const;
+    QString GetDefaultCurveName() const;
+    QString GetDefaultPivotName() const;
 };
 
 #endif

@@ -150,14 +150,6 @@ void TVerdaController::ScheduleTaskDataSave()
 {
 }
 
-// The flag points are kept by the flag-point operations, which store their own file.
-void TVerdaController::StoreActiveData()
-{
-    StoreJob(true);
-    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
-        StoreABLine();
-}
-
 void TVerdaController::StoreJob(bool flush)
 {
     if (!TGPSInfoProxy().IsReferenceDataReceived())

@@ -88,3 +88,9 @@ void TControlledTrafficManager::LockToSelectedLine()
         VerdaControllerPtr->SetGuidanceSelectionAuto(true);
     emit LineSelectionChanged();
 }
+
+void TControlledTrafficManager::ClearSelection()
+{
+    QWriteLocker locker(&m_SelectionLock);
+    m_SelectedLine = NoLine;
+}

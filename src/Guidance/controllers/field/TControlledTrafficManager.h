@@ -28,6 +28,8 @@ public:
     // The selected line becomes the locked one and the selection empties; nothing
     // without a selection or while the steering is engaged. Any thread.
     void LockToSelectedLine();
+    // Nothing is selected any more; the locked line stays. No signal. Any thread.
+    void ClearSelection();
 
 signals:
     // The pick the map reported has been dealt with.

@@ -17,6 +17,9 @@ public:
     explicit TGuidelineController(TAppFeatures *features);
     ~TGuidelineController() override;
 
+    // Tells whether point B of a new AB line lies too close to point A.
+    void EmitABLinePointBTooClose(bool tooClose) { emit ABLinePointBTooClose(tooClose); }
+
 signals:
     void NudgeChanged();
     void GuidelineModeChanged(EGuidanceMode mode);

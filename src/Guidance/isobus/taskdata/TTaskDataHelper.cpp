@@ -93,3 +93,20 @@ void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QSt
         VerdaControllerPtr->LoadJob(job, false);
     }
 }
+
+// The partfield elements of the task data hold no guidance groups yet: until they do, a
+// pattern is kept in its own pattern file only, whatever task is selected.
+void TTaskDataHelper::StoreABLinePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                         const TABLinePatternProxy &)
+{
+}
+
+void TTaskDataHelper::StoreCurvePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                        const TCurvePatternProxy &, const TGPSInfoProxy &)
+{
+}
+
+void TTaskDataHelper::StorePivotPattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                        const TPivotPatternProxy &, const TGPSInfoProxy &)
+{
+}

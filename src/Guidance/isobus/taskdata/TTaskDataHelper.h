@@ -3,7 +3,14 @@
 
 #include "STaskDataRootAttributes.h"
 
+#include "Task.h"
+
 #include <QString>
+
+class TABLinePatternProxy;
+class TCurvePatternProxy;
+class TGPSInfoProxy;
+class TPivotPatternProxy;
 
 // Where the console keeps its ISO 11783-10 task data, and how a new task-data file is
 // made.
@@ -23,6 +30,15 @@ public:
     // then creates (newJob) or loads the named job; empty names leave no job selected.
     static void LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
                                           const QString &job, bool newJob);
+
+    // Record the pattern as a guidance pattern of the task's partfield; nothing when the
+    // task or its partfield is not valid.
+    static void StoreABLinePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                   const TABLinePatternProxy &line);
+    static void StoreCurvePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                  const TCurvePatternProxy &curve, const TGPSInfoProxy &gps);
+    static void StorePivotPattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                  const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
 };
 
 #endif
