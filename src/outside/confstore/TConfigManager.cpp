@@ -418,3 +418,10 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
         m_productKeys.append(productKey);
     m_products[productKey].insert(attribute, value);
 }
+
+void TConfigManager::RefreshProfile(int kind)
+{
+    const QString path = GetProfilePath(kind);
+    if (!path.isEmpty())
+        SetProfilePath(kind, path);
+}

@@ -80,6 +80,9 @@ public:
     static constexpr int FieldProfile = 11;
     void SetProfilePath(int kind, const QString &path);
     QString GetProfilePath(int kind) const;
+    // Reads the kind's profile file again, as binding it anew would; nothing while the
+    // kind has none.
+    void RefreshProfile(int kind);
 
     // Stores the value. With notify, the listeners of the parameter are told when the
     // stored value changed; a listener that is not in the calling thread hears it

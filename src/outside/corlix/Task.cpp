@@ -29,6 +29,7 @@ namespace TC::Task_data::Elements::Client {
 // ISO 11783-10 element names.
 const QString Partfield::Kind = QStringLiteral("PFD");
 const QString Task::Kind = QStringLiteral("TSK");
+const QString Time_log::Kind = QStringLiteral("TLG");
 
 Partfield::Partfield(const Element &element)
     : Element(element.GetKind() == Kind ? element : Element())
@@ -54,6 +55,61 @@ Attributes::Client::UInt8 Task::status() const
 Attributes::Client::Reference Task::partfield() const
 {
     return Attributes::Client::Reference(m_Data ? Element(m_Data->partfield) : Element());
+}
+
+int Task::num_times() const
+{
+    return m_Data ? m_Data->times.size() : 0;
+}
+
+Element Task::get_time(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->times.size() ? m_Data->times.at(index) : Element();
+}
+
+void Task::add_time(const Element &time)
+{
+    if (m_Data)
+        m_Data->times.append(time);
+}
+
+void Task::remove_time(int index)
+{
+    if (m_Data && index >= 0 && index < m_Data->times.size())
+        m_Data->times.removeAt(index);
+}
+
+int Task::num_time_logs() const
+{
+    return m_Data ? m_Data->timeLogs.size() : 0;
+}
+
+Time_log Task::get_time_log(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->timeLogs.size() ? m_Data->timeLogs.at(index) : Time_log();
+}
+
+void Task::add_time_log(const Time_log &log)
+{
+    if (m_Data)
+        m_Data->timeLogs.append(log);
+}
+
+void Task::remove_time_log(int index)
+{
+    if (m_Data && index >= 0 && index < m_Data->timeLogs.size())
+        m_Data->timeLogs.removeAt(index);
+}
+
+QString Task::get_taskdata_save_path() const
+{
+    return m_Data ? m_Data->savePath : QString();
+}
+
+void Task::set_taskdata_save_path(const QString &folder)
+{
+    if (m_Data)
+        m_Data->savePath = folder;
 }
 
 } // namespace TC::Task_data::Elements::Client

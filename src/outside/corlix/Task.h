@@ -3,6 +3,7 @@
 
 #include "Element.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <memory>
@@ -71,6 +72,21 @@ public:
     explicit Partfield(const Element &element);
 };
 
+// A time log of a task: the binary log "TLG%05d" and its description, named by the
+// number of the log's file-name attribute.
+class Time_log : public Element
+{
+public:
+    static const QString Kind;
+
+    Time_log() = default;
+    explicit Time_log(quint32 fileName) : Element(Kind, QString()), m_FileName(fileName) {}
+    quint32 file_name() const { return m_FileName; }
+
+private:
+    quint32 m_FileName = 0;
+};
+
 // A task of the task data. Copies are handles of one task: a status set through one
 // copy is seen by all. A default-constructed task is invalid and names no task.
 class Task : public Element
@@ -89,6 +105,20 @@ public:
     // The task's partfield reference.
     Attributes::Client::Reference partfield() const;
 
+    // The task's time elements and time-log references, each by index; nothing of an
+    // invalid task.
+    int num_times() const;
+    Element get_time(int index) const;
+    void add_time(const Element &time);
+    void remove_time(int index);
+    int num_time_logs() const;
+    Time_log get_time_log(int index) const;
+    void add_time_log(const Time_log &log);
+    void remove_time_log(int index);
+    // The folder the task data of the task is saved in, with its time logs.
+    QString get_taskdata_save_path() const;
+    void set_taskdata_save_path(const QString &folder);
+
     // Whether both handles name the same task (two invalid tasks are the same).
     bool same(const Task &other) const { return m_Data == other.m_Data; }
 
@@ -97,6 +127,9 @@ private:
     {
         std::shared_ptr<Attributes::Client::UInt8::Value> status;
         Partfield partfield;
+        QList<Element> times;
+        QList<Time_log> timeLogs;
+        QString savePath;
     };
     std::shared_ptr<Data> m_Data;
 };

@@ -4,6 +4,7 @@
 #include "CoordinatorMessage.h"
 #include "TAppFeatures.h"
 #include "TAppliedRateManager.h"
+#include "TBoundaryController.h"
 #include "TBaseECULogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -11,16 +12,23 @@
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSQualityManager.h"
+#include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TLocalTime.h"
 #include "TPath.h"
 #include "TPerPointDataProxyJob.h"
 #include "TSensorIF.h"
+#include "TSteeringAPI.h"
+#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
 #include "TWorldModel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QReadLocker>
 #include <QMutexLocker>
 #include <QWriteLocker>
 #include <cmath>
@@ -39,6 +47,21 @@ constexpr EParamID StoredChannelTypeParam = EParamID(14334);
 constexpr EParamID StoredChannelListSizeParam = EParamID(14343);
 constexpr EParamID StoredChannelListParam = EParamID(14344);
 constexpr EParamID StoredSectionCountParam = EParamID(14345);
+constexpr EParamID StoredVehicleParam = EParamID(14333);
+constexpr EParamID StoredDownForceParam = EParamID(14351);
+constexpr EParamID DownForceParam = EParamID(9597);
+constexpr EParamID ActiveJobNameParam = EParamID(12700);
+constexpr EParamID ActiveTaskIdParam = EParamID(15617);
+
+// The stored channel types run from 14334 up to 14342 before they meet the channel-list
+// size, and the stored channel list meets the section counts from its second entry on.
+// The plain parameters keep what fits; the whole lists are also kept as the elements
+// [0][i] of their first parameter, where nothing overlaps.
+constexpr int PlainChannelTypes = StoredChannelListSizeParam - StoredChannelTypeParam;
+constexpr int PlainChannelListEntries = StoredSectionCountParam - StoredChannelListParam;
+
+constexpr int NewJobLogNumber = 11;
+constexpr int BoundaryRecording = 1;
 
 constexpr EParamID ImplementIndexParam = EParamID(3);
 constexpr EParamID ImplementWidthParam = EParamID(12);
@@ -155,11 +178,15 @@ void TVerdaController::StoreJob(bool flush)
     if (!TGPSInfoProxy().IsReferenceDataReceived())
         return;
     const TSystemSettingsProxy settings;
-    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr)
+    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr || !ConfigManager)
         return;
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
         LogFiltered(16, 0, 1, 8, settings.GetActiveJobPath(), QStringLiteral("StoreJob"));
+        const int sections = Param(FirstSectionCountParam).toInt();
+        JobInfoPtr->SetStoredValueCount(sections);
+        for (int section = 0; section < sections; ++section)
+            JobInfoPtr->SetStoredValue(section, ConfigManager->GetParamIndexed2(SectionWidthParam, 0, section).toDouble());
         StoreJobSnapshot();
         JobInfoPtr->StoreToSettings();
     }
@@ -176,14 +203,21 @@ void TVerdaController::StoreJobSnapshot()
 {
     SetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
     const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
-    for (int i = 0; i < channels.size(); ++i)
-        SetParam(EParamID(StoredChannelTypeParam + i), Param(EParamID(FirstRateChannelTypeParam + i)));
+    for (int i = 0; i < channels.size(); ++i) {
+        const QVariant type = Param(EParamID(FirstRateChannelTypeParam + i));
+        if (i < PlainChannelTypes)
+            SetParam(EParamID(StoredChannelTypeParam + i), type);
+        ConfigManager->SetParamIndexed(StoredChannelTypeParam, 0, i, type, true);
+    }
     SetParam(StoredChannelCountParam, channels.size());
     SetParam(StoredImplementTypeParam, Param(ImplementTypeParam));
     const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
     SetParam(StoredChannelListSizeParam, all.size());
-    for (int i = 0; i < all.size(); ++i)
-        SetParam(EParamID(StoredChannelListParam + i), all[i]);
+    for (int i = 0; i < all.size(); ++i) {
+        if (i < PlainChannelListEntries)
+            SetParam(EParamID(StoredChannelListParam + i), all[i]);
+        ConfigManager->SetParamIndexed(StoredChannelListParam, 0, i, all[i], true);
+    }
     const int booms = Param(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom)
         SetParam(EParamID(StoredSectionCountParam + boom), Param(EParamID(FirstSectionCountParam + boom)));
@@ -450,22 +484,183 @@ bool TVerdaController::TakeExportJobList(QList<QFileInfo> &jobs)
     return true;
 }
 
+// The first coverage of a job marks it in progress, once.
 void TVerdaController::OnCoverageAdded()
 {
     if (!JobInfoPtr)
         return;
-    QWriteLocker locker(&JobInfoPtr->GetLock());
-    JobInfoPtr->SetJobInProgress(true);
+    {
+        QReadLocker locker(&JobInfoPtr->GetLock());
+        if (JobInfoPtr->IsJobInProgress())
+            return;
+    }
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        SetParam(StoredDownForceParam, Param(DownForceParam));
+        JobInfoPtr->SetJobInProgress(true);
+    }
+    StoreJob(false);
 }
 
 void TVerdaController::SetJobActiveFlag(bool active)
 {
     m_jobActive = active;
-    if (active)
+    if (active) {
+        StoreJobVehicleName(false);
         emit JobLoadIsComplete();
+    }
 }
 
 bool TVerdaController::IsJobActive() const
 {
     return GetJobActiveFlag() && !TSystemSettingsProxy().GetActiveJob().isEmpty();
+}
+
+namespace {
+
+// The task's logged times go: its time elements, and its time logs with their files in
+// the task data's save folder. A file that cannot be deleted stays; its reference goes.
+void DiscardLoggedTimes(TC::Task_data::Elements::Client::Task &task)
+{
+    while (task.num_times() > 0)
+        task.remove_time(0);
+    const QDir folder(task.get_taskdata_save_path());
+    while (task.num_time_logs() > 0) {
+        const QString name = QString::asprintf("TLG%05u", task.get_time_log(0).file_name());
+        task.remove_time_log(0);
+        if (folder.path().isEmpty())
+            continue;
+        QFile::remove(folder.absoluteFilePath(name + QStringLiteral(".xml")));
+        QFile::remove(folder.absoluteFilePath(name + QStringLiteral(".bin")));
+    }
+}
+
+template <typename Action>
+void ForEachPath(Action action)
+{
+    for (TPath *path : PathPtr) {
+        if (!path)
+            continue;
+        QWriteLocker locker(&path->lock);
+        action(path);
+    }
+}
+
+} // namespace
+
+void TVerdaController::ResetJob()
+{
+    LogFiltered(16, 0, 1, 9, QString(), QStringLiteral("Reset job"));
+    WorldModel.CancelPPDLoad();
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAreas();
+        JobInfoPtr->ResetTimesAndTotals();
+        JobInfoPtr->SetJobLogNumber(NewJobLogNumber);
+    }
+    if (m_isoManager) {
+        TC::Task_data::Elements::Client::Task task = m_isoManager->GetSelectedTask();
+        if (task.valid()) {
+            DiscardLoggedTimes(task);
+            m_isoManager->SaveTaskData(true);
+        }
+    }
+    StoreJob(true);
+    ForEachPath([](TPath *path) { path->DeleteCoverage(); });
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().DeleteFiles();
+    WorldModel.ResetPPDLoad();
+    WorldModel.GetFlagPoints();
+    if (m_featureManager)
+        m_featureManager->EmitResetJobRelatedData(EAreaCountersSetting(1));
+}
+
+// The console's record of the active job is both the configuration's job name and the
+// system settings' active job: with the job closed, neither names it any more, so that
+// no later store writes the emptied job information into the closed job.
+void TVerdaController::CloseJob()
+{
+    WorldModel.CancelPPDLoad();
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().Close(true);
+    SetJobActiveFlag(false);
+    StoreJob(true);
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+        JobInfoPtr->SetJobName(QString());
+    }
+    ForEachPath([](TPath *path) { path->Close(); });
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobInProgress(false);
+        JobInfoPtr->SetVRCJob(false);
+    }
+    emit UnLoadAllVRCChannels();
+    UnloadPrescriptions();
+    if (m_featureManager)
+        m_featureManager->EmitJobUnloaded();
+    SetParam(ActiveJobNameParam, QString());
+    TSystemSettingsProxy().SetActiveJobFolder(QString());
+    if (!IsTaskDataEnabled()) {
+        if (m_isoManager)
+            m_isoManager->SelectTask(TC::Task_data::Elements::Client::Task());
+        return;
+    }
+    TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+    SetParam(ActiveTaskIdParam, 0);
+}
+
+void TVerdaController::UnloadJob()
+{
+    WorldModel.CancelPPDLoad();
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+        JobInfoPtr->SetJobName(QString());
+    }
+    ForEachPath([](TPath *path) { path->Close(); });
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobInProgress(false);
+        JobInfoPtr->SetVRCJob(false);
+    }
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().Close(true);
+    WorldModel.ClearFieldValueMap();
+    if (m_steeringAPI)
+        m_steeringAPI->ClearPath();
+    OnGuidanceClearPattern();
+    emit UnLoadAllVRCChannels();
+    UnloadPrescriptions();
+    if (ConfigManager)
+        ConfigManager->RefreshProfile(TConfigManager::JobProfile);
+    SetJobActiveFlag(false);
+    if (m_featureManager)
+        m_featureManager->EmitJobUnloaded();
+    ClearVRCMap();
+    emit FieldChanged();
+}
+
+bool TVerdaController::GetActiveRecording(QString &category) const
+{
+    bool recording = false;
+    if (BoundaryControllerPtr && BoundaryControllerPtr->GetRecordingState() == BoundaryRecording) {
+        category = QStringLiteral("Boundary");
+        recording = true;
+    }
+    if (IsMasterSwitchOn()) {
+        category = TSystemSettings::JobsFolder;
+        recording = true;
+    }
+    return recording;
+}
+
+// A vehicle loaded from its profile during a job is compared with the job's vehicle by
+// the vehicle operations; here the job takes the active vehicle as it becomes active.
+void TVerdaController::StoreJobVehicleName(bool fromProfile)
+{
+    if (!IsJobActive() || fromProfile)
+        return;
+    SetParam(StoredVehicleParam, TSystemSettingsProxy().GetActiveVehicle());
 }

@@ -2,6 +2,8 @@
 #define PATTERNCONSOLE_H
 
 #include "TABLinePatternProxy.h"
+#include "TCurvePatternProxy.h"
+#include "TPivotPatternProxy.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -52,6 +54,9 @@ protected:
     void TearDown() override
     {
         m_Controller.reset();
+        TABLinePatternProxy().Reset(false);
+        TPivotPatternProxy().Reset();
+        TCurvePatternProxy().Clear();
         ClearActiveItems();
         TGPSInfoProxy().Reset();
         UserLogAccessorPtr = nullptr;
@@ -127,14 +132,27 @@ protected:
         return folder;
     }
 
-    QStringList LogMessages(const QString &source) const { return TestSupport::LogMessages(m_Log, source); }
+    // The entries written since the last ClearLog.
+    QStringList LogMessages(const QString &source) const
+    {
+        QStringList messages;
+        const QVector<SUserLogEntry> entries = m_Log.GetEntries();
+        for (int i = m_LogMark; i < entries.size(); ++i) {
+            if (entries[i].source == source)
+                messages.append(entries[i].message);
+        }
+        return messages;
+    }
     int LogCount(const QString &source) const { return LogMessages(source).size(); }
+    int NewLogEntries() const { return m_Log.GetEntries().size() - m_LogMark; }
+    void ClearLog() { m_LogMark = m_Log.GetEntries().size(); }
 
     QTemporaryDir m_Drive;
     TConfigManager m_Config;
     TUserLogAccessor m_Log;
     std::unique_ptr<TVerdaController> m_Controller;
     TAlarm *m_Alarm = nullptr;
+    int m_LogMark = 0;
 };
 
 #endif
