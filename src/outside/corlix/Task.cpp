@@ -30,6 +30,9 @@ namespace TC::Task_data::Elements::Client {
 const QString Partfield::Kind = QStringLiteral("PFD");
 const QString Task::Kind = QStringLiteral("TSK");
 const QString Time_log::Kind = QStringLiteral("TLG");
+const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
+const QString Task_data::CustomerKind = QStringLiteral("CTR");
+const QString Task_data::FarmKind = QStringLiteral("FRM");
 
 Partfield::Partfield(const Element &element)
     : Element(element.GetKind() == Kind ? element : Element())
@@ -110,6 +113,61 @@ void Task::set_taskdata_save_path(const QString &folder)
 {
     if (m_Data)
         m_Data->savePath = folder;
+}
+
+Attributes::Client::Reference Task::customer() const
+{
+    return Attributes::Client::Reference(m_Data ? m_Data->customer : Element());
+}
+
+Attributes::Client::Reference Task::farm() const
+{
+    return Attributes::Client::Reference(m_Data ? m_Data->farm : Element());
+}
+
+void Task::set_customer(const Element &customer)
+{
+    if (m_Data)
+        m_Data->customer = customer;
+}
+
+void Task::set_farm(const Element &farm)
+{
+    if (m_Data)
+        m_Data->farm = farm;
+}
+
+void Task::set_partfield(const Partfield &partfield)
+{
+    if (m_Data)
+        m_Data->partfield = partfield;
+}
+
+Task_data::Task_data(const QString &managementSoftwareManufacturer)
+    : Element(Kind, QString()), m_Data(std::make_shared<Data>())
+{
+    m_Data->manufacturer = managementSoftwareManufacturer;
+}
+
+QString Task_data::management_software_manufacturer() const
+{
+    return m_Data ? m_Data->manufacturer : QString();
+}
+
+int Task_data::num_tasks() const
+{
+    return m_Data ? m_Data->tasks.size() : 0;
+}
+
+Task Task_data::get_tasks(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->tasks.size() ? m_Data->tasks.at(index) : Task();
+}
+
+void Task_data::add_task(const Task &task)
+{
+    if (m_Data && task.valid())
+        m_Data->tasks.append(task);
 }
 
 } // namespace TC::Task_data::Elements::Client

@@ -105,6 +105,13 @@ public:
     // The task's partfield reference.
     Attributes::Client::Reference partfield() const;
 
+    // The customer and farm the task is for, and the partfield it is carried out on.
+    Attributes::Client::Reference customer() const;
+    Attributes::Client::Reference farm() const;
+    void set_customer(const Element &customer);
+    void set_farm(const Element &farm);
+    void set_partfield(const Partfield &partfield);
+
     // The task's time elements and time-log references, each by index; nothing of an
     // invalid task.
     int num_times() const;
@@ -127,9 +134,39 @@ private:
     {
         std::shared_ptr<Attributes::Client::UInt8::Value> status;
         Partfield partfield;
+        Element customer;
+        Element farm;
         QList<Element> times;
         QList<Time_log> timeLogs;
         QString savePath;
+    };
+    std::shared_ptr<Data> m_Data;
+};
+
+// The root of a task-data file: the software that wrote it and its tasks. Copies are
+// handles of one task data; a default-constructed one is invalid.
+class Task_data : public Element
+{
+public:
+    static const QString Kind;
+    // The customer and farm element names.
+    static const QString CustomerKind;
+    static const QString FarmKind;
+
+    Task_data() = default;
+    explicit Task_data(const QString &managementSoftwareManufacturer);
+
+    QString management_software_manufacturer() const;
+    int num_tasks() const;
+    // An invalid task outside the list.
+    Task get_tasks(int index) const;
+    void add_task(const Task &task);
+
+private:
+    struct Data
+    {
+        QString manufacturer;
+        QList<Task> tasks;
     };
     std::shared_ptr<Data> m_Data;
 };

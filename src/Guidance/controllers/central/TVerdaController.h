@@ -86,6 +86,9 @@ class TWatchdogCoordinator;
 class TWeatherAPI;
 class TWirelessNetworkManager;
 class TWorkerThread;
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
 
 // The console's one central controller, reached everywhere through VerdaControllerPtr.
 // Its constructor builds the running system in a fixed order (managers, coordinators,
@@ -736,6 +739,10 @@ public:
     bool GetActiveRecording(QString &category) const;
     // Records the active vehicle in the active job's profile.
     void StoreJobVehicleName(bool fromProfile);
+
+private:
+    // The job's own task-data file with the job's task, made while the job is restored.
+    TC::Task_data::Elements::Client::Task BuildJobTaskData();
 };
 
 // The one central controller; null before it exists and after it is gone.

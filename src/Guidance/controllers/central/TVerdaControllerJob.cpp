@@ -52,6 +52,9 @@ constexpr EParamID StoredDownForceParam = EParamID(14351);
 constexpr EParamID DownForceParam = EParamID(9597);
 constexpr EParamID ActiveJobNameParam = EParamID(12700);
 constexpr EParamID ActiveTaskIdParam = EParamID(15617);
+constexpr EParamID ActiveClientParam = EParamID(12713);
+constexpr EParamID ActiveFarmParam = EParamID(12714);
+constexpr EParamID ActiveFieldParam = EParamID(12715);
 
 // The stored channel types run from 14334 up to 14342 before they meet the channel-list
 // size, and the stored channel list meets the section counts from its second entry on.
@@ -413,7 +416,16 @@ void TVerdaController::RestoreJob(bool newJob)
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->RestoreFromSettings(jobPath);
         RestoreCoverage();
+        TC::Task_data::Elements::Client::Task task;
+        if (!IsTaskDataEnabled() && m_isoManager)
+            task = BuildJobTaskData();
         UnloadPrescriptions();
+        if (m_isoManager && task.valid()) {
+            m_isoManager->SelectTask(task);
+            m_isoManager->SaveTaskData(true);
+        }
+        if (JobInfoPtr->IsVRCJob() && m_featureManager && m_featureManager->IsVRCAvailable(nullptr))
+            emit AssignFilesToVRC();
         JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
     }
     ClearVRCMap();
@@ -663,4 +675,110 @@ void TVerdaController::StoreJobVehicleName(bool fromProfile)
     if (!IsJobActive() || fromProfile)
         return;
     SetParam(StoredVehicleParam, TSystemSettingsProxy().GetActiveVehicle());
+}
+
+namespace {
+
+const QString JobTaskDataFolderName = QStringLiteral("TASKDATA");
+const char BelvorManufacturer[] = "belvor";
+
+// The files of the folder whose names match the task-data file's in any letter case.
+QFileInfoList TaskDataFiles(const QString &folder)
+{
+    return QDir(folder).entryInfoList({TSystemSettings::TaskDataXml}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// One task-data file of exactly the configured name is left of the case variants: the
+// exact one, else the first renamed to it.
+void TidyTaskDataFolder(const QString &folder, const QString &file)
+{
+    const QFileInfoList entries = TaskDataFiles(folder);
+    if (entries.isEmpty())
+        return;
+    int kept = -1;
+    for (int i = 0; i < entries.size() && kept < 0; ++i) {
+        if (entries[i].fileName() == TSystemSettings::TaskDataXml)
+            kept = i;
+    }
+    if (kept < 0) {
+        kept = 0;
+        QFile::rename(entries[0].absoluteFilePath(), file);
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i != kept)
+            QFile::remove(entries[i].absoluteFilePath());
+    }
+}
+
+// The prescription's task-data file: the VRC task name itself, else the first task-data
+// file in its folder; empty when there is none.
+QString PrescriptionFile(const QString &vrcTaskName)
+{
+    if (vrcTaskName.isEmpty())
+        return QString();
+    const QFileInfo named(vrcTaskName);
+    const QString canonical = named.canonicalFilePath();
+    if (!canonical.isEmpty() && named.isFile())
+        return canonical;
+    const QFileInfoList entries = TaskDataFiles(named.isDir() ? named.absoluteFilePath() : named.absolutePath());
+    return entries.isEmpty() ? QString() : entries.first().canonicalFilePath();
+}
+
+// The prescription is this job's own single task, written by this console for the
+// active client, farm, field and job.
+bool BelongsToJob(const QString &prescription, const QString &jobTaskDataFile, const QString &job)
+{
+    if (prescription != QFileInfo(jobTaskDataFile).canonicalFilePath())
+        return false;
+    const TC::Task_data::Elements::Client::Task_data taskData = TTaskDataHelper::LoadTaskData(prescription);
+    if (taskData.num_tasks() != 1
+        || !taskData.management_software_manufacturer().contains(QLatin1String(BelvorManufacturer), Qt::CaseInsensitive))
+        return false;
+    const TC::Task_data::Elements::Client::Task task = taskData.get_tasks(0);
+    const TC::Task_data::Elements::Client::Element customer = task.customer().target();
+    const TC::Task_data::Elements::Client::Element farm = task.farm().target();
+    const TC::Task_data::Elements::Client::Element field = task.partfield().target();
+    if (!customer.valid() || !farm.valid() || !field.valid())
+        return false;
+    return job.startsWith(task.GetDesignator())
+           && Param(ActiveClientParam).toString().startsWith(customer.GetDesignator())
+           && Param(ActiveFarmParam).toString().startsWith(farm.GetDesignator())
+           && Param(ActiveFieldParam).toString().startsWith(field.GetDesignator());
+}
+
+} // namespace
+
+// Without the console's task-data feature the console is the task controller of its own
+// jobs: each job keeps a task-data file of its own with the job's task. The job
+// information's lock is held by the caller.
+TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
+{
+    const QString job = TSystemSettingsProxy().GetActiveJob();
+    const QString jobFolder = QFileInfo(TSystemSettingsProxy().GetActiveJobFolder()).canonicalFilePath();
+    if (job.isEmpty() || jobFolder.isEmpty())
+        return TC::Task_data::Elements::Client::Task();
+    const QString folder = jobFolder + "/" + JobTaskDataFolderName;
+    const QString file = folder + "/" + TSystemSettings::TaskDataXml;
+    TidyTaskDataFolder(folder, file);
+
+    const QString prescription = JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName()) : QString();
+    if (!prescription.isEmpty()) {
+        if (BelongsToJob(prescription, file, job)) {
+            JobInfoPtr->SetVRCTaskName(QString());
+        } else {
+            // The products, zones and grid of an imported prescription cannot be carried
+            // into the job's own task data yet: it stays where it is and is served from
+            // there, rather than being moved and lost.
+            LogFiltered(16, 0, 1, 8, prescription, QStringLiteral("RestoreJob: prescription kept in place"));
+        }
+    }
+
+    TTaskDataHelper::CreateTaskDataFile(file, TTaskDataHelper::GetDefaultRootAttributes());
+    m_isoManager->CreateTaskData(file);
+    TC::Task_data::Elements::Client::Task_data taskData;
+    if (!m_isoManager->GetTaskData(taskData))
+        return TC::Task_data::Elements::Client::Task();
+    return TTaskDataHelper::CreateTask(taskData, Param(ActiveClientParam).toString(),
+                                       Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
+                                       job);
 }

@@ -57,6 +57,12 @@ public:
     void SelectTask(TC::Task_data::Elements::Client::Task task);
     // A copy of the selected task's handle; an invalid task when none is selected.
     virtual TC::Task_data::Elements::Client::Task GetSelectedTask() const;
+    // Refers out to the task controller's task data and answers whether it is valid;
+    // out stays as it was while the stack does not run.
+    bool GetTaskData(TC::Task_data::Elements::Client::Task_data &out) const;
+    // After the internal task-data file was made anew: no client, farm and field are
+    // active, and the task controller reads the file again.
+    void ResetTaskData();
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
@@ -78,6 +84,7 @@ private:
     Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
     TC::Task_data::Elements::Client::Task m_selectedTask;
+    TC::Task_data::Elements::Client::Task_data m_taskData;
 };
 
 #endif

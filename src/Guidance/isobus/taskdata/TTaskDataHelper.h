@@ -39,6 +39,18 @@ public:
                                   const TCurvePatternProxy &curve, const TGPSInfoProxy &gps);
     static void StorePivotPattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
                                   const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
+
+    // The task data of the file: its root with the tasks and their customers, farms and
+    // partfields. Read once per path while the file stays as it was; an invalid task data
+    // for a missing or damaged file. Any thread.
+    static TC::Task_data::Elements::Client::Task_data LoadTaskData(const QString &path);
+    // The task data of the bytes of a task-data file; invalid when they are none.
+    static TC::Task_data::Elements::Client::Task_data ReadTaskData(const QByteArray &bytes);
+    // The task of that job on that client's farm's field in the task data: found, or
+    // created. An invalid task for an invalid task data.
+    static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
+                                                            const QString &client, const QString &farm,
+                                                            const QString &field, const QString &job);
 };
 
 #endif
