@@ -142,6 +142,78 @@ void EmitPointBNotTooClose()
         GuidelineControllerPtr->EmitABLinePointBTooClose(false);
 }
 
+// What the loads and restores of the three pattern kinds differ in.
+struct SPatternKind
+{
+    QString (TSystemSettingsProxy::*name)() const;
+    void (TSystemSettingsProxy::*setName)(const QString &);
+    QString (TSystemSettingsProxy::*path)() const;
+    bool (TVerdaController::*isNear)(const QString &) const;
+    void (TVerdaController::*create)(const QString &);
+    const QString &folder;
+    QString (TSystemSettingsProxy::*defaultName)() const;
+    const char *loadTooFar;
+    const char *restoreTooFar;
+};
+
+const SPatternKind ABLineKind = {
+    &TSystemSettingsProxy::GetActiveABLine, &TSystemSettingsProxy::SetActiveABLine,
+    &TSystemSettingsProxy::GetActiveABLinePath, &TVerdaController::DistanceToABLine, &TVerdaController::NewABLine,
+    TSystemSettings::ABLinesFolder, &TSystemSettingsProxy::GetDefaultABLineName,
+    QT_TRANSLATE_NOOP("TVerdaController", "The active AB Line (%1) is too far away from your current position and "
+                                          "could not be loaded."),
+    QT_TRANSLATE_NOOP("TVerdaController", "The active AB Line (%1) is too far away from your current position and "
+                                          "could not be loaded.")};
+const SPatternKind CurveKind = {
+    &TSystemSettingsProxy::GetActiveCurve, &TSystemSettingsProxy::SetActiveCurve,
+    &TSystemSettingsProxy::GetActiveCurvePath, &TVerdaController::DistanceToCurve, &TVerdaController::NewCurve,
+    TSystemSettings::CurvesFolder, &TSystemSettingsProxy::GetDefaultCurveName,
+    QT_TRANSLATE_NOOP("TVerdaController", "The active Curve (%1) is too far away from your current position and "
+                                          "could not be loaded."),
+    QT_TRANSLATE_NOOP("TVerdaController", "The active Curve (%1) is too far away from your current position and "
+                                          "could not be loaded.")};
+const SPatternKind PivotKind = {
+    &TSystemSettingsProxy::GetActivePivot, &TSystemSettingsProxy::SetActivePivot,
+    &TSystemSettingsProxy::GetActivePivotPath, &TVerdaController::DistanceToPivot, &TVerdaController::NewPivot,
+    TSystemSettings::PivotsFolder, &TSystemSettingsProxy::GetDefaultPivotName,
+    QT_TRANSLATE_NOOP("TVerdaController", "The active Pivot (%1) is too far away from your current position and "
+                                          "could not be loaded."),
+    QT_TRANSLATE_NOOP("TVerdaController", "The Pivot (%1) is too far away from your current position and could "
+                                          "not be loaded.")};
+
+// Makes the pattern of the folder active unless it lies too far away; then the alarm
+// tells so and the previous pattern stays active.
+bool ActivateNearPattern(TVerdaController &controller, const SPatternKind &kind, const QString &folder)
+{
+    TSystemSettingsProxy settings;
+    const QString previous = (settings.*kind.name)();
+    (settings.*kind.setName)(QDir(folder).dirName());
+    const QString name = (settings.*kind.name)();
+    if (name.isEmpty() || (controller.*kind.isNear)((settings.*kind.path)()))
+        return true;
+    RaisePathTooFar(controller.m_alarmManager, controller.m_pathTooFarAlarm,
+                    TVerdaController::tr(kind.loadTooFar).arg(name));
+    (settings.*kind.setName)(previous);
+    return false;
+}
+
+// The active pattern of the kind, when it is to be restored: its name, or an empty text.
+// A pattern that lies too far away is replaced by a new default one, whose own restore
+// passes the distance test (its file is new and empty, or not there): the two calls end
+// there.
+QString NamePassingRestore(TVerdaController &controller, const SPatternKind &kind)
+{
+    const TSystemSettingsProxy settings;
+    const QString name = (settings.*kind.name)();
+    if (name.isEmpty() || (controller.*kind.isNear)((settings.*kind.path)()))
+        return name;
+    RaisePathTooFar(controller.m_alarmManager, controller.m_pathTooFarAlarm,
+                    TVerdaController::tr(kind.restoreTooFar).arg(name));
+    (controller.*kind.create)(
+        TVerdaController::MakeUniqueFileName(PatternFolder(kind.folder), (settings.*kind.defaultName)()));
+    return QString();
+}
+
 } // namespace
 
 void TVerdaController::OnNewPatternRestored(int)
@@ -423,19 +495,8 @@ void TVerdaController::CopyCurve(const QString &name)
 bool TVerdaController::LoadABLine(const QString &path)
 {
     StoreABLine();
-    TSystemSettingsProxy settings;
-    const QString previous = settings.GetActiveABLine();
-    settings.SetActiveABLine(QDir(path).dirName());
-    const QString name = settings.GetActiveABLine();
-    const bool near = name.isEmpty() || DistanceToABLine(settings.GetActiveABLinePath());
-    if (!near) {
-        RaisePathTooFar(m_alarmManager, m_pathTooFarAlarm,
-                        tr("The active AB Line (%1) is too far away from your current position and could not be "
-                           "loaded.")
-                            .arg(name));
-        settings.SetActiveABLine(previous);
+    if (!ActivateNearPattern(*this, ABLineKind, path))
         return false;
-    }
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load AB line"));
     if (m_steeringLinked && m_steeringAPI && m_steeringAPI->IsEngaged())
         m_steeringAPI->Disengage();
@@ -448,18 +509,8 @@ bool TVerdaController::LoadABLine(const QString &path)
 bool TVerdaController::LoadCurve(const QString &path)
 {
     StoreCurve(true);
-    TSystemSettingsProxy settings;
-    const QString previous = settings.GetActiveCurve();
-    settings.SetActiveCurve(QDir(path).dirName());
-    const QString name = settings.GetActiveCurve();
-    if (!name.isEmpty() && !DistanceToCurve(settings.GetActiveCurvePath())) {
-        RaisePathTooFar(m_alarmManager, m_pathTooFarAlarm,
-                        tr("The active Curve (%1) is too far away from your current position and could not be "
-                           "loaded.")
-                            .arg(name));
-        settings.SetActiveCurve(previous);
+    if (!ActivateNearPattern(*this, CurveKind, path))
         return false;
-    }
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load curve"));
     RestoreCurve();
     m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
@@ -469,81 +520,42 @@ bool TVerdaController::LoadCurve(const QString &path)
 bool TVerdaController::LoadPivot(const QString &path)
 {
     StorePivot();
-    TSystemSettingsProxy settings;
-    const QString previous = settings.GetActivePivot();
-    settings.SetActivePivot(QDir(path).dirName());
-    const QString name = settings.GetActivePivot();
-    if (!name.isEmpty() && !DistanceToPivot(settings.GetActivePivotPath())) {
-        RaisePathTooFar(m_alarmManager, m_pathTooFarAlarm,
-                        tr("The active Pivot (%1) is too far away from your current position and could not be "
-                           "loaded.")
-                            .arg(name));
-        settings.SetActivePivot(previous);
+    if (!ActivateNearPattern(*this, PivotKind, path))
         return false;
-    }
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load pivot"));
     RestorePivot();
     m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
     return true;
 }
 
-// A refused restore makes a new default pattern active. Its file is new and empty (or
-// not there), so the restore it runs in turn passes the distance test: the two calls
-// end there.
 void TVerdaController::RestoreABLine()
 {
-    const TSystemSettingsProxy settings;
-    const QString name = settings.GetActiveABLine();
-    if (name.isEmpty())
+    if (NamePassingRestore(*this, ABLineKind).isEmpty())
         return;
-    if (DistanceToABLine(settings.GetActiveABLinePath())) {
-        LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore AB line"));
-        TABLinePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
-        PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreABLineType);
-        m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
-        return;
-    }
-    RaisePathTooFar(
-        m_alarmManager, m_pathTooFarAlarm,
-        tr("The active AB Line (%1) is too far away from your current position and could not be loaded.").arg(name));
-    NewABLine(MakeUniqueFileName(PatternFolder(TSystemSettings::ABLinesFolder), settings.GetDefaultABLineName()));
+    LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore AB line"));
+    TABLinePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreABLineType);
+    m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
 }
 
 void TVerdaController::RestoreCurve()
 {
-    const TSystemSettingsProxy settings;
-    const QString name = settings.GetActiveCurve();
-    if (name.isEmpty())
+    if (NamePassingRestore(*this, CurveKind).isEmpty())
         return;
-    if (DistanceToCurve(settings.GetActiveCurvePath())) {
-        LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore curve"));
-        PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCurveType);
-        TCurvePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
-        m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
-        return;
-    }
-    RaisePathTooFar(
-        m_alarmManager, m_pathTooFarAlarm,
-        tr("The active Curve (%1) is too far away from your current position and could not be loaded.").arg(name));
-    NewCurve(MakeUniqueFileName(PatternFolder(TSystemSettings::CurvesFolder), settings.GetDefaultCurveName()));
+    LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore curve"));
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCurveType);
+    TCurvePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
+    m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
 }
 
 void TVerdaController::RestorePivot()
 {
-    const TSystemSettingsProxy settings;
-    const QString name = settings.GetActivePivot();
-    if (name.isEmpty())
+    if (NamePassingRestore(*this, PivotKind).isEmpty())
         return;
-    if (DistanceToPivot(settings.GetActivePivotPath())) {
-        LogFiltered(64, 0, 1, 8, QString(), QStringLiteral("Restore pivot"));
-        PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestorePivotType);
-        TPivotPatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
-        m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
-        return;
-    }
-    RaisePathTooFar(m_alarmManager, m_pathTooFarAlarm,
-                    tr("The Pivot (%1) is too far away from your current position and could not be loaded.").arg(name));
-    NewPivot(MakeUniqueFileName(PatternFolder(TSystemSettings::PivotsFolder), settings.GetDefaultPivotName()));
+    LogFiltered(64, 0, 1, 8, QString(), QStringLiteral("Restore pivot"));
+    PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestorePivotType);
+    TPivotPatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
+    m_alarmManager->DeactivateAlarm(m_pathTooFarAlarm);
 }
 
 bool TVerdaController::DistanceToABLine(const QString &path) const
@@ -583,14 +595,14 @@ void TVerdaController::CreateDefaultPatterns()
     StoreGuidancePattern(false);
     if (m_steeringAPI)
         m_steeringAPI->SetPathOffset(0.0, StraightNudge);
-    const TSystemSettingsProxy settings;
     const int mode = GuidanceMode();
-    if (mode == ABLineGuidanceMode)
-        NewABLine(MakeUniqueFileName(PatternFolder(TSystemSettings::ABLinesFolder), settings.GetDefaultABLineName()));
-    else if (IsCurveMode(mode))
-        NewCurve(MakeUniqueFileName(PatternFolder(TSystemSettings::CurvesFolder), settings.GetDefaultCurveName()));
-    else if (mode == PivotGuidanceMode)
-        NewPivot(MakeUniqueFileName(PatternFolder(TSystemSettings::PivotsFolder), settings.GetDefaultPivotName()));
+    const SPatternKind *kind = mode == ABLineGuidanceMode ? &ABLineKind
+                               : IsCurveMode(mode)        ? &CurveKind
+                               : mode == PivotGuidanceMode ? &PivotKind
+                                                           : nullptr;
+    if (kind)
+        (this->*kind->create)(
+            MakeUniqueFileName(PatternFolder(kind->folder), (TSystemSettingsProxy().*kind->defaultName)()));
 }
 
 QString TVerdaController::MakeUniqueFileName(const QString &folder, const QString &baseName)

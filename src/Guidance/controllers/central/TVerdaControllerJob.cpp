@@ -558,6 +558,23 @@ void ForEachPath(Action action)
     }
 }
 
+// The job information of no job, and every coverage path closed; the information's lock
+// and a path's lock are never held together.
+void EmptyJobInformationAndPaths()
+{
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+        JobInfoPtr->SetJobName(QString());
+    }
+    ForEachPath([](TPath *path) { path->Close(); });
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobInProgress(false);
+        JobInfoPtr->SetVRCJob(false);
+    }
+}
+
 } // namespace
 
 void TVerdaController::ResetJob()
@@ -597,17 +614,7 @@ void TVerdaController::CloseJob()
         TPerPointDataProxyJob().Close(true);
     SetJobActiveFlag(false);
     StoreJob(true);
-    if (JobInfoPtr) {
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->ResetAll();
-        JobInfoPtr->SetJobName(QString());
-    }
-    ForEachPath([](TPath *path) { path->Close(); });
-    if (JobInfoPtr) {
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->SetJobInProgress(false);
-        JobInfoPtr->SetVRCJob(false);
-    }
+    EmptyJobInformationAndPaths();
     emit UnLoadAllVRCChannels();
     UnloadPrescriptions();
     if (m_featureManager)
@@ -626,17 +633,7 @@ void TVerdaController::CloseJob()
 void TVerdaController::UnloadJob()
 {
     WorldModel.CancelPPDLoad();
-    if (JobInfoPtr) {
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->ResetAll();
-        JobInfoPtr->SetJobName(QString());
-    }
-    ForEachPath([](TPath *path) { path->Close(); });
-    if (JobInfoPtr) {
-        QWriteLocker locker(&JobInfoPtr->GetLock());
-        JobInfoPtr->SetJobInProgress(false);
-        JobInfoPtr->SetVRCJob(false);
-    }
+    EmptyJobInformationAndPaths();
     if (m_features && m_features->IsAvailable(PerPointDataFeature))
         TPerPointDataProxyJob().Close(true);
     WorldModel.ClearFieldValueMap();

@@ -30,6 +30,12 @@ public:
     {
         calls.append(QStringLiteral("SystemType(%1,%2)").arg(type).arg(swather));
     }
+    bool HasPath() const override { return !recorded.empty(); }
+    bool GetPathPoints(std::vector<TWorldPoint> &points) const override
+    {
+        points = recorded;
+        return recorded.size() > 1;
+    }
     bool IsEngaged() const override { return engaged; }
     void Disengage() override
     {
@@ -39,6 +45,7 @@ public:
 
     QStringList calls;
     bool engaged = false;
+    std::vector<TWorldPoint> recorded;
 };
 
 class TVerdaControllerGuidanceModeTest : public PatternConsole
@@ -220,6 +227,37 @@ TEST_F(TVerdaControllerGuidanceModeTest, TheSelectionModeIsAnnouncedOnlyWhenItCh
     m_Controller->SetGuidanceSelectionAuto(true);
     m_Controller->SetGuidanceSelectionAuto(true);
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(TVerdaControllerGuidanceModeTest, ACopiedCurveIsTheSteeringControllersRecordedPath)
+{
+    TSystemSettingsProxy settings;
+    m_Controller->CopyCurve(QStringLiteral("Nothing"));
+    EXPECT_EQ(settings.GetActiveCurve(), QStringLiteral("Curve"));
+    EXPECT_EQ(LogMessages(QStringLiteral("Copy curves")), QStringList {QStringLiteral("Nothing")});
+
+    m_Steering.recorded = {TWorldPoint(0.0f, 0.0f), TWorldPoint(0.0f, -50.0f), TWorldPoint(5.0f, -100.0f)};
+    TCurvePatternProxy().SetNewCurveOption(2.0f);
+    m_Controller->CopyCurve(QStringLiteral("Recorded"));
+    EXPECT_EQ(settings.GetActiveCurve(), QStringLiteral("Recorded"));
+    EXPECT_EQ(TCurvePatternProxy().GetPoints().size(), 3u);
+    EXPECT_FLOAT_EQ(TCurvePatternProxy().GetTotalNudge(), 0.0f);
+    EXPECT_EQ(LogCount(QStringLiteral("Store curve")), 1);
+    EXPECT_EQ(LogCount(QStringLiteral("Restore curve")), 1);
+}
+
+TEST_F(TVerdaControllerGuidanceModeTest, DefaultPatternsAreMadeForTheCurrentMode)
+{
+    TSystemSettingsProxy settings;
+    SetMode(3);
+    m_Controller->CreateDefaultPatterns();
+    EXPECT_EQ(settings.GetActivePivot(), settings.GetDefaultPivotName());
+    EXPECT_EQ(m_Steering.calls.value(0), QStringLiteral("Nudge(0,0)"));
+    EXPECT_EQ(LogCount(QStringLiteral("StoreGuidancePattern")), 1);
+
+    SetMode(5);
+    m_Controller->CreateDefaultPatterns();
+    EXPECT_EQ(LogCount(QStringLiteral("New AB line")) + LogCount(QStringLiteral("New curve")), 0);
 }
 
 } // namespace
