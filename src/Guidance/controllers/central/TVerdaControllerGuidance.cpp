@@ -142,6 +142,18 @@ void EmitPointBNotTooClose()
         GuidelineControllerPtr->EmitABLinePointBTooClose(false);
 }
 
+// Stores the pattern of the current guidance mode; the other modes have none.
+void StoreModePattern(TVerdaController &controller, bool close)
+{
+    const int mode = GuidanceMode();
+    if (mode == ABLineGuidanceMode)
+        controller.StoreABLine();
+    else if (IsCurveMode(mode))
+        controller.StoreCurve(close);
+    else if (mode == PivotGuidanceMode)
+        controller.StorePivot();
+}
+
 // What the loads and restores of the three pattern kinds differ in.
 struct SPatternKind
 {
@@ -377,20 +389,14 @@ void TVerdaController::StoreCurve(bool close)
 void TVerdaController::StoreGuidancePattern(bool close)
 {
     LogFiltered(64, 0, 1, 8, QString(), QStringLiteral("StoreGuidancePattern"));
-    const int mode = GuidanceMode();
-    if (mode == ABLineGuidanceMode)
-        StoreABLine();
-    else if (IsCurveMode(mode))
-        StoreCurve(close);
-    else if (mode == PivotGuidanceMode)
-        StorePivot();
+    StoreModePattern(*this, close);
 }
 
 void TVerdaController::StoreActiveData()
 {
     StoreJob(true);
     StoreFlagPoints();
-    StoreGuidancePattern(true);
+    StoreModePattern(*this, true);
 }
 
 // The flag points are still kept by the flag-point screens, which write their own file;

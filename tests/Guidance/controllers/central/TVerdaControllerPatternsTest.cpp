@@ -191,3 +191,17 @@ TEST_F(TVerdaControllerPatternsTest, ACopyOfTheLineIsSavedUnderTheNewName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TVerdaControllerPatternsTest, TheActiveDataAreTheJobAndThePatternOfTheMode)
+{
+    TSystemSettingsProxy settings;
+    settings.SetActiveCurve(QStringLiteral("Curve"));
+    m_Config.SetParam(EParamID(12730), 2, false);
+    m_Controller->StoreActiveData();
+    EXPECT_EQ(LogMessages(QStringLiteral("Store curve")), QStringList {settings.GetActiveCurvePath()});
+    EXPECT_EQ(LogCount(QStringLiteral("StoreGuidancePattern")), 0);
+}
+
+} // namespace
