@@ -87,7 +87,9 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     const int shuttingDown = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Shutting Down"));
     const int saved = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved"));
     const int stopping = log.indexOf(QStringLiteral("TVerdaController::StopThreads: Stopping"));
-    const int stored = log.indexOf(QStringLiteral("StoreJob: ") + jobFile);
+    // The job's first coverage stores it during the drive already; the shut-down stores
+    // it last.
+    const int stored = log.lastIndexOf(QStringLiteral("StoreJob: ") + jobFile);
     EXPECT_GE(shuttingDown, 0) << log.toStdString();
     EXPECT_GT(stored, shuttingDown);
     EXPECT_GT(saved, stored);

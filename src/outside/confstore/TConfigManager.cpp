@@ -455,3 +455,4 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
         m_productKeys.append(productKey);
     m_products[productKey].insert(attribute, value);
 }
+

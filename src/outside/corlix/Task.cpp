@@ -29,6 +29,10 @@ namespace TC::Task_data::Elements::Client {
 // ISO 11783-10 element names.
 const QString Partfield::Kind = QStringLiteral("PFD");
 const QString Task::Kind = QStringLiteral("TSK");
+const QString Time_log::Kind = QStringLiteral("TLG");
+const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
+const QString Task_data::CustomerKind = QStringLiteral("CTR");
+const QString Task_data::FarmKind = QStringLiteral("FRM");
 
 Partfield::Partfield(const Element &element)
     : Element(element.GetKind() == Kind ? element : Element())
@@ -65,6 +69,116 @@ void Task::add_device_allocation(const Device_allocation &allocation)
 {
     if (m_Data)
         m_Data->allocations.append(allocation);
+}
+
+int Task::num_times() const
+{
+    return m_Data ? m_Data->times.size() : 0;
+}
+
+Element Task::get_time(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->times.size() ? m_Data->times.at(index) : Element();
+}
+
+void Task::add_time(const Element &time)
+{
+    if (m_Data)
+        m_Data->times.append(time);
+}
+
+void Task::remove_time(int index)
+{
+    if (m_Data && index >= 0 && index < m_Data->times.size())
+        m_Data->times.removeAt(index);
+}
+
+int Task::num_time_logs() const
+{
+    return m_Data ? m_Data->timeLogs.size() : 0;
+}
+
+Time_log Task::get_time_log(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->timeLogs.size() ? m_Data->timeLogs.at(index) : Time_log();
+}
+
+void Task::add_time_log(const Time_log &log)
+{
+    if (m_Data)
+        m_Data->timeLogs.append(log);
+}
+
+void Task::remove_time_log(int index)
+{
+    if (m_Data && index >= 0 && index < m_Data->timeLogs.size())
+        m_Data->timeLogs.removeAt(index);
+}
+
+QString Task::get_taskdata_save_path() const
+{
+    return m_Data ? m_Data->savePath : QString();
+}
+
+void Task::set_taskdata_save_path(const QString &folder)
+{
+    if (m_Data)
+        m_Data->savePath = folder;
+}
+
+Attributes::Client::Reference Task::customer() const
+{
+    return Attributes::Client::Reference(m_Data ? m_Data->customer : Element());
+}
+
+Attributes::Client::Reference Task::farm() const
+{
+    return Attributes::Client::Reference(m_Data ? m_Data->farm : Element());
+}
+
+void Task::set_customer(const Element &customer)
+{
+    if (m_Data)
+        m_Data->customer = customer;
+}
+
+void Task::set_farm(const Element &farm)
+{
+    if (m_Data)
+        m_Data->farm = farm;
+}
+
+void Task::set_partfield(const Partfield &partfield)
+{
+    if (m_Data)
+        m_Data->partfield = partfield;
+}
+
+Task_data::Task_data(const QString &managementSoftwareManufacturer)
+    : Element(Kind, QString()), m_Data(std::make_shared<Data>())
+{
+    m_Data->manufacturer = managementSoftwareManufacturer;
+}
+
+QString Task_data::management_software_manufacturer() const
+{
+    return m_Data ? m_Data->manufacturer : QString();
+}
+
+int Task_data::num_tasks() const
+{
+    return m_Data ? m_Data->tasks.size() : 0;
+}
+
+Task Task_data::get_tasks(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->tasks.size() ? m_Data->tasks.at(index) : Task();
+}
+
+void Task_data::add_task(const Task &task)
+{
+    if (m_Data && task.valid())
+        m_Data->tasks.append(task);
 }
 
 } // namespace TC::Task_data::Elements::Client

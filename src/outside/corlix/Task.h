@@ -5,7 +5,6 @@
 #include "Element.h"
 
 #include <QList>
-
 #include <QtGlobal>
 
 #include <memory>
@@ -74,6 +73,21 @@ public:
     explicit Partfield(const Element &element);
 };
 
+// A time log of a task: the binary log "TLG%05d" and its description, named by the
+// number of the log's file-name attribute.
+class Time_log : public Element
+{
+public:
+    static const QString Kind;
+
+    Time_log() = default;
+    explicit Time_log(quint32 fileName) : Element(Kind, QString()), m_FileName(fileName) {}
+    quint32 file_name() const { return m_FileName; }
+
+private:
+    quint32 m_FileName = 0;
+};
+
 // A task of the task data. Copies are handles of one task: a status set through one
 // copy is seen by all. A default-constructed task is invalid and names no task.
 class Task : public Element
@@ -100,12 +114,69 @@ public:
     QList<Device_allocation> device_allocations() const;
     void add_device_allocation(const Device_allocation &allocation);
 
+    // The customer and farm the task is for, and the partfield it is carried out on.
+    Attributes::Client::Reference customer() const;
+    Attributes::Client::Reference farm() const;
+    void set_customer(const Element &customer);
+    void set_farm(const Element &farm);
+    void set_partfield(const Partfield &partfield);
+
+    // The task's time elements and time-log references, each by index; nothing of an
+    // invalid task.
+    int num_times() const;
+    Element get_time(int index) const;
+    void add_time(const Element &time);
+    void remove_time(int index);
+    int num_time_logs() const;
+    Time_log get_time_log(int index) const;
+    void add_time_log(const Time_log &log);
+    void remove_time_log(int index);
+    // The folder the task data of the task is saved in, with its time logs.
+    QString get_taskdata_save_path() const;
+    void set_taskdata_save_path(const QString &folder);
+
+    // Whether both handles name the same task (two invalid tasks are the same).
+    bool same(const Task &other) const { return m_Data == other.m_Data; }
+
 private:
     struct Data
     {
         std::shared_ptr<Attributes::Client::UInt8::Value> status;
         Partfield partfield;
         QList<Device_allocation> allocations;
+        Element customer;
+        Element farm;
+        QList<Element> times;
+        QList<Time_log> timeLogs;
+        QString savePath;
+    };
+    std::shared_ptr<Data> m_Data;
+};
+
+// The root of a task-data file: the software that wrote it and its tasks. Copies are
+// handles of one task data; a default-constructed one is invalid.
+class Task_data : public Element
+{
+public:
+    static const QString Kind;
+    // The customer and farm element names.
+    static const QString CustomerKind;
+    static const QString FarmKind;
+
+    Task_data() = default;
+    explicit Task_data(const QString &managementSoftwareManufacturer);
+
+    QString management_software_manufacturer() const;
+    int num_tasks() const;
+    // An invalid task outside the list.
+    Task get_tasks(int index) const;
+    void add_task(const Task &task);
+
+private:
+    struct Data
+    {
+        QString manufacturer;
+        QList<Task> tasks;
     };
     std::shared_ptr<Data> m_Data;
 };

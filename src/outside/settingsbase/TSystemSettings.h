@@ -60,6 +60,12 @@ public:
     // default vehicle's has its own name.
     static const QString SteeringFolder;
     static const QString DefaultSteeringProfile;
+    // Folders of a client/farm/field folder, each with the separator it is joined by:
+    // one folder per guidance pattern or job below them, named after it.
+    static const QString ABLinesFolder;
+    static const QString CurvesFolder;
+    static const QString PivotsFolder;
+    static const QString JobsFolder;
 
     static QFileInfo GetInternalDrive();
 

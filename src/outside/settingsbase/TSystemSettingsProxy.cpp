@@ -292,6 +292,22 @@ QString ShapeFilePath(const QString &linesFolder, const QString &name)
         + TSystemSettings::ShpExtension;
 }
 
+// The file of the named pattern of a kind in the active field; empty for no name.
+QString PatternFile(const QString &kindFolder, const QString &name, const QString &extension)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name))
+        return QString();
+    const QString folder =
+        QDir::cleanPath(drive + TSystemSettingsProxy().GetCFFPath() + kindFolder + "/" + name);
+    return folder + "/" + name + extension;
+}
+
+QString PatternName(const QString &file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(file).dir().dirName();
+}
+
 } // namespace
 
 QString TSystemSettingsProxy::GetActiveVehiclePath() const
@@ -342,3 +358,26 @@ QString TSystemSettingsProxy::GetActiveProjectLinesShapeFilePath() const
 {
     return ShapeFilePath(TSystemSettings::ProjectLinesFolder, GetActiveProjectLinesShapeFile());
 }
+
+QString TSystemSettingsProxy::GetActiveABLine() const { return PatternName(GetActiveABLinePath()); }
+QString TSystemSettingsProxy::GetActiveCurve() const { return PatternName(GetActiveCurvePath()); }
+QString TSystemSettingsProxy::GetActivePivot() const { return PatternName(GetActivePivotPath()); }
+
+void TSystemSettingsProxy::SetActiveABLine(const QString &name)
+{
+    SetActiveABLinePath(PatternFile(TSystemSettings::ABLinesFolder, name, TSystemSettings::IniExtension));
+}
+
+void TSystemSettingsProxy::SetActiveCurve(const QString &name)
+{
+    SetActiveCurvePath(PatternFile(TSystemSettings::CurvesFolder, name, TSystemSettings::CurveExtension));
+}
+
+void TSystemSettingsProxy::SetActivePivot(const QString &name)
+{
+    SetActivePivotPath(PatternFile(TSystemSettings::PivotsFolder, name, TSystemSettings::IniExtension));
+}
+
+QString TSystemSettingsProxy::GetDefaultABLineName() const { return QStringLiteral("ABLine"); }
+QString TSystemSettingsProxy::GetDefaultCurveName() const { return QStringLiteral("Curve"); }
+QString TSystemSettingsProxy::GetDefaultPivotName() const { return QStringLiteral("Pivot"); }

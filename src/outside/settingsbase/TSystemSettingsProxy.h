@@ -95,6 +95,20 @@ public:
     QString GetActiveProjectLinesShapeFile() const;
     void SetActiveProjectLinesShapeFile(const QString &name);
     QString GetActiveProjectLinesShapeFilePath() const;
+    // The active guidance patterns by name. A pattern lives in the folder of its name in
+    // its kind's folder of the active field, in a file of that name: setting a name
+    // makes that file the active one at once, an empty name (or one that is no single
+    // folder name) none. The name of an active pattern is its folder's name.
+    QString GetActiveABLine() const;
+    void SetActiveABLine(const QString &name);
+    QString GetActiveCurve() const;
+    void SetActiveCurve(const QString &name);
+    QString GetActivePivot() const;
+    void SetActivePivot(const QString &name);
+    // The base names of patterns the console creates by itself.
+    QString GetDefaultABLineName() const;
+    QString GetDefaultCurveName() const;
+    QString GetDefaultPivotName() const;
 };
 
 #endif

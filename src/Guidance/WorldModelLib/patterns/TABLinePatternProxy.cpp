@@ -208,3 +208,11 @@ bool TABLinePatternProxy::WriteFile(const QString &file, const double &aLatitude
     QMutexLocker locker(&Mutex);
     return m_Pattern->WriteFile(file, aLatitude, aLongitude, bLatitude, bLongitude);
 }
+
+bool TABLinePatternProxy::SaveCopy(const QString &file) const
+{
+    QMutexLocker locker(&Mutex);
+    m_Pattern->SetModified(true);
+    m_Pattern->UpdateGeodeticPoints();
+    return m_Pattern->Save(file);
+}

@@ -59,6 +59,10 @@ public:
     bool WriteFile(const QString &file, const double &aLatitude, const double &aLongitude, const double &bLatitude,
                    const double &bLongitude) const;
 
+    // Marks the line changed, takes its geodetic points from its world points and saves
+    // it to the file, which becomes a copy of it.
+    bool SaveCopy(const QString &file) const;
+
 private:
     TABLinePattern *m_Pattern;
 };

@@ -216,3 +216,10 @@ int TPivotPatternProxy::RenderOuterPass(const TFrustum &frustum, TDelegate<TSegm
     RenderCurveStrips(m_Pattern->GetOuterPassCurve(), frustum, sink);
     return 0;
 }
+
+bool TPivotPatternProxy::SaveCopy(const QString &file) const
+{
+    QMutexLocker locker(&Mutex);
+    m_Pattern->SetModified(true);
+    return m_Pattern->Save(file);
+}

@@ -65,6 +65,9 @@ public:
     int RenderInnerPass(const TFrustum &frustum, TDelegate<TSegmentStrip> &sink) const;
     int RenderOuterPass(const TFrustum &frustum, TDelegate<TSegmentStrip> &sink) const;
 
+    // Marks the pivot changed and saves it to the file, which becomes a copy of it.
+    bool SaveCopy(const QString &file) const;
+
 private:
     TPivotPattern *m_Pattern;
 };

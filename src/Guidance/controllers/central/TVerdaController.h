@@ -87,10 +87,10 @@ class TWatchdogCoordinator;
 class TWeatherAPI;
 class TWirelessNetworkManager;
 class TWorkerThread;
-
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
+
 
 // The console's one central controller, reached everywhere through VerdaControllerPtr.
 // Its constructor builds the running system in a fixed order (managers, coordinators,
@@ -925,6 +925,82 @@ public:
     bool IsCropvaneLoggedIn() const;
     // The THESSOR farm-data service, once its library is loaded; not owned.
     TThessorLink *m_thessorLink = nullptr;
+
+    // --- The guidance patterns: store, reset, create, copy, load and restore --------
+    // The active AB line, curve and pivot are named by the system settings; the
+    // patterns themselves live in the world model. All run on the caller's thread; a
+    // restore finishes on the logging coordinator's thread. Nothing is stored before the
+    // first reference position or without an active pattern. A pattern farther than
+    // PatternDistanceLimit from the reference position is refused: a load keeps the
+    // previous pattern, a restore replaces it by a new default one.
+    static constexpr float PatternDistanceLimit = 15000.0f;
+    void StorePivot();
+    // Appends the curve's buffered points to its file; close ends the file.
+    void StoreCurve(bool close);
+    // Stores the pattern of the current guidance mode.
+    void StoreGuidancePattern(bool close);
+    void ResetABLine();
+    void ResetPivot();
+    // Deletes the curve's file and clears the curve.
+    void ResetCurve();
+    void NewABLine(const QString &name);
+    void NewCurve(const QString &name);
+    void NewPivot(const QString &name);
+    // Saves the active pattern under the new name, which becomes active.
+    void CopyABLine(const QString &name);
+    void CopyPivot(const QString &name);
+    // The steering controller's recorded path becomes the new active curve.
+    void CopyCurve(const QString &name);
+    // Makes the pattern whose folder is path active; false when it lies too far away.
+    bool LoadABLine(const QString &path);
+    bool LoadCurve(const QString &path);
+    bool LoadPivot(const QString &path);
+    void RestoreCurve();
+    void RestorePivot();
+    // True when the stored pattern lies within the limit, or cannot be judged.
+    bool DistanceToABLine(const QString &path) const;
+    bool DistanceToCurve(const QString &path) const;
+    bool DistanceToPivot(const QString &path) const;
+    // Starts a new default pattern for the current guidance mode.
+    void CreateDefaultPatterns();
+    // The base name, or the base name with "_01", "_02" ..., that names no folder in
+    // the folder.
+    static QString MakeUniqueFileName(const QString &folder, const QString &baseName);
+    // Saves the flag points to the active field and the selected task's partfield.
+    static void StoreFlagPoints();
+
+    // --- The guidance mode, its nudge and the hand-over to steering ------------------
+    // Stores and retires the outgoing pattern, tells the steering controller the new
+    // kind of path, restores the incoming pattern and notifies the coordinators.
+    void SetGuidanceMode(int mode);
+    // Clears the pattern of the current guidance mode; nothing is stored.
+    void OnGuidanceClearPattern();
+    void UpdateTotalNudge(float total);
+    // The sideways shift of the active pattern; 0 in modes without one.
+    float GetTotalNudge() const;
+    void SkipToLine();
+    // Sends the whole guidance state again to a steering controller that asks for it.
+    void ResendGuidanceToSteering();
+    // The steering system type (parameter 12913) and whether it steers a swather.
+    void SendSteeringSystemType();
+
+    // --- The job store: reset, close and unload --------------------------------------
+    // Starts the active job's record over: counters, clocks, coverage, per-point data
+    // and the task's logged times go; the job stays loaded.
+    void ResetJob();
+    // Stores the job, then leaves the console without a job.
+    void CloseJob();
+    // Leaves the job without storing it.
+    void UnloadJob();
+    // Whether a curve, a boundary or a job is being recorded; category receives the
+    // folder kind of the last of them.
+    bool GetActiveRecording(QString &category) const;
+    // Records the active vehicle in the active job's profile.
+    void StoreJobVehicleName(bool fromProfile);
+
+private:
+    // The job's own task-data file with the job's task, made while the job is restored.
+    TC::Task_data::Elements::Client::Task BuildJobTaskData();
 };
 
 // The one central controller; null before it exists and after it is gone.

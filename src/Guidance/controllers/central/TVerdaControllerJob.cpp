@@ -4,6 +4,7 @@
 #include "CoordinatorMessage.h"
 #include "TAppFeatures.h"
 #include "TAppliedRateManager.h"
+#include "TBoundaryController.h"
 #include "TBaseECULogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -11,16 +12,23 @@
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSQualityManager.h"
+#include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TLocalTime.h"
 #include "TPath.h"
 #include "TPerPointDataProxyJob.h"
 #include "TSensorIF.h"
+#include "TSteeringAPI.h"
+#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
 #include "TWorldModel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QReadLocker>
 #include <QMutexLocker>
 #include <QWriteLocker>
 #include <cmath>
@@ -39,6 +47,24 @@ constexpr EParamID StoredChannelTypeParam = EParamID(14334);
 constexpr EParamID StoredChannelListSizeParam = EParamID(14343);
 constexpr EParamID StoredChannelListParam = EParamID(14344);
 constexpr EParamID StoredSectionCountParam = EParamID(14345);
+constexpr EParamID StoredVehicleParam = EParamID(14333);
+constexpr EParamID StoredDownForceParam = EParamID(14351);
+constexpr EParamID DownForceParam = EParamID(9597);
+constexpr EParamID ActiveJobNameParam = EParamID(12700);
+constexpr EParamID ActiveTaskIdParam = EParamID(15617);
+constexpr EParamID ActiveClientParam = EParamID(12713);
+constexpr EParamID ActiveFarmParam = EParamID(12714);
+constexpr EParamID ActiveFieldParam = EParamID(12715);
+
+// The stored channel types run from 14334 up to 14342 before they meet the channel-list
+// size, and the stored channel list meets the section counts from its second entry on.
+// The plain parameters keep what fits; the whole lists are also kept as the elements
+// [0][i] of their first parameter, where nothing overlaps.
+constexpr int PlainChannelTypes = StoredChannelListSizeParam - StoredChannelTypeParam;
+constexpr int PlainChannelListEntries = StoredSectionCountParam - StoredChannelListParam;
+
+constexpr int NewJobLogNumber = 11;
+constexpr int BoundaryRecording = 1;
 
 constexpr EParamID ImplementIndexParam = EParamID(3);
 constexpr EParamID ImplementWidthParam = EParamID(12);
@@ -119,24 +145,20 @@ void TVerdaController::ScheduleTaskDataSave()
 {
 }
 
-// The flag points are kept by the flag-point operations, which store their own file.
-void TVerdaController::StoreActiveData()
-{
-    StoreJob(true);
-    if (Param(GuidanceModeParam).toInt() == ABLineGuidanceMode)
-        StoreABLine();
-}
-
 void TVerdaController::StoreJob(bool flush)
 {
     if (!TGPSInfoProxy().IsReferenceDataReceived())
         return;
     const TSystemSettingsProxy settings;
-    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr)
+    if (settings.GetActiveJob().isEmpty() || !JobInfoPtr || !ConfigManager)
         return;
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
         LogFiltered(16, 0, 1, 8, settings.GetActiveJobPath(), QStringLiteral("StoreJob"));
+        const int sections = Param(FirstSectionCountParam).toInt();
+        JobInfoPtr->SetStoredValueCount(sections);
+        for (int section = 0; section < sections; ++section)
+            JobInfoPtr->SetStoredValue(section, ConfigManager->GetParamIndexed2(SectionWidthParam, 0, section).toDouble());
         StoreJobSnapshot();
         JobInfoPtr->StoreToSettings();
     }
@@ -153,14 +175,21 @@ void TVerdaController::StoreJobSnapshot()
 {
     SetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
     const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
-    for (int i = 0; i < channels.size(); ++i)
-        SetParam(EParamID(StoredChannelTypeParam + i), Param(EParamID(FirstRateChannelTypeParam + i)));
+    for (int i = 0; i < channels.size(); ++i) {
+        const QVariant type = Param(EParamID(FirstRateChannelTypeParam + i));
+        if (i < PlainChannelTypes)
+            SetParam(EParamID(StoredChannelTypeParam + i), type);
+        ConfigManager->SetParamIndexed(StoredChannelTypeParam, 0, i, type, true);
+    }
     SetParam(StoredChannelCountParam, channels.size());
     SetParam(StoredImplementTypeParam, Param(ImplementTypeParam));
     const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
     SetParam(StoredChannelListSizeParam, all.size());
-    for (int i = 0; i < all.size(); ++i)
-        SetParam(EParamID(StoredChannelListParam + i), all[i]);
+    for (int i = 0; i < all.size(); ++i) {
+        if (i < PlainChannelListEntries)
+            SetParam(EParamID(StoredChannelListParam + i), all[i]);
+        ConfigManager->SetParamIndexed(StoredChannelListParam, 0, i, all[i], true);
+    }
     const int booms = Param(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom)
         SetParam(EParamID(StoredSectionCountParam + boom), Param(EParamID(FirstSectionCountParam + boom)));
@@ -350,7 +379,16 @@ void TVerdaController::RestoreJob(bool newJob)
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->RestoreFromSettings(jobPath);
         RestoreCoverage();
+        TC::Task_data::Elements::Client::Task task;
+        if (!IsTaskDataEnabled() && m_isoManager)
+            task = BuildJobTaskData();
         UnloadPrescriptions();
+        if (m_isoManager && task.valid()) {
+            m_isoManager->SelectTask(task);
+            m_isoManager->SaveTaskData(true);
+        }
+        if (JobInfoPtr->IsVRCJob() && m_featureManager && m_featureManager->IsVRCAvailable(nullptr))
+            emit AssignFilesToVRC();
         JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
     }
     ClearVRCMap();
@@ -408,22 +446,286 @@ bool TVerdaController::TakeExportJobList(QList<QFileInfo> &jobs)
     return true;
 }
 
+// The first coverage of a job marks it in progress, once.
 void TVerdaController::OnCoverageAdded()
 {
     if (!JobInfoPtr)
         return;
-    QWriteLocker locker(&JobInfoPtr->GetLock());
-    JobInfoPtr->SetJobInProgress(true);
+    {
+        QReadLocker locker(&JobInfoPtr->GetLock());
+        if (JobInfoPtr->IsJobInProgress())
+            return;
+    }
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        SetParam(StoredDownForceParam, Param(DownForceParam));
+        JobInfoPtr->SetJobInProgress(true);
+    }
+    StoreJob(false);
 }
 
 void TVerdaController::SetJobActiveFlag(bool active)
 {
     m_jobActive = active;
-    if (active)
+    if (active) {
+        StoreJobVehicleName(false);
         emit JobLoadIsComplete();
+    }
 }
 
 bool TVerdaController::IsJobActive() const
 {
     return GetJobActiveFlag() && !TSystemSettingsProxy().GetActiveJob().isEmpty();
+}
+
+namespace {
+
+// The task's logged times go: its time elements, and its time logs with their files in
+// the task data's save folder. A file that cannot be deleted stays; its reference goes.
+void DiscardLoggedTimes(TC::Task_data::Elements::Client::Task &task)
+{
+    while (task.num_times() > 0)
+        task.remove_time(0);
+    const QDir folder(task.get_taskdata_save_path());
+    while (task.num_time_logs() > 0) {
+        const QString name = QString::asprintf("TLG%05u", task.get_time_log(0).file_name());
+        task.remove_time_log(0);
+        if (folder.path().isEmpty())
+            continue;
+        QFile::remove(folder.absoluteFilePath(name + QStringLiteral(".xml")));
+        QFile::remove(folder.absoluteFilePath(name + QStringLiteral(".bin")));
+    }
+}
+
+template <typename Action>
+void ForEachPath(Action action)
+{
+    for (TPath *path : PathPtr) {
+        if (!path)
+            continue;
+        QWriteLocker locker(&path->lock);
+        action(path);
+    }
+}
+
+// The job information of no job, and every coverage path closed; the information's lock
+// and a path's lock are never held together.
+void EmptyJobInformationAndPaths()
+{
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAll();
+        JobInfoPtr->SetJobName(QString());
+    }
+    ForEachPath([](TPath *path) { path->Close(); });
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobInProgress(false);
+        JobInfoPtr->SetVRCJob(false);
+    }
+}
+
+} // namespace
+
+void TVerdaController::ResetJob()
+{
+    LogFiltered(16, 0, 1, 9, QString(), QStringLiteral("Reset job"));
+    WorldModel.CancelPPDLoad();
+    if (JobInfoPtr) {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->ResetAreas();
+        JobInfoPtr->ResetTimesAndTotals();
+        JobInfoPtr->SetJobLogNumber(NewJobLogNumber);
+    }
+    if (m_isoManager) {
+        TC::Task_data::Elements::Client::Task task = m_isoManager->GetSelectedTask();
+        if (task.valid()) {
+            DiscardLoggedTimes(task);
+            m_isoManager->SaveTaskData(true);
+        }
+    }
+    StoreJob(true);
+    ForEachPath([](TPath *path) { path->DeleteCoverage(); });
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().DeleteFiles();
+    WorldModel.ResetPPDLoad();
+    WorldModel.GetFlagPoints();
+    if (m_featureManager)
+        m_featureManager->EmitResetJobRelatedData(EAreaCountersSetting(1));
+}
+
+// The console's record of the active job is both the configuration's job name and the
+// system settings' active job: with the job closed, neither names it any more, so that
+// no later store writes the emptied job information into the closed job.
+void TVerdaController::CloseJob()
+{
+    WorldModel.CancelPPDLoad();
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().Close(true);
+    SetJobActiveFlag(false);
+    StoreJob(true);
+    EmptyJobInformationAndPaths();
+    emit UnLoadAllVRCChannels();
+    UnloadPrescriptions();
+    if (m_featureManager)
+        m_featureManager->EmitJobUnloaded();
+    SetParam(ActiveJobNameParam, QString());
+    TSystemSettingsProxy().SetActiveJobFolder(QString());
+    if (!IsTaskDataEnabled()) {
+        if (m_isoManager)
+            m_isoManager->SelectTask(TC::Task_data::Elements::Client::Task());
+        return;
+    }
+    TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+    SetParam(ActiveTaskIdParam, 0);
+}
+
+void TVerdaController::UnloadJob()
+{
+    WorldModel.CancelPPDLoad();
+    EmptyJobInformationAndPaths();
+    if (m_features && m_features->IsAvailable(PerPointDataFeature))
+        TPerPointDataProxyJob().Close(true);
+    WorldModel.ClearFieldValueMap();
+    if (m_steeringAPI)
+        m_steeringAPI->ClearPath();
+    OnGuidanceClearPattern();
+    emit UnLoadAllVRCChannels();
+    UnloadPrescriptions();
+    if (ConfigManager)
+        ConfigManager->RefreshProfile(TConfigManager::JobProfile);
+    SetJobActiveFlag(false);
+    if (m_featureManager)
+        m_featureManager->EmitJobUnloaded();
+    ClearVRCMap();
+    emit FieldChanged();
+}
+
+bool TVerdaController::GetActiveRecording(QString &category) const
+{
+    bool recording = false;
+    if (BoundaryControllerPtr && BoundaryControllerPtr->GetRecordingState() == BoundaryRecording) {
+        category = QStringLiteral("Boundary");
+        recording = true;
+    }
+    if (IsMasterSwitchOn()) {
+        category = TSystemSettings::JobsFolder;
+        recording = true;
+    }
+    return recording;
+}
+
+// A vehicle loaded from its profile during a job is compared with the job's vehicle by
+// the vehicle operations; here the job takes the active vehicle as it becomes active.
+void TVerdaController::StoreJobVehicleName(bool fromProfile)
+{
+    if (!IsJobActive() || fromProfile)
+        return;
+    SetParam(StoredVehicleParam, TSystemSettingsProxy().GetActiveVehicle());
+}
+
+namespace {
+
+const QString JobTaskDataFolderName = QStringLiteral("TASKDATA");
+const char BelvorManufacturer[] = "belvor";
+
+// The files of the folder whose names match the task-data file's in any letter case.
+QFileInfoList TaskDataFiles(const QString &folder)
+{
+    return QDir(folder).entryInfoList({TSystemSettings::TaskDataXml}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// One task-data file of exactly the configured name is left of the case variants: the
+// exact one, else the first renamed to it.
+void TidyTaskDataFolder(const QString &folder, const QString &file)
+{
+    const QFileInfoList entries = TaskDataFiles(folder);
+    if (entries.isEmpty())
+        return;
+    int kept = -1;
+    for (int i = 0; i < entries.size() && kept < 0; ++i) {
+        if (entries[i].fileName() == TSystemSettings::TaskDataXml)
+            kept = i;
+    }
+    if (kept < 0) {
+        kept = 0;
+        QFile::rename(entries[0].absoluteFilePath(), file);
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i != kept)
+            QFile::remove(entries[i].absoluteFilePath());
+    }
+}
+
+// The prescription's task-data file: the VRC task name itself, else the first task-data
+// file in its folder; empty when there is none.
+QString PrescriptionFile(const QString &vrcTaskName)
+{
+    if (vrcTaskName.isEmpty())
+        return QString();
+    const QFileInfo named(vrcTaskName);
+    const QString canonical = named.canonicalFilePath();
+    if (!canonical.isEmpty() && named.isFile())
+        return canonical;
+    const QFileInfoList entries = TaskDataFiles(named.isDir() ? named.absoluteFilePath() : named.absolutePath());
+    return entries.isEmpty() ? QString() : entries.first().canonicalFilePath();
+}
+
+// The prescription is this job's own single task, written by this console for the
+// active client, farm, field and job.
+bool BelongsToJob(const QString &prescription, const QString &jobTaskDataFile, const QString &job)
+{
+    if (prescription != QFileInfo(jobTaskDataFile).canonicalFilePath())
+        return false;
+    const TC::Task_data::Elements::Client::Task_data taskData = TTaskDataHelper::LoadTaskData(prescription);
+    if (taskData.num_tasks() != 1
+        || !taskData.management_software_manufacturer().contains(QLatin1String(BelvorManufacturer), Qt::CaseInsensitive))
+        return false;
+    const TC::Task_data::Elements::Client::Task task = taskData.get_tasks(0);
+    const TC::Task_data::Elements::Client::Element customer = task.customer().target();
+    const TC::Task_data::Elements::Client::Element farm = task.farm().target();
+    const TC::Task_data::Elements::Client::Element field = task.partfield().target();
+    if (!customer.valid() || !farm.valid() || !field.valid())
+        return false;
+    return job.startsWith(task.GetDesignator())
+           && Param(ActiveClientParam).toString().startsWith(customer.GetDesignator())
+           && Param(ActiveFarmParam).toString().startsWith(farm.GetDesignator())
+           && Param(ActiveFieldParam).toString().startsWith(field.GetDesignator());
+}
+
+} // namespace
+
+// Without the console's task-data feature the console is the task controller of its own
+// jobs: each job keeps a task-data file of its own with the job's task. The job
+// information's lock is held by the caller.
+TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
+{
+    const QString job = TSystemSettingsProxy().GetActiveJob();
+    const QString jobFolder = QFileInfo(TSystemSettingsProxy().GetActiveJobFolder()).canonicalFilePath();
+    if (job.isEmpty() || jobFolder.isEmpty())
+        return TC::Task_data::Elements::Client::Task();
+    const QString folder = jobFolder + "/" + JobTaskDataFolderName;
+    const QString file = folder + "/" + TSystemSettings::TaskDataXml;
+    TidyTaskDataFolder(folder, file);
+
+    const QString prescription = JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName()) : QString();
+    if (!prescription.isEmpty()) {
+        if (BelongsToJob(prescription, file, job)) {
+            JobInfoPtr->SetVRCTaskName(QString());
+        } else {
+            // The products, zones and grid of an imported prescription cannot be carried
+            // into the job's own task data yet: it stays where it is and is served from
+            // there, rather than being moved and lost.
+            LogFiltered(16, 0, 1, 8, prescription, QStringLiteral("RestoreJob: prescription kept in place"));
+        }
+    }
+
+    TTaskDataHelper::CreateTaskDataFile(file, TTaskDataHelper::GetDefaultRootAttributes());
+    m_isoManager->CreateTaskData(file);
+    TC::Task_data::Elements::Client::Task_data taskData;
+    if (!m_isoManager->GetTaskData(taskData))
+        return TC::Task_data::Elements::Client::Task();
+    return TTaskDataHelper::CreateTask(taskData, Param(ActiveClientParam).toString(),
+                                       Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
+                                       job);
 }

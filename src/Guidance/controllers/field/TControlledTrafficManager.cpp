@@ -105,3 +105,9 @@ void TControlledTrafficManager::AddCurveToShapefile(const std::vector<TWorldPoin
 void TControlledTrafficManager::AddABLineToShapefile(const TSegment &)
 {
 }
+
+void TControlledTrafficManager::ClearSelection()
+{
+    QWriteLocker locker(&m_SelectionLock);
+    m_SelectedLine = NoLine;
+}

@@ -29,6 +29,8 @@ public:
     // The selected line becomes the locked one and the selection empties; nothing
     // without a selection or while the steering is engaged. Any thread.
     void LockToSelectedLine();
+    // Nothing is selected any more; the locked line stays. No signal. Any thread.
+    void ClearSelection();
 
     // Closes the loaded guidance shapefiles and drops the lines made from them, under
     // the lines' lock; the map is told.

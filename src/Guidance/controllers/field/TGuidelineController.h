@@ -23,6 +23,8 @@ public:
     // Applies the stored nudge offset of the current guidance mode again, after the
     // guidance boom changed. No nudge offset is stored yet, so there is none to apply.
     void ReapplyNudgeOffset();
+    // Tells whether point B of a new AB line lies too close to point A.
+    void EmitABLinePointBTooClose(bool tooClose) { emit ABLinePointBTooClose(tooClose); }
 
 signals:
     void NudgeChanged();

@@ -1,6 +1,7 @@
 #include "TISO_Manager.h"
 
 #include "Iso_manager.h"
+#include "TTaskDataHelper.h"
 
 #include <QMetaType>
 #include <QReadLocker>
@@ -49,11 +50,18 @@ Iso_manager *TISO_Manager::GetIsoManager() const
     return m_isoManager;
 }
 
+// A file that is not there yet holds a task data of this console without tasks.
 void TISO_Manager::CreateTaskData(const QString &path)
 {
     {
         QWriteLocker locker(&m_stateLock);
+        if (path != m_taskDataPath)
+            m_selectedTask = TC::Task_data::Elements::Client::Task();
         m_taskDataPath = path;
+        m_taskData = TTaskDataHelper::LoadTaskData(path);
+        if (!m_taskData.valid() && !path.isEmpty())
+            m_taskData = TC::Task_data::Elements::Client::Task_data(
+                TTaskDataHelper::GetDefaultRootAttributes().ManagementSoftwareManufacturer);
     }
     emit TaskDataChanged();
 }
@@ -149,4 +157,20 @@ bool TISO_Manager::EcuLinkExists(int kind)
 bool TISO_Manager::ReadyListContains(int) const
 {
     return false;
+}
+
+bool TISO_Manager::GetTaskData(TC::Task_data::Elements::Client::Task_data &out) const
+{
+    QReadLocker locker(&m_stateLock);
+    if (!m_isoManager)
+        return false;
+    out = m_taskData;
+    return out.valid();
+}
+
+void TISO_Manager::ResetTaskData()
+{
+    TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+    CreateTaskData(QString());
+    CreateTaskData(TTaskDataHelper::GetInternalTaskDataXmlPath());
 }

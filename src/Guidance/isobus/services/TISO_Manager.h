@@ -67,6 +67,12 @@ public:
     bool EcuLinkExists(int kind);
     // An ECU link of that kind has reported ready. Without the bus none reports.
     bool ReadyListContains(int kind) const;
+    // Refers out to the task controller's task data and answers whether it is valid;
+    // out stays as it was while the stack does not run.
+    bool GetTaskData(TC::Task_data::Elements::Client::Task_data &out) const;
+    // After the internal task-data file was made anew: no client, farm and field are
+    // active, and the task controller reads the file again.
+    void ResetTaskData();
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
@@ -93,6 +99,7 @@ private:
     // The ISO 11783-10 time type of the next task start: 4, effective.
     int m_timeType = EffectiveTimeType;
     static constexpr int EffectiveTimeType = 4;
+    TC::Task_data::Elements::Client::Task_data m_taskData;
 };
 
 #endif

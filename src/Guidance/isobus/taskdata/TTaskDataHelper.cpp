@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QXmlStreamReader>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -177,4 +181,126 @@ void TTaskDataHelper::AddDeviceAllocation(TC::Task_data::Elements::Client::Task 
         allocation.stamp.position = {data.Latitude, data.Longitude, quint8(fix)};
     }
     task.add_device_allocation(allocation);
+}
+
+// The partfield elements of the task data hold no guidance groups yet: until they do, a
+// pattern is kept in its own pattern file only, whatever task is selected.
+void TTaskDataHelper::StoreABLinePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                         const TABLinePatternProxy &)
+{
+}
+
+void TTaskDataHelper::StoreCurvePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                        const TCurvePatternProxy &, const TGPSInfoProxy &)
+{
+}
+
+void TTaskDataHelper::StorePivotPattern(const TC::Task_data::Elements::Client::Task &, const QString &,
+                                        const TPivotPatternProxy &, const TGPSInfoProxy &)
+{
+}
+
+namespace {
+
+using namespace TC::Task_data::Elements::Client;
+
+struct SCachedTaskData
+{
+    QDateTime modified;
+    qint64 size = -1;
+    Task_data taskData;
+};
+
+QMutex CacheMutex;
+QHash<QString, SCachedTaskData> Cache;
+
+// A reference of a task to an element read before or after it; resolved at the end.
+struct STaskReferences
+{
+    Task task;
+    QString customer;
+    QString farm;
+    QString partfield;
+};
+
+} // namespace
+
+Task_data TTaskDataHelper::ReadTaskData(const QByteArray &bytes)
+{
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != Task_data::Kind)
+        return Task_data();
+    Task_data taskData(xml.attributes().value(QStringLiteral("ManagementSoftwareManufacturer")).toString());
+    QHash<QString, Element> customers;
+    QHash<QString, Element> farms;
+    QHash<QString, Partfield> partfields;
+    QList<STaskReferences> tasks;
+    while (xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const auto text = [&attributes](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
+        const QStringRef element = xml.name();
+        if (element == Task_data::CustomerKind) {
+            customers.insert(text("A"), Element(Task_data::CustomerKind, text("B")));
+        } else if (element == Task_data::FarmKind) {
+            farms.insert(text("A"), Element(Task_data::FarmKind, text("B")));
+        } else if (element == Partfield::Kind) {
+            partfields.insert(text("A"), Partfield(text("C")));
+        } else if (element == Task::Kind) {
+            Task task(text("B"));
+            bool known = false;
+            const int status = text("G").toInt(&known);
+            if (known && status >= 0 && status <= 0xFF)
+                task.status().set(quint8(status), true);
+            tasks.append({task, text("C"), text("D"), text("E")});
+        }
+        xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        return Task_data();
+    for (STaskReferences &references : tasks) {
+        references.task.set_customer(customers.value(references.customer));
+        references.task.set_farm(farms.value(references.farm));
+        references.task.set_partfield(partfields.value(references.partfield));
+        taskData.add_task(references.task);
+    }
+    return taskData;
+}
+
+Task_data TTaskDataHelper::LoadTaskData(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return Task_data();
+    const QString key = info.absoluteFilePath();
+    {
+        QMutexLocker locker(&CacheMutex);
+        const auto cached = Cache.constFind(key);
+        if (cached != Cache.constEnd() && cached->modified == info.lastModified() && cached->size == info.size())
+            return cached->taskData;
+    }
+    QFile file(key);
+    if (!file.open(QIODevice::ReadOnly))
+        return Task_data();
+    const Task_data taskData = ReadTaskData(file.readAll());
+    QMutexLocker locker(&CacheMutex);
+    Cache.insert(key, {info.lastModified(), info.size(), taskData});
+    return taskData;
+}
+
+Task TTaskDataHelper::CreateTask(Task_data &taskData, const QString &client, const QString &farm,
+                                 const QString &field, const QString &job)
+{
+    if (!taskData.valid())
+        return Task();
+    for (int index = 0; index < taskData.num_tasks(); ++index) {
+        const Task task = taskData.get_tasks(index);
+        if (task.GetDesignator() == job && task.customer().target().GetDesignator() == client
+            && task.farm().target().GetDesignator() == farm && task.partfield().target().GetDesignator() == field)
+            return task;
+    }
+    Task task(job, Partfield(field));
+    task.set_customer(Element(Task_data::CustomerKind, client));
+    task.set_farm(Element(Task_data::FarmKind, farm));
+    taskData.add_task(task);
+    return task;
 }

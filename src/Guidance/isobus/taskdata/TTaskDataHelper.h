@@ -4,12 +4,19 @@
 #include "STaskDataRootAttributes.h"
 #include "Task.h"
 
+#include "Task.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
+
+class TABLinePatternProxy;
+class TCurvePatternProxy;
+class TGPSInfoProxy;
+class TPivotPatternProxy;
 
 // Where the console keeps its ISO 11783-10 task data, and how a new task-data file is
 // made.
@@ -42,6 +49,26 @@ public:
     // with a GPS fix, its position. A device the task allocates already (the same whole
     // NAME, whatever the mask) keeps its allocation and stamp.
     static void AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask);
+    // Record the pattern as a guidance pattern of the task's partfield; nothing when the
+    // task or its partfield is not valid.
+    static void StoreABLinePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                   const TABLinePatternProxy &line);
+    static void StoreCurvePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                  const TCurvePatternProxy &curve, const TGPSInfoProxy &gps);
+    static void StorePivotPattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
+                                  const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
+
+    // The task data of the file: its root with the tasks and their customers, farms and
+    // partfields. Read once per path while the file stays as it was; an invalid task data
+    // for a missing or damaged file. Any thread.
+    static TC::Task_data::Elements::Client::Task_data LoadTaskData(const QString &path);
+    // The task data of the bytes of a task-data file; invalid when they are none.
+    static TC::Task_data::Elements::Client::Task_data ReadTaskData(const QByteArray &bytes);
+    // The task of that job on that client's farm's field in the task data: found, or
+    // created. An invalid task for an invalid task data.
+    static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
+                                                            const QString &client, const QString &farm,
+                                                            const QString &field, const QString &job);
 };
 
 #endif
