@@ -135,9 +135,6 @@ public:
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
 
-    // Whether both handles name the same task (two invalid tasks are the same).
-    bool same(const Task &other) const { return m_Data == other.m_Data; }
-
 private:
     struct Data
     {
