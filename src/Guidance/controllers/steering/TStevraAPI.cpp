@@ -1439,8 +1439,11 @@ void TStevraAPI::OnGPSDataAvailable(int NumberOfBytesTransferred)
             RelayReceiverText();
     }
     const QString text = QString::fromLatin1(status, int(std::find(status, status + sizeof status, '\0') - status));
-    if (text != m_SteeringStatus)
+    if (text != m_SteeringStatus) {
+        if (VerdaControllerPtr)
+            VerdaControllerPtr->LogSteeringStatusChanges(text, m_SteeringStatus);
         m_SteeringStatus = text;
+    }
 }
 
 void TStevraAPI::RelayPositionSentences()
@@ -2424,6 +2427,10 @@ QString TStevraAPI::EngageStatusText(int code)
 namespace {
 
 constexpr int UiErrorComponent = 2;
+// The steering subsystem's request to have its valve power cycled, and the steering
+// event the controller records for it.
+constexpr int PowerCycleRequestCode = 1055;
+constexpr int PowerCycleSteeringEvent = 1;
 constexpr int ReceiverComponent = 1;
 constexpr int DisengageCode = 40012;
 constexpr int AlphaFirmwareCode = 2002;
@@ -2487,6 +2494,7 @@ void TStevraAPI::PollTroubleCodes()
         return;
     TroubleCodeManager->BeginTroubleCodeChanges();
     PollUiErrors();
+    PollPowerCycleRequest();
     PollFaultCodes();
     PollDisengageReason();
     TroubleCodeManager->EndTroubleCodeChanges();
@@ -2524,6 +2532,19 @@ void TStevraAPI::PollUiErrors()
             m_AlarmManager->DeactivateAlarm(m_NtripAlarm);
     }
     m_UiErrors = errors;
+}
+
+void TStevraAPI::PollPowerCycleRequest()
+{
+    if (!TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(UiErrorComponent), PowerCycleRequestCode)) {
+        m_PvedEventRaised = false;
+        return;
+    }
+    if (m_PvedEventRaised)
+        return;
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->SetSteeringSubsystemEvent(PowerCycleSteeringEvent);
+    m_PvedEventRaised = true;
 }
 
 void TStevraAPI::PollFaultCodes()

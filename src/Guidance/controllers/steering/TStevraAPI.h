@@ -300,6 +300,7 @@ private:
     // trouble codes, alarms and user-log entries.
     void PollTroubleCodes();
     void PollUiErrors();
+    void PollPowerCycleRequest();
     void PollFaultCodes();
     void PollDisengageReason();
     void HandOnLogRecordsLinkHeld();
@@ -402,6 +403,9 @@ private:
     // Set under m_LinkLock; the tick looks at it before taking the lock.
     std::atomic<bool> m_CorrectionPending{false};
     QString m_SteeringStatus = QStringLiteral("gggggggggggg");
+    // The controller has been told that the steering valve asks for a power cycle; told
+    // again only after the request went away.
+    bool m_PvedEventRaised = false;
     TAlarmManager *m_AlarmManager = nullptr;
     TAlarm *m_NtripAlarm = nullptr;
     // The receiver setting, handed to the link on every tick.

@@ -210,3 +210,45 @@ TEST_F(TStevraAPIFaultTest, QueuedLogRecordsAreWrittenUnfilteredOrAsTheFilterSay
 }
 
 } // namespace
+
+namespace {
+
+// The controller hears of a power-cycle request once each time the request comes up, and
+// each change of the steering status as the link reports it.
+TEST_F(TStevraAPIFaultTest, APowerCycleRequestReachesTheControllerOncePerActivation)
+{
+    m_Fake->uiErrorsAnswer = true;
+    m_Fake->uiErrors = {1055};
+    Poll();
+    EXPECT_EQ(m_Controller->TakeSteeringSubsystemEvent(), 1);
+    Poll();
+    EXPECT_EQ(m_Controller->TakeSteeringSubsystemEvent(), 0);
+
+    m_Fake->uiErrors = {};
+    Poll();
+    EXPECT_EQ(m_Controller->TakeSteeringSubsystemEvent(), 0);
+    m_Fake->uiErrors = {1055};
+    Poll();
+    EXPECT_EQ(m_Controller->TakeSteeringSubsystemEvent(), 1);
+    int logged = 0;
+    for (const SUserLogEntry &entry : m_Log.GetEntries())
+        logged += entry.message == "PVED requires powercycle" && entry.source == "Sable-3 steering subsystem event";
+    EXPECT_EQ(logged, 2);
+}
+
+TEST_F(TStevraAPIFaultTest, AChangedSteeringStatusIsLoggedByTheControllerOnce)
+{
+    const auto statusEntries = [this] {
+        int count = 0;
+        for (const SUserLogEntry &entry : m_Log.GetEntries())
+            count += entry.source == "Steering status: Steering subsystem status changed" && entry.message == "Degraded";
+        return count;
+    };
+    m_Fake->status[2] = 'd';
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_Link.get(), "OnGPSDataAvailable", Qt::DirectConnection, Q_ARG(int, 0)));
+    EXPECT_EQ(statusEntries(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_Link.get(), "OnGPSDataAvailable", Qt::DirectConnection, Q_ARG(int, 0)));
+    EXPECT_EQ(statusEntries(), 1);
+}
+
+} // namespace
