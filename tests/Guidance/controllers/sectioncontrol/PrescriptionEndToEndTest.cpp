@@ -19,7 +19,6 @@
 
 namespace {
 
-using PrescriptionTest::Rectangle;
 
 // An implement whose one rate channel may take prescriptions.
 class TPrescriptionImplement : public PrescriptionTest::TRateImplement
@@ -51,29 +50,9 @@ TEST(PrescriptionEndToEndTest, TheChannelGetsThePolygonRateAheadAndTheDefaultAft
     config.SetParam(EParamID(14073), 80.0, false);
 
     QTemporaryDir folder;
-    const QString jobFolder = folder.filePath(QStringLiteral("North"));
-    ASSERT_TRUE(QDir().mkpath(jobFolder));
-    TSystemSettingsProxy().SetActiveJobFolder(jobFolder);
-    // 150 from 20 m north of the reference point on.
-    ASSERT_TRUE(PrescriptionTest::WriteMap(jobFolder + QStringLiteral("/seed"),
-                                           {Rectangle(0.0f, -200.0f, 100.0f, -20.0f)}, {150.0}));
-    {
-        QWriteLocker locker(&job.GetLock());
-        job.SetVRCJob(true);
-        job.SetVRCChannelCount(1);
-        job.SetVRCMapSource(0, QStringLiteral("seed"));
-        job.SetVRCChannelIndex(0, 0);
-        job.SetVRCMapUnits(0, QStringLiteral("kg/ha"));
-        job.SetVRCChannelValue(0, 0);
-    }
-
-    implement.StartVRCThread();
-    TVRCThread *thread = implement.GetVRCThread();
+    ASSERT_TRUE(PrescriptionTest::MakeSeedMapJob(job, folder.filePath(QStringLiteral("North"))));
+    TVRCThread *thread = PrescriptionTest::StartWithJobMaps(implement);
     ASSERT_NE(thread, nullptr);
-    QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
-    QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
-    ASSERT_TRUE(connected.wait(10000));
-    ASSERT_TRUE(thread->IsChannelLoaded(0));
 
     // 8 m south of the map's edge, where the implement is in 2 s, 10 m on.
     PrescriptionTest::TRecordingRateLogic &logic = implement.Logic(0);

@@ -21,7 +21,6 @@
 
 namespace {
 
-using PrescriptionTest::Rectangle;
 
 class TMapImplement : public PrescriptionTest::TRateImplement
 {
@@ -65,27 +64,9 @@ TEST(PrescriptionMapDistanceTest, AMapFarFromTheVehicleIsUnloadedAndNamed)
     controller.m_featureManager = &implement;
 
     QTemporaryDir folder;
-    const QString jobFolder = folder.filePath(QStringLiteral("North"));
-    ASSERT_TRUE(QDir().mkpath(jobFolder));
-    TSystemSettingsProxy().SetActiveJobFolder(jobFolder);
-    ASSERT_TRUE(PrescriptionTest::WriteMap(jobFolder + QStringLiteral("/seed"),
-                                           {Rectangle(0.0f, -200.0f, 100.0f, -20.0f)}, {150.0}));
-    {
-        QWriteLocker locker(&job.GetLock());
-        job.SetVRCJob(true);
-        job.SetVRCChannelCount(1);
-        job.SetVRCMapSource(0, QStringLiteral("seed"));
-        job.SetVRCChannelIndex(0, 0);
-        job.SetVRCMapUnits(0, QStringLiteral("kg/ha"));
-        job.SetVRCChannelValue(0, 0);
-    }
-    implement.StartVRCThread();
-    TVRCThread *thread = implement.GetVRCThread();
+    ASSERT_TRUE(PrescriptionTest::MakeSeedMapJob(job, folder.filePath(QStringLiteral("North"))));
+    TVRCThread *thread = PrescriptionTest::StartWithJobMaps(implement);
     ASSERT_NE(thread, nullptr);
-    QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
-    QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
-    ASSERT_TRUE(connected.wait(10000));
-    ASSERT_TRUE(thread->IsChannelLoaded(0));
 
     CoreFeatures features;
     {

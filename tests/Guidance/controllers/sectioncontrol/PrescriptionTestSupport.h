@@ -10,18 +10,24 @@
 #include "TGPSReferenceData.h"
 #include "TGPSUTMPosition.h"
 #include "TGlobalVehImplementState.h"
+#include "TJobInfo.h"
 #include "TSensorIF.h"
+#include "TSystemSettingsProxy.h"
+#include "TVRCThread.h"
 #include "TWorldPoint.h"
 
 #include <shapefil.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSignalSpy>
 #include <QString>
 #include <QThread>
+#include <QWriteLocker>
 
 #include <atomic>
 #include <cmath>
@@ -191,6 +197,39 @@ inline void EndWorker(QObject &object, QThread &worker)
 inline std::vector<TWorldPoint> Rectangle(float x0, float y0, float x1, float y1)
 {
     return {TWorldPoint(x0, y0), TWorldPoint(x1, y0), TWorldPoint(x1, y1), TWorldPoint(x0, y1)};
+}
+
+// The active job in jobFolder, made here, with one shapefile prescription "seed" on
+// channel 0: 150 from 20 m north of the reference point on. False when the folder or
+// the map cannot be written.
+inline bool MakeSeedMapJob(TJobInfo &job, const QString &jobFolder)
+{
+    if (!QDir().mkpath(jobFolder))
+        return false;
+    TSystemSettingsProxy().SetActiveJobFolder(jobFolder);
+    if (!WriteMap(jobFolder + QStringLiteral("/seed"), {Rectangle(0.0f, -200.0f, 100.0f, -20.0f)}, {150.0}))
+        return false;
+    QWriteLocker locker(&job.GetLock());
+    job.SetVRCJob(true);
+    job.SetVRCChannelCount(1);
+    job.SetVRCMapSource(0, QStringLiteral("seed"));
+    job.SetVRCChannelIndex(0, 0);
+    job.SetVRCMapUnits(0, QStringLiteral("kg/ha"));
+    job.SetVRCChannelValue(0, 0);
+    return true;
+}
+
+// Starts the feature manager's prescription thread and lets a queued pass assign the
+// job's entries; the thread once channel 0 is loaded, else null.
+inline TVRCThread *StartWithJobMaps(TFeatureManager &features)
+{
+    features.StartVRCThread();
+    TVRCThread *thread = features.GetVRCThread();
+    if (!thread)
+        return nullptr;
+    QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
+    QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
+    return connected.wait(10000) && thread->IsChannelLoaded(0) ? thread : nullptr;
 }
 
 // The GPS reference point the tests work around.
