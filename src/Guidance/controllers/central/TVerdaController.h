@@ -1001,6 +1001,11 @@ public:
 private:
     // The job's own task-data file with the job's task, made while the job is restored.
     TC::Task_data::Elements::Client::Task BuildJobTaskData();
+
+    // --- Smart refill ---------------------------------------------------------------
+public slots:
+    // Switches smart refill off; the smart-refill manager does it in its own thread.
+    void DeactivateSmartRefill();
 };
 
 // The one central controller; null before it exists and after it is gone.

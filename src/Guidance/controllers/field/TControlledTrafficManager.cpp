@@ -111,3 +111,13 @@ void TControlledTrafficManager::ClearSelection()
     QWriteLocker locker(&m_SelectionLock);
     m_SelectedLine = NoLine;
 }
+
+bool TControlledTrafficManager::IsEnabled() const
+{
+    QReadLocker locker(&m_LinesLock);
+    for (int piece = 0; piece < m_LineCurves.GetPieceCount(); ++piece) {
+        if (!m_LineCurves.GetPiecePoints(piece).empty())
+            return true;
+    }
+    return false;
+}
