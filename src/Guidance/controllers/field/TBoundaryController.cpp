@@ -199,3 +199,10 @@ std::vector<std::vector<TWorldPoint>> TBoundaryController::ComputeRegion(float o
         region = WPVectorHelpers::BufferPolygonSet(region, offset, 1.0f);
     return region;
 }
+
+// No inactive boundaries are kept yet, so there is nothing to drop; the map still hears
+// that what it shows of them is stale.
+void TBoundaryController::ClearInactiveBoundaries()
+{
+    emit InactiveBoundaryChanged();
+}

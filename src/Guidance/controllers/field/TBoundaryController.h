@@ -76,6 +76,10 @@ public:
                                                         bool flaggedExclusionsOnly,
                                                         const std::vector<int> *groups) const;
 
+    // The inactive boundaries shown for the active farm no longer match the folders
+    // (a field was deleted or renamed): they are dropped and the map is told.
+    void ClearInactiveBoundaries();
+
 signals:
     void ActiveBoundaryChanged();
     void InactiveBoundaryChanged();
