@@ -622,7 +622,6 @@ private:
     void RejectImplement(const QString &longText);
     void SettleReceiverType();
     void WireCoordinators();
-    void ApplyCorrectionSettings();
     void SetUpActiveImplement();
     void BindActiveImplementProfile();
     void SettleLimitMode();
@@ -1019,8 +1018,11 @@ private:
     // speed needs its wheel factor.
     bool PassesWheelFactorStep(bool result);
 
-    // --- Settings handed to the steering controller ----------------------------------
+    // --- Settings handed to the receiver and the steering controller ----------------
 public:
+    // The correction-source settings of the configuration, to the receiver when there is
+    // one.
+    void ApplyCorrectionSettings();
     // In adaptive-curve guidance with the GPS-triggered guideline recording, passes the
     // flag to the steering controller's recording while it records.
     void SetAdaptiveCurveRecordingFlag(bool flag);
