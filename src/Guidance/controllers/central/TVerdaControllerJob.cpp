@@ -604,6 +604,10 @@ void TVerdaController::UnloadJob()
 bool TVerdaController::GetActiveRecording(QString &category) const
 {
     bool recording = false;
+    if (IsSteeringRecording()) {
+        category = TSystemSettings::CurvesFolder;
+        recording = true;
+    }
     if (BoundaryControllerPtr && BoundaryControllerPtr->GetRecordingState() == BoundaryRecording) {
         category = QStringLiteral("Boundary");
         recording = true;

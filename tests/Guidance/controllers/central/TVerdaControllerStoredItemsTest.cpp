@@ -332,6 +332,9 @@ TEST_F(TVerdaControllerStoredItems, RenamesAreRefusedWithTheirReason)
     EXPECT_FALSE(controller.RenameDataItem(optimal, "New", &reason));
     EXPECT_EQ(reason, TSystemSettings::OptimalLinesFolder);
     TSystemSettingsProxy().SetActiveOptimalLinesShapeFile(QString());
+    Make(Internal("Clients/Acme"));
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Clients/Acme"), "Beta", &reason));
+    EXPECT_EQ(reason, TSystemSettings::CurvesFolder) << "a curve being recorded keeps the client tree busy";
     steering.m_recording = false;
 
     const QString job = Make(Internal("Clients/Acme/North/Field1/Jobs/Job1"));
