@@ -241,11 +241,16 @@ void TVerdaController::CreateMatchingSPSprayerImplement()
         if (Param(ControllerTypeParam).toInt() == ISOBUSController)
             InvalidateControlInterfaces();
         EnableASC(true);
-        TParamGetter writer;
-        writer.SetParam(HitchTypeParam, SelfPropelledType);
-        ApplyImplementTypeDefaults(writer, SelfPropelledType);
-        writer.SetParam(VehicleTypeParam, SelfPropelledType);
-        ApplyImplementTypeOverrides(writer, SelfPropelledType);
+        // The implement's values go into its new profile; the vehicle's through the store,
+        // which keeps them in the vehicle's profile.
+        const QString profile = settings.GetActiveImplementPath();
+        QDir().mkpath(QFileInfo(profile).absolutePath());
+        TParamPeeker implement(profile);
+        implement.SetParam(HitchTypeParam, SelfPropelledType);
+        ApplyImplementTypeDefaults(implement, SelfPropelledType);
+        TParamGetter vehicle;
+        vehicle.SetParam(VehicleTypeParam, SelfPropelledType);
+        ApplyImplementTypeOverrides(vehicle, SelfPropelledType);
         TGlobalVehImplementState().ResetPositionState();
         NotifyGuidanceSettingsChanged();
         emit MatchingSPSprayerImplementCreated();

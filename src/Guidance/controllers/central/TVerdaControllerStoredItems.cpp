@@ -184,6 +184,13 @@ QString ClientFolderPrefix(const QString &root, const QStringList &names)
     return root + "/" + Component(TSystemSettings::ClientsFolder) + "/" + names.join(QLatin1Char('/')) + "/";
 }
 
+// The path the folder operations split into parent and name: absolute, without a
+// trailing separator, a link not resolved.
+QString AbsoluteItemPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool IsFolder(const QString &path)
 {
     const QFileInfo info(path);
@@ -246,8 +253,9 @@ bool TVerdaController::IsActiveDataPath(const QString &path, bool internalOnly)
     }
 }
 
-bool TVerdaController::DeleteDataFolder(const QString &path)
+bool TVerdaController::DeleteDataFolder(const QString &folderPath)
 {
+    const QString path = AbsoluteItemPath(folderPath);
     const QFileInfo folder(path);
     // A link to a folder is removed as a link: the factory templates are links into the
     // system's own folders, which must survive.
@@ -273,7 +281,7 @@ bool TVerdaController::DeleteDataFolder(const QString &path)
         if (!removed)
             return false;
     }
-    if (!QDir(parent.isEmpty() ? QStringLiteral("/") : parent).rmdir(name))
+    if (!QDir(parent).rmdir(name))
         return false;
 
     if (sprayer) {
@@ -371,8 +379,9 @@ QString TVerdaController::MakeUniqueFilePath(const QString &folder, const QStrin
     return candidate;
 }
 
-bool TVerdaController::RenameDataItem(const QString &path, const QString &newName, QString *reason)
+bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &newName, QString *reason)
 {
+    const QString path = AbsoluteItemPath(itemPath);
     QString localReason;
     if (!reason)
         reason = &localReason;

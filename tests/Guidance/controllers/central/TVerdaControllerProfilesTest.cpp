@@ -198,6 +198,16 @@ TEST_F(TVerdaControllerProfiles, TheSelfPropelledSprayerBringsItsOwnImplement)
     m_Config.SetProfilePath(TConfigManager::VehicleProfile, VehicleFile("Tractor"));
     controller.CreateMatchingSPSprayerImplement();
     EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), TSystemSettings::DefaultImplementProfile);
+
+    // A self-propelled sprayer without its implement yet gets one.
+    WriteProfile(VehicleFile("Rover 2"), {{12917, 4}});
+    TSystemSettingsProxy().SetActiveVehicle(QStringLiteral("Rover 2"));
+    m_Config.SetProfilePath(TConfigManager::VehicleProfile, VehicleFile("Rover 2"));
+    controller.CreateMatchingSPSprayerImplement();
+    EXPECT_EQ(made.count(), 1);
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QStringLiteral("Rover 2"));
+    EXPECT_EQ(Stored(Drive("Vehicles/Rover 2/SPSprayerImplement.ini"), 0).toInt(), 4);
+    EXPECT_EQ(Stored(VehicleFile("Rover 2"), 12917).toInt(), 4);
 }
 
 TEST_F(TVerdaControllerProfiles, VehiclesRememberTheOneBefore)
