@@ -380,3 +380,38 @@ TEST_F(TVerdaControllerStoredItems, AFieldRenameTakesItsBoundariesAndWhenActiveI
     EXPECT_EQ(Entries(farm + "/Home/Zones"), QStringList {"Home"});
     EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("Home"));
 }
+
+TEST_F(TVerdaControllerStoredItems, AnItemInUseIsRenamedAndActiveAgainUnderItsNewName)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    {
+        QSettings vehicle(Internal("Vehicles/Tractor/Tractor.ini"), QSettings::IniFormat);
+        vehicle.setValue("Parameters/13001", 2.5);
+        QSettings implement(Internal("Implements/Boom/Boom.ini"), QSettings::IniFormat);
+        implement.setValue("Parameters/6571", 2);
+    }
+    Write(Internal("Clients/Acme/North/Field1/ABLines/Line/Line.ini"));
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    settings.SetActiveVehicle(QStringLiteral("Tractor"));
+    settings.SetActiveImplement(QStringLiteral("Boom"));
+    m_Config.SetProfilePath(TConfigManager::VehicleProfile, Internal("Vehicles/Tractor/Tractor.ini"));
+    m_Config.SetProfilePath(TConfigManager::ImplementProfile, Internal("Implements/Boom/Boom.ini"));
+
+    QString reason = QStringLiteral("before");
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Vehicles/Tractor"), "Truck", &reason));
+    EXPECT_EQ(reason, QString());
+    EXPECT_EQ(settings.GetActiveVehicle(), QStringLiteral("Truck"));
+    EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::VehicleProfile), Internal("Vehicles/Truck/Truck.ini"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(13001)).toDouble(), 2.5);
+
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Implements/Boom"), "Wide boom", &reason));
+    EXPECT_EQ(settings.GetActiveImplement(), QStringLiteral("Wide boom"));
+    EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::ImplementProfile),
+              Internal("Implements/Wide boom/Wide boom.ini"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(6571)).toInt(), 2);
+
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Clients/Acme/North/Field1/ABLines/Line"), "Headland", &reason));
+    EXPECT_EQ(settings.GetActiveABLine(), QStringLiteral("Headland"));
+    EXPECT_EQ(Entries(Internal("Clients/Acme/North/Field1/ABLines/Headland")), QStringList {"Headland.ini"});
+}
