@@ -55,6 +55,18 @@ QString ImplementProfilePath(const QString &name)
            + TSystemSettings::IniExtension;
 }
 
+// The profile file the implement of that name would have once it is active (a
+// self-propelled sprayer's lies in its vehicle's folder); the active implement stays.
+QString ImplementPathOf(const QString &name)
+{
+    TSystemSettingsProxy settings;
+    const QString active = settings.GetActiveImplement();
+    settings.SetActiveImplement(name);
+    const QString path = settings.GetActiveImplementPath();
+    settings.SetActiveImplement(active);
+    return path;
+}
+
 QString NewImplementId()
 {
     return QUuid::createUuid().toString();
@@ -106,7 +118,7 @@ void TVerdaController::NewImplement(const QString &name, int type)
 
 void TVerdaController::NewImplementAsCopy(const QString &name, const QString &source, const QString &overrides)
 {
-    if (IsSameFile(source, ImplementProfilePath(name)))
+    if (IsSameFile(source, ImplementPathOf(name)))
         return;
     CloseJob();
     TSystemSettingsProxy settings;
@@ -138,11 +150,8 @@ void TVerdaController::CopyImplement(const QString &newName, const QString &sour
         return;
     TSystemSettingsProxy settings;
     const QString previous = settings.GetActiveImplement();
-    settings.SetActiveImplement(sourceName);
-    const QString source = settings.GetActiveImplementPath();
-    settings.SetActiveImplement(newName);
-    const QString copy = settings.GetActiveImplementPath();
-    settings.SetActiveImplement(previous);
+    const QString source = ImplementPathOf(sourceName);
+    const QString copy = ImplementPathOf(newName);
     if (IsSameFile(source, copy))
         return;
 
