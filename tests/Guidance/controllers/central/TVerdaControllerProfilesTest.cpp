@@ -124,6 +124,20 @@ TEST_F(TVerdaControllerProfiles, TheTemplateSeederDefaultsDeriveTheFreeDrives)
     }
 }
 
+TEST_F(TVerdaControllerProfiles, AFactoryTemplateOfTheSecondSeederGenerationGetsItsDrives)
+{
+    TVerdaController &controller = Build({0});
+    const QString source = Drive("FactoryImplements/Seeder/Seeder.ini");
+    WriteProfile(source, {{6565, 3}, {6568, 0}, {6569, 2}, {9183, 1}, {9186, 1}});
+    controller.NewImplementAsCopy(QStringLiteral("Plain"), source, QString());
+    EXPECT_FALSE(m_Config.GetParam(EParamID(9184)).isValid()) << "no template was chosen";
+
+    controller.SetTemplateSelection(3, 1);
+    controller.NewImplementAsCopy(QStringLiteral("Drill"), source, QString());
+    EXPECT_EQ(m_Config.GetParam(EParamID(9184)).toInt(), 5);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12124)).toInt(), 1) << "the sections are set on the implement";
+}
+
 TEST_F(TVerdaControllerProfiles, ACopiedImplementKeepsItsImplementTankValues)
 {
     TVerdaController &controller = Build({0});
