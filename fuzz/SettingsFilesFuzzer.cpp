@@ -58,6 +58,9 @@ enum EFile
 const char DriveVariable[] = "AGTERM_INTERNAL_DRIVE";
 const QString DefaultImplement = QStringLiteral("Seeder");
 const QString DefaultVehicle = QStringLiteral("Tractor");
+// The tank profile the store's file keeps values of.
+const QString TankChannelName = QStringLiteral("Main tank");
+const QString TankImplementId = QStringLiteral("{6f1c2a4e-0000-4000-8000-000000000001}");
 const QString JobProfile = QStringLiteral("Jobs/Field 1/Field 1.ini");
 // A file names a few dozen parameters; more are asked for no differently.
 constexpr int MaximumKeys = 64;
@@ -183,7 +186,11 @@ void TouchParams(const TConfigManager &config, const SKeys &keys, const QString 
         Touch(config.GetParam(EParamID(id)));
         Touch(double(config.HasParam(EParamID(id))));
         Touch(config.GetParamFromFile(EParamID(id), implementProfile));
+        Touch(double(config.IsParamInFile(EParamID(id), implementProfile)));
+        Touch(double(config.GetParamKind(EParamID(id))));
     }
+    for (int index = 0; index < 10; ++index)
+        Touch(config.GetTankProfileValue(TankChannelName, {0, 7, TankImplementId}, index));
     for (const auto &element : keys.elements)
         Touch(config.GetParamIndexed2(EParamID(std::get<0>(element)), std::get<1>(element), std::get<2>(element)));
 }
@@ -226,6 +233,7 @@ std::vector<QByteArray> Seeds(const QString &folder)
         config.SetParam(EParamID(13003), QVariantList{QVariantList{1, 2}, 3.5}, false);
         config.SetParam(EParamID(13004), QByteArray("\x01\x02", 2), false);
         config.SetParam(EParamID(13005), QDateTime(QDate(2024, 5, 1), QTime(6, 30), Qt::UTC), false);
+        config.SetTankProfileValue(TankChannelName, {0, 7, TankImplementId}, 4, 1.5);
         files[ParametersFile] = ReadFile(drive + FileName(ParametersFile));
     }
     {

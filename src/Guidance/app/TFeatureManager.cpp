@@ -19,6 +19,8 @@
 #include "TJIN_Client.h"
 #include "TMessageDialog.h"
 #include "TParamGetter.h"
+#include "TParamPeeker.h"
+#include "TSystemSettings.h"
 #include "TPath.h"
 #include "TProductRateConflict.h"
 #include "TProductWizard.h"
@@ -1623,4 +1625,47 @@ TBaseECUSpeedOutput *TFeatureManager::GetSpeedOutput()
 {
     QReadLocker locker(&m_lock);
     return m_speedOutput;
+}
+
+namespace {
+
+constexpr int ChannelModeValueAParam = 7811;
+
+// The channel's value for its control mode: modes 1 and 2, 3 and 4 each keep their own;
+// any other mode has none, which counts as present.
+bool HasControlModeValue(const TBaseParamGetter &src, int channel)
+{
+    int id = 0;
+    switch (ParamInt(src, ChannelRateModeParam + channel)) {
+    case 1:
+    case 2:
+        id = ChannelModeValueAParam;
+        break;
+    case 3:
+        id = ChannelSecondRateAParam;
+        break;
+    case 4:
+        id = ChannelSecondRateBParam;
+        break;
+    default:
+        return true;
+    }
+    return src.GetParam(Id(id + channel)).toDouble() > 0.0;
+}
+
+} // namespace
+
+bool TFeatureManager::IsChannelCalibrated(int channel, const QString &profileName)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const TParamPeeker stored(drive + TSystemSettings::ImplementsFolder + "/" + profileName + "/" + profileName
+                              + TSystemSettings::IniExtension);
+    const TParamGetter live;
+    const TBaseParamGetter &src = profileName.isEmpty() ? static_cast<const TBaseParamGetter &>(live) : stored;
+    if (channel < 0 || channel >= ParamInt(src, SeederTankCountParam))
+        return false;
+    if (src.GetParam(Id(ChannelFirstRateParam + channel)).toDouble() <= 0.0)
+        return false;
+    const int type = ParamInt(src, ChannelKindParam + channel);
+    return (type != 7 && type != 8) || HasControlModeValue(src, channel);
 }

@@ -418,6 +418,11 @@ public:
     virtual bool IsPartnerController();
     // Controller type 17.
     bool IsHarvesterController();
+    // Whether the seeder channel's calibration values are present (greater than zero):
+    // its first value and, for channel types 7 and 8, the value of its control mode. A
+    // channel from the seeder's tank count (parameter 9182) on is not. An empty profile
+    // name asks the live configuration, another name the stored implement of that name.
+    bool IsChannelCalibrated(int channel, const QString &profileName);
 private:
     // --- The implement logic's ground-speed output ---------------------------------------
     // None of the implement logics loaded so far offers one.

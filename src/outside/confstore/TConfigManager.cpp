@@ -79,6 +79,10 @@ void TConfigManager::Restore()
         if (isNumber)
             m_values.insert(id, store.value(key));
     }
+    store.endGroup();
+    store.beginGroup(QStringLiteral("TankProfiles"));
+    for (const QString &key : store.childKeys())
+        m_tankProfileValues.insert(key, store.value(key));
 }
 
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
@@ -191,6 +195,7 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
                     continue;
                 m_values.insert(id, profile.value(key));
                 m_profileParams.insert(id, kind);
+                m_paramKinds.insert(id, kind);
                 changed.insert(id);
             }
             profile.endGroup();
@@ -456,3 +461,104 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
     m_products[productKey].insert(attribute, value);
 }
 
+
+void TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    {
+        QMutexLocker locker(&m_storeMutex);
+        TCheckedSettings file(path);
+        file.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+    }
+    int boundKind = -1;
+    {
+        QWriteLocker locker(&m_lock);
+        for (const auto &profile : m_profiles) {
+            if (profile.second == path)
+                boundKind = profile.first;
+        }
+        if (boundKind < 0)
+            return;
+        m_values.insert(id, value);
+        m_profileParams.insert(id, boundKind);
+        m_paramKinds.insert(id, boundKind);
+    }
+    Notify(id);
+}
+
+bool TConfigManager::IsParamInFile(EParamID id, const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    const TCheckedSettings file(path);
+    return file.contains(parameterGroup + QLatin1Char('/') + QString::number(id));
+}
+
+int TConfigManager::GetParamKind(EParamID id) const
+{
+    QReadLocker locker(&m_lock);
+    const auto held = m_profileParams.constFind(id);
+    if (held != m_profileParams.constEnd())
+        return *held;
+    return m_paramKinds.value(id, 0);
+}
+
+void TConfigManager::StoreProfile(int kind)
+{
+    QString path;
+    QHash<int, QVariant> values;
+    {
+        QReadLocker locker(&m_lock);
+        const auto profile = m_profiles.find(kind);
+        if (profile == m_profiles.end())
+            return;
+        path = profile->second;
+        for (auto held = m_profileParams.constBegin(); held != m_profileParams.constEnd(); ++held) {
+            if (held.value() == kind)
+                values.insert(held.key(), m_values.value(held.key()));
+        }
+    }
+    QMutexLocker locker(&m_storeMutex);
+    TCheckedSettings file(path);
+    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+        file.setValue(parameterGroup + QLatin1Char('/') + QString::number(value.key()), value.value());
+    file.sync();
+}
+
+namespace {
+
+QString TankProfileValueKey(const QString &channelName, const TTankProfileKey &key, int index)
+{
+    // The channel name is operator text: percent-encoded, so that no character of it
+    // can reach into another key or group of the file.
+    return QStringLiteral("%1_%2_%3_%4_%5")
+        .arg(QString::fromLatin1(channelName.toUtf8().toPercentEncoding()))
+        .arg(key.channel)
+        .arg(key.product)
+        .arg(QString::fromLatin1(key.implementId.toUtf8().toPercentEncoding()))
+        .arg(index);
+}
+
+} // namespace
+
+QVariant TConfigManager::GetTankProfileValue(const QString &channelName, const TTankProfileKey &key, int index) const
+{
+    QReadLocker locker(&m_lock);
+    return m_tankProfileValues.value(TankProfileValueKey(channelName, key, index));
+}
+
+void TConfigManager::SetTankProfileValue(const QString &channelName, const TTankProfileKey &key, int index,
+                                         const QVariant &value)
+{
+    const QString valueKey = TankProfileValueKey(channelName, key, index);
+    {
+        QWriteLocker locker(&m_lock);
+        m_tankProfileValues.insert(valueKey, value);
+    }
+    QMutexLocker locker(&m_storeMutex);
+    if (m_storeFile.isEmpty())
+        return;
+    TCheckedSettings store(m_storeFile);
+    store.setValue(QStringLiteral("TankProfiles/") + valueKey, value);
+}

@@ -38,6 +38,15 @@ signals:
     void ParamChanged(EParamID id);
 };
 
+// The address of a tank profile's values: the channel's index, the product number of
+// the channel and the implement identifier (a text UUID).
+struct TTankProfileKey
+{
+    int channel = 0;
+    int product = 0;
+    QString implementId;
+};
+
 // The console's configuration store: every numbered parameter with its current value,
 // a factory default for the parameters that have one, change notification per
 // parameter and the user-log filter. Any thread may call it; each call stands alone.
@@ -151,6 +160,24 @@ public:
     void SetUserLogCategories(int mask);
     void SetUserLogEntryEnabled(int kind, int flag, int level, bool enabled);
 
+    // A parameter as stored in a given profile file, without binding that file. Writing
+    // into the bound profile of a kind also changes the value the store serves.
+    virtual void SetParamInFile(EParamID id, const QVariant &value, const QString &path);
+    virtual bool IsParamInFile(EParamID id, const QString &path) const;
+    // The profile kind a parameter belongs to: the kind whose bound profile holds it, else
+    // the kind of the last profile seen holding it in this run; 0 when no profile did.
+    virtual int GetParamKind(EParamID id) const;
+    // Writes every value that the bound profile of the kind holds to its file; nothing
+    // while the kind has no profile.
+    virtual void StoreProfile(int kind);
+
+    // Tank-profile values: per channel name and key (channel index, the channel's
+    // product number, implement identifier) a list of values by value index. An unknown
+    // value reads as an invalid variant. Kept in the store's own file.
+    virtual QVariant GetTankProfileValue(const QString &channelName, const TTankProfileKey &key, int index) const;
+    virtual void SetTankProfileValue(const QString &channelName, const TTankProfileKey &key, int index,
+                                     const QVariant &value);
+
 private:
     using TElementKey = std::tuple<int, int, int>;
     using TEntryKey = std::tuple<int, int, int>;
@@ -192,6 +219,10 @@ private:
     QMutex m_notifierMutex;
     TNotifiers m_notifiers;
     TNotifiers m_groupNotifiers;
+
+    // The profile kind of every parameter seen in a bound profile during the run.
+    QHash<int, int> m_paramKinds;
+    QHash<QString, QVariant> m_tankProfileValues;
 };
 
 // The one configuration store, created at start-up before anything reads a parameter.

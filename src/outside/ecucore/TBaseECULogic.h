@@ -89,6 +89,11 @@ public:
     virtual void SetAutoSectionControl(bool enabled) { m_autoSectionControl = enabled; }
     bool IsAutoSectionControl() const { return m_autoSectionControl; }
 
+    // Whether the boom's ECU is up and may be worked. The console's own logic is ready at
+    // once; the ECU side of a plug-in reports it.
+    virtual bool IsReady() const { return m_ready; }
+    void SetReady(bool ready) { m_ready = ready; }
+
 private:
     TBoomSectionState RequestsLocked() const;
 
@@ -102,6 +107,7 @@ private:
     std::atomic<bool> m_usesLimitRegion {true};
     std::atomic<float> m_groundSpeed {0.0f};
     std::atomic<bool> m_autoSectionControl {false};
+    std::atomic<bool> m_ready {true};
 
     // Guards the section states.
     mutable QMutex m_mutex;

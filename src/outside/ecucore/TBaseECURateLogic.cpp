@@ -81,3 +81,15 @@ void TBaseECURateLogic::SetFirmwareVersion(const QString &version)
     QMutexLocker locker(&m_firmwareMutex);
     m_firmwareVersion = version;
 }
+
+SRateLogicStatus TBaseECURateLogic::GetStatus() const
+{
+    QMutexLocker locker(&m_statusMutex);
+    return m_status;
+}
+
+void TBaseECURateLogic::SetStatus(const SRateLogicStatus &status)
+{
+    QMutexLocker locker(&m_statusMutex);
+    m_status = status;
+}

@@ -27,6 +27,15 @@ struct SChannelStatus
     float AlternativeRateB = 0.0f;
 };
 
+// The channel's state as its rate logic sums it up. What the first two flags stand for
+// is the ECU logic's own; the third holds application back while it is set.
+struct SRateLogicStatus
+{
+    bool FirstFlag = false;
+    bool SecondFlag = false;
+    bool ApplicationHeld = false;
+};
+
 // The rate control of one product channel of the implement. The implement-logic
 // plug-ins derive their own; the console uses this one while it simulates the implement.
 //
@@ -82,6 +91,17 @@ public:
     virtual QString GetFirmwareVersion() const;
     void SetFirmwareVersion(const QString &version);
 
+    // Whether the channel's ECU is up and may apply; whether the operator has overridden
+    // the readiness tests of the channel; the channel's state. The console's own logic is
+    // ready, not overridden, and holds nothing back.
+    virtual bool IsReady() const { return m_ready; }
+    virtual bool IsReadinessOverridden() const { return m_readinessOverridden; }
+    virtual SRateLogicStatus GetStatus() const;
+    // The ECU side of the same.
+    void SetReady(bool ready) { m_ready = ready; }
+    void SetReadinessOverridden(bool overridden) { m_readinessOverridden = overridden; }
+    void SetStatus(const SRateLogicStatus &status);
+
 private:
     const int m_channel;
     std::atomic<bool> m_active {false};
@@ -103,6 +123,10 @@ private:
     float m_tankContents = 0.0f;
     mutable QMutex m_firmwareMutex;
     QString m_firmwareVersion = QStringLiteral("0.00.00");
+    std::atomic<bool> m_ready {true};
+    std::atomic<bool> m_readinessOverridden {false};
+    mutable QMutex m_statusMutex;
+    SRateLogicStatus m_status;
 };
 
 #endif

@@ -30,9 +30,23 @@ public:
     // The seeder side: row units that ignore the master switch answer false.
     void SetMasterSwitchGating(bool gated) { m_masterSwitchGating = gated; }
 
+    // The speed the seeder's fan turns at, in the unit of the fan speed to start; 0 for a
+    // fan the seeder does not have. The seeder side reports it.
+    virtual double GetFanSpeed(int fan) const
+    {
+        return fan >= 0 && fan < FanCount ? m_fanSpeeds[fan].load() : 0.0;
+    }
+    void SetFanSpeed(int fan, double speed)
+    {
+        if (fan >= 0 && fan < FanCount)
+            m_fanSpeeds[fan] = speed;
+    }
+    static constexpr int FanCount = 8;
+
 private:
     std::atomic<bool> m_masterSwitchGating {true};
     std::atomic<TBaseECUDrillFoldLogic *> m_drillFoldLogic {nullptr};
+    std::atomic<double> m_fanSpeeds[FanCount] {};
 };
 
 #endif

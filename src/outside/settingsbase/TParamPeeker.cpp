@@ -16,3 +16,14 @@ QVariant TParamPeeker::GetParam(EParamID id) const
     const TCheckedSettings file(m_Path);
     return file.value(QStringLiteral("Parameters/") + QString::number(id));
 }
+
+bool TParamPeeker::HasParam(EParamID id) const
+{
+    return ConfigManager && ConfigManager->IsParamInFile(id, m_Path);
+}
+
+void TParamPeeker::SetParam(EParamID id, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParamInFile(id, value, m_Path);
+}

@@ -1,6 +1,7 @@
 #ifndef TPARAMPEEKER_H
 #define TPARAMPEEKER_H
 
+#include "TBaseParamGetter.h"
 #include "TConfigManager.h"
 
 #include <QString>
@@ -8,12 +9,18 @@
 
 // Reads single parameters out of one profile file without loading the profile. A file
 // that cannot be read, or a parameter it does not hold, reads as an invalid value.
-class TParamPeeker
+class TParamPeeker : public TBaseParamGetter
 {
 public:
     explicit TParamPeeker(const QString &path);
 
-    QVariant GetParam(EParamID id) const;
+    QVariant GetParam(EParamID id) const override;
+
+    // Whether the file holds the parameter.
+    bool HasParam(EParamID id) const override;
+    // Writes the value into the file through the configuration store, which also serves
+    // it when the file is a bound profile; without a store nothing is written.
+    void SetParam(EParamID id, const QVariant &value) override;
 
 private:
     QString m_Path;

@@ -78,3 +78,4 @@ QString TSystemSettings::GetCDSDiskCacheFilePattern()
 {
     return QStringLiteral("*.cds");
 }
+const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");

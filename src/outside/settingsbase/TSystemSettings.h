@@ -66,6 +66,9 @@ public:
     static const QString CurvesFolder;
     static const QString PivotsFolder;
     static const QString JobsFolder;
+    // The client/farm/field tree below a drive root: one folder per client, in it one per
+    // farm, in that one per field.
+    static const QString ClientsFolder;
 
     static QFileInfo GetInternalDrive();
 

@@ -170,6 +170,19 @@ QString TSystemSettingsProxy::GetActiveImplementPath() const
     if (drive.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(QLatin1Char('/')))
         return QString();
+    // A self-propelled sprayer (vehicle type 4, parameter 12917 of its profile) keeps its
+    // implement in its vehicle's folder, under the vehicle's name: the implement of a
+    // vehicle folder that holds one, or of the active vehicle of that type.
+    const QString vehicleFolder = drive + TSystemSettings::VehiclesFolder + "/" + name;
+    const QString sprayerImplement = vehicleFolder + "/" + TSystemSettings::SPSprayerImplementFileName;
+    if (QFileInfo(sprayerImplement).isFile())
+        return sprayerImplement;
+    if (name == GetActiveVehicle()) {
+        const QString vehicleProfile = vehicleFolder + "/" + name + TSystemSettings::IniExtension;
+        if (QFileInfo(vehicleProfile).isFile()
+            && TCheckedSettings(vehicleProfile).value(QStringLiteral("Parameters/12917")).toInt() == 4)
+            return sprayerImplement;
+    }
     return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
 }
 

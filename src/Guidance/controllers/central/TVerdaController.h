@@ -22,6 +22,7 @@
 #include <memory>
 
 class QByteArray;
+class QDir;
 class QTemporaryDir;
 class QTimer;
 class TASCCoordinator;
@@ -621,7 +622,6 @@ private:
     void RejectImplement(const QString &longText);
     void SettleReceiverType();
     void WireCoordinators();
-    void ApplyCorrectionSettings();
     void SetUpActiveImplement();
     void BindActiveImplementProfile();
     void SettleLimitMode();
@@ -1006,6 +1006,109 @@ private:
 public slots:
     // Switches smart refill off; the smart-refill manager does it in its own thread.
     void DeactivateSmartRefill();
+    // --- Implement interface and calibration checks ----------------------------------
+    // A value counts as calibrated when it is greater than zero. A missing interface is
+    // skipped; an overridden readiness passes a check at once.
+private:
+    bool IsSprayerCalibrated();
+    bool IsSpreaderCalibrated();
+    // The status of the spreader channel (parameter 6574) lets it apply; false without
+    // that channel's interface.
+    bool IsSpreaderChannelReady();
+    bool IsSeederCalibrated();
+    // Whether one of the rate channels 0 to count - 1 has its readiness overridden.
+    bool IsAnyReadinessOverridden(int count);
+    // The end of the sprayer and spreader checks: a wheel sensor that gives the ground
+    // speed needs its wheel factor.
+    bool PassesWheelFactorStep(bool result);
+
+    // --- Settings handed to the receiver and the steering controller ----------------
+public:
+    // The correction-source settings of the configuration, to the receiver when there is
+    // one.
+    void ApplyCorrectionSettings();
+    // In adaptive-curve guidance with the GPS-triggered guideline recording, passes the
+    // flag to the steering controller's recording while it records.
+    void SetAdaptiveCurveRecordingFlag(bool flag);
+
+    // --- Stored items: kinds, the item in use, deletion, names and renaming ----------
+    // Kinds of stored items by their folder path.
+    enum EDataPathType
+    {
+        ABLinePath = 0,
+        CurvePath = 1,
+        PivotPath = 2,
+        JobPath = 4,
+        VehiclePath = 5,
+        ImplementPath = 6,
+        ClientPath = 7,
+        FarmPath = 8,
+        FieldPath = 9,
+        BoundaryPath = 10,
+        OptimalLinesPath = 11,
+        ProjectLinesPath = 12,
+        NoDataPath = 13
+    };
+    // The kind of stored item that the folder path names on the internal or the USB
+    // drive; NoDataPath for anything else.
+    static int GetDataPathType(const QString &path);
+    // Whether the folder path names the item in use. internalOnly judges it as an item
+    // of the internal drive (a path on the USB drive is then never in use); otherwise a
+    // path on the USB drive counts by its place below the drive's root.
+    static bool IsActiveDataPath(const QString &path, bool internalOnly);
+    // Deletes the item's folder with everything in it; a symbolic link inside is removed
+    // as a link. True when the folder is gone or never existed, false at the first entry
+    // that could not be removed (what was removed stays removed).
+    bool DeleteDataFolder(const QString &path);
+    // Name kinds of the name-entry windows: 0 job, 1 and 2 guidance pattern of the
+    // current guidance mode, 3 and 4 vehicle, 5 to 7 implement, 10 never taken.
+    static bool NameExists(const QString &name, int kind);
+    // False with the reason in *message (when given) for a name that is no valid file
+    // name or that is taken.
+    static bool ValidateNewName(const QString &name, int kind, QString *message = nullptr);
+    // folder + "/" + name + extension, or with "_01", "_02" ... before the extension,
+    // that names nothing yet.
+    static QString MakeUniqueFilePath(const QString &folder, const QString &name, const QString &extension);
+    // Renames the stored item's folder and the files in it that carry its name; an item
+    // in use is stored first and made active again under its new name. False with a
+    // reason key in *reason when refused; the key is empty for a failure on the way.
+    bool RenameDataItem(const QString &path, const QString &newName, QString *reason);
+    // Renames parent/oldName to parent/newName (an empty folder of the new name gives way)
+    // and the files directly inside whose names carry oldName.
+    static bool RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName);
+
+    // --- Profile housekeeping of the internal drive --------------------------------
+    // Whether the factory implement templates (part B, respectively the first part) are
+    // installed: their folder holds at least one sub-folder.
+    static bool HasInternalFolderFiles();
+    static bool HasFactoryImplements();
+    static QDir GetCrashReportsDir();
+
+    // --- Implement and vehicle profiles: creation and copies -------------------------
+    // A created or copied profile becomes the active one. A copy onto its own source is
+    // refused: the copy would first delete the file it reads.
+    void NewImplement(const QString &name, int type);
+    void NewImplementAsCopy(const QString &name, const QString &source, const QString &overrides);
+    void CopyImplement(const QString &newName, const QString &sourceName);
+    bool CanCreateImplement(const TImplementInfo &info, QString *message);
+    bool CreateImplementFromInfo(const TImplementInfo &info, QString *message);
+    // Selects (or creates) the implement of the active self-propelled sprayer, or leaves
+    // such an implement for the default one when the vehicle is none.
+    void CreateMatchingSPSprayerImplement();
+    void NotifyNewImplementCreated();
+    // The factory template's ECU steps, for the seeder ECU family's second generation.
+    void ConfigureTemplateECUs(int kind, int ecuType);
+    void ApplyTemplateSeederDefaults(int kind, int ecuType, int templateCondition);
+    // The factory template's ECU-type dialog records its choice here.
+    void SetTemplateSelection(int kind, int ecuType);
+    void NewVehicle(const QString &name);
+    void CopyVehicle(const QString &newName, const QString &sourceName);
+    // The conversion of a seeder ECU configuration to the second generation's modules,
+    // in this order.
+    void ConvertToZephonModules(int tanks, int booms);
+    void RenameChannelECUs(int tanks);
+    void ResetZephonModuleList();
+    void AssignSectionOutputs();
 };
 
 // The one central controller; null before it exists and after it is gone.

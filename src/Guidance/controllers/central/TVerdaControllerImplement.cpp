@@ -13,6 +13,7 @@
 #include "TISO_Manager.h"
 #include "TParamPeeker.h"
 #include "TSteeringAPI.h"
+#include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
@@ -43,7 +44,6 @@ constexpr EParamID VirtualMasterSwitchSettingParam = EParamID(6586);
 constexpr EParamID LegacySecondValueParam = EParamID(9141);
 constexpr EParamID LegacyFirstValueParam = EParamID(9147);
 constexpr EParamID SectionsOnImplementParam = EParamID(9186);
-constexpr EParamID FanStartSpeedParam = EParamID(9631);
 constexpr EParamID SectionSettingsLocationParam = EParamID(12124);
 constexpr EParamID VirtualSwitchBoxParam = EParamID(12146);
 constexpr EParamID PreviousVehicleParam = EParamID(12717);
@@ -272,11 +272,14 @@ void TVerdaController::InvalidateControlInterfaces()
 void TVerdaController::LoadVehicle(const QString &folder, bool rememberPrevious)
 {
     LogFiltered(16, 0, 1, 8, folder, QStringLiteral("Load vehicle"));
+    if (m_stevraAPI)
+        m_stevraAPI->NotifyVehicleLoaded();
     TSystemSettingsProxy settings;
     if (rememberPrevious)
         SetParam(PreviousVehicleParam, settings.GetActiveVehicle());
     settings.SetActiveVehicle(QDir(folder).dirName());
     AttachVehicleProfile();
+    StoreJobVehicleName(true);
     emit VehicleProfileLoaded();
 }
 
@@ -320,32 +323,4 @@ void TVerdaController::NotifyGuidanceSettingsChanged()
     PostMessage(PostToJob, 3, 1);
     PostMessage(PostToGuidance, 3, 1);
     BroadcastToSceneCoordinators("OnGuidanceSettingsChanged");
-}
-
-// The per-channel and per-boom readiness of the interfaces is not asked yet: the
-// implement's own readiness decides for the controllers the console drives itself.
-bool TVerdaController::AreControlInterfacesReady()
-{
-    const int controller = Param(ControllerTypeParam).toInt();
-    const bool ownLogic = controller == 0 || controller == MakersSeederController
-                          || (m_featureManager
-                              && (m_featureManager->IsPartnerController() || m_featureManager->IsHarvesterController()));
-    if (!ownLogic)
-        return true;
-    const TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
-    return device && device->IsReady();
-}
-
-// The calibration values of the console's own rate channels are not examined yet, so an
-// implement that needs them does not count as calibrated.
-bool TVerdaController::IsImplementCalibrated()
-{
-    return m_featureManager && (m_featureManager->IsPartnerController() || m_featureManager->IsHarvesterController());
-}
-
-// The fans' speeds are not measured yet: only a seeder that needs no fan speed to start
-// passes.
-bool TVerdaController::IsFanSpeedSufficient()
-{
-    return Param(FanStartSpeedParam).toDouble() == 0.0;
 }

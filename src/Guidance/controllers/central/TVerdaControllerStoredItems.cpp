@@ -1,13 +1,624 @@
 #include "TVerdaController.h"
 
-void TVerdaController::MigrateSPSprayerImplements()
+#include "TBoundaryController.h"
+#include "TControlledTrafficManager.h"
+#include "TFieldController.h"
+#include "TFileSystemHelper.h"
+#include "TGlobalVehImplementState.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaControllerShared.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <vector>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+constexpr EParamID ActiveImplementNameParam = EParamID(12709);
+constexpr EParamID ActiveClientParam = EParamID(12713);
+constexpr EParamID ActiveFarmParam = EParamID(12714);
+constexpr EParamID ActiveFieldParam = EParamID(12715);
+constexpr EParamID VehicleTypeParam = EParamID(12917);
+
+constexpr int SelfPropelledSprayerVehicle = 4;
+
+// A folder constant as one path component: the settings library gives some of them the
+// separator that joins them, others not.
+QString Component(const QString &folder)
 {
+    QString component = folder;
+    while (component.startsWith(QLatin1Char('/')))
+        component.remove(0, 1);
+    while (component.endsWith(QLatin1Char('/')))
+        component.chop(1);
+    return component;
 }
 
-// The active vehicle's profile is bound to the configuration store when profiles are
-// loaded; before that the store keeps what it holds.
+// A drive root as an absolute path without a trailing separator; empty stays empty.
+QString CleanRoot(const QString &root)
+{
+    return root.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absolutePath());
+}
+
+QString InternalRoot()
+{
+    return CleanRoot(TSystemSettings::GetInternalDrivePath());
+}
+
+QString USBRoot()
+{
+    return CleanRoot(TSystemSettings::GetExternalDrivePath());
+}
+
+QString LastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString WithoutLastComponent(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+// The item kinds in the order the patterns are tried, each with its folder below the
+// root: "*" for a name, "field" for the client/farm/field folder.
+struct SItemLayout
+{
+    int kind;
+    QStringList components;
+};
+
+std::vector<SItemLayout> ItemLayouts()
+{
+    const QString name = QStringLiteral("*");
+    const QString clients = Component(TSystemSettings::ClientsFolder);
+    const QStringList field {clients, name, name, name};
+    return {
+        {TVerdaController::ABLinePath, field + QStringList {Component(TSystemSettings::ABLinesFolder), name}},
+        {TVerdaController::CurvePath, field + QStringList {Component(TSystemSettings::CurvesFolder), name}},
+        {TVerdaController::PivotPath, field + QStringList {Component(TSystemSettings::PivotsFolder), name}},
+        {TVerdaController::JobPath, field + QStringList {Component(TSystemSettings::JobsFolder), name}},
+        {TVerdaController::VehiclePath, {Component(TSystemSettings::VehiclesFolder), name}},
+        {TVerdaController::ImplementPath, {Component(TSystemSettings::ImplementsFolder), name}},
+        {TVerdaController::ClientPath, {clients, name}},
+        {TVerdaController::FarmPath, {clients, name, name}},
+        {TVerdaController::FieldPath, field},
+        {TVerdaController::BoundaryPath, {Component(TSystemSettings::BoundariesFolder), name}},
+        {TVerdaController::OptimalLinesPath, field + QStringList {Component(TSystemSettings::OptimalLinesFolder), name}},
+        {TVerdaController::ProjectLinesPath, field + QStringList {Component(TSystemSettings::ProjectLinesFolder), name}},
+    };
+}
+
+// The compiled patterns of the item kinds below the two drive roots. The roots are
+// inserted escaped: a '.', '+' or '(' in a mount path is a plain character of it.
+class TItemPatterns
+{
+public:
+    TItemPatterns(const QString &usb, const QString &internal)
+        : m_usb(usb)
+        , m_internal(internal)
+    {
+        QStringList roots;
+        for (const QString &root : {usb, internal}) {
+            if (!root.isEmpty())
+                roots.append(QRegularExpression::escape(root));
+        }
+        const QString rootPattern = "^(" + roots.join(QLatin1Char('|')) + ")";
+        for (const SItemLayout &layout : ItemLayouts()) {
+            QString pattern = rootPattern;
+            for (const QString &component : layout.components)
+                pattern += "/" + (component == QLatin1String("*") ? QStringLiteral("[^/]+")
+                                                                   : QRegularExpression::escape(component));
+            m_patterns.push_back({layout.kind, QRegularExpression(pattern + "$")});
+        }
+    }
+
+    bool IsFor(const QString &usb, const QString &internal) const { return usb == m_usb && internal == m_internal; }
+
+    int Classify(const QString &absolutePath) const
+    {
+        if (m_usb.isEmpty() && m_internal.isEmpty())
+            return TVerdaController::NoDataPath;
+        for (const auto &pattern : m_patterns) {
+            if (pattern.second.match(absolutePath).hasMatch())
+                return pattern.first;
+        }
+        return TVerdaController::NoDataPath;
+    }
+
+private:
+    QString m_usb;
+    QString m_internal;
+    std::vector<std::pair<int, QRegularExpression>> m_patterns;
+};
+
+// The patterns are compiled once per pair of drive roots: a console has one pair for its
+// whole run, a test process one per console it sets up.
+int ClassifyPath(const QString &absolutePath)
+{
+    static QMutex mutex;
+    static std::unique_ptr<TItemPatterns> patterns;
+    const QString usb = USBRoot();
+    const QString internal = InternalRoot();
+    QMutexLocker locker(&mutex);
+    if (!patterns || !patterns->IsFor(usb, internal))
+        patterns = std::make_unique<TItemPatterns>(usb, internal);
+    return patterns->Classify(absolutePath);
+}
+
+QString ParamText(EParamID id)
+{
+    return Param(id).toString();
+}
+
+// "/root/" + the active client/farm/field folder + "/": a path inside the active field
+// folder contains it. Empty without an active field or a root.
+QString ActiveFieldPrefix(const QString &root)
+{
+    const QString cff = TSystemSettingsProxy().GetCFFPath();
+    if (root.isEmpty() || cff.isEmpty())
+        return QString();
+    return QDir::cleanPath(root + "/" + cff) + "/";
+}
+
+bool Contains(const QString &path, const QString &part)
+{
+    return !part.isEmpty() && path.contains(part, Qt::CaseSensitive);
+}
+
+QString ClientFolderPrefix(const QString &root, const QStringList &names)
+{
+    if (root.isEmpty())
+        return QString();
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            return QString();
+    }
+    return root + "/" + Component(TSystemSettings::ClientsFolder) + "/" + names.join(QLatin1Char('/')) + "/";
+}
+
+// The path the folder operations split into parent and name: absolute, without a
+// trailing separator, a link not resolved.
+QString AbsoluteItemPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool IsFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+} // namespace
+
+int TVerdaController::GetDataPathType(const QString &path)
+{
+    return ClassifyPath(QDir(path).absolutePath());
+}
+
+bool TVerdaController::IsActiveDataPath(const QString &path, bool internalOnly)
+{
+    const QString absolute = QDir(path).absolutePath();
+    const QString usb = USBRoot();
+    const QString internal = InternalRoot();
+    // An empty USB path would be part of every path.
+    if (internalOnly && Contains(absolute, usb))
+        return false;
+    const int kind = GetDataPathType(absolute);
+    if (kind == NoDataPath)
+        return false;
+    const QString last = LastComponent(absolute);
+    const bool inField = Contains(absolute, ActiveFieldPrefix(internal))
+                         || (!internalOnly && Contains(absolute, ActiveFieldPrefix(usb)));
+    const QString drive = internalOnly ? internal : usb;
+    TSystemSettingsProxy settings;
+    switch (kind) {
+    case ABLinePath:
+        return inField && last == settings.GetActiveABLine();
+    case CurvePath:
+        return inField && last == settings.GetActiveCurve();
+    case PivotPath:
+        return inField && last == settings.GetActivePivot();
+    case JobPath:
+        return inField && last == settings.GetActiveJob();
+    case OptimalLinesPath:
+        return inField && last == settings.GetActiveOptimalLinesShapeFile();
+    case ProjectLinesPath:
+        return inField && last == settings.GetActiveProjectLinesShapeFile();
+    case VehiclePath:
+        return last == settings.GetActiveVehicle();
+    case ImplementPath:
+        // The settings keep the active implement's name as well; either names it.
+        return last == ParamText(ActiveImplementNameParam) || last == settings.GetActiveImplement();
+    case ClientPath:
+        return last == ParamText(ActiveClientParam);
+    case FarmPath:
+        return Contains(absolute, ClientFolderPrefix(drive, {ParamText(ActiveClientParam)}))
+               && last == ParamText(ActiveFarmParam);
+    case FieldPath:
+        return Contains(absolute, ClientFolderPrefix(drive, {ParamText(ActiveClientParam), ParamText(ActiveFarmParam)}))
+               && last == ParamText(ActiveFieldParam);
+    case BoundaryPath:
+        return last == ParamText(ActiveFieldParam);
+    default:
+        return false;
+    }
+}
+
+bool TVerdaController::DeleteDataFolder(const QString &folderPath)
+{
+    const QString path = AbsoluteItemPath(folderPath);
+    const QFileInfo folder(path);
+    // A link to a folder is removed as a link: the factory templates are links into the
+    // system's own folders, which must survive.
+    if (folder.isSymLink())
+        return QFile::remove(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return true;
+    const QString name = LastComponent(path);
+    const QString parent = WithoutLastComponent(path);
+    const QString parentName = LastComponent(parent);
+
+    bool sprayer = false;
+    if (parentName == Component(TSystemSettings::VehiclesFolder) && ConfigManager) {
+        const QString profile = path + "/" + name + TSystemSettings::IniExtension;
+        sprayer = ConfigManager->GetParamFromFile(VehicleTypeParam, profile).toInt() == SelfPropelledSprayerVehicle;
+    }
+
+    // System entries include links whose target is gone, which would keep the folder.
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? DeleteDataFolder(entry.absoluteFilePath())
+                                                                 : QFile::remove(entry.absoluteFilePath());
+        if (!removed)
+            return false;
+    }
+    if (!QDir(parent).rmdir(name))
+        return false;
+
+    if (sprayer) {
+        const QString implement =
+            WithoutLastComponent(parent) + "/" + Component(TSystemSettings::ImplementsFolder) + "/" + name;
+        if (!DeleteDataFolder(implement))
+            return false;
+    }
+
+    const int kind = GetDataPathType(path);
+    const bool self = IsActiveDataPath(path, true);
+    const bool up = IsActiveDataPath(parent, true);
+    if (BoundaryControllerPtr
+        && (((kind == ClientPath || kind == FarmPath) && self) || (kind == FieldPath && !self && up)))
+        BoundaryControllerPtr->ClearInactiveBoundaries();
+    return true;
+}
+
+bool TVerdaController::NameExists(const QString &name, int kind)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString field = drive + TSystemSettingsProxy().GetCFFPath();
+    QString tested;
+    switch (kind) {
+    case 0:
+        tested = field + TSystemSettings::JobsFolder + "/" + name;
+        break;
+    case 1:
+    case 2: {
+        QString folder;
+        switch (GetCurrentGuidanceMode()) {
+        case 0:
+            folder = TSystemSettings::ABLinesFolder;
+            break;
+        case 1:
+            // The adaptive curve's second variant has no folder of its own.
+            if (kind == 1)
+                folder = TSystemSettings::CurvesFolder;
+            break;
+        case 2:
+            folder = TSystemSettings::CurvesFolder;
+            break;
+        case 3:
+            folder = TSystemSettings::PivotsFolder;
+            break;
+        case 4:
+            folder = TSystemSettings::OptimalLinesFolder;
+            break;
+        case 5:
+            folder = TSystemSettings::ProjectLinesFolder;
+            break;
+        default:
+            break;
+        }
+        tested = folder.isEmpty() ? field : field + folder + "/" + name;
+        break;
+    }
+    case 3:
+    case 4:
+        tested = drive + TSystemSettings::VehiclesFolder + "/" + name;
+        break;
+    case 5:
+    case 6:
+    case 7:
+        tested = drive + TSystemSettings::ImplementsFolder + "/" + name;
+        break;
+    case 10:
+        return false;
+    default:
+        tested = field;
+        break;
+    }
+    return QFileInfo::exists(tested);
+}
+
+bool TVerdaController::ValidateNewName(const QString &name, int kind, QString *message)
+{
+    if (!TFileSystemHelper::IsValidFileName(name)) {
+        if (message)
+            *message = TFileSystemHelper::GetInvalidFileNameErrorMessage();
+        return false;
+    }
+    if (!NameExists(name, kind))
+        return true;
+    if (message)
+        *message = tr("'%1' already exists. Please enter a unique name.").arg(name);
+    return false;
+}
+
+QString TVerdaController::MakeUniqueFilePath(const QString &folder, const QString &name, const QString &extension)
+{
+    QString candidate = folder + "/" + name + extension;
+    for (int counter = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++counter)
+        candidate = folder + "/" + name + QString::asprintf("_%.2i", counter) + extension;
+    return candidate;
+}
+
+bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &newName, QString *reason)
+{
+    const QString path = AbsoluteItemPath(itemPath);
+    QString localReason;
+    if (!reason)
+        reason = &localReason;
+    const int kind = GetDataPathType(path);
+    const QString oldName = LastComponent(path);
+    const QString parent = WithoutLastComponent(path);
+    const QString newPath = parent + "/" + newName;
+
+    if (!IsFolder(path)) {
+        reason->clear();
+        return false;
+    }
+    // The new name becomes a path component: nothing else may reach the file system.
+    if (!TFileSystemHelper::IsValidFileName(newName)) {
+        reason->clear();
+        return false;
+    }
+    if (kind == ProjectLinesPath && m_controlledTrafficManager && m_controlledTrafficManager->m_Busy) {
+        *reason = TSystemSettings::ProjectLinesFolder;
+        return false;
+    }
+
+    if (!IsActiveDataPath(path, true)) {
+        if (!RenameDataFolder(parent, newName, oldName))
+            return false;
+        if (kind == FieldPath) {
+            const QString boundaries = newPath + "/" + Component(TSystemSettings::BoundariesFolder);
+            if (IsFolder(boundaries) && !RenameDataFolder(boundaries, newName, oldName))
+                return false;
+            if (BoundaryControllerPtr)
+                BoundaryControllerPtr->ClearInactiveBoundaries();
+        }
+        return true;
+    }
+
+    const auto refuse = [reason](const QString &key) {
+        *reason = key;
+        return false;
+    };
+    QString recording;
+    switch (kind) {
+    case CurvePath:
+        if (IsSteeringRecording())
+            return refuse(TSystemSettings::CurvesFolder);
+        StoreCurve(true);
+        break;
+    case JobPath:
+        if (CheckMasterSwitchOn())
+            return refuse(TSystemSettings::JobsFolder);
+        StoreJob(true);
+        if (ConfigManager)
+            ConfigManager->StoreProfile(TConfigManager::JobProfile);
+        break;
+    case VehiclePath:
+        if (ConfigManager)
+            ConfigManager->StoreProfile(TConfigManager::VehicleProfile);
+        break;
+    case ImplementPath:
+        if (ConfigManager)
+            ConfigManager->StoreProfile(TConfigManager::ImplementProfile);
+        break;
+    case ClientPath:
+    case FarmPath:
+        if (GetActiveRecording(recording))
+            return refuse(recording);
+        StoreActiveData();
+        if (ConfigManager)
+            ConfigManager->StoreProfile(TConfigManager::JobProfile);
+        break;
+    case FieldPath:
+        if (GetActiveRecording(recording))
+            return refuse(recording);
+        StoreActiveData();
+        if (!RenameDataFolder(path + "/" + Component(TSystemSettings::BoundariesFolder), newName, oldName)
+            || !RenameDataFolder(path + "/" + Component(TSystemSettings::ZonesFolder), newName, oldName)) {
+            reason->clear();
+            return false;
+        }
+        if (ConfigManager)
+            ConfigManager->StoreProfile(TConfigManager::JobProfile);
+        break;
+    case BoundaryPath:
+        return false;
+    case OptimalLinesPath:
+        if (IsSteeringRecording())
+            return refuse(TSystemSettings::OptimalLinesFolder);
+        break;
+    default:
+        break;
+    }
+
+    if (!RenameDataFolder(parent, newName, oldName)) {
+        reason->clear();
+        return false;
+    }
+
+    TSystemSettingsProxy settings;
+    switch (kind) {
+    case ABLinePath:
+        settings.SetActiveABLine(newName);
+        break;
+    case CurvePath:
+        settings.SetActiveCurve(newName);
+        RestoreCurve();
+        break;
+    case PivotPath:
+        settings.SetActivePivot(newName);
+        break;
+    case JobPath:
+        settings.SetActiveJobFolder(newPath);
+        RestoreJob(false);
+        break;
+    case VehiclePath:
+        settings.SetActiveVehicle(newName);
+        AttachVehicleProfile();
+        break;
+    case ImplementPath:
+        if (ParamText(ActiveImplementNameParam) == oldName)
+            SetParam(ActiveImplementNameParam, newName);
+        settings.SetActiveImplement(newName);
+        SetUpActiveImplement();
+        break;
+    case ClientPath:
+    case FarmPath:
+    case FieldPath: {
+        const EParamID id = kind == ClientPath ? ActiveClientParam : kind == FarmPath ? ActiveFarmParam : ActiveFieldParam;
+        SetParam(id, newName);
+        ReloadField();
+        break;
+    }
+    case OptimalLinesPath:
+        settings.SetActiveOptimalLinesShapeFile(newName);
+        RestoreGuidanceShapefile(ShapefileAskStatus);
+        break;
+    case ProjectLinesPath:
+        settings.SetActiveProjectLinesShapeFile(newName);
+        RestoreGuidanceShapefile(ShapefileAskStatus);
+        break;
+    default:
+        break;
+    }
+    reason->clear();
+    return true;
+}
+
+bool TVerdaController::RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName)
+{
+    if (!IsFolder(parent))
+        return true;
+    // Renaming onto itself would first remove the folder if it were empty.
+    if (newName == oldName)
+        return true;
+    const QString newPath = parent + "/" + newName;
+    const QString oldPath = parent + "/" + oldName;
+    if (IsFolder(newPath))
+        QDir(parent).rmdir(newName);
+    if (!IsFolder(oldPath))
+        return true;
+    if (!QDir(parent).rename(oldName, newName))
+        return false;
+    const QFileInfoList files = QDir(newPath).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &file : files) {
+        const QString fileName = file.fileName();
+        const int at = fileName.lastIndexOf(oldName);
+        if (at < 0)
+            continue;
+        const QString renamed = QString(fileName).replace(at, oldName.size(), newName);
+        if (!QDir(newPath).rename(fileName, renamed))
+            return false;
+    }
+    return true;
+}
+
+// --- Profile binding, migration and housekeeping --------------------------------------
+
 void TVerdaController::AttachVehicleProfile()
 {
+    TSystemSettingsProxy settings;
+    const QString path = settings.GetActiveVehiclePath();
+    TGlobalVehImplementState().ResetPositionState();
+    if (ConfigManager)
+        ConfigManager->SetProfilePath(TConfigManager::VehicleProfile, path);
+    // The default vehicle keeps no folder of its own on the internal drive.
+    if (settings.GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile)
+        DeleteDataFolder(TSystemSettings::GetInternalDrivePath() + TSystemSettings::VehiclesFolder + "/"
+                         + TSystemSettings::DefaultVehicleProfile);
+}
+
+void TVerdaController::MigrateSPSprayerImplements()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QDir vehicles(drive + TSystemSettings::VehiclesFolder);
+    const QDir implements(drive + TSystemSettings::ImplementsFolder);
+    if (drive.isEmpty() || !vehicles.isReadable() || !implements.isReadable() || !ConfigManager)
+        return;
+    for (const QString &name : vehicles.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        const QString ini = name + TSystemSettings::IniExtension;
+        const QDir vehicle(vehicles.filePath(name));
+        if (!vehicle.exists(ini) || vehicle.exists(TSystemSettings::SPSprayerImplementFileName))
+            continue;
+        if (ConfigManager->GetParamFromFile(VehicleTypeParam, vehicle.filePath(ini)).toInt()
+            != SelfPropelledSprayerVehicle)
+            continue;
+        const QString implementFolder = implements.filePath(name);
+        const QString implementFile = implementFolder + "/" + ini;
+        if (!QFileInfo(implementFile).isFile())
+            continue;
+        // The implement folder goes only once its profile has moved: a failed move must
+        // not lose the profile.
+        if (!QFile::rename(implementFile, vehicle.filePath(TSystemSettings::SPSprayerImplementFileName)))
+            continue;
+        TFileSystemHelper::DeleteDirGeneric(implementFolder, true, true);
+    }
+}
+
+namespace {
+
+bool HoldsSubFolder(const QString &folder)
+{
+    return !QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+} // namespace
+
+bool TVerdaController::HasInternalFolderFiles()
+{
+    return HoldsSubFolder(TSystemSettings::GetInternalDrivePath() + TSystemSettings::FactoryImplementsPartBFolder);
+}
+
+bool TVerdaController::HasFactoryImplements()
+{
+    return HoldsSubFolder(TSystemSettings::GetInternalDrivePath() + TSystemSettings::FactoryImplementsFolder);
+}
+
+QDir TVerdaController::GetCrashReportsDir()
+{
+    return QDir(QDir(TSystemSettings::GetInternalDrivePath()).absoluteFilePath(TSystemSettings::CrashReportsFolder));
 }
 
 void TVerdaController::UpdateFileServerUSB()

@@ -76,12 +76,6 @@ void LogConfiguration(const QString &message, const char *source)
 
 } // namespace
 
-// The receiver's correction source is handed over with the receiver's own set-up; the
-// controller adds nothing to it yet.
-void TVerdaController::ApplyCorrectionSettings()
-{
-}
-
 bool TVerdaController::MoveToMainWorkerThread(QObject *object)
 {
     if (!object || !m_workerThread || !m_workerThread->isRunning())

@@ -80,6 +80,10 @@ public:
     // change is announced in every case.
     void OnImplementWorking(bool working);
 
+    // The inactive boundaries shown for the active farm no longer match the folders
+    // (a field was deleted or renamed): they are dropped and the map is told.
+    void ClearInactiveBoundaries();
+
 signals:
     void ActiveBoundaryChanged();
     void InactiveBoundaryChanged();

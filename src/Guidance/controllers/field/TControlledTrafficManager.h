@@ -7,6 +7,8 @@
 
 #include <QReadWriteLock>
 
+#include <atomic>
+
 // Keeps the controlled-traffic lines of the field, in its own thread; the main map
 // hands it the lines the operator picks. All its work arrives as slot calls, except
 // what guidance asks of it from its own thread. Guidance follows the locked line; a
@@ -63,6 +65,11 @@ private:
     mutable QReadWriteLock m_SelectionLock;
     int m_SelectedLine = -1;
     int m_LockedLine = -1;
+
+public:
+    // A generation job or an offset toggle of the project lines is running; stored items
+    // of the project-lines folder count as in use meanwhile. Any thread.
+    std::atomic<bool> m_Busy {false};
 };
 
 #endif

@@ -1,0 +1,417 @@
+#include "ControllerConsole.h"
+
+#include "RecordingSteering.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TBoundaryController.h"
+#include "TControlledTrafficManager.h"
+#include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <unistd.h>
+
+// Stored items on a console whose active field is Acme / North / Field1 on the internal
+// drive, with the USB drive mounted under the test's system root.
+class TVerdaControllerStoredItems : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        ActivateField();
+        TSystemSettingsProxy settings;
+        settings.SetActiveFieldPath(Internal("Clients/Acme/North/Field1/Field1.ini"));
+        settings.SetActiveABLine(QStringLiteral("Line"));
+        settings.SetActiveJobFolder(Internal("Clients/Acme/North/Field1/Jobs/Job1"));
+        settings.SetActiveVehicle(QStringLiteral("Tractor"));
+        settings.SetActiveImplement(QStringLiteral("Boom"));
+        settings.SetActiveProjectLinesShapeFile(QStringLiteral("Tramlines"));
+    }
+
+    void TearDown() override
+    {
+        TSystemSettingsProxy settings;
+        settings.SetActiveFieldPath(QString());
+        settings.SetActiveABLine(QString());
+        settings.SetActiveJobFolder(QString());
+        settings.SetActiveVehicle(QString());
+        settings.SetActiveProjectLinesShapeFile(QString());
+        ControllerConsole::TearDown();
+    }
+
+    // The controller's initialisation names the brand's client and farm: the test's own
+    // come after it.
+    void ActivateField()
+    {
+        m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
+        m_Config.SetParam(EParamID(12714), QStringLiteral("North"), false);
+        m_Config.SetParam(EParamID(12715), QStringLiteral("Field1"), false);
+    }
+
+    TVerdaController &BuildOnField()
+    {
+        TVerdaController &controller = Build({0});
+        ActivateField();
+        return controller;
+    }
+
+    QString Internal(const QString &relative) const { return QDir::cleanPath(m_Drive.path()) + "/" + relative; }
+    QString USB(const QString &relative) const { return m_Temp.path() + "/root/media/usb/" + relative; }
+
+    static QString Make(const QString &folder)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder)) << qPrintable(folder);
+        return folder;
+    }
+    static void Write(const QString &file, const QByteArray &content = "x")
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    static QStringList Entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    }
+};
+
+TEST_F(TVerdaControllerStoredItems, PathsAreClassifiedOnEitherDrive)
+{
+    struct SCase
+    {
+        const char *relative;
+        int kind;
+    };
+    const SCase cases[] = {
+        {"Clients/Acme/North/Field1/ABLines/Line", TVerdaController::ABLinePath},
+        {"Clients/Acme/North/Field1/Curves/C", TVerdaController::CurvePath},
+        {"Clients/Acme/North/Field1/Pivots/P", TVerdaController::PivotPath},
+        {"Clients/Acme/North/Field1/Jobs/Job1", TVerdaController::JobPath},
+        {"Vehicles/Tractor", TVerdaController::VehiclePath},
+        {"Implements/Boom", TVerdaController::ImplementPath},
+        {"Clients/Acme", TVerdaController::ClientPath},
+        {"Clients/Acme/North", TVerdaController::FarmPath},
+        {"Clients/Acme/North/Field1", TVerdaController::FieldPath},
+        {"Boundaries/Field1", TVerdaController::BoundaryPath},
+        {"Clients/Acme/North/Field1/OptimalLines/O", TVerdaController::OptimalLinesPath},
+        {"Clients/Acme/North/Field1/ProjectLines/Tramlines", TVerdaController::ProjectLinesPath},
+        {"Clients/Acme/North/Field1/ABLines/Line/Line.ini", TVerdaController::NoDataPath}, // too deep
+        {"Clients/Acme/North/Field1/ABLines", TVerdaController::NoDataPath},               // too shallow
+        {"Vehicles", TVerdaController::NoDataPath},
+        {"Elsewhere/Tractor", TVerdaController::NoDataPath},
+    };
+    for (const SCase &test : cases) {
+        SCOPED_TRACE(test.relative);
+        EXPECT_EQ(TVerdaController::GetDataPathType(Internal(test.relative)), test.kind);
+        EXPECT_EQ(TVerdaController::GetDataPathType(USB(test.relative)), test.kind);
+        if (test.kind == TVerdaController::NoDataPath) {
+            EXPECT_FALSE(TVerdaController::IsActiveDataPath(Internal(test.relative), true));
+            EXPECT_FALSE(TVerdaController::IsActiveDataPath(USB(test.relative), false));
+        }
+    }
+    EXPECT_EQ(TVerdaController::GetDataPathType(m_Temp.path() + "/Vehicles/Tractor"), TVerdaController::NoDataPath)
+        << "on neither drive";
+}
+
+TEST_F(TVerdaControllerStoredItems, ADriveRootIsMatchedLiterally)
+{
+    // A mount path with characters that mean something in a pattern.
+    const QString drive = Make(m_Drive.path() + "/drive.+(1)");
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.toLocal8Bit());
+    EXPECT_EQ(TVerdaController::GetDataPathType(drive + "/Vehicles/Tractor"), TVerdaController::VehiclePath);
+    EXPECT_EQ(TVerdaController::GetDataPathType(m_Drive.path() + "/driveX+(1)/Vehicles/Tractor"),
+              TVerdaController::NoDataPath);
+    EXPECT_EQ(TVerdaController::GetDataPathType(m_Drive.path() + "/driveee1/Vehicles/Tractor"),
+              TVerdaController::NoDataPath);
+}
+
+TEST_F(TVerdaControllerStoredItems, TheItemInUseIsKnownByItsPlace)
+{
+    struct SCase
+    {
+        QString path;
+        bool internalOnly;
+        bool active;
+    };
+    const SCase cases[] = {
+        {Internal("Clients/Acme/North/Field1/ABLines/Line"), true, true},
+        {Internal("Clients/Acme/North/Field1/ABLines/Other"), true, false},
+        {Internal("Clients/Acme/North/Field2/ABLines/Line"), true, false}, // another field's line
+        {USB("Clients/Acme/North/Field1/ABLines/Line"), true, false},      // the internal drive's only
+        {USB("Clients/Acme/North/Field1/ABLines/Line"), false, true},      // an import onto it
+        {Internal("Clients/Acme/North/Field1/Jobs/Job1"), true, true},
+        {Internal("Clients/Acme/North/Field1/ProjectLines/Tramlines"), true, true},
+        {Internal("Vehicles/Tractor"), true, true},
+        {Internal("Vehicles/Truck"), true, false},
+        {Internal("Implements/Boom"), true, true},
+        {Internal("Clients/Acme"), true, true},
+        {Internal("Clients/Acme/North"), true, true},
+        {Internal("Clients/Other/North"), true, false}, // the active farm's name under another client
+        {Internal("Clients/Acme/North/Field1"), true, true},
+        {Internal("Clients/Acme/South/Field1"), true, false}, // the field's name under another farm
+        {USB("Clients/Acme/North/Field1"), false, true},
+        {Internal("Boundaries/Field1"), true, true}, // a boundary named like the active field
+        {USB("Boundaries/Field1"), false, true},
+        {Internal("Boundaries/Field2"), true, false},
+    };
+    for (const SCase &test : cases) {
+        SCOPED_TRACE(qPrintable(test.path + (test.internalOnly ? " internal" : " any")));
+        EXPECT_EQ(TVerdaController::IsActiveDataPath(test.path, test.internalOnly), test.active);
+    }
+}
+
+TEST_F(TVerdaControllerStoredItems, DeletionRemovesTheFolderAndStopsAtTheFirstFailure)
+{
+    TVerdaController &controller = BuildOnField();
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Vehicles/Missing")));
+
+    // A link inside the item goes as a link; what it points at stays.
+    const QString outside = Make(m_Temp.path() + "/system/Template");
+    Write(outside + "/Template.ini");
+    const QString item = Make(Internal("Implements/Old"));
+    Write(item + "/Old.ini");
+    ASSERT_TRUE(QFile::link(outside, item + "/Template"));
+    ASSERT_TRUE(QFile::link(m_Temp.path() + "/gone", item + "/Dangling"));
+    EXPECT_TRUE(controller.DeleteDataFolder(item));
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_TRUE(QFileInfo::exists(outside + "/Template.ini"));
+
+    // An item folder that is itself a link is removed as the link.
+    const QString linked = Internal("Implements/Factory");
+    ASSERT_TRUE(QFile::link(outside, linked));
+    EXPECT_TRUE(controller.DeleteDataFolder(linked));
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + "/Template.ini"));
+
+    // A hidden entry is not listed, so its folder cannot be removed: the deletion stops
+    // there and what comes after it stays.
+    const QString job = Make(Internal("Clients/Acme/North/Field1/Jobs/Job2"));
+    Write(job + "/a_first/.hidden");
+    Write(job + "/a_first/coverage.cov");
+    Write(job + "/b_later.ini");
+    EXPECT_FALSE(controller.DeleteDataFolder(job));
+    EXPECT_EQ(Entries(job), (QStringList {"a_first", "b_later.ini"}));
+    EXPECT_EQ(Entries(job + "/a_first"), QStringList {".hidden"});
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a write-protected folder does not protect against root";
+    const QString locked = Make(job + "/0_locked");
+    Write(locked + "/coverage.cov");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(controller.DeleteDataFolder(job));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(Entries(job), (QStringList {"0_locked", "a_first", "b_later.ini"}));
+}
+
+TEST_F(TVerdaControllerStoredItems, DeletingASelfPropelledSprayerTakesItsImplementAlong)
+{
+    TVerdaController &controller = BuildOnField();
+    for (const QString name : {"Sprayer", "Tractor2"}) {
+        QSettings profile(Internal("Vehicles/" + name + "/" + name + ".ini"), QSettings::IniFormat);
+        profile.setValue("Parameters/12917", name == QLatin1String("Sprayer") ? 4 : 1);
+        profile.sync();
+        Write(Internal("Implements/" + name + "/" + name + ".ini"));
+    }
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Vehicles/Sprayer")));
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Vehicles/Tractor2")));
+    EXPECT_EQ(Entries(Internal("Vehicles")), QStringList());
+    EXPECT_EQ(Entries(Internal("Implements")), QStringList {"Tractor2"});
+}
+
+TEST_F(TVerdaControllerStoredItems, DeletingAFieldOfTheActiveFarmRefreshesTheInactiveBoundaries)
+{
+    TVerdaController &controller = BuildOnField();
+    TBoundaryController boundaries(nullptr);
+    QSignalSpy cleared(&boundaries, &TBoundaryController::InactiveBoundaryChanged);
+    Make(Internal("Clients/Acme/North/Field2/Boundaries"));
+    Make(Internal("Clients/Other/East/Field3"));
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Clients/Acme/North/Field2")));
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Clients/Other/East/Field3")));
+    EXPECT_TRUE(controller.DeleteDataFolder(Internal("Clients/Other")));
+    EXPECT_EQ(cleared.count(), 1) << "neither another farm's field nor an inactive client";
+}
+
+TEST_F(TVerdaControllerStoredItems, UniqueNamesTakeTheNextFreeSuffix)
+{
+    const QString jobs = Make(Internal("Clients/Acme/North/Field1/Jobs"));
+    Write(jobs + "/Job");
+    EXPECT_EQ(TVerdaController::MakeUniqueFileName(jobs, "Job"), QStringLiteral("Job")) << "a file does not block";
+    QFile::remove(jobs + "/Job");
+    Make(jobs + "/Job");
+    Make(jobs + "/Job_01");
+    EXPECT_EQ(TVerdaController::MakeUniqueFileName(jobs, "Job"), QStringLiteral("Job_02"));
+    for (int counter = 2; counter < 100; ++counter)
+        Make(jobs + QString::asprintf("/Job_%.2i", counter));
+    EXPECT_EQ(TVerdaController::MakeUniqueFileName(jobs, "Job"), QStringLiteral("Job_100"));
+
+    Write(jobs + "/Export.csv");
+    EXPECT_EQ(TVerdaController::MakeUniqueFilePath(jobs, "Export", ".csv"), jobs + "/Export_01.csv");
+    Make(jobs + "/Export_01.csv");
+    EXPECT_EQ(TVerdaController::MakeUniqueFilePath(jobs, "Export", ".csv"), jobs + "/Export_02.csv")
+        << "a folder blocks a file path too";
+}
+
+TEST_F(TVerdaControllerStoredItems, NewNamesMustBeValidAndFree)
+{
+    Make(Internal("Clients/Acme/North/Field1/Jobs/Field 1"));
+    Make(Internal("Clients/Acme/North/Field1/Curves/Curve A"));
+    QString message = QStringLiteral("untouched");
+    EXPECT_TRUE(TVerdaController::ValidateNewName(QStringLiteral("Field 1"), 3, &message));
+    EXPECT_EQ(message, QStringLiteral("untouched"));
+    EXPECT_FALSE(TVerdaController::ValidateNewName(QStringLiteral("Field 1"), 0, &message));
+    EXPECT_EQ(message, QStringLiteral("'Field 1' already exists. Please enter a unique name."));
+    EXPECT_FALSE(TVerdaController::ValidateNewName(QStringLiteral("a/b"), 10, &message));
+    EXPECT_EQ(message, TFileSystemHelper::GetInvalidFileNameErrorMessage());
+    EXPECT_FALSE(TVerdaController::ValidateNewName(QStringLiteral(".hidden"), 10, nullptr));
+
+    m_Config.SetParam(EParamID(12730), 1, false); // adaptive curves
+    EXPECT_TRUE(TVerdaController::NameExists(QStringLiteral("Curve A"), 1));
+    EXPECT_FALSE(TVerdaController::NameExists(QStringLiteral("Curve B"), 1));
+    EXPECT_TRUE(TVerdaController::NameExists(QStringLiteral("Curve B"), 2)) << "the field itself is tested";
+    EXPECT_FALSE(TVerdaController::NameExists(QStringLiteral("Curve A"), 10));
+}
+
+TEST_F(TVerdaControllerStoredItems, AFolderRenameCarriesTheFilesThatBearItsName)
+{
+    const QString jobs = Make(Internal("Clients/Acme/North/Field1/Jobs"));
+    Write(jobs + "/Job A/Job A.ini");
+    Write(jobs + "/Job A/Job A_Job A.cov");
+    Write(jobs + "/Job A/notes.txt");
+    Write(jobs + "/Job A/Sub/Job A.ini");
+    Make(jobs + "/Job B"); // an empty folder gives way
+    EXPECT_TRUE(TVerdaController::RenameDataFolder(jobs, "Job B", "Job A"));
+    EXPECT_EQ(Entries(jobs), QStringList {"Job B"});
+    EXPECT_EQ(Entries(jobs + "/Job B"), (QStringList {"Job A_Job B.cov", "Job B.ini", "Sub", "notes.txt"}));
+    EXPECT_EQ(Entries(jobs + "/Job B/Sub"), QStringList {"Job A.ini"});
+
+    Write(jobs + "/Job C/Job C.ini");
+    EXPECT_FALSE(TVerdaController::RenameDataFolder(jobs, "Job C", "Job B")) << "a folder with content stays";
+    EXPECT_TRUE(QFileInfo::exists(jobs + "/Job B/Job B.ini"));
+    EXPECT_TRUE(QFileInfo::exists(jobs + "/Job C/Job C.ini"));
+}
+
+TEST_F(TVerdaControllerStoredItems, RenamesAreRefusedWithTheirReason)
+{
+    m_Config.SetParam(EParamID(6581), true, false); // a simulated implement: its master switch is off
+    TVerdaController &controller = BuildOnField();
+    TRecordingSteering steering;
+    TControlledTrafficManager lines;
+    TSteeringAPI *ownSteering = controller.m_steeringAPI;
+    TControlledTrafficManager *ownLines = controller.m_controlledTrafficManager;
+    controller.m_steeringAPI = &steering;
+    controller.m_controlledTrafficManager = &lines;
+
+    QString reason = QStringLiteral("before");
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Vehicles/Missing"), "New", &reason));
+    EXPECT_EQ(reason, QString());
+
+    Make(Internal("Vehicles/Truck"));
+    reason = QStringLiteral("before");
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Vehicles/Truck"), "../Escape", &reason));
+    EXPECT_EQ(reason, QString());
+    EXPECT_TRUE(QFileInfo::exists(Internal("Vehicles/Truck")));
+
+    const QString tramlines = Make(Internal("Clients/Acme/North/Field1/ProjectLines/Other"));
+    lines.m_Busy = true;
+    EXPECT_FALSE(controller.RenameDataItem(tramlines, "New", &reason));
+    EXPECT_EQ(reason, TSystemSettings::ProjectLinesFolder) << "in use or not";
+    lines.m_Busy = false;
+
+    const QString curve = Make(Internal("Clients/Acme/North/Field1/Curves/Bend"));
+    TSystemSettingsProxy().SetActiveCurve(QStringLiteral("Bend"));
+    steering.m_recording = true;
+    EXPECT_FALSE(controller.RenameDataItem(curve, "New", &reason));
+    EXPECT_EQ(reason, TSystemSettings::CurvesFolder);
+    const QString optimal = Make(Internal("Clients/Acme/North/Field1/OptimalLines/Best"));
+    TSystemSettingsProxy().SetActiveOptimalLinesShapeFile(QStringLiteral("Best"));
+    EXPECT_FALSE(controller.RenameDataItem(optimal, "New", &reason));
+    EXPECT_EQ(reason, TSystemSettings::OptimalLinesFolder);
+    TSystemSettingsProxy().SetActiveOptimalLinesShapeFile(QString());
+    Make(Internal("Clients/Acme"));
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Clients/Acme"), "Beta", &reason));
+    EXPECT_EQ(reason, TSystemSettings::CurvesFolder) << "a curve being recorded keeps the client tree busy";
+    steering.m_recording = false;
+
+    const QString job = Make(Internal("Clients/Acme/North/Field1/Jobs/Job1"));
+    controller.m_featureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
+    EXPECT_FALSE(controller.RenameDataItem(job, "Job9", &reason));
+    EXPECT_EQ(reason, TSystemSettings::JobsFolder);
+    EXPECT_EQ(Entries(Internal("Clients/Acme/North/Field1/Jobs")), QStringList {"Job1"});
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Clients/Acme"), "Beta", &reason));
+    EXPECT_EQ(reason, TSystemSettings::JobsFolder) << "the busy test of the client tree";
+    controller.m_featureManager->GetDeviceLogic()->SetMasterSwitchOn(false);
+
+    Make(Internal("Boundaries/Field1"));
+    reason = QStringLiteral("before");
+    EXPECT_FALSE(controller.RenameDataItem(Internal("Boundaries/Field1"), "Field9", &reason));
+    EXPECT_EQ(reason, QStringLiteral("before"));
+
+    controller.m_steeringAPI = ownSteering;
+    controller.m_controlledTrafficManager = ownLines;
+}
+
+TEST_F(TVerdaControllerStoredItems, AFieldRenameTakesItsBoundariesAndWhenActiveItsZones)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    TBoundaryController boundaries(nullptr);
+    QSignalSpy cleared(&boundaries, &TBoundaryController::InactiveBoundaryChanged);
+
+    const QString farm = Internal("Clients/Acme/North");
+    Write(farm + "/Field2/Boundaries/Field2/Field2.shp");
+    Write(farm + "/Field2/Zones/Field2/Field2.shp");
+    QString reason;
+    EXPECT_TRUE(controller.RenameDataItem(farm + "/Field2", "Meadow", &reason));
+    EXPECT_EQ(Entries(farm + "/Meadow/Boundaries"), QStringList {"Meadow"});
+    EXPECT_EQ(Entries(farm + "/Meadow/Boundaries/Meadow"), QStringList {"Meadow.shp"});
+    EXPECT_EQ(Entries(farm + "/Meadow/Zones"), QStringList {"Field2"}) << "an inactive field's zones stay";
+    EXPECT_EQ(cleared.count(), 1);
+
+    Write(farm + "/Field1/Boundaries/Field1/Field1.shp");
+    Write(farm + "/Field1/Zones/Field1/Field1.shp");
+    EXPECT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason)) << qPrintable(reason);
+    EXPECT_EQ(Entries(farm), (QStringList {"Home", "Meadow"}));
+    EXPECT_EQ(Entries(farm + "/Home/Boundaries"), QStringList {"Home"});
+    EXPECT_EQ(Entries(farm + "/Home/Zones"), QStringList {"Home"});
+    EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("Home"));
+}
+
+TEST_F(TVerdaControllerStoredItems, AnItemInUseIsRenamedAndActiveAgainUnderItsNewName)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    {
+        QSettings vehicle(Internal("Vehicles/Tractor/Tractor.ini"), QSettings::IniFormat);
+        vehicle.setValue("Parameters/13001", 2.5);
+        QSettings implement(Internal("Implements/Boom/Boom.ini"), QSettings::IniFormat);
+        implement.setValue("Parameters/6571", 2);
+    }
+    Write(Internal("Clients/Acme/North/Field1/ABLines/Line/Line.ini"));
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    settings.SetActiveVehicle(QStringLiteral("Tractor"));
+    settings.SetActiveImplement(QStringLiteral("Boom"));
+    m_Config.SetProfilePath(TConfigManager::VehicleProfile, Internal("Vehicles/Tractor/Tractor.ini"));
+    m_Config.SetProfilePath(TConfigManager::ImplementProfile, Internal("Implements/Boom/Boom.ini"));
+
+    QString reason = QStringLiteral("before");
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Vehicles/Tractor"), "Truck", &reason));
+    EXPECT_EQ(reason, QString());
+    EXPECT_EQ(settings.GetActiveVehicle(), QStringLiteral("Truck"));
+    EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::VehicleProfile), Internal("Vehicles/Truck/Truck.ini"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(13001)).toDouble(), 2.5);
+
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Implements/Boom"), "Wide boom", &reason));
+    EXPECT_EQ(settings.GetActiveImplement(), QStringLiteral("Wide boom"));
+    EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::ImplementProfile),
+              Internal("Implements/Wide boom/Wide boom.ini"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(6571)).toInt(), 2);
+
+    EXPECT_TRUE(controller.RenameDataItem(Internal("Clients/Acme/North/Field1/ABLines/Line"), "Headland", &reason));
+    EXPECT_EQ(settings.GetActiveABLine(), QStringLiteral("Headland"));
+    EXPECT_EQ(Entries(Internal("Clients/Acme/North/Field1/ABLines/Headland")), QStringList {"Headland.ini"});
+}
