@@ -212,6 +212,7 @@ void TBoundaryController::OnImplementWorking(bool working)
     }
     emit BoundaryRecordingStateChanged();
 }
+
 // No inactive boundaries are kept yet, so there is nothing to drop; the map still hears
 // that what it shows of them is stale.
 void TBoundaryController::ClearInactiveBoundaries()
