@@ -30,6 +30,10 @@ public:
     // The seeder side: row units that ignore the master switch answer false.
     void SetMasterSwitchGating(bool gated) { m_masterSwitchGating = gated; }
 
+    // Writes the seeder's working state for the implement sound events; the caller
+    // presets 0, which the console's own simulated seeder leaves as it is.
+    virtual void QuerySeederState(int * /*state*/) const {}
+
 private:
     std::atomic<bool> m_masterSwitchGating {true};
     std::atomic<TBaseECUDrillFoldLogic *> m_drillFoldLogic {nullptr};

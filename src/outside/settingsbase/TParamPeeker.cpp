@@ -16,3 +16,11 @@ QVariant TParamPeeker::GetParam(EParamID id) const
     const TCheckedSettings file(m_Path);
     return file.value(QStringLiteral("Parameters/") + QString::number(id));
 }
+
+QVariant TParamPeeker::GetParamIndexed2(EParamID id, int i, int j) const
+{
+    if (m_Path.isEmpty() || !QFileInfo(m_Path).isFile())
+        return QVariant();
+    const TCheckedSettings file(m_Path);
+    return file.value(QStringLiteral("Indexed/%1_%2_%3").arg(int(id)).arg(i).arg(j));
+}

@@ -14,6 +14,8 @@ public:
     explicit TParamPeeker(const QString &path);
 
     QVariant GetParam(EParamID id) const;
+    // Element (i, j) of a two-index parameter, as the file's "Indexed" group keeps it.
+    QVariant GetParamIndexed2(EParamID id, int i, int j) const;
 
 private:
     QString m_Path;

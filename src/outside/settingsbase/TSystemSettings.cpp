@@ -63,6 +63,7 @@ const QString TSystemSettings::ABLinesFolder = QStringLiteral("/ABLines");
 const QString TSystemSettings::CurvesFolder = QStringLiteral("/Curves");
 const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");
 const QString TSystemSettings::JobsFolder = QStringLiteral("/Jobs");
+const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");
 
 QString TSystemSettings::GetExternalDrivePath()
 {

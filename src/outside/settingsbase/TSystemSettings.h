@@ -66,6 +66,9 @@ public:
     static const QString CurvesFolder;
     static const QString PivotsFolder;
     static const QString JobsFolder;
+    // The internal drive's folder of the client folders, each holding its farms and their
+    // fields.
+    static const QString ClientsFolder;
 
     static QFileInfo GetInternalDrive();
 
