@@ -257,8 +257,9 @@ TEST_F(TJobControllerTest, ExportPreconditionsNameWhatStandsInTheWay)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(usb).removeRecursively();
-        if (c.usbPresent)
+        if (c.usbPresent) {
             ASSERT_TRUE(QDir().mkpath(usb));
+        }
         TJobController &jobs = BuildBooms({2});
         if (c.taskData)
             Build({0, 61}, {61});
@@ -283,8 +284,9 @@ TEST_F(TJobControllerTest, AResetTellsWorkToZeroOnlyWhereItIsAvailable)
         jobs.ResetJob();
         EXPECT_EQ(changed.count(), 1);
         ASSERT_EQ(zero.count(), workToZero ? 1 : 0);
-        if (workToZero)
+        if (workToZero) {
             EXPECT_FALSE(zero.at(0).at(0).toBool());
+        }
     }
 }
 
