@@ -56,6 +56,8 @@ TJobController::TJobController(TAppFeatures *features)
     : m_features(features)
 {
     m_waitTimer.setSingleShot(true);
+    // A coarse timer may end the wait early; the booms get at least the whole time.
+    m_waitTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_waitTimer, &QTimer::timeout, this, &TJobController::OnWaitTimeout);
     JobControllerPtr = this;
 }
