@@ -296,7 +296,7 @@ bool TVerdaController::AreExportsDone() const
 
 bool TVerdaController::IsSectionControlAllowed() const
 {
-    if (!AreExportsDone() || m_jobLoadInProgress)
+    if (!AreExportsDone() || m_jobLoadInProgress || IsJobSwitchPending())
         return false;
     return !(m_features && m_features->IsEnabled(ControlledTrafficFeature)) || !m_controlledTrafficLinesChanging;
 }

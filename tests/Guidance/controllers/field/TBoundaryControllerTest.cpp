@@ -1,6 +1,7 @@
 #include "BoundaryConsole.h"
 
 #include "TCelledQuadBuffer.h"
+#include "TCoverageSegment.h"
 #include "TPath.h"
 #include "TWorkerThread.h"
 
@@ -209,6 +210,38 @@ TEST_F(TBoundaryControllerTest, CoverageWithoutAnyRingReportsMinusOneInTheFirstL
         EXPECT_EQ(active.count(), 1);
         EXPECT_FALSE(controller.HasActiveBoundary());
     }
+}
+
+// A ring that the field already holds is not added a second time.
+TEST_F(TBoundaryControllerTest, CoverageRingsAreAddedOnceThenMatchTheFieldsBoundaries)
+{
+    m_Config.SetParam(EParamID(12823), 3, false);
+    TPath path(0);
+    path.SetSectionWidths({6.0f, 6.0f});
+    // One pass east, 12 m wide and 60 m long, every section on.
+    const auto boomLine = [](float x, std::vector<float> offsets) {
+        TCoverageSegment sample;
+        sample.Set(TWorldPoint(x, 6.0f), TWorldPoint(x, -6.0f));
+        sample.edgeOffsets = std::move(offsets);
+        sample.live = true;
+        return sample;
+    };
+    path.AddSegment(boomLine(0.0f, {}));
+    for (float x = 0.0f; x <= 60.0f; x += 5.0f)
+        path.AddSegment(boomLine(x, {0.0f, 12.0f}));
+    path.AddSegment(boomLine(60.0f, {}));
+
+    TBoundaryController controller(nullptr);
+    QSignalSpy complete(&controller, &TBoundaryController::BoundaryFromCoverageComplete);
+    controller.CreateBoundariesFromCoverage(&path);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return complete.count() == 1; }));
+    EXPECT_EQ(complete.last().first().toInt(), 1);
+    ASSERT_EQ(controller.GetBoundaryIds().size(), 1u);
+
+    controller.CreateBoundariesFromCoverage(&path);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return complete.count() == 2; }));
+    EXPECT_EQ(complete.last().first().toInt(), 0);
+    EXPECT_EQ(controller.GetBoundaryIds().size(), 1u);
 }
 
 // A job replaced while it runs in the worker thread is retired there; only the last

@@ -132,10 +132,13 @@ TEST_F(TJobControllerTest, ALoadWaitsForTheBoomsAndGoesAheadOnce)
     SetSectionTimes({{0.2, 0.2}});
     TJobController &jobs = BuildBooms({2}, {1});
     QSignalSpy changed(&jobs, &TJobController::JobChanged);
+    ASSERT_TRUE(m_Controller->IsSectionControlAllowed());
     jobs.LoadJob(QStringLiteral("Autumn"), false);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(jobs.IsWaitingForBoomsOff());
     EXPECT_TRUE(m_Controller->IsJobSwitchPending());
+    // No section may switch on between the booms going off and the new job.
+    EXPECT_FALSE(m_Controller->IsSectionControlAllowed());
     EXPECT_TRUE(jobs.GetWaitTimer().isActive());
     EXPECT_EQ(jobs.GetWaitTimer().interval(), 3000);
 
@@ -145,6 +148,7 @@ TEST_F(TJobControllerTest, ALoadWaitsForTheBoomsAndGoesAheadOnce)
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return changed.count() == 1; }, 2000));
     EXPECT_FALSE(jobs.IsWaitingForBoomsOff());
     EXPECT_FALSE(m_Controller->IsJobSwitchPending());
+    EXPECT_TRUE(m_Controller->IsSectionControlAllowed());
     EXPECT_FALSE(jobs.GetWaitTimer().isActive());
     EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), QStringLiteral("Autumn"));
 
