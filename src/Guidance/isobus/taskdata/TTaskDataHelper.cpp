@@ -97,12 +97,12 @@ void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QSt
     VerdaControllerPtr->SetActiveTaskData(client, farm, field);
     if (job.isEmpty())
         return;
-    if (newJob) {
-        if (JobControllerPtr)
-            JobControllerPtr->CreateNewJob(job);
-    } else {
-        VerdaControllerPtr->LoadJob(job, false);
-    }
+    if (!JobControllerPtr)
+        return;
+    if (newJob)
+        JobControllerPtr->CreateNewJob(job);
+    else
+        JobControllerPtr->LoadJob(job, false);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "TInformation.h"
 #include "TJobController.h"
 #include "TJobInfo.h"
+#include "TTaskDataHelper.h"
 #include "Task.h"
 
 #include <QDir>
@@ -125,6 +126,17 @@ TEST_F(TJobControllerTest, WithEverySectionOffTheLoadGoesAheadInTheSameCall)
     EXPECT_EQ(LogMessages(QStringLiteral("TVerdaController::LoadJob")), QStringList {QStringLiteral("Spring")});
     // Without a task controller (parameter 6565 is not 1) nothing is said about saving.
     EXPECT_EQ(saving.count(), 0);
+}
+
+// The task-data side picks a job of a client, farm and field through the job controller.
+TEST_F(TJobControllerTest, ATaskDataSelectionLoadsItsJobThroughTheJobController)
+{
+    TJobController &jobs = BuildBooms({2});
+    QSignalSpy changed(&jobs, &TJobController::JobChanged);
+    TTaskDataHelper::LoadJobForClientFarmField(QStringLiteral("Acme"), QStringLiteral("Home"),
+                                               QStringLiteral("North"), QStringLiteral("Spring"), false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), QStringLiteral("Spring"));
 }
 
 TEST_F(TJobControllerTest, ALoadWaitsForTheBoomsAndGoesAheadOnce)
