@@ -56,6 +56,8 @@ protected:
         record.FixQuality = 1;
         TGPSInfoProxy().SetGPSDataEx(record, true);
         TABLinePatternProxy().SetShiftDirection(1);
+        // The AB line starts out unused until a guidance mode takes it up.
+        TABLinePatternProxy().Reset(false);
     }
 
     void TearDown() override
