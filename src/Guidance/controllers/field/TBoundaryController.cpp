@@ -659,6 +659,7 @@ TBoundaryRecordingPoint TBoundaryController::GetVehicleBoundaryPoint() const
 float TBoundaryController::GetImplementLateralEdge(bool leftEdge) const
 {
     const int booms = Param(BoomCountParam).toInt();
+    // Without booms the implement has no width: the boundary runs through its point.
     if (booms < 1)
         return 0.0f;
     const TGlobalVehImplementState state;
