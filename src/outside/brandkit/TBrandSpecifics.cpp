@@ -10,13 +10,16 @@ struct SBrand
     // The client and farm every field belongs to on a console without that hierarchy.
     const char *noHierarchyClient;
     const char *noHierarchyFarm;
+    // A boundary recorded inside a work region becomes an excluded region with a
+    // headland of its own.
+    bool exclusionHeadlands;
 };
 
 // Indexed by brand number.
 const SBrand brands[] = {
-    {"Generic", false, true, "Client", "Farm"},
-    {"Belvor", false, true, "Belvor Client", "Belvor Farm"},
-    {"Partner", true, false, "Partner Client", "Partner Farm"},
+    {"Generic", false, true, "Client", "Farm", false},
+    {"Belvor", false, true, "Belvor Client", "Belvor Farm", true},
+    {"Partner", true, false, "Partner Client", "Partner Farm", false},
 };
 
 const SBrand *FindBrand(int brand)
@@ -137,4 +140,9 @@ QString TBrandSpecifics::GetQuillonName() const
 QString TBrandSpecifics::GetSable4Name() const
 {
     return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" S4") : QStringLiteral("Sable-4");
+}
+
+bool TBrandSpecifics::UseExclusionHeadlandsByDefault() const
+{
+    return BrandOrGeneric(m_Brand).exclusionHeadlands;
 }

@@ -56,6 +56,8 @@ public:
     // The brand's names of the console's own receiver and of the Sable-4 receiver.
     QString GetQuillonName() const;
     QString GetSable4Name() const;
+    // Whether a boundary recorded inside a work region gets a headland around it.
+    bool UseExclusionHeadlandsByDefault() const;
 
 private:
     QString FolderName(const char *kind) const;

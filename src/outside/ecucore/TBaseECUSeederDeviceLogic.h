@@ -42,6 +42,9 @@ public:
             m_fanSpeeds[fan] = speed;
     }
     static constexpr int FanCount = 8;
+    // Writes the seeder's working state for the implement sound events; the caller
+    // presets 0, which the console's own simulated seeder leaves as it is.
+    virtual void QuerySeederState(int * /*state*/) const {}
 
 private:
     std::atomic<bool> m_masterSwitchGating {true};

@@ -200,3 +200,17 @@ void TAppFeatures::RefreshAppConfigFeatures()
     if (!changed.empty())
         emit FeaturesEnabledChanged(changed);
 }
+
+QList<int> TAppFeatures::GetEnabledGuidanceModes() const
+{
+    static constexpr int FirstModeFeature = 80;
+    static constexpr int GuideLockMode = 6;
+    static constexpr int GuideLockFeature = 86;
+    QList<int> modes;
+    for (int mode = 0; mode <= GuideLockMode; ++mode) {
+        const int feature = mode == GuideLockMode ? GuideLockFeature : FirstModeFeature + mode;
+        if (IsEnabled(EFeature(feature)))
+            modes.append(mode);
+    }
+    return modes;
+}

@@ -81,6 +81,9 @@ public:
     bool IsSeederDrillFoldAllowedOnCurrentImplement() const;
     TBrandSpecifics *GetBrandSpecifics() const { return m_Brand; }
     TConsoleCharacteristics *GetConsoleCharacteristics() const { return m_Console; }
+    // The guidance modes (0 AB lines to 6 guide-lock) whose features are enabled, in
+    // mode order: features 80 to 85 for modes 0 to 5, feature 86 for guide-lock.
+    QList<int> GetEnabledGuidanceModes() const;
 
 signals:
     void FeaturesEnabledChanged(const std::set<EFeature> &features);

@@ -21,6 +21,8 @@ public:
     // Writes the value into the file through the configuration store, which also serves
     // it when the file is a bound profile; without a store nothing is written.
     void SetParam(EParamID id, const QVariant &value) override;
+    // Element (i, j) of a two-index parameter, as the file's "Indexed" group keeps it.
+    QVariant GetParamIndexed2(EParamID id, int i, int j) const;
 
 private:
     QString m_Path;

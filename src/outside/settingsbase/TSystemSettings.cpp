@@ -63,6 +63,7 @@ const QString TSystemSettings::ABLinesFolder = QStringLiteral("/ABLines");
 const QString TSystemSettings::CurvesFolder = QStringLiteral("/Curves");
 const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");
 const QString TSystemSettings::JobsFolder = QStringLiteral("/Jobs");
+const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");
 
 QString TSystemSettings::GetExternalDrivePath()
 {
@@ -78,4 +79,3 @@ QString TSystemSettings::GetCDSDiskCacheFilePattern()
 {
     return QStringLiteral("*.cds");
 }
-const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");

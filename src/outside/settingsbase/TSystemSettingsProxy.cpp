@@ -394,3 +394,16 @@ void TSystemSettingsProxy::SetActivePivot(const QString &name)
 QString TSystemSettingsProxy::GetDefaultABLineName() const { return QStringLiteral("ABLine"); }
 QString TSystemSettingsProxy::GetDefaultCurveName() const { return QStringLiteral("Curve"); }
 QString TSystemSettingsProxy::GetDefaultPivotName() const { return QStringLiteral("Pivot"); }
+QString TSystemSettingsProxy::GetDefaultJobName() const { return QStringLiteral("Job"); }
+QString TSystemSettingsProxy::GetDefaultOptimalLinesShapeFileName() const { return QStringLiteral("OptimalLines"); }
+QString TSystemSettingsProxy::GetDefaultProjectLinesShapeFileName() const { return QStringLiteral("ProjectLines"); }
+
+void TSystemSettingsProxy::SetActiveJob(const QString &name)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name)) {
+        SetActiveJobFolder(QString());
+        return;
+    }
+    SetActiveJobFolder(QDir::cleanPath(drive + GetCFFPath() + TSystemSettings::JobsFolder + "/" + name));
+}

@@ -109,6 +109,12 @@ public:
     QString GetDefaultABLineName() const;
     QString GetDefaultCurveName() const;
     QString GetDefaultPivotName() const;
+    QString GetDefaultJobName() const;
+    QString GetDefaultOptimalLinesShapeFileName() const;
+    QString GetDefaultProjectLinesShapeFileName() const;
+    // Makes the job of that name in the active field's jobs folder the active one; an
+    // empty name (or one that is no single folder name) leaves no job active.
+    void SetActiveJob(const QString &name);
 };
 
 #endif

@@ -269,3 +269,9 @@ void TAlarmManager::LogTroubleCodeChange(const TAlarm *alarm, const QString &cha
         UserLogAccessorPtr->Log(alarm->m_DiagnosticComponent, AlarmCodeLogFlag, alarm->m_TroubleCodeNumber,
                                 alarm->GetAlarmDisplayString(), change);
 }
+
+QVector<TAlarm *> TAlarmManager::GetRegisteredAlarms()
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_RegisteredAlarms;
+}

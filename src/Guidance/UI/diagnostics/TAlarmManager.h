@@ -52,6 +52,8 @@ public:
 
     // The first of the queues 0 to 3 holding an alarm; NoActivePriority when none does.
     int GetHighestActivePriority();
+    // Every alarm added, in the order it was added: what the alarm setup lists.
+    QVector<TAlarm *> GetRegisteredAlarms();
 
 signals:
     // Whether the alarm widget has something to show.

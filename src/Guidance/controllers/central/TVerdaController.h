@@ -1109,6 +1109,19 @@ public:
     void RenameChannelECUs(int tanks);
     void ResetZephonModuleList();
     void AssignSectionOutputs();
+public:
+    // --- Job switching and export requests of the job controller ---------------------
+    // Set while a job load waits for the booms to switch off.
+    void SetJobSwitchPending(bool pending) { m_jobSwitchPending = pending; }
+    bool IsJobSwitchPending() const { return m_jobSwitchPending; }
+    // Each stores what the logging coordinator's export reads back and posts the export
+    // to it; the result comes back with the export's completion signal.
+    void RequestJobExport(int target, TJobExportOptions &options);
+    void RequestMultipleJobReportsExport(const QList<QFileInfo> &jobs, TJobExportOptions &options, int targetMask);
+    void RequestCropvaneJobExport();
+
+private:
+    std::atomic<bool> m_jobSwitchPending {false};
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -327,7 +327,7 @@ void TVerdaController::SetMaxRecordablePointsExceeded(bool exceeded)
     if (m_maxRecordablePointsExceeded.exchange(exceeded) == exceeded || !exceeded)
         return;
     // Without a guideline controller the recording itself is the guideline.
-    if (GuidelineControllerPtr && !GuidelineControllerPtr->IsGuidelineValid())
+    if (GuidelineControllerPtr && !GuidelineControllerPtr->IsGuidelineInProgress())
         return;
     emit MaxRecordablePointsExceeded();
     if (m_alarmManager && m_maxGuidelineLengthAlarm)

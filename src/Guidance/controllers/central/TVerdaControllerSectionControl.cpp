@@ -296,16 +296,17 @@ bool TVerdaController::AreExportsDone() const
 
 bool TVerdaController::IsSectionControlAllowed() const
 {
-    if (!AreExportsDone() || m_jobLoadInProgress)
+    if (!AreExportsDone() || m_jobLoadInProgress || IsJobSwitchPending())
         return false;
     return !(m_features && m_features->IsEnabled(ControlledTrafficFeature)) || !m_controlledTrafficLinesChanging;
 }
 
-bool TVerdaController::IsSectionControlPermitted(int index)
+bool TVerdaController::IsSectionControlPermitted(int)
 {
     bool permitted = IsSectionControlAllowed();
+    QString reason;
     if (IsJobActive())
-        permitted = permitted && TFieldController::IsSectionControlPermitted(index);
+        permitted = permitted && (!FieldControllerPtr || FieldControllerPtr->IsActiveFieldAcceptable(reason));
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
     TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
     if (!setup)

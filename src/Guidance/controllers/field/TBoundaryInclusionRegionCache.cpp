@@ -1,7 +1,11 @@
 #include "TBoundaryInclusionRegionCache.h"
 
+#include "TAppFeatures.h"
+#include "TBoundaryController.h"
 #include "TCelledQuadBuffer.h"
 #include "TConfigManager.h"
+#include "THeadlandManager.h"
+#include "TVerdaController.h"
 #include "WPVectorHelpers.h"
 
 #include <QWriteLocker>
@@ -9,21 +13,32 @@
 namespace {
 
 constexpr EParamID LimitModeParam = EParamID(9131);
-constexpr int FieldBoundaryLimit = 1;
+constexpr EParamID LimitOffParam = EParamID(9130);
+constexpr EParamID ActivePathParam = EParamID(72);
+constexpr EParamID FirstSwathWidthParam = EParamID(12);
+constexpr EFeature AutoSectionControlFeature = EFeature(14);
+constexpr EFeature LimitFeature = EFeature(72);
 
-std::unique_ptr<TCelledQuadBuffer> RegionBuffer(const TBoundaryInclusionRegionCache::TPolygonSet &polygons)
+enum ELimitMode : int { Unlimited = 0, FieldBoundaryLimit = 1, SafetyZoneLimit = 2, HeadlandLimit = 3 };
+
+QVariant Param(EParamID id)
+{
+    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
+}
+
+std::unique_ptr<TCelledQuadBuffer> RegionBuffer(const TBoundaryInclusionRegionCache::TPolygonSet &rings,
+                                                const std::vector<int> &groups)
 {
     auto buffer = std::make_unique<TCelledQuadBuffer>(1);
-    const float value = 1.0f;
-    if (!polygons.empty())
-        buffer->AddPolygonSet(polygons, &value);
+    TBoundaryInclusionRegionCache::FillQuadBufferFromRegion(*buffer, rings, groups);
     return buffer;
 }
 
 } // namespace
 
-TBoundaryInclusionRegionCache::TBoundaryInclusionRegionCache()
-    : m_InclusionRegion(std::make_unique<TCelledQuadBuffer>(1))
+TBoundaryInclusionRegionCache::TBoundaryInclusionRegionCache(const TBoundaryController *controller)
+    : m_Controller(controller)
+    , m_InclusionRegion(std::make_unique<TCelledQuadBuffer>(1))
     , m_LimitRegion(std::make_unique<TCelledQuadBuffer>(1))
 {
 }
@@ -32,14 +47,59 @@ TBoundaryInclusionRegionCache::~TBoundaryInclusionRegionCache() = default;
 
 TCelledQuadBuffer *TBoundaryInclusionRegionCache::GetLimitRegion() const
 {
-    const bool fieldBoundary = ConfigManager && ConfigManager->GetParam(LimitModeParam).toInt() == FieldBoundaryLimit;
-    return fieldBoundary ? m_InclusionRegion.get() : m_LimitRegion.get();
+    return Param(LimitModeParam).toInt() == FieldBoundaryLimit ? m_InclusionRegion.get() : m_LimitRegion.get();
 }
 
-void TBoundaryInclusionRegionCache::StoreInclusionRegion(const TPolygonSet &polygons)
+bool TBoundaryInclusionRegionCache::IsLimitInForce() const
 {
-    std::unique_ptr<TCelledQuadBuffer> buffer = RegionBuffer(polygons);
+    const TAppFeatures *features = m_Controller ? m_Controller->GetFeatures() : nullptr;
+    return Param(LimitModeParam).toInt() != Unlimited && features && features->IsEnabled(AutoSectionControlFeature)
+        && !Param(LimitOffParam).toBool();
+}
+
+bool TBoundaryInclusionRegionCache::IsLimitFeatureAvailable() const
+{
+    const TAppFeatures *features = m_Controller ? m_Controller->GetFeatures() : nullptr;
+    return features && features->IsAvailable(LimitFeature);
+}
+
+void TBoundaryInclusionRegionCache::FillQuadBufferFromRegion(TCelledQuadBuffer &buffer, const TPolygonSet &rings,
+                                                             const std::vector<int> &groups)
+{
+    buffer.Clear();
+    const float value = 1.0f;
+    TPolygonSet polygon;
+    for (size_t i = 0; i < rings.size(); ++i) {
+        polygon.push_back(rings[i]);
+        const bool endOfGroup = i + 1 >= rings.size() || i + 1 >= groups.size() || groups[i + 1] != groups[i];
+        if (endOfGroup) {
+            buffer.AddPolygonSet(polygon, &value);
+            polygon.clear();
+        }
+    }
+}
+
+TBoundaryInclusionRegionCache::TPolygonSet TBoundaryInclusionRegionCache::ComputeRegion(
+    float offset, bool exclusionsBeforeOffset, bool flaggedExclusionsOnly, std::vector<int> *groups) const
+{
+    if (!m_Controller) {
+        if (groups)
+            groups->clear();
+        return {};
+    }
+    return m_Controller->ComputeRegion(offset, exclusionsBeforeOffset, flaggedExclusionsOnly, groups);
+}
+
+float TBoundaryInclusionRegionCache::EnabledHeadlandWidth() const
+{
+    const THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
+    return headland && headland->IsHeadlandEnabled() ? headland->GetHeadlandWidth() : 0.0f;
+}
+
+void TBoundaryInclusionRegionCache::StoreInclusionRegion(const TPolygonSet &polygons, const std::vector<int> &groups)
+{
     const float area = WPVectorHelpers::PolygonSetArea(polygons);
+    std::unique_ptr<TCelledQuadBuffer> buffer = RegionBuffer(polygons, groups);
     {
         QWriteLocker locker(&m_Lock);
         m_InclusionRegion = std::move(buffer);
@@ -48,13 +108,13 @@ void TBoundaryInclusionRegionCache::StoreInclusionRegion(const TPolygonSet &poly
     emit InclusionChanged();
 }
 
-void TBoundaryInclusionRegionCache::StoreLimitRegion(const TPolygonSet &polygons)
+void TBoundaryInclusionRegionCache::StoreLimitRegion(const TPolygonSet &polygons, const std::vector<int> &groups)
 {
-    std::unique_ptr<TCelledQuadBuffer> buffer = RegionBuffer(polygons);
-    {
-        QWriteLocker locker(&m_Lock);
-        m_LimitRegion = std::move(buffer);
-    }
+    std::unique_ptr<TCelledQuadBuffer> buffer = RegionBuffer(polygons, groups);
+    // Every receiver lives in another thread, so telling them under the lock holds no
+    // one up.
+    QWriteLocker locker(&m_Lock);
+    m_LimitRegion = std::move(buffer);
     emit ASCLimitChanged();
 }
 
@@ -65,4 +125,51 @@ void TBoundaryInclusionRegionCache::StoreHeadlandPolygons(const TPolygonSet &pol
         m_HeadlandPolygons = polygons;
     }
     emit HeadlandChanged();
+}
+
+void TBoundaryInclusionRegionCache::OnActiveInclusionRegionChanged()
+{
+    std::vector<int> groups;
+    const TPolygonSet rings = ComputeRegion(0.0f, true, false, &groups);
+    StoreInclusionRegion(rings, groups);
+    OnASCLimitChanged();
+    UpdateHeadlandPolygons();
+}
+
+void TBoundaryInclusionRegionCache::OnASCLimitChanged()
+{
+    std::vector<int> groups;
+    TPolygonSet rings;
+    switch (Param(LimitModeParam).toInt()) {
+    case FieldBoundaryLimit:
+        rings = ComputeRegion(0.0f, true, false, &groups);
+        break;
+    case SafetyZoneLimit: {
+        const int path = Param(ActivePathParam).toInt();
+        const double width = Param(EParamID(FirstSwathWidthParam + path)).toDouble();
+        rings = ComputeRegion(float(width * 0.5), true, false, &groups);
+        break;
+    }
+    case HeadlandLimit: {
+        const THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
+        if (headland && headland->IsHeadlandEnabled())
+            rings = ComputeRegion(headland->GetHeadlandWidth(), false, false, &groups);
+        break;
+    }
+    default:
+        break;
+    }
+    StoreLimitRegion(rings, groups);
+}
+
+void TBoundaryInclusionRegionCache::UpdateHeadlandPolygons()
+{
+    StoreHeadlandPolygons(ComputeRegion(EnabledHeadlandWidth(), false, true, nullptr));
+}
+
+void TBoundaryInclusionRegionCache::OnHeadlandChanged()
+{
+    UpdateHeadlandPolygons();
+    if (Param(LimitModeParam).toInt() == HeadlandLimit)
+        OnASCLimitChanged();
 }

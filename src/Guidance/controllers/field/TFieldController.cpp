@@ -1,26 +1,63 @@
 #include "TFieldController.h"
 
-#include "TConfigManager.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
+#include "TUnitAbbreviations.h"
+#include "TVerdaController.h"
+
+#include <QCoreApplication>
+
+TFieldController *FieldControllerPtr = nullptr;
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr float NoSpeed = -1.0f;
+constexpr int FarAwayAlarmParam = 13066;
+constexpr int KilometreAbbreviation = 2;
+constexpr int MileAbbreviation = 6;
 
 } // namespace
 
-TFieldController::TFieldController() = default;
+TFieldReferencePoint::TFieldReferencePoint()
+    : m_point(360.0, 360.0, 0.0)
+{
+}
 
-// The console places no condition of its own on the field yet.
+TFieldController::TFieldController()
+{
+    FieldControllerPtr = this;
+    m_referencePoint = new TFieldReferencePoint;
+    const QString text = tr("The active field is more than %1 %2 (%3 %4) away. Ensure the correct field is loaded or "
+                            "create a new field.")
+                             .arg(8, 0)
+                             .arg(TUnitAbbreviations::UnitAbbreviations[KilometreAbbreviation])
+                             .arg(5, 0)
+                             .arg(TUnitAbbreviations::UnitAbbreviations[MileAbbreviation]);
+    m_farAwayAlarm = new TAlarm(FarAwayAlarmParam, QCoreApplication::translate("TAlarm", "Active Field Far Away"), 2, 1,
+                                -1, EDiagnosticComponent(0), -1, EDTCSeverity(2), QString(), -999, -1, QString(), text,
+                                false, 0);
+    TAlarmManager *alarms = VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+    if (alarms)
+        alarms->AddAlarm(m_farAwayAlarm);
+    else
+        m_farAwayAlarm->setParent(this);
+}
 
-bool TFieldController::CanStartBoundaryRecording(QString *) const
+TFieldController::~TFieldController()
+{
+    if (FieldControllerPtr == this)
+        FieldControllerPtr = nullptr;
+    delete m_referencePoint;
+}
+
+bool TFieldController::IsBoundaryRecordingAllowed(QString &) const
 {
     return true;
 }
 
-bool TFieldController::IsActiveFieldReady(QString *) const
+bool TFieldController::IsActiveFieldAcceptable(QString &) const
 {
     return true;
 }
@@ -28,16 +65,6 @@ bool TFieldController::IsActiveFieldReady(QString *) const
 bool TFieldController::CheckActiveField()
 {
     return true;
-}
-
-bool TFieldController::IsSectionControlPermitted(int)
-{
-    return true;
-}
-
-int GetCurrentGuidanceMode()
-{
-    return ConfigManager ? ConfigManager->GetParam(GuidanceModeParam).toInt() : 0;
 }
 
 float GetGroundSpeed()

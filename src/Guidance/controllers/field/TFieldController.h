@@ -1,30 +1,63 @@
 #ifndef TFIELDCONTROLLER_H
 #define TFIELDCONTROLLER_H
 
+#include "TGeographicPoint.h"
+#include "TGuidelineController.h"
+
 #include <QObject>
 #include <QString>
 
-// The fields of the console: which field is loaded and the fields near the vehicle.
+class TAlarm;
+
+// The reference point of the active field. Latitude and longitude 360 lie outside their
+// ranges and mark the point as not set, which it stays.
+class TFieldReferencePoint : public QObject
+{
+    Q_OBJECT
+
+public:
+    TFieldReferencePoint();
+
+    TGeographicPoint GetPoint() const { return m_point; }
+
+signals:
+    void FRPValueChanged();
+
+private:
+    TGeographicPoint m_point;
+};
+
+// What the console asks about the active field before it acts: whether boundary
+// recording may start and whether the field is acceptable for recording and
+// application. The field itself holds nothing back: every check grants and leaves the
+// reason as it was. It owns the field's reference point and registers the alarm "Active
+// Field Far Away", which nothing raises.
 class TFieldController : public QObject
 {
     Q_OBJECT
 
 public:
+    // Becomes the one controller behind FieldControllerPtr.
     TFieldController();
+    ~TFieldController() override;
 
-    // Whether a boundary recording may start; reason is written only on a refusal.
-    bool CanStartBoundaryRecording(QString *reason) const;
-    // Whether the active field is ready for work; reason is written only when it is not.
-    bool IsActiveFieldReady(QString *reason) const;
+    bool IsBoundaryRecordingAllowed(QString &reason) const;
+    bool IsActiveFieldAcceptable(QString &reason) const;
     bool CheckActiveField();
 
-    // The field's say in whether section control may run for that index: the field
-    // itself holds section control back nowhere, so every index is granted.
-    static bool IsSectionControlPermitted(int index);
+    const TFieldReferencePoint *GetReferencePoint() const { return m_referencePoint; }
+    TAlarm *GetFarAwayAlarm() const { return m_farAwayAlarm; }
+
+private:
+    TFieldReferencePoint *m_referencePoint = nullptr;
+    // Owned by the alarm manager once added (by this object while there is none).
+    TAlarm *m_farAwayAlarm = nullptr;
 };
 
-// The guidance mode of the configuration (parameter 12730; 0 is the AB line).
-int GetCurrentGuidanceMode();
+// The one field controller; null before it exists and after it is gone. Without one,
+// every check counts as granted.
+extern TFieldController *FieldControllerPtr;
+
 // Metres per second from the current GPS record while it has a fix; -1 otherwise.
 float GetGroundSpeed();
 

@@ -746,7 +746,7 @@ void TASCCoordinator::RecordRates()
 void TASCCoordinator::RecordBoundaryPoint()
 {
     if (BoundaryControllerPtr && BoundaryControllerPtr->GetRecordingState() == 1)
-        BoundaryControllerPtr->AddRecordedPoint(BoundaryControllerPtr->GetVehicleBoundaryPoint());
+        BoundaryControllerPtr->AddRecordingPoint(BoundaryControllerPtr->GetVehicleBoundaryPoint().point);
 }
 
 void TASCCoordinator::RecordCropSensor()

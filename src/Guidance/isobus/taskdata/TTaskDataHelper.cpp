@@ -1,5 +1,7 @@
 #include "TTaskDataHelper.h"
 
+#include "TFieldBoundarySet.h"
+
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
@@ -95,12 +97,12 @@ void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QSt
     VerdaControllerPtr->SetActiveTaskData(client, farm, field);
     if (job.isEmpty())
         return;
-    if (newJob) {
-        if (JobControllerPtr)
-            JobControllerPtr->CreateNewJob(job);
-    } else {
-        VerdaControllerPtr->LoadJob(job, false);
-    }
+    if (!JobControllerPtr)
+        return;
+    if (newJob)
+        JobControllerPtr->CreateNewJob(job);
+    else
+        JobControllerPtr->LoadJob(job, false);
 }
 
 namespace {
@@ -303,4 +305,23 @@ Task TTaskDataHelper::CreateTask(Task_data &taskData, const QString &client, con
     task.set_farm(Element(Task_data::FarmKind, farm));
     taskData.add_task(task);
     return task;
+}
+
+bool TTaskDataHelper::StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &,
+                                               const TFieldBoundarySet &)
+{
+    return false;
+}
+
+bool TTaskDataHelper::LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &,
+                                                TFieldBoundarySet &set, const TGeographicPoint &)
+{
+    set.Clear();
+    return false;
+}
+
+std::vector<std::vector<TWorldPoint>> TTaskDataHelper::GetRelatedFieldBoundaries(TISO_Manager *,
+                                                                                const TGeographicPoint &, float)
+{
+    return {};
 }

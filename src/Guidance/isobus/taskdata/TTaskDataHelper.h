@@ -9,11 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
 
 class TABLinePatternProxy;
+class TFieldBoundarySet;
+class TGeographicPoint;
+class TISO_Manager;
+class TWorldPoint;
 class TCurvePatternProxy;
 class TGPSInfoProxy;
 class TPivotPatternProxy;
@@ -69,6 +75,21 @@ public:
     static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
                                                             const QString &client, const QString &farm,
                                                             const QString &field, const QString &job);
+
+    // The field boundaries kept with partfields. The console's task data holds no
+    // partfield polygons yet, so a partfield stores none and gives none.
+    // Writes the set as the partfield's polygons; false when nothing was stored.
+    static bool StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                         const TFieldBoundarySet &set);
+    // Replaces set's content by the partfield's polygons in the plane of reference; false
+    // when the partfield gave none.
+    static bool LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                          TFieldBoundarySet &set, const TGeographicPoint &reference);
+    // The polygons of the partfields of the manager's task data that lie within
+    // maxDistance metres of reference, in its plane.
+    static std::vector<std::vector<TWorldPoint>> GetRelatedFieldBoundaries(TISO_Manager *manager,
+                                                                          const TGeographicPoint &reference,
+                                                                          float maxDistance);
 };
 
 #endif

@@ -358,7 +358,8 @@ TEST_F(TVerdaControllerRecording, TheLengthAlarmRisesOnceOnTheChangeToFull)
 {
     TGuidelineController guidelines(nullptr);
     SetMode(0);
-    TABLinePatternProxy().SetBaseSegment(TSegment(TWorldPoint(0, 0), TWorldPoint(0, -100)), 12.0f);
+    // Point A alone is set: the AB line is being defined, so its recording can fill up.
+    ASSERT_TRUE(TABLinePatternProxy().SetNextPoint(52.0, 5.0));
     QSignalSpy full(&m_Light, &TVerdaController::MaxRecordablePointsExceeded);
     m_Light.SetMaxRecordablePointsExceeded(true);
     m_Light.SetMaxRecordablePointsExceeded(true);
