@@ -456,3 +456,13 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
     m_products[productKey].insert(attribute, value);
 }
 
+
+bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    TCheckedSettings file(path);
+    file.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

@@ -192,6 +192,11 @@ private:
     QMutex m_notifierMutex;
     TNotifiers m_notifiers;
     TNotifiers m_groupNotifiers;
+
+public:
+    // Writes the value into a profile file without binding it; what is bound or stored
+    // stays as it is. False when the file cannot be written.
+    virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
 };
 
 // The one configuration store, created at start-up before anything reads a parameter.

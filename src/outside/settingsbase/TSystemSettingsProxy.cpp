@@ -16,6 +16,7 @@
 
 #include "TSystemRoot.h"
 #include <QFile>
+#include "TConfigManager.h"
 
 const QString TSystemSettingsProxy::SettingsFileName = QStringLiteral("SystemSettings.ini");
 
@@ -381,3 +382,26 @@ void TSystemSettingsProxy::SetActivePivot(const QString &name)
 QString TSystemSettingsProxy::GetDefaultABLineName() const { return QStringLiteral("ABLine"); }
 QString TSystemSettingsProxy::GetDefaultCurveName() const { return QStringLiteral("Curve"); }
 QString TSystemSettingsProxy::GetDefaultPivotName() const { return QStringLiteral("Pivot"); }
+
+namespace {
+
+// A variant of the active project lines, named by a parameter of the set's settings file.
+QString OffsetLinesFile(const QString &projectLines, EParamID nameParam)
+{
+    const QString name = ConfigManager ? ConfigManager->GetParam(nameParam).toString() : QString();
+    if (projectLines.isEmpty() || !IsPlainName(name))
+        return QString();
+    return QFileInfo(projectLines).path() + "/" + name + TSystemSettings::ShpExtension;
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathA() const
+{
+    return OffsetLinesFile(GetActiveProjectLinesShapeFilePath(), EParamID(12630));
+}
+
+QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathB() const
+{
+    return OffsetLinesFile(GetActiveProjectLinesShapeFilePath(), EParamID(12631));
+}

@@ -109,6 +109,11 @@ public:
     QString GetDefaultABLineName() const;
     QString GetDefaultCurveName() const;
     QString GetDefaultPivotName() const;
+    // The offset-lines variants A and B of the active project lines: the files named by
+    // parameters 12630 and 12631 of the set's settings file, beside the set's shapefile.
+    // Empty without an active set or without a plain name.
+    QString GetOffsetLinesShapeFilePathA() const;
+    QString GetOffsetLinesShapeFilePathB() const;
 };
 
 #endif

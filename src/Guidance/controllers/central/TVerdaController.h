@@ -1001,6 +1001,11 @@ public:
 private:
     // The job's own task-data file with the job's task, made while the job is restored.
     TC::Task_data::Elements::Client::Task BuildJobTaskData();
+
+signals:
+    // A touch on the map that may pick a controlled-traffic line, with the map's metres
+    // per screen pixel.
+    void NewTouchSelectionPoint(const TWorldPoint &point, double pixelResolution);
 };
 
 // The one central controller; null before it exists and after it is gone.
