@@ -450,13 +450,10 @@ void TControlledTrafficManager::DensifyLine(const TWorldPoint *points, int count
             continue;
         if (d > LongestGap) {
             const TWorldPoint direction = (p - from) * (1.0f / d);
-            float m = d;
-            while (inserted < budget) {
+            // The last gap, before p, ends up longer than 1 m and at most 10 m.
+            for (float m = d; m > LongestGap && inserted < budget; ++inserted) {
                 m -= InsertedPointSpacing;
-                if (!(m > LongestGap))
-                    break;
                 out.push_back(from + direction * (d - m));
-                ++inserted;
             }
         }
         out.push_back(p);

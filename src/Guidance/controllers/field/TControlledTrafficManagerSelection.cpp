@@ -339,7 +339,8 @@ bool TControlledTrafficManager::ImportCurveFile(const QString &path)
     if (!QFileInfo(file).isFile())
         return false;
     TCurvePattern curve;
-    if (!curve.Load(file, TGPSInfoProxy().GetReferencePosition(), false))
+    // The points as recorded: the import keeps the curve as it was driven.
+    if (!curve.Load(file, TGPSInfoProxy().GetReferencePosition(), true))
         return false;
     const std::vector<TWorldPoint> points = curve.GetFirstPiecePoints();
     if (points.size() < MinimumImportedCurvePoints)
