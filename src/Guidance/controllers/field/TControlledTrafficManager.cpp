@@ -319,7 +319,7 @@ void TControlledTrafficManager::OnRestoreGuidanceShapefile()
         TLinesWriteLocker lock(m_LinesLock);
         const QString path = mode == OptimalLinesMode ? settings.GetActiveOptimalLinesShapeFilePath()
                                                       : settings.GetActiveProjectLinesShapeFilePath();
-        BindLinesSettings(Beside(path, TSystemSettings::IniExtension));
+        BindLinesSettings(path.isEmpty() ? QString() : Beside(path, TSystemSettings::IniExtension));
         const QString offsetPath =
             mode == ProjectLinesMode ? OffsetLinesPath(Param(OffsetVariantParam).toInt()) : QString();
 

@@ -38,6 +38,7 @@ public:
         calls.append(QStringLiteral("curve pattern %1%2%3").arg(fixed).arg(projectLines).arg(identical));
     }
     int GetMaxPathPoints() const override { return maxPoints; }
+    void StartRecording() override { calls.append(QStringLiteral("record")); }
 
     QStringList calls;
     std::vector<TWorldPoint> curve;

@@ -482,3 +482,25 @@ TEST_F(ControlledTrafficLines, ACancelledABLineRecordingDropsThePathAndTheLine)
     EXPECT_EQ(m_Steering.calls, QStringList {"clear"});
     EXPECT_EQ(TABLinePatternProxy().GetState(), TABLinePattern::StateNone);
 }
+
+TEST_F(ControlledTrafficLines, NewOptimalLinesAreRecordedOnlyInOptimalLinesModeWithRepeatablePositions)
+{
+    // Without a position fix both kinds of recording are refused with a warning: the
+    // curve by the controller's own recording, the AB line before its first point.
+    WriteOptimal({NorthLine(0, 100)});
+    QSignalSpy warnings(&m_Light, &TVerdaController::RepeatabilityWarning);
+    m_Config.SetParam(OptimalLinesModeParam, 0, false);
+    m_Manager.RecordLinePoint();
+    EXPECT_EQ(warnings.count(), 1);
+
+    m_Config.SetParam(OptimalLinesModeParam, 1, false);
+    m_Manager.RecordLinePoint();
+    EXPECT_EQ(warnings.count(), 2);
+    EXPECT_TRUE(m_Steering.calls.isEmpty());
+    EXPECT_EQ(TABLinePatternProxy().GetState(), TABLinePattern::StateNone);
+
+    SetMode(5);
+    m_Config.SetParam(OptimalLinesModeParam, 0, false);
+    m_Manager.RecordLinePoint();
+    EXPECT_EQ(warnings.count(), 2);
+}
