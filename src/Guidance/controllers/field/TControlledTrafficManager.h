@@ -202,28 +202,27 @@ private:
         mutable int m_WriteDepth = 0;
         mutable int m_ReadsUnderWrite = 0;
     };
-    class TLinesReadLocker
+    // Holds the lines lock, for writing or for reading, for as long as it lives.
+    template <bool ForWrite>
+    class TLinesLocker
     {
     public:
-        explicit TLinesReadLocker(const TLinesLock &lock) : m_Lock(lock) { m_Lock.LockForRead(); }
-        ~TLinesReadLocker() { m_Lock.Unlock(); }
-        TLinesReadLocker(const TLinesReadLocker &) = delete;
-        TLinesReadLocker &operator=(const TLinesReadLocker &) = delete;
+        explicit TLinesLocker(const TLinesLock &lock) : m_Lock(lock)
+        {
+            if (ForWrite)
+                m_Lock.LockForWrite();
+            else
+                m_Lock.LockForRead();
+        }
+        ~TLinesLocker() { m_Lock.Unlock(); }
+        TLinesLocker(const TLinesLocker &) = delete;
+        TLinesLocker &operator=(const TLinesLocker &) = delete;
 
     private:
         const TLinesLock &m_Lock;
     };
-    class TLinesWriteLocker
-    {
-    public:
-        explicit TLinesWriteLocker(const TLinesLock &lock) : m_Lock(lock) { m_Lock.LockForWrite(); }
-        ~TLinesWriteLocker() { m_Lock.Unlock(); }
-        TLinesWriteLocker(const TLinesWriteLocker &) = delete;
-        TLinesWriteLocker &operator=(const TLinesWriteLocker &) = delete;
-
-    private:
-        const TLinesLock &m_Lock;
-    };
+    using TLinesReadLocker = TLinesLocker<false>;
+    using TLinesWriteLocker = TLinesLocker<true>;
 
     // The caller holds the lines lock for writing.
     void RebuildLineCurves();

@@ -1,5 +1,6 @@
 #include "../sectioncontrol/PrescriptionTestSupport.h"
 
+#include "ColorScaleTestSupport.h"
 #include "TColorInterpolator.h"
 #include "TColorManager.h"
 #include "TConfigManager.h"
@@ -22,15 +23,6 @@ public:
     bool IsVRCAvailable(QString *) override { return true; }
 };
 
-std::vector<double> Bounds(const TColorMapper &mapper)
-{
-    std::vector<double> bounds;
-    for (const TColorMapping &mapping : mapper.GetMappings()) {
-        bounds.push_back(mapping.lowerBound);
-        bounds.push_back(mapping.upperBound);
-    }
-    return bounds;
-}
 
 } // namespace
 

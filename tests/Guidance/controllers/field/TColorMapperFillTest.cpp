@@ -1,6 +1,6 @@
 #include "TColorManager.h"
-#include "TColorMapper.h"
 
+#include "ColorScaleTestSupport.h"
 #include "TColorInterpolator.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,6 @@ public:
     }
     QColor GetColor(unsigned lastStep, unsigned step) const override { return QColor(int(step), int(lastStep), 0); }
 };
-
-std::vector<double> Bounds(const TColorMapper &mapper)
-{
-    std::vector<double> bounds;
-    for (const TColorMapping &mapping : mapper.GetMappings()) {
-        bounds.push_back(mapping.lowerBound);
-        bounds.push_back(mapping.upperBound);
-    }
-    return bounds;
-}
 
 } // namespace
 
