@@ -23,7 +23,6 @@ public:
     bool IsVRCAvailable(QString *) override { return true; }
 };
 
-
 } // namespace
 
 // Two shapefile prescriptions in an active job: channel 0 with 50 everywhere, channel 1
