@@ -76,7 +76,8 @@ public:
     int GetTotalLineCount() const;
     // line must be below the set's line count.
     int GetLinePointCount(int line, int set) const;
-    // Null where GetLinePointCount is 0.
+    // Null where GetLinePointCount is 0. The points are the loaded set's own: they stay
+    // valid until the sets are restored, toggled or closed again.
     const TWorldPoint *GetLinePoints(int line, int set) const;
     // The same, for code that holds the lines lock already.
     int GetLineCountUnlocked(int set) const;
