@@ -55,10 +55,13 @@ QVariant JobParam(EParamID id, const QString &jobSettingsPath)
     return ConfigManager ? ConfigManager->GetParamFromFile(id, jobSettingsPath) : QVariant();
 }
 
+constexpr int LogCategory = 16;
+constexpr int WarningLevel = 3;
+
 void LogWarning(const QString &message)
 {
-    if (UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(16, 0, 1, 3, message, QStringLiteral("TControlledTrafficManager"));
+    if (UserLogAccessorPtr && ConfigManager && ConfigManager->IsUserLogEnabled(LogCategory, 0, 1, WarningLevel))
+        UserLogAccessorPtr->Log(LogCategory, 0, 1, WarningLevel, message, QStringLiteral("TControlledTrafficManager"));
 }
 
 // A generation run writes into a folder of its own. The folder's name comes from the

@@ -287,6 +287,11 @@ TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneS
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12630), settings).toString(), "WideA");
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12631), settings).toString(), "WideB");
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12627), settings).toInt(), 1) << "the source's settings";
+    // The source has no table: its copy is missing, and the log tells.
+    EXPECT_FALSE(QFileInfo::exists(folder + "Wide.dbf"));
+    const QStringList warnings = LogMessages(QStringLiteral("TControlledTrafficManager"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("Rows.dbf"));
 
     for (const char *variant : {"WideA.shp", "WideB.shp"}) {
         SCOPED_TRACE(variant);

@@ -494,10 +494,11 @@ TEST_F(ControlledTrafficLines, NewOptimalLinesAreRecordedOnlyInOptimalLinesModeW
     EXPECT_EQ(warnings.count(), 1);
 
     m_Config.SetParam(OptimalLinesModeParam, 1, false);
+    const int lineState = TABLinePatternProxy().GetState();
     m_Manager.RecordLinePoint();
     EXPECT_EQ(warnings.count(), 2);
     EXPECT_TRUE(m_Steering.calls.isEmpty());
-    EXPECT_EQ(TABLinePatternProxy().GetState(), TABLinePattern::StateNone);
+    EXPECT_EQ(TABLinePatternProxy().GetState(), lineState) << "no point taken";
 
     SetMode(5);
     m_Config.SetParam(OptimalLinesModeParam, 0, false);
