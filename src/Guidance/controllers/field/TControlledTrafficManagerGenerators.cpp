@@ -528,10 +528,11 @@ void TControlledTrafficManager::OnRequestOffsetLines(QString sourceShapefilePath
     m_OffsetRunActive = true;
     m_AbortOffset = false;
     m_AbortSplit = false;
-    const QString parent = TSystemSettings::GetInternalDrivePath() + TSystemSettingsProxy().GetCFFPath()
-        + TSystemSettings::ProjectLinesFolder;
+    // Project lines belong to the active field; without one there is no place for them.
+    const QString field = TSystemSettingsProxy().GetCFFPath();
+    const QString parent = TSystemSettings::GetInternalDrivePath() + field + TSystemSettings::ProjectLinesFolder;
     QString folder;
-    if (!CreateRunFolder(parent, targetFileName, folder)) {
+    if (field.isEmpty() || !CreateRunFolder(parent, targetFileName, folder)) {
         m_OffsetRunActive = false;
         emit OffsetLinesFinished(false);
         return;

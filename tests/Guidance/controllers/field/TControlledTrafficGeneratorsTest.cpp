@@ -317,11 +317,20 @@ TEST_F(ControlledTrafficGenerators, AnOffsetRunThatFailsLeavesNoSetBehind)
     QSignalSpy finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
     m_Manager.OnRequestOffsetLines(m_Temp.filePath("missing.shp"), "Wide", 3.0f);
     EXPECT_FALSE(QFileInfo::exists(FieldFolder() + "/ProjectLines/Wide"));
+    m_Manager.OnRequestOffsetLines(m_Temp.filePath("missing.shp"), "../Wide", 3.0f);
+    EXPECT_FALSE(QFileInfo::exists(FieldFolder() + "/Wide"));
 
     const QString source = WriteProjectLines("Rows", {NorthLine(0, 100), Reversed(NorthLine(3, 100))});
     QObject::connect(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress,
                      [this] { m_Manager.OnAbortOffsetLines(); });
     m_Manager.OnRequestOffsetLines(source, "Wide", 3.0f);
     EXPECT_FALSE(QFileInfo::exists(FieldFolder() + "/ProjectLines/Wide"));
-    EXPECT_EQ(Values(finished), (QList<int> {0, 0}));
+    EXPECT_EQ(Values(finished), (QList<int> {0, 0, 0}));
+
+    // Without an active field there is no lines folder to put a set in.
+    TSystemSettingsProxy().SetActiveFieldPath(QString());
+    m_Manager.OnRequestOffsetLines(source, "Wide", 3.0f);
+    EXPECT_EQ(Values(finished).size(), 4);
+    EXPECT_FALSE(finished.last().at(0).toBool());
+    EXPECT_FALSE(QFileInfo::exists(m_Drive.filePath("ProjectLines")));
 }
