@@ -462,14 +462,17 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
 }
 
 
-void TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QString &path)
+bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QString &path)
 {
     if (path.isEmpty())
-        return;
+        return false;
     {
         QMutexLocker locker(&m_storeMutex);
         TCheckedSettings file(path);
         file.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return false;
     }
     int boundKind = -1;
     {
@@ -479,12 +482,13 @@ void TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
                 boundKind = profile.first;
         }
         if (boundKind < 0)
-            return;
+            return true;
         m_values.insert(id, value);
         m_profileParams.insert(id, boundKind);
         m_paramKinds.insert(id, boundKind);
     }
     Notify(id);
+    return true;
 }
 
 bool TConfigManager::IsParamInFile(EParamID id, const QString &path) const

@@ -162,7 +162,7 @@ public:
 
     // A parameter as stored in a given profile file, without binding that file. Writing
     // into the bound profile of a kind also changes the value the store serves.
-    virtual void SetParamInFile(EParamID id, const QVariant &value, const QString &path);
+    virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
     virtual bool IsParamInFile(EParamID id, const QString &path) const;
     // The profile kind a parameter belongs to: the kind whose bound profile holds it, else
     // the kind of the last profile seen holding it in this run; 0 when no profile did.

@@ -16,6 +16,7 @@
 
 #include "TSystemRoot.h"
 #include <QFile>
+#include "TConfigManager.h"
 
 const QString TSystemSettingsProxy::SettingsFileName = QStringLiteral("SystemSettings.ini");
 
@@ -406,4 +407,27 @@ void TSystemSettingsProxy::SetActiveJob(const QString &name)
         return;
     }
     SetActiveJobFolder(QDir::cleanPath(drive + GetCFFPath() + TSystemSettings::JobsFolder + "/" + name));
+}
+
+namespace {
+
+// A variant of the active project lines, named by a parameter of the set's settings file.
+QString OffsetLinesFile(const QString &projectLines, EParamID nameParam)
+{
+    const QString name = ConfigManager ? ConfigManager->GetParam(nameParam).toString() : QString();
+    if (projectLines.isEmpty() || !IsPlainName(name))
+        return QString();
+    return QFileInfo(projectLines).path() + "/" + name + TSystemSettings::ShpExtension;
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathA() const
+{
+    return OffsetLinesFile(GetActiveProjectLinesShapeFilePath(), EParamID(12630));
+}
+
+QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathB() const
+{
+    return OffsetLinesFile(GetActiveProjectLinesShapeFilePath(), EParamID(12631));
 }

@@ -115,6 +115,11 @@ public:
     // Makes the job of that name in the active field's jobs folder the active one; an
     // empty name (or one that is no single folder name) leaves no job active.
     void SetActiveJob(const QString &name);
+    // The offset-lines variants A and B of the active project lines: the files named by
+    // parameters 12630 and 12631 of the set's settings file, beside the set's shapefile.
+    // Empty without an active set or without a plain name.
+    QString GetOffsetLinesShapeFilePathA() const;
+    QString GetOffsetLinesShapeFilePathB() const;
 };
 
 #endif

@@ -1,8 +1,5 @@
 #include "TColorMapper.h"
 
-#include "TColorInterpolator.h"
-#include "TColorMapperHelpers.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,41 +22,6 @@ double TColorMapper::GetLowestValue() const
 double TColorMapper::GetHighestValue() const
 {
     return m_Mappings.empty() ? 0.0 : m_Mappings.back().upperBound;
-}
-
-void TColorMapper::Fill(unsigned count, double low, double high, const TColorInterpolator &scheme)
-{
-    if (low == high) {
-        if (low == 0.0)
-            high = 100.0;
-        else if (low < 0.0)
-            high = 0.0;
-        else
-            low = 0.0;
-    }
-    std::vector<TColorMapping> mappings;
-    for (unsigned i = 0; i < count; ++i) {
-        const double a = TColorMapperHelpers::GetValue(low, high, count, i);
-        const double b = TColorMapperHelpers::GetValue(low, high, count, i + 1);
-        if (i > 0 && !mappings.empty() && b == mappings.back().upperBound)
-            continue;
-        if (a == b)
-            continue;
-        mappings.push_back({a, b, scheme.GetLowColor()});
-    }
-    m_Mappings.swap(mappings);
-    RefreshColors(scheme);
-}
-
-void TColorMapper::RefreshColors(const TColorInterpolator &scheme)
-{
-    const size_t count = m_Mappings.size();
-    const unsigned lastStep = count == 1 ? 1u : unsigned(count - 1);
-    for (size_t i = 0; i < count; ++i)
-        m_Mappings[i].color = scheme.GetColor(lastStep, unsigned(i));
-    m_LowColor = scheme.GetLowColor();
-    m_HighColor = scheme.GetHighColor();
-    m_InterpolatorIndex = scheme.GetListIndex();
 }
 
 QColor TColorMapper::GetColorBanded(double value) const

@@ -48,6 +48,7 @@ public:
     double GetLowestValue() const;
     double GetHighestValue() const;
 
+    // The console defines these two itself.
     // Rebuilds the ranges as count steps from low to high, coloured by the scheme.
     // Steps that come out empty are left out. Equal ends widen to the scale from 0.
     void Fill(unsigned count, double low, double high, const TColorInterpolator &scheme);

@@ -1122,6 +1122,10 @@ public:
 
 private:
     std::atomic<bool> m_jobSwitchPending {false};
+signals:
+    // A touch on the map that may pick a controlled-traffic line, with the map's metres
+    // per screen pixel.
+    void NewTouchSelectionPoint(const TWorldPoint &point, double pixelResolution);
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -384,11 +384,11 @@ void TVerdaController::CompleteRecordedPattern()
             break;
         if (Param(OptimalLinesKindParam).toInt() == OptimalCurves) {
             if (m_steeringAPI->GetPathPoints(points)) {
-                m_controlledTrafficManager->AddCurveToShapefile(points);
+                m_controlledTrafficManager->AppendLineToActiveSet(points);
                 RestoreGuidanceShapefile(ShapefileAskStatus);
             }
         } else if (m_steeringAPI->GetGuidanceLine(0, segment)) {
-            m_controlledTrafficManager->AddABLineToShapefile(segment);
+            m_controlledTrafficManager->AppendSegment(segment);
             RestoreGuidanceShapefile(ShapefileAskStatus);
         }
         break;

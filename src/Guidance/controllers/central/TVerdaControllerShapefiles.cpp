@@ -80,7 +80,7 @@ void TVerdaController::ResetGuidanceShapefile()
     if (m_steeringAPI)
         m_steeringAPI->ClearPath();
     if (m_controlledTrafficManager)
-        m_controlledTrafficManager->ResetShapefiles();
+        m_controlledTrafficManager->CloseLines();
     emit GuidanceShapefilesReset();
 }
 
