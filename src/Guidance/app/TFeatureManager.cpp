@@ -1624,3 +1624,8 @@ TBaseECUSpeedOutput *TFeatureManager::GetSpeedOutput()
     QReadLocker locker(&m_lock);
     return m_speedOutput;
 }
+
+bool TFeatureManager::IsControllerType0Spreader() const
+{
+    return Param(6565) == 0 && Param(6564) == 1;
+}

@@ -33,6 +33,7 @@ const std::pair<const char *, QString TSystemSettings::*> PersistentItems[] = {
     {"Active/CFFRoot", &TSystemSettings::m_CFFRoot},
     {"Active/OptimalLinesShapeFile", &TSystemSettings::m_ActiveOptimalLinesShapeFile},
     {"Active/ProjectLinesShapeFile", &TSystemSettings::m_ActiveProjectLinesShapeFile},
+    {"Active/Boundary", &TSystemSettings::m_ActiveBoundary},
 };
 
 // The settings file; empty when there is no internal drive folder to keep it in, so
@@ -381,3 +382,13 @@ void TSystemSettingsProxy::SetActivePivot(const QString &name)
 QString TSystemSettingsProxy::GetDefaultABLineName() const { return QStringLiteral("ABLine"); }
 QString TSystemSettingsProxy::GetDefaultCurveName() const { return QStringLiteral("Curve"); }
 QString TSystemSettingsProxy::GetDefaultPivotName() const { return QStringLiteral("Pivot"); }
+
+QString TSystemSettingsProxy::GetActiveBoundary() const
+{
+    return Read(&TSystemSettings::m_ActiveBoundary);
+}
+
+void TSystemSettingsProxy::SetActiveBoundary(const QString &name)
+{
+    Write(&TSystemSettings::m_ActiveBoundary, name);
+}

@@ -109,6 +109,9 @@ public:
     QString GetDefaultABLineName() const;
     QString GetDefaultCurveName() const;
     QString GetDefaultPivotName() const;
+    // The active boundary of the active field by name; empty while none is active.
+    QString GetActiveBoundary() const;
+    void SetActiveBoundary(const QString &name);
 };
 
 #endif

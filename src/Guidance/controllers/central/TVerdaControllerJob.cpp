@@ -122,25 +122,6 @@ void LogMalformedSensor(const char *what, int kind, bool online, int count)
 
 } // namespace
 
-// The export results, the restored patterns and guidelines and the limited section
-// states are acted upon by the job, guidance and section-control operations of the
-// controller, which take them up as they are built; until then they change nothing.
-void TVerdaController::OnJobExportComplete(int)
-{
-}
-
-void TVerdaController::OnExportMultipleJobReportsCompleted(QVector<TJobExportResult *>)
-{
-}
-
-void TVerdaController::OnCropvaneJobExportComplete(int)
-{
-}
-
-void TVerdaController::OnZenfaJobExportComplete(int)
-{
-}
-
 void TVerdaController::ScheduleTaskDataSave()
 {
 }

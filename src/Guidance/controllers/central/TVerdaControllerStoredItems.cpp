@@ -10,12 +10,3 @@ void TVerdaController::AttachVehicleProfile()
 {
 }
 
-void TVerdaController::UpdateFileServerUSB()
-{
-}
-
-// No file-server volume is offered yet, so the permanent-storage volume is neither
-// added nor removed.
-void TVerdaController::UpdateFileServerPermanentStorage()
-{
-}

@@ -111,3 +111,9 @@ void TControlledTrafficManager::ClearSelection()
     QWriteLocker locker(&m_SelectionLock);
     m_SelectedLine = NoLine;
 }
+
+// The manager keeps the lines as curves only, not the shapefile they came from, so there
+// is no loaded line set to store under another name yet.
+void TControlledTrafficManager::SaveLinesAs(const QString &)
+{
+}

@@ -61,6 +61,11 @@ private:
     mutable QReadWriteLock m_SelectionLock;
     int m_SelectedLine = -1;
     int m_LockedLine = -1;
+
+public:
+    // Stores the current lines as a new optimal-lines or project-lines set of that name in
+    // the active field and makes it the active one; nothing unless lines are loaded.
+    void SaveLinesAs(const QString &newName);
 };
 
 #endif

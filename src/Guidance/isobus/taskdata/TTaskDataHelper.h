@@ -14,6 +14,7 @@ class Task;
 }
 
 class TABLinePatternProxy;
+class TFlagPointsData;
 class TCurvePatternProxy;
 class TGPSInfoProxy;
 class TPivotPatternProxy;
@@ -69,6 +70,11 @@ public:
     static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
                                                             const QString &client, const QString &farm,
                                                             const QString &field, const QString &job);
+
+    // Replaces the flag points of the partfield by those of the data; nothing for an
+    // invalid partfield.
+    static void AddFlagPoints(const TFlagPointsData &points,
+                              const TC::Task_data::Elements::Client::Partfield &partfield);
 };
 
 #endif
