@@ -177,8 +177,48 @@ Task Task_data::get_tasks(int index) const
 
 void Task_data::add_task(const Task &task)
 {
-    if (m_Data && task.valid())
+    if (m_Data && task.valid()) {
+        task.m_Data->root = m_Data;
         m_Data->tasks.append(task);
+    }
+}
+
+Task_data::Task_data(std::shared_ptr<Data> data)
+    : Element(data ? Element(Kind, QString()) : Element()), m_Data(std::move(data))
+{
+}
+
+int Task_data::num_devices() const
+{
+    return m_Data ? m_Data->devices.size() : 0;
+}
+
+Device Task_data::get_device(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->devices.size() ? m_Data->devices.at(index) : Device();
+}
+
+void Task_data::add_device(const Device &device)
+{
+    if (m_Data && device.valid())
+        m_Data->devices.append(device);
+}
+
+QList<Connection> Task::connections() const
+{
+    return m_Data ? m_Data->connections : QList<Connection>();
+}
+
+void Task::add_connection(const Connection &connection)
+{
+    if (m_Data)
+        m_Data->connections.append(connection);
+}
+
+Task_data Task::get_root() const
+{
+    return Task_data(m_Data ? std::static_pointer_cast<Task_data::Data>(m_Data->root.lock())
+                            : std::shared_ptr<Task_data::Data>());
 }
 
 } // namespace TC::Task_data::Elements::Client

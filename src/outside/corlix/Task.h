@@ -1,6 +1,7 @@
 #ifndef TASK_H
 #define TASK_H
 
+#include "Device.h"
 #include "Device_allocation.h"
 #include "Element.h"
 
@@ -11,6 +12,7 @@
 
 namespace TC::Task_data::Elements::Client {
 class Task;
+class Task_data;
 }
 
 namespace TC::Task_data::Attributes::Client {
@@ -135,6 +137,12 @@ public:
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
 
+    // The connections of the task's devices, in document order; none of an invalid task.
+    QList<Connection> connections() const;
+    void add_connection(const Connection &connection);
+    // The task data the task was added to; invalid before that.
+    Task_data get_root() const;
+
 private:
     struct Data
     {
@@ -146,7 +154,11 @@ private:
         QList<Element> times;
         QList<Time_log> timeLogs;
         QString savePath;
+        QList<Connection> connections;
+        // The root holds its tasks; a task only knows its root.
+        std::weak_ptr<void> root;
     };
+    friend class Task_data;
     std::shared_ptr<Data> m_Data;
 };
 
@@ -169,12 +181,21 @@ public:
     Task get_tasks(int index) const;
     void add_task(const Task &task);
 
+    // The devices of the task data, in document order.
+    int num_devices() const;
+    // An invalid device outside the list.
+    Device get_device(int index) const;
+    void add_device(const Device &device);
+
 private:
     struct Data
     {
         QString manufacturer;
         QList<Task> tasks;
+        QList<Device> devices;
     };
+    friend class Task;
+    explicit Task_data(std::shared_ptr<Data> data);
     std::shared_ptr<Data> m_Data;
 };
 

@@ -596,15 +596,6 @@ bool TVerdaController::GetActiveRecording(QString &category) const
     return recording;
 }
 
-// A vehicle loaded from its profile during a job is compared with the job's vehicle by
-// the vehicle operations; here the job takes the active vehicle as it becomes active.
-void TVerdaController::StoreJobVehicleName(bool fromProfile)
-{
-    if (!IsJobActive() || fromProfile)
-        return;
-    SetParam(StoredVehicleParam, TSystemSettingsProxy().GetActiveVehicle());
-}
-
 namespace {
 
 const QString JobTaskDataFolderName = QStringLiteral("TASKDATA");
