@@ -50,7 +50,7 @@ void TVerdaController::StoreFlagPoints()
     points.SaveToFile(QString());
     if (VerdaControllerPtr && VerdaControllerPtr->m_isoManager) {
         const TC::Task_data::Elements::Client::Task task = VerdaControllerPtr->m_isoManager->GetSelectedTask();
-        TTaskDataHelper::AddFlagPoints(points, TC::Task_data::Elements::Client::Partfield(task.partfield().target()));
+        TTaskDataHelper::AddFlagPoints(points, task.get_partfield());
     }
 }
 

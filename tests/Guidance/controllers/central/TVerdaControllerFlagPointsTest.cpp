@@ -4,8 +4,11 @@
 #include "TFlagPointManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
+#include "TISO_Manager.h"
 #include "TMapViewSettings.h"
 #include "TViewManager.h"
+#include "Task.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +112,45 @@ TEST_F(TVerdaControllerFlagPoints, WithoutAFieldNothingIsWrittenWithAFieldTheFil
     EXPECT_TRUE(LayerShown(controller, 0));
     EXPECT_TRUE(LayerShown(controller, 1));
     EXPECT_EQ(LogMessages(QStringLiteral("Restore flag points")), QStringList({QString()}));
+}
+
+TEST_F(TVerdaControllerFlagPoints, TheSelectedTasksPartfieldGetsThePointsAlsoWithoutAField)
+{
+    using namespace TC::Task_data::Elements::Client;
+    TVerdaController &controller = Build({0});
+    TISO_Manager *manager = controller.m_isoManager;
+    ASSERT_NE(manager, nullptr);
+    if (!manager->isRunning())
+        manager->start();
+    ASSERT_TRUE(TestSupport::WaitUntil([manager] { return manager->GetIsoManager() != nullptr; }));
+    Partfield field(QStringLiteral("North"));
+    // A point of another kind stays; an earlier flag point is replaced.
+    Point obstacle = field.create_point(true);
+    obstacle.set_type(6, true);
+    Point old = field.create_point(true);
+    old.set_type(1, true);
+    const Task task(QStringLiteral("Spraying"), field);
+    manager->SelectTask(task);
+
+    const int id = controller.NewFlagPoint();
+    Points().SetFlagPointName(id, QStringLiteral("Stone"));
+    Points().AddFlagPoint(TGeographicPoint(52.001, 5.002, 0.0), 7, QStringLiteral("Rocks"));
+    TVerdaController::StoreFlagPoints();
+    EXPECT_TRUE(QDir(m_Drive.path()).entryList({QStringLiteral("FlagPoints.txt")}, QDir::Files).isEmpty());
+
+    const Partfield stored = task.get_partfield();
+    ASSERT_EQ(stored.num_points(), 3);
+    EXPECT_TRUE(stored.get_point(0).same(obstacle));
+    const Point stone = stored.get_point(1);
+    EXPECT_EQ(stone.type(), 1);
+    EXPECT_EQ(stone.designator(), QStringLiteral("Stone"));
+    EXPECT_FALSE(stone.has_icon_id());
+    const Point rock = stored.get_point(2);
+    EXPECT_EQ(rock.designator(), QStringLiteral("Rocks"));
+    EXPECT_DOUBLE_EQ(rock.north(), 52.001);
+    EXPECT_DOUBLE_EQ(rock.east(), 5.002);
+    ASSERT_TRUE(rock.has_icon_id());
+    EXPECT_EQ(rock.icon_id(), 7);
 }
 
 TEST_F(TVerdaControllerFlagPoints, RestoringAFieldWithoutFlagPointsLeavesTheLayersAsTheyWere)
