@@ -60,8 +60,10 @@ TFlagPointManager::TFlagPointManager()
 {
     // Whichever thread asks first, the manager and its flag points belong to the
     // application's thread, where the screens that edit them live.
-    if (QCoreApplication *application = QCoreApplication::instance())
+    if (QCoreApplication *application = QCoreApplication::instance()) {
         moveToThread(application->thread());
+        m_FlagPoints.moveToThread(application->thread());
+    }
     static std::once_flag registered;
     std::call_once(registered, RegisterFlagPointIcons);
     m_Icons = LoadPresetIcons(QLatin1String(IconNameTemplate));

@@ -54,6 +54,7 @@ TEST_F(TFlagPointManagerTest, ThreadsAskingAtOnceGetTheOneManager)
     EXPECT_EQ(TFlagPointManager::Instance(), mine);
     // It belongs to the application's thread, whoever made it.
     EXPECT_EQ(mine->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(mine->m_FlagPoints.thread(), QCoreApplication::instance()->thread());
 }
 
 TEST_F(TFlagPointManagerTest, TheNinePresetIconsComeFromTheResources)
