@@ -304,6 +304,13 @@ void TVerdaEventManager::SetUp()
     if (controller)
         // The job is marked active from the logging coordinator's thread once it is back.
         connect(controller, &TVerdaController::JobLoadIsComplete, this, &TVerdaEventManager::OnJobLoadIsComplete);
+    // A job being brought back switches the master off until it is active: a switch-on
+    // that was put through waits for the job again, as one the console refused does.
+    if (TFeatureManager *features = controller ? controller->GetFeatureManager() : nullptr)
+        connect(features, &TFeatureManager::JobLoading, this, [this] {
+            if (m_ExtMasterSwitch == EExtMasterSwitch::Applied)
+                m_ExtMasterSwitch = EExtMasterSwitch::Waiting;
+        });
 }
 
 void TVerdaEventManager::ConnectAlarmWidget()

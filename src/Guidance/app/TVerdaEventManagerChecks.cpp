@@ -7,6 +7,7 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TEndOfRow.h"
+#include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TRegionSettingsProxy.h"
 #include "TScreen.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr EParamID TarkelFirmwareCheckParam = EParamID(6578);
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
+constexpr EParamID CorrectionSettingParam = EParamID(12571);
 constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
 constexpr EParamID AlarmSoundParam = EParamID(12768);
 constexpr EParamID SteeringEngageVisualParam = EParamID(13008);
@@ -165,10 +167,18 @@ void TVerdaEventManager::EnterSystemReady()
     m_SoundTimer.start();
 }
 
-// The receiver link does not yet tell whether it can check a correction source, so the
-// warning stays down.
+// Only the steering controllers with an integrated receiver can tell whether the
+// configured correction source suits their configuration.
 void TVerdaEventManager::CheckCorrectionSource()
 {
+    TVerdaController *controller = VerdaControllerPtr;
+    const int type = IntParam(ReceiverTypeParam);
+    if (!controller || (type != 2 && type != 5) || controller->IsOnRoadMode())
+        return;
+    TGPSAPI *receiver = controller->m_gpsAPI;
+    if (receiver && receiver->IsCorrectionCheckAvailable()
+        && !receiver->IsCorrectionSupported(IntParam(CorrectionSettingParam)))
+        m_CorrectionSourceDialog.ShowWindow(false);
 }
 
 void TVerdaEventManager::CheckUSB()

@@ -8,6 +8,7 @@
 #include "TConnection.h"
 #include "TConsoleCharacteristics.h"
 #include "TFeatureManager.h"
+#include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSOutputSend.h"
 #include "TPort.h"
@@ -71,13 +72,20 @@ void TVerdaEventManager::CheckSteeringEvents()
         return;
     switch (controller->TakeDeviceLinkEvent()) {
     case 1:
-        // A receiver this console cannot work with is announced, not reported missing;
-        // the receiver link does not yet tell, so every receiver counts as supported.
-        m_ReceiverDisconnectedAlarm->SetAlarmLongString(
-            tr("The %1 is not responding. Please check the connections.").arg(ReceiverName()));
-        Activate(m_ReceiverDisconnectedAlarm);
-        Deactivate(m_ParametersMismatchAlarm);
-        Deactivate(m_SteeringProfileMismatchAlarm);
+        // A receiver this console cannot work with is announced, not reported missing.
+        if (!controller->m_gpsAPI || controller->m_gpsAPI->IsReceiverSupported()) {
+            m_ReceiverDisconnectedAlarm->SetAlarmLongString(
+                tr("The %1 is not responding. Please check the connections.").arg(ReceiverName()));
+            Activate(m_ReceiverDisconnectedAlarm);
+            Deactivate(m_ParametersMismatchAlarm);
+            Deactivate(m_SteeringProfileMismatchAlarm);
+        } else {
+            Deactivate(m_ReceiverDisconnectedAlarm);
+            Deactivate(m_ParametersMismatchAlarm);
+            Deactivate(m_SteeringProfileMismatchAlarm);
+            Deactivate(controller->m_gpsFirmwareMismatchAlarm);
+            m_UnsupportedReceiverDialog.ShowWindow(false);
+        }
         break;
     case 2:
         controller->ReinitialiseSteering();

@@ -141,6 +141,13 @@ public:
     // damaged stored setting may hold.
     static const QString &GetCorrectionSourceName(int source);
 
+    // Whether the connected receiver is one this console works with.
+    virtual bool IsReceiverSupported() { return true; }
+    // Whether the receiver tells which correction settings its configuration supports;
+    // a plain receiver does not, and every setting counts as supported.
+    virtual bool IsCorrectionCheckAvailable() { return false; }
+    virtual bool IsCorrectionSupported(int /*setting*/) { return true; }
+
 protected:
     ~TGPSAPI() = default;
 

@@ -217,6 +217,16 @@ TEST_F(TVerdaEventManagerMasterSwitchTest, AJobBroughtBackPutsThroughTheSwitchOn
              m_Manager.OnExtMasterSwitchStateChanged(false);
          },
          false},
+        {"put through, then taken back by the job being brought back",
+         [&] {
+             m_Controller.m_ready = true;
+             m_Manager.OnExtMasterSwitchStateChanged(true);
+             m_Controller.m_ready = false;
+             // The restore announces itself, then switches the master off.
+             m_Features->EmitJobLoading();
+             m_Device.SetMasterSwitchOn(false);
+         },
+         true},
         {"put through, then switched off at the implement",
          [&] {
              m_Controller.m_ready = true;

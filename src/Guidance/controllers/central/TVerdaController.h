@@ -1001,6 +1001,11 @@ private:
     // The job's own task-data file with the job's task, made while the job is restored.
     TC::Task_data::Elements::Client::Task BuildJobTaskData();
 
+    // --- Smart refill ---------------------------------------------------------------
+public slots:
+    // Switches smart refill off; the smart-refill manager does it in its own thread.
+    void DeactivateSmartRefill();
+
     // --- Flag points of the active field ---------------------------------------------
 public:
     // Drops a flag point (type 0, no name) at the vehicle's reference point and shows the

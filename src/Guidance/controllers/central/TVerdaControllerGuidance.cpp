@@ -558,8 +558,11 @@ void TVerdaController::SetGuidanceMode(int mode)
     const int old = GuidanceMode();
     const bool leavingShapefileMode =
         (old == OptimalLinesGuidanceMode || old == ProjectLinesGuidanceMode) && mode != old;
-    if (leavingShapefileMode)
+    if (leavingShapefileMode) {
+        if (m_controlledTrafficManager && m_controlledTrafficManager->IsEnabled())
+            ResetGuidanceShapefile();
         emit ResetCurveLayerMarkers();
+    }
 
     if (old == ABLineGuidanceMode) {
         StoreABLine();
@@ -603,6 +606,7 @@ void TVerdaController::SetGuidanceMode(int mode)
             // The shapefile restore reads the mode, so it is written first.
             SetParam(GuidanceModeParam, mode);
             SelectSteeringGuidance(m_steeringAPI, mode);
+            RestoreGuidanceShapefile(ShapefileAskStatus);
             break;
         case GuidelockGuidanceMode:
             SelectSteeringGuidance(m_steeringAPI, mode);
@@ -640,6 +644,10 @@ void TVerdaController::OnGuidanceClearPattern()
         break;
     case PivotGuidanceMode:
         TPivotPatternProxy().Reset();
+        break;
+    case OptimalLinesGuidanceMode:
+    case ProjectLinesGuidanceMode:
+        ResetGuidanceShapefile();
         break;
     case GuidelockGuidanceMode:
         if (TGuidelock *guidelock = m_featureManager ? m_featureManager->GetGuidelock() : nullptr)
@@ -740,6 +748,7 @@ void TVerdaController::RestoreActivePattern()
     case ProjectLinesGuidanceMode:
         if (m_steeringAPI)
             SelectSteeringGuidance(m_steeringAPI, mode);
+        RestoreGuidanceShapefile(ShapefileAskStatus);
         break;
     case GuidelockGuidanceMode:
         if (!m_steeringAPI)

@@ -224,9 +224,8 @@ void TVerdaController::LoadImplement(const TImplementInfo &implement)
     ReleaseMasterSwitch();
     if (m_isoManager)
         m_isoManager->StopTask();
-    // The restart rule of the implement change (both profiles without a controller need
-    // none) comes with the controller's queries; until then every change restarts.
-    const bool restart = true;
+    CloseJob();
+    const bool restart = NeedsRestartForImplement(implement, nullptr);
     if (restart && m_featureManager)
         m_featureManager->DisconnectImplement();
     if (implement.m_kind == TImplementInfo::SelfPropelledKind) {
@@ -255,6 +254,7 @@ void TVerdaController::LoadImplement(const TImplementInfo &implement)
 void TVerdaController::LoadImplementProfile(const QString &folder)
 {
     LogFiltered(16, 0, 1, 8, folder, QStringLiteral("Load implement"));
+    CloseJob();
     TSystemSettingsProxy().SetActiveImplement(QDir(folder).dirName());
     SetUpActiveImplement();
     if (Param(ControllerTypeParam).toInt() == ISOBUSController)

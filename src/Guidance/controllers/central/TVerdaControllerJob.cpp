@@ -38,6 +38,7 @@ using namespace VerdaControllerShared;
 namespace {
 
 constexpr EFeature TaskDataFeature = EFeature(61);
+constexpr EFeature SmartRefillFeature = EFeature(92);
 
 // The implement set-up a job records with, in the job's profile.
 constexpr EParamID StoredImplementParam = EParamID(14330);
@@ -366,6 +367,7 @@ void TVerdaController::RestoreJob(bool newJob)
         UnloadPrescriptions();
         if (m_isoManager && task.valid()) {
             m_isoManager->SelectTask(task);
+            AllocateTaskDevices();
             m_isoManager->SaveTaskData(true);
         }
         if (JobInfoPtr->IsVRCJob() && m_featureManager && m_featureManager->IsVRCAvailable(nullptr))
@@ -376,6 +378,8 @@ void TVerdaController::RestoreJob(bool newJob)
     emit JobLoaded(newJob);
     if (m_featureManager)
         m_featureManager->EmitLoadJobRelatedData();
+    if (m_features && m_features->IsAvailable(SmartRefillFeature))
+        DeactivateSmartRefill();
     SetHeadlandActive(newJob);
     if (m_features && m_features->IsAvailable(WorkToZeroFeature))
         emit SetWorkToZeroActive(false);
@@ -451,6 +455,8 @@ void TVerdaController::SetJobActiveFlag(bool active)
     if (active) {
         StoreJobVehicleName(false);
         emit JobLoadIsComplete();
+    } else {
+        ReleaseMasterSwitch();
     }
 }
 
@@ -531,6 +537,8 @@ void TVerdaController::ResetJob()
         TPerPointDataProxyJob().DeleteFiles();
     WorldModel.ResetPPDLoad();
     WorldModel.GetFlagPoints();
+    if (m_features && m_features->IsAvailable(SmartRefillFeature))
+        DeactivateSmartRefill();
     if (m_featureManager)
         m_featureManager->EmitResetJobRelatedData(EAreaCountersSetting(1));
 }
@@ -540,6 +548,7 @@ void TVerdaController::ResetJob()
 // no later store writes the emptied job information into the closed job.
 void TVerdaController::CloseJob()
 {
+    ReleaseMasterSwitch();
     WorldModel.CancelPPDLoad();
     if (m_features && m_features->IsAvailable(PerPointDataFeature))
         TPerPointDataProxyJob().Close(true);
@@ -568,6 +577,8 @@ void TVerdaController::UnloadJob()
     if (m_features && m_features->IsAvailable(PerPointDataFeature))
         TPerPointDataProxyJob().Close(true);
     WorldModel.ClearFieldValueMap();
+    if (IsMasterSwitchOn())
+        ToggleMasterSwitch();
     if (m_steeringAPI)
         m_steeringAPI->ClearPath();
     OnGuidanceClearPattern();
@@ -585,6 +596,10 @@ void TVerdaController::UnloadJob()
 bool TVerdaController::GetActiveRecording(QString &category) const
 {
     bool recording = false;
+    if (IsSteeringRecording()) {
+        category = TSystemSettings::CurvesFolder;
+        recording = true;
+    }
     if (BoundaryControllerPtr && BoundaryControllerPtr->GetRecordingState() == BoundaryRecording) {
         category = QStringLiteral("Boundary");
         recording = true;

@@ -78,6 +78,13 @@ void TVerdaController::UpdateSwaths()
         m_smartRefillManager->UpdateSwaths();
 }
 
+void TVerdaController::DeactivateSmartRefill()
+{
+    if (m_smartRefillManager)
+        QMetaObject::invokeMethod(m_smartRefillManager, "SetSmartRefillActive", Qt::QueuedConnection,
+                                  Q_ARG(bool, false));
+}
+
 void TVerdaController::OnActiveFlagPointsChanged()
 {
     BroadcastToSceneCoordinators("UpdateFlagPoints");

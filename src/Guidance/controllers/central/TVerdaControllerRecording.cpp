@@ -7,6 +7,7 @@
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
@@ -348,6 +349,7 @@ void TVerdaController::CompleteRecordedPattern()
     std::vector<TWorldPoint> points;
     switch (GuidanceMode()) {
     case ABLineGuidanceMode:
+        ResetABLine();
         if (recorded && m_steeringAPI->GetGuidanceLine(0, segment)) {
             m_steeringAPI->SetStraightLine(segment);
             TABLinePatternProxy().SetBaseSegment(segment, GuidanceSwathWidth());
@@ -356,10 +358,12 @@ void TVerdaController::CompleteRecordedPattern()
         break;
     case AdaptiveCurveMode:
     case IdenticalCurveMode:
+        ResetCurve();
         if (recorded && m_steeringAPI->GetPathPoints(points)) {
             if (GuidanceMode() == IdenticalCurveMode)
                 m_steeringAPI->SetCurvePoints(points);
             TCurvePatternProxy().AddPoints(points);
+            StoreCurve(false);
         }
         break;
     case PivotMode: {
@@ -369,6 +373,9 @@ void TVerdaController::CompleteRecordedPattern()
             m_steeringAPI->SetPivot(centre, radius);
             TPivotPatternProxy().SetPattern(centre, float(radius), GuidanceSwathWidth());
             emit PivotPatternAutoCompleted(EGuidanceMode(PivotMode));
+            StorePivot();
+        } else {
+            ResetPivot();
         }
         break;
     }
@@ -470,7 +477,8 @@ void TVerdaController::FollowMasterSwitchForRecording()
     if (!device)
         return;
     const bool master = device->IsMasterSwitchOn();
-    if (master != m_lastMasterSwitchState && GuidanceMode() == AdaptiveCurveMode && HasActiveCurve())
+    if (master != m_lastMasterSwitchState && !HasAllBoomInterfaces() && GuidanceMode() == AdaptiveCurveMode
+        && HasActiveCurve())
         SetGuidelineRecording(master, true);
     m_lastMasterSwitchState = master;
 }
@@ -482,6 +490,8 @@ void TVerdaController::OnImplementWorkingChanged(bool working)
         SetGuidelineRecording(working, true);
     if (!working)
         emit AllBoomsNowOff();
+    if (BoundaryControllerPtr)
+        BoundaryControllerPtr->OnImplementWorking(working);
 }
 
 void TVerdaController::SetControlledTrafficEnabled(bool on)
@@ -499,6 +509,8 @@ void TVerdaController::SetControlledTrafficEnabled(bool on)
         }
         if (m_controlledTrafficManager)
             m_controlledTrafficManager->start(QThread::NormalPriority);
+        if (!lineMode)
+            SetGuidanceMode(OptimalLinesMode);
         emit ControlledTrafficEnabled(true);
     } else {
         if (m_controlledTrafficManager && m_controlledTrafficManager->isRunning()) {
@@ -513,7 +525,9 @@ void TVerdaController::SetControlledTrafficEnabled(bool on)
         }
         if (m_steeringAPI)
             m_steeringAPI->SetPatternCurve(true, false, false);
-        TSystemSettingsProxy().SetActiveCurvePath(QString());
+        StoreCurve(true);
+        SetGuidanceMode(ABLineGuidanceMode);
+        TSystemSettingsProxy().SetActiveCurve(QString());
         emit ControlledTrafficEnabled(false);
     }
     emit ResetCurveLayerMarkers();

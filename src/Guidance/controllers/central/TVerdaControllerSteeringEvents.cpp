@@ -7,6 +7,7 @@
 #include "TGPSInfoProxy.h"
 #include "TReverseSwitchViaConsole.h"
 #include "TSteeringAPI.h"
+#include "TStevraAPI.h"
 #include "TUserLogAccessor.h"
 
 #include <QMutexLocker>
@@ -115,13 +116,15 @@ void TVerdaController::LogSteeringStatusChanges(const QString &newStatus, const 
     }
 }
 
-// The steering link's table of fault texts is not there yet, so no code has a text.
+// The code arrives as the steering controller's fixed-size key: what follows its first
+// zero byte is no part of it.
 QString TVerdaController::GetSteeringFaultText() const
 {
     QByteArray code;
     if (!m_steeringAPI || !m_steeringAPI->GetFaultCode(code))
         return QString();
-    return QString();
+    const int end = code.indexOf('\0');
+    return TStevraAPI::BrenvikAlarmTexts().value(end < 0 ? code : code.left(end));
 }
 
 bool TVerdaController::IsReverseDetected() const

@@ -41,6 +41,10 @@ constexpr quint8 InitialTaskStatus = 1;
 
 constexpr int JobFileName = 6;
 
+// The NAME and mask of an allocation that every device matches.
+constexpr quint64 AnyDeviceName = 0;
+constexpr quint64 AnyDeviceMask = 0;
+
 // The job folder of a task's job, when it is one the field's own jobs folder holds: an
 // empty or odd job name must not make the field's folder, or the jobs folder, the one
 // deleted.
@@ -73,6 +77,10 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->ResetAll();
     }
+    // The stack's task controller reports no connected device yet, so a task that
+    // allocates nothing gets the one allocation that matches every device.
+    if (task.device_allocations().isEmpty())
+        TTaskDataHelper::AddDeviceAllocation(task, AnyDeviceName, AnyDeviceMask);
     if (m_isoManager) {
         m_isoManager->SaveTaskData(true);
         m_isoManager->SelectTask(task);
@@ -88,6 +96,7 @@ bool TVerdaController::IsTaskDataEnabled() const
 void TVerdaController::SetActiveTaskData(const QString &client, const QString &farm, const QString &field)
 {
     StoreActiveData();
+    UnloadJob();
     SetParam(ClientParam, client);
     SetParam(FarmParam, farm);
     SetParam(FieldParam, field);

@@ -199,3 +199,16 @@ std::vector<std::vector<TWorldPoint>> TBoundaryController::ComputeRegion(float o
         region = WPVectorHelpers::BufferPolygonSet(region, offset, 1.0f);
     return region;
 }
+
+void TBoundaryController::OnImplementWorking(bool working)
+{
+    constexpr int PauseWithMasterParam = 12839;
+    if (Param(PauseWithMasterParam).toBool()) {
+        QWriteLocker locker(&m_Lock);
+        if (working && m_RecordingState == 0)
+            m_RecordingState = 1;
+        else if (!working && m_RecordingState == 1)
+            m_RecordingState = 0;
+    }
+    emit BoundaryRecordingStateChanged();
+}

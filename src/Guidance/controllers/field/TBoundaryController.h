@@ -75,6 +75,10 @@ public:
     std::vector<std::vector<TWorldPoint>> ComputeRegion(float offset, bool exclusionsBeforeOffset,
                                                         bool flaggedExclusionsOnly,
                                                         const std::vector<int> *groups) const;
+    // The implement started (true) or stopped working. With parameter 12839 set, a
+    // paused recording (state 0) resumes and a running one (state 1) pauses; the state
+    // change is announced in every case.
+    void OnImplementWorking(bool working);
 
 signals:
     void ActiveBoundaryChanged();
@@ -86,6 +90,7 @@ signals:
     // The region that section control and coverage count as inside the field changed
     // (the guidance boom's width, for one).
     void InclusionRegionChanged();
+    void BoundaryRecordingStateChanged();
 };
 
 // The one boundary controller; null before it exists and after it is gone.

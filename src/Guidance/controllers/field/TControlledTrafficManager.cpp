@@ -112,6 +112,16 @@ void TControlledTrafficManager::ClearSelection()
     m_SelectedLine = NoLine;
 }
 
+bool TControlledTrafficManager::IsEnabled() const
+{
+    QReadLocker locker(&m_LinesLock);
+    for (int piece = 0; piece < m_LineCurves.GetPieceCount(); ++piece) {
+        if (!m_LineCurves.GetPiecePoints(piece).empty())
+            return true;
+    }
+    return false;
+}
+
 // The manager keeps the lines as curves only, not the shapefile they came from, so there
 // is no loaded line set to store under another name yet.
 void TControlledTrafficManager::SaveLinesAs(const QString &)

@@ -39,6 +39,8 @@ public:
     // does not write guidance shapefiles yet, so the line is not kept.
     void AddCurveToShapefile(const std::vector<TWorldPoint> &points);
     void AddABLineToShapefile(const TSegment &segment);
+    // Whether controlled-traffic lines are in use: a loaded line set. Any thread.
+    bool IsEnabled() const;
 
 signals:
     // The pick the map reported has been dealt with.

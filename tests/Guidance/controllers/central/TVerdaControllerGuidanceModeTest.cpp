@@ -1,6 +1,7 @@
 #include "PatternConsole.h"
 
 #include "TABLinePatternProxy.h"
+#include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
 #include "TIdleSteeringLink.h"
 #include "TPivotPatternProxy.h"
@@ -139,6 +140,51 @@ TEST_F(TVerdaControllerGuidanceModeTest, WithoutSteeringTheNewPatternWaitsButThe
     // The field reload restores it all the same.
     m_Controller->RestoreActivePattern();
     EXPECT_EQ(LogCount(QStringLiteral("Restore pivot")), 1);
+}
+
+// The line modes bring their guidance shapefile in with the mode, also at a field
+// reload, and clearing the mode's pattern closes it. The named file is not on the
+// drive, which the restore takes as nothing to load.
+TEST_F(TVerdaControllerGuidanceModeTest, TheLineModesRestoreAndClearTheirShapefile)
+{
+    TSystemSettingsProxy settings;
+    settings.SetActiveOptimalLinesShapeFile(QStringLiteral("Optimal"));
+    settings.SetActiveProjectLinesShapeFile(QStringLiteral("Project"));
+    QSignalSpy reset(m_Controller.get(), &TVerdaController::GuidanceShapefilesReset);
+    for (int mode : {4, 5}) {
+        SCOPED_TRACE(mode);
+        SetMode(0);
+        ClearLog();
+        m_Controller->SetGuidanceMode(mode);
+        EXPECT_EQ(LogCount(QStringLiteral("Restore guidance shapefile")), 1);
+
+        m_Controller->m_steeringAPI = nullptr;
+        ClearLog();
+        m_Controller->RestoreActivePattern();
+        EXPECT_EQ(LogCount(QStringLiteral("Restore guidance shapefile")), 1) << "restored without steering too";
+
+        ClearLog();
+        reset.clear();
+        m_Controller->OnGuidanceClearPattern();
+        EXPECT_EQ(LogCount(QStringLiteral("Reset guidance shapefile")), 1);
+        EXPECT_EQ(reset.count(), 1);
+        m_Controller->m_steeringAPI = &m_Steering;
+    }
+}
+
+// Leaving a line mode closes its shapefile only while controlled-traffic lines are in
+// use; the curve markers are reset in any case.
+TEST_F(TVerdaControllerGuidanceModeTest, LeavingALineModeWithoutLinesKeepsTheShapefile)
+{
+    TControlledTrafficManager manager;
+    m_Controller->m_controlledTrafficManager = &manager;
+    ASSERT_FALSE(manager.IsEnabled());
+    SetMode(4);
+    QSignalSpy markers(m_Controller.get(), &TVerdaController::ResetCurveLayerMarkers);
+    m_Controller->SetGuidanceMode(0);
+    EXPECT_EQ(LogCount(QStringLiteral("Reset guidance shapefile")), 0);
+    EXPECT_EQ(markers.count(), 1);
+    m_Controller->m_controlledTrafficManager = nullptr;
 }
 
 TEST_F(TVerdaControllerGuidanceModeTest, ALinkedEngagedSteeringIsDisengagedFirst)

@@ -6,6 +6,7 @@
 #include "TParamWriteRecorder.h"
 
 #include <QDir>
+#include <functional>
 #include <QSignalSpy>
 
 namespace {
@@ -114,6 +115,46 @@ TEST_F(TVerdaControllerImplement, TheDefaultImplementIsLoadedWithoutBinding)
     EXPECT_EQ(disconnecting.count(), 1);
     EXPECT_TRUE(controller.IsRestartRequired());
     EXPECT_EQ(LogMessages(QStringLiteral("Load implement")), QStringList {TSystemSettings::DefaultImplementProfile});
+}
+
+// Only a move between two implements without a controller keeps the running implement
+// logic and needs no restart.
+TEST_F(TVerdaControllerImplement, ARestartIsAskedForUnlessNeitherImplementHasAController)
+{
+    const struct
+    {
+        int current;
+        int next;
+        bool restart;
+    } cases[] = {{2, 2, false}, {2, 1, true}, {1, 2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << " -> " << c.next);
+        TVerdaController &controller = Build({0});
+        m_Config.SetParam(EParamID(6565), c.current, false);
+        controller.LoadImplement(Info(WriteImplement(QStringLiteral("Next"), {{6565, c.next}})));
+        EXPECT_EQ(controller.IsRestartRequired(), c.restart);
+    }
+}
+
+// The job was recorded with the implement being left: it is stored and closed first.
+TEST_F(TVerdaControllerImplement, LoadingAnImplementClosesTheJob)
+{
+    TVerdaController &controller = Build({0});
+    WriteImplement(QStringLiteral("Sprayer"), {{6565, 2}});
+    const QString job = m_Drive.filePath(QStringLiteral("Jobs/Spring"));
+    QDir().mkpath(job);
+    for (const auto &load : {std::function<void()>([&] { Bind(controller, QStringLiteral("Sprayer")); }),
+                             std::function<void()>([&] {
+                                 controller.LoadImplement(Info(m_Drive.filePath("Implements/Sprayer/Sprayer.ini")));
+                             })}) {
+        TSystemSettingsProxy().SetActiveJobFolder(job);
+        m_Config.SetParam(EParamID(12700), QStringLiteral("Spring"), false);
+        controller.MarkJobActive();
+        load();
+        EXPECT_TRUE(TSystemSettingsProxy().GetActiveJob().isEmpty());
+        EXPECT_TRUE(Get(12700).toString().isEmpty());
+        EXPECT_FALSE(controller.IsJobActive());
+    }
 }
 
 // A self-propelled sprayer brings its vehicle; leaving it for an ordinary implement goes

@@ -1,5 +1,7 @@
 #include "PatternConsole.h"
 
+#include "TBaseECUDeviceLogic.h"
+#include "TFeatureManager.h"
 #include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
@@ -10,9 +12,20 @@
 #include <QSignalSpy>
 #include <QWriteLocker>
 
+using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
 
 namespace {
+
+// The section-control interface of an ISOBUS implement, with its NAME.
+class TImplementFeatures : public TFeatureManager
+{
+public:
+    TImplementFeatures() : TFeatureManager(nullptr, nullptr, nullptr, nullptr) { device.SetISOName(0x8000C3D4E5F60718ULL); }
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return &device; }
+
+    TBaseECUDeviceLogic device;
+};
 
 // A job on the drive of a client's farm's field, restored with the ISO manager running
 // and the console's task-data feature off.
@@ -135,6 +148,23 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionIsNeverDeletedOnThe
     EXPECT_EQ(VRCTaskName(), imported + "/TASKDATA.XML");
     EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: prescription kept in place")), 1);
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("TASKDATA_COPY_*")}, QDir::Dirs).isEmpty());
+}
+
+// The job's new task takes the implement's controller among its devices as it is selected.
+TEST_F(TVerdaControllerJobRestoreTest, TheJobsTaskAllocatesTheImplementsController)
+{
+    TImplementFeatures features;
+    m_Controller->m_featureManager = &features;
+    m_Config.SetParam(EParamID(6565), 1, false);
+    m_Controller->RestoreJob(false);
+    m_Controller->m_featureManager = nullptr;
+
+    const Task task = m_Iso.GetSelectedTask();
+    ASSERT_TRUE(task.valid());
+    const QList<Device_allocation> allocations = task.device_allocations();
+    ASSERT_EQ(allocations.size(), 1);
+    EXPECT_EQ(allocations[0].master_name, 0x8000C3D4E5F60718ULL);
+    EXPECT_EQ(allocations[0].master_mask, ~0ULL);
 }
 
 TEST_F(TVerdaControllerJobRestoreTest, TheJobIsNotActiveWhileItIsRestored)

@@ -3,6 +3,9 @@
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
 #include "TISO_Manager.h"
+#include "TIdleSteeringLink.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
 #include "TLocalTime.h"
 #include "TNitrovaManager.h"
 #include "Task.h"
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
@@ -40,6 +44,14 @@ public slots:
         if (m_saves++ == 0 && m_sinceStop.isValid())
             m_saveDelay = m_sinceStop.elapsed();
     }
+};
+
+// A steering link that is recording while the test says so.
+class TRecordingLink : public TIdleSteeringLink
+{
+public:
+    bool IsRecording() const override { return recording; }
+    bool recording = false;
 };
 
 } // namespace
@@ -266,6 +278,61 @@ TEST_F(TVerdaControllerMasterSwitch, TheTaskAllocatesTheImplementsControllerAndT
         EXPECT_EQ(allocations, c.allocations);
         controller.m_isoManager = m_OwnISOManager;
     }
+}
+
+// Leaving a job, or a job turning inactive, never leaves the master switch on: the
+// switch goes off and the job's task stops.
+TEST_F(TVerdaControllerMasterSwitch, LeavingAJobSwitchesTheMasterOff)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TVerdaController &)> leave;
+    } cases[] = {
+        {"close", [](TVerdaController &controller) { controller.CloseJob(); }},
+        {"unload", [](TVerdaController &controller) { controller.UnloadJob(); }},
+        {"inactive", [](TVerdaController &controller) { controller.SetJobActiveFlag(false); }},
+    };
+    SetDelays(0.0, 0.0);
+    TJobInfo jobInfo;
+    JobInfoPtr = &jobInfo;
+    TVerdaController &controller = BuildSwitching();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.ToggleMasterSwitch();
+        ASSERT_TRUE(Device()->IsMasterSwitchOn());
+        ASSERT_NE(m_ISOManager.GetTaskStatus(), 0);
+        c.leave(controller);
+        EXPECT_FALSE(Device()->IsMasterSwitchOn());
+        EXPECT_EQ(m_ISOManager.GetTaskStatus(), 0);
+    }
+    // Becoming active leaves the switch as it is.
+    controller.ToggleMasterSwitch();
+    controller.SetJobActiveFlag(true);
+    EXPECT_TRUE(Device()->IsMasterSwitchOn());
+    JobInfoPtr = nullptr;
+}
+
+// The file screens name what is being recorded: a curve, overruled by a boundary, in
+// turn overruled by the job while the master is on.
+TEST_F(TVerdaControllerMasterSwitch, TheActiveRecordingIsTheLastOfCurveBoundaryAndJob)
+{
+    TVerdaController &controller = BuildSwitching();
+    TSteeringAPI *own = controller.m_steeringAPI;
+    TRecordingLink steering;
+    controller.m_steeringAPI = &steering;
+    QString category = QStringLiteral("untouched");
+    EXPECT_FALSE(controller.GetActiveRecording(category));
+    EXPECT_EQ(category, QStringLiteral("untouched"));
+
+    steering.recording = true;
+    EXPECT_TRUE(controller.GetActiveRecording(category));
+    EXPECT_EQ(category, TSystemSettings::CurvesFolder);
+
+    controller.ToggleMasterSwitch();
+    EXPECT_TRUE(controller.GetActiveRecording(category));
+    EXPECT_EQ(category, TSystemSettings::JobsFolder);
+    controller.m_steeringAPI = own;
 }
 
 // The crop sensor's NAME pattern compares, as every NAME the ISO manager exchanges, with

@@ -4,6 +4,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TBoundaryController.h"
 #include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
 #include "TFeatureManager.h"
@@ -157,6 +158,15 @@ protected:
     }
 
     void SetMode(int mode) { m_Config.SetParam(EParamID(12730), mode, false); }
+
+    static void SetReference()
+    {
+        TGPSReferenceData reference;
+        reference.Latitude = 52.0;
+        reference.Longitude = 5.0;
+        reference.Height = 40.0;
+        TGPSInfoProxy().SetReferenceData(reference);
+    }
 
     void Record(std::initializer_list<TWorldPoint> points)
     {
@@ -387,6 +397,7 @@ TEST_F(TVerdaControllerRecording, RecordingFollowsTheMasterSwitchOfACurve)
 {
     TMasterFeatures features(&m_Config, m_Light.m_alarmManager, m_Light.m_features);
     m_Light.m_featureManager = &features;
+    m_Config.SetParam(EParamID(6572), 1, false); // one boom, without its interface
     SetMode(1);
     TSystemSettingsProxy().SetActiveCurvePath(m_Drive.filePath(QStringLiteral("curve.crv")));
 
@@ -412,8 +423,31 @@ TEST_F(TVerdaControllerRecording, RecordingFollowsTheMasterSwitchOfACurve)
     m_Light.OnImplementWorkingChanged(false);
     EXPECT_FALSE(m_Steering.recording);
     EXPECT_EQ(off.count(), 1);
+
+    // With an interface for every boom, section control records; the switch alone does not.
+    m_Config.SetParam(EParamID(6572), 0, false);
+    features.device.SetMasterSwitchOn(true);
+    m_Light.FollowMasterSwitchForRecording();
+    EXPECT_FALSE(m_Steering.recording);
     m_Light.m_featureManager = nullptr;
     TSystemSettingsProxy().SetActiveCurvePath(QString());
+}
+
+// With parameter 12839 set, boundary recording pauses and resumes with the implement.
+TEST_F(TVerdaControllerRecording, BoundaryRecordingFollowsTheImplementWhenSetTo)
+{
+    TBoundaryController boundaries(m_Light.m_features);
+    QSignalSpy changed(&boundaries, &TBoundaryController::BoundaryRecordingStateChanged);
+    m_Config.SetParam(EParamID(12839), true, false);
+    m_Light.OnImplementWorkingChanged(true);
+    EXPECT_EQ(boundaries.GetRecordingState(), 1);
+    m_Light.OnImplementWorkingChanged(false);
+    EXPECT_EQ(boundaries.GetRecordingState(), 0);
+
+    m_Config.SetParam(EParamID(12839), false, false);
+    m_Light.OnImplementWorkingChanged(true);
+    EXPECT_EQ(boundaries.GetRecordingState(), 0);
+    EXPECT_EQ(changed.count(), 3) << "announced on every change of the implement";
 }
 
 TEST_F(TVerdaControllerRecording, ControlledTrafficStartsAndStopsItsManager)
@@ -429,25 +463,88 @@ TEST_F(TVerdaControllerRecording, ControlledTrafficStartsAndStopsItsManager)
     ASSERT_EQ(enabled.count(), 1);
     EXPECT_TRUE(enabled.first().first().toBool());
     EXPECT_EQ(markers.count(), 1);
-    EXPECT_EQ(m_Config.GetParam(EParamID(12730)).toInt(), 5);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12730)).toInt(), 5) << "a line mode stays";
 
     m_Light.SetControlledTrafficEnabled(true);
     EXPECT_EQ(enabled.count(), 1) << "on twice: only the markers";
     EXPECT_EQ(markers.count(), 2);
 
-    TSystemSettingsProxy().SetActiveCurvePath(m_Drive.filePath(QStringLiteral("lines.crv")));
+    // Off in a line mode: the lines' curve is closed and the AB line takes over.
+    SetReference();
+    TSystemSettingsProxy().SetActiveCurve(QStringLiteral("Lines"));
     m_Light.SetControlledTrafficEnabled(false);
     EXPECT_FALSE(manager.isRunning());
     EXPECT_FALSE(enabled.last().first().toBool());
     EXPECT_TRUE(m_Steering.calls.contains("curve guidance 100"));
+    EXPECT_EQ(LogMessages(QStringLiteral("Store curve")).size(), 1);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12730)).toInt(), 0);
     EXPECT_TRUE(TSystemSettingsProxy().GetActiveCurvePath().isEmpty());
-    EXPECT_EQ(markers.count(), 3);
+    EXPECT_EQ(LogMessages(QStringLiteral("GuidancePattern changed")), QStringList {QStringLiteral("AB_LINE_PATTERN")});
 
     SetMode(2);
     m_Steering.calls.clear();
+    const int markersBefore = markers.count();
     m_Light.SetControlledTrafficEnabled(false);
     EXPECT_EQ(enabled.count(), 3);
-    EXPECT_EQ(markers.count(), 4);
+    EXPECT_EQ(markers.count(), markersBefore + 1);
     EXPECT_TRUE(m_Steering.calls.isEmpty()) << "outside the line modes the mode stays";
+    EXPECT_EQ(m_Config.GetParam(EParamID(12730)).toInt(), 2);
+
+    // On outside the line modes: the optimal lines become the mode.
+    SetMode(0);
+    m_Light.SetControlledTrafficEnabled(true);
+    EXPECT_EQ(m_Config.GetParam(EParamID(12730)).toInt(), 4);
+    EXPECT_TRUE(enabled.last().first().toBool());
+    m_Light.SetControlledTrafficEnabled(false);
     m_Light.m_controlledTrafficManager = nullptr;
+}
+
+// A completed recording replaces the mode's pattern: the old one is reset first and the
+// new one stored; a pivot that does not fit leaves no pivot.
+TEST_F(TVerdaControllerRecording, ACompletedRecordingReplacesAndStoresThePattern)
+{
+    SetReference();
+    TSystemSettingsProxy settings;
+    settings.SetActiveABLine(QStringLiteral("Line"));
+    settings.SetActiveCurve(QStringLiteral("Curve"));
+    settings.SetActivePivot(QStringLiteral("Pivot"));
+    const struct
+    {
+        int mode;
+        bool fits;
+        const char *reset;
+        int resets;
+        const char *store;
+        int stores; // a reset of a line or pivot stores as well
+        int state;  // of the line or pivot after; -1 not asked
+    } cases[] = {
+        {0, true, "Reset AB line", 1, "Store AB line", 2, 2},
+        {0, false, "Reset AB line", 1, "Store AB line", 1, 0},
+        {1, true, "Reset curve", 1, "Store curve", 1, -1},
+        {3, true, "Reset pivot", 0, "Store pivot", 1, 2},
+        {3, false, "Reset pivot", 1, "Store pivot", 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << (c.fits ? " fits" : " does not fit"));
+        TABLinePatternProxy().SetBaseSegment(TSegment(TWorldPoint(900, 0), TWorldPoint(900, -100)), 12.0f);
+        TPivotPatternProxy().SetPattern(TWorldPoint(900.0f, 0.0f), 20.0f, 6.0f);
+        TCurvePatternProxy().AddPoints({TWorldPoint(900, 0), TWorldPoint(900, -50), TWorldPoint(900, -100)});
+        const int resets = LogMessages(QLatin1String(c.reset)).size();
+        const int stores = LogMessages(QLatin1String(c.store)).size();
+        m_Steering = TRecordingSteering();
+        m_Steering.fits = c.fits;
+        SetMode(c.mode);
+        Record({TWorldPoint(0, 0), TWorldPoint(3, -50)});
+        m_Light.CompleteRecordedPattern();
+        EXPECT_EQ(LogMessages(QLatin1String(c.reset)).size() - resets, c.resets);
+        EXPECT_EQ(LogMessages(QLatin1String(c.store)).size() - stores, c.stores);
+        if (c.mode == 0)
+            EXPECT_EQ(TABLinePatternProxy().GetState(), c.state);
+        if (c.mode == 3)
+            EXPECT_EQ(TPivotPatternProxy().GetState(), c.state);
+        if (c.mode == 1) {
+            for (const TWorldPoint &point : TCurvePatternProxy().GetPoints())
+                EXPECT_LT(point.x, 900.0f) << "a point of the curve before";
+        }
+    }
 }

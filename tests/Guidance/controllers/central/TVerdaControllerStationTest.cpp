@@ -188,3 +188,18 @@ TEST_F(TVerdaControllerStationTest, NoFaultTextWithoutAFault)
     m_Controller.m_steeringAPI = nullptr;
     EXPECT_TRUE(m_Controller.GetSteeringFaultText().isEmpty());
 }
+
+// The steering controller's alarm key is padded with zero bytes to its fixed size; the
+// steering link's table names it.
+TEST_F(TVerdaControllerStationTest, AFaultCodeIsNamedByTheSteeringLinksTable)
+{
+    TFaultSteering steering;
+    m_Controller.m_steeringAPI = &steering;
+    steering.code = QByteArray("over_current") + QByteArray(20, '\0');
+    EXPECT_EQ(m_Controller.GetSteeringFaultText(), QStringLiteral("Current exceeds threshold of 50A"));
+    steering.code = "crc_fault";
+    EXPECT_EQ(m_Controller.GetSteeringFaultText(), QStringLiteral("Firmware is corrupted"));
+    steering.code = "no_such_key";
+    EXPECT_TRUE(m_Controller.GetSteeringFaultText().isEmpty());
+    m_Controller.m_steeringAPI = nullptr;
+}

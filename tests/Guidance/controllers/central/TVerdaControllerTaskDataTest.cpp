@@ -127,3 +127,40 @@ TEST_F(TVerdaControllerTaskData, ATaskWithoutAFieldOrNameDeletesNothingOutsideIt
     EXPECT_TRUE(QFileInfo(field + "/Jobs/Other/Other.ini").exists());
     EXPECT_EQ(Selection().at(2), "NoField");
 }
+
+// Choosing another field leaves the job first: its pattern is cleared and it is no
+// longer active.
+TEST_F(TVerdaControllerTaskData, ChoosingAFieldUnloadsTheJob)
+{
+    m_Config.SetParam(EParamID(12730), 2, false);
+    m_Light.MarkJobActive();
+    m_Light.SetActiveTaskData(QStringLiteral("Acme"), QStringLiteral("Home"), QStringLiteral("South"));
+    EXPECT_FALSE(m_Light.GetJobActiveFlag());
+    EXPECT_EQ(LogMessages(QStringLiteral("OnGuidanceClearPattern")), QStringList {QStringLiteral("CURVE_PATTERN")});
+    EXPECT_EQ(Selection().mid(0, 4), (QStringList {"Acme", "Home", "South", ""}));
+}
+
+// A task that allocates no device gets the one allocation every device matches; a task
+// with allocations of its own keeps just those.
+TEST_F(TVerdaControllerTaskData, ATaskWithoutAllocationsAllocatesEveryDevice)
+{
+    using TC::Task_data::Elements::Client::Device_allocation;
+    using TC::Task_data::Elements::Client::Task;
+    const Task bare(QStringLiteral("Spraying"));
+    m_Light.LoadTaskDataJob(bare);
+    ASSERT_EQ(bare.device_allocations().size(), 1);
+    const Device_allocation any = bare.device_allocations().first();
+    EXPECT_EQ(any.master_name, 0u);
+    EXPECT_EQ(any.master_mask, 0u);
+    EXPECT_TRUE(any.master_mask_present);
+
+    Task allocated(QStringLiteral("Seeding"));
+    Device_allocation own;
+    own.master_name = 0x8000C3D4E5F60718ULL;
+    own.master_mask = ~0ULL;
+    own.master_mask_present = true;
+    allocated.add_device_allocation(own);
+    m_Light.LoadTaskDataJob(allocated);
+    ASSERT_EQ(allocated.device_allocations().size(), 1);
+    EXPECT_EQ(allocated.device_allocations().first().master_name, own.master_name);
+}
