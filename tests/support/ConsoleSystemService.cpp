@@ -15,6 +15,8 @@ const QString OutputPath = QStringLiteral("/com/belvor/system/device/io/output/d
 const QString InputPath = QStringLiteral("/com/belvor/system/device/io/input/digital/1");
 const QString OutputInterface = QStringLiteral("com.belvor.system.device.io.output.digital");
 const QString InputInterface = QStringLiteral("com.belvor.system.device.io.input.digital");
+const QString FrequencyPath = QStringLiteral("/com/belvor/system/device/io/output/frequency/0");
+const QString FrequencyInterface = QStringLiteral("com.belvor.system.device.io.output.frequency");
 
 } // namespace
 
@@ -38,6 +40,16 @@ public:
             connection.send(message.createReply());
             return true;
         }
+        if (message.path() == FrequencyPath && message.interface() == FrequencyInterface
+            && message.member() == QLatin1String("set")) {
+            QMutexLocker lock(&m_Mutex);
+            m_Frequencies.append(message.arguments().value(0).toUInt());
+            if (m_HoldReplies)
+                m_HeldReplies.append(message.createReply());
+            else
+                connection.send(message.createReply());
+            return true;
+        }
         if (message.path() == InputPath && message.interface() == InputInterface
             && message.member() == QLatin1String("is_on")) {
             ++m_IsOnCalls;
@@ -56,12 +68,32 @@ public:
 
     QString introspect(const QString &) const override { return QString(); }
 
+    QList<uint> Frequencies() const
+    {
+        QMutexLocker lock(&m_Mutex);
+        return m_Frequencies;
+    }
+
+    void HoldReplies(bool hold, const QDBusConnection &connection)
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_HoldReplies = hold;
+        if (hold)
+            return;
+        for (const QDBusMessage &reply : qAsConst(m_HeldReplies))
+            connection.send(reply);
+        m_HeldReplies.clear();
+    }
+
     QAtomicInt m_DisableCalls;
     QAtomicInt m_IsOnCalls;
 
 private:
-    QMutex m_Mutex;
+    mutable QMutex m_Mutex;
     QVariant m_Answer = false;
+    QList<uint> m_Frequencies;
+    bool m_HoldReplies = false;
+    QList<QDBusMessage> m_HeldReplies;
 };
 
 ConsoleSystemService::ConsoleSystemService(const QString &busAddress)
@@ -109,4 +141,14 @@ int ConsoleSystemService::DisableCalls() const
 int ConsoleSystemService::IsOnCalls() const
 {
     return m_Io->m_IsOnCalls.loadRelaxed();
+}
+
+QList<uint> ConsoleSystemService::FrequencyValues() const
+{
+    return m_Io->Frequencies();
+}
+
+void ConsoleSystemService::HoldFrequencyReplies(bool hold)
+{
+    m_Io->HoldReplies(hold, m_Connection);
 }

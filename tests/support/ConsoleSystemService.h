@@ -2,6 +2,7 @@
 #define CONSOLESYSTEMSERVICE_H
 
 #include <QDBusConnection>
+#include <QList>
 #include <QString>
 #include <QThread>
 #include <QVariant>
@@ -30,6 +31,11 @@ public:
 
     int DisableCalls() const;
     int IsOnCalls() const;
+
+    // Frequency output 0: the values of every "set" call so far, in order. While held,
+    // the calls get no reply until the hold is released.
+    QList<uint> FrequencyValues() const;
+    void HoldFrequencyReplies(bool hold);
 
 private:
     class IoObject;

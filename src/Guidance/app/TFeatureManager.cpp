@@ -1669,3 +1669,7 @@ bool TFeatureManager::IsChannelCalibrated(int channel, const QString &profileNam
     const int type = ParamInt(src, ChannelKindParam + channel);
     return (type != 7 && type != 8) || HasControlModeValue(src, channel);
 }
+bool TFeatureManager::IsControllerType0Spreader() const
+{
+    return Param(6565) == 0 && Param(6564) == 1;
+}

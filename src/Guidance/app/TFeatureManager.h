@@ -427,6 +427,11 @@ private:
     // --- The implement logic's ground-speed output ---------------------------------------
     // None of the implement logics loaded so far offers one.
     TBaseECUSpeedOutput *m_speedOutput = nullptr;
+
+    // --- What the prescription hooks ask of the configured implement ------------------------
+public:
+    // Controller type 0 (parameter 6565) on a spreader (parameter 6564 is 1).
+    bool IsControllerType0Spreader() const;
 };
 
 #endif

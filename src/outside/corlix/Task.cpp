@@ -34,9 +34,137 @@ const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
 const QString Task_data::CustomerKind = QStringLiteral("CTR");
 const QString Task_data::FarmKind = QStringLiteral("FRM");
 
+struct Point::Data
+{
+    qint8 type = 0;
+    QString designator;
+    double north = 0.0;
+    double east = 0.0;
+    quint8 colour = 0;
+    bool hasIcon = false;
+    quint8 icon = 0;
+};
+
+Partfield::Partfield(const QString &designator)
+    : Element(Kind, designator), m_Points(std::make_shared<QList<Point>>())
+{
+}
+
 Partfield::Partfield(const Element &element)
     : Element(element.GetKind() == Kind ? element : Element())
+    , m_Points(element.GetKind() == Kind ? std::make_shared<QList<Point>>() : nullptr)
 {
+}
+
+int Partfield::num_points() const
+{
+    return m_Points ? m_Points->size() : 0;
+}
+
+Point Partfield::get_point(int index) const
+{
+    return m_Points && index >= 0 && index < m_Points->size() ? m_Points->at(index) : Point();
+}
+
+Point Partfield::create_point(bool include)
+{
+    if (!m_Points || !include)
+        return Point();
+    const Point point(std::make_shared<Point::Data>());
+    m_Points->append(point);
+    return point;
+}
+
+void Partfield::remove_point(const Point &point)
+{
+    if (!m_Points)
+        return;
+    for (int index = 0; index < m_Points->size(); ++index) {
+        if (m_Points->at(index).same(point)) {
+            m_Points->removeAt(index);
+            return;
+        }
+    }
+}
+
+const QString Point::Kind = QStringLiteral("PNT");
+
+Point::Point(std::shared_ptr<Data> data)
+    : Element(Kind, QString()), m_Data(std::move(data))
+{
+}
+
+qint8 Point::type() const
+{
+    return m_Data ? m_Data->type : 0;
+}
+
+void Point::set_type(qint8 type, bool include)
+{
+    if (m_Data)
+        m_Data->type = include ? type : 0;
+}
+
+QString Point::designator() const
+{
+    return m_Data ? m_Data->designator : QString();
+}
+
+void Point::set_designator(const QString &designator, bool include)
+{
+    if (m_Data)
+        m_Data->designator = include ? designator : QString();
+}
+
+double Point::north() const
+{
+    return m_Data ? m_Data->north : 0.0;
+}
+
+void Point::set_north(double north, bool include)
+{
+    if (m_Data)
+        m_Data->north = include ? north : 0.0;
+}
+
+double Point::east() const
+{
+    return m_Data ? m_Data->east : 0.0;
+}
+
+void Point::set_east(double east, bool include)
+{
+    if (m_Data)
+        m_Data->east = include ? east : 0.0;
+}
+
+quint8 Point::colour() const
+{
+    return m_Data ? m_Data->colour : 0;
+}
+
+void Point::set_colour(quint8 colour, bool include)
+{
+    if (m_Data)
+        m_Data->colour = include ? colour : 0;
+}
+
+bool Point::has_icon_id() const
+{
+    return m_Data && m_Data->hasIcon;
+}
+
+quint8 Point::icon_id() const
+{
+    return m_Data && m_Data->hasIcon ? m_Data->icon : 0;
+}
+
+void Point::set_icon_id(quint8 icon, bool include)
+{
+    if (!m_Data)
+        return;
+    m_Data->hasIcon = include;
+    m_Data->icon = include ? icon : 0;
 }
 
 Task::Task(const QString &designator, const Partfield &partfield)
@@ -177,8 +305,53 @@ Task Task_data::get_tasks(int index) const
 
 void Task_data::add_task(const Task &task)
 {
-    if (m_Data && task.valid())
+    if (m_Data && task.valid()) {
+        task.m_Data->root = m_Data;
         m_Data->tasks.append(task);
+    }
+}
+
+Task_data::Task_data(std::shared_ptr<Data> data)
+    : Element(data ? Element(Kind, QString()) : Element()), m_Data(std::move(data))
+{
+}
+
+int Task_data::num_devices() const
+{
+    return m_Data ? m_Data->devices.size() : 0;
+}
+
+Device Task_data::get_device(int index) const
+{
+    return m_Data && index >= 0 && index < m_Data->devices.size() ? m_Data->devices.at(index) : Device();
+}
+
+void Task_data::add_device(const Device &device)
+{
+    if (m_Data && device.valid())
+        m_Data->devices.append(device);
+}
+
+QList<Connection> Task::connections() const
+{
+    return m_Data ? m_Data->connections : QList<Connection>();
+}
+
+void Task::add_connection(const Connection &connection)
+{
+    if (m_Data)
+        m_Data->connections.append(connection);
+}
+
+Partfield Task::get_partfield() const
+{
+    return m_Data ? m_Data->partfield : Partfield();
+}
+
+Task_data Task::get_root() const
+{
+    return Task_data(m_Data ? std::static_pointer_cast<Task_data::Data>(m_Data->root.lock())
+                            : std::shared_ptr<Task_data::Data>());
 }
 
 } // namespace TC::Task_data::Elements::Client

@@ -1,6 +1,7 @@
 #ifndef TASK_H
 #define TASK_H
 
+#include "Device.h"
 #include "Device_allocation.h"
 #include "Element.h"
 
@@ -11,6 +12,7 @@
 
 namespace TC::Task_data::Elements::Client {
 class Task;
+class Task_data;
 }
 
 namespace TC::Task_data::Attributes::Client {
@@ -61,6 +63,41 @@ private:
 namespace TC::Task_data::Elements::Client {
 
 // The partfield (field) a task is carried out on.
+// A point of a partfield (PNT): a flag, an obstacle, a reference... Copies are handles
+// of one point; a default-constructed point is invalid and takes no values.
+class Point : public Element
+{
+public:
+    static const QString Kind;
+
+    Point() = default;
+
+    // ISO 11783-10 point type (1 flag); 0 while absent.
+    qint8 type() const;
+    void set_type(qint8 type, bool include);
+    QString designator() const;
+    void set_designator(const QString &designator, bool include);
+    // Degrees; 0 while absent.
+    double north() const;
+    void set_north(double north, bool include);
+    double east() const;
+    void set_east(double east, bool include);
+    quint8 colour() const;
+    void set_colour(quint8 colour, bool include);
+    // Whether the icon attribute is included, and its value.
+    bool has_icon_id() const;
+    quint8 icon_id() const;
+    void set_icon_id(quint8 icon, bool include);
+
+    bool same(const Point &other) const { return m_Data == other.m_Data; }
+
+private:
+    friend class Partfield;
+    struct Data;
+    explicit Point(std::shared_ptr<Data> data);
+    std::shared_ptr<Data> m_Data;
+};
+
 class Partfield : public Element
 {
 public:
@@ -68,9 +105,22 @@ public:
 
     // An invalid partfield.
     Partfield() = default;
-    explicit Partfield(const QString &designator) : Element(Kind, designator) {}
-    // The partfield an element is; invalid when the element is not a partfield.
+    // A new partfield; its copies share its points.
+    explicit Partfield(const QString &designator);
+    // The partfield an element is; invalid when the element is not a partfield. The
+    // element carries no points, so this partfield starts without any.
     explicit Partfield(const Element &element);
+
+    // The partfield's points in document order; none of an invalid partfield.
+    int num_points() const;
+    Point get_point(int index) const;
+    // A new point at the end; an invalid point for an invalid partfield. include is the
+    // element library's flag for a point that is written out.
+    Point create_point(bool include);
+    void remove_point(const Point &point);
+
+private:
+    std::shared_ptr<QList<Point>> m_Points;
 };
 
 // A time log of a task: the binary log "TLG%05d" and its description, named by the
@@ -135,6 +185,14 @@ public:
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
 
+    // The connections of the task's devices, in document order; none of an invalid task.
+    QList<Connection> connections() const;
+    void add_connection(const Connection &connection);
+    // The task data the task was added to; invalid before that.
+    Task_data get_root() const;
+    // The task's partfield itself, with its points; invalid without one.
+    Partfield get_partfield() const;
+
 private:
     struct Data
     {
@@ -146,7 +204,11 @@ private:
         QList<Element> times;
         QList<Time_log> timeLogs;
         QString savePath;
+        QList<Connection> connections;
+        // The root holds its tasks; a task only knows its root.
+        std::weak_ptr<void> root;
     };
+    friend class Task_data;
     std::shared_ptr<Data> m_Data;
 };
 
@@ -169,12 +231,21 @@ public:
     Task get_tasks(int index) const;
     void add_task(const Task &task);
 
+    // The devices of the task data, in document order.
+    int num_devices() const;
+    // An invalid device outside the list.
+    Device get_device(int index) const;
+    void add_device(const Device &device);
+
 private:
     struct Data
     {
         QString manufacturer;
         QList<Task> tasks;
+        QList<Device> devices;
     };
+    friend class Task;
+    explicit Task_data(std::shared_ptr<Data> data);
     std::shared_ptr<Data> m_Data;
 };
 

@@ -1,6 +1,9 @@
 #ifndef TBASEECUDEVICELOGIC_H
 #define TBASEECUDEVICELOGIC_H
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -67,6 +70,19 @@ public:
     virtual bool IsRequestPending() const { return m_requestPending; }
     void SetRequestPending(bool pending) { m_requestPending = pending; }
 
+    // The designator of the implement's device of that index, as its device description
+    // names it; empty while the logic knows none.
+    virtual QString GetDesignator(int index) const
+    {
+        QMutexLocker locker(&m_designatorMutex);
+        return index == 0 ? m_designator : QString();
+    }
+    void SetDesignator(const QString &designator)
+    {
+        QMutexLocker locker(&m_designatorMutex);
+        m_designator = designator;
+    }
+
 private:
     std::atomic<bool> m_active {false};
     std::atomic<bool> m_controlInterfacesValid {false};
@@ -77,6 +93,8 @@ private:
     std::atomic<QObject *> m_listener {nullptr};
     std::atomic<quint64> m_isoName {0};
     std::atomic<bool> m_requestPending {false};
+    mutable QMutex m_designatorMutex;
+    QString m_designator;
 };
 
 #endif

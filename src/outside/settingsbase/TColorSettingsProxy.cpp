@@ -53,3 +53,14 @@ QColor TColorSettingsProxy::GetInactiveBoundariesColor()
 {
     return StoredColor("InactiveBoundaries", QColor(0xa0, 0xa0, 0xa0));
 }
+
+bool TColorSettingsProxy::IsDayMode()
+{
+    return !Settings || Settings->GetValue(QStringLiteral("Colors/DayMode"), true).toBool();
+}
+
+void TColorSettingsProxy::SetDayMode(bool day)
+{
+    if (Settings)
+        Settings->SetValue(QStringLiteral("Colors/DayMode"), day);
+}

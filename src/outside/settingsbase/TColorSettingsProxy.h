@@ -19,6 +19,10 @@ public:
     static QColor GetTrackColor();
     static QColor GetExternalBoundaryColor();
     static QColor GetInactiveBoundariesColor();
+    // Day or night colour scheme ("Colors/DayMode"); the day scheme until the settings
+    // name the other. Without global settings the day scheme stays and nothing is kept.
+    static bool IsDayMode();
+    static void SetDayMode(bool day);
 };
 
 #endif

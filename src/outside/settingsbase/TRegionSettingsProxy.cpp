@@ -68,3 +68,19 @@ QString TRegionSettingsProxy::GetLanguageExtension(int language)
         return QString();
     return QLatin1Char('_') + QLatin1String(codes[language]);
 }
+
+void TRegionSettingsProxy::SetUserTime(int hour, int minute, int second)
+{
+    if (!QTime::isValid(hour, minute, second))
+        return;
+    const QDate today = TLocalTime::currentDate();
+    TLocalTime::SetDateTime(today.year(), today.month(), today.day(), hour, minute, second);
+}
+
+void TRegionSettingsProxy::SetUserDate(int year, int month, int day)
+{
+    if (!QDate::isValid(year, month, day))
+        return;
+    const QTime now = TLocalTime::currentTime();
+    TLocalTime::SetDateTime(year, month, day, now.hour(), now.minute(), now.second());
+}

@@ -33,6 +33,12 @@ public:
     // language's. An index the console does not know has none.
     static QString GetLanguageExtension();
     static QString GetLanguageExtension(int language);
+
+    // The console clock's time of day, or its date, as the operator enters it; the other
+    // part stays. Only the console's own offset moves. An impossible time or date
+    // changes nothing.
+    static void SetUserTime(int hour, int minute, int second);
+    static void SetUserDate(int year, int month, int day);
 };
 
 #endif

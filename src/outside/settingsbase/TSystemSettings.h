@@ -102,6 +102,8 @@ public:
     // the field's lines folder of its kind.
     QString m_ActiveOptimalLinesShapeFile;
     QString m_ActiveProjectLinesShapeFile;
+    // The active boundary of the active field, by name.
+    QString m_ActiveBoundary;
 };
 
 #endif

@@ -34,6 +34,7 @@ const std::pair<const char *, QString TSystemSettings::*> PersistentItems[] = {
     {"Active/CFFRoot", &TSystemSettings::m_CFFRoot},
     {"Active/OptimalLinesShapeFile", &TSystemSettings::m_ActiveOptimalLinesShapeFile},
     {"Active/ProjectLinesShapeFile", &TSystemSettings::m_ActiveProjectLinesShapeFile},
+    {"Active/Boundary", &TSystemSettings::m_ActiveBoundary},
 };
 
 // The settings file; empty when there is no internal drive folder to keep it in, so
@@ -430,4 +431,14 @@ QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathA() const
 QString TSystemSettingsProxy::GetOffsetLinesShapeFilePathB() const
 {
     return OffsetLinesFile(GetActiveProjectLinesShapeFilePath(), EParamID(12631));
+}
+
+QString TSystemSettingsProxy::GetActiveBoundary() const
+{
+    return Read(&TSystemSettings::m_ActiveBoundary);
+}
+
+void TSystemSettingsProxy::SetActiveBoundary(const QString &name)
+{
+    Write(&TSystemSettings::m_ActiveBoundary, name);
 }

@@ -120,6 +120,9 @@ public:
     // Empty without an active set or without a plain name.
     QString GetOffsetLinesShapeFilePathA() const;
     QString GetOffsetLinesShapeFilePathB() const;
+    // The active boundary of the active field by name; empty while none is active.
+    QString GetActiveBoundary() const;
+    void SetActiveBoundary(const QString &name);
 };
 
 #endif

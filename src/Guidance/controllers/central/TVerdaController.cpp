@@ -238,10 +238,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
         connect(m_ascCoordinator, &TASCCoordinator::ManualStateLimited, this,
                 &TVerdaController::OnManualSectionStateLimited);
     }
-    if (enabled(CropvaneFeature)) {
-        m_cropvaneThread = new TCropvaneThread;
-        m_cropvaneThread->start(QThread::InheritPriority);
-    }
+    UpdateCropvaneThread();
 
     m_jobCoordinator = new TJobCoordinator;
     m_masterSwitch = new TMasterSwitchViaConsole(nullptr);
@@ -318,12 +315,6 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     Initialize();
     if (!m_startupFailed)
         Start();
-}
-
-// Nothing is known of earlier runs yet: no crash report folder is looked at, and the
-// implements of self-propelled sprayers stay where they are.
-void TVerdaController::CheckCrashReports()
-{
 }
 
 // The value types that travel between the controller's threads in queued signals.

@@ -514,7 +514,6 @@ public:
 
 signals:
     void LoggingCoordinatorSignal(int messageDomain, int messageType);
-    void AssignFilesToVRC();
     void UnLoadAllVRCChannels();
     void UnLoadVRCChannel(int channel);
     void JobExportComplete(int success);
@@ -1105,20 +1104,70 @@ public:
     void CopyVehicle(const QString &newName, const QString &sourceName);
     // The conversion of a seeder ECU configuration to the second generation's modules,
     // in this order.
+
+    // --- Flag points of the active field ---------------------------------------------
+public:
+    // Drops a flag point (type 0, no name) at the vehicle's reference point and shows the
+    // flag-point layer on both maps; answers the point's id.
+    int NewFlagPoint();
+
+    // --- Job export requests -----------------------------------------------------------
+    // Each request leaves its arguments for the logging coordinator and posts to it; a
+    // second request before the first is taken replaces the first's options.
+    void ExportMultipleJobs(const QList<QFileInfo> &jobs, const TJobExportOptions &options, int selection);
+    void ExportJob(int destination, const TJobExportOptions &options);
+    void ExportCropvaneJob();
+
+    // --- Task-data mode ----------------------------------------------------------------
+    // Moves the console between its own client, farm and field folders and the ISOBUS
+    // task data; TaskDataModeChanged(on) when the mode changed.
+    void SetTaskDataMode(bool on);
+
+    // --- The vehicle connection of an ISOBUS task ----------------------------------------
+    // Adds the active vehicle's device to the task's task data when it is missing, and
+    // connects its hitch connector to the implement's connector in the task.
+    void AddTaskVehicleConnection(const TC::Task_data::Elements::Client::Task &task);
+
+    // --- USB import ------------------------------------------------------------------------
+    // Copies the plain files of a folder below the USB drive into the same folder of the
+    // internal drive, replacing what is there. Folders outside the USB drive and symbolic
+    // links are refused.
+    void ImportFiles(const QString &folder);
+
+    // --- Prescription-map thread hooks -----------------------------------------------------
+    // Asks the prescription-map thread to take the job's prescription files.
+    void AssignFilesToVRC();
+
+    // --- Day/night mode, user time and date, controlled-traffic lines --------------------
+    void ToggleDayNightMode();
+    // The console's time of day as the operator enters it; running job clocks keep their
+    // elapsed times.
+    void SetUserTime(int hour, int minute);
+    void SetUserDate(int year, int month, int day);
+    // Stores the controlled-traffic lines as a new line set of that name; false for a
+    // name that cannot be a folder name.
+    bool SaveControlledTrafficLines(const QString &name);
+
+    // --- The online data-exchange thread ---------------------------------------------------
+    // Creates and starts the thread while its feature is on; stops it (keeping the object)
+    // while it is off.
+    void UpdateCropvaneThread();
+    int GetCropvaneLocationCount() const;
+    QString GetCropvaneLocationName(int index) const;
+    QString GetCropvaneLinkID() const;
+    void SetCropvaneRequestFlag(bool hold);
+
+    // --- Conversion of a VX-3 seeder configuration to Zephon modules ---------------------
+    // Run in this order on a configuration copied from a VX-3 template.
     void ConvertToZephonModules(int tanks, int booms);
     void RenameChannelECUs(int tanks);
     void ResetZephonModuleList();
     void AssignSectionOutputs();
 public:
-    // --- Job switching and export requests of the job controller ---------------------
+    // --- Job switching -----------------------------------------------------------------
     // Set while a job load waits for the booms to switch off.
     void SetJobSwitchPending(bool pending) { m_jobSwitchPending = pending; }
     bool IsJobSwitchPending() const { return m_jobSwitchPending; }
-    // Each stores what the logging coordinator's export reads back and posts the export
-    // to it; the result comes back with the export's completion signal.
-    void RequestJobExport(int target, TJobExportOptions &options);
-    void RequestMultipleJobReportsExport(const QList<QFileInfo> &jobs, TJobExportOptions &options, int targetMask);
-    void RequestCropvaneJobExport();
 
 private:
     std::atomic<bool> m_jobSwitchPending {false};
@@ -1126,6 +1175,13 @@ signals:
     // A touch on the map that may pick a controlled-traffic line, with the map's metres
     // per screen pixel.
     void NewTouchSelectionPoint(const TWorldPoint &point, double pixelResolution);
+
+    // --- ISOBUS manager restart and ECU-link start -----------------------------------------
+    // Starts the single-frame link to the makers' ECU of that controller type.
+    void SetIsoManagerState(int controllerType);
+    // Restarts the ISO manager's thread for the controller type (negative: the configured
+    // one); blocks until the old thread has stopped.
+    void RestartIsoManager(int controllerType);
 };
 
 // The one central controller; null before it exists and after it is gone.

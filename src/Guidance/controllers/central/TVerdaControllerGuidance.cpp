@@ -337,12 +337,6 @@ void TVerdaController::StoreActiveData()
     StoreModePattern(*this, true);
 }
 
-// The flag points are still kept by the flag-point screens, which write their own file;
-// there is nothing of them here to store.
-void TVerdaController::StoreFlagPoints()
-{
-}
-
 void TVerdaController::ResetABLine()
 {
     LogFiltered(16, 0, 1, 6, QString(), QStringLiteral("Reset AB line"));

@@ -123,25 +123,6 @@ void LogMalformedSensor(const char *what, int kind, bool online, int count)
 
 } // namespace
 
-// The export results, the restored patterns and guidelines and the limited section
-// states are acted upon by the job, guidance and section-control operations of the
-// controller, which take them up as they are built; until then they change nothing.
-void TVerdaController::OnJobExportComplete(int)
-{
-}
-
-void TVerdaController::OnExportMultipleJobReportsCompleted(QVector<TJobExportResult *>)
-{
-}
-
-void TVerdaController::OnCropvaneJobExportComplete(int)
-{
-}
-
-void TVerdaController::OnZenfaJobExportComplete(int)
-{
-}
-
 void TVerdaController::ScheduleTaskDataSave()
 {
 }
@@ -628,15 +609,6 @@ bool TVerdaController::GetActiveRecording(QString &category) const
         recording = true;
     }
     return recording;
-}
-
-// A vehicle loaded from its profile during a job is compared with the job's vehicle by
-// the vehicle operations; here the job takes the active vehicle as it becomes active.
-void TVerdaController::StoreJobVehicleName(bool fromProfile)
-{
-    if (!IsJobActive() || fromProfile)
-        return;
-    SetParam(StoredVehicleParam, TSystemSettingsProxy().GetActiveVehicle());
 }
 
 namespace {

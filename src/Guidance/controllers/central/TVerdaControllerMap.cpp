@@ -66,14 +66,6 @@ void TVerdaController::BroadcastToSceneCoordinators(const char *slot)
         QMetaObject::invokeMethod(coordinator, slot, Qt::AutoConnection);
 }
 
-void TVerdaController::onVRCThreadConnected()
-{
-}
-
-void TVerdaController::ConnectVRCThread(bool)
-{
-}
-
 void TVerdaController::RequestMapUpdate()
 {
     BroadcastToSceneCoordinators("UpdateMap");

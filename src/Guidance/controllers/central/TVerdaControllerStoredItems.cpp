@@ -621,12 +621,3 @@ QDir TVerdaController::GetCrashReportsDir()
     return QDir(QDir(TSystemSettings::GetInternalDrivePath()).absoluteFilePath(TSystemSettings::CrashReportsFolder));
 }
 
-void TVerdaController::UpdateFileServerUSB()
-{
-}
-
-// No file-server volume is offered yet, so the permanent-storage volume is neither
-// added nor removed.
-void TVerdaController::UpdateFileServerPermanentStorage()
-{
-}

@@ -153,12 +153,6 @@ void TVerdaController::AttachFieldProfile()
     emit FieldChanged();
 }
 
-// The flag points are kept by the flag-point manager, which reads its own file; the
-// console has none yet, so there is nothing to restore.
-void TVerdaController::RestoreFlagPoints()
-{
-}
-
 void TVerdaController::UpdateTreatmentHelper()
 {
     if (QObject *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr)

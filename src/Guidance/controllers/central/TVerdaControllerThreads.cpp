@@ -148,10 +148,6 @@ void TVerdaController::RequestBoundaryRestore()
     PostMessage(PostToLogging, 5, 2);
 }
 
-void TVerdaController::OnAutoCropvaneLogin()
-{
-}
-
 void TVerdaController::ReinitialiseSteering()
 {
 }
@@ -355,12 +351,6 @@ void TVerdaController::ConfigureFeatureManager()
             connect(prescriptions, &TVRCThread::VRCThreadConnected, this, &TVerdaController::onVRCThreadConnected);
     }
     m_featureManager->EnsureGuidelock();
-}
-
-// The link events of the receiver and steering controller are written to the user log
-// by the link's own reporting; the controller adds none.
-void TVerdaController::LogDeviceLinkEvent(int)
-{
 }
 
 bool TVerdaController::FailSetup(int code)

@@ -235,7 +235,7 @@ void TJobController::ExportMultipleJobs(const QList<QFileInfo> &jobs, TJobExport
 {
     if (VerdaControllerPtr) {
         VerdaControllerPtr->StoreJob(false);
-        VerdaControllerPtr->RequestMultipleJobReportsExport(jobs, options, selection);
+        VerdaControllerPtr->ExportMultipleJobs(jobs, options, selection);
     }
     emit JobChanged();
 }
@@ -244,7 +244,7 @@ void TJobController::ExportJob(int destination, TJobExportOptions &options)
 {
     if (VerdaControllerPtr) {
         VerdaControllerPtr->StoreJob(false);
-        VerdaControllerPtr->RequestJobExport(destination, options);
+        VerdaControllerPtr->ExportJob(destination, options);
     }
     emit JobChanged();
 }
@@ -253,7 +253,7 @@ void TJobController::ExportCropvaneJob()
 {
     if (VerdaControllerPtr) {
         VerdaControllerPtr->StoreJob(false);
-        VerdaControllerPtr->RequestCropvaneJobExport();
+        VerdaControllerPtr->ExportCropvaneJob();
     }
     emit JobChanged();
 }

@@ -1,6 +1,7 @@
 #include "TISO_Manager.h"
 
 #include "Iso_manager.h"
+#include "TConfigManager.h"
 #include "TTaskDataHelper.h"
 
 #include <QMetaType>
@@ -23,6 +24,12 @@ void TISO_Manager::Initialise()
     QWriteLocker locker(&m_stateLock);
     if (!m_isoManager)
         m_isoManager = new Iso_manager;
+    // A restart for a controller type the configuration does not hold yet.
+    const bool overridden = m_controllerTypeOverridden && m_controllerTypeOverride >= 0;
+    m_controllerType = overridden ? m_controllerTypeOverride
+                                  : (ConfigManager ? ConfigManager->GetParam(EParamID(6565)).toInt() : -1);
+    m_controllerTypeOverridden = false;
+    m_controllerTypeOverride = -1;
 }
 
 void TISO_Manager::Finalise()
@@ -173,4 +180,25 @@ void TISO_Manager::ResetTaskData()
     TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
     CreateTaskData(QString());
     CreateTaskData(TTaskDataHelper::GetInternalTaskDataXmlPath());
+}
+
+void TISO_Manager::StartEcuLink(int controllerType)
+{
+    QWriteLocker locker(&m_stateLock);
+    // The links are the stack's: they come up once the manager runs on the bus, which
+    // this console's stack does not reach yet. Types other than 0 and 3 have no link.
+    Q_UNUSED(controllerType);
+}
+
+void TISO_Manager::SetControllerTypeOverride(bool enabled, int type)
+{
+    QWriteLocker locker(&m_stateLock);
+    m_controllerTypeOverridden = enabled;
+    m_controllerTypeOverride = type;
+}
+
+int TISO_Manager::GetControllerType() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_controllerType;
 }

@@ -100,6 +100,23 @@ private:
     int m_timeType = EffectiveTimeType;
     static constexpr int EffectiveTimeType = 4;
     TC::Task_data::Elements::Client::Task_data m_taskData;
+
+    // --- ECU links and restarts asked for by the central controller -------------------
+public:
+    // Starts the single-frame link to the makers' ECU of a controller type: 0 the Tarkel
+    // link, 3 the seeder master link; any other type does nothing. Without the bus no
+    // link comes up.
+    void StartEcuLink(int controllerType);
+    // The next initialisation runs for type instead of the configured controller type
+    // (parameter 6565) when enabled and type is not negative; used once.
+    void SetControllerTypeOverride(bool enabled, int type);
+    // The controller type the manager initialised for last; -1 before its first run.
+    int GetControllerType() const;
+
+private:
+    bool m_controllerTypeOverridden = false;
+    int m_controllerTypeOverride = -1;
+    int m_controllerType = -1;
 };
 
 #endif

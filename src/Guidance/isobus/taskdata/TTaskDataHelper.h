@@ -20,6 +20,7 @@ class TFieldBoundarySet;
 class TGeographicPoint;
 class TISO_Manager;
 class TWorldPoint;
+class TFlagPointsData;
 class TCurvePatternProxy;
 class TGPSInfoProxy;
 class TPivotPatternProxy;
@@ -90,6 +91,33 @@ public:
     static std::vector<std::vector<TWorldPoint>> GetRelatedFieldBoundaries(TISO_Manager *manager,
                                                                           const TGeographicPoint &reference,
                                                                           float maxDistance);
+    // Replaces the flag points of the partfield by those of the data; nothing for an
+    // invalid partfield.
+    static void AddFlagPoints(const TFlagPointsData &points,
+                              const TC::Task_data::Elements::Client::Partfield &partfield);
+
+    // --- The vehicle's device and its connection to the implement --------------------------
+    // Object ids of the vehicle device's rear and front connector elements.
+    static constexpr quint32 PellmarRearConnectorObjectId = 2;
+    static constexpr quint32 PellmarFrontConnectorObjectId = 3;
+    // The first device of the root with that designator and client NAME; invalid when none.
+    static TC::Task_data::Elements::Client::Device FindDevice(const TC::Task_data::Elements::Client::Task_data &root,
+                                                              const QString &designator, quint64 name);
+    // The device named after the active vehicle profile; invalid without one.
+    static TC::Task_data::Elements::Client::Device
+    GetActiveVehicleDevice(const TC::Task_data::Elements::Client::Task_data &root);
+    // Adds the active vehicle as a device with its rear and front connectors and its GPS
+    // reference (offsets in mm); nothing for an invalid root or without an active vehicle.
+    static void AddVehicleDevice(TC::Task_data::Elements::Client::Task_data &root, qint32 rearX, qint32 frontX,
+                                 qint32 gpsX, qint32 gpsY);
+    // The first element of the device with that object id; invalid when none.
+    static TC::Task_data::Elements::Client::Device_element
+    FindDeviceElement(const TC::Task_data::Elements::Client::Device &device, quint32 objectId);
+    // Connects two connectors of two different devices in the task; anything else adds
+    // nothing.
+    static void CreateConnection(TC::Task_data::Elements::Client::Task task,
+                                 const TC::Task_data::Elements::Client::Device_element &first,
+                                 const TC::Task_data::Elements::Client::Device_element &second);
 };
 
 #endif

@@ -48,6 +48,8 @@ TEST_F(TVerdaControllerQueries, RestartRequestAndOperationFlagsAreKept)
     controller.OnJobFieldOrTaskDataOperationFinished();
     EXPECT_FALSE(controller.IsJobFieldOrTaskDataOperationActive());
 
+    // The receiver configuration at start reports the link ready once.
+    EXPECT_EQ(controller.TakeDeviceLinkEvent(), 9);
     EXPECT_EQ(controller.TakeDeviceLinkEvent(), 0);
     EXPECT_EQ(controller.TakeSteeringSubsystemEvent(), 0);
 }

@@ -1,0 +1,74 @@
+#include "TVerdaController.h"
+#include "TVerdaControllerShared.h"
+
+#include "TBrandSpecifics.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+using namespace VerdaControllerShared;
+
+namespace {
+
+// The creation time of the newest crash report seen so far, in ISO 8601.
+constexpr EParamID LastCrashReportParam = EParamID(16437);
+constexpr EParamID ActiveClientParam = EParamID(12713);
+constexpr EParamID ActiveFarmParam = EParamID(12714);
+constexpr EParamID ActiveFieldParam = EParamID(12715);
+
+// A report this soon after the one before tells of a crash loop.
+constexpr qint64 CrashLoopSeconds = 119;
+
+// The file system may keep no birth time; the time of the last metadata change then
+// stands for it.
+QDateTime CreationTime(const QFileInfo &report)
+{
+    const QDateTime born = report.birthTime();
+    return born.isValid() ? born : report.metadataChangeTime();
+}
+
+} // namespace
+
+void TVerdaController::CheckCrashReports()
+{
+    const QStringList reports = GetCrashReportFiles();
+    if (reports.isEmpty())
+        return;
+    // The newest report, by modification time.
+    QFileInfo newest(reports.first());
+    for (const QString &report : reports) {
+        const QFileInfo entry(report);
+        if (entry.lastModified() > newest.lastModified())
+            newest = entry;
+    }
+
+    const QString storedText = Param(LastCrashReportParam).toString();
+    const QDateTime stored = QDateTime::fromString(storedText, Qt::ISODate);
+    const QDateTime created = CreationTime(newest);
+    const QString createdText = created.toString(Qt::ISODate);
+    if (storedText == createdText)
+        return;
+
+    if (stored.isValid()) {
+        const qint64 seconds = stored.secsTo(created);
+        if (seconds >= 1 && seconds <= CrashLoopSeconds) {
+            // The console starts without what it worked with when it crashed.
+            m_activeItemsReset = true;
+            TSystemSettingsProxy settings;
+            settings.SetActiveJobFolder(QString());
+            settings.SetActiveABLine(QString());
+            settings.SetActiveBoundary(QString());
+            settings.SetActiveImplement(TSystemSettings::DefaultImplementProfile);
+            settings.SetActiveCurve(QString());
+            settings.SetActiveVehicle(TSystemSettings::DefaultVehicleProfile);
+            const TBrandSpecifics *brand = m_features ? m_features->GetBrandSpecifics() : nullptr;
+            SetParam(ActiveClientParam, brand ? brand->GetNoFieldHierarchyClientName() : QString());
+            SetParam(ActiveFarmParam, brand ? brand->GetNoFieldHierarchyFarmName() : QString());
+            SetParam(ActiveFieldParam, QStringLiteral("DefaultField"));
+        }
+    }
+    m_newCrashReportFound = true;
+    SetParam(LastCrashReportParam, createdText);
+}
