@@ -309,24 +309,6 @@ void TVerdaController::SetTemplateSelection(int kind, int ecuType)
     m_templateEcuType = ecuType;
 }
 
-// The conversion to the second generation's modules is not built yet: the configuration
-// stays as the template wrote it.
-void TVerdaController::ConvertToZephonModules(int, int)
-{
-}
-
-void TVerdaController::RenameChannelECUs(int)
-{
-}
-
-void TVerdaController::ResetZephonModuleList()
-{
-}
-
-void TVerdaController::AssignSectionOutputs()
-{
-}
-
 // --- Vehicles -------------------------------------------------------------------------
 
 void TVerdaController::NewVehicle(const QString &name)
