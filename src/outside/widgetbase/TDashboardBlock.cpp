@@ -28,3 +28,9 @@ QColor TDashboardBlock::GetTextColour(int index) const
 {
     return index >= 0 && index < m_TextColours.size() ? m_TextColours.at(index) : QColor();
 }
+
+void TDashboardBlock::SetInfoLive(int index, bool live)
+{
+    if (index >= 0 && index < m_Info.size())
+        m_Info[index].live = live;
+}
