@@ -17,6 +17,8 @@ protected:
         WorkToZeroTest::SetUp();
         MainScreen = &m_Screen;
         m_Screen.SetDashboard(m_Dashboard);
+        // Shown, so that its pop-ups show only when asked.
+        m_Screen.show();
         Set(12742, true);
         Set(14374, 5);
         Set(14377, 15);
@@ -77,7 +79,7 @@ TEST_F(WorkToZeroFrontTest, TheManagerTellsWhenARequestSwitchedWorkToZeroOff)
 
     // Already off: nothing to tell.
     emit m_Controller.SetWorkToZeroActive(false);
-    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_FALSE(dialog->isVisible());
 
     emit m_Controller.SetWorkToZeroActive(true);
     ASSERT_TRUE(Controller()->IsActive());
@@ -85,11 +87,11 @@ TEST_F(WorkToZeroFrontTest, TheManagerTellsWhenARequestSwitchedWorkToZeroOff)
     Rate().SetPrescribedRate(80, 0);
     emit m_Controller.SetWorkToZeroActive(true);
     EXPECT_FLOAT_EQ(Controller()->GetOriginalRate(0), 100.0f);
-    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_FALSE(dialog->isVisible());
 
     emit m_Controller.SetWorkToZeroActive(false);
     EXPECT_FALSE(Controller()->IsActive());
-    EXPECT_FALSE(dialog->isHidden());
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Work to Zero has been deactivated."));
 }
 
