@@ -45,6 +45,7 @@ protected:
     {
         ConfigManager = &m_Config;
         UserLogAccessorPtr = &m_Log;
+        m_PreviousJobInfo = JobInfoPtr;
         JobInfoPtr = &m_JobInfo;
         m_Controller.m_featureManager = &m_FeatureManager;
         m_Controller.m_features = &m_Features;
@@ -64,7 +65,7 @@ protected:
         TSystemSettingsProxy().SetActiveJobFolder(QString());
         m_Controller.m_featureManager = nullptr;
         m_Controller.m_features = nullptr;
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_PreviousJobInfo;
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
     }
@@ -93,6 +94,7 @@ protected:
     TVerdaController m_Controller;
     TBoundaryController m_Boundary {nullptr};
     TJobInfo m_JobInfo;
+    TJobInfo *m_PreviousJobInfo = nullptr;
     QTemporaryDir m_Folder;
 };
 
