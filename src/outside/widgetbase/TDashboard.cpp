@@ -1,6 +1,7 @@
 #include "TDashboard.h"
 
 #include "TDashboardBlock.h"
+#include "TScreen.h"
 #include "TSerializer.h"
 
 TDashboard::TDashboard(QWidget *parent)
@@ -70,4 +71,16 @@ void TDashboard::UnRegisterBlock(TDashboardBlock *block)
             return;
         }
     }
+}
+
+bool TDashboard::SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered)
+{
+    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
+    if (!dashboard)
+        return false;
+    if (registered)
+        dashboard->RegisterBlock(block, id);
+    else
+        dashboard->UnRegisterBlock(block);
+    return true;
 }

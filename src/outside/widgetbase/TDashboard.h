@@ -39,6 +39,10 @@ public:
     // registered is left alone.
     void UnRegisterBlock(TDashboardBlock *block);
 
+    // Registers the block on the main screen's dashboard under the id, or takes it off;
+    // false, changing nothing, while the main screen has no dashboard.
+    static bool SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered);
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
     bool m_Editable = false;

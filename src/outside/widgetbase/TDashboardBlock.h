@@ -52,6 +52,10 @@ public:
     virtual void refreshData() {}
     // Marks the section's figure live or not; an index outside the sections is ignored.
     void SetInfoLive(int index, bool live);
+    // A section whose gauge and icon pictures come from the image files; the icon is
+    // scaled smoothly to the dashboard's two icon sizes.
+    static TInfo MakeInfo(const QString &label, int id, const QString &gaugeFile, const QPixmap &icon,
+                          const QString &text, bool selected);
 
 private:
     QString m_Title;

@@ -15,26 +15,15 @@ namespace {
 
 constexpr int BlockWidth = 110;
 constexpr int GaugeWidth = 86;
-constexpr int IconSize = 34;
-constexpr int SmallIconSize = 16;
 constexpr EParamID MetricParam = EParamID(12742);
 constexpr EParamID USUnitsParam = EParamID(12743);
 constexpr int RateContext = 7;
 
+// Each icon is the top-left square of its image.
 TDashboardBlock::TInfo Section(const QString &label, int id, const char *gauge, const char *icon)
 {
-    TDashboardBlock::TInfo info;
-    info.label = label;
-    info.id = id;
-    info.gauge = QPixmap(QString::fromLatin1(gauge));
     const QPixmap image = QPixmap(QString::fromLatin1(icon)).copy(0, 0, STANDARD_ICON_SIZE, STANDARD_ICON_SIZE);
-    if (!image.isNull()) {
-        info.icon = image.scaled(IconSize, IconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        info.smallIcon = image.scaled(SmallIconSize, SmallIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    info.text = QStringLiteral("--");
-    info.selected = true;
-    return info;
+    return TDashboardBlock::MakeInfo(label, id, QString::fromLatin1(gauge), image, QStringLiteral("--"), true);
 }
 
 } // namespace

@@ -44,16 +44,8 @@ TWorkToZeroManager::TWorkToZeroManager()
 
 void TWorkToZeroManager::SetBlockRegistered(bool registered)
 {
-    if (registered == m_blockRegistered)
-        return;
-    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
-    if (!dashboard)
-        return;
-    m_blockRegistered = registered;
-    if (registered)
-        dashboard->RegisterBlock(m_block, BlockId);
-    else
-        dashboard->UnRegisterBlock(m_block);
+    if (registered != m_blockRegistered && TDashboard::SetMainScreenBlock(m_block, BlockId, registered))
+        m_blockRegistered = registered;
 }
 
 void TWorkToZeroManager::OnSetActive(bool isActive)
