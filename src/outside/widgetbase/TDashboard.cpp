@@ -7,6 +7,8 @@
 TDashboard::TDashboard(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_RefreshTimer, &QTimer::timeout, this, &TDashboard::RefreshBlocks);
+    m_RefreshTimer.start(RefreshInterval);
 }
 
 void TDashboard::RegisterBlock(TDashboardBlock *block, EParamID id)
@@ -83,4 +85,10 @@ bool TDashboard::SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool re
     else
         dashboard->UnRegisterBlock(block);
     return true;
+}
+
+void TDashboard::RefreshBlocks()
+{
+    for (const QPair<TDashboardBlock *, EParamID> &entry : m_Blocks)
+        entry.first->refreshData();
 }

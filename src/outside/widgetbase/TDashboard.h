@@ -3,13 +3,15 @@
 
 #include <QList>
 #include <QPair>
+#include <QTimer>
 #include <QWidget>
 
 class TDashboardBlock;
 class TSerializer;
 enum EParamID : int;
 
-// The strip of information blocks along the main screen's edge.
+// The strip of information blocks along the main screen's edge. Every second each
+// registered block refreshes its figures.
 class TDashboard : public QWidget
 {
     Q_OBJECT
@@ -43,9 +45,14 @@ public:
     // false, changing nothing, while the main screen has no dashboard.
     static bool SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered);
 
+    // Each registered block reads its figures again.
+    void RefreshBlocks();
+    static constexpr int RefreshInterval = 1000;
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
     bool m_Editable = false;
+    QTimer m_RefreshTimer;
 };
 
 #endif

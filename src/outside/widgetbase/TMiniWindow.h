@@ -4,6 +4,7 @@
 #include "TWindow.h"
 
 #include <QString>
+#include <QTimer>
 
 // A small view of one function, opened from the navigation bar over a corner of the
 // map. The framework refreshes a shown mini view periodically through UpdateView, and
@@ -20,12 +21,19 @@ public:
     // Whether the operator may open the view.
     virtual bool IsAvailable() const { return true; }
 
+    static constexpr int UpdateInterval = 1000;
+
 public slots:
     // The periodic refresh while shown.
     virtual void UpdateView() {}
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QString m_Title;
+    QTimer m_UpdateTimer;
 };
 
 #endif
