@@ -44,6 +44,17 @@ TWorkToZeroManager::TWorkToZeroManager()
 
 void TWorkToZeroManager::SetBlockRegistered(bool registered)
 {
+    // Recreating the screens replaces the dashboard: the block is taken off the old one,
+    // which would take it along when it goes, and counts as registered no more.
+    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
+    if (!m_block) {
+        m_block = new TWorkToZeroBlock;
+        m_blockRegistered = false;
+    } else if (m_blockRegistered && m_block->parentWidget() != dashboard) {
+        if (auto *old = qobject_cast<TDashboard *>(m_block->parentWidget()))
+            old->UnRegisterBlock(m_block);
+        m_blockRegistered = false;
+    }
     if (registered != m_blockRegistered && TDashboard::SetMainScreenBlock(m_block, BlockId, registered))
         m_blockRegistered = registered;
 }
@@ -57,4 +68,9 @@ void TWorkToZeroManager::OnSetActive(bool isActive)
         m_messageDialog->SetMessage(tr("Work to Zero has been deactivated."));
         m_messageDialog->ShowWindow(false);
     }
+}
+
+TWorkToZeroBlock *TWorkToZeroManager::GetBlock() const
+{
+    return m_block.data();
 }

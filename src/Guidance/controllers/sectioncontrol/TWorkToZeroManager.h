@@ -2,6 +2,7 @@
 #define TWORKTOZEROMANAGER_H
 
 #include <QObject>
+#include <QPointer>
 
 class TMessageDialog;
 class TWorkToZeroBlock;
@@ -22,7 +23,7 @@ public:
     void SetBlockRegistered(bool registered);
     bool IsBlockRegistered() const { return m_blockRegistered; }
 
-    TWorkToZeroBlock *GetBlock() const { return m_block; }
+    TWorkToZeroBlock *GetBlock() const;
     TMessageDialog *GetMessageDialog() const { return m_messageDialog; }
 
 signals:
@@ -39,7 +40,7 @@ private:
     TMessageDialog *m_messageDialog = nullptr;
     bool m_blockRegistered = false;
     // Belongs to the dashboard while registered; lives as long as the process otherwise.
-    TWorkToZeroBlock *m_block = nullptr;
+    QPointer<TWorkToZeroBlock> m_block;
 };
 
 #endif

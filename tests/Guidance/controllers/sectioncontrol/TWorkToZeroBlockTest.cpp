@@ -105,3 +105,21 @@ TEST_F(WorkToZeroFrontTest, TheManagerPutsItsBlockOnTheDashboardAndTakesItOff)
     EXPECT_TRUE(m_Dashboard->GetBlockIds().isEmpty());
     EXPECT_EQ(manager->GetBlock()->parent(), nullptr);
 }
+
+TEST_F(WorkToZeroFrontTest, TheBlockMovesToTheDashboardOfRecreatedScreens)
+{
+    TWorkToZeroManager *manager = TWorkToZeroManager::Instance();
+    manager->SetBlockRegistered(true);
+    ASSERT_EQ(manager->GetBlock()->parent(), m_Dashboard);
+
+    auto *next = new TDashboard;
+    m_Screen.SetDashboard(next);
+    manager->SetBlockRegistered(true);
+    EXPECT_EQ(manager->GetBlock()->parent(), next);
+    EXPECT_EQ(next->GetBlockIds(), QList<EParamID>{EParamID(13706)});
+    delete m_Dashboard;
+    m_Dashboard = next;
+    ASSERT_NE(manager->GetBlock(), nullptr) << "the old dashboard did not take the block along";
+    manager->SetBlockRegistered(false);
+    EXPECT_TRUE(next->GetBlockIds().isEmpty());
+}
