@@ -92,3 +92,12 @@ void TDashboard::RefreshBlocks()
     for (const QPair<TDashboardBlock *, EParamID> &entry : m_Blocks)
         entry.first->refreshData();
 }
+
+bool TDashboard::ReclaimMainScreenBlock(TDashboardBlock *block)
+{
+    TDashboard *current = MainScreen ? MainScreen->GetDashboard() : nullptr;
+    auto *holder = block ? qobject_cast<TDashboard *>(block->parentWidget()) : nullptr;
+    if (holder && holder != current)
+        holder->UnRegisterBlock(block);
+    return holder && holder == current;
+}

@@ -44,6 +44,10 @@ public:
     // Registers the block on the main screen's dashboard under the id, or takes it off;
     // false, changing nothing, while the main screen has no dashboard.
     static bool SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered);
+    // Whether the block is registered on the main screen's dashboard now. A block left on
+    // a dashboard that the screens have replaced is taken off it, so that the old one does
+    // not take it along when it goes.
+    static bool ReclaimMainScreenBlock(TDashboardBlock *block);
 
     // Each registered block reads its figures again.
     void RefreshBlocks();

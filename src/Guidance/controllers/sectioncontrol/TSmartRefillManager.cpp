@@ -264,6 +264,9 @@ bool TSmartRefillManager::CanActivate(bool showMessages)
 
 void TSmartRefillManager::SetBlockRegistered(bool registered)
 {
+    // Recreated screens bring a new dashboard; the block registers on it afresh.
+    if (m_blockRegistered && !TDashboard::ReclaimMainScreenBlock(m_block))
+        m_blockRegistered = false;
     if (registered != m_blockRegistered && m_block
         && TDashboard::SetMainScreenBlock(m_block, EParamID(BlockParam), registered))
         m_blockRegistered = registered;

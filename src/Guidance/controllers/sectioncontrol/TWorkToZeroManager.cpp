@@ -44,17 +44,11 @@ TWorkToZeroManager::TWorkToZeroManager()
 
 void TWorkToZeroManager::SetBlockRegistered(bool registered)
 {
-    // Recreating the screens replaces the dashboard: the block is taken off the old one,
-    // which would take it along when it goes, and counts as registered no more.
-    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
-    if (!m_block) {
+    // Recreated screens bring a new dashboard; the block registers on it afresh.
+    if (!m_block)
         m_block = new TWorkToZeroBlock;
+    if (m_blockRegistered && !TDashboard::ReclaimMainScreenBlock(m_block))
         m_blockRegistered = false;
-    } else if (m_blockRegistered && m_block->parentWidget() != dashboard) {
-        if (auto *old = qobject_cast<TDashboard *>(m_block->parentWidget()))
-            old->UnRegisterBlock(m_block);
-        m_blockRegistered = false;
-    }
     if (registered != m_blockRegistered && TDashboard::SetMainScreenBlock(m_block, BlockId, registered))
         m_blockRegistered = registered;
 }
