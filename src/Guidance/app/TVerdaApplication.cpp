@@ -83,6 +83,10 @@
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
 #include "TWorkToZeroManager.h"
+#include "TWorkToZeroMiniView.h"
+#include "TSmartRefillView.h"
+#include "THeadlandOptions.h"
+#include "TActionEditor.h"
 #include "TWorkerThread.h"
 #include "ThreadNameProxy.h"
 #include "Task_chooser.h"
@@ -142,6 +146,7 @@ constexpr int GuidelineFeature = 79;
 constexpr int ClientFarmHierarchyFeature = 87;
 constexpr int WeatherFeature = 100;
 constexpr int ClientFarmLayoutFeature = 102;
+constexpr int HeadlandFeature = 69;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -1092,7 +1097,16 @@ void TVerdaApplication::CreateMainWindows()
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
         TScreenNavigator::AddScreen<TCameraFullView>(CameraFullViewScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
+        TScreenNavigator::AddScreen<TWorkToZeroMiniView>(TWorkToZeroMiniView::ScreenId, BackgroundPtr, m_UserLevels);
     CreateRemoteViewWindows();
+    // The editor first: the options window fills it with the actions when it is set up.
+    if (m_AppFeatures->IsAvailable(Feature(HeadlandFeature))) {
+        TScreenNavigator::AddScreen<TActionEditor>(TActionEditor::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<THeadlandOptions>(THeadlandOptions::ScreenId, BackgroundPtr);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(SmartRefillFeature)))
+        TScreenNavigator::AddScreen<TSmartRefillView>(TSmartRefillView::ScreenId, BackgroundPtr, m_UserLevels);
 
     const TC::Task_data::Elements::Client::Element noElement;
     for (int index = 0; index < TaskElementScreens; ++index)

@@ -16,6 +16,7 @@
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidelineController.h"
+#include "TImplementSoundEventManager.h"
 #include "TJobController.h"
 #include "TLLAdapter.h"
 #include "TMasterSwitchViaConsole.h"
@@ -261,6 +262,7 @@ void TVerdaEventManager::SetUp()
 {
     connect(&m_CheckTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckEvents);
     m_CheckTimer.start(CheckInterval);
+    m_SoundEvents = std::make_unique<TImplementSoundEventManager>();
     m_SoundTimer.setInterval(SoundInterval);
     connect(&m_SoundTimer, &QTimer::timeout, this, &TVerdaEventManager::CheckSoundEvents);
     TVerdaController *controller = VerdaControllerPtr;
@@ -596,7 +598,8 @@ void TVerdaEventManager::OnNH3Acknowledge()
 
 void TVerdaEventManager::CheckSoundEvents()
 {
-    // The implement's own sound events come with the implement sound-event manager.
+    if (m_SoundEvents)
+        m_SoundEvents->Update();
 }
 
 void TVerdaEventManager::OnLostGPS()

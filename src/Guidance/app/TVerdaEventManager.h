@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <memory>
+
 class TAlarm;
 class TAppFeatures;
 class TPort;
@@ -23,6 +25,7 @@ class TShapeFileProxy;
 class TVRCThread;
 class TBoomGroupSelector;
 class TBrightnessMessageDialog;
+class TImplementSoundEventManager;
 class TVerdaEventManager;
 
 // The GPS drift correction configured for the console, announced once per run.
@@ -117,6 +120,8 @@ public:
     bool IsMemoryCheckSlow() const { return m_MemoryCheckSlow; }
     const QTimer &GetCheckTimer() const { return m_CheckTimer; }
     const QTimer &GetSoundTimer() const { return m_SoundTimer; }
+    // The implement's sound cues, made by the set-up.
+    TImplementSoundEventManager *GetSoundEventManager() const { return m_SoundEvents.get(); }
 
 signals:
     void AddPendingISOECU(Implement_control::ECU *ecu);
@@ -255,6 +260,7 @@ private:
     Implement_control::ECU *m_AskedISOECU = nullptr;
     TAppFeatures *m_Features;
     EExtMasterSwitch m_ExtMasterSwitch = EExtMasterSwitch::Off;
+    std::unique_ptr<TImplementSoundEventManager> m_SoundEvents;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "TEndOfRow.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
+#include "TImplementSoundEventManager.h"
 #include "TRegionSettingsProxy.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -164,6 +165,9 @@ void TVerdaEventManager::EnterSystemReady()
     if (TVerdaController *controller = VerdaControllerPtr)
         controller->ReloadTaskDataJob();
     m_StateFlags |= SystemReady;
+    // Whatever the implement shows at start-up is no change to announce.
+    if (m_SoundEvents)
+        m_SoundEvents->TakeSnapshot();
     m_SoundTimer.start();
 }
 

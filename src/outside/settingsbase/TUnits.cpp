@@ -121,3 +121,24 @@ QString TUnits::InternalToDisplayableFloatStr(const QString &text)
     QString shown = text;
     return shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
+
+double TUnits::ConvertSqMetersToHectares(double squareMetres)
+{
+    return squareMetres / 10000.0;
+}
+
+QString TUnits::EitherToDisplayableFloatStr(double value)
+{
+    return InternalToDisplayableFloatStr(QString::number(value, 'g', 15));
+}
+
+QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUnit, EUnitsType type, int,
+                                       float factor, int precision, const double *thresholds)
+{
+    const double threshold = thresholds ? thresholds[0] : NoThreshold;
+    QString valueText;
+    QString unitText;
+    GetValueAndUnitString(value, valueText, unitText, type, precision < 0 ? 1 : precision, threshold, factor);
+    valueText = InternalToDisplayableFloatStr(valueText);
+    return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}

@@ -62,6 +62,17 @@ public:
     static QString GetDistanceString(float metres, bool largeUnits, int precision, const double *thresholds);
     // A number written with a point as decimal separator, in the operator's separator.
     static QString InternalToDisplayableFloatStr(const QString &text);
+
+    static double ConvertSqMetersToHectares(double squareMetres);
+    // A number as the operator reads it: written with the shortest decimals that keep
+    // its value, in the operator's decimal separator.
+    static QString EitherToDisplayableFloatStr(double value);
+    // A liquid or dry rate per area with its unit: the value times factor in the unit
+    // type with precision decimals (-1: one decimal); withoutUnit leaves the unit off.
+    // The metric and US flags are those the unit type was chosen for; a value smaller
+    // in size than the first entry of thresholds (when given) shows as 0.
+    static QString GetVolumePerAreaString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
+                                          int context, float factor, int precision, const double *thresholds);
 };
 
 #endif

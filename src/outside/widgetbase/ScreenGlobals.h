@@ -65,4 +65,12 @@ extern bool USE_KEYBOARD_AUTOPOP;
 extern bool DASHBOARD_NUM_PANELS_IS_CONFIGURABLE;
 extern bool DASHBOARD_ALWAYS_FULL_WIDTH;
 
+// Further layout values: the side of a standard icon, the height of a mini view's tab
+// bar, the strip a task window keeps for its standard buttons, and a property row of
+// two lines.
+extern int STANDARD_ICON_SIZE;
+extern int TABBAR_HEIGHT;
+extern int TASK_WINDOW_CONTROLS_HEIGHT;
+extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
+
 #endif

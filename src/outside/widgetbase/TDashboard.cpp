@@ -1,11 +1,14 @@
 #include "TDashboard.h"
 
 #include "TDashboardBlock.h"
+#include "TScreen.h"
 #include "TSerializer.h"
 
 TDashboard::TDashboard(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_RefreshTimer, &QTimer::timeout, this, &TDashboard::RefreshBlocks);
+    m_RefreshTimer.start(RefreshInterval);
 }
 
 void TDashboard::RegisterBlock(TDashboardBlock *block, EParamID id)
@@ -70,4 +73,31 @@ void TDashboard::UnRegisterBlock(TDashboardBlock *block)
             return;
         }
     }
+}
+
+bool TDashboard::SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered)
+{
+    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
+    if (!dashboard)
+        return false;
+    if (registered)
+        dashboard->RegisterBlock(block, id);
+    else
+        dashboard->UnRegisterBlock(block);
+    return true;
+}
+
+void TDashboard::RefreshBlocks()
+{
+    for (const QPair<TDashboardBlock *, EParamID> &entry : m_Blocks)
+        entry.first->refreshData();
+}
+
+bool TDashboard::ReclaimMainScreenBlock(TDashboardBlock *block)
+{
+    TDashboard *current = MainScreen ? MainScreen->GetDashboard() : nullptr;
+    auto *holder = block ? qobject_cast<TDashboard *>(block->parentWidget()) : nullptr;
+    if (holder && holder != current)
+        holder->UnRegisterBlock(block);
+    return holder && holder == current;
 }

@@ -3,13 +3,15 @@
 
 #include <QList>
 #include <QPair>
+#include <QTimer>
 #include <QWidget>
 
 class TDashboardBlock;
 class TSerializer;
 enum EParamID : int;
 
-// The strip of information blocks along the main screen's edge.
+// The strip of information blocks along the main screen's edge. Every second each
+// registered block refreshes its figures.
 class TDashboard : public QWidget
 {
     Q_OBJECT
@@ -39,9 +41,22 @@ public:
     // registered is left alone.
     void UnRegisterBlock(TDashboardBlock *block);
 
+    // Registers the block on the main screen's dashboard under the id, or takes it off;
+    // false, changing nothing, while the main screen has no dashboard.
+    static bool SetMainScreenBlock(TDashboardBlock *block, EParamID id, bool registered);
+    // Whether the block is registered on the main screen's dashboard now. A block left on
+    // a dashboard that the screens have replaced is taken off it, so that the old one does
+    // not take it along when it goes.
+    static bool ReclaimMainScreenBlock(TDashboardBlock *block);
+
+    // Each registered block reads its figures again.
+    void RefreshBlocks();
+    static constexpr int RefreshInterval = 1000;
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
     bool m_Editable = false;
+    QTimer m_RefreshTimer;
 };
 
 #endif

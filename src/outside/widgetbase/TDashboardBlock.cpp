@@ -28,3 +28,27 @@ QColor TDashboardBlock::GetTextColour(int index) const
 {
     return index >= 0 && index < m_TextColours.size() ? m_TextColours.at(index) : QColor();
 }
+
+void TDashboardBlock::SetInfoLive(int index, bool live)
+{
+    if (index >= 0 && index < m_Info.size())
+        m_Info[index].live = live;
+}
+
+TDashboardBlock::TInfo TDashboardBlock::MakeInfo(const QString &label, int id, const QString &gaugeFile,
+                                                 const QPixmap &icon, const QString &text, bool selected)
+{
+    constexpr int IconSize = 34;
+    constexpr int SmallIconSize = 16;
+    TInfo info;
+    info.label = label;
+    info.id = id;
+    info.gauge = QPixmap(gaugeFile);
+    if (!icon.isNull()) {
+        info.icon = icon.scaled(IconSize, IconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        info.smallIcon = icon.scaled(SmallIconSize, SmallIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    info.text = text;
+    info.selected = selected;
+    return info;
+}

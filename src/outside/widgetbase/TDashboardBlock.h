@@ -27,6 +27,8 @@ public:
         QPixmap smallIcon;
         QString text;
         bool selected = false;
+        // Whether the section's figure is live; a section without its source clears it.
+        bool live = true;
     };
 
     // A block of width by height pixels whose gauges are gaugeWidth pixels wide, titled
@@ -45,6 +47,15 @@ public:
     void UpdateText(int index, const QString &text, const QColor *colour, bool refresh, bool flash);
     // The colour the section's text was last given; invalid for the block's own.
     QColor GetTextColour(int index) const;
+
+    // The dashboard's periodic refresh: a block that shows live figures reads them here.
+    virtual void refreshData() {}
+    // Marks the section's figure live or not; an index outside the sections is ignored.
+    void SetInfoLive(int index, bool live);
+    // A section whose gauge and icon pictures come from the image files; the icon is
+    // scaled smoothly to the dashboard's two icon sizes.
+    static TInfo MakeInfo(const QString &label, int id, const QString &gaugeFile, const QPixmap &icon,
+                          const QString &text, bool selected);
 
 private:
     QString m_Title;

@@ -130,3 +130,18 @@ void TPushButton::resizeEvent(QResizeEvent *event)
     QPushButton::resizeEvent(event);
     ResizeContents();
 }
+
+void TPushButton::SetText(const QString &text, const QString &untranslated, bool, const QString &, bool)
+{
+    m_UntranslatedText = untranslated;
+    setText(text);
+}
+
+void TPushButton::SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId selected)
+{
+    m_SharedBackground = normal;
+    m_SharedSelectedBackground = selected;
+    m_Background = TSharedPixmapManager::GetPixmap(normal);
+    m_SelectedBackground = TSharedPixmapManager::GetPixmap(selected);
+    update();
+}

@@ -49,6 +49,15 @@ public:
     // Fits the icon to the content rectangle; runs whenever the button is resized.
     virtual void ResizeContents();
 
+    // The text in the operator's language with its source-language form; the makers'
+    // further options (a flag, a style name, a second flag) change nothing here.
+    void SetText(const QString &text, const QString &untranslated, bool, const QString &, bool);
+    QString GetUntranslatedText() const { return m_UntranslatedText; }
+    // Backgrounds from the shared set, normal and while pressed.
+    void SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId selected);
+    SharedPixmapId GetSharedBackground() const { return m_SharedBackground; }
+    SharedPixmapId GetSharedSelectedBackground() const { return m_SharedSelectedBackground; }
+
 signals:
     void Clicked(int id);
 
@@ -71,6 +80,9 @@ private:
     QPixmap m_SelectedBackground;
     QRect m_ContentRect;
     bool m_ContentRectSet = false;
+    QString m_UntranslatedText;
+    SharedPixmapId m_SharedBackground = SharedPixmapId(0);
+    SharedPixmapId m_SharedSelectedBackground = SharedPixmapId(1);
 };
 
 #endif

@@ -23,3 +23,19 @@ void TRenderUtils::RenderText(QPainter *painter, const QRectF &rect, int alignme
     painter->drawText(rect, flags, text);
     painter->restore();
 }
+
+void TRenderUtils::RenderSunkenRect(QPainter *painter, const QRect &rect, const QColor &lowlight,
+                                    const QColor &highlight, const QColor &frame)
+{
+    if (!painter || rect.width() < 2 || rect.height() < 2)
+        return;
+    painter->save();
+    painter->fillRect(rect.adjusted(1, 1, -1, -1), frame);
+    painter->setPen(lowlight);
+    painter->drawLine(rect.topLeft(), rect.topRight());
+    painter->drawLine(rect.topLeft(), rect.bottomLeft());
+    painter->setPen(highlight);
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->restore();
+}

@@ -4,6 +4,7 @@
 class QColor;
 class QFont;
 class QPainter;
+class QRect;
 class QRectF;
 class QString;
 
@@ -18,6 +19,10 @@ public:
     static void RenderText(QPainter *painter, const QRectF &rect, int alignment, const QString &text, bool wrap,
                            int pixelSize, const QColor &color, bool shadow, bool antialias,
                            const QFont *font = nullptr);
+    // Draws a sunken frame around the rectangle: the dark shade along the top and left
+    // edges, the light one along the bottom and right, the frame colour inside.
+    static void RenderSunkenRect(QPainter *painter, const QRect &rect, const QColor &lowlight,
+                                 const QColor &highlight, const QColor &frame);
 };
 
 #endif

@@ -7,3 +7,8 @@ const QColor LowerBoundAsAppliedMapColor(255, 255, 160);
 const QColor UpperBoundAsAppliedMapColor(0, 90, 0);
 const QColor LowerBoundGPSQualityColor(0, 200, 0);
 const QColor UpperBoundGPSQualityColor(220, 0, 0);
+
+const QColor regularLabelTextColor(200, 200, 200);
+const QColor DashboardLowlightFrameColor(20, 20, 20);
+const QColor DashboardHighlightFrameColor(120, 120, 120);
+const QColor DashboardFrameColor(60, 60, 60);

@@ -15,4 +15,10 @@ extern const QColor UpperBoundAsAppliedMapColor;
 extern const QColor LowerBoundGPSQualityColor;
 extern const QColor UpperBoundGPSQualityColor;
 
+// Labels beside values, and the three shades of the dashboard's sunken frames.
+extern const QColor regularLabelTextColor;
+extern const QColor DashboardLowlightFrameColor;
+extern const QColor DashboardHighlightFrameColor;
+extern const QColor DashboardFrameColor;
+
 #endif

@@ -1,6 +1,9 @@
 #include "TVerdaEventManagerFixture.h"
 
 #include "TAlarmWidget.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TFeatureManager.h"
+#include "TImplementSoundEventManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
@@ -209,4 +212,41 @@ TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
     EXPECT_EQ(Manager().GetSoundTimer().interval(), 500);
     EXPECT_FALSE(IsRaised(13018));
     EXPECT_FALSE(IsRaised(13015));
+}
+
+namespace {
+
+// A feature manager whose master switch the test holds.
+class MasterSwitchFeatures : public TFeatureManager
+{
+public:
+    using TFeatureManager::TFeatureManager;
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return &device; }
+    TBaseECUDeviceLogic device;
+};
+
+} // namespace
+
+TEST_F(ChecksTest, ImplementSoundsStartFromTheStatesAtReadiness)
+{
+    MasterSwitchFeatures features(&m_Config, nullptr, nullptr, &m_Features);
+    m_Controller->m_featureManager = &features;
+    SetParam(12772, true);
+    features.device.SetMasterSwitchOn(true);
+    Manager().SetUp();
+    ASSERT_NE(Manager().GetSoundEventManager(), nullptr);
+    Manager().OnLegalAcknowledged();
+    ReceiveReference();
+    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
+    SetParam(12741, true);
+    Tick();
+    ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+
+    const int before = m_Sound.m_Plays;
+    Manager().CheckSoundEvents();
+    EXPECT_EQ(m_Sound.m_Plays, before) << "the switch was on before the console was ready";
+    features.device.SetMasterSwitchOn(false);
+    Manager().CheckSoundEvents();
+    EXPECT_EQ(m_Sound.m_Plays, before + 1);
+    m_Controller->m_featureManager = nullptr;
 }

@@ -13,23 +13,11 @@ namespace {
 
 constexpr int BlockWidth = 110;
 constexpr int GaugeWidth = 86;
-constexpr int IconSize = 34;
-constexpr int SmallIconSize = 16;
 
 TDashboardBlock::TInfo Section(const QString &label, int id, const char *gauge, const char *icon, bool selected)
 {
-    TDashboardBlock::TInfo info;
-    info.label = label;
-    info.id = id;
-    info.gauge = QPixmap(QString::fromLatin1(gauge));
-    const QPixmap image(QString::fromLatin1(icon));
-    if (!image.isNull()) {
-        info.icon = image.scaled(IconSize, IconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        info.smallIcon = image.scaled(SmallIconSize, SmallIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    info.text = QStringLiteral("---");
-    info.selected = selected;
-    return info;
+    return TDashboardBlock::MakeInfo(label, id, QString::fromLatin1(gauge), QPixmap(QString::fromLatin1(icon)),
+                                     QStringLiteral("---"), selected);
 }
 
 } // namespace

@@ -264,16 +264,12 @@ bool TSmartRefillManager::CanActivate(bool showMessages)
 
 void TSmartRefillManager::SetBlockRegistered(bool registered)
 {
-    if (registered == m_blockRegistered || !m_block)
-        return;
-    TDashboard *dashboard = MainScreen ? MainScreen->GetDashboard() : nullptr;
-    if (!dashboard)
-        return;
-    m_blockRegistered = registered;
-    if (registered)
-        dashboard->RegisterBlock(m_block, EParamID(BlockParam));
-    else
-        dashboard->UnRegisterBlock(m_block);
+    // Recreated screens bring a new dashboard; the block registers on it afresh.
+    if (m_blockRegistered && !TDashboard::ReclaimMainScreenBlock(m_block))
+        m_blockRegistered = false;
+    if (registered != m_blockRegistered && m_block
+        && TDashboard::SetMainScreenBlock(m_block, EParamID(BlockParam), registered))
+        m_blockRegistered = registered;
 }
 
 void TSmartRefillManager::SetFeatureEnabled(bool enabled)

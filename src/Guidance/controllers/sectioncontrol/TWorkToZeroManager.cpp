@@ -1,6 +1,27 @@
 #include "TWorkToZeroManager.h"
 
+#include "TBoundaryController.h"
+#include "TDashboard.h"
+#include "TJobController.h"
+#include "TMessageDialog.h"
 #include "TScreen.h"
+#include "TVerdaController.h"
+#include "TWorkToZeroBlock.h"
+#include "TWorkToZeroController.h"
+
+namespace {
+
+constexpr EParamID BlockId = EParamID(13706);
+
+// The job and boundary controllers announce their requests under the same signal name
+// as the central controller; a sender without it makes no request.
+void ConnectRequests(QObject *sender, TWorkToZeroManager *manager)
+{
+    if (sender && sender->metaObject()->indexOfSignal("SetWorkToZeroActive(bool)") >= 0)
+        QObject::connect(sender, SIGNAL(SetWorkToZeroActive(bool)), manager, SLOT(OnSetActive(bool)));
+}
+
+} // namespace
 
 TWorkToZeroManager *TWorkToZeroManager::Instance()
 {
@@ -8,9 +29,42 @@ TWorkToZeroManager *TWorkToZeroManager::Instance()
     return instance;
 }
 
+TWorkToZeroManager::TWorkToZeroManager()
+{
+    m_messageDialog = new TMessageDialog(MainScreen, tr("Work to Zero"), QString(), TMessageDialog::OkDialog, false,
+                                         QPixmap());
+    m_messageDialog->Setup();
+    ConnectRequests(JobControllerPtr, this);
+    ConnectRequests(BoundaryControllerPtr, this);
+    ConnectRequests(VerdaControllerPtr, this);
+    connect(this, &TWorkToZeroManager::SetActive, TWorkToZeroController::Instance(),
+            &TWorkToZeroController::OnSetActive);
+    m_block = new TWorkToZeroBlock;
+}
+
 void TWorkToZeroManager::SetBlockRegistered(bool registered)
 {
-    if (registered == m_BlockRegistered || !MainScreen || !MainScreen->GetDashboard())
+    // Recreated screens bring a new dashboard; the block registers on it afresh.
+    if (!m_block)
+        m_block = new TWorkToZeroBlock;
+    if (m_blockRegistered && !TDashboard::ReclaimMainScreenBlock(m_block))
+        m_blockRegistered = false;
+    if (registered != m_blockRegistered && TDashboard::SetMainScreenBlock(m_block, BlockId, registered))
+        m_blockRegistered = registered;
+}
+
+void TWorkToZeroManager::OnSetActive(bool isActive)
+{
+    if (isActive == TWorkToZeroController::Instance()->IsActive())
         return;
-    m_BlockRegistered = registered;
+    emit SetActive(isActive);
+    if (!isActive) {
+        m_messageDialog->SetMessage(tr("Work to Zero has been deactivated."));
+        m_messageDialog->ShowWindow(false);
+    }
+}
+
+TWorkToZeroBlock *TWorkToZeroManager::GetBlock() const
+{
+    return m_block.data();
 }

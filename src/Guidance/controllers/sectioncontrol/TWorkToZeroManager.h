@@ -1,22 +1,46 @@
 #ifndef TWORKTOZEROMANAGER_H
 #define TWORKTOZEROMANAGER_H
 
-// The GUI side of work to zero: its dashboard block and its windows.
-class TWorkToZeroManager
+#include <QObject>
+#include <QPointer>
+
+class TMessageDialog;
+class TWorkToZeroBlock;
+
+// The GUI-thread front of work to zero: passes the job, boundary and central
+// controllers' requests to switch it on or off to the controller, tells the operator
+// when such a request switched it off, and keeps its dashboard block.
+class TWorkToZeroManager : public QObject
 {
+    Q_OBJECT
+
 public:
-    // The process-wide manager, created on first use.
+    // The process-wide manager, created on first use in the GUI thread.
     static TWorkToZeroManager *Instance();
 
     // Whether the work-to-zero block belongs on the dashboard. Taken only while the main
-    // screen has a dashboard to put it on.
+    // screen has a dashboard to put it on, so a later call with the same value registers it.
     void SetBlockRegistered(bool registered);
-    bool IsBlockRegistered() const { return m_BlockRegistered; }
+    bool IsBlockRegistered() const { return m_blockRegistered; }
+
+    TWorkToZeroBlock *GetBlock() const;
+    TMessageDialog *GetMessageDialog() const { return m_messageDialog; }
+
+signals:
+    void SetActive(bool active);
+
+public slots:
+    // A request that matches the controller's state is dropped.
+    void OnSetActive(bool isActive);
 
 private:
-    TWorkToZeroManager() = default;
+    TWorkToZeroManager();
 
-    bool m_BlockRegistered = false;
+    // Belongs to the main screen.
+    TMessageDialog *m_messageDialog = nullptr;
+    bool m_blockRegistered = false;
+    // Belongs to the dashboard while registered; lives as long as the process otherwise.
+    QPointer<TWorkToZeroBlock> m_block;
 };
 
 #endif

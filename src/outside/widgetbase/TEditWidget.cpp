@@ -1,0 +1,28 @@
+#include "TEditWidget.h"
+
+#include <algorithm>
+#include <cmath>
+
+TEditWidget::TEditWidget(QWidget *parent, const TEditItem &item) : QWidget(parent), m_Item(item)
+{
+    hide();
+}
+
+void TEditWidget::ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom)
+{
+    QPoint place = parentWidget() ? parentWidget()->mapFromGlobal(topLeft) : topLeft;
+    const int lowest = std::max(top, bottom - size.height());
+    place.setY(std::clamp(place.y(), top, lowest));
+    setGeometry(QRect(place, size));
+    show();
+    raise();
+}
+
+void TEditWidget::Accept(double value)
+{
+    if (!std::isfinite(value))
+        return;
+    value = std::clamp(value, m_Item.Minimum, std::max(m_Item.Minimum, m_Item.Maximum));
+    m_Item.Value = value;
+    emit NewValue(value);
+}

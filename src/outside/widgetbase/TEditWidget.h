@@ -1,0 +1,34 @@
+#ifndef TEDITWIDGET_H
+#define TEDITWIDGET_H
+
+#include "TEditItem.h"
+
+#include <QWidget>
+
+// A pop-up number editor over one edit item: the operator steps or types a value
+// inside the item's range, and an accepted value is announced with NewValue.
+class TEditWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TEditWidget(QWidget *parent, const TEditItem &item);
+
+    const TEditItem &GetItem() const { return m_Item; }
+    void SetValue(double value) { m_Item.Value = value; }
+    double GetValue() const { return m_Item.Value; }
+    // Shows the editor with its top-left corner at the screen point and that size, kept
+    // between the top and bottom screen rows.
+    void ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom);
+
+    // The operator accepts value: kept inside the item's range and announced.
+    void Accept(double value);
+
+signals:
+    void NewValue(double value);
+
+private:
+    TEditItem m_Item;
+};
+
+#endif

@@ -1,0 +1,26 @@
+#include "TTabBar.h"
+
+#include "ScreenGlobals.h"
+
+#include <QBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+
+TTabBar::TTabBar(QWidget *parent, bool vertical, bool icons) : QWidget(parent), m_Vertical(vertical), m_Icons(icons)
+{
+    auto *layout = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setFixedHeight(TABBAR_HEIGHT);
+}
+
+void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    if (m_Icons)
+        button->setIcon(QIcon(QStringLiteral(":/Icons/Resources/%1.png").arg(iconName)));
+    connect(button, &QPushButton::clicked, this, [this, page] { emit TabClicked(page); });
+    layout()->addWidget(button);
+    m_Pages.append(page);
+    m_Buttons.append(button);
+}

@@ -1,0 +1,160 @@
+#include "TDashboard.h"
+#include "TDashboardBlock.h"
+#include "TEditWidget.h"
+#include "TMiniWindow.h"
+#include "TPropertyWidget.h"
+#include "TRenderUtils.h"
+#include "TTableWidget.h"
+#include "TTaskWindow.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class TCountingMiniWindow : public TMiniWindow
+{
+public:
+    using TMiniWindow::TMiniWindow;
+    void UpdateView() override { ++updates; }
+    int updates = 0;
+};
+
+class TCountingBlock : public TDashboardBlock
+{
+public:
+    void refreshData() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEditItem Range(double minimum, double maximum)
+{
+    TEditItem item;
+    item.Minimum = minimum;
+    item.Maximum = maximum;
+    return item;
+}
+
+} // namespace
+
+TEST(TTaskWindow, AnnouncesEachShowingAndClosingOnce)
+{
+    QWidget screen;
+    screen.show();
+    TTaskWindow window(&screen);
+    QSignalSpy shown(&window, &TTaskWindow::WindowShown);
+    QSignalSpy hidden(&window, &TTaskWindow::WindowHidden);
+    window.ShowWindow(false);
+    window.ShowWindow(false);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(window.IsSetUp());
+    window.OnOk();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(hidden.count(), 1);
+    window.ShowWindow(false);
+    EXPECT_EQ(shown.count(), 2);
+}
+
+TEST(TMiniWindow, IsRefreshedOnlyWhileShown)
+{
+    QWidget screen;
+    screen.show();
+    TCountingMiniWindow view(&screen);
+    ASSERT_FALSE(view.isVisible());
+    view.ShowWindow(false);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return view.updates >= 1; }));
+}
+
+TEST(TDashboard, RefreshesItsRegisteredBlocksEverySecond)
+{
+    TDashboard dashboard;
+    auto *block = new TCountingBlock;
+    dashboard.RegisterBlock(block, EParamID(1));
+    TCountingBlock loose;
+    QEventLoop loop;
+    QTimer::singleShot(TDashboard::RefreshInterval + 200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GE(block->refreshes, 1);
+    EXPECT_EQ(loose.refreshes, 0);
+}
+
+TEST(TPropertyWidget, TheEditorKeepsTheRowsRangeAndOptions)
+{
+    TPropertyWidget row(nullptr, -1);
+    row.SetPropertyType(TPropertyWidget::ListProperty, nullptr);
+    TEditItem choices;
+    choices.Options.append(QStringLiteral("Off"));
+    choices.Options.append(QStringLiteral("On"));
+    row.SetProperties(choices);
+    QSignalSpy changed(&row, &TPropertyWidget::ValueChanged);
+    row.ChooseOption(1);
+    EXPECT_EQ(row.GetPropertyValue(), QStringLiteral("On"));
+    row.ChooseOption(2);
+    row.ChooseOption(-1);
+    EXPECT_EQ(changed.count(), 1) << "an option outside the list is no choice";
+    EXPECT_DOUBLE_EQ(row.GetNumericalValue(), 1.0);
+
+    TPropertyWidget number(nullptr, -1);
+    number.SetPropertyType(TPropertyWidget::NumberProperty, nullptr);
+    number.SetProperties(Range(-200, 200));
+    number.EnterNumber(250);
+    EXPECT_DOUBLE_EQ(number.GetNumericalValue(), 200.0);
+    number.EnterNumber(std::nan(""));
+    EXPECT_DOUBLE_EQ(number.GetNumericalValue(), 200.0);
+
+    number.setEnabled(false);
+    number.OnEditProperty();
+    EXPECT_FALSE(number.IsEditorOpen()) << "a greyed row opens no editor";
+}
+
+TEST(TEditWidget, AnAcceptedValueStaysInsideTheRange)
+{
+    TEditWidget editor(nullptr, Range(5, 1000));
+    QSignalSpy accepted(&editor, &TEditWidget::NewValue);
+    editor.Accept(2);
+    editor.Accept(std::nan(""));
+    editor.Accept(50);
+    ASSERT_EQ(accepted.count(), 2);
+    EXPECT_DOUBLE_EQ(accepted.at(0).at(0).toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(accepted.at(1).at(0).toDouble(), 50.0);
+}
+
+TEST(TTableWidget, GrowsWithItemsAndShowsEachRowsIcon)
+{
+    TTableWidget table(0, 1, TEditItem(), nullptr, 27);
+    table.SetTableSize(2, 1, false, 1);
+    ASSERT_NE(table.item(1, 0), nullptr);
+    QTableWidgetItem *first = table.item(0, 0);
+    table.SetTableSize(3, 1, false, 1);
+    EXPECT_EQ(table.item(0, 0), first) << "growing keeps the items";
+    table.SetIconForItem(1, 0, true);
+    EXPECT_TRUE(table.IsItemIconEnabled(1, 0));
+    table.SetIconForItem(1, 0, false);
+    EXPECT_FALSE(table.IsItemIconEnabled(1, 0));
+    EXPECT_FALSE(table.IsItemIconEnabled(7, 0));
+    QSignalSpy clicked(&table, &TTableWidget::ItemClicked);
+    emit table.cellClicked(2, 0);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
+}
+
+TEST(TRenderUtils, ASunkenFrameIsDarkAboveAndLightBelow)
+{
+    QImage image(20, 10, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TRenderUtils::RenderSunkenRect(&painter, QRect(0, 0, 20, 10), QColor(0, 0, 0), QColor(250, 250, 250),
+                                   QColor(100, 100, 100));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(10, 9), QColor(250, 250, 250));
+    EXPECT_EQ(image.pixelColor(10, 5), QColor(100, 100, 100));
+}
