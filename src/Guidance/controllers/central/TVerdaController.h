@@ -1176,6 +1176,7 @@ signals:
     // per screen pixel.
     void NewTouchSelectionPoint(const TWorldPoint &point, double pixelResolution);
 
+public:
     // --- ISOBUS manager restart and ECU-link start -----------------------------------------
     // Starts the single-frame link to the makers' ECU of that controller type.
     void SetIsoManagerState(int controllerType);

@@ -128,7 +128,10 @@ TEST_F(TVerdaControllerProfiles, AFactoryTemplateOfTheSecondSeederGenerationGets
 {
     TVerdaController &controller = Build({0});
     const QString source = Drive("FactoryImplements/Seeder/Seeder.ini");
-    WriteProfile(source, {{6565, 3}, {6568, 0}, {6569, 2}, {9183, 1}, {9186, 1}});
+    // Five channels on drives 0 to 4: the fifth does not fit on the first module, so the
+    // conversion keeps two modules.
+    WriteProfile(source, {{6565, 3}, {6568, 0}, {6569, 2}, {9183, 1}, {9186, 1}, {6571, 5}, {6852, 0}, {6853, 1},
+                          {6854, 2}, {6855, 3}, {6856, 4}});
     controller.NewImplementAsCopy(QStringLiteral("Plain"), source, QString());
     EXPECT_FALSE(m_Config.GetParam(EParamID(9184)).isValid()) << "no template was chosen";
 

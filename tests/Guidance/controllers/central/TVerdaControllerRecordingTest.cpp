@@ -438,17 +438,24 @@ TEST_F(TVerdaControllerRecording, RecordingFollowsTheMasterSwitchOfACurve)
 TEST_F(TVerdaControllerRecording, BoundaryRecordingFollowsTheImplementWhenSetTo)
 {
     TBoundaryController boundaries(m_Light.m_features);
+    boundaries.SetRecordingState(TBoundaryController::RecordingPaused);
     QSignalSpy changed(&boundaries, &TBoundaryController::BoundaryRecordingStateChanged);
     m_Config.SetParam(EParamID(12839), true, false);
     m_Light.OnImplementWorkingChanged(true);
-    EXPECT_EQ(boundaries.GetRecordingState(), 1);
+    EXPECT_EQ(boundaries.GetRecordingState(), TBoundaryController::Recording);
     m_Light.OnImplementWorkingChanged(false);
-    EXPECT_EQ(boundaries.GetRecordingState(), 0);
+    EXPECT_EQ(boundaries.GetRecordingState(), TBoundaryController::RecordingPaused);
 
     m_Config.SetParam(EParamID(12839), false, false);
     m_Light.OnImplementWorkingChanged(true);
-    EXPECT_EQ(boundaries.GetRecordingState(), 0);
+    EXPECT_EQ(boundaries.GetRecordingState(), TBoundaryController::RecordingPaused);
     EXPECT_EQ(changed.count(), 3) << "announced on every change of the implement";
+
+    // Without a recording under way the implement starts none.
+    m_Config.SetParam(EParamID(12839), true, false);
+    boundaries.SetRecordingState(TBoundaryController::NotRecording);
+    m_Light.OnImplementWorkingChanged(true);
+    EXPECT_EQ(boundaries.GetRecordingState(), TBoundaryController::NotRecording);
 }
 
 TEST_F(TVerdaControllerRecording, ControlledTrafficStartsAndStopsItsManager)
