@@ -33,6 +33,14 @@ const QString Time_log::Kind = QStringLiteral("TLG");
 const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
 const QString Task_data::CustomerKind = QStringLiteral("CTR");
 const QString Task_data::FarmKind = QStringLiteral("FRM");
+const QString Product_group::Kind = QStringLiteral("PGP");
+const QString Product::Kind = QStringLiteral("PDT");
+const QString Point::Kind = QStringLiteral("PNT");
+const QString Linestring::Kind = QStringLiteral("LSG");
+const QString Polygon::Kind = QStringLiteral("PLN");
+const QString Process_data_variable::Kind = QStringLiteral("PDV");
+const QString Treatment_zone::Kind = QStringLiteral("TZN");
+const QString Grid::Kind = QStringLiteral("GRD");
 
 Partfield::Partfield(const Element &element)
     : Element(element.GetKind() == Kind ? element : Element())
@@ -179,6 +187,108 @@ void Task_data::add_task(const Task &task)
 {
     if (m_Data && task.valid())
         m_Data->tasks.append(task);
+}
+
+Attributes::Client::Value<quint8> Task::default_treatment_zone_code() const
+{
+    return m_Data ? m_Data->defaultCode : Attributes::Client::Value<quint8>();
+}
+
+Attributes::Client::Value<quint8> Task::position_lost_treatment_zone_code() const
+{
+    return m_Data ? m_Data->positionLostCode : Attributes::Client::Value<quint8>();
+}
+
+Attributes::Client::Value<quint8> Task::out_of_field_treatment_zone_code() const
+{
+    return m_Data ? m_Data->outOfFieldCode : Attributes::Client::Value<quint8>();
+}
+
+int Task::num_treatment_zones() const
+{
+    return m_Data ? m_Data->zones.num() : 0;
+}
+
+Treatment_zone Task::get_treatment_zones(int index) const
+{
+    return m_Data ? m_Data->zones.get(index) : Treatment_zone();
+}
+
+Treatment_zone Task::create_treatment_zones(bool append)
+{
+    return m_Data ? m_Data->zones.create(append, true) : Treatment_zone();
+}
+
+int Task::num_grid() const
+{
+    return m_Data ? m_Data->grids.num() : 0;
+}
+
+Grid Task::get_grid(int index) const
+{
+    return m_Data ? m_Data->grids.get(index) : Grid();
+}
+
+Grid Task::create_grid(bool append)
+{
+    if (!m_Data)
+        return Grid();
+    Grid grid = m_Data->grids.create(append, true);
+    grid.set_element_man(get_element_man());
+    return grid;
+}
+
+// The manager does not keep the task alive: the task owns its grids.
+Element_man Task::get_element_man() const
+{
+    if (!m_Data)
+        return Element_man();
+    const std::weak_ptr<Data> task = m_Data;
+    return Element_man([task] {
+        const std::shared_ptr<Data> data = task.lock();
+        return data ? data->savePath : QString();
+    });
+}
+
+int Task_data::num_product_groups() const
+{
+    return m_Data ? m_Data->productGroups.num() : 0;
+}
+
+Product_group Task_data::get_product_groups(int index) const
+{
+    return m_Data ? m_Data->productGroups.get(index) : Product_group();
+}
+
+Product_group Task_data::create_product_groups(bool append)
+{
+    return m_Data ? m_Data->productGroups.create(append, true) : Product_group();
+}
+
+int Task_data::num_products() const
+{
+    return m_Data ? m_Data->products.num() : 0;
+}
+
+Product Task_data::get_products(int index) const
+{
+    return m_Data ? m_Data->products.get(index) : Product();
+}
+
+Product Task_data::create_products(bool append)
+{
+    return m_Data ? m_Data->products.create(append, true) : Product();
+}
+
+QString Task_data::get_taskdata_save_path() const
+{
+    return m_Data ? m_Data->savePath : QString();
+}
+
+void Task_data::set_taskdata_save_path(const QString &folder)
+{
+    if (m_Data)
+        m_Data->savePath = folder;
 }
 
 } // namespace TC::Task_data::Elements::Client

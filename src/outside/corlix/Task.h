@@ -3,6 +3,7 @@
 
 #include "Device_allocation.h"
 #include "Element.h"
+#include "Treatment_zone.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -134,6 +135,20 @@ public:
     // The folder the task data of the task is saved in, with its time logs.
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
+    // The treatment-zone codes the task applies by default, after the position is lost
+    // and outside the field.
+    Attributes::Client::Value<quint8> default_treatment_zone_code() const;
+    Attributes::Client::Value<quint8> position_lost_treatment_zone_code() const;
+    Attributes::Client::Value<quint8> out_of_field_treatment_zone_code() const;
+    // The task's treatment zones and grids, each by index; create with true appends.
+    int num_treatment_zones() const;
+    Treatment_zone get_treatment_zones(int index) const;
+    Treatment_zone create_treatment_zones(bool append);
+    int num_grid() const;
+    Grid get_grid(int index) const;
+    Grid create_grid(bool append);
+    // The manager of the task's task data: its save folder is the task's.
+    Element_man get_element_man() const;
 
 private:
     struct Data
@@ -146,6 +161,11 @@ private:
         QList<Element> times;
         QList<Time_log> timeLogs;
         QString savePath;
+        Attributes::Client::Value<quint8> defaultCode;
+        Attributes::Client::Value<quint8> positionLostCode;
+        Attributes::Client::Value<quint8> outOfFieldCode;
+        Children<Treatment_zone> zones;
+        Children<Grid> grids;
     };
     std::shared_ptr<Data> m_Data;
 };
@@ -168,12 +188,25 @@ public:
     // An invalid task outside the list.
     Task get_tasks(int index) const;
     void add_task(const Task &task);
+    // The products and product groups, each by index; create with true appends.
+    int num_product_groups() const;
+    Product_group get_product_groups(int index) const;
+    Product_group create_product_groups(bool append);
+    int num_products() const;
+    Product get_products(int index) const;
+    Product create_products(bool append);
+    // The folder the task data's external and binary files are saved in.
+    QString get_taskdata_save_path() const;
+    void set_taskdata_save_path(const QString &folder);
 
 private:
     struct Data
     {
         QString manufacturer;
         QList<Task> tasks;
+        Children<Product_group> productGroups;
+        Children<Product> products;
+        QString savePath;
     };
     std::shared_ptr<Data> m_Data;
 };
