@@ -49,4 +49,22 @@ void Server::select_task(const ::TC::Task_data::Elements::Client::Task &task)
     return m_selected;
 }
 
+QSet<quint64> Server::get_connected_devices() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_connected;
+}
+
+void Server::connect_device(quint64 name)
+{
+    QMutexLocker locker(&m_mutex);
+    m_connected.insert(name);
+}
+
+void Server::disconnect_device(quint64 name)
+{
+    QMutexLocker locker(&m_mutex);
+    m_connected.remove(name);
+}
+
 } // namespace Isoman::TC

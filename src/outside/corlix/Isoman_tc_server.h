@@ -4,6 +4,7 @@
 #include "Task.h"
 
 #include <QMutex>
+#include <QSet>
 
 namespace Isoman::TC {
 
@@ -24,12 +25,18 @@ public:
     // a stopped one's paused. A default task deselects; nothing changes while one runs.
     void select_task(const ::TC::Task_data::Elements::Client::Task &task);
     ::TC::Task_data::Elements::Client::Task selected_task() const;
+    // The devices connected to the task controller, by NAME, as their working sets
+    // come onto the bus and leave it.
+    QSet<quint64> get_connected_devices() const;
+    void connect_device(quint64 name);
+    void disconnect_device(quint64 name);
 
 private:
     mutable QMutex m_mutex;
     bool m_running = false;
     int m_timeType = 0;
     ::TC::Task_data::Elements::Client::Task m_selected;
+    QSet<quint64> m_connected;
 };
 
 } // namespace Isoman::TC

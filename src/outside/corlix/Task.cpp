@@ -250,6 +250,11 @@ Element_man Task::get_element_man() const
     });
 }
 
+Attributes::Client::UniqueID Task::id() const
+{
+    return m_Data ? m_Data->id : Attributes::Client::UniqueID();
+}
+
 int Task_data::num_product_groups() const
 {
     return m_Data ? m_Data->productGroups.num() : 0;

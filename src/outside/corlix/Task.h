@@ -149,6 +149,8 @@ public:
     Grid create_grid(bool append);
     // The manager of the task's task data: its save folder is the task's.
     Element_man get_element_man() const;
+    // The task's own number, "TSK3" read as 3.
+    Attributes::Client::UniqueID id() const;
 
 private:
     struct Data
@@ -166,6 +168,7 @@ private:
         Attributes::Client::Value<quint8> outOfFieldCode;
         Children<Treatment_zone> zones;
         Children<Grid> grids;
+        Attributes::Client::UniqueID id;
     };
     std::shared_ptr<Data> m_Data;
 };

@@ -277,3 +277,9 @@ void TISO_Manager::OnTCPoolDeleted(Implement_control::ECU *ecu)
     }
     m_tcPools.remove(ecu);
 }
+
+QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager ? m_isoManager->tcsrv().get_connected_devices() : QSet<quint64>();
+}

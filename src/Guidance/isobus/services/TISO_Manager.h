@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QString>
 
 class Iso_manager;
@@ -86,6 +87,8 @@ public:
     void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
     // Every registration of the receiver under that filter goes; its others stay.
     void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    // The devices connected to the task controller, by NAME; none without the stack.
+    QSet<quint64> GetPrescriptionWizard() const;
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);

@@ -391,6 +391,7 @@ Task_data TTaskDataHelper::ReadTaskData(const QByteArray &bytes)
             if (known && status >= 0 && status <= 0xFF)
                 task.status().set(quint8(status), true);
             tasks.append({task, text("C"), text("D"), text("E")});
+            ReadId(attributes, "A", task.id());
             ReadTaskChildren(xml, task);
             continue;
         } else if (element == Product_group::Kind) {
