@@ -103,8 +103,9 @@ public slots:
     void OnRemoveFileServerVolume(QString name);
     void OnTCPoolReceiverDestroyed(QObject *o);
     // The stack's implement manager announces a working set's pool, and its end. The
-    // matching receivers hear of it at once, in this thread, while the pools are locked:
-    // they must not call back into the pool registrations from there.
+    // matching receivers hear of it at once, in this thread, while the pools are locked
+    // (and, as the stack goes, the manager's state): they must not call back into the
+    // manager from there.
     void OnTCPoolActivated(Implement_control::ECU *ecu);
     void OnTCPoolDeleted(Implement_control::ECU *ecu);
 
