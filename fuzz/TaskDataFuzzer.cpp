@@ -39,7 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         length += task.GetDesignator().size() + task.customer().target().GetDesignator().size()
                   + task.farm().target().GetDesignator().size() + task.partfield().target().GetDesignator().size()
                   + task.status().get();
+        for (int zone = 0; zone < task.num_treatment_zones(); ++zone) {
+            const Treatment_zone treatment = task.get_treatment_zones(zone);
+            length += treatment.num_process_data_variable();
+            for (int polygon = 0; polygon < treatment.num_polygon(); ++polygon) {
+                for (int line = 0; line < treatment.get_polygon(polygon).num_linestring(); ++line)
+                    length += treatment.get_polygon(polygon).get_linestring(line).num_point();
+            }
+        }
+        length += task.num_grid();
     }
+    length += taskData.num_products() + taskData.num_product_groups();
     const Task job = TTaskDataHelper::CreateTask(taskData, QStringLiteral("Miller"), QStringLiteral("Home Farm"),
                                                  QStringLiteral("North"), QStringLiteral("Spring"));
     Touch(double(length + (job.valid() ? 1 : 0)));

@@ -17,6 +17,7 @@
 #include "TGPSInfoProxy.h"
 #include "TGuidelineController.h"
 #include "TImplementSoundEventManager.h"
+#include "TISO_Manager.h"
 #include "TJobController.h"
 #include "TLLAdapter.h"
 #include "TMasterSwitchViaConsole.h"
@@ -366,6 +367,9 @@ void TVerdaEventManager::ConnectWindows()
                     &TFeatureManager::SetBoomGroupsForSectionControl);
         }
     }
+    // Every pool: the manager chooses the implement profile for an ECU itself.
+    if (TISO_Manager *isobus = controller ? controller->m_isoManager : nullptr)
+        isobus->AddTCPoolReceiver(this, 0, 0);
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(Yes()), SLOT(CreateNewISOImplement()));
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(No()), SLOT(BlacklistPendingISOECU()));
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(Cancel()), SLOT(ReleasePendingISOECU()));

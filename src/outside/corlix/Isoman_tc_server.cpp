@@ -11,11 +11,15 @@ void Server::start_task(int time_type)
         return;
     m_running = true;
     m_timeType = time_type;
+    if (m_selected.valid())
+        m_selected.status().set(::TC::Task_data::Elements::Client::Task::Running, true);
 }
 
 void Server::stop_task()
 {
     QMutexLocker locker(&m_mutex);
+    if (m_running && m_selected.valid())
+        m_selected.status().set(::TC::Task_data::Elements::Client::Task::Paused, true);
     m_running = false;
     m_timeType = 0;
 }
@@ -30,6 +34,37 @@ int Server::task_time_type() const
 {
     QMutexLocker locker(&m_mutex);
     return m_timeType;
+}
+
+void Server::select_task(const ::TC::Task_data::Elements::Client::Task &task)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_running)
+        m_selected = task;
+}
+
+::TC::Task_data::Elements::Client::Task Server::selected_task() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_selected;
+}
+
+QSet<quint64> Server::get_connected_devices() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_connected;
+}
+
+void Server::connect_device(quint64 name)
+{
+    QMutexLocker locker(&m_mutex);
+    m_connected.insert(name);
+}
+
+void Server::disconnect_device(quint64 name)
+{
+    QMutexLocker locker(&m_mutex);
+    m_connected.remove(name);
 }
 
 } // namespace Isoman::TC

@@ -33,17 +33,14 @@ const QString Time_log::Kind = QStringLiteral("TLG");
 const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
 const QString Task_data::CustomerKind = QStringLiteral("CTR");
 const QString Task_data::FarmKind = QStringLiteral("FRM");
-
-struct Point::Data
-{
-    qint8 type = 0;
-    QString designator;
-    double north = 0.0;
-    double east = 0.0;
-    quint8 colour = 0;
-    bool hasIcon = false;
-    quint8 icon = 0;
-};
+const QString Product_group::Kind = QStringLiteral("PGP");
+const QString Product::Kind = QStringLiteral("PDT");
+const QString Point::Kind = QStringLiteral("PNT");
+const QString Linestring::Kind = QStringLiteral("LSG");
+const QString Polygon::Kind = QStringLiteral("PLN");
+const QString Process_data_variable::Kind = QStringLiteral("PDV");
+const QString Treatment_zone::Kind = QStringLiteral("TZN");
+const QString Grid::Kind = QStringLiteral("GRD");
 
 Partfield::Partfield(const QString &designator)
     : Element(Kind, designator), m_Points(std::make_shared<QList<Point>>())
@@ -70,7 +67,7 @@ Point Partfield::create_point(bool include)
 {
     if (!m_Points || !include)
         return Point();
-    const Point point(std::make_shared<Point::Data>());
+    const Point point(Point::Kind);
     m_Points->append(point);
     return point;
 }
@@ -80,91 +77,11 @@ void Partfield::remove_point(const Point &point)
     if (!m_Points)
         return;
     for (int index = 0; index < m_Points->size(); ++index) {
-        if (m_Points->at(index).same(point)) {
+        if (m_Points->at(index) == point) {
             m_Points->removeAt(index);
             return;
         }
     }
-}
-
-const QString Point::Kind = QStringLiteral("PNT");
-
-Point::Point(std::shared_ptr<Data> data)
-    : Element(Kind, QString()), m_Data(std::move(data))
-{
-}
-
-qint8 Point::type() const
-{
-    return m_Data ? m_Data->type : 0;
-}
-
-void Point::set_type(qint8 type, bool include)
-{
-    if (m_Data)
-        m_Data->type = include ? type : 0;
-}
-
-QString Point::designator() const
-{
-    return m_Data ? m_Data->designator : QString();
-}
-
-void Point::set_designator(const QString &designator, bool include)
-{
-    if (m_Data)
-        m_Data->designator = include ? designator : QString();
-}
-
-double Point::north() const
-{
-    return m_Data ? m_Data->north : 0.0;
-}
-
-void Point::set_north(double north, bool include)
-{
-    if (m_Data)
-        m_Data->north = include ? north : 0.0;
-}
-
-double Point::east() const
-{
-    return m_Data ? m_Data->east : 0.0;
-}
-
-void Point::set_east(double east, bool include)
-{
-    if (m_Data)
-        m_Data->east = include ? east : 0.0;
-}
-
-quint8 Point::colour() const
-{
-    return m_Data ? m_Data->colour : 0;
-}
-
-void Point::set_colour(quint8 colour, bool include)
-{
-    if (m_Data)
-        m_Data->colour = include ? colour : 0;
-}
-
-bool Point::has_icon_id() const
-{
-    return m_Data && m_Data->hasIcon;
-}
-
-quint8 Point::icon_id() const
-{
-    return m_Data && m_Data->hasIcon ? m_Data->icon : 0;
-}
-
-void Point::set_icon_id(quint8 icon, bool include)
-{
-    if (!m_Data)
-        return;
-    m_Data->hasIcon = include;
-    m_Data->icon = include ? icon : 0;
 }
 
 Task::Task(const QString &designator, const Partfield &partfield)
@@ -352,6 +269,113 @@ Task_data Task::get_root() const
 {
     return Task_data(m_Data ? std::static_pointer_cast<Task_data::Data>(m_Data->root.lock())
                             : std::shared_ptr<Task_data::Data>());
+}
+
+Attributes::Client::Value<quint8> Task::default_treatment_zone_code() const
+{
+    return m_Data ? m_Data->defaultCode : Attributes::Client::Value<quint8>();
+}
+
+Attributes::Client::Value<quint8> Task::position_lost_treatment_zone_code() const
+{
+    return m_Data ? m_Data->positionLostCode : Attributes::Client::Value<quint8>();
+}
+
+Attributes::Client::Value<quint8> Task::out_of_field_treatment_zone_code() const
+{
+    return m_Data ? m_Data->outOfFieldCode : Attributes::Client::Value<quint8>();
+}
+
+int Task::num_treatment_zones() const
+{
+    return m_Data ? m_Data->zones.num() : 0;
+}
+
+Treatment_zone Task::get_treatment_zones(int index) const
+{
+    return m_Data ? m_Data->zones.get(index) : Treatment_zone();
+}
+
+Treatment_zone Task::create_treatment_zones(bool append)
+{
+    return m_Data ? m_Data->zones.create(append, true) : Treatment_zone();
+}
+
+int Task::num_grid() const
+{
+    return m_Data ? m_Data->grids.num() : 0;
+}
+
+Grid Task::get_grid(int index) const
+{
+    return m_Data ? m_Data->grids.get(index) : Grid();
+}
+
+Grid Task::create_grid(bool append)
+{
+    if (!m_Data)
+        return Grid();
+    Grid grid = m_Data->grids.create(append, true);
+    grid.set_element_man(get_element_man());
+    return grid;
+}
+
+// The manager does not keep the task alive: the task owns its grids.
+Element_man Task::get_element_man() const
+{
+    if (!m_Data)
+        return Element_man();
+    const std::weak_ptr<Data> task = m_Data;
+    return Element_man([task] {
+        const std::shared_ptr<Data> data = task.lock();
+        return data ? data->savePath : QString();
+    });
+}
+
+Attributes::Client::UniqueID Task::id() const
+{
+    return m_Data ? m_Data->id : Attributes::Client::UniqueID();
+}
+
+int Task_data::num_product_groups() const
+{
+    return m_Data ? m_Data->productGroups.num() : 0;
+}
+
+Product_group Task_data::get_product_groups(int index) const
+{
+    return m_Data ? m_Data->productGroups.get(index) : Product_group();
+}
+
+Product_group Task_data::create_product_groups(bool append)
+{
+    return m_Data ? m_Data->productGroups.create(append, true) : Product_group();
+}
+
+int Task_data::num_products() const
+{
+    return m_Data ? m_Data->products.num() : 0;
+}
+
+Product Task_data::get_products(int index) const
+{
+    return m_Data ? m_Data->products.get(index) : Product();
+}
+
+Product Task_data::create_products(bool append)
+{
+    return m_Data ? m_Data->products.create(append, true) : Product();
+}
+
+QString Task_data::get_taskdata_save_path() const
+{
+    return m_Data ? m_Data->savePath : QString();
+}
+
+void Task_data::set_taskdata_save_path(const QString &folder)
+{
+    if (m_Data)
+        m_Data->savePath = folder;
 }
 
 } // namespace TC::Task_data::Elements::Client

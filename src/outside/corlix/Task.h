@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "Device_allocation.h"
 #include "Element.h"
+#include "Treatment_zone.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -63,41 +64,6 @@ private:
 namespace TC::Task_data::Elements::Client {
 
 // The partfield (field) a task is carried out on.
-// A point of a partfield (PNT): a flag, an obstacle, a reference... Copies are handles
-// of one point; a default-constructed point is invalid and takes no values.
-class Point : public Element
-{
-public:
-    static const QString Kind;
-
-    Point() = default;
-
-    // ISO 11783-10 point type (1 flag); 0 while absent.
-    qint8 type() const;
-    void set_type(qint8 type, bool include);
-    QString designator() const;
-    void set_designator(const QString &designator, bool include);
-    // Degrees; 0 while absent.
-    double north() const;
-    void set_north(double north, bool include);
-    double east() const;
-    void set_east(double east, bool include);
-    quint8 colour() const;
-    void set_colour(quint8 colour, bool include);
-    // Whether the icon attribute is included, and its value.
-    bool has_icon_id() const;
-    quint8 icon_id() const;
-    void set_icon_id(quint8 icon, bool include);
-
-    bool same(const Point &other) const { return m_Data == other.m_Data; }
-
-private:
-    friend class Partfield;
-    struct Data;
-    explicit Point(std::shared_ptr<Data> data);
-    std::shared_ptr<Data> m_Data;
-};
-
 class Partfield : public Element
 {
 public:
@@ -184,6 +150,22 @@ public:
     // The folder the task data of the task is saved in, with its time logs.
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
+    // The treatment-zone codes the task applies by default, after the position is lost
+    // and outside the field.
+    Attributes::Client::Value<quint8> default_treatment_zone_code() const;
+    Attributes::Client::Value<quint8> position_lost_treatment_zone_code() const;
+    Attributes::Client::Value<quint8> out_of_field_treatment_zone_code() const;
+    // The task's treatment zones and grids, each by index; create with true appends.
+    int num_treatment_zones() const;
+    Treatment_zone get_treatment_zones(int index) const;
+    Treatment_zone create_treatment_zones(bool append);
+    int num_grid() const;
+    Grid get_grid(int index) const;
+    Grid create_grid(bool append);
+    // The manager of the task's task data: its save folder is the task's.
+    Element_man get_element_man() const;
+    // The task's own number, "TSK3" read as 3.
+    Attributes::Client::UniqueID id() const;
 
     // The connections of the task's devices, in document order; none of an invalid task.
     QList<Connection> connections() const;
@@ -207,6 +189,12 @@ private:
         QList<Connection> connections;
         // The root holds its tasks; a task only knows its root.
         std::weak_ptr<void> root;
+        Attributes::Client::Value<quint8> defaultCode;
+        Attributes::Client::Value<quint8> positionLostCode;
+        Attributes::Client::Value<quint8> outOfFieldCode;
+        Children<Treatment_zone> zones;
+        Children<Grid> grids;
+        Attributes::Client::UniqueID id;
     };
     friend class Task_data;
     std::shared_ptr<Data> m_Data;
@@ -230,6 +218,16 @@ public:
     // An invalid task outside the list.
     Task get_tasks(int index) const;
     void add_task(const Task &task);
+    // The products and product groups, each by index; create with true appends.
+    int num_product_groups() const;
+    Product_group get_product_groups(int index) const;
+    Product_group create_product_groups(bool append);
+    int num_products() const;
+    Product get_products(int index) const;
+    Product create_products(bool append);
+    // The folder the task data's external and binary files are saved in.
+    QString get_taskdata_save_path() const;
+    void set_taskdata_save_path(const QString &folder);
 
     // The devices of the task data, in document order.
     int num_devices() const;
@@ -243,6 +241,9 @@ private:
         QString manufacturer;
         QList<Task> tasks;
         QList<Device> devices;
+        Children<Product_group> productGroups;
+        Children<Product> products;
+        QString savePath;
     };
     friend class Task;
     explicit Task_data(std::shared_ptr<Data> data);

@@ -7,6 +7,7 @@
 #include "TBoundaryController.h"
 #include "TBaseECULogic.h"
 #include "TConfigManager.h"
+#include "TFileSystemHelper.h"
 #include "TFeatureManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TGPSDataEx.h"
@@ -17,6 +18,7 @@
 #include "TLocalTime.h"
 #include "TPath.h"
 #include "TPerPointDataProxyJob.h"
+#include "TRegionSettingsProxy.h"
 #include "TSensorIF.h"
 #include "TSteeringAPI.h"
 #include "TSystemSettings.h"
@@ -25,8 +27,10 @@
 #include "TUserLogAccessor.h"
 #include "TWorldModel.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QReadLocker>
 #include <QMutexLocker>
@@ -680,6 +684,71 @@ bool BelongsToJob(const QString &prescription, const QString &jobTaskDataFile, c
            && Param(ActiveFieldParam).toString().startsWith(field.GetDesignator());
 }
 
+// A prescription folder may go once it was taken over only when it is a task-data folder
+// on the internal or a USB drive, never a drive itself, nor the job's own task-data
+// folder, nor a folder holding the job.
+bool IsMovablePrescriptionFolder(const QString &folder, const QString &jobFolder, const QString &jobTaskDataFolder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || TaskDataFiles(folder).isEmpty())
+        return false;
+    if (folder == jobTaskDataFolder || (jobFolder + "/").startsWith(folder + "/"))
+        return false;
+    for (const QString &drive : {TSystemSettings::GetInternalDrivePath(), TSystemSettings::GetExternalDrivePath()}) {
+        const QString root = QFileInfo(drive).canonicalFilePath();
+        if (!root.isEmpty() && root != QLatin1String("/") && folder.startsWith(root + "/"))
+            return true;
+    }
+    return false;
+}
+
+// A folder of its own in the temporary folder, made here and nowhere else: a name taken
+// already gets a number.
+QString MakeCopyFolder()
+{
+    const QString stamp = QDateTime(TRegionSettingsProxy::GetDate(), TRegionSettingsProxy::GetTime(), Qt::LocalTime)
+                              .toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString name = QStringLiteral("TASKDATA_COPY_%1").arg(stamp);
+    QDir temp(QDir::tempPath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = attempt == 0 ? name : name + QStringLiteral("_%1").arg(attempt);
+        if (temp.mkdir(candidate))
+            return QFileInfo(temp.filePath(candidate)).canonicalFilePath();
+    }
+    return QString();
+}
+
+// The prescription's task of the copied task data, taken over into the job's task.
+void ImportPrescription(const QString &copyFolder, int taskIndex, TC::Task_data::Elements::Client::Task_data jobTaskData,
+                        TC::Task_data::Elements::Client::Task jobTask)
+{
+    const QFileInfoList entries = TaskDataFiles(copyFolder);
+    const TC::Task_data::Elements::Client::Task_data source =
+        TTaskDataHelper::LoadTaskData(entries.size() == 1 ? entries.first().absoluteFilePath() : QString());
+    const TC::Task_data::Elements::Client::Task sourceTask =
+        taskIndex >= 0 && taskIndex < source.num_tasks() ? source.get_tasks(taskIndex)
+                                                         : TC::Task_data::Elements::Client::Task();
+    TTaskDataHelper::CopyProductGroups(source, jobTaskData);
+    TTaskDataHelper::CopyProducts(source, jobTaskData);
+    int options = TTaskDataHelper::CopyWholePrescription;
+    TTaskDataHelper::CopyTaskTreatmentZones(sourceTask, jobTask, options);
+}
+
+// The job's task as its task-data file holds it now, read past every cache.
+bool FileHoldsZones(const QString &file, const TC::Task_data::Elements::Client::Task &jobTask)
+{
+    QFile stored(file);
+    if (!stored.open(QIODevice::ReadOnly))
+        return false;
+    const TC::Task_data::Elements::Client::Task_data written = TTaskDataHelper::ReadTaskData(stored.readAll());
+    for (int index = 0; index < written.num_tasks(); ++index) {
+        const TC::Task_data::Elements::Client::Task task = written.get_tasks(index);
+        if (task.GetDesignator() == jobTask.GetDesignator()
+            && task.num_treatment_zones() == jobTask.num_treatment_zones() && task.num_grid() == jobTask.num_grid())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Without the console's task-data feature the console is the task controller of its own
@@ -696,23 +765,48 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
     TidyTaskDataFolder(folder, file);
 
     const QString prescription = JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName()) : QString();
+    const QString prescriptionFolder = QFileInfo(prescription).absolutePath();
+    QString copyFolder;
     if (!prescription.isEmpty()) {
         if (BelongsToJob(prescription, file, job)) {
             JobInfoPtr->SetVRCTaskName(QString());
-        } else {
-            // The products, zones and grid of an imported prescription cannot be carried
-            // into the job's own task data yet: it stays where it is and is served from
-            // there, rather than being moved and lost.
-            LogFiltered(16, 0, 1, 8, prescription, QStringLiteral("RestoreJob: prescription kept in place"));
+        } else if (m_isoManager->GetIsoManager()
+                   && IsMovablePrescriptionFolder(prescriptionFolder, jobFolder, folder)) {
+            // The prescription is taken over from a copy of its own: the original stays
+            // until nothing of it can be lost. The copy may lower the case of extensions.
+            copyFolder = MakeCopyFolder();
+            if (!copyFolder.isEmpty()
+                && !(TFileSystemHelper::CopyDir(prescriptionFolder, copyFolder)
+                     && QDir(copyFolder)
+                            .entryList(QDir::Files)
+                            .contains(QFileInfo(prescription).fileName(), Qt::CaseInsensitive))) {
+                TFileSystemHelper::DeleteDirGeneric(copyFolder, true, true);
+                copyFolder.clear();
+            }
         }
+        if (!JobInfoPtr->GetVRCTaskName().isEmpty() && copyFolder.isEmpty())
+            LogFiltered(16, 0, 1, 8, prescription, QStringLiteral("RestoreJob: prescription kept in place"));
     }
 
     TTaskDataHelper::CreateTaskDataFile(file, TTaskDataHelper::GetDefaultRootAttributes());
     m_isoManager->CreateTaskData(file);
     TC::Task_data::Elements::Client::Task_data taskData;
-    if (!m_isoManager->GetTaskData(taskData))
-        return TC::Task_data::Elements::Client::Task();
-    return TTaskDataHelper::CreateTask(taskData, Param(ActiveClientParam).toString(),
-                                       Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
-                                       job);
+    TC::Task_data::Elements::Client::Task task;
+    if (m_isoManager->GetTaskData(taskData))
+        task = TTaskDataHelper::CreateTask(taskData, Param(ActiveClientParam).toString(),
+                                           Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
+                                           job);
+    if (!copyFolder.isEmpty()) {
+        ImportPrescription(copyFolder, JobInfoPtr->GetVRCMapOption(), taskData, task);
+        JobInfoPtr->SetVRCTaskName(QString());
+        JobInfoPtr->SetVRCMapOption(0);
+        // The imported folder goes only once the job's own file holds what came of it.
+        m_isoManager->SaveTaskData(false);
+        if (task.valid() && FileHoldsZones(file, task))
+            TFileSystemHelper::DeleteDirGeneric(prescriptionFolder, true, true);
+        else
+            LogFiltered(16, 0, 1, 8, prescriptionFolder, QStringLiteral("RestoreJob: imported prescription folder kept"));
+        TFileSystemHelper::DeleteDirGeneric(copyFolder, true, true);
+    }
+    return task;
 }

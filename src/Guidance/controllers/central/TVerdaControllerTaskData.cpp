@@ -20,6 +20,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 using namespace VerdaControllerShared;
 
 namespace {
@@ -44,6 +46,11 @@ constexpr int JobFileName = 6;
 // The NAME and mask of an allocation that every device matches.
 constexpr quint64 AnyDeviceName = 0;
 constexpr quint64 AnyDeviceMask = 0;
+// A connected device is allocated by its whole NAME.
+constexpr quint64 WholeNameMask = ~quint64(0);
+
+// The id of the task the active job is, in task-data mode; 0 for none.
+constexpr EParamID ActiveTaskParam = EParamID(15617);
 
 // The job folder of a task's job, when it is one the field's own jobs folder holds: an
 // empty or odd job name must not make the field's folder, or the jobs folder, the one
@@ -61,6 +68,9 @@ bool IsOwnJobFolder(const QString &jobFolder, const QString &fieldFolder, const 
 
 void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Task &task)
 {
+    qint32 id = 0;
+    task.id().get(id);
+    SetParam(ActiveTaskParam, id);
     QStringList names = {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
                          QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
                          QStringLiteral("NoJob"),    QStringLiteral("---")};
@@ -77,9 +87,13 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->ResetAll();
     }
-    // The stack's task controller reports no connected device yet, so a task that
-    // allocates nothing gets the one allocation that matches every device.
-    if (task.device_allocations().isEmpty())
+    // Without a connected device, a task that allocates nothing gets the one allocation
+    // that matches every device.
+    QList<quint64> connected = m_isoManager ? m_isoManager->GetPrescriptionWizard().values() : QList<quint64>();
+    std::sort(connected.begin(), connected.end());
+    for (quint64 name : connected)
+        TTaskDataHelper::AddDeviceAllocation(task, name, WholeNameMask);
+    if (connected.isEmpty() && task.device_allocations().isEmpty())
         TTaskDataHelper::AddDeviceAllocation(task, AnyDeviceName, AnyDeviceMask);
     if (m_isoManager) {
         m_isoManager->SaveTaskData(true);
@@ -126,8 +140,18 @@ void TVerdaController::ReloadTaskDataJob()
         ReloadField();
         return;
     }
-    // In task-data mode the task of the stored id (parameter 15617) is looked for in the
-    // ISO manager's task data, which does not list its tasks yet: none is found.
+    const int id = Param(ActiveTaskParam).toInt();
+    TC::Task_data::Elements::Client::Task_data taskData;
+    if (id == 0 || !m_isoManager || !m_isoManager->GetTaskData(taskData))
+        return;
+    for (int index = 0; index < taskData.num_tasks(); ++index) {
+        const TC::Task_data::Elements::Client::Task task = taskData.get_tasks(index);
+        qint32 taskId = 0;
+        if (task.valid() && task.id().get(taskId) && taskId == id) {
+            LoadTaskDataJob(task);
+            return;
+        }
+    }
 }
 
 void TVerdaController::ReloadField()

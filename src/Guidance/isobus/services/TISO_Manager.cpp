@@ -1,10 +1,14 @@
 #include "TISO_Manager.h"
 
+#include "Binary_message.h"
+#include "ECU.h"
 #include "Iso_manager.h"
 #include "TConfigManager.h"
 #include "TTaskDataHelper.h"
 
+#include <QMetaObject>
 #include <QMetaType>
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <QWriteLocker>
 
@@ -12,6 +16,7 @@ TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
     : TThreadedObject(QStringLiteral("ISOEventThread"))
 {
     qRegisterMetaType<QList<int>>("QList<int>");
+    qRegisterMetaType<Implement_control::ECU *>("Implement_control::ECU*");
 }
 
 TISO_Manager::~TISO_Manager()
@@ -35,6 +40,12 @@ void TISO_Manager::Initialise()
 void TISO_Manager::Finalise()
 {
     QWriteLocker locker(&m_stateLock);
+    // The pools end with the stack.
+    for (Implement_control::ECU *ecu : [this] {
+             QMutexLocker pools(&m_poolMutex);
+             return m_tcPools.keys();
+         }())
+        OnTCPoolDeleted(ecu);
     delete m_isoManager;
     m_isoManager = nullptr;
 }
@@ -97,6 +108,11 @@ void TISO_Manager::StartTask()
         QReadLocker locker(&m_stateLock);
         if (!m_isoManager || m_isoManager->tcsrv().task_status())
             return;
+        // A planned task is handed to the server again: the server may have dropped it
+        // since it was chosen, as it reads its task data anew.
+        auto status = m_selectedTask.status();
+        if (status.valid() && status.get() == TC::Task_data::Elements::Client::Task::Planned)
+            m_isoManager->tcsrv().select_task(m_selectedTask);
         m_isoManager->tcsrv().start_task(m_timeType);
     }
     emit TaskStatusChanged(true);
@@ -130,6 +146,7 @@ void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)
     if (status.valid() && status.get() == TC::Task_data::Elements::Client::Task::Running)
         status.set(TC::Task_data::Elements::Client::Task::Paused, true);
     m_selectedTask = task;
+    m_isoManager->tcsrv().select_task(task);
 }
 
 TC::Task_data::Elements::Client::Task TISO_Manager::GetSelectedTask() const
@@ -201,4 +218,95 @@ int TISO_Manager::GetControllerType() const
 {
     QReadLocker locker(&m_stateLock);
     return m_controllerType;
+}
+namespace {
+
+// A filter without mask matches every pool, whatever NAME it was given.
+quint64 FilterName(quint64 name, quint64 mask)
+{
+    return mask == 0 ? 0 : name;
+}
+
+bool PoolMatches(quint64 poolName, quint64 name, quint64 mask)
+{
+    return ((poolName ^ name) & mask) == 0;
+}
+
+// A receiver hears only what it has a method for.
+void TellPool(QObject *receiver, const char *method, Implement_control::ECU *ecu, Qt::ConnectionType type)
+{
+    const QByteArray signature = QByteArray(method) + "(Implement_control::ECU*)";
+    if (receiver->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return;
+    QMetaObject::invokeMethod(receiver, method, type, Q_ARG(Implement_control::ECU *, ecu));
+}
+
+} // namespace
+
+void TISO_Manager::AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask)
+{
+    if (!receiver)
+        return;
+    connect(receiver, &QObject::destroyed, this, &TISO_Manager::OnTCPoolReceiverDestroyed,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    QMutexLocker locker(&m_poolMutex);
+    const STCPoolReceiver registration {FilterName(name, mask), mask, receiver};
+    m_tcPoolReceivers.append(registration);
+    for (auto pool = m_tcPools.constBegin(); pool != m_tcPools.constEnd(); ++pool) {
+        if (PoolMatches(pool.value(), registration.name, mask))
+            TellPool(receiver, "OnTCPoolActivated", pool.key(), Qt::QueuedConnection);
+    }
+}
+
+void TISO_Manager::RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask)
+{
+    const quint64 filterName = FilterName(name, mask);
+    QMutexLocker locker(&m_poolMutex);
+    for (int index = m_tcPoolReceivers.size() - 1; index >= 0; --index) {
+        const STCPoolReceiver &registration = m_tcPoolReceivers.at(index);
+        if (registration.receiver == receiver && registration.name == filterName && registration.mask == mask)
+            m_tcPoolReceivers.removeAt(index);
+    }
+}
+
+void TISO_Manager::OnTCPoolReceiverDestroyed(QObject *o)
+{
+    QMutexLocker locker(&m_poolMutex);
+    for (int index = m_tcPoolReceivers.size() - 1; index >= 0; --index) {
+        if (m_tcPoolReceivers.at(index).receiver == o)
+            m_tcPoolReceivers.removeAt(index);
+    }
+}
+
+void TISO_Manager::OnTCPoolActivated(Implement_control::ECU *ecu)
+{
+    if (!ecu)
+        return;
+    const quint64 poolName = Binary_message::get_uint64_be(ecu->get_iso_rawname(), 0);
+    QMutexLocker locker(&m_poolMutex);
+    m_tcPools.insert(ecu, poolName);
+    for (const STCPoolReceiver &registration : m_tcPoolReceivers) {
+        if (PoolMatches(poolName, registration.name, registration.mask))
+            TellPool(registration.receiver, "OnTCPoolActivated", ecu, Qt::DirectConnection);
+    }
+}
+
+void TISO_Manager::OnTCPoolDeleted(Implement_control::ECU *ecu)
+{
+    QMutexLocker locker(&m_poolMutex);
+    const auto pool = m_tcPools.constFind(ecu);
+    if (pool == m_tcPools.constEnd())
+        return;
+    const quint64 poolName = pool.value();
+    for (const STCPoolReceiver &registration : m_tcPoolReceivers) {
+        if (PoolMatches(poolName, registration.name, registration.mask))
+            TellPool(registration.receiver, "OnTCPoolDeleted", ecu, Qt::DirectConnection);
+    }
+    m_tcPools.remove(ecu);
+}
+
+QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager ? m_isoManager->tcsrv().get_connected_devices() : QSet<quint64>();
 }

@@ -5,11 +5,18 @@
 
 #include "Task.h"
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QString>
 
 class Iso_manager;
+
+namespace Implement_control {
+class ECU;
+}
 class TAppFeatures;
 class TJIN_Client;
 
@@ -73,6 +80,15 @@ public:
     // After the internal task-data file was made anew: no client, farm and field are
     // active, and the task controller reads the file again.
     void ResetTaskData();
+    // Registers the receiver for the task-controller pools whose NAME matches the name
+    // under the mask (mask 0: every pool), once more for each call, and queues it an
+    // "OnTCPoolActivated(Implement_control::ECU*)" for each matching pool active already.
+    // The registrations go with the receiver.
+    void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    // Every registration of the receiver under that filter goes; its others stay.
+    void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    // The devices connected to the task controller, by NAME; none without the stack.
+    QSet<quint64> GetPrescriptionWizard() const;
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
@@ -85,6 +101,13 @@ public slots:
     void SaveTaskData();
     void OnAddFileServerVolume(QString name, QString path, bool removable);
     void OnRemoveFileServerVolume(QString name);
+    void OnTCPoolReceiverDestroyed(QObject *o);
+    // The stack's implement manager announces a working set's pool, and its end. The
+    // matching receivers hear of it at once, in this thread, while the pools are locked
+    // (and, as the stack goes, the manager's state): they must not call back into the
+    // manager from there.
+    void OnTCPoolActivated(Implement_control::ECU *ecu);
+    void OnTCPoolDeleted(Implement_control::ECU *ecu);
 
 protected:
     // Creates the stack object, and releases it again.
@@ -117,6 +140,17 @@ private:
     bool m_controllerTypeOverridden = false;
     int m_controllerTypeOverride = -1;
     int m_controllerType = -1;
+    // The active task-controller pools by their ECU, with the ECU's NAME, and the
+    // receivers by NAME filter in the order they registered.
+    struct STCPoolReceiver
+    {
+        quint64 name;
+        quint64 mask;
+        QObject *receiver;
+    };
+    mutable QMutex m_poolMutex;
+    QHash<Implement_control::ECU *, quint64> m_tcPools;
+    QList<STCPoolReceiver> m_tcPoolReceivers;
 };
 
 #endif

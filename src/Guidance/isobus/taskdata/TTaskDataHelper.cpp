@@ -15,13 +15,20 @@
 #include "Task.h"
 #include "TVerdaController.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDomElement>
+#include <QDomNodeList>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QXmlStreamReader>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -216,6 +223,138 @@ struct SCachedTaskData
 QMutex CacheMutex;
 QHash<QString, SCachedTaskData> Cache;
 
+// ISO 11783-10 attributes of the prescription elements, each left absent when its text
+// is missing or not a value of its type.
+template <typename T>
+void ReadNumber(const QXmlStreamAttributes &attributes, const char *name,
+                TC::Task_data::Attributes::Client::Value<T> attribute, int base = 10)
+{
+    const QStringRef text = attributes.value(QLatin1String(name));
+    if (text.isEmpty())
+        return;
+    bool ok = false;
+    if constexpr (std::is_floating_point_v<T>) {
+        const double value = text.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            attribute.set(value, true);
+    } else if constexpr (std::is_signed_v<T>) {
+        const qlonglong value = text.toLongLong(&ok, base);
+        if (ok && value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())
+            attribute.set(T(value), true);
+    } else {
+        const qulonglong value = text.toULongLong(&ok, base);
+        if (ok && value <= std::numeric_limits<T>::max())
+            attribute.set(T(value), true);
+    }
+}
+
+void ReadText(const QXmlStreamAttributes &attributes, const char *name,
+              TC::Task_data::Attributes::Client::String attribute)
+{
+    if (attributes.hasAttribute(QLatin1String(name)))
+        attribute.set(attributes.value(QLatin1String(name)).toString(), true);
+}
+
+// An identifier or link, "PDT3", by its number.
+void ReadId(const QXmlStreamAttributes &attributes, const char *name,
+            TC::Task_data::Attributes::Client::Value<qint32> attribute)
+{
+    const QStringRef text = attributes.value(QLatin1String(name));
+    constexpr int CodeLength = 3;
+    if (text.size() <= CodeLength)
+        return;
+    bool ok = false;
+    const int number = text.mid(CodeLength).toInt(&ok);
+    if (ok)
+        attribute.set(number, true);
+}
+
+void ReadPoints(QXmlStreamReader &xml, Linestring linestring)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == Point::Kind) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const Point point = linestring.create_point(true);
+            ReadNumber(attributes, "A", point.type());
+            ReadText(attributes, "B", point.designator());
+            ReadNumber(attributes, "C", point.north());
+            ReadNumber(attributes, "D", point.east());
+        }
+        xml.skipCurrentElement();
+    }
+}
+
+void ReadLinestrings(QXmlStreamReader &xml, Polygon polygon)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == Linestring::Kind) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const Linestring linestring = polygon.create_linestring(true);
+            ReadNumber(attributes, "A", linestring.type());
+            ReadNumber(attributes, "C", linestring.width());
+            ReadPoints(xml, linestring);
+            continue;
+        }
+        xml.skipCurrentElement();
+    }
+}
+
+void ReadTreatmentZone(QXmlStreamReader &xml, Treatment_zone zone)
+{
+    while (xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == Polygon::Kind) {
+            const Polygon polygon = zone.create_polygon(true);
+            ReadNumber(attributes, "A", polygon.type());
+            ReadText(attributes, "B", polygon.designator());
+            ReadLinestrings(xml, polygon);
+            continue;
+        }
+        if (xml.name() == Process_data_variable::Kind) {
+            const Process_data_variable variable = zone.create_process_data_variable(true);
+            ReadNumber(attributes, "A", variable.ddi(), 16);
+            ReadNumber(attributes, "B", variable.value());
+            ReadId(attributes, "C", variable.product_id());
+            ReadId(attributes, "D", variable.device_element_id());
+        }
+        xml.skipCurrentElement();
+    }
+}
+
+// The children of a task element, up to its end.
+void ReadTaskChildren(QXmlStreamReader &xml, Task task)
+{
+    const QXmlStreamAttributes taskAttributes = xml.attributes();
+    ReadNumber(taskAttributes, "H", task.default_treatment_zone_code());
+    ReadNumber(taskAttributes, "I", task.position_lost_treatment_zone_code());
+    ReadNumber(taskAttributes, "J", task.out_of_field_treatment_zone_code());
+    while (xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == Treatment_zone::Kind) {
+            const Treatment_zone zone = task.create_treatment_zones(true);
+            ReadNumber(attributes, "A", zone.code());
+            ReadText(attributes, "B", zone.designator());
+            ReadNumber(attributes, "C", zone.colour());
+            ReadTreatmentZone(xml, zone);
+            continue;
+        }
+        if (xml.name() == Grid::Kind) {
+            const Grid grid = task.create_grid(true);
+            ReadNumber(attributes, "A", grid.minimum_north());
+            ReadNumber(attributes, "B", grid.minimum_east());
+            ReadNumber(attributes, "C", grid.cell_north_size());
+            ReadNumber(attributes, "D", grid.cell_east_size());
+            ReadNumber(attributes, "E", grid.maximum_column());
+            ReadNumber(attributes, "F", grid.maximum_row());
+            ReadText(attributes, "G", grid.file_name());
+            ReadNumber(attributes, "H", grid.file_length());
+            ReadNumber(attributes, "I", grid.type());
+            ReadNumber(attributes, "J", grid.treatment_zone_code());
+        }
+        xml.skipCurrentElement();
+    }
+}
+
 // A reference of a task to an element read before or after it; resolved at the end.
 struct STaskReferences
 {
@@ -254,6 +393,19 @@ Task_data TTaskDataHelper::ReadTaskData(const QByteArray &bytes)
             if (known && status >= 0 && status <= 0xFF)
                 task.status().set(quint8(status), true);
             tasks.append({task, text("C"), text("D"), text("E")});
+            ReadId(attributes, "A", task.id());
+            ReadTaskChildren(xml, task);
+            continue;
+        } else if (element == Product_group::Kind) {
+            const Product_group group = taskData.create_product_groups(true);
+            ReadId(attributes, "A", group.id());
+            ReadText(attributes, "B", group.designator());
+        } else if (element == Product::Kind) {
+            const Product product = taskData.create_products(true);
+            ReadId(attributes, "A", product.id());
+            ReadText(attributes, "B", product.designator());
+            ReadId(attributes, "C", product.product_group_id());
+            ReadId(attributes, "D", product.value_presentation_id());
         }
         xml.skipCurrentElement();
     }
@@ -283,7 +435,12 @@ Task_data TTaskDataHelper::LoadTaskData(const QString &path)
     QFile file(key);
     if (!file.open(QIODevice::ReadOnly))
         return Task_data();
-    const Task_data taskData = ReadTaskData(file.readAll());
+    Task_data taskData = ReadTaskData(file.readAll());
+    // The grids' binary files lie beside the file.
+    const QString folder = info.absolutePath();
+    taskData.set_taskdata_save_path(folder);
+    for (int index = 0; index < taskData.num_tasks(); ++index)
+        taskData.get_tasks(index).set_taskdata_save_path(folder);
     QMutexLocker locker(&CacheMutex);
     Cache.insert(key, {info.lastModified(), info.size(), taskData});
     return taskData;
@@ -301,6 +458,7 @@ Task TTaskDataHelper::CreateTask(Task_data &taskData, const QString &client, con
             return task;
     }
     Task task(job, Partfield(field));
+    task.set_taskdata_save_path(taskData.get_taskdata_save_path());
     task.set_customer(Element(Task_data::CustomerKind, client));
     task.set_farm(Element(Task_data::FarmKind, farm));
     taskData.add_task(task);
@@ -324,4 +482,207 @@ std::vector<std::vector<TWorldPoint>> TTaskDataHelper::GetRelatedFieldBoundaries
                                                                                 const TGeographicPoint &, float)
 {
     return {};
+}
+namespace {
+
+// An attribute whose value is read and written whatever the source holds: absent, the
+// copy takes the value the read left in place.
+template <typename T>
+void CopyAlways(const TC::Task_data::Attributes::Client::Value<T> &from, TC::Task_data::Attributes::Client::Value<T> to)
+{
+    T value {};
+    from.get(value);
+    to.set(value, true);
+}
+
+// An optional attribute reaches the copy only when the source has it.
+template <typename T>
+void CopyIfIncluded(const TC::Task_data::Attributes::Client::Value<T> &from,
+                    TC::Task_data::Attributes::Client::Value<T> to)
+{
+    if (from.is_flag_set_included())
+        CopyAlways(from, to);
+}
+
+} // namespace
+
+bool TTaskDataHelper::CopyProductGroups(const Task_data &from, Task_data to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    for (int index = 0; index < from.num_product_groups(); ++index) {
+        const Product_group source = from.get_product_groups(index);
+        const Product_group copy = to.create_product_groups(true);
+        CopyAlways(source.id(), copy.id());
+        CopyAlways(source.designator(), copy.designator());
+    }
+    return true;
+}
+
+bool TTaskDataHelper::CopyProducts(const Task_data &from, Task_data to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    for (int index = 0; index < from.num_products(); ++index) {
+        const Product source = from.get_products(index);
+        const Product copy = to.create_products(true);
+        CopyAlways(source.id(), copy.id());
+        CopyAlways(source.designator(), copy.designator());
+        CopyIfIncluded(source.product_group_id(), copy.product_group_id());
+        CopyIfIncluded(source.value_presentation_id(), copy.value_presentation_id());
+    }
+    return true;
+}
+
+bool TTaskDataHelper::CopyTaskTreatmentZones(const Task &from, Task to, int &options)
+{
+    const int parts = options;
+    if (!from.valid() || !to.valid())
+        return false;
+    if (parts & CopyDefaultZoneCode)
+        CopyIfIncluded(from.default_treatment_zone_code(), to.default_treatment_zone_code());
+    if (parts & CopyPositionLostZoneCode)
+        CopyIfIncluded(from.position_lost_treatment_zone_code(), to.position_lost_treatment_zone_code());
+    if (parts & CopyOutOfFieldZoneCode)
+        CopyIfIncluded(from.out_of_field_treatment_zone_code(), to.out_of_field_treatment_zone_code());
+    if (parts & CopyTreatmentZonesPart) {
+        for (int index = 0; index < from.num_treatment_zones(); ++index)
+            CopyTreatmentZone(from.get_treatment_zones(index), to);
+    }
+    if ((parts & CopyFirstGrid) && from.num_grid() > 0)
+        CopyGrid(from.get_grid(0), to);
+    return true;
+}
+
+bool TTaskDataHelper::CopyTreatmentZone(const Treatment_zone &from, Task to)
+{
+    Treatment_zone zone = to.create_treatment_zones(true);
+    CopyAlways(from.code(), zone.code());
+    CopyIfIncluded(from.designator(), zone.designator());
+    CopyIfIncluded(from.colour(), zone.colour());
+    for (int index = 0; index < from.num_polygon(); ++index)
+        CopyPolygon(from.get_polygon(index), zone.create_polygon(true));
+    for (int index = 0; index < from.num_process_data_variable(); ++index) {
+        const Process_data_variable source = from.get_process_data_variable(index);
+        const Process_data_variable copy = zone.create_process_data_variable(true);
+        CopyAlways(source.ddi(), copy.ddi());
+        CopyAlways(source.value(), copy.value());
+        CopyIfIncluded(source.product_id(), copy.product_id());
+    }
+    return true;
+}
+
+bool TTaskDataHelper::CopyPolygon(const Polygon &from, Polygon to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    CopyAlways(from.type(), to.type());
+    for (int index = 0; index < from.num_linestring(); ++index)
+        CopyLinestring(from.get_linestring(index), to.create_linestring(true));
+    return true;
+}
+
+bool TTaskDataHelper::CopyLinestring(const Linestring &from, Linestring to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    CopyAlways(from.type(), to.type());
+    for (int index = 0; index < from.num_point(); ++index)
+        CopyPoint(from.get_point(index), to.create_point(true));
+    return true;
+}
+
+bool TTaskDataHelper::CopyPoint(const Point &from, Point to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    CopyAlways(from.type(), to.type());
+    CopyAlways(from.north(), to.north());
+    CopyAlways(from.east(), to.east());
+    return true;
+}
+
+namespace {
+
+QString GridFilePath(const Grid &grid, const QString &fileName)
+{
+    const QString folder = grid.get_element_man().get_taskdata_save_path();
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).absolutePath() + "/" + QStringLiteral("%1.bin").arg(fileName);
+}
+
+} // namespace
+
+bool TTaskDataHelper::CopyGrid(const Grid &from, Task to)
+{
+    if (!from.valid() || !to.valid())
+        return false;
+    Grid grid = to.num_grid() > 0 ? to.get_grid(0) : to.create_grid(true);
+    double minimumNorth = 0.0;
+    double minimumEast = 0.0;
+    double cellNorth = 0.0;
+    double cellEast = 0.0;
+    quint32 cellsNorth = 0;
+    quint32 cellsEast = 0;
+    QString fileName;
+    quint32 fileLength = 0;
+    quint8 type = 0;
+    quint8 zoneCode = 0;
+    from.minimum_north().get(minimumNorth);
+    from.minimum_east().get(minimumEast);
+    from.cell_north_size().get(cellNorth);
+    from.cell_east_size().get(cellEast);
+    from.maximum_row().get(cellsNorth);
+    from.maximum_column().get(cellsEast);
+    from.file_name().get(fileName);
+    const bool hasLength = from.file_length().get(fileLength);
+    from.type().get(type);
+    const bool hasZoneCode = from.treatment_zone_code().get(zoneCode);
+
+    // A file name that is not one plain name would reach outside the task-data folders.
+    if (fileName.isEmpty() || !TFileSystemHelper::IsValidFileName(fileName) || fileName.contains('/')
+        || fileName.startsWith('.'))
+        return false;
+    const QString source = GridFilePath(from, fileName);
+    const QString destination = GridFilePath(grid, fileName);
+    // QFile::copy never overwrites an existing file.
+    if (source.isEmpty() || destination.isEmpty() || !QFile::copy(source, destination))
+        return false;
+
+    grid.minimum_north().set(minimumNorth, true);
+    grid.minimum_east().set(minimumEast, true);
+    grid.cell_north_size().set(cellNorth, true);
+    grid.cell_east_size().set(cellEast, true);
+    grid.maximum_row().set(cellsNorth, true);
+    grid.maximum_column().set(cellsEast, true);
+    grid.file_name().set(fileName, true);
+    if (hasLength)
+        grid.file_length().set(fileLength, true);
+    grid.type().set(type, true);
+    if (hasZoneCode)
+        grid.treatment_zone_code().set(zoneCode, true);
+    return true;
+}
+
+namespace {
+
+QDateTime AllocationStart(const QDomElement &allocation)
+{
+    const QDomElement stamp = allocation.elementsByTagName(QStringLiteral("ASP")).item(0).toElement();
+    if (stamp.isNull())
+        return QDateTime();
+    return QDateTime::fromString(stamp.attribute(QStringLiteral("A")), Qt::ISODate);
+}
+
+} // namespace
+
+bool PanLessThanByAsp(const QDomElement &first, const QDomElement &second)
+{
+    // A null date and time orders before every valid one.
+    const QDateTime a = AllocationStart(first);
+    const QDateTime b = AllocationStart(second);
+    if (!a.isValid() || !b.isValid())
+        return !a.isValid() && b.isValid();
+    return a < b;
 }

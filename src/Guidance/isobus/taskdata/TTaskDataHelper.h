@@ -118,6 +118,42 @@ public:
     static void CreateConnection(TC::Task_data::Elements::Client::Task task,
                                  const TC::Task_data::Elements::Client::Device_element &first,
                                  const TC::Task_data::Elements::Client::Device_element &second);
+    // A prescription's task taken over into a running task: product groups and products
+    // of the task-data roots, then the task's treatment zones. Identifiers and links keep
+    // their numbers; the copies are always new elements. False only for invalid handles.
+    static bool CopyProductGroups(const TC::Task_data::Elements::Client::Task_data &from,
+                                  TC::Task_data::Elements::Client::Task_data to);
+    static bool CopyProducts(const TC::Task_data::Elements::Client::Task_data &from,
+                             TC::Task_data::Elements::Client::Task_data to);
+    // Which parts CopyTaskTreatmentZones takes over; other bits are ignored.
+    enum ETreatmentZoneCopy {
+        CopyDefaultZoneCode = 0x0080,
+        CopyPositionLostZoneCode = 0x0100,
+        CopyOutOfFieldZoneCode = 0x0200,
+        CopyTreatmentZonesPart = 0x0800,
+        CopyFirstGrid = 0x1000,
+        CopyWholePrescription = 0x1B80
+    };
+    // The first grid's copy failing does not fail the copy of the zones.
+    static bool CopyTaskTreatmentZones(const TC::Task_data::Elements::Client::Task &from,
+                                       TC::Task_data::Elements::Client::Task to, int &options);
+    static bool CopyTreatmentZone(const TC::Task_data::Elements::Client::Treatment_zone &from,
+                                  TC::Task_data::Elements::Client::Task to);
+    static bool CopyPolygon(const TC::Task_data::Elements::Client::Polygon &from,
+                            TC::Task_data::Elements::Client::Polygon to);
+    static bool CopyLinestring(const TC::Task_data::Elements::Client::Linestring &from,
+                               TC::Task_data::Elements::Client::Linestring to);
+    static bool CopyPoint(const TC::Task_data::Elements::Client::Point &from,
+                          TC::Task_data::Elements::Client::Point to);
+    // True only when the grid's binary file was copied, never over an existing file, and
+    // then the grid's attributes were written.
+    static bool CopyGrid(const TC::Task_data::Elements::Client::Grid &from, TC::Task_data::Elements::Client::Task to);
 };
+
+class QDomElement;
+
+// Product allocations in the order of their first allocation stamp's start; those
+// without a readable start come first.
+bool PanLessThanByAsp(const QDomElement &first, const QDomElement &second);
 
 #endif

@@ -21,18 +21,19 @@ void TTaskDataHelper::AddFlagPoints(const TFlagPointsData &points, const Partfie
     QList<Point> flags;
     for (int index = 0; index < field.num_points(); ++index) {
         const Point point = field.get_point(index);
-        if (point.type() == FlagPointType)
+        qint8 type = 0;
+        if (point.type().get(type) && type == FlagPointType)
             flags.append(point);
     }
     for (const Point &flag : qAsConst(flags))
         field.remove_point(flag);
     for (const TFlagPoint &flag : points.GetFlagPoints()) {
         Point point = field.create_point(true);
-        point.set_type(FlagPointType, true);
-        point.set_designator(flag.m_Name, true);
-        point.set_north(flag.m_Position.latitude, true);
-        point.set_east(flag.m_Position.longitude, true);
-        point.set_colour(quint8(qBound(0, flag.m_Colour, 255)), true);
-        point.set_icon_id(quint8(flag.m_Type), flag.m_Type >= FirstIconType);
+        point.type().set(FlagPointType, true);
+        point.designator().set(flag.m_Name, true);
+        point.north().set(flag.m_Position.latitude, true);
+        point.east().set(flag.m_Position.longitude, true);
+        point.colour().set(quint8(qBound(0, flag.m_Colour, 255)), true);
+        point.icon_id().set(quint8(flag.m_Type), flag.m_Type >= FirstIconType);
     }
 }

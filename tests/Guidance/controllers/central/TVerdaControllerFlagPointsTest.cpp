@@ -126,9 +126,9 @@ TEST_F(TVerdaControllerFlagPoints, TheSelectedTasksPartfieldGetsThePointsAlsoWit
     Partfield field(QStringLiteral("North"));
     // A point of another kind stays; an earlier flag point is replaced.
     Point obstacle = field.create_point(true);
-    obstacle.set_type(6, true);
+    obstacle.type().set(6, true);
     Point old = field.create_point(true);
-    old.set_type(1, true);
+    old.type().set(1, true);
     const Task task(QStringLiteral("Spraying"), field);
     manager->SelectTask(task);
 
@@ -140,17 +140,21 @@ TEST_F(TVerdaControllerFlagPoints, TheSelectedTasksPartfieldGetsThePointsAlsoWit
 
     const Partfield stored = task.get_partfield();
     ASSERT_EQ(stored.num_points(), 3);
-    EXPECT_TRUE(stored.get_point(0).same(obstacle));
+    EXPECT_TRUE(stored.get_point(0) == obstacle);
+    const auto value = [](const auto &attribute) {
+        typename std::decay_t<decltype(attribute)>::ValueType out {};
+        EXPECT_TRUE(attribute.get(out));
+        return out;
+    };
     const Point stone = stored.get_point(1);
-    EXPECT_EQ(stone.type(), 1);
-    EXPECT_EQ(stone.designator(), QStringLiteral("Stone"));
-    EXPECT_FALSE(stone.has_icon_id());
+    EXPECT_EQ(value(stone.type()), 1);
+    EXPECT_EQ(value(stone.designator()), QStringLiteral("Stone"));
+    EXPECT_FALSE(stone.icon_id().is_flag_set_included());
     const Point rock = stored.get_point(2);
-    EXPECT_EQ(rock.designator(), QStringLiteral("Rocks"));
-    EXPECT_DOUBLE_EQ(rock.north(), 52.001);
-    EXPECT_DOUBLE_EQ(rock.east(), 5.002);
-    ASSERT_TRUE(rock.has_icon_id());
-    EXPECT_EQ(rock.icon_id(), 7);
+    EXPECT_EQ(value(rock.designator()), QStringLiteral("Rocks"));
+    EXPECT_DOUBLE_EQ(value(rock.north()), 52.001);
+    EXPECT_DOUBLE_EQ(value(rock.east()), 5.002);
+    EXPECT_EQ(value(rock.icon_id()), 7);
 }
 
 TEST_F(TVerdaControllerFlagPoints, RestoringAFieldWithoutFlagPointsLeavesTheLayersAsTheyWere)

@@ -8,6 +8,7 @@
 #include "Task.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QReadLocker>
 #include <QSignalSpy>
 #include <QWriteLocker>
@@ -61,9 +62,9 @@ protected:
     // The job as stored with a prescription from the task-data file at path: set once
     // the restore has read the job information back, as the coverage reload is asked
     // for, on this thread and under the lock the restore holds.
-    void StorePrescription(const QString &path)
+    QMetaObject::Connection StorePrescription(const QString &path)
     {
-        QObject::connect(m_Controller.get(), &TVerdaController::LoggingCoordinatorSignal, m_Controller.get(),
+        return QObject::connect(m_Controller.get(), &TVerdaController::LoggingCoordinatorSignal, m_Controller.get(),
                          [this, path](int, int) {
                              m_JobInfo.SetVRCJob(true);
                              m_JobInfo.SetVRCTaskName(path);
@@ -134,20 +135,90 @@ TEST_F(TVerdaControllerJobRestoreTest, TheJobsOwnPrescriptionStaysWithoutACopy)
     EXPECT_TRUE(QFileInfo::exists(own));
 }
 
-TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionIsNeverDeletedOnTheWay)
+// The prescription a farm office wrote: its second task is the one chosen.
+const char ImportedPrescription[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <PGP A="PGP1" B="Fertiliser"/>
+  <PDT A="PDT2" B="Urea" C="PGP1"/>
+  <TSK A="TSK1" B="Other" G="1"><TZN A="7"/></TSK>
+  <TSK A="TSK2" B="Spread" G="1" H="1">
+    <TZN A="1" B="Low"><PLN A="1"><LSG A="1"><PNT A="2" C="52.1" D="-1.2"/></LSG></PLN><PDV A="0006" B="90000" C="PDT2"/></TZN>
+    <TZN A="2" B="High"><PDV A="0006" B="150000" C="PDT2"/></TZN>
+    <GRD A="52.0" B="-1.3" C="0.001" D="0.001" E="8" F="8" G="GRD00001" H="64" I="2"/>
+  </TSK>
+</ISO11783_TaskData>
+)";
+
+QStringList CopyFolders()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("TASKDATA_COPY_*")}, QDir::Dirs | QDir::System);
+}
+
+TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTask)
 {
     const QString imported = m_Drive.filePath(QStringLiteral("Imported/TASKDATA"));
     QDir().mkpath(imported);
-    TestSupport::WriteFile(imported + "/TASKDATA.XML", SingleTask("Farm Office", "Miller", "Home Farm", "North", "Spray"));
+    TestSupport::WriteFile(imported + "/TASKDATA.XML", ImportedPrescription);
     TestSupport::WriteFile(imported + "/GRD00001.bin", QByteArray(64, '\x05'));
     StorePrescription(imported + "/TASKDATA.XML");
+    QObject::connect(m_Controller.get(), &TVerdaController::LoggingCoordinatorSignal, m_Controller.get(),
+                     [this](int, int) { m_JobInfo.SetVRCMapOption(1); });
+    const QStringList copiesBefore = CopyFolders();
 
     m_Controller->RestoreJob(false);
+    TC::Task_data::Elements::Client::Task_data taskData;
+    ASSERT_TRUE(m_Iso.GetTaskData(taskData));
+    EXPECT_EQ(taskData.num_product_groups(), 1);
+    ASSERT_EQ(taskData.num_products(), 1);
+    qint32 group = 0;
+    EXPECT_TRUE(taskData.get_products(0).product_group_id().get(group));
+    EXPECT_EQ(group, 1);
+    const Task task = m_Iso.GetSelectedTask();
+    ASSERT_TRUE(task.valid());
+    EXPECT_EQ(task.GetDesignator(), QStringLiteral("Spring 2027"));
+    ASSERT_EQ(task.num_treatment_zones(), 2);
+    QString zone;
+    EXPECT_TRUE(task.get_treatment_zones(1).designator().get(zone));
+    EXPECT_EQ(zone, QStringLiteral("High"));
+    EXPECT_EQ(task.get_treatment_zones(0).get_polygon(0).get_linestring(0).num_point(), 1);
+    quint8 code = 0;
+    EXPECT_TRUE(task.default_treatment_zone_code().get(code));
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(task.num_grid(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(TaskDataFolder() + "/GRD00001.bin"), QByteArray(64, '\x05'));
+
+    QReadLocker locker(&m_JobInfo.GetLock());
+    EXPECT_TRUE(m_JobInfo.GetVRCTaskName().isEmpty());
+    EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
+    EXPECT_EQ(CopyFolders(), copiesBefore);
+    // The task controller has not written the job's file with the zones: the imported
+    // folder is still the only place they are stored.
     EXPECT_TRUE(QFileInfo::exists(imported + "/TASKDATA.XML"));
     EXPECT_TRUE(QFileInfo::exists(imported + "/GRD00001.bin"));
-    EXPECT_EQ(VRCTaskName(), imported + "/TASKDATA.XML");
-    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: prescription kept in place")), 1);
-    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("TASKDATA_COPY_*")}, QDir::Dirs).isEmpty());
+    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 1);
+}
+
+// A prescription outside the console's drives, or a folder that holds the job, is never
+// moved: it is served from where it is.
+TEST_F(TVerdaControllerJobRestoreTest, APrescriptionThatMayNotGoStaysInPlace)
+{
+    QTemporaryDir outside;
+    QDir().mkpath(outside.filePath(QStringLiteral("TASKDATA")));
+    const QString jobs = Folder(TSystemSettings::JobsFolder);
+    for (const QString &file : {outside.filePath(QStringLiteral("TASKDATA/TASKDATA.XML")), jobs + "/TASKDATA.XML"}) {
+        TestSupport::WriteFile(file, ImportedPrescription);
+        ClearLog();
+        const QMetaObject::Connection stored = StorePrescription(file);
+        const QStringList copiesBefore = CopyFolders();
+        m_Controller->RestoreJob(false);
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QDir(m_JobFolder).exists());
+        EXPECT_EQ(VRCTaskName(), file);
+        EXPECT_EQ(CopyFolders(), copiesBefore);
+        EXPECT_EQ(m_Iso.GetSelectedTask().num_treatment_zones(), 0);
+        EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: prescription kept in place")), 1);
+        QObject::disconnect(stored);
+    }
 }
 
 // The job's new task takes the implement's controller among its devices as it is selected.
