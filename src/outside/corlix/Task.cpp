@@ -41,6 +41,7 @@ const QString Polygon::Kind = QStringLiteral("PLN");
 const QString Process_data_variable::Kind = QStringLiteral("PDV");
 const QString Treatment_zone::Kind = QStringLiteral("TZN");
 const QString Grid::Kind = QStringLiteral("GRD");
+const QString Data_log_trigger::Kind = QStringLiteral("DLT");
 
 Partfield::Partfield(const QString &designator)
     : Element(Kind, designator), m_Points(std::make_shared<QList<Point>>())
@@ -376,6 +377,21 @@ void Task_data::set_taskdata_save_path(const QString &folder)
 {
     if (m_Data)
         m_Data->savePath = folder;
+}
+
+int Task::num_data_log_triggers() const
+{
+    return m_Data ? m_Data->dataLogTriggers.num() : 0;
+}
+
+Data_log_trigger Task::get_data_log_triggers(int index) const
+{
+    return m_Data ? m_Data->dataLogTriggers.get(index) : Data_log_trigger();
+}
+
+Data_log_trigger Task::create_data_log_triggers(bool append)
+{
+    return m_Data ? m_Data->dataLogTriggers.create(append, true) : Data_log_trigger();
 }
 
 } // namespace TC::Task_data::Elements::Client

@@ -174,6 +174,11 @@ public:
     Task_data get_root() const;
     // The task's partfield itself, with its points; invalid without one.
     Partfield get_partfield() const;
+    // The task's data-log triggers, by index; create with true appends. An invalid task
+    // has and takes none.
+    int num_data_log_triggers() const;
+    Data_log_trigger get_data_log_triggers(int index) const;
+    Data_log_trigger create_data_log_triggers(bool append);
 
 private:
     struct Data
@@ -195,6 +200,7 @@ private:
         Children<Treatment_zone> zones;
         Children<Grid> grids;
         Attributes::Client::UniqueID id;
+        Children<Data_log_trigger> dataLogTriggers;
     };
     friend class Task_data;
     std::shared_ptr<Data> m_Data;

@@ -304,6 +304,23 @@ public:
     }
 };
 
+struct SDataLogTriggerAttributes
+{
+    Attributes::Client::UInt16 ddi;
+    Attributes::Client::Value<quint8> method;
+};
+
+// A data-log trigger of a task (DLT): which process data the task controller logs, and
+// when (the method's bits).
+class Data_log_trigger : public Handle<SDataLogTriggerAttributes>
+{
+public:
+    static const QString Kind;
+    using Handle::Handle;
+    Attributes::Client::UInt16 ddi() const { return data().ddi; }
+    Attributes::Client::Value<quint8> method() const { return data().method; }
+};
+
 } // namespace TC::Task_data::Elements::Client
 
 #endif

@@ -2,6 +2,7 @@
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
+#include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TFileSystemHelper.h"
@@ -95,10 +96,16 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
         TTaskDataHelper::AddDeviceAllocation(task, name, WholeNameMask);
     if (connected.isEmpty() && task.device_allocations().isEmpty())
         TTaskDataHelper::AddDeviceAllocation(task, AnyDeviceName, AnyDeviceMask);
+    if (task.num_data_log_triggers() == 0)
+        TTaskDataHelper::CreateDataLogTriggers(task);
+    if (task.connections().isEmpty())
+        AddTaskVehicleConnection(task);
     if (m_isoManager) {
         m_isoManager->SaveTaskData(true);
         m_isoManager->SelectTask(task);
     }
+    if (BoundaryControllerPtr)
+        BoundaryControllerPtr->LoadTaskDataBoundaries();
     UpdateTreatmentHelper();
 }
 

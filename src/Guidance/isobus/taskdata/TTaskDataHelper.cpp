@@ -461,8 +461,22 @@ Task TTaskDataHelper::CreateTask(Task_data &taskData, const QString &client, con
     task.set_taskdata_save_path(taskData.get_taskdata_save_path());
     task.set_customer(Element(Task_data::CustomerKind, client));
     task.set_farm(Element(Task_data::FarmKind, farm));
+    if (task.num_data_log_triggers() == 0)
+        CreateDataLogTriggers(task);
     taskData.add_task(task);
     return task;
+}
+
+void TTaskDataHelper::CreateDataLogTriggers(Task task)
+{
+    constexpr quint16 DefaultProcessDataDdi = 0xDFFF;
+    // Time interval, distance interval, threshold limits, on change and total.
+    constexpr quint8 EveryTriggerMethod = 31;
+    if (!task.valid())
+        return;
+    Data_log_trigger trigger = task.create_data_log_triggers(true);
+    trigger.ddi().set(DefaultProcessDataDdi, true);
+    trigger.method().set(EveryTriggerMethod, true);
 }
 
 bool TTaskDataHelper::StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &,

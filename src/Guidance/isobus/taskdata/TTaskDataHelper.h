@@ -76,6 +76,9 @@ public:
     static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
                                                             const QString &client, const QString &farm,
                                                             const QString &field, const QString &job);
+    // Adds the default data-log trigger to the task: DDI 0xDFFF (the default set of
+    // process data) by every method (bits 0 to 4). Nothing for an invalid task.
+    static void CreateDataLogTriggers(TC::Task_data::Elements::Client::Task task);
 
     // The field boundaries kept with partfields. The console's task data holds no
     // partfield polygons yet, so a partfield stores none and gives none.

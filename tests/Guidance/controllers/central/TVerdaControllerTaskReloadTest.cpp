@@ -1,12 +1,16 @@
 #include "ControllerConsole.h"
 
 #include "ECU.h"
+#include "TBoundaryController.h"
 #include "Iso_manager.h"
 #include "TISO_Manager.h"
+#include "TTaskDataHelper.h"
 #include "Task.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+using TC::Task_data::Elements::Client::Data_log_trigger;
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
@@ -95,6 +99,46 @@ TEST_F(TVerdaControllerTaskReload, TheConnectedDevicesAreAllocated)
     EXPECT_EQ(task.device_allocations().size(), 2);
     server.disconnect_device(0xA00E840012345678ULL);
     EXPECT_EQ(m_Iso.GetPrescriptionWizard(), QSet<quint64> {0x8000C3D4E5F60718ULL});
+}
+
+// A task from the farm office gets what the task controller logs by, and the vehicle it
+// is worked with, once; the field's boundaries come from its partfield.
+TEST_F(TVerdaControllerTaskReload, ALoadedTaskLogsTheDefaultDataAndKnowsTheVehicle)
+{
+    TSystemSettingsProxy().SetActiveVehicle(QStringLiteral("Tractor"));
+    TBoundaryController boundaries(m_Light.m_features);
+    QSignalSpy reloaded(&boundaries, &TBoundaryController::ActiveBoundaryChanged);
+    const Task task = m_TaskData.get_tasks(0);
+    m_Light.LoadTaskDataJob(task);
+    EXPECT_EQ(reloaded.count(), 1);
+    m_Light.LoadTaskDataJob(task);
+    ASSERT_EQ(task.num_data_log_triggers(), 1);
+    const Data_log_trigger trigger = task.get_data_log_triggers(0);
+    quint16 ddi = 0;
+    quint8 method = 0;
+    EXPECT_TRUE(trigger.ddi().get(ddi));
+    EXPECT_TRUE(trigger.method().get(method));
+    EXPECT_EQ(ddi, 0xDFFF);
+    EXPECT_EQ(method, 31);
+    EXPECT_TRUE(TTaskDataHelper::GetActiveVehicleDevice(m_TaskData).valid());
+    EXPECT_EQ(m_TaskData.num_devices(), 1);
+    TSystemSettingsProxy().SetActiveVehicle(QString());
+}
+
+// A job's own new task is made with the default trigger; one found again keeps its own.
+TEST(TaskDataJobTask, ANewTaskLogsTheDefaultData)
+{
+    Task_data root(QStringLiteral("console"));
+    const Task task = TTaskDataHelper::CreateTask(root, QStringLiteral("Acme"), QStringLiteral("Home"),
+                                                  QStringLiteral("North"), QStringLiteral("Wheat"));
+    EXPECT_EQ(task.num_data_log_triggers(), 1);
+    const Task again = TTaskDataHelper::CreateTask(root, QStringLiteral("Acme"), QStringLiteral("Home"),
+                                                   QStringLiteral("North"), QStringLiteral("Wheat"));
+    EXPECT_TRUE(again.same(task));
+    EXPECT_EQ(again.num_data_log_triggers(), 1);
+    Task invalid;
+    TTaskDataHelper::CreateDataLogTriggers(invalid);
+    EXPECT_EQ(invalid.num_data_log_triggers(), 0);
 }
 
 } // namespace
