@@ -757,7 +757,11 @@ void TVerdaEventManager::OnABLinePointBTooClose(bool isPointBClose)
 void TVerdaEventManager::OnIncorrectPowerDownAcknowledged()
 {
     TVerdaController *controller = VerdaControllerPtr;
-    const QStringList files = controller ? controller->GetCrashReportFiles() : QStringList();
+    QStringList files;
+    if (controller) {
+        for (const QFileInfo &report : TVerdaController::GetCrashReportFiles())
+            files.append(report.absoluteFilePath());
+    }
     if (files.isEmpty())
         return;
     if (controller->WereActiveItemsReset()) {

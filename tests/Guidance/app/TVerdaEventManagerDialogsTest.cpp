@@ -293,12 +293,17 @@ TEST_F(EventManagerTest, CrashReportsAreOfferedForExportAndDeletedOnceOnTheDrive
     Manager().OnIncorrectPowerDownAcknowledged();
     EXPECT_FALSE(ShownDialog(QStringLiteral("System Recovery")));
 
+    // Each crash leaves a folder of its own; a stray file beside them is no report.
     const QString reports = drive.path() + QStringLiteral("/CrashReports");
-    QDir().mkpath(reports);
-    QFile report(reports + QStringLiteral("/agterm-crash.txt"));
+    const QString crash = reports + QStringLiteral("/agterm-crash-1");
+    QDir().mkpath(crash);
+    QFile report(crash + QStringLiteral("/backtrace.txt"));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write("backtrace");
     report.close();
+    QFile stray(reports + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
     m_Controller->m_activeItemsReset = true;
     Manager().OnIncorrectPowerDownAcknowledged();
     TMessageDialog *recovery = ShownDialog(QStringLiteral("System Recovery"));
@@ -310,14 +315,14 @@ TEST_F(EventManagerTest, CrashReportsAreOfferedForExportAndDeletedOnceOnTheDrive
             exporter = candidate->isVisible() ? candidate : exporter;
     }
     ASSERT_TRUE(exporter);
-    EXPECT_EQ(exporter->GetCrashReportFiles(), QStringList {QFileInfo(report).absoluteFilePath()});
+    EXPECT_EQ(exporter->GetCrashReportFiles(), QStringList {QFileInfo(crash).absoluteFilePath()});
     EXPECT_FALSE(exporter->IsExportEnabled());
 
     QDir().mkpath(root.path() + QStringLiteral("/media/usb"));
     emit Manager().USBPresent(true);
     ASSERT_TRUE(exporter->IsExportEnabled());
     exporter->GetButton(0)->click();
-    EXPECT_TRUE(QFileInfo::exists(root.path() + QStringLiteral("/media/usb/agterm-crash.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root.path() + QStringLiteral("/media/usb/agterm-crash-1/backtrace.txt")));
     EXPECT_FALSE(QFileInfo::exists(reports));
     EXPECT_FALSE(exporter->isVisible());
     HideAllDialogs();

@@ -1,9 +1,11 @@
 #include "TExportCrashReportsDialog.h"
 
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,8 +50,16 @@ bool TExportCrashReportsDialog::Export()
     const QString drive = TSystemSettings::GetExternalDrivePath();
     for (const QString &file : qAsConst(m_Files)) {
         const QString target = drive + QLatin1Char('/') + QFileInfo(file).fileName();
-        QFile::remove(target);
-        if (!QFile::copy(file, target)) {
+        // A report is a folder of its own; a plain file is taken as it is.
+        bool copied = false;
+        if (QFileInfo(file).isDir()) {
+            QDir(target).removeRecursively();
+            copied = TFileSystemHelper::CopyDir(file, target);
+        } else {
+            QFile::remove(target);
+            copied = QFile::copy(file, target);
+        }
+        if (!copied) {
             m_Text->setText(tr("The crash reports could not be copied to the USB drive."));
             return false;
         }

@@ -780,15 +780,11 @@ QString TVerdaController::GetCrashReportsFolder() const
     return TSystemSettings::GetInternalDrivePath() + TSystemSettings::CrashReportsFolder;
 }
 
-QStringList TVerdaController::GetCrashReportFiles() const
+QFileInfoList TVerdaController::GetCrashReportFiles()
 {
-    QStringList files;
-    const QString folder = GetCrashReportsFolder();
     if (TSystemSettings::GetInternalDrivePath().isEmpty())
-        return files;
-    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
-        files.append(entry.absoluteFilePath());
-    return files;
+        return {};
+    return GetCrashReportsDir().entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Time);
 }
 
 bool TVerdaController::IsCropvaneLoggedIn() const

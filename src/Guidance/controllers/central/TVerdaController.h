@@ -297,8 +297,6 @@ public:
     // Closes the current job and makes the client, farm and field of the task data
     // active.
     void SetActiveTaskData(const QString &client, const QString &farm, const QString &field);
-    // Stores the current job and makes the named one active.
-    void LoadJob(const QString &name, bool newJob);
     // Brings the running system onto the active job: its profile, job information and
     // coverage; the job becomes active once the logging coordinator has reloaded the
     // coverage (MarkJobActive). newJob is passed on with JobLoaded(bool).
@@ -674,9 +672,10 @@ public:
     // The operator acknowledged the NH3 safety notice; it holds for the rest of the run.
     void SetPending();
     bool IsPending() const;
-    // The internal drive's crash-report folder and the reports in it, by absolute path.
+    // The internal drive's crash-report folder, and the reports in it: one sub-folder
+    // each, newest first.
     QString GetCrashReportsFolder() const;
-    QStringList GetCrashReportFiles() const;
+    static QFileInfoList GetCrashReportFiles();
     // The controller recovered from an error and unloaded the active items.
     bool WereActiveItemsReset() const { return m_activeItemsReset; }
 

@@ -33,16 +33,10 @@ QDateTime CreationTime(const QFileInfo &report)
 
 void TVerdaController::CheckCrashReports()
 {
-    const QStringList reports = GetCrashReportFiles();
+    const QFileInfoList reports = GetCrashReportFiles();
     if (reports.isEmpty())
         return;
-    // The newest report, by modification time.
-    QFileInfo newest(reports.first());
-    for (const QString &report : reports) {
-        const QFileInfo entry(report);
-        if (entry.lastModified() > newest.lastModified())
-            newest = entry;
-    }
+    const QFileInfo newest = reports.first();
 
     const QString storedText = Param(LastCrashReportParam).toString();
     const QDateTime stored = QDateTime::fromString(storedText, Qt::ISODate);

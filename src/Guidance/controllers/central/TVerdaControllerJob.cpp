@@ -348,10 +348,6 @@ void TVerdaController::OnPPDDataAvailable()
     emit PPDDataAvailable(true);
 }
 
-void TVerdaController::LoadJob(const QString &, bool)
-{
-}
-
 void TVerdaController::RestoreJob(bool newJob)
 {
     const QString jobPath = TSystemSettingsProxy().GetActiveJobPath();

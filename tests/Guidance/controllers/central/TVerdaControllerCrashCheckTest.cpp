@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utime.h>
+
 namespace {
 
 constexpr EParamID LastCrashReportParam = EParamID(16437);
@@ -38,13 +40,13 @@ protected:
     // A new crash report; answers its creation time as the check reads it.
     QDateTime AddReport(const QString &name)
     {
-        const QString folder = m_Drive.filePath(QStringLiteral("CrashReports"));
+        const QString folder = m_Drive.filePath(QStringLiteral("CrashReports/") + name);
         EXPECT_TRUE(QDir().mkpath(folder));
-        QFile report(folder + QLatin1Char('/') + name);
+        QFile report(folder + QStringLiteral("/core"));
         EXPECT_TRUE(report.open(QIODevice::WriteOnly));
         report.write("core");
         report.close();
-        const QFileInfo info(report.fileName());
+        const QFileInfo info(folder);
         return info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
     }
 
@@ -69,6 +71,27 @@ TEST_F(TVerdaControllerCrashCheck, NoReportChangesNothing)
     EXPECT_FALSE(controller.m_newCrashReportFound);
     EXPECT_FALSE(controller.WereActiveItemsReset());
     EXPECT_FALSE(m_Config.HasParam(LastCrashReportParam));
+}
+
+// The reports are the folders of the crash-report folder, newest first; files beside
+// them are not.
+TEST_F(TVerdaControllerCrashCheck, TheReportsAreItsFoldersNewestFirst)
+{
+    AddReport(QStringLiteral("older"));
+    AddReport(QStringLiteral("newer"));
+    const QString folder = m_Drive.filePath(QStringLiteral("CrashReports"));
+    QFile stray(folder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const auto &[name, age] : {std::pair<QString, int> {QStringLiteral("older"), 600}, {QStringLiteral("newer"), 60}}) {
+        const utimbuf times {time_t(now - age), time_t(now - age)};
+        ASSERT_EQ(utime(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &times), 0);
+    }
+    const QFileInfoList reports = TVerdaController::GetCrashReportFiles();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].fileName(), QStringLiteral("newer"));
+    EXPECT_EQ(reports[1].fileName(), QStringLiteral("older"));
 }
 
 TEST_F(TVerdaControllerCrashCheck, TheFirstReportIsNotedWithItsTime)
