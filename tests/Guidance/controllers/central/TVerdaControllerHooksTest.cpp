@@ -12,7 +12,9 @@
 #include "TQueue.h"
 #include "TColorSettingsProxy.h"
 #include "TSettings.h"
+#include "TScreenNavigator.h"
 #include "TVRCThread.h"
+#include "TVRCWizard.h"
 #include "TViewManager.h"
 #include "TestSupport.h"
 
@@ -88,6 +90,30 @@ TEST_F(TVerdaControllerHooks, TheFirstConnectMakesAndWiresTheThreadOnce)
                                     &TVerdaController::onVRCThreadConnected));
     EXPECT_FALSE(QObject::disconnect(thread, &TVRCThread::VRCThreadConnected, &controller,
                                      &TVerdaController::onVRCThreadConnected));
+}
+
+// The prescription-map wizard counts down the files of a load the new thread announces.
+TEST_F(TVerdaControllerHooks, TheWizardHearsTheLoadsOfTheNewThread)
+{
+    TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, nullptr);
+    auto *wizard = qobject_cast<TVRCWizard *>(TScreenNavigator::GetScreen(TVRCWizard::ScreenId));
+    ASSERT_NE(wizard, nullptr);
+    TVerdaController &controller = BuildWithLatePrescriptions();
+    controller.ConnectVRCThread(false);
+    TVRCThread *thread = controller.GetFeatureManager()->GetVRCThread();
+    ASSERT_NE(thread, nullptr);
+    controller.ConnectVRCThread(false);
+
+    emit thread->VRCLoadStarted(4);
+    EXPECT_EQ(wizard->GetFilesRemaining(), 4);
+    emit thread->LoadFileListElementResult(QStringLiteral("Wheat.dbf"), true);
+    emit thread->LoadFileListElementResult(QStringLiteral("Wheat.shp"), false);
+    EXPECT_EQ(wizard->GetFilesRemaining(), 2) << "each result counted once";
+    EXPECT_TRUE(wizard->GetFailedFiles().isEmpty()) << "the thread's own loads are only counted";
+    for (int extra = 0; extra < 3; ++extra)
+        emit thread->LoadFileListElementResult(QStringLiteral("Late.shp"), true);
+    EXPECT_EQ(wizard->GetFilesRemaining(), 0);
+    TScreenNavigator::RemoveScreen(TVRCWizard::ScreenId);
 }
 
 TEST_F(TVerdaControllerHooks, AssigningHandsTheFilesToTheThreadWithoutUnloading)
