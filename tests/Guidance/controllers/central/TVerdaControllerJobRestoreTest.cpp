@@ -36,6 +36,11 @@ protected:
     void SetUp() override
     {
         PatternConsole::SetUp();
+        // A temporary folder of this test's own: the copy folders the restore makes there
+        // are counted, and tests running beside this one make theirs too.
+        m_PreviousTemp = qgetenv("TMPDIR");
+        ASSERT_TRUE(m_Temp.isValid());
+        qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
         m_JobFolder = Folder(TSystemSettings::JobsFolder) + QStringLiteral("/Spring 2027");
         QDir().mkpath(m_JobFolder);
         TSystemSettingsProxy().SetActiveJobFolder(m_JobFolder);
@@ -54,8 +59,15 @@ protected:
         m_Iso.Stop();
         m_Iso.wait();
         JobInfoPtr = nullptr;
+        if (m_PreviousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_PreviousTemp);
         PatternConsole::TearDown();
     }
+
+    QTemporaryDir m_Temp;
+    QByteArray m_PreviousTemp;
 
     QString TaskDataFolder() const { return QFileInfo(m_JobFolder).canonicalFilePath() + "/TASKDATA"; }
 
