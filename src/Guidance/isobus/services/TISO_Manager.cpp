@@ -2,7 +2,9 @@
 
 #include "Iso_manager.h"
 #include "TConfigManager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TTaskDataHelper.h"
+#include "TVerdaController.h"
 
 #include <QMetaType>
 #include <QReadLocker>
@@ -12,11 +14,15 @@ TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
     : TThreadedObject(QStringLiteral("ISOEventThread"))
 {
     qRegisterMetaType<QList<int>>("QList<int>");
+    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(VerdaControllerPtr, this);
 }
 
 TISO_Manager::~TISO_Manager()
 {
     delete m_isoManager;
+    // Its queued calls may still be on their way.
+    if (m_mainThreadAPI)
+        m_mainThreadAPI->deleteLater();
 }
 
 void TISO_Manager::Initialise()
@@ -201,4 +207,9 @@ int TISO_Manager::GetControllerType() const
 {
     QReadLocker locker(&m_stateLock);
     return m_controllerType;
+}
+
+TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
+{
+    return m_mainThreadAPI;
 }

@@ -6,12 +6,14 @@
 #include "Task.h"
 
 #include <QList>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QString>
 
 class Iso_manager;
 class TAppFeatures;
 class TJIN_Client;
+class TISO_Manager_MainThreadAPI;
 
 namespace Iso {
 struct Position;
@@ -117,6 +119,15 @@ private:
     bool m_controllerTypeOverridden = false;
     int m_controllerTypeOverride = -1;
     int m_controllerType = -1;
+
+    // --- The part that works in the GUI thread ------------------------------------------
+public:
+    // Lives in the GUI thread, with the central controller as its Qt parent.
+    TISO_Manager_MainThreadAPI *GetMainThreadAPI() const;
+
+private:
+    // Guarded: the central controller, its parent, may go first.
+    QPointer<TISO_Manager_MainThreadAPI> m_mainThreadAPI;
 };
 
 #endif

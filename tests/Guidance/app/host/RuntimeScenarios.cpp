@@ -7,14 +7,23 @@
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TGlobalHomeScreenManager.h"
+#include "TGuideWidget.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TMMIFunctionManager.h"
+#include "TMMIGuidanceFunctions.h"
 #include "TOffScreenButtons.h"
+#include "TPermanentToolBar.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TMenuManager.h"
 #include "TSetupManager.h"
+#include "TThessorLink.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TVirtualTerminal.h"
+#include "TVirtualTerminalCanvas.h"
 #include "TWindow.h"
 
 #include <QDir>
@@ -253,6 +262,15 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
     out << "navigation " << registrations.join(QLatin1Char(';')) << '\n';
     out << "navigation_closed " << MainScreen->AreNavigationButtonsAdded() << '\n';
     out << "icon_0 " << !MainScreen->GetNavigationButtonIcon(0).isNull() << '\n';
+    QStringList guides;
+    for (const TGuideWidget *guide : MainScreen->GetGuideWidgets(0))
+        guides << QString::number(guide->GetStep());
+    out << "job_assist_steps " << guides.join(QLatin1Char(',')) << '\n';
+    if (auto *terminal = dynamic_cast<TVirtualTerminal *>(TScreenNavigator::GetScreen(11))) {
+        const TVirtualTerminalCanvas *canvas = terminal->GetCanvas();
+        out << "terminal_canvas " << (canvas ? canvas->objectName().remove(' ') : QStringLiteral("none")) << ' '
+            << (canvas && canvas->GetMenuManager()->IsMenuOpen(canvas->GetRootMenuID())) << '\n';
+    }
 
     // A press on the screen brings the off-screen buttons up, the home buttons shown
     // while the setup is hidden.
@@ -286,11 +304,13 @@ void Legal(TRuntimeApplication &application, QTextStream &out)
     QFile maps(QStringLiteral("/proc/self/maps"));
     const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libyieldpane.so.1");
     out << "yieldpane_mapped " << mapped << '\n';
+    const TThessorLink *link = VerdaControllerPtr ? VerdaControllerPtr->m_thessorLink : nullptr;
+    out << "thessor_logged_in " << (link ? QString::number(link->IsLoggedIn()) : QStringLiteral("none")) << '\n';
 }
 
 void Defaults(TRuntimeApplication &application, QTextStream &out)
 {
-    for (int id : {12828, 12829, 12830, 12834, 12831})
+    for (int id : {12828, 12829, 12830, 12834, 12831, 12568, 12608, 12674, 12576, 13425, 12730, 12819})
         out << "param_" << id << ' ' << ConfigManager->GetParam(EParamID(id)).toString() << '\n';
     Q_UNUSED(application)
 }
@@ -308,6 +328,40 @@ void SectionPermission(TRuntimeApplication &application, QTextStream &out)
         out << "permitted_shown_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
         setup->hide();
         out << "permitted_hidden_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
+    }
+}
+
+// The setup button, every 250 ms, with the setup kept closed during application and
+// without; with no implement the master switch counts as on.
+void SetupButton(TRuntimeApplication &, QTextStream &out)
+{
+    for (bool closed : {false, true, false}) {
+        ConfigManager->SetParam(EParamID(12673), closed, false);
+        QTest::qWait(400);
+        out << "setup_button_" << closed << ' ' << MainScreen->IsNavigationButtonEnabled(23) << '\n';
+    }
+}
+
+// What the ISOBUS manager's GUI-thread part and the hard-key guidance functions were
+// handed while the main screen was furnished.
+void ISOClient(TRuntimeApplication &application, QTextStream &out)
+{
+    QTest::qWait(20);
+    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    if (!iso)
+        return;
+    const TISO_Manager_MainThreadAPI *api = iso->GetMainThreadAPI();
+    const QWidget *toolbar = MainScreen->GetPermanentToolBar();
+    out << "iso_toolbar " << (toolbar && static_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
+    out << "iso_functions "
+        << (api->GetMMIFunctionManager() && api->GetMMIFunctionManager() == VerdaControllerPtr->m_mmiFunctionManager)
+        << '\n';
+    out << "iso_aux_allowed " << api->IsAuxConfigAllowed() << '\n';
+    if (const TMMIGuidanceFunctions *guidance = VerdaControllerPtr->m_mmiGuidanceFunctions) {
+        out << "guidance_functions "
+            << (guidance->GetMapCanvas() == application.GetMapCanvas() && guidance->GetMapCanvas()
+                && static_cast<const QWidget *>(guidance->GetToolBar()) == toolbar)
+            << '\n';
     }
 }
 
@@ -337,7 +391,8 @@ int RuntimeScenario(int argc, char **argv)
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
-        {"sectionpermission", SectionPermission},
+        {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
+        {"isoclient", ISOClient},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
