@@ -57,6 +57,10 @@ TEST(TVerdaApplicationRuntime, LanguagesOutsideTheBrandsListFallBackToTheFirst)
         EXPECT_EQ(lines.value(QLatin1String(refused)), QStringLiteral("0 0 -1")) << refused;
     // Reloading replaces the program's and the ISOBUS stack's translators.
     EXPECT_EQ(lines.value(QStringLiteral("translators")), QStringLiteral("2"));
+    // The ISOBUS stack's file, loaded second, wins for a text both translate.
+    ASSERT_EQ(lines.value(QStringLiteral("translations_registered")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("translated_shared")), QStringLiteral("shared,_ISOBUS"));
+    EXPECT_EQ(lines.value(QStringLiteral("translated_own")), QStringLiteral("own,_program"));
 }
 
 TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHolds)

@@ -1,5 +1,7 @@
 #include "RuntimeScenarios.h"
 
+#include "QmWriter.h"
+
 #include "TAppFeatures.h"
 #include "ScreenGlobals.h"
 #include "TCameraFullView.h"
@@ -29,7 +31,10 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QResource>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -62,8 +67,38 @@ public:
     void OnKeyHoldTimeout(int key) override { events << QStringLiteral("hold-timeout %1").arg(key); }
 };
 
+// English translations of the program and of the ISOBUS stack under the names the
+// application loads; both translate the shared text.
+bool RegisterTestTranslations(const QString &folder)
+{
+    const QByteArray context = "LanguageCheck";
+    const QList<std::pair<QString, QList<SQmMessage>>> files = {
+        {QStringLiteral("pellmar_en.qm"),
+         {{context, "Shared text", QStringLiteral("shared, program")}, {context, "Own text", QStringLiteral("own, program")}}},
+        {QStringLiteral("ISOMAN_en.qm"), {{context, "Shared text", QStringLiteral("shared, ISOBUS")}}},
+    };
+    QString qrc = QStringLiteral("<RCC><qresource prefix=\"/Translations\">");
+    for (const auto &file : files) {
+        QFile qm(folder + QLatin1Char('/') + file.first);
+        if (!qm.open(QIODevice::WriteOnly) || qm.write(WriteQm(file.second)) < 0)
+            return false;
+        qrc += QStringLiteral("<file>%1</file>").arg(file.first);
+    }
+    qrc += QStringLiteral("</qresource></RCC>");
+    QFile list(folder + QStringLiteral("/translations.qrc"));
+    if (!list.open(QIODevice::WriteOnly) || list.write(qrc.toUtf8()) < 0)
+        return false;
+    list.close();
+    const QString bundle = folder + QStringLiteral("/translations.rcc");
+    return QProcess::execute(QStringLiteral(AGTERM_RCC), {QStringLiteral("-binary"), list.fileName(),
+                                                          QStringLiteral("-o"), bundle}) == 0
+           && QResource::registerResource(bundle);
+}
+
 void Languages(TRuntimeApplication &application, QTextStream &out)
 {
+    QTemporaryDir translations;
+    out << "translations_registered " << RegisterTestTranslations(translations.path()) << '\n';
     for (int language : {0, 1, 5, 27, 28, -1, 3}) {
         ConfigManager->SetParam(EParamID(12823), language, true);
         application.ReloadLanguages();
@@ -74,6 +109,8 @@ void Languages(TRuntimeApplication &application, QTextStream &out)
     ConfigManager->SetParam(EParamID(12823), 0, true);
     application.ReloadLanguages();
     out << "translators " << application.TranslatorCount() << '\n';
+    out << "translated_shared " << QCoreApplication::translate("LanguageCheck", "Shared text").replace(' ', '_') << '\n';
+    out << "translated_own " << QCoreApplication::translate("LanguageCheck", "Own text").replace(' ', '_') << '\n';
 }
 
 // One step of a key script: a press or a release of a key, then a wait.
