@@ -34,6 +34,8 @@
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TLLAdapter.h"
@@ -41,8 +43,6 @@
 #include "TLegal.h"
 #include "TMMIBlock.h"
 #include "TMMIDef.h"
-#include "TISO_Manager.h"
-#include "TISO_Manager_MainThreadAPI.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TMapCanvas.h"
@@ -354,7 +354,8 @@ void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAp
                                 : QString();
     initialise(parent, ConfigManager, MainScreen, VerdaControllerPtr->m_gpsCoordinator, version, userLevels,
                features);
-    if (auto getInterface = reinterpret_cast<TGetThessorInterface>(FarmDataServiceLibrary.resolve("GetThessorInterface")))
+    auto getInterface = reinterpret_cast<TGetThessorInterface>(FarmDataServiceLibrary.resolve("GetThessorInterface"));
+    if (getInterface)
         VerdaControllerPtr->m_thessorLink = getInterface();
 }
 

@@ -74,7 +74,8 @@ bool RegisterTestTranslations(const QString &folder)
     const QByteArray context = "LanguageCheck";
     const QList<std::pair<QString, QList<SQmMessage>>> files = {
         {QStringLiteral("pellmar_en.qm"),
-         {{context, "Shared text", QStringLiteral("shared, program")}, {context, "Own text", QStringLiteral("own, program")}}},
+         {{context, "Shared text", QStringLiteral("shared, program")},
+          {context, "Own text", QStringLiteral("own, program")}}},
         {QStringLiteral("ISOMAN_en.qm"), {{context, "Shared text", QStringLiteral("shared, ISOBUS")}}},
     };
     QString qrc = QStringLiteral("<RCC><qresource prefix=\"/Translations\">");
@@ -109,8 +110,10 @@ void Languages(TRuntimeApplication &application, QTextStream &out)
     ConfigManager->SetParam(EParamID(12823), 0, true);
     application.ReloadLanguages();
     out << "translators " << application.TranslatorCount() << '\n';
-    out << "translated_shared " << QCoreApplication::translate("LanguageCheck", "Shared text").replace(' ', '_') << '\n';
-    out << "translated_own " << QCoreApplication::translate("LanguageCheck", "Own text").replace(' ', '_') << '\n';
+    for (const char *text : {"Shared text", "Own text"}) {
+        out << "translated_" << QByteArray(text).split(' ').first().toLower() << ' '
+            << QCoreApplication::translate("LanguageCheck", text).replace(' ', '_') << '\n';
+    }
 }
 
 // One step of a key script: a press or a release of a key, then a wait.

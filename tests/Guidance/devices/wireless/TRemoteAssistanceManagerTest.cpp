@@ -95,7 +95,8 @@ TEST(TRemoteAssistanceManagerTest, CancelRefusesEveryPendingRequest)
     manager.RequestMasterSwitch();
     TMessageDialog *warning = manager.GetWarningDialog();
     ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->GetMessage().contains(QStringLiteral("(Steering, Delayed Engage Steering and Master Switch)")));
+    EXPECT_TRUE(
+        warning->GetMessage().contains(QStringLiteral("(Steering, Delayed Engage Steering and Master Switch)")));
     QPushButton *cancel = warning->GetAnswerButton(TMessageDialog::CancelButton);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(Confirmations(manager, [cancel] { cancel->click(); }),
