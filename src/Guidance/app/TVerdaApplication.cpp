@@ -34,6 +34,9 @@
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
+#include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TLLAdapter.h"
 #include "TFeatureManager.h"
@@ -41,6 +44,7 @@
 #include "TMMIBlock.h"
 #include "TMMIDef.h"
 #include "TMMIFunctionManager.h"
+#include "TMMIGuidanceFunctions.h"
 #include "TMapCanvas.h"
 #include "TMapView.h"
 #include "TMapWidget.h"
@@ -78,6 +82,7 @@
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
+#include "TVirtualTerminalCanvas.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
 #include "TWeatherAPI.h"
@@ -243,6 +248,9 @@ void UnloadFarmDataServiceLibrary()
 {
     if (!FarmDataServiceLibrary.isLoaded())
         return;
+    // Nobody may reach the service's interface once its code is about to go.
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->m_thessorLink = nullptr;
     if (auto finalise = reinterpret_cast<TPluginFinalise>(FarmDataServiceLibrary.resolve("Finalise")))
         finalise();
     // What the library scheduled for deletion goes while its code is still mapped.
@@ -256,6 +264,7 @@ using TScraperInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager
 using TSetLLAdapter = void (*)(TLLAdapter *);
 using TFarmDataInitialise = void (*)(QWidget *, TConfigManager *, TScreen *, QObject *, const QString &,
                                      TAppUserLevels *, TAppFeatures *);
+using TGetThessorInterface = TThessorLink *(*)();
 
 // Loads the plug-in by its file name when the feature manager says the implement uses
 // it; a missing file or entry point leaves it out without a word.
@@ -345,8 +354,9 @@ void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAp
                                 : QString();
     initialise(parent, ConfigManager, MainScreen, VerdaControllerPtr->m_gpsCoordinator, version, userLevels,
                features);
-    // The interface the library answers with is the central controller's to keep; it
-    // has no place for it yet, so the library is initialised and asked for nothing more.
+    auto getInterface = reinterpret_cast<TGetThessorInterface>(FarmDataServiceLibrary.resolve("GetThessorInterface"));
+    if (getInterface)
+        VerdaControllerPtr->m_thessorLink = getInterface();
 }
 
 // A multi-channel page takes its property group as soon as it is registered.
@@ -638,6 +648,18 @@ void TVerdaApplication::BuildMainScreenFurniture()
     MainScreen->SetPermanentToolBar(m_PermanentToolBar);
     m_PermanentToolBar->hide();
 
+    TMMIFunctionManager *const functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr;
+    if (core && functions && m_VerdaController->m_mmiGuidanceFunctions)
+        m_VerdaController->m_mmiGuidanceFunctions->Setup(m_MapCanvas, m_PermanentToolBar, m_GuidelineController);
+    // The console's own ISO client offers the toolbar's master switch and the hard keys
+    // to the implements.
+    constexpr int ConsoleISOClientFeature = 17;
+    TISO_Manager *const iso = m_VerdaController ? m_VerdaController->m_isoManager : nullptr;
+    if (iso && iso->isRunning() && m_AppFeatures->IsAvailable(Feature(ConsoleISOClientFeature))) {
+        iso->GetMainThreadAPI()->SetPermanentToolBar(m_PermanentToolBar);
+        iso->GetMainThreadAPI()->SetMMIFunctionManager(functions);
+    }
+
     m_OffScreenButtonPanel = new TOffScreenButtons(MainScreen);
     if (!m_ConsoleCharacteristics->HasOffscreenButtons())
         BuildOffScreenButtons();
@@ -647,7 +669,9 @@ void TVerdaApplication::BuildMainScreenFurniture()
     if (cameras)
         m_CameraCanvas = NewCanvas("Camera Canvas");
     TCanvas *const systemInfo = NewCanvas("System Info Canvas");
-    TCanvas *const virtualTerminal = NewCanvas("Virtual Terminal Canvas");
+    auto *const virtualTerminal = new TVirtualTerminalCanvas(MainScreen, m_AppFeatures);
+    virtualTerminal->setObjectName(QStringLiteral("Virtual Terminal Canvas"));
+    MainScreen->AddCanvas(virtualTerminal, 0);
     TCanvas *const inventory = NewCanvas("Inventory Manager Canvas");
     TCanvas *const general = USE_MINI_VIEWS ? nullptr : NewCanvas(nullptr);
     systemInfo->SetBackground(173, 0, 0);
@@ -660,9 +684,16 @@ void TVerdaApplication::BuildMainScreenFurniture()
     }
     virtualTerminal->SetBackground(174, navigationOffset, 0);
     virtualTerminal->m_IsPublic = false;
+    if (auto *terminal = dynamic_cast<TVirtualTerminal *>(Screen(VirtualTerminalScreen)))
+        terminal->AttachCanvas(virtualTerminal);
     inventory->SetBackground(174, 0, 0);
     if (cameras)
         m_CameraCanvas->SetBackground(173, NAVBAR_WIDTH + MINI_WINDOW_SIZE, 0);
+
+    constexpr int JobAssistGroup = 0;
+    constexpr int JobAssistSteps = 12;
+    for (int step = 0; step < JobAssistSteps; ++step)
+        MainScreen->AddGuideWidget(JobAssistGroup, new TJobAssistGuideWidget(nullptr, JobAssistGroup, step));
 
     RegisterNavigationButtons(systemInfo, general, diagnostics, inventory);
 
@@ -771,6 +802,21 @@ void TVerdaApplication::RegisterNavigationButtons(TCanvas *systemInfo, TCanvas *
                                               tr("Inventory Manager", "ToolTip"));
 }
 
+namespace {
+
+// The application's tool tips, with and without an icon, and their clearing.
+void ConnectRemoteViewToolTips(TRemoteViewManager *remoteViews, TRemoteViewPopupWindow *window)
+{
+    QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString)), window,
+                     SLOT(OnNewTooltip(int, int, int, int, int, int, QString)));
+    QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString, QImage)), window,
+                     SLOT(OnNewTooltip(int, int, int, int, int, int, QString, QImage)));
+    QObject::connect(remoteViews, &TRemoteViewManager::ClearAllToolTips, window,
+                     &TRemoteViewPopupWindow::OnClearAllToolTips);
+}
+
+} // namespace
+
 void TVerdaApplication::RegisterRemoteViewButtons(TCanvas *systemInfo)
 {
     TRemoteViewManager *const remoteViews = m_VerdaController->m_remoteViewManager;
@@ -780,13 +826,22 @@ void TVerdaApplication::RegisterRemoteViewButtons(TCanvas *systemInfo)
         if (!remoteViews->HasMiniView(index))
             continue;
         for (int id : {16 + index, FirstRemoteViewPopupScreen + index}) {
-            if (auto *window = dynamic_cast<TRemoteViewPopupWindow *>(Screen(id)))
+            if (auto *window = dynamic_cast<TRemoteViewPopupWindow *>(Screen(id))) {
                 window->SetNumber(index);
+                ConnectRemoteViewToolTips(remoteViews, window);
+                if (id == 16 + index)
+                    connect(remoteViews, &TRemoteViewManager::RemoteViewTitleChange, window,
+                            &TRemoteViewPopupWindow::OnRemoteViewTitleChange);
+            }
         }
         const QString name = QStringLiteral("NavExtApp%1").arg(index);
         if (remoteViews->HasFullView(index)) {
-            if (auto *full = dynamic_cast<TRemoteViewPopupWindow *>(Screen(14 + index)))
+            if (auto *full = dynamic_cast<TRemoteViewPopupWindow *>(Screen(14 + index))) {
                 full->SetNumber(index);
+                connect(remoteViews, &TRemoteViewManager::MaximizeFullView, full,
+                        &TRemoteViewPopupWindow::OnMaximizeFullView);
+                ConnectRemoteViewToolTips(remoteViews, full);
+            }
             MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
                                                     Screen(16 + index), systemInfo, Screen(14 + index), QString());
         } else {
@@ -935,6 +990,33 @@ void TVerdaApplication::ApplyConfigurationDefaults()
         ConfigManager->SetParam(EParamID(12834), 0, true);
         if (ConfigManager->GetParam(EParamID(12831)).toInt() != 1)
             ConfigManager->SetParam(EParamID(12831), 23, true);
+    }
+    constexpr int DefaultComPortsFeature = 21;
+    if (m_AppFeatures->IsAvailable(Feature(DefaultComPortsFeature))) {
+        ConfigManager->SetParam(EParamID(12568), m_ConsoleCharacteristics->GetDefaultGPSInputComPort(), true);
+        ConfigManager->SetParam(EParamID(12608), m_ConsoleCharacteristics->GetDefaultGPSOutputComPort(), true);
+        ConfigManager->SetParam(EParamID(12674), m_ConsoleCharacteristics->GetDefaultKINLETSComPort(), true);
+    }
+    constexpr EParamID KeepAliveEnabledParam = EParamID(12576);
+    constexpr EParamID MMINoComsAlarmParam = EParamID(13425);
+    if (m_BrandSpecifics) {
+        const bool keepAlive = m_BrandSpecifics->GetGPSInputKeepAliveTimeEnabledDefault();
+        if (!ConfigManager->HasParam(KeepAliveEnabledParam) || keepAlive)
+            ConfigManager->SetParam(KeepAliveEnabledParam, keepAlive, true);
+        if (!ConfigManager->HasParam(MMINoComsAlarmParam))
+            ConfigManager->SetParam(MMINoComsAlarmParam, m_BrandSpecifics->GetAlarmMMINoComsEnabledDefault(), true);
+    }
+    // A guidance mode the features no longer enable gives way to the first one they do.
+    constexpr EParamID GuidanceModeParam = EParamID(12730);
+    constexpr EParamID LastGuidanceModeParam = EParamID(12819);
+    if (m_AppFeatures->IsAvailable(Feature(GuidelineFeature))) {
+        const QList<int> modes = m_AppFeatures->GetEnabledGuidanceModes();
+        const int current = ConfigManager->GetParam(GuidanceModeParam).toInt();
+        if (!modes.isEmpty() && !modes.contains(current)) {
+            ConfigManager->SetParam(GuidanceModeParam, modes.first(), true);
+            if (ConfigManager->GetParam(LastGuidanceModeParam).toInt() == current)
+                ConfigManager->SetParam(LastGuidanceModeParam, modes.first(), true);
+        }
     }
     // Feature 96 excludes feature 97.
     if (m_AppFeatures->IsEnabled(Feature(96)))
@@ -1775,7 +1857,13 @@ void TVerdaApplication::OnFeaturesEnabledChanged()
     m_HardKeysInUse = m_AppFeatures->IsEnabled(Feature(HardKeyFunctionsFeature));
 }
 
-void TVerdaApplication::OnSetupMenuButtonUpdateTimeout() {}
+void TVerdaApplication::OnSetupMenuButtonUpdateTimeout()
+{
+    // The setup button follows the master switch and the setup lock.
+    constexpr int SetupButton = 23;
+    if (m_SetupManager && MainScreen)
+        MainScreen->SetNavigationButtonEnabled(SetupButton, m_SetupManager->IsSetupAvailable());
+}
 
 void TVerdaApplication::OnUserLevelOrControlChanged()
 {
@@ -1783,6 +1871,8 @@ void TVerdaApplication::OnUserLevelOrControlChanged()
     MainScreen->SetNavigationButtonEnabled(InventoryManagerButton, m_UserLevels->IsControlAccessible(EControl(173)));
     if (m_Dashboard)
         m_Dashboard->SetEditable(m_UserLevels->IsControlAccessible(EControl(176)));
+    if (TISO_Manager *iso = m_VerdaController ? m_VerdaController->m_isoManager : nullptr)
+        iso->GetMainThreadAPI()->RequestAuxConfig(m_UserLevels->IsControlAccessible(EControl(112)));
 }
 
 void ConnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver)

@@ -146,3 +146,14 @@ bool TBrandSpecifics::UseExclusionHeadlandsByDefault() const
 {
     return BrandOrGeneric(m_Brand).exclusionHeadlands;
 }
+
+bool TBrandSpecifics::GetGPSInputKeepAliveTimeEnabledDefault() const
+{
+    // The partner's receivers drop a link that stays silent.
+    return m_Brand == BrandPartner;
+}
+
+bool TBrandSpecifics::GetAlarmMMINoComsEnabledDefault() const
+{
+    return true;
+}

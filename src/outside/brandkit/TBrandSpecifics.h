@@ -58,6 +58,11 @@ public:
     QString GetSable4Name() const;
     // Whether a boundary recorded inside a work region gets a headland around it.
     bool UseExclusionHeadlandsByDefault() const;
+    // Whether the receiver link is kept alive by default; a brand that sets it true
+    // imposes it at every start.
+    bool GetGPSInputKeepAliveTimeEnabledDefault() const;
+    // Whether the alarm for a silent hard-key unit is on by default.
+    bool GetAlarmMMINoComsEnabledDefault() const;
 
 private:
     QString FolderName(const char *kind) const;

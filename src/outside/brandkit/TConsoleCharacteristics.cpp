@@ -41,3 +41,19 @@ bool TConsoleCharacteristics::HasLightbar() const
     const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
     return console.value(QStringLiteral("Console/Lightbar"), false).toBool();
 }
+
+// Every console numbers its connectors the same way: receiver, output, implement link.
+int TConsoleCharacteristics::GetDefaultGPSInputComPort() const
+{
+    return 1;
+}
+
+int TConsoleCharacteristics::GetDefaultGPSOutputComPort() const
+{
+    return 2;
+}
+
+int TConsoleCharacteristics::GetDefaultKINLETSComPort() const
+{
+    return 3;
+}

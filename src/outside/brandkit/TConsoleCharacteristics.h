@@ -31,6 +31,11 @@ public:
     // Whether a light bar is fitted: "Console.ini" on the internal drive says so as
     // Console/Lightbar (none when it says nothing).
     bool HasLightbar() const;
+    // The COM port numbers the console's connectors are wired to when nobody chose
+    // others: the receiver's input, the position output and the KINLETS link.
+    int GetDefaultGPSInputComPort() const;
+    int GetDefaultGPSOutputComPort() const;
+    int GetDefaultKINLETSComPort() const;
 
 private:
     int m_ConsoleType;

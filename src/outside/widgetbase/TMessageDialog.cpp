@@ -44,6 +44,9 @@ TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QStr
         AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
         AddAnswer(RetryButton, tr("Retry"), &TMessageDialog::Retry);
         break;
+    case CancelDialog:
+        AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
+        break;
     default:
         AddAnswer(OkButton, tr("OK"), &TMessageDialog::Ok);
         break;

@@ -32,6 +32,8 @@ public:
         ContinueCancelRetryDialog = 9,
         // No buttons: a notice the program takes down itself.
         NoticeDialog = 12,
+        // Cancel alone: a warning that something else than a button answers.
+        CancelDialog = 1,
     };
 
     // The answers, as EnableButton names them.

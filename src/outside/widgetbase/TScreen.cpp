@@ -3,6 +3,7 @@
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
 #include "TDashboard.h"
+#include "TGuideWidget.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -170,4 +171,13 @@ void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *
 void TScreen::NavigationButtonsAdded()
 {
     m_NavigationButtonsAdded = true;
+}
+
+void TScreen::AddGuideWidget(int group, TGuideWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->setParent(this);
+    widget->hide();
+    m_GuideWidgets[group].append(widget);
 }

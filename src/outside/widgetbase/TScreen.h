@@ -13,6 +13,7 @@
 
 class TAlarmWidget;
 class TCanvas;
+class TGuideWidget;
 class TSoundOutput;
 class TDashboard;
 
@@ -120,6 +121,10 @@ public:
     QWidget *GetPermanentToolBar() const { return m_PermanentToolBar; }
     void SetOffScreenButtons(QWidget *panel) { m_OffScreenButtons = panel; }
     QWidget *GetOffScreenButtons() const { return m_OffScreenButtons; }
+    // The guide panes of a guide group; the screen shows the one whose step a window
+    // or menu asks for, and owns them from now on.
+    void AddGuideWidget(int group, TGuideWidget *widget);
+    QList<TGuideWidget *> GetGuideWidgets(int group) const { return m_GuideWidgets.value(group); }
 
 public slots:
     // Tooltips over the buttons: shown or not, switched by the tooltip key.
@@ -166,6 +171,7 @@ private:
     QWidget *m_PermanentToolBar = nullptr;
     QWidget *m_OffScreenButtons = nullptr;
     void Register(const SNavigationRegistration &registration);
+    QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
 };
 
 // The one main screen, created by the application.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,10 @@ TEST(TVerdaApplicationRuntime, LanguagesOutsideTheBrandsListFallBackToTheFirst)
         EXPECT_EQ(lines.value(QLatin1String(refused)), QStringLiteral("0 0 -1")) << refused;
     // Reloading replaces the program's and the ISOBUS stack's translators.
     EXPECT_EQ(lines.value(QStringLiteral("translators")), QStringLiteral("2"));
+    // The ISOBUS stack's file, loaded second, wins for a text both translate.
+    ASSERT_EQ(lines.value(QStringLiteral("translations_registered")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("translated_shared")), QStringLiteral("shared,_ISOBUS"));
+    EXPECT_EQ(lines.value(QStringLiteral("translated_own")), QStringLiteral("own,_program"));
 }
 
 TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHolds)
@@ -120,6 +125,52 @@ TEST(TVerdaApplicationRuntime, ConfigurationDefaultsClearTheMiniViewsWhereThereA
     EXPECT_EQ(lines.value(QStringLiteral("param_12831")), QStringLiteral("23"));
 }
 
+TEST(TVerdaApplicationRuntime, ConfigurationDefaultsFillPortsBrandDefaultsAndAnEnabledGuidanceMode)
+{
+    struct SCase
+    {
+        const char *what;
+        bool partnerBrand;  // keeps the receiver link alive by default
+        QByteArray available;
+        QByteArray parameters;
+        std::map<int, QString> expected;
+    };
+    const SCase cases[] = {
+        {"default ports, brand defaults, a mode no longer enabled",
+         true,
+         "0,21,79,82,83",
+         "12576=false\n13425=false\n12730=0\n12819=0\n",
+         {{12568, "1"}, {12608, "2"}, {12674, "3"}, {12576, "true"}, {13425, "false"}, {12730, "2"}, {12819, "2"}}},
+        {"stored choices kept, the last mode only replaced when it was the current one",
+         false,
+         "0,79,82,83",
+         "12568=7\n12576=false\n12730=9\n12819=5\n",
+         {{12568, "7"}, {12576, "false"}, {13425, "true"}, {12730, "2"}, {12819, "5"}}},
+        {"an enabled mode stays",
+         true,
+         "0,79,82,83",
+         "12730=3\n12819=0\n",
+         {{12576, "true"}, {12730, "3"}, {12819, "0"}}},
+        {"without the guidance patterns the mode is left alone",
+         true,
+         "0,82,83",
+         "12730=9\n",
+         {{12730, "9"}}},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SAppRun run = RunRuntime(
+            "defaults", c.available, "82,83",
+            [&c](const QString &drive) {
+                TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+            },
+            c.partnerBrand);
+        const auto lines = run.Lines();
+        for (const auto &expected : c.expected)
+            EXPECT_EQ(lines.value(QStringLiteral("param_%1").arg(expected.first)), expected.second) << expected.first;
+    }
+}
+
 TEST(TVerdaApplicationRuntime, TheCameraFullViewKeepsASnapshotAndMovesOnForTheSameCamera)
 {
     const SAppRun run = RunRuntime("camera", "0,26", "26");
@@ -178,6 +229,8 @@ TEST(TVerdaApplicationRuntime, TheLegalNoticeStartsTheFarmDataLibraryOnceAndTheP
         EXPECT_EQ(lines.value(QStringLiteral("incorrect_power_down_shown")), QLatin1String(c.shown));
         // The harvester's yield-monitor panel is loaded by its file name.
         EXPECT_EQ(lines.value(QStringLiteral("yieldpane_mapped")), QStringLiteral("1"));
+        // The service's interface is the controller's to use.
+        EXPECT_EQ(lines.value(QStringLiteral("thessor_logged_in")), QStringLiteral("1"));
 
         // Loaded once although the notice came twice; what it left for deletion went
         // before it was unloaded at exit.
@@ -263,6 +316,9 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                   .join(';')
                   .toStdString());
     EXPECT_EQ(lines.value(QStringLiteral("navigation_closed")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("job_assist_steps")), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11"));
+    // The virtual terminal is shown on its own canvas, its terminal menu closed.
+    EXPECT_EQ(lines.value(QStringLiteral("terminal_canvas")), QStringLiteral("VirtualTerminalCanvas 0"));
     EXPECT_EQ(lines.value(QStringLiteral("icon_0")), QStringLiteral("1"));
     EXPECT_EQ(lines.value(QStringLiteral("panel_shown")), QStringLiteral("1 1"));
     EXPECT_EQ(lines.value(QStringLiteral("panel_with_setup")), QStringLiteral("1 0"));
@@ -301,4 +357,31 @@ TEST(TVerdaApplicationRuntime, TheOpenSetupHoldsSectionControlBackWhereItIsKeptC
     EXPECT_EQ(lines.value(QStringLiteral("permitted_hidden_0")), QStringLiteral("1"));
     EXPECT_EQ(lines.value(QStringLiteral("permitted_shown_1")), QStringLiteral("0"));
     EXPECT_EQ(lines.value(QStringLiteral("permitted_hidden_1")), QStringLiteral("1"));
+}
+
+// The setup button closes while the master switch is on where the setup is kept closed
+// during application, and opens again when that lock is lifted.
+TEST(TVerdaApplicationRuntime, TheSetupButtonFollowsTheSetupLock)
+{
+    const SAppRun run = RunRuntime("setupbutton", "0,2", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("setup_button_0")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("setup_button_1")), QStringLiteral("0"));
+}
+
+// The console's own ISO client gets the permanent toolbar and the hard-key functions
+// only where the features offer it; whether auxiliary controls may be configured
+// follows the user level in any case.
+TEST(TVerdaApplicationRuntime, TheISOBUSClientGetsTheToolbarTheHardKeysAndTheAuxiliaryControls)
+{
+    const auto withClient = RunRuntime("isoclient", "0,17,44", "44").Lines();
+    EXPECT_EQ(withClient.value(QStringLiteral("iso_toolbar")), QStringLiteral("1"));
+    EXPECT_EQ(withClient.value(QStringLiteral("iso_functions")), QStringLiteral("1"));
+    EXPECT_EQ(withClient.value(QStringLiteral("iso_aux_allowed")), QStringLiteral("1"));
+    EXPECT_EQ(withClient.value(QStringLiteral("guidance_functions")), QStringLiteral("1"));
+
+    const auto withoutClient = RunRuntime("isoclient", "0,44", "44").Lines();
+    EXPECT_EQ(withoutClient.value(QStringLiteral("iso_toolbar")), QStringLiteral("0"));
+    EXPECT_EQ(withoutClient.value(QStringLiteral("iso_functions")), QStringLiteral("0"));
+    EXPECT_EQ(withoutClient.value(QStringLiteral("iso_aux_allowed")), QStringLiteral("1"));
 }

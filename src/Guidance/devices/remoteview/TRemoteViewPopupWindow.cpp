@@ -1,6 +1,7 @@
 #include "TRemoteViewPopupWindow.h"
 
 #include "PopupWindowGlobals.h"
+#include "TScreen.h"
 
 #include <QtGlobal>
 
@@ -27,4 +28,19 @@ void TRemoteViewPopupWindow::OnNewTooltip(int, int, int, int, int, int, const QS
 
 void TRemoteViewPopupWindow::OnClearAllToolTips(int)
 {
+}
+
+void TRemoteViewPopupWindow::OnRemoteViewTitleChange(int number, const QString &title)
+{
+    if (number == m_Number)
+        setWindowTitle(title);
+}
+
+void TRemoteViewPopupWindow::OnMaximizeFullView(int number)
+{
+    // The remote views' mini views follow the camera's in the navigation bar.
+    constexpr int FirstRemoteViewMiniView = 20;
+    if (number == NoNumber || number != m_Number || isVisible() || !MainScreen)
+        return;
+    MainScreen->GetWindowManager()->OnMaximizeMiniView(FirstRemoteViewMiniView + number);
 }

@@ -30,9 +30,15 @@ public slots:
     virtual void OnNewTooltip(int number, int size, int x, int y, int width, int height, const QString &tooltip,
                               const QImage &icon);
     virtual void OnClearAllToolTips(int number);
+    // The mini view of the view's number takes the application's title.
+    virtual void OnRemoteViewTitleChange(int number, const QString &title);
+    // The application of the view's number asks to be shown full: its mini view is
+    // maximised, which shows the full view. Nothing while the window already shows.
+    virtual void OnMaximizeFullView(int number);
 
 private:
-    int m_Number = 0xFFFFFF;
+    static constexpr int NoNumber = 0xFFFFFF;
+    int m_Number = NoNumber;
     int m_ContentWidth = 260;
     int m_ContentHeight = 200;
     bool m_SizePending = false;

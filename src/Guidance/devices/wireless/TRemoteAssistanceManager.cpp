@@ -1,8 +1,142 @@
 #include "TRemoteAssistanceManager.h"
 
-#include <QKeyEvent>
+#include "TGen2Component.h"
+#include "TMessageDialog.h"
 
-TRemoteAssistanceManager::TRemoteAssistanceManager() = default;
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+const char RemoteSupportProgram[] = "TeamViewer.exe";
+const char ServiceScript[] = "/etc/init.d/teamviewer";
+
+// The process's command line with its arguments separated by single spaces.
+QString CommandLine(const QString &process)
+{
+    QFile file(QStringLiteral("/proc/") + process + QStringLiteral("/cmdline"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.readAll().replace('\0', ' '));
+}
+
+} // namespace
+
+TRemoteAssistanceManager::TRemoteAssistanceManager()
+{
+    // A support person already connected points at the screen.
+    if (IsRemoteAssistanceRunning())
+        QApplication::setOverrideCursor(Qt::PointingHandCursor);
+}
+
+bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
+{
+    const bool wasRunning = m_Running;
+    m_Running = false;
+    const QDir processes(QStringLiteral("/proc"));
+    if (processes.exists()) {
+        const QStringList entries =
+            processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
+        for (const QString &entry : entries) {
+            if (!entry.isEmpty() && CommandLine(entry).contains(QLatin1String(RemoteSupportProgram))) {
+                m_Running = true;
+                break;
+            }
+        }
+    }
+    if (m_Running != wasRunning) {
+        if (m_Running)
+            emit RemoteAssistanceStarted();
+        else
+            emit RemoteAssistanceStopped();
+    }
+    return m_Running;
+}
+
+bool TRemoteAssistanceManager::StartRemoteAssistance()
+{
+    if (IsRemoteAssistanceRunning())
+        return false;
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    RunServiceScript(QStringLiteral("start"));
+    // The program may take a while to appear; the next look at the processes tells.
+    m_Running = true;
+    emit RemoteAssistanceStarted();
+    return true;
+}
+
+bool TRemoteAssistanceManager::StopRemoteAssistance()
+{
+    if (!IsRemoteAssistanceRunning())
+        return false;
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+    RunServiceScript(QStringLiteral("stop"));
+    m_Running = false;
+    emit RemoteAssistanceStopped();
+    return true;
+}
+
+void TRemoteAssistanceManager::RunServiceScript(const QString &action)
+{
+    // Its exit status is not looked at: what the service did shows in the processes.
+    QProcess::execute(QLatin1String(ServiceScript), {action});
+}
+
+void TRemoteAssistanceManager::RequestDoubleClickEngage()
+{
+    m_DoubleClickEngagePending = true;
+    HoldBackOrAccept();
+}
+
+void TRemoteAssistanceManager::RequestVirtualEngage()
+{
+    m_VirtualEngagePending = true;
+    HoldBackOrAccept();
+}
+
+void TRemoteAssistanceManager::RequestMasterSwitch()
+{
+    m_MasterSwitchPending = true;
+    HoldBackOrAccept();
+}
+
+void TRemoteAssistanceManager::HoldBackOrAccept()
+{
+    if (IsRemoteAssistanceRunning())
+        ShowWarning();
+    else
+        ResolvePendingRequests(true);
+}
+
+void TRemoteAssistanceManager::ShowWarning()
+{
+    if (!m_WarningDialog) {
+        m_WarningDialog = new TMessageDialog(TGen2Component::BackgroundPtr, tr("WARNING"), QString(),
+                                             TMessageDialog::CancelDialog, false, QPixmap());
+        m_WarningDialog->Setup();
+        connect(m_WarningDialog, &TMessageDialog::Cancel, this, &TRemoteAssistanceManager::OnWarningCancel);
+    }
+    QStringList features;
+    if (m_VirtualEngagePending)
+        features << tr("Steering");
+    if (m_DoubleClickEngagePending)
+        features << tr("Delayed Engage Steering");
+    if (m_MasterSwitchPending)
+        features << tr("Master Switch");
+    QString joined = features.value(0);
+    for (int i = 1; i < features.size(); ++i)
+        joined += i + 1 < features.size() ? tr(", ") + features[i] : tr(" and %1").arg(features[i]);
+    m_WarningDialog->SetMessage(
+        tr("A safety critical feature (%1) has been selected with Remote Assistance running.").arg(joined)
+        + QStringLiteral("\n\n") + tr("To allow, press the \"Auto Brightness\" key.") + QStringLiteral("\n\n")
+        + tr("To disallow, press the \"Cancel\" button."));
+    m_WarningDialog->ShowWindow(true);
+}
 
 bool TRemoteAssistanceManager::HandleKeyEvent(QKeyEvent *event)
 {
@@ -12,6 +146,11 @@ bool TRemoteAssistanceManager::HandleKeyEvent(QKeyEvent *event)
     return true;
 }
 
+void TRemoteAssistanceManager::OnWarningCancel()
+{
+    ResolvePendingRequests(false);
+}
+
 bool TRemoteAssistanceManager::IsRequestPending() const
 {
     return m_DoubleClickEngagePending || m_VirtualEngagePending || m_MasterSwitchPending;
@@ -19,6 +158,9 @@ bool TRemoteAssistanceManager::IsRequestPending() const
 
 void TRemoteAssistanceManager::ResolvePendingRequests(bool accepted)
 {
+    // A refusal came through the dialog's own Cancel, which took it down.
+    if (accepted && m_WarningDialog)
+        m_WarningDialog->HideWindow();
     if (m_DoubleClickEngagePending) {
         m_DoubleClickEngagePending = false;
         emit DoubleClickEngageConfirm(accepted);

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QKeyEvent;
+class TMessageDialog;
 
 // Starts and stops the remote-support service through which a dealer reaches the
 // console, and holds back the safety-critical requests made while it runs until the
@@ -15,20 +16,47 @@ class TRemoteAssistanceManager : public QObject
 public:
     TRemoteAssistanceManager();
 
+    // Whether the remote-support program runs: a process whose command line names it.
+    virtual bool IsRemoteAssistanceRunning();
+    // False when the service does not run, respectively already runs.
+    virtual bool StopRemoteAssistance();
+    virtual bool StartRemoteAssistance();
+    // Safety-critical requests, each answered by its confirmation: at once and accepted
+    // while remote assistance does not run, else once the operator has decided.
+    virtual void RequestDoubleClickEngage();
+    virtual void RequestVirtualEngage();
+    virtual void RequestMasterSwitch();
     // True when the key confirmed the pending requests and must go no further: the
     // "Auto Brightness" key (Qt::Key_VolumeMute), not auto-repeated, while a request is
     // pending.
     virtual bool HandleKeyEvent(QKeyEvent *event);
 
+    // The warning shown while requests wait; null until the first one.
+    TMessageDialog *GetWarningDialog() const { return m_WarningDialog; }
+
 signals:
     void DoubleClickEngageConfirm(bool accepted);
     void VirtualEngageConfirm(bool accepted);
     void MasterSwitchConfirm(bool accepted);
+    void RemoteAssistanceStarted();
+    void RemoteAssistanceStopped();
+
+public slots:
+    void OnWarningCancel();
+
+protected:
+    // Runs the service's init script with the action and waits for it.
+    virtual void RunServiceScript(const QString &action);
 
 private:
     bool IsRequestPending() const;
     void ResolvePendingRequests(bool accepted);
+    // Holds the pending requests back behind the warning, or accepts them at once.
+    void HoldBackOrAccept();
+    void ShowWarning();
 
+    TMessageDialog *m_WarningDialog = nullptr;
+    bool m_Running = false;
     bool m_DoubleClickEngagePending = false;
     bool m_VirtualEngagePending = false;
     bool m_MasterSwitchPending = false;

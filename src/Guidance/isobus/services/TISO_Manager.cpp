@@ -4,7 +4,9 @@
 #include "ECU.h"
 #include "Iso_manager.h"
 #include "TConfigManager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TTaskDataHelper.h"
+#include "TVerdaController.h"
 
 #include <QMetaObject>
 #include <QMetaType>
@@ -17,11 +19,15 @@ TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
 {
     qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<Implement_control::ECU *>("Implement_control::ECU*");
+    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(VerdaControllerPtr, this);
 }
 
 TISO_Manager::~TISO_Manager()
 {
     delete m_isoManager;
+    // Its queued calls may still be on their way.
+    if (m_mainThreadAPI)
+        m_mainThreadAPI->deleteLater();
 }
 
 void TISO_Manager::Initialise()
@@ -219,6 +225,7 @@ int TISO_Manager::GetControllerType() const
     QReadLocker locker(&m_stateLock);
     return m_controllerType;
 }
+
 namespace {
 
 // A filter without mask matches every pool, whatever NAME it was given.
@@ -309,4 +316,9 @@ QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
 {
     QReadLocker locker(&m_stateLock);
     return m_isoManager ? m_isoManager->tcsrv().get_connected_devices() : QSet<quint64>();
+}
+
+TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
+{
+    return m_mainThreadAPI;
 }

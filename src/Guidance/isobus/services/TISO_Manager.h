@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSet>
 #include <QString>
@@ -19,6 +20,7 @@ class ECU;
 }
 class TAppFeatures;
 class TJIN_Client;
+class TISO_Manager_MainThreadAPI;
 
 namespace Iso {
 struct Position;
@@ -151,6 +153,15 @@ private:
     mutable QMutex m_poolMutex;
     QHash<Implement_control::ECU *, quint64> m_tcPools;
     QList<STCPoolReceiver> m_tcPoolReceivers;
+
+    // --- The part that works in the GUI thread ------------------------------------------
+public:
+    // Lives in the GUI thread, with the central controller as its Qt parent.
+    TISO_Manager_MainThreadAPI *GetMainThreadAPI() const;
+
+private:
+    // Guarded: the central controller, its parent, may go first.
+    QPointer<TISO_Manager_MainThreadAPI> m_mainThreadAPI;
 };
 
 #endif

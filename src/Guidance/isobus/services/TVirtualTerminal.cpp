@@ -2,6 +2,7 @@
 
 #include "TVerdaApplication.h"
 #include "TVerdaEventManager.h"
+#include "TVirtualTerminalCanvas.h"
 
 #include <QCoreApplication>
 
@@ -22,4 +23,11 @@ void TVirtualTerminal::MakeSystemConnections()
 void TVirtualTerminal::OnLegalAcknowledged()
 {
     m_LegalAcknowledged = true;
+}
+
+void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
+{
+    m_canvas = canvas;
+    if (m_canvas)
+        m_canvas->HideMenu();
 }

@@ -1,5 +1,7 @@
 #include "RuntimeScenarios.h"
 
+#include "QmWriter.h"
+
 #include "TAppFeatures.h"
 #include "ScreenGlobals.h"
 #include "TCameraFullView.h"
@@ -7,20 +9,32 @@
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TGlobalHomeScreenManager.h"
+#include "TGuideWidget.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TMMIFunctionManager.h"
+#include "TMMIGuidanceFunctions.h"
 #include "TOffScreenButtons.h"
+#include "TPermanentToolBar.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TMenuManager.h"
 #include "TSetupManager.h"
+#include "TThessorLink.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TVirtualTerminal.h"
+#include "TVirtualTerminalCanvas.h"
 #include "TWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QResource>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -53,8 +67,39 @@ public:
     void OnKeyHoldTimeout(int key) override { events << QStringLiteral("hold-timeout %1").arg(key); }
 };
 
+// English translations of the program and of the ISOBUS stack under the names the
+// application loads; both translate the shared text.
+bool RegisterTestTranslations(const QString &folder)
+{
+    const QByteArray context = "LanguageCheck";
+    const QList<std::pair<QString, QList<SQmMessage>>> files = {
+        {QStringLiteral("pellmar_en.qm"),
+         {{context, "Shared text", QStringLiteral("shared, program")},
+          {context, "Own text", QStringLiteral("own, program")}}},
+        {QStringLiteral("ISOMAN_en.qm"), {{context, "Shared text", QStringLiteral("shared, ISOBUS")}}},
+    };
+    QString qrc = QStringLiteral("<RCC><qresource prefix=\"/Translations\">");
+    for (const auto &file : files) {
+        QFile qm(folder + QLatin1Char('/') + file.first);
+        if (!qm.open(QIODevice::WriteOnly) || qm.write(WriteQm(file.second)) < 0)
+            return false;
+        qrc += QStringLiteral("<file>%1</file>").arg(file.first);
+    }
+    qrc += QStringLiteral("</qresource></RCC>");
+    QFile list(folder + QStringLiteral("/translations.qrc"));
+    if (!list.open(QIODevice::WriteOnly) || list.write(qrc.toUtf8()) < 0)
+        return false;
+    list.close();
+    const QString bundle = folder + QStringLiteral("/translations.rcc");
+    return QProcess::execute(QStringLiteral(AGTERM_RCC), {QStringLiteral("-binary"), list.fileName(),
+                                                          QStringLiteral("-o"), bundle}) == 0
+           && QResource::registerResource(bundle);
+}
+
 void Languages(TRuntimeApplication &application, QTextStream &out)
 {
+    QTemporaryDir translations;
+    out << "translations_registered " << RegisterTestTranslations(translations.path()) << '\n';
     for (int language : {0, 1, 5, 27, 28, -1, 3}) {
         ConfigManager->SetParam(EParamID(12823), language, true);
         application.ReloadLanguages();
@@ -65,6 +110,10 @@ void Languages(TRuntimeApplication &application, QTextStream &out)
     ConfigManager->SetParam(EParamID(12823), 0, true);
     application.ReloadLanguages();
     out << "translators " << application.TranslatorCount() << '\n';
+    for (const char *text : {"Shared text", "Own text"}) {
+        out << "translated_" << QByteArray(text).split(' ').first().toLower() << ' '
+            << QCoreApplication::translate("LanguageCheck", text).replace(' ', '_') << '\n';
+    }
 }
 
 // One step of a key script: a press or a release of a key, then a wait.
@@ -253,6 +302,15 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
     out << "navigation " << registrations.join(QLatin1Char(';')) << '\n';
     out << "navigation_closed " << MainScreen->AreNavigationButtonsAdded() << '\n';
     out << "icon_0 " << !MainScreen->GetNavigationButtonIcon(0).isNull() << '\n';
+    QStringList guides;
+    for (const TGuideWidget *guide : MainScreen->GetGuideWidgets(0))
+        guides << QString::number(guide->GetStep());
+    out << "job_assist_steps " << guides.join(QLatin1Char(',')) << '\n';
+    if (auto *terminal = dynamic_cast<TVirtualTerminal *>(TScreenNavigator::GetScreen(11))) {
+        const TVirtualTerminalCanvas *canvas = terminal->GetCanvas();
+        out << "terminal_canvas " << (canvas ? canvas->objectName().remove(' ') : QStringLiteral("none")) << ' '
+            << (canvas && canvas->GetMenuManager()->IsMenuOpen(canvas->GetRootMenuID())) << '\n';
+    }
 
     // A press on the screen brings the off-screen buttons up, the home buttons shown
     // while the setup is hidden.
@@ -286,11 +344,13 @@ void Legal(TRuntimeApplication &application, QTextStream &out)
     QFile maps(QStringLiteral("/proc/self/maps"));
     const bool mapped = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libyieldpane.so.1");
     out << "yieldpane_mapped " << mapped << '\n';
+    const TThessorLink *link = VerdaControllerPtr ? VerdaControllerPtr->m_thessorLink : nullptr;
+    out << "thessor_logged_in " << (link ? QString::number(link->IsLoggedIn()) : QStringLiteral("none")) << '\n';
 }
 
 void Defaults(TRuntimeApplication &application, QTextStream &out)
 {
-    for (int id : {12828, 12829, 12830, 12834, 12831})
+    for (int id : {12828, 12829, 12830, 12834, 12831, 12568, 12608, 12674, 12576, 13425, 12730, 12819})
         out << "param_" << id << ' ' << ConfigManager->GetParam(EParamID(id)).toString() << '\n';
     Q_UNUSED(application)
 }
@@ -308,6 +368,40 @@ void SectionPermission(TRuntimeApplication &application, QTextStream &out)
         out << "permitted_shown_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
         setup->hide();
         out << "permitted_hidden_" << closed << ' ' << VerdaControllerPtr->IsSectionControlPermitted(0) << '\n';
+    }
+}
+
+// The setup button, every 250 ms, with the setup kept closed during application and
+// without; with no implement the master switch counts as on.
+void SetupButton(TRuntimeApplication &, QTextStream &out)
+{
+    for (bool closed : {false, true, false}) {
+        ConfigManager->SetParam(EParamID(12673), closed, false);
+        QTest::qWait(400);
+        out << "setup_button_" << closed << ' ' << MainScreen->IsNavigationButtonEnabled(23) << '\n';
+    }
+}
+
+// What the ISOBUS manager's GUI-thread part and the hard-key guidance functions were
+// handed while the main screen was furnished.
+void ISOClient(TRuntimeApplication &application, QTextStream &out)
+{
+    QTest::qWait(20);
+    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    if (!iso)
+        return;
+    const TISO_Manager_MainThreadAPI *api = iso->GetMainThreadAPI();
+    const QWidget *toolbar = MainScreen->GetPermanentToolBar();
+    out << "iso_toolbar " << (toolbar && static_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
+    out << "iso_functions "
+        << (api->GetMMIFunctionManager() && api->GetMMIFunctionManager() == VerdaControllerPtr->m_mmiFunctionManager)
+        << '\n';
+    out << "iso_aux_allowed " << api->IsAuxConfigAllowed() << '\n';
+    if (const TMMIGuidanceFunctions *guidance = VerdaControllerPtr->m_mmiGuidanceFunctions) {
+        out << "guidance_functions "
+            << (guidance->GetMapCanvas() == application.GetMapCanvas() && guidance->GetMapCanvas()
+                && static_cast<const QWidget *>(guidance->GetToolBar()) == toolbar)
+            << '\n';
     }
 }
 
@@ -337,7 +431,8 @@ int RuntimeScenario(int argc, char **argv)
         {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
-        {"sectionpermission", SectionPermission},
+        {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
+        {"isoclient", ISOClient},
     };
     const auto found = cases.find(which);
     if (found != cases.end())

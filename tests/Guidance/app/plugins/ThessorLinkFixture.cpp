@@ -1,7 +1,8 @@
 // The farm-data service library as the console loads it once the legal notice is
 // acknowledged: it records its calls, and leaves an object for deferred deletion that
-// must be gone before it is unloaded.
+// must be gone before it is unloaded. Its interface answers as a logged-in service.
 #include "PluginLog.h"
+#include "TThessorLink.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,15 @@ class TLeftForLater : public QObject
 public:
     ~TLeftForLater() override { LogPluginCall(QStringLiteral("deleted")); }
 };
+
+class TLoggedInLink : public TThessorLink
+{
+public:
+    bool IsLoggedIn() const override { return true; }
+    bool IsLoginInProgress() const override { return false; }
+};
+
+TLoggedInLink Link;
 
 } // namespace
 
@@ -36,6 +46,11 @@ __attribute__((visibility("default"))) void Finalise()
 {
     LogPluginCall(QStringLiteral("finalise"));
     (new TLeftForLater)->deleteLater();
+}
+
+__attribute__((visibility("default"))) TThessorLink *GetThessorInterface()
+{
+    return &Link;
 }
 
 }

@@ -1,0 +1,48 @@
+#ifndef TISO_MANAGER_MAINTHREADAPI_H
+#define TISO_MANAGER_MAINTHREADAPI_H
+
+#include <QObject>
+
+class TISO_Manager;
+class TMMIFunctionManager;
+class TPermanentToolBar;
+
+// The ISOBUS manager's part that works in the GUI thread: it drives the console's own
+// ISO client there with the permanent toolbar, the hard-key function manager and
+// whether the operator may configure auxiliary controls. Every setter stores its value
+// and lets the matching slot hand it on by a queued call, so that a caller in the middle
+// of a screen update never waits for the stack.
+class TISO_Manager_MainThreadAPI : public QObject
+{
+    Q_OBJECT
+
+public:
+    TISO_Manager_MainThreadAPI(QObject *parent, TISO_Manager *manager);
+
+    // Whether the operator may use auxiliary controls, sent on as the console client's
+    // auxiliary configuration.
+    void RequestAuxConfig(bool allowed);
+    void SetPermanentToolBar(TPermanentToolBar *toolbar);
+    void SetMMIFunctionManager(TMMIFunctionManager *manager);
+
+    TISO_Manager *GetManager() const { return m_manager; }
+    bool IsInitialised() const { return m_initialised; }
+    TPermanentToolBar *GetPermanentToolBar() const { return m_permanentToolBar; }
+    TMMIFunctionManager *GetMMIFunctionManager() const { return m_mmiFunctionManager; }
+    bool IsAuxConfigAllowed() const { return m_auxConfigAllowed; }
+
+public slots:
+    void OnIsomanInitialized();
+    void OnSetPermanentToolBar();
+    void OnSetMMIFunctionManager();
+    void SendAuxConfig();
+
+private:
+    TISO_Manager *m_manager;
+    bool m_initialised = false;
+    TPermanentToolBar *m_permanentToolBar = nullptr;
+    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
+    bool m_auxConfigAllowed = false;
+};
+
+#endif

@@ -1,0 +1,139 @@
+#include "TRemoteAssistanceManager.h"
+
+#include "TMessageDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Remote assistance as the test says it runs; the service script is only recorded.
+class TTestAssistance : public TRemoteAssistanceManager
+{
+public:
+    bool running = false;
+    QStringList scripts;
+
+    bool IsRemoteAssistanceRunning() override { return running; }
+
+protected:
+    void RunServiceScript(const QString &action) override { scripts << action; }
+};
+
+// The confirmations in the order they came: "double 1", "virtual 0", ...
+QStringList Confirmations(TRemoteAssistanceManager &manager, const std::function<void()> &act)
+{
+    QStringList seen;
+    const auto record = [&seen](const char *name) {
+        return [&seen, name](bool accepted) { seen << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(accepted); };
+    };
+    const auto a = QObject::connect(&manager, &TRemoteAssistanceManager::DoubleClickEngageConfirm, record("double"));
+    const auto b = QObject::connect(&manager, &TRemoteAssistanceManager::VirtualEngageConfirm, record("virtual"));
+    const auto c = QObject::connect(&manager, &TRemoteAssistanceManager::MasterSwitchConfirm, record("master"));
+    act();
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    QObject::disconnect(c);
+    return seen;
+}
+
+bool Press(TRemoteAssistanceManager &manager, int key, bool autoRepeat = false)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+    return manager.HandleKeyEvent(&event);
+}
+
+} // namespace
+
+TEST(TRemoteAssistanceManagerTest, WithoutRemoteAssistanceARequestIsAcceptedAtOnce)
+{
+    TTestAssistance manager;
+    EXPECT_EQ(Confirmations(manager, [&manager] { manager.RequestMasterSwitch(); }),
+              QStringList {QStringLiteral("master 1")});
+    EXPECT_EQ(manager.GetWarningDialog(), nullptr);
+    // Nothing pending: the brightness key goes on to its own work.
+    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
+}
+
+TEST(TRemoteAssistanceManagerTest, WhileItRunsRequestsWaitForTheBrightnessKey)
+{
+    TTestAssistance manager;
+    manager.running = true;
+    EXPECT_TRUE(Confirmations(manager, [&manager] {
+                    manager.RequestMasterSwitch();
+                    manager.RequestVirtualEngage();
+                }).isEmpty());
+    ASSERT_NE(manager.GetWarningDialog(), nullptr);
+    EXPECT_TRUE(manager.GetWarningDialog()->GetMessage().startsWith(
+        QStringLiteral("A safety critical feature (Steering and Master Switch) has been selected")))
+        << manager.GetWarningDialog()->GetMessage().toStdString();
+    EXPECT_TRUE(manager.GetWarningDialog()->isVisible());
+
+    // Another key, or the key repeating, decides nothing.
+    EXPECT_FALSE(Press(manager, Qt::Key_F12));
+    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute, true));
+    bool swallowed = false;
+    EXPECT_EQ(Confirmations(manager, [&] { swallowed = Press(manager, Qt::Key_VolumeMute); }),
+              (QStringList {QStringLiteral("virtual 1"), QStringLiteral("master 1")}));
+    EXPECT_TRUE(swallowed);
+    EXPECT_FALSE(manager.GetWarningDialog()->isVisible());
+    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
+}
+
+TEST(TRemoteAssistanceManagerTest, CancelRefusesEveryPendingRequest)
+{
+    TTestAssistance manager;
+    manager.running = true;
+    manager.RequestVirtualEngage();
+    manager.RequestDoubleClickEngage();
+    manager.RequestMasterSwitch();
+    TMessageDialog *warning = manager.GetWarningDialog();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(
+        warning->GetMessage().contains(QStringLiteral("(Steering, Delayed Engage Steering and Master Switch)")));
+    QPushButton *cancel = warning->GetAnswerButton(TMessageDialog::CancelButton);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(Confirmations(manager, [cancel] { cancel->click(); }),
+              (QStringList {QStringLiteral("double 0"), QStringLiteral("virtual 0"), QStringLiteral("master 0")}));
+
+    // Remote assistance gone by the next request: that one accepts what still waits.
+    manager.RequestMasterSwitch();
+    manager.running = false;
+    EXPECT_EQ(Confirmations(manager, [&manager] { manager.RequestDoubleClickEngage(); }),
+              (QStringList {QStringLiteral("double 1"), QStringLiteral("master 1")}));
+}
+
+TEST(TRemoteAssistanceManagerTest, TheServiceIsStartedAndStoppedOnlyWhenThatChangesSomething)
+{
+    TTestAssistance manager;
+    QSignalSpy started(&manager, &TRemoteAssistanceManager::RemoteAssistanceStarted);
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    EXPECT_FALSE(manager.StopRemoteAssistance());
+    EXPECT_TRUE(manager.StartRemoteAssistance());
+    manager.running = true;
+    EXPECT_FALSE(manager.StartRemoteAssistance());
+    EXPECT_TRUE(manager.StopRemoteAssistance());
+    EXPECT_EQ(manager.scripts, (QStringList {QStringLiteral("start"), QStringLiteral("stop")}));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(stopped.count(), 1);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// On a machine without the remote-support program nothing runs, and asking again tells
+// nothing new.
+TEST(TRemoteAssistanceManagerTest, NoRemoteSupportProcessMeansNotRunning)
+{
+    TRemoteAssistanceManager manager;
+    QSignalSpy started(&manager, &TRemoteAssistanceManager::RemoteAssistanceStarted);
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_EQ(started.count() + stopped.count(), 0);
+}
