@@ -1,3 +1,4 @@
+#include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSReferenceData.h"
 #include "TLLAdapter.h"
@@ -211,4 +212,43 @@ TEST(TLLAdapterTest, ImplementProjectionNeedsItsStateAndTheReferencePoint)
     latitude = 52.0005;
     EXPECT_FALSE(Adapter()->ComputeImplementPosition(latitude, longitude, heading, 0, false));
     EXPECT_EQ(latitude, 52.0005);
+}
+
+// A rigid implement 3 m behind the antenna on the rear hitch: the projection mirrors it
+// ahead of the antenna along the heading, and the implement, facing the vehicle's way,
+// leaves the heading as it is.
+TEST(TLLAdapterTest, ProjectionMirrorsTheImplementAheadOfTheAntenna)
+{
+    TConfigManager config;
+    ConfigManager = &config;
+    config.SetParam(EParamID(12923), 3.0, false);
+    TGPSInfoProxy gps;
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    gps.SetReferenceData(reference);
+
+    const double heading = 0.5;
+    const double startLatitude = 52.0004;
+    const double startLongitude = 5.0003;
+    TWorldPoint antenna;
+    ASSERT_TRUE(gps.LatLonToWorldPoint(antenna, startLatitude, startLongitude));
+    const TWorldPoint along(float(std::sin(heading)), float(-std::cos(heading)));
+    double expectedLatitude = 0.0;
+    double expectedLongitude = 0.0;
+    ASSERT_TRUE(gps.WorldPointToLatLon(antenna + 3.0f * along, expectedLatitude, expectedLongitude));
+
+    Adapter()->ResetImplementState();
+    double latitude = startLatitude;
+    double longitude = startLongitude;
+    double projectedHeading = heading;
+    ASSERT_TRUE(Adapter()->ComputeImplementPosition(latitude, longitude, projectedHeading, 1, true));
+    // A metre is about 9e-6 degrees here.
+    EXPECT_NEAR(latitude, expectedLatitude, 1e-6);
+    EXPECT_NEAR(longitude, expectedLongitude, 1e-6);
+    EXPECT_GT(std::abs(latitude - startLatitude), 1e-5) << "the point moved";
+    EXPECT_NEAR(std::remainder(projectedHeading - heading, 2 * M_PI), 0.0, 1e-4);
+
+    gps.ClearReferenceData();
+    ConfigManager = nullptr;
 }
