@@ -17,6 +17,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TWatchdogCoordinator.h"
 #include "TWorldPoint.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,9 @@ bool FirstUSBAnnouncementPending = true;
 
 void TVerdaEventManager::CheckEvents()
 {
+    // This check runs on the GUI thread once a second: while it does, the console is
+    // alive and the watchdog may be fed again.
+    TWatchdogCoordinator::ClearFlags(1);
     TVerdaController *controller = VerdaControllerPtr;
     if (!controller)
         return;

@@ -627,6 +627,13 @@ void TVerdaController::WireCoordinators()
             Qt::DirectConnection);
     for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
         connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, coordinator, &TSceneCoordinator::OnGPSData);
+    if (m_gpsLostAlarm) {
+        // "GPS Lost" stands from the coordinator's time-out until the next epoch arrives;
+        // both reach the alarm on this thread.
+        TGPSLostAlarm *gpsLost = m_gpsLostAlarm;
+        connect(m_gpsCoordinator, &TGPSCoordinator::GPSLost, this, [gpsLost] { gpsLost->SetActive(true); });
+        connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, this, [gpsLost] { gpsLost->SetActive(false); });
+    }
 
     if (m_radarOutput)
         m_radarOutput->Connect();

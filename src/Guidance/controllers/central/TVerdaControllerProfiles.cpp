@@ -1,4 +1,5 @@
 #include "TVerdaController.h"
+#include "DrillControlSettings.h"
 
 #include "TAppFeatures.h"
 #include "TFactoryVehicleInfo.h"
@@ -295,6 +296,7 @@ void TVerdaController::ApplyTemplateSeederDefaults(int kind, int ecuType, int te
 {
     if (kind != FactoryTemplateKind || ecuType != ZephonEcuType || templateCondition != 0)
         return;
+    ResetDrillControlSettings();
     // Four drives per module less two and the fans', at most eight; the module count is
     // unsigned, the result may go below zero.
     const qint64 modules = Param(SeederModulesParam).toUInt();

@@ -10,3 +10,8 @@ TGPSFirmwareMismatchAlarm::TGPSFirmwareMismatchAlarm()
 {
     VerdaControllerPtr->m_alarmManager->AddAlarm(this);
 }
+
+void TGPSFirmwareMismatchAlarm::OnAlarmAck()
+{
+    SetAlarmTriggered(false);
+}

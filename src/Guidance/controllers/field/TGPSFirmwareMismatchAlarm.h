@@ -12,6 +12,10 @@ class TGPSFirmwareMismatchAlarm : public TAlarm
 
 public:
     TGPSFirmwareMismatchAlarm();
+
+    // Acknowledging only takes the alarm down, so that the event manager can raise it
+    // again when the receiver next reports its version.
+    void OnAlarmAck() override;
 };
 
 #endif

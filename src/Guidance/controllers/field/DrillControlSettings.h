@@ -1,0 +1,10 @@
+#ifndef DRILLCONTROLSETTINGS_H
+#define DRILLCONTROLSETTINGS_H
+
+// Brings a seeder profile made from the drill template into a consistent shape after
+// loading: the blocked-head sensor inputs, the switch-box, fan and channel settings
+// and the implement's drill-control boom. Writes configuration parameters only, each
+// with notification. The caller decides that the loaded profile is such a seeder.
+void ResetDrillControlSettings();
+
+#endif
