@@ -1,5 +1,7 @@
 #include "WatchdogDevice.h"
 
+#include "TSystemRoot.h"
+
 #include <QFile>
 #include <QMutex>
 
@@ -54,7 +56,9 @@ void SetWatchdogDevice(TWatchdogDevice *device)
 QString GetWatchdogDevicePath()
 {
     QMutexLocker lock(&PathMutex);
-    return DevicePath.isEmpty() ? QStringLiteral("/dev/watchdog") : DevicePath;
+    // Like every device, the default one lies under the system root a build machine
+    // sets, so that a console run there never arms the machine's own watchdog.
+    return DevicePath.isEmpty() ? TSystemRoot::Resolve(QStringLiteral("/dev/watchdog")) : DevicePath;
 }
 
 void SetWatchdogDevicePath(const QString &path)

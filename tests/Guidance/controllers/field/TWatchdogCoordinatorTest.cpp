@@ -188,3 +188,17 @@ TEST_F(TWatchdogCoordinatorTest, FailedRequestsOnTheRealCallsAreSurvived)
     EXPECT_EQ(TWatchdogCoordinator::fd, -1);
     EXPECT_EQ(Log("Closing Watchdog. The system MUST be powered off in 60sec!").size(), 1);
 }
+
+// On a build machine the console's devices lie under its own system root: the default
+// watchdog is never the machine's.
+TEST(WatchdogDevicePath, TheDefaultDeviceLiesUnderTheSystemRoot)
+{
+    const QByteArray previous = qgetenv("AGTERM_SYSROOT");
+    qputenv("AGTERM_SYSROOT", "/tmp/console-root");
+    SetWatchdogDevicePath(QString());
+    EXPECT_EQ(GetWatchdogDevicePath(), QStringLiteral("/tmp/console-root/dev/watchdog"));
+    qunsetenv("AGTERM_SYSROOT");
+    EXPECT_EQ(GetWatchdogDevicePath(), QStringLiteral("/dev/watchdog"));
+    if (!previous.isNull())
+        qputenv("AGTERM_SYSROOT", previous);
+}
