@@ -146,3 +146,8 @@ bool TBrandSpecifics::UseExclusionHeadlandsByDefault() const
 {
     return BrandOrGeneric(m_Brand).exclusionHeadlands;
 }
+
+QString TBrandSpecifics::GetMMIName() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" MMI") : QStringLiteral("MMI");
+}

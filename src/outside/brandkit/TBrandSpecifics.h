@@ -58,6 +58,8 @@ public:
     QString GetSable4Name() const;
     // Whether a boundary recorded inside a work region gets a headland around it.
     bool UseExclusionHeadlandsByDefault() const;
+    // The brand's name of the hard-key device, as its alarms name it.
+    QString GetMMIName() const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -2,6 +2,7 @@
 
 #include "Iso_manager.h"
 #include "TConfigManager.h"
+#include "TMMI_JIN_Client.h"
 #include "TTaskDataHelper.h"
 
 #include <QMetaType>
@@ -201,4 +202,12 @@ int TISO_Manager::GetControllerType() const
 {
     QReadLocker locker(&m_stateLock);
     return m_controllerType;
+}
+
+bool TISO_Manager::IsLocalNameClaimed(int kind)
+{
+    if (kind != TMMI_JIN_Client::MMIDeviceKind)
+        return false;
+    const auto *client = dynamic_cast<TMMI_JIN_Client *>(GetJINClient(2));
+    return client && client->IsLocalNameClaimed();
 }

@@ -73,6 +73,9 @@ public:
     // After the internal task-data file was made anew: no client, farm and field are
     // active, and the task controller reads the file again.
     void ResetTaskData();
+    // The link of that kind has claimed the console's NAME on the bus (kind 16: the
+    // hard-key link, GetJINClient(2)).
+    virtual bool IsLocalNameClaimed(int kind);
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
