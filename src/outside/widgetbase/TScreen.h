@@ -2,12 +2,14 @@
 #define TSCREEN_H
 
 #include "TKeyboard.h"
+#include "TMMICapableWidgetNavigator.h"
 #include "TObstructionManager.h"
 #include "TWindowManager.h"
 
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -120,6 +122,9 @@ public:
     QWidget *GetPermanentToolBar() const { return m_PermanentToolBar; }
     void SetOffScreenButtons(QWidget *panel) { m_OffScreenButtons = panel; }
     QWidget *GetOffScreenButtons() const { return m_OffScreenButtons; }
+    // The hard keys' navigator of the window in front; null for none. Not owned.
+    void SetMMINavigator(TMMICapableWidgetNavigator *navigator) { m_MMINavigator = navigator; }
+    TMMICapableWidgetNavigator *GetMMINavigator() const { return m_MMINavigator; }
 
 public slots:
     // Tooltips over the buttons: shown or not, switched by the tooltip key.
@@ -165,6 +170,7 @@ private:
     bool m_NavigationButtonsAdded = false;
     QWidget *m_PermanentToolBar = nullptr;
     QWidget *m_OffScreenButtons = nullptr;
+    QPointer<TMMICapableWidgetNavigator> m_MMINavigator;
     void Register(const SNavigationRegistration &registration);
 };
 
