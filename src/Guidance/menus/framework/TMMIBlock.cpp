@@ -3,8 +3,8 @@
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
-#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TMMIButtonLogic.h"
 #include "TSharedPixmapManager.h"
 #include "TVerdaController.h"
 
@@ -66,10 +66,7 @@ TMMIBlock::TMMIBlock(TMMIFunctionManager *manager)
     , m_KeyCount(NumberedKeys() ? 4 : 3)
     , m_Manager(manager)
 {
-    const TAppFeatures *features = GetAppFeatures();
-    const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
-    const QString mmiName = brand ? brand->GetMMIName() : TBrandSpecifics(0, TBrandSpecifics::BrandGeneric, 0).GetMMIName();
-    SetBlockName(tr("%1 Function key allocation").arg(mmiName));
+    SetBlockName(tr("%1 Function key allocation").arg(TMMIButtonLogic::MMIName(GetAppFeatures())));
     if (!manager)
         return;
     m_Assignments = manager->GetAssignments();

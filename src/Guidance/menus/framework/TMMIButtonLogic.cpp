@@ -23,13 +23,6 @@ namespace {
 // Hard keys on the feature that lets the operator switch the hard-key alarms off.
 constexpr int MMIAlarmSetupFeature = 45;
 
-QString MMIName(const TAppFeatures *features)
-{
-    if (features && features->GetBrandSpecifics())
-        return features->GetBrandSpecifics()->GetMMIName();
-    return TBrandSpecifics(0, TBrandSpecifics::BrandGeneric, 0).GetMMIName();
-}
-
 } // namespace
 
 TMMIButtonLogic::TMMIButtonLogic(TConnection *connection, QThread *thread, TAlarmManager *alarms,
@@ -145,11 +138,25 @@ void TMMIButtonLogic::OnThreadFinished()
 
 void TMMIButtonLogic::CreateCommsAlarm()
 {
-    const QString text = QCoreApplication::translate("TAlarm", "No comms with %1").arg(MMIName(m_Features));
-    m_CommsAlarm = new TAlarm(MMIAlarmsParam, text, 2, 1, -1, EDiagnosticComponent(3), -1, EDTCSeverity(1), QString(),
-                              -999, -1, QString(), QString(), false, 0);
-    if (!(m_Features && m_Features->IsAvailable(EFeature(MMIAlarmSetupFeature))) && ConfigManager)
+    m_CommsAlarm = CreateMMIAlarm(QT_TRANSLATE_NOOP("TAlarm", "No comms with %1"), -1, m_Alarms, m_Features);
+}
+
+QString TMMIButtonLogic::MMIName(const TAppFeatures *features)
+{
+    if (features && features->GetBrandSpecifics())
+        return features->GetBrandSpecifics()->GetMMIName();
+    return TBrandSpecifics(0, TBrandSpecifics::BrandGeneric, 0).GetMMIName();
+}
+
+TAlarm *TMMIButtonLogic::CreateMMIAlarm(const char *sourceText, int troubleCode, TAlarmManager *alarms,
+                                        TAppFeatures *features)
+{
+    const QString text = QCoreApplication::translate("TAlarm", sourceText).arg(MMIName(features));
+    auto *alarm = new TAlarm(MMIAlarmsParam, text, 2, 1, -1, EDiagnosticComponent(3), troubleCode, EDTCSeverity(1),
+                             QString(), -999, -1, QString(), QString(), false, 0);
+    if (!(features && features->IsAvailable(EFeature(MMIAlarmSetupFeature))) && ConfigManager)
         ConfigManager->SetParam(EParamID(MMIAlarmsParam), false, true);
-    if (m_Alarms)
-        m_Alarms->AddAlarm(m_CommsAlarm);
+    if (alarms)
+        alarms->AddAlarm(alarm);
+    return alarm;
 }

@@ -49,6 +49,13 @@ public:
     virtual void SetKnobPosition(unsigned char position);
 
     TMMIComms *GetComms() const { return m_Comms; }
+
+    // The brand's name of the hard-key device.
+    static QString MMIName(const TAppFeatures *features);
+    // A hard-key alarm (context "TAlarm", %1 the device's name) handed to the alarm
+    // manager; without the alarm setup feature the hard-key alarms are switched off.
+    static TAlarm *CreateMMIAlarm(const char *sourceText, int troubleCode, TAlarmManager *alarms,
+                                  TAppFeatures *features);
     TAlarm *GetCommsAlarm() const { return m_CommsAlarm; }
 
 signals:

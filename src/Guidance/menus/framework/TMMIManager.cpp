@@ -1,9 +1,7 @@
 #include "TMMIManager.h"
 
-#include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
-#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
 #include "TISO_Manager.h"
@@ -21,7 +19,6 @@
 namespace {
 
 constexpr int MMIFeature = 44;
-constexpr int MMIAlarmSetupFeature = 45;
 constexpr int BacklightOnParam = 14480;
 constexpr int MMIClientIndex = 2;
 constexpr int NotFoundTroubleCode = 20024;
@@ -244,14 +241,6 @@ void TMMIManager::SetBacklightLevel(int level)
 
 void TMMIManager::CreateNotFoundAlarm()
 {
-    const TBrandSpecifics *brand = m_features ? m_features->GetBrandSpecifics() : nullptr;
-    const QString name = brand ? brand->GetMMIName() : TBrandSpecifics(0, TBrandSpecifics::BrandGeneric, 0).GetMMIName();
-    const QString text = QCoreApplication::translate("TAlarm", "%1 device not found").arg(name);
-    m_notFoundAlarm = new TAlarm(TMMIButtonLogic::MMIAlarmsParam, text, 2, 1, -1, EDiagnosticComponent(3),
-                                 NotFoundTroubleCode, EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false,
-                                 0);
-    if (!(m_features && m_features->IsAvailable(EFeature(MMIAlarmSetupFeature))) && ConfigManager)
-        ConfigManager->SetParam(EParamID(TMMIButtonLogic::MMIAlarmsParam), false, true);
-    if (m_alarms)
-        m_alarms->AddAlarm(m_notFoundAlarm);
+    m_notFoundAlarm = TMMIButtonLogic::CreateMMIAlarm(QT_TRANSLATE_NOOP("TAlarm", "%1 device not found"),
+                                                      NotFoundTroubleCode, m_alarms, m_features);
 }

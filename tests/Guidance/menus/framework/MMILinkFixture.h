@@ -1,6 +1,7 @@
 #ifndef MMILINKFIXTURE_H
 #define MMILINKFIXTURE_H
 
+#include "TAlarmManager.h"
 #include "TConnection.h"
 #include "TMMIPort.h"
 
@@ -42,6 +43,31 @@ struct SMMILink
     QVector<QByteArray> sent;
     TMMIPort port;
     TConnection connection;
+};
+
+// Records what the hard-key objects ask of the alarm manager.
+class TCountingAlarmManager : public TAlarmManager
+{
+public:
+    void AddAlarm(TAlarm *alarm) override
+    {
+        added.append(alarm);
+        TAlarmManager::AddAlarm(alarm);
+    }
+    void ActivateAlarm(TAlarm *alarm) override
+    {
+        activated.append(alarm);
+        TAlarmManager::ActivateAlarm(alarm);
+    }
+    void DeactivateAlarm(TAlarm *alarm) override
+    {
+        ++deactivations;
+        TAlarmManager::DeactivateAlarm(alarm);
+    }
+
+    QVector<TAlarm *> added;
+    QVector<TAlarm *> activated;
+    int deactivations = 0;
 };
 
 // A status frame with the knob position and the two key bytes.

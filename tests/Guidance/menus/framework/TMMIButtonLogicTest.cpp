@@ -18,31 +18,6 @@
 
 namespace {
 
-// Counts what the decoder asks of the alarm manager.
-class TCountingAlarmManager : public TAlarmManager
-{
-public:
-    void AddAlarm(TAlarm *alarm) override
-    {
-        added.append(alarm);
-        TAlarmManager::AddAlarm(alarm);
-    }
-    void ActivateAlarm(TAlarm *alarm) override
-    {
-        ++activations;
-        TAlarmManager::ActivateAlarm(alarm);
-    }
-    void DeactivateAlarm(TAlarm *alarm) override
-    {
-        ++deactivations;
-        TAlarmManager::DeactivateAlarm(alarm);
-    }
-
-    QVector<TAlarm *> added;
-    int activations = 0;
-    int deactivations = 0;
-};
-
 // The decoder's key and knob signals, as one text per signal.
 struct SEdges
 {
@@ -147,14 +122,14 @@ TEST_F(TMMIButtonLogicTest, SilenceRaisesTheAlarmRepeatedlyAndKeepsKeysDown)
     ASSERT_EQ(alarms.added.size(), 1);
     TAlarm *alarm = alarms.added.first();
     EXPECT_EQ(alarm->GetParamID(), TMMIButtonLogic::MMIAlarmsParam);
-    EXPECT_EQ(alarms.activations, 0); // a device that never sent raises nothing
+    EXPECT_EQ(alarms.activated.size(), 0); // a device that never sent raises nothing
 
     link.Deliver(StatusFrame(40, F2_KEY_MASK));
     QElapsedTimer clock;
     clock.start();
-    while (alarms.activations < 2 && clock.elapsed() < 5000)
+    while (alarms.activated.size() < 2 && clock.elapsed() < 5000)
         QTest::qWait(20);
-    EXPECT_EQ(alarms.activations, 2);
+    EXPECT_EQ(alarms.activated.size(), 2);
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_TRUE(alarm->IsAlarmTriggered());
     EXPECT_EQ(logic->GetKnobPosition(), -1);
@@ -171,7 +146,7 @@ TEST_F(TMMIButtonLogicTest, DisabledTheWatchStaysSilentButFramesAreDecoded)
     logic->SetEnabled(false);
     link.Deliver(StatusFrame(1, F1_KEY_MASK));
     QTest::qWait(1000);
-    EXPECT_EQ(alarms.activations, 0);
+    EXPECT_EQ(alarms.activated.size(), 0);
     EXPECT_EQ(edges->log, QStringList({"down 0"}));
 }
 

@@ -1,6 +1,9 @@
 #include "MMILinkFixture.h"
+#include "PseudoTerminal.h"
 #include "TMMIComms.h"
+#include "TSerialPort.h"
 
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -148,4 +151,36 @@ TEST(TMMICommsNoConnectionTest, NeitherReceivesNorSends)
     comms.SendCommand(1);
     EXPECT_TRUE(comms.GetPortName().isEmpty());
     EXPECT_EQ(comms.GetFrame(), TMMIComms::Frame {});
+}
+
+// The same link over a real serial port, whose reads take whatever the terminal holds.
+TEST(TMMICommsSerialTest, FramesSurviveTheChunkingOfARealPort)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.IsValid());
+    TSerialPort port(true, false);
+    TConnection connection(&port, &port);
+    TMMIComms comms(&connection, QThread::currentThread());
+    QVector<QByteArray> frames;
+    QObject::connect(&comms, &TMMIComms::MMIDataAvailable, [&] { frames.append(Bytes(comms.GetFrame())); });
+    comms.ConnectPort();
+    port.open(device.SlavePath(), 115200);
+    QTest::qWait(50);
+
+    const auto send = [&device](const char *hex) {
+        ASSERT_TRUE(device.WriteToMaster(QByteArray::fromHex(hex)));
+        QTest::qWait(80);
+    };
+    send("010203");
+    send("0405060708");
+    send("1112131415");
+    send("2122232425"); // completes the frame; its last 2 bytes are dropped
+    send("3132333435363738393a3b3c");
+    send("3d3e3f40");
+    EXPECT_EQ(frames, QVector<QByteArray>({QByteArray::fromHex("0102030405060708"),
+                                            QByteArray::fromHex("1112131415212223"),
+                                            QByteArray::fromHex("3132333435363738"),
+                                            QByteArray::fromHex("393a3b3c3d3e3f40")}));
+    comms.SendCommand(0x42);
+    EXPECT_EQ(device.ReadFromMaster(8), QByteArray::fromHex("80ff42ffffffffff"));
 }

@@ -1,3 +1,4 @@
+#include "MMILinkFixture.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -22,17 +23,6 @@
 #include <thread>
 
 namespace {
-
-class TCountingAlarmManager : public TAlarmManager
-{
-public:
-    void ActivateAlarm(TAlarm *alarm) override
-    {
-        activated.append(alarm);
-        TAlarmManager::ActivateAlarm(alarm);
-    }
-    QVector<TAlarm *> activated;
-};
 
 // An ISO manager whose hard-key link is on the bus.
 class TIsoWithMMIClient : public TISO_Manager
@@ -67,12 +57,6 @@ public:
     QVector<qint64> times;
     QElapsedTimer clock;
 };
-
-QByteArray Frame(unsigned char knob, unsigned char keys3 = 0, unsigned char keys4 = 0)
-{
-    const char bytes[8] = {0, char(knob), 0, char(keys3), char(keys4), 0, 0, 0};
-    return QByteArray(bytes, 8);
-}
 
 template <typename Condition>
 bool WaitFor(Condition condition, int timeoutMs = 4000)
@@ -178,8 +162,10 @@ TEST_F(TMMIManagerTest, TurnsKeysIntoKeyEventsOnTheGuiThread)
     TKeyWatcher watcher(manager.get());
     QVector<int> pressed;
     QObject::connect(manager.get(), &TMMIManager::MMIButtonPressed, [&pressed](int key) { pressed.append(key); });
-    for (const QByteArray &frame : {Frame(0), Frame(0, 0x40), Frame(0), Frame(0, 0, 0x01), Frame(0), Frame(0, 0, 0x04),
-                                    Frame(0)})
+    const QByteArray frames[] = {StatusFrame(0),          StatusFrame(0, 0x40), StatusFrame(0),
+                                 StatusFrame(0, 0, 0x01), StatusFrame(0),       StatusFrame(0, 0, 0x04),
+                                 StatusFrame(0)};
+    for (const QByteArray &frame : frames)
         iso.client.BusDeviceMessage(0x2f, frame);
     ASSERT_TRUE(WaitFor([&watcher] { return watcher.keys.size() == 6; }));
     EXPECT_EQ(watcher.keys, QStringList({"press F4", "release F4", "press F5", "release F5", "press Enter",
@@ -274,7 +260,7 @@ TEST_F(TMMIManagerTest, SwitchingOffWhileFramesFlowIsSafe)
         unsigned char knob = 0;
         while (running) {
             ++knob;
-            iso.client.BusDeviceMessage(0x2f, Frame(knob, knob & 1 ? 0x01 : 0));
+            iso.client.BusDeviceMessage(0x2f, StatusFrame(knob, knob & 1 ? 0x01 : 0));
         }
     });
     for (int round = 0; round < 3; ++round) {
