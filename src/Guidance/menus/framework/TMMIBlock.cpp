@@ -16,8 +16,8 @@ namespace {
 
 // Hard keys with their own numbered icons instead of F-keys.
 constexpr int NumberedKeysFeature = 45;
-constexpr int FirstKeyModuleParam = 14472;
-constexpr int FirstKeyFunctionParam = 14476;
+constexpr int FirstKeyModuleParam = TMMIFunctionManager::FirstKeyModuleParam;
+constexpr int FirstKeyFunctionParam = TMMIFunctionManager::FirstKeyFunctionParam;
 constexpr int IconSize = 34;
 constexpr int SmallIconSize = 16;
 constexpr int BlockGaugeWidth = 86;

@@ -7,13 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Per hard key 0-3: the module and the function it runs.
-constexpr int FirstKeyModuleParam = 14472;
-constexpr int FirstKeyFunctionParam = 14476;
-
-} // namespace
 
 TMMIFunctionManager::TMMIFunctionManager()
 {

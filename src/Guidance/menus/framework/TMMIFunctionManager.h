@@ -43,6 +43,11 @@ class TMMIFunctionManager : public QObject, public TMMIFunctionKey
     Q_OBJECT
 
 public:
+    // Per hard key k (0-3), the configuration parameters 14472 + k and 14476 + k hold the
+    // module and the function it runs.
+    static constexpr int FirstKeyModuleParam = 14472;
+    static constexpr int FirstKeyFunctionParam = 14476;
+
     // Registers the "Unassigned" function, which a key without an assignment reaches.
     TMMIFunctionManager();
 
