@@ -1,6 +1,7 @@
 #ifndef TAPPUSERLEVELS_H
 #define TAPPUSERLEVELS_H
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -39,12 +40,19 @@ public:
     // Whether the current user may use the control.
     bool IsControlAccessible(EControl control) const;
 
+    // The feature a control belongs to, which must be available for the control to be
+    // offered; NoParentFeature when it belongs to none (every control until told).
+    static constexpr int NoParentFeature = 107;
+    virtual int GetControlFeatureParent(EControl control) const;
+    void SetControlFeatureParent(EControl control, int feature) { m_FeatureParents.insert(int(control), feature); }
+
 signals:
     void UserLevelChanged();
     void ControlLevelChanged(QSet<EControl> controls);
 
 private:
     int m_UserLevel = Operator;
+    QHash<int, int> m_FeatureParents;
 };
 
 Q_DECLARE_METATYPE(QSet<EControl>)

@@ -157,3 +157,8 @@ bool TBrandSpecifics::GetAlarmMMINoComsEnabledDefault() const
 {
     return true;
 }
+
+QString TBrandSpecifics::GetMMIName() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" MMI") : QStringLiteral("MMI");
+}

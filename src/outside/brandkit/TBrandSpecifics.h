@@ -63,6 +63,8 @@ public:
     bool GetGPSInputKeepAliveTimeEnabledDefault() const;
     // Whether the alarm for a silent hard-key unit is on by default.
     bool GetAlarmMMINoComsEnabledDefault() const;
+    // The brand's name of the hard-key device, as its alarms name it.
+    QString GetMMIName() const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -45,3 +45,15 @@ TObstructionManager *TCanvas::GetObstructionManager() const
 {
     return MainScreen ? MainScreen->GetObstructionManager() : nullptr;
 }
+
+void TCanvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    emit OnShow();
+}
+
+void TCanvas::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit OnHide();
+}

@@ -41,8 +41,14 @@ public:
     // Whether other parts of the console may place their widgets on this canvas.
     bool m_IsPublic = true;
 
+signals:
+    void OnShow();
+    void OnHide();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     TMenuManager *m_MenuManager = nullptr;
     int m_RootMenuID = 0;

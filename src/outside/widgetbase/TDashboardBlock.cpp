@@ -1,5 +1,7 @@
 #include "TDashboardBlock.h"
 
+#include <QPainter>
+
 TDashboardBlock::TDashboardBlock(QWidget *parent)
     : QWidget(parent)
 {
@@ -51,4 +53,16 @@ TDashboardBlock::TInfo TDashboardBlock::MakeInfo(const QString &label, int id, c
     info.text = text;
     info.selected = selected;
     return info;
+}
+
+void TDashboardBlock::SetInfoLabel(int index, const QString &label)
+{
+    if (index >= 0 && index < m_Info.size())
+        m_Info[index].label = label;
+}
+
+void TDashboardBlock::drawIcon(QPainter *painter, const QRect &rect, const QPixmap &pixmap, int)
+{
+    if (painter && !pixmap.isNull())
+        painter->drawPixmap(rect, pixmap);
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+class QRect;
+
 // One information block of the dashboard strip.
 class TDashboardBlock : public QWidget
 {
@@ -57,12 +60,28 @@ public:
     static TInfo MakeInfo(const QString &label, int id, const QString &gaugeFile, const QPixmap &icon,
                           const QString &text, bool selected);
 
+    // The block's name in the dashboard's block list.
+    void SetBlockName(const QString &name) { m_BlockName = name; }
+    QString GetBlockName() const { return m_BlockName; }
+    // How many sections the dashboard's layout shows of this block; all of them until
+    // the dashboard says otherwise.
+    virtual int GetSections() const { return m_Sections < 0 ? m_Info.size() : m_Sections; }
+    void SetSections(int sections) { m_Sections = sections; }
+    // An index outside the sections is ignored.
+    void SetInfoLabel(int index, const QString &label);
+    virtual int GetMinimumWidth() const { return width(); }
+    virtual int GetMaximumWidth() const { return width(); }
+    // Draws a section's icon into rect.
+    virtual void drawIcon(QPainter *painter, const QRect &rect, const QPixmap &pixmap, int index);
+
 private:
     QString m_Title;
     bool m_Compact = false;
     int m_GaugeWidth = 0;
     QList<TInfo> m_Info;
     QList<QColor> m_TextColours;
+    QString m_BlockName;
+    int m_Sections = -1;
 };
 
 #endif

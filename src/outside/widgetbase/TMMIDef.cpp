@@ -1,5 +1,7 @@
 #include "TMMIDef.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 TMMIDef::TMMIDef(const QString &text, const QString &name, bool flag)
@@ -21,4 +23,9 @@ QString TMMIDef::ToPath(bool translated, char separator) const
     for (const SLevel &level : m_Levels)
         parts << (translated ? level.text : level.name);
     return parts.join(QLatin1Char(separator));
+}
+
+bool TMMIDef::IsEmpty() const
+{
+    return std::all_of(m_Levels.begin(), m_Levels.end(), [](const SLevel &level) { return level.name.isEmpty(); });
 }

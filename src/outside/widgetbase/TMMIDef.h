@@ -19,6 +19,8 @@ public:
     QString ToPath(bool translated, char separator) const;
 
     bool GetFlag() const { return m_Flag; }
+    // No level carries a name: the element is offered to no hard key.
+    bool IsEmpty() const;
 
 private:
     struct SLevel

@@ -32,8 +32,10 @@ int TMenuManager::AddMenu(TMenuState *menu)
     connect(menu, &TMenuState::ElementStateChanged, this, [this, menuID] {
         OnElementStatesChanged(menuID);
         QMetaObject::invokeMethod(this, &TMenuManager::MenuStateChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, menuID] { emit ElementStateChanged(menuID); }, Qt::QueuedConnection);
     });
     emit MenuStateChanged();
+    emit MenuListChanged();
     return menuID;
 }
 
@@ -115,6 +117,7 @@ void TMenuManager::RemoveMenu(int menuID)
         OnMenuRemoved(menuID);
     }
     emit MenuStateChanged();
+    emit MenuListChanged();
 }
 
 void TMenuManager::HideAllMenus()
@@ -128,12 +131,29 @@ void TMenuManager::HideAllMenus()
 
 void TMenuManager::SetMenusEnabled(bool enabled, bool refresh)
 {
+    bool changed = false;
     {
         const QWriteLocker locker(&m_Lock);
+        const bool before = m_MenusEnabled;
         OnSetMenusEnabled(enabled, refresh);
+        changed = m_MenusEnabled != before;
     }
     if (refresh)
         emit MenuStateChanged();
+    if (changed)
+        emit EnabledChanged(enabled);
+}
+
+void TMenuManager::MenuElementsChanged(int menuID)
+{
+    {
+        const QWriteLocker locker(&m_Lock);
+        if (!m_Menus.contains(menuID))
+            return;
+        OnMenuElementsChanged(menuID);
+    }
+    emit ElementListChanged(menuID);
+    emit MenuStateChanged();
 }
 
 bool TMenuManager::GetMenusEnabled()

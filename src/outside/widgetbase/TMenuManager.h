@@ -44,10 +44,19 @@ public:
     void SetMenusEnabled(bool enabled, bool refresh);
     bool GetMenusEnabled();
     bool GetMenusEnabledInternal() const { return m_MenusEnabled; }
+    // The menu's owner added or took elements; not with the lock held.
+    void MenuElementsChanged(int menuID);
 
 signals:
     void MenuStateChanged();
     void ElementActivated(int menuID, int elementID);
+    // A menu was added or removed.
+    void MenuListChanged();
+    // Elements were added to or taken from the menu.
+    void ElementListChanged(int menuID);
+    // An element of the menu changed its state.
+    void ElementStateChanged(int menuID);
+    void EnabledChanged(bool enabled);
 
 protected:
     virtual void OnMenuAdded(int menuID);

@@ -2,12 +2,14 @@
 #define TSCREEN_H
 
 #include "TKeyboard.h"
+#include "TMMICapableWidgetNavigator.h"
 #include "TObstructionManager.h"
 #include "TWindowManager.h"
 
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -125,6 +127,9 @@ public:
     // or menu asks for, and owns them from now on.
     void AddGuideWidget(int group, TGuideWidget *widget);
     QList<TGuideWidget *> GetGuideWidgets(int group) const { return m_GuideWidgets.value(group); }
+    // The hard keys' navigator of the window in front; null for none. Not owned.
+    void SetMMINavigator(TMMICapableWidgetNavigator *navigator) { m_MMINavigator = navigator; }
+    TMMICapableWidgetNavigator *GetMMINavigator() const { return m_MMINavigator; }
 
 public slots:
     // Tooltips over the buttons: shown or not, switched by the tooltip key.
@@ -170,6 +175,7 @@ private:
     bool m_NavigationButtonsAdded = false;
     QWidget *m_PermanentToolBar = nullptr;
     QWidget *m_OffScreenButtons = nullptr;
+    QPointer<TMMICapableWidgetNavigator> m_MMINavigator;
     void Register(const SNavigationRegistration &registration);
     QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
 };

@@ -29,3 +29,12 @@ QPixmap TSharedPixmapManager::GetNamedPixmap(const QString &name)
         return QPixmap();
     return QPixmap(QStringLiteral(":/Images/Resources/%1.png").arg(name));
 }
+
+QPixmap TSharedPixmapManager::GetIcon(const QString &name, int size, bool keepAspect)
+{
+    const QPixmap picture = GetNamedPixmap(name);
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(size, size, keepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
+}

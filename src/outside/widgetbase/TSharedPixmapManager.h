@@ -15,6 +15,8 @@ public:
     static QPixmap GetPixmap(SharedPixmapId id);
     // A picture of the console's image resources by name; null when there is none.
     static QPixmap GetNamedPixmap(const QString &name);
+    // The named picture as a square icon of size pixels; null when there is none.
+    static QPixmap GetIcon(const QString &name, int size, bool keepAspect);
 };
 
 #endif

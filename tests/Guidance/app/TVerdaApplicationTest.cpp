@@ -251,7 +251,10 @@ TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
     EXPECT_EQ(StartupValue(run, "blocks"), QStringLiteral("13428 13429 13430 13457 13461"));
     // Nothing after it.
     EXPECT_EQ(StartupValue(run, "home_screen_manager"), QStringLiteral("0"));
-    EXPECT_EQ(StartupValue(run, "hard_key_functions"), QString());
+    // Only the toolbar's functions, registered with the central controller before it.
+    EXPECT_EQ(StartupValue(run, "hard_key_functions"),
+              QStringLiteral("GUIDANCE_PT/MASTER_SWITCH Master Switch SwitchOn 1 1; "
+                             "GUIDANCE_PT/TOGGLE_GUIDANCE_MODE Toggle Guidance Mode GuidanceMode 1 1"));
     EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("0"));
 }

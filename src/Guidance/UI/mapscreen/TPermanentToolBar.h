@@ -10,6 +10,12 @@ class TPermanentToolBar : public QWidget
 
 public:
     explicit TPermanentToolBar(QWidget *parent);
+
+public slots:
+    // The toolbar's master-switch and engage buttons, also worked by the hard keys.
+    virtual void OnMasterSwitch();
+    virtual void OnDoubleClickEngage();
+    virtual void OnExternalEngage();
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "Iso_manager.h"
 #include "TConfigManager.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TMMI_JIN_Client.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
 
@@ -321,4 +322,12 @@ QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
 TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
 {
     return m_mainThreadAPI;
+}
+
+bool TISO_Manager::IsLocalNameClaimed(int kind)
+{
+    if (kind != TMMI_JIN_Client::MMIDeviceKind)
+        return false;
+    const auto *client = dynamic_cast<TMMI_JIN_Client *>(GetJINClient(2));
+    return client && client->IsLocalNameClaimed();
 }

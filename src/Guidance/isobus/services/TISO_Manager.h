@@ -91,6 +91,9 @@ public:
     void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
     // The devices connected to the task controller, by NAME; none without the stack.
     QSet<quint64> GetPrescriptionWizard() const;
+    // The link of that kind has claimed the console's NAME on the bus (kind 16: the
+    // hard-key link, GetJINClient(2)).
+    virtual bool IsLocalNameClaimed(int kind);
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);

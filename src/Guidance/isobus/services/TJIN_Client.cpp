@@ -4,17 +4,13 @@
 
 #include <QThread>
 
-namespace {
-
 // An ISO NAME is 64 bits, written as up to 16 hexadecimal digits.
-bool ParseName(const QString &text, quint64 &name)
+bool TJIN_Client::ParseName(const QString &text, quint64 &name)
 {
     bool ok = false;
     name = text.trimmed().toULongLong(&ok, 16);
     return ok && text.trimmed().size() <= 16;
 }
-
-} // namespace
 
 TJIN_Client::~TJIN_Client()
 {

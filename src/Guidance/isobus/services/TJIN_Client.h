@@ -34,6 +34,10 @@ public:
     virtual void StartDetection(int mode);
     virtual QStringList GetDetectedNames(int mode);
 
+protected:
+    // An ISO NAME written as up to 16 hexadecimal digits; false for any other text.
+    static bool ParseName(const QString &text, quint64 &name);
+
 private:
     QHash<quint64, TTarkelPort *> m_Ports;
 };

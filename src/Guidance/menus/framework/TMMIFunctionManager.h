@@ -3,9 +3,23 @@
 
 #include "TMMIFunctionKey.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVector>
+
+class QWidget;
+
+// The kind of key action handed to a function's owner.
+enum TFunctionButtonType
+{
+    FB_PRESS = 0,
+    FB_RELEASE = 1,
+    FB_DOUBLE_CLICK = 2,
+    FB_DOUBLE_CLICK_TIMEOUT = 3,
+    FB_HOLD = 4,
+    FB_HOLD_TIMEOUT = 5,
+};
 
 // One function that the hard keys may be given, as the key selection lists it.
 struct TMMIFunctionAssignment
@@ -29,6 +43,11 @@ class TMMIFunctionManager : public QObject, public TMMIFunctionKey
     Q_OBJECT
 
 public:
+    // Per hard key k (0-3), the configuration parameters 14472 + k and 14476 + k hold the
+    // module and the function it runs.
+    static constexpr int FirstKeyModuleParam = 14472;
+    static constexpr int FirstKeyFunctionParam = 14476;
+
     // Registers the "Unassigned" function, which a key without an assignment reaches.
     TMMIFunctionManager();
 
@@ -38,6 +57,18 @@ public:
     virtual bool AddFunction(const QString &module, const QString &function, const QString &text,
                              const QString &shortText, const QString &iconName, TMMIFunctionKey *owner, bool enabled,
                              bool selectable);
+    // Withdraws the function: no owner, neither enabled nor selectable. Its entry stays,
+    // so that registering it again revives it. Any caller may withdraw any function.
+    virtual bool RemoveFunction(const QString &module, const QString &function);
+    // Both change only a function that has an owner.
+    virtual bool SetFunctionText(const QString &module, const QString &function, const QString &text,
+                                 const QString &shortText);
+    virtual bool SetFunctionIcon(const QString &module, const QString &function, const QString &iconName);
+    // An empty function concerns every function of the module. Each owned function whose
+    // state changes is announced with the call's own arguments, then the list once.
+    // Answers false whatever happened; callers go by the signals.
+    virtual bool SetFunctionsEnabled(const QString &module, const QString &function, bool enabled);
+    virtual bool SetFunctionSelectable(const QString &module, const QString &function, bool selectable);
     // Every function that has an owner: modules in registration order, functions in
     // registration order within their module.
     virtual QVector<TMMIFunctionAssignment> GetAssignments() const;
@@ -50,8 +81,17 @@ public:
     virtual void OnKeyHold(int key);
     virtual void OnKeyHoldTimeout(int key);
 
+public slots:
+    // Runs the owner's operation for the action, unless the function is unknown,
+    // disabled or withdrawn.
+    void OnFunctionButton(const QString &module, const QString &function, TFunctionButtonType type);
+
 signals:
     void MMIFunctionAssignmentAdded();
+    void MMIFunctionAssignmentChanged();
+    void MMIFunctionAssignmentAltered();
+    void MMIFunctionAssignmentRemoved();
+    void MMIFunctionAssignmentEnabled(const QString &moduleName, const QString &functionName, bool enabled);
 
 private:
     struct SEntry
@@ -65,7 +105,61 @@ private:
         QVector<SEntry> entries;
     };
 
+    struct SModuleIndex
+    {
+        int position = -1;
+        QHash<QString, int> functions;
+    };
+
+    SEntry *Find(const QString &module, const QString &function);
+    SEntry *Scan(const QString &module, const QString &function);
+    void DispatchKey(int key, TFunctionButtonType type);
+
     QVector<SModule> m_Modules;
+    QHash<QString, SModuleIndex> m_Index;
+    bool m_IndexStale = true;
+    mutable QVector<TMMIFunctionAssignment> m_Assignments;
+    mutable bool m_ListStale = true;
+};
+
+// Keeps a module's functions (or one of them) enabled exactly while a widget is in the
+// watched state and the outside conditions hold. Bits of both states: 1 shown,
+// 2 visible to its parent (widget only), 4 enabled.
+class TMMIEnableHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TMMIEnableHelper(QObject *parent = nullptr);
+
+    // An empty function means every function of the module.
+    void SetFunction(TMMIFunctionManager *manager, const QString &module, const QString &function);
+    void SetExternalState(int mask, int state);
+    void Watch(QWidget *widget, int mask);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void OnEnable(bool enable);
+    void OnShow(bool show);
+    void OnEnable();
+    void OnShow();
+    void OnDisable();
+    void OnHide();
+
+private:
+    static int WidgetState(const QWidget *widget, int mask);
+    void SetOutsideBit(int bit, bool set);
+    void Report();
+
+    TMMIFunctionManager *m_Manager = nullptr;
+    QString m_ModuleName;
+    QString m_FunctionName;
+    int m_WatchMask = 0;
+    int m_WidgetState = 0;
+    int m_OutsideMask = 0;
+    int m_OutsideState = 0;
+    bool m_LastReported = true;
 };
 
 #endif

@@ -1,0 +1,9 @@
+#include "TMMIThread.h"
+
+#include "ThreadNaming.h"
+
+void TMMIThread::run()
+{
+    NameCurrentThread(m_Name);
+    exec();
+}
