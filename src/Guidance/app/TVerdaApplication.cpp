@@ -650,7 +650,7 @@ void TVerdaApplication::BuildMainScreenFurniture()
 
     TMMIFunctionManager *const functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr;
     if (core && functions && m_VerdaController->m_mmiGuidanceFunctions)
-        m_VerdaController->m_mmiGuidanceFunctions->Setup(m_MapCanvas, m_PermanentToolBar, m_GuidelineController);
+        m_VerdaController->m_mmiGuidanceFunctions->Attach(m_MapCanvas, m_PermanentToolBar, m_GuidelineController);
     // The console's own ISO client offers the toolbar's master switch and the hard keys
     // to the implements.
     constexpr int ConsoleISOClientFeature = 17;

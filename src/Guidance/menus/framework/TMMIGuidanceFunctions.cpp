@@ -48,6 +48,7 @@ TMMIGuidanceFunctions::TMMIGuidanceFunctions(TMMIFunctionManager *functionManage
 void TMMIGuidanceFunctions::Attach(TCanvas *canvas, TPermanentToolBar *toolBar,
                                    TGuidelineController *guidelineController)
 {
+    m_MapCanvas = canvas;
     m_MenuManager = canvas ? canvas->GetMenuManager() : nullptr;
     m_ToolBar = toolBar;
     m_GuidelineController = guidelineController;

@@ -1,10 +1,12 @@
 #ifndef TMMIGUIDANCEFUNCTIONS_H
 #define TMMIGUIDANCEFUNCTIONS_H
 
+#include "TCanvas.h"
 #include "TMMIFunctionKey.h"
 #include "TMMIFunctionManager.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -12,7 +14,6 @@
 
 class TAppFeatures;
 class TAppUserLevels;
-class TCanvas;
 class TElementState;
 class TGuidelineController;
 class TMenuManager;
@@ -50,6 +51,8 @@ public:
 
     TMMIFunctionManager *GetFunctionManager() const { return m_FunctionManager; }
     TPermanentToolBar *GetToolBar() const { return m_ToolBar; }
+    // The canvas last attached; null once it is gone.
+    TCanvas *GetMapCanvas() const { return m_MapCanvas; }
     TGuidelineController *GetGuidelineController() const { return m_GuidelineController; }
     bool IsActive() const { return m_Active; }
 
@@ -59,6 +62,8 @@ public slots:
     void OnElementStateChanged(int menuID);
 
 private:
+    QPointer<TCanvas> m_MapCanvas;
+
     struct SMenuEntry
     {
         int elementID;

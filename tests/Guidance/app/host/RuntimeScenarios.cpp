@@ -15,6 +15,7 @@
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TOffScreenButtons.h"
+#include "TMapCanvas.h"
 #include "TPermanentToolBar.h"
 #include "TPushButton.h"
 #include "TScreen.h"
