@@ -214,35 +214,6 @@ void TShapeFile::ConvertRings()
     m_Rings.pop_back();
 }
 
-void TShapeFileProxy::LockForRead()
-{
-    if (HoldsWriteLock()) {
-        ++m_ReadsUnderWrite;
-        return;
-    }
-    m_Lock.lockForRead();
-}
-
-void TShapeFileProxy::LockForWrite()
-{
-    m_Lock.lockForWrite();
-    m_Writer = QThread::currentThreadId();
-    ++m_WriteDepth;
-}
-
-void TShapeFileProxy::Unlock()
-{
-    if (HoldsWriteLock()) {
-        if (m_ReadsUnderWrite > 0) {
-            --m_ReadsUnderWrite;
-            return;
-        }
-        if (--m_WriteDepth == 0)
-            m_Writer = nullptr;
-    }
-    m_Lock.unlock();
-}
-
 namespace {
 
 // The proxy's lock for the length of one forwarded call.

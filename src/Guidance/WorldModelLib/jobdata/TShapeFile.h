@@ -4,6 +4,7 @@
 #include "EsriShapeFile.h"
 #include "TGeographicPoint.h"
 #include "TWorldPoint.h"
+#include "TWriterReentrantLock.h"
 
 #include <QObject>
 #include <QReadWriteLock>
@@ -105,22 +106,13 @@ private:
 class TShapeFileProxy : public TShapeFile
 {
 public:
-    TShapeFileProxy() : m_Lock(QReadWriteLock::Recursive) {}
-
-    QReadWriteLock *GetLock() { return &m_Lock; }
-    void LockForRead();
-    void LockForWrite();
-    void Unlock();
+    QReadWriteLock *GetLock() { return m_Lock.GetLock(); }
+    void LockForRead() { m_Lock.LockForRead(); }
+    void LockForWrite() { m_Lock.LockForWrite(); }
+    void Unlock() { m_Lock.Unlock(); }
 
 private:
-    bool HoldsWriteLock() const { return m_Writer.load() == QThread::currentThreadId(); }
-
-    QReadWriteLock m_Lock;
-    // The thread holding the write lock, how often it took it and the read locks it
-    // took meanwhile; written only by that thread while it holds the lock.
-    std::atomic<Qt::HANDLE> m_Writer {nullptr};
-    int m_WriteDepth = 0;
-    int m_ReadsUnderWrite = 0;
+    TWriterReentrantLock m_Lock;
 };
 
 // Reaches a shared shapefile with its lock taken around each call; it does not own the

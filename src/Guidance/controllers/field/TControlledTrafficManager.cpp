@@ -99,37 +99,6 @@ int GetOptimalLinesSetting()
     return Param(OptimalLinesModeParam).toInt();
 }
 
-// --- The lines lock ---------------------------------------------------------------------
-
-void TControlledTrafficManager::TLinesLock::LockForRead() const
-{
-    if (HeldForWriteHere()) {
-        ++m_ReadsUnderWrite;
-        return;
-    }
-    m_Lock.lockForRead();
-}
-
-void TControlledTrafficManager::TLinesLock::LockForWrite() const
-{
-    m_Lock.lockForWrite();
-    m_Writer = QThread::currentThreadId();
-    ++m_WriteDepth;
-}
-
-void TControlledTrafficManager::TLinesLock::Unlock() const
-{
-    if (HeldForWriteHere()) {
-        if (m_ReadsUnderWrite > 0) {
-            --m_ReadsUnderWrite;
-            return;
-        }
-        if (--m_WriteDepth == 0)
-            m_Writer = nullptr;
-    }
-    m_Lock.unlock();
-}
-
 // --- Construction -----------------------------------------------------------------------
 
 TControlledTrafficManager::TControlledTrafficManager()

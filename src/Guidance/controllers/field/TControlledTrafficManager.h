@@ -6,6 +6,7 @@
 #include "TSegment.h"
 #include "TThreadedObject.h"
 #include "TWorldPoint.h"
+#include "TWriterReentrantLock.h"
 
 #include <QColor>
 #include <QList>
@@ -187,24 +188,7 @@ protected:
     void Finalise() override;
 
 private:
-    // A read-write lock that the thread holding it for writing may take again, for
-    // writing or for reading.
-    class TLinesLock
-    {
-    public:
-        void LockForRead() const;
-        void LockForWrite() const;
-        void Unlock() const;
-
-    private:
-        bool HeldForWriteHere() const { return m_Writer.load() == QThread::currentThreadId(); }
-
-        mutable QReadWriteLock m_Lock {QReadWriteLock::Recursive};
-        mutable std::atomic<Qt::HANDLE> m_Writer {nullptr};
-        // Written only by the thread holding the write lock.
-        mutable int m_WriteDepth = 0;
-        mutable int m_ReadsUnderWrite = 0;
-    };
+    using TLinesLock = TWriterReentrantLock;
     // Holds the lines lock, for writing or for reading, for as long as it lives.
     template <bool ForWrite>
     class TLinesLocker
