@@ -42,9 +42,11 @@
 #include "TFeatureManager.h"
 #include "TLegal.h"
 #include "TMMIBlock.h"
+#include "TMMICapableWidgetNavigator.h"
 #include "TMMIDef.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
+#include "TMMIManager.h"
 #include "TMapCanvas.h"
 #include "TMapView.h"
 #include "TMapWidget.h"
@@ -1539,18 +1541,35 @@ bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
 
-    // The hard keys drive the hard-key functions; the screen's hard-key navigator is
-    // the stand-in screen's business and it keeps none, so back, enter and the wheel
-    // have nothing to move.
+    // The hard keys move the main screen's hard-key navigator and drive the hard-key
+    // functions. F1 to F4 count as hard keys only as the hard-key manager sends them to
+    // itself: the same keys from an input device (a remote-support session can inject
+    // them) would otherwise engage the steering past the remote-assistance check below.
     if (m_HardKeysInUse && m_SystemLoaded && key && !key->isAutoRepeat()) {
         const int pressed = key->key();
+        TMMICapableWidgetNavigator *const navigator = MainScreen ? MainScreen->GetMMINavigator() : nullptr;
+        const bool fromHardKeys = !event->spontaneous() && m_VerdaController
+                                  && watched == static_cast<QObject *>(m_VerdaController->m_mmiManager);
+        const int functionKey = fromHardKeys ? FunctionKeyIndex(pressed) : NoKey;
         if (type == QEvent::KeyPress) {
-            if (FunctionKeyIndex(pressed) != NoKey)
-                HandleMMIKeyPress(FunctionKeyIndex(pressed));
-        } else if (pressed == Qt::Key_Escape || pressed == Qt::Key_F5) {
-            m_HoldBackTimer.stop();
-        } else if (FunctionKeyIndex(pressed) != NoKey) {
-            HandleMMIKeyRelease(FunctionKeyIndex(pressed));
+            if ((pressed == Qt::Key_Escape || pressed == Qt::Key_F5) && navigator) {
+                m_HoldBackTimer.start(HoldBackInterval);
+                if (!navigator->OnBack() && pressed == Qt::Key_Escape)
+                    OnRequestPowerDown();
+            } else if ((pressed == Qt::Key_Return || pressed == Qt::Key_Enter) && navigator) {
+                navigator->OnEnter();
+            } else if ((pressed == Qt::Key_Left || pressed == Qt::Key_Up) && navigator) {
+                navigator->OnWheelLeft();
+            } else if ((pressed == Qt::Key_Right || pressed == Qt::Key_Down) && navigator) {
+                navigator->OnWheelRight();
+            } else if (functionKey != NoKey) {
+                HandleMMIKeyPress(functionKey);
+            }
+        } else if (type == QEvent::KeyRelease) {
+            if (pressed == Qt::Key_Escape || pressed == Qt::Key_F5)
+                m_HoldBackTimer.stop();
+            else if (functionKey != NoKey)
+                HandleMMIKeyRelease(functionKey);
         }
     }
 
@@ -1677,7 +1696,9 @@ void TVerdaApplication::OnHoldMMIFunction()
 
 void TVerdaApplication::OnMMIHoldBack()
 {
-    // The stand-in screen keeps no hard-key navigator whose back key could repeat.
+    // Repeats every half second until the back key is released.
+    if (TMMICapableWidgetNavigator *navigator = MainScreen ? MainScreen->GetMMINavigator() : nullptr)
+        navigator->OnHoldBack();
 }
 
 bool TVerdaApplication::IsSystemReadyForMMI()

@@ -68,6 +68,10 @@ TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHol
     const SAppRun run = RunRuntime("hardkeys", "0,44", "44");
     const auto lines = run.Lines();
     EXPECT_EQ(lines.value(QStringLiteral("hard_keys_in_use")), QStringLiteral("1"));
+    ASSERT_EQ(lines.value(QStringLiteral("hard_key_manager")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("keys_from_keyboard")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("navigator")), QStringLiteral("right,left,enter,back"));
+    EXPECT_GE(lines.value(QStringLiteral("navigator_hold_backs")).toInt(), 1) << "a held back key repeats";
     EXPECT_EQ(lines.value(QStringLiteral("keys_double_click")),
               QStringLiteral("press 0,release 0,hold-timeout 0,press 0,double 0,release 0"));
     EXPECT_EQ(lines.value(QStringLiteral("keys_held")), QStringLiteral("press 1,double-timeout 1,hold 1,release 1"));

@@ -15,6 +15,8 @@
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TOffScreenButtons.h"
+#include "TMMICapableWidgetNavigator.h"
+#include "TMMIManager.h"
 #include "TMapCanvas.h"
 #include "TPermanentToolBar.h"
 #include "TPushButton.h"
@@ -125,16 +127,39 @@ struct SKeyStep
     int waitMs;
 };
 
-void RunKeys(const std::vector<SKeyStep> &steps)
+// Without a target the keys come from the keyboard; with one they are sent to it as the
+// hard-key manager sends the device's keys to itself.
+void RunKeys(const std::vector<SKeyStep> &steps, QObject *target = nullptr)
 {
     for (const SKeyStep &step : steps) {
-        if (step.press)
+        if (target) {
+            QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        } else if (step.press) {
             QTest::keyPress(MainScreen, step.key);
-        else
+        } else {
             QTest::keyRelease(MainScreen, step.key);
+        }
         QTest::qWait(step.waitMs);
     }
 }
+
+// Notes what the hard keys ask of the screen's navigator.
+class TRecordingNavigator : public TMMICapableWidgetNavigator
+{
+public:
+    using TMMICapableWidgetNavigator::TMMICapableWidgetNavigator;
+    bool OnBack() override
+    {
+        calls << QStringLiteral("back");
+        return true;
+    }
+    void OnEnter() override { calls << QStringLiteral("enter"); }
+    void OnWheelLeft() override { calls << QStringLiteral("left"); }
+    void OnWheelRight() override { calls << QStringLiteral("right"); }
+    void OnHoldBack() override { calls << QStringLiteral("hold-back"); }
+    QStringList calls;
+};
 
 void HardKeys(TRuntimeApplication &application, QTextStream &out)
 {
@@ -149,11 +174,30 @@ void HardKeys(TRuntimeApplication &application, QTextStream &out)
         {QStringLiteral("second_key"),
          {{true, Qt::Key_F1, 50}, {true, Qt::Key_F2, 50}, {false, Qt::Key_F2, 50}, {false, Qt::Key_F1, 800}}},
     };
+    QObject *const hardKeys = VerdaControllerPtr->m_mmiManager;
+    out << "hard_key_manager " << (hardKeys != nullptr) << '\n';
     for (const auto &[name, steps] : scripts) {
         functions.events.clear();
-        RunKeys(steps);
+        RunKeys(steps, hardKeys);
         out << "keys_" << name << ' ' << functions.events.join(QLatin1Char(',')) << '\n';
     }
+    // The same keys from the keyboard (or injected by a remote-support session) are no
+    // hard keys.
+    functions.events.clear();
+    RunKeys({{true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 600}});
+    out << "keys_from_keyboard " << functions.events.size() << '\n';
+
+    // The knob and the back key move the screen's navigator; a held back key repeats.
+    TRecordingNavigator navigator(MainScreen);
+    MainScreen->SetMMINavigator(&navigator);
+    RunKeys({{true, Qt::Key_Right, 10}, {false, Qt::Key_Right, 10}, {true, Qt::Key_Up, 10},
+             {false, Qt::Key_Up, 10}, {true, Qt::Key_Return, 10}, {false, Qt::Key_Return, 10},
+             {true, Qt::Key_F5, 1100}, {false, Qt::Key_F5, 600}},
+            hardKeys);
+    const int holdBacks = navigator.calls.removeAll(QStringLiteral("hold-back"));
+    out << "navigator " << navigator.calls.join(QLatin1Char(',')) << '\n';
+    out << "navigator_hold_backs " << holdBacks << '\n';
+    MainScreen->SetMMINavigator(nullptr);
 
     // A key the program posts itself is no console key.
     QSignalSpy decreases(&application, qOverload<double>(&TGen2Application::decreaseBrightness));
