@@ -16,6 +16,15 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
+# One precompiled header serves all of the console's folders and one all of the test
+# programs: every target includes the same Qt headers with the same flags, and a copy per
+# target cost a quarter of a gigabyte of disk and a long compile each. The holders are
+# small object libraries of their own, so that no folder waits for another to build.
+set(AGTERM_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+add_library(agterm_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp")
+target_link_libraries(agterm_pch PUBLIC agterm_deps platshim)
+target_precompile_headers(agterm_pch PRIVATE ${AGTERM_PCH_HEADERS})
+
 
 # _agterm_tree(<sources var> <include folders var> <pattern>...)
 # The files of the calling folder and of its sub-folders that match the patterns, down to
@@ -74,7 +83,7 @@ function(agterm_folder name)
   set(target agterm_${name})
   add_library(${target} OBJECT ${sources})
   target_link_libraries(${target} PUBLIC agterm_deps platshim ${ARG_LIBS})
-  target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM agterm_pch)
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
@@ -123,6 +132,17 @@ function(agterm_make_core)
   endif()
 endfunction()
 
+# The test programs' shared precompiled header, made with the first of them.
+function(_agterm_test_pch)
+  if(TARGET agterm_pch_tests)
+    return()
+  endif()
+  add_library(agterm_pch_tests OBJECT "${AGTERM_CMAKE_DIR}/pch_anchor.cpp")
+  target_link_libraries(agterm_pch_tests PRIVATE agterm_testsupport)
+  target_compile_options(agterm_pch_tests PRIVATE -Wall -Wextra)
+  target_precompile_headers(agterm_pch_tests PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
+endfunction()
+
 # agterm_test(<name> [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name.
@@ -134,7 +154,8 @@ function(agterm_test name)
   target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${target} PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
+  _agterm_test_pch()
+  target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

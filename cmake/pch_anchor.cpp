@@ -1,0 +1,1 @@
+// Holds the shared precompiled header; it compiles to nothing of its own.
