@@ -49,6 +49,8 @@ protected:
         TGPSDataEx record;
         record.FixQuality = 1;
         TGPSInfoProxy().SetGPSDataEx(record, true);
+        // The AB line in use and empty, as the AB line guidance mode has it.
+        TABLinePatternProxy().Reset(false);
         TSystemSettingsProxy().SetActiveABLine(QStringLiteral("Line"));
         m_Path = TSystemSettingsProxy().GetActiveABLinePath();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(m_Path).absolutePath()));
