@@ -2,14 +2,18 @@
 #define TEDITPROPERTY_H
 
 #include "EditContainer.h"
+#include "TEditItem.h"
 
 #include <QString>
+#include <QStringList>
 
-struct TEditItem;
-
-// One editable setting of a property block: a number, a choice (the value is the chosen
-// option's index) or a text (held at index 0 of the texts).
-class TEditProperty
+// One editable setting of a property block or a row of a set-up page: its edit item
+// (range, value, step, decimals, unit, options, entry style, editable check) first,
+// then what a page adds: a number, a choice (the value is the chosen option's index)
+// or a text (held at index 0 of the texts), the reference value the row's changes are
+// measured from, and the illustration shown beside it (one per option when the
+// per-option flag is set, found by the keys).
+class TEditProperty : public TEditItem
 {
 public:
     TEditProperty() = default;
@@ -20,11 +24,11 @@ public:
 
     QString Label;
     bool Numeric = true;
-    double Minimum = 0.0;
-    double Maximum = 0.0;
-    double Value = 0.0;
-    double Step = 1.0;
     EditContainer<QString> Texts;
+    double ReferenceValue = 0.0;
+    QString IllustrationFile;
+    bool IllustrationPerOption = false;
+    QStringList IllustrationKeys;
 };
 
 #endif

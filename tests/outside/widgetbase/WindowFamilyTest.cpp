@@ -1,6 +1,8 @@
 #include "TCustomizeEditWidget.h"
 #include "TDashboardBlock.h"
+#include "TEditProperty.h"
 #include "TEditWidget.h"
+#include "TInlineEdit.h"
 #include "TMessageDialog.h"
 #include "TPropertySliderWidget.h"
 #include "TPushButton.h"
@@ -267,4 +269,41 @@ TEST(TRenderUtils, RendersAPictureTurnedClockwiseAboutTheRectangleCentre)
     EXPECT_EQ(target.pixel(25, 20), qRgb(255, 0, 0));
     EXPECT_EQ(target.pixel(15, 20), qRgb(0, 0, 0));
     EXPECT_EQ(target.pixel(25, 12), qRgb(255, 0, 0));
+}
+
+TEST(TInlineEdit, EditsOnlyTheRowsItsChecksAllow)
+{
+    TEditProperty rows[4];
+    for (TEditProperty &row : rows) {
+        row.Minimum = 0.0;
+        row.Maximum = 100.0;
+        row.Value = 10.0;
+    }
+    int notices = 0;
+    rows[1].EditableCheck = [] { return false; };
+    rows[1].RefusalNotice = [&notices] { ++notices; };
+    rows[2].Shown = false;
+    rows[3].Enabled = false;
+    TInlineEdit page(nullptr, false);
+    page.setProperties(rows, 4);
+    EXPECT_EQ(page.GetPropertyCount(), 4);
+    for (int row : {1, 2, 3, 9}) {
+        page.OnEditOption(row);
+        EXPECT_FALSE(page.IsEditing()) << row;
+    }
+    EXPECT_EQ(notices, 1);
+
+    // The edited value is kept inside the row's range; the row stays known afterwards.
+    page.OnEditOption(0);
+    ASSERT_TRUE(page.IsEditing());
+    page.SetEditedValue(140.0);
+    EXPECT_DOUBLE_EQ(page.OnFinishedEditing(), 100.0);
+    EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
+    EXPECT_EQ(page.GetEditedRow(), 0);
+    EXPECT_DOUBLE_EQ(page.OnFinishedEditing(), 0.0);
+
+    page.OnEditOption(0);
+    page.SetEditedValue(55.0);
+    EXPECT_DOUBLE_EQ(page.OnCancelEditing(), 100.0);
+    EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
 }

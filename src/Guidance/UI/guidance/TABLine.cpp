@@ -269,36 +269,32 @@ void TABLine::OpenValueEditor(TEditWidget *editor, QWidget *button, double value
     editor->raise();
 }
 
-void TABLine::OnALatBtnClicked()
+void TABLine::OpenPointEditor(bool pointA, TEditWidget *editor, QWidget *button, double value)
 {
     if (!RepeatabilityAccepted())
         return;
-    m_editingPointA = true;
-    OpenValueEditor(m_latitudeEdit, m_ui->ALatBtn, m_aLatitude);
+    m_editingPointA = pointA;
+    OpenValueEditor(editor, button, value);
+}
+
+void TABLine::OnALatBtnClicked()
+{
+    OpenPointEditor(true, m_latitudeEdit, m_ui->ALatBtn, m_aLatitude);
 }
 
 void TABLine::OnALongBtnClicked()
 {
-    if (!RepeatabilityAccepted())
-        return;
-    m_editingPointA = true;
-    OpenValueEditor(m_longitudeEdit, m_ui->ALongBtn, m_aLongitude);
+    OpenPointEditor(true, m_longitudeEdit, m_ui->ALongBtn, m_aLongitude);
 }
 
 void TABLine::OnBLatBtnClicked()
 {
-    if (!RepeatabilityAccepted())
-        return;
-    m_editingPointA = false;
-    OpenValueEditor(m_latitudeEdit, m_ui->BLatBtn, m_bLatitude);
+    OpenPointEditor(false, m_latitudeEdit, m_ui->BLatBtn, m_bLatitude);
 }
 
 void TABLine::OnBLongBtnClicked()
 {
-    if (!RepeatabilityAccepted())
-        return;
-    m_editingPointA = false;
-    OpenValueEditor(m_longitudeEdit, m_ui->BLongBtn, m_bLongitude);
+    OpenPointEditor(false, m_longitudeEdit, m_ui->BLongBtn, m_bLongitude);
 }
 
 void TABLine::OnHeadingBtnClicked()

@@ -67,6 +67,8 @@ private:
     // guidance path's implement, to the right of the GPS heading.
     static void MoveByLateralOffset(TWorldPoint &point);
     void OpenValueEditor(TEditWidget *editor, QWidget *button, double value);
+    // A latitude or longitude button: the pop-up then edits point A or point B.
+    void OpenPointEditor(bool pointA, TEditWidget *editor, QWidget *button, double value);
     void SetCoordinate(double &coordinate, double value);
     bool CheckPointSpacing();
     bool CheckReferenceDistance(double latitude, double longitude);

@@ -298,11 +298,8 @@ void TGuidanceBlock::UpdateHeading()
     if (!TGPSInfoProxy().IsGPSLost())
         text = QString::asprintf("%0.0f", CompassDegrees()) + QChar(0xB0);
     text = TUnits::InternalToDisplayableFloatStr(text);
-    if (UpdateText(HeadingElement, text, nullptr, true, false)) {
-        UpdateGaugeIcon(HeadingElement, &m_Pictures.compass);
-        UpdatePrimaryIcon(HeadingElement, &m_Pictures.compassIcon);
-        UpdateSecondaryIcon(HeadingElement, &m_Pictures.compassIconSmall);
-    }
+    if (UpdateText(HeadingElement, text, nullptr, true, false))
+        SetPictures(HeadingElement, m_Pictures.compass, m_Pictures.compassIcon, m_Pictures.compassIconSmall);
 }
 
 void TGuidanceBlock::UpdateCrossTrack(bool metric)
@@ -357,9 +354,15 @@ void TGuidanceBlock::UpdateSpeedSourceIcons(int source)
 {
     if (source < GPSSpeed || source > ManualSpeed)
         return;
-    UpdateGaugeIcon(SpeedElement, &m_Pictures.speedGauge[source]);
-    UpdatePrimaryIcon(SpeedElement, &m_Pictures.speedIcon[source]);
-    UpdateSecondaryIcon(SpeedElement, &m_Pictures.speedIconSmall[source]);
+    SetPictures(SpeedElement, m_Pictures.speedGauge[source], m_Pictures.speedIcon[source],
+                m_Pictures.speedIconSmall[source]);
+}
+
+void TGuidanceBlock::SetPictures(int element, const QPixmap &gauge, const QPixmap &icon, const QPixmap &smallIcon)
+{
+    UpdateGaugeIcon(element, &gauge);
+    UpdatePrimaryIcon(element, &icon);
+    UpdateSecondaryIcon(element, &smallIcon);
 }
 
 void TGuidanceBlock::drawIcon(QPainter *painter, const QRect &rect, const QPixmap &pixmap, int index)

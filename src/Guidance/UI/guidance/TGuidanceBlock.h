@@ -80,6 +80,7 @@ private:
     void UpdateHeading();
     void UpdateCrossTrack(bool metric);
     void SetSelection(int element, bool selected);
+    void SetPictures(int element, const QPixmap &gauge, const QPixmap &icon, const QPixmap &smallIcon);
 
     int m_Index;
     int m_ParamId;
