@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class TAlarmWidget;
 class TCanvas;
 class TGuideWidget;
@@ -144,6 +145,16 @@ public slots:
 public:
     bool AreToolTipsShown() const { return m_ToolTipsShown; }
 
+    // A veil in the colour over the whole screen behind the modal window, taken down
+    // by RemoveModalFadeout or when the window goes; a second call for the window
+    // changes the colour.
+    void AddModalFadeout(QWidget *window, const QColor &colour);
+    void RemoveModalFadeout(QWidget *window);
+    bool HasModalFadeout(QWidget *window) const { return m_Fadeouts.contains(window); }
+    // Whether a window now covers the map, so that the map need not be drawn.
+    void SetWindowCoversMap(bool covers) { m_WindowCoversMap = covers; }
+    bool IsWindowCoversMap() const { return m_WindowCoversMap; }
+
 signals:
     void USBButtonClicked();
     // The central controller's 200 ms tick, relayed from its main worker thread.
@@ -178,6 +189,8 @@ private:
     QPointer<TMMICapableWidgetNavigator> m_MMINavigator;
     void Register(const SNavigationRegistration &registration);
     QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
+    QMap<QWidget *, QWidget *> m_Fadeouts;
+    bool m_WindowCoversMap = false;
 };
 
 // The one main screen, created by the application.

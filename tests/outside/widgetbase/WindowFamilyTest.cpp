@@ -7,6 +7,7 @@
 #include "TPropertySliderWidget.h"
 #include "TPushButton.h"
 #include "TRenderUtils.h"
+#include "TScreen.h"
 #include "TTaskWindow.h"
 #include "TWizardWindow.h"
 
@@ -306,4 +307,28 @@ TEST(TInlineEdit, EditsOnlyTheRowsItsChecksAllow)
     page.SetEditedValue(55.0);
     EXPECT_DOUBLE_EQ(page.OnCancelEditing(), 100.0);
     EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
+}
+
+TEST(TScreen, VeilsTheScreenBehindAModalWindowUntilItGoes)
+{
+    TScreen screen;
+    screen.resize(400, 240);
+    screen.show();
+    auto *window = new TWindow(&screen);
+    window->setGeometry(100, 50, 200, 100);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->ShowWindow(true);
+    screen.AddModalFadeout(window, QColor(10, 20, 30));
+    EXPECT_TRUE(screen.HasModalFadeout(window));
+    const QImage shown = screen.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(10, 20, 30));
+    EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(Qt::white));
+    screen.RemoveModalFadeout(window);
+    EXPECT_FALSE(screen.HasModalFadeout(window));
+    screen.AddModalFadeout(window, QColor(10, 20, 30));
+    delete window;
+    EXPECT_FALSE(screen.HasModalFadeout(window));
 }
