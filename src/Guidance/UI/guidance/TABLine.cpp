@@ -463,6 +463,9 @@ void TABLine::OnBPointBtnClicked()
 
 void TABLine::OnEnterHeading(double value)
 {
+    // A heading needs the point it starts from; its button is off without one.
+    if (!IsComplete(m_aLatitude, m_aLongitude))
+        return;
     TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
     const TWorldPoint a = GeoToLocal(TGeographicPoint(m_aLatitude, m_aLongitude, reference.height), reference);
     const double heading = Radians(value);
