@@ -18,6 +18,7 @@ class TAlarmWidget;
 class TCanvas;
 class TGuideWidget;
 class TSoundOutput;
+class TSoundPlayer;
 class TDashboard;
 
 // The console's main screen: parent of the canvases, the navigation bar, the dashboard
@@ -154,6 +155,9 @@ public:
     // Whether a window now covers the map, so that the map need not be drawn.
     void SetWindowCoversMap(bool covers) { m_WindowCoversMap = covers; }
     bool IsWindowCoversMap() const { return m_WindowCoversMap; }
+    // The player of the screens' sounds; null on a console without one.
+    TSoundPlayer *GetSoundPlayer() const { return m_SoundPlayer; }
+    void SetSoundPlayer(TSoundPlayer *player) { m_SoundPlayer = player; }
 
 signals:
     void USBButtonClicked();
@@ -191,6 +195,7 @@ private:
     QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
     QMap<QWidget *, QWidget *> m_Fadeouts;
     bool m_WindowCoversMap = false;
+    TSoundPlayer *m_SoundPlayer = nullptr;
 };
 
 // The one main screen, created by the application.

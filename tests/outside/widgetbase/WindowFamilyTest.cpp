@@ -8,6 +8,7 @@
 #include "TPushButton.h"
 #include "TRenderUtils.h"
 #include "TScreen.h"
+#include "TSoundPlayer.h"
 #include "TTaskWindow.h"
 #include "TWizardWindow.h"
 
@@ -331,4 +332,21 @@ TEST(TScreen, VeilsTheScreenBehindAModalWindowUntilItGoes)
     screen.AddModalFadeout(window, QColor(10, 20, 30));
     delete window;
     EXPECT_FALSE(screen.HasModalFadeout(window));
+}
+
+TEST(TSoundPlayer, KeepsTheSoundItWasToldToPlay)
+{
+    TScreen screen;
+    EXPECT_EQ(screen.GetSoundPlayer(), nullptr);
+    TSoundPlayer player;
+    screen.SetSoundPlayer(&player);
+    screen.GetSoundPlayer()->Play(2, 140);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.GetMode(), 2);
+    EXPECT_EQ(player.GetVolume(), 100);
+    player.Play(1, -5);
+    EXPECT_EQ(player.GetVolume(), 0);
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.GetPlayCount(), 2);
 }
