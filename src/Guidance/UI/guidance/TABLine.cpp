@@ -98,6 +98,13 @@ QString ActiveABLinePath()
 
 } // namespace
 
+QWidget *TABLine::EditorParent(QWidget *parent)
+{
+    // The pop-ups live on the background, placed in its coordinates; a window without
+    // one keeps them itself, so that they go with it.
+    return parent ? parent : this;
+}
+
 // The window's form: the seven buttons of the two points and the heading.
 class TABLineWidgetClass
 {
@@ -131,9 +138,9 @@ public:
 
 TABLine::TABLine(QWidget *parent)
     : TTaskWindow(parent)
-    , m_latitudeEdit(new TEditWidget(parent, NumberEntry(-90.0, 90.0)))
-    , m_longitudeEdit(new TEditWidget(parent, NumberEntry(-180.0, 180.0)))
-    , m_headingEdit(new TEditWidget(parent, NumberEntry(-360.0, 360.0)))
+    , m_latitudeEdit(new TEditWidget(EditorParent(parent), NumberEntry(-90.0, 90.0)))
+    , m_longitudeEdit(new TEditWidget(EditorParent(parent), NumberEntry(-180.0, 180.0)))
+    , m_headingEdit(new TEditWidget(EditorParent(parent), NumberEntry(-360.0, 360.0)))
     , m_aLatitude(UNSET_COORDINATE)
     , m_aLongitude(UNSET_COORDINATE)
     , m_bLatitude(UNSET_COORDINATE)

@@ -61,6 +61,7 @@ private:
     static bool IsComplete(double latitude, double longitude) { return IsSet(latitude) && IsSet(longitude); }
     static bool IsHalfSet(double latitude, double longitude) { return IsSet(latitude) != IsSet(longitude); }
 
+    QWidget *EditorParent(QWidget *parent);
     void SetupButton(QWidget *button, const QString &icon, const QString &toolTip, bool valueButton);
     void GetCurrentPosition(double &latitude, double &longitude) const;
     // Moves a point of the field plane sideways by the lateral offset of the active
