@@ -350,3 +350,27 @@ TEST(TSoundPlayer, KeepsTheSoundItWasToldToPlay)
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.GetPlayCount(), 2);
 }
+
+TEST(TPopupWindow, FitsItselfToItsContentAndCentresOverItsParent)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    screen.show();
+    TMessageDialog dialog(&screen, QStringLiteral("Title"), QStringLiteral("Sure?"), TMessageDialog::OkCancelDialog,
+                          false, QPixmap());
+    dialog.SetText(1, QStringLiteral("Not now"));
+    dialog.SetText(5, QStringLiteral("ignored"));
+    EXPECT_EQ(dialog.GetButton(1)->text(), QStringLiteral("Not now"));
+    dialog.SetButtonVisibility(0, false);
+    EXPECT_TRUE(dialog.GetButton(0)->isHidden());
+
+    dialog.SetAdjustOnShow(true);
+    dialog.ShowWindow(true);
+    EXPECT_EQ(dialog.geometry().center().x(), QRect(0, 0, 800, 480).center().x());
+    EXPECT_NEAR(dialog.geometry().center().y(), 240, 1);
+    const QSize content = dialog.GetContentSizeForWindowSize(QSize(400, 300));
+    EXPECT_LT(content.width(), 400);
+    EXPECT_LT(content.height(), 300);
+    EXPECT_GT(content.height(), 0);
+    EXPECT_EQ(dialog.GetContentSizeForWindowSize(QSize(10, 10)).height(), 0);
+}
