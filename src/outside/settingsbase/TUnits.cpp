@@ -30,6 +30,8 @@ double FromMetricBase(EUnitsType type)
 constexpr EUnitsType LitresPerHectare = EUnitsType(30);
 constexpr EUnitsType KilogramsPerHour = EUnitsType(62);
 constexpr EUnitsType KilogramsPerHectare = EUnitsType(99);
+constexpr EUnitsType Litres = EUnitsType(20);
+constexpr EUnitsType Kilograms = EUnitsType(56);
 
 } // namespace
 
@@ -141,4 +143,58 @@ QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUni
     GetValueAndUnitString(value, valueText, unitText, type, precision < 0 ? 1 : precision, threshold, factor);
     valueText = InternalToDisplayableFloatStr(valueText);
     return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
+                                        double threshold, float factor)
+{
+    QString valueText;
+    QString unitText;
+    GetValueAndUnitStringInContext(value, valueText, unitText, type, context, precision, threshold, factor);
+    return unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetValueString(double value, const QString &unitText, int precision, double threshold,
+                               float factor)
+{
+    const QString valueText = GetValueString(value, EUnitsType(0), precision, threshold, factor);
+    return unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetDateString(const QDate &date, int format)
+{
+    switch (format) {
+    case 1: return date.toString(QStringLiteral("MM/dd/yyyy"));
+    case 2: return date.toString(QStringLiteral("yyyy-MM-dd"));
+    default: return date.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+}
+
+QString TUnits::GetDurationString(double hours)
+{
+    const qint64 minutes = hours > 0.0 ? qint64(std::llround(hours * 60.0)) : 0;
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TUnits::GetDistanceStringAdaptive(bool imperial, double metres)
+{
+    if (imperial) {
+        const double feet = metres * 3.280839895;
+        if (std::fabs(feet) < 5280.0)
+            return QString::number(feet, 'f', 0) + QStringLiteral(" ft");
+        return QString::number(feet / 5280.0, 'f', 2) + QStringLiteral(" mi");
+    }
+    if (std::fabs(metres) < 1000.0)
+        return QString::number(metres, 'f', 0) + QStringLiteral(" m");
+    return QString::number(metres / 1000.0, 'f', 2) + QStringLiteral(" km");
+}
+
+EUnitsType TUnits::GetLiquidVolumeUnits()
+{
+    return Litres;
+}
+
+EUnitsType TUnits::GetDryVolumeUnits()
+{
+    return Kilograms;
 }
