@@ -166,7 +166,8 @@ void TReportInfoLayer::SetTextStyle(QPainter *painter, int style)
 void TReportInfoLayer::DrawPageFrame(QPainter *painter, int pageWidth, int pageHeight, bool withLogo)
 {
     SetTextStyle(painter, 0);
-    painter->drawRect(QRect(QPoint(0, 0), QPoint(pageWidth - 1, pageHeight - 1)));
+    // Outlined on the page's first and last pixels.
+    painter->drawRect(0, 0, pageWidth - 1, pageHeight - 1);
     const QImage &logo = ReportLogo();
     QRect title;
     if (withLogo) {
