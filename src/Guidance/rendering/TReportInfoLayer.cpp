@@ -2,6 +2,7 @@
 
 #include "FeatureQueries.h"
 #include "TProfile.h"
+#include "TUnits.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -52,6 +53,11 @@ TReportInfoLayer::~TReportInfoLayer()
 {
     m_implementProfile.reset();
     m_record.Clear();
+}
+
+QString TReportInfoLayer::ValueText(double value, int unitsType, int precision)
+{
+    return TUnits::GetValueString(value, EUnitsType(unitsType), precision, TUnits::NoThreshold, 1.0f);
 }
 
 QVariant TReportInfoLayer::ImplementParam(int id) const

@@ -181,6 +181,8 @@ private:
         std::vector<SRefillItem> refillItems;
     };
 
+    // A number in the unit of the units type, unscaled.
+    static QString ValueText(double value, int unitsType, int precision);
     QVariant ImplementParam(int id) const;
     QVariant ImplementParam(int id, int index) const;
     // A text's height in the rectangle with the flags, in the painter's current font.

@@ -30,16 +30,11 @@ constexpr int ProductCount = 25;
 constexpr int SectionRoom = 104;
 constexpr int ShortSectionRoom = 79;
 
-const EUnitsType AreaUnits = EUnitsType(8);
+constexpr int AreaUnits = 8;
 
 QVariant Config(int id)
 {
     return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-QString Value(double value, EUnitsType type, int precision)
-{
-    return TUnits::GetValueString(value, type, precision, TUnits::NoThreshold, 1.0f);
 }
 
 QString DateTimeText(const QDateTime &when, int dateFormat, bool twentyFourHours)
@@ -121,10 +116,10 @@ void TReportInfoLayer::FillJobDetailRows()
     m_jobDetails[0].value = m_record.implementName;
     m_jobDetails[1].value = m_record.vehicleName;
     const double workedArea = ImplementParam(BoomCountParam).toInt() == 1 ? PathCoveredArea(0) : 0.0;
-    m_jobDetails[4].value = Value(TUnits::ConvertSqMetersToHectares(workedArea), AreaUnits, -1);
+    m_jobDetails[4].value = ValueText(TUnits::ConvertSqMetersToHectares(workedArea), AreaUnits, -1);
     const double boundaryArea =
         m_record.boundaries ? double(WPVectorHelpers::PolygonSetArea(m_record.boundaries->GetLocalRings())) : 0.0;
-    m_jobDetails[8].value = Value(TUnits::ConvertSqMetersToHectares(boundaryArea), AreaUnits, -1);
+    m_jobDetails[8].value = ValueText(TUnits::ConvertSqMetersToHectares(boundaryArea), AreaUnits, -1);
     if (!m_record.jobInfo)
         return;
     QReadLocker lock(&m_record.jobInfo->GetLock());
@@ -166,9 +161,9 @@ bool TReportInfoLayer::FillWeatherRows()
         return false;
     QReadLocker lock(&m_record.jobInfo->GetLock());
     const TJobInfo &job = *m_record.jobInfo;
-    m_weather[0].value = Value(job.GetWindSpeed(), EUnitsType(13), 1);
+    m_weather[0].value = ValueText(job.GetWindSpeed(), 13, 1);
     m_weather[1].value = job.GetWindDirection();
-    m_weather[2].value = Value(job.GetTemperature(), EUnitsType(135), 1);
+    m_weather[2].value = ValueText(job.GetTemperature(), 135, 1);
     m_weather[3].value = TUnits::GetValueString(job.GetHumidity(), QStringLiteral("%"), 1, TUnits::NoThreshold, 1.0f);
     m_weather[4].value = job.GetSkyConditions();
     return job.GetWindSpeed() != 0.0 || !job.GetWindDirection().isEmpty() || job.GetTemperature() != 0.0
@@ -285,8 +280,8 @@ void TReportInfoLayer::FillNRateRows(const QString &sensorName)
         minimum = m_record.fieldValueMap->GetMinimumValue();
         maximum = m_record.fieldValueMap->GetMaximumValue();
     }
-    m_nRates[0].value = Value(minimum, EUnitsType(0), 3);
-    m_nRates[1].value = Value(maximum, EUnitsType(0), 3);
+    m_nRates[0].value = ValueText(minimum, 0, 3);
+    m_nRates[1].value = ValueText(maximum, 0, 3);
 }
 
 void TReportInfoLayer::FillBoomRows(int pathIndex)
@@ -302,15 +297,15 @@ void TReportInfoLayer::FillBoomRows(int pathIndex)
     } else {
         area = PathCoveredArea(pathIndex);
     }
-    m_boom[1] = {tr("Worked Area"), Value(TUnits::ConvertSqMetersToHectares(area), AreaUnits, -1)};
+    m_boom[1] = {tr("Worked Area"), ValueText(TUnits::ConvertSqMetersToHectares(area), AreaUnits, -1)};
 }
 
 void TReportInfoLayer::DrawMapOriginRow(QPainter *painter, const TWorldPoint &origin)
 {
     SetTextStyle(painter, 3);
     const TGeographicPoint where = LocalToGeo(origin, m_record.reference);
-    const QString value = tr("Latitude %1\nLongitude %2")
-                              .arg(Value(where.latitude, EUnitsType(141), -1), Value(where.longitude, EUnitsType(142), -1));
+    const QString value =
+        tr("Latitude %1\nLongitude %2").arg(ValueText(where.latitude, 141, -1), ValueText(where.longitude, 142, -1));
     // The origin marker: a crossed square as high as the row's text before it.
     const int left = m_labelText.left();
     const int side = m_labelText.bottom() - m_labelText.top();

@@ -37,13 +37,8 @@ constexpr int AreaCounterCount = 10;
 // The product-record field of a product's name.
 constexpr int ProductNameField = 1;
 
-const EUnitsType AreaUnits = EUnitsType(8);
-const EUnitsType ProductivityUnits = EUnitsType(19);
-
-QString Value(double value, EUnitsType type, int precision)
-{
-    return TUnits::GetValueString(value, type, precision, TUnits::NoThreshold, 1.0f);
-}
+constexpr int AreaUnits = 8;
+constexpr int ProductivityUnits = 19;
 
 // An absent factor leaves the values as they are; 0 would blank every number.
 float Factor(const QVariant &stored)
@@ -128,7 +123,7 @@ void TReportInfoLayer::FillProductParameterRows(int channel)
     m_productParameters[3] = {rates[1], rateText(double(float(statistics.maximum)))};
     m_productParameters[4] = {rates[2], rateText(statistics.mean)};
     m_productParameters[5] = {tr("Worked Area"),
-                              Value(TUnits::ConvertSqMetersToHectares(statistics.totalArea), AreaUnits, -1)};
+                              ValueText(TUnits::ConvertSqMetersToHectares(statistics.totalArea), AreaUnits, -1)};
 }
 
 double TReportInfoLayer::AreaCounterValue(int parameter, int counter, int channel) const
@@ -169,8 +164,8 @@ QStringList TReportInfoLayer::BuildAreaCounterCells(int productKind, int columnM
                                                EUnitsContext(7), -1, TUnits::NoThreshold, factor);
         break;
     case 1:
-        used = Value(productUsed, EUnitsType(22), 2);
-        rate = Value(averageRate, EUnitsType(33), -1);
+        used = ValueText(productUsed, 22, 2);
+        rate = ValueText(averageRate, 33, -1);
         break;
     case 4:
     case 6:
@@ -180,8 +175,8 @@ QStringList TReportInfoLayer::BuildAreaCounterCells(int productKind, int columnM
                                                -1, TUnits::NoThreshold, factor);
         break;
     case 8:
-        used = Value(productUsed, EUnitsType(97), 2);
-        rate = Value(averageRate, EUnitsType(104), -1);
+        used = ValueText(productUsed, 97, 2);
+        rate = ValueText(averageRate, 104, -1);
         break;
     default:
         break;
@@ -189,8 +184,8 @@ QStringList TReportInfoLayer::BuildAreaCounterCells(int productKind, int columnM
     const qint64 seconds = std::max<qint64>(0, qint64(operatingSeconds));
     const QString time = QStringLiteral("%1:%2:%3")
                              .arg(TwoDigits(seconds / 3600), TwoDigits((seconds % 3600) / 60), TwoDigits(seconds % 60));
-    const QString cells[] = {Value(treatedArea, AreaUnits, -1), Value(fullArea, AreaUnits, -1), used, time, rate,
-                             Value(productivity, ProductivityUnits, -1)};
+    const QString cells[] = {ValueText(treatedArea, AreaUnits, -1), ValueText(fullArea, AreaUnits, -1), used, time, rate,
+                             ValueText(productivity, ProductivityUnits, -1)};
     QStringList result;
     for (int column = 0; column < 6; ++column) {
         if (columnMask & (1 << column))
