@@ -204,6 +204,31 @@ TEST_F(CutFillLayerTest, GridDotsStayWhenLabelsNoLongerFitTheGridSpacing)
     EXPECT_EQ(CountPixels(0, 100), 11 * 3);
 }
 
+TEST_F(CutFillLayerTest, GridPointsAndValuesOfDifferentLengthsAreDrawnAsFarAsBothGo)
+{
+    // Points 20 m apart, half a pixel into their pixels at 0.2 px/m, too close for labels.
+    const std::vector<TWorldPoint> three = {{-17.5f, 2.5f}, {2.5f, 2.5f}, {22.5f, 2.5f}};
+    struct Case
+    {
+        const char *what;
+        std::vector<double> values;
+        std::vector<TWorldPoint> points;
+        int dots;
+    };
+    const Case cases[] = {
+        {"fewer values", {0.0}, three, 1},
+        {"fewer points", {0.0, 0.0, 0.0}, {three[0]}, 1},
+        {"as many", {0.0, 0.0, 0.0}, three, 3},
+    };
+    for (const Case &c : cases) {
+        Adapter()->SetCutFillPoints(c.values, c.points);
+        Frame(0.2f);
+        m_Main.Render();
+        EXPECT_FALSE(m_Main.AreLabelsShown());
+        EXPECT_EQ(CountPixels(0, 100), 9 * c.dots) << c.what;
+    }
+}
+
 TEST_F(CutFillLayerTest, PerspectiveLabelsStartWhereTheSmallestLabelSpansOneInterval)
 {
     std::vector<double> values;
