@@ -10,6 +10,24 @@ namespace {
 
 QStringList quantityNames;
 
+// A number with the formatter's default decimals (precision -1): seven significant
+// digits with the trailing zeros dropped, so that an area of 1.25 ha or a latitude of
+// 52.123456 keeps its decimals while a whole number shows none.
+QString FormatNumber(double value, int precision)
+{
+    if (precision >= 0 || !std::isfinite(value))
+        return QString::number(value, 'f', qMax(0, precision));
+    const int wholeDigits = value == 0.0 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = QString::number(value, 'f', qBound(0, 7 - wholeDigits, 6));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 // Units of length against the metre, by unit type; values of other types are shown as
 // they are stored.
 double FromMetricBase(EUnitsType type)
@@ -56,7 +74,7 @@ QString TUnits::GetValueString(double value, EUnitsType type, int precision, dou
     double shown = value * double(factor) * FromMetricBase(type);
     if (threshold >= 0.0 && std::fabs(shown) < threshold)
         shown = 0.0;
-    return QString::number(shown, 'f', qMax(0, precision));
+    return FormatNumber(shown, precision);
 }
 
 void TUnits::GetValueAndUnitString(double value, QString &valueText, QString &unitText, EUnitsType type,
@@ -115,7 +133,7 @@ QString TUnits::GetDistanceString(float metres, bool largeUnits, int precision, 
     double shown = largeUnits ? metres / 1000.0 : double(metres);
     if (thresholds && std::fabs(shown) < thresholds[0])
         shown = 0.0;
-    return QString::number(shown, 'f', qMax(0, precision)) + (largeUnits ? QStringLiteral(" km") : QStringLiteral(" m"));
+    return FormatNumber(shown, precision) + (largeUnits ? QStringLiteral(" km") : QStringLiteral(" m"));
 }
 
 QString TUnits::InternalToDisplayableFloatStr(const QString &text)
