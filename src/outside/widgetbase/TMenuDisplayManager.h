@@ -41,6 +41,12 @@ protected:
     virtual void OnCanAutoHideChanged();
     virtual bool GetCanAutoHide() const;
 
+public:
+    // Allows or stops the menus closing by themselves; the display follows at once.
+    void SetCanAutoHide(bool canAutoHide);
+
+protected:
+
 signals:
     void MenuVisibilityChanged(bool visible);
 
@@ -49,6 +55,7 @@ private:
     QPair<int, int> m_DefaultGuide {-1, -1};
     QMap<int, QPair<int, int>> m_MenuGuides;
     bool m_Visible = false;
+    bool m_CanAutoHide = true;
 };
 
 #endif
