@@ -14,6 +14,7 @@
 #include "TPushButton.h"
 #include "TRemoteAssistanceManager.h"
 #include "TScreenNavigator.h"
+#include "TSteeringManager.h"
 #include "TSteeringStatus.h"
 #include "TVerdaController.h"
 
@@ -126,8 +127,12 @@ protected:
 
     TPermanentToolBar &ToolBar()
     {
-        if (!m_ToolBar)
+        if (!m_ToolBar) {
             m_ToolBar = std::make_unique<TPermanentToolBar>(nullptr);
+            // The requests are checked as they leave the toolbar: the process-wide
+            // steering manager keeps the alarm of the first test's controller.
+            QObject::disconnect(m_ToolBar.get(), nullptr, TSteeringManager::Instance(), nullptr);
+        }
         return *m_ToolBar;
     }
 
