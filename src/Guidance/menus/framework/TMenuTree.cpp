@@ -62,6 +62,10 @@ void TMenuTree::Open(int menuID, int parentMenuID, int openerElementID, bool sho
 void TMenuTree::OpenShortcutFlyouts(const TMenus &menus)
 {
     for (const SMenuElements &menu : menus) {
+        // Flyouts stand beside an open menu only: beside a closed one they would float
+        // on their own.
+        if (!GetNode(menu.menuID).isOpen)
+            continue;
         // A menu with one of its sub-menus open in full shows no flyouts beside it.
         bool fullChildOpen = false;
         for (const TElementState &element : menu.elements) {
@@ -92,15 +96,11 @@ void TMenuTree::Hide(int menuID, bool markClosed, const TMenus &menus)
     Close(menuID);
     if (m_Enabled)
         OpenShortcutFlyouts(menus);
+    // The flyout pass may have opened the menu again beside its opener, and flyouts of
+    // its own beside it; it stays closed, and so do they.
+    Close(menuID);
     TMenuNode &node = Node(menuID);
-    node.isOpen = false;
     node.closedByUser = node.closedByUser || markClosed;
-    node.shortcutForm = false;
-    m_OpenOrder.removeAll(menuID);
-    // The flyout pass may have opened it again under its parent; it is closed now, so
-    // the parent no longer counts it among its open children.
-    if (node.parentMenuID != -1 && HasNode(node.parentMenuID))
-        Node(node.parentMenuID).openChildren.remove(menuID);
 }
 
 void TMenuTree::Reset(const TMenus &menus)
