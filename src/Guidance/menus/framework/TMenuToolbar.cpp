@@ -372,6 +372,7 @@ void TMenuToolbar::Animate(int elapsedMs)
             if (done >= step) {
                 if (idleStates & (1u << m_State))
                     break;
+                idleStates |= 1u << m_State;
             } else {
                 idleStates = 0;
             }

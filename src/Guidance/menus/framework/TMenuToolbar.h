@@ -106,6 +106,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class TMenuToolbarTestAccess;
+
     struct SButtonRecord
     {
         TToolbarMenuElementButton *button;
