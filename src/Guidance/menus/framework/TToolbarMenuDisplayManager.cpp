@@ -115,7 +115,7 @@ void TToolbarMenuDisplayManager::OnMenuStateChanged()
         int target = TMenuToolbar::StateHidden;
         if (node.isOpen) {
             target = node.shortcutForm ? TMenuToolbar::StateShortcuts : TMenuToolbar::StateFull;
-            if (!toolbar->isVisible())
+            if (toolbar->isHidden())
                 toolbar->SetElements(m_MenuManager->GetMenuElements(menuID).elements);
         }
         TMenuToolbar *parent = ToolbarForMenu(node.parentMenuID);

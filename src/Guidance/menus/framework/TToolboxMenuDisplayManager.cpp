@@ -118,7 +118,7 @@ void TToolboxMenuDisplayManager::OnMenuStateChanged()
             toolbox->Layout();
             toolbox->ShowWindow(false);
             toolbox->raise();
-        } else if (toolbox->isVisible()) {
+        } else if (!toolbox->isHidden()) {
             toolbox->HideWindow();
         }
     }
