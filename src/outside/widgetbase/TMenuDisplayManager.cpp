@@ -77,3 +77,12 @@ bool TMenuDisplayManager::GetCanAutoHide() const
 {
     return m_CanAutoHide;
 }
+
+int TMenuDisplayManager::GetSubMenuOfElement(int menuID, int elementID) const
+{
+    for (const TElementState &element : m_Manager->GetElementsState(menuID)) {
+        if (element.GetID() == elementID)
+            return element.GetActivationConfig().GetSubMenuID();
+    }
+    return -1;
+}

@@ -46,6 +46,8 @@ public:
     void SetCanAutoHide(bool canAutoHide);
 
 protected:
+    // The menu that the first element of that id opens; -1 for an action or no element.
+    int GetSubMenuOfElement(int menuID, int elementID) const;
 
 signals:
     void MenuVisibilityChanged(bool visible);

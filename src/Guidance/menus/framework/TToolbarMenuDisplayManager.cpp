@@ -149,15 +149,10 @@ void TToolbarMenuDisplayManager::OnElementStateChanged(int menuID)
 
 void TToolbarMenuDisplayManager::OnElementPressed(int menuID, int elementID)
 {
-    for (const TElementState &element : m_MenuManager->GetElementsState(menuID)) {
-        if (element.GetID() != elementID)
-            continue;
-        const int subMenu = element.GetActivationConfig().GetSubMenuID();
-        // The sub-menu's strip comes forward before the activation opens it.
-        if (subMenu != -1 && MainScreen)
-            MainScreen->HandOverWidget(ToolbarForMenu(subMenu));
-        break;
-    }
+    // The sub-menu's strip comes forward before the activation opens it.
+    const int subMenu = GetSubMenuOfElement(menuID, elementID);
+    if (subMenu != -1 && MainScreen)
+        MainScreen->HandOverWidget(ToolbarForMenu(subMenu));
     emit m_MenuManager->ElementActivated(menuID, elementID);
 }
 

@@ -143,15 +143,10 @@ void TToolboxMenuDisplayManager::OnElementStateChanged(int menuID)
 
 void TToolboxMenuDisplayManager::OnElementPressed(int menuID, int elementID)
 {
-    for (const TElementState &element : m_MenuManager->GetElementsState(menuID)) {
-        if (element.GetID() != elementID)
-            continue;
-        const int subMenu = element.GetActivationConfig().GetSubMenuID();
-        // The sub-menu's toolbox comes forward before the activation opens it.
-        if (subMenu != -1 && MainScreen)
-            MainScreen->HandOverWidget(ToolboxForMenu(subMenu));
-        break;
-    }
+    // The sub-menu's toolbox comes forward before the activation opens it.
+    const int subMenu = GetSubMenuOfElement(menuID, elementID);
+    if (subMenu != -1 && MainScreen)
+        MainScreen->HandOverWidget(ToolboxForMenu(subMenu));
     RestartOrStopInteractionTimer();
     emit m_MenuManager->ElementActivated(menuID, elementID);
 }
