@@ -1,5 +1,6 @@
 #include "TToolbarMenuDisplayManager.h"
 
+#include "MenuWidgetLookup.h"
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
 #include "TConfigManager.h"
@@ -76,9 +77,7 @@ void TToolbarMenuDisplayManager::SetFlyoutArea(const QRect &area)
 
 TMenuToolbar *TToolbarMenuDisplayManager::ToolbarForMenu(int menuID) const
 {
-    const auto found = std::find_if(m_Toolbars.begin(), m_Toolbars.end(),
-                                    [menuID](const TMenuToolbar *toolbar) { return toolbar->GetMenuID() == menuID; });
-    return found == m_Toolbars.end() ? nullptr : *found;
+    return FindWidgetForMenu(m_Toolbars, menuID);
 }
 
 void TToolbarMenuDisplayManager::OnMenuListChanged()

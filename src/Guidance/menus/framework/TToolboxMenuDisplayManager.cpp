@@ -1,5 +1,6 @@
 #include "TToolboxMenuDisplayManager.h"
 
+#include "MenuWidgetLookup.h"
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
 #include "THierarchicalMenuManager.h"
@@ -54,9 +55,7 @@ void TToolboxMenuDisplayManager::SetDisplayArea(const QRect &area)
 
 TToolbox *TToolboxMenuDisplayManager::ToolboxForMenu(int menuID) const
 {
-    const auto found = std::find_if(m_Toolboxes.begin(), m_Toolboxes.end(),
-                                    [menuID](const TToolbox *toolbox) { return toolbox->GetMenuID() == menuID; });
-    return found == m_Toolboxes.end() ? nullptr : *found;
+    return FindWidgetForMenu(m_Toolboxes, menuID);
 }
 
 void TToolboxMenuDisplayManager::ToggleMenus()
