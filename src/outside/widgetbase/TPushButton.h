@@ -102,11 +102,11 @@ private:
     void OnDoubleClickSourceClicked();
 
     QTimer *m_DoubleClickTimer = nullptr;
+    QMetaObject::Connection m_DoubleClickConnection;
 
 public:
     // The id that Clicked(int) carries from now on.
     void SetButtonID(int id) { m_ID = id; }
-    QMetaObject::Connection m_DoubleClickConnection;
 };
 
 #endif
