@@ -1,5 +1,7 @@
 #include "TPermanentToolBar.h"
 
+#include "TConfigManager.h"
+
 TPermanentToolBar::TPermanentToolBar(QWidget *parent)
     : QWidget(parent)
 {
@@ -16,4 +18,20 @@ void TPermanentToolBar::OnDoubleClickEngage()
 
 void TPermanentToolBar::OnExternalEngage()
 {
+}
+
+QString TPermanentToolBar::GetMasterSwitchIconName() const
+{
+    switch (ConfigManager ? ConfigManager->GetParam(EParamID(6564)).toInt() : 0) {
+    case 1:
+        return QStringLiteral("MasterSwitchSpreader");
+    case 4:
+        return QStringLiteral("MasterSwitchSeeder");
+    case 5:
+        return QStringLiteral("LL_MasterSwitchScraper");
+    case 6:
+        return QStringLiteral("MasterSwitchHarvester");
+    default:
+        return QStringLiteral("dash-button-icon-sprayer");
+    }
 }

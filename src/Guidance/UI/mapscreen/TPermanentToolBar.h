@@ -16,6 +16,10 @@ public slots:
     virtual void OnMasterSwitch();
     virtual void OnDoubleClickEngage();
     virtual void OnExternalEngage();
+
+public:
+    // The master-switch icon of the configured implement kind (parameter 6564).
+    QString GetMasterSwitchIconName() const;
 };
 
 #endif

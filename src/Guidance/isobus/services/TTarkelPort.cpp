@@ -1,31 +1,53 @@
 #include "TTarkelPort.h"
 
-#include <QWriteLocker>
+#include "TCommBuffer.h"
+#include "TJIN_Client.h"
 
-TTarkelPort::TTarkelPort(quint64 ecuName)
-    : m_ECUName(ecuName)
-{
-}
+#include <algorithm>
 
-bool TTarkelPort::open(const QString &name, int parameter)
+TTarkelPort::TTarkelPort(const QString &name, TJIN_Client *client)
+    : m_received(std::make_unique<TCommBuffer>(ReceiveBufferSize))
+    , m_client(client)
 {
-    QWriteLocker lock(&m_lock);
     m_name = name;
-    m_parameter = parameter;
-    return false;
+    m_parameter = BitRate;
+    m_isOpen = true;
+    connect(this, &TTarkelPort::readyRead, this, &TTarkelPort::readData, Qt::QueuedConnection);
 }
 
-int TTarkelPort::Read(char *, int)
+TTarkelPort::~TTarkelPort() = default;
+
+bool TTarkelPort::open(const QString &, int)
 {
-    return 0;
+    return true;
 }
 
-int TTarkelPort::Write(const char *, int)
+int TTarkelPort::Read(char *buffer, int size)
 {
-    return -1;
+    if (!buffer || size <= 0)
+        return 0;
+    return std::max(0, m_received->Read(buffer, size));
+}
+
+int TTarkelPort::Write(const char *data, int length)
+{
+    return m_client && m_client->SendToECU(GetName(), data, length) ? 1 : 0;
+}
+
+void TTarkelPort::AppendReceived(const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    if (m_received->Write(data, length))
+        emit readyRead(length);
 }
 
 void TTarkelPort::OnThreadFinished()
 {
-    close();
+    moveToThread(nullptr);
+}
+
+void TTarkelPort::readData(int NumberOfBytesTransferred)
+{
+    emit ReadDataReady(NumberOfBytesTransferred);
 }
