@@ -143,9 +143,11 @@ void TISO_Manager::Initialise()
 
     m_isoManager->set_debug(Param(DebugParam).toByteArray());
 
-    int controllerType = ConfigManager
-        ? ConfigManager->GetParamFromFile(ControllerType, TSystemSettingsProxy().GetActiveImplementPath()).toInt()
-        : -1;
+    // Without an active implement profile the loaded configuration is the only context.
+    const QString implementPath = TSystemSettingsProxy().GetActiveImplementPath();
+    int controllerType = !ConfigManager ? -1
+        : implementPath.isEmpty()       ? ConfigManager->GetParam(ControllerType).toInt()
+                                        : ConfigManager->GetParamFromFile(ControllerType, implementPath).toInt();
     if (m_controllerTypeOverridden) {
         if (m_controllerTypeOverride >= 0)
             controllerType = m_controllerTypeOverride;

@@ -143,6 +143,13 @@ void TJIN_Client::DeletePort(const QString &ecuName)
     delete m_receiver->RemovePort(value);
 }
 
+void TJIN_Client::ForgetPort(TTarkelPort *port)
+{
+    quint64 value = 0;
+    if (port && ParseName(port->GetName(), value))
+        m_receiver->RemovePortIf(value, port);
+}
+
 void TJIN_Client::StartDiscovery(int ecuKind)
 {
     if (ecuKind != EcuKind)

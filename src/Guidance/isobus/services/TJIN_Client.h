@@ -10,6 +10,7 @@
 class JINLocalName;
 class JINRemoteNames;
 class TarkelReceiver;
+class TTarkelPort;
 
 // The single-frame link to the section/rate ECUs (ECU kind 0): one byte port per ECU,
 // known by the ECU's NAME text, and the discovery of the ECUs on the bus.
@@ -44,6 +45,9 @@ public:
     // One frame of the first min(len, 8) bytes to the ECU; false for text that is no
     // NAME, an ECU not on the bus, a negative length, or a frame the stack refused.
     bool SendToECU(const QString &ecuName, const char *data, int len);
+
+    // The port leaves the table when it is the one registered for its ECU.
+    void ForgetPort(TTarkelPort *port);
 
     // The address the link claimed; 0 before its claim.
     quint8 GetAddress() const;

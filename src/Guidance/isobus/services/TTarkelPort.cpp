@@ -15,7 +15,11 @@ TTarkelPort::TTarkelPort(const QString &name, TJIN_Client *client)
     connect(this, &TTarkelPort::readyRead, this, &TTarkelPort::readData, Qt::QueuedConnection);
 }
 
-TTarkelPort::~TTarkelPort() = default;
+TTarkelPort::~TTarkelPort()
+{
+    if (TJIN_Client *client = m_client.data())
+        client->ForgetPort(this);
+}
 
 bool TTarkelPort::open(const QString &, int)
 {

@@ -3,6 +3,8 @@
 
 #include "TPort.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class TCommBuffer;
@@ -22,6 +24,8 @@ public:
 
     // name: the ECU's NAME text.
     TTarkelPort(const QString &name, TJIN_Client *client);
+    // A port deleted by its user leaves its link's table first, so no frame is stored
+    // into it afterwards.
     ~TTarkelPort() override;
 
     // Does nothing and answers true.
@@ -46,7 +50,8 @@ public slots:
 
 private:
     std::unique_ptr<TCommBuffer> m_received;
-    TJIN_Client *const m_client;
+    // Guarded: the link ends with the manager's run, its users' ports may stay.
+    const QPointer<TJIN_Client> m_client;
 };
 
 #endif

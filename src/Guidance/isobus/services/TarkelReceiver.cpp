@@ -55,6 +55,14 @@ TTarkelPort *TarkelReceiver::RemovePort(quint64 name)
     return m_ports.take(name);
 }
 
+void TarkelReceiver::RemovePortIf(quint64 name, TTarkelPort *port)
+{
+    QWriteLocker locker(&m_portLock);
+    const auto entry = m_ports.find(name);
+    if (entry != m_ports.end() && entry.value() == port)
+        m_ports.erase(entry);
+}
+
 TTarkelPort *TarkelReceiver::FindPort(quint64 name) const
 {
     QReadLocker locker(&m_portLock);

@@ -46,6 +46,8 @@ public:
     void AddPort(quint64 name, TTarkelPort *port);
     // Takes the port out of the table; the caller deletes it.
     TTarkelPort *RemovePort(quint64 name);
+    // Takes the entry out only when it holds that very port.
+    void RemovePortIf(quint64 name, TTarkelPort *port);
     TTarkelPort *FindPort(quint64 name) const;
     // The NAMEs of the ECUs that answered, in address order.
     QList<quint64> GetDiscovered() const;

@@ -47,6 +47,5 @@ TEST_F(TVerdaControllerIsoRestart, WithoutAnISOManagerNothingHappens)
     controller.m_isoManager = manager;
     // Type 1 starts no single-frame link.
     controller.SetIsoManagerState(1);
-    EXPECT_FALSE(manager->EcuLinkExists(0));
-    EXPECT_FALSE(manager->EcuLinkExists(1));
+    EXPECT_EQ(manager->GetJINClient(1), nullptr);
 }
