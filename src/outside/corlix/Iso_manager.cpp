@@ -163,6 +163,11 @@ void Iso_manager::start()
 {
     QMutexLocker locker(&m_mutex);
     m_started = true;
+    // The control functions on the buses already answer with their claims, so the
+    // stack knows them before its own claims settle.
+    const quint8 request[3] = {0x00, 0xEE, 0x00};
+    for (unsigned int bus = 0; bus < m_buses.size(); ++bus)
+        send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, RequestPgn, request, 3);
 }
 
 bool Iso_manager::started() const

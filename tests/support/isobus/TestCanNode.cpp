@@ -36,6 +36,12 @@ void TestCanNode::Claim()
     SendClaim();
 }
 
+void TestCanNode::ClaimAt(quint8 address)
+{
+    m_address = address;
+    Claim();
+}
+
 void TestCanNode::SendClaim()
 {
     const QByteArray bytes = m_name.bytes();

@@ -30,6 +30,8 @@ public:
     // Sends the address claim; the node holds the address from now on unless a lower
     // NAME contends.
     void Claim();
+    // Claims another address, as a node does after losing its own.
+    void ClaimAt(quint8 address);
     bool Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
     // Runs the event loop until the predicate holds or ms have passed.
     bool WaitFor(const std::function<bool()> &predicate, int ms = 2000);
