@@ -96,6 +96,7 @@ TISO_Manager::TISO_Manager(const QString &consoleString, const QString &software
     qRegisterMetaType<uint8_t>("uint8_t");
     qRegisterMetaType<uint16_t>("uint16_t");
     qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<int32_t>("int32_t");
     if (ConfigManager) {
         ConfigManager->ConnectParamChanged(GroundSpeedTxParam, this, ConfigChangedSlot);
         ConfigManager->ConnectParamChanged(CogSogTxParam, this, ConfigChangedSlot);
