@@ -1,5 +1,7 @@
 #include "Virtual_bus.h"
 
+#include "Socket_bus_link.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -33,6 +35,22 @@ VirtualBus::VirtualBus(const QString &name)
     : m_name(name)
 {
     m_clock.start();
+    m_link = Socket_bus_link::Open(Socket_bus_link::ConfiguredFolder(name),
+                                   [this](const Frame &frame) { FromOutside(frame); });
+}
+
+VirtualBus::~VirtualBus() = default;
+
+void VirtualBus::FromOutside(const Frame &frame)
+{
+    QMutexLocker locker(&m_mutex);
+    m_tap.push_back(Tapped {m_clock.elapsed(), frame});
+    while (m_tap.size() > size_t(TapSize))
+        m_tap.pop_front();
+    for (const QPointer<Endpoint> &endpoint : qAsConst(m_endpoints)) {
+        if (endpoint)
+            Deliver(endpoint, frame);
+    }
 }
 
 void VirtualBus::Attach(Endpoint *endpoint)
@@ -65,6 +83,8 @@ bool VirtualBus::Send(Endpoint *sender, const Frame &frame)
         if (endpoint && endpoint != sender)
             Deliver(endpoint, frame);
     }
+    if (m_link)
+        m_link->Transmit(frame);
     return true;
 }
 

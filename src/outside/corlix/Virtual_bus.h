@@ -16,6 +16,8 @@
 
 namespace Corlix::Can {
 
+class Socket_bus_link;
+
 // A node's connection to a bus. Frames reach Receive in the thread the endpoint lives
 // in, never the frames it sent itself.
 class Endpoint : public QObject
@@ -32,7 +34,8 @@ public:
 // An in-process CAN bus, one per name, shared by everything in the process that names
 // it. Every frame sent goes to every other attached endpoint, in one order for all of
 // them, through the endpoints' own event loops. A detached endpoint is an unplugged
-// node: it neither hears nor is heard any more.
+// node: it neither hears nor is heard any more. A bus that the settings put on a socket
+// folder also carries its frames to and from the other processes there.
 class VirtualBus
 {
 public:
@@ -58,15 +61,19 @@ public:
     void ClearTap();
 
     explicit VirtualBus(const QString &name);
+    ~VirtualBus();
 
 private:
     void Deliver(Endpoint *receiver, const Frame &frame);
+    // A frame from another process: every endpoint here hears it.
+    void FromOutside(const Frame &frame);
 
     const QString m_name;
     mutable QMutex m_mutex;
     QList<QPointer<Endpoint>> m_endpoints;
     QElapsedTimer m_clock;
     std::deque<Tapped> m_tap;
+    std::unique_ptr<Socket_bus_link> m_link;
 };
 
 } // namespace Corlix::Can
