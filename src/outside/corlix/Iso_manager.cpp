@@ -311,13 +311,13 @@ QList<QByteArray> Iso_manager::isobus_software_ids() const
     return m_softwareIds;
 }
 
-void Iso_manager::set_debug(const QByteArray &specification)
+void Iso_manager::set_debug(const QByteArray &settings)
 {
     QMutexLocker locker(&m_mutex);
-    m_debug = specification;
+    m_debug = settings;
 }
 
-QByteArray Iso_manager::debug_specification() const
+QByteArray Iso_manager::debug_settings() const
 {
     QMutexLocker locker(&m_mutex);
     return m_debug;

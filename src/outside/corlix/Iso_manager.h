@@ -105,8 +105,8 @@ public:
     void set_isobus_identity_number(quint32 number);
     void set_isobus_software_ids(const QList<QByteArray> &ids);
     QList<QByteArray> isobus_software_ids() const;
-    void set_debug(const QByteArray &specification);
-    QByteArray debug_specification() const;
+    void set_debug(const QByteArray &settings);
+    QByteArray debug_settings() const;
 
     // Takes a copy of the position; 0, or -1 for a null position.
     int handle_manual_position(const Iso::Position *position);

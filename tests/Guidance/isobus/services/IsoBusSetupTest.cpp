@@ -110,7 +110,7 @@ TEST_F(IsoBusFixture, TheStackGetsTheConsolesIdentityAndTaskControllerSettings)
     ASSERT_TRUE(StartManager({}, {96}));
     Isoman::TC::Server &tc = Stack()->tcsrv();
     EXPECT_EQ(Stack()->isobus_software_ids(), QList<QByteArray>({"Console 7in 2.4"}));
-    EXPECT_EQ(Stack()->debug_specification(), QByteArray("tc:3"));
+    EXPECT_EQ(Stack()->debug_settings(), QByteArray("tc:3"));
     EXPECT_EQ(tc.options().version, 2);
     EXPECT_EQ(tc.options().booms, 6);
     EXPECT_EQ(tc.options().sections, 200);
