@@ -27,6 +27,7 @@ TEST_F(TVerdaControllerIsoRestart, ARestartRunsTheManagerAgainForTheOverridingTy
 
     controller.RestartIsoManager(3);
     EXPECT_TRUE(InitialisedFor(manager, 3));
+    EXPECT_NE(manager->GetJINClient(1), nullptr) << "the seeder master's link comes with the restart";
     // The override holds once: a negative type keeps the configured one.
     controller.RestartIsoManager(-1);
     EXPECT_TRUE(InitialisedFor(manager, 2));
