@@ -6,7 +6,7 @@
 
 namespace TC::Task_data::Elements::Client {
 
-// Where the console stood when a stamp was taken: degrees and the GGA fix quality.
+// A copy of a position (PTN) of a stamp: degrees and the GGA fix quality.
 struct Position
 {
     double north = 0.0;
@@ -14,7 +14,8 @@ struct Position
     quint8 status = 0;
 };
 
-// When (and, with a fix, where) an allocation took effect; type 4 is effective.
+// A copy of an allocation stamp (ASP): when (and, with a fix, where) an allocation took
+// effect; type 4 is effective.
 struct Allocation_stamp
 {
     QDateTime start;
@@ -23,13 +24,15 @@ struct Allocation_stamp
     Position position;
 };
 
-// A device the task allocates: its 64-bit ISO NAME and the mask of the NAME bits that
-// count when a connected device is matched against it.
+// A copy of a device allocation (DAN) of a task: the device's 64-bit ISO NAME and the mask
+// of the NAME bits that count when a connected device is matched against it, with its
+// first stamp.
 struct Device_allocation
 {
     quint64 master_name = 0;
     quint64 master_mask = 0;
     bool master_mask_present = false;
+    bool has_stamp = true;
     Allocation_stamp stamp;
 };
 
