@@ -142,7 +142,7 @@ Elements::Client::Element LinkedID::target() const
     }
     // An element linked to before both were part of one task data, as long as the link
     // still names it.
-    const NodePtr kept = m_Node->linkTargets.value(m_Key).lock();
+    const NodePtr kept = m_Node->linkTargets.value(m_Key);
     if (!kept)
         return Elements::Client::Element();
     const Attribute *id = kept->find(QStringLiteral("A"));
@@ -406,7 +406,8 @@ bool MergeExternalFiles(const NodePtr &root, const QString &folder)
         const Attribute *name = reference->find(QStringLiteral("A"));
         if (!name || !IsPlainFileName(name->text))
             return false;
-        const QString path = ExternalFilePath(folder, name->text);
+        // Bytes read from no folder have no external files beside them.
+        const QString path = folder.isEmpty() ? QString() : ExternalFilePath(folder, name->text);
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
             return false;

@@ -45,7 +45,7 @@ struct Node
     // Only a root knows its manager.
     std::weak_ptr<Manager> manager;
     // Elements a link was set to before both of them belonged to one task data.
-    QHash<QString, std::weak_ptr<Node>> linkTargets;
+    QHash<QString, std::shared_ptr<Node>> linkTargets;
     // A folder given to an element without manager.
     QString savePath;
     // The manager of a task data made on its own, which lives as long as its root.

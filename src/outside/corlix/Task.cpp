@@ -192,7 +192,7 @@ void Task_data::add_task(const Task &task)
     // name them by number.
     const Detail::NodePtr node = task.node();
     for (auto link = node->linkTargets.begin(); link != node->linkTargets.end(); ++link) {
-        const Detail::NodePtr target = link.value().lock();
+        const Detail::NodePtr target = link.value();
         if (!target || target->parent.lock() || target == m_Node)
             continue;
         Take(Element::from_node(target));

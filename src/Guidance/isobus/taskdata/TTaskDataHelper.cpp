@@ -48,7 +48,7 @@ QString TTaskDataHelper::GetInternalTaskDataXmlPath()
         return exact;
     // Name filters are wildcard patterns; the letter case is ignored.
     const QFileInfoList matches =
-        QDir(folder).entryInfoList({TSystemSettings::TaskDataXml}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(folder).entryInfoList({TSystemSettings::TaskDataXml}, QDir::Files, QDir::Name);
     return matches.isEmpty() ? QString() : matches.first().absoluteFilePath();
 }
 

@@ -108,7 +108,8 @@ protected:
 TEST_F(TVerdaControllerJobRestoreTest, ACaseVariantTaskDataFileIsTakenUnderItsProperName)
 {
     QDir().mkpath(TaskDataFolder());
-    TestSupport::WriteFile(TaskDataFolder() + "/taskdata.xml", SingleTask("Other", "A", "B", "C", "D"));
+    TestSupport::WriteFile(TaskDataFolder() + "/taskdata.xml",
+                           SingleTask("Other", "Miller", "Home Farm", "North", "Spring 2027"));
     TestSupport::WriteFile(TaskDataFolder() + "/TaskData.Xml", "<ISO11783_TaskData/>");
     TestSupport::WriteFile(TaskDataFolder() + "/notes.txt", "kept");
 

@@ -93,7 +93,7 @@ namespace {
 
 QString JobFolder(const QTemporaryDir &drive, const QString &field, const QString &job)
 {
-    return drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
+    return drive.filePath(QStringLiteral("TaskDataClients/Clients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
 }
 
 } // namespace
@@ -114,13 +114,13 @@ TEST_F(TVerdaControllerTaskData, ATaskNeverStartedBeginsItsJobAfresh)
 
     m_Light.LoadTaskDataJob(planned);
     EXPECT_FALSE(QFileInfo(folder).exists());
-    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/NoClient/NoFarm/North/Jobs")).isDir());
+    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/Clients/NoClient/NoFarm/North/Jobs")).isDir());
 }
 
 TEST_F(TVerdaControllerTaskData, ATaskWithoutAFieldOrNameDeletesNothingOutsideItsJob)
 {
     using TC::Task_data::Elements::Client::Task;
-    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/NoField"));
+    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/Clients/NoClient/NoFarm/NoField"));
     ASSERT_TRUE(TestSupport::WriteFile(field + "/Jobs/Other/Other.ini", "[Job]\n"));
     m_Light.LoadTaskDataJob(Task(QString()));
     m_Light.LoadTaskDataJob(Task(QStringLiteral("..")));
