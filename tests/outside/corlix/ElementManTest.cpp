@@ -1,5 +1,6 @@
 #include "Element.h"
 #include "Task.h"
+#include "Task_data_summary.h"
 #include "Treatment_helper.h"
 
 #include "TestSupport.h"
@@ -224,6 +225,24 @@ TEST_F(ElementManTest, HandlesAreTheElementTheyNameAndFreeNumbersFollowTheHighes
     root.remove_child(customer);
     EXPECT_EQ(root.num_customers(), 0);
     EXPECT_FALSE(customer.get_parent().valid());
+}
+
+TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
+{
+    WriteFarmOffice();
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml(Path("TASKDATA.XML").toUtf8()));
+    Task extra = manager.get_client_root().create_tasks(true);
+    extra.designator().set(QStringLiteral("Mow; \"late\""), true);
+    const TC::Task_data::Elements::Enhanced::Task_data summary(manager.get_client_root());
+    ASSERT_TRUE(summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','),
+                                          QStringLiteral("summary.csv")));
+    const QList<QByteArray> lines = TestSupport::ReadFile(Path("summary.csv")).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("Task;Customer;Farm;Partfield;Area (ha);Status"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1\r").toUtf8());
+    EXPECT_TRUE(lines[2].startsWith("\"Mow; \"\"late\"\"\";")) << lines[2].constData();
+    EXPECT_FALSE(summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','), QStringLiteral("../x.csv")));
 }
 
 } // namespace
