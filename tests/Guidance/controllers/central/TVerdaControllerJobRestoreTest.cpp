@@ -5,6 +5,7 @@
 #include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TTaskDataHelper.h"
 #include "Task.h"
 
 #include <QFileInfo>
@@ -204,11 +205,14 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTas
     EXPECT_TRUE(m_JobInfo.GetVRCTaskName().isEmpty());
     EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
     EXPECT_EQ(CopyFolders(), copiesBefore);
-    // The task controller has not written the job's file with the zones: the imported
-    // folder is still the only place they are stored.
-    EXPECT_TRUE(QFileInfo::exists(imported + "/TASKDATA.XML"));
-    EXPECT_TRUE(QFileInfo::exists(imported + "/GRD00001.bin"));
-    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 1);
+    // The task controller has written the job's file with the zones: the imported
+    // folder is no longer the only place they are stored.
+    EXPECT_EQ(TTaskDataHelper::ReadTaskData(TestSupport::ReadFile(TaskDataFolder() + "/TASKDATA.XML"))
+                  .get_tasks(0)
+                  .num_treatment_zones(),
+              2);
+    EXPECT_FALSE(QFileInfo::exists(imported));
+    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
 }
 
 // A prescription outside the console's drives, or a folder that holds the job, is never
