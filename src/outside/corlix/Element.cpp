@@ -382,7 +382,7 @@ NodePtr ParseDocument(const QByteArray &bytes, const QString &rootCode)
     // Nothing but comments and white space may follow the root.
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() || xml.isCharacters() && !xml.isWhitespace())
+        if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
             return nullptr;
     }
     return xml.hasError() ? nullptr : root;
