@@ -3,6 +3,7 @@
 #include "TConfigManager.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
+#include "TISO_Manager.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "Task.h"
@@ -31,9 +32,13 @@ protected:
         UserLogAccessorPtr = &m_Log;
         TSystemSettingsProxy().SetActiveVehicle(QStringLiteral("Tractor"));
         TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
+        m_Iso.start();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Iso.GetIsoManager() != nullptr; }));
     }
     void TearDown() override
     {
+        m_Iso.Stop();
+        m_Iso.wait();
         TSystemSettingsProxy().SetActiveVehicle(QString());
         TSystemSettingsProxy().SetActiveImplement(QString());
         TGPSInfoProxy().Reset();
@@ -45,6 +50,7 @@ protected:
     QTemporaryDir m_Drive;
     TConfigManager m_Config;
     TUserLogAccessor m_Log;
+    TISO_Manager m_Iso;
 };
 
 TEST_F(JobTaskDataFileTest, AJobsTaskIsSavedWithEverythingItRefersTo)
@@ -53,8 +59,11 @@ TEST_F(JobTaskDataFileTest, AJobsTaskIsSavedWithEverythingItRefersTo)
     TTaskDataHelper::CreateInternalTaskDataFile();
     const QString path = TTaskDataHelper::GetInternalTaskDataXmlPath();
     ASSERT_FALSE(path.isNull());
-    Task_data root = TTaskDataHelper::LoadTaskData(path);
-    ASSERT_TRUE(root.valid());
+    // The task-controller server works on the internal task data.
+    m_Iso.CreateTaskData(path);
+    Task_data root;
+    ASSERT_TRUE(m_Iso.GetTaskData(root));
+    EXPECT_EQ(root, TTaskDataHelper::LoadTaskData(path));
 
     TTaskDataHelper::AddVehicleDevice(root, -1200, 3100, 800, 0);
     TTaskDataHelper::AddImplementDevice(root, -900, 24000);
@@ -70,7 +79,7 @@ TEST_F(JobTaskDataFileTest, AJobsTaskIsSavedWithEverythingItRefersTo)
     record.Longitude = 9.5;
     TGPSInfoProxy().SetGPSDataEx(record, true);
     TTaskDataHelper::AddDeviceAllocation(task, 0xA00086000D200001ULL, ~0ULL);
-    ASSERT_TRUE(root.get_element_man().save_to_xml(path.toUtf8(), false));
+    m_Iso.SaveTaskData(false);
 
     // Read back by another manager, and by a plain XML reader as another program would.
     Element_man reader = Element_man::create();
