@@ -79,6 +79,8 @@ TEST_F(TTaskDataHelperTest, TheInternalFileIsFoundByItsNameInAnyCase)
 
     TTaskDataHelper::CreateInternalTaskDataFile();
     EXPECT_EQ(TTaskDataHelper::GetInternalTaskDataXmlPath(), folder + QLatin1Char('/') + TSystemSettings::TaskDataXml);
+    // An imported set's main file is named the same way, so that no second file is made.
+    EXPECT_EQ(TSystemSettings::TaskDataXml, QStringLiteral("TASKDATA") + TSystemSettings::XMLExtension);
 }
 
 TEST_F(TTaskDataHelperTest, OnePathTextIsOneSharedDocumentAnotherTextAnotherDocument)
