@@ -79,8 +79,8 @@ Device_property Device::get_property(int index) const
     const Element property = get_child(PropertyCode, index);
     Device_property copy;
     copy.object_id = property_object_id(index).get();
-    copy.ddi = Attributes::Client::UInt16(property.node(), QStringLiteral("B"), {Attributes::Client::Format::Hex, 4, {}})
-                   .get();
+    const Attributes::Client::Format hex {Attributes::Client::Format::Hex, 4, {}};
+    copy.ddi = Attributes::Client::UInt16(property.node(), QStringLiteral("B"), hex).get();
     copy.value = property_value(index).get();
     copy.designator = property.get_attribute(QStringLiteral("D"));
     return copy;

@@ -278,7 +278,10 @@ class String_filter
 public:
     void set_as_whitelist(bool whitelist) { m_Whitelist = whitelist; }
     void add(const QString &code) { m_Codes.append(code); }
-    bool passes(const QString &code) const { return m_Codes.isEmpty() ? !m_Whitelist : m_Codes.contains(code) == m_Whitelist; }
+    bool passes(const QString &code) const
+    {
+        return m_Codes.isEmpty() ? !m_Whitelist : m_Codes.contains(code) == m_Whitelist;
+    }
 
 private:
     bool m_Whitelist = false;
@@ -382,7 +385,8 @@ bool Value<T>::FromText(const QString &text, T &out) const
         const int base = m_Format.kind == Client::Format::Hex ? 16 : 10;
         if constexpr (std::is_signed_v<T>) {
             const qlonglong value = text.toLongLong(&ok, base);
-            if (!ok || value < qlonglong(std::numeric_limits<T>::min()) || value > qlonglong(std::numeric_limits<T>::max()))
+            if (!ok || value < qlonglong(std::numeric_limits<T>::min())
+                || value > qlonglong(std::numeric_limits<T>::max()))
                 return false;
             out = T(value);
         } else {

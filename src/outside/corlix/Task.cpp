@@ -118,7 +118,8 @@ QList<Connection> Task::connections() const
     QList<Connection> copies;
     for (int index = 0; index < num_connection(); ++index) {
         const Connection_element connection = get_connection(index);
-        copies.append({Device(connection.device_id_0().target()), Device_element(connection.device_element_id_0().target()),
+        copies.append({Device(connection.device_id_0().target()),
+                       Device_element(connection.device_element_id_0().target()),
                        Device(connection.device_id_1().target()),
                        Device_element(connection.device_element_id_1().target())});
     }

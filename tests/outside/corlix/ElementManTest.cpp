@@ -178,10 +178,12 @@ TEST_F(ElementManTest, ADamagedOrMissingFileLoadsNothing)
     for (const TCase &c : cases) {
         QTemporaryDir folder;
         const QString main = folder.filePath(QStringLiteral("TASKDATA.XML"));
-        if (!c.main.isNull())
+        if (!c.main.isNull()) {
             ASSERT_TRUE(TestSupport::WriteFile(main, c.main));
-        if (!c.external.isNull())
+        }
+        if (!c.external.isNull()) {
             ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(QStringLiteral("CTR00001.XML")), c.external));
+        }
         Element_man manager = Element_man::create();
         EXPECT_FALSE(manager.load_from_xml(main.toUtf8())) << c.what;
         EXPECT_FALSE(manager.get_client_root().valid()) << c.what;
@@ -240,9 +242,11 @@ TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
     const QList<QByteArray> lines = TestSupport::ReadFile(Path("summary.csv")).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Task;Customer;Farm;Partfield;Area (ha);Status"));
-    EXPECT_EQ(lines[1], QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1\r").toUtf8());
+    EXPECT_EQ(lines[1],
+              QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1\r").toUtf8());
     EXPECT_TRUE(lines[2].startsWith("\"Mow; \"\"late\"\"\";")) << lines[2].constData();
-    EXPECT_FALSE(summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','), QStringLiteral("../x.csv")));
+    EXPECT_FALSE(
+        summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','), QStringLiteral("../x.csv")));
 }
 
 } // namespace

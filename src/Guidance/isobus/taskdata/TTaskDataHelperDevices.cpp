@@ -44,7 +44,8 @@ void WriteDevice(Task_data &root, const QString &profile, const QList<SProperty>
     if (!TTaskDataHelper::CreateDevice(root, profile, device))
         return;
     for (const SProperty &property : properties)
-        device.add_property({property.objectId, property.ddi, property.value, QString::fromLatin1(property.designator)});
+        device.add_property(
+            {property.objectId, property.ddi, property.value, QString::fromLatin1(property.designator)});
     for (const SElement &row : elements) {
         Device_element element = device.create_elements(true);
         element.id().set(root.get_element_man().get_free_uid(Device_element::Kind, false), true);
@@ -144,8 +145,10 @@ void TTaskDataHelper::AddVehicleDevice(Task_data &root, qint32 rearX, qint32 fro
                  {300, XOffsetDDI, gpsX, "gps x offset"},
                  {301, YOffsetDDI, gpsY, "gps y offset"}},
                 {{1, Device_element::DeviceType, nullptr, 0, 0, {}},
-                 {quint16(PellmarRearConnectorObjectId), Device_element::Connector, "rear connector", 1, 1, {100, 101}},
-                 {quint16(PellmarFrontConnectorObjectId), Device_element::Connector, "front connector", 2, 1, {200, 201}},
+                 {quint16(PellmarRearConnectorObjectId), Device_element::Connector, "rear connector", 1, 1,
+                  {100, 101}},
+                 {quint16(PellmarFrontConnectorObjectId), Device_element::Connector, "front connector", 2, 1,
+                  {200, 201}},
                  {4, Device_element::Navigation, "gps", 3, 1, {300, 301}}});
 }
 

@@ -117,7 +117,8 @@ TEST_F(JobTaskTest, AJobFileLiesInItsOwnFolderOfTheFieldsJobs)
     const QString field = TSystemSettings::GetInternalDrivePath() + TSystemSettings::TaskDataCffParentDir + "/"
         + TSystemSettings::ClientsFolder + "/C/F/P";
     EXPECT_EQ(TTaskDataHelper::GetFieldFolderPath(names), field);
-    EXPECT_EQ(TTaskDataHelper::GetJobFilePath(names), field + TSystemSettings::JobsFolder + "/J1/J1" + TSystemSettings::IniExtension);
+    EXPECT_EQ(TTaskDataHelper::GetJobFilePath(names),
+              field + TSystemSettings::JobsFolder + "/J1/J1" + TSystemSettings::IniExtension);
     EXPECT_EQ(QDir::cleanPath(TTaskDataHelper::GetJobFilePath(names)), TTaskDataHelper::GetJobFilePath(names));
     EXPECT_FALSE(QFileInfo::exists(field)) << "nothing is made";
     // A record whose names would not make single folders names no folder at all.
