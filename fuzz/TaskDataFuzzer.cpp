@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TC::Task_data::Elements::Enhanced::Treatment_helper helper(task);
         Touch(double(helper.num_geo_products()));
         for (const Connection &connection : task.connections())
-            Touch(connection.element0.GetDesignator() + connection.element1.GetDesignator());
+            Touch(connection.device_element_id_0().target().GetDesignator()
+                  + connection.device_element_id_1().target().GetDesignator());
         Touch(double(task.device_allocations().size()));
     }
     Touch(double(TTaskDataHelper::GetActiveVehicleDevice(root).valid()));

@@ -8,8 +8,8 @@ const QString Farm::Kind = QStringLiteral("FRM");
 const QString Partfield::Kind = QStringLiteral("PFD");
 const QString Task::Kind = QStringLiteral("TSK");
 const QString Time_log::Kind = QStringLiteral("TLG");
-const QString Connection_element::Kind = QStringLiteral("CNN");
-const QString Device_allocation_element::Kind = QStringLiteral("DAN");
+const QString Connection::Kind = QStringLiteral("CNN");
+const QString Device_allocation::Kind = QStringLiteral("DAN");
 const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
 const QString Task_data::CustomerKind = Customer::Kind;
 const QString Task_data::FarmKind = Farm::Kind;
@@ -31,8 +31,8 @@ const QString Process_data_variable::Kind = QStringLiteral("PDV");
 const QString Treatment_zone::Kind = QStringLiteral("TZN");
 const QString Grid::Kind = QStringLiteral("GRD");
 const QString Data_log_trigger::Kind = QStringLiteral("DLT");
-const QString Position_element::Kind = QStringLiteral("PTN");
-const QString Allocation_stamp_element::Kind = QStringLiteral("ASP");
+const QString Position::Kind = QStringLiteral("PTN");
+const QString Allocation_stamp::Kind = QStringLiteral("ASP");
 const QString Data_log_value::Kind = QStringLiteral("DLV");
 const QString Time::Kind = QStringLiteral("TIM");
 const QString Product_allocation::Kind = QStringLiteral("PAN");
@@ -74,67 +74,18 @@ Task::Task(const QString &designator, const Partfield &partfield) : Element(Kind
 
 QList<Device_allocation> Task::device_allocations() const
 {
-    QList<Device_allocation> copies;
-    for (int index = 0; index < num_device_allocation(); ++index) {
-        const Device_allocation_element allocation = get_device_allocation(index);
-        Device_allocation copy;
-        copy.master_name = allocation.master_name().get();
-        copy.master_mask = allocation.master_mask().get();
-        copy.master_mask_present = allocation.master_mask().is_flag_set_included();
-        const Allocation_stamp_element stamp = allocation.get_allocation_stamp(0);
-        copy.has_stamp = stamp.valid();
-        copy.stamp.start = stamp.start().get();
-        copy.stamp.type = stamp.type().get();
-        const Position_element position = stamp.get_position(0);
-        copy.stamp.has_position = position.valid();
-        copy.stamp.position = {position.north().get(), position.east().get(), position.status().get()};
-        copies.append(copy);
-    }
-    return copies;
-}
-
-void Task::add_device_allocation(const Device_allocation &copy)
-{
-    if (!valid())
-        return;
-    Device_allocation_element allocation = create_device_allocation(true);
-    allocation.master_name().set(copy.master_name, true);
-    allocation.master_mask().set(copy.master_mask, copy.master_mask_present);
-    if (!copy.has_stamp)
-        return;
-    Allocation_stamp_element stamp = allocation.create_allocation_stamp(true);
-    stamp.start().set(copy.stamp.start, copy.stamp.start.isValid());
-    stamp.type().set(copy.stamp.type, true);
-    if (copy.stamp.has_position) {
-        Position_element position = stamp.create_position(true);
-        position.north().set(copy.stamp.position.north, true);
-        position.east().set(copy.stamp.position.east, true);
-        position.status().set(copy.stamp.position.status, true);
-    }
+    QList<Device_allocation> allocations;
+    for (int index = 0; index < num_device_allocation(); ++index)
+        allocations.append(get_device_allocation(index));
+    return allocations;
 }
 
 QList<Connection> Task::connections() const
 {
-    QList<Connection> copies;
-    for (int index = 0; index < num_connection(); ++index) {
-        const Connection_element connection = get_connection(index);
-        copies.append({Device(connection.device_id_0().target()),
-                       Device_element(connection.device_element_id_0().target()),
-                       Device(connection.device_id_1().target()),
-                       Device_element(connection.device_element_id_1().target())});
-    }
-    return copies;
-}
-
-void Task::add_connection(const Connection &copy)
-{
-    if (!valid())
-        return;
-    Connection_element connection = create_connection(true);
-    connection.device_id_0().set_target(copy.device0);
-    connection.device_element_id_0().set_target(copy.element0);
-    connection.device_id_1().set_target(copy.device1);
-    connection.device_element_id_1().set_target(copy.element1);
+    QList<Connection> connections;
+    for (int index = 0; index < num_connection(); ++index)
+        connections.append(get_connection(index));
+    return connections;
 }
 
 void Task::add_time(const Element &time)

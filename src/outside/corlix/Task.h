@@ -65,38 +65,14 @@ class Time_log : public Element
     quint32 file_name() const;
 };
 
-class Connection_element : public Element
+// A connection of a task (CNN): which element of which device is hitched to which.
+class Connection : public Element
 {
-    TASKDATA_ELEMENT(Connection_element)
+    TASKDATA_ELEMENT(Connection)
     Attributes::Client::LinkedID device_id_0() const { return link("A", Device::Kind); }
     Attributes::Client::LinkedID device_element_id_0() const { return link("B", Device_element::Kind); }
     Attributes::Client::LinkedID device_id_1() const { return link("C", Device::Kind); }
     Attributes::Client::LinkedID device_element_id_1() const { return link("D", Device_element::Kind); }
-};
-
-// A copy of a connection of a task (CNN): which element of which device is hitched to
-// which.
-struct Connection
-{
-    Device device0;
-    Device_element element0;
-    Device device1;
-    Device_element element1;
-};
-
-class Device_allocation_element : public Element
-{
-    TASKDATA_ELEMENT(Device_allocation_element)
-    Attributes::Client::UInt64 master_name() const
-    {
-        return attribute<quint64>("A", {Attributes::Client::Format::Hex, 16, QString()});
-    }
-    Attributes::Client::UInt64 master_mask() const
-    {
-        return attribute<quint64>("B", {Attributes::Client::Format::Hex, 16, QString()});
-    }
-    Attributes::Client::LinkedID device_id() const { return link("C", Device::Kind); }
-    TASKDATA_CHILDREN(Allocation_stamp_element, allocation_stamp)
 };
 
 // A task of the task data.
@@ -130,19 +106,16 @@ class Task : public Element
     Partfield get_partfield() const { return Partfield(partfield().target()); }
 
     TASKDATA_CHILDREN(Treatment_zone, treatment_zones)
-    TASKDATA_CHILDREN(Device_allocation_element, device_allocation)
-    TASKDATA_CHILDREN(Connection_element, connection)
+    TASKDATA_CHILDREN(Device_allocation, device_allocation)
+    TASKDATA_CHILDREN(Connection, connection)
     TASKDATA_CHILDREN(Product_allocation, product_allocation)
     TASKDATA_CHILDREN(Data_log_trigger, data_log_triggers)
     TASKDATA_CHILDREN(Time_log, timelog)
     TASKDATA_CHILDREN(Grid, grid)
 
-    // Copies of the task's device allocations with their first stamps, in document order.
+    // The task's device allocations and connections, in document order.
     QList<Device_allocation> device_allocations() const;
-    void add_device_allocation(const Device_allocation &allocation);
-    // Copies of the task's connections with the devices and elements they name.
     QList<Connection> connections() const;
-    void add_connection(const Connection &connection);
 
     // The task's times and time logs by index; add makes the element the task's.
     int num_times() const { return count_of<Time>(); }

@@ -175,9 +175,9 @@ class Data_log_trigger : public Element
     Attributes::Client::LinkedID device_element_id() const { return link("H", QStringLiteral("DET")); }
 };
 
-class Position_element : public Element
+class Position : public Element
 {
-    TASKDATA_ELEMENT(Position_element)
+    TASKDATA_ELEMENT(Position)
     Attributes::Client::Float north() const { return attribute<double>("A"); }
     Attributes::Client::Float east() const { return attribute<double>("B"); }
     Attributes::Client::Int32 up() const { return attribute<qint32>("C"); }
@@ -185,14 +185,14 @@ class Position_element : public Element
 };
 
 // When an allocation or a time took effect (ASP, and TIM with the same letters).
-class Allocation_stamp_element : public Element
+class Allocation_stamp : public Element
 {
-    TASKDATA_ELEMENT(Allocation_stamp_element)
+    TASKDATA_ELEMENT(Allocation_stamp)
     Attributes::Client::Datetime start() const { return attribute<QDateTime>("A"); }
     Attributes::Client::Datetime stop() const { return attribute<QDateTime>("B"); }
     Attributes::Client::UInt32 duration() const { return attribute<quint32>("C"); }
     Attributes::Client::UInt8 type() const { return attribute<quint8>("D"); }
-    TASKDATA_CHILDREN(Position_element, position)
+    TASKDATA_CHILDREN(Position, position)
 };
 
 class Data_log_value : public Element
@@ -210,7 +210,7 @@ class Time : public Element
     Attributes::Client::Datetime stop() const { return attribute<QDateTime>("B"); }
     Attributes::Client::UInt32 duration() const { return attribute<quint32>("C"); }
     Attributes::Client::UInt8 type() const { return attribute<quint8>("D"); }
-    TASKDATA_CHILDREN(Position_element, position)
+    TASKDATA_CHILDREN(Position, position)
     TASKDATA_CHILDREN(Data_log_value, data_log_values)
 };
 
@@ -224,7 +224,7 @@ class Product_allocation : public Element
     Attributes::Client::UInt8 transfer_mode() const { return attribute<quint8>("D"); }
     Attributes::Client::LinkedID device_element_id() const { return link("E", QStringLiteral("DET")); }
     Attributes::Client::LinkedID value_presentation_id() const { return link("F", QStringLiteral("VPN")); }
-    TASKDATA_CHILDREN(Allocation_stamp_element, allocation_stamp)
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
 };
 
 class Guidance_pattern : public Element

@@ -100,7 +100,8 @@ TEST_F(ElementManTest, AFarmOfficeFileIsReadWithItsExternalFileAndReferencesReso
     ASSERT_TRUE(task.get_device_allocation(0).device_id().get(linked));
     EXPECT_EQ(linked, -1);
     EXPECT_EQ(task.get_device_allocation(0).device_id().target(), device);
-    EXPECT_EQ(task.device_allocations().first().stamp.start, QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
+    EXPECT_EQ(task.device_allocations().first().get_allocation_stamp(0).start().get(),
+              QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
 
     // The prescription's product, as the treatment helper lists it.
     const TC::Task_data::Elements::Enhanced::Treatment_helper helper(task);

@@ -224,7 +224,7 @@ void TTaskDataHelper::AddProductAllocation(Task task, qint32 product, quint64 na
     allocation.transfer_mode().set_flag_included(false);
     allocation.device_element_id().set(elementId, true);
     allocation.value_presentation_id().set_flag_included(false);
-    Allocation_stamp_element stamp = allocation.create_allocation_stamp(true);
+    Allocation_stamp stamp = allocation.create_allocation_stamp(true);
     stamp.start().set(QDateTime(TRegionSettingsProxy::GetDate(), TRegionSettingsProxy::GetTime(), Qt::LocalTime), true);
     stamp.stop().set_flag_included(false);
     stamp.duration().set_flag_included(false);

@@ -138,7 +138,7 @@ void TTaskDataHelper::CreateConnection(Task task, const Device_element &first, c
     const Device secondDevice = second.get_device();
     if (!firstDevice.valid() || !secondDevice.valid() || firstDevice == secondDevice)
         return;
-    Connection_element connection = task.create_connection(true);
+    Connection connection = task.create_connection(true);
     connection.device_id_0().set(IdOf(firstDevice), true);
     connection.device_element_id_0().set(IdOf(first), true);
     connection.device_id_1().set(IdOf(secondDevice), true);
@@ -164,11 +164,11 @@ void TTaskDataHelper::AddDeviceAllocation(Task task, quint64 name, quint64 mask)
         if (Holds(task.get_device_allocation(index).master_name(), name))
             return;
     }
-    Device_allocation_element allocation = task.create_device_allocation(true);
+    Device_allocation allocation = task.create_device_allocation(true);
     allocation.master_name().set(name, true);
     allocation.master_mask().set(mask, true);
     allocation.master_mask().set_flag_included(true);
-    Allocation_stamp_element stamp = allocation.create_allocation_stamp(true);
+    Allocation_stamp stamp = allocation.create_allocation_stamp(true);
     stamp.start().set(TLocalTime::currentDateTime(), true);
     stamp.type().set(EffectiveStampType, true);
     const TGPSInfoProxy gps;
@@ -176,7 +176,7 @@ void TTaskDataHelper::AddDeviceAllocation(Task task, quint64 name, quint64 mask)
     if (fix == 0)
         return;
     const TGPSDataEx data = gps.GetGPSDataEx();
-    Position_element position = stamp.create_position(true);
+    Position position = stamp.create_position(true);
     position.north().set(data.Latitude, true);
     position.east().set(data.Longitude, true);
     position.status().set(quint8(fix), true);

@@ -251,8 +251,8 @@ TEST_F(TVerdaControllerJobRestoreTest, TheJobsTaskAllocatesTheImplementsControll
     ASSERT_TRUE(task.valid());
     const QList<Device_allocation> allocations = task.device_allocations();
     ASSERT_EQ(allocations.size(), 1);
-    EXPECT_EQ(allocations[0].master_name, 0x8000C3D4E5F60718ULL);
-    EXPECT_EQ(allocations[0].master_mask, ~0ULL);
+    EXPECT_EQ(allocations[0].master_name().get(), 0x8000C3D4E5F60718ULL);
+    EXPECT_EQ(allocations[0].master_mask().get(), ~0ULL);
 }
 
 TEST_F(TVerdaControllerJobRestoreTest, TheJobIsNotActiveWhileItIsRestored)

@@ -179,7 +179,7 @@ TEST_F(DevicesTest, ElementsAreFoundOnTheFirstDeviceOfANameOnly)
     EXPECT_EQ(allocation.product_id().target(), urea);
     EXPECT_EQ(allocation.device_element_id().target(), m_Root.get_devices(0).get_element(0));
     EXPECT_EQ(allocation.attribute_keys(), (QStringList {QStringLiteral("A"), QStringLiteral("E")}));
-    const Allocation_stamp_element stamp = allocation.get_allocation_stamp(0);
+    const Allocation_stamp stamp = allocation.get_allocation_stamp(0);
     EXPECT_TRUE(stamp.start().get().isValid());
     EXPECT_EQ(stamp.type().get(), 4);
     EXPECT_EQ(stamp.attribute_keys(), (QStringList {QStringLiteral("A"), QStringLiteral("D")}));

@@ -226,7 +226,7 @@ TEST_F(JobTaskTest, OnlyTwoConnectorsOfTwoDevicesAreConnected)
     TTaskDataHelper::CreateConnection(task, rear, hitch);
     TTaskDataHelper::CreateConnection(task, rear, hitch);
     ASSERT_EQ(task.num_connection(), 2) << "no search for an equal connection";
-    const Connection_element connection = task.get_connection(0);
+    const Connection connection = task.get_connection(0);
     EXPECT_EQ(connection.device_id_0().target(), tractor);
     EXPECT_EQ(connection.device_element_id_0().target(), rear);
     EXPECT_EQ(connection.device_id_1().target(), sprayer);
