@@ -7,12 +7,7 @@ const QString Device::Kind = QStringLiteral("DVC");
 const QString Device_object_reference::Kind = QStringLiteral("DOR");
 const QString Device_process_data::Kind = QStringLiteral("DPD");
 const QString Device_value_presentation::Kind = QStringLiteral("DVP");
-
-namespace {
-
-const QString PropertyCode = QStringLiteral("DPT");
-
-} // namespace
+const QString Device_property::Kind = QStringLiteral("DPT");
 
 Device_element::Device_element(quint16 objectId, quint8 type, const QString &designator, quint16 elementNumber,
                                quint16 parentObjectId)
@@ -62,46 +57,12 @@ void Device::add_element(Device_element &element)
     Detail::Adopt(m_Node, element.node());
 }
 
-Attributes::Client::UInt16 Device::property_object_id(int index) const
-{
-    const Element property = get_child(PropertyCode, index);
-    return Attributes::Client::UInt16(property.node(), QStringLiteral("A"));
-}
-
-Attributes::Client::Int32 Device::property_value(int index) const
-{
-    const Element property = get_child(PropertyCode, index);
-    return Attributes::Client::Int32(property.node(), QStringLiteral("C"));
-}
-
-Device_property Device::get_property(int index) const
-{
-    const Element property = get_child(PropertyCode, index);
-    Device_property copy;
-    copy.object_id = property_object_id(index).get();
-    const Attributes::Client::Format hex {Attributes::Client::Format::Hex, 4, {}};
-    copy.ddi = Attributes::Client::UInt16(property.node(), QStringLiteral("B"), hex).get();
-    copy.value = property_value(index).get();
-    copy.designator = property.get_attribute(QStringLiteral("D"));
-    return copy;
-}
-
 QList<Device_property> Device::properties() const
 {
-    QList<Device_property> copies;
+    QList<Device_property> properties;
     for (int index = 0; index < num_properties(); ++index)
-        copies.append(get_property(index));
-    return copies;
-}
-
-void Device::add_property(const Device_property &property)
-{
-    Element added = create_child(PropertyCode, true);
-    Attributes::Client::UInt16(added.node(), QStringLiteral("A")).set(property.object_id, true);
-    Attributes::Client::UInt16(added.node(), QStringLiteral("B"), {Attributes::Client::Format::Hex, 4, {}})
-        .set(property.ddi, true);
-    Attributes::Client::Int32(added.node(), QStringLiteral("C")).set(property.value, true);
-    Attributes::Client::String(added.node(), QStringLiteral("D")).set(property.designator, true);
+        properties.append(get_properties(index));
+    return properties;
 }
 
 } // namespace TC::Task_data::Elements::Client

@@ -11,13 +11,18 @@ namespace TC::Task_data::Elements::Client {
 
 class Device;
 
-// A copy of a value of a device (DPT): an offset or a width in whole millimetres.
-struct Device_property
+// A value of a device (DPT): an offset or a width in whole millimetres.
+class Device_property : public Element
 {
-    quint16 object_id = 0;
-    quint16 ddi = 0;
-    qint32 value = 0;
-    QString designator;
+public:
+    static const QString Kind;
+    Device_property() = default;
+    explicit Device_property(const Element &element) : Element(OfCode(element, Kind)) {}
+    Attributes::Client::UInt16 object_id() const { return attribute<quint16>("A"); }
+    Attributes::Client::UInt16 ddi() const { return ddi_attribute("B"); }
+    Attributes::Client::Int32 value() const { return attribute<qint32>("C"); }
+    Attributes::Client::String designator() const { return attribute<QString>("D"); }
+    Attributes::Client::UInt16 value_presentation_object_id() const { return attribute<quint16>("E"); }
 };
 
 // A reference of a device element to a property or process data of its device (DOR).
@@ -135,13 +140,10 @@ public:
         return child_of<Device_value_presentation>(index);
     }
 
-    // The device's properties (DPT), by index; the value can be changed in place.
-    int num_properties() const { return num_children(QStringLiteral("DPT")); }
-    Device_property get_property(int index) const;
-    Attributes::Client::UInt16 property_object_id(int index) const;
-    Attributes::Client::Int32 property_value(int index) const;
+    int num_properties() const { return count_of<Device_property>(); }
+    Device_property get_properties(int index) const { return child_of<Device_property>(index); }
+    Device_property create_properties(bool append) { return create_of<Device_property>(append); }
     QList<Device_property> properties() const;
-    void add_property(const Device_property &property);
 };
 
 } // namespace TC::Task_data::Elements::Client

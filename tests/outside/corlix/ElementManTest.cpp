@@ -94,8 +94,8 @@ TEST_F(ElementManTest, AFarmOfficeFileIsReadWithItsExternalFileAndReferencesReso
     EXPECT_EQ(device.get_element(0).get_parent(), device);
     EXPECT_EQ(device.get_element(0).get_root(), root);
     EXPECT_EQ(device.get_element(0).object_references(), QList<quint16> {100});
-    EXPECT_EQ(device.get_property(0).ddi, 67);
-    EXPECT_EQ(device.get_property(0).value, 24000);
+    EXPECT_EQ(device.get_properties(0).ddi().get(), 67);
+    EXPECT_EQ(device.get_properties(0).value().get(), 24000);
     qint32 linked = 0;
     ASSERT_TRUE(task.get_device_allocation(0).device_id().get(linked));
     EXPECT_EQ(linked, -1);
@@ -139,7 +139,7 @@ TEST_F(ElementManTest, WhatIsWrittenIsOneMainFileAnotherManagerReadsAlike)
     const Task_data again = second.get_client_root();
     EXPECT_EQ(again.num_customers(), 2);
     EXPECT_EQ(again.get_tasks(0).customer().target().GetDesignator(), QStringLiteral("Müller & Söhne"));
-    EXPECT_EQ(again.get_devices(0).get_property(0).value, 24000);
+    EXPECT_EQ(again.get_devices(0).get_properties(0).value().get(), 24000);
 }
 
 TEST_F(ElementManTest, AFilterLeavesOutTheCodesAdded)

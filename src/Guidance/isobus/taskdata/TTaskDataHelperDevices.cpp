@@ -43,9 +43,13 @@ void WriteDevice(Task_data &root, const QString &profile, const QList<SProperty>
     Device device;
     if (!TTaskDataHelper::CreateDevice(root, profile, device))
         return;
-    for (const SProperty &property : properties)
-        device.add_property(
-            {property.objectId, property.ddi, property.value, QString::fromLatin1(property.designator)});
+    for (const SProperty &row : properties) {
+        Device_property property = device.create_properties(true);
+        property.object_id().set(row.objectId, true);
+        property.ddi().set(row.ddi, true);
+        property.value().set(row.value, true);
+        property.designator().set(QString::fromLatin1(row.designator), true);
+    }
     for (const SElement &row : elements) {
         Device_element element = device.create_elements(true);
         element.id().set(root.get_element_man().get_free_uid(Device_element::Kind, false), true);
@@ -64,10 +68,10 @@ void UpdateProperties(const Device &device, const QHash<quint16, qint32> &values
 {
     if (!device.valid())
         return;
-    for (int index = 0; index < device.num_properties(); ++index) {
+    for (const Device_property &property : device.properties()) {
         quint16 objectId = 0;
-        if (device.property_object_id(index).get(objectId) && values.contains(objectId))
-            device.property_value(index).set(values.value(objectId), true);
+        if (property.object_id().get(objectId) && values.contains(objectId))
+            property.value().set(values.value(objectId), true);
     }
 }
 

@@ -72,8 +72,8 @@ protected:
     static qint32 Property(const Device &device, quint16 objectId)
     {
         for (const Device_property &property : device.properties()) {
-            if (property.object_id == objectId)
-                return property.value;
+            if (property.object_id().get() == objectId)
+                return property.value().get();
         }
         return -1;
     }

@@ -28,7 +28,7 @@ protected:
     {
         QHash<quint16, qint32> values;
         for (const Device_property &property : device.properties())
-            values.insert(property.object_id, property.value);
+            values.insert(property.object_id().get(), property.value().get());
         return values;
     }
 
@@ -119,12 +119,12 @@ TEST_F(DevicesTest, GeometryUpdatesChangeOnlyThePropertiesThereAre)
     const Device implement = TTaskDataHelper::GetActiveImplementDevice(m_Root);
     ASSERT_TRUE(implement.valid());
     EXPECT_EQ(Properties(implement), (QHash<quint16, qint32> {{201, -2500}, {202, 0}, {100, 24000}}));
-    EXPECT_EQ(implement.get_property(2).ddi, 67);
+    EXPECT_EQ(implement.get_properties(2).ddi().get(), 67);
     EXPECT_EQ(implement.get_element(0).object_references(), QList<quint16> {100});
     EXPECT_EQ(implement.get_element(1).GetDesignator(), QStringLiteral("connector"));
     // A property that is missing is not added.
     Device pruned = implement;
-    pruned.remove_child(pruned.get_child(QStringLiteral("DPT"), 1));
+    pruned.remove_child(pruned.get_properties(1));
     TTaskDataHelper::UpdateImplementGeometry(m_Root, 1000, 18000);
     EXPECT_EQ(Properties(implement), (QHash<quint16, qint32> {{201, 1000}, {100, 18000}}));
 }
