@@ -435,10 +435,13 @@ QString TISO_Manager::GetTaskDataPath() const
     return m_taskDataPath;
 }
 
-// The stack runs no task-controller server yet: no task runs, nothing changes the task
-// data in memory and no file-server volume is offered.
-void TISO_Manager::SaveTaskData(bool)
+// The task data the server works on goes back to the file it was read from.
+void TISO_Manager::SaveTaskData(bool background)
 {
+    QReadLocker locker(&m_stateLock);
+    if (!m_isoManager || m_taskDataPath.isEmpty() || !m_taskData.valid())
+        return;
+    m_taskData.get_element_man().save_to_xml(m_taskDataPath.toUtf8(), background);
 }
 
 int TISO_Manager::GetTaskStatus() const
