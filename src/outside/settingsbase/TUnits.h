@@ -5,6 +5,7 @@
 #include "EUnitsType.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QStringList>
 
 // The kinds of quantity the console converts between unit systems, by their names in
@@ -29,6 +30,8 @@ public:
         EUnitsContext unitsContext = EUnitsContext(0);
         const void *unitTable = nullptr;
         QString customUnit;
+        // Decimals the rate is shown with; -1 for the formatter's default.
+        int precision = -1;
 
         void Clear() { *this = TUnitInfo(); }
     };
@@ -85,6 +88,24 @@ public:
     static QString GetUnitValueString(EUnitsType type, float value, bool metric, int precision,
                                       const double *thresholds);
     static float ConvertInchesToMeters(float inches);
+    // A value with the unit of the type in the context, as one text ("12.5 L/ha"); the
+    // number as GetValueString gives it.
+    static QString GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
+                                           double threshold, float factor);
+    // A value followed by a unit text of its own; no unit text gives the number alone.
+    static QString GetValueString(double value, const QString &unitText, int precision, double threshold,
+                                  float factor);
+    // A date as the operator reads it: format 1 month first (MM/dd/yyyy), 2 year first
+    // (yyyy-MM-dd), any other day first (dd/MM/yyyy).
+    static QString GetDateString(const QDate &date, int format);
+    // A duration in hours as hours and minutes, "h:mm"; a negative duration reads as 0.
+    static QString GetDurationString(double hours);
+    // A distance in metres in the unit that suits its size: with imperial set feet below
+    // a mile, else miles; otherwise metres below a kilometre, else kilometres.
+    static QString GetDistanceStringAdaptive(bool imperial, double metres);
+    // The operator's units of liquid and dry volumes (amounts of product).
+    static EUnitsType GetLiquidVolumeUnits();
+    static EUnitsType GetDryVolumeUnits();
 };
 
 #endif

@@ -29,6 +29,8 @@ public:
     QString IllustrationFile;
     bool IllustrationPerOption = false;
     QStringList IllustrationKeys;
+    // How the report and the read-only views show a number (decimals, unit, factor):
+    // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };
 
 #endif

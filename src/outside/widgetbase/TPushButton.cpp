@@ -2,7 +2,9 @@
 
 #include "TSharedPixmapManager.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTimer>
 
 TPushButton::TPushButton(QWidget *parent, int id, const QString &text)
     : QPushButton(text, parent)
@@ -170,4 +172,34 @@ void TPushButton::SetIconPosition(const QPoint &position)
     m_IconPosition = position;
     m_IconPositionSet = true;
     update();
+}
+
+void TPushButton::MakeDoubleClickConnections()
+{
+    if (m_DoubleClickConnection)
+        return;
+    if (!m_DoubleClickTimer) {
+        m_DoubleClickTimer = new QTimer(this);
+        m_DoubleClickTimer->setSingleShot(true);
+        connect(m_DoubleClickTimer, &QTimer::timeout, this, &TPushButton::DelayedSingleClicked);
+    }
+    m_DoubleClickConnection = connect(this, &QPushButton::clicked, this, &TPushButton::OnDoubleClickSourceClicked);
+}
+
+void TPushButton::MakeDoubleClickDisconnect()
+{
+    disconnect(m_DoubleClickConnection);
+    m_DoubleClickConnection = QMetaObject::Connection();
+    if (m_DoubleClickTimer)
+        m_DoubleClickTimer->stop();
+}
+
+void TPushButton::OnDoubleClickSourceClicked()
+{
+    if (m_DoubleClickTimer->isActive()) {
+        m_DoubleClickTimer->stop();
+        emit DoubleClicked();
+        return;
+    }
+    m_DoubleClickTimer->start(QApplication::doubleClickInterval());
 }

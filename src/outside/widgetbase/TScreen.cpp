@@ -211,3 +211,8 @@ void TScreen::RemoveModalFadeout(QWidget *window)
     if (QWidget *veil = m_Fadeouts.take(window))
         veil->deleteLater();
 }
+
+void TScreen::HandOverWidget(QWidget *widget)
+{
+    m_HandedOverWidget = widget;
+}
