@@ -144,3 +144,8 @@ int TTroubleCodeManager::GetTroubleCodeSeverity(int component, int code) const
     const SRegisteredTroubleCode registered = GetTroubleCode(EDiagnosticComponent(component), code);
     return registered.number == 0 ? 0 : int(registered.severity);
 }
+
+int TTroubleCodeManager::GetTroubleCodeClass(int component, int code) const
+{
+    return GetTroubleCode(EDiagnosticComponent(component), code).option;
+}

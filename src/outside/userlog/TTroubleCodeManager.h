@@ -95,6 +95,9 @@ public:
     // information); empty and 0 for an unknown code.
     QString GetTroubleCodeText(int component, int code) const;
     int GetTroubleCodeSeverity(int component, int code) const;
+    // The class the code was registered with (its option: 1 for the steering
+    // controller's alarms); 0 for an unknown code.
+    int GetTroubleCodeClass(int component, int code) const;
 
 signals:
     void activeTroubleCodes(QVector<TComponentCodePair> codes);

@@ -102,6 +102,8 @@ QPixmap TPushButton::CurrentBackground() const
 {
     if (!isEnabled() && !m_DisabledBackground.isNull())
         return m_DisabledBackground;
+    if (isChecked() && !isDown() && !m_CheckedBackground.isNull())
+        return m_CheckedBackground;
     if ((isDown() || isChecked()) && !m_SelectedBackground.isNull())
         return m_SelectedBackground;
     return m_Background;
@@ -202,4 +204,28 @@ void TPushButton::OnDoubleClickSourceClicked()
         return;
     }
     m_DoubleClickTimer->start(QApplication::doubleClickInterval());
+}
+
+void TPushButton::SetBackground(SharedPixmapId id)
+{
+    m_Background = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundSelected(SharedPixmapId id)
+{
+    m_SelectedBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundChecked(SharedPixmapId id)
+{
+    m_CheckedBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundDisabled(SharedPixmapId id)
+{
+    m_DisabledBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
 }

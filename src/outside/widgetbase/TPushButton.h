@@ -124,6 +124,16 @@ private:
 public:
     // The id that Clicked(int) carries from now on.
     void SetButtonID(int id) { m_ID = id; }
+
+    // Backgrounds from the shared set: normal, while pressed, while checked (the pressed
+    // one until set) and while disabled.
+    void SetBackground(SharedPixmapId id);
+    void SetBackgroundSelected(SharedPixmapId id);
+    void SetBackgroundChecked(SharedPixmapId id);
+    void SetBackgroundDisabled(SharedPixmapId id);
+
+private:
+    QPixmap m_CheckedBackground;
 };
 
 #endif

@@ -21,7 +21,7 @@ TEST(TTroubleCodeManager, AnnouncesTheActiveCodesWheneverTheyChange)
     codes.RegisterTroubleCode(component, 1065, EDTCSeverity(0), QStringLiteral("WAS"),
                               QStringLiteral("Wheel angle sensor not calibrated"), 0, 0);
     codes.RegisterTroubleCode(component, 1062, EDTCSeverity(1), QStringLiteral("Bias"),
-                              QStringLiteral("Mounting bias not calibrated"), 0, 0);
+                              QStringLiteral("Mounting bias not calibrated"), 1, 0);
     EXPECT_EQ(announced.count(), 0);
 
     codes.ActivateTroubleCode(component, 1065);
@@ -42,4 +42,7 @@ TEST(TTroubleCodeManager, AnnouncesTheActiveCodesWheneverTheyChange)
     EXPECT_EQ(codes.GetTroubleCodeText(2, 1062), QStringLiteral("Mounting bias not calibrated"));
     EXPECT_EQ(codes.GetTroubleCodeSeverity(2, 1062), 1);
     EXPECT_EQ(codes.GetTroubleCodeText(2, 7), QString());
+    EXPECT_EQ(codes.GetTroubleCodeClass(2, 1062), 1);
+    EXPECT_EQ(codes.GetTroubleCodeClass(2, 1065), 0);
+    EXPECT_EQ(codes.GetTroubleCodeClass(2, 7), 0);
 }
