@@ -442,3 +442,24 @@ void TSystemSettingsProxy::SetActiveBoundary(const QString &name)
 {
     Write(&TSystemSettings::m_ActiveBoundary, name);
 }
+
+bool TSystemSettingsProxy::GetLogPath(QString &path, bool internal, const QString &folder, const QString &name,
+                                      const QString &extension) const
+{
+    path.clear();
+    const QString drive = internal ? TSystemSettings::GetInternalDrivePath() : TSystemSettings::GetExternalDrivePath();
+    if (drive.isEmpty() || !QFileInfo(drive).isDir())
+        return false;
+    // The names come from receivers and profiles; none may lead the file off the drive.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const bool folderStays = folder.isEmpty()
+        || (QDir::isRelativePath(cleanFolder) && cleanFolder != QLatin1String("..")
+            && !cleanFolder.startsWith(QLatin1String("../")));
+    if (!folderStays || name.isEmpty() || !IsPlainName(name + extension))
+        return false;
+    const QString target = QDir::cleanPath(folder.isEmpty() ? drive : drive + QLatin1Char('/') + cleanFolder);
+    if (!QDir().mkpath(target))
+        return false;
+    path = target + QLatin1Char('/') + name + extension;
+    return true;
+}

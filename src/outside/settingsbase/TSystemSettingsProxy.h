@@ -123,6 +123,13 @@ public:
     // The active boundary of the active field by name; empty while none is active.
     QString GetActiveBoundary() const;
     void SetActiveBoundary(const QString &name);
+
+    // The file for a log or report: name and extension in the folder (relative, made
+    // when missing) on the internal drive, or with internal false on the USB drive.
+    // False, with the path empty, without that drive, for a folder that leaves the
+    // drive, a name that is no single file name, or a folder that cannot be made.
+    bool GetLogPath(QString &path, bool internal, const QString &folder, const QString &name,
+                    const QString &extension) const;
 };
 
 #endif

@@ -21,4 +21,10 @@ extern const QColor DashboardLowlightFrameColor;
 extern const QColor DashboardHighlightFrameColor;
 extern const QColor DashboardFrameColor;
 
+// Values written on buttons, the veil laid over the screen behind a modal window, and
+// the background of status windows.
+extern const QColor regularButtonTextColor;
+extern const QColor modalFadeoutColor;
+extern const QColor statusWindowColor;
+
 #endif
