@@ -442,3 +442,72 @@ void TSystemSettingsProxy::SetActiveBoundary(const QString &name)
 {
     Write(&TSystemSettings::m_ActiveBoundary, name);
 }
+
+namespace {
+
+// The folder of a field of the internal drive's client/farm/field tree; empty for a name
+// that would lead elsewhere.
+QString StoredFieldFolder(const QString &client, const QString &farm, const QString &field)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(client) || !IsPlainName(farm) || !IsPlainName(field))
+        return QString();
+    return drive + TSystemSettings::ClientsFolder + "/" + client + "/" + farm + "/" + field;
+}
+
+// A file of a stored job named after the job with the suffix.
+QString StoredJobFile(const QString &client, const QString &farm, const QString &field, const QString &job,
+                      const QString &suffix)
+{
+    const QString folder = StoredFieldFolder(client, farm, field);
+    if (folder.isEmpty() || !IsPlainName(job))
+        return QString();
+    return folder + TSystemSettings::JobsFolder + "/" + job + "/" + job + suffix;
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetJobFilePath(const QString &client, const QString &farm, const QString &field,
+                                             const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, TSystemSettings::IniExtension);
+}
+
+QString TSystemSettingsProxy::GetJobAreaCountersPath(const QString &client, const QString &farm,
+                                                     const QString &field, const QString &job) const
+{
+    return GetJobFilePath(client, farm, field, job);
+}
+
+QString TSystemSettingsProxy::GetCoverageFilePath(const QString &client, const QString &farm, const QString &field,
+                                                  const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, TSystemSettings::CoverageExtension);
+}
+
+QString TSystemSettingsProxy::GetPerPointDataJobPath(const QString &client, const QString &farm,
+                                                     const QString &field, const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, "_PPD" + TSystemSettings::PbzExtension);
+}
+
+QString TSystemSettingsProxy::GetFlagPointsFilePath(const QString &client, const QString &farm,
+                                                    const QString &field) const
+{
+    const QString folder = StoredFieldFolder(client, farm, field);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/FlagPoints.txt");
+}
+
+QString TSystemSettingsProxy::GetImplementPathForName(const QString &name, const QString &secondName) const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name))
+        return QString();
+    if (IsPlainName(secondName)) {
+        const QString sprayerImplement =
+            drive + TSystemSettings::VehiclesFolder + "/" + secondName + "/" + TSystemSettings::SPSprayerImplementFileName;
+        if (QFileInfo(sprayerImplement).isFile())
+            return sprayerImplement;
+    }
+    return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
+}

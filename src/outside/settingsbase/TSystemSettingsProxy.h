@@ -123,6 +123,24 @@ public:
     // The active boundary of the active field by name; empty while none is active.
     QString GetActiveBoundary() const;
     void SetActiveBoundary(const QString &name);
+    // --- The files of a stored job, by its client, farm, field and job names ----------
+    // Each answers an empty path when a name is empty or no single folder name, or when
+    // there is no internal drive. The job's folder lies in the field's jobs folder.
+    QString GetJobFilePath(const QString &client, const QString &farm, const QString &field,
+                           const QString &job) const;
+    // The job's area counters are kept in the job's settings file.
+    QString GetJobAreaCountersPath(const QString &client, const QString &farm, const QString &field,
+                                   const QString &job) const;
+    QString GetCoverageFilePath(const QString &client, const QString &farm, const QString &field,
+                                const QString &job) const;
+    QString GetPerPointDataJobPath(const QString &client, const QString &farm, const QString &field,
+                                   const QString &job) const;
+    QString GetFlagPointsFilePath(const QString &client, const QString &farm, const QString &field) const;
+    // The profile file of the implement stored under the two names: a self-propelled
+    // sprayer's implement in the folder of the vehicle of the second name, else the
+    // implement profile of the first. Empty for a name that is no single folder name.
+    QString GetImplementPathForName(const QString &name, const QString &secondName) const;
+
 };
 
 #endif

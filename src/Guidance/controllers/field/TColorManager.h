@@ -112,6 +112,12 @@ signals:
 
 private:
     std::atomic<int> m_EditingView {-1};
+    // --- The scales of a stored job -----------------------------------------------------
+public:
+    // A manager of its own holding the scales stored in a job's settings, for exports of
+    // that job: it follows no job and stores nothing.
+    static std::shared_ptr<TColorManager> CreateForStoredJob(const TBaseParamGetter &jobSettings);
+
 };
 
 #endif
