@@ -216,3 +216,8 @@ EUnitsType TUnits::GetDryVolumeUnits()
 {
     return Kilograms;
 }
+
+double TUnits::ConvertFeetToMeters(double feet)
+{
+    return feet * 0.3048;
+}

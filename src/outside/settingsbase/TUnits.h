@@ -94,6 +94,8 @@ public:
     // The operator's units of liquid and dry volumes (amounts of product).
     static EUnitsType GetLiquidVolumeUnits();
     static EUnitsType GetDryVolumeUnits();
+    // --- Conversions of the report's scale bar ---
+    static double ConvertFeetToMeters(double feet);
 };
 
 #endif

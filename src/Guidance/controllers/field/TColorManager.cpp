@@ -447,3 +447,10 @@ std::shared_ptr<TColorManager> TColorManager::CreateForStoredJob(const TBasePara
     manager->m_Entries = ReadColorMappers(jobSettings);
     return manager;
 }
+
+TColorMapper TColorManager::GetFittedColorMapping(int configID, int channel, ECoverageDisplayType displayType,
+                                                  const TLiveRangeLimits *limits)
+{
+    QMutexLocker locker(&m_Mutex);
+    return FitColorMapperToRange(m_Entries, configID, channel, displayType, limits);
+}
