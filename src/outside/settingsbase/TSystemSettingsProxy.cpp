@@ -511,3 +511,45 @@ QString TSystemSettingsProxy::GetImplementPathForName(const QString &name, const
     }
     return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
 }
+
+bool TSystemSettingsProxy::GetExternalDrivePath(QString &path) const
+{
+    path.clear();
+    const QString drive = TSystemSettings::GetExternalDrivePath();
+    if (drive.isEmpty() || !QFileInfo(drive).isDir())
+        return false;
+    path = drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/');
+    return true;
+}
+
+QString TSystemSettingsProxy::GetCFFPath(const QString &client, const QString &farm, const QString &field) const
+{
+    if (!IsPlainName(client) || !IsPlainName(farm) || !IsPlainName(field))
+        return QString();
+    return TSystemSettings::ClientsFolder + "/" + client + "/" + farm + "/" + field + "/";
+}
+
+namespace {
+
+QString ThessorFolder(const QString &name)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("Thessor/") + name + "/";
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetThessorTempUploadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("TempUpload"));
+}
+
+QString TSystemSettingsProxy::GetThessorUploadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("Upload"));
+}
+
+QString TSystemSettingsProxy::GetThessorDownloadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("Download"));
+}

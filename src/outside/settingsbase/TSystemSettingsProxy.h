@@ -140,6 +140,19 @@ public:
     // sprayer's implement in the folder of the vehicle of the second name, else the
     // implement profile of the first. Empty for a name that is no single folder name.
     QString GetImplementPathForName(const QString &name, const QString &secondName) const;
+    // --- Where exports go ---------------------------------------------------------------
+    // The mounted USB drive's folder with a trailing "/"; false, with path empty, while no
+    // drive is mounted.
+    bool GetExternalDrivePath(QString &path) const;
+    // The client/farm/field folder below a drive root, "Clients/<client>/<farm>/<field>/";
+    // empty when a name is empty or no single folder name.
+    QString GetCFFPath(const QString &client, const QString &farm, const QString &field) const;
+    // The online farm-data service's folders on the internal drive, each with a trailing
+    // "/": what an export gathers for one archive, the archives it picks up, and what
+    // it hands to the console. Empty without an internal drive.
+    QString GetThessorTempUploadFolderPath() const;
+    QString GetThessorUploadFolderPath() const;
+    QString GetThessorDownloadFolderPath() const;
 
 };
 

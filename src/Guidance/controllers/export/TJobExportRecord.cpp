@@ -6,6 +6,7 @@
 #include "TJobInfo.h"
 #include "TPath.h"
 #include "Treatment_zone.h"
+#include "Element.h"
 
 #include "BoundaryHelpers.h"
 #include "FeatureQueries.h"
@@ -46,8 +47,11 @@ void TJobExportRecord::DeleteObjects()
         delete path;
         path = nullptr;
     }
-    delete elementManager;
-    elementManager = nullptr;
+    if (elementManager) {
+        TC::Task_data::Elements::Client::Element_man::destroy(*elementManager);
+        delete elementManager;
+        elementManager = nullptr;
+    }
 }
 
 void TJobExportRecord::Clear()
@@ -208,6 +212,19 @@ int TJobExportRecord::Load(const QString &jobFolder)
     if (cropSensor) {
         fieldValueMap->SetColorMapper(colorRanges->GetColorMapping(ReportMapViewIndex(), 0, CropSensorDisplay));
         fieldValueMap->UpdateImage();
+    }
+
+    // A job without task data, or with a file that does not read, keeps an empty task.
+    const QString taskData = QFileInfo(jobFilePath).canonicalPath() + QStringLiteral("/TASKDATA/")
+        + TSystemSettings::TaskDataXml;
+    if (QFileInfo(taskData).isFile()) {
+        using TC::Task_data::Elements::Client::Element_man;
+        elementManager = new Element_man(Element_man::create());
+        if (elementManager->load_from_xml(taskData.toUtf8())) {
+            const TC::Task_data::Elements::Client::Task_data root = elementManager->get_client_root();
+            if (root.valid() && root.num_tasks() > 0)
+                task = root.get_tasks(0);
+        }
     }
     return TJobExportResult::Success;
 }

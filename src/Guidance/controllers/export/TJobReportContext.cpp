@@ -249,8 +249,16 @@ void TJobReportContext::DrawValueMapPage()
     }
     const QString lowest = TUnits::GetValueString(mapper.GetLowestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
     const QString highest = TUnits::GetValueString(mapper.GetHighestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
-    const QImage picture = LegendPicture(legend, mapper);
+    DrawLegend(LegendPicture(legend, mapper), lowest, highest);
+}
 
+QImage TJobReportContext::RenderLegend(TMapLegend *legend, const TColorMapper &mapper)
+{
+    return legend ? LegendPicture(legend, mapper) : QImage();
+}
+
+void TJobReportContext::DrawLegend(const QImage &picture, const QString &lowest, const QString &highest)
+{
     const int y = ScaleBarTop();
     const QFontMetrics metrics(painter->font());
     const int highestWidth = metrics.horizontalAdvance(highest);

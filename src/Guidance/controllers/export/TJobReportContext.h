@@ -7,8 +7,11 @@
 #include <QSize>
 #include <QString>
 
+class QImage;
 class QPainter;
 class QPrinter;
+class TColorMapper;
+class TMapLegend;
 class TReportInfoLayer;
 class TScene;
 
@@ -42,6 +45,11 @@ public:
     // The crop-sensor value map's page with the legend of its colours, when the record
     // holds a value map with data and the crop sensor is enabled.
     void DrawValueMapPage();
+    // The legend's picture of the mapper's colours, taken in the legend's own (GUI)
+    // thread; a null image without a legend.
+    static QImage RenderLegend(TMapLegend *legend, const TColorMapper &mapper);
+    // A map page's legend in the bottom right corner, with its lowest and highest value.
+    void DrawLegend(const QImage &picture, const QString &lowest, const QString &highest);
 
     int pageWidth = 0;
     int pageHeight = 0;
