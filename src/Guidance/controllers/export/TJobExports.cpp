@@ -476,9 +476,11 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
         copied = iso->SaveTaskDataTo(xml);
         iso->SaveTaskData(true);
     } else {
-        // Every file is tried; one that does not arrive makes the copy incomplete.
+        // Every file is tried; one that does not arrive makes the copy incomplete. The
+        // names stay as they are (the platform's copy would lower "TASKDATA.XML"'s
+        // extension, which task controllers look for in capitals).
         for (const QString &file : FilesOf(source))
-            copied = TFileSystemHelper::FileCopy(source + "/" + file, target + "/" + file, true) && copied;
+            copied = QFile::copy(source + "/" + file, target + "/" + file) && copied;
     }
     return copied;
 }

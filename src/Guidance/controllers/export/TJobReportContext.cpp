@@ -31,6 +31,13 @@
 
 #include <array>
 
+// The rose lives in the core library's resources, which a static library must register;
+// the registration names a function of the global namespace.
+static void InitReportResources()
+{
+    Q_INIT_RESOURCE(ReportCompass);
+}
+
 namespace {
 
 constexpr EParamID MetricUnitsParam = EParamID(12742);
@@ -57,12 +64,6 @@ QString Number(double value)
 QString Unit(int entry)
 {
     return TUnitAbbreviations::UnitAbbreviations[entry];
-}
-
-// The rose lives in the core library's resources, which a static library must register.
-void InitReportResources()
-{
-    Q_INIT_RESOURCE(ReportCompass);
 }
 
 const QImage &CompassRose()
