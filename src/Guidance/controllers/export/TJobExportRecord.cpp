@@ -193,7 +193,7 @@ int TJobExportRecord::Load(const QString &jobFolder)
         path->Open(coverageFile, implementName, vehicleName, reference, version, hadCoverage, nullptr);
     }
 
-    const bool cropSensor = IsFeatureAvailable(CropSensorFeature);
+    const bool cropSensor = IsFeatureEnabled(CropSensorFeature);
     fieldValueMap = new TFieldValueMap;
     fieldValueMap->SetWidth(implement.GetParam(ValueMapWidthParam).toFloat());
     if (cropSensor)
@@ -245,7 +245,7 @@ void TJobExportRecord::GetExtents(TRect extents[ExtentCount]) const
         coverage.Unite(*path->GetCoverageBounds());
     }
     TRect valueMap;
-    if (fieldValueMap && IsFeatureAvailable(CropSensorFeature))
+    if (fieldValueMap && IsFeatureEnabled(CropSensorFeature))
         valueMap = fieldValueMap->GetBoundingRect();
     TRect all = boundary;
     all.Unite(coverage);

@@ -5,15 +5,8 @@
 
 #include "BoundaryHelpers.h"
 #include "ECoverageDisplayType.h"
-#include "EsriDbfFile.h"
-#include "EsriDbfNumberField.h"
-#include "EsriDbfRecord.h"
-#include "EsriPolygonShape.h"
-#include "EsriRecord.h"
-#include "EsriShapeFile.h"
 #include "ExportFileNames.h"
 #include "FeatureQueries.h"
-#include "LocalPlaneConversion.h"
 #include "TAppliedRateManager.h"
 #include "TColorManager.h"
 #include "TColorMapper.h"
@@ -37,6 +30,7 @@
 #include "TPath.h"
 #include "TPerPointDataIoJob.h"
 #include "TPerPointDataProxyJob.h"
+#include "TPolygonShapefile.h"
 #include "TQuadBuffer.h"
 #include "TRateLegend.h"
 #include "TRect.h"
@@ -80,7 +74,6 @@ constexpr float MaxTotalHours = 1000.0f;
 // The largest field a report page shows, in metres across its printable width.
 constexpr float ReportFieldSpan = 19700.0f;
 constexpr float ReportMargin = 15.0f;
-constexpr std::int32_t PolygonShapeType = 5;
 
 TFeatureManager *FeatureManager()
 {
@@ -134,6 +127,14 @@ QString UnitText(const TUnits::TUnitInfo &unit)
     const EUnitsType actual = TUnits::DetermineActualUnitFromUnitsType(unit.unitsType, unit.unitsContext);
     return actual > 0 && actual < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[actual]
                                                                 : unit.customUnit;
+}
+
+// The online farm-data service's folder of what one export gathers for its archive, made
+// when missing; empty when it cannot be.
+QString GatheringFolder()
+{
+    const QString folder = TSystemSettingsProxy().GetThessorTempUploadFolderPath();
+    return !folder.isEmpty() && EnsureFolder(folder) ? folder : QString();
 }
 
 QStringList FilesOf(const QString &folder)
@@ -293,8 +294,10 @@ void TLoggingCoordinator::DrawRateMapPages(TJobReportContext &context)
 
 bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExportRecord &record)
 {
-    if (!record.boundaries)
+    // The boundaries are named after their field, whose name must stay inside the folder.
+    if (!record.boundaries || !ExportFileNames::IsPlainFileName(record.field))
         return false;
+    const QString fileName = "/" + record.field + TSystemSettings::ShpExtension;
     const TSystemSettingsProxy settings;
     bool exported = true;
     if (targets & UsbTarget) {
@@ -302,13 +305,14 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
         if (!settings.GetExternalDrivePath(drive))
             return false;
         const QString folder = DriveFieldFolder(drive, record, TSystemSettings::BoundaryShapefilesFolder);
-        exported = !folder.isEmpty() && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder);
+        exported =
+            !folder.isEmpty() && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName);
     }
     // The online service's copy counts like the drive's: a failure there loses it too.
     if (targets & OnlineTarget) {
         const QString folder = settings.GetThessorDownloadFolderPath();
         exported = !folder.isEmpty() && EnsureFolder(folder)
-            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder) && exported;
+            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName) && exported;
     }
     return exported;
 }
@@ -329,8 +333,8 @@ bool TLoggingCoordinator::ExportCoverageShapefiles(int targets, const TJobExport
         }
     }
     if (targets & OnlineTarget) {
-        const QString folder = settings.GetThessorTempUploadFolderPath();
-        if (folder.isEmpty() || !EnsureFolder(folder))
+        const QString folder = GatheringFolder();
+        if (folder.isEmpty())
             return false;
         folders.append(folder);
     }
@@ -378,61 +382,28 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
         for (const QString &extension : extensions)
             sources.append(temporary.filePath(name + extension));
 
-        EsriShapeFile file;
-        tagESRIShapeFileHeader header;
-        header.fileCode = 9994;
-        header.fileLength = 0;
-        header.version = 1000;
-        header.shapeType = PolygonShapeType;
-        file.SetHeader(header);
-        file.AddDbfFieldDescriptor(
-            tagEsriDbfFieldDescriptor::Make(attribute.toLatin1().left(10).constData(), 'F', 20, 1));
-
+        TPolygonShapefile file(attribute);
         const int boom = implement.GetParamIndexed(ChannelBoomParam, channel).toInt();
         TPath *path = boom >= 0 && boom < TJobExportRecord::PathCount ? record.paths[size_t(boom)] : nullptr;
         if (path) {
             QReadLocker locker(&path->lock);
             const int slot = path->GetSectionState(channel);
-            int number = 0;
             for (const TQuadBuffer *buffer : path->GetCoverageQuadBuffers()) {
                 if (!buffer)
                     continue;
                 const int valuesPerQuad = buffer->m_ValuesPerQuad;
                 for (int q = 0; q < buffer->m_QuadCount; ++q) {
-                    ++number;
-                    auto *shapeRecord = new EsriRecord;
-                    shapeRecord->SetRecordNumber(number);
-                    auto *shape = new EsriPolygonShape;
-                    shape->SetPolygon(tagEsriPolygon {1});
-                    shapeRecord->AddShape(shape);
-                    file.AddRecord(shapeRecord);
-                    tagEsriPointReference place;
-                    place.record = number - 1;
-                    for (int corner = 0; corner < 4; ++corner) {
-                        const size_t at = size_t(4 * q + corner);
-                        const TGeographicPoint geo =
-                            LocalToGeo(TWorldPoint(buffer->m_X[at], buffer->m_Y[at]), record.reference);
-                        file.AddPoint(tagEsriPoint {geo.longitude, geo.latitude}, place, false);
-                        ++place.point;
-                    }
-                    double value = 0.0;
-                    if (slot >= 1 && slot < valuesPerQuad)
-                        value = TUnits::GetValueInCurrentUnit(buffer->m_Values[size_t(q * valuesPerQuad + slot)],
-                                                              unit, scale);
-                    EsriDbfRecord values;
-                    values.AddField(EsriDbfFloatingPointField(value));
-                    file.AddDbfRecord(values);
+                    std::vector<TWorldPoint> corners;
+                    for (size_t at = size_t(4 * q); at < size_t(4 * q + 4); ++at)
+                        corners.emplace_back(buffer->m_X[at], buffer->m_Y[at]);
+                    const double value = slot >= 1 && slot < valuesPerQuad
+                        ? TUnits::GetValueInCurrentUnit(buffer->m_Values[size_t(q * valuesPerQuad + slot)], unit, scale)
+                        : 0.0;
+                    file.AddPolygon(corners, record.reference, value);
                 }
             }
         }
-        file.UpdateShapeFile();
-        file.ForceFill();
-        bool written = file.Emit(sources[0]) && file.EmitIndexFile(sources[1]);
-        if (written) {
-            const QDate today = TLocalTime::currentDate();
-            file.BuildDbfHeader(today.day(), today.month(), today.year());
-            written = !file.GetDbfFile() || file.GetDbfFile()->Write(sources[2]);
-        }
+        const bool written = file.Write(sources[0], sources[1], sources[2]);
         if (!written)
             return false;
         for (const QString &folder : folders) {
@@ -509,8 +480,8 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
         }
     }
     if (targets & OnlineTarget) {
-        const QString folder = settings.GetThessorTempUploadFolderPath();
-        if (folder.isEmpty() || !EnsureFolder(folder))
+        const QString folder = GatheringFolder();
+        if (folder.isEmpty())
             return false;
         dataFolders.append(folder);
         nRateFolders.append(folder);
@@ -572,19 +543,18 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
 
     if (code == TJobExportResult::Success) {
         const QString reportName = record.jobName + "_" + record.field;
+        // A drive or folder that cannot be had refuses the report for every target; the
+        // steps after it still run.
         QStringList reports;
-        bool driveMissing = false;
         if (targets & UsbTarget) {
             QString drive;
             if (!settings.GetExternalDrivePath(drive)) {
-                driveMissing = true;
                 code = TJobExportResult::UsbFailed;
             } else {
                 const QString fieldReports = DriveFieldFolder(drive, record, TSystemSettings::ReportsFolder);
                 const QString driveReports = drive + TSystemSettings::ReportsFolder;
                 if (fieldReports.isEmpty() || !EnsureFolder(driveReports)) {
                     code = TJobExportResult::UsbFailed;
-                    driveMissing = true;
                 } else {
                     const QString fileA = fieldReports + "/" + reportName + TSystemSettings::PdfExtension;
                     if (QFileInfo::exists(fileA))
@@ -596,15 +566,18 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
             }
         }
         if (targets & OnlineTarget) {
-            const QString folder = settings.GetThessorTempUploadFolderPath();
-            if (!folder.isEmpty() && EnsureFolder(folder)) {
+            const QString folder = GatheringFolder();
+            if (!folder.isEmpty()) {
                 const QString file = folder + reportName + TSystemSettings::PdfExtension;
                 if (QFileInfo::exists(file))
                     QFile::remove(file);
                 reports.append(file);
+            } else if (code == TJobExportResult::Success) {
+                // Without its folder the service would get an archive without report.
+                code = TJobExportResult::UnexpectedError;
             }
         }
-        if (!driveMissing)
+        if (code == TJobExportResult::Success)
             code = WriteJobReportPdf(reports, record);
 
         if (options.createShapeFiles && IsReportStatus(code)) {

@@ -27,7 +27,11 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPrinter>
+#include <QPointer>
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 #include <array>
 
@@ -75,20 +79,38 @@ const QImage &CompassRose()
 }
 
 // The legend belongs to the GUI thread, which repaints it: its scale is drawn and its
-// picture taken there, while this thread waits. The GUI thread never waits for the
-// export thread, so this cannot deadlock.
+// picture taken there while this thread waits. The wait is bounded: the GUI thread may
+// itself be waiting for this thread (it stops the coordinators at shutdown), and the
+// page then goes without legend instead of both threads waiting for ever.
+constexpr int LegendWaitMs = 5000;
+
 QImage LegendPicture(TMapLegend *legend, const TColorMapper &mapper)
 {
-    QImage picture;
-    const auto draw = [&] {
+    if (legend->thread() == QThread::currentThread()) {
         legend->DrawScale(mapper);
-        picture = legend->GetImage();
+        return legend->GetImage();
+    }
+    // Shared with the GUI thread's call, which may come after this one gave up.
+    struct SShared
+    {
+        explicit SShared(const TColorMapper &colours) : mapper(colours) {}
+        const TColorMapper mapper;
+        QImage picture;
+        QSemaphore done;
     };
-    if (legend->thread() == QThread::currentThread())
-        draw();
-    else
-        QMetaObject::invokeMethod(legend, draw, Qt::BlockingQueuedConnection);
-    return picture;
+    const auto shared = std::make_shared<SShared>(mapper);
+    const QPointer<TMapLegend> guarded(legend);
+    QMetaObject::invokeMethod(
+        legend,
+        [shared, guarded] {
+            if (guarded) {
+                guarded->DrawScale(shared->mapper);
+                shared->picture = guarded->GetImage();
+            }
+            shared->done.release();
+        },
+        Qt::QueuedConnection);
+    return shared->done.tryAcquire(1, LegendWaitMs) ? shared->picture : QImage();
 }
 
 TMapLegend *ValueMapLegend()
@@ -231,7 +253,7 @@ TScene *TJobReportContext::DrawMapPage(int channel, int rateChannel, int display
 
 void TJobReportContext::DrawValueMapPage()
 {
-    if (!IsFeatureAvailable(CropSensorFeature) || !record.fieldValueMap || !record.fieldValueMap->HasData())
+    if (!IsFeatureEnabled(CropSensorFeature) || !record.fieldValueMap || !record.fieldValueMap->HasData())
         return;
     delete DrawMapPage(0, -1, CropSensorDisplay, 2, 2);
 

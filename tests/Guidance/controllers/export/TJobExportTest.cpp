@@ -8,8 +8,16 @@
 #include "TSystemSettings.h"
 #include "TUnitAbbreviations.h"
 
+#include "TFeatureManager.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TFixedFeatures.h"
+#include "TVerdaController.h"
+
 #include <QDirIterator>
 #include <QProcess>
+
+#include <shapefil.h>
 
 // The export steps of the logging coordinator, run on the test's thread against a
 // stored job on the test's internal drive and a USB drive below the test's system root.
@@ -27,6 +35,9 @@ protected:
 
     void TearDown() override
     {
+        JobInfoPtr = nullptr;
+        m_Settings.SetActiveJobFolder(QString());
+        m_Settings.SetActiveFieldPath(QString());
         qputenv("AGTERM_SYSROOT", m_SavedRoot);
         TStoredJobEnvironment::TearDown();
     }
@@ -60,6 +71,34 @@ protected:
     }
 
     bool CopyTaskData() { return m_Coordinator.CopyTaskDataToUsb(JobFolder()); }
+    int ExportZenfaReport() { return m_Coordinator.ExportZenfaReport(); }
+    int ExportCropvaneJob() { return m_Coordinator.ExportCropvaneJob(); }
+    void ExportMultipleJobReports() { m_Coordinator.ExportMultipleJobReports(); }
+
+    // The stored job is the console's active job, in the active field.
+    void ActivateJob()
+    {
+        m_Settings.SetActiveJobFolder(JobFolder());
+        m_Settings.SetActiveFieldPath(FieldFolder() + QStringLiteral("/North.ini"));
+        {
+            QWriteLocker locker(&m_LiveJob.GetLock());
+            m_LiveJob.SetJobName(QString(Job));
+        }
+        JobInfoPtr = &m_LiveJob;
+    }
+
+    static QStringList ArchiveEntries(const QString &archive)
+    {
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive});
+        if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
+            return {QStringLiteral("unreadable")};
+        QStringList entries = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (QString &entry : entries)
+            entry = QFileInfo(entry).fileName();
+        entries.sort();
+        return entries;
+    }
 
     static int PageCount(const QString &pdf)
     {
@@ -85,6 +124,7 @@ protected:
 
     QTemporaryDir m_Root;
     QTemporaryDir m_Elsewhere;
+    TJobInfo m_LiveJob;
     QByteArray m_SavedRoot;
     TLoggingCoordinator m_Coordinator;
 };
@@ -231,6 +271,211 @@ TEST_F(TLoggingCoordinatorExportTest, PerPointDataIsKnownByItsFileInTheJobFolder
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_TRUE(TLoggingCoordinator::HasPerPointDataFile(JobFolder()));
+}
+
+// Reads a written shapefile back with shapelib: its polygons and its one field.
+struct SShapefile
+{
+    int polygons = -1;
+    QString fieldName;
+    QVector<double> values;
+};
+
+SShapefile ReadShapefile(const QString &base)
+{
+    SShapefile read;
+    if (SHPHandle shp = SHPOpen(QFile::encodeName(base).constData(), "rb")) {
+        int type = 0;
+        SHPGetInfo(shp, &read.polygons, &type, nullptr, nullptr);
+        if (type != SHPT_POLYGON)
+            read.polygons = -1;
+        SHPClose(shp);
+    }
+    if (DBFHandle dbf = DBFOpen(QFile::encodeName(base).constData(), "rb")) {
+        char name[12] = {};
+        DBFGetFieldInfo(dbf, 0, name, nullptr, nullptr);
+        read.fieldName = QString::fromLatin1(name);
+        for (int r = 0; r < DBFGetRecordCount(dbf); ++r)
+            read.values.append(DBFReadDoubleAttribute(dbf, r, 0));
+        DBFClose(dbf);
+    }
+    return read;
+}
+
+// An ISOBUS implement of two rate channels on boom 0: a liquid and a dry product.
+class TCoverageShapefileTest : public TLoggingCoordinatorExportTest
+{
+protected:
+    void SetUp() override
+    {
+        TLoggingCoordinatorExportTest::SetUp();
+        m_Controller.m_featureManager = &m_FeatureManager;
+        WriteJob();
+        const QString implement = ImplementFile();
+        m_Config.SetParamInFile(EParamID(6565), 1, implement);
+        m_Config.SetParamInFile(EParamID(6571), 2, implement);
+        const char *names[] = {"Herbicide", "Seed"};
+        for (int channel = 0; channel < 2; ++channel)
+            SetChannel(channel, names[channel], channel == 0 ? 0 : 4, 0);
+    }
+
+    // A channel's parameters follow its base parameter's number.
+    void SetChannel(int channel, const QString &name, int kind, int boom)
+    {
+        const QString implement = ImplementFile();
+        m_Config.SetParamInFile(EParamID(6834 + channel), true, implement);
+        m_Config.SetParamInFile(EParamID(6816 + channel), kind, implement);
+        m_Config.SetParamInFile(EParamID(6825 + channel), name, implement);
+        m_Config.SetParamInFile(EParamID(6843 + channel), boom, implement);
+        m_Config.SetParamInFile(EParamID(7005 + channel), 1.0, implement);
+    }
+
+    void TearDown() override
+    {
+        m_Controller.m_featureManager = nullptr;
+        TLoggingCoordinatorExportTest::TearDown();
+    }
+
+    bool ExportShapefiles(int targets)
+    {
+        TJobExportRecord record;
+        bool exported = record.Load(JobFolder()) == TJobExportResult::Success
+            && m_Coordinator.ExportBoundaryShapefiles(targets, record)
+            && m_Coordinator.ExportCoverageShapefiles(targets, record);
+        record.DeleteObjects();
+        record.Clear();
+        return exported;
+    }
+
+    ScopedFixedFeatures m_Features {{}};
+    TVerdaController m_Controller;
+    TFeatureManager m_FeatureManager {&m_Config, nullptr, nullptr, &m_Features.features};
+};
+
+TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUnit)
+{
+    WriteBoundary(50.0f);
+    MountUsb();
+    ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::UsbTarget));
+    const QString folder = Usb() + QStringLiteral("/Clients/Acme/Home/North/CoverageShapefiles/");
+    struct Case
+    {
+        QString file;
+        QString attribute;
+    };
+    const QString litres = TUnitAbbreviations::UnitAbbreviations[30];
+    const QString kilograms = TUnitAbbreviations::UnitAbbreviations[99];
+    ASSERT_TRUE(litres.contains('/'));
+    for (const Case &c : {Case {"Spring_Herbicide_" + QString(litres).replace('/', '_'), litres},
+                          Case {"Spring_Seed_" + QString(kilograms).replace('/', '_'), kilograms}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const SShapefile read = ReadShapefile(folder + c.file);
+        EXPECT_GT(read.polygons, 0);
+        EXPECT_EQ(read.fieldName, c.attribute.left(10));
+        // The path records no rate for the channels: every polygon carries 0.
+        EXPECT_EQ(read.values, QVector<double>(read.polygons, 0.0));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
+}
+
+TEST_F(TCoverageShapefileTest, WithoutPerPointDataTheDataExchangeArchiveHoldsTheCoverageShapefiles)
+{
+    ActivateJob();
+    ASSERT_EQ(ExportCropvaneJob(), TJobExportResult::Success);
+    const QString archive =
+        TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneUploadsFolder + QStringLiteral("/Spring.zip");
+    const QStringList entries = ArchiveEntries(archive);
+    EXPECT_EQ(entries.size(), 6);
+    for (const QString &entry : entries)
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("Spring_"))) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder));
+}
+
+TEST_F(TCoverageShapefileTest, TheReportHasACoveragePagePerBoomWithChannelsAndARatePagePerChannel)
+{
+    // Three booms; the third product channel on boom 1, boom 2 without any.
+    WriteJobAndImplement(3);
+    const QString implement = ImplementFile();
+    m_Config.SetParamInFile(EParamID(6571), 3, implement);
+    struct Case
+    {
+        int thirdKind;
+        bool downForce;
+        int pages;
+    };
+    // Summary, booms 0 and 1, and the rate pages; a product kind of 10 has none unless
+    // down force is on.
+    for (const Case &c : {Case {4, false, 6}, Case {10, false, 5}, Case {10, true, 6}}) {
+        SCOPED_TRACE(c.thirdKind);
+        SetChannel(2, QStringLiteral("Pressure"), c.thirdKind, 1);
+        m_Config.SetParamInFile(EParamID(9580), c.downForce, implement);
+        const QString target = m_Elsewhere.filePath(QStringLiteral("report.pdf"));
+        ASSERT_EQ(WriteReport({target}), TJobExportResult::Success);
+        EXPECT_EQ(PageCount(target), c.pages);
+    }
+}
+
+TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBoundariesToRead)
+{
+    WriteBoundary(50.0f);
+    const TSystemSettingsProxy settings;
+    ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::OnlineTarget));
+    EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()).size(), 6);
+    EXPECT_FALSE(FilesBelow(settings.GetThessorDownloadFolderPath()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Usb()));
+    // The USB drive alone, while none is mounted, is a failure.
+    EXPECT_FALSE(ExportShapefiles(TLoggingCoordinator::UsbTarget));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, ThePlanningReportHasFourPagesAndReplacesTheLastOne)
+{
+    MountUsb();
+    ActivateJob();
+    {
+        QWriteLocker locker(&m_LiveJob.GetLock());
+        m_LiveJob.SetJobName(QString());
+    }
+    EXPECT_EQ(ExportZenfaReport(), TJobExportResult::NoActiveJob);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList());
+
+    WriteJob();
+    ActivateJob();
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList {QStringLiteral("Clients/Acme/Home/North/Reports/Spring_Zenfa.pdf")});
+    EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_Zenfa.pdf")), 4);
+}
+
+TEST_F(TLoggingCoordinatorExportTest, AJobWithoutCoverageLeavesNoDataExchangeFolderBehind)
+{
+    WriteJobAndImplement(1);
+    ActivateJob();
+    EXPECT_EQ(ExportCropvaneJob(), TJobExportResult::NoData);
+    EXPECT_FALSE(QFileInfo::exists(TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, SeveralJobsAnswerOneResultEachInListOrder)
+{
+    WriteJob();
+    TVerdaController controller;
+    const QList<QFileInfo> jobs = {QFileInfo(JobFolder()), QFileInfo(FieldFolder() + QStringLiteral("/Jobs/Gone")),
+                                   QFileInfo(JobFolder())};
+    controller.ExportMultipleJobs(jobs, TJobExportOptions(), 0);
+    QVector<TJobExportResult *> results;
+    int announced = 0;
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsInProgress, [&] { ++announced; });
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsCompleted,
+                     [&](QVector<TJobExportResult *> done) { results = done; });
+    ExportMultipleJobReports();
+    EXPECT_EQ(announced, 1);
+    ASSERT_EQ(results.size(), 3);
+    const int codes[] = {TJobExportResult::Success, TJobExportResult::NoActiveJob, TJobExportResult::Success};
+    const char *names[] = {"Spring", "Gone", "Spring"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i]->errorResult, codes[i]);
+        EXPECT_EQ(results[i]->jobName, QString(names[i]));
+    }
+    qDeleteAll(results);
 }
 
 TEST(TJobExportFailedMessage, EveryFailureButAChangedImplementHasItsText)
