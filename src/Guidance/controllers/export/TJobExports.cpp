@@ -200,9 +200,10 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     context.imageWidth = width;
     context.imageHeight = mapHeight;
     context.mapCentre = shown.Center();
-    context.zoom = shown.Width() > 0.0f && shown.Height() > 0.0f
-        ? std::min((float(width) - ReportMargin) / shown.Width(), (float(mapHeight) - ReportMargin) / shown.Height())
-        : 0.0f;
+    // A job only one strip wide (or long) is scaled by its other side.
+    const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
+    const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
+    context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
     context.printer = &printer;
     context.painter = &painter;
     context.reportLayer = &reportLayer;

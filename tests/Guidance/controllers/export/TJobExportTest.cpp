@@ -264,6 +264,24 @@ TEST_F(TLoggingCoordinatorExportTest, EachTaskDataCopyGetsAFolderOfItsOwn)
         EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/TASKDATA/Spring/") + copy + QStringLiteral("/TLG00001.bin")));
 }
 
+TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
+{
+    WriteJob();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    EXPECT_FALSE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget | TLoggingCoordinator::OnlineTarget,
+                                                          options, record));
+    const QString gathered = TSystemSettingsProxy().GetThessorTempUploadFolderPath();
+    EXPECT_EQ(FilesBelow(gathered), QStringList());
+    // Neither per-point data nor an N-rate map in the job: nothing to send, and no failure.
+    EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
+    EXPECT_EQ(FilesBelow(gathered), QStringList());
+    record.DeleteObjects();
+    record.Clear();
+}
+
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataIsKnownByItsFileInTheJobFolder)
 {
     EXPECT_FALSE(TLoggingCoordinator::HasPerPointDataFile(JobFolder()));
