@@ -496,6 +496,19 @@ TEST_F(TLoggingCoordinatorExportTest, SeveralJobsAnswerOneResultEachInListOrder)
     qDeleteAll(results);
 }
 
+TEST_F(TLoggingCoordinatorExportTest, AStoppingCoordinatorEndsSeveralJobsWithoutAnAnswer)
+{
+    WriteJob();
+    TVerdaController controller;
+    controller.ExportMultipleJobs({QFileInfo(JobFolder()), QFileInfo(JobFolder())}, TJobExportOptions(), 0);
+    int completed = 0;
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsCompleted,
+                     [&](QVector<TJobExportResult *>) { ++completed; });
+    m_Coordinator.Stop();
+    ExportMultipleJobReports();
+    EXPECT_EQ(completed, 0);
+}
+
 TEST(TJobExportFailedMessage, EveryFailureButAChangedImplementHasItsText)
 {
     EXPECT_EQ(TJobExportFailedMessage::GetText(TJobExportResult::UsbFailed),
