@@ -137,6 +137,17 @@ QString GatheringFolder()
     return !folder.isEmpty() && EnsureFolder(folder) ? folder : QString();
 }
 
+// The reports' paper: a Letter page upright at 150 dots per inch, printed into a PDF.
+void SetUpReportPrinter(QPrinter &printer, const QString &document)
+{
+    printer.setFullPage(false);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(document);
+    printer.setResolution(150);
+}
+
 QStringList FilesOf(const QString &folder)
 {
     return QDir(folder).entryList(QStringList {QStringLiteral("*")}, QDir::Files, QDir::Unsorted);
@@ -170,12 +181,7 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     const QString document = temporary.filePath(record.jobName + "_" + record.field + TSystemSettings::PdfExtension);
 
     QPrinter printer(QPrinter::ScreenResolution);
-    printer.setFullPage(false);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(document);
-    printer.setResolution(150);
+    SetUpReportPrinter(printer, document);
     const int width = printer.width();
     const int height = printer.height();
     const int mapHeight = 2 * height / 3;
@@ -675,12 +681,7 @@ int TLoggingCoordinator::ExportZenfaReport()
         const QTemporaryDir temporary;
         const QString document = temporary.filePath(fileName);
         QPrinter printer(QPrinter::ScreenResolution);
-        printer.setFullPage(false);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(document);
-        printer.setResolution(150);
+        SetUpReportPrinter(printer, document);
         const int width = printer.width();
         const int height = printer.height();
         QPainter painter;
