@@ -455,6 +455,11 @@ TEST_F(TLoggingCoordinatorExportTest, ThePlanningReportHasFourPagesAndReplacesTh
     }
     EXPECT_EQ(ExportZenfaReport(), TJobExportResult::NoActiveJob);
     EXPECT_EQ(FilesBelow(Usb()), QStringList());
+    // A job that does not load leaves no document behind.
+    ActivateJob();
+    SetJobParam(14330, QStringLiteral("Gone"));
+    EXPECT_EQ(ExportZenfaReport(), TJobExportResult::NoImplement);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList());
 
     WriteJob();
     ActivateJob();
