@@ -7,7 +7,6 @@
 #include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
 #include "TFieldValueMap.h"
-#include "TFlagPointsData.h"
 #include "TLineStringLayer.h"
 #include "TLiveNitrovaNRateRangeLimits.h"
 #include "TMapLegend.h"
@@ -45,9 +44,7 @@ static void InitReportResources()
 namespace {
 
 constexpr EParamID MetricUnitsParam = EParamID(12742);
-constexpr EParamID ShownLayersParam = EParamID(12856);
 constexpr EFeature CropSensorFeature = EFeature(96);
-constexpr int FlagPointsShown = 4;
 constexpr int LongestBar = 150;
 
 constexpr std::array<double, 13> MetricLengths {1, 10, 50, 100, 200, 300, 400, 500, 1000, 1500, 2000, 2500, 3000};
@@ -192,8 +189,6 @@ TScene *TJobReportContext::DrawMapPage(int channel, int rateChannel, int display
     auto *scene = new TScene(size.width(), size.height(), false);
     TLineStringLayer regionLayer(scene, TLayer::ActiveBoundaryLayer, false);
     TPathLayer pathLayer(scene, ReportMapViewIndex());
-    const int shownLayers = ConfigManager ? ConfigManager->GetParam(ShownLayersParam).toInt() : 0;
-    const bool showFlags = (shownLayers & FlagPointsShown) != 0;
 
     scene->SetBackgroundColor(QColor(240, 240, 240, 255));
     scene->SetCameraPosition(mapCentre);
@@ -247,7 +242,6 @@ TScene *TJobReportContext::DrawMapPage(int channel, int rateChannel, int display
     painter->drawRect(mark);
     painter->drawLine(mark.topLeft(), mark.bottomRight());
     painter->drawLine(mark.topRight(), mark.bottomLeft());
-    (void)showFlags;
     return scene;
 }
 

@@ -37,10 +37,11 @@ public:
     static QSize SceneSize(int imageWidth, int imageHeight);
 
     // Starts a new page and draws a map of the record on it: the coverage of path
-    // channel (flag bit 0) in the display type, the value map (flag bit 1), the work
-    // region and the flag points, under a header, with frame, scale bar and compass
-    // rose. layout 1 gives the header 37 % of the page, any other a third. For the rate
-    // display type the colours are those of rateChannel. The caller deletes the scene.
+    // channel (flag bit 0) in the display type and the work region, under a header,
+    // with frame, scale bar and compass rose. The value map (flag bit 1) and the flag
+    // points wait for map layers of their own. layout 1 gives the header 37 % of the
+    // page, any other a third. For the rate display type the colours are those of
+    // rateChannel. The caller deletes the scene.
     TScene *DrawMapPage(int channel, int rateChannel, int displayType, int layout, unsigned flags);
     // The crop-sensor value map's page with the legend of its colours, when the record
     // holds a value map with data and the crop sensor is enabled.
