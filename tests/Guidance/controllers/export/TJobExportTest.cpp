@@ -3,6 +3,7 @@
 #include "TJobExportOptions.h"
 #include "TJobExportRecord.h"
 #include "TJobExportResult.h"
+#include "TFieldValueMap.h"
 #include "TLoggingCoordinator.h"
 #include "TRegionSettingsProxy.h"
 #include "TSystemSettings.h"
@@ -278,6 +279,38 @@ TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSe
     // Neither per-point data nor an N-rate map in the job: nothing to send, and no failure.
     EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
     EXPECT_EQ(FilesBelow(gathered), QStringList());
+    record.DeleteObjects();
+    record.Clear();
+}
+
+TEST_F(TLoggingCoordinatorExportTest, TheCropSensorsMapGetsAReportPageAndAnNRateShapefile)
+{
+    ScopedFixedFeatures features({}, {96});
+    WriteJob();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    const QString target = m_Elsewhere.filePath(QStringLiteral("report.pdf"));
+    // A map the data loader has not finished is refused.
+    record.fieldValueMap->Clear();
+    EXPECT_EQ(m_Coordinator.WriteJobReportPdf({target}, record), TJobExportResult::StillLoading);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    record.fieldValueMap->SetWidth(3.0f);
+    for (int i = 0; i < 10; ++i)
+        record.fieldValueMap->AddValue(record.reference, TWorldPoint(2.0f * i, 0.0f), TWorldPoint(0.0f, 1.0f),
+                                       50.0f + i);
+    record.fieldValueMap->SetValid();
+    ASSERT_TRUE(record.fieldValueMap->HasData());
+    // The summary, boom 0's coverage and the value map.
+    EXPECT_EQ(m_Coordinator.WriteJobReportPdf({target}, record), TJobExportResult::Success);
+    EXPECT_EQ(PageCount(target), 3);
+
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    options.perPointDataFiles = false;
+    EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
+    EXPECT_EQ(FilesBelow(TSystemSettingsProxy().GetThessorTempUploadFolderPath()),
+              (QStringList {"Spring_N-Rate.dbf", "Spring_N-Rate.shp", "Spring_N-Rate.shx"}));
     record.DeleteObjects();
     record.Clear();
 }
