@@ -282,3 +282,18 @@ EUnitsType TUnits::GetDryVolumeUnits()
 {
     return Kilograms;
 }
+
+double TUnits::ConvertFeetToMeters(double feet)
+{
+    return feet * 0.3048;
+}
+
+EUnitsType TUnits::DetermineActualUnitFromUnitsType(EUnitsType type, EUnitsContext)
+{
+    return type;
+}
+
+double TUnits::GetValueInCurrentUnit(double value, const TUnitInfo &unit, float factor)
+{
+    return value * double(factor) * FromMetricBase(unit.unitsType);
+}

@@ -106,6 +106,14 @@ public:
     // The operator's units of liquid and dry volumes (amounts of product).
     static EUnitsType GetLiquidVolumeUnits();
     static EUnitsType GetDryVolumeUnits();
+    // --- Conversions of the report's scale bar ---
+    static double ConvertFeetToMeters(double feet);
+    // The unit a type stands for in a context: this console's unit types name their unit
+    // themselves, whatever the context.
+    static EUnitsType DetermineActualUnitFromUnitsType(EUnitsType type, EUnitsContext context);
+    // A stored value (metric base unit) times factor in the unit of the unit information,
+    // as GetValueString shows it, unrounded.
+    static double GetValueInCurrentUnit(double value, const TUnitInfo &unit, float factor);
 };
 
 #endif
