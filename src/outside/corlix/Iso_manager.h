@@ -24,6 +24,7 @@ class Isoman_client_api;
 }
 namespace Iso {
 class ID_interface;
+class VT_Interface;
 }
 class QTimer;
 
@@ -136,6 +137,18 @@ public:
     // The address the registration holds on its bus; -1 while it holds none.
     int local_address(Iso::name_reg_id_t id) const;
 
+    // The registration gives its address up and claims no more.
+    void release_local_name(Iso::name_reg_id_t id);
+    // The other control functions seen on the bus: address to NAME value.
+    QMap<quint8, quint64> control_functions(unsigned int bus) const;
+
+    // The virtual terminal server on the ISO bus (the bus the stack's own servers claim
+    // on); false without one. Its interface lives in the stack's thread and is null
+    // while no server runs. Stopping lets the interface go later; any thread.
+    bool start_vt_server(int functionInstance, const void *screenLayout);
+    void stop_vt_server();
+    Iso::VT_Interface *get_vt_interface();
+
 signals:
     void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
@@ -190,6 +203,7 @@ private:
     QMap<QString, Volume> m_volumes;
     QMap<unsigned int, Isoman::CIC::Isoman_client_api *> m_isoClients;
     QTimer *m_tcStatusTimer = nullptr;
+    Iso::VT_Interface *m_vtInterface = nullptr;
 };
 
 #endif

@@ -26,3 +26,9 @@ void TEditWidget::Accept(double value)
     m_Item.Value = value;
     emit NewValue(value);
 }
+
+void TEditWidget::Cancel()
+{
+    hide();
+    emit NumberPadCancelled();
+}
