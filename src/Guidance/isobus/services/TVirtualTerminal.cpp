@@ -154,7 +154,7 @@ void TVirtualTerminal::MakeSystemConnections()
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TVirtualTerminal::OnLegalAcknowledged,
-                Qt::UniqueConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void TVirtualTerminal::Setup()

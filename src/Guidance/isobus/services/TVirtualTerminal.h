@@ -6,6 +6,7 @@
 #include "TEditWidget.h"
 #include "TFullWindow.h"
 #include "TVTTextEditWidget.h"
+#include "TVirtualTerminalCanvas.h"
 
 #include <QBasicTimer>
 #include <QList>
@@ -21,7 +22,6 @@ class QVBoxLayout;
 class TAlarm;
 class TAppUserLevels;
 class TMessageDialog;
-class TVirtualTerminalCanvas;
 class TVTAlarm;
 
 // The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
@@ -159,7 +159,8 @@ private:
     bool m_commsEnabled = true;
     bool m_remoteAssistanceActive = false;
     TMessageDialog *m_remoteAssistanceDialog = nullptr;
-    TVirtualTerminalCanvas *m_canvas = nullptr;
+    // The application may take the canvas down first.
+    QPointer<TVirtualTerminalCanvas> m_canvas;
     bool m_legalAcknowledged = false;
     QString m_vtName;
     QString m_vtShortName;
