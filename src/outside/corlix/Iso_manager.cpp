@@ -4,6 +4,7 @@
 #include "Iso_vt_interface.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
+#include "Isoman_tc_clients.h"
 #include "Virtual_bus.h"
 
 #include <QHash>
@@ -118,6 +119,25 @@ Iso_manager::Iso_manager(QObject *parent)
                     connect(m_tcStatusTimer, &QTimer::timeout, this, &Iso_manager::send_tc_status);
                     m_tcStatusTimer->start(TcStatusPeriodMs);
                 }
+            },
+            thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+    // The clients are served on the bus that the task controller serves.
+    m_tcServer.set_manager_handler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                int bus = -1;
+                {
+                    QMutexLocker locker(&m_mutex);
+                    for (size_t i = 0; i < m_buses.size() && bus < 0; ++i) {
+                        if (m_buses[i]->flags[Flag_tc_clients])
+                            bus = int(i);
+                    }
+                }
+                if (bus < 0 || m_tcClients)
+                    return;
+                m_tcClients = new Isoman::TC::Client_handler(this, &m_tcServer, unsigned(bus));
             },
             thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
     });

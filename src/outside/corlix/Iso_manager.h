@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 namespace Corlix::Can {
@@ -21,6 +22,9 @@ struct Frame;
 }
 namespace Isoman::CIC {
 class Isoman_client_api;
+}
+namespace Isoman::TC {
+class Client_handler;
 }
 namespace Iso {
 class ID_interface;
@@ -149,6 +153,11 @@ public:
     void stop_vt_server();
     Iso::VT_Interface *get_vt_interface();
 
+    // How long a task-controller client may stay silent before its pool is deleted
+    // (6 s); for tests.
+    void set_tc_client_timeout_ms(int ms) { m_tcClientTimeoutMs = ms; }
+    int tc_client_timeout_ms() const { return m_tcClientTimeoutMs; }
+
 signals:
     void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
@@ -204,6 +213,8 @@ private:
     QMap<unsigned int, Isoman::CIC::Isoman_client_api *> m_isoClients;
     QTimer *m_tcStatusTimer = nullptr;
     Iso::VT_Interface *m_vtInterface = nullptr;
+    Isoman::TC::Client_handler *m_tcClients = nullptr;
+    std::atomic<int> m_tcClientTimeoutMs {6000};
 };
 
 #endif

@@ -136,8 +136,16 @@ bool Server::started() const
 
 void Server::start_manager()
 {
-    QMutexLocker locker(&m_mutex);
-    m_managerStarted = true;
+    std::function<void()> handler;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_managerStarted)
+            return;
+        m_managerStarted = true;
+        handler = m_managerHandler;
+    }
+    if (handler)
+        handler();
 }
 
 bool Server::manager_started() const
@@ -174,6 +182,12 @@ bool Server::save_taskdata(const QByteArray &path, bool)
 {
     QMutexLocker locker(&m_mutex);
     return m_taskDataManager.valid() && !path.isEmpty() && m_taskDataManager.save_to_xml(path, false);
+}
+
+void Server::set_manager_handler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_mutex);
+    m_managerHandler = std::move(handler);
 }
 
 } // namespace Isoman::TC

@@ -71,6 +71,8 @@ public:
     // or the file could not be written. This stand-in writes at once also when asked to
     // write in the background.
     bool save_taskdata(const QByteArray &path, bool background);
+    // What start_manager() asks of the stack.
+    void set_manager_handler(std::function<void()> handler);
 
 private:
     mutable QMutex m_mutex;
@@ -85,6 +87,7 @@ private:
     bool m_started = false;
     bool m_managerStarted = false;
     std::function<void()> m_startHandler;
+    std::function<void()> m_managerHandler;
     Implement_manager m_implementManager;
     ::TC::Task_data::Elements::Client::Element_man m_taskDataManager;
     // The time element of the running task, closed as the task stops.
