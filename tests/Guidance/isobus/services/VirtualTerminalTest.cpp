@@ -153,6 +153,27 @@ TEST_F(VirtualTerminalTest, AnotherTerminalOfTheSameNumberTurnsCommsOff)
     EXPECT_EQ(StatusMessages(), 0) << "a silent terminal";
 }
 
+TEST_F(VirtualTerminalTest, CommsOffSilencesTheTerminalAndHidesItsPlaceholder)
+{
+    ASSERT_TRUE(StartTerminal());
+    EXPECT_TRUE(m_Terminal->IsPlaceholderShown());
+    ASSERT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 2000));
+
+    m_Terminal->SetCommsOptions(false, VtNumber, 4321);
+    EXPECT_FALSE(m_Terminal->IsPlaceholderShown());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Terminal->IsCommsEnabled(); }));
+    m_Listener->Run(100);
+    m_Listener->ClearReceived();
+    m_Listener->Run(1200);
+    EXPECT_EQ(StatusMessages(), 0);
+
+    m_Terminal->SetCommsOptions(true, VtNumber + 1, 4321);
+    EXPECT_TRUE(m_Terminal->IsPlaceholderShown());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Terminal->IsCommsEnabled() && Vt()->address() >= 0; }));
+    EXPECT_EQ(Vt()->function_instance(), VtNumber + 1);
+    EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 2000));
+}
+
 TEST_F(VirtualTerminalTest, SnapshotsKeepThePrimaryWorkingSetAndFullScreen)
 {
     m_Terminal->Setup();
