@@ -162,3 +162,19 @@ QString TBrandSpecifics::GetMMIName() const
 {
     return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" MMI") : QStringLiteral("MMI");
 }
+
+QString TBrandSpecifics::GetVTName() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" Terminal") : QStringLiteral("Universal Terminal");
+}
+
+QString TBrandSpecifics::GetVTInitialisedName() const
+{
+    return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" UT") : QStringLiteral("UT");
+}
+
+// The code of the console's maker, which every brand's terminal announces.
+int TBrandSpecifics::GetISOManufacturerCode() const
+{
+    return 231;
+}

@@ -65,6 +65,12 @@ public:
     bool GetAlarmMMINoComsEnabledDefault() const;
     // The brand's name of the hard-key device, as its alarms name it.
     QString GetMMIName() const;
+    // The brand's names of the console's ISOBUS virtual terminal: the full one and the
+    // short one that messages use.
+    QString GetVTName() const;
+    QString GetVTInitialisedName() const;
+    // The ISO 11783 manufacturer code the brand's virtual terminal announces.
+    int GetISOManufacturerCode() const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -1,8 +1,10 @@
 #include "Iso_manager.h"
 
 #include "Iso_id_interface.h"
+#include "Iso_vt_interface.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
+#include "Isoman_tc_clients.h"
 #include "Virtual_bus.h"
 
 #include <QHash>
@@ -120,10 +122,30 @@ Iso_manager::Iso_manager(QObject *parent)
             },
             thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
     });
+    // The clients are served on the bus that the task controller serves.
+    m_tcServer.set_manager_handler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                int bus = -1;
+                {
+                    QMutexLocker locker(&m_mutex);
+                    for (size_t i = 0; i < m_buses.size() && bus < 0; ++i) {
+                        if (m_buses[i]->flags[Flag_tc_clients])
+                            bus = int(i);
+                    }
+                }
+                if (bus < 0 || m_tcClients)
+                    return;
+                m_tcClients = new Isoman::TC::Client_handler(this, &m_tcServer, unsigned(bus));
+            },
+            thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
 }
 
 Iso_manager::~Iso_manager()
 {
+    stop_vt_server();
     for (auto &bus : m_buses) {
         if (bus->line && bus->endpoint)
             bus->line->Detach(bus->endpoint);
@@ -451,6 +473,68 @@ int Iso_manager::local_address(Iso::name_reg_id_t id) const
             return local->state == Local_name::Claimed ? local->address : -1;
     }
     return -1;
+}
+
+void Iso_manager::release_local_name(Iso::name_reg_id_t id)
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto &local : m_locals) {
+        if (local->id != id)
+            continue;
+        local->state = Local_name::Lost;
+        if (local->settle)
+            QMetaObject::invokeMethod(local->settle, "stop", Qt::AutoConnection);
+    }
+}
+
+QMap<quint8, quint64> Iso_manager::control_functions(unsigned int bus) const
+{
+    QMutexLocker locker(&m_mutex);
+    return bus < m_buses.size() ? m_buses[bus]->others : QMap<quint8, quint64>();
+}
+
+bool Iso_manager::start_vt_server(int, const void *)
+{
+    int bus = -1;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_vtInterface)
+            return true;
+        for (size_t i = 0; i < m_buses.size() && bus < 0; ++i) {
+            if (m_buses[i]->flags[Flag_own_servers])
+                bus = int(i);
+        }
+    }
+    if (bus < 0)
+        return false;
+    auto *vt = new Iso::VT_Interface(this, unsigned(bus), get_isobus_identity_number());
+    vt->moveToThread(thread());
+    QMutexLocker locker(&m_mutex);
+    m_vtInterface = vt;
+    return true;
+}
+
+void Iso_manager::stop_vt_server()
+{
+    Iso::VT_Interface *vt = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        std::swap(vt, m_vtInterface);
+    }
+    if (!vt)
+        return;
+    vt->detach();
+    // Its timers are the stack thread's: it goes there.
+    if (vt->thread() == QThread::currentThread())
+        delete vt;
+    else
+        vt->deleteLater();
+}
+
+Iso::VT_Interface *Iso_manager::get_vt_interface()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_vtInterface;
 }
 
 // --- The stack's thread ---------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 namespace Corlix::Can {
@@ -22,8 +23,12 @@ struct Frame;
 namespace Isoman::CIC {
 class Isoman_client_api;
 }
+namespace Isoman::TC {
+class Client_handler;
+}
 namespace Iso {
 class ID_interface;
+class VT_Interface;
 }
 class QTimer;
 
@@ -136,6 +141,23 @@ public:
     // The address the registration holds on its bus; -1 while it holds none.
     int local_address(Iso::name_reg_id_t id) const;
 
+    // The registration gives its address up and claims no more.
+    void release_local_name(Iso::name_reg_id_t id);
+    // The other control functions seen on the bus: address to NAME value.
+    QMap<quint8, quint64> control_functions(unsigned int bus) const;
+
+    // The virtual terminal server on the ISO bus (the bus the stack's own servers claim
+    // on); false without one. Its interface lives in the stack's thread and is null
+    // while no server runs. Stopping lets the interface go later; any thread.
+    bool start_vt_server(int functionInstance, const void *screenLayout);
+    void stop_vt_server();
+    Iso::VT_Interface *get_vt_interface();
+
+    // How long a task-controller client may stay silent before its pool is deleted
+    // (6 s); for tests.
+    void set_tc_client_timeout_ms(int ms) { m_tcClientTimeoutMs = ms; }
+    int tc_client_timeout_ms() const { return m_tcClientTimeoutMs; }
+
 signals:
     void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
@@ -190,6 +212,9 @@ private:
     QMap<QString, Volume> m_volumes;
     QMap<unsigned int, Isoman::CIC::Isoman_client_api *> m_isoClients;
     QTimer *m_tcStatusTimer = nullptr;
+    Iso::VT_Interface *m_vtInterface = nullptr;
+    Isoman::TC::Client_handler *m_tcClients = nullptr;
+    std::atomic<int> m_tcClientTimeoutMs {6000};
 };
 
 #endif

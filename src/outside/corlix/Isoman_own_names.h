@@ -24,6 +24,16 @@ inline JIN_name::NAME tractor_ecu(quint32 identityNumber)
     return JIN_name::NAME(2, 0, 0, TractorEcuFunction, 0, 0, ManufacturerCode, identityNumber, true);
 }
 
+// The virtual terminal: its function instance is its VT number.
+constexpr quint8 VirtualTerminalFunction = 29;
+constexpr quint8 VirtualTerminalAddress = 0x26;
+
+inline JIN_name::NAME virtual_terminal(quint32 identityNumber, quint8 functionInstance)
+{
+    return JIN_name::NAME(2, 0, 0, VirtualTerminalFunction, functionInstance, 0, ManufacturerCode, identityNumber,
+                          true);
+}
+
 } // namespace Isoman::Own_names
 
 #endif

@@ -1,5 +1,6 @@
 #include "Isoman_tc_server.h"
 
+#include <QDateTime>
 #include <QMutexLocker>
 
 namespace Isoman::TC {
@@ -11,8 +12,13 @@ void Server::start_task(int time_type)
         return;
     m_running = true;
     m_timeType = time_type;
-    if (m_selected.valid())
+    if (m_selected.valid()) {
         m_selected.status().set(::TC::Task_data::Elements::Client::Task::Running, true);
+        // Each start is logged as a time element of its type, open until the stop.
+        m_runningTime = m_selected.create_time(true);
+        m_runningTime.start().set(QDateTime::currentDateTime(), true);
+        m_runningTime.type().set(quint8(time_type), true);
+    }
 }
 
 void Server::stop_task()
@@ -20,6 +26,9 @@ void Server::stop_task()
     QMutexLocker locker(&m_mutex);
     if (m_running && m_selected.valid())
         m_selected.status().set(::TC::Task_data::Elements::Client::Task::Paused, true);
+    if (m_running && m_runningTime.valid())
+        m_runningTime.stop().set(QDateTime::currentDateTime(), true);
+    m_runningTime = ::TC::Task_data::Elements::Client::Time();
     m_running = false;
     m_timeType = 0;
 }
@@ -127,8 +136,16 @@ bool Server::started() const
 
 void Server::start_manager()
 {
-    QMutexLocker locker(&m_mutex);
-    m_managerStarted = true;
+    std::function<void()> handler;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_managerStarted)
+            return;
+        m_managerStarted = true;
+        handler = m_managerHandler;
+    }
+    if (handler)
+        handler();
 }
 
 bool Server::manager_started() const
@@ -141,6 +158,36 @@ void Server::set_start_handler(std::function<void()> handler)
 {
     QMutexLocker locker(&m_mutex);
     m_startHandler = std::move(handler);
+}
+
+void Server::create_taskdata(const QByteArray &path)
+{
+    using ::TC::Task_data::Elements::Client::Element_man;
+    // Handles to the earlier document stay usable; the server lets go of it.
+    Element_man manager = Element_man::create();
+    if (path.isEmpty() || !manager.load_from_xml(path))
+        Element_man::destroy(manager);
+    QMutexLocker locker(&m_mutex);
+    m_taskDataManager = manager;
+}
+
+::TC::Task_data::Elements::Client::Task_data Server::taskdata() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_taskDataManager.valid() ? m_taskDataManager.get_client_root()
+                                     : ::TC::Task_data::Elements::Client::Task_data();
+}
+
+bool Server::save_taskdata(const QByteArray &path, bool)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_taskDataManager.valid() && !path.isEmpty() && m_taskDataManager.save_to_xml(path, false);
+}
+
+void Server::set_manager_handler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_mutex);
+    m_managerHandler = std::move(handler);
 }
 
 } // namespace Isoman::TC

@@ -62,6 +62,18 @@ public:
     // What start() asks of the stack.
     void set_start_handler(std::function<void()> handler);
 
+    // The task data the server works on from now on: the ISO 11783-10 file at path
+    // (UTF-8), read anew; none when the file cannot be read.
+    void create_taskdata(const QByteArray &path);
+    // The current task data; invalid while there is none.
+    ::TC::Task_data::Elements::Client::Task_data taskdata() const;
+    // Writes the current task data to path (UTF-8); false when there is nothing to write
+    // or the file could not be written. This stand-in writes at once also when asked to
+    // write in the background.
+    bool save_taskdata(const QByteArray &path, bool background);
+    // What start_manager() asks of the stack.
+    void set_manager_handler(std::function<void()> handler);
+
 private:
     mutable QMutex m_mutex;
     bool m_running = false;
@@ -75,7 +87,11 @@ private:
     bool m_started = false;
     bool m_managerStarted = false;
     std::function<void()> m_startHandler;
+    std::function<void()> m_managerHandler;
     Implement_manager m_implementManager;
+    ::TC::Task_data::Elements::Client::Element_man m_taskDataManager;
+    // The time element of the running task, closed as the task stops.
+    ::TC::Task_data::Elements::Client::Time m_runningTime;
 };
 
 } // namespace Isoman::TC

@@ -38,3 +38,9 @@ void TEditWidget::Accept(double value)
     m_Item.Value = value;
     emit NewValue(value);
 }
+
+void TEditWidget::Cancel()
+{
+    hide();
+    emit NumberPadCancelled();
+}

@@ -37,6 +37,16 @@ public:
 signals:
     void NewValue(double value);
 
+    // --- A pad reused for one edit after another -------------------------------------
+public:
+    // The next edit's item: its range, value, step and decimals.
+    void SetItem(const TEditItem &item) { m_Item = item; }
+    // The operator leaves the pad without a value.
+    void Cancel();
+
+signals:
+    void NumberPadCancelled();
+
 private:
     TEditItem m_Item;
     int m_Decimals = -1;

@@ -141,6 +141,9 @@ void TISO_Manager::Initialise()
             &TISO_Manager::OnTCPoolActivated);
     connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_deleted, this,
             &TISO_Manager::OnTCPoolDeleted);
+    // A task-data file named before the stack ran is the new server's too.
+    if (!m_taskDataPath.isEmpty())
+        tc.create_taskdata(m_taskDataPath.toUtf8());
 
     m_isoManager->set_debug(Param(DebugParam).toByteArray());
 
@@ -413,20 +416,24 @@ Iso_manager *TISO_Manager::GetIsoManager() const
     return m_isoManager;
 }
 
-// A file that is not there yet holds a task data of this console without tasks.
-void TISO_Manager::CreateTaskData(const QString &path)
+// The server reads a file only when it is another one: the task data in memory may hold
+// more than the file does.
+bool TISO_Manager::CreateTaskData(const QString &path)
 {
+    bool valid = false;
     {
         QWriteLocker locker(&m_stateLock);
-        if (path != m_taskDataPath)
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical != m_taskDataPath) {
+            m_taskDataPath = canonical;
+            if (m_isoManager)
+                m_isoManager->tcsrv().create_taskdata(canonical.toUtf8());
             m_selectedTask = TC::Task_data::Elements::Client::Task();
-        m_taskDataPath = path;
-        m_taskData = TTaskDataHelper::LoadTaskData(path);
-        if (!m_taskData.valid() && !path.isEmpty())
-            m_taskData = TC::Task_data::Elements::Client::Task_data(
-                TTaskDataHelper::GetDefaultRootAttributes().ManagementSoftwareManufacturer);
+        }
+        valid = m_isoManager && m_isoManager->tcsrv().taskdata().valid();
     }
     emit TaskDataChanged();
+    return valid;
 }
 
 QString TISO_Manager::GetTaskDataPath() const
@@ -439,15 +446,22 @@ QString TISO_Manager::GetTaskDataPath() const
 void TISO_Manager::SaveTaskData(bool background)
 {
     QReadLocker locker(&m_stateLock);
-    if (!m_isoManager || m_taskDataPath.isEmpty() || !m_taskData.valid())
+    if (!m_isoManager || m_taskDataPath.isEmpty() || !m_isoManager->tcsrv().taskdata().valid())
         return;
-    m_taskData.get_element_man().save_to_xml(m_taskDataPath.toUtf8(), background);
+    m_isoManager->tcsrv().save_taskdata(m_taskDataPath.toUtf8(), background);
 }
 
-int TISO_Manager::GetTaskStatus() const
+void TISO_Manager::SaveTaskData(QString taskDataFile)
 {
     QReadLocker locker(&m_stateLock);
-    return m_isoManager && m_isoManager->tcsrv().task_status() ? 1 : 0;
+    if (m_isoManager)
+        m_isoManager->tcsrv().save_taskdata(taskDataFile.toUtf8(), false);
+}
+
+bool TISO_Manager::GetTaskStatus() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_isoManager && m_isoManager->tcsrv().task_status();
 }
 
 void TISO_Manager::StartTask()
@@ -486,7 +500,7 @@ void TISO_Manager::SaveTaskData()
 void TISO_Manager::SelectTask(TC::Task_data::Elements::Client::Task task)
 {
     // The task status is asked before the state lock is taken: it reads that lock itself.
-    const bool running = GetTaskStatus() != 0;
+    const bool running = GetTaskStatus();
     QWriteLocker locker(&m_stateLock);
     if (!m_isoManager || running)
         return;
@@ -529,8 +543,31 @@ bool TISO_Manager::GetTaskData(TC::Task_data::Elements::Client::Task_data &out) 
     QReadLocker locker(&m_stateLock);
     if (!m_isoManager)
         return false;
-    out = m_taskData;
+    out = m_isoManager->tcsrv().taskdata();
     return out.valid();
+}
+
+QFileInfo TISO_Manager::GetTaskDataFileInfo() const
+{
+    QReadLocker locker(&m_stateLock);
+    return QFileInfo(m_taskDataPath);
+}
+
+void TISO_Manager::SetTimeType(int timeType)
+{
+    QWriteLocker locker(&m_stateLock);
+    m_timeType = timeType;
+}
+
+int TISO_Manager::GetTimeType() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_timeType;
+}
+
+bool TISO_Manager::IsTaskDataEnabled() const
+{
+    return VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
 }
 
 void TISO_Manager::ResetTaskData()
@@ -628,7 +665,7 @@ void TISO_Manager::AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 ma
     const STCPoolReceiver registration {FilterName(name, mask), mask, receiver};
     m_tcPoolReceivers.append(registration);
     for (auto pool = m_tcPools.constBegin(); pool != m_tcPools.constEnd(); ++pool) {
-        if (PoolMatches(pool.value(), registration.name, mask))
+        if (PoolMatches(pool.value().name, registration.name, mask))
             TellPool(receiver, "OnTCPoolActivated", pool.key(), Qt::QueuedConnection);
     }
 }
@@ -657,9 +694,13 @@ void TISO_Manager::OnTCPoolActivated(Implement_control::ECU *ecu)
 {
     if (!ecu)
         return;
-    const quint64 poolName = Binary_message::get_uint64_be(ecu->get_iso_rawname(), 0);
+    const quint64 poolName = Binary_message::get_uint64_be(ecu->get_iso_name(), 0);
     QMutexLocker locker(&m_poolMutex);
-    m_tcPools.insert(ecu, poolName);
+    // A pool announced again starts afresh; what it was asked before is not answered.
+    auto pool = m_tcPools.find(ecu);
+    if (pool != m_tcPools.end() && !pool->requests.isEmpty())
+        DisconnectValues(ecu);
+    m_tcPools.insert(ecu, STCPool {poolName, {}});
     for (const STCPoolReceiver &registration : m_tcPoolReceivers) {
         if (PoolMatches(poolName, registration.name, registration.mask))
             TellPool(registration.receiver, "OnTCPoolActivated", ecu, Qt::DirectConnection);
@@ -672,12 +713,138 @@ void TISO_Manager::OnTCPoolDeleted(Implement_control::ECU *ecu)
     const auto pool = m_tcPools.constFind(ecu);
     if (pool == m_tcPools.constEnd())
         return;
-    const quint64 poolName = pool.value();
+    for (const SPendingRequest &request : pool->requests)
+        AnswerValue(request, ecu, false, 0);
+    if (!pool->requests.isEmpty())
+        DisconnectValues(ecu);
+    const quint64 poolName = pool->name;
     for (const STCPoolReceiver &registration : m_tcPoolReceivers) {
         if (PoolMatches(poolName, registration.name, registration.mask))
             TellPool(registration.receiver, "OnTCPoolDeleted", ecu, Qt::DirectConnection);
     }
     m_tcPools.remove(ecu);
+}
+
+void TISO_Manager::GetDeviceElementObjects(Implement_control::ECU *ecu, int elementType, int parentElement,
+                                           QObject *receiver, const char *method)
+{
+    if (!receiver || !method)
+        return;
+    QMutexLocker locker(&m_poolMutex);
+    QVector<int> numbers;
+    if (m_tcPools.contains(ecu)) {
+        for (int index = 0; index < ecu->get_num_tc_objects(); ++index) {
+            const Implement_control::TC_obj_info *info = ecu->tc_info_by_index(index);
+            if (!info || !info->is_device_element())
+                continue;
+            const Implement_control::Device_element *element = ecu->get_element(info->object_id);
+            if (!element || (elementType != -1 && element->type != elementType))
+                continue;
+            if (parentElement == -1) {
+                numbers.append(element->element_number);
+                continue;
+            }
+            const Implement_control::TC_obj_info *parentInfo = ecu->get_tc_info(element->parent_object_id);
+            const Implement_control::Device_element *parent =
+                parentInfo && parentInfo->is_device_element() ? ecu->get_element(parentInfo->object_id) : nullptr;
+            if (parent && parent->element_number == parentElement)
+                numbers.append(element->element_number);
+        }
+    }
+    QMetaObject::invokeMethod(receiver, method, Qt::QueuedConnection, Q_ARG(Implement_control::ECU *, ecu),
+                              Q_ARG(int, elementType), Q_ARG(int, parentElement), Q_ARG(QVector<int>, numbers));
+}
+
+void TISO_Manager::RequestValues(Implement_control::ECU *ecu, int element, unsigned int ddi, QObject *receiver,
+                                 const char *method)
+{
+    if (!receiver || !method)
+        return;
+    const SPendingRequest request {element, ddi, receiver, QByteArray(method)};
+    QMutexLocker locker(&m_poolMutex);
+    auto pool = m_tcPools.find(ecu);
+    if (pool == m_tcPools.end() || !CarriesDdi(ecu, element, ddi)) {
+        AnswerValue(request, ecu, false, 0);
+        return;
+    }
+    if (pool->requests.isEmpty())
+        connect(ecu, &Implement_control::ECU::process_data_value, this, &TISO_Manager::OnRequestedValueArrived,
+                Qt::QueuedConnection);
+    pool->requests.append(request);
+    ecu->request_value(element, int(ddi));
+}
+
+void TISO_Manager::OnRequestedValueArrived(uint element, uint ddi, int value, uint)
+{
+    auto *ecu = qobject_cast<Implement_control::ECU *>(sender());
+    QMutexLocker locker(&m_poolMutex);
+    auto pool = m_tcPools.find(ecu);
+    if (pool == m_tcPools.end())
+        return;
+    for (int index = 0; index < pool->requests.size();) {
+        const SPendingRequest &request = pool->requests.at(index);
+        if (uint(request.element) == element && request.ddi == ddi) {
+            AnswerValue(request, ecu, true, value);
+            pool->requests.removeAt(index);
+        } else {
+            ++index;
+        }
+    }
+    if (pool->requests.isEmpty())
+        DisconnectValues(ecu);
+}
+
+void TISO_Manager::SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value)
+{
+    QMutexLocker locker(&m_poolMutex);
+    if (m_tcPools.contains(ecu))
+        ecu->set_value(element, ddi, value);
+}
+
+QList<quint64> TISO_Manager::GetDeviceElementList() const
+{
+    QMutexLocker locker(&m_poolMutex);
+    QList<quint64> names;
+    for (const STCPool &pool : m_tcPools)
+        names.append(pool.name);
+    return names;
+}
+
+// The first device element of that number decides, as the implement numbers its
+// elements uniquely.
+bool TISO_Manager::CarriesDdi(const Implement_control::ECU *ecu, int element, unsigned int ddi)
+{
+    for (int index = 0; index < ecu->get_num_tc_objects(); ++index) {
+        const Implement_control::TC_obj_info *info = ecu->tc_info_by_index(index);
+        if (!info || !info->is_device_element())
+            continue;
+        const Implement_control::Device_element *candidate = ecu->get_element(info->object_id);
+        if (!candidate || candidate->element_number != element)
+            continue;
+        for (int child : candidate->child_object_ids) {
+            const Implement_control::Process_data *data = ecu->get_process_data(child);
+            const Implement_control::Property *property = data ? nullptr : ecu->get_property(child);
+            if ((data && data->ddi == ddi) || (property && property->ddi == ddi))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void TISO_Manager::AnswerValue(const SPendingRequest &request, Implement_control::ECU *ecu, bool success, int value)
+{
+    // A receiver that went meanwhile is not called.
+    if (!request.receiver)
+        return;
+    QMetaObject::invokeMethod(request.receiver, request.method.constData(), Qt::QueuedConnection,
+                              Q_ARG(Implement_control::ECU *, ecu), Q_ARG(int, request.element),
+                              Q_ARG(unsigned int, request.ddi), Q_ARG(bool, success), Q_ARG(int, value));
+}
+
+void TISO_Manager::DisconnectValues(Implement_control::ECU *ecu)
+{
+    disconnect(ecu, &Implement_control::ECU::process_data_value, this, &TISO_Manager::OnRequestedValueArrived);
 }
 
 QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
@@ -694,7 +861,5 @@ TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
 bool TISO_Manager::SaveTaskDataTo(const QString &path)
 {
     QReadLocker locker(&m_stateLock);
-    if (!m_taskData.valid())
-        return false;
-    return m_taskData.get_element_man().save_to_xml(path.toUtf8(), false);
+    return m_isoManager && m_isoManager->tcsrv().save_taskdata(path.toUtf8(), false);
 }

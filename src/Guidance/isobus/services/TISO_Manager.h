@@ -6,6 +6,7 @@
 #include "Task.h"
 #include "TConfigManager.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -77,13 +78,14 @@ public:
     Iso_manager *GetIsoManager() const;
     TAppFeatures *GetFeatures() const { return m_features; }
 
-    // The task controller's task data comes from the file at path from now on.
-    void CreateTaskData(const QString &path);
+    // The task controller's task data comes from the file at path from now on; the same
+    // file is not read again. True when the stack runs with valid task data.
+    bool CreateTaskData(const QString &path);
     QString GetTaskDataPath() const;
     // Writes the task data to its file; background lets the write run later.
     void SaveTaskData(bool background);
-    // The status of the task controller's running task; 0 when none runs.
-    int GetTaskStatus() const;
+    // Whether the task controller runs a task.
+    bool GetTaskStatus() const;
     // Starts the selected task with the time type of the start; nothing without the
     // stack or while a task runs.
     void StartTask();
@@ -113,6 +115,31 @@ public:
     // The devices connected to the task controller, by NAME; none without the stack.
     QSet<quint64> GetPrescriptionWizard() const;
 
+    // The file information of the task-data file.
+    QFileInfo GetTaskDataFileInfo() const;
+    // The ISO 11783-10 time type of the next task start (2 to 7; 4 effective).
+    void SetTimeType(int timeType);
+    int GetTimeType() const;
+    // Whether the console's task-data feature is enabled.
+    bool IsTaskDataEnabled() const;
+    // Queues method(Implement_control::ECU *, int elementType, int parentElement,
+    // QVector<int> elementNumbers) to the receiver: the numbers of the pool's device
+    // elements of that type (-1 any) under the element of that number (-1 any); none for
+    // an ECU that is no active pool.
+    void GetDeviceElementObjects(Implement_control::ECU *ecu, int elementType, int parentElement,
+                                 QObject *receiver, const char *method);
+    // Asks the implement for the value of a process-data or property object (DDI) of its
+    // device element; the answer is queued to the receiver as method(Implement_control::ECU *,
+    // int element, unsigned int ddi, bool success, int value): at once (false, 0) when the
+    // ECU is no active pool or the element has no such DDI, (false, 0) when the pool goes
+    // first, never to a receiver destroyed meanwhile.
+    void RequestValues(Implement_control::ECU *ecu, int element, unsigned int ddi, QObject *receiver,
+                       const char *method);
+    // Sets a process-data value of an active pool's implement; nothing for another ECU.
+    void SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value);
+    // The NAMEs of the active pools.
+    QList<quint64> GetDeviceElementList() const;
+
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
     void AddFileServerVolume(const char *_name, const char *_path, bool _removable, bool _primary);
@@ -136,6 +163,10 @@ public slots:
     // manager from there.
     void OnTCPoolActivated(Implement_control::ECU *ecu);
     void OnTCPoolDeleted(Implement_control::ECU *ecu);
+    // A value of an active pool's implement: every request waiting for it is answered.
+    void OnRequestedValueArrived(uint element, uint ddi, int value, uint objectId);
+    // Writes the task data to that file, valid or not.
+    void SaveTaskData(QString taskDataFile);
 
 protected:
     // Sets the stack up on the buses with its servers and links, and releases it again.
@@ -180,7 +211,6 @@ private:
     // The ISO 11783-10 time type of the next task start: 4, effective.
     int m_timeType = EffectiveTimeType;
     static constexpr int EffectiveTimeType = 4;
-    TC::Task_data::Elements::Client::Task_data m_taskData;
 
     // --- ECU links and restarts asked for by the central controller -------------------
 public:
@@ -206,8 +236,24 @@ private:
         quint64 mask;
         QObject *receiver;
     };
+    // A value request waiting for its answer. The receiver may go before the value comes.
+    struct SPendingRequest
+    {
+        int element;
+        unsigned int ddi;
+        QPointer<QObject> receiver;
+        QByteArray method;
+    };
+    struct STCPool
+    {
+        quint64 name = 0;
+        QList<SPendingRequest> requests;
+    };
+    static bool CarriesDdi(const Implement_control::ECU *ecu, int element, unsigned int ddi);
+    static void AnswerValue(const SPendingRequest &request, Implement_control::ECU *ecu, bool success, int value);
+    void DisconnectValues(Implement_control::ECU *ecu);
     mutable QMutex m_poolMutex;
-    QHash<Implement_control::ECU *, quint64> m_tcPools;
+    QHash<Implement_control::ECU *, STCPool> m_tcPools;
     QList<STCPoolReceiver> m_tcPoolReceivers;
 
     // --- The part that works in the GUI thread ------------------------------------------

@@ -1,14 +1,151 @@
 #include "TVirtualTerminal.h"
 
+#include "IsoLocale.h"
+#include "Iso_manager.h"
+#include "ScreenGlobals.h"
+#include "TAlarmManager.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
+#include "TConfigManager.h"
+#include "TEditWidget.h"
+#include "TISO_Manager.h"
+#include "TMessageDialog.h"
+#include "TRemoteAssistanceManager.h"
+#include "TScreen.h"
+#include "TUserLogAccessor.h"
+#include "TVTAlarm.h"
+#include "TVTTextEditWidget.h"
 #include "TVerdaApplication.h"
+#include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminalCanvas.h"
 
 #include <QCoreApplication>
+#include <QDomElement>
+#include <QFont>
+#include <QMetaType>
+#include <QPalette>
+#include <QVBoxLayout>
 
-TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *)
-    : TFullWindow(parent)
+namespace {
+
+constexpr int VirtualTerminalFeature = 15;
+constexpr int VtNumberParam = 15620;
+constexpr int VtIdentityParam = 15621;
+constexpr int SetupPollMs = 500;
+constexpr int FlashPeriodMs = 500;
+constexpr int WideScreenWidth = 1024;
+constexpr int SmallScreenHeight = 272;
+constexpr int TallScreenHeight = 768;
+// The brand status under which the terminal runs its second setting without delay.
+constexpr int BrandStatusThree = 3;
+
+// One VT alarm of each priority, in the order of the terminal's priorities.
+struct SVTAlarmSpec
 {
+    int id;
+    const char *text;
+    int priority;
+    int troubleCode;
+};
+constexpr SVTAlarmSpec VTAlarmSpecs[] = {
+    {13359, QT_TRANSLATE_NOOP("TAlarm", "The %1 raised a high priority alarm."), 1, 20009},
+    {13362, QT_TRANSLATE_NOOP("TAlarm", "The %1 raised a medium priority alarm."), 2, 20010},
+    {13365, QT_TRANSLATE_NOOP("TAlarm", "The %1 raised a low priority alarm."), 3, 20011},
+};
+
+const char RemoteAssistanceText[] =
+    QT_TRANSLATE_NOOP("TVirtualTerminal", "For safety reasons, the UT cannot be operated while remote assistance is "
+                                          "enabled. Please disable remote assistance to continue using the UT.");
+
+TISO_Manager *IsoManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+}
+
+TAlarmManager *AlarmManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+}
+
+TRemoteAssistanceManager *RemoteAssistance()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_remoteAssistanceManager : nullptr;
+}
+
+TAppFeatures *Features()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
+}
+
+// The stack's key-location bits of a location code.
+int KeyLocationFlags(int code)
+{
+    switch (code) {
+    case 1:
+        return 1;
+    case 7:
+        return 4;
+    case 8:
+        return 8;
+    case 9:
+        return 12;
+    case 10:
+        return 28;
+    case 11:
+        return 36;
+    case 12:
+        return 40;
+    case 13:
+        return 256;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
+    : TFullWindow(parent)
+    , m_userLevels(userLevels)
+{
+    TAppFeatures *features = Features();
+    const TBrandSpecifics generic(0, TBrandSpecifics::BrandGeneric, 0);
+    const TBrandSpecifics *brand = features && features->GetBrandSpecifics() ? features->GetBrandSpecifics() : &generic;
+    m_vtName = brand->GetVTName();
+    m_vtShortName = brand->GetVTInitialisedName();
+    m_title = m_vtName;
+
+    for (const SVTAlarmSpec &spec : VTAlarmSpecs) {
+        auto *alarm = new TVTAlarm(spec.id, QCoreApplication::translate("TAlarm", spec.text).arg(m_vtName),
+                                   spec.priority, 0, -1, EDiagnosticComponent(0), spec.troubleCode,
+                                   EDTCSeverity(1), -999);
+        m_vtAlarms.append(alarm);
+        if (TAlarmManager *alarms = AlarmManager())
+            alarms->AddAlarm(alarm);
+        else
+            alarm->setParent(this);
+    }
+
+    m_wideScreen = SCREEN_WIDTH == WideScreenWidth;
+    SVTScreenLayout layout = LoadScreenLayout();
+    QString message;
+    if (!VTLayoutIsValid(layout, message))
+        layout = DefaultScreenLayout();
+    ApplyScreenLayout(layout, false);
+
+    m_flashTimer = new QTimer(this);
+    m_flashTimer->start(FlashPeriodMs);
+    connect(m_flashTimer, &QTimer::timeout, this, &TVirtualTerminal::OnTimeout);
+}
+
+// The alarms belong to the alarm manager, or to the window without one. The editors
+// live on the main screen, or on their own without one.
+TVirtualTerminal::~TVirtualTerminal()
+{
+    delete m_vtWidget;
+    delete m_textEditor;
+    delete m_numberEditor;
 }
 
 void TVirtualTerminal::MakeSystemConnections()
@@ -17,12 +154,498 @@ void TVirtualTerminal::MakeSystemConnections()
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TVirtualTerminal::OnLegalAcknowledged,
-                Qt::QueuedConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void TVirtualTerminal::Setup()
+{
+    TFullWindow::Setup();
+    setWindowTitle(SCREEN_HEIGHT <= SmallScreenHeight ? QString() : m_title);
+    MakeSystemConnections();
+
+    m_vtWidget = new QWidget;
+    m_vtInterface = nullptr;
+
+    m_textEditor = new TVTTextEditWidget(MainScreen);
+    m_textEditor->SetAllowEmpty(true);
+    m_numberEditor = new TEditWidget(MainScreen, TEditItem());
+    connect(m_textEditor, &TVTTextEditWidget::Cancel, this, &TVirtualTerminal::UserEditCancelled);
+    connect(m_textEditor, &TVTTextEditWidget::NewText, this, &TVirtualTerminal::OnUserEditStringDone);
+    connect(m_numberEditor, &TEditWidget::NumberPadCancelled, this, &TVirtualTerminal::UserEditCancelled);
+    connect(m_numberEditor, &TEditWidget::NewValue, this, &TVirtualTerminal::OnUserEditNumberDone);
+
+    qRegisterMetaType<uint8_t>("uint8_t");
+    qRegisterMetaType<uint16_t>("uint16_t");
+    qRegisterMetaType<int32_t>("int32_t");
+    qRegisterMetaType<Iso::VT_String>("Iso::VT_String");
+    qRegisterMetaType<Iso::Locale>("Iso::Locale");
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    qRegisterMetaType<Iso::VT_Interface::vt_control_button_t>("Iso::VT_Interface::vt_control_button_t");
+    qRegisterMetaType<Iso::VT_Interface::vt_user_input_event_t>("Iso::VT_Interface::vt_user_input_event_t");
+    qRegisterMetaType<Iso::VT_Interface::vt_alarm_prio_t>("Iso::VT_Interface::vt_alarm_prio_t");
+    qRegisterMetaType<Iso::VT_Interface::vt_alarm_sound_prio_t>("Iso::VT_Interface::vt_alarm_sound_prio_t");
+    qRegisterMetaType<Iso::VT_Interface::vt_error_t>("Iso::VT_Interface::vt_error_t");
+    qRegisterMetaType<Iso::VT_Interface::vt_warning_t>("Iso::VT_Interface::vt_warning_t");
+    qRegisterMetaType<Iso::Iso_server_interface::isi_log_type_t>("Iso::Iso_server_interface::isi_log_type_t");
+
+    TISO_Manager *iso = IsoManager();
+    bool initialised = false;
+    if (iso && iso->TryIsInitialised(initialised) && initialised && m_canvas) {
+        QMetaObject::invokeMethod(this, "SetupCorlixVT", Qt::QueuedConnection);
+    } else {
+        connect(&m_setupTimer, &QTimer::timeout, this, &TVirtualTerminal::CheckIfOkToSetupCorlixVT,
+                Qt::UniqueConnection);
+        m_setupTimer.start(SetupPollMs);
+    }
+    // Runs inside the manager's stop, while its stack is still there.
+    if (iso)
+        connect(iso, &TThreadedObject::AboutToStop, this, &TVirtualTerminal::UnSetupCorlixVT,
+                Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(14);
+    font.setWeight(75);
+    setFont(font);
+
+    m_remoteAssistanceDialog = new TMessageDialog(
+        this, tr("Remote Assistance Enabled"), tr(RemoteAssistanceText) + QLatin1Char('\n'),
+        TMessageDialog::NoticeDialog, false, QPixmap());
+    if (TRemoteAssistanceManager *assistance = RemoteAssistance()) {
+        connect(assistance, &TRemoteAssistanceManager::RemoteAssistanceStarted, this,
+                &TVirtualTerminal::OnRemoteAssistanceStarted);
+        connect(assistance, &TRemoteAssistanceManager::RemoteAssistanceStopped, this,
+                &TVirtualTerminal::OnRemoteAssistanceStopped);
+    }
+
+    ArrangeWidgets();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::All, QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    ApplyScreenLayout(m_screenLayout, false);
+}
+
+void TVirtualTerminal::CheckIfOkToSetupCorlixVT()
+{
+    TISO_Manager *iso = IsoManager();
+    bool initialised = false;
+    if (!iso || !iso->TryIsInitialised(initialised) || !m_canvas)
+        return;
+    if (!initialised) {
+        if (!iso->isRunning())
+            iso->start(QThread::NormalPriority);
+        return;
+    }
+    m_setupTimer.stop();
+    QMetaObject::invokeMethod(this, "SetupCorlixVT", Qt::QueuedConnection);
+}
+
+void TVirtualTerminal::SetupCorlixVT()
+{
+    SetPlaceholderShown(true);
+    TISO_Manager *iso = IsoManager();
+    Iso_manager *stack = iso ? iso->GetIsoManager() : nullptr;
+    if (!stack || m_vtInterface)
+        return;
+    stack->start_vt_server(0, nullptr);
+    m_vtInterface = stack->get_vt_interface();
+    if (!m_vtInterface)
+        return;
+
+    TAppFeatures *features = Features();
+    const TBrandSpecifics generic(0, TBrandSpecifics::BrandGeneric, 0);
+    const TBrandSpecifics *brand = features && features->GetBrandSpecifics() ? features->GetBrandSpecifics() : &generic;
+    m_vtInterface->set_setting(1000);
+    m_vtInterface->set_legal_acknowledged(m_legalAcknowledged);
+    m_vtInterface->set_setting(1, brand->GetBrandStatus() == BrandStatusThree ? 0 : 10);
+    m_vtInterface->set_manufacturer_code(brand->GetISOManufacturerCode(), true);
+
+    QWidget *display = m_vtInterface->create_display_widget(nullptr);
+    if (!display) {
+        stack->stop_vt_server();
+        m_vtInterface = nullptr;
+        return;
+    }
+    ApplyScreenLayout(m_screenLayout, false);
+
+    connect(m_vtInterface, &Iso::VT_Interface::notify_log, this, &TVirtualTerminal::OnNotifyLog,
+            Qt::QueuedConnection);
+    connect(m_vtInterface, &Iso::VT_Interface::notify_comms_state, this, &TVirtualTerminal::OnNotifyCommsState,
+            Qt::QueuedConnection);
+    const QVariant number = ConfigManager ? ConfigManager->GetParam(EParamID(VtNumberParam)) : QVariant();
+    const QVariant identity = ConfigManager ? ConfigManager->GetParam(EParamID(VtIdentityParam)) : QVariant();
+    SetCommsOptions(features && features->IsEnabled(EFeature(VirtualTerminalFeature)), uint8_t(number.toUInt()),
+                    int32_t(identity.toInt()));
+    ConnectInterface();
+
+    delete m_vtWidget;
+    m_vtWidget = display;
+    ArrangeWidgets();
+    SetLanguageCommand();
+    connect(m_vtInterface, &Iso::VT_Interface::notify_comms_state, iso, &TISO_Manager::OnNotifyCommsState);
+}
+
+void TVirtualTerminal::ConnectInterface()
+{
+    Iso::VT_Interface *vt = m_vtInterface;
+    connect(this, &TVirtualTerminal::ControlButtonPressed, vt, &Iso::VT_Interface::handle_control_button_pressed);
+    connect(vt, &Iso::VT_Interface::request_user_edit_cancel, this, &TVirtualTerminal::OnRequestCancelUserEdit,
+            Qt::QueuedConnection);
+    connect(this, &TVirtualTerminal::UserEditCancelled, vt, &Iso::VT_Interface::handle_user_edit_cancelled,
+            Qt::QueuedConnection);
+    connect(this, &TVirtualTerminal::UserNumberProgress, vt, &Iso::VT_Interface::handle_user_number_progress);
+    connect(this, &TVirtualTerminal::UserNumberEdited, vt, &Iso::VT_Interface::handle_user_number);
+    connect(this, &TVirtualTerminal::UserStringEdited, vt, &Iso::VT_Interface::handle_user_string);
+    connect(vt, &Iso::VT_Interface::request_user_number, this, &TVirtualTerminal::OnRequestUserEditNumber,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::request_user_string, this, &TVirtualTerminal::OnRequestUserEditString,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_user_input_event, this, &TVirtualTerminal::OnUserInputEvent,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_alarm_mask_visible, this, &TVirtualTerminal::OnAlarmMaskVisible,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_vt_error, this, &TVirtualTerminal::OnVTError, Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_vt_warning, this, &TVirtualTerminal::OnVTWarning, Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_wset_primary, this, &TVirtualTerminal::OnNotifyWorkingSetPrimary,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_wset_disconnected, this,
+            &TVirtualTerminal::OnNotifyWorkingSetDisconnected, Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_wset_connected, this, &TVirtualTerminal::OnNotifyWorkingSetConnected,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_wset_icon_updated, this, &TVirtualTerminal::OnNotifyWorkingIconUpdate,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::notify_wset_mask_view_remote_updates_supported, this,
+            &TVirtualTerminal::OnNotifyWorkingSetMaskViewRemoteUpdatesSupported, Qt::QueuedConnection);
+    connect(this, &TVirtualTerminal::LocaleChanged, vt, &Iso::VT_Interface::set_locale_options);
+}
+
+void TVirtualTerminal::UnSetupCorlixVT()
+{
+    TISO_Manager *iso = IsoManager();
+    if (iso) {
+        disconnect(iso, &TThreadedObject::Initialized, this, &TVirtualTerminal::SetupCorlixVT);
+        connect(iso, &TThreadedObject::Initialized, this, &TVirtualTerminal::SetupCorlixVT, Qt::QueuedConnection);
+    }
+
+    QSet<Iso::rawname> names;
+    for (Iso::rawname name : m_miniViewScreens.keys() + m_navIds.keys())
+        names.insert(name);
+    for (Iso::rawname name : names) {
+        if (name != 0 && name != m_primaryWorkingSet)
+            OnNotifyWorkingSetDisconnected(name);
+    }
+    OnNotifyWorkingSetDisconnected(m_primaryWorkingSet);
+
+    if (m_vtInterface) {
+        disconnect(m_vtInterface, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_vtInterface, nullptr);
+        if (iso)
+            disconnect(m_vtInterface, nullptr, iso, nullptr);
+        if (Iso_manager *stack = iso ? iso->GetIsoManager() : nullptr)
+            stack->stop_vt_server();
+        m_vtInterface = nullptr;
+    }
+
+    delete m_layout;
+    m_layout = nullptr;
+    delete m_vtWidget;
+    m_vtWidget = new QWidget;
+    ArrangeWidgets();
+}
+
+void TVirtualTerminal::SetCommsOptions(bool enabled, uint8_t functionInstance, int32_t identityNumber)
+{
+    if (m_vtInterface)
+        QMetaObject::invokeMethod(m_vtInterface, "set_comms_options", Qt::QueuedConnection, Q_ARG(bool, enabled),
+                                  Q_ARG(uint8_t, functionInstance), Q_ARG(int32_t, identityNumber));
+    if (!enabled) {
+        for (Iso::rawname name : m_navIds.keys()) {
+            if (name != 0)
+                OnNotifyWorkingSetDisconnected(name);
+        }
+    }
+    SetPlaceholderShown(enabled);
+}
+
+void TVirtualTerminal::OnNotifyCommsState(bool enabled, uint8_t, int32_t)
+{
+    m_commsEnabled = enabled;
+    emit CommsEnabledChanged(enabled);
+}
+
+QSet<int> TVirtualTerminal::GetNumberTable() const
+{
+    return m_vtInterface ? m_vtInterface->get_used_vt_numbers() : QSet<int>();
+}
+
+void TVirtualTerminal::SetLanguageCommand()
+{
+    emit LocaleChanged(GetIsoLocale());
+}
+
+// The console's stored layout and its checks come with the terminal's setup page; until
+// then the terminal runs with the layout it starts with.
+SVTScreenLayout TVirtualTerminal::LoadScreenLayout() const
+{
+    return SVTScreenLayout();
+}
+
+SVTScreenLayout TVirtualTerminal::DefaultScreenLayout() const
+{
+    return SVTScreenLayout();
+}
+
+bool TVirtualTerminal::VTLayoutIsValid(const SVTScreenLayout &, QString &message) const
+{
+    message.clear();
+    return true;
+}
+
+void TVirtualTerminal::ApplyScreenLayout(const SVTScreenLayout &layout, bool)
+{
+    m_screenLayout = layout;
+    if (m_vtInterface)
+        m_vtInterface->set_screen_layout(layout.availableWidth, layout.availableHeight,
+                                         KeyLocationFlags(layout.softKeyLocation),
+                                         KeyLocationFlags(layout.workingSetKeyLocation), layout.dataMaskSize,
+                                         layout.keyWidth, layout.keyHeight);
+}
+
+void TVirtualTerminal::ArrangeWidgets()
+{
+    if (!m_layout) {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (m_vtWidget && m_layout->indexOf(m_vtWidget) < 0)
+        m_layout->addWidget(m_vtWidget);
+}
+
+void TVirtualTerminal::SetPlaceholderShown(bool shown)
+{
+    m_placeholderShown = shown;
+}
+
+void TVirtualTerminal::UpdateMMIFunctionStates()
+{
+}
+
+void TVirtualTerminal::OnRequestUserEditString(QRect geometry, Iso::VT_String vstring)
+{
+    if (!m_textEditor)
+        return;
+    m_textEditor->setGeometry(geometry);
+    m_textEditor->SetVTString(vstring);
+    m_textEditor->show();
+    m_textEditor->raise();
+}
+
+// The editor's own string goes back: it carries what the text alone does not.
+void TVirtualTerminal::OnUserEditStringDone(QString)
+{
+    if (m_textEditor)
+        emit UserStringEdited(m_textEditor->GetVTString());
+}
+
+void TVirtualTerminal::OnRequestUserEditNumber(QRect geometry, double number, double min, double max, double scale,
+                                               int precision)
+{
+    if (!m_numberEditor)
+        return;
+    TEditItem item;
+    item.Kind = TEditItem::NumberKind;
+    item.Minimum = qMin(min, max);
+    item.Maximum = qMax(min, max);
+    item.Value = number;
+    item.Step = qAbs(scale);
+    item.Precision = precision;
+    item.ShowLimits = true;
+    m_numberEditor->SetItem(item);
+    m_numberEditor->ShowEditor(geometry.topLeft(), geometry.size(), 80, SCREEN_HEIGHT);
+}
+
+void TVirtualTerminal::OnUserEditNumberDone(double value)
+{
+    emit UserNumberEdited(value);
+}
+
+void TVirtualTerminal::OnUserEditNumberChanged(double value)
+{
+    emit UserNumberProgress(value);
+}
+
+void TVirtualTerminal::OnUserEditCancelled()
+{
+    if (m_textEditor)
+        m_textEditor->hide();
+    if (m_numberEditor)
+        m_numberEditor->hide();
+    emit UserEditCancelled();
+}
+
+void TVirtualTerminal::OnRequestCancelUserEdit()
+{
+    OnUserEditCancelled();
+}
+
+void TVirtualTerminal::OnUserInputEvent(Iso::VT_Interface::vt_user_input_event_t, bool)
+{
+}
+
+void TVirtualTerminal::OnNotifyLog(Iso::Iso_server_interface::isi_log_type_t, int, QString value,
+                                   QString description)
+{
+    if (ConfigManager && UserLogAccessorPtr && ConfigManager->IsUserLogEnabled(16, 0, 1, 15))
+        UserLogAccessorPtr->Log(0, 1, 15, value, description);
+}
+
+void TVirtualTerminal::OnTimeout()
+{
+    emit FlashOn(m_flashPhase);
+    m_flashPhase = !m_flashPhase;
 }
 
 void TVirtualTerminal::OnLegalAcknowledged()
 {
-    m_LegalAcknowledged = true;
+    m_legalAcknowledged = true;
+    if (m_vtInterface)
+        m_vtInterface->set_legal_acknowledged(true);
+}
+
+void TVirtualTerminal::OnRemoteAssistanceStarted()
+{
+    m_remoteAssistanceActive = true;
+    if (m_remoteAssistanceDialog) {
+        m_remoteAssistanceDialog->setWindowModality(Qt::ApplicationModal);
+        m_remoteAssistanceDialog->show();
+    }
+}
+
+void TVirtualTerminal::OnRemoteAssistanceStopped()
+{
+    m_remoteAssistanceActive = false;
+    if (m_remoteAssistanceDialog)
+        m_remoteAssistanceDialog->hide();
+}
+
+void TVirtualTerminal::onAlarmCleared()
+{
+    TAlarmManager *alarms = AlarmManager();
+    if (!m_activeAlarm || !alarms)
+        return;
+    alarms->DeactivateAlarm(m_activeAlarm);
+    m_activeAlarm = nullptr;
+}
+
+void TVirtualTerminal::ShowWindow(bool modal)
+{
+    if (m_vtInterface)
+        m_vtInterface->set_shown(true);
+    TFullWindow::ShowWindow(modal);
+    if (m_canvas && (SCREEN_HEIGHT == 600 || m_fullScreen))
+        m_canvas->ShowMenu();
+}
+
+void TVirtualTerminal::showEvent(QShowEvent *event)
+{
+    // The operator sees the terminal now.
+    if (TAlarmManager *alarms = AlarmManager()) {
+        for (TVTAlarm *alarm : m_vtAlarms)
+            alarms->DeactivateAlarm(alarm);
+    }
+    TFullWindow::showEvent(event);
+    if (TRemoteAssistanceManager *assistance = RemoteAssistance()) {
+        const bool running = assistance->IsRemoteAssistanceRunning();
+        if (running && !m_remoteAssistanceActive)
+            OnRemoteAssistanceStarted();
+        else if (!running && m_remoteAssistanceActive)
+            OnRemoteAssistanceStopped();
+    }
+    UpdateMMIFunctionStates();
+}
+
+void TVirtualTerminal::hideEvent(QHideEvent *event)
+{
+    TFullWindow::hideEvent(event);
+    UpdateMMIFunctionStates();
+    if (m_switchingView)
+        return;
+    if (m_vtInterface)
+        m_vtInterface->set_shown(false);
+    ExitFullScreen();
+}
+
+void TVirtualTerminal::OnFullScreenButtonPressed()
+{
+    if (m_fullScreen)
+        ExitFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void TVirtualTerminal::OnMiniViewOpening(int)
+{
+    if (m_fullScreen)
+        ExitFullScreen();
+}
+
+void TVirtualTerminal::EnterFullScreen()
+{
+    if (m_fullScreen)
+        return;
+    m_normalGeometry = QRect(QPoint(x(), y()), QPoint(x() + width() - 1, y() + height() - 1));
+    if (m_canvas)
+        m_canvas->ShowMenu();
+    m_fullScreen = true;
+    ApplyScreenLayout(m_screenLayout, false);
+    ArrangeWidgets();
+    setFixedSize(SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH - NAVBAR_WIDTH, SCREEN_HEIGHT);
+    move(NAVBAR_WIDTH, 0);
+}
+
+void TVirtualTerminal::ExitFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    move(m_normalGeometry.left(), m_normalGeometry.top());
+    setFixedSize(m_normalGeometry.right() - m_normalGeometry.left() + 1,
+                 m_normalGeometry.bottom() - m_normalGeometry.top() + 1);
+    if (m_canvas) {
+        m_canvas->lower();
+        m_canvas->HideMenu();
+    }
+    m_fullScreen = false;
+    ApplyScreenLayout(m_screenLayout, false);
+    ArrangeWidgets();
+}
+
+bool TVirtualTerminal::SaveXMLStateSnapshot(QDomElement &element)
+{
+    element.setAttribute(QStringLiteral("PrimaryWSNAME"),
+                         QStringLiteral("%1").arg(m_primaryWorkingSet, 16, 16, QLatin1Char('0')));
+    element.setAttribute(QStringLiteral("FullScreen"), m_fullScreen ? QStringLiteral("yes") : QStringLiteral("no"));
+    return true;
+}
+
+bool TVirtualTerminal::RestoreXMLStateSnapshot(const QDomElement &element)
+{
+    if (element.hasAttribute(QStringLiteral("PrimaryWSNAME"))) {
+        bool ok = false;
+        const Iso::rawname name = element.attribute(QStringLiteral("PrimaryWSNAME")).toULongLong(&ok, 16);
+        if (!ok)
+            return false;
+        if (m_vtInterface && m_miniViewScreens.contains(name))
+            QMetaObject::invokeMethod(m_vtInterface, "SelectWorkingSet", Qt::QueuedConnection,
+                                      Q_ARG(Iso::rawname, name));
+        else
+            m_pendingPrimaryWorkingSet = name;
+    }
+    if (element.hasAttribute(QStringLiteral("FullScreen"))) {
+        if (element.attribute(QStringLiteral("FullScreen")) == QLatin1String("yes"))
+            EnterFullScreen();
+        else
+            ExitFullScreen();
+    }
+    return true;
 }
 
 void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
@@ -30,4 +653,40 @@ void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
     m_canvas = canvas;
     if (m_canvas)
         m_canvas->HideMenu();
+}
+
+// The working sets, their alarms, errors and warnings are shown by the terminal's
+// navigation and message parts, which build on these notifications.
+void TVirtualTerminal::OnAlarmMaskVisible(Iso::rawname, Iso::VT_Interface::vt_alarm_prio_t,
+                                          Iso::VT_Interface::vt_alarm_sound_prio_t)
+{
+}
+
+void TVirtualTerminal::OnVTError(Iso::rawname, Iso::VT_Interface::vt_error_t, QString)
+{
+}
+
+void TVirtualTerminal::OnVTWarning(Iso::rawname, Iso::VT_Interface::vt_warning_t, QString)
+{
+}
+
+void TVirtualTerminal::OnNotifyWorkingSetConnected(Iso::rawname)
+{
+}
+
+void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname)
+{
+}
+
+void TVirtualTerminal::OnNotifyWorkingSetPrimary(Iso::rawname ws)
+{
+    m_primaryWorkingSet = ws;
+}
+
+void TVirtualTerminal::OnNotifyWorkingIconUpdate(Iso::rawname, QPixmap)
+{
+}
+
+void TVirtualTerminal::OnNotifyWorkingSetMaskViewRemoteUpdatesSupported(Iso::rawname, bool)
+{
 }

@@ -1,36 +1,170 @@
 #ifndef TVIRTUALTERMINAL_H
 #define TVIRTUALTERMINAL_H
 
+#include "Iso_vt_interface.h"
+#include "SVTScreenLayout.h"
+#include "TEditWidget.h"
 #include "TFullWindow.h"
+#include "TVTTextEditWidget.h"
+#include "TVirtualTerminalCanvas.h"
 
+#include <QBasicTimer>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+class QDomElement;
+class QVBoxLayout;
+class TAlarm;
 class TAppUserLevels;
-class TVirtualTerminalCanvas;
+class TMessageDialog;
+class TVTAlarm;
 
-// The window of the ISOBUS virtual terminal: the implements' own screens.
+// The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
+// stack's terminal server once the ISO manager is up, stops it as the manager stops and
+// brings it back when the manager has initialised again.
 class TVirtualTerminal : public TFullWindow
 {
     Q_OBJECT
 
 public:
     TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels);
+    ~TVirtualTerminal() override;
 
     // Hears of the legal notice's acknowledgement through the event loop.
     void MakeSystemConnections() override;
+    void Setup() override;
+    // The window's part of a saved home screen: "PrimaryWSNAME" and "FullScreen".
+    virtual bool SaveXMLStateSnapshot(QDomElement &element);
+    virtual bool RestoreXMLStateSnapshot(const QDomElement &element);
+    void ShowWindow(bool modal) override;
 
-    bool IsLegalAcknowledged() const { return m_LegalAcknowledged; }
+    bool IsLegalAcknowledged() const { return m_legalAcknowledged; }
+    bool IsCommsEnabled() const { return m_commsEnabled; }
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsRemoteAssistanceActive() const { return m_remoteAssistanceActive; }
+    // The VT numbers that the other terminals on the bus use; none while no server runs.
+    QSet<int> GetNumberTable() const;
+    // The server's interface while it runs.
+    Iso::VT_Interface *GetVTInterface() const { return m_vtInterface; }
+    // The widget in the terminal's area: the server's display, else a placeholder.
+    QWidget *GetVTWidget() const { return m_vtWidget; }
+    const QList<TVTAlarm *> &GetVTAlarms() const { return m_vtAlarms; }
+    TMessageDialog *GetRemoteAssistanceDialog() const { return m_remoteAssistanceDialog; }
+    TVTTextEditWidget *GetTextEditor() const { return m_textEditor; }
+    TEditWidget *GetNumberEditor() const { return m_numberEditor; }
 
     // The canvas the terminal is shown on, handed over once the canvases exist; its
     // terminal menu stays closed until the terminal asks for it.
     void AttachCanvas(TVirtualTerminalCanvas *canvas);
     TVirtualTerminalCanvas *GetCanvas() const { return m_canvas; }
 
+    // The layout of the terminal's area: the one in force, the stored one, the built-in
+    // one, whether one can be used, and putting one in force (and to the server).
+    SVTScreenLayout GetScreenLayout() const { return m_screenLayout; }
+    SVTScreenLayout LoadScreenLayout() const;
+    SVTScreenLayout DefaultScreenLayout() const;
+    bool VTLayoutIsValid(const SVTScreenLayout &layout, QString &message) const;
+    void ApplyScreenLayout(const SVTScreenLayout &layout, bool store);
+    // The placeholder entry for the terminal itself among the working sets.
+    void SetPlaceholderShown(bool shown);
+    bool IsPlaceholderShown() const { return m_placeholderShown; }
+
+    void EnterFullScreen();
+    void ExitFullScreen();
+
+signals:
+    void CommsEnabledChanged(bool enabled);
+    void FlashOn(bool);
+    void ControlButtonPressed(Iso::VT_Interface::vt_control_button_t controlButton);
+    void UserEditCancelled();
+    void UserStringEdited(Iso::VT_String text);
+    void UserNumberEdited(double number);
+    void UserNumberProgress(double number);
+    void LocaleChanged(Iso::Locale locale);
+
 public slots:
+    void SetCommsOptions(bool enabled, uint8_t functionInstance, int32_t identityNumber);
+    // Sends the console's language, number and unit settings to the server.
+    void SetLanguageCommand();
     // The implements may be shown from now on.
     void OnLegalAcknowledged();
 
+private slots:
+    void onAlarmCleared();
+    void OnTimeout();
+    void OnRequestUserEditString(QRect geometry, Iso::VT_String vstring);
+    void OnUserEditStringDone(QString text);
+    void OnRequestUserEditNumber(QRect geometry, double number, double min, double max, double scale,
+                                 int precision);
+    void OnUserEditNumberDone(double value);
+    void OnUserEditNumberChanged(double value);
+    void OnUserEditCancelled();
+    void OnRequestCancelUserEdit();
+    void OnUserInputEvent(Iso::VT_Interface::vt_user_input_event_t event, bool simulated);
+    void OnAlarmMaskVisible(Iso::rawname ws, Iso::VT_Interface::vt_alarm_prio_t priority,
+                            Iso::VT_Interface::vt_alarm_sound_prio_t acousticSignal);
+    void OnVTError(Iso::rawname ws, Iso::VT_Interface::vt_error_t error, QString description);
+    void OnVTWarning(Iso::rawname ws, Iso::VT_Interface::vt_warning_t warning, QString description);
+    void OnFullScreenButtonPressed();
+    void OnNotifyLog(Iso::Iso_server_interface::isi_log_type_t type, int code, QString value, QString description);
+    void OnNotifyCommsState(bool enabled, uint8_t functionInstance, int32_t identityNumber);
+    void OnNotifyWorkingSetConnected(Iso::rawname ws);
+    void OnNotifyWorkingSetDisconnected(Iso::rawname ws);
+    void OnNotifyWorkingSetPrimary(Iso::rawname ws);
+    void OnNotifyWorkingIconUpdate(Iso::rawname ws, QPixmap pix);
+    void OnMiniViewOpening(int id);
+    void SetupCorlixVT();
+    void UnSetupCorlixVT();
+    void CheckIfOkToSetupCorlixVT();
+    void OnNotifyWorkingSetMaskViewRemoteUpdatesSupported(Iso::rawname ws, bool supported);
+    void OnRemoteAssistanceStarted();
+    void OnRemoteAssistanceStopped();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
-    bool m_LegalAcknowledged = false;
-    TVirtualTerminalCanvas *m_canvas = nullptr;
+    // The terminal's area and its widgets in their places.
+    void ArrangeWidgets();
+    void UpdateMMIFunctionStates();
+    void ConnectInterface();
+
+    QWidget *m_vtWidget = nullptr;
+    QPointer<Iso::VT_Interface> m_vtInterface;
+    QPointer<TVTTextEditWidget> m_textEditor;
+    QPointer<TEditWidget> m_numberEditor;
+    QMap<Iso::rawname, int> m_miniViewScreens;
+    QMap<Iso::rawname, int> m_navIds;
+    Iso::rawname m_primaryWorkingSet = 0;
+    Iso::rawname m_pendingPrimaryWorkingSet = 0;
+    bool m_placeholderShown = false;
+    bool m_switchingView = false;
+    QTimer *m_flashTimer = nullptr;
+    bool m_flashPhase = false;
+    QVBoxLayout *m_layout = nullptr;
+    QList<TVTAlarm *> m_vtAlarms;
+    TAlarm *m_activeAlarm = nullptr;
+    QString m_title;
+    SVTScreenLayout m_screenLayout;
+    bool m_wideScreen = false;
+    QTimer m_setupTimer;
+    bool m_fullScreen = false;
+    QRect m_normalGeometry {QPoint(0, 0), QPoint(-1, -1)};
+    bool m_commsEnabled = true;
+    bool m_remoteAssistanceActive = false;
+    TMessageDialog *m_remoteAssistanceDialog = nullptr;
+    // The application may take the canvas down first.
+    QPointer<TVirtualTerminalCanvas> m_canvas;
+    bool m_legalAcknowledged = false;
+    QString m_vtName;
+    QString m_vtShortName;
+    TAppUserLevels *m_userLevels;
 };
 
 #endif

@@ -1,33 +1,16 @@
 #ifndef ISOLOCALE_H
 #define ISOLOCALE_H
 
-#include <QtGlobal>
+#include "Iso_locale.h"
 
-// The console's ISO 11783 locale: language, decimal symbol, time and date formats and
-// the unit systems, as the localisation label codes them.
-struct SIsoLocale
-{
-    char Language[2] = {'e', 'n'};
-    // 0 comma, 1 point.
-    quint8 DecimalSymbol = 1;
-    // 0 24-hour, 1 12-hour.
-    quint8 TimeFormat = 0;
-    // 0 ddmmyyyy ... 5 yyyyddmm.
-    quint8 DateFormat = 0;
-    // 0 metric, 1 imperial, 2 US.
-    quint8 DistanceUnits = 0;
-    quint8 AreaUnits = 0;
-    quint8 VolumeUnits = 0;
-    quint8 MassUnits = 0;
-    quint8 TemperatureUnits = 0;
-    quint8 PressureUnits = 0;
-    quint8 ForceUnits = 0;
-    quint8 GenericUnits = 0;
-};
+// The console's ISO 11783 locale as the ISOBUS stack takes it.
+using SIsoLocale = Iso::Locale;
 
-// The locale the region settings give.
-SIsoLocale GetIsoLocale();
-// The 7-byte ISO 11783 localisation label of the locale; byte 6 is the reserved 0xFF.
-void IsoLocaleToLabel(const SIsoLocale &locale, quint8 label[7]);
+// The locale of the console's region and unit settings, read anew on each call but for
+// the decimal symbol (parameter 12824), which the first call reads for the whole run.
+Iso::Locale GetIsoLocale();
+// The seven bytes of the ISO 11783 localisation label of the locale, as the language
+// command lays them out; byte 6 is the reserved 0xFF.
+void IsoLocaleToLabel(const Iso::Locale &locale, unsigned char label[7]);
 
 #endif

@@ -1,0 +1,43 @@
+#ifndef ISO_LOCALE_H
+#define ISO_LOCALE_H
+
+#include <QtGlobal>
+
+namespace Iso {
+
+// An ISO 639 language code as ISO 11783 carries it: two Latin-1 letters.
+struct Language
+{
+    char Letters[2] = {'e', 'n'};
+
+    char &operator[](int index) { return Letters[index & 1]; }
+    char operator[](int index) const { return Letters[index & 1]; }
+};
+
+// An ISO 11783-7 locale: language, number, time and date formats and the unit systems,
+// each as the small code of the language command. A default locale is English, metric,
+// decimal point, 24-hour time and day-month-year dates.
+struct Locale
+{
+    ::Iso::Language Language;
+    // 0 comma, 1 point.
+    quint8 DecimalSymbol = 1;
+    // 0 24-hour, 1 12-hour.
+    quint8 TimeFormat = 0;
+    // 0 ddmmyyyy, 1 ddyyyymm, 2 mmyyyydd, 3 mmddyyyy, 4 yyyymmdd, 5 yyyyddmm.
+    quint8 DateFormat = 0;
+    // 0 metric, 1 imperial/US (volume and mass: 1 imperial, 2 US).
+    quint8 DistanceUnits = 0;
+    quint8 AreaUnits = 0;
+    quint8 VolumeUnits = 0;
+    quint8 MassUnits = 0;
+    quint8 TemperatureUnits = 0;
+    quint8 PressureUnits = 0;
+    quint8 ForceUnits = 0;
+    // 0 metric, 1 imperial, 2 US.
+    quint8 GenericUnits = 0;
+};
+
+} // namespace Iso
+
+#endif

@@ -1,0 +1,151 @@
+#include "IsoBusFixture.h"
+
+#include "Binary_message.h"
+#include "ECU.h"
+#include "Isoman_own_names.h"
+#include "Isoman_tc_clients.h"
+#include "TcClientSim.h"
+
+#include <QList>
+#include <QVector>
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+constexpr int TaskControllerFeature = 96;
+constexpr quint16 SetpointVolumePerArea = 1;
+constexpr quint16 WorkingWidth = 67;
+
+using Answer = std::tuple<int, unsigned int, bool, int>;
+
+// Hears of the pools in the manager's thread and of the answers in its own.
+class TPoolWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<int> activated {0};
+    std::atomic<int> deleted {0};
+    std::atomic<Implement_control::ECU *> ecu {nullptr};
+    QList<Answer> values;
+    QList<QVector<int>> listings;
+
+public slots:
+    void OnTCPoolActivated(Implement_control::ECU *pool)
+    {
+        ecu = pool;
+        ++activated;
+    }
+    void OnTCPoolDeleted(Implement_control::ECU *) { ++deleted; }
+    void OnValue(Implement_control::ECU *, int element, unsigned int ddi, bool success, int value)
+    {
+        values.append(Answer(element, ddi, success, value));
+    }
+    void OnElements(Implement_control::ECU *, int, int, QVector<int> numbers) { listings.append(numbers); }
+};
+
+// A sprayer's pool: the device (element 0) with its width, its boom (element 1) with a
+// rate setpoint, and one section (element 2).
+QByteArray SprayerPool()
+{
+    TcClientSim::Pool pool;
+    pool.Device(0, QStringLiteral("Sprayer"))
+        .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10})
+        .Element(2, 2, QStringLiteral("Boom"), 1, 1, {11})
+        .Element(3, 4, QStringLiteral("Section 1"), 2, 2, {})
+        .Property(10, WorkingWidth, 24000)
+        .ProcessData(11, SetpointVolumePerArea);
+    return pool.Bytes();
+}
+
+class TCPoolBusTest : public IsoBusFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+        Stack()->set_tc_client_timeout_ms(1500);
+        m_Manager->AddTCPoolReceiver(&m_Watcher, 0, 0);
+        m_Sprayer = std::make_unique<TcClientSim>(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 500, 31, true), 0x90);
+        m_Sprayer->SetValue(1, SetpointVolumePerArea, 250);
+        ASSERT_TRUE(m_Sprayer->Connect(Isoman::Own_names::TaskControllerAddress, SprayerPool()));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 1; }));
+    }
+
+    TPoolWatcher m_Watcher;
+    std::unique_ptr<TcClientSim> m_Sprayer;
+};
+
+TEST_F(TCPoolBusTest, AnUploadedPoolIsListedAndAnswersItsValues)
+{
+    Implement_control::ECU *ecu = m_Watcher.ecu;
+    ASSERT_NE(ecu, nullptr);
+    // The pool is the client's, by the NAME it claimed with.
+    const QByteArray name = JIN_name::NAME::from_value(m_Sprayer->NameValue()).bytes();
+    EXPECT_EQ(ecu->get_iso_name(), name);
+    EXPECT_EQ(m_Manager->GetDeviceElementList(), QList<quint64> {Binary_message::get_uint64_be(name, 0)});
+    EXPECT_EQ(m_Manager->GetPrescriptionWizard().size(), 1);
+
+    m_Manager->GetDeviceElementObjects(ecu, 4, 1, &m_Watcher, "OnElements");
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Watcher.listings.isEmpty(); }));
+    EXPECT_EQ(m_Watcher.listings.at(0), QVector<int> {2});
+
+    m_Manager->RequestValues(ecu, 1, SetpointVolumePerArea, &m_Watcher, "OnValue");
+    m_Manager->RequestValues(ecu, 1, SetpointVolumePerArea, &m_Watcher, "OnValue");
+    m_Manager->RequestValues(ecu, 0, SetpointVolumePerArea, &m_Watcher, "OnValue");
+    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return m_Watcher.values.size() == 3; }));
+    EXPECT_EQ(m_Watcher.values.at(0), Answer(0, SetpointVolumePerArea, false, 0)) << "the device has no rate";
+    EXPECT_EQ(m_Watcher.values.at(1), Answer(1, SetpointVolumePerArea, true, 250));
+    EXPECT_EQ(m_Watcher.values.at(2), Answer(1, SetpointVolumePerArea, true, 250));
+
+    m_Manager->SetValue(ecu, 1, SetpointVolumePerArea, 300);
+    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return !m_Sprayer->SetValues().isEmpty(); }));
+    EXPECT_EQ(m_Sprayer->SetValues().at(0), qMakePair(qMakePair(1, SetpointVolumePerArea), qint32(300)));
+}
+
+TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
+{
+    Implement_control::ECU *ecu = m_Watcher.ecu;
+    // The width is not answered: the client falls silent first.
+    m_Manager->RequestValues(ecu, 0, WorkingWidth, &m_Watcher, "OnValue");
+    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return m_Sprayer->Requests() == 1; }));
+    m_Sprayer->FallSilent();
+    m_Sprayer->Unplug();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1 && !m_Watcher.values.isEmpty(); },
+                                       4000));
+    EXPECT_EQ(m_Watcher.values.at(0), Answer(0, WorkingWidth, false, 0));
+    EXPECT_TRUE(m_Manager->GetDeviceElementList().isEmpty());
+    EXPECT_TRUE(m_Manager->GetPrescriptionWizard().isEmpty());
+}
+
+// A pool is read field by field; whatever ends early or names an unknown object is
+// refused.
+TEST(TCPoolParserTest, AMalformedPoolIsRefused)
+{
+    const QByteArray sound = SprayerPool();
+    std::unique_ptr<Implement_control::ECU> ecu(Isoman::TC::Client_handler::parse_pool(sound, QByteArray(8, '\0')));
+    ASSERT_NE(ecu, nullptr);
+    EXPECT_EQ(ecu->get_num_tc_objects(), 6);
+    const struct
+    {
+        QByteArray pool;
+        const char *what;
+    } cases[] = {
+        {QByteArray(), "empty"},
+        {sound.left(sound.size() - 1), "cut short"},
+        {sound.mid(sound.indexOf("DET")), "without device object"},
+        {sound + "XYZ\x01\x00", "an unknown object"},
+        {QByteArray("DVC\x00\x00\xFF", 6), "a designator longer than the pool"},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<Implement_control::ECU> refused(
+            Isoman::TC::Client_handler::parse_pool(c.pool, QByteArray(8, '\0')));
+        EXPECT_EQ(refused, nullptr) << c.what;
+    }
+}
+
+} // namespace
+
+#include "TCPoolBusTest.moc"
