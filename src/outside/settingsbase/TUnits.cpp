@@ -142,3 +142,12 @@ QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUni
     valueText = InternalToDisplayableFloatStr(valueText);
     return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
 }
+
+QString TUnits::GetAreaString(double hectares, int, int precision, const double *thresholds)
+{
+    double shown = hectares;
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 2 : precision)) +
+        QStringLiteral(" ha");
+}

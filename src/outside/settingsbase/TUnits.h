@@ -73,6 +73,10 @@ public:
     // in size than the first entry of thresholds (when given) shows as 0.
     static QString GetVolumePerAreaString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
                                           int context, float factor, int precision, const double *thresholds);
+    // An area given in hectares with its unit, in the unit of the type (hectares for a
+    // type without an area unit of its own) with precision decimals (-1: two); a value
+    // smaller in size than the first entry of thresholds (when given) shows as 0.
+    static QString GetAreaString(double hectares, int unitsType, int precision, const double *thresholds);
 };
 
 #endif

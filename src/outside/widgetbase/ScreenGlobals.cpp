@@ -1,5 +1,7 @@
 #include "ScreenGlobals.h"
 
+#include <QColor>
+
 int SCREEN_WIDTH = 800;
 int SCREEN_HEIGHT = 480;
 bool USE_MAP_ANTIALIASED = true;
@@ -51,3 +53,5 @@ int STANDARD_ICON_SIZE = 48;
 int TABBAR_HEIGHT = 40;
 int TASK_WINDOW_CONTROLS_HEIGHT = 56;
 int PROPERTY_WIDGET_HEIGHT_MULTILINE = 64;
+
+const QColor SwathColor(200, 200, 200);

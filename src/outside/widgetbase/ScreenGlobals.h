@@ -73,4 +73,8 @@ extern int TABBAR_HEIGHT;
 extern int TASK_WINDOW_CONTROLS_HEIGHT;
 extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 
+// The colour of the swath lines of the map, light and clearly visible over the field.
+class QColor;
+extern const QColor SwathColor;
+
 #endif

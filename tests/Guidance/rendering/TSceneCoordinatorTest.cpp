@@ -2,7 +2,10 @@
 
 #include "MapLayerEnvironment.h"
 #include "TCelledQuadBuffer.h"
+#include "TAppUserLevels.h"
 #include "TColorManager.h"
+#include "TFixedFeatures.h"
+#include "TFlagPointLayer.h"
 #include "TColorMapper.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
@@ -24,18 +27,33 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <cmath>
 #include <thread>
 
 namespace {
 
-// A pick handler that can tell whether anything listens to its PickHandled().
+// A pick handler that can tell whether anything listens to its PickHandled(), and
+// records the items it is told about and the thread it hears of them in.
 class TPickHandler : public QObject
 {
     Q_OBJECT
 
 public:
     int Listeners() const { return receivers(SIGNAL(PickHandled())); }
+
+    std::atomic<int> picks {0};
+    std::atomic<int> lastItem {-1};
+    std::atomic<QThread *> pickThread {nullptr};
+
+public slots:
+    void OnLayerItemPicked(int itemID)
+    {
+        lastItem = itemID;
+        pickThread = QThread::currentThread();
+        ++picks;
+    }
+    void Answer() { emit PickHandled(); }
 
 signals:
     void PickHandled();
@@ -79,8 +97,8 @@ protected:
     TSceneCoordinator &Coordinator()
     {
         if (!m_Coordinator) {
-            m_Coordinator = std::make_unique<TSceneCoordinator>(QStringLiteral("SceneCoordinator"), 0, false, nullptr,
-                                                               nullptr);
+            m_Coordinator = std::make_unique<TSceneCoordinator>(QStringLiteral("SceneCoordinator"), 0, false,
+                                                               &m_UserLevels, nullptr);
             m_Coordinator->UpdateMap();
         }
         return *m_Coordinator;
@@ -107,6 +125,7 @@ protected:
     static bool ShowsGrid(const QImage &image) { return qBlue(image.pixel(99, 80)) > 200; }
 
     TMapLayerEnvironment m_Env;
+    TAppUserLevels m_UserLevels {nullptr};
     TSettings m_Settings;
     TSettings *m_SavedSettings = nullptr;
     std::unique_ptr<TSceneCoordinator> m_Coordinator;
@@ -138,20 +157,24 @@ TEST_F(SceneCoordinatorTest, RefusesALayerTypeOutsideTheTable)
     EXPECT_EQ(handler.Listeners(), 0);
 }
 
-TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourAndTheStandardLayersShow)
+TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourWithOneLayerPerType)
 {
     ASSERT_EQ(Coordinator().GetScene()->GetSurface()->GetWidth(), 200);
     EXPECT_EQ(Coordinator().GetScene()->GetSurface()->GetHeight(), 100);
-    for (TLayer::ELayerType type :
-         {TLayer::CoverageLayer, TLayer::VehicleLayer, TLayer::SecondVehicleLayer, TLayer::ImplementLayer,
-          TLayer::SecondImplementLayer, TLayer::GridLayer, TLayer::RecordedBoundaryLayer, TLayer::HeadlandLayer,
-          TLayer::InactiveBoundariesLayer}) {
-        ASSERT_NE(Coordinator().GetLayer(type), nullptr) << type;
-        EXPECT_EQ(Coordinator().GetLayer(type)->GetLayerType(), type);
-        EXPECT_TRUE(Coordinator().GetLayer(type)->IsVisible()) << type;
-        EXPECT_EQ(Coordinator().GetLayer(type)->thread(), Coordinator().thread()) << type;
+    // Types 4 and 10 have no layer; the prescription map, the controlled-traffic layers
+    // and those of land levelling come with their own owners.
+    const std::set<int> absent = {1, 3, 4, 10, 14, 15, 16, 17, 18, 23};
+    for (int type = 0; type < TLayer::LayerTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        TLayer *layer = Coordinator().GetLayer(TLayer::ELayerType(type));
+        if (absent.count(type)) {
+            EXPECT_EQ(layer, nullptr);
+            continue;
+        }
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetLayerType(), type);
+        EXPECT_EQ(layer->thread(), Coordinator().thread());
     }
-    EXPECT_EQ(Coordinator().GetLayer(TLayer::FlagPointLayer), nullptr);
 }
 
 // Driven by hand: the coordinator's thread never starts.
@@ -481,6 +504,269 @@ TEST_F(SceneCoordinatorTest, ResizingWhilePaintingNeverPullsTheSurfaceAway)
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }, 5000));
     painting = false;
     widget.join();
+}
+
+// The layers a view shows follow its layer flags, the guidance mode, the feature set and
+// the operator's access.
+TEST_F(SceneCoordinatorTest, TheLayerFlagsChooseWhatTheViewShows)
+{
+    ScopedFixedFeatures features({70});
+    struct Case
+    {
+        const char *name;
+        int flags;
+        int guidanceMode;
+        std::set<int> shown;
+        std::set<int> hidden;
+    };
+    const Case cases[] = {
+        {"grid and coverage", 0x11, 0, {0, 2, 24, 12, 8, 9, 11, 7}, {5, 26, 6, 25, 13, 22}},
+        {"no coverage", 0x1, 0, {0}, {2}},
+        {"field value map, flags, inactive boundaries", 0x207, 0, {5, 26, 6}, {2}},
+        {"second vehicle", 0x4010, 0, {25, 13, 2}, {0}},
+        {"swath tags", 0x8, 0, {22}, {}},
+        {"no swath tags", 0x0, 0, {}, {22}},
+        {"line numbers instead of tags", 0x8, 4, {}, {22}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Env.SetParam(12856, c.flags);
+        m_Env.SetParam(12730, c.guidanceMode);
+        Coordinator().UpdateMap();
+        for (int type : c.shown)
+            EXPECT_TRUE(Coordinator().GetLayer(TLayer::ELayerType(type))->IsVisible()) << type;
+        for (int type : c.hidden)
+            EXPECT_FALSE(Coordinator().GetLayer(TLayer::ELayerType(type))->IsVisible()) << type;
+    }
+    // Without feature 70 the inactive boundaries stay hidden whatever the flags say.
+    SetAppFeatures(nullptr);
+    m_Env.SetParam(12856, 0x2);
+    Coordinator().UpdateMap();
+    EXPECT_FALSE(Coordinator().GetLayer(TLayer::InactiveBoundariesLayer)->IsVisible());
+}
+
+TEST_F(SceneCoordinatorTest, TheGuidanceModeChoosesTheGuidanceLayers)
+{
+    struct Case
+    {
+        int mode;
+        bool ab, curve, pivot;
+    };
+    // A mode outside the table leaves the layers as the mode before set them.
+    const Case cases[] = {
+        {0, true, false, false}, {1, false, true, false}, {2, false, true, false}, {3, false, false, true},
+        {9, false, false, true}, {4, true, true, false},  {5, false, false, false}, {6, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_Env.SetParam(12730, c.mode);
+        Coordinator().OnGuidanceSettingsChanged();
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::ABLineLayer)->IsVisible(), c.ab);
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::CurveLayer)->IsVisible(), c.curve);
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::PivotLayer)->IsVisible(), c.pivot);
+    }
+}
+
+TEST_F(SceneCoordinatorTest, TheGuidanceAndBoundaryLayersTakeTheOperatorsColours)
+{
+    m_Settings.SetValue(QStringLiteral("Colors/Track"), QStringLiteral("#123456"));
+    m_Settings.SetValue(QStringLiteral("Colors/ExternalBoundary"), QStringLiteral("#654321"));
+    Coordinator().UpdateMapColors();
+    for (TLayer::ELayerType type : {TLayer::ABLineLayer, TLayer::CurveLayer, TLayer::PivotLayer})
+        EXPECT_EQ(Coordinator().GetLayer(type)->GetColor(), QColor(0x12, 0x34, 0x56)) << type;
+    for (TLayer::ELayerType type : {TLayer::ActiveBoundaryLayer, TLayer::RecordedBoundaryLayer})
+        EXPECT_EQ(Coordinator().GetLayer(type)->GetColor(), QColor(0x65, 0x43, 0x21)) << type;
+    EXPECT_EQ(Coordinator().GetLayer(TLayer::HeadlandLayer)->GetColor(), QColor(240, 120, 0));
+}
+
+// A flag point 5 m east and 2 m south of the vehicle: screen (149, 69) in this view.
+class ScenePickTest : public SceneCoordinatorTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneCoordinatorTest::SetUp();
+        m_Env.SetParam(12856, 0x15);
+        TFlagPoint flag;
+        flag.m_LocalPosition = TWorldPoint(5.02f, 2.02f);
+        flag.m_Name = QStringLiteral("Stone");
+        static_cast<TFlagPointLayer *>(Coordinator().GetLayer(TLayer::FlagPointLayer))->SetFlagPoints({flag});
+        Frame();
+        m_Flag = Coordinator().GetScene()->GetView()->MapToScreen(flag.m_LocalPosition);
+    }
+
+    // The balloon's body, 20 pixels and more above the item.
+    bool ShowsBalloon(const QImage &image)
+    {
+        const QColor body(image.pixel(m_Flag.x(), m_Flag.y() - 30));
+        return body.red() > 150 && body.green() > 140 && body.blue() > 100 && body.blue() < body.red();
+    }
+
+    QPoint m_Flag;
+};
+
+TEST_F(ScenePickTest, ATouchNearAnItemHoldsItsPickAndShowsItsBalloonUntilReleased)
+{
+    TPickHandler handler;
+    Coordinator().SetPickHandler(TLayer::FlagPointLayer, &handler);
+    Coordinator().OnTouchModeMoved(m_Flag + QPoint(3, 4));
+    TPickResult pick;
+    ASSERT_TRUE(Coordinator().GetPendingPick(pick));
+    EXPECT_EQ(pick.layerIndex, TLayer::FlagPointLayer);
+    EXPECT_EQ(pick.itemId, 0);
+    EXPECT_EQ(pick.texts, QVector<QString> {QStringLiteral("Stone")});
+    Coordinator().OnRenderTimer();
+    EXPECT_TRUE(ShowsBalloon(Front()));
+
+    Coordinator().OnTouchModeReleased(QPoint());
+    EXPECT_EQ(handler.picks, 1);
+    EXPECT_EQ(handler.lastItem, 0);
+    EXPECT_TRUE(Coordinator().IsPickReported());
+    Coordinator().OnRenderTimer();
+    EXPECT_FALSE(ShowsBalloon(Front())) << "the balloon goes with the report";
+
+    // Until the handler answers, touches change nothing.
+    Coordinator().OnTouchModeMoved(QPoint(5, 5));
+    EXPECT_TRUE(Coordinator().GetPendingPick(pick));
+    // The answer's connection is queued to the rendering thread, which is not running.
+    EXPECT_EQ(handler.Listeners(), 1);
+    Coordinator().OnPickHandled();
+    EXPECT_FALSE(Coordinator().GetPendingPick(pick));
+    EXPECT_FALSE(Coordinator().IsPickReported());
+    Coordinator().OnTouchModeMoved(QPoint(5, 5));
+    EXPECT_FALSE(Coordinator().GetPendingPick(pick)) << "nothing near";
+}
+
+TEST_F(ScenePickTest, AReleaseWithoutAPickChangesNothingAndAsksForNoFrame)
+{
+    TPickHandler handler;
+    Coordinator().SetPickHandler(TLayer::FlagPointLayer, &handler);
+    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    Coordinator().OnTouchModeReleased(m_Flag);
+    Coordinator().OnRenderTimer();
+    EXPECT_EQ(frames.count(), 0);
+    EXPECT_EQ(handler.picks, 0);
+    EXPECT_FALSE(Coordinator().IsPickReported());
+}
+
+TEST_F(ScenePickTest, ABlockedLayerTypeIsNeitherPickedNorReportedUntilTheCountsBalance)
+{
+    TPickHandler handler;
+    Coordinator().SetPickHandler(TLayer::FlagPointLayer, &handler);
+    TPickResult pick;
+    // A block taken while a pick is pending hides the balloon and holds the report back.
+    Coordinator().OnTouchModeMoved(m_Flag);
+    Coordinator().OnBlockPickForLayer(TLayer::FlagPointLayer);
+    Coordinator().OnRenderTimer();
+    EXPECT_FALSE(ShowsBalloon(Front()));
+    Coordinator().OnTouchModeReleased(m_Flag);
+    EXPECT_EQ(handler.picks, 0);
+    Coordinator().OnTouchModeMoved(m_Flag);
+    EXPECT_FALSE(Coordinator().GetPendingPick(pick));
+
+    Coordinator().OnUnblockPickForLayer(TLayer::FlagPointLayer);
+    Coordinator().OnTouchModeMoved(m_Flag);
+    EXPECT_TRUE(Coordinator().GetPendingPick(pick));
+    // An unblock without a block blocks too.
+    Coordinator().OnUnblockPickForLayer(TLayer::FlagPointLayer);
+    EXPECT_EQ(Coordinator().GetPickBlockCount(TLayer::FlagPointLayer), -1);
+    Coordinator().OnTouchModeMoved(m_Flag);
+    EXPECT_FALSE(Coordinator().GetPendingPick(pick));
+}
+
+// The pick travels from the rendering thread to a handler living in a thread of its own
+// and back.
+TEST_F(ScenePickTest, TheHandlerHearsOfThePickInItsOwnThreadAndItsAnswerEndsIt)
+{
+    TPickHandler handler;
+    QThread handlerThread;
+    handler.moveToThread(&handlerThread);
+    handlerThread.start();
+    Coordinator().SetPickHandler(TLayer::FlagPointLayer, &handler);
+    Coordinator().start(QThread::LowPriority);
+
+    auto touch = [&](const char *slot, const QPoint &point) {
+        QMetaObject::invokeMethod(&Coordinator(), slot, Qt::QueuedConnection, Q_ARG(QPoint, point));
+    };
+    touch("OnTouchModeMoved", m_Flag);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return ShowsBalloon(Front()); }, 5000));
+    touch("OnTouchModeReleased", m_Flag);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 1; }, 5000));
+    EXPECT_EQ(handler.lastItem, 0);
+    EXPECT_EQ(handler.pickThread, &handlerThread);
+
+    // Ignored while the pick waits for its answer; the next pick after the answer counts.
+    touch("OnTouchModeMoved", m_Flag);
+    touch("OnTouchModeReleased", m_Flag);
+    std::atomic<bool> answered {false};
+    // Connected after the coordinator: the answer is on its way there once this runs.
+    QObject::connect(&handler, &TPickHandler::PickHandled, &handler, [&] { answered = true; }, Qt::DirectConnection);
+    QMetaObject::invokeMethod(&handler, "Answer", Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return bool(answered); }, 5000));
+    touch("OnTouchModeMoved", m_Flag);
+    touch("OnTouchModeReleased", m_Flag);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 2; }, 5000));
+    QThread::msleep(50);
+    EXPECT_EQ(handler.picks, 2);
+
+    m_Coordinator->Stop();
+    m_Coordinator->wait();
+    handlerThread.quit();
+    handlerThread.wait();
+}
+
+TEST_F(SceneCoordinatorTest, PanningFixesTheCameraOfTheViewModeWhereTheFingerLeftIt)
+{
+    Frame();
+    const TWorldPoint camera = Coordinator().GetScene()->GetCameraPosition();
+    // Ten pixels to the right at ten pixels per metre: the camera moves 1 m west.
+    Coordinator().OnPanModeMoved(QPoint(100, 50), QPoint(100, 50), QPoint(110, 50));
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12841)).toBool());
+    TWorldPoint fixed;
+    ASSERT_TRUE(TGPSInfoProxy().LatLonToWorldPoint(fixed, m_Env.config.GetParam(EParamID(12866)).toDouble(),
+                                                   m_Env.config.GetParam(EParamID(12867)).toDouble()));
+    EXPECT_NEAR(fixed.x, camera.x - 1.0f, 0.05);
+    EXPECT_NEAR(fixed.y, camera.y, 0.05);
+    EXPECT_NEAR(Coordinator().GetScene()->GetCameraPosition().x, camera.x - 1.0f, 0.05) << "at once";
+
+    // A drag from above the view does nothing in a top view.
+    m_Env.SetParam(12841, false);
+    Coordinator().OnPanModeMoved(QPoint(-5, 0), QPoint(-5, 0), QPoint(50, 50));
+    EXPECT_FALSE(m_Env.config.GetParam(EParamID(12841)).toBool());
+    // Positive rows pan even from left of the view.
+    Coordinator().OnPanModeMoved(QPoint(-5, 10), QPoint(-5, 10), QPoint(50, 50));
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12841)).toBool());
+}
+
+TEST_F(SceneCoordinatorTest, RecentringClearsTheFixedCameraOfTheCurrentModeOnly)
+{
+    m_Env.SetParam(12850, 1);
+    Coordinator().UpdateMap();
+    Frame();
+    Coordinator().OnPanModeMoved(QPoint(100, 50), QPoint(100, 50), QPoint(110, 60));
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12842)).toBool());
+    EXPECT_FALSE(m_Env.config.GetParam(EParamID(12841)).toBool());
+    EXPECT_NE(m_Env.config.GetParam(EParamID(12868)).toDouble(), 0.0);
+    m_Env.SetParam(12841, true);
+    m_Env.SetParam(12843, true);
+    Coordinator().OnMapRecentre();
+    EXPECT_FALSE(m_Env.config.GetParam(EParamID(12842)).toBool());
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12841)).toBool());
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12843)).toBool());
+}
+
+TEST_F(SceneCoordinatorTest, APerspectiveDragFromTheSkyDoesNothing)
+{
+    m_Env.SetParam(12850, 2);
+    Coordinator().UpdateMap();
+    Frame();
+    const int sky = Coordinator().GetScene()->GetView()->GetSkyHeight();
+    ASSERT_GT(sky, 2);
+    Coordinator().OnPanModeMoved(QPoint(100, sky - 2), QPoint(100, sky - 2), QPoint(100, 90));
+    EXPECT_FALSE(m_Env.config.GetParam(EParamID(12843)).toBool());
+    // From the ground into the sky: clamped to the band's lower edge.
+    Coordinator().OnPanModeMoved(QPoint(100, 90), QPoint(100, 90), QPoint(100, 0));
+    EXPECT_TRUE(m_Env.config.GetParam(EParamID(12843)).toBool());
 }
 
 } // namespace
