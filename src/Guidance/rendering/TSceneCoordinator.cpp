@@ -14,6 +14,7 @@
 #include "TColorSettingsProxy.h"
 #include "TColorMapper.h"
 #include "TConfigManager.h"
+#include "TControlledTrafficLayers.h"
 #include "TControlledTrafficManager.h"
 #include "TFeatureManager.h"
 #include "TFieldValueMapLayer.h"
@@ -177,6 +178,8 @@ void TSceneCoordinator::CreateScene(int width, int height)
     m_Height = height;
     m_Scene = std::make_shared<TScene>(width, height, true);
     TScene *scene = Scene();
+    m_ControlledTrafficLinesLayer = std::make_unique<TControlledTrafficShapefileLayer>(scene);
+    m_ControlledTrafficNumbersLayer = std::make_unique<TControlledTrafficShapefileLineNumbersLayer>(scene, m_IsMiniView);
     m_CoverageLayer = std::make_unique<TPathLayer>(scene, m_ViewIndex);
     m_VehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::VehicleLayer);
     m_ImplementLayer = std::make_unique<TImplementLayer>(scene, m_ViewIndex, TLayer::ImplementLayer);
@@ -206,6 +209,7 @@ void TSceneCoordinator::CreateScene(int width, int height)
 std::vector<TLayer *> TSceneCoordinator::OwnedLayers() const
 {
     std::vector<TLayer *> layers {
+        m_ControlledTrafficLinesLayer.get(), m_ControlledTrafficNumbersLayer.get(),
         m_CoverageLayer.get(),        m_VehicleLayer.get(),        m_ImplementLayer.get(),
         m_SecondVehicleLayer.get(),   m_SecondImplementLayer.get(), m_FieldValueMapLayer.get(),
         m_ActiveBoundaryLayer.get(),  m_HeadlandLayer.get(),        m_RecordingLayer.get(),
@@ -697,11 +701,8 @@ void TSceneCoordinator::UpdateMapColors()
 {
     if (!m_Scene)
         return;
-    if (TLayer *lines = m_Layers[TLayer::ControlledTrafficLinesLayer]) {
-        lines->SetColor(QColor(102, 125, 255, 255));
-        if (auto *strings = qobject_cast<TLineStringLayer *>(lines))
-            strings->SetLineStyle(1, false);
-    }
+    m_ControlledTrafficLinesLayer->SetColor(QColor(102, 125, 255, 255));
+    m_ControlledTrafficLinesLayer->SetLineStyle(1, false);
     if (TLayer *prescription = m_Layers[TLayer::PrescriptionLayer])
         prescription->SetColor(QColor(245, 199, 40, 255));
     // Cross hairs are drawn half transparent over whatever lies under the vehicle.
@@ -848,4 +849,13 @@ void TSceneCoordinator::UpdateHeadlandLayer()
 
 void TSceneCoordinator::UpdateControlledTrafficLineLayer()
 {
+    TControlledTrafficManager *manager = VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
+    if (!manager)
+        return;
+    std::vector<std::vector<TWorldPoint>> lines;
+    std::vector<QColor> colours;
+    manager->GetRenderableLines(lines, colours);
+    // Not closed and without ids: a line's id is its global index.
+    m_ControlledTrafficLinesLayer->SetLineStrings(lines, false, {});
+    m_ControlledTrafficLinesLayer->SetColors(colours);
 }

@@ -22,6 +22,8 @@ class TABLineLayer;
 class TAppUserLevels;
 class TBoundaryActiveRegionLayer;
 class TBoundaryLayer;
+class TControlledTrafficShapefileLayer;
+class TControlledTrafficShapefileLineNumbersLayer;
 class TCurveLayer;
 class TFieldValueMapLayer;
 class TFlagPointLayer;
@@ -152,6 +154,8 @@ private:
     std::shared_ptr<TScene> m_Scene;
     mutable QMutex m_SceneMutex;
     // One owner per role; the table below is what the frame walks.
+    std::unique_ptr<TControlledTrafficShapefileLayer> m_ControlledTrafficLinesLayer;
+    std::unique_ptr<TControlledTrafficShapefileLineNumbersLayer> m_ControlledTrafficNumbersLayer;
     std::unique_ptr<TPathLayer> m_CoverageLayer;
     std::unique_ptr<TVehicleLayer> m_VehicleLayer;
     std::unique_ptr<TImplementLayer> m_ImplementLayer;

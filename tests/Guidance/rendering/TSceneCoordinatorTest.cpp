@@ -161,9 +161,9 @@ TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourWithOneLa
 {
     ASSERT_EQ(Coordinator().GetScene()->GetSurface()->GetWidth(), 200);
     EXPECT_EQ(Coordinator().GetScene()->GetSurface()->GetHeight(), 100);
-    // Types 4 and 10 have no layer; the prescription map, the controlled-traffic layers
-    // and those of land levelling come with their own owners.
-    const std::set<int> absent = {1, 3, 4, 10, 14, 15, 16, 17, 18, 23};
+    // Types 4 and 10 have no layer; the prescription map and the layers of land levelling
+    // come with their own owners.
+    const std::set<int> absent = {1, 4, 10, 14, 15, 16, 17, 18};
     for (int type = 0; type < TLayer::LayerTypeCount; ++type) {
         SCOPED_TRACE(type);
         TLayer *layer = Coordinator().GetLayer(TLayer::ELayerType(type));
@@ -524,9 +524,10 @@ TEST_F(SceneCoordinatorTest, TheLayerFlagsChooseWhatTheViewShows)
         {"no coverage", 0x1, 0, {0}, {2}},
         {"field value map, flags, inactive boundaries", 0x207, 0, {5, 26, 6}, {2}},
         {"second vehicle", 0x4010, 0, {25, 13, 2}, {0}},
-        {"swath tags", 0x8, 0, {22}, {}},
+        {"swath tags", 0x8, 0, {22}, {23}},
         {"no swath tags", 0x0, 0, {}, {22}},
-        {"line numbers instead of tags", 0x8, 4, {}, {22}},
+        {"line numbers instead of tags", 0x8, 4, {23}, {22}},
+        {"no line numbers", 0x0, 5, {}, {23}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
