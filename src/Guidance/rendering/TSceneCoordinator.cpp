@@ -33,6 +33,8 @@
 #include "TScene.h"
 #include "TSwathInfo.h"
 #include "TSwathInfoLayer.h"
+#include "TVRCShapeFileLayer.h"
+#include "TVRCThread.h"
 #include "TVehicleLayer.h"
 #include "TVerdaController.h"
 #include "TView.h"
@@ -178,6 +180,7 @@ void TSceneCoordinator::CreateScene(int width, int height)
     m_Height = height;
     m_Scene = std::make_shared<TScene>(width, height, true);
     TScene *scene = Scene();
+    m_PrescriptionLayer = std::make_unique<TVRCShapeFileLayer>(scene, m_ViewIndex);
     m_ControlledTrafficLinesLayer = std::make_unique<TControlledTrafficShapefileLayer>(scene);
     m_ControlledTrafficNumbersLayer = std::make_unique<TControlledTrafficShapefileLineNumbersLayer>(scene, m_IsMiniView);
     m_CoverageLayer = std::make_unique<TPathLayer>(scene, m_ViewIndex);
@@ -209,7 +212,7 @@ void TSceneCoordinator::CreateScene(int width, int height)
 std::vector<TLayer *> TSceneCoordinator::OwnedLayers() const
 {
     std::vector<TLayer *> layers {
-        m_ControlledTrafficLinesLayer.get(), m_ControlledTrafficNumbersLayer.get(),
+        m_PrescriptionLayer.get(),    m_ControlledTrafficLinesLayer.get(), m_ControlledTrafficNumbersLayer.get(),
         m_CoverageLayer.get(),        m_VehicleLayer.get(),        m_ImplementLayer.get(),
         m_SecondVehicleLayer.get(),   m_SecondImplementLayer.get(), m_FieldValueMapLayer.get(),
         m_ActiveBoundaryLayer.get(),  m_HeadlandLayer.get(),        m_RecordingLayer.get(),
@@ -626,6 +629,7 @@ void TSceneCoordinator::UpdateMap()
     m_SecondVehicleLayer->SetVisible(secondVehicle);
     m_SecondImplementLayer->SetVisible(secondVehicle);
     UpdateMapColors();
+    UpdatePrescriptionSource();
     m_InactiveBoundariesLayer->SetVisible((flags & InactiveBoundariesFlag) && IsFeatureAvailable(InactiveBoundariesFeature));
 
     // Swath tags in the AB modes, line numbers where controlled-traffic lines are drawn.
@@ -649,6 +653,40 @@ void TSceneCoordinator::UpdateMap()
     if (m_ImplementLayer->GetBoomIndex() != m_ViewSettings.GetLayerData())
         UpdateImplementSections();
     m_RedrawRequested = true;
+}
+
+void TSceneCoordinator::UpdatePrescriptionSource()
+{
+    if (VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()) {
+        const int option = m_ViewSettings.GetLayerOption();
+        m_PrescriptionLayer->SetTaskSource(unsigned(std::max(option, 0)));
+        m_PrescriptionLayer->SetVisible(option >= 0);
+        return;
+    }
+    if (!m_ViewSettings.HasOverlay()) {
+        m_PrescriptionLayer->SetVisible(false);
+        return;
+    }
+    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TVRCThread *thread = features ? features->GetVRCThread() : nullptr;
+    const int channel = m_ViewSettings.GetOverlay();
+    // Without the thread or a channel the map keeps what it shows.
+    if (!thread || channel < 0)
+        return;
+    switch (thread->GetChannelSourceType(channel)) {
+    case 1:
+        m_PrescriptionLayer->SetShapefileSource(thread->GetChannelDbfProxy(channel),
+                                                unsigned(std::max(0, thread->GetChannelRateColumn(channel))),
+                                                thread->GetChannelShapeFile(channel), channel);
+        break;
+    case 2:
+        m_PrescriptionLayer->SetTaskSource(unsigned(std::max(0, thread->GetChannelRateColumn(channel))));
+        break;
+    default:
+        m_PrescriptionLayer->Clear();
+        break;
+    }
+    m_PrescriptionLayer->SetVisible(true);
 }
 
 void TSceneCoordinator::UpdateImplementSections()
@@ -690,9 +728,9 @@ void TSceneCoordinator::UpdateCoverageSource(int flags)
     m_CoverageLayer->SetVisible(true);
 }
 
-// The prescription map is not drawn by this console yet: there is nothing to clear.
 void TSceneCoordinator::ClearVRCMap()
 {
+    m_PrescriptionLayer->Clear();
 }
 
 // The layers draw in the colours of the operator's colour settings; the coverage takes

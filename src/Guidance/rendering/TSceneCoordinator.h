@@ -35,6 +35,7 @@ class TPivotLayer;
 class TRenderSurface;
 class TScene;
 class TSwathInfoLayer;
+class TVRCShapeFileLayer;
 class TVehicleLayer;
 
 // Renders one map view in a thread of its own: keeps the camera on the vehicle (or on
@@ -124,6 +125,8 @@ private:
     std::vector<TLayer *> OwnedLayers() const;
     // The widths of the sections of the boom the view shows, for both implements.
     void UpdateImplementSections();
+    // The prescription map the view's settings choose, or none.
+    void UpdatePrescriptionSource();
     // The label balloon of the pending pick, above the picked item.
     void DrawPickLabel();
     bool IsPickBlocked(int type) const;
@@ -154,6 +157,7 @@ private:
     std::shared_ptr<TScene> m_Scene;
     mutable QMutex m_SceneMutex;
     // One owner per role; the table below is what the frame walks.
+    std::unique_ptr<TVRCShapeFileLayer> m_PrescriptionLayer;
     std::unique_ptr<TControlledTrafficShapefileLayer> m_ControlledTrafficLinesLayer;
     std::unique_ptr<TControlledTrafficShapefileLineNumbersLayer> m_ControlledTrafficNumbersLayer;
     std::unique_ptr<TPathLayer> m_CoverageLayer;

@@ -161,9 +161,8 @@ TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourWithOneLa
 {
     ASSERT_EQ(Coordinator().GetScene()->GetSurface()->GetWidth(), 200);
     EXPECT_EQ(Coordinator().GetScene()->GetSurface()->GetHeight(), 100);
-    // Types 4 and 10 have no layer; the prescription map and the layers of land levelling
-    // come with their own owners.
-    const std::set<int> absent = {1, 4, 10, 14, 15, 16, 17, 18};
+    // Types 4 and 10 have no layer; those of land levelling come with their own owner.
+    const std::set<int> absent = {4, 10, 14, 15, 16, 17, 18};
     for (int type = 0; type < TLayer::LayerTypeCount; ++type) {
         SCOPED_TRACE(type);
         TLayer *layer = Coordinator().GetLayer(TLayer::ELayerType(type));
