@@ -1,0 +1,296 @@
+#include "TVRCShapeFileLayer.h"
+
+#include "../WorldModelLib/coverage/BoundaryTestSupport.h"
+#include "MapLayerEnvironment.h"
+#include "TColorManager.h"
+#include "TDbfFileProxy.h"
+#include "TQuadBuffer.h"
+#include "TRenderSurface.h"
+#include "TScene.h"
+#include "TShapeFile.h"
+#include "TViewManager.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using BoundaryTestSupport::Record;
+using BoundaryTestSupport::Ring;
+
+const TGeographicPoint Reference(52.0, 5.0, 0.0);
+
+// A square cell of the side at (x, y), its corners in the order of the grid's rings.
+Ring Cell(float x, float y, float side)
+{
+    return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+}
+
+// A prescription written with shapelib: the records and a table of an id and a rate
+// column per record.
+void WritePrescription(const QString &base, const std::vector<Record> &records, const std::vector<double> &rates)
+{
+    ASSERT_TRUE(BoundaryTestSupport::WriteShapefile(base + ".shp", SHPT_POLYGON, records, Reference));
+    DBFHandle table = DBFCreate(QFile::encodeName(base + ".dbf").constData());
+    ASSERT_NE(table, nullptr);
+    DBFAddField(table, "ID", FTInteger, 8, 0);
+    DBFAddField(table, "RATE", FTDouble, 12, 3);
+    for (size_t i = 0; i < records.size(); ++i) {
+        DBFWriteIntegerAttribute(table, int(i), 0, int(i));
+        DBFWriteDoubleAttribute(table, int(i), 1, rates[i]);
+    }
+    DBFClose(table);
+}
+
+// A columns × rows grid of 5 m cells south-east of the origin; cell (c, r) gets the
+// rate of the function, and the cell the tweak names is turned by 5 degrees at one
+// corner.
+std::vector<Record> Grid(int columns, int rows, int tweakedCell = -1)
+{
+    std::vector<Record> records;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            Ring ring = Cell(float(c) * 5.0f, float(r) * 5.0f, 5.0f);
+            if (int(records.size()) == tweakedCell)
+                ring[2].x += 5.0f * std::tan(5.0 * M_PI / 180.0);
+            records.push_back({ring});
+        }
+    return records;
+}
+
+class VRCShapeFileLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Env.PlaceVehicle(TWorldPoint(0, 0), TWorldPoint(0, -1));
+        m_Env.controller.m_colorManager = &m_Colours;
+        m_Env.controller.m_viewManager = &m_Views;
+        SetRange(0.0, 100.0, 5);
+    }
+
+    void TearDown() override
+    {
+        m_Env.controller.m_colorManager = nullptr;
+        m_Env.controller.m_viewManager = nullptr;
+    }
+
+    // The channel 0 scale of the view: count equal bands from low to high.
+    void SetRange(double low, double high, int count)
+    {
+        TColorMapper mapper(10.0);
+        std::vector<TColorMapping> bands;
+        for (int i = 0; i < count; ++i)
+            bands.push_back({low + (high - low) * i / count, low + (high - low) * (i + 1) / count,
+                             QColor(40 * i, 255 - 40 * i, 0)});
+        mapper.SetAllMappings(bands, 0);
+        mapper.SetColorAttribute(100.0);
+        m_Colours.SetColorMapper(m_Views.MapViewIndex(0), 0, AppliedRateDisplay, mapper);
+    }
+
+    // Opens the prescription written under the name.
+    struct SSource
+    {
+        TShapeFileProxy shape;
+        TDbfFileProxy table;
+    };
+    std::unique_ptr<SSource> Open(const QString &name, const std::vector<Record> &records,
+                                  const std::vector<double> &rates)
+    {
+        const QString base = m_Folder.filePath(name);
+        WritePrescription(base, records, rates);
+        auto source = std::make_unique<SSource>();
+        EXPECT_TRUE(source->shape.Open(base + ".shp", Reference));
+        EXPECT_TRUE(source->table.Open(base + ".dbf"));
+        return source;
+    }
+
+    static float MaxQuadArea(const TQuadBuffer *quads)
+    {
+        float largest = 0.0f;
+        for (int i = 0; i < quads->m_QuadCount; ++i) {
+            const float *x = &quads->m_X[size_t(i) * 4];
+            const float *y = &quads->m_Y[size_t(i) * 4];
+            const float area = std::fabs((x[2] - x[0]) * (y[3] - y[1]) - (x[3] - x[1]) * (y[2] - y[0])) / 2.0f;
+            largest = std::max(largest, area);
+        }
+        return largest;
+    }
+
+    TMapLayerEnvironment m_Env;
+    TColorManager m_Colours;
+    TViewManager m_Views {nullptr};
+    QTemporaryDir m_Folder;
+    TScene m_Scene {200, 100, false};
+    TVRCShapeFileLayer m_Layer {&m_Scene, 0};
+};
+
+TEST_F(VRCShapeFileLayerTest, AGridOfOneBandBecomesFewLargeQuadsAtTheBandsMiddle)
+{
+    auto source = Open("grid", Grid(40, 40), std::vector<double>(1600, 50.0));
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    EXPECT_EQ(m_Layer.GetState(), TVRCShapeFileLayer::ShapefileSource);
+    const TQuadBuffer *quads = m_Layer.GetGridQuads();
+    ASSERT_GT(quads->m_QuadCount, 0);
+    EXPECT_LT(quads->m_QuadCount, 20);
+    EXPECT_EQ(m_Layer.GetPolygonQuads(), nullptr);
+    // At most 32 × 32 cells of 5 m.
+    EXPECT_LE(MaxQuadArea(quads), 160.0f * 160.0f * 1.01f);
+    EXPECT_NEAR(std::fabs(quads->GetArea()), 200.0f * 200.0f, 200.0f * 200.0f * 0.01f);
+    for (int i = 0; i < quads->m_QuadCount; ++i)
+        EXPECT_FLOAT_EQ(quads->m_Values[size_t(i)], 50.0f) << "the middle of the band 40 to 60";
+}
+
+TEST_F(VRCShapeFileLayerTest, OnlyARegularEnoughFileIsAGrid)
+{
+    struct Case
+    {
+        const char *name;
+        int columns, rows;
+        bool grid;
+    };
+    // One cell with a corner of 85 degrees: fatal up to 20000 rings, not beyond.
+    const Case cases[] = {{"1600 cells", 40, 40, false}, {"20000 cells", 100, 200, false}, {"25000 cells", 125, 200, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cells = c.columns * c.rows;
+        auto source = Open(c.name, Grid(c.columns, c.rows, 7), std::vector<double>(size_t(cells), 50.0));
+        m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+        EXPECT_EQ(m_Layer.GetGridQuads()->m_QuadCount > 0, c.grid);
+        EXPECT_EQ(m_Layer.GetPolygonQuads() != nullptr, !c.grid);
+        m_Layer.SetShapefileSource(nullptr, 0, nullptr, 0);
+    }
+}
+
+TEST_F(VRCShapeFileLayerTest, PolygonsAreTriangulatedWithEveryTableColumnAndSliversDropped)
+{
+    // Squares of unequal size: no grid.
+    const Record field = {BoundaryTestSupport::Rectangle(0, 0, 40, 40)};
+    const Record tiny = {BoundaryTestSupport::Rectangle(100, 0, 0.15f, 0.15f)};
+    auto source = Open("zones", {field, tiny}, {30.0, 70.0});
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    EXPECT_EQ(m_Layer.GetGridQuads()->m_QuadCount, 0);
+    const TQuadBuffer *quads = m_Layer.GetPolygonQuads();
+    ASSERT_NE(quads, nullptr);
+    // The 0.0225 m² square is dropped.
+    EXPECT_NEAR(std::fabs(quads->GetArea()), 1600.0f, 1.0f);
+    ASSERT_EQ(quads->m_ValuesPerQuad, 2);
+    for (int i = 0; i < quads->m_QuadCount; ++i) {
+        EXPECT_FLOAT_EQ(quads->m_Values[size_t(i) * 2], 0.0f) << "the id";
+        EXPECT_FLOAT_EQ(quads->m_Values[size_t(i) * 2 + 1], 30.0f) << "the rate";
+    }
+}
+
+TEST_F(VRCShapeFileLayerTest, PolygonQuadsOfTheLastFourFilesAreKept)
+{
+    std::vector<std::unique_ptr<SSource>> sources;
+    for (int i = 0; i < 5; ++i)
+        // A triangle: no grid cell.
+        sources.push_back(Open(QStringLiteral("zones%1").arg(i), {{{{0, 0}, {20, 0}, {0, 20}}}}, {10.0}));
+    std::vector<const TQuadBuffer *> built;
+    for (const auto &source : sources) {
+        m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+        built.push_back(m_Layer.GetPolygonQuads());
+    }
+    EXPECT_EQ(m_Layer.GetCachedFileCount(), 4);
+    // The second file is still held: its quads come back, for another column too.
+    m_Layer.SetShapefileSource(&sources[1]->table, 0, &sources[1]->shape, 0);
+    EXPECT_EQ(m_Layer.GetPolygonQuads(), built[1]);
+    // The first was evicted by the fifth and is triangulated anew.
+    m_Layer.SetShapefileSource(&sources[0]->table, 1, &sources[0]->shape, 0);
+    ASSERT_NE(m_Layer.GetPolygonQuads(), nullptr);
+    EXPECT_EQ(m_Layer.GetCachedFileCount(), 4);
+}
+
+TEST_F(VRCShapeFileLayerTest, TheGridIsRebuiltOnlyForANewSourceOrNewRanges)
+{
+    auto source = Open("grid", Grid(10, 10), std::vector<double>(100, 50.0));
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    const int rebuilds = m_Layer.GetGridRebuildCount();
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    EXPECT_EQ(m_Layer.GetGridRebuildCount(), rebuilds) << "the same arguments";
+    m_Scene.BeginFrame();
+    m_Layer.Render();
+    EXPECT_EQ(m_Layer.GetGridRebuildCount(), rebuilds);
+    // New colours of the same ranges rebuild nothing; new ranges once.
+    SetRange(0.0, 100.0, 5);
+    m_Layer.Render();
+    EXPECT_EQ(m_Layer.GetGridRebuildCount(), rebuilds);
+    SetRange(0.0, 200.0, 4);
+    m_Layer.Render();
+    m_Layer.Render();
+    EXPECT_EQ(m_Layer.GetGridRebuildCount(), rebuilds + 1);
+    // Band 0 to 50 now, the first to hold 50.
+    EXPECT_FLOAT_EQ(m_Layer.GetGridQuads()->m_Values[0], 25.0f);
+}
+
+TEST_F(VRCShapeFileLayerTest, TheGridIsDrawnInItsBandsColour)
+{
+    auto source = Open("grid", Grid(10, 10), std::vector<double>(100, 50.0));
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    m_Scene.SetViewMode(0);
+    m_Scene.SetZoom(1.0f);
+    m_Scene.SetBackgroundColor(Qt::black);
+    m_Scene.BeginFrame();
+    m_Scene.ClearFrame();
+    m_Layer.Render();
+    // The grid lies south-east of the origin, at screen (100, 50) to (150, 100).
+    const QColor inside(m_Scene.GetSurface()->GetBackBits()[75 * 200 + 125]);
+    const QColor outside(m_Scene.GetSurface()->GetBackBits()[25 * 200 + 75]);
+    EXPECT_GT(inside.green(), 60) << "band 2: (80, 175, 0) at three quarters";
+    EXPECT_GT(inside.red(), 20);
+    EXPECT_EQ(outside, QColor(Qt::black));
+}
+
+TEST_F(VRCShapeFileLayerTest, TheBandsReachTenThousandBeyondTheMappingsRange)
+{
+    TColorMapper mapper(10.0);
+    mapper.SetAllMappings({{10.0, 20.0, Qt::red}, {20.0, 30.0, Qt::blue}}, 0);
+    const std::vector<TColorMapping> bands = TVRCShapeFileLayer::ExtendMappings(mapper);
+    ASSERT_EQ(bands.size(), 4u);
+    EXPECT_DOUBLE_EQ(bands.front().lowerBound, 10.0 - 10000.0);
+    EXPECT_NEAR(bands.front().upperBound, 10.0 - 0.00001, 1e-9);
+    EXPECT_NEAR(bands.back().lowerBound, 30.0 + 0.00001, 1e-9);
+    EXPECT_DOUBLE_EQ(bands.back().upperBound, 30.0 + 10000.0);
+    struct Case
+    {
+        double value;
+        bool zeroAllowed;
+        int band;
+    };
+    const Case cases[] = {
+        {-9990.0, true, 0}, {-9991.0, true, -1}, {15.0, true, 1}, {20.0, true, 1},  {10030.0, true, 3},
+        {10030.1, true, -1}, {0.0, true, 0},     {0.0, false, -1}, {0.000001, false, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TVRCShapeFileLayer::FindMappingIndex(bands, c.zeroAllowed, c.value), c.band) << c.value;
+}
+
+TEST_F(VRCShapeFileLayerTest, TheColourAttributeScalesTheAlpha)
+{
+    EXPECT_NEAR(TVRCShapeFileLayer::ApplyColorAttribute(QColor(10, 20, 30, 200), 50.0).alphaF(), 200 / 255.0 * 0.45,
+                0.005);
+    EXPECT_NEAR(TVRCShapeFileLayer::ApplyColorAttribute(QColor(10, 20, 30), 100.0).alphaF(), 0.75, 0.005);
+    EXPECT_NEAR(TVRCShapeFileLayer::ApplyColorAttribute(QColor(10, 20, 30), 0.0).alphaF(), 0.15, 0.005);
+}
+
+TEST_F(VRCShapeFileLayerTest, ClearingForgetsTheSource)
+{
+    auto source = Open("grid", Grid(10, 10), std::vector<double>(100, 50.0));
+    m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
+    m_Layer.Clear();
+    EXPECT_EQ(m_Layer.GetState(), TVRCShapeFileLayer::ShapefileSource);
+    EXPECT_EQ(m_Layer.GetGridQuads()->m_QuadCount, 0);
+    m_Layer.SetTaskSource(3);
+    m_Layer.Clear();
+    EXPECT_EQ(m_Layer.GetState(), TVRCShapeFileLayer::NoSource);
+}
+
+} // namespace
