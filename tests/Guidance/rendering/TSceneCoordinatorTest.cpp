@@ -519,7 +519,8 @@ TEST_F(SceneCoordinatorTest, TheLayerFlagsChooseWhatTheViewShows)
         std::set<int> hidden;
     };
     const Case cases[] = {
-        {"grid and coverage", 0x11, 0, {0, 2, 24, 12, 8, 9, 11, 7}, {5, 26, 6, 25, 13, 22}},
+        // No prescription overlay: no prescription map.
+        {"grid and coverage", 0x11, 0, {0, 2, 24, 12, 8, 9, 11, 7}, {1, 5, 26, 6, 25, 13, 22}},
         {"no coverage", 0x1, 0, {0}, {2}},
         {"field value map, flags, inactive boundaries", 0x207, 0, {5, 26, 6}, {2}},
         {"second vehicle", 0x4010, 0, {25, 13, 2}, {0}},
@@ -550,20 +551,28 @@ TEST_F(SceneCoordinatorTest, TheGuidanceModeChoosesTheGuidanceLayers)
     struct Case
     {
         int mode;
-        bool ab, curve, pivot;
+        int flags;
+        bool ab, curve, pivot, lines, numbers;
     };
-    // A mode outside the table leaves the layers as the mode before set them.
+    // A mode outside the table leaves the layers as the mode before set them; the line
+    // numbers also need the line-information flag.
     const Case cases[] = {
-        {0, true, false, false}, {1, false, true, false}, {2, false, true, false}, {3, false, false, true},
-        {9, false, false, true}, {4, true, true, false},  {5, false, false, false}, {6, false, true, false},
+        {0, 0x11, true, false, false, false, false}, {1, 0x11, false, true, false, false, false},
+        {2, 0x11, false, true, false, false, false}, {3, 0x11, false, false, true, false, false},
+        {9, 0x11, false, false, true, false, false}, {4, 0x11, true, true, false, true, false},
+        {4, 0x19, true, true, false, true, true},    {5, 0x19, false, false, false, true, true},
+        {6, 0x19, false, true, false, false, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.flags);
         m_Env.SetParam(12730, c.mode);
+        m_Env.SetParam(12856, c.flags);
         Coordinator().OnGuidanceSettingsChanged();
         EXPECT_EQ(Coordinator().GetLayer(TLayer::ABLineLayer)->IsVisible(), c.ab);
         EXPECT_EQ(Coordinator().GetLayer(TLayer::CurveLayer)->IsVisible(), c.curve);
         EXPECT_EQ(Coordinator().GetLayer(TLayer::PivotLayer)->IsVisible(), c.pivot);
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::ControlledTrafficLinesLayer)->IsVisible(), c.lines);
+        EXPECT_EQ(Coordinator().GetLayer(TLayer::ControlledTrafficLineNumbersLayer)->IsVisible(), c.numbers);
     }
 }
 
