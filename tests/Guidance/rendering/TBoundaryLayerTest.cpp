@@ -1,6 +1,7 @@
 #include "TBoundaryLayer.h"
 
 #include "BoundaryHelpers.h"
+#include "LayerFrame.h"
 #include "MapLayerEnvironment.h"
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
@@ -30,15 +31,7 @@ TRing Square(float x, float y, float size)
 class BoundaryLayerTest : public ::testing::Test
 {
 protected:
-    void Frame(TLayer &layer)
-    {
-        m_Scene.SetViewMode(0);
-        m_Scene.SetZoom(1.0f);
-        m_Scene.SetBackgroundColor(Qt::black);
-        m_Scene.BeginFrame();
-        m_Scene.ClearFrame();
-        layer.Render();
-    }
+    void Frame(TLayer &layer) { RenderLayerFrame(m_Scene, layer); }
 
     QRgb Pixel(int x, int y) { return m_Scene.GetSurface()->GetBackBits()[y * 200 + x]; }
     // The veil, dark grey at three quarters over the black map.

@@ -1,5 +1,6 @@
 #include "TFieldValueMapLayer.h"
 
+#include "LayerFrame.h"
 #include "TColorMapper.h"
 #include "TFieldValueMap.h"
 #include "TGeographicPoint.h"
@@ -31,15 +32,7 @@ protected:
         m_Map.UpdateImage();
     }
 
-    void Frame(int mode)
-    {
-        m_Scene.SetViewMode(mode);
-        m_Scene.SetZoom(1.0f);
-        m_Scene.SetBackgroundColor(Qt::black);
-        m_Scene.BeginFrame();
-        m_Scene.ClearFrame();
-        m_Layer.Render();
-    }
+    void Frame(int mode) { RenderLayerFrame(m_Scene, m_Layer, mode); }
 
     int ColouredPixels()
     {

@@ -1,5 +1,6 @@
 #include "TFlagPointLayer.h"
 
+#include "LayerFrame.h"
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
@@ -26,15 +27,7 @@ TFlagPoint Flag(float x, float y, const QString &name, int type = 0)
 class FlagPointLayerTest : public ::testing::Test
 {
 protected:
-    void Frame()
-    {
-        m_Scene.SetViewMode(0);
-        m_Scene.SetZoom(1.0f);
-        m_Scene.SetBackgroundColor(Qt::black);
-        m_Scene.BeginFrame();
-        m_Scene.ClearFrame();
-        m_Layer.Render();
-    }
+    void Frame() { RenderLayerFrame(m_Scene, m_Layer); }
 
     // The pixel of a flag at (0, 0).
     QPoint Origin() { return m_Scene.GetView()->MapToScreen(TWorldPoint(0.25f, 0.25f)); }

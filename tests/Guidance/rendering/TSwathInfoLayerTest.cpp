@@ -1,5 +1,6 @@
 #include "TSwathInfoLayer.h"
 
+#include "LayerFrame.h"
 #include "ScreenGlobals.h"
 #include "TABLinePatternProxy.h"
 #include "TFixedFeatures.h"
@@ -32,15 +33,7 @@ protected:
         TABLinePatternProxy().SetCurrentSwathIndex(swath);
     }
 
-    void Frame(float zoom = 1.0f)
-    {
-        m_Scene.SetViewMode(0);
-        m_Scene.SetZoom(zoom);
-        m_Scene.SetBackgroundColor(Qt::black);
-        m_Scene.BeginFrame();
-        m_Scene.ClearFrame();
-        m_Layer.Render();
-    }
+    void Frame(float zoom = 1.0f) { RenderLayerFrame(m_Scene, m_Layer, 0, zoom); }
 
     QColor Pixel(int x, int y) { return QColor(m_Scene.GetSurface()->GetBackBits()[y * 400 + x]); }
 

@@ -1,6 +1,7 @@
 #include "TVRCShapeFileLayer.h"
 
 #include "../WorldModelLib/coverage/BoundaryTestSupport.h"
+#include "LayerFrame.h"
 #include "MapLayerEnvironment.h"
 #include "TColorManager.h"
 #include "TDbfFileProxy.h"
@@ -235,12 +236,7 @@ TEST_F(VRCShapeFileLayerTest, TheGridIsDrawnInItsBandsColour)
 {
     auto source = Open("grid", Grid(10, 10), std::vector<double>(100, 50.0));
     m_Layer.SetShapefileSource(&source->table, 1, &source->shape, 0);
-    m_Scene.SetViewMode(0);
-    m_Scene.SetZoom(1.0f);
-    m_Scene.SetBackgroundColor(Qt::black);
-    m_Scene.BeginFrame();
-    m_Scene.ClearFrame();
-    m_Layer.Render();
+    RenderLayerFrame(m_Scene, m_Layer);
     // The grid lies south-east of the origin, at screen (100, 50) to (150, 100).
     const QColor inside(m_Scene.GetSurface()->GetBackBits()[75 * 200 + 125]);
     const QColor outside(m_Scene.GetSurface()->GetBackBits()[25 * 200 + 75]);
