@@ -65,6 +65,8 @@ protected:
         m_Scene.SetViewMode(0);
         m_Scene.SetZoom(1.0f);
         m_Scene.SetBackgroundColor(Background);
+        // A pattern in use, with no point set yet.
+        TABLinePatternProxy().Reset(false);
     }
 
     void TearDown() override
