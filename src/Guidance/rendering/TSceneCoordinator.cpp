@@ -40,6 +40,11 @@
 #include "TView.h"
 #include "TViewManager.h"
 #include "TWorldModel.h"
+#include "TLLBenchmarkLayer.h"
+#include "TLLCutFillLayer.h"
+#include "TLLImplementLayer.h"
+#include "TLLPerimeterLayer.h"
+#include "TLLTopopointsLayer.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -246,6 +251,7 @@ void TSceneCoordinator::Initialise()
     OnGuidanceSettingsChanged();
     if (m_RenderTimer->thread() == QThread::currentThread())
         m_RenderTimer->start(FrameInterval);
+    CreateLevellingLayers();
 }
 
 void TSceneCoordinator::Finalise()
@@ -896,4 +902,27 @@ void TSceneCoordinator::UpdateControlledTrafficLineLayer()
     // Not closed and without ids: a line's id is its global index.
     m_ControlledTrafficLinesLayer->SetLineStrings(lines, false, {});
     m_ControlledTrafficLinesLayer->SetColors(colours);
+}
+
+void TSceneCoordinator::CreateLevellingLayers()
+{
+    constexpr int ImplementTypeParam = 6565;
+    constexpr int LevellingImplement = 14;
+    if (m_LevellingCutFillLayer || !ConfigManager
+        || ConfigManager->GetParam(EParamID(ImplementTypeParam)).toInt() != LevellingImplement)
+        return;
+    TScene *scene = Scene();
+    m_LevellingPerimeterLayer = std::make_unique<TLLPerimeterLayer>(scene);
+    m_LevellingTopopointsLayer = std::make_unique<TLLTopopointsLayer>(scene);
+    m_LevellingCutFillLayer = std::make_unique<TLLCutFillLayer>(scene, m_ViewIndex);
+    m_LevellingBenchmarkLayer = std::make_unique<TLLBenchmarkLayer>(scene);
+    m_LevellingImplementLayer = std::make_unique<TLLImplementLayer>(scene);
+    for (TLayer *layer : std::initializer_list<TLayer *> {
+             m_LevellingPerimeterLayer.get(), m_LevellingTopopointsLayer.get(), m_LevellingCutFillLayer.get(),
+             m_LevellingBenchmarkLayer.get(), m_LevellingImplementLayer.get()}) {
+        RegisterLayer(layer);
+        // The adapter's signals then reach them on the rendering thread.
+        MoveToThisThread(layer);
+        layer->SetVisible(true);
+    }
 }

@@ -30,6 +30,11 @@ class TFlagPointLayer;
 class TGridLayer;
 class TImplementLayer;
 class TLineStringLayer;
+class TLLBenchmarkLayer;
+class TLLCutFillLayer;
+class TLLImplementLayer;
+class TLLPerimeterLayer;
+class TLLTopopointsLayer;
 class TPathLayer;
 class TPivotLayer;
 class TRenderSurface;
@@ -198,6 +203,14 @@ private:
     TAppUserLevels *m_UserLevels;
     // Kept for the layers that ask the feature set.
     TAppFeatures *m_Features;
+
+    // The land-levelling layers, made once for a levelling implement (see Initialise).
+    void CreateLevellingLayers();
+    std::unique_ptr<TLLPerimeterLayer> m_LevellingPerimeterLayer;
+    std::unique_ptr<TLLTopopointsLayer> m_LevellingTopopointsLayer;
+    std::unique_ptr<TLLCutFillLayer> m_LevellingCutFillLayer;
+    std::unique_ptr<TLLBenchmarkLayer> m_LevellingBenchmarkLayer;
+    std::unique_ptr<TLLImplementLayer> m_LevellingImplementLayer;
 };
 
 #endif

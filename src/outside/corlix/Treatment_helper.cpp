@@ -137,4 +137,15 @@ double DDI_unit::convert_val_from_iso(double value) const
     }
 }
 
+int DDI_unit::unit_type() const
+{
+    // The units convert_val_from_iso gives: l/ha, kg/ha and plants per ha.
+    switch (m_Ddi) {
+    case 1: return 30;
+    case 6: return 99;
+    case 11: return 125;
+    default: return 0;
+    }
+}
+
 } // namespace TC::Task_data::Elements::Enhanced

@@ -83,6 +83,9 @@ public:
     explicit DDI_unit(int ddi) : m_Ddi(ddi) {}
 
     double convert_val_from_iso(double value) const;
+    // The console's unit type (an index of the unit abbreviations) of the converted
+    // value; 0 for a DDI whose unit the console does not name.
+    int unit_type() const;
 
 private:
     int m_Ddi;

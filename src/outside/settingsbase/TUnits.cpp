@@ -10,6 +10,24 @@ namespace {
 
 QStringList quantityNames;
 
+// A number with the formatter's default decimals (precision -1): seven significant
+// digits with the trailing zeros dropped, so that an area of 1.25 ha or a latitude of
+// 52.123456 keeps its decimals while a whole number shows none.
+QString FormatNumber(double value, int precision)
+{
+    if (precision >= 0 || !std::isfinite(value))
+        return QString::number(value, 'f', qMax(0, precision));
+    const int wholeDigits = value == 0.0 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = QString::number(value, 'f', qBound(0, 7 - wholeDigits, 6));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 // Units of length against the metre, by unit type; values of other types are shown as
 // they are stored.
 double FromMetricBase(EUnitsType type)
@@ -30,6 +48,8 @@ double FromMetricBase(EUnitsType type)
 constexpr EUnitsType LitresPerHectare = EUnitsType(30);
 constexpr EUnitsType KilogramsPerHour = EUnitsType(62);
 constexpr EUnitsType KilogramsPerHectare = EUnitsType(99);
+constexpr EUnitsType Litres = EUnitsType(20);
+constexpr EUnitsType Kilograms = EUnitsType(56);
 
 } // namespace
 
@@ -54,7 +74,7 @@ QString TUnits::GetValueString(double value, EUnitsType type, int precision, dou
     double shown = value * double(factor) * FromMetricBase(type);
     if (threshold >= 0.0 && std::fabs(shown) < threshold)
         shown = 0.0;
-    return QString::number(shown, 'f', qMax(0, precision));
+    return FormatNumber(shown, precision);
 }
 
 void TUnits::GetValueAndUnitString(double value, QString &valueText, QString &unitText, EUnitsType type,
@@ -113,7 +133,7 @@ QString TUnits::GetDistanceString(float metres, bool largeUnits, int precision, 
     double shown = largeUnits ? metres / 1000.0 : double(metres);
     if (thresholds && std::fabs(shown) < thresholds[0])
         shown = 0.0;
-    return QString::number(shown, 'f', qMax(0, precision)) + (largeUnits ? QStringLiteral(" km") : QStringLiteral(" m"));
+    return FormatNumber(shown, precision) + (largeUnits ? QStringLiteral(" km") : QStringLiteral(" m"));
 }
 
 QString TUnits::InternalToDisplayableFloatStr(const QString &text)
@@ -141,6 +161,60 @@ QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUni
     GetValueAndUnitString(value, valueText, unitText, type, precision < 0 ? 1 : precision, threshold, factor);
     valueText = InternalToDisplayableFloatStr(valueText);
     return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
+                                        double threshold, float factor)
+{
+    QString valueText;
+    QString unitText;
+    GetValueAndUnitStringInContext(value, valueText, unitText, type, context, precision, threshold, factor);
+    return unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetValueString(double value, const QString &unitText, int precision, double threshold,
+                               float factor)
+{
+    const QString valueText = GetValueString(value, EUnitsType(0), precision, threshold, factor);
+    return unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+QString TUnits::GetDateString(const QDate &date, int format)
+{
+    switch (format) {
+    case 1: return date.toString(QStringLiteral("MM/dd/yyyy"));
+    case 2: return date.toString(QStringLiteral("yyyy-MM-dd"));
+    default: return date.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+}
+
+QString TUnits::GetDurationString(double hours)
+{
+    const qint64 minutes = hours > 0.0 ? qint64(std::llround(hours * 60.0)) : 0;
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TUnits::GetDistanceStringAdaptive(bool imperial, double metres)
+{
+    if (imperial) {
+        const double feet = metres * 3.280839895;
+        if (std::fabs(feet) < 5280.0)
+            return QString::number(feet, 'f', 0) + QStringLiteral(" ft");
+        return QString::number(feet / 5280.0, 'f', 2) + QStringLiteral(" mi");
+    }
+    if (std::fabs(metres) < 1000.0)
+        return QString::number(metres, 'f', 0) + QStringLiteral(" m");
+    return QString::number(metres / 1000.0, 'f', 2) + QStringLiteral(" km");
+}
+
+EUnitsType TUnits::GetLiquidVolumeUnits()
+{
+    return Litres;
+}
+
+EUnitsType TUnits::GetDryVolumeUnits()
+{
+    return Kilograms;
 }
 
 QString TUnits::GetAreaString(double hectares, int, int precision, const double *thresholds)

@@ -5,6 +5,7 @@
 #include "EUnitsType.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QStringList>
 
 // The kinds of quantity the console converts between unit systems, by their names in
@@ -29,6 +30,8 @@ public:
         EUnitsContext unitsContext = EUnitsContext(0);
         const void *unitTable = nullptr;
         QString customUnit;
+        // Decimals the rate is shown with; -1 for the formatter's default.
+        int precision = -1;
 
         void Clear() { *this = TUnitInfo(); }
     };
@@ -73,6 +76,24 @@ public:
     // in size than the first entry of thresholds (when given) shows as 0.
     static QString GetVolumePerAreaString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
                                           int context, float factor, int precision, const double *thresholds);
+    // A value with the unit of the type in the context, as one text ("12.5 L/ha"); the
+    // number as GetValueString gives it.
+    static QString GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
+                                           double threshold, float factor);
+    // A value followed by a unit text of its own; no unit text gives the number alone.
+    static QString GetValueString(double value, const QString &unitText, int precision, double threshold,
+                                  float factor);
+    // A date as the operator reads it: format 1 month first (MM/dd/yyyy), 2 year first
+    // (yyyy-MM-dd), any other day first (dd/MM/yyyy).
+    static QString GetDateString(const QDate &date, int format);
+    // A duration in hours as hours and minutes, "h:mm"; a negative duration reads as 0.
+    static QString GetDurationString(double hours);
+    // A distance in metres in the unit that suits its size: with imperial set feet below
+    // a mile, else miles; otherwise metres below a kilometre, else kilometres.
+    static QString GetDistanceStringAdaptive(bool imperial, double metres);
+    // The operator's units of liquid and dry volumes (amounts of product).
+    static EUnitsType GetLiquidVolumeUnits();
+    static EUnitsType GetDryVolumeUnits();
     // An area given in hectares with its unit, in the unit of the type (hectares for a
     // type without an area unit of its own) with precision decimals (-1: two); a value
     // smaller in size than the first entry of thresholds (when given) shows as 0.

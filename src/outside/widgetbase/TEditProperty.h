@@ -1,6 +1,8 @@
 #ifndef TEDITPROPERTY_H
 #define TEDITPROPERTY_H
 
+#include "EUnitsContext.h"
+#include "EUnitsType.h"
 #include "EditContainer.h"
 
 #include <QString>
@@ -25,6 +27,14 @@ public:
     double Value = 0.0;
     double Step = 1.0;
     EditContainer<QString> Texts;
+
+    // How the report and the read-only views show a number: decimals, unit (UnitText
+    // names the unit when the units type is 0) and the factor to the shown value.
+    int Precision = 0;
+    QString UnitText;
+    EUnitsType UnitsType = EUnitsType(0);
+    EUnitsContext UnitsContext = EUnitsContext(0);
+    float Factor = 1.0f;
 };
 
 #endif

@@ -41,3 +41,14 @@ void TUnitAbbreviations::Initialize()
     for (int unit = 0; unit < UnitCount; ++unit)
         UnitAbbreviations[unit] = QCoreApplication::translate("TUnitAbbreviations", UnitTexts[unit]);
 }
+
+int TUnitAbbreviations::GetUnitTypeFromString(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    for (int unit = 1; unit < UnitCount; ++unit) {
+        if (text == UnitAbbreviations[unit] || text == QString::fromUtf8(UnitTexts[unit]))
+            return unit;
+    }
+    return 0;
+}

@@ -15,6 +15,10 @@ public:
     // Fills UnitAbbreviations with the translated texts; called again after the
     // language changes.
     static void Initialize();
+
+    // The unit type whose abbreviation is the text, in the console's language or
+    // untranslated; 0 for a text that names no unit.
+    static int GetUnitTypeFromString(const QString &text);
 };
 
 // The unit types offered for a product rate, per kind of product, in the order the

@@ -27,6 +27,11 @@ TEST(UnitsTest, ValuesShowInTheUnitOfTheirType)
         {150.0, 30, 0, TUnits::NoThreshold, 2.0f, "300", "L/ha"},
         {0.04, 99, 1, 0.05, 1.0f, "0.0", "kg/ha"},
         {-3.0, 99, 0, TUnits::NoThreshold, 1.0f, "-3", "kg/ha"},
+        // The default decimals (-1) keep seven significant digits and drop trailing zeros.
+        {1.25, 0, -1, TUnits::NoThreshold, 1.0f, "1.25", ""},
+        {52.1234567, 0, -1, TUnits::NoThreshold, 1.0f, "52.12346", ""},
+        {6572.0, 0, -1, TUnits::NoThreshold, 1.0f, "6572", ""},
+        {-0.0000001, 0, -1, TUnits::NoThreshold, 1.0f, "0", ""},
     };
     for (const auto &c : cases) {
         QString value;

@@ -219,7 +219,7 @@ void TLLAdapter::SetCutFillPoints(const std::vector<double> &elevations, const s
     emit CutFillPointsChangedSignal();
 }
 
-void TLLAdapter::SetCutFillContourLines(const std::vector<std::vector<TWorldPoint>> &lines,
+void TLLAdapter::SetCutFillContourLines(const std::vector<TLLContourSegment> &lines,
                                         const std::vector<TWorldPoint> &points)
 {
     {
@@ -341,7 +341,7 @@ void TLLAdapter::GetCutFillGrid(std::vector<TWorldPoint> &points, std::vector<do
 }
 
 void TLLAdapter::GetCutFillContours(std::vector<TWorldPoint> &points,
-                                    std::vector<std::vector<TWorldPoint>> &lines) const
+                                    std::vector<TLLContourSegment> &lines) const
 {
     QMutexLocker lock(&m_mutex);
     points = m_CutFillContourPoints;

@@ -29,6 +29,17 @@ struct TLLBenchmark
     QString description;
 };
 
+// One cut/fill contour segment of the land-levelling plug-in: the indices of its two end
+// points among the contour points, its cut/fill value and the value shown (the value
+// less the elevation offset), as the plug-in hands it over.
+struct TLLContourSegment
+{
+    qint32 first = 0;
+    qint32 second = 0;
+    double value = 0.0;
+    double shown = 0.0;
+};
+
 // An implement position of the land-levelling plug-in: angles in radians. A value of
 // Unset marks it as not given.
 struct TLLPosition
@@ -82,7 +93,7 @@ public:
     virtual void SetTopopoints(const std::vector<TWorldPoint> &points, bool arePerimeterPoints);
     virtual void AddTopopoint(const TWorldPoint &point, bool isPerimeterPoint);
     virtual void SetCutFillPoints(const std::vector<double> &elevations, const std::vector<TWorldPoint> &points);
-    virtual void SetCutFillContourLines(const std::vector<std::vector<TWorldPoint>> &lines,
+    virtual void SetCutFillContourLines(const std::vector<TLLContourSegment> &lines,
                                         const std::vector<TWorldPoint> &points);
     virtual void SetPerimeters(const std::vector<std::vector<TWorldPoint>> &perimeters);
     virtual void SetSurfaceABPoints(const TWorldPoint &pointA, bool isValidPtA, const TWorldPoint &pointB,
@@ -102,7 +113,7 @@ public:
     std::vector<QImage> GetTopopointIcons() const;
     std::vector<TWorldPoint> GetTopopoints(bool perimeter) const;
     void GetCutFillGrid(std::vector<TWorldPoint> &points, std::vector<double> &elevations) const;
-    void GetCutFillContours(std::vector<TWorldPoint> &points, std::vector<std::vector<TWorldPoint>> &lines) const;
+    void GetCutFillContours(std::vector<TWorldPoint> &points, std::vector<TLLContourSegment> &lines) const;
     std::vector<std::vector<TWorldPoint>> GetPerimeters() const;
 
 signals:
@@ -138,7 +149,7 @@ private:
     std::vector<TWorldPoint> m_PerimeterTopopoints;
     std::vector<double> m_CutFillGridElevations;
     std::vector<TWorldPoint> m_CutFillGridPoints;
-    std::vector<std::vector<TWorldPoint>> m_CutFillContourLines;
+    std::vector<TLLContourSegment> m_CutFillContourLines;
     std::vector<TWorldPoint> m_CutFillContourPoints;
     std::vector<std::vector<TWorldPoint>> m_Perimeters;
     std::vector<QImage> m_BenchmarkIcons;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace TC::Task_data::Elements::Client {
@@ -151,6 +152,29 @@ public:
     // True only when the grid's binary file was copied, never over an existing file, and
     // then the grid's attributes were written.
     static bool CopyGrid(const TC::Task_data::Elements::Client::Grid &from, TC::Task_data::Elements::Client::Task to);
+
+    // --- Logged totals of a task's devices ---------------------------------------------------
+    // One logged total: its data dictionary identifier, its label and its value in ISO
+    // units.
+    struct STaskDataTotal
+    {
+        quint16 ddi = 0;
+        QString label;
+        qint32 value = 0;
+    };
+    struct SLocaleAwareLess
+    {
+        bool operator()(const QString &first, const QString &second) const
+        {
+            return QString::localeAwareCompare(first, second) < 0;
+        }
+    };
+    // Per device designator (in the language's order), per DDI (ascending) the totals.
+    using TDeviceTotals = std::map<QString, std::map<quint16, std::vector<STaskDataTotal>>, SLocaleAwareLess>;
+    // The devices of the task that have logged totals, those with a NAME in deviceNames
+    // only unless that is empty, each with its totals. The caller passes a valid task.
+    static TDeviceTotals GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
+                                         const std::vector<quint64> &deviceNames);
 };
 
 class QDomElement;

@@ -82,7 +82,7 @@ TEST(TLLAdapterTest, SurveyDataIsCopiedOutAsGiven)
     QSignalSpy perimeters(Adapter(), &TLLAdapter::PerimetersChangedSignal);
     QSignalSpy ab(Adapter(), &TLLAdapter::NewSurfaceABPointsSignal);
     Adapter()->SetCutFillPoints({0.25, -0.5}, {TWorldPoint(1, 1), TWorldPoint(2, 2)});
-    Adapter()->SetCutFillContourLines({{TWorldPoint(0, 0), TWorldPoint(0, 5)}}, {TWorldPoint(9, 9)});
+    Adapter()->SetCutFillContourLines({{0, 1, 0.25, 0.25}}, {TWorldPoint(9, 9), TWorldPoint(9, 4)});
     Adapter()->SetPerimeters({{TWorldPoint(0, 0), TWorldPoint(10, 0), TWorldPoint(10, 10)}});
     Adapter()->SetSurfaceABPoints(TWorldPoint(1, 0), true, TWorldPoint(2, 0), false);
 
@@ -91,11 +91,12 @@ TEST(TLLAdapterTest, SurveyDataIsCopiedOutAsGiven)
     Adapter()->GetCutFillGrid(points, elevations);
     EXPECT_EQ(points, std::vector<TWorldPoint>({TWorldPoint(1, 1), TWorldPoint(2, 2)}));
     EXPECT_EQ(elevations, std::vector<double>({0.25, -0.5}));
-    std::vector<std::vector<TWorldPoint>> lines;
+    std::vector<TLLContourSegment> lines;
     Adapter()->GetCutFillContours(points, lines);
-    EXPECT_EQ(points, std::vector<TWorldPoint>({TWorldPoint(9, 9)}));
+    EXPECT_EQ(points, std::vector<TWorldPoint>({TWorldPoint(9, 9), TWorldPoint(9, 4)}));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0].second, 1);
+    EXPECT_EQ(lines[0].value, 0.25);
     EXPECT_EQ(Adapter()->GetPerimeters().at(0).size(), 3u);
     EXPECT_EQ(grid.count(), 1);
     EXPECT_EQ(contours.count(), 1);
