@@ -468,7 +468,7 @@ TConnection *TFeatureManager::CreateTarkelChannelConnection(int channel)
     if (channel < 0 || channel >= ChannelCount)
         return nullptr;
     const QString name = ConfigManager->GetParam(Id(ChannelECUNameParam + channel)).toString();
-    TJIN_Client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr;
+    TISO_Manager_client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr;
     TPort *port = link ? link->CreatePort(name, m_ecuCommsThread) : nullptr;
     TConnection *connection = port ? new TConnection(port, port) : nullptr;
     m_channelConnections[channel] = connection;

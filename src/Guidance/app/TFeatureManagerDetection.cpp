@@ -62,8 +62,8 @@ void TFeatureManager::SetDetectionMode(int mode, bool parameter)
     default:
         return;
     }
-    if (TJIN_Client *client = m_isoManager ? m_isoManager->GetJINClient(link) : nullptr)
-        client->StartDetection(mode);
+    if (TISO_Manager_client *client = m_isoManager ? m_isoManager->GetJINClient(link) : nullptr)
+        client->StartDiscovery(mode);
     // Without the link nothing was asked; the time-out still reports the outcome.
     m_detectionTimer.start(time);
 }
@@ -82,8 +82,8 @@ void TFeatureManager::OnECUDetectionTimeout()
         } else {
             if (!m_isoManager)
                 return;
-            if (TJIN_Client *link = m_isoManager->GetJINClient(TarkelLink))
-                names = link->GetDetectedNames(TarkelDetection);
+            if (TISO_Manager_client *link = m_isoManager->GetJINClient(TarkelLink))
+                names = link->FinishDiscovery(TarkelDetection);
         }
         QStringList found;
         for (const QString &name : qAsConst(names)) {
@@ -102,8 +102,8 @@ void TFeatureManager::OnECUDetectionTimeout()
         return;
     }
 
-    TJIN_Client *link = m_isoManager ? m_isoManager->GetJINClient(SeederMasterLink) : nullptr;
-    const QStringList entries = link ? link->GetDetectedNames(SeederDetection) : QStringList();
+    TISO_Manager_client *link = m_isoManager ? m_isoManager->GetJINClient(SeederMasterLink) : nullptr;
+    const QStringList entries = link ? link->FinishDiscovery(SeederDetection) : QStringList();
     QStringList found;
     for (const QString &entry : entries) {
         if (!m_knownECUNames.contains(entry))

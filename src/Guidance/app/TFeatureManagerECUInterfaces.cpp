@@ -334,8 +334,8 @@ void TFeatureManager::ReleaseChannelPort(int channel)
     const QString name = ConfigManager->GetParam(Id(ChannelECUNameParam + channel)).toString();
     delete m_channelConnections[channel];
     m_channelConnections[channel] = nullptr;
-    if (TJIN_Client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr)
-        link->ReleasePort(name);
+    if (TISO_Manager_client *link = m_isoManager ? m_isoManager->GetJINClient(0) : nullptr)
+        link->DeletePort(name);
 }
 
 void TFeatureManager::FinaliseTaskControllerLogic()

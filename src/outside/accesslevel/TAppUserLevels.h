@@ -45,6 +45,8 @@ public:
     static constexpr int NoParentFeature = 107;
     virtual int GetControlFeatureParent(EControl control) const;
     void SetControlFeatureParent(EControl control, int feature) { m_FeatureParents.insert(int(control), feature); }
+    // The id under which a control is known to the menus: its own number.
+    static int GetID(EControl control) { return int(control); }
 
 signals:
     void UserLevelChanged();

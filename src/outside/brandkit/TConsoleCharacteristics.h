@@ -37,8 +37,19 @@ public:
     int GetDefaultGPSOutputComPort() const;
     int GetDefaultKINLETSComPort() const;
 
+    // The CAN device names of the ISO bus and of the makers' own ECU bus.
+    QString GetISOECUBusNameDefault() const { return m_ISOBusName; }
+    QString GetNonISOECUBusNameDefault() const { return m_NonISOBusName; }
+    void SetBusNameDefaults(const QString &isoBus, const QString &nonIsoBus)
+    {
+        m_ISOBusName = isoBus;
+        m_NonISOBusName = nonIsoBus;
+    }
+
 private:
     int m_ConsoleType;
+    QString m_ISOBusName = QStringLiteral("can0");
+    QString m_NonISOBusName = QStringLiteral("can1");
 };
 
 #endif

@@ -27,3 +27,27 @@ quint64 Binary_message::get_uint64_be(const QByteArray &data, int offset)
     }
     return value;
 }
+
+quint64 Binary_message::get_uint64_le(const QByteArray &data, int offset)
+{
+    quint64 value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | get_uint8(data, offset + i);
+    return value;
+}
+
+quint8 Binary_message::get_uint8(const QByteArray &data, int offset)
+{
+    return offset >= 0 && offset < data.size() ? quint8(data.at(offset)) : 0;
+}
+
+void Binary_message::set_bytes(QByteArray &data, int offset, quint64 value, int count)
+{
+    if (offset < 0 || count <= 0)
+        return;
+    count = qMin(count, 8);
+    if (data.size() < offset + count)
+        data.resize(offset + count);
+    for (int i = 0; i < count; ++i)
+        data[offset + i] = char((value >> (8 * i)) & 0xFF);
+}

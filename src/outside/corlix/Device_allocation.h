@@ -1,36 +1,27 @@
 #ifndef DEVICE_ALLOCATION_H
 #define DEVICE_ALLOCATION_H
 
-#include <QDateTime>
-#include <QtGlobal>
+#include "Device.h"
+#include "Treatment_zone.h"
 
 namespace TC::Task_data::Elements::Client {
 
-// Where the console stood when a stamp was taken: degrees and the GGA fix quality.
-struct Position
+// A device a task allocates (DAN): the device's 64-bit ISO NAME and the mask of the NAME
+// bits that count when a connected device is matched against it, with its stamps.
+class Device_allocation : public Element
 {
-    double north = 0.0;
-    double east = 0.0;
-    quint8 status = 0;
-};
-
-// When (and, with a fix, where) an allocation took effect; type 4 is effective.
-struct Allocation_stamp
-{
-    QDateTime start;
-    quint8 type = 0;
-    bool has_position = false;
-    Position position;
-};
-
-// A device the task allocates: its 64-bit ISO NAME and the mask of the NAME bits that
-// count when a connected device is matched against it.
-struct Device_allocation
-{
-    quint64 master_name = 0;
-    quint64 master_mask = 0;
-    bool master_mask_present = false;
-    Allocation_stamp stamp;
+    TASKDATA_ELEMENT(Device_allocation)
+    // 16 hexadecimal digits each.
+    Attributes::Client::UInt64 master_name() const
+    {
+        return attribute<quint64>("A", {Attributes::Client::Format::Hex, 16, QString()});
+    }
+    Attributes::Client::UInt64 master_mask() const
+    {
+        return attribute<quint64>("B", {Attributes::Client::Format::Hex, 16, QString()});
+    }
+    Attributes::Client::LinkedID device_id() const { return link("C", Device::Kind); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
 };
 
 } // namespace TC::Task_data::Elements::Client

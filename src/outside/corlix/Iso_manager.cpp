@@ -1,6 +1,327 @@
 #include "Iso_manager.h"
 
+#include "Iso_id_interface.h"
+#include "Isoman_client_api.h"
+#include "Isoman_own_names.h"
+#include "Virtual_bus.h"
+
+#include <QHash>
+#include <QMetaObject>
 #include <QMutexLocker>
+#include <QSet>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 AddressClaimedPgn = 0xEE00;
+constexpr quint32 RequestPgn = 0xEA00;
+constexpr quint32 ProcessDataPgn = 0xCB00;
+constexpr quint32 GroundSpeedPgn = 65097;
+constexpr quint32 CogSogRapidPgn = 129026;
+constexpr quint8 FirstDynamicAddress = 128;
+constexpr quint8 LastDynamicAddress = 247;
+constexpr int TcStatusPeriodMs = 2000;
+
+// A console without a provisioned identity number takes one from the machine, so two
+// consoles on one bus do not share it.
+quint32 DefaultIdentityNumber()
+{
+    return quint32(qHash(QSysInfo::machineUniqueId())) & 0x1FFFFF;
+}
+
+} // namespace
+
+class Iso_manager::Bus_endpoint : public Corlix::Can::Endpoint
+{
+public:
+    Bus_endpoint(Iso_manager *stack, unsigned int bus)
+        : Endpoint(stack)
+        , m_stack(stack)
+        , m_bus(bus)
+    {
+    }
+    void Receive(const Corlix::Can::Frame &frame) override { m_stack->on_frame(m_bus, frame); }
+
+private:
+    Iso_manager *const m_stack;
+    const unsigned int m_bus;
+};
+
+struct Iso_manager::Bus
+{
+    QByteArray name;
+    Corlix::Can::VirtualBus *line = nullptr;
+    Bus_endpoint *endpoint = nullptr;
+    bool flags[Flag_count] = {};
+    // Every foreign control function seen: address to NAME value.
+    QMap<quint8, quint64> others;
+    QSet<quint32> pgns;
+};
+
+struct Iso_manager::Local_name
+{
+    enum State
+    {
+        Claiming,
+        Claimed,
+        Lost
+    };
+    Iso::name_reg_id_t id;
+    unsigned int bus;
+    JIN_name::NAME name;
+    quint8 address;
+    State state = Claiming;
+    QTimer *settle = nullptr;
+};
+
+struct Iso_manager::Remote_pattern
+{
+    Iso::name_reg_id_t id;
+    unsigned int bus;
+    JIN_name::NAME pattern;
+};
+
+struct Iso_manager::Event
+{
+    enum Kind
+    {
+        Local,
+        Remote,
+        Message,
+        IdClaim
+    };
+    Kind kind;
+    Iso::name_reg_id_t id;
+    unsigned int bus;
+    quint64 value;
+    quint8 address;
+    Iso::Message message;
+};
+
+Iso_manager::Iso_manager(QObject *parent)
+    : QObject(parent)
+    , m_identityNumber(DefaultIdentityNumber())
+    , m_tcServer()
+{
+    m_tcServer.set_start_handler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                claim_own(Isoman::Own_names::task_controller(get_isobus_identity_number()).value());
+                if (!m_tcStatusTimer) {
+                    m_tcStatusTimer = new QTimer(this);
+                    connect(m_tcStatusTimer, &QTimer::timeout, this, &Iso_manager::send_tc_status);
+                    m_tcStatusTimer->start(TcStatusPeriodMs);
+                }
+            },
+            thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+}
+
+Iso_manager::~Iso_manager()
+{
+    for (auto &bus : m_buses) {
+        if (bus->line && bus->endpoint)
+            bus->line->Detach(bus->endpoint);
+    }
+    qDeleteAll(m_isoClients);
+}
+
+int Iso_manager::add_bus(const char *name, bool f1, bool f2, bool f3, bool f4, bool f5)
+{
+    const QByteArray busName(name ? name : "");
+    QMutexLocker locker(&m_mutex);
+    Bus_setup setup {busName, {f1, f2, f3, f4, f5}, -1};
+    if (busName.isEmpty()) {
+        m_busSetups.append(setup);
+        return -1;
+    }
+    const unsigned int number = unsigned(m_buses.size());
+    auto bus = std::make_unique<Bus>();
+    bus->name = busName;
+    std::copy(setup.flags, setup.flags + Flag_count, bus->flags);
+    bus->line = &Corlix::Can::VirtualBus::Get(QString::fromLatin1(busName));
+    bus->endpoint = new Bus_endpoint(this, number);
+    bus->line->Attach(bus->endpoint);
+    m_buses.push_back(std::move(bus));
+    setup.number = int(number);
+    m_busSetups.append(setup);
+    return int(number);
+}
+
+QVector<Iso_manager::Bus_setup> Iso_manager::bus_setups() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_busSetups;
+}
+
+void Iso_manager::start()
+{
+    QMutexLocker locker(&m_mutex);
+    m_started = true;
+    // The control functions on the buses already answer with their claims, so the
+    // stack knows them before its own claims settle.
+    const quint8 request[3] = {0x00, 0xEE, 0x00};
+    for (unsigned int bus = 0; bus < m_buses.size(); ++bus)
+        send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, RequestPgn, request, 3);
+}
+
+bool Iso_manager::started() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_started;
+}
+
+Iso::name_reg_id_t Iso_manager::register_local_name(unsigned int bus, const JIN_name::NAME &name, quint8 preferred)
+{
+    QMutexLocker locker(&m_mutex);
+    const Iso::name_reg_id_t id = m_nextId++;
+    auto local = std::make_unique<Local_name>();
+    local->id = id;
+    local->bus = bus;
+    local->name = name;
+    local->address = preferred;
+    if (bus >= m_buses.size()) {
+        // A NAME on a bus that is not there claims nothing and hears nothing.
+        local->state = Local_name::Lost;
+        m_locals.push_back(std::move(local));
+        return id;
+    }
+    local->settle = new QTimer(this);
+    local->settle->setSingleShot(true);
+    local->settle->setInterval(ClaimSettleMs);
+    connect(local->settle, &QTimer::timeout, this, [this, id] { on_claim_settled(id); });
+    // An address taken by a lower NAME already is not tried at all.
+    const auto taken = m_buses[bus]->others.constFind(preferred);
+    Local_name &entry = *local;
+    m_locals.push_back(std::move(local));
+    if (taken != m_buses[bus]->others.constEnd() && taken.value() < name.value())
+        lose_address(entry);
+    else
+        send_claim(entry);
+    if (entry.state == Local_name::Claiming)
+        QMetaObject::invokeMethod(entry.settle, "start", Qt::AutoConnection);
+    return id;
+}
+
+Iso::name_reg_id_t Iso_manager::register_remote_name(unsigned int bus, const JIN_name::NAME &pattern)
+{
+    QMutexLocker locker(&m_mutex);
+    const Iso::name_reg_id_t id = m_nextId++;
+    m_remotes.push_back(std::make_unique<Remote_pattern>(Remote_pattern {id, bus, pattern}));
+    // The control functions known already are told once the caller has its id.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, bus, pattern] {
+            QVector<Event> events;
+            {
+                QMutexLocker locker(&m_mutex);
+                if (bus >= m_buses.size())
+                    return;
+                const QMap<quint8, quint64> &others = m_buses[bus]->others;
+                for (auto cf = others.constBegin(); cf != others.constEnd(); ++cf) {
+                    if (pattern.match(cf.value()))
+                        events.append(Event {Event::Remote, id, bus, cf.value(), cf.key(), {}});
+                }
+            }
+            emit_events(events);
+        },
+        Qt::QueuedConnection);
+    return id;
+}
+
+bool Iso_manager::register_pgn(unsigned int bus, quint32 pgn, bool)
+{
+    QMutexLocker locker(&m_mutex);
+    if (bus >= m_buses.size())
+        return false;
+    m_buses[bus]->pgns.insert(pgn);
+    return true;
+}
+
+bool Iso_manager::write_message(unsigned int bus, const Iso::Message &message)
+{
+    QMutexLocker locker(&m_mutex);
+    if (bus >= m_buses.size() || message.length < 0 || message.length > 8)
+        return false;
+    if (!holds_locked(bus, message.source))
+        return false;
+    return send_locked(bus, message.source, message.destination, message.priority, message.pgn, message.data,
+                       message.length);
+}
+
+void Iso_manager::configure_tx_pgn(int bus, quint32 pgn, int mode, int period_ms)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_txSetups.append(Tx_setup {bus, pgn, mode, period_ms});
+    }
+    if (pgn != GroundSpeedPgn && pgn != CogSogRapidPgn)
+        return;
+    // The timers are the stack thread's.
+    QMetaObject::invokeMethod(
+        this,
+        [this, bus, pgn, mode, period_ms] {
+            QTimer *&timer = m_txTimers[qMakePair(bus, pgn)];
+            if (mode != 2 || period_ms <= 0) {
+                delete timer;
+                timer = nullptr;
+                return;
+            }
+            if (!timer) {
+                timer = new QTimer(this);
+                connect(timer, &QTimer::timeout, this, [this, bus, pgn] { send_periodic(bus, pgn); });
+            }
+            timer->start(period_ms);
+        },
+        thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+QVector<Iso_manager::Tx_setup> Iso_manager::tx_setups() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_txSetups;
+}
+
+quint32 Iso_manager::get_isobus_identity_number() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_identityNumber;
+}
+
+void Iso_manager::set_isobus_identity_number(quint32 number)
+{
+    QMutexLocker locker(&m_mutex);
+    m_identityNumber = number & 0x1FFFFF;
+}
+
+void Iso_manager::set_isobus_software_ids(const QList<QByteArray> &ids)
+{
+    QMutexLocker locker(&m_mutex);
+    m_softwareIds = ids;
+}
+
+QList<QByteArray> Iso_manager::isobus_software_ids() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_softwareIds;
+}
+
+void Iso_manager::set_debug(const QByteArray &settings)
+{
+    QMutexLocker locker(&m_mutex);
+    m_debug = settings;
+}
+
+QByteArray Iso_manager::debug_settings() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_debug;
+}
 
 int Iso_manager::handle_manual_position(const Iso::Position *position)
 {
@@ -22,4 +343,362 @@ int Iso_manager::manual_position_count() const
 {
     QMutexLocker locker(&m_mutex);
     return m_count;
+}
+
+bool Iso_manager::start_id_server()
+{
+    if (!m_idInterface)
+        m_idInterface = new Iso::ID_interface(this);
+    return true;
+}
+
+Iso::ID_interface *Iso_manager::get_id_interface()
+{
+    return m_idInterface;
+}
+
+bool Iso_manager::start_tecu_server(bool enable)
+{
+    if (!enable)
+        return false;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_tecuStarted)
+            return true;
+        m_tecuStarted = true;
+    }
+    claim_own(Isoman::Own_names::tractor_ecu(get_isobus_identity_number()).value());
+    return true;
+}
+
+bool Iso_manager::tecu_server_started() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_tecuStarted;
+}
+
+bool Iso_manager::start_file_server()
+{
+    QMutexLocker locker(&m_mutex);
+    m_fileServerStarted = true;
+    return true;
+}
+
+bool Iso_manager::file_server_started() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_fileServerStarted;
+}
+
+QMap<QString, Iso_manager::Volume> Iso_manager::volumes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_volumes;
+}
+
+void Iso_manager::add_linux_volume(const char *name, const char *path, bool removable, bool primary)
+{
+    if (!name || !*name)
+        return;
+    QMutexLocker locker(&m_mutex);
+    m_volumes.insert(QString::fromUtf8(name), Volume {QString::fromUtf8(path ? path : ""), removable, primary});
+}
+
+void Iso_manager::remove_volume(const char *name)
+{
+    if (!name)
+        return;
+    QMutexLocker locker(&m_mutex);
+    m_volumes.remove(QString::fromUtf8(name));
+}
+
+Isoman::CIC::Isoman_client_api *Iso_manager::create_iso_client(unsigned int bus)
+{
+    QMutexLocker locker(&m_mutex);
+    Isoman::CIC::Isoman_client_api *&client = m_isoClients[bus];
+    if (!client)
+        client = new Isoman::CIC::Isoman_client_api(bus);
+    return client;
+}
+
+bool Iso_manager::start_iso_client(unsigned int bus)
+{
+    QMutexLocker locker(&m_mutex);
+    Isoman::CIC::Isoman_client_api *client = m_isoClients.value(bus);
+    if (!client)
+        return false;
+    client->set_started(true);
+    return true;
+}
+
+Isoman::CIC::Isoman_client_api *Iso_manager::iso_client(unsigned int bus)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_isoClients.value(bus);
+}
+
+void Iso_manager::destroy_iso_client(unsigned int bus)
+{
+    QMutexLocker locker(&m_mutex);
+    delete m_isoClients.take(bus);
+}
+
+int Iso_manager::local_address(Iso::name_reg_id_t id) const
+{
+    QMutexLocker locker(&m_mutex);
+    for (const auto &local : m_locals) {
+        if (local->id == id)
+            return local->state == Local_name::Claimed ? local->address : -1;
+    }
+    return -1;
+}
+
+// --- The stack's thread ---------------------------------------------------------------
+
+void Iso_manager::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
+{
+    QVector<Event> events;
+    {
+        QMutexLocker locker(&m_mutex);
+        const quint32 pgn = frame.pgn();
+        const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
+        if (pgn == AddressClaimedPgn && frame.dlc == 8) {
+            on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
+        } else if (pgn == RequestPgn && frame.dlc >= 3) {
+            const quint32 requested = quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8)
+                                      | (quint32(quint8(data[2])) << 16);
+            on_request(bus, frame.destination(), requested);
+        } else if (m_buses[bus]->pgns.contains(pgn)
+                   && (frame.destination() == Iso::GlobalAddress || holds_locked(bus, frame.destination()))) {
+            Event event {Event::Message, 0, bus, 0, 0, {}};
+            event.message.source = frame.source();
+            event.message.destination = frame.destination();
+            event.message.priority = frame.priority();
+            event.message.pgn = pgn;
+            event.message.set_data(data.constData(), data.size());
+            events.append(event);
+        }
+    }
+    emit_events(events);
+}
+
+quint64 Iso_manager::Binary_message_value(const QByteArray &data)
+{
+    quint64 value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | quint8(data.at(i));
+    return value;
+}
+
+void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events)
+{
+    if (source == Iso::NullAddress)
+        return; // Cannot Claim: the sender holds no address
+    Bus &line = *m_buses[bus];
+    for (auto cf = line.others.begin(); cf != line.others.end();) {
+        if (cf.value() == value && cf.key() != source)
+            cf = line.others.erase(cf);
+        else
+            ++cf;
+    }
+    line.others.insert(source, value);
+    for (auto &local : m_locals) {
+        if (local->bus != bus || local->address != source || local->state == Local_name::Lost)
+            continue;
+        if (local->name.value() < value)
+            send_claim(*local); // ours is the higher priority: the other one yields
+        else
+            lose_address(*local);
+    }
+    for (const auto &remote : m_remotes) {
+        if (remote->bus == bus && remote->pattern.match(value))
+            events.append(Event {Event::Remote, remote->id, bus, value, source, {}});
+    }
+    if (m_idInterface && line.flags[Flag_id_server])
+        events.append(Event {Event::IdClaim, 0, bus, value, source, {}});
+}
+
+void Iso_manager::on_request(unsigned int bus, quint8 destination, quint32 pgn)
+{
+    if (pgn != AddressClaimedPgn)
+        return;
+    for (const auto &local : m_locals) {
+        if (local->bus != bus || local->state == Local_name::Lost)
+            continue;
+        if (destination == Iso::GlobalAddress || destination == local->address)
+            send_claim(*local);
+    }
+}
+
+void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
+{
+    QVector<Event> events;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (auto &local : m_locals) {
+            if (local->id != id || local->state != Local_name::Claiming)
+                continue;
+            local->state = Local_name::Claimed;
+            events.append(Event {Event::Local, id, local->bus, local->name.value(), local->address, {}});
+        }
+    }
+    emit_events(events);
+}
+
+void Iso_manager::lose_address(Local_name &local)
+{
+    if (local.name.self_configurable()) {
+        const Bus &line = *m_buses[local.bus];
+        for (int address = FirstDynamicAddress; address <= LastDynamicAddress; ++address) {
+            if (line.others.contains(quint8(address)) || holds_locked(local.bus, quint8(address)))
+                continue;
+            bool claiming = false;
+            for (const auto &other : m_locals)
+                claiming = claiming || (other.get() != &local && other->bus == local.bus
+                                        && other->state != Local_name::Lost && other->address == address);
+            if (claiming)
+                continue;
+            local.address = quint8(address);
+            local.state = Local_name::Claiming;
+            send_claim(local);
+            if (local.settle)
+                QMetaObject::invokeMethod(local.settle, "start", Qt::AutoConnection);
+            return;
+        }
+    }
+    local.state = Local_name::Lost;
+    if (local.settle)
+        QMetaObject::invokeMethod(local.settle, "stop", Qt::AutoConnection);
+    send_cannot_claim(local);
+}
+
+void Iso_manager::send_claim(const Local_name &local)
+{
+    const QByteArray bytes = local.name.bytes();
+    send_locked(local.bus, local.address, Iso::GlobalAddress, 6, AddressClaimedPgn,
+                reinterpret_cast<const quint8 *>(bytes.constData()), 8);
+}
+
+void Iso_manager::send_cannot_claim(const Local_name &local)
+{
+    const QByteArray bytes = local.name.bytes();
+    send_locked(local.bus, Iso::NullAddress, Iso::GlobalAddress, 6, AddressClaimedPgn,
+                reinterpret_cast<const quint8 *>(bytes.constData()), 8);
+}
+
+bool Iso_manager::send_locked(unsigned int bus, quint8 source, quint8 destination, quint8 priority, quint32 pgn,
+                              const quint8 *data, int length)
+{
+    if (bus >= m_buses.size())
+        return false;
+    const Bus &line = *m_buses[bus];
+    return line.line->Send(line.endpoint,
+                           Corlix::Can::Frame::make(priority, pgn, destination, source, data, length));
+}
+
+bool Iso_manager::holds_locked(unsigned int bus, quint8 address) const
+{
+    for (const auto &local : m_locals) {
+        if (local->bus == bus && local->state == Local_name::Claimed && local->address == address)
+            return true;
+    }
+    return false;
+}
+
+void Iso_manager::claim_own(quint64 value)
+{
+    int bus = -1;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (size_t i = 0; i < m_buses.size() && bus < 0; ++i) {
+            if (m_buses[i]->flags[Flag_own_servers])
+                bus = int(i);
+        }
+    }
+    if (bus < 0)
+        return;
+    const JIN_name::NAME name = JIN_name::NAME::from_value(value);
+    const quint8 preferred = name.function() == Isoman::Own_names::TaskControllerFunction
+                                 ? Isoman::Own_names::TaskControllerAddress
+                                 : Isoman::Own_names::TractorEcuAddress;
+    register_local_name(unsigned(bus), name, preferred);
+}
+
+int Iso_manager::own_source_locked(int bus) const
+{
+    for (const auto &local : m_locals) {
+        if (int(local->bus) != bus || local->state != Local_name::Claimed)
+            continue;
+        const quint8 function = local->name.function();
+        if (function == Isoman::Own_names::TaskControllerFunction
+            || function == Isoman::Own_names::TractorEcuFunction)
+            return local->address;
+    }
+    return -1;
+}
+
+void Iso_manager::send_periodic(int bus, quint32 pgn)
+{
+    QMutexLocker locker(&m_mutex);
+    const int source = own_source_locked(bus);
+    if (source < 0)
+        return;
+    quint8 data[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (m_count > 0) {
+        const double speed = std::fabs(m_position.speed);
+        if (pgn == GroundSpeedPgn) {
+            // Speed in mm/s; distance and tractor-power time not available; direction.
+            const quint16 mmPerSecond = quint16(qMin(speed * 1000.0, 64255.0));
+            data[0] = quint8(mmPerSecond);
+            data[1] = quint8(mmPerSecond >> 8);
+            data[7] = quint8(0xFC | (m_position.speed < 0 ? 0x0 : 0x1));
+        } else {
+            // Course over ground (true) in 1e-4 rad, speed in 0.01 m/s.
+            const double radians = std::fmod(m_position.heading, 360.0) * M_PI / 180.0;
+            const quint16 course = quint16(qBound(0.0, radians * 10000.0, 62831.0));
+            const quint16 sog = quint16(qMin(speed * 100.0, 65532.0));
+            data[1] = 0xFC;
+            data[2] = quint8(course);
+            data[3] = quint8(course >> 8);
+            data[4] = quint8(sog);
+            data[5] = quint8(sog >> 8);
+        }
+    }
+    send_locked(unsigned(bus), quint8(source), Iso::GlobalAddress, pgn == GroundSpeedPgn ? 3 : 2, pgn, data, 8);
+}
+
+void Iso_manager::send_tc_status()
+{
+    QMutexLocker locker(&m_mutex);
+    for (const auto &local : m_locals) {
+        if (local->state != Local_name::Claimed
+            || local->name.function() != Isoman::Own_names::TaskControllerFunction)
+            continue;
+        // Process data, command 0xE (task controller status), no task active.
+        const quint8 data[8] = {0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+        send_locked(local->bus, local->address, Iso::GlobalAddress, 3, ProcessDataPgn, data, 8);
+    }
+}
+
+void Iso_manager::emit_events(QVector<Event> &events)
+{
+    for (Event &event : events) {
+        JIN_name::NAME name = JIN_name::NAME::from_value(event.value);
+        switch (event.kind) {
+        case Event::Local:
+            emit local_name_event(event.id, event.bus, name, event.address);
+            break;
+        case Event::Remote:
+            emit remote_name_event(event.id, event.bus, name, event.address);
+            break;
+        case Event::Message:
+            emit message_event(event.bus, event.message);
+            break;
+        case Event::IdClaim:
+            if (m_idInterface)
+                emit m_idInterface->notify_src_address_claim(JIN_name::RAWNAME(name.bytes()).get_uint64_be(),
+                                                             event.address);
+            break;
+        }
+    }
 }

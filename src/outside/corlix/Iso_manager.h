@@ -1,20 +1,115 @@
 #ifndef ISO_MANAGER_H
 #define ISO_MANAGER_H
 
+#include "Iso_message.h"
 #include "Iso_position.h"
 #include "Isoman_tc_server.h"
+#include "JIN_name.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVector>
 
-// The ISOBUS stack, one per process. Only what the console uses of it is here: the
-// manual-position input, which keeps the latest position for the stack's servers.
-// Any thread may hand in a position.
-class Iso_manager
+#include <memory>
+
+namespace Corlix::Can {
+struct Frame;
+}
+namespace Isoman::CIC {
+class Isoman_client_api;
+}
+namespace Iso {
+class ID_interface;
+}
+class QTimer;
+
+// The ISOBUS stack, one per process. It belongs to the thread that creates it and
+// emits every signal there, the reference-carrying ones included, so only receivers of
+// that thread hear them. write_message, the manual position and the console client's
+// calls may come from any thread; they meet the stack's own work under one mutex that
+// is never held while a signal is emitted.
+//
+// The buses are the process's virtual CAN buses of the names given to add_bus.
+class Iso_manager : public QObject
 {
+    Q_OBJECT
+
 public:
+    // The meaning this stand-in gives the five flags of add_bus.
+    enum Bus_flag
+    {
+        Flag_tc_clients = 0, // the task controller serves clients here
+        Flag_file_server,    // the file server is reached here
+        Flag_own_servers,    // the stack's own servers claim their NAMEs here
+        Flag_id_server,      // the ID server watches this bus
+        Flag_tractor_ecu,    // the tractor ECU is served here
+        Flag_count
+    };
+    struct Bus_setup
+    {
+        QByteArray name;
+        bool flags[Flag_count];
+        int number;
+    };
+    struct Tx_setup
+    {
+        int bus;
+        quint32 pgn;
+        int mode;
+        int period_ms;
+    };
+    struct Volume
+    {
+        QString path;
+        bool removable;
+        bool primary;
+    };
+
+    // Settle time of an address claim (ISO 11783-5).
+    static constexpr int ClaimSettleMs = 250;
+
+    explicit Iso_manager(QObject *parent = nullptr);
+    ~Iso_manager() override;
+
+    // The bus of that name: its number (0, 1, 2 ... in call order), -1 for an empty name.
+    int add_bus(const char *name, bool f1, bool f2, bool f3, bool f4, bool f5);
+    QVector<Bus_setup> bus_setups() const;
+    void start();
+    bool started() const;
+
+    // Claims an address for the NAME on the bus, starting with the preferred one; each
+    // address held comes as local_name_event. A self-configurable NAME that loses its
+    // address to a lower NAME moves to the next free one of 128-247.
+    Iso::name_reg_id_t register_local_name(unsigned int bus, const JIN_name::NAME &name, quint8 preferred);
+    // Each control function on the bus that matches the pattern comes as
+    // remote_name_event: those known at once (after this call returned), later ones as
+    // they claim.
+    Iso::name_reg_id_t register_remote_name(unsigned int bus, const JIN_name::NAME &pattern);
+    // Frames of that PGN to an address this stack holds, or to everyone, come as
+    // message_event.
+    bool register_pgn(unsigned int bus, quint32 pgn, bool extended);
+    // Sends one frame: false for an unknown bus, a length outside 0-8 or a source
+    // address that this stack does not hold on the bus. Any thread.
+    bool write_message(unsigned int bus, const Iso::Message &message);
+    // Mode 2 sends PGN 65097 (ground-based speed) or 129026 (COG/SOG rapid update) from
+    // the stack's own control function every period; mode 0 stops it. Other PGNs are
+    // only recorded.
+    void configure_tx_pgn(int bus, quint32 pgn, int mode, int period_ms);
+    QVector<Tx_setup> tx_setups() const;
+
+    quint32 get_isobus_identity_number() const;
+    void set_isobus_identity_number(quint32 number);
+    void set_isobus_software_ids(const QList<QByteArray> &ids);
+    QList<QByteArray> isobus_software_ids() const;
+    void set_debug(const QByteArray &settings);
+    QByteArray debug_settings() const;
+
     // Takes a copy of the position; 0, or -1 for a null position.
     int handle_manual_position(const Iso::Position *position);
-
     // The latest position handed in, and how many were.
     Iso::Position manual_position() const;
     int manual_position_count() const;
@@ -22,11 +117,79 @@ public:
     // The task-controller server.
     Isoman::TC::Server &tcsrv() { return m_tcServer; }
 
+    bool start_id_server();
+    // Null until the ID server runs.
+    Iso::ID_interface *get_id_interface();
+    // Claims the tractor ECU's NAME on the ISO bus.
+    bool start_tecu_server(bool enable);
+    bool tecu_server_started() const;
+    bool start_file_server();
+    bool file_server_started() const;
+    QMap<QString, Volume> volumes() const;
+
+    // The console's own ISO client per bus; GUI thread.
+    Isoman::CIC::Isoman_client_api *create_iso_client(unsigned int bus);
+    bool start_iso_client(unsigned int bus);
+    Isoman::CIC::Isoman_client_api *iso_client(unsigned int bus);
+    void destroy_iso_client(unsigned int bus);
+
+    // The address the registration holds on its bus; -1 while it holds none.
+    int local_address(Iso::name_reg_id_t id) const;
+
+signals:
+    void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
+    void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
+    void message_event(unsigned int bus, Iso::Message &message);
+
+public slots:
+    void add_linux_volume(const char *name, const char *path, bool removable, bool primary);
+    void remove_volume(const char *name);
+
 private:
+    class Bus_endpoint;
+    struct Local_name;
+    struct Remote_pattern;
+    struct Bus;
+    struct Event;
+
+    void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
+    void on_claim_settled(Iso::name_reg_id_t id);
+    void on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events);
+    void on_request(unsigned int bus, quint8 destination, quint32 pgn);
+    void send_claim(const Local_name &local);
+    void send_cannot_claim(const Local_name &local);
+    void lose_address(Local_name &local);
+    bool send_locked(unsigned int bus, quint8 source, quint8 destination, quint8 priority, quint32 pgn,
+                     const quint8 *data, int length);
+    bool holds_locked(unsigned int bus, quint8 address) const;
+    void claim_own(quint64 value);
+    int own_source_locked(int bus) const;
+    void send_periodic(int bus, quint32 pgn);
+    void send_tc_status();
+    void emit_events(QVector<Event> &events);
+    static quint64 Binary_message_value(const QByteArray &data);
+
     mutable QMutex m_mutex;
+    std::vector<std::unique_ptr<Bus>> m_buses;
+    QVector<Bus_setup> m_busSetups;
+    std::vector<std::unique_ptr<Local_name>> m_locals;
+    std::vector<std::unique_ptr<Remote_pattern>> m_remotes;
+    Iso::name_reg_id_t m_nextId = 1;
+    bool m_started = false;
+    QVector<Tx_setup> m_txSetups;
+    QMap<QPair<int, quint32>, QTimer *> m_txTimers;
+    quint32 m_identityNumber;
+    QList<QByteArray> m_softwareIds;
+    QByteArray m_debug;
     Iso::Position m_position;
     int m_count = 0;
     Isoman::TC::Server m_tcServer;
+    Iso::ID_interface *m_idInterface = nullptr;
+    bool m_tecuStarted = false;
+    bool m_fileServerStarted = false;
+    QMap<QString, Volume> m_volumes;
+    QMap<unsigned int, Isoman::CIC::Isoman_client_api *> m_isoClients;
+    QTimer *m_tcStatusTimer = nullptr;
 };
 
 #endif

@@ -67,4 +67,80 @@ void Server::disconnect_device(quint64 name)
     m_connected.remove(name);
 }
 
+void Server::set_options(int version, int booms, int sections, int channels, int optionBits)
+{
+    QMutexLocker locker(&m_mutex);
+    m_options = Options {version, booms, sections, channels, optionBits};
+}
+
+Server::Options Server::options() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_options;
+}
+
+void Server::set_numbering(int mode, quint8 number, int instance)
+{
+    QMutexLocker locker(&m_mutex);
+    m_numberingMode = mode;
+    m_number = number;
+    m_numberingInstance = instance;
+}
+
+int Server::numbering_mode() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_numberingMode;
+}
+
+quint8 Server::number() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_number;
+}
+
+int Server::numbering_instance() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_numberingInstance;
+}
+
+void Server::start()
+{
+    std::function<void()> handler;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        handler = m_startHandler;
+    }
+    if (handler)
+        handler();
+}
+
+bool Server::started() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_started;
+}
+
+void Server::start_manager()
+{
+    QMutexLocker locker(&m_mutex);
+    m_managerStarted = true;
+}
+
+bool Server::manager_started() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_managerStarted;
+}
+
+void Server::set_start_handler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_mutex);
+    m_startHandler = std::move(handler);
+}
+
 } // namespace Isoman::TC

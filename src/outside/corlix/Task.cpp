@@ -1,40 +1,29 @@
 #include "Task.h"
 
-namespace TC::Task_data::Attributes::Client {
-
-UInt8::UInt8() : m_Value(std::make_shared<Value>())
-{
-}
-
-bool UInt8::valid() const
-{
-    return m_Value->valid;
-}
-
-quint8 UInt8::get() const
-{
-    return m_Value->valid ? m_Value->value : 0;
-}
-
-void UInt8::set(quint8 value, bool valid)
-{
-    m_Value->valid = valid;
-    m_Value->value = valid ? value : 0;
-}
-
-} // namespace TC::Task_data::Attributes::Client
-
 namespace TC::Task_data::Elements::Client {
 
-// ISO 11783-10 element names.
+// ISO 11783-10 element codes.
+const QString Customer::Kind = QStringLiteral("CTR");
+const QString Farm::Kind = QStringLiteral("FRM");
 const QString Partfield::Kind = QStringLiteral("PFD");
 const QString Task::Kind = QStringLiteral("TSK");
 const QString Time_log::Kind = QStringLiteral("TLG");
+const QString Connection::Kind = QStringLiteral("CNN");
+const QString Device_allocation::Kind = QStringLiteral("DAN");
 const QString Task_data::Kind = QStringLiteral("ISO11783_TaskData");
-const QString Task_data::CustomerKind = QStringLiteral("CTR");
-const QString Task_data::FarmKind = QStringLiteral("FRM");
+const QString Task_data::CustomerKind = Customer::Kind;
+const QString Task_data::FarmKind = Farm::Kind;
 const QString Product_group::Kind = QStringLiteral("PGP");
 const QString Product::Kind = QStringLiteral("PDT");
+const QString Value_presentation::Kind = QStringLiteral("VPN");
+const QString Crop_type::Kind = QStringLiteral("CTP");
+const QString Coded_comment::Kind = QStringLiteral("CCT");
+const QString Coded_comment_group::Kind = QStringLiteral("CCG");
+const QString Cultural_practice::Kind = QStringLiteral("CPC");
+const QString Operation_technique::Kind = QStringLiteral("OTQ");
+const QString Worker::Kind = QStringLiteral("WKR");
+const QString Colour_legend::Kind = QStringLiteral("CLD");
+const QString External_file_reference::Kind = QStringLiteral("XFR");
 const QString Point::Kind = QStringLiteral("PNT");
 const QString Linestring::Kind = QStringLiteral("LSG");
 const QString Polygon::Kind = QStringLiteral("PLN");
@@ -42,356 +31,147 @@ const QString Process_data_variable::Kind = QStringLiteral("PDV");
 const QString Treatment_zone::Kind = QStringLiteral("TZN");
 const QString Grid::Kind = QStringLiteral("GRD");
 const QString Data_log_trigger::Kind = QStringLiteral("DLT");
+const QString Position::Kind = QStringLiteral("PTN");
+const QString Allocation_stamp::Kind = QStringLiteral("ASP");
+const QString Data_log_value::Kind = QStringLiteral("DLV");
+const QString Time::Kind = QStringLiteral("TIM");
+const QString Product_allocation::Kind = QStringLiteral("PAN");
+const QString Guidance_pattern::Kind = QStringLiteral("GPN");
+const QString Guidance_group::Kind = QStringLiteral("GGP");
 
-Partfield::Partfield(const QString &designator)
-    : Element(Kind, designator), m_Points(std::make_shared<QList<Point>>())
+void Linestring::get_as_qpoly(QPolygonF &polygon, const QPointF &origin, bool) const
 {
-}
-
-Partfield::Partfield(const Element &element)
-    : Element(element.GetKind() == Kind ? element : Element())
-    , m_Points(element.GetKind() == Kind ? std::make_shared<QList<Point>>() : nullptr)
-{
-}
-
-int Partfield::num_points() const
-{
-    return m_Points ? m_Points->size() : 0;
-}
-
-Point Partfield::get_point(int index) const
-{
-    return m_Points && index >= 0 && index < m_Points->size() ? m_Points->at(index) : Point();
-}
-
-Point Partfield::create_point(bool include)
-{
-    if (!m_Points || !include)
-        return Point();
-    const Point point(Point::Kind);
-    m_Points->append(point);
-    return point;
-}
-
-void Partfield::remove_point(const Point &point)
-{
-    if (!m_Points)
-        return;
-    for (int index = 0; index < m_Points->size(); ++index) {
-        if (m_Points->at(index) == point) {
-            m_Points->removeAt(index);
-            return;
-        }
+    polygon.clear();
+    for (int index = 0; index < num_point(); ++index) {
+        const Point point = get_point(index);
+        double north = 0.0;
+        double east = 0.0;
+        if (point.north().get(north) && point.east().get(east))
+            polygon.append(QPointF(east - origin.x(), north - origin.y()));
     }
 }
 
-Task::Task(const QString &designator, const Partfield &partfield)
-    : Element(Kind, designator), m_Data(std::make_shared<Data>())
+Time_log::Time_log(quint32 fileName) : Element(Kind, QString())
 {
-    m_Data->status = std::make_shared<Attributes::Client::UInt8::Value>();
-    m_Data->status->valid = true;
-    m_Data->status->value = Planned;
-    m_Data->partfield = partfield;
+    file_name_attribute().set(QString::asprintf("TLG%05u", fileName), true);
+    type().set(1, true);
 }
 
-Attributes::Client::UInt8 Task::status() const
+quint32 Time_log::file_name() const
 {
-    if (!m_Data)
-        return Attributes::Client::UInt8();
-    return Attributes::Client::UInt8(m_Data->status);
+    const QString name = file_name_attribute().get();
+    bool ok = false;
+    const quint32 number = name.startsWith(Kind) ? name.mid(Kind.size()).toUInt(&ok) : 0;
+    return ok ? number : 0;
 }
 
-Attributes::Client::Reference Task::partfield() const
+Task::Task(const QString &designator, const Partfield &partfield) : Element(Kind, designator)
 {
-    return Attributes::Client::Reference(m_Data ? Element(m_Data->partfield) : Element());
+    status().set(Planned, true);
+    if (partfield.valid())
+        set_partfield(partfield);
 }
 
 QList<Device_allocation> Task::device_allocations() const
 {
-    return m_Data ? m_Data->allocations : QList<Device_allocation>();
-}
-
-void Task::add_device_allocation(const Device_allocation &allocation)
-{
-    if (m_Data)
-        m_Data->allocations.append(allocation);
-}
-
-int Task::num_times() const
-{
-    return m_Data ? m_Data->times.size() : 0;
-}
-
-Element Task::get_time(int index) const
-{
-    return m_Data && index >= 0 && index < m_Data->times.size() ? m_Data->times.at(index) : Element();
-}
-
-void Task::add_time(const Element &time)
-{
-    if (m_Data)
-        m_Data->times.append(time);
-}
-
-void Task::remove_time(int index)
-{
-    if (m_Data && index >= 0 && index < m_Data->times.size())
-        m_Data->times.removeAt(index);
-}
-
-int Task::num_time_logs() const
-{
-    return m_Data ? m_Data->timeLogs.size() : 0;
-}
-
-Time_log Task::get_time_log(int index) const
-{
-    return m_Data && index >= 0 && index < m_Data->timeLogs.size() ? m_Data->timeLogs.at(index) : Time_log();
-}
-
-void Task::add_time_log(const Time_log &log)
-{
-    if (m_Data)
-        m_Data->timeLogs.append(log);
-}
-
-void Task::remove_time_log(int index)
-{
-    if (m_Data && index >= 0 && index < m_Data->timeLogs.size())
-        m_Data->timeLogs.removeAt(index);
-}
-
-QString Task::get_taskdata_save_path() const
-{
-    return m_Data ? m_Data->savePath : QString();
-}
-
-void Task::set_taskdata_save_path(const QString &folder)
-{
-    if (m_Data)
-        m_Data->savePath = folder;
-}
-
-Attributes::Client::Reference Task::customer() const
-{
-    return Attributes::Client::Reference(m_Data ? m_Data->customer : Element());
-}
-
-Attributes::Client::Reference Task::farm() const
-{
-    return Attributes::Client::Reference(m_Data ? m_Data->farm : Element());
-}
-
-void Task::set_customer(const Element &customer)
-{
-    if (m_Data)
-        m_Data->customer = customer;
-}
-
-void Task::set_farm(const Element &farm)
-{
-    if (m_Data)
-        m_Data->farm = farm;
-}
-
-void Task::set_partfield(const Partfield &partfield)
-{
-    if (m_Data)
-        m_Data->partfield = partfield;
-}
-
-Task_data::Task_data(const QString &managementSoftwareManufacturer)
-    : Element(Kind, QString()), m_Data(std::make_shared<Data>())
-{
-    m_Data->manufacturer = managementSoftwareManufacturer;
-}
-
-QString Task_data::management_software_manufacturer() const
-{
-    return m_Data ? m_Data->manufacturer : QString();
-}
-
-int Task_data::num_tasks() const
-{
-    return m_Data ? m_Data->tasks.size() : 0;
-}
-
-Task Task_data::get_tasks(int index) const
-{
-    return m_Data && index >= 0 && index < m_Data->tasks.size() ? m_Data->tasks.at(index) : Task();
-}
-
-void Task_data::add_task(const Task &task)
-{
-    if (m_Data && task.valid()) {
-        task.m_Data->root = m_Data;
-        m_Data->tasks.append(task);
-    }
-}
-
-Task_data::Task_data(std::shared_ptr<Data> data)
-    : Element(data ? Element(Kind, QString()) : Element()), m_Data(std::move(data))
-{
-}
-
-int Task_data::num_devices() const
-{
-    return m_Data ? m_Data->devices.size() : 0;
-}
-
-Device Task_data::get_device(int index) const
-{
-    return m_Data && index >= 0 && index < m_Data->devices.size() ? m_Data->devices.at(index) : Device();
-}
-
-void Task_data::add_device(const Device &device)
-{
-    if (m_Data && device.valid())
-        m_Data->devices.append(device);
+    QList<Device_allocation> allocations;
+    for (int index = 0; index < num_device_allocation(); ++index)
+        allocations.append(get_device_allocation(index));
+    return allocations;
 }
 
 QList<Connection> Task::connections() const
 {
-    return m_Data ? m_Data->connections : QList<Connection>();
+    QList<Connection> connections;
+    for (int index = 0; index < num_connection(); ++index)
+        connections.append(get_connection(index));
+    return connections;
 }
 
-void Task::add_connection(const Connection &connection)
+void Task::add_time(const Element &time)
 {
-    if (m_Data)
-        m_Data->connections.append(connection);
+    if (valid() && time.GetKind() == Time::Kind)
+        Detail::Adopt(m_Node, time.node());
 }
 
-Partfield Task::get_partfield() const
+void Task::add_time_log(const Time_log &log)
 {
-    return m_Data ? m_Data->partfield : Partfield();
+    if (valid() && log.valid())
+        Detail::Adopt(m_Node, log.node());
 }
 
-Task_data Task::get_root() const
+QString Task::get_taskdata_save_path() const
 {
-    return Task_data(m_Data ? std::static_pointer_cast<Task_data::Data>(m_Data->root.lock())
-                            : std::shared_ptr<Task_data::Data>());
+    if (!m_Node)
+        return QString();
+    const Element_man manager = get_element_man();
+    return manager.valid() ? manager.get_taskdata_save_path() : m_Node->savePath;
 }
 
-Attributes::Client::Value<quint8> Task::default_treatment_zone_code() const
+void Task::set_taskdata_save_path(const QString &folder)
 {
-    return m_Data ? m_Data->defaultCode : Attributes::Client::Value<quint8>();
+    if (!m_Node)
+        return;
+    Element_man manager = get_element_man();
+    if (manager.valid())
+        manager.set_taskdata_save_path(folder);
+    else
+        m_Node->savePath = folder;
 }
 
-Attributes::Client::Value<quint8> Task::position_lost_treatment_zone_code() const
+Task_data::Task_data(const QString &managementSoftwareManufacturer) : Element(Kind, QString())
 {
-    return m_Data ? m_Data->positionLostCode : Attributes::Client::Value<quint8>();
+    auto manager = std::make_shared<Detail::Manager>();
+    manager->ownerRoot = m_Node;
+    m_Node->manager = manager;
+    m_Node->ownManager = manager;
+    mngt_sw_manufacturer().set(managementSoftwareManufacturer, true);
 }
 
-Attributes::Client::Value<quint8> Task::out_of_field_treatment_zone_code() const
+void Task_data::Take(const Element &element)
 {
-    return m_Data ? m_Data->outOfFieldCode : Attributes::Client::Value<quint8>();
+    if (!valid() || !element.valid() || element.node() == m_Node)
+        return;
+    Detail::EnsureId(m_Node, element.node());
+    Detail::Adopt(m_Node, element.node());
 }
 
-int Task::num_treatment_zones() const
+void Task_data::add_task(const Task &task)
 {
-    return m_Data ? m_Data->zones.num() : 0;
+    if (!valid() || !task.valid())
+        return;
+    // Elements the task was linked to outside any task data join it, so that the links
+    // name them by number.
+    const Detail::NodePtr node = task.node();
+    for (auto link = node->linkTargets.begin(); link != node->linkTargets.end(); ++link) {
+        const Detail::NodePtr target = link.value();
+        if (!target || target->parent.lock() || target == m_Node)
+            continue;
+        Take(Element::from_node(target));
+        Detail::Attribute &attribute = node->ensure(link.key());
+        attribute.text = target->find(QStringLiteral("A"))->text;
+        attribute.included = true;
+    }
+    Take(task);
 }
 
-Treatment_zone Task::get_treatment_zones(int index) const
+void Task_data::add_device(const Device &device)
 {
-    return m_Data ? m_Data->zones.get(index) : Treatment_zone();
-}
-
-Treatment_zone Task::create_treatment_zones(bool append)
-{
-    return m_Data ? m_Data->zones.create(append, true) : Treatment_zone();
-}
-
-int Task::num_grid() const
-{
-    return m_Data ? m_Data->grids.num() : 0;
-}
-
-Grid Task::get_grid(int index) const
-{
-    return m_Data ? m_Data->grids.get(index) : Grid();
-}
-
-Grid Task::create_grid(bool append)
-{
-    if (!m_Data)
-        return Grid();
-    Grid grid = m_Data->grids.create(append, true);
-    grid.set_element_man(get_element_man());
-    return grid;
-}
-
-// The manager does not keep the task alive: the task owns its grids.
-Element_man Task::get_element_man() const
-{
-    if (!m_Data)
-        return Element_man();
-    const std::weak_ptr<Data> task = m_Data;
-    return Element_man([task] {
-        const std::shared_ptr<Data> data = task.lock();
-        return data ? data->savePath : QString();
-    });
-}
-
-Attributes::Client::UniqueID Task::id() const
-{
-    return m_Data ? m_Data->id : Attributes::Client::UniqueID();
-}
-
-int Task_data::num_product_groups() const
-{
-    return m_Data ? m_Data->productGroups.num() : 0;
-}
-
-Product_group Task_data::get_product_groups(int index) const
-{
-    return m_Data ? m_Data->productGroups.get(index) : Product_group();
-}
-
-Product_group Task_data::create_product_groups(bool append)
-{
-    return m_Data ? m_Data->productGroups.create(append, true) : Product_group();
-}
-
-int Task_data::num_products() const
-{
-    return m_Data ? m_Data->products.num() : 0;
-}
-
-Product Task_data::get_products(int index) const
-{
-    return m_Data ? m_Data->products.get(index) : Product();
-}
-
-Product Task_data::create_products(bool append)
-{
-    return m_Data ? m_Data->products.create(append, true) : Product();
+    Take(device);
+    // Its elements' numbers are this task data's.
+    for (int index = 0; index < device.num_elements(); ++index)
+        Detail::EnsureId(m_Node, device.get_element(index).node());
 }
 
 QString Task_data::get_taskdata_save_path() const
 {
-    return m_Data ? m_Data->savePath : QString();
+    return get_element_man().get_taskdata_save_path();
 }
 
 void Task_data::set_taskdata_save_path(const QString &folder)
 {
-    if (m_Data)
-        m_Data->savePath = folder;
-}
-
-int Task::num_data_log_triggers() const
-{
-    return m_Data ? m_Data->dataLogTriggers.num() : 0;
-}
-
-Data_log_trigger Task::get_data_log_triggers(int index) const
-{
-    return m_Data ? m_Data->dataLogTriggers.get(index) : Data_log_trigger();
-}
-
-Data_log_trigger Task::create_data_log_triggers(bool append)
-{
-    return m_Data ? m_Data->dataLogTriggers.create(append, true) : Data_log_trigger();
+    Element_man manager = get_element_man();
+    manager.set_taskdata_save_path(folder);
 }
 
 } // namespace TC::Task_data::Elements::Client

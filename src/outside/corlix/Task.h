@@ -9,251 +9,189 @@
 #include <QList>
 #include <QtGlobal>
 
-#include <memory>
-
 namespace TC::Task_data::Elements::Client {
-class Task;
-class Task_data;
-}
 
-namespace TC::Task_data::Attributes::Client {
-
-// An 8-bit attribute of an element; it may hold no value. Taken from an element it
-// refers to that element's attribute, so a change reaches every copy of the element.
-class UInt8
+class Customer : public Element
 {
-public:
-    // A detached attribute that holds no value.
-    UInt8();
-
-    bool valid() const;
-    // 0 while the attribute holds no value.
-    quint8 get() const;
-    // valid false clears the value.
-    void set(quint8 value, bool valid);
-
-private:
-    struct Value
-    {
-        bool valid = false;
-        quint8 value = 0;
-    };
-    explicit UInt8(std::shared_ptr<Value> value) : m_Value(std::move(value)) {}
-
-    std::shared_ptr<Value> m_Value;
-
-    friend class Elements::Client::Task;
+    TASKDATA_ELEMENT(Customer)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
 };
 
-// A reference attribute: an element pointing at another one (a task at its partfield).
-class Reference
+class Farm : public Element
 {
-public:
-    Reference() = default;
-    explicit Reference(const Elements::Client::Element &target) : m_Target(target) {}
-
-    // The element referred to; an invalid element when the reference names none.
-    Elements::Client::Element target() const { return m_Target; }
-
-private:
-    Elements::Client::Element m_Target;
+    TASKDATA_ELEMENT(Farm)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::LinkedID customer_id() const { return link("I", Customer::Kind); }
 };
-
-} // namespace TC::Task_data::Attributes::Client
-
-namespace TC::Task_data::Elements::Client {
 
 // The partfield (field) a task is carried out on.
 class Partfield : public Element
 {
-public:
-    static const QString Kind;
+    TASKDATA_ELEMENT(Partfield)
+    // A new partfield, not yet part of a task data.
+    explicit Partfield(const QString &designator) : Element(Kind, designator) {}
 
-    // An invalid partfield.
-    Partfield() = default;
-    // A new partfield; its copies share its points.
-    explicit Partfield(const QString &designator);
-    // The partfield an element is; invalid when the element is not a partfield. The
-    // element carries no points, so this partfield starts without any.
-    explicit Partfield(const Element &element);
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String code() const { return attribute<QString>("B"); }
+    Attributes::Client::String designator() const { return attribute<QString>("C"); }
+    Attributes::Client::UInt32 area() const { return attribute<quint32>("D"); }
+    Attributes::Client::LinkedID customer_id() const { return link("E", Customer::Kind); }
+    Attributes::Client::LinkedID farm_id() const { return link("F", Farm::Kind); }
+    Attributes::Client::LinkedID crop_type_id() const { return link("G", Crop_type::Kind); }
 
-    // The partfield's points in document order; none of an invalid partfield.
-    int num_points() const;
-    Point get_point(int index) const;
-    // A new point at the end; an invalid point for an invalid partfield. include is the
-    // element library's flag for a point that is written out.
-    Point create_point(bool include);
-    void remove_point(const Point &point);
-
-private:
-    std::shared_ptr<QList<Point>> m_Points;
+    // The partfield's points in document order.
+    int num_points() const { return count_of<Point>(); }
+    Point get_point(int index) const { return child_of<Point>(index); }
+    // A new point; with include true it joins the partfield's points.
+    Point create_point(bool include) { return create_of<Point>(include); }
+    void remove_point(const Point &point) { remove_child(point); }
+    TASKDATA_CHILDREN(Polygon, polygons)
+    TASKDATA_CHILDREN(Linestring, linestrings)
+    TASKDATA_CHILDREN(Guidance_group, guidance_paths)
 };
 
-// A time log of a task: the binary log "TLG%05d" and its description, named by the
-// number of the log's file-name attribute.
+// A time log of a task: the binary log "TLG%05d" and its description.
 class Time_log : public Element
 {
-public:
-    static const QString Kind;
-
-    Time_log() = default;
-    explicit Time_log(quint32 fileName) : Element(Kind, QString()), m_FileName(fileName) {}
-    quint32 file_name() const { return m_FileName; }
-
-private:
-    quint32 m_FileName = 0;
+    TASKDATA_ELEMENT(Time_log)
+    // A new time log of that number.
+    explicit Time_log(quint32 fileName);
+    Attributes::Client::String file_name_attribute() const { return attribute<QString>("A"); }
+    Attributes::Client::UInt32 file_length() const { return attribute<quint32>("B"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("C"); }
+    // The log's number, "TLG00003" read as 3; 0 without one.
+    quint32 file_name() const;
 };
 
-// A task of the task data. Copies are handles of one task: a status set through one
-// copy is seen by all. A default-constructed task is invalid and names no task.
+// A connection of a task (CNN): which element of which device is hitched to which.
+class Connection : public Element
+{
+    TASKDATA_ELEMENT(Connection)
+    Attributes::Client::LinkedID device_id_0() const { return link("A", Device::Kind); }
+    Attributes::Client::LinkedID device_element_id_0() const { return link("B", Device_element::Kind); }
+    Attributes::Client::LinkedID device_id_1() const { return link("C", Device::Kind); }
+    Attributes::Client::LinkedID device_element_id_1() const { return link("D", Device_element::Kind); }
+};
+
+// A task of the task data.
 class Task : public Element
 {
-public:
-    static const QString Kind;
+    TASKDATA_ELEMENT(Task)
     // ISO 11783-10 task status values.
     enum Status : quint8 { Planned = 1, Running = 2, Paused = 3, Completed = 4, Template = 5, Canceled = 6 };
 
-    Task() = default;
-    // A new planned task on that partfield (which may be invalid: a task without field).
+    // A new planned task, not yet part of a task data, on that partfield (which may be
+    // invalid: a task without field).
     explicit Task(const QString &designator, const Partfield &partfield = Partfield());
 
-    // The task's status; a detached attribute without value for an invalid task.
-    Attributes::Client::UInt8 status() const;
-    // The task's partfield reference.
-    Attributes::Client::Reference partfield() const;
-
-    // Whether both handles name the same task (two invalid tasks are the same).
-    bool same(const Task &other) const { return m_Data == other.m_Data; }
-
-    // The task's device allocations in document order; an invalid task has none and
-    // takes none.
-    QList<Device_allocation> device_allocations() const;
-    void add_device_allocation(const Device_allocation &allocation);
-
-    // The customer and farm the task is for, and the partfield it is carried out on.
-    Attributes::Client::Reference customer() const;
-    Attributes::Client::Reference farm() const;
-    void set_customer(const Element &customer);
-    void set_farm(const Element &farm);
-    void set_partfield(const Partfield &partfield);
-
-    // The task's time elements and time-log references, each by index; nothing of an
-    // invalid task.
-    int num_times() const;
-    Element get_time(int index) const;
-    void add_time(const Element &time);
-    void remove_time(int index);
-    int num_time_logs() const;
-    Time_log get_time_log(int index) const;
-    void add_time_log(const Time_log &log);
-    void remove_time_log(int index);
-    // The folder the task data of the task is saved in, with its time logs.
-    QString get_taskdata_save_path() const;
-    void set_taskdata_save_path(const QString &folder);
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::LinkedID customer() const { return link("C", Customer::Kind); }
+    Attributes::Client::LinkedID farm() const { return link("D", Farm::Kind); }
+    Attributes::Client::LinkedID partfield() const { return link("E", Partfield::Kind); }
+    Attributes::Client::LinkedID worker() const { return link("F", Worker::Kind); }
+    Attributes::Client::UInt8 status() const { return attribute<quint8>("G"); }
     // The treatment-zone codes the task applies by default, after the position is lost
     // and outside the field.
-    Attributes::Client::Value<quint8> default_treatment_zone_code() const;
-    Attributes::Client::Value<quint8> position_lost_treatment_zone_code() const;
-    Attributes::Client::Value<quint8> out_of_field_treatment_zone_code() const;
-    // The task's treatment zones and grids, each by index; create with true appends.
-    int num_treatment_zones() const;
-    Treatment_zone get_treatment_zones(int index) const;
-    Treatment_zone create_treatment_zones(bool append);
-    int num_grid() const;
-    Grid get_grid(int index) const;
-    Grid create_grid(bool append);
-    // The manager of the task's task data: its save folder is the task's.
-    Element_man get_element_man() const;
-    // The task's own number, "TSK3" read as 3.
-    Attributes::Client::UniqueID id() const;
+    Attributes::Client::UInt8 default_treatment_zone_code() const { return attribute<quint8>("H"); }
+    Attributes::Client::UInt8 position_lost_treatment_zone_code() const { return attribute<quint8>("I"); }
+    Attributes::Client::UInt8 out_of_field_treatment_zone_code() const { return attribute<quint8>("J"); }
 
-    // The connections of the task's devices, in document order; none of an invalid task.
+    void set_customer(const Element &customer) { this->customer().set_target(customer); }
+    void set_farm(const Element &farm) { this->farm().set_target(farm); }
+    void set_partfield(const Partfield &partfield) { this->partfield().set_target(partfield); }
+    // The task's partfield itself; invalid without one.
+    Partfield get_partfield() const { return Partfield(partfield().target()); }
+
+    TASKDATA_CHILDREN(Treatment_zone, treatment_zones)
+    TASKDATA_CHILDREN(Device_allocation, device_allocation)
+    TASKDATA_CHILDREN(Connection, connection)
+    TASKDATA_CHILDREN(Product_allocation, product_allocation)
+    TASKDATA_CHILDREN(Data_log_trigger, data_log_triggers)
+    TASKDATA_CHILDREN(Time_log, timelog)
+    TASKDATA_CHILDREN(Grid, grid)
+
+    // The task's device allocations and connections, in document order.
+    QList<Device_allocation> device_allocations() const;
     QList<Connection> connections() const;
-    void add_connection(const Connection &connection);
-    // The task data the task was added to; invalid before that.
-    Task_data get_root() const;
-    // The task's partfield itself, with its points; invalid without one.
-    Partfield get_partfield() const;
-    // The task's data-log triggers, by index; create with true appends. An invalid task
-    // has and takes none.
-    int num_data_log_triggers() const;
-    Data_log_trigger get_data_log_triggers(int index) const;
-    Data_log_trigger create_data_log_triggers(bool append);
+
+    // The task's times and time logs by index; add makes the element the task's.
+    int num_times() const { return count_of<Time>(); }
+    Element get_time(int index) const { return get_time_(index); }
+    void add_time(const Element &time);
+    Time create_time(bool append) { return create_of<Time>(append); }
+    void remove_time(int index) { remove_child(get_time_(index)); }
+    int num_time_logs() const { return count_of<Time_log>(); }
+    Time_log get_time_log(int index) const { return child_of<Time_log>(index); }
+    void add_time_log(const Time_log &log);
+    void remove_time_log(int index) { remove_child(get_time_log(index)); }
+
+    // The folder of the task data's external and binary files.
+    QString get_taskdata_save_path() const;
+    void set_taskdata_save_path(const QString &folder);
 
 private:
-    struct Data
-    {
-        std::shared_ptr<Attributes::Client::UInt8::Value> status;
-        Partfield partfield;
-        QList<Device_allocation> allocations;
-        Element customer;
-        Element farm;
-        QList<Element> times;
-        QList<Time_log> timeLogs;
-        QString savePath;
-        QList<Connection> connections;
-        // The root holds its tasks; a task only knows its root.
-        std::weak_ptr<void> root;
-        Attributes::Client::Value<quint8> defaultCode;
-        Attributes::Client::Value<quint8> positionLostCode;
-        Attributes::Client::Value<quint8> outOfFieldCode;
-        Children<Treatment_zone> zones;
-        Children<Grid> grids;
-        Attributes::Client::UniqueID id;
-        Children<Data_log_trigger> dataLogTriggers;
-    };
-    friend class Task_data;
-    std::shared_ptr<Data> m_Data;
+    Element get_time_(int index) const { return get_child(Time::Kind, index); }
 };
 
-// The root of a task-data file: the software that wrote it and its tasks. Copies are
-// handles of one task data; a default-constructed one is invalid.
+// The root of a task-data document: the software that wrote it and the root lists.
 class Task_data : public Element
 {
-public:
-    static const QString Kind;
-    // The customer and farm element names.
+    TASKDATA_ELEMENT(Task_data)
+    // The customer and farm element codes.
     static const QString CustomerKind;
     static const QString FarmKind;
 
-    Task_data() = default;
+    // A new task data of its own manager, written by that software.
     explicit Task_data(const QString &managementSoftwareManufacturer);
 
-    QString management_software_manufacturer() const;
-    int num_tasks() const;
-    // An invalid task outside the list.
-    Task get_tasks(int index) const;
+    Attributes::Client::UInt8 ver_major() const { return root_attribute<quint8>("VersionMajor"); }
+    Attributes::Client::UInt8 ver_minor() const { return root_attribute<quint8>("VersionMinor"); }
+    Attributes::Client::String mngt_sw_manufacturer() const
+    {
+        return root_attribute<QString>("ManagementSoftwareManufacturer");
+    }
+    Attributes::Client::String mngt_sw_ver() const { return root_attribute<QString>("ManagementSoftwareVersion"); }
+    Attributes::Client::String tc_manufacturer() const { return root_attribute<QString>("TaskControllerManufacturer"); }
+    Attributes::Client::String tc_ver() const { return root_attribute<QString>("TaskControllerVersion"); }
+    Attributes::Client::UInt8 data_xfer_origin() const { return root_attribute<quint8>("DataTransferOrigin"); }
+    QString management_software_manufacturer() const { return mngt_sw_manufacturer().get(); }
+
+    TASKDATA_CHILDREN(Coded_comment, comments)
+    TASKDATA_CHILDREN(Coded_comment_group, comment_groups)
+    TASKDATA_CHILDREN(Colour_legend, colour_legends)
+    TASKDATA_CHILDREN(Crop_type, crop_types)
+    TASKDATA_CHILDREN(Cultural_practice, cultural_practises)
+    TASKDATA_CHILDREN(Customer, customers)
+    TASKDATA_CHILDREN(Device, devices)
+    TASKDATA_CHILDREN(Farm, farms)
+    TASKDATA_CHILDREN(Operation_technique, operational_techniques)
+    TASKDATA_CHILDREN(Partfield, partfields)
+    TASKDATA_CHILDREN(Product, products)
+    TASKDATA_CHILDREN(Product_group, product_groups)
+    TASKDATA_CHILDREN(Task, tasks)
+    TASKDATA_CHILDREN(Value_presentation, value_presentations)
+    TASKDATA_CHILDREN(Worker, workers)
+    TASKDATA_CHILDREN(External_file_reference, external_file_references)
+
+    // Makes the element the root's, with a new identifier when it has none; the elements
+    // a task was linked to outside any task data come with it.
     void add_task(const Task &task);
-    // The products and product groups, each by index; create with true appends.
-    int num_product_groups() const;
-    Product_group get_product_groups(int index) const;
-    Product_group create_product_groups(bool append);
-    int num_products() const;
-    Product get_products(int index) const;
-    Product create_products(bool append);
-    // The folder the task data's external and binary files are saved in.
+    void add_device(const Device &device);
+    Device get_device(int index) const { return get_devices(index); }
+
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
 
-    // The devices of the task data, in document order.
-    int num_devices() const;
-    // An invalid device outside the list.
-    Device get_device(int index) const;
-    void add_device(const Device &device);
-
 private:
-    struct Data
+    template <typename T>
+    Attributes::Client::Value<T> root_attribute(const char *name) const
     {
-        QString manufacturer;
-        QList<Task> tasks;
-        QList<Device> devices;
-        Children<Product_group> productGroups;
-        Children<Product> products;
-        QString savePath;
-    };
-    friend class Task;
-    explicit Task_data(std::shared_ptr<Data> data);
-    std::shared_ptr<Data> m_Data;
+        return Attributes::Client::Value<T>(m_Node, QLatin1String(name));
+    }
+    void Take(const Element &element);
 };
 
 } // namespace TC::Task_data::Elements::Client

@@ -3,7 +3,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -31,15 +33,81 @@ int ValueOf(const QVector<int> &values, int index)
 
 } // namespace
 
+namespace {
+
+// The prescription the task's treatment zones describe.
+Geo_prescription FromTreatmentZones(const Client::Task &task)
+{
+    Geo_prescription prescription;
+    QVector<qint32> productIds;
+    const Client::Task_data root = task.get_root();
+    const auto productIndex = [&](const Client::Process_data_variable &variable) {
+        qint32 id = 0;
+        if (!variable.product_id().get(id))
+            return -1;
+        int index = productIds.indexOf(id);
+        if (index < 0) {
+            productIds.append(id);
+            Geo_product product;
+            product.ddi = variable.ddi().get();
+            product.variable = variable;
+            product.product = Client::Product(variable.product_id().target());
+            product.min = std::numeric_limits<int>::max();
+            product.max = std::numeric_limits<int>::min();
+            prescription.products.append(product);
+            index = productIds.size() - 1;
+        }
+        return index;
+    };
+    quint8 defaultCode = 0;
+    const bool hasDefault = task.default_treatment_zone_code().get(defaultCode);
+    for (int zoneIndex = 0; zoneIndex < task.num_treatment_zones(); ++zoneIndex) {
+        const Client::Treatment_zone source = task.get_treatment_zones(zoneIndex);
+        Treatment_zone zone;
+        for (int index = 0; index < source.num_process_data_variable(); ++index) {
+            const Client::Process_data_variable variable = source.get_process_data_variable(index);
+            const int product = productIndex(variable);
+            if (product < 0)
+                continue;
+            if (zone.values.size() <= product)
+                zone.values.resize(product + 1);
+            const int value = variable.value().get();
+            zone.values[product] = value;
+            prescription.products[product].min = std::min(prescription.products[product].min, value);
+            prescription.products[product].max = std::max(prescription.products[product].max, value);
+        }
+        quint8 code = 0;
+        if (hasDefault && source.code().get(code) && code == defaultCode)
+            prescription.default_values = zone.values;
+        const Client::Linestring ring = source.get_polygon(0).get_linestring(0);
+        ring.get_as_qpoly(zone.outline, QPointF(), true);
+        if (!zone.outline.isEmpty())
+            prescription.zones.append(zone);
+    }
+    for (Geo_product &product : prescription.products) {
+        product.word0 = quint32(product.min);
+        product.word1 = quint32(product.max);
+    }
+    for (Treatment_zone &zone : prescription.zones)
+        zone.values.resize(prescription.products.size());
+    prescription.default_values.resize(prescription.products.size());
+    return prescription;
+}
+
+} // namespace
+
 Treatment_helper::Treatment_helper(const Client::Task &task)
 {
-    QMutexLocker locker(&prescriptionsMutex);
-    for (const auto &entry : prescriptions) {
-        if (entry.first.same(task)) {
-            m_Prescription = entry.second;
-            break;
+    {
+        QMutexLocker locker(&prescriptionsMutex);
+        for (const auto &entry : prescriptions) {
+            if (entry.first.same(task)) {
+                m_Prescription = entry.second;
+                return;
+            }
         }
     }
+    m_Prescription = FromTreatmentZones(task);
 }
 
 void Treatment_helper::set_prescription(const Client::Task &task, const Geo_prescription &prescription)

@@ -20,6 +20,12 @@ struct Geo_product
     int ddi = 0;
     int min = 0;
     int max = 0;
+    // The two words of the record: the smallest and the largest value again, unsigned.
+    quint32 word0 = 0;
+    quint32 word1 = 0;
+    // The first process data variable that names the product, and the product.
+    Client::Process_data_variable variable;
+    Client::Product product;
 };
 
 // One treatment zone of a prescription: its outline (x longitude, y latitude, degrees)
@@ -45,8 +51,8 @@ class Treatment_helper : public QObject
     Q_OBJECT
 
 public:
-    // A helper over the prescription the task data holds for the task; without one the
-    // helper has no products.
+    // A helper over the prescription set for the task, else over the treatment zones the
+    // task holds: each product their process data variables name, in the order first named.
     explicit Treatment_helper(const Client::Task &task);
 
     // The task data's prescription of a task; replaces an earlier one of the same task.

@@ -3,322 +3,245 @@
 
 #include "Element.h"
 
-#include <QList>
+#include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-#include <memory>
+// The elements below the task-data root other than tasks and devices: products and their
+// groups, coding data, partfield geometry, a task's treatment zones and grid. Attribute
+// letters are those of ISO 11783-10.
 
-// The elements a prescription brings into a task data: products and their groups, and a
-// task's treatment zones with their polygons, process data variables and grid.
+// Declares an element class of that code over the generic element.
+#define TASKDATA_ELEMENT(Class)                                                                                      \
+public:                                                                                                               \
+    static const QString Kind;                                                                                        \
+    Class() = default;                                                                                                \
+    explicit Class(const Element &element) : Element(OfCode(element, Kind)) {}                                        \
+    bool operator==(const Class &other) const { return m_Node == other.m_Node; }
 
-namespace TC::Task_data::Attributes::Client {
-
-// One attribute of an element, which may be absent. Taken from an element it refers to
-// that element's attribute, so a change reaches every copy of the element; taken from
-// an invalid element it refers to nothing else.
-template <typename T>
-class Value
-{
-public:
-    using ValueType = T;
-
-    Value() : m_Data(std::make_shared<Data>()) {}
-
-    // False while absent; out then stays as it was.
-    bool get(T &out) const
-    {
-        if (!m_Data->included)
-            return false;
-        out = m_Data->value;
-        return true;
-    }
-    // include false leaves the value absent.
-    void set(const T &value, bool include)
-    {
-        m_Data->value = value;
-        m_Data->included = include;
-    }
-    bool is_flag_set_included() const { return m_Data->included; }
-    void set_flag_included(bool include) { m_Data->included = include; }
-
-private:
-    struct Data
-    {
-        bool included = false;
-        T value {};
-    };
-    std::shared_ptr<Data> m_Data;
-};
-
-using UInt16 = Value<quint16>;
-using UInt32 = Value<quint32>;
-using Int8 = Value<qint8>;
-using Int32 = Value<qint32>;
-using Float = Value<double>;
-using String = Value<QString>;
-// An element's own number, and a link's number of the element it names.
-using UniqueID = Value<qint32>;
-using LinkedID = Value<qint32>;
-
-} // namespace TC::Task_data::Attributes::Client
+// A list of child elements: num_, get_ by index (invalid past the end), create_ (true
+// appends).
+#define TASKDATA_CHILDREN(Child, name)                                                                                \
+    int num_##name() const { return count_of<Child>(); }                                                              \
+    Child get_##name(int index) const { return child_of<Child>(index); }                                               \
+    Child create_##name(bool append) { return create_of<Child>(append); }
 
 namespace TC::Task_data::Elements::Client {
 
-// The manager of the task data an element belongs to: where its external and binary
-// files are saved. An element outside any task data has one without folder.
-class Element_man
+class Product_group : public Element
 {
-public:
-    Element_man() = default;
-    explicit Element_man(std::function<QString()> savePath) : m_SavePath(std::move(savePath)) {}
-
-    QString get_taskdata_save_path() const { return m_SavePath ? m_SavePath() : QString(); }
-
-private:
-    std::function<QString()> m_SavePath;
+    TASKDATA_ELEMENT(Product_group)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("C"); }
 };
 
-// The element handles below are copies of one element: a default-constructed one is
-// invalid, its attributes refer to nothing, its lists are empty and take nothing.
-template <typename Attributes>
-class Handle : public Element
+class Product : public Element
 {
-public:
-    Handle() = default;
-    explicit Handle(const QString &kind) : Element(kind, QString()), m_Data(std::make_shared<Attributes>()) {}
-
-    bool operator==(const Handle &other) const { return m_Data == other.m_Data; }
-
-protected:
-    Attributes &data() const
-    {
-        static thread_local Attributes detached;
-        if (m_Data)
-            return *m_Data;
-        detached = Attributes();
-        return detached;
-    }
-    std::shared_ptr<Attributes> m_Data;
+    TASKDATA_ELEMENT(Product)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::LinkedID product_group_id() const { return link("C", QStringLiteral("PGP")); }
+    Attributes::Client::LinkedID value_presentation_id() const { return link("D", QStringLiteral("VPN")); }
+    Attributes::Client::UInt16 quantity_ddi() const { return ddi_attribute("E"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("F"); }
 };
 
-// A list of child elements of one kind, by index from 0.
-template <typename Child>
-struct Children
+class Value_presentation : public Element
 {
-    int num() const { return items.size(); }
-    Child get(int index) const { return index >= 0 && index < items.size() ? items.at(index) : Child(); }
-    Child create(bool append, bool owned)
-    {
-        if (!owned)
-            return Child();
-        Child child(Child::Kind);
-        if (append)
-            items.append(child);
-        return child;
-    }
-    QList<Child> items;
+    TASKDATA_ELEMENT(Value_presentation)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::Int32 offset() const { return attribute<qint32>("B"); }
+    Attributes::Client::Float scale() const { return attribute<double>("C"); }
+    Attributes::Client::UInt8 number_of_decimals() const { return attribute<quint8>("D"); }
+    Attributes::Client::String unit_designator() const { return attribute<QString>("E"); }
 };
 
-struct SProductGroupAttributes
+// Coding data of the root with an identifier and a designator: crop types (CTP), coded
+// comments (CCT), their groups (CCG), cultural practices (CPC), operation techniques
+// (OTQ), workers (WKR, the designator being the last name) and colour legends (CLD, whose
+// B is the default colour).
+#define TASKDATA_CODING_ELEMENT(Class)                                                                               \
+    class Class : public Element                                                                                      \
+    {                                                                                                                 \
+        TASKDATA_ELEMENT(Class)                                                                                       \
+        Attributes::Client::UniqueID id() const { return id_attribute(); }                                           \
+        Attributes::Client::String designator() const { return attribute<QString>("B"); }                             \
+    };
+
+TASKDATA_CODING_ELEMENT(Crop_type)
+TASKDATA_CODING_ELEMENT(Coded_comment)
+TASKDATA_CODING_ELEMENT(Coded_comment_group)
+TASKDATA_CODING_ELEMENT(Cultural_practice)
+TASKDATA_CODING_ELEMENT(Operation_technique)
+TASKDATA_CODING_ELEMENT(Worker)
+TASKDATA_CODING_ELEMENT(Colour_legend)
+
+#undef TASKDATA_CODING_ELEMENT
+
+// A file that holds some of the root's elements (XFR); its elements are merged in when
+// the task data is read.
+class External_file_reference : public Element
 {
-    Attributes::Client::UniqueID id;
-    Attributes::Client::String designator;
+    TASKDATA_ELEMENT(External_file_reference)
+    Attributes::Client::String file_name() const { return attribute<QString>("A"); }
+    Attributes::Client::UInt8 file_type() const { return attribute<quint8>("B"); }
 };
 
-class Product_group : public Handle<SProductGroupAttributes>
+class Point : public Element
 {
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::UniqueID id() const { return data().id; }
-    Attributes::Client::String designator() const { return data().designator; }
+    TASKDATA_ELEMENT(Point)
+    Attributes::Client::Int8 type() const { return attribute<qint8>("A"); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::Float north() const { return attribute<double>("C"); }
+    Attributes::Client::Float east() const { return attribute<double>("D"); }
+    Attributes::Client::Int32 up() const { return attribute<qint32>("E"); }
+    Attributes::Client::UInt8 colour() const { return attribute<quint8>("F"); }
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    // Not a letter of the standard's point: the console's icon of a flag point.
+    Attributes::Client::UInt8 icon_id() const { return attribute<quint8>("P"); }
 };
 
-struct SProductAttributes
+class Linestring : public Element
 {
-    Attributes::Client::UniqueID id;
-    Attributes::Client::String designator;
-    Attributes::Client::LinkedID product_group_id;
-    Attributes::Client::LinkedID value_presentation_id;
+    TASKDATA_ELEMENT(Linestring)
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("A"); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::UInt32 width() const { return attribute<quint32>("C"); }
+    Attributes::Client::UInt32 length() const { return attribute<quint32>("D"); }
+    Attributes::Client::UInt8 colour() const { return attribute<quint8>("E"); }
+    TASKDATA_CHILDREN(Point, point)
+    // The points as offsets from origin (x longitude, y latitude, degrees).
+    void get_as_qpoly(QPolygonF &polygon, const QPointF &origin, bool all) const;
 };
 
-class Product : public Handle<SProductAttributes>
+class Polygon : public Element
 {
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::UniqueID id() const { return data().id; }
-    Attributes::Client::String designator() const { return data().designator; }
-    Attributes::Client::LinkedID product_group_id() const { return data().product_group_id; }
-    Attributes::Client::LinkedID value_presentation_id() const { return data().value_presentation_id; }
+    TASKDATA_ELEMENT(Polygon)
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("A"); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::UInt32 area() const { return attribute<quint32>("C"); }
+    Attributes::Client::UInt8 colour() const { return attribute<quint8>("D"); }
+    TASKDATA_CHILDREN(Linestring, linestring)
 };
 
-struct SPointAttributes
+class Process_data_variable : public Element
 {
-    Attributes::Client::Int8 type;
-    Attributes::Client::String designator;
-    Attributes::Client::Float north;
-    Attributes::Client::Float east;
-    Attributes::Client::Value<quint8> colour;
-    Attributes::Client::Value<quint8> icon_id;
+    TASKDATA_ELEMENT(Process_data_variable)
+    Attributes::Client::UInt16 ddi() const { return ddi_attribute("A"); }
+    Attributes::Client::Int32 value() const { return attribute<qint32>("B"); }
+    Attributes::Client::LinkedID product_id() const { return link("C", QStringLiteral("PDT")); }
+    Attributes::Client::LinkedID device_element_id() const { return link("D", QStringLiteral("DET")); }
+    Attributes::Client::LinkedID value_presentation_id() const { return link("E", QStringLiteral("VPN")); }
 };
 
-class Point : public Handle<SPointAttributes>
+class Treatment_zone : public Element
 {
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::Int8 type() const { return data().type; }
-    Attributes::Client::String designator() const { return data().designator; }
-    Attributes::Client::Float north() const { return data().north; }
-    Attributes::Client::Float east() const { return data().east; }
-    Attributes::Client::Value<quint8> colour() const { return data().colour; }
-    Attributes::Client::Value<quint8> icon_id() const { return data().icon_id; }
+    TASKDATA_ELEMENT(Treatment_zone)
+    Attributes::Client::UInt8 code() const { return attribute<quint8>("A"); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::UInt8 colour() const { return attribute<quint8>("C"); }
+    TASKDATA_CHILDREN(Polygon, polygon)
+    TASKDATA_CHILDREN(Process_data_variable, process_data_variable)
 };
 
-struct SLinestringAttributes
+class Grid : public Element
 {
-    Attributes::Client::Value<quint8> type;
-    Attributes::Client::UInt32 width;
-    Children<Point> points;
-};
-
-class Linestring : public Handle<SLinestringAttributes>
-{
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::Value<quint8> type() const { return data().type; }
-    Attributes::Client::UInt32 width() const { return data().width; }
-    int num_point() const { return data().points.num(); }
-    Point get_point(int index) const { return data().points.get(index); }
-    Point create_point(bool append) { return data().points.create(append, bool(m_Data)); }
-};
-
-struct SPolygonAttributes
-{
-    Attributes::Client::Value<quint8> type;
-    Attributes::Client::String designator;
-    Children<Linestring> linestrings;
-};
-
-class Polygon : public Handle<SPolygonAttributes>
-{
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::Value<quint8> type() const { return data().type; }
-    Attributes::Client::String designator() const { return data().designator; }
-    int num_linestring() const { return data().linestrings.num(); }
-    Linestring get_linestring(int index) const { return data().linestrings.get(index); }
-    Linestring create_linestring(bool append) { return data().linestrings.create(append, bool(m_Data)); }
-};
-
-struct SProcessDataVariableAttributes
-{
-    Attributes::Client::UInt16 ddi;
-    Attributes::Client::Int32 value;
-    Attributes::Client::LinkedID product_id;
-    Attributes::Client::LinkedID device_element_id;
-};
-
-class Process_data_variable : public Handle<SProcessDataVariableAttributes>
-{
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::UInt16 ddi() const { return data().ddi; }
-    Attributes::Client::Int32 value() const { return data().value; }
-    Attributes::Client::LinkedID product_id() const { return data().product_id; }
-    Attributes::Client::LinkedID device_element_id() const { return data().device_element_id; }
-};
-
-struct STreatmentZoneAttributes
-{
-    Attributes::Client::Value<quint8> code;
-    Attributes::Client::String designator;
-    Attributes::Client::Value<quint8> colour;
-    Children<Polygon> polygons;
-    Children<Process_data_variable> variables;
-};
-
-class Treatment_zone : public Handle<STreatmentZoneAttributes>
-{
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::Value<quint8> code() const { return data().code; }
-    Attributes::Client::String designator() const { return data().designator; }
-    Attributes::Client::Value<quint8> colour() const { return data().colour; }
-    int num_polygon() const { return data().polygons.num(); }
-    Polygon get_polygon(int index) const { return data().polygons.get(index); }
-    Polygon create_polygon(bool append) { return data().polygons.create(append, bool(m_Data)); }
-    int num_process_data_variable() const { return data().variables.num(); }
-    Process_data_variable get_process_data_variable(int index) const { return data().variables.get(index); }
-    Process_data_variable create_process_data_variable(bool append)
-    {
-        return data().variables.create(append, bool(m_Data));
-    }
-};
-
-struct SGridAttributes
-{
-    Attributes::Client::Float minimum_north;
-    Attributes::Client::Float minimum_east;
-    Attributes::Client::Float cell_north_size;
-    Attributes::Client::Float cell_east_size;
+    TASKDATA_ELEMENT(Grid)
+    Attributes::Client::Float minimum_north() const { return attribute<double>("A"); }
+    Attributes::Client::Float minimum_east() const { return attribute<double>("B"); }
+    Attributes::Client::Float cell_north_size() const { return attribute<double>("C"); }
+    Attributes::Client::Float cell_east_size() const { return attribute<double>("D"); }
     // The number of cells east and north.
-    Attributes::Client::UInt32 maximum_column;
-    Attributes::Client::UInt32 maximum_row;
+    Attributes::Client::UInt32 maximum_column() const { return attribute<quint32>("E"); }
+    Attributes::Client::UInt32 maximum_row() const { return attribute<quint32>("F"); }
     // The binary file's name without its ".bin".
-    Attributes::Client::String file_name;
-    Attributes::Client::UInt32 file_length;
-    Attributes::Client::Value<quint8> type;
-    Attributes::Client::Value<quint8> treatment_zone_code;
-    Element_man manager;
-};
-
-class Grid : public Handle<SGridAttributes>
-{
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::Float minimum_north() const { return data().minimum_north; }
-    Attributes::Client::Float minimum_east() const { return data().minimum_east; }
-    Attributes::Client::Float cell_north_size() const { return data().cell_north_size; }
-    Attributes::Client::Float cell_east_size() const { return data().cell_east_size; }
-    Attributes::Client::UInt32 maximum_column() const { return data().maximum_column; }
-    Attributes::Client::UInt32 maximum_row() const { return data().maximum_row; }
-    Attributes::Client::String file_name() const { return data().file_name; }
-    Attributes::Client::UInt32 file_length() const { return data().file_length; }
-    Attributes::Client::Value<quint8> type() const { return data().type; }
-    Attributes::Client::Value<quint8> treatment_zone_code() const { return data().treatment_zone_code; }
-    // The manager of the task data the grid's task belongs to.
-    Element_man get_element_man() const { return data().manager; }
-    void set_element_man(const Element_man &manager)
-    {
-        if (m_Data)
-            m_Data->manager = manager;
-    }
-};
-
-struct SDataLogTriggerAttributes
-{
-    Attributes::Client::UInt16 ddi;
-    Attributes::Client::Value<quint8> method;
+    Attributes::Client::String file_name() const { return attribute<QString>("G"); }
+    Attributes::Client::UInt32 file_length() const { return attribute<quint32>("H"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("I"); }
+    Attributes::Client::UInt8 treatment_zone_code() const { return attribute<quint8>("J"); }
 };
 
 // A data-log trigger of a task (DLT): which process data the task controller logs, and
 // when (the method's bits).
-class Data_log_trigger : public Handle<SDataLogTriggerAttributes>
+class Data_log_trigger : public Element
 {
-public:
-    static const QString Kind;
-    using Handle::Handle;
-    Attributes::Client::UInt16 ddi() const { return data().ddi; }
-    Attributes::Client::Value<quint8> method() const { return data().method; }
+    TASKDATA_ELEMENT(Data_log_trigger)
+    Attributes::Client::UInt16 ddi() const { return ddi_attribute("A"); }
+    Attributes::Client::UInt8 method() const { return attribute<quint8>("B"); }
+    Attributes::Client::Int32 distance_interval() const { return attribute<qint32>("C"); }
+    Attributes::Client::Int32 time_interval() const { return attribute<qint32>("D"); }
+    Attributes::Client::LinkedID device_element_id() const { return link("H", QStringLiteral("DET")); }
+};
+
+class Position : public Element
+{
+    TASKDATA_ELEMENT(Position)
+    Attributes::Client::Float north() const { return attribute<double>("A"); }
+    Attributes::Client::Float east() const { return attribute<double>("B"); }
+    Attributes::Client::Int32 up() const { return attribute<qint32>("C"); }
+    Attributes::Client::UInt8 status() const { return attribute<quint8>("D"); }
+};
+
+// When an allocation or a time took effect (ASP, and TIM with the same letters).
+class Allocation_stamp : public Element
+{
+    TASKDATA_ELEMENT(Allocation_stamp)
+    Attributes::Client::Datetime start() const { return attribute<QDateTime>("A"); }
+    Attributes::Client::Datetime stop() const { return attribute<QDateTime>("B"); }
+    Attributes::Client::UInt32 duration() const { return attribute<quint32>("C"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("D"); }
+    TASKDATA_CHILDREN(Position, position)
+};
+
+class Data_log_value : public Element
+{
+    TASKDATA_ELEMENT(Data_log_value)
+    Attributes::Client::UInt16 ddi() const { return ddi_attribute("A"); }
+    Attributes::Client::Int32 value() const { return attribute<qint32>("B"); }
+    Attributes::Client::LinkedID device_element_id() const { return link("C", QStringLiteral("DET")); }
+};
+
+class Time : public Element
+{
+    TASKDATA_ELEMENT(Time)
+    Attributes::Client::Datetime start() const { return attribute<QDateTime>("A"); }
+    Attributes::Client::Datetime stop() const { return attribute<QDateTime>("B"); }
+    Attributes::Client::UInt32 duration() const { return attribute<quint32>("C"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("D"); }
+    TASKDATA_CHILDREN(Position, position)
+    TASKDATA_CHILDREN(Data_log_value, data_log_values)
+};
+
+// A product a task allocates to a device element (PAN).
+class Product_allocation : public Element
+{
+    TASKDATA_ELEMENT(Product_allocation)
+    Attributes::Client::LinkedID product_id() const { return link("A", QStringLiteral("PDT")); }
+    Attributes::Client::UInt16 amount_ddi() const { return ddi_attribute("B"); }
+    Attributes::Client::Int32 amount_value() const { return attribute<qint32>("C"); }
+    Attributes::Client::UInt8 transfer_mode() const { return attribute<quint8>("D"); }
+    Attributes::Client::LinkedID device_element_id() const { return link("E", QStringLiteral("DET")); }
+    Attributes::Client::LinkedID value_presentation_id() const { return link("F", QStringLiteral("VPN")); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
+};
+
+class Guidance_pattern : public Element
+{
+    TASKDATA_ELEMENT(Guidance_pattern)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::UInt8 type() const { return attribute<quint8>("C"); }
+    TASKDATA_CHILDREN(Linestring, linestring)
+};
+
+class Guidance_group : public Element
+{
+    TASKDATA_ELEMENT(Guidance_group)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    TASKDATA_CHILDREN(Guidance_pattern, guidance_patterns)
 };
 
 } // namespace TC::Task_data::Elements::Client

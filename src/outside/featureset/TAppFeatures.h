@@ -84,6 +84,9 @@ public:
     // The guidance modes (0 AB lines to 6 guide-lock) whose features are enabled, in
     // mode order: features 80 to 85 for modes 0 to 5, feature 86 for guide-lock.
     QList<int> GetEnabledGuidanceModes() const;
+    // The CAN device name of the hard-key box's bus.
+    QString GetECUISOVDCName() const { return m_ECUISOVDCName; }
+    void SetECUISOVDCName(const QString &name) { m_ECUISOVDCName = name; }
 
 signals:
     void FeaturesEnabledChanged(const std::set<EFeature> &features);
@@ -108,6 +111,7 @@ private:
     QList<int> m_receivers;
     int m_defaultReceiver = 4;
     SRateSectionCapabilities m_capabilities;
+    QString m_ECUISOVDCName = QStringLiteral("can2");
 };
 
 Q_DECLARE_METATYPE(std::set<EFeature>)

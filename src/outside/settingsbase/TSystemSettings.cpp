@@ -25,6 +25,7 @@ const QString TSystemSettings::CoverageExtension = QStringLiteral(".cov");
 const QString TSystemSettings::GPSQualityExtension = QStringLiteral(".gpq");
 const QString TSystemSettings::DownForceRateExtension = QStringLiteral(".dfr");
 const QString TSystemSettings::BoomMaskExtension = QStringLiteral(".msk");
+const QString TSystemSettings::XMLExtension = QStringLiteral(".XML");
 const QString TSystemSettings::SteeringFolder = QStringLiteral("Steering");
 const QString TSystemSettings::DefaultSteeringProfile = QStringLiteral("Default");
 

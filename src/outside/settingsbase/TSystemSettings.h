@@ -44,6 +44,8 @@ public:
     static const QString GPSQualityExtension;
     static const QString DownForceRateExtension;
     static const QString BoomMaskExtension;
+    // ISO 11783-10 task-data files; TaskDataXml is "TASKDATA" with it.
+    static const QString XMLExtension;
 
     // Vehicle profiles: one folder per vehicle below VehiclesFolder; a self-propelled
     // sprayer keeps its implement profile in its vehicle's folder under this file name.

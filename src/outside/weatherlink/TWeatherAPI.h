@@ -3,6 +3,10 @@
 
 #include "NMEA2000Types.h"
 
+#include <QtGlobal>
+
+#include <cstdint>
+
 #include <QObject>
 
 class TAlarmManager;
@@ -19,6 +23,9 @@ public:
 
     // Zero or more while a station is enabled and talking; below zero otherwise.
     int GetStatus() const { return m_Status; }
+    // The bus the station is on; -1 for none.
+    void SetBusNo(int bus) { m_BusNo = bus; }
+    int GetBusNo() const { return m_BusNo; }
 
 signals:
     void EnabledStatusChanged(bool enabled);
@@ -32,9 +39,16 @@ signals:
 public slots:
     // The vehicle's own speed and heading, which the station needs for the true wind.
     void OnGPSSpeedHeading(float speed, float heading);
+    // The NMEA 2000 messages of a station, as the ISOBUS stack decodes them.
+    void OnWind(uint32_t source, quint64 name, uint16_t sid, float speed, NMEA2000::wind_reference_t reference);
+    void OnEnvironment(uint32_t source, quint64 name, float temperature, NMEA2000::temperature_instance_t instance,
+                       float humidity, NMEA2000::humidity_instance_t humidityInstance, float pressure);
+    void OnSpeed(uint32_t source, quint64 name, uint8_t sid, uint32_t time, double speed, bool valid);
+    void OnHeading(uint32_t source, quint64 name, uint8_t sid, uint32_t time, double heading, bool valid);
 
 private:
     int m_Status = -1;
+    int m_BusNo = -1;
 };
 
 #endif

@@ -6,6 +6,17 @@ TMenuDisplayManager::TMenuDisplayManager(TMenuManager *manager)
     : m_Manager(manager)
 {
     connect(manager, &TMenuManager::MenuStateChanged, this, &TMenuDisplayManager::OnMenuStateChanged);
+    connect(manager, &TMenuManager::MenuListChanged, this, &TMenuDisplayManager::OnMenuListChanged);
+    connect(manager, &TMenuManager::ElementListChanged, this, &TMenuDisplayManager::OnElementListChanged);
+    connect(manager, &TMenuManager::ElementStateChanged, this, &TMenuDisplayManager::OnElementStateChanged);
+}
+
+void TMenuDisplayManager::SetCanAutoHide(bool canAutoHide)
+{
+    if (canAutoHide == m_CanAutoHide)
+        return;
+    m_CanAutoHide = canAutoHide;
+    OnCanAutoHideChanged();
 }
 
 QPair<int, int> TMenuDisplayManager::ShowGuideForMenuHierarchy(const QList<int> &menuIDs) const
@@ -64,5 +75,14 @@ void TMenuDisplayManager::OnCanAutoHideChanged()
 
 bool TMenuDisplayManager::GetCanAutoHide() const
 {
-    return true;
+    return m_CanAutoHide;
+}
+
+int TMenuDisplayManager::GetSubMenuOfElement(int menuID, int elementID) const
+{
+    for (const TElementState &element : m_Manager->GetElementsState(menuID)) {
+        if (element.GetID() == elementID)
+            return element.GetActivationConfig().GetSubMenuID();
+    }
+    return -1;
 }

@@ -41,6 +41,14 @@ protected:
     virtual void OnCanAutoHideChanged();
     virtual bool GetCanAutoHide() const;
 
+public:
+    // Allows or stops the menus closing by themselves; the display follows at once.
+    void SetCanAutoHide(bool canAutoHide);
+
+protected:
+    // The menu that the first element of that id opens; -1 for an action or no element.
+    int GetSubMenuOfElement(int menuID, int elementID) const;
+
 signals:
     void MenuVisibilityChanged(bool visible);
 
@@ -49,6 +57,7 @@ private:
     QPair<int, int> m_DefaultGuide {-1, -1};
     QMap<int, QPair<int, int>> m_MenuGuides;
     bool m_Visible = false;
+    bool m_CanAutoHide = true;
 };
 
 #endif

@@ -58,3 +58,12 @@ void TMenuState::RefreshMenu()
 void TMenuState::HandleElementAdded(const TElementState &)
 {
 }
+
+void TMenuState::SetVisibleInternal(int elementID, bool visible)
+{
+    TElementState *element = FindElement(elementID);
+    if (!element || element->IsVisible() == visible)
+        return;
+    element->SetVisible(visible);
+    emit ElementStateChanged(elementID);
+}

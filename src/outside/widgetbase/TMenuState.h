@@ -32,6 +32,9 @@ public:
     void SetEnabledInternal(int elementID, bool enabled);
     // The element is offered as a shortcut whatever its own setting.
     void ForceToShortcut(int elementID);
+    // Shows or hides the element; with the manager's lock held for writing, once the
+    // menu is registered.
+    void SetVisibleInternal(int elementID, bool visible);
 
     // Brings the elements up to date with the console; the base has nothing to follow.
     virtual void RefreshMenu();
@@ -46,6 +49,12 @@ protected:
 private:
     friend class TMenuManager;
     TElementState *FindElement(int elementID);
+
+protected:
+    // The manager the menu is registered with; null before.
+    TMenuManager *GetManager() const { return m_Manager; }
+
+private:
 
     QString m_Name;
     int m_MenuID = -1;

@@ -2,7 +2,9 @@
 
 #include "TSharedPixmapManager.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTimer>
 
 TPushButton::TPushButton(QWidget *parent, int id, const QString &text)
     : QPushButton(text, parent)
@@ -144,4 +146,34 @@ void TPushButton::SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId sel
     m_Background = TSharedPixmapManager::GetPixmap(normal);
     m_SelectedBackground = TSharedPixmapManager::GetPixmap(selected);
     update();
+}
+
+void TPushButton::MakeDoubleClickConnections()
+{
+    if (m_DoubleClickConnection)
+        return;
+    if (!m_DoubleClickTimer) {
+        m_DoubleClickTimer = new QTimer(this);
+        m_DoubleClickTimer->setSingleShot(true);
+        connect(m_DoubleClickTimer, &QTimer::timeout, this, &TPushButton::DelayedSingleClicked);
+    }
+    m_DoubleClickConnection = connect(this, &QPushButton::clicked, this, &TPushButton::OnDoubleClickSourceClicked);
+}
+
+void TPushButton::MakeDoubleClickDisconnect()
+{
+    disconnect(m_DoubleClickConnection);
+    m_DoubleClickConnection = QMetaObject::Connection();
+    if (m_DoubleClickTimer)
+        m_DoubleClickTimer->stop();
+}
+
+void TPushButton::OnDoubleClickSourceClicked()
+{
+    if (m_DoubleClickTimer->isActive()) {
+        m_DoubleClickTimer->stop();
+        emit DoubleClicked();
+        return;
+    }
+    m_DoubleClickTimer->start(QApplication::doubleClickInterval());
 }

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 
+class QTimer;
+
 // The console's push button: a background picture (another one while pressed, and one
 // while disabled), an icon drawn in the content rectangle and the text. Every click
 // is also announced with the button's id.
@@ -83,6 +85,28 @@ private:
     QString m_UntranslatedText;
     SharedPixmapId m_SharedBackground = SharedPixmapId(0);
     SharedPixmapId m_SharedSelectedBackground = SharedPixmapId(1);
+
+public:
+    // From now on a click followed by a second one within the double-click interval is
+    // DoubleClicked(), and a click left alone DelayedSingleClicked() once the interval
+    // has passed; clicked() still comes with every click. Disconnect ends it.
+    void MakeDoubleClickConnections();
+    void MakeDoubleClickDisconnect();
+    bool IsDoubleClickConnected() const { return m_DoubleClickConnection; }
+
+signals:
+    void DelayedSingleClicked();
+    void DoubleClicked();
+
+private:
+    void OnDoubleClickSourceClicked();
+
+    QTimer *m_DoubleClickTimer = nullptr;
+    QMetaObject::Connection m_DoubleClickConnection;
+
+public:
+    // The id that Clicked(int) carries from now on.
+    void SetButtonID(int id) { m_ID = id; }
 };
 
 #endif

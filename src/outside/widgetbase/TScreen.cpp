@@ -181,3 +181,8 @@ void TScreen::AddGuideWidget(int group, TGuideWidget *widget)
     widget->hide();
     m_GuideWidgets[group].append(widget);
 }
+
+void TScreen::HandOverWidget(QWidget *widget)
+{
+    m_HandedOverWidget = widget;
+}

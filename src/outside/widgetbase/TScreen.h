@@ -178,6 +178,19 @@ private:
     QPointer<TMMICapableWidgetNavigator> m_MMINavigator;
     void Register(const SNavigationRegistration &registration);
     QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
+
+public:
+    // While set, menu buttons draw no mark for the sub-menu they open.
+    void SetMenuOverlaySuppressed(bool suppressed) { m_MenuOverlaySuppressed = suppressed; }
+    bool IsMenuOverlaySuppressed() const { return m_MenuOverlaySuppressed; }
+    // A widget that comes forward for the operator: the strip or toolbox of a sub-menu
+    // being opened, a new alarm. The screen keeps the latest (null is kept as none).
+    virtual void HandOverWidget(QWidget *widget);
+    QWidget *GetHandedOverWidget() const { return m_HandedOverWidget; }
+
+private:
+    bool m_MenuOverlaySuppressed = false;
+    QPointer<QWidget> m_HandedOverWidget;
 };
 
 // The one main screen, created by the application.

@@ -46,6 +46,8 @@ public:
 signals:
     // An obstruction of any side moved, changed size, came or went.
     void ObstructionLimitChanged();
+    // Whether flyouts (menu strips that open by themselves) may show now.
+    void OnFlyoutsStateChange(bool enabled);
 
 private:
     TObstructionManager *m_Obstructions;

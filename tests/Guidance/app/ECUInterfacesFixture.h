@@ -69,9 +69,10 @@ public:
 class TLinkedISOManager : public TISO_Manager
 {
 public:
-    TJIN_Client *GetJINClient(int index) override
+    TISO_Manager_client *GetJINClient(int index) override
     {
-        return index == 0 ? &tarkelLink : index == 1 ? static_cast<TJIN_Client *>(&seederLink) : nullptr;
+        return index == 0 ? static_cast<TISO_Manager_client *>(&tarkelLink)
+                          : index == 1 ? static_cast<TISO_Manager_client *>(&seederLink) : nullptr;
     }
 
     TJIN_Client tarkelLink;

@@ -19,8 +19,8 @@ constexpr int IOName = 6645;
 class TChosenTarkelLink : public TJIN_Client
 {
 public:
-    void StartDetection(int mode) override { started.append(mode); }
-    QStringList GetDetectedNames(int mode) override { return mode == 0 ? names : QStringList(); }
+    void StartDiscovery(int mode) override { started.append(mode); }
+    QStringList FinishDiscovery(int mode) override { return mode == 0 ? names : QStringList(); }
 
     QList<int> started;
     QStringList names;
@@ -29,8 +29,8 @@ public:
 class TChosenSeederLink : public TKovrim_JIN_Client
 {
 public:
-    void StartDetection(int mode) override { started.append(mode); }
-    QStringList GetDetectedNames(int mode) override { return mode == 3 ? entries : QStringList(); }
+    void StartDiscovery(int mode) override { started.append(mode); }
+    QStringList FinishDiscovery(int mode) override { return mode == 3 ? entries : QStringList(); }
     void SetMasterName(const QString &name) override { masterNames.append(name); }
 
     QList<int> started;
@@ -41,13 +41,13 @@ public:
 class TChosenLinksISOManager : public TISO_Manager
 {
 public:
-    TJIN_Client *GetJINClient(int index) override
+    TISO_Manager_client *GetJINClient(int index) override
     {
         return index == 0 ? tarkel : index == 1 ? seeder : nullptr;
     }
 
-    TJIN_Client *tarkel = nullptr;
-    TJIN_Client *seeder = nullptr;
+    TISO_Manager_client *tarkel = nullptr;
+    TISO_Manager_client *seeder = nullptr;
 };
 
 // What one detection reported: which signal, with which text or handle.

@@ -90,7 +90,7 @@ TEST_F(TarkelInterfacesTest, SpreaderChannelsOfOneECUShareOnePortAndOneComms)
     EXPECT_EQ(FixturePointer(commsA->GetConnection()), a[0]);
     EXPECT_EQ(commsA->thread(), m_ecu->GetECUCommsThread());
     TPort *portA = Object<TConnection>(a[0])->GetReadPort();
-    EXPECT_EQ(portA, m_iso.tarkelLink.CreatePort(ECUA, nullptr));
+    EXPECT_EQ(portA->GetName(), ECUA);
 
     // The spinner's ECU switches the sections and reads the wheel sensor.
     TBaseECULogic *boom = m_ecu->ECULogic(0);

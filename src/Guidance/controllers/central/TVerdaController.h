@@ -1182,6 +1182,10 @@ public:
     // Restarts the ISO manager's thread for the controller type (negative: the configured
     // one); blocks until the old thread has stopped.
     void RestartIsoManager(int controllerType);
+
+    // --- Weather station -----------------------------------------------------------------
+    // Null unless feature 100 is available.
+    TWeatherAPI *GetWeatherAPI() const { return m_weatherAPI; }
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -10,8 +10,6 @@
 
 #include <QDir>
 
-#include <cmath>
-
 using namespace VerdaControllerShared;
 using namespace TC::Task_data::Elements::Client;
 
@@ -27,12 +25,6 @@ constexpr EParamID WheelbaseParam = EParamID(12918);
 constexpr EParamID FrontHitchParam = EParamID(12920);
 constexpr EParamID HitchPointParam = EParamID(12923);
 constexpr EParamID GPSAntennaLocationParam = EParamID(12924);
-
-// Metres as whole millimetres, an exact half going up.
-qint32 Millimetres(double metres)
-{
-    return qint32(std::floor(metres * 1000.0 + 0.5));
-}
 
 } // namespace
 
@@ -62,10 +54,10 @@ void TVerdaController::AddTaskVehicleConnection(const Task &task)
     Task_data root = task.get_root();
     Device vehicle = TTaskDataHelper::GetActiveVehicleDevice(root);
     if (!vehicle.valid()) {
-        TTaskDataHelper::AddVehicleDevice(root, Millimetres(-Param(HitchPointParam).toDouble()),
-                                          Millimetres(Param(WheelbaseParam).toDouble() + Param(FrontHitchParam).toDouble()),
-                                          Millimetres(Param(GPSAntennaLocationParam).toDouble()),
-                                          Millimetres(Param(GPSSteeringLocationParam).toDouble()));
+        TTaskDataHelper::AddVehicleDevice(root, TTaskDataHelper::ToMillimetres(-Param(HitchPointParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(Param(WheelbaseParam).toDouble() + Param(FrontHitchParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(Param(GPSAntennaLocationParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(Param(GPSSteeringLocationParam).toDouble()));
         vehicle = TTaskDataHelper::GetActiveVehicleDevice(root);
     }
     if (!vehicle.valid() || !m_featureManager || !m_featureManager->IsControllerReady())

@@ -104,12 +104,12 @@ bool TVerdaController::IsIsoControlInterfaceMissing(int kind) const
     if (!m_isoManager)
         return false;
     return kind == TaskControllerInterface ? !m_isoManager->IsTaskControllerStarted()
-                                           : !m_isoManager->EcuLinkExists(kind);
+                                           : !m_isoManager->HasBusForKind(kind);
 }
 
 bool TVerdaController::IsoManagerQuery(int kind) const
 {
-    return m_isoManager && m_isoManager->ReadyListContains(kind);
+    return m_isoManager && m_isoManager->IsLinkReady(kind);
 }
 
 void TVerdaController::StartIsoTask()

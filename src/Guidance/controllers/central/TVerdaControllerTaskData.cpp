@@ -42,8 +42,6 @@ constexpr EParamID FieldSelectionParams[] = {EParamID(12700), EParamID(12704), E
 // A task that was never started.
 constexpr quint8 InitialTaskStatus = 1;
 
-constexpr int JobFileName = 6;
-
 // The NAME and mask of an allocation that every device matches.
 constexpr quint64 AnyDeviceName = 0;
 constexpr quint64 AnyDeviceMask = 0;
@@ -72,18 +70,19 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
     qint32 id = 0;
     task.id().get(id);
     SetParam(ActiveTaskParam, id);
-    QStringList names = {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
-                         QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
-                         QStringLiteral("NoJob"),    QStringLiteral("---")};
+    STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
+                      QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                      QStringLiteral("NoJob"),    QStringLiteral("---")};
     TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
     const QString fieldFolder = TTaskDataHelper::GetFieldFolderPath(names);
     const QString jobFolder = QFileInfo(TTaskDataHelper::GetJobFilePath(names)).path();
 
     const TC::Task_data::Attributes::Client::UInt8 status = task.status();
     const bool newJob = status.valid() && status.get() == InitialTaskStatus;
-    if (newJob && IsOwnJobFolder(jobFolder, fieldFolder, names.at(JobFileName)))
+    if (newJob && IsOwnJobFolder(jobFolder, fieldFolder, names.TaskFileName))
         TFileSystemHelper::DeleteDirGeneric(jobFolder, true, true);
-    TTaskDataHelper::LoadJobForClientFarmField(names.at(0), names.at(2), names.at(4), names.at(JobFileName), newJob);
+    TTaskDataHelper::LoadJobForClientFarmField(names.ClientFileName, names.FarmFileName, names.FieldFileName,
+                                               names.TaskFileName, newJob);
     if (newJob && JobInfoPtr) {
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->ResetAll();

@@ -247,6 +247,14 @@ public:
     // A generation job or an offset toggle of the project lines is running; stored items
     // of the project-lines folder count as in use meanwhile. Any thread.
     std::atomic<bool> m_Busy {false};
+
+    // Whether switching the master on should bring the operator's line choice into
+    // use: lines are loaded, steering is not engaged (engage states 0 and 2) and the
+    // selected line is not the locked one.
+    bool CanShowLines() const;
+    // Brings the lines up to the current guidance state: the selected line becomes the
+    // locked one; nothing while steering is engaged (engage states 1, 3 and 4).
+    void UpdateForGuidanceState();
 };
 
 #endif

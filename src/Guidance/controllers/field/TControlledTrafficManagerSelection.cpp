@@ -371,3 +371,14 @@ bool TControlledTrafficManager::ImportGuidelines(bool curves, const QString &fol
     VerdaControllerPtr->RestoreGuidanceShapefile(-1);
     return true;
 }
+
+bool TControlledTrafficManager::CanShowLines() const
+{
+    return CanLockToSelectedLine();
+}
+
+void TControlledTrafficManager::UpdateForGuidanceState()
+{
+    if (CanLockToSelectedLine())
+        LockToSelectedLine();
+}

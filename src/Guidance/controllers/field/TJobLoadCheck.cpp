@@ -191,9 +191,9 @@ TJobLoadCheckResult CheckTaskImplementCompatibility(const TC::Task_data::Element
     const auto status = task.status();
     if (status.valid() && status.get() == TC::Task_data::Elements::Client::Task::Planned)
         return TJobLoadCheckResult();
-    QStringList names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
-                       QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
-                       QStringLiteral("NoJob"),    QStringLiteral("---")};
+    STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
+                      QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                      QStringLiteral("NoJob"),    QStringLiteral("---")};
     TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
     TParamGetter live;
     return CheckJobImplementCompatibility(TTaskDataHelper::GetJobFilePath(names),

@@ -2,51 +2,261 @@
 
 #include "Binary_message.h"
 #include "ECU.h"
+#include "Iso_id_interface.h"
 #include "Iso_manager.h"
+#include "Isoman_client_api.h"
+#include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TConsoleCharacteristics.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TJIN_Client.h"
+#include "TKovrim_JIN_Client.h"
 #include "TMMI_JIN_Client.h"
+#include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
+#include "TWeatherAPI.h"
 
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QReadLocker>
+#include <QSemaphore>
+#include <QThread>
 #include <QWriteLocker>
 
-TISO_Manager::TISO_Manager(const QString &, const QString &, TAppFeatures *)
-    : TThreadedObject(QStringLiteral("ISOEventThread"))
+#include <iterator>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr EParamID GroundSpeedTxParam = EParamID(13781);
+constexpr EParamID CogSogTxParam = EParamID(13782);
+constexpr EParamID DebugParam = EParamID(15605);
+constexpr EParamID TcVersionParam = EParamID(15614);
+constexpr EParamID TcNumberParam = EParamID(15618);
+constexpr EParamID TcInstanceParam = EParamID(15619);
+constexpr EParamID WeatherBusParam = EParamID(16446);
+constexpr EParamID ControllerType = EParamID(6565);
+constexpr quint32 GroundSpeedPgn = 65097;
+constexpr quint32 CogSogRapidPgn = 129026;
+constexpr int TxPeriodMs = 100;
+constexpr int TractorEcuFeature = 24;
+constexpr int FileServerFeature = 23;
+constexpr int HardKeyBoxFeature = 44;
+constexpr int TaskControllerFeature = 96;
+constexpr int WeatherFeature = 100;
+constexpr const char *ConfigChangedSlot = "1OnConfigParamChanged(EParamID)";
+
+QVariant Param(EParamID id)
 {
-    qRegisterMetaType<QList<int>>("QList<int>");
-    qRegisterMetaType<Implement_control::ECU *>("Implement_control::ECU*");
-    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(VerdaControllerPtr, this);
+    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
 }
 
+TISO_Manager_client *MakeTarkel(TISO_Manager *manager)
+{
+    return new TJIN_Client(manager);
+}
+
+TISO_Manager_client *MakeKovrim(TISO_Manager *manager)
+{
+    return new TKovrim_JIN_Client(manager);
+}
+
+TISO_Manager_client *MakeMMI(TISO_Manager *manager)
+{
+    return new TMMI_JIN_Client(manager);
+}
+
+} // namespace
+
+int TISO_Manager::EcuKindToBusIndex(int ecuKind)
+{
+    return ecuKind == SectionRateKind ? 1 : ecuKind == HardKeyBoxKind ? 2 : 0;
+}
+
+TISO_Manager::TISO_Manager(const QString &consoleString, const QString &softwareVersion, TAppFeatures *features)
+    : TThreadedObject(QStringLiteral("ISOEventThread"))
+    , m_consoleString(consoleString)
+    , m_softwareVersion(softwareVersion)
+    , m_features(features)
+{
+    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(VerdaControllerPtr, this);
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<QList<int>>("QList<int>");
+    qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");
+    qRegisterMetaType<Isoman::CIC::main_buttons_t>("Isoman::CIC::main_buttons_t");
+    qRegisterMetaType<Isoman::CIC::extended_button_state_t>("Isoman::CIC::extended_button_state_t");
+    qRegisterMetaType<Implement_control::ECU *>("Implement_control::ECU*");
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    qRegisterMetaType<NMEA2000::wind_reference_t>("NMEA2000::wind_reference_t");
+    qRegisterMetaType<NMEA2000::temperature_instance_t>("NMEA2000::temperature_instance_t");
+    qRegisterMetaType<NMEA2000::humidity_instance_t>("NMEA2000::humidity_instance_t");
+    qRegisterMetaType<uint8_t>("uint8_t");
+    qRegisterMetaType<uint16_t>("uint16_t");
+    qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<int32_t>("int32_t");
+    if (ConfigManager) {
+        ConfigManager->ConnectParamChanged(GroundSpeedTxParam, this, ConfigChangedSlot);
+        ConfigManager->ConnectParamChanged(CogSogTxParam, this, ConfigChangedSlot);
+    }
+}
+
+// The stack and the links are Finalise's to release.
 TISO_Manager::~TISO_Manager()
 {
-    delete m_isoManager;
+    if (ConfigManager) {
+        ConfigManager->DisconnectParamChanged(GroundSpeedTxParam, this, ConfigChangedSlot);
+        ConfigManager->DisconnectParamChanged(CogSogTxParam, this, ConfigChangedSlot);
+        ConfigManager->DisconnectParamChanged(WeatherBusParam, this, ConfigChangedSlot);
+    }
     // Its queued calls may still be on their way.
     if (m_mainThreadAPI)
         m_mainThreadAPI->deleteLater();
 }
 
+bool TISO_Manager::IsFeatureAvailable(int feature) const
+{
+    return m_features && m_features->IsAvailable(EFeature(feature));
+}
+
+bool TISO_Manager::IsFeatureEnabled(int feature) const
+{
+    return m_features && m_features->IsEnabled(EFeature(feature));
+}
+
 void TISO_Manager::Initialise()
 {
     QWriteLocker locker(&m_stateLock);
+    ++m_run;
+    m_isoManager = new (std::nothrow) Iso_manager;
     if (!m_isoManager)
-        m_isoManager = new Iso_manager;
-    // A restart for a controller type the configuration does not hold yet.
-    const bool overridden = m_controllerTypeOverridden && m_controllerTypeOverride >= 0;
-    m_controllerType = overridden ? m_controllerTypeOverride
-                                  : (ConfigManager ? ConfigManager->GetParam(EParamID(6565)).toInt() : -1);
-    m_controllerTypeOverridden = false;
-    m_controllerTypeOverride = -1;
+        qFatal("TISO_Manager::TISO_Manager(): Cannot allocate Iso_manager");
+
+    m_isoManager->set_isobus_software_ids({QString("%1 %2").arg(m_consoleString, m_softwareVersion).toLatin1()});
+
+    Isoman::TC::Server &tc = m_isoManager->tcsrv();
+    connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, this,
+            &TISO_Manager::OnTCPoolActivated);
+    connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_deleted, this,
+            &TISO_Manager::OnTCPoolDeleted);
+
+    m_isoManager->set_debug(Param(DebugParam).toByteArray());
+
+    // Without an active implement profile the loaded configuration is the only context.
+    const QString implementPath = TSystemSettingsProxy().GetActiveImplementPath();
+    int controllerType = !ConfigManager ? -1
+        : implementPath.isEmpty()       ? ConfigManager->GetParam(ControllerType).toInt()
+                                        : ConfigManager->GetParamFromFile(ControllerType, implementPath).toInt();
+    if (m_controllerTypeOverridden) {
+        if (m_controllerTypeOverride >= 0)
+            controllerType = m_controllerTypeOverride;
+        m_controllerTypeOverridden = false;
+    }
+    m_controllerType = controllerType;
+
+    const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
+    const bool tcManagerStarts = taskData || IsFeatureEnabled(TaskControllerFeature) || controllerType == 1
+        || controllerType == 3 || controllerType == 17;
+
+    AddBuses(controllerType, tcManagerStarts);
+    m_isoManager->start();
+
+    tc.set_options(qBound(2, Param(TcVersionParam).toInt(), 3), 6, 200, 8, 0x17);
+    tc.set_numbering(1, quint8(Param(TcNumberParam).toUInt()), Param(TcInstanceParam).toInt());
+    tc.start();
+    if (tcManagerStarts)
+        tc.start_manager();
+    m_taskControllerStarted = tcManagerStarts;
+
+    m_isoManager->start_id_server();
+    if (Iso::ID_interface *id = m_isoManager->get_id_interface()) {
+        TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
+        if (IsFeatureAvailable(WeatherFeature)) {
+            if (weather) {
+                connect(id, &Iso::ID_interface::notify_weather_wind_data, weather, &TWeatherAPI::OnWind,
+                        Qt::QueuedConnection);
+                connect(id, &Iso::ID_interface::notify_weather_data, weather, &TWeatherAPI::OnEnvironment,
+                        Qt::QueuedConnection);
+                connect(id, &Iso::ID_interface::notify_bus_speed_message, weather, &TWeatherAPI::OnSpeed,
+                        Qt::QueuedConnection);
+                connect(id, &Iso::ID_interface::notify_bus_heading_message, weather, &TWeatherAPI::OnHeading,
+                        Qt::QueuedConnection);
+            }
+            if (ConfigManager)
+                ConfigManager->ConnectParamChanged(WeatherBusParam, this, ConfigChangedSlot);
+            ApplyConfigParam(WeatherBusParam);
+        }
+        id->set_request_policy(1, 0, -1);
+        id->set_excluded_name(JIN_name::RAWNAME().get_uint64_be());
+    }
+
+    if (IsFeatureAvailable(TractorEcuFeature))
+        m_isoManager->start_tecu_server(true);
+    if (IsFeatureEnabled(FileServerFeature))
+        m_isoManager->start_file_server();
+
+    if (controllerType == SeederMasterKind)
+        CreateKovrimJINClient();
+    if (controllerType == SectionRateKind)
+        CreateTarkelJINClient();
+    if (IsFeatureEnabled(HardKeyBoxFeature))
+        CreateMMIJINClient();
+
+    connect(this, &TISO_Manager::AddFileServerVolume, m_isoManager, &Iso_manager::add_linux_volume);
+    connect(this, &TISO_Manager::RemoveFileServerVolume, m_isoManager, &Iso_manager::remove_volume);
+
+    ApplyConfigParam(GroundSpeedTxParam);
+    ApplyConfigParam(CogSogTxParam);
+    m_initialised = true;
+    if (m_mainThreadAPI)
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnIsomanInitialized", Qt::QueuedConnection);
+}
+
+void TISO_Manager::AddBuses(int controllerType, bool tcManagerStarts)
+{
+    TConsoleCharacteristics *console = m_features ? m_features->GetConsoleCharacteristics() : nullptr;
+    const QByteArray isoName = console ? console->GetISOECUBusNameDefault().toLatin1() : QByteArray();
+    const QByteArray nonIsoName = console ? console->GetNonISOECUBusNameDefault().toLatin1() : QByteArray();
+    const QByteArray boxName = m_features ? m_features->GetECUISOVDCName().toLatin1() : QByteArray();
+    // QByteArray compares length and bytes.
+    const bool differ = nonIsoName != isoName;
+    const bool f24 = IsFeatureAvailable(TractorEcuFeature);
+    const bool f100 = IsFeatureAvailable(WeatherFeature);
+
+    if (controllerType == SectionRateKind)
+        m_busNumbers[1] = m_isoManager->add_bus(nonIsoName.constData(), false, false, false, differ, differ && f24);
+    else
+        m_busNumbers[1] = m_isoManager->add_bus(nonIsoName.constData(), false, false, false, differ && f100, false);
+
+    if (m_controllerTypeOverride == SeederMasterKind)
+        m_busNumbers[0] = m_isoManager->add_bus(isoName.constData(), false, false, false, false, false);
+    else
+        m_busNumbers[0] = m_isoManager->add_bus(isoName.constData(), tcManagerStarts,
+                                                IsFeatureEnabled(FileServerFeature), true, true, f24);
+
+    if (IsFeatureEnabled(HardKeyBoxFeature)) {
+        if (boxName == nonIsoName && controllerType == SectionRateKind)
+            m_busNumbers[2] = m_busNumbers[1];
+        else if (boxName == isoName)
+            m_busNumbers[2] = m_busNumbers[0];
+        else
+            m_busNumbers[2] = m_isoManager->add_bus(boxName.constData(), false, false, false, true, f24);
+    }
 }
 
 void TISO_Manager::Finalise()
 {
     QWriteLocker locker(&m_stateLock);
+    m_initialised = false;
+    m_taskControllerStarted = false;
+    m_ecuReadyList.clear();
+    for (TISO_Manager_client *&client : m_jinClients) {
+        delete client;
+        client = nullptr;
+    }
+    std::fill(std::begin(m_busNumbers), std::end(m_busNumbers), -1);
     // The pools end with the stack.
     for (Implement_control::ECU *ecu : [this] {
              QMutexLocker pools(&m_poolMutex);
@@ -57,10 +267,138 @@ void TISO_Manager::Finalise()
     m_isoManager = nullptr;
 }
 
-TJIN_Client *TISO_Manager::GetJINClient(int)
+TISO_Manager_client *TISO_Manager::GetJINClient(int index)
 {
-    // The links are created when the manager starts on the bus.
-    return nullptr;
+    QReadLocker locker(&m_stateLock);
+    return index >= 0 && index < 3 ? m_jinClients[index] : nullptr;
+}
+
+bool TISO_Manager::HasBusForKind(int ecuKind)
+{
+    QReadLocker locker(&m_stateLock);
+    switch (ecuKind) {
+    case SectionRateKind:
+        return m_busNumbers[1] >= 0;
+    case 1:
+    case SeederMasterKind:
+        return m_busNumbers[0] >= 0;
+    case HardKeyBoxKind:
+        return m_busNumbers[2] >= 0;
+    default:
+        return false;
+    }
+}
+
+bool TISO_Manager::IsLinkReady(int ecuKind)
+{
+    QReadLocker locker(&m_stateLock);
+    return m_ecuReadyList.contains(ecuKind);
+}
+
+int TISO_Manager::GetEcuBusNumber(int ecuKind)
+{
+    QReadLocker locker(&m_stateLock);
+    return m_busNumbers[EcuKindToBusIndex(ecuKind)];
+}
+
+int TISO_Manager::GetBusNumber(int index)
+{
+    QReadLocker locker(&m_stateLock);
+    return index >= 0 && index < 3 ? m_busNumbers[index] : -1;
+}
+
+bool TISO_Manager::TryIsInitialised(bool &initialised)
+{
+    if (!m_stateLock.tryLockForRead())
+        return false;
+    initialised = m_initialised;
+    m_stateLock.unlock();
+    return true;
+}
+
+bool TISO_Manager::CreateJINClient(int index, TISO_Manager_client *(*make)(TISO_Manager *),
+                                   void (TISO_Manager::*claimed)())
+{
+    if (m_jinClients[index])
+        return true;
+    TISO_Manager_client *client = make(this);
+    m_jinClients[index] = client;
+    // Queued: the claim may be reported inside a call that holds the state lock.
+    connect(client, &TISO_Manager_client::local_name_claimed, this, claimed, Qt::QueuedConnection);
+    static constexpr int BusIndexOfClient[3] = {1, 0, 2};
+    client->Start(unsigned(m_busNumbers[BusIndexOfClient[index]]));
+    return true;
+}
+
+bool TISO_Manager::CreateTarkelJINClient()
+{
+    return CreateJINClient(0, MakeTarkel, &TISO_Manager::OnTarkelJINLocalNameClaimed);
+}
+
+bool TISO_Manager::CreateKovrimJINClient()
+{
+    return CreateJINClient(1, MakeKovrim, &TISO_Manager::OnKovrimJINLocalNameClaimed);
+}
+
+bool TISO_Manager::CreateMMIJINClient()
+{
+    return CreateJINClient(2, MakeMMI, &TISO_Manager::OnMMIJINLocalNameClaimed);
+}
+
+void TISO_Manager::LinkClaimed(int ecuKind)
+{
+    QList<int> ready;
+    {
+        QWriteLocker locker(&m_stateLock);
+        if (!m_ecuReadyList.contains(ecuKind))
+            m_ecuReadyList.append(ecuKind);
+        ready = m_ecuReadyList;
+    }
+    emit JINStack_local_name_claimed(ready);
+}
+
+void TISO_Manager::OnTarkelJINLocalNameClaimed()
+{
+    LinkClaimed(SectionRateKind);
+}
+
+void TISO_Manager::OnKovrimJINLocalNameClaimed()
+{
+    LinkClaimed(SeederMasterKind);
+}
+
+void TISO_Manager::OnMMIJINLocalNameClaimed()
+{
+    LinkClaimed(HardKeyBoxKind);
+}
+
+void TISO_Manager::ApplyConfigParam(EParamID id)
+{
+    if (id == GroundSpeedTxParam || id == CogSogTxParam) {
+        if (!m_isoManager)
+            return;
+        const quint32 pgn = id == GroundSpeedTxParam ? GroundSpeedPgn : CogSogRapidPgn;
+        m_isoManager->configure_tx_pgn(m_busNumbers[0], pgn, Param(id).toBool() ? 2 : 0, TxPeriodMs);
+    } else if (id == WeatherBusParam) {
+        TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
+        if (!weather)
+            return;
+        const int value = Param(id).toInt();
+        weather->SetBusNo(value == 0 ? -1 : value == 2 ? m_busNumbers[1] : value == 3 ? m_busNumbers[2]
+                                                                                      : m_busNumbers[0]);
+    }
+}
+
+void TISO_Manager::OnConfigParamChanged(EParamID id)
+{
+    QReadLocker locker(&m_stateLock);
+    ApplyConfigParam(id);
+}
+
+void TISO_Manager::OnNotifyCommsState(bool, uint8_t, int32_t)
+{
+    if (m_mainThreadAPI)
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnIsomanInitialized", Qt::QueuedConnection);
 }
 
 int TISO_Manager::HandleManualPosition(Iso::Position *position)
@@ -97,10 +435,13 @@ QString TISO_Manager::GetTaskDataPath() const
     return m_taskDataPath;
 }
 
-// The stack runs no task-controller server yet: no task runs, nothing changes the task
-// data in memory and no file-server volume is offered.
-void TISO_Manager::SaveTaskData(bool)
+// The task data the server works on goes back to the file it was read from.
+void TISO_Manager::SaveTaskData(bool background)
 {
+    QReadLocker locker(&m_stateLock);
+    if (!m_isoManager || m_taskDataPath.isEmpty() || !m_taskData.valid())
+        return;
+    m_taskData.get_element_man().save_to_xml(m_taskDataPath.toUtf8(), background);
 }
 
 int TISO_Manager::GetTaskStatus() const
@@ -164,6 +505,9 @@ TC::Task_data::Elements::Client::Task TISO_Manager::GetSelectedTask() const
 
 void TISO_Manager::OnLoadImplement()
 {
+    QReadLocker locker(&m_stateLock);
+    ApplyConfigParam(GroundSpeedTxParam);
+    ApplyConfigParam(CogSogTxParam);
 }
 
 void TISO_Manager::OnAddFileServerVolume(QString, QString, bool)
@@ -177,17 +521,7 @@ void TISO_Manager::OnRemoveFileServerVolume(QString)
 bool TISO_Manager::IsTaskControllerStarted() const
 {
     QReadLocker locker(&m_stateLock);
-    return m_isoManager != nullptr && !m_taskDataPath.isEmpty();
-}
-
-bool TISO_Manager::EcuLinkExists(int kind)
-{
-    return GetJINClient(kind) != nullptr;
-}
-
-bool TISO_Manager::ReadyListContains(int) const
-{
-    return false;
+    return m_taskControllerStarted;
 }
 
 bool TISO_Manager::GetTaskData(TC::Task_data::Elements::Client::Task_data &out) const
@@ -206,12 +540,45 @@ void TISO_Manager::ResetTaskData()
     CreateTaskData(TTaskDataHelper::GetInternalTaskDataXmlPath());
 }
 
-void TISO_Manager::StartEcuLink(int controllerType)
+bool TISO_Manager::CreateEcuLink(int ecuKind)
 {
     QWriteLocker locker(&m_stateLock);
-    // The links are the stack's: they come up once the manager runs on the bus, which
-    // this console's stack does not reach yet. Types other than 0 and 3 have no link.
-    Q_UNUSED(controllerType);
+    if (!m_isoManager)
+        return false;
+    return ecuKind == SectionRateKind ? CreateTarkelJINClient() : CreateKovrimJINClient();
+}
+
+// A link made in this thread would never hear the stack, whose events carry references
+// and so reach only receivers of the stack's own thread: the link is made there, and the
+// caller waits for it holding no lock, for as long as that thread runs.
+bool TISO_Manager::StartEcuLink(int ecuKind)
+{
+    if (ecuKind != SectionRateKind && ecuKind != SeederMasterKind)
+        return false;
+    if (!isRunning())
+        return false;
+    if (QThread::currentThread() == thread())
+        return CreateEcuLink(ecuKind);
+    struct SResult
+    {
+        QSemaphore done;
+        std::atomic<bool> created {false};
+    };
+    auto result = std::make_shared<SResult>();
+    const int run = m_run;
+    QMetaObject::invokeMethod(
+        this,
+        [this, result, ecuKind, run] {
+            if (run == m_run)
+                result->created = CreateEcuLink(ecuKind);
+            result->done.release();
+        },
+        Qt::QueuedConnection);
+    while (!result->done.tryAcquire(1, 20)) {
+        if (!isRunning())
+            return false;
+    }
+    return result->created;
 }
 
 void TISO_Manager::SetControllerTypeOverride(bool enabled, int type)
@@ -322,12 +689,4 @@ QSet<quint64> TISO_Manager::GetPrescriptionWizard() const
 TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
 {
     return m_mainThreadAPI;
-}
-
-bool TISO_Manager::IsLocalNameClaimed(int kind)
-{
-    if (kind != TMMI_JIN_Client::MMIDeviceKind)
-        return false;
-    const auto *client = dynamic_cast<TMMI_JIN_Client *>(GetJINClient(2));
-    return client && client->IsLocalNameClaimed();
 }

@@ -4,6 +4,7 @@
 #include "TThreadedObject.h"
 
 #include "Task.h"
+#include "TConfigManager.h"
 
 #include <QHash>
 #include <QList>
@@ -13,13 +14,15 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+
 class Iso_manager;
 
 namespace Implement_control {
 class ECU;
 }
 class TAppFeatures;
-class TJIN_Client;
+class TISO_Manager_client;
 class TISO_Manager_MainThreadAPI;
 
 namespace Iso {
@@ -30,20 +33,41 @@ struct Position;
 // virtual terminal and the single-frame links to the makers' ECUs. It lives in its own
 // thread, "ISOEventThread", which the central controller starts; the stack object
 // exists while that thread runs.
+//
+// ECU kinds: 0 the section/rate ECUs, 3 the seeder masters, 16 the hard-key box. Bus
+// indexes: 0 the ISO bus, 1 the non-ISO ECU bus, 2 the hard-key box bus.
 class TISO_Manager : public TThreadedObject
 {
     Q_OBJECT
 
+    friend class TISO_Manager_client;
+
 public:
+    static constexpr int SectionRateKind = 0;
+    static constexpr int SeederMasterKind = 3;
+    static constexpr int HardKeyBoxKind = 16;
+    // The bus index an ECU kind's link uses.
+    static int EcuKindToBusIndex(int ecuKind);
+
     // consoleString and softwareVersion make up the console's ISOBUS software
     // identification, which the stack announces once it runs on the bus.
     explicit TISO_Manager(const QString &consoleString = QString(), const QString &softwareVersion = QString(),
                           TAppFeatures *features = nullptr);
     ~TISO_Manager() override;
 
-    // The single-frame link of that index (0 the Tarkel link, 1 the seeder master
-    // link, a TKovrim_JIN_Client); null when it was not created.
-    virtual TJIN_Client *GetJINClient(int index);
+    // The single-frame link of that index (0 section/rate, 1 seeder master, 2 hard-key
+    // box); null when it was not created.
+    virtual TISO_Manager_client *GetJINClient(int index);
+    // Whether the bus that the ECU kind's link needs was added.
+    virtual bool HasBusForKind(int ecuKind);
+    // Whether the ECU kind's link has claimed its local NAME.
+    virtual bool IsLinkReady(int ecuKind);
+    virtual int GetEcuBusNumber(int ecuKind);
+    // The number of the bus of that index; -1 without one.
+    virtual int GetBusNumber(int index);
+    // Without waiting: true, with the initialised flag copied, when the state could be
+    // read; false, leaving initialised alone, while another thread changes it.
+    virtual bool TryIsInitialised(bool &initialised);
 
     // Hands the console's position to the stack's manual-position input: the stack's
     // answer, 0 without a stack object. Any thread.
@@ -51,6 +75,7 @@ public:
 
     // Null outside Initialise .. Finalise.
     Iso_manager *GetIsoManager() const;
+    TAppFeatures *GetFeatures() const { return m_features; }
 
     // The task controller's task data comes from the file at path from now on.
     void CreateTaskData(const QString &path);
@@ -70,12 +95,8 @@ public:
     void SelectTask(TC::Task_data::Elements::Client::Task task);
     // A copy of the selected task's handle; an invalid task when none is selected.
     virtual TC::Task_data::Elements::Client::Task GetSelectedTask() const;
-    // The task controller runs: the stack exists and serves a task-data file.
+    // The stack's task-controller manager was started by the last initialisation.
     bool IsTaskControllerStarted() const;
-    // The ECU link of that kind exists (GetJINClient's index).
-    bool EcuLinkExists(int kind);
-    // An ECU link of that kind has reported ready. Without the bus none reports.
-    bool ReadyListContains(int kind) const;
     // Refers out to the task controller's task data and answers whether it is valid;
     // out stays as it was while the stack does not run.
     bool GetTaskData(TC::Task_data::Elements::Client::Task_data &out) const;
@@ -91,16 +112,18 @@ public:
     void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
     // The devices connected to the task controller, by NAME; none without the stack.
     QSet<quint64> GetPrescriptionWizard() const;
-    // The link of that kind has claimed the console's NAME on the bus (kind 16: the
-    // hard-key link, GetJINClient(2)).
-    virtual bool IsLocalNameClaimed(int kind);
 
 signals:
     void JINStack_local_name_claimed(const QList<int> &ecuReadyList);
+    void AddFileServerVolume(const char *_name, const char *_path, bool _removable, bool _primary);
+    void RemoveFileServerVolume(const char *_name);
     void TaskDataChanged();
     void TaskStatusChanged(bool running);
 
 public slots:
+    // The virtual terminal's comms state changed: the console client is set up anew.
+    void OnNotifyCommsState(bool enabled, uint8_t functionInstance, int32_t identityNumber);
+    // Sends the ground-speed and COG/SOG messages as the implement's settings say.
     void OnLoadImplement();
     // The delayed save after a task stop: the task data is written in the background.
     void SaveTaskData();
@@ -115,11 +138,41 @@ public slots:
     void OnTCPoolDeleted(Implement_control::ECU *ecu);
 
 protected:
-    // Creates the stack object, and releases it again.
+    // Sets the stack up on the buses with its servers and links, and releases it again.
     void Initialise() override;
     void Finalise() override;
 
+private slots:
+    void OnConfigParamChanged(EParamID id);
+    void OnTarkelJINLocalNameClaimed();
+    void OnKovrimJINLocalNameClaimed();
+    void OnMMIJINLocalNameClaimed();
+
 private:
+    void AddBuses(int controllerType, bool tcManagerStarts);
+    void ApplyConfigParam(EParamID id);
+    bool CreateTarkelJINClient();
+    bool CreateKovrimJINClient();
+    bool CreateMMIJINClient();
+    // Creates and starts a link; the state lock is held for writing.
+    bool CreateJINClient(int index, TISO_Manager_client *(*make)(TISO_Manager *), void (TISO_Manager::*claimed)());
+    // In the manager's thread: the link of that kind, under the state lock.
+    bool CreateEcuLink(int ecuKind);
+    void LinkClaimed(int ecuKind);
+    bool IsFeatureAvailable(int feature) const;
+    bool IsFeatureEnabled(int feature) const;
+
+    TISO_Manager_client *m_jinClients[3] = {nullptr, nullptr, nullptr};
+    int m_busNumbers[3] = {-1, -1, -1};
+    QList<int> m_ecuReadyList;
+    bool m_taskControllerStarted = false;
+    bool m_initialised = false;
+    const QString m_consoleString;
+    const QString m_softwareVersion;
+    TAppFeatures *const m_features;
+    // Counts the thread's runs, so that a link asked for in one run is not made in the next.
+    std::atomic<int> m_run {0};
+
     mutable QReadWriteLock m_stateLock;
     Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
@@ -131,10 +184,10 @@ private:
 
     // --- ECU links and restarts asked for by the central controller -------------------
 public:
-    // Starts the single-frame link to the makers' ECU of a controller type: 0 the Tarkel
-    // link, 3 the seeder master link; any other type does nothing. Without the bus no
-    // link comes up.
-    void StartEcuLink(int controllerType);
+    // Starts the single-frame link of ECU kind 0 or 3 in the manager's thread, waiting
+    // for it: true when the link exists afterwards. Any other kind, or a manager whose
+    // thread does not run, answers false.
+    bool StartEcuLink(int ecuKind);
     // The next initialisation runs for type instead of the configured controller type
     // (parameter 6565) when enabled and type is not negative; used once.
     void SetControllerTypeOverride(bool enabled, int type);

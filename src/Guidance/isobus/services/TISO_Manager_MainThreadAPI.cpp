@@ -1,5 +1,22 @@
 #include "TISO_Manager_MainThreadAPI.h"
 
+#include "Iso_manager.h"
+#include "Isoman_client_api.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
+#include "TConfigManager.h"
+#include "TISO_Manager.h"
+#include "TMMIFunctionManager.h"
+#include "TPermanentToolBar.h"
+
+namespace {
+
+constexpr int ConsoleClientFeature = 17;
+constexpr EParamID VtNumberParam = EParamID(15620);
+constexpr int BrandWithAuxiliaryControls = 3;
+
+} // namespace
+
 TISO_Manager_MainThreadAPI::TISO_Manager_MainThreadAPI(QObject *parent, TISO_Manager *manager)
     : QObject(parent)
     , m_manager(manager)
@@ -24,18 +41,59 @@ void TISO_Manager_MainThreadAPI::SetMMIFunctionManager(TMMIFunctionManager *mana
     QMetaObject::invokeMethod(this, "OnSetMMIFunctionManager", Qt::QueuedConnection);
 }
 
+Isoman::CIC::Isoman_client_api *TISO_Manager_MainThreadAPI::ConsoleClient() const
+{
+    Iso_manager *stack = m_manager ? m_manager->GetIsoManager() : nullptr;
+    const int bus = m_manager ? m_manager->GetBusNumber(0) : -1;
+    return stack && bus >= 0 ? stack->iso_client(unsigned(bus)) : nullptr;
+}
+
 void TISO_Manager_MainThreadAPI::OnIsomanInitialized()
 {
     m_initialised = true;
-    // The stack offers no console ISO client to start; what is stored waits for one.
+    Iso_manager *stack = m_manager ? m_manager->GetIsoManager() : nullptr;
+    const int bus = m_manager ? m_manager->GetBusNumber(0) : -1;
+    if (!stack || bus < 0)
+        return;
+    const TAppFeatures *features = m_manager->GetFeatures();
+    const bool wanted = features && features->IsAvailable(EFeature(ConsoleClientFeature)) && ConfigManager
+        && ConfigManager->GetParam(VtNumberParam).toInt() == 0;
+    if (!wanted) {
+        stack->destroy_iso_client(unsigned(bus));
+        return;
+    }
+    if (!stack->iso_client(unsigned(bus)))
+        stack->create_iso_client(unsigned(bus));
+    SendAuxConfig();
+    stack->start_iso_client(unsigned(bus));
+    OnSetPermanentToolBar();
+    OnSetMMIFunctionManager();
 }
 
-// The stack has no console ISO client to take the toolbar's master-switch icon or the
-// hard-key function manager; both stay stored for it.
-void TISO_Manager_MainThreadAPI::OnSetPermanentToolBar() {}
+void TISO_Manager_MainThreadAPI::OnSetPermanentToolBar()
+{
+    Isoman::CIC::Isoman_client_api *client = ConsoleClient();
+    if (client && m_permanentToolBar)
+        client->set_master_switch_icon(m_permanentToolBar->GetMasterSwitchIconName());
+}
 
-void TISO_Manager_MainThreadAPI::OnSetMMIFunctionManager() {}
+void TISO_Manager_MainThreadAPI::OnSetMMIFunctionManager()
+{
+    Isoman::CIC::Isoman_client_api *client = ConsoleClient();
+    if (client && m_mmiFunctionManager)
+        client->set_hard_key_manager(m_mmiFunctionManager);
+}
 
-// The configuration goes to the console ISO client once the stack has come up; the
-// stack offers no such client, so the flag stays stored for it.
-void TISO_Manager_MainThreadAPI::SendAuxConfig() {}
+void TISO_Manager_MainThreadAPI::SendAuxConfig()
+{
+    if (!m_initialised)
+        return;
+    const TAppFeatures *features = m_manager ? m_manager->GetFeatures() : nullptr;
+    const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
+    const bool auxiliaryBrand = brand && brand->GetBrand() == BrandWithAuxiliaryControls;
+    const Isoman::CIC::Isoman_client_api::External_config config =
+        auxiliaryBrand ? Isoman::CIC::Isoman_client_api::External_config(true, true, m_auxConfigAllowed)
+                       : Isoman::CIC::Isoman_client_api::External_config(false, false, false);
+    if (Isoman::CIC::Isoman_client_api *client = ConsoleClient())
+        client->set_external_config(config);
+}

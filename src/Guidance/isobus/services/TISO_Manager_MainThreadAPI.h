@@ -4,6 +4,9 @@
 #include <QObject>
 
 class TISO_Manager;
+namespace Isoman::CIC {
+class Isoman_client_api;
+}
 class TMMIFunctionManager;
 class TPermanentToolBar;
 
@@ -38,6 +41,9 @@ public slots:
     void SendAuxConfig();
 
 private:
+    // The console ISO client of the ISO bus; null when there is none.
+    Isoman::CIC::Isoman_client_api *ConsoleClient() const;
+
     TISO_Manager *m_manager;
     bool m_initialised = false;
     TPermanentToolBar *m_permanentToolBar = nullptr;

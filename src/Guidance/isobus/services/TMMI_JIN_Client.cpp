@@ -1,9 +1,66 @@
 #include "TMMI_JIN_Client.h"
 
+#include "Iso_manager.h"
+#include "JINLocalName.h"
+#include "JINRemoteNames.h"
+#include "TJIN_Client.h"
 #include "TMMIPort.h"
 
 #include <QMutexLocker>
 #include <QThread>
+
+namespace {
+
+// The hard-key boxes: the maker's self-configurable ECUs of the agricultural industry
+// group.
+JIN_name::NAME BoxPattern()
+{
+    JIN_name::NAME pattern;
+    pattern.set_self_configurable(true, false);
+    pattern.set_industry_group(2, false);
+    pattern.set_manufacturer_code(231, false);
+    return pattern;
+}
+
+bool ParseName(const QString &text, quint64 &value)
+{
+    return TJIN_Client::ParseName(text, value);
+}
+
+} // namespace
+
+TMMI_JIN_Client::TMMI_JIN_Client(TISO_Manager *manager)
+    : TISO_Manager_client(manager)
+    , m_RemoteNames(std::make_unique<JINRemoteNames>(BoxPattern()))
+    , m_LocalName(std::make_unique<JINLocalName>())
+{
+    if (m_isoManager) {
+        connect(m_isoManager, &Iso_manager::local_name_event, this, &TMMI_JIN_Client::handle_local_name_event);
+        connect(m_isoManager, &Iso_manager::remote_name_event, this, &TMMI_JIN_Client::handle_remote_name_event);
+    }
+}
+
+void TMMI_JIN_Client::Start(unsigned int busno)
+{
+    m_LocalName->Register(m_isoManager, busno, PreferredAddress);
+    if (m_isoManager)
+        m_isoManager->register_pgn(busno, ReceivePGN, false);
+}
+
+void TMMI_JIN_Client::handle_local_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
+                                              unsigned char address)
+{
+    if (!JINRemoteNames::AcceptLocalClaim(*m_LocalName, *m_RemoteNames, m_isoManager, regId, busno, name, address))
+        return;
+    BusLocalNameClaimed(true);
+    emit local_name_claimed();
+}
+
+void TMMI_JIN_Client::handle_remote_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
+                                               unsigned char address)
+{
+    m_RemoteNames->OnRemoteName(regId, busno, name, address);
+}
 
 TMMI_JIN_Client::~TMMI_JIN_Client()
 {
@@ -20,7 +77,7 @@ void TMMI_JIN_Client::StartDiscovery(int kind)
     m_Discovered.clear();
 }
 
-QStringList TMMI_JIN_Client::GetDiscoveredNames(int kind)
+QStringList TMMI_JIN_Client::FinishDiscovery(int kind)
 {
     QStringList names;
     if (kind != MMIDeviceKind)
@@ -51,7 +108,7 @@ TPort *TMMI_JIN_Client::CreatePort(const QString &name, QThread *thread)
     return port;
 }
 
-void TMMI_JIN_Client::ReleasePort(const QString &name)
+void TMMI_JIN_Client::DeletePort(const QString &name)
 {
     quint64 deviceName = 0;
     if (!ParseName(name, deviceName))

@@ -1,7 +1,9 @@
 #ifndef TMMI_JIN_CLIENT_H
 #define TMMI_JIN_CLIENT_H
 
-#include "TJIN_Client.h"
+#include "Iso_message.h"
+#include "JIN_name.h"
+#include "TISO_Manager_client.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,7 +11,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <set>
+
+class JINLocalName;
+class JINRemoteNames;
 
 class TMMIPort;
 
@@ -20,23 +26,29 @@ class TMMIPort;
 // The bus side (claiming the console's NAME, the receive filter, the message send)
 // reports through the Bus... operations; until the console is on the bus nothing is
 // discovered and nothing is sent.
-class TMMI_JIN_Client : public TJIN_Client
+class TMMI_JIN_Client : public TISO_Manager_client
 {
+    Q_OBJECT
+
 public:
     static constexpr int MMIDeviceKind = 16;
+    static constexpr quint8 PreferredAddress = 236;
+    static constexpr quint32 ReceivePGN = 0xFF03;
 
     // Sends one message (the device's NAME, the data bytes); true when it left.
     using SendFunction = std::function<bool(quint64 deviceName, const QByteArray &data)>;
 
-    TMMI_JIN_Client() = default;
+    explicit TMMI_JIN_Client(TISO_Manager *manager = nullptr);
     ~TMMI_JIN_Client() override;
 
+    // Registers the local NAME on the bus and the receive PGN.
+    void Start(unsigned int busno) override;
     // Kind 16 starts collecting the NAMEs of the hard-key devices seen from now on;
     // other kinds do nothing.
-    void StartDiscovery(int kind);
+    void StartDiscovery(int kind) override;
     // Kind 16 stops collecting and answers the NAMEs collected, each in lower-case
     // hexadecimal without leading zeros; other kinds answer nothing.
-    QStringList GetDiscoveredNames(int kind);
+    QStringList FinishDiscovery(int kind) override;
 
     // The port of the device of that hexadecimal NAME, moved to thread (when given) and
     // closed when that thread ends; null when the text is no NAME. Asking again for a
@@ -44,7 +56,7 @@ public:
     TPort *CreatePort(const QString &name, QThread *thread) override;
     // Unregisters and deletes the device's port; nothing for a text that is no NAME.
     // The caller makes sure that no thread uses the port any more.
-    void ReleasePort(const QString &name) override;
+    void DeletePort(const QString &name) override;
 
     bool IsLocalNameClaimed() const;
 
@@ -56,6 +68,12 @@ public:
     void BusDeviceMessage(quint64 deviceName, const QByteArray &data);
     void SetBusSend(SendFunction send);
 
+public slots:
+    void handle_local_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
+                                 unsigned char address);
+    void handle_remote_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
+                                  unsigned char address);
+
 private:
     bool Send(quint64 deviceName, const char *data, int length);
 
@@ -65,6 +83,8 @@ private:
     std::set<quint64> m_Discovered;
     bool m_NameClaimed = false;
     SendFunction m_BusSend;
+    std::unique_ptr<JINRemoteNames> m_RemoteNames;
+    std::unique_ptr<JINLocalName> m_LocalName;
 };
 
 #endif

@@ -1,31 +1,57 @@
 #include "TTarkelPort.h"
 
-#include <QWriteLocker>
+#include "TCommBuffer.h"
+#include "TJIN_Client.h"
 
-TTarkelPort::TTarkelPort(quint64 ecuName)
-    : m_ECUName(ecuName)
-{
-}
+#include <algorithm>
 
-bool TTarkelPort::open(const QString &name, int parameter)
+TTarkelPort::TTarkelPort(const QString &name, TJIN_Client *client)
+    : m_received(std::make_unique<TCommBuffer>(ReceiveBufferSize))
+    , m_client(client)
 {
-    QWriteLocker lock(&m_lock);
     m_name = name;
-    m_parameter = parameter;
-    return false;
+    m_parameter = BitRate;
+    m_isOpen = true;
+    connect(this, &TTarkelPort::readyRead, this, &TTarkelPort::readData, Qt::QueuedConnection);
 }
 
-int TTarkelPort::Read(char *, int)
+TTarkelPort::~TTarkelPort()
 {
-    return 0;
+    if (TJIN_Client *client = m_client.data())
+        client->ForgetPort(this);
 }
 
-int TTarkelPort::Write(const char *, int)
+bool TTarkelPort::open(const QString &, int)
 {
-    return -1;
+    return true;
+}
+
+int TTarkelPort::Read(char *buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    return std::max(0, m_received->Read(buffer, size));
+}
+
+int TTarkelPort::Write(const char *data, int length)
+{
+    return m_client && m_client->SendToECU(GetName(), data, length) ? 1 : 0;
+}
+
+void TTarkelPort::AppendReceived(const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    if (m_received->Write(data, length))
+        emit readyRead(length);
 }
 
 void TTarkelPort::OnThreadFinished()
 {
-    close();
+    moveToThread(nullptr);
+}
+
+void TTarkelPort::readData(int NumberOfBytesTransferred)
+{
+    emit ReadDataReady(NumberOfBytesTransferred);
 }

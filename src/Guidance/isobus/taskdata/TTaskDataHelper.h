@@ -2,12 +2,13 @@
 #define TTASKDATAHELPER_H
 
 #include "STaskDataRootAttributes.h"
+#include "STaskNames.h"
 #include "Task.h"
 
-#include "Task.h"
-
+#include <QHash>
+#include <QMutex>
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -26,11 +27,18 @@ class TCurvePatternProxy;
 class TGPSInfoProxy;
 class TPivotPatternProxy;
 
-// Where the console keeps its ISO 11783-10 task data, and how a new task-data file is
-// made.
-class TTaskDataHelper
+// The console's operations on ISO 11783-10 task data: its files and their cache, the
+// names of a task, a job's task with its customer, farm and partfield, and the devices of
+// the active vehicle and implement. Every operation is static and runs on the caller's
+// thread on the handles given; only LoadTaskData takes a lock.
+class TTaskDataHelper : public QObject
 {
+    Q_OBJECT
+
 public:
+    explicit TTaskDataHelper(QObject *parent = nullptr) : QObject(parent) {}
+
+    // --- Files and cache ---------------------------------------------------------------
     // The internal task-data file: the exact name in the internal task-data folder, else
     // the first file of that folder matching it regardless of case; a null text while
     // there is none. The folder is created on the way.
@@ -38,25 +46,118 @@ public:
     static void CreateInternalTaskDataFile();
     static STaskDataRootAttributes GetDefaultRootAttributes();
     // A task-data file holding only its root element with these attributes. True when a
-    // file was there already (it is left as it is) or a new one was written.
+    // file was there already (it is left as it is) or a new one was written, read back,
+    // stamped and saved; a new file that could not be stamped is removed again.
     static bool CreateTaskDataFile(const QString &path, const STaskDataRootAttributes &attributes);
+    // The task data of the file at that path, read once per path text and shared by every
+    // caller from then on. Invalid, and tried again by the next call, while the file
+    // cannot be read. Any thread.
+    static TC::Task_data::Elements::Client::Task_data LoadTaskData(const QString &path);
+    // The task data of the bytes of a task-data file, of a manager of its own; invalid
+    // when they are none.
+    static TC::Task_data::Elements::Client::Task_data ReadTaskData(const QByteArray &bytes);
     // Deselects the task controller's task, makes client, farm and field active and
-    // then creates (newJob) or loads the named job; empty names leave no job selected.
+    // then creates (newJob) or loads the named job; an empty job name loads none.
     static void LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
                                           const QString &job, bool newJob);
-
-    // The names of a task's client, farm, field and job, each as a file name and a
-    // display name, in this order (eight texts). The texts a task does not name stay as
-    // the record held them; the task's own name always gives the job.
-    static void GetTaskClientFarmFieldNames(const TC::Task_data::Elements::Client::Task &task, QStringList &names);
     // The task's field folder below the task-data client tree, and the job's settings
-    // file inside its own folder of the field's jobs; empty for an incomplete record.
-    static QString GetFieldFolderPath(const QStringList &names);
-    static QString GetJobFilePath(const QStringList &names);
+    // file inside its own folder of the field's jobs. Nothing is created or tested; a
+    // record with an empty file name or one that is no single folder name gives an
+    // empty text, so that no caller works on a parent folder.
+    static QString GetFieldFolderPath(const STaskNames &names);
+    static QString GetJobFilePath(const STaskNames &names);
+
+    // --- Names -------------------------------------------------------------------------
+    // Fills the names of the task, its partfield, farm and customer; the task's own
+    // references win over those of its partfield and farm. The members of an element that
+    // cannot be reached keep what the caller put there; an invalid task changes nothing.
+    static void GetTaskClientFarmFieldNames(const TC::Task_data::Elements::Client::Task &task, STaskNames &names);
+    // The designator; without one, the identifier ("TSK3").
+    static QString GetDisplayName(const TC::Task_data::Elements::Client::Task &task);
+    static QString GetDisplayName(const TC::Task_data::Elements::Client::Partfield &partfield);
+    static QString GetDisplayName(const TC::Task_data::Elements::Client::Farm &farm);
+    static QString GetDisplayName(const TC::Task_data::Elements::Client::Customer &customer);
+
+    // --- A job's task --------------------------------------------------------------------
+    // The task of that job on that client's farm's field: the customer, farm and partfield
+    // found or created, then the document's first task, else a new one with a data-log
+    // trigger. Invalid, and nothing changed, for an invalid root or an empty name.
+    static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &root,
+                                                            const QString &client, const QString &farm,
+                                                            const QString &field, const QString &job);
+    // The first element of that designator (and references) in document order, else a
+    // new one with the next free identifier.
+    static TC::Task_data::Elements::Client::Customer CreateCustomer(TC::Task_data::Elements::Client::Task_data &root,
+                                                                    const QString &name);
+    static TC::Task_data::Elements::Client::Farm CreateFarm(TC::Task_data::Elements::Client::Task_data &root,
+                                                            qint32 customerId, const QString &name);
+    static TC::Task_data::Elements::Client::Partfield CreatePartfield(TC::Task_data::Elements::Client::Task_data &root,
+                                                                      qint32 customerId, qint32 farmId,
+                                                                      const QString &name);
+    // The document's first task, unchanged; without one a new planned task.
+    static TC::Task_data::Elements::Client::Task CreateTaskElement(TC::Task_data::Elements::Client::Task_data &root,
+                                                                   qint32 customerId, qint32 farmId,
+                                                                   qint32 partfieldId, const QString &name);
+    // Adds the default data-log trigger to the task: DDI 0xDFFF (the default set of
+    // process data) by every method (bits 0 to 4). Nothing for an invalid task.
+    static void CreateDataLogTriggers(TC::Task_data::Elements::Client::Task task);
+    // Connects two connectors of two different devices in the task; anything else adds
+    // nothing.
+    static void CreateConnection(TC::Task_data::Elements::Client::Task task,
+                                 const TC::Task_data::Elements::Client::Device_element &first,
+                                 const TC::Task_data::Elements::Client::Device_element &second);
+    // The first element of the device with that object id; invalid when none.
+    static TC::Task_data::Elements::Client::Device_element
+    FindDeviceElement(const TC::Task_data::Elements::Client::Device &device, quint32 objectId);
     // Allocates the device of that NAME to the task, stamped with the console's time and,
     // with a GPS fix, its position. A device the task allocates already (the same whole
     // NAME, whatever the mask) keeps its allocation and stamp.
     static void AddDeviceAllocation(TC::Task_data::Elements::Client::Task task, quint64 name, quint64 mask);
+
+    // --- The active vehicle's and implement's devices -----------------------------------
+    // Object ids of the vehicle device's rear and front connector elements.
+    static constexpr qint32 PellmarRearConnectorObjectId = 2;
+    static constexpr qint32 PellmarFrontConnectorObjectId = 3;
+    // The first device of the root with that designator and client NAME, both present;
+    // invalid when none.
+    static TC::Task_data::Elements::Client::Device FindDevice(const TC::Task_data::Elements::Client::Task_data &root,
+                                                              const QString &designator, quint64 name);
+    // The device named after the active vehicle or implement profile, of NAME 0; invalid
+    // without a profile.
+    static TC::Task_data::Elements::Client::Device
+    GetActiveVehicleDevice(const TC::Task_data::Elements::Client::Task_data &root);
+    static TC::Task_data::Elements::Client::Device
+    GetActiveImplementDevice(const TC::Task_data::Elements::Client::Task_data &root);
+    static bool HasActiveVehicleDevice(const TC::Task_data::Elements::Client::Task_data &root);
+    static bool HasActiveImplementDevice(const TC::Task_data::Elements::Client::Task_data &root);
+    // A new device of that designator with the console's labels; false for an invalid root.
+    static bool CreateDevice(TC::Task_data::Elements::Client::Task_data &root, const QString &designator,
+                             TC::Task_data::Elements::Client::Device &device);
+    // Adds the active vehicle as a device with its rear and front connectors and its GPS
+    // reference (offsets in mm); nothing for an invalid root or without an active vehicle.
+    static void AddVehicleDevice(TC::Task_data::Elements::Client::Task_data &root, qint32 rearX, qint32 frontX,
+                                 qint32 gpsX, qint32 gpsY);
+    // The same for the active implement with its connector and working width.
+    static void AddImplementDevice(TC::Task_data::Elements::Client::Task_data &root, qint32 connectorX, qint32 width);
+    // Sets the geometry properties the active device has; a missing one is not added.
+    static void UpdateVehicleGeometry(TC::Task_data::Elements::Client::Task_data &root, qint32 rearX, qint32 frontX,
+                                      qint32 gpsX, qint32 gpsY);
+    static void UpdateImplementGeometry(TC::Task_data::Elements::Client::Task_data &root, qint32 connectorX,
+                                        qint32 width);
+    static TC::Task_data::Elements::Client::Device_element
+    FindDeviceElementByDesignator(const TC::Task_data::Elements::Client::Device &device, const QString &designator);
+    // The element of that designator on the first device of that NAME; later devices of
+    // the NAME are not searched.
+    static TC::Task_data::Elements::Client::Device_element
+    FindDeviceElementByName(const TC::Task_data::Elements::Client::Task_data &root, quint64 name,
+                            const QString &designator);
+    // Allocates the task's geo-referenced product of that number to the element of that
+    // designator of the device of that NAME, stamped with the region settings' time.
+    static void AddProductAllocation(TC::Task_data::Elements::Client::Task task, qint32 product, quint64 name,
+                                     const QString &designator);
+    // A length in metres as whole millimetres, halves upwards.
+    static qint32 ToMillimetres(double metres);
+
     // Record the pattern as a guidance pattern of the task's partfield; nothing when the
     // task or its partfield is not valid.
     static void StoreABLinePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
@@ -66,20 +167,6 @@ public:
     static void StorePivotPattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
                                   const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
 
-    // The task data of the file: its root with the tasks and their customers, farms and
-    // partfields. Read once per path while the file stays as it was; an invalid task data
-    // for a missing or damaged file. Any thread.
-    static TC::Task_data::Elements::Client::Task_data LoadTaskData(const QString &path);
-    // The task data of the bytes of a task-data file; invalid when they are none.
-    static TC::Task_data::Elements::Client::Task_data ReadTaskData(const QByteArray &bytes);
-    // The task of that job on that client's farm's field in the task data: found, or
-    // created. An invalid task for an invalid task data.
-    static TC::Task_data::Elements::Client::Task CreateTask(TC::Task_data::Elements::Client::Task_data &taskData,
-                                                            const QString &client, const QString &farm,
-                                                            const QString &field, const QString &job);
-    // Adds the default data-log trigger to the task: DDI 0xDFFF (the default set of
-    // process data) by every method (bits 0 to 4). Nothing for an invalid task.
-    static void CreateDataLogTriggers(TC::Task_data::Elements::Client::Task task);
 
     // The field boundaries kept with partfields. The console's task data holds no
     // partfield polygons yet, so a partfield stores none and gives none.
@@ -100,28 +187,6 @@ public:
     static void AddFlagPoints(const TFlagPointsData &points,
                               const TC::Task_data::Elements::Client::Partfield &partfield);
 
-    // --- The vehicle's device and its connection to the implement --------------------------
-    // Object ids of the vehicle device's rear and front connector elements.
-    static constexpr quint32 PellmarRearConnectorObjectId = 2;
-    static constexpr quint32 PellmarFrontConnectorObjectId = 3;
-    // The first device of the root with that designator and client NAME; invalid when none.
-    static TC::Task_data::Elements::Client::Device FindDevice(const TC::Task_data::Elements::Client::Task_data &root,
-                                                              const QString &designator, quint64 name);
-    // The device named after the active vehicle profile; invalid without one.
-    static TC::Task_data::Elements::Client::Device
-    GetActiveVehicleDevice(const TC::Task_data::Elements::Client::Task_data &root);
-    // Adds the active vehicle as a device with its rear and front connectors and its GPS
-    // reference (offsets in mm); nothing for an invalid root or without an active vehicle.
-    static void AddVehicleDevice(TC::Task_data::Elements::Client::Task_data &root, qint32 rearX, qint32 frontX,
-                                 qint32 gpsX, qint32 gpsY);
-    // The first element of the device with that object id; invalid when none.
-    static TC::Task_data::Elements::Client::Device_element
-    FindDeviceElement(const TC::Task_data::Elements::Client::Device &device, quint32 objectId);
-    // Connects two connectors of two different devices in the task; anything else adds
-    // nothing.
-    static void CreateConnection(TC::Task_data::Elements::Client::Task task,
-                                 const TC::Task_data::Elements::Client::Device_element &first,
-                                 const TC::Task_data::Elements::Client::Device_element &second);
     // A prescription's task taken over into a running task: product groups and products
     // of the task-data roots, then the task's treatment zones. Identifiers and links keep
     // their numbers; the copies are always new elements. False only for invalid handles.
@@ -175,6 +240,10 @@ public:
     // only unless that is empty, each with its totals. The caller passes a valid task.
     static TDeviceTotals GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
                                          const std::vector<quint64> &deviceNames);
+    // The documents loaded so far, by the path text they were loaded from, and the lock of
+    // the hash; both live as long as the program.
+    static QHash<QString, TC::Task_data::Elements::Client::Task_data> m_TaskDataCache;
+    static QMutex m_TaskDataCacheMutex;
 };
 
 class QDomElement;

@@ -86,7 +86,7 @@ void TMMIManager::SetEnabled(bool on)
             // the port, the decoder and the connection go.
             StopDeviceThread();
             if (TMMI_JIN_Client *client = Client())
-                client->ReleasePort(m_deviceName);
+                client->DeletePort(m_deviceName);
             delete m_buttonLogic;
             m_buttonLogic = nullptr;
             delete m_connection;
@@ -135,7 +135,7 @@ void TMMIManager::OnMMIDetectionTimeout()
     if (!m_enabled)
         return;
     TMMI_JIN_Client *client = Client();
-    const QStringList names = client ? client->GetDiscoveredNames(TMMI_JIN_Client::MMIDeviceKind) : QStringList();
+    const QStringList names = client ? client->FinishDiscovery(TMMI_JIN_Client::MMIDeviceKind) : QStringList();
     if (names.isEmpty()) {
         if (!m_notFoundRaised) {
             m_notFoundRaised = true;
@@ -234,7 +234,7 @@ void TMMIManager::SetBrightnessPercent(int percent)
 
 void TMMIManager::SetBacklightLevel(int level)
 {
-    if (!m_buttonLogic || !m_iso || !m_iso->IsLocalNameClaimed(TMMI_JIN_Client::MMIDeviceKind))
+    if (!m_buttonLogic || !m_iso || !m_iso->IsLinkReady(TMMI_JIN_Client::MMIDeviceKind))
         return;
     m_buttonLogic->SendCommand(static_cast<unsigned char>(std::clamp(level, 0, MaxBacklightLevel)));
 }

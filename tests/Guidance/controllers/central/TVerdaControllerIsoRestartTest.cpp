@@ -27,6 +27,7 @@ TEST_F(TVerdaControllerIsoRestart, ARestartRunsTheManagerAgainForTheOverridingTy
 
     controller.RestartIsoManager(3);
     EXPECT_TRUE(InitialisedFor(manager, 3));
+    EXPECT_NE(manager->GetJINClient(1), nullptr) << "the seeder master's link comes with the restart";
     // The override holds once: a negative type keeps the configured one.
     controller.RestartIsoManager(-1);
     EXPECT_TRUE(InitialisedFor(manager, 2));
@@ -47,6 +48,5 @@ TEST_F(TVerdaControllerIsoRestart, WithoutAnISOManagerNothingHappens)
     controller.m_isoManager = manager;
     // Type 1 starts no single-frame link.
     controller.SetIsoManagerState(1);
-    EXPECT_FALSE(manager->EcuLinkExists(0));
-    EXPECT_FALSE(manager->EcuLinkExists(1));
+    EXPECT_EQ(manager->GetJINClient(1), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TTaskDataHelper.h"
 #include "Task.h"
 
 #include <QFileInfo>
@@ -108,7 +109,8 @@ protected:
 TEST_F(TVerdaControllerJobRestoreTest, ACaseVariantTaskDataFileIsTakenUnderItsProperName)
 {
     QDir().mkpath(TaskDataFolder());
-    TestSupport::WriteFile(TaskDataFolder() + "/taskdata.xml", SingleTask("Other", "A", "B", "C", "D"));
+    TestSupport::WriteFile(TaskDataFolder() + "/taskdata.xml",
+                           SingleTask("Other", "Miller", "Home Farm", "North", "Spring 2027"));
     TestSupport::WriteFile(TaskDataFolder() + "/TaskData.Xml", "<ISO11783_TaskData/>");
     TestSupport::WriteFile(TaskDataFolder() + "/notes.txt", "kept");
 
@@ -203,11 +205,14 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTas
     EXPECT_TRUE(m_JobInfo.GetVRCTaskName().isEmpty());
     EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
     EXPECT_EQ(CopyFolders(), copiesBefore);
-    // The task controller has not written the job's file with the zones: the imported
-    // folder is still the only place they are stored.
-    EXPECT_TRUE(QFileInfo::exists(imported + "/TASKDATA.XML"));
-    EXPECT_TRUE(QFileInfo::exists(imported + "/GRD00001.bin"));
-    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 1);
+    // The task controller has written the job's file with the zones: the imported
+    // folder is no longer the only place they are stored.
+    EXPECT_EQ(TTaskDataHelper::ReadTaskData(TestSupport::ReadFile(TaskDataFolder() + "/TASKDATA.XML"))
+                  .get_tasks(0)
+                  .num_treatment_zones(),
+              2);
+    EXPECT_FALSE(QFileInfo::exists(imported));
+    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
 }
 
 // A prescription outside the console's drives, or a folder that holds the job, is never
@@ -246,8 +251,8 @@ TEST_F(TVerdaControllerJobRestoreTest, TheJobsTaskAllocatesTheImplementsControll
     ASSERT_TRUE(task.valid());
     const QList<Device_allocation> allocations = task.device_allocations();
     ASSERT_EQ(allocations.size(), 1);
-    EXPECT_EQ(allocations[0].master_name, 0x8000C3D4E5F60718ULL);
-    EXPECT_EQ(allocations[0].master_mask, ~0ULL);
+    EXPECT_EQ(allocations[0].master_name().get(), 0x8000C3D4E5F60718ULL);
+    EXPECT_EQ(allocations[0].master_mask().get(), ~0ULL);
 }
 
 TEST_F(TVerdaControllerJobRestoreTest, TheJobIsNotActiveWhileItIsRestored)

@@ -72,8 +72,8 @@ protected:
     static qint32 Property(const Device &device, quint16 objectId)
     {
         for (const Device_property &property : device.properties()) {
-            if (property.object_id == objectId)
-                return property.value;
+            if (property.object_id().get() == objectId)
+                return property.value().get();
         }
         return -1;
     }
@@ -164,10 +164,12 @@ TEST_F(TVerdaControllerJobVehicle, TheHitchChoosesTheVehicleConnector)
             continue;
         }
         ASSERT_EQ(connections.size(), 1) << c.hitch;
-        EXPECT_EQ(connections.first().element0.object_id(), c.connector) << c.hitch;
-        EXPECT_TRUE(connections.first().device0.same(TTaskDataHelper::GetActiveVehicleDevice(m_Root)));
+        EXPECT_EQ(Device_element(connections.first().device_element_id_0().target()).object_id(), c.connector)
+            << c.hitch;
+        EXPECT_TRUE(connections.first().device_id_0().target().same(TTaskDataHelper::GetActiveVehicleDevice(m_Root)));
         // The implement's first connector, in element order.
-        EXPECT_EQ(connections.first().element1.GetDesignator(), QStringLiteral("connector")) << c.hitch;
+        EXPECT_EQ(connections.first().device_element_id_1().target().GetDesignator(), QStringLiteral("connector"))
+            << c.hitch;
     }
     // An implement device of another NAME is not connected.
     m_Config.SetParam(EParamID(0), 0, false);

@@ -274,7 +274,7 @@ TEST_F(TVerdaControllerMasterSwitch, TheTaskAllocatesTheImplementsControllerAndT
         controller.AllocateTaskDevices();
         QList<QPair<quint64, quint64>> allocations;
         for (const Device_allocation &allocation : task.device_allocations())
-            allocations.append({allocation.master_name, allocation.master_mask});
+            allocations.append({allocation.master_name().get(), allocation.master_mask().get()});
         EXPECT_EQ(allocations, c.allocations);
         controller.m_isoManager = m_OwnISOManager;
     }

@@ -93,7 +93,7 @@ namespace {
 
 QString JobFolder(const QTemporaryDir &drive, const QString &field, const QString &job)
 {
-    return drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
+    return drive.filePath(QStringLiteral("TaskDataClients/Clients/NoClient/NoFarm/%1/Jobs/%2").arg(field, job));
 }
 
 } // namespace
@@ -114,13 +114,13 @@ TEST_F(TVerdaControllerTaskData, ATaskNeverStartedBeginsItsJobAfresh)
 
     m_Light.LoadTaskDataJob(planned);
     EXPECT_FALSE(QFileInfo(folder).exists());
-    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/NoClient/NoFarm/North/Jobs")).isDir());
+    EXPECT_TRUE(QFileInfo(m_Drive.filePath("TaskDataClients/Clients/NoClient/NoFarm/North/Jobs")).isDir());
 }
 
 TEST_F(TVerdaControllerTaskData, ATaskWithoutAFieldOrNameDeletesNothingOutsideItsJob)
 {
     using TC::Task_data::Elements::Client::Task;
-    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/NoClient/NoFarm/NoField"));
+    const QString field = m_Drive.filePath(QStringLiteral("TaskDataClients/Clients/NoClient/NoFarm/NoField"));
     ASSERT_TRUE(TestSupport::WriteFile(field + "/Jobs/Other/Other.ini", "[Job]\n"));
     m_Light.LoadTaskDataJob(Task(QString()));
     m_Light.LoadTaskDataJob(Task(QStringLiteral("..")));
@@ -150,17 +150,15 @@ TEST_F(TVerdaControllerTaskData, ATaskWithoutAllocationsAllocatesEveryDevice)
     m_Light.LoadTaskDataJob(bare);
     ASSERT_EQ(bare.device_allocations().size(), 1);
     const Device_allocation any = bare.device_allocations().first();
-    EXPECT_EQ(any.master_name, 0u);
-    EXPECT_EQ(any.master_mask, 0u);
-    EXPECT_TRUE(any.master_mask_present);
+    EXPECT_EQ(any.master_name().get(), 0u);
+    EXPECT_EQ(any.master_mask().get(), 0u);
+    EXPECT_TRUE(any.master_mask().is_flag_set_included());
 
     Task allocated(QStringLiteral("Seeding"));
-    Device_allocation own;
-    own.master_name = 0x8000C3D4E5F60718ULL;
-    own.master_mask = ~0ULL;
-    own.master_mask_present = true;
-    allocated.add_device_allocation(own);
+    Device_allocation own = allocated.create_device_allocation(true);
+    own.master_name().set(0x8000C3D4E5F60718ULL, true);
+    own.master_mask().set(~0ULL, true);
     m_Light.LoadTaskDataJob(allocated);
     ASSERT_EQ(allocated.device_allocations().size(), 1);
-    EXPECT_EQ(allocated.device_allocations().first().master_name, own.master_name);
+    EXPECT_EQ(allocated.device_allocations().first().master_name().get(), 0x8000C3D4E5F60718ULL);
 }

@@ -89,10 +89,10 @@ TEST_F(TVerdaControllerTaskReload, TheConnectedDevicesAreAllocated)
     m_Light.LoadTaskDataJob(task);
     const QList<Device_allocation> allocations = task.device_allocations();
     ASSERT_EQ(allocations.size(), 2);
-    EXPECT_EQ(allocations[0].master_name, 0x8000C3D4E5F60718ULL);
-    EXPECT_EQ(allocations[1].master_name, 0xA00E840012345678ULL);
+    EXPECT_EQ(allocations[0].master_name().get(), 0x8000C3D4E5F60718ULL);
+    EXPECT_EQ(allocations[1].master_name().get(), 0xA00E840012345678ULL);
     for (const Device_allocation &allocation : allocations)
-        EXPECT_EQ(allocation.master_mask, ~0ULL);
+        EXPECT_EQ(allocation.master_mask().get(), ~0ULL);
 
     // Loaded again, the devices allocated already keep their one allocation.
     m_Light.LoadTaskDataJob(task);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using TC::Task_data::Elements::Client::Allocation_stamp;
 using TC::Task_data::Elements::Client::Device_allocation;
+using TC::Task_data::Elements::Client::Position;
 using TC::Task_data::Elements::Client::Task;
 
 // The GPS information reads its settings from the configuration and logs its fixes.
@@ -39,17 +41,20 @@ TEST_F(DeviceAllocationTest, ANameIsAllocatedOnceWithItsFirstStamp)
     TTaskDataHelper::AddDeviceAllocation(task, 0x1122334455667788ULL, ~0ULL);
     const QList<Device_allocation> first = task.device_allocations();
     ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(first[0].master_name, 0x1122334455667788ULL);
-    EXPECT_EQ(first[0].master_mask, ~0ULL);
-    EXPECT_TRUE(first[0].master_mask_present);
-    EXPECT_EQ(first[0].stamp.type, 4);
-    EXPECT_TRUE(first[0].stamp.start.isValid());
-    EXPECT_FALSE(first[0].stamp.has_position) << "no GPS fix";
+    EXPECT_EQ(first[0].master_name().get(), 0x1122334455667788ULL);
+    EXPECT_EQ(first[0].master_mask().get(), ~0ULL);
+    EXPECT_TRUE(first[0].master_mask().is_flag_set_included());
+    ASSERT_EQ(first[0].num_allocation_stamp(), 1);
+    const Allocation_stamp stamp = first[0].get_allocation_stamp(0);
+    EXPECT_EQ(stamp.type().get(), 4);
+    EXPECT_TRUE(stamp.start().get().isValid());
+    EXPECT_EQ(stamp.num_position(), 0) << "no GPS fix";
 
     TTaskDataHelper::AddDeviceAllocation(task, 0x1122334455667788ULL, 0);
     ASSERT_EQ(task.device_allocations().size(), 1);
-    EXPECT_EQ(task.device_allocations()[0].master_mask, ~0ULL);
-    EXPECT_EQ(task.device_allocations()[0].stamp.start, first[0].stamp.start);
+    EXPECT_EQ(task.device_allocations()[0].master_mask().get(), ~0ULL);
+    EXPECT_EQ(task.device_allocations()[0].num_allocation_stamp(), 1);
+    EXPECT_EQ(task.device_allocations()[0].get_allocation_stamp(0), stamp);
 
     // Another NAME that agrees under the first one's mask is another device.
     TTaskDataHelper::AddDeviceAllocation(task, 0x1122334455667789ULL, 0xFF00ULL);
@@ -66,11 +71,11 @@ TEST_F(DeviceAllocationTest, AStampWithAFixCarriesThePosition)
     const Task task(QStringLiteral("Seeding"));
     TTaskDataHelper::AddDeviceAllocation(task, 7, 0);
     ASSERT_EQ(task.device_allocations().size(), 1);
-    const auto &stamp = task.device_allocations()[0].stamp;
-    ASSERT_TRUE(stamp.has_position);
-    EXPECT_DOUBLE_EQ(stamp.position.north, -43.5);
-    EXPECT_DOUBLE_EQ(stamp.position.east, 172.25);
-    EXPECT_EQ(stamp.position.status, 4);
+    const Position position = task.device_allocations()[0].get_allocation_stamp(0).get_position(0);
+    ASSERT_TRUE(position.valid());
+    EXPECT_DOUBLE_EQ(position.north().get(), -43.5);
+    EXPECT_DOUBLE_EQ(position.east().get(), 172.25);
+    EXPECT_EQ(position.status().get(), 4);
 }
 
 TEST_F(DeviceAllocationTest, AnInvalidTaskTakesNothing)

@@ -220,9 +220,9 @@ TEST_F(TaskDataCopyTest, InvalidHandlesCopyNothing)
     EXPECT_FALSE(TTaskDataHelper::CopyProducts(m_From, Task_data()));
     EXPECT_FALSE(TTaskDataHelper::CopyTaskTreatmentZones(Task(), m_Job, options));
     EXPECT_FALSE(TTaskDataHelper::CopyTaskTreatmentZones(Source(), Task(), options));
-    EXPECT_FALSE(TTaskDataHelper::CopyPolygon(Polygon(), Polygon(Polygon::Kind)));
-    EXPECT_FALSE(TTaskDataHelper::CopyLinestring(Linestring(Linestring::Kind), Linestring()));
-    EXPECT_FALSE(TTaskDataHelper::CopyPoint(Point(), Point(Point::Kind)));
+    EXPECT_FALSE(TTaskDataHelper::CopyPolygon(Polygon(), Polygon(Element(Polygon::Kind, QString()))));
+    EXPECT_FALSE(TTaskDataHelper::CopyLinestring(Linestring(Element(Linestring::Kind, QString())), Linestring()));
+    EXPECT_FALSE(TTaskDataHelper::CopyPoint(Point(), Point(Element(Point::Kind, QString()))));
     EXPECT_FALSE(TTaskDataHelper::CopyGrid(Grid(), m_Job));
     EXPECT_FALSE(TTaskDataHelper::CopyGrid(Source().get_grid(0), Task()));
     EXPECT_EQ(m_To.num_products() + m_To.num_product_groups() + m_Job.num_treatment_zones() + m_Job.num_grid(), 0);

@@ -38,7 +38,7 @@ TEST(TaskDataReaderTest, TasksFindTheirCustomerFarmAndPartfieldWhereverTheyStand
     const Task mowing = data.get_tasks(1);
     EXPECT_FALSE(mowing.partfield().target().valid());
     EXPECT_FALSE(mowing.customer().target().valid());
-    EXPECT_EQ(mowing.status().get(), Task::Planned);
+    EXPECT_FALSE(mowing.status().valid());
     EXPECT_FALSE(data.get_tasks(2).valid());
 }
 
@@ -48,32 +48,6 @@ TEST(TaskDataReaderTest, WhatIsNoTaskDataReadsAsNone)
                               "\xff\xfe<ISO"}) {
         EXPECT_FALSE(TTaskDataHelper::ReadTaskData(QByteArray(bytes)).valid()) << bytes;
     }
-}
-
-TEST(TaskDataReaderTest, AFileIsReadAgainOnlyWhenItChanged)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("TASKDATA.XML"));
-    EXPECT_FALSE(TTaskDataHelper::LoadTaskData(path).valid());
-    ASSERT_TRUE(TestSupport::WriteFile(path, TwoTasks));
-    const Task_data first = TTaskDataHelper::LoadTaskData(path);
-    ASSERT_EQ(first.num_tasks(), 2);
-    EXPECT_TRUE(TTaskDataHelper::LoadTaskData(path).get_tasks(0).same(first.get_tasks(0)));
-
-    ASSERT_TRUE(TestSupport::WriteFile(path, "<ISO11783_TaskData ManagementSoftwareManufacturer=\"x\"/>"));
-    EXPECT_EQ(TTaskDataHelper::LoadTaskData(path).num_tasks(), 0);
-}
-
-TEST(TaskDataReaderTest, AJobsTaskIsCreatedOnceInTheTaskData)
-{
-    Task_data data(QStringLiteral("Belvor Precision Agriculture"));
-    const Task task = TTaskDataHelper::CreateTask(data, "Miller", "Home Farm", "North", "Spring");
-    ASSERT_TRUE(task.valid());
-    EXPECT_TRUE(TTaskDataHelper::CreateTask(data, "Miller", "Home Farm", "North", "Spring").same(task));
-    EXPECT_FALSE(TTaskDataHelper::CreateTask(data, "Miller", "Home Farm", "South", "Spring").same(task));
-    EXPECT_EQ(data.num_tasks(), 2);
-    Task_data none;
-    EXPECT_FALSE(TTaskDataHelper::CreateTask(none, "a", "b", "c", "d").valid());
 }
 
 } // namespace

@@ -28,7 +28,8 @@ namespace {
 class TIsoWithMMIClient : public TISO_Manager
 {
 public:
-    TJIN_Client *GetJINClient(int index) override { return index == 2 ? &client : nullptr; }
+    TISO_Manager_client *GetJINClient(int index) override { return index == 2 ? &client : nullptr; }
+    bool IsLinkReady(int kind) override { return kind == TMMI_JIN_Client::MMIDeviceKind && client.IsLocalNameClaimed(); }
     TMMI_JIN_Client client;
 };
 

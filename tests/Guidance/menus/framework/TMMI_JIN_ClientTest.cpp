@@ -17,10 +17,10 @@ TEST(TMMI_JIN_ClientTest, CollectsDeviceNamesOnlyWhileDiscovering)
     client.BusDeviceSeen(0x00a0000000000b0cULL);
     client.BusDeviceSeen(0x2f);
     client.BusDeviceSeen(0x2f);
-    EXPECT_TRUE(client.GetDiscoveredNames(3).isEmpty());
-    EXPECT_EQ(client.GetDiscoveredNames(16), QStringList({"2f", "a0000000000b0c"}));
+    EXPECT_TRUE(client.FinishDiscovery(3).isEmpty());
+    EXPECT_EQ(client.FinishDiscovery(16), QStringList({"2f", "a0000000000b0c"}));
     client.BusDeviceSeen(0x30);
-    EXPECT_EQ(client.GetDiscoveredNames(16), QStringList({"2f", "a0000000000b0c"}));
+    EXPECT_EQ(client.FinishDiscovery(16), QStringList({"2f", "a0000000000b0c"}));
 }
 
 TEST(TMMI_JIN_ClientTest, GivesOneOpenPortPerDevice)
@@ -50,7 +50,7 @@ TEST(TMMI_JIN_ClientTest, CarriesDeviceMessagesToThePortAndAnnouncesThem)
     EXPECT_EQ(port->Read(bytes, 5), 5);
     EXPECT_EQ(port->Read(bytes, 16), 3);
 
-    client.ReleasePort(QStringLiteral("2f"));
+    client.DeletePort(QStringLiteral("2f"));
     client.BusDeviceMessage(0x2f, QByteArray::fromHex("01")); // no port any more: dropped
 }
 
@@ -83,5 +83,5 @@ TEST(TMMI_JIN_ClientTest, APortClosesWithItsThread)
     thread.quit();
     thread.wait();
     EXPECT_FALSE(port->IsOpen());
-    client.ReleasePort(QStringLiteral("2f"));
+    client.DeletePort(QStringLiteral("2f"));
 }

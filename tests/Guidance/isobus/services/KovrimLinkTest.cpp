@@ -1,4 +1,3 @@
-#include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
 
 #include <QtGlobal>
@@ -33,41 +32,31 @@ private:
     QtMessageHandler m_previous;
 };
 
-TEST(TJIN_Client, WithoutTheBusADetectionFindsNothing)
-{
-    TJIN_Client link;
-    for (int mode : {0, 3, -1}) {
-        SCOPED_TRACE(mode);
-        link.StartDetection(mode);
-        EXPECT_TRUE(link.GetDetectedNames(mode).isEmpty());
-    }
-}
-
 TEST(TKovrim_JIN_Client, OnlyTheSeederKindAsksTheBusAndTheRefusalIsReported)
 {
     TKovrim_JIN_Client link;
     CapturedWarnings warnings;
-    link.StartDetection(0);
-    link.StartDetection(16);
+    link.StartDiscovery(0);
+    link.StartDiscovery(16);
     EXPECT_EQ(g_warnings, 0);
-    link.StartDetection(3);
+    link.StartDiscovery(3);
     EXPECT_EQ(g_warnings, 1);
     EXPECT_EQ(g_lastWarning, QStringLiteral("Zephon RequestISONames failed"));
     for (int mode : {0, 3})
-        EXPECT_TRUE(link.GetDetectedNames(mode).isEmpty()) << mode;
+        EXPECT_TRUE(link.FinishDiscovery(mode).isEmpty()) << mode;
 }
 
 TEST(TKovrim_JIN_Client, HasNoBytePortAndIsReachedAsALink)
 {
     TKovrim_JIN_Client seeder;
-    TJIN_Client &link = seeder;
+    TISO_Manager_client &link = seeder;
     EXPECT_EQ(link.CreatePort(QStringLiteral("a00086000c20ffff"), nullptr), nullptr);
-    link.ReleasePort(QStringLiteral("a00086000c20ffff"));
+    link.DeletePort(QStringLiteral("a00086000c20ffff"));
     // Selecting and claiming a master that has not answered changes nothing on the bus.
     seeder.SetMasterName(QStringLiteral("not a name"));
     seeder.SetMasterName(QStringLiteral("ffff200c000086a0"));
     seeder.SetMasterState(true);
-    EXPECT_TRUE(link.GetDetectedNames(3).isEmpty());
+    EXPECT_TRUE(link.FinishDiscovery(3).isEmpty());
 }
 
 } // namespace

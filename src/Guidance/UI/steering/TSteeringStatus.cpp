@@ -1,0 +1,6 @@
+#include "TSteeringStatus.h"
+
+TSteeringStatus::TSteeringStatus(QWidget *parent)
+    : TWindow(parent)
+{
+}

@@ -1,0 +1,7 @@
+#include "TSteeringEngageViaConsole.h"
+
+TSteeringEngageViaConsole *TSteeringEngageViaConsole::Instance()
+{
+    static TSteeringEngageViaConsole instance;
+    return &instance;
+}

@@ -1,0 +1,556 @@
+#include "Element.h"
+#include "Task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace TC::Task_data::Elements::Client::Detail {
+
+Attribute *Node::find(const QString &key)
+{
+    for (Attribute &attribute : attributes) {
+        if (attribute.key == key)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+const Attribute *Node::find(const QString &key) const
+{
+    for (const Attribute &attribute : attributes) {
+        if (attribute.key == key)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+Attribute &Node::ensure(const QString &key)
+{
+    if (Attribute *attribute = find(key))
+        return *attribute;
+    attributes.append({key, QString(), false});
+    return attributes.last();
+}
+
+std::shared_ptr<Node> Node::root()
+{
+    NodePtr current;
+    for (NodePtr up = parent.lock(); up; up = up->parent.lock())
+        current = up;
+    return current;
+}
+
+NodePtr MakeNode(const QString &code)
+{
+    auto node = std::make_shared<Node>();
+    node->code = code;
+    return node;
+}
+
+void Adopt(const NodePtr &parent, const NodePtr &child)
+{
+    if (!parent || !child || parent == child)
+        return;
+    if (const NodePtr old = child->parent.lock())
+        old->children.removeOne(child);
+    child->parent = parent;
+    parent->children.append(child);
+}
+
+NodePtr FindById(const NodePtr &root, const QString &code, qint32 number)
+{
+    if (!root)
+        return nullptr;
+    QList<NodePtr> pending {root};
+    while (!pending.isEmpty()) {
+        const NodePtr node = pending.takeFirst();
+        if (node->code == code) {
+            qint32 own = 0;
+            const Attribute *id = node->find(QStringLiteral("A"));
+            if (id && id->included && ParseId(id->text, code, own) && own == number)
+                return node;
+        }
+        pending.append(node->children);
+    }
+    return nullptr;
+}
+
+bool ParseId(const QString &text, const QString &code, qint32 &number)
+{
+    if (text.size() <= code.size() || !text.startsWith(code))
+        return false;
+    bool ok = false;
+    const qint32 value = text.midRef(code.size()).toInt(&ok);
+    if (ok)
+        number = value;
+    return ok;
+}
+
+qint32 FreeId(const NodePtr &root, const QString &code)
+{
+    qint32 highest = 0;
+    if (!root)
+        return 1;
+    QList<NodePtr> pending {root};
+    while (!pending.isEmpty()) {
+        const NodePtr node = pending.takeFirst();
+        if (node->code == code) {
+            qint32 number = 0;
+            const Attribute *id = node->find(QStringLiteral("A"));
+            if (id && ParseId(id->text, code, number))
+                highest = std::max(highest, number);
+        }
+        pending.append(node->children);
+    }
+    return highest + 1;
+}
+
+void EnsureId(const NodePtr &root, const NodePtr &node)
+{
+    if (!node)
+        return;
+    const Attribute *id = node->find(QStringLiteral("A"));
+    if (id && id->included)
+        return;
+    Attribute &attribute = node->ensure(QStringLiteral("A"));
+    attribute.text = node->code + QString::number(FreeId(root, node->code));
+    attribute.included = true;
+}
+
+} // namespace TC::Task_data::Elements::Client::Detail
+
+namespace TC::Task_data::Attributes::Client {
+
+Elements::Client::Element LinkedID::target() const
+{
+    using namespace Elements::Client::Detail;
+    if (!m_Node)
+        return Elements::Client::Element();
+    qint32 number = 0;
+    const bool linked = get(number);
+    if (linked) {
+        const NodePtr root = m_Node->root();
+        if (const NodePtr found = FindById(root ? root : m_Node, m_Format.code, number))
+            return Elements::Client::Element::from_node(found);
+    }
+    // An element linked to before both were part of one task data, as long as the link
+    // still names it.
+    const NodePtr kept = m_Node->linkTargets.value(m_Key);
+    if (!kept)
+        return Elements::Client::Element();
+    const Attribute *id = kept->find(QStringLiteral("A"));
+    const Attribute *own = m_Node->find(m_Key);
+    if (!linked || (id && own && id->text == own->text))
+        return Elements::Client::Element::from_node(kept);
+    return Elements::Client::Element();
+}
+
+void LinkedID::set_target(const Elements::Client::Element &element)
+{
+    using namespace Elements::Client::Detail;
+    if (!m_Node)
+        return;
+    const NodePtr target = element.node();
+    m_Node->linkTargets.remove(m_Key);
+    const Attribute *id = target ? target->find(QStringLiteral("A")) : nullptr;
+    if (id && id->included) {
+        Attribute &attribute = m_Node->ensure(m_Key);
+        attribute.text = id->text;
+        attribute.included = true;
+    } else if (Attribute *attribute = m_Node->find(m_Key)) {
+        attribute->included = false;
+    }
+    if (target)
+        m_Node->linkTargets.insert(m_Key, target);
+}
+
+} // namespace TC::Task_data::Attributes::Client
+
+namespace TC::Task_data::Elements::Client {
+
+using namespace Detail;
+
+Element::Element(const QString &kind, const QString &designator) : m_Node(MakeNode(kind))
+{
+    if (!designator.isNull()) {
+        Attribute &attribute = m_Node->ensure(DesignatorKey(kind));
+        attribute.text = designator;
+        attribute.included = true;
+    }
+}
+
+QString Element::DesignatorKey(const QString &code)
+{
+    static const QHash<QString, QString> keys {
+        {QStringLiteral("PFD"), QStringLiteral("C")}, {QStringLiteral("DET"), QStringLiteral("D")},
+        {QStringLiteral("DPT"), QStringLiteral("D")}, {QStringLiteral("DPD"), QStringLiteral("E")},
+        {QStringLiteral("DVP"), QStringLiteral("E")}, {QStringLiteral("VPN"), QStringLiteral("E")},
+        {QStringLiteral("LSG"), QStringLiteral("B")}, {QStringLiteral("PNT"), QStringLiteral("B")},
+    };
+    return keys.value(code, QStringLiteral("B"));
+}
+
+QString Element::GetDesignator() const
+{
+    if (!m_Node)
+        return QString();
+    const Attribute *attribute = m_Node->find(DesignatorKey(m_Node->code));
+    return attribute && attribute->included ? attribute->text : QString();
+}
+
+NodePtr Element::OfCode(const Element &element, const QString &code)
+{
+    return element.m_Node && element.m_Node->code == code ? element.m_Node : nullptr;
+}
+
+Element Element::get_parent() const
+{
+    return Element(m_Node ? m_Node->parent.lock() : nullptr);
+}
+
+Task_data Element::get_root() const
+{
+    if (!m_Node)
+        return Task_data();
+    const NodePtr root = m_Node->root();
+    return Task_data(Element(root ? root : m_Node));
+}
+
+Element_man Element::get_element_man() const
+{
+    if (!m_Node)
+        return Element_man();
+    const NodePtr root = m_Node->root() ? m_Node->root() : m_Node;
+    return Element_man(root->manager.lock());
+}
+
+QString Element::get_id_as_string() const
+{
+    if (!m_Node)
+        return QString();
+    const Attribute *id = m_Node->find(QStringLiteral("A"));
+    qint32 number = 0;
+    return id && id->included && ParseId(id->text, m_Node->code, number) ? id->text : QString();
+}
+
+bool Element::has_attribute(const QString &key) const
+{
+    const Attribute *attribute = m_Node ? m_Node->find(key) : nullptr;
+    return attribute && attribute->included;
+}
+
+QString Element::get_attribute(const QString &key) const
+{
+    return has_attribute(key) ? m_Node->find(key)->text : QString();
+}
+
+void Element::set_attribute(const QString &key, const QString &text)
+{
+    if (!m_Node)
+        return;
+    Attribute &attribute = m_Node->ensure(key);
+    attribute.text = text;
+    attribute.included = true;
+}
+
+QStringList Element::attribute_keys() const
+{
+    QStringList keys;
+    if (m_Node) {
+        for (const Attribute &attribute : qAsConst(m_Node->attributes)) {
+            if (attribute.included)
+                keys.append(attribute.key);
+        }
+    }
+    return keys;
+}
+
+int Element::num_children() const
+{
+    return m_Node ? m_Node->children.size() : 0;
+}
+
+Element Element::get_child(int index) const
+{
+    return Element(m_Node && index >= 0 && index < m_Node->children.size() ? m_Node->children.at(index) : nullptr);
+}
+
+int Element::num_children(const QString &code) const
+{
+    if (!m_Node)
+        return 0;
+    return int(std::count_if(m_Node->children.cbegin(), m_Node->children.cend(),
+                             [&code](const NodePtr &child) { return child->code == code; }));
+}
+
+Element Element::get_child(const QString &code, int index) const
+{
+    if (!m_Node || index < 0)
+        return Element();
+    for (const NodePtr &child : qAsConst(m_Node->children)) {
+        if (child->code == code && index-- == 0)
+            return Element(child);
+    }
+    return Element();
+}
+
+Element Element::create_child(const QString &code, bool append)
+{
+    if (!m_Node)
+        return Element();
+    const NodePtr child = MakeNode(code);
+    if (append)
+        Adopt(m_Node, child);
+    return Element(child);
+}
+
+void Element::remove_child(const Element &child)
+{
+    if (m_Node && child.m_Node && m_Node->children.removeOne(child.m_Node))
+        child.m_Node->parent.reset();
+}
+
+QString DDI_list::get_title(quint16 ddi) const
+{
+    static const QHash<quint16, QString> titles {
+        {1, QStringLiteral("Setpoint Volume Per Area Application Rate")},
+        {2, QStringLiteral("Actual Volume Per Area Application Rate")},
+        {6, QStringLiteral("Setpoint Mass Per Area Application Rate")},
+        {7, QStringLiteral("Actual Mass Per Area Application Rate")},
+        {11, QStringLiteral("Setpoint Count Per Area Application Rate")},
+        {12, QStringLiteral("Actual Count Per Area Application Rate")},
+        {67, QStringLiteral("Actual Working Width")},
+        {116, QStringLiteral("Total Area")},
+        {117, QStringLiteral("Effective Total Distance")},
+        {119, QStringLiteral("Effective Total Time")},
+        {134, QStringLiteral("Device Element Offset X")},
+        {135, QStringLiteral("Device Element Offset Y")},
+        {141, QStringLiteral("Actual Work State")},
+        {161, QStringLiteral("Actual Condensed Work State (1-16)")},
+        {0xDFFF, QStringLiteral("Request Default Process Data")},
+    };
+    return titles.value(ddi);
+}
+
+namespace {
+
+const QString RootCode = QStringLiteral("ISO11783_TaskData");
+const QString ExternalContentsCode = QStringLiteral("XFC");
+const QString ExternalReferenceCode = QStringLiteral("XFR");
+constexpr int MaximumDepth = 64;
+
+// An external file's name: a plain name of letters and digits, never a path.
+bool IsPlainFileName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    return plain.match(name).hasMatch();
+}
+
+// The element's attributes as read, then its children; false for anything but a
+// well-formed element tree.
+bool ReadElement(QXmlStreamReader &xml, const NodePtr &node, int depth)
+{
+    for (const QXmlStreamAttribute &attribute : xml.attributes())
+        node->attributes.append({attribute.name().toString(), attribute.value().toString(), true});
+    while (xml.readNextStartElement()) {
+        if (depth >= MaximumDepth)
+            return false;
+        const NodePtr child = MakeNode(xml.name().toString());
+        if (!ReadElement(xml, child, depth + 1))
+            return false;
+        child->parent = node;
+        node->children.append(child);
+    }
+    return !xml.hasError();
+}
+
+NodePtr ParseDocument(const QByteArray &bytes, const QString &rootCode)
+{
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != rootCode)
+        return nullptr;
+    NodePtr root = MakeNode(rootCode);
+    if (!ReadElement(xml, root, 0))
+        return nullptr;
+    // Nothing but comments and white space may follow the root.
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
+            return nullptr;
+    }
+    return xml.hasError() ? nullptr : root;
+}
+
+// The file of that name in folder, its ".XML" extension in any letter case.
+QString ExternalFilePath(const QString &folder, const QString &name)
+{
+    const QFileInfoList matches =
+        QDir(folder).entryInfoList({name + QStringLiteral(".XML")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return matches.isEmpty() ? QString() : matches.first().absoluteFilePath();
+}
+
+// Puts the elements of the external files in place of their references.
+bool MergeExternalFiles(const NodePtr &root, const QString &folder)
+{
+    for (int index = 0; index < root->children.size(); ++index) {
+        const NodePtr reference = root->children.at(index);
+        if (reference->code != ExternalReferenceCode)
+            continue;
+        const Attribute *name = reference->find(QStringLiteral("A"));
+        if (!name || !IsPlainFileName(name->text))
+            return false;
+        // Bytes read from no folder have no external files beside them.
+        const QString path = folder.isEmpty() ? QString() : ExternalFilePath(folder, name->text);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return false;
+        const NodePtr contents = ParseDocument(file.readAll(), ExternalContentsCode);
+        if (!contents)
+            return false;
+        root->children.removeAt(index);
+        for (const NodePtr &element : qAsConst(contents->children)) {
+            // An external file holds elements, never references to further files.
+            if (element->code == ExternalReferenceCode)
+                return false;
+            element->parent = root;
+            root->children.insert(index++, element);
+        }
+        --index;
+    }
+    return true;
+}
+
+// The standard's order of attributes: the root's by name, every other element's by letter.
+int RootAttributeRank(const QString &key)
+{
+    static const QStringList order {QStringLiteral("VersionMajor"),
+                                    QStringLiteral("VersionMinor"),
+                                    QStringLiteral("ManagementSoftwareManufacturer"),
+                                    QStringLiteral("ManagementSoftwareVersion"),
+                                    QStringLiteral("TaskControllerManufacturer"),
+                                    QStringLiteral("TaskControllerVersion"),
+                                    QStringLiteral("DataTransferOrigin"),
+                                    QStringLiteral("lang")};
+    const int rank = order.indexOf(key);
+    return rank < 0 ? order.size() : rank;
+}
+
+void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot)
+{
+    xml.writeStartElement(node->code);
+    QVector<Attribute> attributes;
+    for (const Attribute &attribute : qAsConst(node->attributes)) {
+        if (attribute.included)
+            attributes.append(attribute);
+    }
+    std::stable_sort(attributes.begin(), attributes.end(), [isRoot](const Attribute &a, const Attribute &b) {
+        if (isRoot)
+            return RootAttributeRank(a.key) < RootAttributeRank(b.key);
+        if (a.key.size() != b.key.size())
+            return a.key.size() < b.key.size();
+        return a.key < b.key;
+    });
+    for (const Attribute &attribute : qAsConst(attributes))
+        xml.writeAttribute(attribute.key, attribute.text);
+    for (const NodePtr &child : qAsConst(node->children))
+        WriteElement(xml, child, false);
+    xml.writeEndElement();
+}
+
+} // namespace
+
+Element_man Element_man::create()
+{
+    auto manager = std::make_shared<Manager>();
+    manager->root = MakeNode(RootCode);
+    manager->root->manager = manager;
+    return Element_man(manager);
+}
+
+void Element_man::destroy(Element_man &manager)
+{
+    manager.m_Manager.reset();
+}
+
+bool Element_man::load_from_xml(const QByteArray &path, const String_filter &filter)
+{
+    if (!m_Manager)
+        return false;
+    const QString file = QString::fromUtf8(path);
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        m_Manager->root.reset();
+        return false;
+    }
+    return load_from_xml_data(input.readAll(), QFileInfo(file).absolutePath(), filter);
+}
+
+bool Element_man::load_from_xml_data(const QByteArray &bytes, const QString &folder, const String_filter &filter)
+{
+    if (!m_Manager)
+        return false;
+    m_Manager->root.reset();
+    const NodePtr root = ParseDocument(bytes, RootCode);
+    if (!root || !MergeExternalFiles(root, folder))
+        return false;
+    for (int index = root->children.size() - 1; index >= 0; --index) {
+        if (!filter.passes(root->children.at(index)->code))
+            root->children.removeAt(index);
+    }
+    root->manager = m_Manager;
+    m_Manager->root = root;
+    m_Manager->savePath = folder;
+    return true;
+}
+
+Task_data Element_man::get_client_root() const
+{
+    if (!m_Manager)
+        return Task_data();
+    return Task_data(Element::from_node(m_Manager->root ? m_Manager->root : m_Manager->ownerRoot.lock()));
+}
+
+bool Element_man::save_to_xml(const QByteArray &path, bool) const
+{
+    const NodePtr root = m_Manager ? (m_Manager->root ? m_Manager->root : m_Manager->ownerRoot.lock()) : nullptr;
+    if (!root)
+        return false;
+    const QString file = QString::fromUtf8(path);
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamWriter xml(&output);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    WriteElement(xml, root, true);
+    xml.writeEndDocument();
+    if (xml.hasError() || !output.commit())
+        return false;
+    m_Manager->savePath = QFileInfo(file).absolutePath();
+    return true;
+}
+
+qint32 Element_man::get_free_uid(const QString &code, bool) const
+{
+    return m_Manager ? FreeId(get_client_root().node(), code) : 0;
+}
+
+QString Element_man::get_taskdata_save_path() const
+{
+    return m_Manager ? m_Manager->savePath : QString();
+}
+
+void Element_man::set_taskdata_save_path(const QString &folder)
+{
+    if (m_Manager)
+        m_Manager->savePath = folder;
+}
+
+} // namespace TC::Task_data::Elements::Client

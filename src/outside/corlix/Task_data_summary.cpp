@@ -1,0 +1,63 @@
+#include "Task_data_summary.h"
+
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+
+namespace TC::Task_data::Elements::Enhanced {
+
+namespace {
+
+// A field in double quotes when it holds the separator, a quote or a line end.
+QString Field(const QString &text, QChar separator)
+{
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+bool Task_data::write_csv_summary(const QString &folder, QChar separator, QChar decimal, const QString &name) const
+{
+    if (!m_Root.valid() || name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return false;
+    QSaveFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    const QStringList header {QStringLiteral("Task"),        QStringLiteral("Customer"),
+                              QStringLiteral("Farm"),        QStringLiteral("Partfield"),
+                              QStringLiteral("Area (ha)"),   QStringLiteral("Status"),
+                              QStringLiteral("Time logs"),   QStringLiteral("Device allocations"),
+                              QStringLiteral("Product allocations"), QStringLiteral("Treatment zones")};
+    out << header.join(separator) << "\r\n";
+    for (int index = 0; index < m_Root.num_tasks(); ++index) {
+        const Client::Task task = m_Root.get_tasks(index);
+        const Client::Partfield partfield = task.get_partfield();
+        quint32 area = 0;
+        const QString hectares = partfield.area().get(area)
+            ? QString::number(area / 10000.0, 'f', 4).replace(QLatin1Char('.'), decimal)
+            : QString();
+        const QStringList row {Field(task.GetDesignator(), separator),
+                               Field(task.customer().target().GetDesignator(), separator),
+                               Field(task.farm().target().GetDesignator(), separator),
+                               Field(partfield.GetDesignator(), separator),
+                               Field(hectares, separator),
+                               QString::number(task.status().get()),
+                               QString::number(task.num_time_logs()),
+                               QString::number(task.num_device_allocation()),
+                               QString::number(task.num_product_allocation()),
+                               QString::number(task.num_treatment_zones())};
+        out << row.join(separator) << "\r\n";
+    }
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit();
+}
+
+} // namespace TC::Task_data::Elements::Enhanced

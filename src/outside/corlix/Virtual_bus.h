@@ -1,0 +1,81 @@
+#ifndef VIRTUAL_BUS_H
+#define VIRTUAL_BUS_H
+
+#include "Can_frame.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+
+namespace Corlix::Can {
+
+class Socket_bus_link;
+
+// A node's connection to a bus. Frames reach Receive in the thread the endpoint lives
+// in, never the frames it sent itself.
+class Endpoint : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~Endpoint() override;
+
+    virtual void Receive(const Frame &frame) = 0;
+};
+
+// An in-process CAN bus, one per name, shared by everything in the process that names
+// it. Every frame sent goes to every other attached endpoint, in one order for all of
+// them, through the endpoints' own event loops. A detached endpoint is an unplugged
+// node: it neither hears nor is heard any more. A bus that the settings put on a socket
+// folder also carries its frames to and from the other processes there.
+class VirtualBus
+{
+public:
+    struct Tapped
+    {
+        qint64 ms;
+        Frame frame;
+    };
+
+    // The bus of that name, made at its first mention; lives as long as the process.
+    static VirtualBus &Get(const QString &name);
+
+    QString Name() const { return m_name; }
+    void Attach(Endpoint *endpoint);
+    void Detach(Endpoint *endpoint);
+    // False when the sender is not attached.
+    bool Send(Endpoint *sender, const Frame &frame);
+
+    // The most recent frames on the bus with the milliseconds since the bus was made,
+    // oldest first; at most TapSize are kept.
+    static constexpr int TapSize = 4096;
+    QVector<Tapped> Tap() const;
+    void ClearTap();
+
+    explicit VirtualBus(const QString &name);
+    ~VirtualBus();
+
+private:
+    void Deliver(Endpoint *receiver, const Frame &frame);
+    // A frame from another process: every endpoint here hears it.
+    void FromOutside(const Frame &frame);
+
+    const QString m_name;
+    mutable QMutex m_mutex;
+    QList<QPointer<Endpoint>> m_endpoints;
+    QElapsedTimer m_clock;
+    std::deque<Tapped> m_tap;
+    std::unique_ptr<Socket_bus_link> m_link;
+};
+
+} // namespace Corlix::Can
+
+#endif

@@ -1,0 +1,42 @@
+#include "TUserControlMenuState.h"
+
+#include "TAppUserLevels.h"
+#include "TMenuManager.h"
+
+#include <QWriteLocker>
+
+TUserControlMenuState::TUserControlMenuState(const QString &name, TAppUserLevels *userLevels)
+    : TMenuState(name)
+    , m_UserLevels(userLevels)
+{
+    if (m_UserLevels) {
+        connect(m_UserLevels, &TAppUserLevels::UserLevelChanged, this, &TUserControlMenuState::ApplyUserLevel);
+        connect(m_UserLevels, &TAppUserLevels::ControlLevelChanged, this, &TUserControlMenuState::ApplyUserLevel);
+    }
+}
+
+void TUserControlMenuState::HandleElementAdded(const TElementState &element)
+{
+    if (m_UserLevels && !m_UserLevels->IsControlAccessible(EControl(element.GetControlID()))) {
+        SetVisibleInternal(element.GetID(), false);
+        m_HiddenByLevel.insert(element.GetID());
+    }
+}
+
+void TUserControlMenuState::ApplyUserLevel()
+{
+    TMenuManager *manager = GetManager();
+    if (!manager)
+        return;
+    const QWriteLocker locker(manager->GetLock());
+    for (const TElementState &element : GetElementsState()) {
+        const int id = element.GetID();
+        const bool accessible = m_UserLevels->IsControlAccessible(EControl(element.GetControlID()));
+        if (!accessible && element.IsVisible()) {
+            m_HiddenByLevel.insert(id);
+            SetVisibleInternal(id, false);
+        } else if (accessible && m_HiddenByLevel.remove(id)) {
+            SetVisibleInternal(id, true);
+        }
+    }
+}

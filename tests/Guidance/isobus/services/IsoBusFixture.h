@@ -1,0 +1,111 @@
+#ifndef ISOBUSFIXTURE_H
+#define ISOBUSFIXTURE_H
+
+#include "Iso_manager.h"
+#include "TAppConfigurationFeatureFilterInterface.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
+#include "TConfigManager.h"
+#include "TConsoleCharacteristics.h"
+#include "TISO_Manager.h"
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+// A console's feature set with exactly the features a test gives it, and the console's
+// bus names.
+class TBusFeatures : public TAppFeatures
+{
+public:
+    TBusFeatures(TConsoleCharacteristics *console, TBrandSpecifics *brand, std::set<int> available,
+                 std::set<int> enabled)
+        : TAppFeatures(console, brand, nullptr)
+        , m_Available(std::move(available))
+        , m_Enabled(std::move(enabled))
+    {
+    }
+    bool IsAvailable(EFeature feature) const override { return m_Available.count(feature) != 0; }
+    bool IsEnabled(EFeature feature) const override { return m_Enabled.count(feature) != 0; }
+
+private:
+    std::set<int> m_Available;
+    std::set<int> m_Enabled;
+};
+
+// The ISO manager on its own thread, on buses of names that no other test uses.
+class IsoBusFixture : public ::testing::Test
+{
+protected:
+    IsoBusFixture()
+    {
+        ConfigManager = &m_Config;
+        const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(8);
+        isoBus = QStringLiteral("iso-") + unique;
+        ecuBus = QStringLiteral("ecu-") + unique;
+        boxBus = QStringLiteral("box-") + unique;
+        m_Console.SetBusNameDefaults(isoBus, ecuBus);
+        boxName = boxBus;
+    }
+    ~IsoBusFixture() override
+    {
+        StopManager();
+        m_Manager.reset();
+        m_Features.reset();
+        ConfigManager = nullptr;
+    }
+
+    void SetConfig(int id, const QVariant &value, bool notify = false)
+    {
+        m_Config.SetParam(EParamID(id), value, notify);
+    }
+
+    // Builds the manager with these features and starts it; true once it initialised.
+    bool StartManager(std::set<int> available = {}, std::set<int> enabled = {}, int brand = 0)
+    {
+        BuildManager(std::move(available), std::move(enabled), brand);
+        return RestartManager();
+    }
+    void BuildManager(std::set<int> available = {}, std::set<int> enabled = {}, int brand = 0)
+    {
+        m_Brand = std::make_unique<TBrandSpecifics>(0, brand, 0);
+        m_Features =
+            std::make_unique<TBusFeatures>(&m_Console, m_Brand.get(), std::move(available), std::move(enabled));
+        m_Features->SetECUISOVDCName(boxName);
+        m_Manager = std::make_unique<TISO_Manager>(QStringLiteral("Console 7in"), QStringLiteral("2.4"),
+                                                   m_Features.get());
+    }
+    bool RestartManager()
+    {
+        QSignalSpy initialised(m_Manager.get(), &TThreadedObject::Initialized);
+        m_Manager->start();
+        return initialised.count() > 0 || initialised.wait(5000);
+    }
+    void StopManager()
+    {
+        if (m_Manager && m_Manager->isRunning()) {
+            m_Manager->Stop();
+            m_Manager->wait();
+        }
+    }
+
+    Iso_manager *Stack() const { return m_Manager->GetIsoManager(); }
+
+    TConfigManager m_Config;
+    TConsoleCharacteristics m_Console;
+    std::unique_ptr<TBrandSpecifics> m_Brand;
+    std::unique_ptr<TBusFeatures> m_Features;
+    std::unique_ptr<TISO_Manager> m_Manager;
+    QString isoBus;
+    QString ecuBus;
+    QString boxBus;
+    // The hard-key box's bus name the next manager is built with.
+    QString boxName;
+};
+
+#endif

@@ -1,0 +1,217 @@
+#include "TMenuToolbar.h"
+
+#include "MenuElementRecipe.h"
+#include "ScreenGlobals.h"
+#include "TMenuElementButton.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TMenuToolbarTestAccess
+{
+public:
+    static void EnterState(TMenuToolbar &toolbar, int state) { toolbar.EnterState(state); }
+};
+
+namespace {
+
+TElementState Element(int id, bool shortcut = false, bool visible = true)
+{
+    TElementState element = MakeMenuElement(EControl(id), TMMIDef("Menu", "MENU"),
+                                            TMMIDef(QString::number(id), QString::number(id)),
+                                            TActivationConfig(nullptr, "OnAction", ElementHideAllMenus),
+                                            QString::number(id), QStringLiteral("Icon"));
+    element.SetShortcut(shortcut);
+    element.SetVisible(visible);
+    return element;
+}
+
+// A root strip at rest at the right edge and a sub-menu strip opened from the root's
+// second element, in a canvas of the panel's size.
+class TMenuToolbarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Canvas.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        m_Root = std::make_unique<TMenuToolbar>(&m_Canvas, 1, "Root", QVector<TElementState>({Element(1), Element(2),
+                                                                                                Element(3)}),
+                                                1.0f);
+        m_Root->SetArea(QRect(SCREEN_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH, 0, TASK_TOOLBAR_BUTTON_WIDTH, 400));
+        m_Root->ShowAtRest();
+        m_Root->SetAnimated(false);
+    }
+
+    std::unique_ptr<TMenuToolbar> Flyout(const QVector<TElementState> &elements)
+    {
+        auto strip = std::make_unique<TMenuToolbar>(&m_Canvas, 2, "Sub", elements, 1.0f);
+        strip->SetArea(m_FlyoutArea);
+        strip->SetParentToolbar(m_Root.get(), 2);
+        return strip;
+    }
+
+    static int ButtonY(const TMenuToolbar &strip, int index) { return strip.GetButtons()[index]->y(); }
+
+    // Sliding out covers the button and the connector.
+    const float m_SlideOut = -float(TASK_TOOLBAR_BUTTON_WIDTH + 20);
+    const QRect m_FlyoutArea {0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT};
+    QWidget m_Canvas;
+    std::unique_ptr<TMenuToolbar> m_Root;
+};
+
+TEST_F(TMenuToolbarTest, AShortcutFlyoutSlidesOutFromBehindItsParent)
+{
+    auto strip = Flyout({Element(10, true), Element(11)});
+    const QPoint opener = m_Root->GetElementPosition(2);
+    EXPECT_EQ(strip->GetAnchor(), opener);
+    strip->SetTargetState(TMenuToolbar::StateShortcuts);
+
+    strip->Animate(1);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateSlidingOut);
+    EXPECT_EQ(strip->pos(), opener + QPoint(-2, 0)) << "it starts under the opener's button";
+    EXPECT_TRUE(strip->isVisibleTo(&m_Canvas));
+
+    // 2000 pixels a second: the connector shows once the strip has moved past its width.
+    strip->Animate(9);
+    EXPECT_FLOAT_EQ(strip->GetCurrentOffset(), -20.0f);
+    EXPECT_FALSE(strip->GetConnector()->isVisibleTo(&m_Canvas));
+    strip->Animate(1);
+    EXPECT_TRUE(strip->GetConnector()->isVisibleTo(&m_Canvas));
+    EXPECT_EQ(strip->GetConnector()->x(), strip->x() + TASK_TOOLBAR_BUTTON_WIDTH);
+
+    strip->Animate(100);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateShortcuts);
+    EXPECT_FLOAT_EQ(strip->GetCurrentOffset(), m_SlideOut);
+    EXPECT_EQ(strip->x(), opener.x() + int(m_SlideOut));
+    EXPECT_FALSE(strip->GetButtons()[1]->isVisibleTo(strip.get())) << "only the shortcut shows";
+    EXPECT_EQ(strip->height(), TASK_TOOLBAR_BUTTON_HEIGHT);
+}
+
+TEST_F(TMenuToolbarTest, TimeLeftOverFromOnePhaseCarriesIntoTheNext)
+{
+    auto strip = Flyout({Element(10, true), Element(11, true)});
+    strip->SetTargetState(TMenuToolbar::StateShortcuts);
+    // 84 pixels of slide take 42 ms; the 8 ms left move the second button 16 pixels.
+    strip->Animate(50);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateExpandingToShortcuts);
+    EXPECT_EQ(ButtonY(*strip, 1), 16);
+    strip->Animate(25);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateShortcuts);
+    EXPECT_EQ(ButtonY(*strip, 1), TASK_TOOLBAR_BUTTON_HEIGHT);
+}
+
+TEST_F(TMenuToolbarTest, ACountOrScaleChangeReLaysOutAtOnceAndReturns)
+{
+    auto strip = Flyout({Element(10), Element(11), Element(12)});
+    strip->SetTargetState(TMenuToolbar::StateFull);
+    strip->Animate(1000);
+    ASSERT_EQ(strip->GetState(), TMenuToolbar::StateFull);
+
+    strip->SetButtonScale(1.25f);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateFullRelaidOut);
+    EXPECT_EQ(ButtonY(*strip, 2), 2 * 70) << "the buttons jump to their new places";
+    EXPECT_EQ(strip->GetButtons()[2]->height(), 70);
+    strip->Animate(20);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateFull);
+
+    auto shortcuts = Flyout({Element(20, true), Element(21, true)});
+    shortcuts->SetTargetState(TMenuToolbar::StateShortcuts);
+    shortcuts->Animate(1000);
+    ASSERT_EQ(shortcuts->GetState(), TMenuToolbar::StateShortcuts);
+    shortcuts->SetElements({Element(22, true), Element(20, true), Element(21, true)});
+    EXPECT_EQ(shortcuts->GetState(), TMenuToolbar::StateShortcutsRelaidOut);
+    EXPECT_EQ(ButtonY(*shortcuts, 2), 2 * TASK_TOOLBAR_BUTTON_HEIGHT);
+    shortcuts->Animate(20);
+    EXPECT_EQ(shortcuts->GetState(), TMenuToolbar::StateShortcuts);
+}
+
+TEST_F(TMenuToolbarTest, HidingSlidesBackAndHides)
+{
+    auto strip = Flyout({Element(10), Element(11)});
+    strip->SetTargetState(TMenuToolbar::StateFull);
+    strip->Animate(1000);
+    strip->SetTargetState(TMenuToolbar::StateHidden);
+    strip->Animate(1000);
+    EXPECT_EQ(strip->GetState(), TMenuToolbar::StateHidden);
+    EXPECT_FALSE(strip->isVisibleTo(&m_Canvas));
+    EXPECT_FALSE(strip->GetConnector()->isVisibleTo(&m_Canvas));
+    EXPECT_FLOAT_EQ(strip->GetCurrentOffset(), 0.0f);
+}
+
+TEST_F(TMenuToolbarTest, ADestroyedParentLeavesTheStripWhereItWas)
+{
+    auto strip = Flyout({Element(10), Element(11)});
+    const QPoint anchor = strip->GetAnchor();
+    m_Root.reset();
+    EXPECT_EQ(strip->GetParentToolbar(), nullptr);
+    strip->RecenterOnParent();
+    EXPECT_EQ(strip->GetAnchor(), anchor);
+}
+
+TEST_F(TMenuToolbarTest, TheStripFollowsItsOpener)
+{
+    auto strip = Flyout({Element(10), Element(11)});
+    strip->SetTargetState(TMenuToolbar::StateFull);
+    strip->Animate(1000);
+    const QPoint anchor = strip->GetAnchor();
+    const int y = strip->y();
+    m_Root->move(m_Root->x(), m_Root->y() + 30);
+    emit m_Root->PositionChanged();
+    EXPECT_EQ(strip->GetAnchor(), anchor + QPoint(0, 30));
+    EXPECT_GT(strip->y(), y);
+}
+
+TEST_F(TMenuToolbarTest, TheRootStripAtRestNeverSlides)
+{
+    const QPoint position = m_Root->pos();
+    for (int target : {8, 5, 0, 8}) {
+        m_Root->SetTargetState(target);
+        m_Root->ShowAtRest();
+        m_Root->Animate(500);
+        EXPECT_FLOAT_EQ(m_Root->GetCurrentOffset(), 0.0f) << target;
+        EXPECT_EQ(m_Root->pos().x(), position.x()) << target;
+    }
+    EXPECT_EQ(position, QPoint(SCREEN_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH, 0));
+    EXPECT_EQ(ButtonY(*m_Root, 2), 2 * TASK_TOOLBAR_BUTTON_HEIGHT);
+}
+
+TEST_F(TMenuToolbarTest, AnimateEndsFromEveryStateTowardsEveryTarget)
+{
+    const QVector<QVector<TElementState>> contents = {
+        {},
+        {Element(10, true), Element(11), Element(12, true, false)},
+    };
+    for (const QVector<TElementState> &elements : contents) {
+        for (int state = 0; state <= 10; ++state) {
+            for (int target = 0; target <= 10; ++target) {
+                auto strip = Flyout(elements);
+                TMenuToolbarTestAccess::EnterState(*strip, state);
+                strip->SetTargetState(target);
+                strip->Animate(1000);
+                strip->Animate(1);
+                SUCCEED() << state << " " << target;
+            }
+        }
+    }
+}
+
+TEST_F(TMenuToolbarTest, PressesAndScrollingCountAsUse)
+{
+    auto strip = Flyout({Element(10), Element(11)});
+    QSignalSpy touched(strip.get(), &TMenuToolbar::MenuTouched);
+    QSignalSpy pressed(strip.get(), &TMenuToolbar::ElementPressed);
+    QSignalSpy back(strip.get(), &TMenuToolbar::BackRequested);
+    strip->GetButtons()[1]->click();
+    EXPECT_EQ(touched.count(), 1);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.first(), QVariantList({2, 11}));
+    strip->OnMMIBack();
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(strip->GetMMIBehaviour(), 0);
+}
+
+} // namespace

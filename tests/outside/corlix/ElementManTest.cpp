@@ -1,0 +1,253 @@
+#include "Element.h"
+#include "Task.h"
+#include "Task_data_summary.h"
+#include "Treatment_helper.h"
+
+#include "TestSupport.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace TC::Task_data::Elements::Client;
+
+namespace {
+
+// A main file as a farm-management program writes it: comments, an external file with
+// the coding data, a customer, farm and partfield with its boundary, a task with its
+// allocations, a device description, an element and attributes this console does not
+// know.
+const char FarmOfficeFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- written by the farm office -->
+<ISO11783_TaskData VersionMajor="4" VersionMinor="3" ManagementSoftwareManufacturer="Farm Office"
+                   ManagementSoftwareVersion="7.1" DataTransferOrigin="1" lang="de">
+  <XFR A="CTR00001" B="1"/>
+  <FRM A="FRM1" B="Hof Süd" I="CTR1"/>
+  <PFD A="PFD1" C="Große Wiese" E="CTR1" F="FRM1" D="125000">
+    <PLN A="1" C="125000">
+      <LSG A="1">
+        <PNT A="2" C="52.1" D="9.1"/><PNT A="2" C="52.2" D="9.1"/><PNT A="2" C="52.2" D="9.2"/>
+      </LSG>
+    </PLN>
+  </PFD>
+  <PDT A="PDT1" B="Urea"/>
+  <TSK A="TSK1" B="Düngen" C="CTR1" D="FRM1" E="PFD1" G="1" H="1">
+    <TZN A="1" B="Zone"><PDV A="0006" B="150000" C="PDT1"/></TZN>
+    <DAN A="A00086000D200001" B="FFFFFFFFFFFFFFFF" C="DVC-1"><ASP A="2026-04-01T08:00:00" D="4"/></DAN>
+    <XYZ Q="kept"/>
+  </TSK>
+  <DVC A="DVC-1" B="Sprayer" D="A00086000D200001" F="0102030405060708" G="FF000000006E65">
+    <DET A="DET-1" B="1" C="1" D="Sprayer" E="0" F="0"><DOR A="100"/></DET>
+    <DPT A="100" B="0043" C="24000" D="Width"/>
+  </DVC>
+</ISO11783_TaskData>
+)";
+
+const char CustomerFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<XFC><CTR A="CTR1" B="Müller &amp; Söhne"/><CTR A="CTR2" B="Other"/></XFC>
+)";
+
+class ElementManTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.isValid()); }
+    QString Path(const char *name) const { return m_Folder.filePath(QString::fromLatin1(name)); }
+    void WriteFarmOffice()
+    {
+        ASSERT_TRUE(TestSupport::WriteFile(Path("TASKDATA.XML"), FarmOfficeFile));
+        ASSERT_TRUE(TestSupport::WriteFile(Path("CTR00001.XML"), CustomerFile));
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+TEST_F(ElementManTest, AFarmOfficeFileIsReadWithItsExternalFileAndReferencesResolved)
+{
+    WriteFarmOffice();
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml(Path("TASKDATA.XML").toUtf8()));
+    EXPECT_EQ(manager.get_taskdata_save_path(), m_Folder.path());
+    const Task_data root = manager.get_client_root();
+    EXPECT_EQ(root.ver_minor().get(), 3);
+    EXPECT_EQ(root.mngt_sw_manufacturer().get(), QStringLiteral("Farm Office"));
+    // The external file's customers stand where its reference stood.
+    ASSERT_EQ(root.num_customers(), 2);
+    EXPECT_EQ(root.num_external_file_references(), 0);
+    EXPECT_EQ(root.get_child(0).GetKind(), Customer::Kind);
+
+    const Task task = root.get_tasks(0);
+    EXPECT_EQ(task.get_id_as_string(), QStringLiteral("TSK1"));
+    EXPECT_EQ(task.customer().target().GetDesignator(), QStringLiteral("Müller & Söhne"));
+    EXPECT_EQ(Farm(task.farm().target()).customer_id().target(), root.get_customers(0));
+    const Partfield field = task.get_partfield();
+    EXPECT_EQ(field.GetDesignator(), QStringLiteral("Große Wiese"));
+    QPolygonF ring;
+    field.get_polygons(0).get_linestring(0).get_as_qpoly(ring, QPointF(9.0, 52.0), true);
+    ASSERT_EQ(ring.size(), 3);
+    EXPECT_NEAR(ring.at(2).x(), 0.2, 1e-9);
+    EXPECT_NEAR(ring.at(2).y(), 0.2, 1e-9);
+
+    // Negative identifiers are those of elements the implement made.
+    const Device device = root.get_devices(0);
+    EXPECT_EQ(device.master_name(), 0xA00086000D200001ULL);
+    EXPECT_EQ(device.get_element(0).get_parent(), device);
+    EXPECT_EQ(device.get_element(0).get_root(), root);
+    EXPECT_EQ(device.get_element(0).object_references(), QList<quint16> {100});
+    EXPECT_EQ(device.get_properties(0).ddi().get(), 67);
+    EXPECT_EQ(device.get_properties(0).value().get(), 24000);
+    qint32 linked = 0;
+    ASSERT_TRUE(task.get_device_allocation(0).device_id().get(linked));
+    EXPECT_EQ(linked, -1);
+    EXPECT_EQ(task.get_device_allocation(0).device_id().target(), device);
+    EXPECT_EQ(task.device_allocations().first().get_allocation_stamp(0).start().get(),
+              QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
+
+    // The prescription's product, as the treatment helper lists it.
+    const TC::Task_data::Elements::Enhanced::Treatment_helper helper(task);
+    ASSERT_EQ(helper.num_geo_products(), 1);
+    EXPECT_EQ(helper.product(0).ddi, 6);
+    EXPECT_EQ(helper.product(0).product, root.get_products(0));
+}
+
+TEST_F(ElementManTest, WhatIsWrittenIsOneMainFileAnotherManagerReadsAlike)
+{
+    WriteFarmOffice();
+    Element_man first = Element_man::create();
+    ASSERT_TRUE(first.load_from_xml(Path("TASKDATA.XML").toUtf8()));
+    const QString copy = Path("copy/TASKDATA.XML");
+    ASSERT_TRUE(QDir().mkpath(Path("copy")));
+    ASSERT_TRUE(first.save_to_xml(copy.toUtf8(), false));
+
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(TestSupport::ReadFile(copy)));
+    const QDomElement root = written.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("ISO11783_TaskData"));
+    EXPECT_EQ(root.attribute(QStringLiteral("lang")), QStringLiteral("de"));
+    EXPECT_TRUE(written.elementsByTagName(QStringLiteral("XFR")).isEmpty());
+    EXPECT_EQ(written.elementsByTagName(QStringLiteral("CTR")).size(), 2);
+    // Unknown elements and attributes are kept.
+    EXPECT_EQ(written.elementsByTagName(QStringLiteral("XYZ")).item(0).toElement().attribute(QStringLiteral("Q")),
+              QStringLiteral("kept"));
+    // Attributes in the standard's order.
+    const QByteArray bytes = TestSupport::ReadFile(copy);
+    EXPECT_TRUE(bytes.contains("<TSK A=\"TSK1\" B=\"D\xC3\xBCngen\" C=\"CTR1\" D=\"FRM1\" E=\"PFD1\" G=\"1\" H=\"1\">"))
+        << bytes.constData();
+
+    Element_man second = Element_man::create();
+    ASSERT_TRUE(second.load_from_xml(copy.toUtf8()));
+    const Task_data again = second.get_client_root();
+    EXPECT_EQ(again.num_customers(), 2);
+    EXPECT_EQ(again.get_tasks(0).customer().target().GetDesignator(), QStringLiteral("Müller & Söhne"));
+    EXPECT_EQ(again.get_devices(0).get_properties(0).value().get(), 24000);
+}
+
+TEST_F(ElementManTest, AFilterLeavesOutTheCodesAdded)
+{
+    WriteFarmOffice();
+    String_filter allButTasks;
+    allButTasks.set_as_whitelist(false);
+    allButTasks.add(Task::Kind);
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml(Path("TASKDATA.XML").toUtf8(), allButTasks));
+    const Task_data root = manager.get_client_root();
+    EXPECT_EQ(root.num_tasks(), 0);
+    EXPECT_EQ(root.num_customers(), 2);
+    EXPECT_EQ(root.num_devices(), 1);
+}
+
+TEST_F(ElementManTest, ADamagedOrMissingFileLoadsNothing)
+{
+    struct TCase
+    {
+        const char *what;
+        QByteArray main;
+        QByteArray external;
+    };
+    const QByteArray withReference = "<ISO11783_TaskData><XFR A=\"CTR00001\" B=\"1\"/></ISO11783_TaskData>";
+    const QList<TCase> cases {
+        {"not task data", "<Other/>", {}},
+        {"cut short", QByteArray(FarmOfficeFile).left(700), {}},
+        {"text after the root", "<ISO11783_TaskData/>trailing", {}},
+        {"no main file", {}, {}},
+        {"external file missing", withReference, {}},
+        {"external file damaged", withReference, "<XFC><CTR A=\"CTR1\"></XFC>"},
+        {"external file is a path", "<ISO11783_TaskData><XFR A=\"../CTR00001\" B=\"1\"/></ISO11783_TaskData>",
+         CustomerFile},
+        {"external file refers further", withReference, "<XFC><XFR A=\"CTR00001\" B=\"1\"/></XFC>"},
+    };
+    for (const TCase &c : cases) {
+        QTemporaryDir folder;
+        const QString main = folder.filePath(QStringLiteral("TASKDATA.XML"));
+        if (!c.main.isNull()) {
+            ASSERT_TRUE(TestSupport::WriteFile(main, c.main));
+        }
+        if (!c.external.isNull()) {
+            ASSERT_TRUE(TestSupport::WriteFile(folder.filePath(QStringLiteral("CTR00001.XML")), c.external));
+        }
+        Element_man manager = Element_man::create();
+        EXPECT_FALSE(manager.load_from_xml(main.toUtf8())) << c.what;
+        EXPECT_FALSE(manager.get_client_root().valid()) << c.what;
+    }
+}
+
+TEST_F(ElementManTest, HandlesAreTheElementTheyNameAndFreeNumbersFollowTheHighest)
+{
+    Element_man manager = Element_man::create();
+    Task_data root = manager.get_client_root();
+    ASSERT_TRUE(root.valid());
+    EXPECT_EQ(manager.get_free_uid(Customer::Kind, false), 1);
+    Customer customer = root.create_customers(true);
+    customer.id().set(7, true);
+    EXPECT_EQ(customer.get_id_as_string(), QStringLiteral("CTR7"));
+    EXPECT_EQ(manager.get_free_uid(Customer::Kind, false), 8);
+    EXPECT_EQ(manager.get_free_uid(Farm::Kind, false), 1);
+
+    // A copy is the same element; an invalid handle is none.
+    const Customer copy = root.get_customers(0);
+    EXPECT_EQ(copy, customer);
+    copy.designator().set(QStringLiteral("Miller"), true);
+    EXPECT_EQ(customer.GetDesignator(), QStringLiteral("Miller"));
+    EXPECT_FALSE(root.get_customers(1).valid());
+    EXPECT_FALSE(Customer().designator().is_flag_set_included());
+    EXPECT_EQ(customer.get_element_man(), manager);
+
+    // get leaves its output alone for an absent attribute; set false marks it absent.
+    QString designator = QStringLiteral("preset");
+    customer.designator().set_flag_included(false);
+    EXPECT_FALSE(customer.designator().get(designator));
+    EXPECT_EQ(designator, QStringLiteral("preset"));
+    customer.designator().set_flag_included(true);
+    EXPECT_TRUE(customer.designator().get(designator));
+    EXPECT_EQ(designator, QStringLiteral("Miller"));
+
+    // A detached element only joins when created with true.
+    const Customer detached = root.create_customers(false);
+    EXPECT_TRUE(detached.valid());
+    EXPECT_EQ(root.num_customers(), 1);
+    root.remove_child(customer);
+    EXPECT_EQ(root.num_customers(), 0);
+    EXPECT_FALSE(customer.get_parent().valid());
+}
+
+TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
+{
+    WriteFarmOffice();
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml(Path("TASKDATA.XML").toUtf8()));
+    Task extra = manager.get_client_root().create_tasks(true);
+    extra.designator().set(QStringLiteral("Mow; \"late\""), true);
+    const TC::Task_data::Elements::Enhanced::Task_data summary(manager.get_client_root());
+    ASSERT_TRUE(summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','),
+                                          QStringLiteral("summary.csv")));
+    const QList<QByteArray> lines = TestSupport::ReadFile(Path("summary.csv")).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("Task;Customer;Farm;Partfield;Area (ha);Status"));
+    EXPECT_EQ(lines[1],
+              QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1\r").toUtf8());
+    EXPECT_TRUE(lines[2].startsWith("\"Mow; \"\"late\"\"\";")) << lines[2].constData();
+    EXPECT_FALSE(
+        summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','), QStringLiteral("../x.csv")));
+}
+
+} // namespace

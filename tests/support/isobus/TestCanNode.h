@@ -1,0 +1,69 @@
+#ifndef TESTCANNODE_H
+#define TESTCANNODE_H
+
+#include "JIN_name.h"
+#include "Virtual_bus.h"
+
+#include <QByteArray>
+#include <QVector>
+
+#include <functional>
+
+// A control function of a test on a virtual CAN bus, living in the test's thread: it
+// claims its address as ISO 11783-5 says (answering requests and contention), sends
+// frames and keeps every frame it hears, in arrival order.
+class TestCanNode : public Corlix::Can::Endpoint
+{
+    Q_OBJECT
+
+public:
+    struct Heard
+    {
+        qint64 ms;
+        Corlix::Can::Frame frame;
+        QByteArray data() const { return QByteArray(reinterpret_cast<const char *>(frame.data), frame.dlc); }
+    };
+
+    TestCanNode(const QString &busName, const JIN_name::NAME &name, quint8 preferredAddress);
+    ~TestCanNode() override;
+
+    // Sends the address claim; the node holds the address from now on unless a lower
+    // NAME contends.
+    void Claim();
+    // Claims another address, as a node does after losing its own.
+    void ClaimAt(quint8 address);
+    bool Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
+    // Runs the event loop until the predicate holds or ms have passed.
+    bool WaitFor(const std::function<bool()> &predicate, int ms = 2000);
+    // Runs the event loop for ms.
+    void Run(int ms);
+    QVector<Heard> Received() const { return m_heard; }
+    // The frames of that PGN heard so far.
+    QVector<Heard> ReceivedOf(quint32 pgn) const;
+    void ClearReceived() { m_heard.clear(); }
+    void Unplug();
+
+    quint8 Address() const { return m_address; }
+    bool HoldsAddress() const { return m_holds; }
+    quint64 NameValue() const { return m_name.value(); }
+    // The NAME text the console's section/rate and hard-key links use.
+    QString NameText() const;
+
+    void Receive(const Corlix::Can::Frame &frame) override;
+
+protected:
+    // A frame not about address claims.
+    virtual void OnFrame(const Corlix::Can::Frame &) {}
+
+private:
+    void SendClaim();
+
+    Corlix::Can::VirtualBus &m_bus;
+    const JIN_name::NAME m_name;
+    quint8 m_address;
+    bool m_holds = false;
+    QElapsedTimer m_clock;
+    QVector<Heard> m_heard;
+};
+
+#endif
