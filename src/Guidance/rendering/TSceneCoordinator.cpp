@@ -95,6 +95,10 @@ constexpr int InactiveBoundariesFlag = 0x2;
 constexpr int FlagPointsFlag = 0x4;
 constexpr int LineInformationFlag = 0x8;
 constexpr int FieldValueMapFlag = 0x200;
+constexpr int LevellingPerimetersFlag = 0x400;
+constexpr int LevellingSurveyPointsFlag = 0x800;
+constexpr int LevellingCutFillFlag = 0x1000;
+constexpr int LevellingBenchmarksFlag = 0x2000;
 constexpr int SecondVehicleFlag = 0x4000;
 // The coverage data a rate channel's map shows, per channel.
 constexpr int CoverageDataParam = 6843;
@@ -630,6 +634,19 @@ void TSceneCoordinator::UpdateMap()
     UpdateCoverageSource(flags);
     m_FieldValueMapLayer->SetVisible((flags & FieldValueMapFlag) != 0);
     m_FlagPointLayer->SetVisible((flags & FlagPointsFlag) != 0);
+    // The land-levelling layers exist only for a levelling implement; its own layer always shows.
+    const std::pair<TLayer::ELayerType, int> levelling[] = {
+        {TLayer::LevellingPerimeterLayer, LevellingPerimetersFlag},
+        {TLayer::LevellingSurveyPointsLayer, LevellingSurveyPointsFlag},
+        {TLayer::LevellingCutFillLayer, LevellingCutFillFlag},
+        {TLayer::LevellingBenchmarkLayer, LevellingBenchmarksFlag},
+    };
+    for (const auto &entry : levelling) {
+        if (TLayer *layer = m_Layers[entry.first])
+            layer->SetVisible((flags & entry.second) != 0);
+    }
+    if (TLayer *implement = m_Layers[TLayer::LevellingImplementLayer])
+        implement->SetVisible(true);
     const bool secondVehicle = (flags & SecondVehicleFlag) && m_UserLevels &&
         m_UserLevels->IsControlAccessible(SecondVehicleControl);
     m_SecondVehicleLayer->SetVisible(secondVehicle);

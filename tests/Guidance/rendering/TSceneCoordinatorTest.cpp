@@ -6,6 +6,7 @@
 #include "TColorManager.h"
 #include "TFixedFeatures.h"
 #include "TFlagPointLayer.h"
+#include "TImplementLayer.h"
 #include "TColorMapper.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
@@ -14,6 +15,7 @@
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSettings.h"
+#include "TVRCShapeFileLayer.h"
 #include "TView.h"
 #include "TUserLogAccessor.h"
 #include "TVehicleLayer.h"
@@ -776,6 +778,130 @@ TEST_F(SceneCoordinatorTest, APerspectiveDragFromTheSkyDoesNothing)
     // From the ground into the sky: clamped to the band's lower edge.
     Coordinator().OnPanModeMoved(QPoint(100, 90), QPoint(100, 90), QPoint(100, 0));
     EXPECT_TRUE(m_Env.config.GetParam(EParamID(12843)).toBool());
+}
+
+// Only a levelling implement has the land-levelling layers; each shows by its own flag
+// but the implement's, which always shows.
+TEST_F(SceneCoordinatorTest, TheLevellingLayersShowByTheirFlagsAndTheLevellingImplementAlways)
+{
+    m_Env.SetParam(6565, 14);
+    struct Case
+    {
+        int flags;
+        std::set<int> shown;
+    };
+    const Case cases[] = {
+        {0x11, {18}},         {0x400, {14, 18}},    {0x800, {15, 18}},
+        {0x1000, {16, 18}},   {0x2000, {17, 18}},   {0x3C11, {14, 15, 16, 17, 18}},
+    };
+    for (const Case &c : cases) {
+        m_Env.SetParam(12856, c.flags);
+        Coordinator().UpdateMap();
+        for (int type = TLayer::LevellingPerimeterLayer; type <= TLayer::LevellingImplementLayer; ++type) {
+            TLayer *layer = Coordinator().GetLayer(TLayer::ELayerType(type));
+            ASSERT_NE(layer, nullptr) << type;
+            EXPECT_EQ(layer->IsVisible(), c.shown.count(type) == 1) << std::hex << c.flags << std::dec << " " << type;
+        }
+    }
+}
+
+// The coverage map of a selection beyond the six paths shows the nearest path.
+TEST_F(SceneCoordinatorTest, ACoverageSelectionOutsideThePathsShowsTheNearestPath)
+{
+    // Path 0 east of the vehicle (screen columns 130 to 180), path 3 west of it (20 to
+    // 70) and path 5 south-east (rows 70 to 90).
+    const std::pair<int, TWorldPoint> places[] = {{0, {3, -2}}, {3, {-8, -2}}, {5, {3, 2}}};
+    std::vector<std::unique_ptr<TPath>> paths;
+    TPath *saved[TPath::BoomCount];
+    std::copy(PathPtr, PathPtr + TPath::BoomCount, saved);
+    for (const auto &place : places) {
+        paths.push_back(std::make_unique<TPath>(place.first));
+        TPath &path = *paths.back();
+        path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(2);
+        const float values[2] = {1.0f, 0.0f};
+        const TWorldPoint &p = place.second;
+        path.sharedBuffer->AddPolygonSet({{{p.x, p.y}, {p.x + 5, p.y}, {p.x + 5, p.y + 2}, {p.x, p.y + 2}}}, values);
+        PathPtr[place.first] = &path;
+    }
+    TColorMapper mapper(10.0);
+    mapper.SetAllMappings({{0.0, 20.0, QColor(0, 255, 0)}}, 0);
+    auto *coverage = static_cast<TPathLayer *>(Coordinator().GetLayer(TLayer::CoverageLayer));
+    coverage->SetColorMapping(mapper);
+
+    struct Case
+    {
+        int selection;
+        QPoint shown;
+    };
+    const QPoint path0(155, 41), path3(45, 41), path5(155, 81);
+    for (const Case &c : {Case {-3, path0}, Case {3, path3}, Case {7, path5}, Case {0, path0}}) {
+        m_Env.SetParam(12862, c.selection);
+        Coordinator().UpdateMap();
+        Frame();
+        const QImage image = Front();
+        for (const QPoint &place : {path0, path3, path5})
+            EXPECT_EQ(qGreen(image.pixel(place)) > 100, place == c.shown)
+                << c.selection << " at " << place.x() << ", " << place.y();
+    }
+    std::copy(saved, saved + TPath::BoomCount, PathPtr);
+}
+
+// With task data the view's option picks the task's product and -1 hides the map;
+// without it the overlay setting decides.
+TEST_F(SceneCoordinatorTest, ThePrescriptionMapFollowsTheTaskProductOrTheOverlay)
+{
+    TFixedFeatures taskData({}, {61});
+    auto *prescription = static_cast<TVRCShapeFileLayer *>(Coordinator().GetLayer(TLayer::PrescriptionLayer));
+    struct Case
+    {
+        bool taskData;
+        int option;
+        int overlay;
+        bool shown;
+        int state;
+    };
+    const Case cases[] = {
+        {false, 0, -1, false, TVRCShapeFileLayer::NoSource},
+        {true, -1, 0, false, TVRCShapeFileLayer::TaskSource},
+        {true, 2, -1, true, TVRCShapeFileLayer::TaskSource},
+        // An overlay with no prescription-map thread keeps what the map shows.
+        {false, 0, 1, true, TVRCShapeFileLayer::TaskSource},
+        {false, 0, -1, false, TVRCShapeFileLayer::TaskSource},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taskData << " " << c.option << " " << c.overlay);
+        m_Env.controller.m_features = c.taskData ? &taskData : nullptr;
+        m_Env.SetParam(12864, c.option);
+        m_Env.SetParam(12858, c.overlay);
+        Coordinator().UpdateMap();
+        EXPECT_EQ(prescription->IsVisible(), c.shown);
+        EXPECT_EQ(prescription->GetState(), c.state);
+    }
+    m_Env.controller.m_features = nullptr;
+    Coordinator().ClearVRCMap();
+    EXPECT_EQ(prescription->GetState(), TVRCShapeFileLayer::NoSource);
+}
+
+// The implement layers get the sections of the boom the view shows; a negative count
+// is none.
+TEST_F(SceneCoordinatorTest, TheImplementTakesTheSectionsOfTheViewsBoom)
+{
+    m_Env.SetParam(12856, 0x11);
+    m_Env.SetParam(12862, 1);
+    m_Env.SetParam(49, 2);
+    m_Env.config.SetParamIndexed(EParamID(1633), 1, 0, 2.5, false);
+    m_Env.config.SetParamIndexed(EParamID(1633), 1, 1, 3.5, false);
+    Coordinator().UpdateMap();
+    auto *implement = static_cast<TImplementLayer *>(Coordinator().GetLayer(TLayer::ImplementLayer));
+    auto *second = static_cast<TImplementLayer *>(Coordinator().GetLayer(TLayer::SecondImplementLayer));
+    EXPECT_EQ(implement->GetBoomIndex(), 1);
+    EXPECT_EQ(second->GetBoomIndex(), 1);
+    EXPECT_EQ(implement->GetSectionWidths(), (QVector<float> {2.5f, 3.5f}));
+    EXPECT_EQ(second->GetSectionWidths(), (QVector<float> {2.5f, 3.5f}));
+
+    m_Env.SetParam(49, -4);
+    Coordinator().OnGuidanceSettingsChanged();
+    EXPECT_TRUE(implement->GetSectionWidths().isEmpty());
 }
 
 } // namespace
