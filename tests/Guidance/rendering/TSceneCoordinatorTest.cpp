@@ -1,20 +1,25 @@
 #include "TSceneCoordinator.h"
 
 #include "MapLayerEnvironment.h"
+#include "BoundaryHelpers.h"
+#include "TBoundaryController.h"
 #include "TCelledQuadBuffer.h"
 #include "TAppUserLevels.h"
 #include "TColorManager.h"
 #include "TFixedFeatures.h"
+#include "TFieldBoundarySet.h"
 #include "TFlagPointLayer.h"
 #include "TImplementLayer.h"
 #include "TColorMapper.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
 #include "TPath.h"
+#include "TPickResult.h"
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSettings.h"
+#include "TSystemSettings.h"
 #include "TVRCShapeFileLayer.h"
 #include "TView.h"
 #include "TUserLogAccessor.h"
@@ -24,7 +29,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -902,6 +909,80 @@ TEST_F(SceneCoordinatorTest, TheImplementTakesTheSectionsOfTheViewsBoom)
     m_Env.SetParam(49, -4);
     Coordinator().OnGuidanceSettingsChanged();
     EXPECT_TRUE(implement->GetSectionWidths().isEmpty());
+}
+
+// The boundary controller's rings reach the rendering thread through its signals: the
+// active set, and what is being recorded, in the external boundary colour.
+TEST_F(SceneCoordinatorTest, TheBoundaryLayersShowTheControllersActiveSetAndRecording)
+{
+    m_Settings.SetValue(QStringLiteral("Colors/ExternalBoundary"), QStringLiteral("#ffff00"));
+    TFixedFeatures features({}, {14});
+    TBoundaryController boundaries(&features);
+    // A line between two pixel columns or rows lights both at half strength.
+    auto yellow = [](QRgb pixel) {
+        return qRed(pixel) > 100 && std::abs(qRed(pixel) - qGreen(pixel)) < 10 && qBlue(pixel) < 40;
+    };
+    // Whether the next frames show yellow within a pixel of each point.
+    auto showsYellowAt = [&](const std::vector<QPoint> &points) {
+        return TestSupport::WaitUntil(
+            [&] {
+                QMetaObject::invokeMethod(&Coordinator(), "OnGPSData", Qt::QueuedConnection);
+                const QImage image = Front();
+                return std::all_of(points.begin(), points.end(), [&](const QPoint &p) {
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (yellow(image.pixel(p.x() + dx, p.y() + dy)))
+                                return true;
+                    return false;
+                });
+            },
+            5000);
+    };
+    Coordinator().start(QThread::LowPriority);
+
+    // A 10 × 3 m field north of the vehicle: its west side runs down column 50, rows 10 to 40.
+    QTemporaryDir drive;
+    const QString folder = drive.filePath(QStringLiteral("Field"));
+    const QString shapes = folder + "/" + TSystemSettings::BoundariesFolder;
+    QDir().mkpath(shapes);
+    TFieldBoundarySet set;
+    set.SetReferencePoint(TGPSInfoProxy().GetReferencePosition());
+    TFieldBoundaryAttributes attributes;
+    attributes.m_Name = QStringLiteral("North");
+    attributes.m_RegionType = 0;
+    set.AddBoundaryFromRing({{-5, -4}, {5, -4}, {5, -1}, {-5, -1}}, attributes);
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(
+        set, shapes + "/" + TSystemSettings::BoundariesFolder + TSystemSettings::ShpExtension));
+    boundaries.LoadField(folder);
+    EXPECT_TRUE(showsYellowAt({{50, 15}, {50, 25}, {50, 35}}));
+
+    // A recording along row 80 eastwards, long enough that its first stretch is kept
+    // apart from the tail, which lies east of the view by then.
+    QString reason;
+    ASSERT_TRUE(boundaries.StartBoundaryRecording(reason));
+    for (int i = 0; i <= 220; ++i)
+        boundaries.AddRecordingPoint(TWorldPoint(-8.0f + 0.3f * float(i), 3.0f));
+    ASSERT_FALSE(boundaries.GetPartialBoundaryPoints().empty());
+    EXPECT_TRUE(showsYellowAt({{30, 80}, {60, 80}, {90, 80}, {120, 80}, {150, 80}}));
+    Coordinator().Stop();
+    Coordinator().wait();
+}
+
+// Without a boundary controller (a console without the feature) the boundary, headland
+// and swath slots leave the layers empty.
+TEST_F(SceneCoordinatorTest, TheBoundarySlotsDoNothingWithoutABoundaryController)
+{
+    ASSERT_EQ(BoundaryControllerPtr, nullptr);
+    Coordinator().OnActiveBoundaryChanged();
+    Coordinator().OnInactiveBoundariesChanged();
+    Coordinator().OnPartialBoundaryTailChanged();
+    Coordinator().UpdateHeadlandLayer();
+    Coordinator().UpdateSwathInfoLayer();
+    Coordinator().UpdateVehicleLayer();
+    Frame();
+    EXPECT_TRUE(ShowsVehicle(Front()));
+    TPickResult result;
+    EXPECT_FALSE(Coordinator().GetLayer(TLayer::ActiveBoundaryLayer)->Pick(100, 50, 1000.0f, result));
 }
 
 } // namespace
