@@ -5,13 +5,22 @@
 #include "MapLayerEnvironment.h"
 #include "TColorManager.h"
 #include "TDbfFileProxy.h"
+#include "TFeatureManager.h"
+#include "TGPSInfoProxy.h"
+#include "TISO_Manager.h"
 #include "TQuadBuffer.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
+#include "LocalPlaneConversion.h"
 #include "TShapeFile.h"
+#include "TVRCThread.h"
+#include "Task.h"
+#include "Treatment_helper.h"
 #include "TViewManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <shapefil.h>
@@ -287,6 +296,131 @@ TEST_F(VRCShapeFileLayerTest, ClearingForgetsTheSource)
     m_Layer.SetTaskSource(3);
     m_Layer.Clear();
     EXPECT_EQ(m_Layer.GetState(), TVRCShapeFileLayer::NoSource);
+}
+
+// The console's selected task, as the test chooses it.
+class TTaskController : public TISO_Manager
+{
+public:
+    TC::Task_data::Elements::Client::Task GetSelectedTask() const override { return selected; }
+    TC::Task_data::Elements::Client::Task selected;
+};
+
+// A feature manager whose prescription-map thread is the test's.
+class TPrescriptionFeatures : public TFeatureManager
+{
+public:
+    explicit TPrescriptionFeatures(TVRCThread *thread) : TFeatureManager(nullptr, nullptr, nullptr, nullptr), m_Thread(thread) {}
+    TVRCThread *GetVRCThread() override { return m_Thread; }
+
+private:
+    TVRCThread *m_Thread;
+};
+
+// The prescription of the selected task, drawn by the prescription-map thread running
+// on its own: two zones side by side north-east of the vehicle, 50 × 100 m each, with
+// values 30 and 70 of a product from 0 to 100 at a factor of 0.01. At one pixel per
+// metre the western zone covers screen columns 100 to 150 and the eastern one 150 to
+// 200, rows 0 to 50.
+class VRCTaskImageTest : public VRCShapeFileLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        VRCShapeFileLayerTest::SetUp();
+        SetRange(0.0, 1.0, 5);
+        using namespace TC::Task_data::Elements::Enhanced;
+        Geo_prescription prescription;
+        prescription.products = {{6, 0, 100}};
+        const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+        for (const auto &zone : {std::make_pair(0.0f, 30), std::make_pair(50.0f, 70)}) {
+            Treatment_zone treatment;
+            const float x = zone.first;
+            for (const TWorldPoint &corner : Ring {{x, -100}, {x + 50, -100}, {x + 50, 0}, {x, 0}, {x, -100}}) {
+                const TGeographicPoint place = LocalToGeo(corner, reference);
+                treatment.outline.append(QPointF(place.longitude, place.latitude));
+            }
+            treatment.values = {zone.second};
+            prescription.zones.append(treatment);
+        }
+        prescription.default_values = {0};
+        Treatment_helper::set_prescription(m_Task, prescription);
+        m_Iso.selected = m_Task;
+        m_Env.controller.m_isoManager = &m_Iso;
+        m_Env.controller.m_featureManager = &m_Features;
+        m_Thread.start(QThread::LowPriority);
+        QMetaObject::invokeMethod(&m_Thread, "UpdateTreatmentHelper", Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(m_Thread.AssignIsoXmlChannel(0, 0));
+        m_Layer.SetColor(QColor(245, 199, 40));
+    }
+
+    void TearDown() override
+    {
+        m_Thread.Stop();
+        m_Thread.wait();
+        m_Env.controller.m_featureManager = nullptr;
+        m_Env.controller.m_isoManager = nullptr;
+        VRCShapeFileLayerTest::TearDown();
+    }
+
+    // A frame, and when it asked the thread for an image, the answer handed to the layer.
+    void Frame()
+    {
+        QSignalSpy answers(&m_Thread, &TVRCThread::ImageLoaded);
+        const int requests = m_Layer.GetImageRequestCount();
+        RenderLayerFrame(m_Scene, m_Layer);
+        if (m_Layer.GetImageRequestCount() == requests)
+            return;
+        ASSERT_TRUE(answers.wait(5000));
+        QCoreApplication::processEvents();
+    }
+
+    QColor Pixel(int x, int y) { return QColor(m_Scene.GetSurface()->GetBackBits()[y * 200 + x]); }
+    // Band b of the fixture's five, over the black map at the colour attribute's three quarters.
+    static bool InBand(const QColor &pixel, int band)
+    {
+        return std::abs(pixel.red() - 30 * band) <= 4 && std::abs(pixel.green() - (255 - 40 * band) * 3 / 4) <= 4;
+    }
+
+    TTaskController m_Iso;
+    TC::Task_data::Elements::Client::Task m_Task {QStringLiteral("Spraying")};
+    TVRCThread m_Thread;
+    TPrescriptionFeatures m_Features {&m_Thread};
+};
+
+TEST_F(VRCTaskImageTest, TheTaskImageBecomesQuadsInTheBandsOfItsRatesOnceItArrives)
+{
+    m_Layer.SetTaskSource(0);
+    Frame();
+    ASSERT_EQ(m_Layer.GetImageRequestCount(), 1);
+    ASSERT_GT(m_Layer.GetGridQuads()->m_QuadCount, 0);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(m_Layer.GetImageRequestCount(), 1) << "nothing changed";
+    // Rates 0.3 and 0.7: bands 1 and 3 of 0 to 1.
+    EXPECT_TRUE(InBand(Pixel(125, 25), 1)) << Pixel(125, 25).name().toStdString();
+    EXPECT_TRUE(InBand(Pixel(175, 25), 3)) << Pixel(175, 25).name().toStdString();
+    EXPECT_EQ(Pixel(125, 75), QColor(Qt::black)) << "south of the task";
+    EXPECT_EQ(Pixel(75, 25), QColor(Qt::black)) << "west of the task";
+
+    // New ranges ask for the image again; from 0 to 2 both rates lie in band 0 and 1.
+    SetRange(0.0, 2.0, 5);
+    Frame();
+    EXPECT_EQ(m_Layer.GetImageRequestCount(), 2);
+    Frame();
+    EXPECT_TRUE(InBand(Pixel(125, 25), 0)) << Pixel(125, 25).name().toStdString();
+    EXPECT_TRUE(InBand(Pixel(175, 25), 1)) << Pixel(175, 25).name().toStdString();
+}
+
+TEST_F(VRCTaskImageTest, AProductTheTaskLacksDrawsNothing)
+{
+    // The thread answers a channel beyond its own with an empty image.
+    m_Layer.SetTaskSource(12);
+    Frame();
+    ASSERT_EQ(m_Layer.GetImageRequestCount(), 1);
+    Frame();
+    EXPECT_EQ(m_Layer.GetGridQuads()->m_QuadCount, 0);
+    EXPECT_EQ(Pixel(125, 25), QColor(Qt::black));
 }
 
 } // namespace
