@@ -20,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <shapefil.h>
@@ -363,15 +362,13 @@ protected:
         VRCShapeFileLayerTest::TearDown();
     }
 
-    // A frame, and when it asked the thread for an image, the answer handed to the layer.
+    // A frame, and the thread's answer to what it asked handed to the layer: the thread
+    // takes its requests in order, so once it has run a later one the answer waits in
+    // this thread's queue.
     void Frame()
     {
-        QSignalSpy answers(&m_Thread, &TVRCThread::ImageLoaded);
-        const int requests = m_Layer.GetImageRequestCount();
         RenderLayerFrame(m_Scene, m_Layer);
-        if (m_Layer.GetImageRequestCount() == requests)
-            return;
-        ASSERT_TRUE(answers.wait(5000));
+        QMetaObject::invokeMethod(&m_Thread, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::processEvents();
     }
 
