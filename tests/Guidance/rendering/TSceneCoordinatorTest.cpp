@@ -595,6 +595,10 @@ TEST_F(SceneCoordinatorTest, TheGuidanceAndBoundaryLayersTakeTheOperatorsColours
     for (TLayer::ELayerType type : {TLayer::ActiveBoundaryLayer, TLayer::RecordedBoundaryLayer})
         EXPECT_EQ(Coordinator().GetLayer(type)->GetColor(), QColor(0x65, 0x43, 0x21)) << type;
     EXPECT_EQ(Coordinator().GetLayer(TLayer::HeadlandLayer)->GetColor(), QColor(240, 120, 0));
+    // The console's own colours for the controlled-traffic lines and the prescription map.
+    EXPECT_EQ(Coordinator().GetLayer(TLayer::ControlledTrafficLinesLayer)->GetColor(), QColor(102, 125, 255));
+    EXPECT_EQ(Coordinator().GetLayer(TLayer::PrescriptionLayer)->GetColor(), QColor(245, 199, 40));
+    EXPECT_EQ(Coordinator().GetLayer(TLayer::GridLayer)->GetColor(), QColor(0, 0, 255));
 }
 
 // A flag point 5 m east and 2 m south of the vehicle: screen (149, 69) in this view.
@@ -983,6 +987,41 @@ TEST_F(SceneCoordinatorTest, TheBoundarySlotsDoNothingWithoutABoundaryController
     EXPECT_TRUE(ShowsVehicle(Front()));
     TPickResult result;
     EXPECT_FALSE(Coordinator().GetLayer(TLayer::ActiveBoundaryLayer)->Pick(100, 50, 1000.0f, result));
+}
+
+// With the centre offset on, the main map draws the vehicle that many pixels right of
+// the middle; the mini map never moves it.
+TEST_F(SceneCoordinatorTest, TheCentreOffsetMovesTheMainMapOnly)
+{
+    auto cameraOnScreen = [](TSceneCoordinator &coordinator) {
+        coordinator.OnGPSData();
+        coordinator.OnRenderTimer();
+        const std::shared_ptr<TScene> scene = coordinator.GetScene();
+        return scene->GetView()->MapToScreen(scene->GetCameraPosition());
+    };
+    m_Env.SetParam(12834, 40);
+    m_Env.SetParam(12846, 10.0);
+    m_Env.SetParam(12848, 10.0);
+    struct Case
+    {
+        int mode;
+        bool on;
+        int shift;
+    };
+    for (const Case &c : {Case {0, false, 0}, Case {0, true, 40}, Case {1, true, 40}, Case {2, true, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.on);
+        m_Env.SetParam(12850, c.mode);
+        m_Env.SetParam(12833, false);
+        Coordinator().UpdateMap();
+        const QPoint centred = cameraOnScreen(Coordinator());
+        m_Env.SetParam(12833, c.on);
+        Coordinator().UpdateMap();
+        EXPECT_EQ(cameraOnScreen(Coordinator()) - centred, QPoint(c.shift, 0));
+
+        TSceneCoordinator mini(QStringLiteral("MiniMap"), 0, true, &m_UserLevels, nullptr);
+        mini.UpdateMap();
+        EXPECT_EQ(cameraOnScreen(mini), centred);
+    }
 }
 
 } // namespace
