@@ -2,13 +2,18 @@
 
 #include "MapLayerEnvironment.h"
 #include "BoundaryHelpers.h"
+#include "LocalPlaneConversion.h"
 #include "TBoundaryController.h"
+#include "TBoundaryInclusionRegionCache.h"
 #include "TCelledQuadBuffer.h"
 #include "TAppUserLevels.h"
 #include "TColorManager.h"
 #include "TFixedFeatures.h"
 #include "TFieldBoundarySet.h"
 #include "TFlagPointLayer.h"
+#include "TFlagPointManager.h"
+#include "TFlagPointsData.h"
+#include "THeadlandManager.h"
 #include "TImplementLayer.h"
 #include "TColorMapper.h"
 #include "TGPSDataEx.h"
@@ -1022,6 +1027,76 @@ TEST_F(SceneCoordinatorTest, TheCentreOffsetMovesTheMainMapOnly)
         mini.UpdateMap();
         EXPECT_EQ(cameraOnScreen(mini), centred);
     }
+}
+
+// The headland reaches the rendering thread when the cache announces it and shows while
+// headland is on; turned off, the next update empties the layer.
+TEST_F(SceneCoordinatorTest, TheHeadlandShowsWhileHeadlandIsOn)
+{
+    TFixedFeatures features({}, {14});
+    TBoundaryController boundaries(&features);
+    THeadlandManager headland(nullptr);
+    m_Env.controller.m_headlandManager = &headland;
+    headland.SetHeadlandEnabled(true);
+    // The headland's orange, at half strength where a line falls between two pixels.
+    auto orangeNear = [](const QImage &image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QRgb p = image.pixel(x + dx, y + dy);
+                if (qRed(p) > 100 && std::abs(2 * qGreen(p) - qRed(p)) < 12 && qBlue(p) < 20)
+                    return true;
+            }
+        return false;
+    };
+    auto shows = [&](bool wanted) {
+        return TestSupport::WaitUntil(
+            [&] {
+                QMetaObject::invokeMethod(&Coordinator(), "OnGPSData", Qt::QueuedConnection);
+                const QImage image = Front();
+                return orangeNear(image, 50, 25) == wanted && orangeNear(image, 150, 25) == wanted;
+            },
+            5000);
+    };
+    Coordinator().start(QThread::LowPriority);
+    // West and east sides down columns 50 and 150.
+    boundaries.GetInclusionRegionCache()->StoreHeadlandPolygons({{{-5, -4}, {5, -4}, {5, -1}, {-5, -1}}});
+    EXPECT_TRUE(shows(true));
+
+    headland.SetHeadlandEnabled(false);
+    QMetaObject::invokeMethod(&Coordinator(), "UpdateHeadlandLayer", Qt::QueuedConnection);
+    EXPECT_TRUE(shows(false));
+    Coordinator().Stop();
+    Coordinator().wait();
+    m_Env.controller.m_headlandManager = nullptr;
+}
+
+// The flag-point layer takes a copy of the manager's points when told to.
+TEST_F(SceneCoordinatorTest, TheFlagPointsAreTheManagersOnceUpdated)
+{
+    m_Env.SetParam(12856, 0x15);
+    const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+    TFlagPointsData &points = TFlagPointManager::Instance()->m_FlagPoints;
+    points.LoadFromFile(QString(), reference);
+    points.AddFlagPoint(LocalToGeo(TWorldPoint(5.02f, 2.02f), reference), 0, QStringLiteral("Gate"));
+    auto pickAtFlag = [&](TPickResult &pick) {
+        Frame();
+        Coordinator().OnTouchModeMoved(Coordinator().GetScene()->GetView()->MapToScreen(TWorldPoint(5.02f, 2.02f)));
+        return Coordinator().GetPendingPick(pick);
+    };
+    TPickResult pick;
+    EXPECT_FALSE(pickAtFlag(pick)) << "not before the update";
+    Coordinator().UpdateFlagPoints();
+    ASSERT_TRUE(pickAtFlag(pick));
+    EXPECT_EQ(pick.texts, QVector<QString> {QStringLiteral("Gate")});
+    Coordinator().OnTouchModeReleased(QPoint());
+    Coordinator().OnPickHandled();
+
+    points.LoadFromFile(QString(), reference);
+    EXPECT_TRUE(pickAtFlag(pick)) << "the layer keeps its copy";
+    Coordinator().OnTouchModeReleased(QPoint());
+    Coordinator().OnPickHandled();
+    Coordinator().UpdateFlagPoints();
+    EXPECT_FALSE(pickAtFlag(pick));
 }
 
 } // namespace
