@@ -5,10 +5,12 @@
 #include "TColorSettingsProxy.h"
 #include "TPickResult.h"
 #include "TRenderSurface.h"
+#include "TSceneCoordinator.h"
 #include "TScene.h"
 #include "TView.h"
 
 #include <QColor>
+#include <QImage>
 
 #include <atomic>
 #include <thread>
@@ -284,6 +286,38 @@ TEST_F(ControlledTrafficLayersTest, AManagerWritingFromItsOwnThreadNeverHoldsUpT
     Frame(numbers);
     EXPECT_EQ(numbers.GetLineCount(), 1);
     EXPECT_TRUE(numbers.IsLabelDrawn(0, true));
+}
+
+// The map view's rendering thread asks the manager for its lines and their colours when
+// told they changed.
+TEST_F(ControlledTrafficLayersTest, TheCoordinatorDrawsTheManagersLinesOnceTheyChanged)
+{
+    // A 400 × 300 top view at one pixel per metre without grid or coverage, over the
+    // vehicle at the origin: the lines run up the same columns as in the fixture's view.
+    const std::pair<int, QVariant> params[] = {{12852, 397}, {12854, 300}, {12850, 0}, {12844, 1.0}, {12856, 0}};
+    for (const auto &param : params)
+        m_Config.SetParam(EParamID(param.first), param.second, false);
+    TSceneCoordinator coordinator(QStringLiteral("SceneCoordinator"), 0, false, nullptr, nullptr);
+    coordinator.UpdateMap();
+    auto lineAt = [&](int x) {
+        coordinator.OnGPSData();
+        coordinator.OnRenderTimer();
+        const std::shared_ptr<TRenderSurface> surface = coordinator.GetSurface();
+        const QImage image = surface->LockFrontImage()->copy();
+        surface->UnlockFrontImage();
+        // Far west of the lines the map shows its background.
+        const QRgb background = image.pixel(50, 70);
+        for (int column = x - 1; column <= x + 1; ++column)
+            if (image.pixel(column, 70) != background)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(coordinator.GetLayer(TLayer::ControlledTrafficLinesLayer)->IsVisible());
+    EXPECT_FALSE(lineAt(210));
+    coordinator.UpdateControlledTrafficLineLayer();
+    for (int x : {200, 210, 220})
+        EXPECT_TRUE(lineAt(x)) << x;
+    EXPECT_FALSE(lineAt(230));
 }
 
 } // namespace
