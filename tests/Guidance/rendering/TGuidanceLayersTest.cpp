@@ -249,12 +249,22 @@ TEST_F(GuidanceLayersTest, TheStripChoiceFollowsTheSegmentsDrawnWithABand)
     }
 }
 
-TEST_F(GuidanceLayersTest, WithoutASteeringLinkTheCurveLayerDrawsNothing)
+TEST_F(GuidanceLayersTest, WithoutASteeringLinkTheCurveDrawsNothingAndTheABLineOnlyItsPoints)
 {
     m_Env.controller.m_steeringAPI = nullptr;
     TCurveLayer curve(&m_Scene);
     Frame(curve);
     EXPECT_EQ(Drawn(), 0);
+
+    // The AB layer keeps to the pattern's own A and B without passes.
+    DefineLine(2);
+    TABLineLayer ab(&m_Scene);
+    Frame(ab);
+    const TSegment base = TABLinePatternProxy().GetBaseSegment();
+    EXPECT_EQ(LineAt(100 + 20), Background);
+    EXPECT_EQ(LineAt(100 + 30), Background);
+    EXPECT_TRUE(MarkerAt(Screen(base.Start()).x(), Screen(base.Start()).y()));
+    EXPECT_TRUE(MarkerAt(Screen(base.End()).x(), Screen(base.End()).y()));
     m_Env.controller.m_steeringAPI = &m_Link;
 }
 
