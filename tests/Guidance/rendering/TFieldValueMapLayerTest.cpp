@@ -68,4 +68,28 @@ TEST_F(FieldValueMapLayerTest, AnEmptyMapDrawsNothing)
     EXPECT_EQ(ColouredPixels(), 0);
 }
 
+// Turned and tilted views draw each tile a centimetre larger to its west and north, so
+// that no seam shows between neighbouring tiles; the top view draws them as they are.
+// The turned view looks north here, like the top view.
+TEST_F(FieldValueMapLayerTest, OnlyTurnedViewsWidenTheTilesByACentimetre)
+{
+    // At a thousand pixels per metre the centimetre is ten pixels.
+    auto westEdge = [&](int mode) {
+        RenderLayerFrame(m_Scene, m_Layer, mode, 1000.0f);
+        const QRgb *bits = m_Scene.GetSurface()->GetBackBits();
+        for (int x = 0; x < 200; ++x)
+            if (qRed(bits[50 * 200 + x]) > 128)
+                return x;
+        return 200;
+    };
+    const int top = westEdge(0);
+    ASSERT_GT(top, 0);
+    ASSERT_LT(top, 200);
+    const int turned = westEdge(1);
+    // The map's first tile starts where the values do, at the view's middle.
+    EXPECT_EQ(top, 100);
+    EXPECT_NEAR(turned, top - 10, 1);
+    EXPECT_EQ(westEdge(0), top);
+}
+
 } // namespace
