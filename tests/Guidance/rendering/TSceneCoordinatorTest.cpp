@@ -1,40 +1,42 @@
 #include "TSceneCoordinator.h"
 
-#include "MapLayerEnvironment.h"
 #include "BoundaryHelpers.h"
 #include "LocalPlaneConversion.h"
+#include "MapLayerEnvironment.h"
+#include "TABLinePatternProxy.h"
+#include "TAppUserLevels.h"
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
 #include "TCelledQuadBuffer.h"
-#include "TAppUserLevels.h"
 #include "TColorManager.h"
-#include "TFixedFeatures.h"
+#include "TColorMapper.h"
+#include "TestSupport.h"
 #include "TFieldBoundarySet.h"
+#include "TFixedFeatures.h"
 #include "TFlagPointLayer.h"
 #include "TFlagPointManager.h"
 #include "TFlagPointsData.h"
-#include "THeadlandManager.h"
-#include "TImplementLayer.h"
-#include "TColorMapper.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
+#include "THeadlandManager.h"
+#include "TImplementLayer.h"
 #include "TPath.h"
-#include "TPickResult.h"
 #include "TPathLayer.h"
+#include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSettings.h"
+#include "TSwathInfoLayer.h"
 #include "TSystemSettings.h"
-#include "TVRCShapeFileLayer.h"
-#include "TView.h"
 #include "TUserLogAccessor.h"
 #include "TVehicleLayer.h"
+#include "TView.h"
 #include "TViewManager.h"
-#include "TestSupport.h"
+#include "TVRCShapeFileLayer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -1097,6 +1099,29 @@ TEST_F(SceneCoordinatorTest, TheFlagPointsAreTheManagersOnceUpdated)
     Coordinator().OnPickHandled();
     Coordinator().UpdateFlagPoints();
     EXPECT_FALSE(pickAtFlag(pick));
+}
+
+// The swath tags are worked out from the headland and the AB line: passes 150 and more
+// lines from the line make tags beyond the layer's first range.
+TEST_F(SceneCoordinatorTest, TheSwathTagsCoverThePassesThroughTheHeadland)
+{
+    TFixedFeatures features({}, {14});
+    TBoundaryController boundaries(&features);
+    boundaries.GetInclusionRegionCache()->StoreHeadlandPolygons({{{0, 0}, {40, 0}, {40, 40}, {0, 40}}});
+    auto *swaths = static_cast<TSwathInfoLayer *>(Coordinator().GetLayer(TLayer::SwathInfoLayer));
+    const int first = std::max(-swaths->GetLowestTag(), swaths->GetHighestTag());
+    ASSERT_LT(first, 150);
+
+    // Without both points there are no passes.
+    TABLinePatternProxy().Reset(false);
+    Coordinator().UpdateSwathInfoLayer();
+    EXPECT_EQ(std::max(-swaths->GetLowestTag(), swaths->GetHighestTag()), first);
+
+    TABLinePatternProxy().SetBaseSegment(TSegment(TWorldPoint(-1500.25f, -50.0f), TWorldPoint(-1500.25f, 50.0f)),
+                                         10.0f);
+    Coordinator().UpdateSwathInfoLayer();
+    EXPECT_GE(std::max(-swaths->GetLowestTag(), swaths->GetHighestTag()), 150);
+    TABLinePatternProxy().Reset(false);
 }
 
 } // namespace
