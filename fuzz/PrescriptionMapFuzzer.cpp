@@ -2,7 +2,10 @@
 // read the ways the console reads one: the table through its proxy, scanned for the
 // extremes of every field and read cell by cell, and the shapefile through the shared
 // wrapper, whose polygons classify points and whose rings are walked; the map is then
-// turned into lines and saved, as the controlled-traffic lines are.
+// turned into lines and saved, as the controlled-traffic lines are. Last the map is
+// handed to the prescription-map layer as a map view hands it, which tells grids from
+// other polygon files, rasterises and merges a grid or triangulates the polygons, and
+// draws the quads into a small view.
 //
 // Input: the main file, the index file and the table, split at
 // FuzzSupport::FileSeparator; a file the input leaves out is missing.
@@ -10,8 +13,11 @@
 #include "FuzzSupport.h"
 #include "TDbfFileProxy.h"
 #include "TGeographicPoint.h"
+#include "TQuadBuffer.h"
+#include "TScene.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
+#include "TVRCShapeFileLayer.h"
 
 #include <shapefil.h>
 
@@ -102,7 +108,36 @@ void ReadMap(const QString &path, const QString &savePath)
     handle.Close();
 }
 
+void BuildQuads(const QString &shapePath, const QString &tablePath)
+{
+    TShapeFileProxy map;
+    TDbfFileProxy table;
+    map.Open(shapePath, Reference);
+    table.Open(tablePath);
+    TScene scene(64, 48, false);
+    scene.SetViewMode(0);
+    scene.SetZoom(1.0f);
+    TVRCShapeFileLayer layer(&scene, 0);
+    // The rate column, another one and one beyond the table.
+    for (unsigned column : {0u, 1u, 7u}) {
+        layer.SetShapefileSource(&table, column, &map, 0);
+        Touch(double(layer.GetGridQuads()->m_QuadCount));
+        if (const TQuadBuffer *polygons = layer.GetPolygonQuads())
+            Touch(double(polygons->m_QuadCount) + double(polygons->GetArea()));
+        scene.BeginFrame();
+        layer.Render();
+    }
+    layer.Clear();
+}
+
 } // namespace
+
+// Drawing the map's quads sets up Qt's font database once, and fontconfig keeps a few
+// blocks of that set-up out of reach until the process ends.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so";
+}
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -123,5 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadTable(run.FilePath(QStringLiteral("Prescriptions/rx") + TSystemSettings::DbfExtension));
     ReadMap(run.FilePath(QStringLiteral("Prescriptions/rx") + TSystemSettings::ShpExtension),
             run.FilePath(QStringLiteral("lines") + TSystemSettings::ShpExtension));
+    BuildQuads(run.FilePath(QStringLiteral("Prescriptions/rx") + TSystemSettings::ShpExtension),
+               run.FilePath(QStringLiteral("Prescriptions/rx") + TSystemSettings::DbfExtension));
     return 0;
 }

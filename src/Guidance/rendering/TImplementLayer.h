@@ -37,6 +37,7 @@ public:
 
     void Render() override;
     ELayerType GetLayerType() const override { return m_LayerType; }
+    const QVector<float> &GetSectionWidths() const { return m_SectionWidths; }
 
 private:
     // A boom's size and its offset from the implement point, from the implement profile.

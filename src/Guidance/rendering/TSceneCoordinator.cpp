@@ -4,29 +4,55 @@
 #include "MapParameters.h"
 #include "TASCCoordinator.h"
 #include "TAppUserLevels.h"
+#include "ScreenGlobals.h"
+#include "FeatureQueries.h"
+#include "TABLinePatternProxy.h"
 #include "TBoundaryController.h"
+#include "TBoundaryInclusionRegionCache.h"
+#include "TBoundaryLayer.h"
 #include "TColorManager.h"
 #include "TColorSettingsProxy.h"
+#include "TColorMapper.h"
 #include "TConfigManager.h"
+#include "TControlledTrafficLayers.h"
+#include "TControlledTrafficManager.h"
+#include "TFeatureManager.h"
+#include "TFieldValueMapLayer.h"
+#include "TFlagPointLayer.h"
+#include "TFlagPointManager.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
 #include "TGridLayer.h"
+#include "TGuidanceLayers.h"
+#include "THeadlandManager.h"
 #include "TImplementLayer.h"
 #include "TLineStringLayer.h"
 #include "TPath.h"
 #include "TPathLayer.h"
+#include "TRenderSurface.h"
 #include "TScene.h"
+#include "TSwathInfo.h"
+#include "TSwathInfoLayer.h"
+#include "TVRCShapeFileLayer.h"
+#include "TVRCThread.h"
 #include "TVehicleLayer.h"
 #include "TVerdaController.h"
 #include "TView.h"
 #include "TViewManager.h"
+#include "TWorldModel.h"
 #include "TLLBenchmarkLayer.h"
 #include "TLLCutFillLayer.h"
 #include "TLLImplementLayer.h"
 #include "TLLPerimeterLayer.h"
 #include "TLLTopopointsLayer.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QMetaObject>
 #include <QMutexLocker>
+#include <QPainter>
+#include <QPolygon>
+#include <QReadLocker>
 #include <QRect>
 #include <QThread>
 #include <QTimer>
@@ -47,12 +73,33 @@ constexpr int FixedCameraParam = 12841;
 constexpr int FixedCameraLatitudeParam = 12866;
 constexpr int FixedCameraLongitudeParam = 12867;
 constexpr int PerspectiveMode = 2;
+constexpr int GuidanceModeParam = 12730;
+constexpr int CentreOffsetOnParam = 12833;
+constexpr int CentreOffsetParam = 12834;
+constexpr int SectionCountParam = 48;
+constexpr int SectionWidthParam = 1633;
+constexpr EControl SecondVehicleControl = EControl(143);
+constexpr EFeature InactiveBoundariesFeature = EFeature(70);
+// Guidance modes that draw controlled-traffic lines.
+constexpr int OptimalLinesMode = 4;
+constexpr int ProjectLinesMode = 5;
+// How far from a touch an item is picked, screen pixels.
+constexpr float PickRadius = 20.0f;
 // What a view shows, as bits of its layer flags.
 constexpr int GridFlag = 0x1;
 constexpr int MarkerCoverageFlag = 0x10;
 constexpr int QualityCoverageFlag = 0x20;
 constexpr int RateCoverageFlag = 0x40;
 constexpr int AnyCoverageFlags = MarkerCoverageFlag | QualityCoverageFlag | RateCoverageFlag;
+constexpr int InactiveBoundariesFlag = 0x2;
+constexpr int FlagPointsFlag = 0x4;
+constexpr int LineInformationFlag = 0x8;
+constexpr int FieldValueMapFlag = 0x200;
+constexpr int LevellingPerimetersFlag = 0x400;
+constexpr int LevellingSurveyPointsFlag = 0x800;
+constexpr int LevellingCutFillFlag = 0x1000;
+constexpr int LevellingBenchmarksFlag = 0x2000;
+constexpr int SecondVehicleFlag = 0x4000;
 // The coverage data a rate channel's map shows, per channel.
 constexpr int CoverageDataParam = 6843;
 
@@ -142,24 +189,48 @@ void TSceneCoordinator::CreateScene(int width, int height)
     m_Height = height;
     m_Scene = std::make_shared<TScene>(width, height, true);
     TScene *scene = Scene();
+    m_PrescriptionLayer = std::make_unique<TVRCShapeFileLayer>(scene, m_ViewIndex);
+    m_ControlledTrafficLinesLayer = std::make_unique<TControlledTrafficShapefileLayer>(scene);
+    m_ControlledTrafficNumbersLayer = std::make_unique<TControlledTrafficShapefileLineNumbersLayer>(scene, m_IsMiniView);
     m_CoverageLayer = std::make_unique<TPathLayer>(scene, m_ViewIndex);
     m_VehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::VehicleLayer);
     m_ImplementLayer = std::make_unique<TImplementLayer>(scene, m_ViewIndex, TLayer::ImplementLayer);
     m_SecondVehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::SecondVehicleLayer);
     m_SecondImplementLayer = std::make_unique<TImplementLayer>(scene, m_ViewIndex, TLayer::SecondImplementLayer);
+    m_FieldValueMapLayer = std::make_unique<TFieldValueMapLayer>(scene, &WorldModel.m_FieldValueMap,
+                                                                 TLayer::FieldValueMapLayer, m_IsMiniView);
+    m_ActiveBoundaryLayer = std::make_unique<TBoundaryLayer>(scene);
     m_HeadlandLayer = std::make_unique<TLineStringLayer>(scene, TLayer::HeadlandLayer, false);
     m_RecordingLayer = std::make_unique<TLineStringLayer>(scene, TLayer::RecordedBoundaryLayer, false);
     // The recorded points and the tail behind the vehicle.
     m_RecordingLayer->SetLineStrings({{}, {}}, false, {});
+    m_ActiveRegionLayer = std::make_unique<TBoundaryActiveRegionLayer>(scene);
+    m_ABLineLayer = std::make_unique<TABLineLayer>(scene);
+    m_PivotLayer = std::make_unique<TPivotLayer>(scene);
+    m_CurveLayer = std::make_unique<TCurveLayer>(scene);
     m_GridLayer = std::make_unique<TGridLayer>(scene);
     m_InactiveBoundariesLayer = std::make_unique<TLineStringLayer>(scene, TLayer::InactiveBoundariesLayer, false);
+    m_FlagPointLayer = std::make_unique<TFlagPointLayer>(scene);
+    m_SwathInfoLayer = std::make_unique<TSwathInfoLayer>(scene);
     // Their queued slots run where the layers are drawn.
-    for (QObject *layer : std::initializer_list<QObject *> {
-             m_CoverageLayer.get(), m_VehicleLayer.get(), m_ImplementLayer.get(), m_SecondVehicleLayer.get(),
-             m_SecondImplementLayer.get(), m_HeadlandLayer.get(), m_RecordingLayer.get(), m_GridLayer.get(),
-             m_InactiveBoundariesLayer.get()})
+    for (TLayer *layer : OwnedLayers())
         MoveToThisThread(layer);
     Initialise();
+}
+
+std::vector<TLayer *> TSceneCoordinator::OwnedLayers() const
+{
+    std::vector<TLayer *> layers {
+        m_PrescriptionLayer.get(),    m_ControlledTrafficLinesLayer.get(), m_ControlledTrafficNumbersLayer.get(),
+        m_CoverageLayer.get(),        m_VehicleLayer.get(),        m_ImplementLayer.get(),
+        m_SecondVehicleLayer.get(),   m_SecondImplementLayer.get(), m_FieldValueMapLayer.get(),
+        m_ActiveBoundaryLayer.get(),  m_HeadlandLayer.get(),        m_RecordingLayer.get(),
+        m_ActiveRegionLayer.get(),    m_ABLineLayer.get(),          m_PivotLayer.get(),
+        m_CurveLayer.get(),           m_GridLayer.get(),            m_InactiveBoundariesLayer.get(),
+        m_FlagPointLayer.get(),       m_SwathInfoLayer.get(),
+    };
+    layers.erase(std::remove(layers.begin(), layers.end(), nullptr), layers.end());
+    return layers;
 }
 
 void TSceneCoordinator::RegisterLayer(TLayer *layer)
@@ -170,15 +241,13 @@ void TSceneCoordinator::RegisterLayer(TLayer *layer)
 
 void TSceneCoordinator::Initialise()
 {
-    for (TLayer *layer : std::initializer_list<TLayer *> {
-             m_CoverageLayer.get(), m_VehicleLayer.get(), m_ImplementLayer.get(), m_SecondVehicleLayer.get(),
-             m_SecondImplementLayer.get(), m_HeadlandLayer.get(), m_RecordingLayer.get(), m_GridLayer.get(),
-             m_InactiveBoundariesLayer.get()})
+    for (TLayer *layer : OwnedLayers())
         RegisterLayer(layer);
     for (TLayer::ELayerType type :
-         {TLayer::CoverageLayer, TLayer::VehicleLayer, TLayer::SecondVehicleLayer, TLayer::ImplementLayer,
-          TLayer::SecondImplementLayer, TLayer::GridLayer, TLayer::RecordedBoundaryLayer, TLayer::HeadlandLayer,
-          TLayer::InactiveBoundariesLayer}) {
+         {TLayer::CoverageLayer, TLayer::FlagPointLayer, TLayer::VehicleLayer, TLayer::SecondVehicleLayer,
+          TLayer::ImplementLayer, TLayer::SecondImplementLayer, TLayer::GridLayer, TLayer::ActiveBoundaryLayer,
+          TLayer::RecordedBoundaryLayer, TLayer::HeadlandLayer, TLayer::ActiveRegionLayer,
+          TLayer::InactiveBoundariesLayer, TLayer::SwathInfoLayer, TLayer::FieldValueMapLayer}) {
         if (TLayer *layer = m_Layers[type])
             layer->SetVisible(true);
     }
@@ -295,6 +364,8 @@ void TSceneCoordinator::Render()
     });
     if (scene->GetViewMode() == PerspectiveMode)
         DrawSkybox();
+    if (m_PickPending && !m_PickReported && !IsPickBlocked(m_PickResult.layerIndex))
+        DrawPickLabel();
     scene->EndFrame();
     emit SceneReady(m_Width, m_Height);
 }
@@ -386,41 +457,174 @@ void TSceneCoordinator::ResizeScene(int width, int height)
     Scene()->AddHeadingSample(heading);
 }
 
-// The map is not drawn yet: there is no scene to pick in, pan or recentre.
-void TSceneCoordinator::OnTouchModeMoved(QPoint)
+bool TSceneCoordinator::IsPickBlocked(int type) const
 {
+    return IsLayerType(type) && m_PickBlockCount[type] != 0;
+}
+
+int TSceneCoordinator::GetPickBlockCount(TLayer::ELayerType type) const
+{
+    return IsLayerType(type) ? m_PickBlockCount[type] : 0;
+}
+
+bool TSceneCoordinator::GetPendingPick(TPickResult &result) const
+{
+    if (!m_PickPending)
+        return false;
+    result = m_PickResult;
+    return true;
+}
+
+// A press starts a search and every move repeats it, so the held pick follows the finger.
+void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
+{
+    // A reported pick must be handled first.
+    if (m_PickReported)
+        return;
+    TPickResult best;
+    best.distance = PickRadius;
+    for (int type = 0; type < TLayer::LayerTypeCount; ++type) {
+        TLayer *layer = m_Layers[type];
+        if (!layer || !layer->IsVisible() || m_PickBlockCount[type] != 0)
+            continue;
+        TPickResult candidate;
+        // A strictly smaller distance wins, so the lower type keeps a tie.
+        if (layer->Pick(screenPoint.x(), screenPoint.y(), PickRadius, candidate) &&
+            best.distance > candidate.distance) {
+            best = candidate;
+            best.layerIndex = type;
+        }
+        layer->ClearHighlight();
+    }
+    m_PickPending = best.distance < PickRadius;
+    if (m_PickPending) {
+        m_Layers[best.layerIndex].load()->Highlight(best);
+        m_PickResult = best;
+    }
+    m_RedrawRequested = true;
 }
 
 void TSceneCoordinator::OnTouchModeReleased(QPoint)
 {
-}
-
-void TSceneCoordinator::OnPanModeMoved(QPoint, QPoint, QPoint)
-{
-}
-
-void TSceneCoordinator::OnMapRecentre()
-{
-}
-
-void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType)
-{
-}
-
-void TSceneCoordinator::OnUnblockPickForLayer(TLayer::ELayerType)
-{
+    // A pick is reported once: a second release before the handler's answer would hand
+    // it the same item again.
+    if (!m_PickPending || m_PickReported || IsPickBlocked(m_PickResult.layerIndex))
+        return;
+    m_PickReported = true;
+    m_RedrawRequested = true;
+    QObject *handler = m_PickHandlers[m_PickResult.layerIndex];
+    // Until the handler answers, touches are ignored.
+    if (handler)
+        QMetaObject::invokeMethod(handler, "OnLayerItemPicked", Qt::AutoConnection, Q_ARG(int, m_PickResult.itemId));
 }
 
 void TSceneCoordinator::OnPickHandled()
 {
+    for (const std::atomic<TLayer *> &layer : m_Layers) {
+        if (TLayer *registered = layer)
+            registered->ClearHighlight();
+    }
+    m_PickPending = false;
+    m_PickReported = false;
+    m_RedrawRequested = true;
 }
 
-// The view's size, mode, zoom and the layers it shows; the layers that are not drawn
-// yet keep their state.
+void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType layer)
+{
+    if (IsLayerType(layer))
+        ++m_PickBlockCount[layer];
+}
+
+// Without a block first the count goes negative, which blocks the type until the counts
+// balance.
+void TSceneCoordinator::OnUnblockPickForLayer(TLayer::ELayerType layer)
+{
+    if (IsLayerType(layer))
+        --m_PickBlockCount[layer];
+}
+
+void TSceneCoordinator::DrawPickLabel()
+{
+    QPainter *painter = Scene()->GetSurface()->GetPainter();
+    if (!painter)
+        return;
+    QFont font(QString::fromLatin1(STANDARD_FONT));
+    font.setPixelSize(12);
+    painter->save();
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    QVector<QString> texts;
+    int textWidth = 0;
+    for (const QString &text : m_PickResult.texts) {
+        if (text.isEmpty())
+            continue;
+        texts.append(text);
+        const QRect bounds = metrics.boundingRect(text);
+        textWidth = std::max(textWidth, bounds.right() - bounds.left() + 1);
+    }
+    const int x = m_PickResult.x;
+    const int y = m_PickResult.y;
+    const int w = textWidth + 20;
+    const int half = w / 2;
+    const int h = 18 * texts.size() + 10;
+    const int left = x - half;
+    const int top = y - 20 - h;
+    // A box above the item with a pointer down to it.
+    const QPoint balloon[] = {
+        {left, top},     {left + w, top}, {left + w, top + h}, {left + half + 5, top + h},
+        {x, y},          {left + half - 5, top + h}, {left, top + h},
+    };
+    painter->setPen(QPen(QColor(80, 80, 80, 150), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(QBrush(QColor(228, 216, 186, 200)));
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->drawPolygon(balloon, 7, Qt::OddEvenFill);
+    painter->setPen(QColor(20, 20, 20, 255));
+    for (int i = 0; i < texts.size(); ++i)
+        painter->drawText(QPoint(left + 10, top + 18 + 18 * i), texts[i]);
+    painter->restore();
+}
+
+// The map moves with the finger, and the camera stays on the panned point in this view
+// mode, in both map views, until re-centred.
+void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint moveEnd)
+{
+    TScene *scene = Scene();
+    TView *view = scene->GetView();
+    const int mode = scene->GetViewMode();
+    const int sky = view->GetSkyHeight();
+    if (sky < start.y() && sky < moveStart.y()) {
+        if (mode == PerspectiveMode)
+            moveEnd.setY(std::max(moveEnd.y(), sky));
+    } else if (start.y() < 0 || moveStart.y() < 0 || start.x() < 0 || moveStart.x() < 0 || mode == PerspectiveMode) {
+        return;
+    }
+    const TWorldPoint camera = scene->GetCameraPosition() + (view->MapToWorld(moveStart) - view->MapToWorld(moveEnd));
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (ConfigManager && mode >= 0 && mode <= 2 && TGPSInfoProxy().WorldPointToLatLon(camera, latitude, longitude)) {
+        ConfigManager->SetParam(EParamID(FixedCameraParam + mode), true, true);
+        ConfigManager->SetParam(EParamID(FixedCameraLatitudeParam + 2 * mode), latitude, true);
+        ConfigManager->SetParam(EParamID(FixedCameraLongitudeParam + 2 * mode), longitude, true);
+    }
+    UpdateCamera();
+    m_RedrawRequested = true;
+}
+
+// The next frame follows the vehicle again; the stored position stays.
+void TSceneCoordinator::OnMapRecentre()
+{
+    const int mode = Scene()->GetViewMode();
+    if (ConfigManager && mode >= 0 && mode <= 2)
+        ConfigManager->SetParam(EParamID(FixedCameraParam + mode), false, true);
+    m_RedrawRequested = true;
+}
+
+// The view's size, mode, zoom and the layers it shows.
 void TSceneCoordinator::UpdateMap()
 {
     const int width = ViewWidth(m_ViewIndex);
     const int height = ViewHeight(m_ViewIndex);
+    // First, so that everything below applies to the new scene.
     if (width != m_Width || height != m_Height)
         ResizeScene(width, height);
     Scene()->SetViewMode(m_ViewSettings.GetViewMode());
@@ -428,8 +632,99 @@ void TSceneCoordinator::UpdateMap()
     const int flags = m_ViewSettings.GetLayerFlags();
     m_GridLayer->SetVisible((flags & GridFlag) != 0);
     UpdateCoverageSource(flags);
+    m_FieldValueMapLayer->SetVisible((flags & FieldValueMapFlag) != 0);
+    m_FlagPointLayer->SetVisible((flags & FlagPointsFlag) != 0);
+    // The land-levelling layers exist only for a levelling implement; its own layer always shows.
+    const std::pair<TLayer::ELayerType, int> levelling[] = {
+        {TLayer::LevellingPerimeterLayer, LevellingPerimetersFlag},
+        {TLayer::LevellingSurveyPointsLayer, LevellingSurveyPointsFlag},
+        {TLayer::LevellingCutFillLayer, LevellingCutFillFlag},
+        {TLayer::LevellingBenchmarkLayer, LevellingBenchmarksFlag},
+    };
+    for (const auto &entry : levelling) {
+        if (TLayer *layer = m_Layers[entry.first])
+            layer->SetVisible((flags & entry.second) != 0);
+    }
+    if (TLayer *implement = m_Layers[TLayer::LevellingImplementLayer])
+        implement->SetVisible(true);
+    const bool secondVehicle = (flags & SecondVehicleFlag) && m_UserLevels &&
+        m_UserLevels->IsControlAccessible(SecondVehicleControl);
+    m_SecondVehicleLayer->SetVisible(secondVehicle);
+    m_SecondImplementLayer->SetVisible(secondVehicle);
     UpdateMapColors();
+    UpdatePrescriptionSource();
+    m_InactiveBoundariesLayer->SetVisible((flags & InactiveBoundariesFlag) && IsFeatureAvailable(InactiveBoundariesFeature));
+
+    // Swath tags in the AB modes, line numbers where controlled-traffic lines are drawn.
+    const int guidanceMode = MapParameters::GetInt(GuidanceModeParam);
+    const bool linesMode = guidanceMode == OptimalLinesMode || guidanceMode == ProjectLinesMode;
+    TLayer *numbers = m_Layers[TLayer::ControlledTrafficLineNumbersLayer];
+    TLayer *swaths = m_Layers[TLayer::SwathInfoLayer];
+    TLayer *shown = linesMode ? numbers : swaths;
+    TLayer *other = linesMode ? swaths : numbers;
+    if (flags & LineInformationFlag) {
+        if (shown)
+            shown->SetVisible(true);
+        if (other)
+            other->SetVisible(false);
+    } else if (shown) {
+        shown->SetVisible(false);
+    }
+
+    m_SkyboxOffset = m_IsMiniView ? 0 : MapParameters::GetInt(CentreOffsetParam);
+    Scene()->SetCentreOffset(MapParameters::GetBool(CentreOffsetOnParam) ? m_SkyboxOffset : 0);
+    if (m_ImplementLayer->GetBoomIndex() != m_ViewSettings.GetLayerData())
+        UpdateImplementSections();
     m_RedrawRequested = true;
+}
+
+void TSceneCoordinator::UpdatePrescriptionSource()
+{
+    if (VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()) {
+        const int option = m_ViewSettings.GetLayerOption();
+        m_PrescriptionLayer->SetTaskSource(unsigned(std::max(option, 0)));
+        m_PrescriptionLayer->SetVisible(option >= 0);
+        return;
+    }
+    if (!m_ViewSettings.HasOverlay()) {
+        m_PrescriptionLayer->SetVisible(false);
+        return;
+    }
+    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TVRCThread *thread = features ? features->GetVRCThread() : nullptr;
+    const int channel = m_ViewSettings.GetOverlay();
+    // Without the thread or a channel the map keeps what it shows.
+    if (!thread || channel < 0)
+        return;
+    switch (thread->GetChannelSourceType(channel)) {
+    case 1:
+        m_PrescriptionLayer->SetShapefileSource(thread->GetChannelDbfProxy(channel),
+                                                unsigned(std::max(0, thread->GetChannelRateColumn(channel))),
+                                                thread->GetChannelShapeFile(channel), channel);
+        break;
+    case 2:
+        m_PrescriptionLayer->SetTaskSource(unsigned(std::max(0, thread->GetChannelRateColumn(channel))));
+        break;
+    default:
+        m_PrescriptionLayer->Clear();
+        break;
+    }
+    m_PrescriptionLayer->SetVisible(true);
+}
+
+void TSceneCoordinator::UpdateImplementSections()
+{
+    const int channel = m_ViewSettings.GetLayerData();
+    const int count = std::max(0, MapParameters::GetInt(SectionCountParam + channel));
+    QVector<float> widths;
+    widths.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QVariant width =
+            ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), channel, i) : QVariant();
+        widths.append(float(width.toDouble()));
+    }
+    m_ImplementLayer->SetSections(widths, channel);
+    m_SecondImplementLayer->SetSections(widths, channel);
 }
 
 TSceneCoordinator::SCoverageSource TSceneCoordinator::CoverageSource(int flags) const
@@ -456,9 +751,9 @@ void TSceneCoordinator::UpdateCoverageSource(int flags)
     m_CoverageLayer->SetVisible(true);
 }
 
-// The layers that show this content are not drawn yet.
 void TSceneCoordinator::ClearVRCMap()
 {
+    m_PrescriptionLayer->Clear();
 }
 
 // The layers draw in the colours of the operator's colour settings; the coverage takes
@@ -467,6 +762,10 @@ void TSceneCoordinator::UpdateMapColors()
 {
     if (!m_Scene)
         return;
+    m_ControlledTrafficLinesLayer->SetColor(QColor(102, 125, 255, 255));
+    m_ControlledTrafficLinesLayer->SetLineStyle(1, false);
+    if (TLayer *prescription = m_Layers[TLayer::PrescriptionLayer])
+        prescription->SetColor(QColor(245, 199, 40, 255));
     // Cross hairs are drawn half transparent over whatever lies under the vehicle.
     QColor crossHairs = TColorSettingsProxy::GetCrossHairsColor();
     crossHairs.setAlpha(128);
@@ -482,7 +781,12 @@ void TSceneCoordinator::UpdateMapColors()
     m_SecondImplementLayer->SetAlpha(25.0f);
     m_GridLayer->SetColor(TColorSettingsProxy::GetGridColor());
     Scene()->SetBackgroundColor(TColorSettingsProxy::GetMapColor());
+    m_ActiveBoundaryLayer->SetColor(TColorSettingsProxy::GetExternalBoundaryColor());
     m_RecordingLayer->SetColor(TColorSettingsProxy::GetExternalBoundaryColor());
+    for (TLayer::ELayerType type : {TLayer::ABLineLayer, TLayer::PivotLayer, TLayer::CurveLayer}) {
+        if (TLayer *guidance = m_Layers[type])
+            guidance->SetColor(TColorSettingsProxy::GetTrackColor());
+    }
     m_InactiveBoundariesLayer->SetColor(TColorSettingsProxy::GetInactiveBoundariesColor());
     m_HeadlandLayer->SetColor(QColor(240, 120, 0, 255));
 
@@ -498,38 +802,123 @@ void TSceneCoordinator::UpdateMapColors()
 
 void TSceneCoordinator::UpdateVehicleLayer()
 {
+    const bool shown = BoundaryControllerPtr && BoundaryControllerPtr->IsOffsetPreviewActive();
+    m_VehicleLayer->SetShowBoundaryOffsetMarker(shown);
+    m_ImplementLayer->SetShowBoundaryOffsetMarker(shown);
 }
 
 void TSceneCoordinator::UpdateFlagPoints()
 {
+    m_FlagPointLayer->SetFlagPoints(TFlagPointManager::Instance()->m_FlagPoints.GetFlagPoints());
 }
 
 void TSceneCoordinator::OnActiveBoundaryChanged()
 {
+    if (!BoundaryControllerPtr)
+        return;
+    const std::vector<int> ids = BoundaryControllerPtr->GetBoundaryIds();
+    m_ActiveBoundaryLayer->SetLineStrings(BoundaryControllerPtr->GetBoundaryRings(), true,
+                                          std::vector<unsigned>(ids.begin(), ids.end()));
+    UpdateHeadlandLayer();
+    UpdateSwathInfoLayer();
 }
 
 void TSceneCoordinator::OnPartialBoundaryTailChanged()
 {
+    m_RecordingLayer->SetLineStrings({{}, {}}, false, {});
+    if (!BoundaryControllerPtr)
+        return;
+    m_RecordingLayer->UpdateLineString(0, BoundaryControllerPtr->GetPartialBoundaryPoints(), false);
+    m_RecordingLayer->UpdateLineString(1, BoundaryControllerPtr->GetPartialBoundaryTail(), false);
 }
 
 void TSceneCoordinator::OnInactiveBoundariesChanged()
 {
+    if (BoundaryControllerPtr)
+        m_InactiveBoundariesLayer->SetLineStrings(BoundaryControllerPtr->GetInactiveBoundaries(), true, {});
 }
 
 void TSceneCoordinator::OnGuidanceSettingsChanged()
 {
+    UpdateImplementSections();
+    const bool numbersWanted = (m_ViewSettings.GetLayerFlags() & LineInformationFlag) != 0;
+    // AB line, curve, pivot, controlled-traffic lines and their numbers, per mode.
+    struct SGuidanceLayers
+    {
+        bool ab, curve, pivot, lines, numbers;
+    };
+    SGuidanceLayers shown {};
+    switch (MapParameters::GetInt(GuidanceModeParam)) {
+    case 0:
+        shown = {true, false, false, false, false};
+        break;
+    case 1:
+    case 2:
+    case 6:
+        shown = {false, true, false, false, false};
+        break;
+    case 3:
+        shown = {false, false, true, false, false};
+        break;
+    case OptimalLinesMode:
+        shown = {true, true, false, true, numbersWanted};
+        break;
+    case ProjectLinesMode:
+        shown = {false, false, false, true, numbersWanted};
+        break;
+    default:
+        return;
+    }
+    const std::pair<TLayer::ELayerType, bool> visibility[] = {
+        {TLayer::ABLineLayer, shown.ab},
+        {TLayer::CurveLayer, shown.curve},
+        {TLayer::PivotLayer, shown.pivot},
+        {TLayer::ControlledTrafficLinesLayer, shown.lines},
+        {TLayer::ControlledTrafficLineNumbersLayer, shown.numbers},
+    };
+    for (const auto &entry : visibility) {
+        if (TLayer *layer = m_Layers[entry.first])
+            layer->SetVisible(entry.second);
+    }
 }
 
 void TSceneCoordinator::UpdateSwathInfoLayer()
 {
+    const TABLinePatternProxy abLine;
+    // Only a line with both points has passes.
+    constexpr int LineDefined = 2;
+    if (!BoundaryControllerPtr || abLine.GetState() != LineDefined) {
+        m_SwathInfoLayer->SetSwaths({});
+        return;
+    }
+    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    QReadLocker locker(&cache->GetLock());
+    m_SwathInfoLayer->SetSwaths(ComputeRegionSwaths(cache->CopyHeadlandPolygons(), abLine.GetBaseSegment()));
 }
 
 void TSceneCoordinator::UpdateHeadlandLayer()
 {
+    THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
+    if (!BoundaryControllerPtr || !headland || !headland->IsHeadlandEnabled()) {
+        m_HeadlandLayer->SetLineStrings({}, false, {});
+        return;
+    }
+    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    QReadLocker locker(&cache->GetLock());
+    m_HeadlandLayer->SetLineStrings(cache->CopyHeadlandPolygons(), true, {});
 }
 
 void TSceneCoordinator::UpdateControlledTrafficLineLayer()
 {
+    TControlledTrafficManager *manager = VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
+    if (!manager)
+        return;
+    std::vector<std::vector<TWorldPoint>> lines;
+    std::vector<QColor> colours;
+    manager->GetRenderableLines(lines, colours);
+    // Not closed and without ids: a line's id is its global index.
+    m_ControlledTrafficLinesLayer->SetLineStrings(lines, false, {});
+    m_ControlledTrafficLinesLayer->SetColors(colours);
 }
 
 void TSceneCoordinator::CreateLevellingLayers()

@@ -4,6 +4,7 @@
 #include "ECoverageDisplayType.h"
 #include "TLayer.h"
 #include "TMapViewSettings.h"
+#include "TPickResult.h"
 #include "TThreadedObject.h"
 
 #include <QImage>
@@ -13,10 +14,19 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class TAppFeatures;
+class TABLineLayer;
 class TAppUserLevels;
+class TBoundaryActiveRegionLayer;
+class TBoundaryLayer;
+class TControlledTrafficShapefileLayer;
+class TControlledTrafficShapefileLineNumbersLayer;
+class TCurveLayer;
+class TFieldValueMapLayer;
+class TFlagPointLayer;
 class TGridLayer;
 class TImplementLayer;
 class TLineStringLayer;
@@ -26,8 +36,11 @@ class TLLImplementLayer;
 class TLLPerimeterLayer;
 class TLLTopopointsLayer;
 class TPathLayer;
+class TPivotLayer;
 class TRenderSurface;
 class TScene;
+class TSwathInfoLayer;
+class TVRCShapeFileLayer;
 class TVehicleLayer;
 
 // Renders one map view in a thread of its own: keeps the camera on the vehicle (or on
@@ -50,6 +63,11 @@ public:
     // PickHandled() signal. A type outside the layer table is refused.
     void SetPickHandler(TLayer::ELayerType type, QObject *handler);
     QObject *GetPickHandler(TLayer::ELayerType type) const;
+    // The pick the balloon shows or that waits for its handler; answers false when there
+    // is none. Rendering thread.
+    bool GetPendingPick(TPickResult &result) const;
+    bool IsPickReported() const { return m_PickReported; }
+    int GetPickBlockCount(TLayer::ELayerType type) const;
 
     int GetViewIndex() const { return m_ViewIndex; }
     bool IsMiniView() const { return m_IsMiniView; }
@@ -108,6 +126,15 @@ private:
     // A new scene of the size for the same layers, with the old heading.
     void ResizeScene(int width, int height);
     void RegisterLayer(TLayer *layer);
+    // The layers the view owns, in the order they are created.
+    std::vector<TLayer *> OwnedLayers() const;
+    // The widths of the sections of the boom the view shows, for both implements.
+    void UpdateImplementSections();
+    // The prescription map the view's settings choose, or none.
+    void UpdatePrescriptionSource();
+    // The label balloon of the pending pick, above the picked item.
+    void DrawPickLabel();
+    bool IsPickBlocked(int type) const;
     // The coverage a view's layer flags choose: the data id (path or rate channel's data),
     // what is drawn of it, the rate channel and the colour scale's index among the
     // scales of that display type.
@@ -135,6 +162,9 @@ private:
     std::shared_ptr<TScene> m_Scene;
     mutable QMutex m_SceneMutex;
     // One owner per role; the table below is what the frame walks.
+    std::unique_ptr<TVRCShapeFileLayer> m_PrescriptionLayer;
+    std::unique_ptr<TControlledTrafficShapefileLayer> m_ControlledTrafficLinesLayer;
+    std::unique_ptr<TControlledTrafficShapefileLineNumbersLayer> m_ControlledTrafficNumbersLayer;
     std::unique_ptr<TPathLayer> m_CoverageLayer;
     std::unique_ptr<TVehicleLayer> m_VehicleLayer;
     std::unique_ptr<TImplementLayer> m_ImplementLayer;
@@ -144,6 +174,14 @@ private:
     std::unique_ptr<TLineStringLayer> m_RecordingLayer;
     std::unique_ptr<TGridLayer> m_GridLayer;
     std::unique_ptr<TLineStringLayer> m_InactiveBoundariesLayer;
+    std::unique_ptr<TFieldValueMapLayer> m_FieldValueMapLayer;
+    std::unique_ptr<TBoundaryLayer> m_ActiveBoundaryLayer;
+    std::unique_ptr<TBoundaryActiveRegionLayer> m_ActiveRegionLayer;
+    std::unique_ptr<TABLineLayer> m_ABLineLayer;
+    std::unique_ptr<TPivotLayer> m_PivotLayer;
+    std::unique_ptr<TCurveLayer> m_CurveLayer;
+    std::unique_ptr<TFlagPointLayer> m_FlagPointLayer;
+    std::unique_ptr<TSwathInfoLayer> m_SwathInfoLayer;
     int m_ViewIndex;
     bool m_IsMiniView;
     QImage m_SkyboxSource;
@@ -154,8 +192,12 @@ private:
     std::atomic<bool> m_PreviousShown {false};
     TMapViewSettings m_ViewSettings;
     std::array<std::atomic<TLayer *>, TLayer::LayerTypeCount> m_Layers {};
+    std::array<int, TLayer::LayerTypeCount> m_PickBlockCount {};
     std::array<QObject *, TLayer::LayerTypeCount> m_PickHandlers {};
     std::unique_ptr<QTimer> m_RenderTimer;
+    bool m_PickPending = false;
+    bool m_PickReported = false;
+    TPickResult m_PickResult;
     bool m_RedrawRequested = true;
     int m_TicksSinceRender = 0;
     TAppUserLevels *m_UserLevels;

@@ -297,3 +297,12 @@ double TUnits::GetValueInCurrentUnit(double value, const TUnitInfo &unit, float 
 {
     return value * double(factor) * FromMetricBase(unit.unitsType);
 }
+
+QString TUnits::GetAreaString(double hectares, int, int precision, const double *thresholds)
+{
+    double shown = hectares;
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 2 : precision)) +
+        QStringLiteral(" ha");
+}

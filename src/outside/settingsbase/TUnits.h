@@ -114,6 +114,10 @@ public:
     // A stored value (metric base unit) times factor in the unit of the unit information,
     // as GetValueString shows it, unrounded.
     static double GetValueInCurrentUnit(double value, const TUnitInfo &unit, float factor);
+    // An area given in hectares with its unit, in the unit of the type (hectares for a
+    // type without an area unit of its own) with precision decimals (-1: two); a value
+    // smaller in size than the first entry of thresholds (when given) shows as 0.
+    static QString GetAreaString(double hectares, int unitsType, int precision, const double *thresholds);
 };
 
 #endif

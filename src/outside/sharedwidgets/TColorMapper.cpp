@@ -56,3 +56,27 @@ int TColorMapper::GetValueScaled(double value, double highest) const
 {
     return std::clamp(GetValueScaled(value), 0, std::max(0, GetValueScaled(highest)));
 }
+
+bool TColorMapper::AreValueRangesEqual(const TColorMapper &other) const
+{
+    if (m_Mappings.size() != other.m_Mappings.size())
+        return false;
+    for (size_t i = 0; i < m_Mappings.size(); ++i) {
+        if (m_Mappings[i].lowerBound != other.m_Mappings[i].lowerBound ||
+            m_Mappings[i].upperBound != other.m_Mappings[i].upperBound)
+            return false;
+    }
+    return true;
+}
+
+void TColorMapper::SetMapping(int index, const TColorMapping &mapping, double precision)
+{
+    if (index < 0 || index >= int(m_Mappings.size()))
+        return;
+    TColorMapping stored = mapping;
+    if (precision > 0.0) {
+        stored.lowerBound = std::round(stored.lowerBound / precision) * precision;
+        stored.upperBound = std::round(stored.upperBound / precision) * precision;
+    }
+    m_Mappings[size_t(index)] = stored;
+}

@@ -68,6 +68,12 @@ public:
     bool operator==(const TColorMapper &other) const;
     bool operator!=(const TColorMapper &other) const { return !(*this == other); }
 
+    // The same ranges, whatever their colours.
+    bool AreValueRangesEqual(const TColorMapper &other) const;
+    // Replaces the range at index, its bounds rounded to multiples of precision when that
+    // is above 0; an index outside the ranges changes nothing.
+    void SetMapping(int index, const TColorMapping &mapping, double precision);
+
 private:
     QColor m_LowColor;
     QColor m_HighColor;

@@ -1,5 +1,7 @@
 #include "ScreenGlobals.h"
 
+#include <QColor>
+
 int SCREEN_WIDTH = 800;
 int SCREEN_HEIGHT = 480;
 bool USE_MAP_ANTIALIASED = true;
@@ -56,3 +58,4 @@ int MINIMUM_FONT_SIZE = 10;
 int MAX_TASK_WINDOW_HEIGHT = 420;
 int BUTTON_BLANK_AREA = 4;
 int PROPERTY_WIDGET_HEIGHT = 48;
+const QColor SwathColor(200, 200, 200);

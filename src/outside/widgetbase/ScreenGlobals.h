@@ -79,5 +79,8 @@ extern int MINIMUM_FONT_SIZE;
 extern int MAX_TASK_WINDOW_HEIGHT;
 extern int BUTTON_BLANK_AREA;
 extern int PROPERTY_WIDGET_HEIGHT;
+// The colour of the swath lines of the map, light and clearly visible over the field.
+class QColor;
+extern const QColor SwathColor;
 
 #endif

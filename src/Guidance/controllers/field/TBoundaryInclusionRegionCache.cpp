@@ -40,6 +40,7 @@ TBoundaryInclusionRegionCache::TBoundaryInclusionRegionCache(const TBoundaryCont
     : m_Controller(controller)
     , m_InclusionRegion(std::make_unique<TCelledQuadBuffer>(1))
     , m_LimitRegion(std::make_unique<TCelledQuadBuffer>(1))
+    , m_HeadlandRegion(std::make_unique<TCelledQuadBuffer>(1))
 {
 }
 
@@ -120,9 +121,13 @@ void TBoundaryInclusionRegionCache::StoreLimitRegion(const TPolygonSet &polygons
 
 void TBoundaryInclusionRegionCache::StoreHeadlandPolygons(const TPolygonSet &polygons)
 {
+    auto region = std::make_unique<TCelledQuadBuffer>(1);
+    const float value = 1.0f;
+    region->AddPolygonSet(polygons, &value);
     {
         QWriteLocker locker(&m_Lock);
         m_HeadlandPolygons = polygons;
+        m_HeadlandRegion = std::move(region);
     }
     emit HeadlandChanged();
 }

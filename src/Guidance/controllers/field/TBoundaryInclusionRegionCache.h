@@ -43,6 +43,8 @@ public:
     bool IsLimitInForce() const;
     // Feature 72.
     bool IsLimitFeatureAvailable() const;
+    // The headland polygons as quads in 100 m cells; never null, empty without headland.
+    TCelledQuadBuffer *GetHeadlandRegion() const { return m_HeadlandRegion.get(); }
 
     // The results of a computation, each built outside the lock, swapped in under it and
     // announced; groups as FillQuadBufferFromRegion takes them (none: a polygon per ring).
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<TCelledQuadBuffer> m_LimitRegion;
     TPolygonSet m_HeadlandPolygons;
     float m_InclusionArea = 0.0f;
+    std::unique_ptr<TCelledQuadBuffer> m_HeadlandRegion;
 };
 
 #endif

@@ -461,3 +461,14 @@ bool TSteeringAPI::IsPivotDistanceActive() const
 {
     return false;
 }
+
+bool TSteeringAPI::IsCurveComplete() const
+{
+    std::vector<TWorldPoint> points;
+    return GetPathPoints(points);
+}
+
+bool TSteeringAPI::IsCurveStarted() const
+{
+    return IsRecording() || IsCurveComplete();
+}

@@ -168,6 +168,10 @@ public:
     virtual bool HasPivotPath() const;
     // The controller reports the distance to the pivot it approaches.
     virtual bool IsPivotDistanceActive() const;
+    // The planned curve holds more than one point.
+    virtual bool IsCurveComplete() const;
+    // A curve was begun and the path not reset since: recording, or complete.
+    virtual bool IsCurveStarted() const;
 };
 
 #endif
