@@ -492,9 +492,15 @@ quint64 Iso_manager::Binary_message_value(const QByteArray &data)
 
 void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events)
 {
-    if (source == Iso::NullAddress)
-        return; // Cannot Claim: the sender holds no address
     Bus &line = *m_buses[bus];
+    if (source == Iso::NullAddress) {
+        // Cannot Claim: the sender holds no address, which the ID server reports as 255.
+        for (auto cf = line.others.begin(); cf != line.others.end();)
+            cf = cf.value() == value ? line.others.erase(cf) : std::next(cf);
+        if (m_idInterface && line.flags[Flag_id_server])
+            events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}});
+        return;
+    }
     for (auto cf = line.others.begin(); cf != line.others.end();) {
         if (cf.value() == value && cf.key() != source)
             cf = line.others.erase(cf);
