@@ -38,6 +38,50 @@ TEST(FromCondensed, ReadsTheRunsAndDropsWhatIsCorrupt)
     }
 }
 
+namespace {
+
+QStringList g_condensedWarnings;
+
+void KeepCondensedWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_condensedWarnings.append(message);
+}
+
+} // namespace
+
+TEST(FromCondensed, SaysWhatIsCorruptOnTheWarningStream)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::vector<int>> runs;
+        QStringList warnings;
+    } cases[] = {
+        {"", {}, {}},
+        {"0", {}, {}},
+        {"-1", {}, {}},
+        {"1,0,5", {{0, 0, 5}}, {}},
+        {"2,0,5", {},
+         {"FromCondensed: corrupt data: 2,0,5 does not contain enough information about each channel"}},
+        {"2,9,5,1,7", {{1, 0, 7}}, {"FromCondensed: corrupt data: 9 is not a valid channel index."}},
+        {"2,0,11,1,7", {{1, 0, 7}}, {"FromCondensed: corrupt data: 11 is not a valid number of sections."}},
+        {"2,0,5,0,7", {{0, 0, 5}, {0, 5, 7}}, {}},
+        {"5,0,1,1,1,2,1,3,1", {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}}, {}},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(KeepCondensedWarnings);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        g_condensedWarnings.clear();
+        std::vector<std::vector<int>> runs;
+        for (const SChannelSectionRun &run : FromCondensed(QLatin1String(c.text)))
+            runs.push_back({run.channel, run.firstSection, run.sectionCount});
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(g_condensedWarnings, c.warnings);
+    }
+    qInstallMessageHandler(previous);
+}
+
 // Profiles on a drive of the test's own, judged against the console's capabilities.
 class ImplementProfileValidation : public ::testing::Test
 {
