@@ -190,6 +190,19 @@ private:
     QMap<QString, Volume> m_volumes;
     QMap<unsigned int, Isoman::CIC::Isoman_client_api *> m_isoClients;
     QTimer *m_tcStatusTimer = nullptr;
+
+    // --- The ID server ------------------------------------------------------------------
+public:
+    // How often every control function on the watched buses is asked for its claim; one
+    // that misses two requests in a row is reported gone. 5 s unless set.
+    void set_id_presence_period(int ms);
+
+private:
+    class Id_server;
+    // The control functions on the bus when the ID server watches it, else null; the
+    // mutex is held.
+    QMap<quint8, quint64> *id_watched_locked(unsigned int bus);
+    std::unique_ptr<Id_server> m_idServer;
 };
 
 #endif

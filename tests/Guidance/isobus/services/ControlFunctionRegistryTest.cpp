@@ -1,5 +1,6 @@
 #include "IsoBusFixture.h"
 
+#include "IdentitySim.h"
 #include "Iso_id_interface.h"
 #include "TestCanNode.h"
 
@@ -153,6 +154,57 @@ TEST_F(ControlFunctionRegistryTest, IdentitiesBeforeTheClaimAreLost)
     Claim(SprayerName, 0x80);
     EXPECT_TRUE(Record(SprayerName).Group(2).isEmpty());
     EXPECT_TRUE(Record(SprayerName).Group(4).isEmpty());
+}
+
+TEST_F(ControlFunctionRegistryTest, TheIdentitiesAskedForAfterTheClaimFillTheRecord)
+{
+    IdentitySim implement(isoBus, Sprayer, 0x80);
+    // Long answers come as broadcast sessions, the short product answer in one frame.
+    implement.software = {"boot 1.0", "app 2.1"};
+    implement.ecu = {"PN-7", "SN-42", "rear", "1", "Maker", "HW 3"};
+    implement.product = {"c", "b", "m"};
+    implement.compliance = {"2024", "B", "C", "D", "E", "F"};
+    ASSERT_TRUE(implement.WaitForConsole());
+    implement.Claim();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        const IsoNameDetails record = Record(SprayerName);
+        return !record.Group(1).isEmpty() && !record.Group(2).isEmpty() && !record.Group(3).isEmpty()
+               && !record.Group(4).isEmpty();
+    }));
+    const IsoNameDetails record = Record(SprayerName);
+    EXPECT_EQ(Values(record.Group(1)), QStringList({"2024", "B", "E", "C", "D", "F"}));
+    EXPECT_EQ(Values(record.Group(2)), QStringList({"c", "b", "m"}));
+    EXPECT_EQ(Values(record.Group(3)), QStringList({"PN-7", "SN-42", "rear", "1", "Maker", "HW 3"}));
+    ASSERT_EQ(record.Group(4).size(), 2);
+    EXPECT_EQ(record.Group(4)[0].first, "boot 1.0");
+    EXPECT_EQ(record.Group(4)[1].first, "app 2.1");
+    for (quint32 pgn : {IdentitySim::SoftwareIdPgn, IdentitySim::EcuIdPgn, IdentitySim::ProductIdPgn,
+                        IdentitySim::CompliancePgn})
+        EXPECT_EQ(implement.RequestsFor(pgn), 1) << pgn;
+}
+
+TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedAfterTwoMissedRequests)
+{
+    Stack()->set_id_presence_period(100);
+    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    IdentitySim silent(isoBus, Sprayer, 0x80);
+    const JIN_name::NAME aliveName(2, 0, 6, 128, 1, 0, 231, 4712, true);
+    IdentitySim alive(isoBus, aliveName, 0x81);
+    silent.Claim();
+    alive.Claim();
+    ASSERT_TRUE(alive.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    // Answering keeps a control function.
+    alive.Run(500);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_GE(alive.ReceivedOf(0xEA00).size(), 3);
+
+    silent.Unplug();
+    ASSERT_TRUE(alive.WaitFor([&] { return removed.count() == 1; }));
+    EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
+    alive.Run(400);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(m_Manager->GetControlFunctionInfo().keys(),
+              QList<Iso::rawname>({JIN_name::RAWNAME(aliveName.bytes()).get_uint64_be()}));
 }
 
 TEST_F(ControlFunctionRegistryTest, VolumesReachTheStackAsRemovableAndPrimaryAndReplaceByName)
