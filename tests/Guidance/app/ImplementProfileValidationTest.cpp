@@ -3,6 +3,7 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
+#include "TestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,18 +39,6 @@ TEST(FromCondensed, ReadsTheRunsAndDropsWhatIsCorrupt)
     }
 }
 
-namespace {
-
-QStringList g_condensedWarnings;
-
-void KeepCondensedWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        g_condensedWarnings.append(message);
-}
-
-} // namespace
-
 TEST(FromCondensed, SaysWhatIsCorruptOnTheWarningStream)
 {
     const struct
@@ -69,17 +58,16 @@ TEST(FromCondensed, SaysWhatIsCorruptOnTheWarningStream)
         {"2,0,5,0,7", {{0, 0, 5}, {0, 5, 7}}, {}},
         {"5,0,1,1,1,2,1,3,1", {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}}, {}},
     };
-    const QtMessageHandler previous = qInstallMessageHandler(KeepCondensedWarnings);
+    TestSupport::WarningLog log;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        g_condensedWarnings.clear();
+        log.Clear();
         std::vector<std::vector<int>> runs;
         for (const SChannelSectionRun &run : FromCondensed(QLatin1String(c.text)))
             runs.push_back({run.channel, run.firstSection, run.sectionCount});
         EXPECT_EQ(runs, c.runs);
-        EXPECT_EQ(g_condensedWarnings, c.warnings);
+        EXPECT_EQ(log.Warnings(), c.warnings);
     }
-    qInstallMessageHandler(previous);
 }
 
 // Profiles on a drive of the test's own, judged against the console's capabilities.

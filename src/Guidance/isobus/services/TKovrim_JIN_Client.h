@@ -84,6 +84,9 @@ public:
     static quint64 ParseName(const QString &text);
 
 signals:
+    // Each time the master whose slave is selected is told so: ApplicationFound with the
+    // master's identity number, then MasterECUNameFound with its NAME value. Emitted
+    // with the link's lock held: receivers that call back into the link connect queued.
     void MasterECUNameFound(quint64 ISOName);
     void ApplicationFound(uint identityNumber);
 

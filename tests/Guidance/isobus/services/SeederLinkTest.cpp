@@ -5,26 +5,12 @@
 #include "TKovrim_JIN_Client.h"
 #include "TSystemSettingsProxy.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QtEndian>
 
 #include <zlib.h>
 
 namespace {
-
-// The warnings of every thread, in order.
-QMutex g_warningsMutex;
-QStringList g_warnings;
-
-void KeepWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtWarningMsg)
-        return;
-    QMutexLocker locker(&g_warningsMutex);
-    g_warnings.append(message);
-}
 
 constexpr quint8 SlaveIdentityCode = 0x83;
 constexpr quint8 GetStateCode = 0x84;
@@ -41,11 +27,7 @@ class SeederLinkTest : public IsoBusFixture
 protected:
     void SetUp() override
     {
-        m_previousHandler = qInstallMessageHandler(KeepWarnings);
-        {
-            QMutexLocker locker(&g_warningsMutex);
-            g_warnings.clear();
-        }
+        m_warnings = std::make_unique<TestSupport::WarningLog>();
         m_previousImplement = TSystemSettingsProxy().GetActiveImplement();
         TSystemSettingsProxy().SetActiveImplement(Implement);
         BuildManager();
@@ -59,15 +41,11 @@ protected:
     {
         StopManager();
         TSystemSettingsProxy().SetActiveImplement(m_previousImplement);
-        qInstallMessageHandler(m_previousHandler);
+        m_warnings.reset();
     }
 
-    static QStringList Warnings()
-    {
-        QMutexLocker locker(&g_warningsMutex);
-        return g_warnings;
-    }
-    static int WarningsEndingIn(const QString &text)
+    QStringList Warnings() const { return m_warnings->Warnings(); }
+    int WarningsEndingIn(const QString &text) const
     {
         int count = 0;
         for (const QString &warning : Warnings())
@@ -80,8 +58,12 @@ protected:
     std::unique_ptr<SeederMasterSim> Master(quint32 identity, quint8 address, quint32 slaveIdentity)
     {
         auto master = std::make_unique<SeederMasterSim>(isoBus, identity, address, slaveIdentity);
-        master->versionFrames = {Frame({8, 1, 3, 0xFF, 'V', '1', '.', '2'}), Frame({8, 2, 0xFF, 0xFF, '.', '3', '-', 'b'}),
-                                 Frame({8, 3, 0xFF, 0xFF, 'e', 't', 'a', 0}), Frame({8, 3, 0xFF, 0xFF, 'x', 'y', 'z', 0})};
+        master->versionFrames = {
+            Frame({8, 1, 3, 0xFF, 'V', '1', '.', '2'}),
+            Frame({8, 2, 0xFF, 0xFF, '.', '3', '-', 'b'}),
+            Frame({8, 3, 0xFF, 0xFF, 'e', 't', 'a', 0}),
+            Frame({8, 3, 0xFF, 0xFF, 'x', 'y', 'z', 0}), // a repeat of the last frame
+        };
         return master;
     }
     static QByteArray Frame(std::initializer_list<int> bytes)
@@ -127,7 +109,7 @@ protected:
     TKovrim_JIN_Client *link = nullptr;
 
 private:
-    QtMessageHandler m_previousHandler = nullptr;
+    std::unique_ptr<TestSupport::WarningLog> m_warnings;
     QString m_previousImplement;
 };
 
@@ -409,7 +391,7 @@ TEST_F(SeederLinkTest, DiscoveryEndsWithTheFinishMarkerOrAfterItsWait)
 TEST_F(SeederLinkTest, WithoutAReadyMasterNoneIsAskedForItsModules)
 {
     link->StartDiscovery(3);
-    ASSERT_TRUE(TestSupport::WaitUntil([] { return !Warnings().filter("No Zephon Master ECU found!").isEmpty(); },
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !Warnings().filter("No Zephon Master ECU found!").isEmpty(); },
                                        1500));
     EXPECT_TRUE(link->FinishDiscovery(3).isEmpty());
     EXPECT_TRUE(Warnings().filter("RequestISONames").isEmpty());
