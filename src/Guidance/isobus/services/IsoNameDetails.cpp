@@ -83,8 +83,8 @@ void IsoNameDetails::SetAddress(quint8 address)
 
 const IsoNameGroup &IsoNameDetails::Group(int n) const
 {
-    Q_ASSERT(n >= 0 && n < GroupCount);
-    return m_groups.at(n);
+    static const IsoNameGroup None;
+    return n >= 0 && n < GroupCount ? m_groups.at(n) : None;
 }
 
 void IsoNameDetails::SetGroup(int n, const IsoNameGroup &group)

@@ -31,7 +31,7 @@ public:
 
     const JIN_name::RAWNAME &Name() const { return m_name; }
     quint8 Address() const { return m_address; }
-    // n is 0 to 4.
+    // n is 0 to 4; any other n reads an empty group.
     const IsoNameGroup &Group(int n) const;
     void SetGroup(int n, const IsoNameGroup &group);
 

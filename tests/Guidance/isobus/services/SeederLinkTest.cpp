@@ -310,6 +310,21 @@ TEST_F(SeederLinkTest, KeepAliveEveryTwentyFirstPollAndALostMasterIsIdentifiedAg
     EXPECT_GT(master->CommandsOf(SlaveIdentityCode).size(), identifications);
 }
 
+TEST_F(SeederLinkTest, AReadyMasterThatNoLongerReportsStateBitTwoIsIdentifiedAgain)
+{
+    auto master = Master(MasterIdentity, 0x90, SlaveIdentity);
+    master->Claim();
+    ASSERT_TRUE(Ready(*master, SlaveIdentity));
+    const int identifications = master->CommandsOf(SlaveIdentityCode).size();
+    const int setStates = master->CommandsOf(SetStateCode).size();
+    master->stateBits = 0x1;
+    // The first keep-alive check after an answer with the bit clear, 2.0 or 4.1 s on.
+    ASSERT_TRUE(Until(*master, [&] { return master->CommandsOf(SlaveIdentityCode).size() > identifications; },
+                      4800));
+    ASSERT_TRUE(Until(*master, [&] { return master->CommandsOf(SetStateCode).size() > setStates; }));
+    EXPECT_TRUE(Warnings().filter("PGNA").isEmpty());
+}
+
 TEST_F(SeederLinkTest, DiscoveryListsTheModulesTheSelectedMasterReports)
 {
     const quint64 slave = SeederMasterSim::SlaveNameValue(21);
