@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <cstdlib>
@@ -95,6 +97,45 @@ SystemRootGuard::~SystemRootGuard()
         qunsetenv("AGTERM_SYSROOT");
     else
         qputenv("AGTERM_SYSROOT", m_Saved);
+}
+
+namespace {
+
+QMutex g_WarningsMutex;
+QStringList g_Warnings;
+QtMessageHandler g_PreviousHandler = nullptr;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtWarningMsg)
+        return;
+    QMutexLocker locker(&g_WarningsMutex);
+    g_Warnings.append(message);
+}
+
+} // namespace
+
+WarningLog::WarningLog()
+{
+    Clear();
+    g_PreviousHandler = qInstallMessageHandler(KeepWarning);
+}
+
+WarningLog::~WarningLog()
+{
+    qInstallMessageHandler(g_PreviousHandler);
+}
+
+QStringList WarningLog::Warnings() const
+{
+    QMutexLocker locker(&g_WarningsMutex);
+    return g_Warnings;
+}
+
+void WarningLog::Clear()
+{
+    QMutexLocker locker(&g_WarningsMutex);
+    g_Warnings.clear();
 }
 
 } // namespace TestSupport

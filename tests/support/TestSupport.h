@@ -48,6 +48,19 @@ private:
     QByteArray m_Saved;
 };
 
+// Keeps the Qt warnings of every thread for its lifetime, in order; one at a time.
+class WarningLog
+{
+public:
+    WarningLog();
+    ~WarningLog();
+    WarningLog(const WarningLog &) = delete;
+    WarningLog &operator=(const WarningLog &) = delete;
+
+    QStringList Warnings() const;
+    void Clear();
+};
+
 } // namespace TestSupport
 
 #endif

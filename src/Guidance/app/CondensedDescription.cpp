@@ -21,7 +21,7 @@ QList<SChannelSectionRun> FromCondensed(const QString &text)
         return {};
     if (parts.size() < 2 * runs) {
         qWarning("FromCondensed: corrupt data: %s does not contain enough information about each channel",
-                 text.toLocal8Bit().constData());
+                 text.toLatin1().constData());
         return {};
     }
     QList<SChannelSectionRun> result;

@@ -2,6 +2,7 @@
 
 #include "Iso_id_interface.h"
 #include "Iso_vt_interface.h"
+#include "Iso_id_server.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
@@ -371,7 +372,20 @@ bool Iso_manager::start_id_server()
 {
     if (!m_idInterface)
         m_idInterface = new Iso::ID_interface(this);
+    if (!m_idServer)
+        m_idServer = std::make_unique<Id_server>(this);
     return true;
+}
+
+QMap<quint8, quint64> *Iso_manager::id_watched_locked(unsigned int bus)
+{
+    return bus < m_buses.size() && m_buses[bus]->flags[Flag_id_server] ? &m_buses[bus]->others : nullptr;
+}
+
+void Iso_manager::set_id_presence_period(int ms)
+{
+    if (m_idServer)
+        m_idServer->set_presence_period(ms);
 }
 
 Iso::ID_interface *Iso_manager::get_id_interface()
@@ -546,6 +560,8 @@ void Iso_manager::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
         QMutexLocker locker(&m_mutex);
         const quint32 pgn = frame.pgn();
         const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
+        if (m_idServer && m_buses[bus]->flags[Flag_id_server])
+            m_idServer->on_frame(bus, frame);
         if (pgn == AddressClaimedPgn && frame.dlc == 8) {
             on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
         } else if (pgn == RequestPgn && frame.dlc >= 3) {
@@ -576,9 +592,15 @@ quint64 Iso_manager::Binary_message_value(const QByteArray &data)
 
 void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events)
 {
-    if (source == Iso::NullAddress)
-        return; // Cannot Claim: the sender holds no address
     Bus &line = *m_buses[bus];
+    if (source == Iso::NullAddress) {
+        // Cannot Claim: the sender holds no address, which the ID server reports as 255.
+        for (auto cf = line.others.begin(); cf != line.others.end();)
+            cf = cf.value() == value ? line.others.erase(cf) : std::next(cf);
+        if (m_idInterface && line.flags[Flag_id_server])
+            events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}});
+        return;
+    }
     for (auto cf = line.others.begin(); cf != line.others.end();) {
         if (cf.value() == value && cf.key() != source)
             cf = line.others.erase(cf);
@@ -600,6 +622,8 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
     }
     if (m_idInterface && line.flags[Flag_id_server])
         events.append(Event {Event::IdClaim, 0, bus, value, source, {}});
+    if (m_idServer && line.flags[Flag_id_server])
+        m_idServer->on_claim(bus, source, value);
 }
 
 void Iso_manager::on_request(unsigned int bus, quint8 destination, quint32 pgn)

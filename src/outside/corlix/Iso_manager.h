@@ -215,6 +215,19 @@ private:
     Iso::VT_Interface *m_vtInterface = nullptr;
     Isoman::TC::Client_handler *m_tcClients = nullptr;
     std::atomic<int> m_tcClientTimeoutMs {6000};
+
+    // --- The ID server ------------------------------------------------------------------
+public:
+    // How often every control function on the watched buses is asked for its claim; one
+    // that misses two requests in a row is reported gone. 5 s unless set.
+    void set_id_presence_period(int ms);
+
+private:
+    class Id_server;
+    // The control functions on the bus when the ID server watches it, else null; the
+    // mutex is held.
+    QMap<quint8, quint64> *id_watched_locked(unsigned int bus);
+    std::unique_ptr<Id_server> m_idServer;
 };
 
 #endif

@@ -193,6 +193,16 @@ void TISO_Manager::Initialise()
         }
         id->set_request_policy(1, 0, -1);
         id->set_excluded_name(JIN_name::RAWNAME().get_uint64_be());
+        connect(id, &Iso::ID_interface::notify_src_address_claim, this, &TISO_Manager::OnIsoCtrlFuncAddressClaim);
+        connect(id, &Iso::ID_interface::notify_src_product_identity, this,
+                &TISO_Manager::OnIsoCtrlFuncProductIdAvailable);
+        connect(id, &Iso::ID_interface::notify_src_hardware_identity, this,
+                &TISO_Manager::OnIsoCtrlFuncHardwareIdAvailable);
+        connect(id, &Iso::ID_interface::notify_src_isobus_compliance, this,
+                &TISO_Manager::OnIsoCtrlFuncComplianceInfoAvailable);
+        connect(id, &Iso::ID_interface::notify_src_software_identity, this,
+                &TISO_Manager::OnIsoCtrlFuncSoftwareInfoAvailable);
+        connect(id, &Iso::ID_interface::notify_src_gone, this, &TISO_Manager::OnIsoCtrlFuncRemoved);
     }
 
     if (IsFeatureAvailable(TractorEcuFeature))
@@ -524,12 +534,22 @@ void TISO_Manager::OnLoadImplement()
     ApplyConfigParam(CogSogTxParam);
 }
 
-void TISO_Manager::OnAddFileServerVolume(QString, QString, bool)
+void TISO_Manager::OnAddFileServerVolume(QString name, QString path, bool removable)
 {
+    // The stack's file server runs in this thread and takes the texts at once.
+    const QByteArray name8 = name.toLatin1();
+    const QByteArray path8 = path.toLatin1();
+    emit AddFileServerVolume(name8.constData(), path8.constData(), removable, removable);
+    QWriteLocker locker(&m_stateLock);
+    m_fileServerVolumes.insert(name, {path, removable});
 }
 
-void TISO_Manager::OnRemoveFileServerVolume(QString)
+void TISO_Manager::OnRemoveFileServerVolume(QString name)
 {
+    const QByteArray name8 = name.toLatin1();
+    emit RemoveFileServerVolume(name8.constData());
+    QWriteLocker locker(&m_stateLock);
+    m_fileServerVolumes.remove(name);
 }
 
 bool TISO_Manager::IsTaskControllerStarted() const
@@ -862,4 +882,98 @@ bool TISO_Manager::SaveTaskDataTo(const QString &path)
 {
     QReadLocker locker(&m_stateLock);
     return m_isoManager && m_isoManager->tcsrv().save_taskdata(path.toUtf8(), false);
+}
+
+QHash<QString, TISO_Manager::SFileServerVolume> TISO_Manager::GetFileServerVolumes() const
+{
+    QReadLocker locker(&m_stateLock);
+    return m_fileServerVolumes;
+}
+
+QMap<Iso::rawname, IsoNameDetails> TISO_Manager::GetControlFunctionInfo() const
+{
+    QReadLocker locker(&m_ctrlFuncLock);
+    return m_ctrlFuncs;
+}
+
+void TISO_Manager::OnIsoCtrlFuncAddressClaim(Iso::rawname name, uint8_t address)
+{
+    if (address == Iso::GlobalAddress) {
+        OnIsoCtrlFuncRemoved(name);
+        return;
+    }
+    {
+        QWriteLocker locker(&m_ctrlFuncLock);
+        auto known = m_ctrlFuncs.find(name);
+        if (known == m_ctrlFuncs.end())
+            m_ctrlFuncs.insert(name, IsoNameDetails(name, address));
+        else
+            known->SetAddress(address);
+    }
+    emit IsoCtrlFuncInfoChanged();
+}
+
+bool TISO_Manager::SetControlFunctionGroup(Iso::rawname name, int group, const IsoNameGroup &rows)
+{
+    {
+        QWriteLocker locker(&m_ctrlFuncLock);
+        auto known = m_ctrlFuncs.find(name);
+        if (known == m_ctrlFuncs.end())
+            return false;
+        known->SetGroup(group, rows);
+    }
+    emit IsoCtrlFuncInfoChanged();
+    return true;
+}
+
+namespace {
+
+// The group's fixed rows with these values in row order.
+IsoNameGroup FilledGroup(int group, const QStringList &values)
+{
+    IsoNameGroup rows = MakeIsoNameGroup(group);
+    for (int row = 0; row < rows.size() && row < values.size(); ++row)
+        rows[row].second = values[row];
+    return rows;
+}
+
+} // namespace
+
+void TISO_Manager::OnIsoCtrlFuncComplianceInfoAvailable(Iso::rawname name, QString year, QString revision,
+                                                        QString labId, QString labType, QString certificate,
+                                                        QString protocolRevision)
+{
+    // The certificate number comes fifth from the stack but is shown third.
+    SetControlFunctionGroup(name, 1, FilledGroup(1, {year, revision, certificate, labId, labType, protocolRevision}));
+}
+
+void TISO_Manager::OnIsoCtrlFuncProductIdAvailable(Iso::rawname name, QString code, QString brand, QString model)
+{
+    SetControlFunctionGroup(name, 2, FilledGroup(2, {code, brand, model}));
+}
+
+void TISO_Manager::OnIsoCtrlFuncHardwareIdAvailable(Iso::rawname name, QString partNumber, QString serialNumber,
+                                                    QString location, QString type, QString manufacturer,
+                                                    QString version)
+{
+    SetControlFunctionGroup(name, 3,
+                            FilledGroup(3, {partNumber, serialNumber, location, type, manufacturer, version}));
+}
+
+void TISO_Manager::OnIsoCtrlFuncSoftwareInfoAvailable(Iso::rawname name, QStringList identifications)
+{
+    IsoNameGroup rows;
+    for (const QString &identification : identifications)
+        rows.append({identification, QString()});
+    SetControlFunctionGroup(name, 4, rows);
+}
+
+void TISO_Manager::OnIsoCtrlFuncRemoved(Iso::rawname name)
+{
+    {
+        QWriteLocker locker(&m_ctrlFuncLock);
+        if (m_ctrlFuncs.remove(name) == 0)
+            return;
+    }
+    emit IsoCtrlFuncRemoved(name);
 }

@@ -3,12 +3,15 @@
 
 #include "TThreadedObject.h"
 
+#include "IsoNameDetails.h"
+#include "Iso_message.h"
 #include "Task.h"
 #include "TConfigManager.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QPointer>
 #include <QReadWriteLock>
@@ -269,6 +272,43 @@ public:
     // Writes the task data the server holds now to path as one main file, its own file
     // left as it is; false when there is none or it could not be written.
     bool SaveTaskDataTo(const QString &path);
+    // --- The control functions on the ISO bus and the file-server volumes -------------
+public:
+    struct SFileServerVolume
+    {
+        QString path;
+        bool removable = false;
+    };
+    // Copies, for the GUI thread; any thread.
+    QMap<Iso::rawname, IsoNameDetails> GetControlFunctionInfo() const;
+    QHash<QString, SFileServerVolume> GetFileServerVolumes() const;
+
+signals:
+    void IsoCtrlFuncInfoChanged();
+    void IsoCtrlFuncRemoved(Iso::rawname name);
+
+public slots:
+    // The ID server's notifications. Address 255 is a control function that could not
+    // claim one: it leaves the registry. Identities of a NAME that has not claimed an
+    // address are dropped.
+    void OnIsoCtrlFuncAddressClaim(Iso::rawname name, uint8_t address);
+    void OnIsoCtrlFuncProductIdAvailable(Iso::rawname name, QString code, QString brand, QString model);
+    void OnIsoCtrlFuncHardwareIdAvailable(Iso::rawname name, QString partNumber, QString serialNumber,
+                                          QString location, QString type, QString manufacturer, QString version);
+    void OnIsoCtrlFuncComplianceInfoAvailable(Iso::rawname name, QString year, QString revision, QString labId,
+                                              QString labType, QString certificate, QString protocolRevision);
+    void OnIsoCtrlFuncSoftwareInfoAvailable(Iso::rawname name, QStringList identifications);
+    void OnIsoCtrlFuncRemoved(Iso::rawname name);
+
+private:
+    // Replaces one group of a registered control function; false for an unknown NAME.
+    bool SetControlFunctionGroup(Iso::rawname name, int group, const IsoNameGroup &rows);
+
+    // Never held together with the state lock or the pool mutex.
+    mutable QReadWriteLock m_ctrlFuncLock;
+    QMap<Iso::rawname, IsoNameDetails> m_ctrlFuncs;
+    // Under the state lock; kept while the stack comes and goes.
+    QHash<QString, SFileServerVolume> m_fileServerVolumes;
 };
 
 #endif

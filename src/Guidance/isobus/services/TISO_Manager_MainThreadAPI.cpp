@@ -23,6 +23,11 @@ TISO_Manager_MainThreadAPI::TISO_Manager_MainThreadAPI(QObject *parent, TISO_Man
 {
 }
 
+TISO_Manager *TISO_Manager_MainThreadAPI::GetManager() const
+{
+    return m_manager;
+}
+
 void TISO_Manager_MainThreadAPI::RequestAuxConfig(bool allowed)
 {
     m_auxConfigAllowed = allowed;

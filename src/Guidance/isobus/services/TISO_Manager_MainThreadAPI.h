@@ -2,6 +2,7 @@
 #define TISO_MANAGER_MAINTHREADAPI_H
 
 #include <QObject>
+#include <QPointer>
 
 class TISO_Manager;
 namespace Isoman::CIC {
@@ -28,7 +29,7 @@ public:
     void SetPermanentToolBar(TPermanentToolBar *toolbar);
     void SetMMIFunctionManager(TMMIFunctionManager *manager);
 
-    TISO_Manager *GetManager() const { return m_manager; }
+    TISO_Manager *GetManager() const;
     bool IsInitialised() const { return m_initialised; }
     TPermanentToolBar *GetPermanentToolBar() const { return m_permanentToolBar; }
     TMMIFunctionManager *GetMMIFunctionManager() const { return m_mmiFunctionManager; }
@@ -44,7 +45,8 @@ private:
     // The console ISO client of the ISO bus; null when there is none.
     Isoman::CIC::Isoman_client_api *ConsoleClient() const;
 
-    TISO_Manager *m_manager;
+    // Guarded: queued calls may still arrive after the manager is gone.
+    QPointer<TISO_Manager> m_manager;
     bool m_initialised = false;
     TPermanentToolBar *m_permanentToolBar = nullptr;
     TMMIFunctionManager *m_mmiFunctionManager = nullptr;

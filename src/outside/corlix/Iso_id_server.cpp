@@ -1,0 +1,176 @@
+#include "Iso_id_server.h"
+
+#include "Iso_id_interface.h"
+#include "Virtual_bus.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+constexpr quint32 RequestPgn = 0xEA00;
+constexpr quint32 TpConnectionPgn = 0xEC00;
+constexpr quint32 TpDataPgn = 0xEB00;
+constexpr quint8 BroadcastAnnounce = 32;
+constexpr int MaxTransferSize = 1785;
+constexpr int MissesUntilGone = 2;
+
+// The '*'-terminated fields of an identity, as many as wanted (missing ones empty).
+QStringList Fields(const QByteArray &data, int wanted)
+{
+    QStringList fields;
+    for (const QByteArray &field : data.split('*'))
+        fields.append(QString::fromLatin1(field));
+    if (data.endsWith('*'))
+        fields.removeLast();
+    while (fields.size() < wanted)
+        fields.append(QString());
+    return fields.mid(0, wanted);
+}
+
+Iso::rawname Rawname(quint64 value)
+{
+    return JIN_name::RAWNAME(JIN_name::NAME::from_value(value).bytes()).get_uint64_be();
+}
+
+} // namespace
+
+Iso_manager::Id_server::Id_server(Iso_manager *stack)
+    : m_stack(stack)
+    , m_presence(new QTimer(stack))
+{
+    QObject::connect(m_presence, &QTimer::timeout, stack, [this] { on_presence_round(); });
+    m_presence->start(DefaultPresencePeriodMs);
+}
+
+Iso_manager::Id_server::~Id_server()
+{
+    delete m_presence;
+}
+
+void Iso_manager::Id_server::set_presence_period(int ms)
+{
+    QMetaObject::invokeMethod(m_presence, [this, ms] { m_presence->start(ms); }, Qt::AutoConnection);
+}
+
+void Iso_manager::Id_server::on_claim(unsigned int bus, quint8 address, quint64 value)
+{
+    const QPair<unsigned int, quint64> key(bus, value);
+    m_misses.insert(key, 0);
+    // A control function answering the presence request claims again: its identities
+    // are asked for only when it is new or has moved.
+    const auto known = m_addresses.constFind(key);
+    if (known != m_addresses.constEnd() && known.value() == address)
+        return;
+    m_addresses.insert(key, address);
+    const int source = m_stack->own_source_locked(int(bus));
+    if (source < 0)
+        return; // no address of our own to ask from
+    for (quint32 pgn : {SoftwareIdPgn, EcuIdPgn, ProductIdPgn, CompliancePgn}) {
+        const quint8 request[3] = {quint8(pgn), quint8(pgn >> 8), quint8(pgn >> 16)};
+        m_stack->send_locked(bus, quint8(source), address, 6, RequestPgn, request, 3);
+    }
+}
+
+void Iso_manager::Id_server::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
+{
+    const quint32 pgn = frame.pgn();
+    const QPair<unsigned int, quint8> key(bus, frame.source());
+    if (pgn == TpConnectionPgn && frame.dlc == 8 && frame.data[0] == BroadcastAnnounce) {
+        Transfer transfer;
+        transfer.size = frame.data[1] | (frame.data[2] << 8);
+        transfer.packets = frame.data[3];
+        transfer.pgn = frame.data[5] | (frame.data[6] << 8) | (quint32(frame.data[7]) << 16);
+        if (transfer.size < 9 || transfer.size > MaxTransferSize || transfer.packets != (transfer.size + 6) / 7)
+            m_transfers.remove(key);
+        else
+            m_transfers.insert(key, transfer);
+        return;
+    }
+    if (pgn == TpDataPgn && frame.destination() == Iso::GlobalAddress) {
+        auto transfer = m_transfers.find(key);
+        if (transfer == m_transfers.end() || frame.dlc != 8)
+            return;
+        // Packets come in order from 1; anything else ends the session.
+        if (frame.data[0] != transfer->data.size() / 7 + 1) {
+            m_transfers.erase(transfer);
+            return;
+        }
+        transfer->data.append(reinterpret_cast<const char *>(frame.data + 1), 7);
+        if (frame.data[0] == transfer->packets) {
+            const Transfer done = *transfer;
+            m_transfers.erase(transfer);
+            on_message(bus, frame.source(), done.pgn, done.data.left(done.size));
+        }
+        return;
+    }
+    on_message(bus, frame.source(), pgn, QByteArray(reinterpret_cast<const char *>(frame.data), frame.dlc));
+}
+
+void Iso_manager::Id_server::on_message(unsigned int bus, quint8 source, quint32 pgn, const QByteArray &data)
+{
+    if (pgn != SoftwareIdPgn && pgn != EcuIdPgn && pgn != ProductIdPgn && pgn != CompliancePgn)
+        return;
+    const QMap<quint8, quint64> *others = m_stack->id_watched_locked(bus);
+    Iso::ID_interface *id = m_stack->m_idInterface;
+    if (!others || !id)
+        return;
+    const auto cf = others->constFind(source);
+    if (cf == others->constEnd())
+        return; // only control functions that claimed an address
+    const Iso::rawname name = Rawname(cf.value());
+    std::function<void()> notify;
+    if (pgn == SoftwareIdPgn) {
+        const int count = data.isEmpty() ? 0 : quint8(data.at(0));
+        const QStringList fields = Fields(data.mid(1), count);
+        notify = [id, name, fields] { emit id->notify_src_software_identity(name, fields); };
+    } else if (pgn == ProductIdPgn) {
+        const QStringList f = Fields(data, 3);
+        notify = [id, name, f] { emit id->notify_src_product_identity(name, f[0], f[1], f[2]); };
+    } else {
+        const QStringList f = Fields(data, 6);
+        if (pgn == EcuIdPgn)
+            notify = [id, name, f] { emit id->notify_src_hardware_identity(name, f[0], f[1], f[2], f[3], f[4], f[5]); };
+        else
+            notify = [id, name, f] { emit id->notify_src_isobus_compliance(name, f[0], f[1], f[2], f[3], f[4], f[5]); };
+    }
+    QMetaObject::invokeMethod(id, notify, Qt::QueuedConnection);
+}
+
+void Iso_manager::Id_server::on_presence_round()
+{
+    QVector<Iso::rawname> gone;
+    {
+        QMutexLocker locker(&m_stack->m_mutex);
+        for (unsigned int bus = 0; bus < m_stack->m_buses.size(); ++bus) {
+            QMap<quint8, quint64> *others = m_stack->id_watched_locked(bus);
+            if (!others)
+                continue;
+            for (auto cf = others->begin(); cf != others->end();) {
+                const QPair<unsigned int, quint64> key(bus, cf.value());
+                int &misses = m_misses[key];
+                if (misses >= MissesUntilGone) {
+                    gone.append(Rawname(cf.value()));
+                    m_misses.remove(key);
+                    m_addresses.remove(key);
+                    cf = others->erase(cf);
+                    continue;
+                }
+                ++misses;
+                ++cf;
+            }
+            const int source = m_stack->own_source_locked(int(bus));
+            const quint8 request[3] = {0x00, 0xEE, 0x00};
+            m_stack->send_locked(bus, source < 0 ? Iso::NullAddress : quint8(source), Iso::GlobalAddress, 6,
+                                 RequestPgn, request, 3);
+        }
+    }
+    if (Iso::ID_interface *id = m_stack->m_idInterface) {
+        for (Iso::rawname name : gone)
+            emit id->notify_src_gone(name);
+    }
+}
