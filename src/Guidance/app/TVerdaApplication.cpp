@@ -100,6 +100,7 @@
 #include "Task_chooser.h"
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
+#include "TStevraCalibration.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -1201,6 +1202,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

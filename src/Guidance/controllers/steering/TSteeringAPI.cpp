@@ -461,3 +461,13 @@ bool TSteeringAPI::IsPivotDistanceActive() const
 {
     return false;
 }
+
+QString TSteeringAPI::GetControllerName() const
+{
+    return QString();
+}
+
+bool TSteeringAPI::IsManualWASCalibration() const
+{
+    return false;
+}

@@ -427,6 +427,11 @@ private:
     QVector<int> m_UiErrors;
     QVector<int> m_FaultCodes;
     int m_LastDisengageReason = 0;
+
+public:
+    // Empty and false without a link.
+    QString GetControllerName() const override;
+    bool IsManualWASCalibration() const override;
 };
 
 #endif
