@@ -101,6 +101,7 @@
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
 #include "TStevraCalibration.h"
+#include "TStevraWASCalibration.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -1203,6 +1204,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
