@@ -100,6 +100,7 @@
 #include "Task_chooser.h"
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
+#include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraWASCalibration.h"
 
@@ -1205,6 +1206,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
