@@ -100,6 +100,7 @@
 #include "Task_chooser.h"
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
+#include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraWASCalibration.h"
@@ -1207,6 +1208,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
