@@ -2642,3 +2642,11 @@ bool TStevraAPI::IsManualWASCalibration() const
         return false;
     return ReadLink([](const TStevraLink &link) { return link.IsManualWASCalibration(); });
 }
+
+bool TStevraAPI::GetFaultCode(QByteArray &code) const
+{
+    if (!m_Link)
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetBrenvikAlarm(code);
+}

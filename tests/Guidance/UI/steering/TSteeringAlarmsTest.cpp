@@ -107,6 +107,11 @@ TEST_F(TSteeringAlarmsTest, FaultTextFollowsCode1073)
     m_Widget->UpdateErrors({Code(1073, 1, 0, QStringLiteral("Steering fault:"))});
     // The link reports no fault: the text is followed by a single space.
     EXPECT_EQ(ShownTexts(), QStringList {"Steering fault: "});
+
+    m_Fake->brenvikActive = true;
+    m_Fake->brenvikKey = QByteArray("over_current\0\0\0", 15);
+    m_Widget->UpdateErrors({Code(1073, 1, 0, QStringLiteral("Steering fault:"))});
+    EXPECT_EQ(ShownTexts(), QStringList {"Steering fault: Current exceeds threshold of 50A"});
 }
 
 TEST_F(TSteeringAlarmsTest, PvedCodeIsListedOnlyForThatController)
