@@ -427,6 +427,14 @@ private:
     QVector<int> m_UiErrors;
     QVector<int> m_FaultCodes;
     int m_LastDisengageReason = 0;
+
+public:
+    // Empty and false without a link.
+    QString GetControllerName() const override;
+    bool IsManualWASCalibration() const override;
+    // The key of the electric steering wheel's active alarm, which is the controller's
+    // current fault; false without one. Unlike GetBrenvikAlarm it writes no log entry.
+    bool GetFaultCode(QByteArray &code) const override;
 };
 
 #endif
