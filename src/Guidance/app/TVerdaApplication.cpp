@@ -34,6 +34,8 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
+#include "TGPS.h"
+#include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
@@ -1163,6 +1165,7 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
 }
 
 // The main windows, without parent, in the order the console has always built them.
@@ -1178,6 +1181,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))

@@ -162,3 +162,9 @@ QString TBrandSpecifics::GetMMIName() const
 {
     return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" MMI") : QStringLiteral("MMI");
 }
+
+QString TBrandSpecifics::GetShutdownAndRestartWarning() const
+{
+    // No brand of this console asks for more than the restart sentence itself.
+    return QString();
+}

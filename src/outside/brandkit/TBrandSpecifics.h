@@ -65,6 +65,9 @@ public:
     bool GetAlarmMMINoComsEnabledDefault() const;
     // The brand's name of the hard-key device, as its alarms name it.
     QString GetMMIName() const;
+    // What the brand says before a restart of the console (how to shut the machine down
+    // first); empty for a brand that says nothing.
+    QString GetShutdownAndRestartWarning() const;
 
 private:
     QString FolderName(const char *kind) const;

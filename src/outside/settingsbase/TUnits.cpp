@@ -282,3 +282,12 @@ EUnitsType TUnits::GetDryVolumeUnits()
 {
     return Kilograms;
 }
+
+QString TUnits::GetDistanceStringInMetricOrImperialFeet(float metres, int precision, const double *thresholds)
+{
+    double shown = metres;
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 1 : precision))
+        + QStringLiteral(" m");
+}

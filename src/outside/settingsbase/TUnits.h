@@ -106,6 +106,10 @@ public:
     // The operator's units of liquid and dry volumes (amounts of product).
     static EUnitsType GetLiquidVolumeUnits();
     static EUnitsType GetDryVolumeUnits();
+    // A height or short distance in metres, or in feet where the operator's units are
+    // imperial (the console's are metric), with the unit; precision -1 takes one
+    // decimal, and a value smaller in size than the first threshold shows as 0.
+    static QString GetDistanceStringInMetricOrImperialFeet(float metres, int precision, const double *thresholds);
 };
 
 #endif

@@ -29,6 +29,9 @@ public:
     QString IllustrationFile;
     bool IllustrationPerOption = false;
     QStringList IllustrationKeys;
+    // Activating the row runs the page's own action (OnEditOptionCustom) instead of an
+    // editor.
+    bool CustomAction = false;
     // How the report and the read-only views show a number (decimals, unit, factor):
     // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };

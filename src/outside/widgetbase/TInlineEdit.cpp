@@ -53,6 +53,10 @@ void TInlineEdit::OnEditOption(int row)
             property->RefusalNotice();
         return;
     }
+    if (property->CustomAction) {
+        OnEditOptionCustom(row);
+        return;
+    }
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
@@ -79,4 +83,8 @@ double TInlineEdit::OnCancelEditing()
     const TEditProperty *property = m_Editing ? GetProperty(m_EditedRow) : nullptr;
     m_Editing = false;
     return property ? property->Value : 0.0;
+}
+
+void TInlineEdit::OnEditOptionCustom(int)
+{
 }

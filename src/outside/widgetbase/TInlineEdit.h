@@ -44,6 +44,8 @@ public slots:
     virtual double OnFinishedEditing();
     // The editing is abandoned; the row keeps its value, which is answered.
     virtual double OnCancelEditing();
+    // The operator activated a row that carries a custom action; nothing in the base.
+    virtual void OnEditOptionCustom(int row);
 
 private:
     const bool m_TabBar;
