@@ -34,6 +34,7 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
+#include "TCorrectionSource2.h"
 #include "TGPS.h"
 #include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
@@ -1166,6 +1167,7 @@ void TVerdaApplication::CreateSetupPages()
         }
     }
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
 }
 
 // The main windows, without parent, in the order the console has always built them.

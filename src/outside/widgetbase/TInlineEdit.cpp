@@ -60,6 +60,7 @@ void TInlineEdit::OnEditOption(int row)
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
+    m_EditedText = property->Texts.value(0);
 }
 
 double TInlineEdit::OnFinishedEditing()
@@ -68,6 +69,12 @@ double TInlineEdit::OnFinishedEditing()
     m_Editing = false;
     if (!property)
         return 0.0;
+    if (property->Kind == TEditItem::TextKind) {
+        property->Texts.clear();
+        property->Texts.append(m_EditedText);
+        RefreshProperties();
+        return 0.0;
+    }
     double value = m_EditedValue;
     if (!std::isfinite(value))
         value = property->Value;

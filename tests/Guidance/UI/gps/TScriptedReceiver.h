@@ -27,9 +27,20 @@ struct TScriptedReceiver : TGPSAPI
     bool radioParameters = true;
     bool cellularParameters = true;
     QStringList calls;
+    // The correction set-up: sources the receiver does not support, whether it takes
+    // the L-band service settings itself, and the last settings it was given.
+    QList<int> unsupported;
+    bool lbandService = false;
+    TCorrectionSettings settings;
     int keepAliveSeconds = 0;
 
-    void SetupSBAS(const TCorrectionSettings &) override { calls << QStringLiteral("SetupSBAS"); }
+    void SetupSBAS(const TCorrectionSettings &given) override
+    {
+        settings = given;
+        calls << QStringLiteral("SetupSBAS");
+    }
+    bool IsCorrectionRepeatable(int source) override { return !unsupported.contains(source); }
+    bool UsesHPRegionCodes() override { return lbandService; }
     bool HasRTKDiagnostics() override { return rtk; }
     bool HasLBandDiagnostics() override { return lband; }
     bool HasCellularDiagnostics() override { return cellular; }
