@@ -5,7 +5,11 @@
 #include "TCorrectionSource2.h"
 #include "TMessageDialog.h"
 #include "TModemWizard.h"
+#include "PseudoTerminal.h"
+#include "TQuillonAPI.h"
+#include "TSerialPort.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -357,6 +361,81 @@ TEST_F(TCorrectionSource2Test, RowsShownBySource)
         }
         EXPECT_EQ(shown, c.rows) << c.type << " " << c.source;
     }
+}
+
+// The console's own receiver on the far end of a pseudo-terminal takes the correction
+// set-up as command lines.
+class TCorrectionSource2QuillonTest : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        // Opened before the console points device paths into its own folder.
+        ASSERT_TRUE(m_Terminal.IsValid());
+        m_Port.open(m_Terminal.SlavePath(), 115200);
+        ASSERT_TRUE(m_Port.IsOpen());
+        ControllerConsole::SetUp();
+        Build({});
+        m_Controller->m_gpsAPI = &m_Receiver;
+        m_Controller->m_receiverConnection = &m_Connection;
+        m_Config.SetParam(EParamID(12570), 4, false);
+        m_Config.SetParam(EParamID(12571), 0, false);
+        m_Config.SetParam(EParamID(12554), 0, false);
+    }
+
+    void TearDown() override
+    {
+        m_Controller->m_gpsAPI = nullptr;
+        m_Controller->m_receiverConnection = nullptr;
+        ControllerConsole::TearDown();
+    }
+
+    // The lines of one set-up, which ends with the NMEA output commands; or all that came
+    // within two seconds.
+    QByteArray Received()
+    {
+        QByteArray bytes;
+        QElapsedTimer clock;
+        clock.start();
+        while (!bytes.contains("em,,/msg/nmea/ZDA:5.0\r\n") && clock.elapsed() < 2000)
+            bytes += m_Terminal.ReadAvailable(50);
+        return bytes;
+    }
+
+    PseudoTerminal m_Terminal;
+    TSerialPort m_Port {false, false};
+    TConnection m_Connection {&m_Port, &m_Port};
+    TQuillonAPI m_Receiver;
+};
+
+TEST_F(TCorrectionSource2QuillonTest, EGNOSIsSetUpOnTheReceiver)
+{
+    const QByteArray egnos = "set,/par/lock/waas/sat/120,on\r\nset,/par/lock/waas/sat/126,on\r\n"
+                             "set,/par/lock/glo/fcn,n\r\nset,/par/waas/1/instead0,2\r\n"
+                             "set,/par/pos/cd/src/sbas,on\r\nset,/par/pos/mode/cur,cd\r\n";
+    TCorrectionSource2 page(nullptr);
+    page.Setup();
+    page.setProperties();
+    page.OnEditOption(TCorrectionSource2::SourceRow);
+    page.SetEditedValue(TCorrectionSource2::GetAvailableSources(4).indexOf(4));
+    page.OnFinishedEditing();
+    EXPECT_EQ(m_Config.GetParam(EParamID(12571)).toInt(), 4);
+    const QByteArray first = Received();
+    EXPECT_TRUE(first.startsWith("set,/par/omni/vbs/engine,off\r\n")) << first.toStdString();
+    EXPECT_TRUE(first.contains(egnos)) << first.toStdString();
+    EXPECT_TRUE(first.contains("set,/par/lock/glo/fcn,n\r\n%1%print,/par/rcv/ver/main\r\n"));
+
+    // Closing with nothing changed sends nothing; GLONASS switched on goes out on closing.
+    EXPECT_TRUE(page.SafeToCloseWindow());
+    EXPECT_TRUE(m_Terminal.ReadAvailable(200).isEmpty());
+    page.OnEditOption(TCorrectionSource2::GlonassRow);
+    page.SetEditedValue(1);
+    page.OnFinishedEditing();
+    EXPECT_EQ(m_Config.GetParam(EParamID(12554)).toInt(), 1);
+    EXPECT_TRUE(page.SafeToCloseWindow());
+    const QByteArray second = Received();
+    EXPECT_TRUE(second.contains(egnos)) << second.toStdString();
+    EXPECT_TRUE(second.contains("set,/par/lock/glo/fcn,y\r\nset,/par/lock/glo/fcn/9,off\r\n"));
 }
 
 } // namespace
