@@ -3,6 +3,7 @@
 
 #include "TConnection.h"
 #include "TCorrectionSource2.h"
+#include "TGuidanceInfoProxy.h"
 #include "TMessageDialog.h"
 #include "TModemWizard.h"
 #include "PseudoTerminal.h"
@@ -330,6 +331,18 @@ TEST_F(TCorrectionSource2Test, OptionsAreWrittenWithTheirTypes)
     m_Config.SetParam(EParamID(12575), 1234, false);
     Page().setProperties();
     EXPECT_EQ(Page().Row(Row::ModemBaudRow).Value, 0);
+}
+
+TEST_F(TCorrectionSource2Test, ShownPageForbidsEngagingAndStartsWithoutChanges)
+{
+    m_Controller->m_receiverConnection = nullptr;
+    Choose(14);
+    ASSERT_TRUE(Page().AreSettingsChanged());
+    Page().show();
+    EXPECT_FALSE(TGuidanceInfoProxy().IsEngageAllowed());
+    EXPECT_FALSE(Page().AreSettingsChanged());
+    Page().hide();
+    EXPECT_TRUE(TGuidanceInfoProxy().IsEngageAllowed());
 }
 
 TEST_F(TCorrectionSource2Test, RowsShownBySource)

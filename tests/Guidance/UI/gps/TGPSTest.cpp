@@ -6,9 +6,12 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSUTMPosition.h"
 #include "TMiniWindow.h"
+#include "TPopupWindow.h"
 #include "TPushButton.h"
+#include "ScreenGlobals.h"
 #include "TRTKDiagnostics.h"
 #include "TSatelliteInfoProxy.h"
+#include "TStevraAPI.h"
 #include "TScreenNavigator.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
@@ -341,6 +344,22 @@ TEST_F(TGPSTest, ButtonsOpenThePopUpForTheirSourceAndLosingOneClosesIt)
     EXPECT_FALSE(diagnostics->isVisible());
 }
 
+TEST_F(TGPSTest, SatellitesOpenModalOnANarrowScreen)
+{
+    TScreenNavigator::AddScreen<TPopupWindow>(TGPS::SatellitesScreen, nullptr);
+    TWindow *satellites = TScreenNavigator::GetScreen(TGPS::SatellitesScreen);
+    const int width = SCREEN_WIDTH;
+    for (const auto &[screenWidth, modal] : {std::pair(800, true), std::pair(1024, false)}) {
+        SCREEN_WIDTH = screenWidth;
+        Window().GetSatellitesButton()->click();
+        EXPECT_TRUE(satellites->isVisible()) << screenWidth;
+        EXPECT_EQ(satellites->isModal(), modal) << screenWidth;
+        satellites->hide();
+    }
+    SCREEN_WIDTH = width;
+    TScreenNavigator::RemoveScreen(TGPS::SatellitesScreen);
+}
+
 TEST_F(TGPSTest, ChangingTheCorrectionSourceClosesTheDiagnostics)
 {
     m_Receiver.rtk = true;
@@ -384,6 +403,29 @@ TEST_F(TGPSTest, TabsSwitchPageAndTitle)
     EXPECT_EQ(Window().GetCurrentTab(), TGPS::AccuracyPage);
     Window().show();
     EXPECT_EQ(Window().GetTitle(), QStringLiteral("GPS Accuracy"));
+}
+
+// The Sable-4 through the steering link over the stand-in controller library, whose
+// status reports the position accuracy as good.
+TEST_F(TGPSTest, TheIntegratedReceiverTakesTheAccuracyVerdictFromTheSteeringLink)
+{
+    TStevraAPI stevra(5);
+    ASSERT_TRUE(stevra.IsSteeringLinkAvailable());
+    m_Controller->m_gpsAPI = &stevra;
+    m_Controller->m_steeringAPI = &stevra;
+    m_Config.SetParam(EParamID(12570), 5, false);
+    m_Config.SetParam(EParamID(12571), 16, false);
+    for (const auto &[quality, icon] : {std::pair(4, TGPS::GreenIcon), std::pair(5, TGPS::RedIcon)}) {
+        Fix(quality, 60);
+        Window().RefreshData();
+        EXPECT_EQ(Window().GetCurrentRtkIcon(), icon) << quality;
+    }
+    Window().show();
+    EXPECT_EQ(Window().IsRtkAvailable(), stevra.HasRTKDiagnostics());
+    EXPECT_EQ(Window().IsCellularAvailable(), stevra.HasCellularDiagnostics());
+    Window().hide();
+    m_Controller->m_gpsAPI = nullptr;
+    m_Controller->m_steeringAPI = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "TMessageDialog.h"
 #include "TModemWizard.h"
+#include "TStevraAPI.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -246,6 +247,23 @@ TEST_F(TModemWizardTest, WithoutAReceiverItWaitsAtTheFirstStep)
     EXPECT_FALSE(m_Wizard->IsCalibrationTimerActive());
     EXPECT_EQ(PollUntilItMoves(10), -1);
     EXPECT_TRUE(m_Receiver.calls.isEmpty());
+}
+
+// The Sable-4 through the steering link over the stand-in controller library, which has
+// no modem: detection is asked for and the wizard keeps waiting for it.
+TEST_F(TModemWizardTest, TheIntegratedReceiverWithoutAModemKeepsDetecting)
+{
+    TStevraAPI stevra(5);
+    ASSERT_TRUE(stevra.IsSteeringLinkAvailable());
+    m_Controller->m_gpsAPI = &stevra;
+    EXPECT_TRUE(stevra.HasRadioModemParameters());
+    EXPECT_TRUE(stevra.HasCellularModemParameters());
+    Show(1);
+    m_Wizard->OnNext();
+    EXPECT_EQ(m_Wizard->GetState(), TModemWizard::DetectState);
+    EXPECT_EQ(PollUntilItMoves(12), -1);
+    m_Wizard->HideWindow();
+    m_Controller->m_gpsAPI = nullptr;
 }
 
 } // namespace
