@@ -3,14 +3,15 @@
 
 #include "TEditProperty.h"
 #include "TInlineEdit.h"
+#include "TMessageDialog.h"
+#include "TModemWizard.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
 
-class TMessageDialog;
-class TModemWizard;
 struct TCorrectionSettings;
 
 // The set-up page "GPS Correction Source": the receiver's differential correction
@@ -92,8 +93,9 @@ private:
     std::array<int, 5> m_cdgpsFrequencies;
     bool m_settingsChanged = false;
     int m_pendingSource = 0;
-    TMessageDialog *m_warning;
-    TModemWizard *m_wizard;
+    // Children of the main screen, which may go first at shut-down.
+    QPointer<TMessageDialog> m_warning;
+    QPointer<TModemWizard> m_wizard;
     QList<int> m_offered;
     std::array<TEditProperty, RowCount> m_rows;
 };

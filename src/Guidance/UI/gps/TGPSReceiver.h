@@ -3,13 +3,14 @@
 
 #include "TEditProperty.h"
 #include "TInlineEdit.h"
+#include "TRestartWarningMessage.h"
 
 #include <QMap>
+#include <QPointer>
 
 #include <array>
 
 class TAppUserLevels;
-class TRestartWarningMessage;
 
 // The set-up page "GPS Receiver Selection": which receiver the console works with, its
 // baud rate, the Sable-4's ignition line and keep-alive time, and the firmware upgrade.
@@ -66,7 +67,8 @@ private:
     QMap<int, int> m_receiverIndices;
     QMap<int, int> m_defaultBaudRates;
     int m_pendingReceiver = 2;
-    TRestartWarningMessage *m_restartWarning = nullptr;
+    // A child of the main screen, which may go first at shut-down.
+    QPointer<TRestartWarningMessage> m_restartWarning;
     TAppUserLevels *m_userLevels;
     std::array<TEditProperty, RowCount> m_rows;
 };
