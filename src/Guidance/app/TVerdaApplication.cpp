@@ -34,6 +34,9 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
+#include "TCorrectionSource2.h"
+#include "TGPS.h"
+#include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
@@ -1167,6 +1170,8 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
 }
 
 // The main windows, without parent, in the order the console has always built them.
@@ -1182,6 +1187,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))

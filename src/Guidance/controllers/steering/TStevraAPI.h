@@ -235,6 +235,12 @@ public:
     void ModemOperationG(int value);
     int ModemQueryA();
     int ModemQueryB();
+    // The receiver interface's correction link and modem operations.
+    void SetCorrectionLinkSource(int source) override { ModemOperationC(source); }
+    void StartModemDetection() override { ModemOperationA(); }
+    void RequestModemParameters(bool value) override { ModemOperationE(value); }
+    bool HasRadioModemParameters() override { return ModemQueryA() != 0; }
+    bool HasCellularModemParameters() override { return ModemQueryB() != 0; }
 
     // The receiver inside the controller: what it offers beyond NMEA, and the texts and
     // set-up of its correction link.
