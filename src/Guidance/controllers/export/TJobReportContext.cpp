@@ -267,8 +267,9 @@ void TJobReportContext::DrawValueMapPage()
 {
     if (!IsFeatureEnabled(CropSensorFeature) || !record.fieldValueMap || !record.fieldValueMap->HasData())
         return;
-    // Fitted to the map's own range, the scale would otherwise describe colours that
-    // the map, painted when the record was loaded, does not wear.
+    // The map was painted in the job's stored scale when the record was loaded; it is
+    // painted again in the scale its legend shows (fitted to the map's own range with
+    // automatic ranges), so that the legend tells what the colours mean.
     if (!record.colorRanges)
         record.colorRanges = std::make_shared<TColorManager>();
     TColorMapper mapper(10.0);
