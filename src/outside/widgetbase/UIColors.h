@@ -21,4 +21,7 @@ extern const QColor DashboardLowlightFrameColor;
 extern const QColor DashboardHighlightFrameColor;
 extern const QColor DashboardFrameColor;
 
+// The text of editable values.
+extern const QColor editTextColor;
+
 #endif

@@ -1,0 +1,63 @@
+#include "TSelectFile.h"
+
+#include "TBoundaryController.h"
+#include "TGuidelineController.h"
+
+namespace {
+
+// Guidelines are kept as files up to project lines; guide-lock keeps none.
+constexpr int LastGuidelineFileMode = 5;
+
+} // namespace
+
+TSelectFile::TSelectFile(QWidget *parent)
+    : TTaskWindow(parent)
+{
+}
+
+void TSelectFile::SetFileType(int kind)
+{
+    m_Kind = kind;
+    SetTitle(kind == FieldKind ? tr("Select Field") : kind == JobKind ? tr("Select Job") : QString());
+}
+
+bool TSelectFile::IsKindAllowed(int kind)
+{
+    switch (kind) {
+    case JobKind:
+    case BoundaryShapefileKind:
+    case FieldKind:
+        return true;
+    case GuidelineKind:
+        return GetCurrentGuidanceMode() <= LastGuidelineFileMode;
+    default:
+        return false;
+    }
+}
+
+void TSelectFile::OnSelectFieldByGPS()
+{
+    if (BoundaryControllerPtr)
+        BoundaryControllerPtr->FindNearbyField(this, "OnNearbyFieldFound");
+}
+
+void TSelectFile::OnNearbyFieldFound(NearbyFieldData field)
+{
+    m_FoundByGPS = field;
+    if (!m_ConfirmFieldByGPS)
+        m_ConfirmFieldByGPS = true;
+}
+
+void TSelectFile::OnOk()
+{
+    m_ConfirmFieldByGPS = true;
+    TTaskWindow::OnOk();
+    emit Ok();
+}
+
+void TSelectFile::OnCancel()
+{
+    m_ConfirmFieldByGPS = true;
+    TTaskWindow::OnCancel();
+    emit Cancel();
+}
