@@ -21,3 +21,9 @@ void TMiniWindow::hideEvent(QHideEvent *event)
     TWindow::hideEvent(event);
     m_UpdateTimer.stop();
 }
+
+void TMiniWindow::OnMaximize()
+{
+    // The mini-view strip shows the maximised view; it learns of it here.
+    emit Maximized();
+}
