@@ -7,6 +7,7 @@
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
+#include "TBoomDiagramSwitchBoxPanel.h"
 #include "TButtonSurface.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -27,6 +28,7 @@
 #include "TVerdaController.h"
 #include "TViewManager.h"
 #include "TVirtualLightbar.h"
+#include "TWindowManager.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -95,6 +97,11 @@ QSpacerItem *ExpandingSpacer()
     return new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+// The switch box is wired to the console; the section count of boom b is this
+// parameter plus b.
+constexpr EParamID SwitchBoxInUseParam = EParamID(12637);
+constexpr int SectionCountParam = 6439;
+
 } // namespace
 
 TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionManager *obstructions,
@@ -161,6 +168,8 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
     m_ButtonBar->setFixedWidth(width());
     setAttribute(Qt::WA_OpaquePaintEvent);
     ConnectSystem();
+    if (!m_Mini)
+        BuildSwitchBoxPanel(obstructions);
 }
 
 TMapWidget::~TMapWidget()
@@ -517,7 +526,17 @@ void TMapWidget::OnProjectLineTooFar()
 
 void TMapWidget::UpdateSwitchBoxPanel()
 {
-    // The map carries no switch-box panel yet.
+    // The button is offered only while a switch box is in use and the shown boom has
+    // sections to switch; the panel then follows the operator's choice.
+    const int boom = m_ViewSettings.GetLayerData();
+    if (Param(SwitchBoxInUseParam).toBool() && Param(EParamID(SectionCountParam + boom)).toInt() > 1) {
+        SetSwitchBoxBoom(boom);
+        SetPanelWindowButtonVisible(m_SwitchBoxPanelID, true);
+        SetPanelWindowVisible(m_SwitchBoxPanelID, m_SwitchBoxPanelShown);
+    } else {
+        SetPanelWindowButtonVisible(m_SwitchBoxPanelID, false);
+        SetPanelWindowVisible(m_SwitchBoxPanelID, false);
+    }
 }
 
 void TMapWidget::ValidateLayerSelection()
@@ -643,4 +662,134 @@ void TMapWidget::OnMMIWheelLeft()
 void TMapWidget::OnMMIWheelRight()
 {
     m_ZoomInButton->animateClick(KnobFlashMilliseconds);
+}
+
+// Panel dock and switch-box panel.
+
+void TMapWidget::BuildSwitchBoxPanel(TObstructionManager *obstructions)
+{
+    m_SwitchBoxButton = new TPushButton(this, -1, QString());
+    m_SwitchBoxButton->setEnabled(true);
+    m_SwitchBoxButton->setFixedSize(VIEW_ICON_SIZE, VIEW_ICON_SIZE);
+    m_SwitchBoxButton->SetIcon(QStringLiteral("ViewIcons_switchbox"), QSize(-1, -1), true);
+    m_SwitchBoxButton->SetBackgroundSelected(QStringLiteral("Halo"));
+    m_SwitchBoxButton->SetToolTip(tr("Interactive Switch Box and Boom Display", "ToolTip"));
+    connect(m_SwitchBoxButton, &QPushButton::clicked, this, &TMapWidget::SwitchBoxButtonClickedSlot);
+    if (obstructions)
+        obstructions->RegisterObstruction(m_SwitchBoxButton, ObstructionLeft);
+
+    auto *panel = new TBoomDiagramSwitchBoxPanel(this, VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager()
+                                                                          : nullptr);
+    const int title = USE_MAP_SWITCHBOX_TITLEBAR ? PANEL_TITLEBAR_BUTTON_HEIGHT_SHORT : 0;
+    panel->SetTitleHeight(title);
+    panel->setFixedSize(100, title + 81);
+    panel->SetBackground(102);
+    panel->SetExpandToFitSwitchBox(false);
+    m_SwitchBoxPanelID = AddPanelWindow(MapPanelDockRight, panel, m_SwitchBoxButton);
+    m_SwitchBoxPanelShown = false;
+    UpdateSwitchBoxPanel();
+}
+
+int TMapWidget::AddPanelWindow(EMapPanelFlags flags, TPanelWindow *panel, TPushButton *button)
+{
+    if (m_Mini)
+        return -1;
+    const int id = TPanelDockManager::AddPanelWindow(flags, panel, button);
+    if (button) {
+        if (auto *strip = qobject_cast<QBoxLayout *>(m_ButtonBar->layout()))
+            strip->insertWidget(m_PanelButtonPosition, button, 0);
+    }
+    return id;
+}
+
+void TMapWidget::SwitchBoxButtonClickedSlot()
+{
+    m_SwitchBoxPanelShown = !m_SwitchBoxPanelShown;
+    SetPanelWindowVisible(m_SwitchBoxPanelID, m_SwitchBoxPanelShown);
+}
+
+void TMapWidget::SetSwitchBoxBoom(int boom)
+{
+    if (auto *panel = qobject_cast<TBoomDiagramSwitchBoxPanel *>(GetPanelWindowByID(m_SwitchBoxPanelID)))
+        panel->SetBoomNumber(boom);
+}
+
+int TMapWidget::ObstructionLimitBetween(int side, int y1, int y2) const
+{
+    TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
+    if (!windows)
+        return side == ObstructionRight ? TObstructionManagerHelpers::MapXToGlobal(width(), this)
+                                        : TObstructionManagerHelpers::MapXToGlobal(0, this);
+    return windows->GetObstructionLimitBetween(EObstructionSide(side), TObstructionManagerHelpers::MapYToGlobal(y1, this),
+                                               TObstructionManagerHelpers::MapYToGlobal(y2, this));
+}
+
+int TMapWidget::GetPanelTopLimit()
+{
+    // On the narrowest screens panels may use the room up to the top obstructions;
+    // elsewhere they stay below the strip.
+    if (SCREEN_WIDTH > 480)
+        return VIEW_ICON_SIZE;
+    TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
+    if (!windows)
+        return 0;
+    const int limit = windows->GetObstructionLimitBetween(ObstructionTop, TObstructionManagerHelpers::MapXToGlobal(0, this),
+                                                          TObstructionManagerHelpers::MapXToGlobal(width(), this));
+    return TObstructionManagerHelpers::MapYFromGlobalAndConstrain(limit, this);
+}
+
+int TMapWidget::GetPanelBottomLimit()
+{
+    return SCREEN_HEIGHT - (MainScreen ? MainScreen->GetReservedBottomHeight(true) : 0);
+}
+
+int TMapWidget::GetPanelLeftLimit(int y)
+{
+    return y < 0 ? GetPanelLeftLimitBetween(0, height()) : GetPanelLeftLimitBetween(y, y);
+}
+
+int TMapWidget::GetPanelRightLimit(int y)
+{
+    return y < 0 ? GetPanelRightLimitBetween(0, height()) : GetPanelRightLimitBetween(y, y);
+}
+
+int TMapWidget::GetPanelLeftLimitBetween(int y1, int y2)
+{
+    return TObstructionManagerHelpers::MapXFromGlobalAndConstrain(ObstructionLimitBetween(ObstructionLeft, y1, y2), this);
+}
+
+int TMapWidget::GetPanelRightLimitBetween(int y1, int y2)
+{
+    return TObstructionManagerHelpers::MapXFromGlobalAndConstrain(ObstructionLimitBetween(ObstructionRight, y1, y2),
+                                                                  this);
+}
+
+void TMapWidget::PanelWindowMoveYSlot(int panelId, int yPos)
+{
+    OnPanelMoveY(panelId, yPos, false);
+}
+
+void TMapWidget::PanelWindowDoneMoveYSlot(int panelId, int yPos)
+{
+    OnPanelMoveY(panelId, yPos, true);
+}
+
+void TMapWidget::PanelWindowMoveXSlot(int panelId, int xPos)
+{
+    OnPanelMoveX(panelId, xPos, false);
+}
+
+void TMapWidget::PanelWindowDoneMoveXSlot(int panelId, int xPos)
+{
+    OnPanelMoveX(panelId, xPos, true);
+}
+
+void TMapWidget::PanelWindowShapeChangedSlot(int panelId)
+{
+    OnPanelShapeChanged(panelId);
+}
+
+void TMapWidget::PanelAnimationTimerTimeoutSlot()
+{
+    OnPanelAnimationTimerTimeout();
 }

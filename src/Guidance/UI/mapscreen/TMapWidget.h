@@ -197,6 +197,41 @@ private:
     QPoint m_PanLastPoint {-1, -1};
     QPoint m_PanPressPoint {-1, -1};
     TAppUserLevels *m_UserLevels;
+
+    // --- Panel dock and switch-box panel ---------------------------------------------
+public:
+    // The mini map takes no panels (-1); the main map puts the panel's button into its
+    // strip.
+    int AddPanelWindow(EMapPanelFlags flags, TPanelWindow *panel, TPushButton *button) override;
+    // Shows the boom's sections in the switch-box panel.
+    void SetSwitchBoxBoom(int boom);
+    int GetSwitchBoxPanelID() const { return m_SwitchBoxPanelID; }
+    TPushButton *GetSwitchBoxButton() const { return m_SwitchBoxButton; }
+
+protected:
+    int GetPanelTopLimit() override;
+    int GetPanelBottomLimit() override;
+    int GetPanelLeftLimit(int y) override;
+    int GetPanelRightLimit(int y) override;
+    int GetPanelLeftLimitBetween(int y1, int y2) override;
+    int GetPanelRightLimitBetween(int y1, int y2) override;
+
+private slots:
+    void PanelWindowMoveYSlot(int panelId, int yPos);
+    void PanelWindowDoneMoveYSlot(int panelId, int yPos);
+    void PanelWindowMoveXSlot(int panelId, int xPos);
+    void PanelWindowDoneMoveXSlot(int panelId, int xPos);
+    void PanelWindowShapeChangedSlot(int panelId);
+    void PanelAnimationTimerTimeoutSlot();
+    void SwitchBoxButtonClickedSlot();
+
+private:
+    void BuildSwitchBoxPanel(TObstructionManager *obstructions);
+    // The obstruction limit of a side between two of the widget's rows, in screen
+    // coordinates.
+    int ObstructionLimitBetween(int side, int y1, int y2) const;
+
+    TPushButton *m_SwitchBoxButton = nullptr;
 };
 
 #endif

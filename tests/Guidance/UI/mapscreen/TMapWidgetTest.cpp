@@ -114,6 +114,8 @@ TEST_P(MapWidgetStripTest, TheStripIsLaidOutForTheScreenWidth)
         expected.insert(3, nullptr);
         panelButtons = 4;
     }
+    // The docked panels' buttons join the strip there: the switch-box panel's first.
+    expected.insert(panelButtons, map.GetSwitchBoxButton());
     QList<QWidget *> strip;
     QLayout *layout = map.GetButtonBar()->layout();
     for (int index = 0; index < layout->count(); ++index)
