@@ -1710,7 +1710,7 @@ bool TVerdaApplication::IsSystemReadyForMMI()
 
 bool TVerdaApplication::IsQuickStartActive()
 {
-    return m_MapCanvas && m_MapCanvas->IsQuickStartUnfinished();
+    return m_MapCanvas && m_MapCanvas->IsQuickStartRunning();
 }
 
 void TVerdaApplication::ShowCameraFullView(uint camera, bool force)

@@ -35,14 +35,6 @@
 
 namespace {
 
-// A feature set whose available and enabled features the test chooses.
-class TChosenFeatures : public TAppFeatures
-{
-public:
-    bool IsAvailable(EFeature feature) const override { return available.count(feature) != 0; }
-    std::set<int> available;
-};
-
 // A step window that the test answers in the operator's place.
 class TStepWindow : public TWindow
 {

@@ -1,0 +1,6 @@
+#include "TControlledTrafficOptimalLinesModeMenu.h"
+
+TControlledTrafficOptimalLinesModeMenu::TControlledTrafficOptimalLinesModeMenu(TMapCanvas *canvas, TAppUserLevels *userLevels)
+    : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
+{
+}
