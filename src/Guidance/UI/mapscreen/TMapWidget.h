@@ -232,6 +232,50 @@ private:
     int ObstructionLimitBetween(int side, int y1, int y2) const;
 
     TPushButton *m_SwitchBoxButton = nullptr;
+
+    // --- Layer menu ------------------------------------------------------------------
+public:
+    TMultiListControl *GetLayerList() const { return m_LayerList; }
+    TEditWidget *GetCoverageKindPicker() const { return m_CoverageKindPicker; }
+    TEditWidget *GetVRCPicker() const { return m_VRCPicker; }
+    // The data sources the menu offers, as (kind, id) pairs: kind 0 the coverage of a
+    // boom, 1 GPS quality, 2 the applied rate of a channel, 4 the crop-sensor N-rate.
+    const QVector<QPair<int, int>> &GetLayerSources() const { return m_LayerSources; }
+    // Row 1's entries: the prescription channels and -1 for none.
+    const QVector<int> &GetVRCChannelIDs() const { return m_VRCIDs; }
+
+public slots:
+    void OnLayer();
+    void OnLayerVisibilityToggled(double value);
+    void OnCoverageLayer();
+    void OnVRCLayer();
+    void OnTaskPrescriptionLayer();
+
+private slots:
+    void OnMouseReleased(int buttonRow);
+    void OnChannelChanged(int channel);
+    void OnLayerSelectionChanged(int index);
+    void OnCoverageLayerSelectionChanged(int index);
+    void OnVRCLayerSelectionChanged(int index);
+    void OnTaskPrescriptionLayerSelectionChanged(int index);
+    void OnLayerCancel();
+    void OnCoverageLayerCancel();
+    void OnVRCLayerCancel();
+    void ShowSelectedChannel(int layerRow, int index);
+
+private:
+    void BuildLayerSources();
+    void BuildLayerMenu();
+    void ApplyLayerMenuSelection(int what);
+    // The layer bit and id of the source selected in row 0; no bit and -1 without one.
+    QPair<int, int> GetChosenSource() const;
+    void FillVRCItem();
+    void SelectOverlayInVRCRow();
+    int VRCChannelForListIndex(int index) const;
+    void SelectCoverageSource(int kind, int id);
+    void PlaceLayerMenu();
+    void OpenPicker(TEditWidget *picker, int row);
+    void BuildLayerControls();
 };
 
 #endif

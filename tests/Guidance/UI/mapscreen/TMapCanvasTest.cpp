@@ -160,9 +160,14 @@ TEST_P(MapCanvasMenusTest, TaskDataModeChangesRebuildTheQuickStart)
 // it starts at the top.
 TEST_P(MapCanvasMenusTest, OnlyQuickStartAndJobAssistMoveTheMenus)
 {
-    if (GetParam())
-        GTEST_SKIP() << "the toolbox style places its menus in the main screen's area";
     TMapCanvas &canvas = Canvas();
+    if (auto *toolbox = qobject_cast<TToolboxMenuDisplayManager *>(canvas.GetDisplayManager())) {
+        // Toolboxes take the area the main screen offers them, whatever the features.
+        m_Env.m_Screen.SetReservedBottomHeights(40, 0);
+        m_Features.SetEnabled(EFeature(29), true);
+        EXPECT_EQ(toolbox->GetDisplayArea(), MainScreen->GetToolboxMenuArea());
+        return;
+    }
     auto *display = qobject_cast<TToolbarMenuDisplayManager *>(canvas.GetDisplayManager());
     ASSERT_NE(display, nullptr);
     canvas.UpdateMenuDisplayArea();
