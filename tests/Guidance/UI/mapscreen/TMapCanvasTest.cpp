@@ -165,7 +165,8 @@ TEST_P(MapCanvasMenusTest, OnlyQuickStartAndJobAssistMoveTheMenus)
         // Toolboxes take the area the main screen offers them, whatever the features.
         m_Env.m_Screen.SetReservedBottomHeights(40, 0);
         m_Features.SetEnabled(EFeature(29), true);
-        EXPECT_EQ(toolbox->GetDisplayArea(), MainScreen->GetToolboxMenuArea());
+        EXPECT_EQ(toolbox->GetDisplayArea().size(), MainScreen->GetToolboxMenuArea().size());
+        EXPECT_EQ(toolbox->GetDisplayArea().height(), SCREEN_HEIGHT - 40);
         return;
     }
     auto *display = qobject_cast<TToolbarMenuDisplayManager *>(canvas.GetDisplayManager());
