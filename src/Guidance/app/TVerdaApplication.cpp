@@ -34,6 +34,7 @@
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
+#include "TJobExportFailedMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TJobAssistGuideWidget.h"
@@ -195,6 +196,7 @@ constexpr int TaskElementScreens = 3;
 constexpr int TaskChooserScreen = 188;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
+constexpr int JobExportFailedScreen = 53;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
@@ -1199,6 +1201,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+    // Every export result ends here; the texts of its table are filled as it is built.
+    TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
