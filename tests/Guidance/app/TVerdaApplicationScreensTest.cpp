@@ -72,6 +72,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {49, "TNH3AcknowledgeDialog none 1"},
         {51, "TInsertUSBMessage none 1"},
         {52, "TUSBErrorMessage none 1"},
+        {53, "TJobExportFailedMessage none 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {108, "TSwitchBox none 1"},

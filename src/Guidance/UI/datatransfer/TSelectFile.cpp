@@ -43,9 +43,9 @@ void TSelectFile::OnSelectFieldByGPS()
 
 void TSelectFile::OnNearbyFieldFound(NearbyFieldData field)
 {
+    // A search asked without confirmation counts once: the flag is set again.
     m_FoundByGPS = field;
-    if (!m_ConfirmFieldByGPS)
-        m_ConfirmFieldByGPS = true;
+    m_ConfirmFieldByGPS = true;
 }
 
 void TSelectFile::OnOk()

@@ -816,7 +816,6 @@ constexpr int NRateKind = 4;
 constexpr int OptionCount = 9;
 // The layer code of each option of the list.
 constexpr int OptionCodes[OptionCount] = {0, 1, 2, 3, 10, 11, 12, 13, 14};
-constexpr int MenuWidth = 220;
 constexpr EFeature AllFieldsFeature = EFeature(70);
 constexpr EFeature NSensorFeature = EFeature(96);
 constexpr EControl ASCPredictionControl = EControl(143);
@@ -977,7 +976,6 @@ void TMapWidget::BuildLayerMenu()
     layers.Maximum = OptionCount - 1;
     layers.Value = 0;
     layers.Step = 1.0;
-    layers.Minimum = MenuWidth; // the editor's width field
     if (!m_LayerList)
         m_LayerList = new TMultiListControl(MainScreen, layers);
     else
@@ -993,7 +991,6 @@ void TMapWidget::BuildLayerMenu()
     m_CoverageItem.Kind = TEditItem::ChoiceKind;
     m_CoverageItem.Maximum = m_LayerSources.size() - 1;
     m_CoverageItem.Step = 1.0;
-    m_CoverageItem.Minimum = MenuWidth;
     m_CoverageShortNames.clear();
     for (int position = 0; position < m_LayerSources.size(); ++position) {
         const QPair<int, int> &source = m_LayerSources[position];
@@ -1383,9 +1380,10 @@ void TMapWidget::FillVRCItem()
         if (std::find(std::begin(NoPrescriptionChannelTypes), std::end(NoPrescriptionChannelTypes), type)
             != std::end(NoPrescriptionChannelTypes))
             continue;
+        const QString name = Param(EParamID(ChannelNameParam + channel)).toString();
         m_VRCIDs.append(channel);
-        m_VRCNames.append(QStringLiteral("%1: %2").arg(channel + 1).arg(Param(EParamID(ChannelNameParam + channel)).toString()));
-        m_VRCItem.Options.append(Param(EParamID(ChannelNameParam + channel)).toString());
+        m_VRCNames.append(QStringLiteral("%1: %2").arg(channel + 1).arg(name));
+        m_VRCItem.Options.append(name);
     }
     m_VRCIDs.append(-1);
     m_VRCNames.append(tr("None"));

@@ -1,6 +1,7 @@
 #include "TControlledTrafficModeMenu.h"
 
-TControlledTrafficModeMenu::TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *, TAppUserLevels *userLevels)
+TControlledTrafficModeMenu::TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *,
+                                                       TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
 {
 }

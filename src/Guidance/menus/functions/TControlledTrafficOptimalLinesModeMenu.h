@@ -3,7 +3,6 @@
 
 #include "TMapCanvasMenu.h"
 
-
 // The optimal-lines modes of controlled traffic. Its elements come with the menu's own
 // operations; until then it opens empty.
 class TControlledTrafficOptimalLinesModeMenu : public TMapCanvasMenu

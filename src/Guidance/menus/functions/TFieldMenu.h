@@ -15,7 +15,8 @@ class TFieldMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TFieldMenu(TMapCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions, TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels);
+    TFieldMenu(TMapCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions,
+               TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels);
 };
 
 #endif

@@ -13,7 +13,8 @@ class TGuidelineMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TGuidelineMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller, TAppUserLevels *userLevels, int changeGuidanceModeMenuID, int triggerMenuID);
+    TGuidelineMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller,
+                   TAppUserLevels *userLevels, int changeGuidanceModeMenuID, int triggerMenuID);
 };
 
 #endif

@@ -13,7 +13,8 @@ class TJobMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features, TAppUserLevels *userLevels, int dataExchangeMenuID);
+    TJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features, TAppUserLevels *userLevels,
+             int dataExchangeMenuID);
 };
 
 #endif

@@ -3,7 +3,6 @@
 
 #include "TMapCanvasMenu.h"
 
-
 // The steering controller's options. Its elements come with the menu's own
 // operations; until then it opens empty.
 class TSteeringOptionsMenu : public TMapCanvasMenu

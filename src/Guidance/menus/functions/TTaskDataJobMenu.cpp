@@ -1,6 +1,7 @@
 #include "TTaskDataJobMenu.h"
 
-TTaskDataJobMenu::TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *, TTaskFunctions *, TAppFeatures *, TAppUserLevels *userLevels, int)
+TTaskDataJobMenu::TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *, TTaskFunctions *, TAppFeatures *,
+                                   TAppUserLevels *userLevels, int)
     : TMapCanvasMenu(canvas, QStringLiteral("TaskDataJobMenu"), userLevels)
 {
 }

@@ -14,7 +14,8 @@ class TTaskDataJobMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels, int dataExchangeMenuID);
+    TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TTaskFunctions *taskFunctions,
+                     TAppFeatures *features, TAppUserLevels *userLevels, int dataExchangeMenuID);
 };
 
 #endif
