@@ -15,6 +15,7 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSLegend.h"
 #include "TGuidanceInfoProxy.h"
+#include "TISO_Manager.h"
 #include "TEditWidget.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
@@ -29,6 +30,7 @@
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TSteeringAPI.h"
+#include "Treatment_helper.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
 #include "TVirtualLightbar.h"
@@ -1091,11 +1093,21 @@ void TMapWidget::OnLayer()
         m_ViewSettings.SetOverlayEnabled(false);
         m_LayerList->ShowHideButtonControls(1, false);
     }
-    // Row 2: task prescriptions are offered with the task-data screens.
+    // Row 2: the products of the selected task's prescription.
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
-    m_TaskProducts.clear();
+    const bool taskShown = taskData && BuildTaskProducts();
+    if (taskShown) {
+        QVector<int> products;
+        QVector<QString> texts;
+        for (const QPair<int, QString> &product : qAsConst(m_TaskProducts)) {
+            products.append(product.first);
+            texts.append(product.second);
+        }
+        m_LayerList->SetChannelList(2, tr("VRC Map"), products, texts, texts);
+        FillTaskPrescriptionItem();
+    }
     m_LayerList->ShowHideButtonControls(1, vrcShown && !taskData && m_JobActive);
-    m_LayerList->ShowHideButtonControls(2, false);
+    m_LayerList->ShowHideButtonControls(2, taskShown);
 
     PlaceLayerMenu();
     if (TViewManager *views = ViewManager())
@@ -1164,8 +1176,10 @@ void TMapWidget::ApplyLayerMenuSelection(int what)
             SelectOverlayInVRCRow();
         }
         const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
+        if (taskData)
+            FillTaskPrescriptionItem();
         m_LayerList->ShowHideButtonControls(1, vrc && !taskData);
-        m_LayerList->ShowHideButtonControls(2, false);
+        m_LayerList->ShowHideButtonControls(2, taskData);
         return;
     }
     if (what != 1 || (!m_CoverageKindPicker->isVisible() && !m_LayerList->isVisible()))
@@ -1363,6 +1377,41 @@ int TMapWidget::VRCChannelForListIndex(int index) const
 {
     // Row 1 and the picker share one list, so a place names its channel directly.
     return index >= 0 && index < m_VRCIDs.size() ? m_VRCIDs[index] : -1;
+}
+
+bool TMapWidget::BuildTaskProducts()
+{
+    m_TaskProducts.clear();
+    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    if (!iso)
+        return false;
+    const TC::Task_data::Elements::Enhanced::Treatment_helper helper(iso->GetSelectedTask());
+    for (int product = 0; product < helper.num_geo_products(); ++product) {
+        const TC::Task_data::Elements::Enhanced::Geo_product geo = helper.product(product);
+        const TC::Task_data::Elements::Client::Element target = geo.variable.device_element_id().target();
+        QString text;
+        if (target.valid()) {
+            text = target.GetDesignator() + QStringLiteral(" -> ") + QString::number(quint16(geo.ddi));
+            const TC::Task_data::Elements::Client::Element parent = target.get_parent();
+            if (parent.valid())
+                text = parent.GetDesignator() + QStringLiteral(" -> ") + text;
+        }
+        m_TaskProducts.append({product, text});
+    }
+    m_TaskProducts.append({-1, tr("None")});
+    return true;
+}
+
+void TMapWidget::FillTaskPrescriptionItem()
+{
+    m_TaskItem = TEditItem();
+    m_TaskItem.Kind = TEditItem::ChoiceKind;
+    m_TaskItem.Step = 1.0;
+    for (const QPair<int, QString> &product : qAsConst(m_TaskProducts))
+        m_TaskItem.Options.append(product.second);
+    m_TaskItem.Maximum = m_TaskProducts.size() - 1;
+    if (m_TaskPrescriptionPicker)
+        m_TaskPrescriptionPicker->SetEditItem(m_TaskItem);
 }
 
 void TMapWidget::FillVRCItem()

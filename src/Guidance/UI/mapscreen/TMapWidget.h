@@ -238,6 +238,7 @@ public:
     TMultiListControl *GetLayerList() const { return m_LayerList; }
     TEditWidget *GetCoverageKindPicker() const { return m_CoverageKindPicker; }
     TEditWidget *GetVRCPicker() const { return m_VRCPicker; }
+    TEditWidget *GetTaskPrescriptionPicker() const { return m_TaskPrescriptionPicker; }
     // The data sources the menu offers, as (kind, id) pairs: kind 0 the coverage of a
     // boom, 1 GPS quality, 2 the applied rate of a channel, 4 the crop-sensor N-rate.
     const QVector<QPair<int, int>> &GetLayerSources() const { return m_LayerSources; }
@@ -270,6 +271,10 @@ private:
     // The layer bit and id of the source selected in row 0; no bit and -1 without one.
     QPair<int, int> GetChosenSource() const;
     void FillVRCItem();
+    // The selected task's prescription products as (product index, "device -> element ->
+    // process data number"), then (-1, "None"); false without the task controller.
+    bool BuildTaskProducts();
+    void FillTaskPrescriptionItem();
     void SelectOverlayInVRCRow();
     int VRCChannelForListIndex(int index) const;
     void SelectCoverageSource(int kind, int id);

@@ -3,11 +3,14 @@
 #include "ScreenGlobals.h"
 #include "TEditWidget.h"
 #include "TFeatureManager.h"
+#include "TISO_Manager.h"
 #include "TMapViewSettings.h"
 #include "TMapWidget.h"
 #include "TMessageDialog.h"
 #include "TMultiListControl.h"
 #include "TPushButton.h"
+#include "Task.h"
+#include "Treatment_helper.h"
 
 #include <QWriteLocker>
 
@@ -46,6 +49,14 @@ private:
     bool m_Rates;
 };
 
+// The task controller's selected task, as the test chooses it.
+class TSelectedTaskController : public TISO_Manager
+{
+public:
+    TC::Task_data::Elements::Client::Task GetSelectedTask() const override { return selected; }
+    TC::Task_data::Elements::Client::Task selected;
+};
+
 class MapLayerMenuTest : public ::testing::Test
 {
 protected:
@@ -60,6 +71,8 @@ protected:
     {
         m_Map.reset();
         m_Env.m_Controller.m_featureManager = nullptr;
+        m_Env.m_Controller.m_features = nullptr;
+        m_Env.m_Controller.m_isoManager = nullptr;
         SetAppFeatures(nullptr);
     }
 
@@ -178,8 +191,9 @@ TEST_F(MapLayerMenuTest, ConfirmingChecksTheJobsData)
         // A refusal puts the saved selection back; a rate source leaves its channel in
         // both the selection and the index.
         EXPECT_EQ(Settings().GetLayerSelection(), c.kind == 2 && !refused ? 1 : 0);
-        if (c.kind == 2 && !refused)
+        if (c.kind == 2 && !refused) {
             EXPECT_EQ(Settings().GetLayerIndex(), 1);
+        }
         map.GetAppliedRateDialog()->hide();
         map.GetGPSQualityDialog()->hide();
         m_Map.reset();
@@ -251,8 +265,66 @@ TEST_F(MapLayerMenuTest, PrescriptionChannelsAreRelatedById)
     // Cancelling the picker returns to the channel it opened with.
     map.GetVRCPicker()->Cancel();
     EXPECT_EQ(Settings().HasOverlay(), hadOverlay);
-    if (hadOverlay)
+    if (hadOverlay) {
         EXPECT_EQ(Settings().GetOverlay(), overlay);
+    }
+}
+
+// With task data the third row offers the selected task's prescription products by
+// device, element and process data number, and the prescription row gives way to it.
+TEST_F(MapLayerMenuTest, TaskDataOffersTheTasksPrescriptionProducts)
+{
+    using namespace TC::Task_data::Elements::Client;
+    using namespace TC::Task_data::Elements::Enhanced;
+    Device sprayer(QStringLiteral("Sprayer"), 0xA00086000D200001ULL);
+    Device_element boom = sprayer.create_elements(true);
+    boom.id().set(1, true);
+    boom.designator().set(QStringLiteral("Boom"), true);
+    Device_element tank(2, Device_element::Bin, QStringLiteral("Tank"), 2, 0);
+    tank.id().set(2, true);
+    TSelectedTaskController iso;
+    iso.selected = Task(QStringLiteral("Spraying"));
+    auto zone = iso.selected.create_treatment_zones(true);
+    Geo_prescription prescription;
+    for (const auto &[ddi, element] : {qMakePair(6, Element(boom)), qMakePair(0x1234, Element(tank)),
+                                       qMakePair(1, Element())}) {
+        Geo_product product;
+        product.ddi = ddi;
+        product.variable = zone.create_process_data_variable(true);
+        if (element.valid())
+            product.variable.device_element_id().set_target(element);
+        prescription.products.append(product);
+    }
+    Treatment_helper::set_prescription(iso.selected, prescription);
+    m_Env.m_Controller.m_isoManager = &iso;
+    m_Sensor.SetEnabled(EFeature(61), true);
+    m_Env.m_Controller.m_features = &m_Sensor;
+
+    TMapWidget &map = Map();
+    map.OnLayer();
+    TMultiListControl *list = map.GetLayerList();
+    EXPECT_EQ(list->GetChannelIDs(2), (QVector<int> {0, 1, 2, -1}));
+    EXPECT_EQ(list->GetChannelNames(2), (QVector<QString> {QStringLiteral("Sprayer -> Boom -> 6"),
+                                                           QStringLiteral("Tank -> 4660"), QString(),
+                                                           QStringLiteral("None")}));
+    EXPECT_TRUE(list->AreButtonControlsShown(2));
+    EXPECT_FALSE(list->AreButtonControlsShown(1));
+    list->PressEditButton(2);
+    ASSERT_TRUE(map.GetTaskPrescriptionPicker()->isVisible());
+    EXPECT_EQ(map.GetTaskPrescriptionPicker()->GetOptionText(3), QStringLiteral("None"));
+    map.GetTaskPrescriptionPicker()->Select(1);
+    EXPECT_EQ(Settings().GetLayerOption(), 1);
+    EXPECT_EQ(list->getSelectedChannel(2), 1);
+    map.GetTaskPrescriptionPicker()->Select(3);
+    EXPECT_EQ(Settings().GetLayerOption(), -1);
+
+    // Without task data the row stays hidden and the prescription row is back.
+    m_Map.reset();
+    m_Sensor.SetEnabled(EFeature(61), false);
+    TMapWidget &plain = Map();
+    plain.OnLayer();
+    EXPECT_FALSE(plain.GetLayerList()->AreButtonControlsShown(2));
+    EXPECT_TRUE(plain.GetLayerList()->AreButtonControlsShown(1));
 }
 
 // The list opens at the same place on the main map whatever the screen width.

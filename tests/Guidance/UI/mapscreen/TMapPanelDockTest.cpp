@@ -68,8 +68,9 @@ TEST(TMapPanelDockTest, TheSwitchBoxPanelFollowsTheSwitchBoxAndTheShownBoom)
             map.GetSwitchBoxButton()->click();
         EXPECT_EQ(!map.GetSwitchBoxButton()->isHidden(), c.button);
         EXPECT_EQ(map.IsPanelWindowVisible(map.GetSwitchBoxPanelID()), c.panel);
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(SwitchBoxPanel(map)->GetBoomNumber(), c.boom);
+        }
     }
 }
 
