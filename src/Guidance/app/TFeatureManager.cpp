@@ -1673,3 +1673,24 @@ bool TFeatureManager::IsControllerType0Spreader() const
 {
     return Param(6565) == 0 && Param(6564) == 1;
 }
+
+bool TFeatureManager::HasRateChannels(const TBaseParamGetter &src)
+{
+    return GetRateChannelCount(src) > 0;
+}
+
+QList<int> TFeatureManager::GetBoomRateChannels(const TBaseParamGetter &src, int boom, bool all)
+{
+    QList<int> channels;
+    for (int channel : GetRateChannels(src, all)) {
+        if (src.GetParamIndexed(EParamID(6843), channel).toInt() == boom)
+            channels.append(channel);
+    }
+    return channels;
+}
+
+bool TFeatureManager::IsControllerTypeInRange(const TBaseParamGetter &src)
+{
+    const int type = ParamInt(src, 6565);
+    return type >= 4 && type <= 13;
+}

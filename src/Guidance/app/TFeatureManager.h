@@ -411,6 +411,12 @@ public:
                          TUnits::TUnitInfo &unit);
     // The unit of a seeder's rate by its rate kind (parameter 12380 of the channel).
     void GetSeederRateUnitInfo(int selector, TUnits::TUnitInfo &unit);
+    // The same questions of a stored implement profile: whether it controls rates, its
+    // rate channels on one boom (implement parameter 6843 of the channel), and whether
+    // its controller type (6565) lies between 4 and 13.
+    bool HasRateChannels(const TBaseParamGetter &src);
+    QList<int> GetBoomRateChannels(const TBaseParamGetter &src, int boom, bool all);
+    bool IsControllerTypeInRange(const TBaseParamGetter &src);
 
     // --- What the central controller asks of the configured implement -------------------
 public:

@@ -6,6 +6,7 @@
 #include "Isoman_thread_name_proxy.h"
 #include "Power_button_interface_client.h"
 #include "ScreenGlobals.h"
+#include "TABLine.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
@@ -1176,6 +1177,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))

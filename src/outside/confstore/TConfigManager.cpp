@@ -566,3 +566,13 @@ void TConfigManager::SetTankProfileValue(const QString &channelName, const TTank
     TCheckedSettings store(m_storeFile);
     store.setValue(QStringLiteral("TankProfiles/") + valueKey, value);
 }
+
+int TConfigManager::GetParamInt(EParamID id) const
+{
+    return GetParam(id).toInt();
+}
+
+bool TConfigManager::IsParamStored(EParamID id) const
+{
+    return HasParam(id);
+}

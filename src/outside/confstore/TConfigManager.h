@@ -178,6 +178,11 @@ public:
     virtual void SetTankProfileValue(const QString &channelName, const TTankProfileKey &key, int index,
                                      const QVariant &value);
 
+    // The stored value as an int; 0 when there is none or it is no number.
+    virtual int GetParamInt(EParamID id) const;
+    // Whether a value is stored for the parameter, as HasParam answers.
+    virtual bool IsParamStored(EParamID id) const;
+
 private:
     using TElementKey = std::tuple<int, int, int>;
     using TEntryKey = std::tuple<int, int, int>;

@@ -79,6 +79,7 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
     m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
     m_defaultReceiver = file.value(QStringLiteral("Receivers/Default"), m_defaultReceiver).toInt();
+    m_steeringControllers = ParseNumbers(file.value(QStringLiteral("SteeringControllers/Available")));
     ReadCapabilities(file, m_capabilities);
     m_MaximiseMiniviewSoundEffect = file.value(QStringLiteral("Features/MaximiseMiniviewSoundEffect"), false).toBool();
     m_ISOBUSSCSDependsOnASC = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnASC"), false).toBool();
@@ -213,4 +214,9 @@ QList<int> TAppFeatures::GetEnabledGuidanceModes() const
             modes.append(mode);
     }
     return modes;
+}
+
+QList<int> TAppFeatures::GetAvailableSteeringControllers() const
+{
+    return m_steeringControllers;
 }

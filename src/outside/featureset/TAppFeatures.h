@@ -34,6 +34,8 @@ class TConsoleCharacteristics;
 //   Default=4
 //   [Parents]
 //   61=64        (feature 61 needs feature 64 enabled)
+//   [SteeringControllers]
+//   Available=0,2 (steering controller models offered, in display order)
 // Any thread may ask.
 class TAppFeatures : public QObject
 {
@@ -87,6 +89,9 @@ public:
     // The CAN device name of the hard-key box's bus.
     QString GetECUISOVDCName() const { return m_ECUISOVDCName; }
     void SetECUISOVDCName(const QString &name) { m_ECUISOVDCName = name; }
+    // The steering controller models this console offers, in display order; none
+    // unless the console's list names them.
+    virtual QList<int> GetAvailableSteeringControllers() const;
 
 signals:
     void FeaturesEnabledChanged(const std::set<EFeature> &features);
@@ -112,6 +117,7 @@ private:
     int m_defaultReceiver = 4;
     SRateSectionCapabilities m_capabilities;
     QString m_ECUISOVDCName = QStringLiteral("can2");
+    QList<int> m_steeringControllers;
 };
 
 Q_DECLARE_METATYPE(std::set<EFeature>)

@@ -80,3 +80,12 @@ QString TSystemSettings::GetCDSDiskCacheFilePattern()
 {
     return QStringLiteral("*.cds");
 }
+
+const QString TSystemSettings::ReportsFolder = QStringLiteral("Reports");
+const QString TSystemSettings::BoundaryShapefilesFolder = QStringLiteral("BoundaryShapefiles");
+const QString TSystemSettings::CoverageShapefilesFolder = QStringLiteral("CoverageShapefiles");
+const QString TSystemSettings::NSensorShapefilesFolder = QStringLiteral("NSensorShapefiles");
+const QString TSystemSettings::CropvaneTempUploadsFolder = QStringLiteral("Cropvane/TempUploads");
+const QString TSystemSettings::CropvaneUploadsFolder = QStringLiteral("Cropvane/Uploads");
+const QString TSystemSettings::PdfExtension = QStringLiteral(".pdf");
+const QString TSystemSettings::ZIPExtension = QStringLiteral(".zip");

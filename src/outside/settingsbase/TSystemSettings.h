@@ -72,6 +72,18 @@ public:
     // farm, in that one per field.
     static const QString ClientsFolder;
 
+    // Exports of a job to a drive or an online service: folders of a client/farm/field
+    // folder on the drive, the online services' working folders below the internal
+    // drive, and the extensions of the files they get.
+    static const QString ReportsFolder;
+    static const QString BoundaryShapefilesFolder;
+    static const QString CoverageShapefilesFolder;
+    static const QString NSensorShapefilesFolder;
+    static const QString CropvaneTempUploadsFolder;
+    static const QString CropvaneUploadsFolder;
+    static const QString PdfExtension;
+    static const QString ZIPExtension;
+
     static QFileInfo GetInternalDrive();
 
     // Where a USB drive is mounted, under the system root.

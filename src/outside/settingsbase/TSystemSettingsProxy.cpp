@@ -442,3 +442,134 @@ void TSystemSettingsProxy::SetActiveBoundary(const QString &name)
 {
     Write(&TSystemSettings::m_ActiveBoundary, name);
 }
+
+bool TSystemSettingsProxy::GetLogPath(QString &path, bool internal, const QString &folder, const QString &name,
+                                      const QString &extension) const
+{
+    path.clear();
+    const QString drive = internal ? TSystemSettings::GetInternalDrivePath() : TSystemSettings::GetExternalDrivePath();
+    if (drive.isEmpty() || !QFileInfo(drive).isDir())
+        return false;
+    // The names come from receivers and profiles; none may lead the file off the drive.
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const bool folderStays = folder.isEmpty()
+        || (QDir::isRelativePath(cleanFolder) && cleanFolder != QLatin1String("..")
+            && !cleanFolder.startsWith(QLatin1String("../")));
+    if (!folderStays || name.isEmpty() || !IsPlainName(name + extension))
+        return false;
+    const QString target = QDir::cleanPath(folder.isEmpty() ? drive : drive + QLatin1Char('/') + cleanFolder);
+    if (!QDir().mkpath(target))
+        return false;
+    path = target + QLatin1Char('/') + name + extension;
+    return true;
+}
+namespace {
+
+// The folder of a field of the internal drive's client/farm/field tree; empty for a name
+// that would lead elsewhere.
+QString StoredFieldFolder(const QString &client, const QString &farm, const QString &field)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(client) || !IsPlainName(farm) || !IsPlainName(field))
+        return QString();
+    return drive + TSystemSettings::ClientsFolder + "/" + client + "/" + farm + "/" + field;
+}
+
+// A file of a stored job named after the job with the suffix.
+QString StoredJobFile(const QString &client, const QString &farm, const QString &field, const QString &job,
+                      const QString &suffix)
+{
+    const QString folder = StoredFieldFolder(client, farm, field);
+    if (folder.isEmpty() || !IsPlainName(job))
+        return QString();
+    return folder + TSystemSettings::JobsFolder + "/" + job + "/" + job + suffix;
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetJobFilePath(const QString &client, const QString &farm, const QString &field,
+                                             const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, TSystemSettings::IniExtension);
+}
+
+QString TSystemSettingsProxy::GetJobAreaCountersPath(const QString &client, const QString &farm,
+                                                     const QString &field, const QString &job) const
+{
+    return GetJobFilePath(client, farm, field, job);
+}
+
+QString TSystemSettingsProxy::GetCoverageFilePath(const QString &client, const QString &farm, const QString &field,
+                                                  const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, TSystemSettings::CoverageExtension);
+}
+
+QString TSystemSettingsProxy::GetPerPointDataJobPath(const QString &client, const QString &farm,
+                                                     const QString &field, const QString &job) const
+{
+    return StoredJobFile(client, farm, field, job, "_PPD" + TSystemSettings::PbzExtension);
+}
+
+QString TSystemSettingsProxy::GetFlagPointsFilePath(const QString &client, const QString &farm,
+                                                    const QString &field) const
+{
+    const QString folder = StoredFieldFolder(client, farm, field);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/FlagPoints.txt");
+}
+
+QString TSystemSettingsProxy::GetImplementPathForName(const QString &name, const QString &secondName) const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty() || !IsPlainName(name))
+        return QString();
+    if (IsPlainName(secondName)) {
+        const QString sprayerImplement =
+            drive + TSystemSettings::VehiclesFolder + "/" + secondName + "/" + TSystemSettings::SPSprayerImplementFileName;
+        if (QFileInfo(sprayerImplement).isFile())
+            return sprayerImplement;
+    }
+    return drive + TSystemSettings::ImplementsFolder + "/" + name + "/" + name + TSystemSettings::IniExtension;
+}
+
+bool TSystemSettingsProxy::GetExternalDrivePath(QString &path) const
+{
+    path.clear();
+    const QString drive = TSystemSettings::GetExternalDrivePath();
+    if (drive.isEmpty() || !QFileInfo(drive).isDir())
+        return false;
+    path = drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/');
+    return true;
+}
+
+QString TSystemSettingsProxy::GetCFFPath(const QString &client, const QString &farm, const QString &field) const
+{
+    if (!IsPlainName(client) || !IsPlainName(farm) || !IsPlainName(field))
+        return QString();
+    return TSystemSettings::ClientsFolder + "/" + client + "/" + farm + "/" + field + "/";
+}
+
+namespace {
+
+QString ThessorFolder(const QString &name)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("Thessor/") + name + "/";
+}
+
+} // namespace
+
+QString TSystemSettingsProxy::GetThessorTempUploadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("TempUpload"));
+}
+
+QString TSystemSettingsProxy::GetThessorUploadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("Upload"));
+}
+
+QString TSystemSettingsProxy::GetThessorDownloadFolderPath() const
+{
+    return ThessorFolder(QStringLiteral("Download"));
+}

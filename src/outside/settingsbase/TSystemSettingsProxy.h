@@ -123,6 +123,44 @@ public:
     // The active boundary of the active field by name; empty while none is active.
     QString GetActiveBoundary() const;
     void SetActiveBoundary(const QString &name);
+
+    // The file for a log or report: name and extension in the folder (relative, made
+    // when missing) on the internal drive, or with internal false on the USB drive.
+    // False, with the path empty, without that drive, for a folder that leaves the
+    // drive, a name that is no single file name, or a folder that cannot be made.
+    bool GetLogPath(QString &path, bool internal, const QString &folder, const QString &name,
+                    const QString &extension) const;
+    // --- The files of a stored job, by its client, farm, field and job names ----------
+    // Each answers an empty path when a name is empty or no single folder name, or when
+    // there is no internal drive. The job's folder lies in the field's jobs folder.
+    QString GetJobFilePath(const QString &client, const QString &farm, const QString &field,
+                           const QString &job) const;
+    // The job's area counters are kept in the job's settings file.
+    QString GetJobAreaCountersPath(const QString &client, const QString &farm, const QString &field,
+                                   const QString &job) const;
+    QString GetCoverageFilePath(const QString &client, const QString &farm, const QString &field,
+                                const QString &job) const;
+    QString GetPerPointDataJobPath(const QString &client, const QString &farm, const QString &field,
+                                   const QString &job) const;
+    QString GetFlagPointsFilePath(const QString &client, const QString &farm, const QString &field) const;
+    // The profile file of the implement stored under the two names: a self-propelled
+    // sprayer's implement in the folder of the vehicle of the second name, else the
+    // implement profile of the first. Empty for a name that is no single folder name.
+    QString GetImplementPathForName(const QString &name, const QString &secondName) const;
+    // --- Where exports go ---------------------------------------------------------------
+    // The mounted USB drive's folder with a trailing "/"; false, with path empty, while no
+    // drive is mounted.
+    bool GetExternalDrivePath(QString &path) const;
+    // The client/farm/field folder below a drive root, "Clients/<client>/<farm>/<field>/";
+    // empty when a name is empty or no single folder name.
+    QString GetCFFPath(const QString &client, const QString &farm, const QString &field) const;
+    // The online farm-data service's folders on the internal drive, each with a trailing
+    // "/": what an export gathers for one archive, the archives it picks up, and what
+    // it hands to the console. Empty without an internal drive.
+    QString GetThessorTempUploadFolderPath() const;
+    QString GetThessorUploadFolderPath() const;
+    QString GetThessorDownloadFolderPath() const;
+
 };
 
 #endif

@@ -163,6 +163,72 @@ QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUni
     return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
 }
 
+QString TUnits::GetDistanceStringAdaptive(bool metric, float metres, bool withUnit, bool largeUnits)
+{
+    constexpr double MetresPerFoot = 0.3048;
+    constexpr double MetresPerMile = 1609.344;
+    const double size = std::fabs(double(metres));
+    double shown = metres;
+    int decimals = 2;
+    EUnitsType unit = EUnitsType(1);
+    if (metric) {
+        if (largeUnits && size >= 1000.0) {
+            shown = metres / 1000.0;
+            unit = EUnitsType(2);
+        } else if (size < 1.0) {
+            shown = metres * 100.0;
+            decimals = 1;
+            unit = EUnitsType(3);
+        }
+    } else if (largeUnits && size >= MetresPerMile) {
+        shown = metres / MetresPerMile;
+        unit = EUnitsType(6);
+    } else if (size < MetresPerFoot) {
+        shown = metres / 0.0254;
+        decimals = 1;
+        unit = EUnitsType(7);
+    } else {
+        shown = metres / MetresPerFoot;
+        decimals = 1;
+        unit = EUnitsType(5);
+    }
+    QString text = InternalToDisplayableFloatStr(QString::number(shown, 'f', decimals));
+    if (withUnit && unit < TUnitAbbreviations::UnitCount && !TUnitAbbreviations::UnitAbbreviations[unit].isEmpty())
+        text += QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[unit];
+    return text;
+}
+
+QString TUnits::GetUnitValueString(EUnitsType type, float value, bool metric, int precision,
+                                   const double *thresholds)
+{
+    // The imperial counterpart of each metric unit and the factor into it.
+    double factor = 1.0;
+    int shownType = type;
+    if (!metric) {
+        switch (int(type)) {
+        case 1: shownType = 5; factor = 3.280839895; break;
+        case 3: shownType = 7; factor = 1.0 / 2.54; break;
+        case 8: shownType = 9; factor = 2.471053815; break;
+        case 13: shownType = 14; factor = 1.0 / 1.609344; break;
+        case 15: shownType = 16; factor = 3.280839895; break;
+        default: break;
+        }
+    }
+    double shown = double(value) * factor;
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    QString text = InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 1 : precision));
+    if (shownType > 0 && shownType < TUnitAbbreviations::UnitCount
+        && !TUnitAbbreviations::UnitAbbreviations[shownType].isEmpty())
+        text += QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[shownType];
+    return text;
+}
+
+float TUnits::ConvertInchesToMeters(float inches)
+{
+    return inches * 0.0254f;
+}
+
 QString TUnits::GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
                                         double threshold, float factor)
 {
@@ -215,4 +281,19 @@ EUnitsType TUnits::GetLiquidVolumeUnits()
 EUnitsType TUnits::GetDryVolumeUnits()
 {
     return Kilograms;
+}
+
+double TUnits::ConvertFeetToMeters(double feet)
+{
+    return feet * 0.3048;
+}
+
+EUnitsType TUnits::DetermineActualUnitFromUnitsType(EUnitsType type, EUnitsContext)
+{
+    return type;
+}
+
+double TUnits::GetValueInCurrentUnit(double value, const TUnitInfo &unit, float factor)
+{
+    return value * double(factor) * FromMetricBase(unit.unitsType);
 }

@@ -76,6 +76,18 @@ public:
     // in size than the first entry of thresholds (when given) shows as 0.
     static QString GetVolumePerAreaString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
                                           int context, float factor, int precision, const double *thresholds);
+
+    // A short distance in the unit that suits its size: metric below 1 m in
+    // centimetres, else in metres (kilometres from 1000 m with largeUnits); imperial
+    // below 1 ft in inches, else in feet (miles from one mile with largeUnits). withUnit
+    // appends the unit's abbreviation.
+    static QString GetDistanceStringAdaptive(bool metric, float metres, bool withUnit, bool largeUnits);
+    // A value given in the metric unit of the type (1 m, 3 cm, 8 ha, 13 km/h, 15 m/s) in
+    // the operator's unit of that quantity, with its abbreviation; precision -1 takes
+    // one decimal. A value smaller in size than the first threshold shows as 0.
+    static QString GetUnitValueString(EUnitsType type, float value, bool metric, int precision,
+                                      const double *thresholds);
+    static float ConvertInchesToMeters(float inches);
     // A value with the unit of the type in the context, as one text ("12.5 L/ha"); the
     // number as GetValueString gives it.
     static QString GetValueStringInContext(double value, EUnitsType type, EUnitsContext context, int precision,
@@ -94,6 +106,14 @@ public:
     // The operator's units of liquid and dry volumes (amounts of product).
     static EUnitsType GetLiquidVolumeUnits();
     static EUnitsType GetDryVolumeUnits();
+    // --- Conversions of the report's scale bar ---
+    static double ConvertFeetToMeters(double feet);
+    // The unit a type stands for in a context: this console's unit types name their unit
+    // themselves, whatever the context.
+    static EUnitsType DetermineActualUnitFromUnitsType(EUnitsType type, EUnitsContext context);
+    // A stored value (metric base unit) times factor in the unit of the unit information,
+    // as GetValueString shows it, unrounded.
+    static double GetValueInCurrentUnit(double value, const TUnitInfo &unit, float factor);
 };
 
 #endif

@@ -20,9 +20,15 @@ void TTroubleCodeManager::RegisterTroubleCode(EDiagnosticComponent component, in
                                               const QString &kind, const QString &description, int option,
                                               int descriptionType)
 {
-    QMutexLocker lock(&m_Mutex);
-    m_Codes[{component, number}] =
-        SRegisteredTroubleCode{component, number, severity, kind, description, option, descriptionType, false};
+    bool wasActive = false;
+    {
+        QMutexLocker lock(&m_Mutex);
+        SRegisteredTroubleCode &code = m_Codes[{component, number}];
+        wasActive = code.active;
+        code = SRegisteredTroubleCode{component, number, severity, kind, description, option, descriptionType, false};
+    }
+    if (wasActive)
+        EmitActiveTroubleCodes();
 }
 
 bool TTroubleCodeManager::IsTroubleCodeActive(EDiagnosticComponent component, int number) const
@@ -62,10 +68,18 @@ SRegisteredTroubleCode TTroubleCodeManager::GetTroubleCode(EDiagnosticComponent 
 
 void TTroubleCodeManager::SetActive(EDiagnosticComponent component, int number, bool active)
 {
-    QMutexLocker lock(&m_Mutex);
-    const auto code = m_Codes.find({component, number});
-    if (code != m_Codes.end())
-        code->second.active = active;
+    bool changed = false;
+    {
+        QMutexLocker lock(&m_Mutex);
+        const auto code = m_Codes.find({component, number});
+        if (code != m_Codes.end()) {
+            changed = code->second.active != active;
+            code->second.active = active;
+        }
+    }
+    // Announced outside the lock: a receiver may ask the manager again.
+    if (changed)
+        EmitActiveTroubleCodes();
 }
 
 void TTroubleCodeManager::RaiseUndefinedTroubleCode(EDiagnosticComponent component, int number, EDTCSeverity severity,
@@ -96,4 +110,42 @@ int TTroubleCodeManager::GetCompletedChangeBatches() const
 {
     QMutexLocker lock(&m_Mutex);
     return m_CompletedChangeBatches;
+}
+
+TTroubleCodeManager::TTroubleCodeManager()
+{
+    qRegisterMetaType<TComponentCodePair>("TComponentCodePair");
+    qRegisterMetaType<QVector<TComponentCodePair>>("QVector<TComponentCodePair>");
+}
+
+QVector<TComponentCodePair> TTroubleCodeManager::GetActiveTroubleCodes() const
+{
+    QMutexLocker lock(&m_Mutex);
+    QVector<TComponentCodePair> active;
+    for (const auto &entry : m_Codes) {
+        if (entry.second.active)
+            active.append({entry.first.first, entry.first.second});
+    }
+    return active;
+}
+
+void TTroubleCodeManager::EmitActiveTroubleCodes()
+{
+    emit activeTroubleCodes(GetActiveTroubleCodes());
+}
+
+QString TTroubleCodeManager::GetTroubleCodeText(int component, int code) const
+{
+    return GetTroubleCode(EDiagnosticComponent(component), code).description;
+}
+
+int TTroubleCodeManager::GetTroubleCodeSeverity(int component, int code) const
+{
+    const SRegisteredTroubleCode registered = GetTroubleCode(EDiagnosticComponent(component), code);
+    return registered.number == 0 ? 0 : int(registered.severity);
+}
+
+int TTroubleCodeManager::GetTroubleCodeClass(int component, int code) const
+{
+    return GetTroubleCode(EDiagnosticComponent(component), code).option;
 }

@@ -3,7 +3,9 @@
 
 #include "DiagnosticCodeTypes.h"
 
+#include <QMetaType>
 #include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -32,13 +34,28 @@ struct SRegisteredTroubleCode
     bool active = false;
 };
 
+// A trouble code by its component (2 is the steering controller) and its number.
+struct TComponentCodePair
+{
+    int component = 0;
+    int code = 0;
+
+    bool operator==(const TComponentCodePair &other) const
+    {
+        return component == other.component && code == other.code;
+    }
+};
+Q_DECLARE_METATYPE(TComponentCodePair)
+
 // Collects the trouble codes that parts of the console report, and keeps the codes
 // that are registered with it together with whether each is active. Any thread may
-// call it.
-class TTroubleCodeManager
+// call it; the list of active codes is announced whenever it changes.
+class TTroubleCodeManager : public QObject
 {
+    Q_OBJECT
+
 public:
-    TTroubleCodeManager() = default;
+    TTroubleCodeManager();
     TTroubleCodeManager(const TTroubleCodeManager &) = delete;
     TTroubleCodeManager &operator=(const TTroubleCodeManager &) = delete;
 
@@ -69,6 +86,21 @@ public:
     void BeginTroubleCodeChanges();
     void EndTroubleCodeChanges();
     int GetCompletedChangeBatches() const;
+
+    // The active registered codes, ordered by component and number.
+    QVector<TComponentCodePair> GetActiveTroubleCodes() const;
+    // Announces the active codes as they are now.
+    void EmitActiveTroubleCodes();
+    // The registered code's description and severity (0 failure, 1 caution, 2
+    // information); empty and 0 for an unknown code.
+    QString GetTroubleCodeText(int component, int code) const;
+    int GetTroubleCodeSeverity(int component, int code) const;
+    // The class the code was registered with (its option: 1 for the steering
+    // controller's alarms); 0 for an unknown code.
+    int GetTroubleCodeClass(int component, int code) const;
+
+signals:
+    void activeTroubleCodes(QVector<TComponentCodePair> codes);
 
 private:
     using TCodeKey = std::pair<int, int>;

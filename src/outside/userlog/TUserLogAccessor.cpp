@@ -18,6 +18,11 @@ void TUserLogAccessor::Log(int kind, int flag, int level, const QString &message
     Append({source, message, 0, kind, flag, level, false});
 }
 
+void TUserLogAccessor::AddEntry(int kind, int flag, int level, const QString &message, const QString &source)
+{
+    Append({source, message, 0, kind, flag, level, true});
+}
+
 void TUserLogAccessor::Append(SUserLogEntry entry)
 {
     QMutexLocker locker(&m_mutex);

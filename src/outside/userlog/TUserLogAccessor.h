@@ -37,6 +37,10 @@ public:
     // able to trace, alarm trouble codes); it has no category.
     void Log(int kind, int flag, int level, const QString &message, const QString &source);
 
+    // An entry of a caller that asked the filter with a group and these three keys, in
+    // the filter's order; the group is not kept.
+    void AddEntry(int kind, int flag, int level, const QString &message, const QString &source);
+
     // The kept entries, oldest first.
     QVector<SUserLogEntry> GetEntries() const;
 

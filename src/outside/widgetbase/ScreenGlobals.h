@@ -73,4 +73,11 @@ extern int TABBAR_HEIGHT;
 extern int TASK_WINDOW_CONTROLS_HEIGHT;
 extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 
+// The smallest font a shrinking text may take, the tallest task window, the margin a
+// button keeps free around its picture and the height of a one-line property row.
+extern int MINIMUM_FONT_SIZE;
+extern int MAX_TASK_WINDOW_HEIGHT;
+extern int BUTTON_BLANK_AREA;
+extern int PROPERTY_WIDGET_HEIGHT;
+
 #endif

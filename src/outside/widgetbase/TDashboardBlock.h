@@ -4,11 +4,13 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 class QPainter;
-class QRect;
+class TCustomizeEditWidget;
 
 // One information block of the dashboard strip.
 class TDashboardBlock : public QWidget
@@ -32,6 +34,16 @@ public:
         bool selected = false;
         // Whether the section's figure is live; a section without its source clears it.
         bool live = true;
+        // How the section is drawn: with its gauge picture, highlighted, its text moved
+        // down by textOffset pixels, with an indicator the block draws itself over it
+        // (the base then leaves the icon's place empty when no icon is set), in large
+        // text, with its icon.
+        bool showGauge = true;
+        bool highlighted = false;
+        int textOffset = 0;
+        bool ownIndicator = false;
+        bool largeText = false;
+        bool showIcon = true;
     };
 
     // A block of width by height pixels whose gauges are gaugeWidth pixels wide, titled
@@ -40,19 +52,21 @@ public:
                     QWidget *parent = nullptr);
 
     QString GetTitle() const { return m_Title; }
-    void AppendInfo(const TInfo &info) { m_Info.append(info); }
+    // The element joins the block's list and the customise list, shown when selected.
+    void AppendInfo(const TInfo &info);
     int GetInfoCount() const { return m_Info.size(); }
     // A default record for an index outside the sections.
     TInfo GetInfo(int index) const { return index >= 0 && index < m_Info.size() ? m_Info.at(index) : TInfo(); }
     // The section's text, in colour when one is given (else the block's own), shown at
     // once when refresh is set; flash makes the section blink. An index outside the
     // sections is ignored.
-    void UpdateText(int index, const QString &text, const QColor *colour, bool refresh, bool flash);
+    // Answers whether the text differs from the one the section had.
+    bool UpdateText(int index, const QString &text, const QColor *colour, bool refresh, bool flash);
     // The colour the section's text was last given; invalid for the block's own.
     QColor GetTextColour(int index) const;
 
     // The dashboard's periodic refresh: a block that shows live figures reads them here.
-    virtual void refreshData() {}
+    virtual void refreshData() { UpdateBlock(); }
     // Marks the section's figure live or not; an index outside the sections is ignored.
     void SetInfoLive(int index, bool live);
     // A section whose gauge and icon pictures come from the image files; the icon is
@@ -66,7 +80,7 @@ public:
     // How many sections the dashboard's layout shows of this block; all of them until
     // the dashboard says otherwise.
     virtual int GetSections() const { return m_Sections < 0 ? m_Info.size() : m_Sections; }
-    void SetSections(int sections) { m_Sections = sections; }
+    void SetSections(int sections);
     // An index outside the sections is ignored.
     void SetInfoLabel(int index, const QString &label);
     virtual int GetMinimumWidth() const { return width(); }
@@ -74,7 +88,38 @@ public:
     // Draws a section's icon into rect.
     virtual void drawIcon(QPainter *painter, const QRect &rect, const QPixmap &pixmap, int index);
 
+    // The block brings its figures up to date; the periodic refresh runs it unless a
+    // block replaces the refresh itself.
+    virtual void UpdateBlock() {}
+
+    // The element's pictures: the gauge drawn behind the figure, the icon and the small
+    // icon of the narrow sections. A null picture clears it; an index outside the
+    // elements is ignored. The pictures are implicitly shared, not copied.
+    void UpdateGaugeIcon(int index, const QPixmap *pixmap);
+    void UpdatePrimaryIcon(int index, const QPixmap *pixmap);
+    void UpdateSecondaryIcon(int index, const QPixmap *pixmap);
+
+    // The list in which the operator picks the block's elements; its states say which
+    // elements are shown. Changing one announces ChangedBlockInfo.
+    TCustomizeEditWidget *GetCustomizeEditWidget() const { return m_Customize; }
+    // The element shown in section n (from 0), -1 when the section shows none.
+    int GetVisibleIndex(int n) const;
+    // The section the element is drawn in, in block coordinates; empty while the
+    // element is not shown.
+    QRect GetBoundsForIndex(int index) const;
+    // Where the figure is written over a gauge whose top-left corner is at origin.
+    virtual QRect GetGaugeTextRect(QPoint origin, int index) const;
+
+signals:
+    // The elements shown or the number of sections changed.
+    void ChangedBlockInfo();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // The shown elements, in section order, no more than the sections.
+    QList<int> ShownElements() const;
     QString m_Title;
     bool m_Compact = false;
     int m_GaugeWidth = 0;
@@ -82,6 +127,7 @@ private:
     QList<QColor> m_TextColours;
     QString m_BlockName;
     int m_Sections = -1;
+    TCustomizeEditWidget *m_Customize = nullptr;
 };
 
 #endif

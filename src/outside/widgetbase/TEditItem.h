@@ -4,8 +4,12 @@
 #include "EUnitsContext.h"
 #include "EUnitsType.h"
 #include "EditContainer.h"
+#include "TUnitIncrement.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // One row of a property page or widget: what it shows and the range it edits in.
 struct TEditItem
@@ -40,6 +44,16 @@ struct TEditItem
     bool ReadOnly = false;
     bool ShowUnits = false;
     bool ShowLimits = false;
+
+    // The step of the value while it is shown in a unit kind other than its own.
+    QList<TUnitIncrement> UnitIncrements;
+    // The entry keys offer a sign, and the entry is typed on the full keyboard.
+    bool SignedEntry = false;
+    bool KeyboardEntry = false;
+    // While EditableCheck answers false the row does not open; RefusalNotice then tells
+    // the operator why. Unset, the row always opens.
+    std::function<bool()> EditableCheck;
+    std::function<void()> RefusalNotice;
 };
 
 #endif

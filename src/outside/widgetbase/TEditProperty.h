@@ -1,17 +1,19 @@
 #ifndef TEDITPROPERTY_H
 #define TEDITPROPERTY_H
 
-#include "EUnitsContext.h"
-#include "EUnitsType.h"
 #include "EditContainer.h"
+#include "TEditItem.h"
 
 #include <QString>
+#include <QStringList>
 
-struct TEditItem;
-
-// One editable setting of a property block: a number, a choice (the value is the chosen
-// option's index) or a text (held at index 0 of the texts).
-class TEditProperty
+// One editable setting of a property block or a row of a set-up page: its edit item
+// (range, value, step, decimals, unit, options, entry style, editable check) first,
+// then what a page adds: a number, a choice (the value is the chosen option's index)
+// or a text (held at index 0 of the texts), the reference value the row's changes are
+// measured from, and the illustration shown beside it (one per option when the
+// per-option flag is set, found by the keys).
+class TEditProperty : public TEditItem
 {
 public:
     TEditProperty() = default;
@@ -22,19 +24,13 @@ public:
 
     QString Label;
     bool Numeric = true;
-    double Minimum = 0.0;
-    double Maximum = 0.0;
-    double Value = 0.0;
-    double Step = 1.0;
     EditContainer<QString> Texts;
-
-    // How the report and the read-only views show a number: decimals, unit (UnitText
-    // names the unit when the units type is 0) and the factor to the shown value.
-    int Precision = 0;
-    QString UnitText;
-    EUnitsType UnitsType = EUnitsType(0);
-    EUnitsContext UnitsContext = EUnitsContext(0);
-    float Factor = 1.0f;
+    double ReferenceValue = 0.0;
+    QString IllustrationFile;
+    bool IllustrationPerOption = false;
+    QStringList IllustrationKeys;
+    // How the report and the read-only views show a number (decimals, unit, factor):
+    // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };
 
 #endif

@@ -21,7 +21,17 @@ public:
     // between the top and bottom screen rows.
     void ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom);
 
-    // The operator accepts value: kept inside the item's range and announced.
+    // Places the editor in its parent's coordinates with its top-left corner at anchor
+    // and that size, kept between the top and bottom rows; with centred, anchor is its
+    // centre instead. It is not shown: the caller makes it visible.
+    void PlaceEditor(const QPoint &anchor, const QSize &size, int top, int bottom, bool centred);
+    // The number of decimals the operator may type, which an accepted value is rounded
+    // to; -1 (the default) takes the value as typed.
+    void SetDecimals(int decimals) { m_Decimals = decimals; }
+    int GetDecimals() const { return m_Decimals; }
+
+    // The operator accepts value: rounded to the decimals, kept inside the item's range
+    // and announced.
     void Accept(double value);
 
     void SetEditItem(const TEditItem &item) { m_Item = item; }
@@ -47,6 +57,7 @@ signals:
 private:
     TEditItem m_Item;
     QString m_Title;
+    int m_Decimals = -1;
 };
 
 #endif

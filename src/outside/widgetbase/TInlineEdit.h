@@ -1,10 +1,14 @@
 #ifndef TINLINEEDIT_H
 #define TINLINEEDIT_H
 
-#include <QWidget>
+#include "TWindow.h"
 
-// A set-up page of property rows, edited in place.
-class TInlineEdit : public QWidget
+class TEditProperty;
+
+// A set-up page of property rows, edited in place. The page hands the base its array
+// of rows with setProperties; a touched row opens its editor unless the row's editable
+// check refuses, in which case the row's refusal notice runs instead.
+class TInlineEdit : public TWindow
 {
     Q_OBJECT
 
@@ -14,12 +18,40 @@ public:
 
     bool HasTabBar() const { return m_TabBar; }
 
+    // The page's rows, which the page owns and keeps alive; count of them.
+    virtual void setProperties(TEditProperty *rows, int count);
+    int GetPropertyCount() const { return m_Count; }
+    // Null for an index outside the rows.
+    TEditProperty *GetProperty(int row) const;
+    // Brings the rows' values up to date; the base draws them again.
+    virtual void RefreshProperties();
+    // The row being edited, -1 while none is; it stays after the editing ends, so that
+    // an override of OnFinishedEditing knows which row changed.
+    int GetEditedRow() const { return m_EditedRow; }
+    bool IsEditing() const { return m_Editing; }
+    // The value the editor holds for the row being edited.
+    void SetEditedValue(double value);
+    // Keep and put back the page's settings, around a cancelled session.
+    virtual void StoreSettings();
+    virtual void RestoreSettings();
+
 public slots:
-    // The framework has finished editing a row; answers the edited value.
+    // The operator touched the row: its editor opens, preset with the row's value,
+    // unless the row is hidden, disabled or refused by its editable check.
+    virtual void OnEditOption(int row);
+    // The framework has finished editing a row; the row takes the edited value (kept
+    // inside its range) and it is answered. 0 when no row was being edited.
     virtual double OnFinishedEditing();
+    // The editing is abandoned; the row keeps its value, which is answered.
+    virtual double OnCancelEditing();
 
 private:
     const bool m_TabBar;
+    TEditProperty *m_Rows = nullptr;
+    int m_Count = 0;
+    int m_EditedRow = -1;
+    bool m_Editing = false;
+    double m_EditedValue = 0.0;
 };
 
 #endif

@@ -83,3 +83,9 @@ void TMessageDialog::AddAnswer(EMessageDialogButton button, const QString &text,
         emit(this->*answer)();
     });
 }
+
+void TMessageDialog::OnYes()
+{
+    HideWindow();
+    emit Yes();
+}

@@ -60,9 +60,12 @@ public:
     // The answer's button; null when the dialog does not offer it.
     QPushButton *GetAnswerButton(EMessageDialogButton button) const;
 
+public slots:
+    // The Yes answer given by the program, as if the operator pressed Yes.
+    void OnYes();
+
 signals:
-    void Ok();
-    void Cancel();
+    // OK and Cancel are the window's own answers.
     void Yes();
     void No();
     void Continue();

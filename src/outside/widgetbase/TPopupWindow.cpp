@@ -1,6 +1,9 @@
 #include "TPopupWindow.h"
 
+#include "TSharedPixmapManager.h"
+
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +23,8 @@ TPopupWindow::TPopupWindow(QWidget *parent)
 void TPopupWindow::ShowWindow(bool modal)
 {
     SetupIfRequired();
+    if (m_AdjustOnShow)
+        AdjustForShow();
     // Qt takes a new modality only while the window is hidden.
     if (isWindow() && windowModality() != (modal ? Qt::ApplicationModal : Qt::NonModal)) {
         hide();
@@ -27,6 +32,7 @@ void TPopupWindow::ShowWindow(bool modal)
     }
     show();
     raise();
+    NoteShown();
 }
 
 void TPopupWindow::ClearModal()
@@ -58,4 +64,45 @@ QPushButton *TPopupWindow::AddButton(const QString &text)
     m_ButtonRow->addWidget(button);
     m_Buttons.append(button);
     return button;
+}
+
+void TPopupWindow::SetText(int button, const QString &text)
+{
+    if (QPushButton *pushButton = GetButton(button))
+        pushButton->setText(text);
+}
+
+void TPopupWindow::SetIcon(int button, const QString &iconName, SharedPixmapId, SharedPixmapId)
+{
+    if (QPushButton *pushButton = GetButton(button)) {
+        const QPixmap icon = TSharedPixmapManager::GetNamedPixmap(iconName);
+        pushButton->setIcon(QIcon(icon));
+        pushButton->setIconSize(icon.size());
+    }
+}
+
+void TPopupWindow::SetButtonVisibility(int button, bool visible)
+{
+    if (QPushButton *pushButton = GetButton(button))
+        pushButton->setVisible(visible);
+}
+
+void TPopupWindow::AdjustForShow()
+{
+    adjustSize();
+    if (const QWidget *parent = parentWidget())
+        move((parent->width() - width()) / 2, (parent->height() - height()) / 2);
+}
+
+QSize TPopupWindow::GetContentSizeForWindowSize(const QSize &windowSize) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = qMax(0, layout()->spacing());
+    int buttonsHeight = 0;
+    for (const QPushButton *button : m_Buttons)
+        buttonsHeight = qMax(buttonsHeight, button->sizeHint().height());
+    const int height = windowSize.height() - margins.top() - margins.bottom() - m_Title->sizeHint().height()
+                       - buttonsHeight - 2 * spacing;
+    const int width = windowSize.width() - margins.left() - margins.right();
+    return QSize(qMax(0, width), qMax(0, height));
 }

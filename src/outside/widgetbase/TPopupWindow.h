@@ -1,6 +1,7 @@
 #ifndef TPOPUPWINDOW_H
 #define TPOPUPWINDOW_H
 
+#include "SharedPixmapId.h"
 #include "TWindow.h"
 
 #include <QVector>
@@ -31,6 +32,20 @@ public:
     void SetFollowCanvasVisibility(bool follow) { m_FollowCanvasVisibility = follow; }
     bool GetFollowCanvasVisibility() const { return m_FollowCanvasVisibility; }
 
+    // Caption, icon and visibility of button 0 or 1; other numbers are ignored. The two
+    // shared pictures are the makers' backgrounds of the button, drawn plainly here.
+    void SetText(int button, const QString &text);
+    void SetIcon(int button, const QString &iconName, SharedPixmapId background, SharedPixmapId selected);
+    void SetButtonVisibility(int button, bool visible);
+    // Fits the pop-up to its content and centres it over its parent. With the
+    // adjust-on-show flag set, every ShowWindow does it first.
+    void AdjustForShow();
+    void SetAdjustOnShow(bool adjust) { m_AdjustOnShow = adjust; }
+    bool GetAdjustOnShow() const { return m_AdjustOnShow; }
+    // The room the content has inside a pop-up of that outer size: the size less the
+    // frame, the title and the button row.
+    QSize GetContentSizeForWindowSize(const QSize &windowSize) const;
+
 protected:
     QPushButton *AddButton(const QString &text);
     // Where a pop-up puts its content, above the buttons.
@@ -42,6 +57,7 @@ private:
     QBoxLayout *m_ButtonRow;
     QVector<QPushButton *> m_Buttons;
     bool m_FollowCanvasVisibility = true;
+    bool m_AdjustOnShow = false;
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "TPropertySliderWidget.h"
 
+#include "TSharedPixmapManager.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 TPropertySliderWidget::TPropertySliderWidget(QWidget *parent, const TEditItem &item, const QString &name)
@@ -20,7 +23,28 @@ TPropertySliderWidget::TPropertySliderWidget(QWidget *parent, const TEditItem &i
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_Label);
     layout->addWidget(m_Slider);
-    connect(m_Slider, &QSlider::valueChanged, this, [this](int position) { emit ValueChanged(ValueAt(position)); });
+    connect(m_Slider, &QSlider::valueChanged, this, [this](int position) {
+        emit ValueChanged(ValueAt(position));
+        if (!m_Slider->isSliderDown())
+            emit NewValue(ValueAt(position));
+    });
+    connect(m_Slider, &QSlider::sliderReleased, this, [this] { emit NewValue(GetCurrentValue()); });
+}
+
+void TPropertySliderWidget::SetRange(double minimum, double maximum)
+{
+    const float value = GetCurrentValue();
+    m_Item.Minimum = minimum;
+    m_Item.Maximum = std::max(minimum, maximum);
+    const QSignalBlocker blocker(m_Slider);
+    m_Slider->setRange(0, Position(float(m_Item.Maximum)));
+    m_Slider->setValue(Position(std::clamp(value, float(m_Item.Minimum), float(m_Item.Maximum))));
+}
+
+void TPropertySliderWidget::SetLabelIcon(const QString &name)
+{
+    m_LabelIcon = name;
+    m_Label->setPixmap(TSharedPixmapManager::GetNamedPixmap(name));
 }
 
 void TPropertySliderWidget::SetLabelText(const QString &text)

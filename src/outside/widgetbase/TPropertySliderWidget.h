@@ -22,9 +22,19 @@ public:
     void SetCurrentValue(float value);
     float GetCurrentValue() const;
     void SetToolTip(const QString &text);
+    // A new range; the value is kept inside it.
+    void SetRange(double minimum, double maximum);
+    double GetMinimum() const { return m_Item.Minimum; }
+    double GetMaximum() const { return m_Item.Maximum; }
+    // The picture beside the label, by name of the console's image resources.
+    void SetLabelIcon(const QString &name);
+    QString GetLabelIcon() const { return m_LabelIcon; }
 
 signals:
+    // The value while the operator moves the slider.
     void ValueChanged(float value);
+    // The value the operator settled on: the slider released, or moved by a step.
+    void NewValue(float value);
 
 private:
     int Position(float value) const;
@@ -33,6 +43,7 @@ private:
     TEditItem m_Item;
     QLabel *m_Label;
     QSlider *m_Slider;
+    QString m_LabelIcon;
 };
 
 #endif

@@ -88,6 +88,7 @@ void TPropertyWidget::ChooseOption(int index)
         return;
     SetNumericalValue(index);
     emit ValueChanged();
+    emit NewValue();
 }
 
 void TPropertyWidget::EnterNumber(double value)
@@ -99,6 +100,7 @@ void TPropertyWidget::EnterNumber(double value)
         value = std::clamp(value, m_Item.Minimum, m_Item.Maximum);
     SetNumericalValue(value);
     emit ValueChanged();
+    emit NewValue();
 }
 
 void TPropertyWidget::EnterText(const QString &text)
@@ -106,4 +108,5 @@ void TPropertyWidget::EnterText(const QString &text)
     m_EditorOpen = false;
     SetPropertyValue(text);
     emit ValueChanged();
+    emit NewValue();
 }

@@ -62,6 +62,8 @@ public:
 
 signals:
     void ValueChanged();
+    // The operator finished an entry in the row's editor; sent after ValueChanged.
+    void NewValue();
     void Clicked();
 
 public slots:

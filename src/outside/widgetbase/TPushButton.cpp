@@ -102,6 +102,8 @@ QPixmap TPushButton::CurrentBackground() const
 {
     if (!isEnabled() && !m_DisabledBackground.isNull())
         return m_DisabledBackground;
+    if (isChecked() && !isDown() && !m_CheckedBackground.isNull())
+        return m_CheckedBackground;
     if ((isDown() || isChecked()) && !m_SelectedBackground.isNull())
         return m_SelectedBackground;
     return m_Background;
@@ -117,14 +119,25 @@ void TPushButton::paintEvent(QPaintEvent *)
     if (!icon.isNull()) {
         const QRect content = GetContentRect();
         QRect target(content.topLeft(), icon.size() / icon.devicePixelRatio());
-        if (m_IconCentred)
+        if (m_IconPositionSet)
+            target.moveTopLeft(m_IconPosition);
+        else if (m_IconCentred)
             target.moveCenter(content.center());
         if (!isEnabled())
             painter.setOpacity(0.4);
         painter.drawPixmap(target, icon);
     }
-    if (!text().isEmpty())
-        painter.drawText(GetContentRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    if (!text().isEmpty()) {
+        painter.setOpacity(1.0);
+        if (m_TextColor.isValid())
+            painter.setPen(m_TextColor);
+        if (m_TextPixelSize > 0) {
+            QFont font = painter.font();
+            font.setPixelSize(m_TextPixelSize);
+            painter.setFont(font);
+        }
+        painter.drawText(GetContentRect(), m_TextAlignment, text());
+    }
 }
 
 void TPushButton::resizeEvent(QResizeEvent *event)
@@ -145,6 +158,21 @@ void TPushButton::SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId sel
     m_SharedSelectedBackground = selected;
     m_Background = TSharedPixmapManager::GetPixmap(normal);
     m_SelectedBackground = TSharedPixmapManager::GetPixmap(selected);
+    update();
+}
+
+void TPushButton::SetFontProperties(const QColor &color, int pixelSize, int alignment)
+{
+    m_TextColor = color;
+    m_TextPixelSize = pixelSize;
+    m_TextAlignment = alignment;
+    update();
+}
+
+void TPushButton::SetIconPosition(const QPoint &position)
+{
+    m_IconPosition = position;
+    m_IconPositionSet = true;
     update();
 }
 
@@ -176,4 +204,28 @@ void TPushButton::OnDoubleClickSourceClicked()
         return;
     }
     m_DoubleClickTimer->start(QApplication::doubleClickInterval());
+}
+
+void TPushButton::SetBackground(SharedPixmapId id)
+{
+    m_Background = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundSelected(SharedPixmapId id)
+{
+    m_SelectedBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundChecked(SharedPixmapId id)
+{
+    m_CheckedBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetBackgroundDisabled(SharedPixmapId id)
+{
+    m_DisabledBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
 }

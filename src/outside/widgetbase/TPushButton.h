@@ -4,7 +4,9 @@
 #include "SharedPixmapId.h"
 #include "TMMICapableWidget.h"
 
+#include <QColor>
 #include <QPixmap>
+#include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
@@ -60,6 +62,16 @@ public:
     SharedPixmapId GetSharedBackground() const { return m_SharedBackground; }
     SharedPixmapId GetSharedSelectedBackground() const { return m_SharedSelectedBackground; }
 
+    // The text's colour, pixel size and Qt alignment flags (word wrap included).
+    void SetFontProperties(const QColor &color, int pixelSize, int alignment);
+    QColor GetTextColor() const { return m_TextColor; }
+    int GetTextPixelSize() const { return m_TextPixelSize; }
+    int GetTextAlignment() const { return m_TextAlignment; }
+    // The icon's top-left corner inside the button; centred in the content rectangle
+    // until set.
+    void SetIconPosition(const QPoint &position);
+    QPoint GetIconPosition() const { return m_IconPosition; }
+
 signals:
     void Clicked(int id);
 
@@ -85,6 +97,11 @@ private:
     QString m_UntranslatedText;
     SharedPixmapId m_SharedBackground = SharedPixmapId(0);
     SharedPixmapId m_SharedSelectedBackground = SharedPixmapId(1);
+    QColor m_TextColor;
+    int m_TextPixelSize = 0;
+    int m_TextAlignment = Qt::AlignCenter | Qt::TextWordWrap;
+    QPoint m_IconPosition;
+    bool m_IconPositionSet = false;
 
 public:
     // From now on a click followed by a second one within the double-click interval is
@@ -107,6 +124,16 @@ private:
 public:
     // The id that Clicked(int) carries from now on.
     void SetButtonID(int id) { m_ID = id; }
+
+    // Backgrounds from the shared set: normal, while pressed, while checked (the pressed
+    // one until set) and while disabled.
+    void SetBackground(SharedPixmapId id);
+    void SetBackgroundSelected(SharedPixmapId id);
+    void SetBackgroundChecked(SharedPixmapId id);
+    void SetBackgroundDisabled(SharedPixmapId id);
+
+private:
+    QPixmap m_CheckedBackground;
 };
 
 #endif

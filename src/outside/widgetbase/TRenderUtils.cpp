@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -37,5 +39,39 @@ void TRenderUtils::RenderSunkenRect(QPainter *painter, const QRect &rect, const 
     painter->setPen(highlight);
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->restore();
+}
+
+void TRenderUtils::RenderTextInsideRect(QPainter *painter, const QRect &rect, int alignment, const QString &text,
+                                        int pixelSize, int minimumPixelSize, const QColor &color)
+{
+    if (!painter)
+        return;
+    painter->save();
+    QFont font = painter->font();
+    int size = qMax(1, pixelSize);
+    for (; size > qMax(1, minimumPixelSize); --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= rect.width())
+            break;
+    }
+    font.setPixelSize(size);
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(rect, alignment, text);
+    painter->restore();
+}
+
+void TRenderUtils::RenderRotatedPixmap(QPainter *painter, const QRect &rect, const QPixmap &pixmap, double degrees)
+{
+    if (!painter || pixmap.isNull() || rect.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QPointF centre = QRectF(rect).center();
+    painter->translate(centre);
+    painter->rotate(degrees);
+    painter->translate(-centre);
+    painter->drawPixmap(rect, pixmap);
     painter->restore();
 }

@@ -4,6 +4,7 @@
 class QColor;
 class QFont;
 class QPainter;
+class QPixmap;
 class QRect;
 class QRectF;
 class QString;
@@ -23,6 +24,13 @@ public:
     // edges, the light one along the bottom and right, the frame colour inside.
     static void RenderSunkenRect(QPainter *painter, const QRect &rect, const QColor &lowlight,
                                  const QColor &highlight, const QColor &frame);
+    // Draws text on one line inside the rectangle with the alignment, at the largest
+    // pixel size from pixelSize down to minimumPixelSize at which it fits the width.
+    static void RenderTextInsideRect(QPainter *painter, const QRect &rect, int alignment, const QString &text,
+                                     int pixelSize, int minimumPixelSize, const QColor &color);
+    // Draws the picture stretched over the rectangle, turned clockwise by degrees about
+    // the rectangle's centre, smoothly.
+    static void RenderRotatedPixmap(QPainter *painter, const QRect &rect, const QPixmap &pixmap, double degrees);
 };
 
 #endif

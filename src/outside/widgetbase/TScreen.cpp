@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QPalette>
 #include <QPixmap>
 
 TScreen *MainScreen = nullptr;
@@ -180,6 +181,35 @@ void TScreen::AddGuideWidget(int group, TGuideWidget *widget)
     widget->setParent(this);
     widget->hide();
     m_GuideWidgets[group].append(widget);
+}
+
+void TScreen::AddModalFadeout(QWidget *window, const QColor &colour)
+{
+    if (!window)
+        return;
+    QWidget *veil = m_Fadeouts.value(window, nullptr);
+    if (!veil) {
+        veil = new QWidget(this);
+        veil->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        veil->setAutoFillBackground(true);
+        m_Fadeouts.insert(window, veil);
+        connect(window, &QObject::destroyed, this, [this, window] { RemoveModalFadeout(window); });
+    }
+    QPalette palette = veil->palette();
+    palette.setColor(QPalette::Window, colour);
+    veil->setPalette(palette);
+    veil->setGeometry(rect());
+    veil->show();
+    veil->raise();
+    // The window stays above its veil when it is one of the screen's own children.
+    if (window->parentWidget() == this)
+        window->raise();
+}
+
+void TScreen::RemoveModalFadeout(QWidget *window)
+{
+    if (QWidget *veil = m_Fadeouts.take(window))
+        veil->deleteLater();
 }
 
 void TScreen::HandOverWidget(QWidget *widget)

@@ -14,10 +14,12 @@
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class TAlarmWidget;
 class TCanvas;
 class TGuideWidget;
 class TSoundOutput;
+class TSoundPlayer;
 class TDashboard;
 
 // The console's main screen: parent of the canvases, the navigation bar, the dashboard
@@ -148,6 +150,18 @@ public:
     // The part of the screen that toolbox menus may take, in screen coordinates: right
     // of the navigation bar and clear of the reserved right and bottom edges.
     QRect GetToolboxMenuArea() const;
+    // A veil in the colour over the whole screen behind the modal window, taken down
+    // by RemoveModalFadeout or when the window goes; a second call for the window
+    // changes the colour.
+    void AddModalFadeout(QWidget *window, const QColor &colour);
+    void RemoveModalFadeout(QWidget *window);
+    bool HasModalFadeout(QWidget *window) const { return m_Fadeouts.contains(window); }
+    // Whether a window now covers the map, so that the map need not be drawn.
+    void SetWindowCoversMap(bool covers) { m_WindowCoversMap = covers; }
+    bool IsWindowCoversMap() const { return m_WindowCoversMap; }
+    // The player of the screens' sounds; null on a console without one.
+    TSoundPlayer *GetSoundPlayer() const { return m_SoundPlayer; }
+    void SetSoundPlayer(TSoundPlayer *player) { m_SoundPlayer = player; }
 
 signals:
     void USBButtonClicked();
@@ -186,6 +200,9 @@ private:
     QPointer<TMMICapableWidgetNavigator> m_MMINavigator;
     void Register(const SNavigationRegistration &registration);
     QMap<int, QList<TGuideWidget *>> m_GuideWidgets;
+    QMap<QWidget *, QWidget *> m_Fadeouts;
+    bool m_WindowCoversMap = false;
+    TSoundPlayer *m_SoundPlayer = nullptr;
 
 public:
     // While set, menu buttons draw no mark for the sub-menu they open.

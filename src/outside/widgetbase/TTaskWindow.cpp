@@ -1,9 +1,14 @@
 #include "TTaskWindow.h"
 
+#include "TPushButton.h"
+
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 TTaskWindow::TTaskWindow(QWidget *parent)
     : TWindow(parent), m_Title(new QLabel(this)), m_Content(new QWidget(this)),
@@ -15,6 +20,7 @@ TTaskWindow::TTaskWindow(QWidget *parent)
     layout->addWidget(m_Title);
     layout->addWidget(m_Content, 1);
     auto *buttons = new QHBoxLayout;
+    m_ControlRow = buttons;
     buttons->addStretch();
     buttons->addWidget(m_Ok);
     buttons->addWidget(m_Cancel);
@@ -29,6 +35,8 @@ void TTaskWindow::Setup()
     TWindow::Setup();
     if (m_PresetSize > 0)
         setFixedWidth(m_PresetSize);
+    if (m_ContentHeight > 0)
+        m_Content->setFixedHeight(m_ContentHeight);
 }
 
 void TTaskWindow::ShowWindow(bool modal)
@@ -38,25 +46,12 @@ void TTaskWindow::ShowWindow(bool modal)
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
-    if (!m_Shown) {
-        m_Shown = true;
-        emit WindowShown();
-    }
+    NoteShown();
 }
 
 void TTaskWindow::HideWindow()
 {
     hide();
-}
-
-void TTaskWindow::hideEvent(QHideEvent *event)
-{
-    TWindow::hideEvent(event);
-    // A hide of the parent screen is no closing of the task.
-    if (m_Shown && isHidden()) {
-        m_Shown = false;
-        emit WindowHidden();
-    }
 }
 
 void TTaskWindow::SetTitle(const QString &title)
@@ -85,12 +80,61 @@ void TTaskWindow::SetGuideId(int chapter, int page)
     m_GuidePage = page;
 }
 
-void TTaskWindow::OnOk()
+TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, const QString &toolTip)
 {
-    HideWindow();
+    TPushButton *button = m_ControlButtons.value(index, nullptr);
+    if (!button) {
+        button = new TPushButton(this, index, QString());
+        // The strip keeps the buttons in the order of their indexes, left of OK.
+        const auto later = m_ControlButtons.lowerBound(index);
+        const int position = int(std::distance(m_ControlButtons.begin(), later));
+        m_ControlRow->insertWidget(position, button);
+        m_ControlButtons.insert(index, button);
+    }
+    button->SetIcon(iconName, QSize(-1, -1), true);
+    button->SetToolTip(toolTip);
+    return button;
 }
 
-void TTaskWindow::OnCancel()
+TPushButton *TTaskWindow::GetControlButton(int index) const
 {
-    HideWindow();
+    return m_ControlButtons.value(index, nullptr);
+}
+
+void TTaskWindow::SetButtonVisibility(int index, bool visible)
+{
+    if (TPushButton *button = GetControlButton(index))
+        SetButtonVisibility(button, visible);
+}
+
+void TTaskWindow::SetButtonVisibility(QPushButton *button, bool visible)
+{
+    if (button)
+        button->setVisible(visible);
+}
+
+void TTaskWindow::AddWidgetToGridLayout(QWidget *widget, int row, int column, int rowSpan, int columnSpan,
+                                        Qt::Alignment alignment)
+{
+    if (!m_Grid) {
+        m_Grid = new QGridLayout;
+        m_Grid->setContentsMargins(0, 0, 0, 0);
+        m_ContentLayout->addLayout(m_Grid);
+    }
+    m_Grid->addWidget(widget, row, column, rowSpan, columnSpan, alignment);
+}
+
+void TTaskWindow::AddSpacerToLayout(int pixels)
+{
+    m_ContentLayout->addSpacing(pixels);
+}
+
+void TTaskWindow::ResizeToScrollArea(bool fitWidth)
+{
+    m_Content->adjustSize();
+    const QSize wanted = sizeHint();
+    if (fitWidth)
+        resize(wanted);
+    else
+        resize(width(), wanted.height());
 }

@@ -3,11 +3,15 @@
 
 #include "TWindow.h"
 
+#include <QMap>
 #include <QString>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TPushButton;
 
 // A window beside the map in which the operator carries out one task: a title with
 // its icon, the content, and the standard OK and Cancel buttons below it.
@@ -40,19 +44,31 @@ public:
     void SetPresetSize(int size) { m_PresetSize = size; }
     int GetPresetSize() const { return m_PresetSize; }
 
+    // The height of the content in pixels, taken by Setup; a subclass sets it before it
+    // runs the base Setup. 0 leaves the height to the layout.
+    void SetWindowContentHeight(int height) { m_ContentHeight = height; }
+    int GetWindowContentHeight() const { return m_ContentHeight; }
+
+    // Control button index of the strip beside OK and Cancel (wizards use 0 as Back and
+    // 4 as Next); a second call for an index gives that button a new icon and tool tip.
+    TPushButton *AddControlButton(int index, const QString &iconName, const QString &toolTip);
+    // Null for an index without a button.
+    TPushButton *GetControlButton(int index) const;
+    // Shows or hides control button index, or the given button (OK and Cancel too).
+    void SetButtonVisibility(int index, bool visible);
+    void SetButtonVisibility(QPushButton *button, bool visible);
+
+    // The content laid out on a grid instead of a column: the widget at row and column,
+    // spanning rows and columns, aligned by the Qt flags (0 fills the cell).
+    void AddWidgetToGridLayout(QWidget *widget, int row, int column, int rowSpan, int columnSpan,
+                               Qt::Alignment alignment = Qt::Alignment());
+    // Appends an empty gap of that many pixels to the content's column.
+    void AddSpacerToLayout(int pixels);
+    // Fits the window to its content: its height follows the content's preferred one,
+    // and with fitWidth also its width.
+    void ResizeToScrollArea(bool fitWidth);
+
     void Setup() override;
-
-signals:
-    void WindowShown();
-    void WindowHidden();
-
-public slots:
-    // OK: the window closes.
-    virtual void OnOk();
-    virtual void OnCancel();
-
-protected:
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QLabel *m_Title;
@@ -64,7 +80,10 @@ private:
     int m_GuideChapter = -1;
     int m_GuidePage = -1;
     int m_PresetSize = 0;
-    bool m_Shown = false;
+    int m_ContentHeight = 0;
+    QGridLayout *m_Grid = nullptr;
+    QHBoxLayout *m_ControlRow = nullptr;
+    QMap<int, TPushButton *> m_ControlButtons;
 };
 
 #endif

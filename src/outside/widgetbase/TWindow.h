@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 // A window of the console. Windows are created hidden, registered by screen id and
 // shown by it. A window builds its content in Setup: either when asked or, at the
 // latest, the first time it is shown.
@@ -20,13 +22,42 @@ public:
     virtual void Setup();
     // Connects the window to the rest of the system once every window exists.
     virtual void MakeSystemConnections();
+    // Brings the window's controls up to date with the system; nothing in the base.
+    virtual void Refresh();
+    // Whether the window may be closed now; a page that answers false stays open.
+    virtual bool SafeToCloseWindow();
 
     // Runs Setup unless it ran already.
     void SetupIfRequired();
     bool IsSetUp() const { return m_SetUp; }
 
+    // Gives the window its own timer of that interval, started at once; the subclass
+    // connects its timeout itself. A second call changes the interval.
+    void UseTimer(int milliseconds);
+    QTimer *GetTimer() const { return m_Timer; }
+
+signals:
+    // The window was shown by ShowWindow, and hidden again; each showing is announced
+    // once, however often ShowWindow is called while it is up.
+    void WindowShown();
+    void WindowHidden();
+    void Ok();
+    void Cancel();
+
+public slots:
+    // The operator accepts or abandons the window: it closes and says so.
+    virtual void OnOk();
+    virtual void OnCancel();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    // Announces the showing unless it was announced already.
+    void NoteShown();
+
 private:
     bool m_SetUp = false;
+    bool m_Shown = false;
+    QTimer *m_Timer = nullptr;
 };
 
 #endif

@@ -13,3 +13,7 @@ const QColor DashboardLowlightFrameColor(20, 20, 20);
 const QColor DashboardHighlightFrameColor(120, 120, 120);
 const QColor DashboardFrameColor(60, 60, 60);
 const QColor editTextColor(255, 255, 255);
+
+const QColor regularButtonTextColor(255, 255, 255);
+const QColor modalFadeoutColor(0, 0, 0, 128);
+const QColor statusWindowColor(40, 40, 40);

@@ -23,5 +23,10 @@ extern const QColor DashboardFrameColor;
 
 // The text of editable values.
 extern const QColor editTextColor;
+// Values written on buttons, the veil laid over the screen behind a modal window, and
+// the background of status windows.
+extern const QColor regularButtonTextColor;
+extern const QColor modalFadeoutColor;
+extern const QColor statusWindowColor;
 
 #endif

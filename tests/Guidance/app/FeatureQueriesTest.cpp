@@ -49,7 +49,8 @@ protected:
     {
         ASSERT_TRUE(TestSupport::WriteFile(m_Drive.path() + QStringLiteral("/Features.ini"),
                                            "[Features]\nAvailable=0, 2, 61, 64, 74\nEnabled=0, 74\n"
-                                           "[Parents]\n61=64, 0\n"));
+                                           "[Parents]\n61=64, 0\n"
+                                           "[SteeringControllers]\nAvailable=3, 0, x, 2\n"));
         qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
         m_Features = std::make_unique<TAppFeatures>(nullptr, nullptr,
                                                     std::make_unique<TAppConfigurationFeatureFilter>());
@@ -136,4 +137,10 @@ TEST_F(ConsoleFeatures, QueriesFromSeveralThreadsWhileTheSetChanges)
     for (std::thread &reader : readers)
         reader.join();
     EXPECT_EQ(wrongAnswers, 0);
+}
+
+TEST_F(ConsoleFeatures, OffersTheListedSteeringControllersInTheirOrder)
+{
+    EXPECT_EQ(m_Features->GetAvailableSteeringControllers(), (QList<int> {3, 0, 2}));
+    EXPECT_TRUE(TAppFeatures().GetAvailableSteeringControllers().isEmpty());
 }

@@ -64,6 +64,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
+        {22, "TABLine none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
         {46, "TLegal none"},

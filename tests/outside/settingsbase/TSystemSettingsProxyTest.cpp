@@ -1,6 +1,8 @@
 #include "TSystemSettingsProxy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,7 @@ protected:
     void TearDown() override
     {
         qunsetenv("AGTERM_INTERNAL_DRIVE");
+        qunsetenv("AGTERM_SYSROOT");
         for (const SItem &item : Items)
             item.set(QString());
     }
@@ -102,4 +105,46 @@ TEST_F(TSystemSettingsProxyTest, WithoutAFileOrADriveFolderNothingChanges)
     Items[2].set(QStringLiteral("Spreader"));
     EXPECT_EQ(Items[2].get(), QStringLiteral("Spreader"));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// Log and report files go below the drive asked for, and names from outside never lead
+// them off it.
+TEST_F(TSystemSettingsProxyTest, LogFilesStayOnTheirDrive)
+{
+    UseDrive(m_First.path());
+    qputenv("AGTERM_SYSROOT", m_Second.path().toLocal8Bit());
+    const QString usb = m_Second.filePath(QStringLiteral("media/usb"));
+    QString path = QStringLiteral("stale");
+    EXPECT_FALSE(TSystemSettingsProxy().GetLogPath(path, false, QStringLiteral("Tests"), QStringLiteral("Run"),
+                                                   QStringLiteral(".csv")));
+    EXPECT_TRUE(path.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(usb));
+
+    const struct
+    {
+        bool internal;
+        const char *folder;
+        const char *name;
+        QString expected;
+    } cases[] = {
+        {true, "Logs/Performance", "TEST_1", m_First.filePath(QStringLiteral("Logs/Performance/TEST_1.csv"))},
+        {false, "Tests", "Run", usb + QStringLiteral("/Tests/Run.csv")},
+        {false, "", "Run", usb + QStringLiteral("/Run.csv")},
+        {false, "Tests", "../Run", QString()},
+        {false, "Tests", "", QString()},
+        {false, "../Tests", "Run", QString()},
+        {false, "Tests/../../Tests", "Run", QString()},
+        {false, "/etc", "Run", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.folder), QLatin1String(c.name)).toStdString());
+        EXPECT_EQ(TSystemSettingsProxy().GetLogPath(path, c.internal, QLatin1String(c.folder), QLatin1String(c.name),
+                                                    QStringLiteral(".csv")),
+                  !c.expected.isEmpty());
+        EXPECT_EQ(path, c.expected);
+        if (!path.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(path).dir().exists());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_Second.filePath(QStringLiteral("media/Tests"))));
 }

@@ -30,10 +30,15 @@ TEST(TUserLogAccessorTest, MarksTheEntriesWrittenWithoutTheFilter)
     TUserLogAccessor log;
     log.Log(16, 1, 1, 1, QStringLiteral("dm,/cur/term"), QStringLiteral("TQuillonAPI::SendCommand successful"));
     log.Log(1, 2, 30403, QStringLiteral("dm,/cur/term"), QStringLiteral("TQuillonAPI::SendCommand failed"));
+    log.AddEntry(2, 1, 4, QStringLiteral("12.5"), QStringLiteral("Hydraulic Minimums Calibration 1 result"));
 
     const QVector<SUserLogEntry> entries = log.GetEntries();
-    ASSERT_EQ(entries.size(), 2);
+    ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(entries[0].filtered);
+    // An entry added after asking the filter keeps the filter's three keys after the group.
+    EXPECT_TRUE(entries[2].filtered);
+    EXPECT_EQ(std::make_tuple(entries[2].kind, entries[2].flag, entries[2].level), std::make_tuple(2, 1, 4));
+    EXPECT_EQ(entries[2].source, QStringLiteral("Hydraulic Minimums Calibration 1 result"));
     EXPECT_FALSE(entries[1].filtered);
     EXPECT_EQ(entries[1].source, QStringLiteral("TQuillonAPI::SendCommand failed"));
     EXPECT_EQ(entries[1].message, QStringLiteral("dm,/cur/term"));

@@ -1,5 +1,6 @@
 #include "TButtonSurface.h"
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -54,6 +55,39 @@ TEST(TPushButton, TheIconIsDrawnInTheContentRectangle)
     EXPECT_NE(image.pixelColor(9, 19), Qt::red);
     button.SetIcon(QStringLiteral("ViewIcons_zoomin"), QSize(-1, -1), true);
     EXPECT_EQ(button.GetIconName(), QStringLiteral("ViewIcons_zoomin"));
+}
+
+TEST(TPushButton, DrawsTheSharedBackgroundOfItsState)
+{
+    const struct
+    {
+        SharedPixmapId id;
+        QColor colour;
+    } pictures[] = {{SharedPixmapId(90), Qt::blue}, {SharedPixmapId(91), Qt::green},
+                    {SharedPixmapId(92), Qt::yellow}, {SharedPixmapId(93), Qt::gray}};
+    for (const auto &picture : pictures) {
+        QPixmap pixmap(8, 8);
+        pixmap.fill(picture.colour);
+        TSharedPixmapManager::SetPixmap(picture.id, pixmap);
+    }
+    TPushButton button(nullptr, 1, QString());
+    button.resize(20, 20);
+    button.setCheckable(true);
+    button.SetBackground(SharedPixmapId(90));
+    button.SetBackgroundSelected(SharedPixmapId(91));
+    const auto shown = [&] { return button.grab().toImage().pixelColor(10, 10); };
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    // Without a checked picture a checked button looks pressed.
+    button.setChecked(true);
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    button.SetBackgroundChecked(SharedPixmapId(92));
+    EXPECT_EQ(shown(), QColor(Qt::yellow));
+    button.setDown(true);
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    button.setDown(false);
+    button.SetBackgroundDisabled(SharedPixmapId(93));
+    button.setEnabled(false);
+    EXPECT_EQ(shown(), QColor(Qt::gray));
 }
 
 TEST(TButtonSurface, WithToolTipsOffNoChildShowsOne)

@@ -52,12 +52,10 @@ void TSelectFile::OnOk()
 {
     m_ConfirmFieldByGPS = true;
     TTaskWindow::OnOk();
-    emit Ok();
 }
 
 void TSelectFile::OnCancel()
 {
     m_ConfirmFieldByGPS = true;
     TTaskWindow::OnCancel();
-    emit Cancel();
 }

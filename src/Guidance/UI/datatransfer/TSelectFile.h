@@ -32,10 +32,6 @@ public:
     // The answer of the last search by position.
     const NearbyFieldData &GetFieldFoundByGPS() const { return m_FoundByGPS; }
 
-signals:
-    void Ok();
-    void Cancel();
-
 public slots:
     // Looks for the field at the vehicle's position.
     void OnSelectFieldByGPS();

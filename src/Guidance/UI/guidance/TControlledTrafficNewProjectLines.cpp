@@ -10,15 +10,3 @@ void TControlledTrafficNewProjectLines::SetNameMode(int mode, const QString &nam
     m_NameMode = mode;
     m_Name = mode == GivenName ? name : QString();
 }
-
-void TControlledTrafficNewProjectLines::OnOk()
-{
-    TTaskWindow::OnOk();
-    emit Ok();
-}
-
-void TControlledTrafficNewProjectLines::OnCancel()
-{
-    TTaskWindow::OnCancel();
-    emit Cancel();
-}

@@ -25,14 +25,6 @@ public:
     int GetNameMode() const { return m_NameMode; }
     QString GetGivenName() const { return m_Name; }
 
-signals:
-    void Ok();
-    void Cancel();
-
-public slots:
-    void OnOk() override;
-    void OnCancel() override;
-
 private:
     int m_NameMode = AskForName;
     QString m_Name;

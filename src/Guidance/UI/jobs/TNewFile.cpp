@@ -36,15 +36,3 @@ void TNewFile::PopUpKeyboardIfEmpty()
     // The name entry comes with the window's content; without one there is no
     // keyboard to ask for.
 }
-
-void TNewFile::OnOk()
-{
-    TTaskWindow::OnOk();
-    emit Ok();
-}
-
-void TNewFile::OnCancel()
-{
-    TTaskWindow::OnCancel();
-    emit Cancel();
-}

@@ -25,14 +25,6 @@ public:
     // Asks the shown name entry, when it is empty, for the on-screen keyboard.
     void PopUpKeyboardIfEmpty();
 
-signals:
-    void Ok();
-    void Cancel();
-
-public slots:
-    void OnOk() override;
-    void OnCancel() override;
-
 private:
     int m_Kind = JobKind;
     int m_Subtype = 0;

@@ -264,7 +264,7 @@ void TQuickStartBaseControl::OnExportJobFailed(int result)
     if (!IsStepPending())
         return;
     ForgetStep();
-    const QString text = TJobExportFailedMessage::ErrorString(result) + QStringLiteral("\n");
+    const QString text = TJobExportFailedMessage::GetText(result) + QStringLiteral("\n");
     if (result == 0) {
         m_USBFailureDialog->SetTitle(tr("Export Job Report Failed"));
         m_USBFailureDialog->SetMessage(

@@ -265,17 +265,12 @@ void TQuickStartStatus::OnTaskComplete(bool, QString result)
     FitHeight();
 }
 
-void TQuickStartStatus::OnOk()
-{
-    HideWindow();
-}
-
 void TQuickStartStatus::OnCancel()
 {
     // The sequencer hears of the cancel while the window is still up, so that it can
     // close the step's own window first.
     emit QuickStartTaskCancelled();
-    HideWindow();
+    TWindow::OnCancel();
 }
 
 void TQuickStartStatus::OnFeaturesEnabledChanged(std::set<EFeature> features)
@@ -286,11 +281,11 @@ void TQuickStartStatus::OnFeaturesEnabledChanged(std::set<EFeature> features)
 
 void TQuickStartStatus::HideWindow()
 {
-    // Only the window's own closing ends a run; a page change that hides it with its
-    // parent does not.
-    const bool shown = !isHidden();
+    // A window hidden with its parent hears no hide event of its own closing: it tells
+    // of it here. A page change that hides it with its parent tells nothing.
+    const bool unannounced = !isHidden() && !isVisible();
     TWindow::HideWindow();
-    if (shown)
+    if (unannounced)
         emit WindowHidden();
 }
 

@@ -63,11 +63,9 @@ public:
 
 signals:
     void QuickStartTaskCancelled();
-    void WindowHidden();
 
 public slots:
-    void OnOk();
-    void OnCancel();
+    void OnCancel() override;
     void OnTaskComplete(bool isSuccess, QString result);
     void OnFeaturesEnabledChanged(std::set<EFeature> features);
 

@@ -4,6 +4,7 @@
 #include "EsriDbfNumberField.h"
 #include "EsriShapeFile.h"
 #include "ExportFileNames.h"
+#include "TPolygonShapefile.h"
 #include "LocalPlaneConversion.h"
 #include "TColorMapper.h"
 #include "TFileSystemHelper.h"
@@ -33,11 +34,6 @@ constexpr float CellSize = 5.0f;
 constexpr float FarAway = -1e11f;
 // A cell that has taken this many samples keeps its average.
 constexpr quint16 FullCount = 0xFFFF;
-
-// The shapefile of an export: polygons, with one floating-point table field.
-constexpr std::int32_t PolygonShapeType = 5;
-constexpr int ExportFieldLength = 20;
-constexpr int ExportFieldDecimals = 1;
 
 bool IsFinite(const TWorldPoint &point)
 {
@@ -338,21 +334,12 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
     for (const QString &extension : extensions)
         sources.append(temporary.filePath(baseName + extension));
 
-    EsriShapeFile file;
-    tagESRIShapeFileHeader header;
-    header.fileCode = 9994;
-    header.fileLength = 0;
-    header.version = 1000;
-    header.shapeType = PolygonShapeType;
-    file.SetHeader(header);
-    file.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(fieldName.toLatin1().left(10).constData(), 'F',
-                                                               ExportFieldLength, ExportFieldDecimals));
+    TPolygonShapefile file(fieldName);
     {
         // The cells are read as one consistent set.
         QReadLocker locker(&m_Lock);
         if (!m_Valid || m_Tiles.isEmpty())
             return false;
-        int number = 0;
         for (int t = 0; t < m_Tiles.size(); ++t) {
             const TValueMapTile &tile = *m_Tiles[t];
             if (!tile.IsValid())
@@ -362,38 +349,14 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
                     const int cell = column + TValueMapTile::CellsPerSide * row;
                     if (tile.m_Counts[cell] == 0)
                         continue;
-                    ++number;
-                    auto *record = new EsriRecord;
-                    record->SetRecordNumber(number);
-                    auto *shape = new EsriPolygonShape;
-                    shape->SetPolygon(tagEsriPolygon {1});
-                    record->AddShape(shape);
-                    file.AddRecord(record);
-
-                    tagEsriPointReference place;
-                    place.record = number - 1;
                     const TRect rect = CellRect(t, column, row);
-                    for (const TWorldPoint &corner :
-                         {rect.MinCorner(), rect.MaxXMinYCorner(), rect.MaxCorner(), rect.MinXMaxYCorner()}) {
-                        const TGeographicPoint geo = LocalToGeo(corner, m_ReferencePosition);
-                        file.AddPoint(tagEsriPoint {geo.longitude, geo.latitude}, place, false);
-                        ++place.point;
-                    }
-                    EsriDbfRecord values;
-                    values.AddField(EsriDbfFloatingPointField(tile.m_Sums[cell] / tile.m_Counts[cell]));
-                    file.AddDbfRecord(values);
+                    file.AddPolygon({rect.MinCorner(), rect.MaxXMinYCorner(), rect.MaxCorner(), rect.MinXMaxYCorner()},
+                                    m_ReferencePosition, tile.m_Sums[cell] / tile.m_Counts[cell]);
                 }
             }
         }
     }
-    file.UpdateShapeFile();
-    file.ForceFill();
-    bool exported = file.Emit(sources[0]) && file.EmitIndexFile(sources[1]);
-    if (exported) {
-        const QDate today = TLocalTime::currentDate();
-        file.BuildDbfHeader(today.day(), today.month(), today.year());
-        exported = !file.GetDbfFile() || file.GetDbfFile()->Write(sources[2]);
-    }
+    bool exported = file.Write(sources[0], sources[1], sources[2]);
     if (!exported)
         return false;
     // Every copy is tried, so that each folder gets what can be written there.

@@ -361,22 +361,3 @@ void TLoggingCoordinator::HandleCropvaneJobExport()
     emit CropvaneJobExportComplete(WorldModel.m_FieldValueMap.IsValid() ? ExportCropvaneJob()
                                                                         : TJobExportResult::StillLoading);
 }
-
-// The export writers (report, shapefiles, task data, per-point data, archives) come with
-// the job export work; until then no export reports success.
-TJobExportResult TLoggingCoordinator::ExportJob(const QString &, int, const TJobExportOptions &)
-{
-    TJobExportResult result;
-    result.errorResult = TJobExportResult::UnexpectedError;
-    return result;
-}
-
-int TLoggingCoordinator::ExportZenfaReport()
-{
-    return TJobExportResult::UnexpectedError;
-}
-
-int TLoggingCoordinator::ExportCropvaneJob()
-{
-    return TJobExportResult::UnexpectedError;
-}

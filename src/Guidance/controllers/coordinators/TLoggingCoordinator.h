@@ -10,6 +10,8 @@
 
 class TQueue;
 struct TJobExportOptions;
+class TJobExportRecord;
+class TJobReportContext;
 
 // The low-priority thread "LoggingCoordinator" that does a job's slow file work away
 // from the GUI thread and the GPS road: after a job load it restores the job's guidance
@@ -84,6 +86,35 @@ private:
     bool m_CurveRestorePending = false;
     bool m_GuidanceShapeFileRestorePending = false;
     bool m_CoverageRestorePending = false;
+
+public:
+    // --- The parts of a job export; each runs on the calling thread ----------------------
+    // Target masks: bit 0 the USB drive, bit 2 the online farm-data service.
+    static constexpr int UsbTarget = 1;
+    static constexpr int OnlineTarget = 4;
+
+    // Renders the record's job report once and copies it to every target path in turn;
+    // a job export result code (12 for no targets).
+    int WriteJobReportPdf(const QStringList &targets, const TJobExportRecord &record);
+    void DrawCoveragePages(TJobReportContext &context);
+    void DrawRateMapPages(TJobReportContext &context);
+    // The job's boundaries and coverage as shapefiles for the targets; false when a
+    // file could not be written or the drive is missing for the USB target.
+    bool ExportBoundaryShapefiles(int targets, const TJobExportRecord &record);
+    bool ExportCoverageShapefiles(int targets, const TJobExportRecord &record);
+    // One polygon shapefile per rate channel (or one of the coverage) into each folder.
+    bool WriteCoverageShapefiles(const TJobExportRecord &record, const QStringList &folders,
+                                 const QString &baseName);
+    // The job's task data in a new time-stamped folder of the drive's "TASKDATA" folder;
+    // false when the drive is missing or a file could not be copied.
+    bool CopyTaskDataToUsb(const QString &jobFolder);
+    // The job's per-point data as CSV and INI and, with shapefiles asked for, its N-rate
+    // map; false when the drive is missing for the USB target or a step failed.
+    bool ExportPerPointDataAndNRate(int targets, const TJobExportOptions &options, const TJobExportRecord &record);
+    static bool HasPerPointDataFile(const QString &jobFolder);
+
+private:
+    friend class TLoggingCoordinatorExportTest;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TColorManager;
+class TRect;
 class TFieldBoundarySet;
 class TFieldValueMap;
 class TFlagPointsData;
@@ -32,6 +33,23 @@ public:
     static constexpr int PathCount = 6;
 
     TJobExportRecord() = default;
+
+    // The extents GetExtents fills, in this order.
+    enum Extent : int { UnionExtent = 0, BoundaryExtent, CoverageExtent, ValueMapExtent, ExtentCount };
+
+    // Loads the job of the job folder (on the internal drive, below the clients folder)
+    // into this empty record and answers a job export result code: 12 loaded, 1 no data
+    // to show, 2 no job folder or job file, 9 no implement profile. The record is filled
+    // as far as the load got, whatever the code.
+    int Load(const QString &jobFolder);
+
+    // The union of the three others, the boundaries', the coverage's and the value
+    // map's extent (invalid where there is none).
+    void GetExtents(TRect extents[ExtentCount]) const;
+    // The part of the job a page of at most maxWidth by maxHeight metres shows, and in
+    // result 12 when the whole job fits, 1 with nothing to show, 6 when the coverage
+    // (with the value map) does not fit, 5 when the boundaries do not fit beside it.
+    TRect FitReportExtents(int maxWidth, int maxHeight, int &result) const;
 
     // Deletes the owned objects and sets their pointers to null.
     void DeleteObjects();
@@ -70,5 +88,8 @@ public:
     // The crop sensor the value map came from: 1 Yara, any other value the console's own.
     int cropSensorKind = 0;
 };
+
+// The parameter set of map view 0, whose colour scales the report's maps take.
+int ReportMapViewIndex();
 
 #endif

@@ -440,3 +440,17 @@ void TColorManager::StopEditing(int viewID)
     int editing = viewID;
     m_EditingView.compare_exchange_strong(editing, -1);
 }
+
+std::shared_ptr<TColorManager> TColorManager::CreateForStoredJob(const TBaseParamGetter &jobSettings)
+{
+    std::shared_ptr<TColorManager> manager(new TColorManager(false));
+    manager->m_Entries = ReadColorMappers(jobSettings);
+    return manager;
+}
+
+TColorMapper TColorManager::GetFittedColorMapping(int configID, int channel, ECoverageDisplayType displayType,
+                                                  const TLiveRangeLimits *limits)
+{
+    QMutexLocker locker(&m_Mutex);
+    return FitColorMapperToRange(m_Entries, configID, channel, displayType, limits);
+}

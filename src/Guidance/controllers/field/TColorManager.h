@@ -112,6 +112,16 @@ signals:
 
 private:
     std::atomic<int> m_EditingView {-1};
+    // --- The scales of a stored job -----------------------------------------------------
+public:
+    // A manager of its own holding the scales stored in a job's settings, for exports of
+    // that job: it follows no job and stores nothing.
+    static std::shared_ptr<TColorManager> CreateForStoredJob(const TBaseParamGetter &jobSettings);
+    // The scale of the key fitted to the range the limits give, kept from then on; as it
+    // was when the range is unknown.
+    TColorMapper GetFittedColorMapping(int configID, int channel, ECoverageDisplayType displayType,
+                                       const TLiveRangeLimits *limits);
+
 };
 
 #endif

@@ -690,3 +690,11 @@ TISO_Manager_MainThreadAPI *TISO_Manager::GetMainThreadAPI() const
 {
     return m_mainThreadAPI;
 }
+
+bool TISO_Manager::SaveTaskDataTo(const QString &path)
+{
+    QReadLocker locker(&m_stateLock);
+    if (!m_taskData.valid())
+        return false;
+    return m_taskData.get_element_man().save_to_xml(path.toUtf8(), false);
+}

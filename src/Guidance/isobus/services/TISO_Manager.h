@@ -218,6 +218,11 @@ public:
 private:
     // Guarded: the central controller, its parent, may go first.
     QPointer<TISO_Manager_MainThreadAPI> m_mainThreadAPI;
+
+public:
+    // Writes the task data the server holds now to path as one main file, its own file
+    // left as it is; false when there is none or it could not be written.
+    bool SaveTaskDataTo(const QString &path);
 };
 
 #endif

@@ -29,7 +29,7 @@ bool TDataExchangeFunctions::ExportJob(int destination, bool showError)
         return true;
     if (showError) {
         auto *dialog = new TMessageDialog(MainScreen, tr("Operation Not Permitted"),
-                                          TJobExportFailedMessage::ErrorString(target), TMessageDialog::OkDialog,
+                                          TJobExportFailedMessage::GetText(target), TMessageDialog::OkDialog,
                                           false, QPixmap());
         connect(dialog, &TMessageDialog::Ok, dialog, &QObject::deleteLater);
         dialog->ShowWindow(false);

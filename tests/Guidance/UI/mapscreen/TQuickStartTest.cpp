@@ -45,10 +45,6 @@ public:
         : TWindow(parent)
     {
     }
-
-signals:
-    void Ok();
-    void Cancel();
 };
 
 constexpr int NewFieldScreen = 31;
@@ -334,7 +330,7 @@ TEST_F(TQuickStartTest, ExportFailureOffersContinueCancelAndRetry)
     EXPECT_EQ(control.GetCurrentLevel(), 1);
     ASSERT_TRUE(usb->isVisible());
     EXPECT_EQ(usb->GetTitle(), QStringLiteral("Export Job Report Failed"));
-    EXPECT_TRUE(usb->GetMessage().startsWith(TJobExportFailedMessage::ErrorString(0) + "\n"));
+    EXPECT_TRUE(usb->GetMessage().startsWith(TJobExportFailedMessage::GetText(0) + "\n"));
     EXPECT_TRUE(usb->GetMessage().endsWith(QStringLiteral("or insert USB and select Retry to retry Job Export Step.")));
     EXPECT_FALSE(usb->GetAnswerButton(TMessageDialog::RetryButton)->isEnabled());
 
@@ -354,7 +350,7 @@ TEST_F(TQuickStartTest, ExportFailureOffersContinueCancelAndRetry)
     emit m_DataExchange.JobExportFailed(7);
     TMessageDialog *other = control.GetFailureDialog();
     ASSERT_TRUE(other->isVisible());
-    EXPECT_TRUE(other->GetMessage().startsWith(TJobExportFailedMessage::ErrorString(7) + "\n"));
+    EXPECT_TRUE(other->GetMessage().startsWith(TJobExportFailedMessage::GetText(7) + "\n"));
     other->GetAnswerButton(TMessageDialog::ContinueButton)->click();
     EXPECT_EQ(control.GetStatusWindow()->GetStepState(1), int(TQuickStartStatus::StepFailed));
     EXPECT_EQ(control.GetStatusWindow()->GetStepState(7), int(TQuickStartStatus::StepDone));
@@ -498,7 +494,7 @@ TEST_F(TQuickStartTest, TaskExportFailureShowsItsText)
     TMessageDialog *other = control.GetFailureDialog();
     ASSERT_TRUE(other->isVisible());
     EXPECT_EQ(other->GetTitle(), QStringLiteral("Export Job Report Failed"));
-    EXPECT_TRUE(other->GetMessage().startsWith(TJobExportFailedMessage::ErrorString(5)));
+    EXPECT_TRUE(other->GetMessage().startsWith(TJobExportFailedMessage::GetText(5)));
 }
 
 // The status window lists the reached steps in level order, names the configured

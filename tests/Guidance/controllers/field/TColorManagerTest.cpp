@@ -216,7 +216,8 @@ protected:
         ConfigManager = nullptr;
     }
 
-    const SColorMapperEntry &ReadBack(const std::vector<SColorMapperEntry> &read, const SColorMapperEntry &key)
+    // A copy: when nothing matches, the key itself comes back and may be a temporary.
+    SColorMapperEntry ReadBack(const std::vector<SColorMapperEntry> &read, const SColorMapperEntry &key)
     {
         const auto found = std::find_if(read.begin(), read.end(),
                                         [&key](const SColorMapperEntry &entry) { return entry.HasSameKey(key); });
@@ -284,7 +285,7 @@ TEST_F(TColorManagerStoreTest, AStoredScaleReadsBackAsItWasInItsSlot)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.type));
-        const SColorMapperEntry &back = ReadBack(read, SColorMapperEntry(0, c.channel, c.type));
+        const SColorMapperEntry back = ReadBack(read, SColorMapperEntry(0, c.channel, c.type));
         const TColorMapper expected = CustomScale(c.ranges, 5);
         EXPECT_EQ(back.configID, 0);
         EXPECT_EQ(back.customised, c.customised);

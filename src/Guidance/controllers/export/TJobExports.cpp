@@ -1,0 +1,715 @@
+// The job exports of the logging coordinator: the job report PDF, the boundary,
+// coverage and N-rate shapefiles, the task-data copy, the per-point data, and the
+// archives of the two online services.
+#include "TLoggingCoordinator.h"
+
+#include "BoundaryHelpers.h"
+#include "ECoverageDisplayType.h"
+#include "ExportFileNames.h"
+#include "FeatureQueries.h"
+#include "TAppliedRateManager.h"
+#include "TColorManager.h"
+#include "TColorMapper.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TFieldBoundarySet.h"
+#include "TFieldValueMap.h"
+#include "TFileSystemHelper.h"
+#include "TGPSInfoProxy.h"
+#include "TInformation.h"
+#include "TISO_Manager.h"
+#include "TJobExportOptions.h"
+#include "TJobExportRecord.h"
+#include "TJobInfo.h"
+#include "TJobLoadCheck.h"
+#include "TJobReportContext.h"
+#include "TLiveRateRangeLimits.h"
+#include "TLocalTime.h"
+#include "TMapWidget.h"
+#include "TParamPeeker.h"
+#include "TPath.h"
+#include "TPerPointDataIoJob.h"
+#include "TPerPointDataProxyJob.h"
+#include "TPolygonShapefile.h"
+#include "TQuadBuffer.h"
+#include "TRateLegend.h"
+#include "TRect.h"
+#include "TRegionSettingsProxy.h"
+#include "TReportInfoLayer.h"
+#include "TScene.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TUnitAbbreviations.h"
+#include "TUnits.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TViewManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QReadLocker>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr EParamID BoomCountParam = EParamID(6572);
+constexpr EParamID ChannelBoomParam = EParamID(6843);
+constexpr EParamID ChannelNameParam = EParamID(6825);
+constexpr EParamID ChannelScaleParam = EParamID(7005);
+constexpr EParamID ProductKindParam = EParamID(6816);
+constexpr EParamID DownForceEnableParam = EParamID(9580);
+constexpr EParamID AreaCounterPageParam = EParamID(12622);
+constexpr EFeature PerPointDataFeature = EFeature(28);
+constexpr EFeature CropSensorFeature = EFeature(96);
+constexpr int ProductKindWithoutRatePage = 10;
+constexpr float MaxTotalHours = 1000.0f;
+// The largest field a report page shows, in metres across its printable width.
+constexpr float ReportFieldSpan = 19700.0f;
+constexpr float ReportMargin = 15.0f;
+
+TFeatureManager *FeatureManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+}
+
+bool IsReportStatus(int status)
+{
+    return status == TJobExportResult::Success || status == TJobExportResult::PartialCoverage
+        || status == TJobExportResult::PartialBoundary;
+}
+
+bool EnsureFolder(const QString &folder)
+{
+    return QDir().mkpath(folder);
+}
+
+// The folder of a client/farm/field folder on the USB drive, made when missing; empty
+// when it cannot be.
+QString DriveFieldFolder(const QString &drive, const TJobExportRecord &record, const QString &name)
+{
+    const QString cff = TSystemSettingsProxy().GetCFFPath(record.client, record.farm, record.field);
+    if (cff.isEmpty())
+        return QString();
+    const QString folder = drive + cff + name;
+    return EnsureFolder(folder) ? folder : QString();
+}
+
+// A file copied over the target, which takes the console clock's time.
+bool CopyOver(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        QFile::remove(target);
+    if (!TFileSystemHelper::FileCopy(source, target, false))
+        return false;
+    TLocalTime::setFileTime(target);
+    return true;
+}
+
+TMapLegend *RateLegend()
+{
+    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TMapWidget *map = application ? application->GetMapWidget() : nullptr;
+    return map ? map->GetRateLegend() : nullptr;
+}
+
+QString UnitText(const TUnits::TUnitInfo &unit)
+{
+    if (unit.unitsType <= 0)
+        return unit.customUnit;
+    const EUnitsType actual = TUnits::DetermineActualUnitFromUnitsType(unit.unitsType, unit.unitsContext);
+    return actual > 0 && actual < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[actual]
+                                                                : unit.customUnit;
+}
+
+// The online farm-data service's folder of what one export gathers for its archive, made
+// when missing; empty when it cannot be.
+QString GatheringFolder()
+{
+    const QString folder = TSystemSettingsProxy().GetThessorTempUploadFolderPath();
+    return !folder.isEmpty() && EnsureFolder(folder) ? folder : QString();
+}
+
+// The reports' paper: a Letter page upright at 150 dots per inch, printed into a PDF.
+void SetUpReportPrinter(QPrinter &printer, const QString &document)
+{
+    printer.setFullPage(false);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(document);
+    printer.setResolution(150);
+}
+
+QStringList FilesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QStringList {QStringLiteral("*")}, QDir::Files, QDir::Unsorted);
+}
+
+} // namespace
+
+// --- The job report -------------------------------------------------------------------
+
+int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJobExportRecord &record)
+{
+    if (targets.isEmpty())
+        return TJobExportResult::Success;
+    float totalHours = 0.0f;
+    if (record.jobInfo) {
+        QReadLocker locker(&record.jobInfo->GetLock());
+        totalHours = record.jobInfo->GetTotalHours();
+    }
+    if (record.jobName.isEmpty())
+        return TJobExportResult::NoActiveJob;
+    if (IsFeatureEnabled(CropSensorFeature) && (!record.fieldValueMap || !record.fieldValueMap->IsValid()))
+        return TJobExportResult::StillLoading;
+    if (totalHours > MaxTotalHours)
+        return TJobExportResult::CorruptHours;
+
+    // A folder of this export's own: the other exporters and programs sharing the
+    // system's temporary folder can neither meet nor plant a file at its name.
+    const QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return TJobExportResult::UnexpectedError;
+    const QString document = temporary.filePath(record.jobName + "_" + record.field + TSystemSettings::PdfExtension);
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    SetUpReportPrinter(printer, document);
+    const int width = printer.width();
+    const int height = printer.height();
+    const int mapHeight = 2 * height / 3;
+    if (width <= 0 || mapHeight <= 0)
+        return TJobExportResult::UnexpectedError;
+
+    const int maxWidth = int(ReportFieldSpan * (float(width) - ReportMargin) / float(width));
+    const int maxHeight = int(ReportFieldSpan * (float(mapHeight) - ReportMargin) / float(mapHeight));
+    int status = TJobExportResult::Success;
+    const TRect shown = record.FitReportExtents(maxWidth, maxHeight, status);
+    if (status == TJobExportResult::NoData)
+        return status;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return TJobExportResult::UnexpectedError;
+    TReportInfoLayer reportLayer(record);
+    TJobReportContext context;
+    context.pageWidth = width;
+    context.pageHeight = height;
+    context.mapOrigin = TWorldPoint(shown.X(), shown.Y());
+    context.imageWidth = width;
+    context.imageHeight = mapHeight;
+    context.mapCentre = shown.Center();
+    // A job only one strip wide (or long) is scaled by its other side.
+    const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
+    const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
+    context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
+    context.printer = &printer;
+    context.painter = &painter;
+    context.reportLayer = &reportLayer;
+    context.record = record;
+    if (VerdaControllerPtr)
+        context.autoAdjustRanges = VerdaControllerPtr->GetExportFlags().autoAdjustRanges;
+
+    reportLayer.PaintJobSummary(&printer, &painter, width, height);
+    DrawCoveragePages(context);
+    DrawRateMapPages(context);
+    context.DrawValueMapPage();
+
+    TFeatureManager *features = FeatureManager();
+    if (features && !record.implementFilePath.isEmpty()) {
+        const TParamPeeker implement(record.implementFilePath);
+        const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
+        if (features->HasRateChannels(implement) && (pages & 1) && !features->IsControllerTypeInRange(implement)
+            && reportLayer.HasAreaCounterData())
+            reportLayer.PaintAreaCounterSummary(&printer, &painter, width, height);
+    }
+    painter.end();
+
+    QString drive;
+    TSystemSettingsProxy().GetExternalDrivePath(drive);
+    const qint64 size = QFileInfo(document).size();
+    for (const QString &target : targets) {
+        if (!IsReportStatus(status))
+            break;
+        if (!CopyOver(document, target))
+            status = TJobExportResult::UnexpectedError;
+        else if (!drive.isEmpty() && target.startsWith(drive) && QFileInfo(target).size() != size)
+            status = TJobExportResult::UsbFailed;
+    }
+    return status;
+}
+
+void TLoggingCoordinator::DrawCoveragePages(TJobReportContext &context)
+{
+    const TParamPeeker implement(context.record.implementFilePath);
+    const int booms = std::clamp(implement.GetParam(BoomCountParam).toInt(), 0, TJobExportRecord::PathCount);
+    TFeatureManager *features = FeatureManager();
+    const bool rateChannels = features && features->HasRateChannels(implement);
+    for (int boom = 0; boom < booms; ++boom) {
+        if (rateChannels && features->GetBoomRateChannels(implement, boom, false).isEmpty())
+            continue;
+        delete context.DrawMapPage(boom, -1, CoverageDisplay, 0, 1);
+    }
+}
+
+void TLoggingCoordinator::DrawRateMapPages(TJobReportContext &context)
+{
+    TFeatureManager *features = FeatureManager();
+    const TParamPeeker implement(context.record.implementFilePath);
+    if (!features || !features->HasRateChannels(implement))
+        return;
+    const TParamPeeker job(context.record.jobFilePath);
+    const int view = ReportMapViewIndex();
+    if (!context.record.colorRanges)
+        context.record.colorRanges = std::make_shared<TColorManager>();
+    for (int channel : features->GetRateChannels(implement, false)) {
+        TLiveRateRangeLimits limits(channel);
+        limits.SetJobInfo(context.record.jobInfo);
+        const TColorMapper mapper = context.autoAdjustRanges
+            ? context.record.colorRanges->GetFittedColorMapping(view, channel, AppliedRateDisplay, &limits)
+            : context.record.colorRanges->GetColorMapping(view, channel, AppliedRateDisplay);
+        const QImage legend = TJobReportContext::RenderLegend(RateLegend(), mapper);
+
+        const bool drawn = implement.GetParam(DownForceEnableParam).toBool()
+            || implement.GetParamIndexed(ProductKindParam, channel).toInt() != ProductKindWithoutRatePage;
+        if (!drawn)
+            continue;
+        const int boom = implement.GetParamIndexed(ChannelBoomParam, channel).toInt();
+        std::unique_ptr<TScene> scene(context.DrawMapPage(boom, channel, AppliedRateDisplay, 1, 1));
+
+        TUnits::TUnitInfo unit;
+        features->GetRateUnitInfo(implement, channel, job, unit);
+        const float scale = implement.GetParamIndexed(ChannelScaleParam, channel).toFloat();
+        const auto text = [&](double value) {
+            return unit.unitsType > 0 ? TUnits::GetValueStringInContext(value, unit.unitsType, unit.unitsContext,
+                                                                         unit.precision, TUnits::NoThreshold, scale)
+                                      : TUnits::GetValueString(value, unit.customUnit, unit.precision,
+                                                               TUnits::NoThreshold, 1.0f);
+        };
+        context.DrawLegend(legend, text(mapper.GetLowestValue()), text(mapper.GetHighestValue()));
+    }
+}
+
+// --- Shapefiles -----------------------------------------------------------------------
+
+bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExportRecord &record)
+{
+    // The boundaries are named after their field, whose name must stay inside the folder.
+    if (!record.boundaries || !ExportFileNames::IsPlainFileName(record.field))
+        return false;
+    const QString fileName = "/" + record.field + TSystemSettings::ShpExtension;
+    const TSystemSettingsProxy settings;
+    bool exported = true;
+    if (targets & UsbTarget) {
+        QString drive;
+        if (!settings.GetExternalDrivePath(drive))
+            return false;
+        const QString folder = DriveFieldFolder(drive, record, TSystemSettings::BoundaryShapefilesFolder);
+        exported =
+            !folder.isEmpty() && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName);
+    }
+    // The online service's copy counts like the drive's: a failure there loses it too.
+    if (targets & OnlineTarget) {
+        const QString folder = settings.GetThessorDownloadFolderPath();
+        exported = !folder.isEmpty() && EnsureFolder(folder)
+            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName) && exported;
+    }
+    return exported;
+}
+
+bool TLoggingCoordinator::ExportCoverageShapefiles(int targets, const TJobExportRecord &record)
+{
+    const TSystemSettingsProxy settings;
+    QStringList folders;
+    bool driveFound = false;
+    if (targets & UsbTarget) {
+        QString drive;
+        driveFound = settings.GetExternalDrivePath(drive);
+        if (driveFound) {
+            const QString folder = DriveFieldFolder(drive, record, TSystemSettings::CoverageShapefilesFolder);
+            if (folder.isEmpty())
+                return false;
+            folders.append(folder);
+        }
+    }
+    if (targets & OnlineTarget) {
+        const QString folder = GatheringFolder();
+        if (folder.isEmpty())
+            return false;
+        folders.append(folder);
+    }
+    if (!(targets & OnlineTarget) && !driveFound)
+        return false;
+    return WriteCoverageShapefiles(record, folders, record.jobName);
+}
+
+bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record, const QStringList &folders,
+                                                  const QString &baseName)
+{
+    TFeatureManager *features = FeatureManager();
+    if (!features || record.implementFilePath.isEmpty())
+        return false;
+    const QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return false;
+    const TParamPeeker implement(record.implementFilePath);
+    const TParamPeeker job(record.jobFilePath);
+
+    QList<int> channels = TAppliedRateManager::GetRateChannelList(&implement, false);
+    const bool rateChannels = !channels.isEmpty();
+    if (!rateChannels)
+        channels = {0};
+    const QStringList extensions = {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
+                                    TSystemSettings::DbfExtension};
+
+    for (int channel : channels) {
+        TUnits::TUnitInfo unit;
+        features->GetRateUnitInfo(implement, channel, job, unit);
+        const float scale = float(implement.GetParamIndexed(ChannelScaleParam, channel).toDouble());
+        QString name = baseName;
+        QString attribute = QStringLiteral("Coverage");
+        if (rateChannels) {
+            const QString unitText = UnitText(unit);
+            name += "_" + implement.GetParamIndexed(ChannelNameParam, channel).toString();
+            name += "_" + QString(unitText).replace(QLatin1Char('/'), QLatin1Char('_'));
+            attribute = unitText;
+        }
+        // The names come from the job and the implement's settings: they must not lead
+        // the files out of the folders they are meant for.
+        if (!ExportFileNames::IsPlainFileName(name))
+            return false;
+        QStringList sources;
+        for (const QString &extension : extensions)
+            sources.append(temporary.filePath(name + extension));
+
+        TPolygonShapefile file(attribute);
+        const int boom = implement.GetParamIndexed(ChannelBoomParam, channel).toInt();
+        TPath *path = boom >= 0 && boom < TJobExportRecord::PathCount ? record.paths[size_t(boom)] : nullptr;
+        if (path) {
+            QReadLocker locker(&path->lock);
+            const int slot = path->GetSectionState(channel);
+            for (const TQuadBuffer *buffer : path->GetCoverageQuadBuffers()) {
+                if (!buffer)
+                    continue;
+                const int valuesPerQuad = buffer->m_ValuesPerQuad;
+                for (int q = 0; q < buffer->m_QuadCount; ++q) {
+                    std::vector<TWorldPoint> corners;
+                    for (size_t at = size_t(4 * q); at < size_t(4 * q + 4); ++at)
+                        corners.emplace_back(buffer->m_X[at], buffer->m_Y[at]);
+                    const double value = slot >= 1 && slot < valuesPerQuad
+                        ? TUnits::GetValueInCurrentUnit(buffer->m_Values[size_t(q * valuesPerQuad + slot)], unit, scale)
+                        : 0.0;
+                    file.AddPolygon(corners, record.reference, value);
+                }
+            }
+        }
+        const bool written = file.Write(sources[0], sources[1], sources[2]);
+        if (!written)
+            return false;
+        for (const QString &folder : folders) {
+            for (int e = 0; e < extensions.size(); ++e) {
+                if (!CopyOver(sources[e], folder + "/" + name + extensions[e]))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// --- Task data and per-point data -----------------------------------------------------
+
+bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
+{
+    const QDir job(jobFolder);
+    const QString jobName = job.dirName();
+    const QString source = job.filePath(QStringLiteral("TASKDATA"));
+    if (!QFileInfo(source).isDir())
+        return true;
+    const TSystemSettingsProxy settings;
+    QString drive;
+    if (!settings.GetExternalDrivePath(drive))
+        return false;
+
+    const QString driveFolder = QDir::cleanPath(drive + QStringLiteral("/TASKDATA"));
+    const QString stamp = QDateTime(TRegionSettingsProxy::GetDate(), TRegionSettingsProxy::GetTime(), Qt::LocalTime)
+                              .toString(QStringLiteral("yyyyMMdd_hhmm"));
+    const QString name = QStringLiteral("%1/%2").arg(jobName, stamp);
+    QString target = driveFolder + "/" + name;
+    for (int counter = 1; QFileInfo::exists(target); ++counter)
+        target = driveFolder + "/" + QStringLiteral("%1_%2").arg(name).arg(counter);
+    if (!EnsureFolder(target))
+        return false;
+    const QString xml = target + "/" + TSystemSettings::TaskDataXml;
+
+    bool copied = true;
+    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    if (jobName == QFileInfo(settings.GetActiveJobPath()).completeBaseName() && iso) {
+        copied = iso->SaveTaskDataTo(xml);
+        iso->SaveTaskData(true);
+    } else {
+        // Every file is tried; one that does not arrive makes the copy incomplete. The
+        // names stay as they are (the platform's copy would lower "TASKDATA.XML"'s
+        // extension, which task controllers look for in capitals).
+        for (const QString &file : FilesOf(source))
+            copied = QFile::copy(source + "/" + file, target + "/" + file) && copied;
+    }
+    return copied;
+}
+
+bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExportOptions &options,
+                                                     const TJobExportRecord &record)
+{
+    const QString jobFolder = QFileInfo(record.jobFilePath).absolutePath();
+    const TSystemSettingsProxy settings;
+    QStringList dataFolders;
+    QStringList nRateFolders;
+    if (targets & UsbTarget) {
+        QString drive;
+        if (!settings.GetExternalDrivePath(drive))
+            return false;
+        // Only the leading internal drive is swapped for the USB drive: the data lands
+        // in the same client/farm/field/job folders there.
+        const QString internal = TSystemSettings::GetInternalDrivePath();
+        if (!internal.isEmpty() && jobFolder.startsWith(internal))
+            dataFolders.append(drive + jobFolder.mid(internal.size()));
+        if (options.createShapeFiles) {
+            const QString folder = DriveFieldFolder(drive, record, TSystemSettings::NSensorShapefilesFolder);
+            if (folder.isEmpty())
+                return false;
+            nRateFolders.append(folder);
+        }
+    }
+    if (targets & OnlineTarget) {
+        const QString folder = GatheringFolder();
+        if (folder.isEmpty())
+            return false;
+        dataFolders.append(folder);
+        nRateFolders.append(folder);
+    }
+
+    bool exported = true;
+    if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
+        if (TVerdaController::IsActiveDataPath(jobFolder, true)) {
+            TPerPointDataProxyJob proxy;
+            exported = proxy.ExportCsv();
+            for (const QString &folder : dataFolders)
+                exported = exported && proxy.CopyCsvExport(folder);
+            exported = proxy.RemoveCsvExport() && exported;
+        } else {
+            exported = TPerPointDataIoJob::ExportCsvFile(jobFolder);
+            for (const QString &folder : dataFolders)
+                exported = exported && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, folder);
+            exported = TPerPointDataIoJob::RemoveCsvExportFiles(jobFolder) && exported;
+        }
+    }
+    if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty())
+        exported = record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), nRateFolders,
+                                                         record.jobName + QStringLiteral("_N-Rate"))
+            && exported;
+    return exported;
+}
+
+bool TLoggingCoordinator::HasPerPointDataFile(const QString &jobFolder)
+{
+    const QDir folder(jobFolder);
+    return QFileInfo(folder.filePath(folder.dirName() + QStringLiteral("_PPD") + TSystemSettings::PbzExtension))
+        .isFile();
+}
+
+// --- The exports ----------------------------------------------------------------------
+
+TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int targets,
+                                                const TJobExportOptions &options)
+{
+    TJobExportResult result;
+    TJobExportRecord record;
+    int code = record.Load(jobFolder);
+    result.jobName = record.jobName;
+    const TSystemSettingsProxy settings;
+
+    if (code == TJobExportResult::Success) {
+        TParamPeeker implement(record.implementFilePath);
+        const TJobLoadCheckResult check =
+            CheckJobImplementCompatibility(record.jobFilePath, record.implementName, implement);
+        if (check.status == TJobLoadCheckResult::ConfigurationChanged) {
+            code = TJobExportResult::ImplementChanged;
+            result.message = QCoreApplication::translate(
+                                 "TLoggingCoordinator",
+                                 "Implement (%0) found, but its configuration has changed since the job was created.")
+                                 .replace(QStringLiteral("%0"), record.implementName)
+                + "\n" + check.details;
+        }
+    }
+
+    if (code == TJobExportResult::Success) {
+        const QString reportName = record.jobName + "_" + record.field;
+        // A drive or folder that cannot be had refuses the report for every target; the
+        // steps after it still run.
+        QStringList reports;
+        if (targets & UsbTarget) {
+            QString drive;
+            if (!settings.GetExternalDrivePath(drive)) {
+                code = TJobExportResult::UsbFailed;
+            } else {
+                const QString fieldReports = DriveFieldFolder(drive, record, TSystemSettings::ReportsFolder);
+                const QString driveReports = drive + TSystemSettings::ReportsFolder;
+                if (fieldReports.isEmpty() || !EnsureFolder(driveReports)) {
+                    code = TJobExportResult::UsbFailed;
+                } else {
+                    const QString fileA = fieldReports + "/" + reportName + TSystemSettings::PdfExtension;
+                    if (QFileInfo::exists(fileA))
+                        QFile::remove(fileA);
+                    reports.append(fileA);
+                    reports.append(
+                        TVerdaController::MakeUniqueFilePath(driveReports, reportName, TSystemSettings::PdfExtension));
+                }
+            }
+        }
+        if (targets & OnlineTarget) {
+            const QString folder = GatheringFolder();
+            if (!folder.isEmpty()) {
+                const QString file = folder + reportName + TSystemSettings::PdfExtension;
+                if (QFileInfo::exists(file))
+                    QFile::remove(file);
+                reports.append(file);
+            } else if (code == TJobExportResult::Success) {
+                // Without its folder the service would get an archive without report.
+                code = TJobExportResult::UnexpectedError;
+            }
+        }
+        if (code == TJobExportResult::Success)
+            code = WriteJobReportPdf(reports, record);
+
+        if (options.createShapeFiles && IsReportStatus(code)) {
+            if (!ExportBoundaryShapefiles(targets, record) || !ExportCoverageShapefiles(targets, record))
+                code = TJobExportResult::UsbFailed;
+        }
+        if (options.taskDataFiles && (targets & UsbTarget) && !CopyTaskDataToUsb(jobFolder))
+            code = TJobExportResult::UsbFailed;
+        if (IsFeatureAvailable(PerPointDataFeature) && !ExportPerPointDataAndNRate(targets, options, record))
+            code = TJobExportResult::UsbFailed;
+    }
+
+    if (targets & OnlineTarget) {
+        const QString gathered = settings.GetThessorTempUploadFolderPath();
+        if (!gathered.isEmpty()) {
+            const QStringList files = FilesOf(gathered);
+            if (code == TJobExportResult::Success && !files.isEmpty()) {
+                const QString uploads = settings.GetThessorUploadFolderPath();
+                const QString archive = uploads + record.jobName + TSystemSettings::ZIPExtension;
+                // The gathered files go below; an archive that was not written loses them.
+                if (EnsureFolder(uploads) && TFileSystemHelper::Zip(archive, QDir(gathered).absolutePath(), files))
+                    TLocalTime::setFileTime(archive);
+                else
+                    code = TJobExportResult::UnexpectedError;
+            }
+            TFileSystemHelper::DeleteDirGeneric(gathered, true, false);
+        }
+    }
+
+    result.errorResult = code;
+    record.DeleteObjects();
+    record.Clear();
+    return result;
+}
+
+int TLoggingCoordinator::ExportCropvaneJob()
+{
+    const TSystemSettingsProxy settings;
+    const QString temporary = TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder;
+    EnsureFolder(temporary);
+    TJobExportRecord record;
+    int code = record.Load(QFileInfo(settings.GetActiveJobPath()).absolutePath());
+    if (code == TJobExportResult::Success) {
+        const QString job = settings.GetActiveJob();
+        bool ok = WriteCoverageShapefiles(record, {temporary}, job);
+        if (IsFeatureAvailable(PerPointDataFeature)) {
+            TPerPointDataProxyJob proxy;
+            if (proxy.ExportCsv()) {
+                ok = proxy.CopyCsvExport(temporary) && ok;
+                proxy.RemoveCsvExport();
+            }
+        }
+        const QString uploads = TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneUploadsFolder + "/";
+        EnsureFolder(uploads);
+        const QString archive = uploads + job + TSystemSettings::ZIPExtension;
+        QStringList files;
+        for (const QString &file : FilesOf(temporary))
+            files.append(QDir(temporary).absoluteFilePath(file));
+        if (!files.isEmpty())
+            ok = TFileSystemHelper::Zip(archive, files) && ok;
+        if (!ok)
+            code = TJobExportResult::UnexpectedError;
+    }
+    TFileSystemHelper::DeleteDirGeneric(temporary, true, true);
+    record.DeleteObjects();
+    record.Clear();
+    return code;
+}
+
+int TLoggingCoordinator::ExportZenfaReport()
+{
+    QString jobName;
+    if (JobInfoPtr) {
+        QReadLocker locker(&JobInfoPtr->GetLock());
+        jobName = JobInfoPtr->GetJobName();
+    }
+    if (jobName.isEmpty())
+        return TJobExportResult::NoActiveJob;
+    const TSystemSettingsProxy settings;
+    QString drive;
+    if (!settings.GetExternalDrivePath(drive))
+        return TJobExportResult::UsbFailed;
+    const QString reports = drive + settings.GetCFFPath() + TSystemSettings::ReportsFolder;
+    if (settings.GetCFFPath().isEmpty() || !EnsureFolder(reports))
+        return TJobExportResult::UsbFailed;
+
+    // The record is loaded before anything is painted: a job that does not load leaves
+    // no document behind.
+    TJobExportRecord record;
+    int code = record.Load(QFileInfo(settings.GetActiveJobPath()).absolutePath());
+    if (code == TJobExportResult::Success) {
+        const QString fileName = settings.GetActiveJob() + QStringLiteral("_Zenfa") + TSystemSettings::PdfExtension;
+        const QString target = reports + "/" + fileName;
+        const QTemporaryDir temporary;
+        const QString document = temporary.filePath(fileName);
+        QPrinter printer(QPrinter::ScreenResolution);
+        SetUpReportPrinter(printer, document);
+        const int width = printer.width();
+        const int height = printer.height();
+        QPainter painter;
+        if (!temporary.isValid() || !painter.begin(&printer)) {
+            code = TJobExportResult::UnexpectedError;
+        } else {
+            {
+                TReportInfoLayer layer(record);
+                layer.PaintZenfaBasicSummary(&printer, &painter, width, height);
+                layer.PaintZenfaFieldSummary(&printer, &painter, width, height);
+                printer.newPage();
+                layer.PaintZenfaAgentSummary(&printer, &painter, width, height);
+                layer.PaintZenfaFertilizerSummary(&printer, &painter, width, height);
+                printer.newPage();
+                layer.PaintPurchaseSummary(&printer, &painter, width, height);
+                layer.PaintLastFillSummary(&printer, &painter, width, height);
+                printer.newPage();
+                layer.PaintPlanningSummary(&printer, &painter, width, height);
+                layer.PaintRefillSummary(&printer, &painter, width, height);
+            }
+            painter.end();
+            if (!CopyOver(document, target))
+                code = TJobExportResult::UnexpectedError;
+            else if (QFileInfo(target).size() != QFileInfo(document).size())
+                code = TJobExportResult::UsbFailed;
+        }
+    }
+    record.DeleteObjects();
+    record.Clear();
+    return code;
+}

@@ -1,0 +1,105 @@
+#include "TListControl.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+TListControl::TListControl(QWidget *parent, const QString &name)
+    : QWidget(parent)
+    , m_List(new QListWidget(this))
+{
+    setObjectName(name);
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_List);
+    // The list widget has already applied the press to its selection.
+    connect(m_List, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { emit MouseReleased(m_List->row(item)); });
+}
+
+void TListControl::SetItems(const QStringList &items)
+{
+    m_List->clear();
+    m_List->addItems(items);
+}
+
+int TListControl::GetItemCount() const
+{
+    return m_List->count();
+}
+
+QString TListControl::GetItemText(int row) const
+{
+    const QListWidgetItem *item = m_List->item(row);
+    return item ? item->text() : QString();
+}
+
+void TListControl::SelectItem(const QString &text, bool select)
+{
+    const QList<QListWidgetItem *> found = m_List->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    if (select && m_Mode == SingleSelection)
+        m_List->clearSelection();
+    found.first()->setSelected(select);
+}
+
+QString TListControl::GetSelectedItem() const
+{
+    const QStringList selected = GetSelectedItems();
+    return selected.isEmpty() ? QString() : selected.first();
+}
+
+QStringList TListControl::GetSelectedItems() const
+{
+    QStringList selected;
+    for (int row = 0; row < m_List->count(); ++row) {
+        if (m_List->item(row)->isSelected())
+            selected.append(m_List->item(row)->text());
+    }
+    return selected;
+}
+
+bool TListControl::IsAnythingSelected() const
+{
+    return !m_List->selectedItems().isEmpty();
+}
+
+void TListControl::ClearSelection()
+{
+    m_List->clearSelection();
+}
+
+void TListControl::SetSelectionMode(int mode)
+{
+    m_Mode = mode == MultipleSelection ? MultipleSelection : SingleSelection;
+    if (m_Mode == SingleSelection) {
+        const QString first = GetSelectedItem();
+        m_List->clearSelection();
+        m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (!first.isEmpty())
+            SelectItem(first, true);
+    } else {
+        m_List->setSelectionMode(QAbstractItemView::MultiSelection);
+    }
+}
+
+void TListControl::SetButtonsBackground(SharedPixmapId normal, SharedPixmapId selected)
+{
+    m_Background = normal;
+    m_SelectedBackground = selected;
+}
+
+void TListControl::ReleaseOnRow(int row)
+{
+    QListWidgetItem *item = m_List->item(row);
+    if (!item)
+        return;
+    if (m_Mode == MultipleSelection) {
+        item->setSelected(!item->isSelected());
+    } else {
+        m_List->clearSelection();
+        item->setSelected(true);
+    }
+    emit MouseReleased(row);
+}

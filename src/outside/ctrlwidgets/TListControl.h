@@ -1,0 +1,67 @@
+#ifndef TLISTCONTROL_H
+#define TLISTCONTROL_H
+
+#include "SharedPixmapId.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QListWidget;
+class QListWidgetItem;
+
+// A touch list of texts in which the operator selects one item, or several in the
+// multiple selection mode. Each release of a finger on a row is announced with the row.
+class TListControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum ESelectionMode
+    {
+        SingleSelection = 0,
+        MultipleSelection = 1,
+    };
+
+    // name: the list's object name.
+    TListControl(QWidget *parent, const QString &name);
+
+    void SetItems(const QStringList &items);
+    int GetItemCount() const;
+    // Empty for a row outside the list.
+    QString GetItemText(int row) const;
+
+    // Selects or deselects the item of that text; in the single mode a selection
+    // replaces the one before. A text not in the list changes nothing.
+    void SelectItem(const QString &text, bool select);
+    // The first selected item, empty when none is.
+    QString GetSelectedItem() const;
+    // The selected items in list order.
+    QStringList GetSelectedItems() const;
+    bool IsAnythingSelected() const;
+    void ClearSelection();
+
+    // Switching to the single mode keeps only the first selected item.
+    void SetSelectionMode(int mode);
+    int GetSelectionMode() const { return m_Mode; }
+    // The makers' row backgrounds, normal and selected.
+    void SetButtonsBackground(SharedPixmapId normal, SharedPixmapId selected);
+    SharedPixmapId GetButtonsBackground() const { return m_Background; }
+
+    // The operator releases a finger on the row: it is selected (toggled in the
+    // multiple mode) and announced.
+    void ReleaseOnRow(int row);
+
+signals:
+    void MouseReleased(int row);
+
+protected:
+    QListWidget *GetList() const { return m_List; }
+
+private:
+    QListWidget *m_List;
+    int m_Mode = SingleSelection;
+    SharedPixmapId m_Background = SharedPixmapId(0);
+    SharedPixmapId m_SelectedBackground = SharedPixmapId(1);
+};
+
+#endif

@@ -1,0 +1,30 @@
+#include "TProgressDialog.h"
+
+#include "TProgressBar.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
+TProgressDialog::TProgressDialog(QWidget *parent, const QString &title, int)
+    : TPopupWindow(parent)
+    , m_Bar(new TProgressBar(this))
+{
+    SetTitle(title);
+    GetContentLayout()->addWidget(m_Bar);
+    QPushButton *cancel = AddButton(tr("Cancel"));
+    connect(cancel, &QPushButton::clicked, this, &TProgressDialog::OnCancel);
+}
+
+void TProgressDialog::SetProgress(int percent)
+{
+    m_Bar->setValue(std::clamp(percent, 0, 100));
+    if (percent >= 100)
+        HideWindow();
+}
+
+int TProgressDialog::GetProgress() const
+{
+    return m_Bar->value();
+}

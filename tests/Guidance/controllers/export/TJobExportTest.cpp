@@ -1,0 +1,562 @@
+#include "ExportTestSupport.h"
+#include "TJobExportFailedMessage.h"
+#include "TJobExportOptions.h"
+#include "TJobExportRecord.h"
+#include "TJobExportResult.h"
+#include "TFieldValueMap.h"
+#include "TLoggingCoordinator.h"
+#include "TRegionSettingsProxy.h"
+#include "TSystemSettings.h"
+#include "TUnitAbbreviations.h"
+
+#include "TFeatureManager.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TFixedFeatures.h"
+#include "TVerdaController.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <shapefil.h>
+
+// The export steps of the logging coordinator, run on the test's thread against a
+// stored job on the test's internal drive and a USB drive below the test's system root.
+class TLoggingCoordinatorExportTest : public TStoredJobEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        TStoredJobEnvironment::SetUp();
+        ASSERT_TRUE(m_Root.isValid());
+        m_SavedRoot = qgetenv("AGTERM_SYSROOT");
+        qputenv("AGTERM_SYSROOT", m_Root.path().toUtf8());
+        TUnitAbbreviations::Initialize();
+    }
+
+    void TearDown() override
+    {
+        JobInfoPtr = nullptr;
+        m_Settings.SetActiveJobFolder(QString());
+        m_Settings.SetActiveFieldPath(QString());
+        qputenv("AGTERM_SYSROOT", m_SavedRoot);
+        TStoredJobEnvironment::TearDown();
+    }
+
+    QString Usb() const { return m_Root.filePath(QStringLiteral("media/usb")); }
+    void MountUsb() { ASSERT_TRUE(QDir().mkpath(Usb())); }
+
+    // A one-boom job with a 20 m strip of coverage and the hours it took.
+    void WriteJob(double hours = 2.0)
+    {
+        WriteJobAndImplement(1);
+        WriteCoverage(0, 10, Origin(), 0.0f);
+        SetJobParam(13784, QString(Job));
+        SetJobParam(13793, hours);
+    }
+
+    TJobExportResult ExportJob(int targets, const TJobExportOptions &options = TJobExportOptions())
+    {
+        return m_Coordinator.ExportJob(JobFolder(), targets, options);
+    }
+
+    int WriteReport(const QStringList &targets)
+    {
+        TJobExportRecord record;
+        int code = record.Load(JobFolder());
+        if (code == TJobExportResult::Success)
+            code = m_Coordinator.WriteJobReportPdf(targets, record);
+        record.DeleteObjects();
+        record.Clear();
+        return code;
+    }
+
+    bool CopyTaskData() { return m_Coordinator.CopyTaskDataToUsb(JobFolder()); }
+    int ExportZenfaReport() { return m_Coordinator.ExportZenfaReport(); }
+    int ExportCropvaneJob() { return m_Coordinator.ExportCropvaneJob(); }
+    void ExportMultipleJobReports() { m_Coordinator.ExportMultipleJobReports(); }
+
+    // The stored job is the console's active job, in the active field.
+    void ActivateJob()
+    {
+        m_Settings.SetActiveJobFolder(JobFolder());
+        m_Settings.SetActiveFieldPath(FieldFolder() + QStringLiteral("/North.ini"));
+        {
+            QWriteLocker locker(&m_LiveJob.GetLock());
+            m_LiveJob.SetJobName(QString(Job));
+        }
+        JobInfoPtr = &m_LiveJob;
+    }
+
+    static QStringList ArchiveEntries(const QString &archive)
+    {
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive});
+        if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
+            return {QStringLiteral("unreadable")};
+        QStringList entries = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (QString &entry : entries)
+            entry = QFileInfo(entry).fileName();
+        entries.sort();
+        return entries;
+    }
+
+    static int PageCount(const QString &pdf)
+    {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        // Each page object names its type; the page tree's "/Pages" is no page.
+        const QByteArray text = file.readAll();
+        return text.count("/Type /Page") - text.count("/Type /Pages");
+    }
+
+    static QStringList FilesBelow(const QString &folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(folder).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+
+    QString FieldReports() const { return Usb() + QStringLiteral("/Clients/Acme/Home/North/Reports"); }
+
+    QTemporaryDir m_Root;
+    QTemporaryDir m_Elsewhere;
+    TJobInfo m_LiveJob;
+    QByteArray m_SavedRoot;
+    TLoggingCoordinator m_Coordinator;
+};
+
+namespace {
+
+TEST_F(TLoggingCoordinatorExportTest, TheReportRefusesImplausibleHoursAndHasASummaryAndAPagePerBoom)
+{
+    struct Case
+    {
+        double hours;
+        int expected;
+        int pages;
+    };
+    WriteJob();
+    for (const Case &c : {Case {1000.0, TJobExportResult::Success, 2}, Case {1000.5, TJobExportResult::CorruptHours, -1}}) {
+        SCOPED_TRACE(c.hours);
+        SetJobParam(13793, c.hours);
+        const QString target = m_Elsewhere.filePath(QStringLiteral("report.pdf"));
+        QFile::remove(target);
+        EXPECT_EQ(WriteReport({target}), c.expected);
+        EXPECT_EQ(PageCount(target), c.pages);
+    }
+}
+
+TEST_F(TLoggingCoordinatorExportTest, AFailedCopyStopsTheReportWithAnUnexpectedError)
+{
+    WriteJob();
+    const QString second = m_Elsewhere.filePath(QStringLiteral("second.pdf"));
+    EXPECT_EQ(WriteReport({m_Elsewhere.filePath(QStringLiteral("missing/first.pdf")), second}),
+              TJobExportResult::UnexpectedError);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(WriteReport({}), TJobExportResult::Success);
+}
+
+TEST_F(TLoggingCoordinatorExportTest, TheUsbGetsTheFieldsReportReplacedAndTheDrivesUnderAFreeName)
+{
+    WriteJob();
+    MountUsb();
+    ASSERT_TRUE(QDir().mkpath(FieldReports()));
+    ASSERT_TRUE(QDir().mkpath(Usb() + QStringLiteral("/Reports")));
+    const QString fieldReport = FieldReports() + QStringLiteral("/Spring_North.pdf");
+    for (const QString &old : {fieldReport, Usb() + QStringLiteral("/Reports/Spring_North.pdf")}) {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+
+    const TJobExportResult result = ExportJob(TLoggingCoordinator::UsbTarget);
+    EXPECT_EQ(result.errorResult, TJobExportResult::Success);
+    EXPECT_EQ(result.jobName, QStringLiteral("Spring"));
+    EXPECT_EQ(PageCount(fieldReport), 2);
+    EXPECT_EQ(PageCount(Usb() + QStringLiteral("/Reports/Spring_North_01.pdf")), 2);
+    // No task data in the job: nothing of it on the drive.
+    EXPECT_FALSE(QFileInfo::exists(Usb() + QStringLiteral("/TASKDATA")));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, WithoutADriveNothingIsWrittenAndTheAnswerIsTheUsbFailure)
+{
+    WriteJob();
+    EXPECT_EQ(ExportJob(TLoggingCoordinator::UsbTarget).errorResult, TJobExportResult::UsbFailed);
+    EXPECT_FALSE(QFileInfo::exists(m_Root.filePath(QStringLiteral("media"))));
+    EXPECT_EQ(FilesBelow(TSystemSettingsProxy().GetThessorUploadFolderPath()), QStringList());
+}
+
+TEST_F(TLoggingCoordinatorExportTest, AMissingImplementStillEmptiesTheOnlineGatheringFolder)
+{
+    SetJobParam(14330, QStringLiteral("Gone"));
+    const QString gathered = TSystemSettingsProxy().GetThessorTempUploadFolderPath();
+    ASSERT_TRUE(QDir().mkpath(gathered));
+    QFile left(gathered + QStringLiteral("left.pdf"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+
+    EXPECT_EQ(ExportJob(TLoggingCoordinator::OnlineTarget).errorResult, TJobExportResult::NoImplement);
+    EXPECT_EQ(FilesBelow(gathered), QStringList());
+    EXPECT_TRUE(QFileInfo(gathered).isDir());
+    EXPECT_EQ(FilesBelow(TSystemSettingsProxy().GetThessorUploadFolderPath()), QStringList());
+}
+
+TEST_F(TLoggingCoordinatorExportTest, TheOnlineServiceGetsOneArchiveOfTheReport)
+{
+    WriteJob();
+    const TSystemSettingsProxy settings;
+    EXPECT_EQ(ExportJob(TLoggingCoordinator::OnlineTarget).errorResult, TJobExportResult::Success);
+    const QString archive = settings.GetThessorUploadFolderPath() + QStringLiteral("Spring.zip");
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive});
+    ASSERT_TRUE(tar.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList {QStringLiteral("Spring_North.pdf")});
+    EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()), QStringList());
+}
+
+TEST_F(TLoggingCoordinatorExportTest, ARefusedReportSkipsTheShapefilesButNotTheTaskData)
+{
+    WriteJob(1000.5);
+    MountUsb();
+    ASSERT_TRUE(QDir().mkpath(JobFolder() + QStringLiteral("/TASKDATA")));
+    QFile taskData(JobFolder() + QStringLiteral("/TASKDATA/") + TSystemSettings::TaskDataXml);
+    ASSERT_TRUE(taskData.open(QIODevice::WriteOnly));
+    taskData.write("<ISO11783_TaskData/>");
+    taskData.close();
+
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    EXPECT_EQ(ExportJob(TLoggingCoordinator::UsbTarget, options).errorResult, TJobExportResult::CorruptHours);
+    const QStringList written = FilesBelow(Usb());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("TASKDATA/Spring/")));
+    EXPECT_TRUE(written[0].endsWith(TSystemSettings::TaskDataXml));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, EachTaskDataCopyGetsAFolderOfItsOwn)
+{
+    // No task data: nothing to do, drive or not.
+    EXPECT_TRUE(CopyTaskData());
+    ASSERT_TRUE(QDir().mkpath(JobFolder() + QStringLiteral("/TASKDATA")));
+    QFile file(JobFolder() + QStringLiteral("/TASKDATA/TLG00001.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("log");
+    file.close();
+    EXPECT_FALSE(CopyTaskData());
+
+    MountUsb();
+    const QString stamp =
+        QDateTime(TRegionSettingsProxy::GetDate(), TRegionSettingsProxy::GetTime()).toString("yyyyMMdd_hhmm");
+    ASSERT_TRUE(CopyTaskData());
+    ASSERT_TRUE(CopyTaskData());
+    const QStringList copies = QDir(Usb() + QStringLiteral("/TASKDATA/Spring")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The two copies may straddle a minute.
+    if (copies.size() == 2 && copies[0] == stamp) {
+        EXPECT_EQ(copies[1], stamp + QStringLiteral("_1"));
+    }
+    ASSERT_EQ(copies.size(), 2);
+    for (const QString &copy : copies)
+        EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/TASKDATA/Spring/") + copy + QStringLiteral("/TLG00001.bin")));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
+{
+    WriteJob();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    EXPECT_FALSE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget | TLoggingCoordinator::OnlineTarget,
+                                                          options, record));
+    const QString gathered = TSystemSettingsProxy().GetThessorTempUploadFolderPath();
+    EXPECT_EQ(FilesBelow(gathered), QStringList());
+    // Neither per-point data nor an N-rate map in the job: nothing to send, and no failure.
+    EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
+    EXPECT_EQ(FilesBelow(gathered), QStringList());
+    record.DeleteObjects();
+    record.Clear();
+}
+
+TEST_F(TLoggingCoordinatorExportTest, TheCropSensorsMapGetsAReportPageAndAnNRateShapefile)
+{
+    ScopedFixedFeatures features({}, {96});
+    WriteJob();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    const QString target = m_Elsewhere.filePath(QStringLiteral("report.pdf"));
+    // A map the data loader has not finished is refused.
+    record.fieldValueMap->Clear();
+    EXPECT_EQ(m_Coordinator.WriteJobReportPdf({target}, record), TJobExportResult::StillLoading);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    record.fieldValueMap->SetWidth(3.0f);
+    for (int i = 0; i < 10; ++i)
+        record.fieldValueMap->AddValue(record.reference, TWorldPoint(2.0f * i, 0.0f), TWorldPoint(0.0f, 1.0f),
+                                       50.0f + i);
+    record.fieldValueMap->SetValid();
+    ASSERT_TRUE(record.fieldValueMap->HasData());
+    // The summary, boom 0's coverage and the value map.
+    EXPECT_EQ(m_Coordinator.WriteJobReportPdf({target}, record), TJobExportResult::Success);
+    EXPECT_EQ(PageCount(target), 3);
+
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    options.perPointDataFiles = false;
+    EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
+    EXPECT_EQ(FilesBelow(TSystemSettingsProxy().GetThessorTempUploadFolderPath()),
+              (QStringList {"Spring_N-Rate.dbf", "Spring_N-Rate.shp", "Spring_N-Rate.shx"}));
+    record.DeleteObjects();
+    record.Clear();
+}
+
+TEST_F(TLoggingCoordinatorExportTest, PerPointDataIsKnownByItsFileInTheJobFolder)
+{
+    EXPECT_FALSE(TLoggingCoordinator::HasPerPointDataFile(JobFolder()));
+    QFile file(JobFolder() + QStringLiteral("/Spring_PPD") + TSystemSettings::PbzExtension);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(TLoggingCoordinator::HasPerPointDataFile(JobFolder()));
+}
+
+// Reads a written shapefile back with shapelib: its polygons and its one field.
+struct SShapefile
+{
+    int polygons = -1;
+    QString fieldName;
+    QVector<double> values;
+};
+
+SShapefile ReadShapefile(const QString &base)
+{
+    SShapefile read;
+    if (SHPHandle shp = SHPOpen(QFile::encodeName(base).constData(), "rb")) {
+        int type = 0;
+        SHPGetInfo(shp, &read.polygons, &type, nullptr, nullptr);
+        if (type != SHPT_POLYGON)
+            read.polygons = -1;
+        SHPClose(shp);
+    }
+    if (DBFHandle dbf = DBFOpen(QFile::encodeName(base).constData(), "rb")) {
+        char name[12] = {};
+        DBFGetFieldInfo(dbf, 0, name, nullptr, nullptr);
+        read.fieldName = QString::fromLatin1(name);
+        for (int r = 0; r < DBFGetRecordCount(dbf); ++r)
+            read.values.append(DBFReadDoubleAttribute(dbf, r, 0));
+        DBFClose(dbf);
+    }
+    return read;
+}
+
+// An ISOBUS implement of two rate channels on boom 0: a liquid and a dry product.
+class TCoverageShapefileTest : public TLoggingCoordinatorExportTest
+{
+protected:
+    void SetUp() override
+    {
+        TLoggingCoordinatorExportTest::SetUp();
+        m_Controller.m_featureManager = &m_FeatureManager;
+        WriteJob();
+        const QString implement = ImplementFile();
+        m_Config.SetParamInFile(EParamID(6565), 1, implement);
+        m_Config.SetParamInFile(EParamID(6571), 2, implement);
+        const char *names[] = {"Herbicide", "Seed"};
+        for (int channel = 0; channel < 2; ++channel)
+            SetChannel(channel, names[channel], channel == 0 ? 0 : 4, 0);
+    }
+
+    // A channel's parameters follow its base parameter's number.
+    void SetChannel(int channel, const QString &name, int kind, int boom)
+    {
+        const QString implement = ImplementFile();
+        m_Config.SetParamInFile(EParamID(6834 + channel), true, implement);
+        m_Config.SetParamInFile(EParamID(6816 + channel), kind, implement);
+        m_Config.SetParamInFile(EParamID(6825 + channel), name, implement);
+        m_Config.SetParamInFile(EParamID(6843 + channel), boom, implement);
+        m_Config.SetParamInFile(EParamID(7005 + channel), 1.0, implement);
+    }
+
+    void TearDown() override
+    {
+        m_Controller.m_featureManager = nullptr;
+        TLoggingCoordinatorExportTest::TearDown();
+    }
+
+    bool ExportShapefiles(int targets)
+    {
+        TJobExportRecord record;
+        bool exported = record.Load(JobFolder()) == TJobExportResult::Success
+            && m_Coordinator.ExportBoundaryShapefiles(targets, record)
+            && m_Coordinator.ExportCoverageShapefiles(targets, record);
+        record.DeleteObjects();
+        record.Clear();
+        return exported;
+    }
+
+    ScopedFixedFeatures m_Features {{}};
+    TVerdaController m_Controller;
+    TFeatureManager m_FeatureManager {&m_Config, nullptr, nullptr, &m_Features.features};
+};
+
+TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUnit)
+{
+    WriteBoundary(50.0f);
+    MountUsb();
+    ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::UsbTarget));
+    const QString folder = Usb() + QStringLiteral("/Clients/Acme/Home/North/CoverageShapefiles/");
+    struct Case
+    {
+        QString file;
+        QString attribute;
+    };
+    const QString litres = TUnitAbbreviations::UnitAbbreviations[30];
+    const QString kilograms = TUnitAbbreviations::UnitAbbreviations[99];
+    ASSERT_TRUE(litres.contains('/'));
+    for (const Case &c : {Case {"Spring_Herbicide_" + QString(litres).replace('/', '_'), litres},
+                          Case {"Spring_Seed_" + QString(kilograms).replace('/', '_'), kilograms}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const SShapefile read = ReadShapefile(folder + c.file);
+        EXPECT_GT(read.polygons, 0);
+        EXPECT_EQ(read.fieldName, c.attribute.left(10));
+        // The path records no rate for the channels: every polygon carries 0.
+        EXPECT_EQ(read.values, QVector<double>(read.polygons, 0.0));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
+}
+
+TEST_F(TCoverageShapefileTest, WithoutPerPointDataTheDataExchangeArchiveHoldsTheCoverageShapefiles)
+{
+    ActivateJob();
+    ASSERT_EQ(ExportCropvaneJob(), TJobExportResult::Success);
+    const QString archive =
+        TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneUploadsFolder + QStringLiteral("/Spring.zip");
+    const QStringList entries = ArchiveEntries(archive);
+    EXPECT_EQ(entries.size(), 6);
+    for (const QString &entry : entries)
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("Spring_"))) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder));
+}
+
+TEST_F(TCoverageShapefileTest, TheReportHasACoveragePagePerBoomWithChannelsAndARatePagePerChannel)
+{
+    // Three booms; the third product channel on boom 1, boom 2 without any.
+    WriteJobAndImplement(3);
+    const QString implement = ImplementFile();
+    m_Config.SetParamInFile(EParamID(6571), 3, implement);
+    struct Case
+    {
+        int thirdKind;
+        bool downForce;
+        int pages;
+    };
+    // Summary, booms 0 and 1, and the rate pages; a product kind of 10 has none unless
+    // down force is on.
+    for (const Case &c : {Case {4, false, 6}, Case {10, false, 5}, Case {10, true, 6}}) {
+        SCOPED_TRACE(c.thirdKind);
+        SetChannel(2, QStringLiteral("Pressure"), c.thirdKind, 1);
+        m_Config.SetParamInFile(EParamID(9580), c.downForce, implement);
+        const QString target = m_Elsewhere.filePath(QStringLiteral("report.pdf"));
+        ASSERT_EQ(WriteReport({target}), TJobExportResult::Success);
+        EXPECT_EQ(PageCount(target), c.pages);
+    }
+}
+
+TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBoundariesToRead)
+{
+    WriteBoundary(50.0f);
+    const TSystemSettingsProxy settings;
+    ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::OnlineTarget));
+    EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()).size(), 6);
+    EXPECT_FALSE(FilesBelow(settings.GetThessorDownloadFolderPath()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Usb()));
+    // The USB drive alone, while none is mounted, is a failure.
+    EXPECT_FALSE(ExportShapefiles(TLoggingCoordinator::UsbTarget));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, ThePlanningReportHasFourPagesAndReplacesTheLastOne)
+{
+    MountUsb();
+    ActivateJob();
+    {
+        QWriteLocker locker(&m_LiveJob.GetLock());
+        m_LiveJob.SetJobName(QString());
+    }
+    EXPECT_EQ(ExportZenfaReport(), TJobExportResult::NoActiveJob);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList());
+    // A job that does not load leaves no document behind.
+    ActivateJob();
+    SetJobParam(14330, QStringLiteral("Gone"));
+    EXPECT_EQ(ExportZenfaReport(), TJobExportResult::NoImplement);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList());
+
+    WriteJob();
+    ActivateJob();
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    EXPECT_EQ(FilesBelow(Usb()), QStringList {QStringLiteral("Clients/Acme/Home/North/Reports/Spring_Zenfa.pdf")});
+    EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_Zenfa.pdf")), 4);
+}
+
+TEST_F(TLoggingCoordinatorExportTest, AJobWithoutCoverageLeavesNoDataExchangeFolderBehind)
+{
+    WriteJobAndImplement(1);
+    ActivateJob();
+    EXPECT_EQ(ExportCropvaneJob(), TJobExportResult::NoData);
+    EXPECT_FALSE(QFileInfo::exists(TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder));
+}
+
+TEST_F(TLoggingCoordinatorExportTest, SeveralJobsAnswerOneResultEachInListOrder)
+{
+    WriteJob();
+    TVerdaController controller;
+    const QList<QFileInfo> jobs = {QFileInfo(JobFolder()), QFileInfo(FieldFolder() + QStringLiteral("/Jobs/Gone")),
+                                   QFileInfo(JobFolder())};
+    controller.ExportMultipleJobs(jobs, TJobExportOptions(), 0);
+    QVector<TJobExportResult *> results;
+    int announced = 0;
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsInProgress, [&] { ++announced; });
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsCompleted,
+                     [&](QVector<TJobExportResult *> done) { results = done; });
+    ExportMultipleJobReports();
+    EXPECT_EQ(announced, 1);
+    ASSERT_EQ(results.size(), 3);
+    const int codes[] = {TJobExportResult::Success, TJobExportResult::NoActiveJob, TJobExportResult::Success};
+    const char *names[] = {"Spring", "Gone", "Spring"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i]->errorResult, codes[i]);
+        EXPECT_EQ(results[i]->jobName, QString(names[i]));
+    }
+    qDeleteAll(results);
+}
+
+TEST_F(TLoggingCoordinatorExportTest, AStoppingCoordinatorEndsSeveralJobsWithoutAnAnswer)
+{
+    WriteJob();
+    TVerdaController controller;
+    controller.ExportMultipleJobs({QFileInfo(JobFolder()), QFileInfo(JobFolder())}, TJobExportOptions(), 0);
+    int completed = 0;
+    QObject::connect(&m_Coordinator, &TLoggingCoordinator::ExportMultipleJobReportsCompleted,
+                     [&](QVector<TJobExportResult *>) { ++completed; });
+    m_Coordinator.Stop();
+    ExportMultipleJobReports();
+    EXPECT_EQ(completed, 0);
+}
+
+TEST(TJobExportFailedMessage, EveryFailureButAChangedImplementHasItsText)
+{
+    EXPECT_EQ(TJobExportFailedMessage::GetText(TJobExportResult::UsbFailed),
+              QStringLiteral("The USB operation has failed to complete correctly. Please check USB and try again."));
+    EXPECT_EQ(TJobExportFailedMessage::GetText(TJobExportResult::StillLoading),
+              QStringLiteral("The data for the Job is still being loaded. Please try again later."));
+    EXPECT_EQ(TJobExportFailedMessage::GetText(TJobExportResult::UnexpectedError),
+              QStringLiteral("An unexpected error occurred."));
+    EXPECT_TRUE(TJobExportFailedMessage::GetText(TJobExportResult::ImplementChanged).isEmpty());
+    EXPECT_TRUE(TJobExportFailedMessage::GetText(TJobExportResult::Success).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+#include "TCustomizeEditWidget.h"
+#include "TDashboardBlock.h"
+#include "TEditProperty.h"
+#include "TEditWidget.h"
+#include "TInlineEdit.h"
+#include "TMessageDialog.h"
+#include "TPropertySliderWidget.h"
+#include "TPushButton.h"
+#include "TRenderUtils.h"
+#include "TScreen.h"
+#include "TSoundPlayer.h"
+#include "TTaskWindow.h"
+#include "TWizardWindow.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TRefusingWindow : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    bool SafeToCloseWindow() override { return false; }
+};
+
+} // namespace
+
+TEST(TWindow, OkAndCancelCloseTheWindowAndAnnounceIt)
+{
+    QWidget screen;
+    screen.show();
+    TWindow window(&screen);
+    QSignalSpy ok(&window, &TWindow::Ok);
+    QSignalSpy cancel(&window, &TWindow::Cancel);
+    QSignalSpy hidden(&window, &TWindow::WindowHidden);
+    window.ShowWindow(false);
+    window.OnOk();
+    EXPECT_FALSE(window.isVisible());
+    window.ShowWindow(false);
+    window.OnCancel();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(cancel.count(), 1);
+    EXPECT_EQ(hidden.count(), 2);
+    EXPECT_TRUE(TWindow(&screen).SafeToCloseWindow());
+    EXPECT_FALSE(TRefusingWindow(&screen).SafeToCloseWindow());
+}
+
+TEST(TWindow, HidingTheScreenBehindAWindowDoesNotCloseIt)
+{
+    QWidget screen;
+    screen.show();
+    TWindow window(&screen);
+    QSignalSpy hidden(&window, &TWindow::WindowHidden);
+    window.ShowWindow(false);
+    screen.hide();
+    EXPECT_EQ(hidden.count(), 0);
+    screen.show();
+    window.HideWindow();
+    EXPECT_EQ(hidden.count(), 1);
+}
+
+TEST(TWindow, UsesATimerOfItsOwn)
+{
+    TWindow window;
+    EXPECT_EQ(window.GetTimer(), nullptr);
+    window.UseTimer(250);
+    QTimer *timer = window.GetTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 250);
+    window.UseTimer(100);
+    EXPECT_EQ(window.GetTimer(), timer);
+    EXPECT_EQ(timer->interval(), 100);
+}
+
+TEST(TTaskWindow, KeepsItsControlButtonsInIndexOrderBesideOkAndCancel)
+{
+    QWidget screen;
+    screen.show();
+    TTaskWindow window(&screen);
+    TPushButton *next = window.AddControlButton(4, QStringLiteral("Next"), QStringLiteral("Next step"));
+    TPushButton *back = window.AddControlButton(0, QStringLiteral("Back"), QStringLiteral("Back"));
+    TPushButton *middle = window.AddControlButton(2, QStringLiteral("Clear"), QStringLiteral("Clear"));
+    EXPECT_EQ(window.AddControlButton(2, QStringLiteral("Reset"), QStringLiteral("Reset")), middle);
+    EXPECT_EQ(middle->GetIconName(), QStringLiteral("Reset"));
+    window.ShowWindow(false);
+    EXPECT_LT(back->x(), middle->x());
+    EXPECT_LT(middle->x(), next->x());
+    EXPECT_LT(next->x(), window.GetOkButton()->x());
+
+    window.SetButtonVisibility(2, false);
+    window.SetButtonVisibility(window.GetCancelButton(), false);
+    window.SetButtonVisibility(7, false);
+    EXPECT_FALSE(middle->isVisible());
+    EXPECT_FALSE(window.GetCancelButton()->isVisible());
+    EXPECT_TRUE(next->isVisible());
+}
+
+TEST(TTaskWindow, TakesItsContentHeightAtSetupAndLaysOutAGrid)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    screen.show();
+    TTaskWindow window(&screen);
+    auto *tall = new QWidget(window.GetContentWidget());
+    auto *right = new QWidget(window.GetContentWidget());
+    window.AddWidgetToGridLayout(tall, 0, 0, 2, 1);
+    window.AddWidgetToGridLayout(right, 1, 1, 1, 1);
+    window.SetWindowContentHeight(200);
+    window.ShowWindow(false);
+    EXPECT_EQ(window.GetContentWidget()->height(), 200);
+    EXPECT_LT(tall->x(), right->x());
+    EXPECT_LT(tall->y(), right->y());
+}
+
+TEST(TWizardWindow, ShowsTheStepReached)
+{
+    QWidget screen;
+    TWizardWindow wizard(&screen);
+    EXPECT_NE(wizard.GetControlButton(TWizardWindow::BackButton), nullptr);
+    EXPECT_NE(wizard.GetControlButton(TWizardWindow::NextButton), nullptr);
+    wizard.SetStep(2, 5);
+    EXPECT_EQ(wizard.GetStepCaption(), QStringLiteral("Step 2 of 5"));
+    wizard.SetStep(3, -1);
+    EXPECT_EQ(wizard.GetStepCaption(), QStringLiteral("Step 3"));
+    wizard.SetInstructionText(QStringLiteral("Drive forward."));
+    EXPECT_EQ(wizard.GetInstructionText(), QStringLiteral("Drive forward."));
+}
+
+TEST(TMessageDialog, AYesGivenByTheProgramClosesTheDialog)
+{
+    QWidget screen;
+    screen.show();
+    TMessageDialog dialog(&screen, QStringLiteral("Title"), QStringLiteral("Sure?"), TMessageDialog::YesNoDialog,
+                          false, QPixmap());
+    QSignalSpy yes(&dialog, &TMessageDialog::Yes);
+    dialog.ShowWindow(true);
+    dialog.OnYes();
+    EXPECT_EQ(yes.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TEditWidget, RoundsToItsDecimalsAndStaysBetweenItsRows)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    TEditItem item;
+    item.Minimum = -90.0;
+    item.Maximum = 90.0;
+    TEditWidget editor(&screen, item);
+    QSignalSpy values(&editor, &TEditWidget::NewValue);
+    editor.Accept(52.123456789);
+    editor.SetDecimals(4);
+    editor.Accept(52.123456789);
+    editor.Accept(95.0);
+    ASSERT_EQ(values.count(), 3);
+    EXPECT_DOUBLE_EQ(values.at(0).at(0).toDouble(), 52.123456789);
+    EXPECT_DOUBLE_EQ(values.at(1).at(0).toDouble(), 52.1235);
+    EXPECT_DOUBLE_EQ(values.at(2).at(0).toDouble(), 90.0);
+
+    editor.PlaceEditor(QPoint(100, 450), QSize(120, 60), 80, 480, false);
+    EXPECT_EQ(editor.geometry(), QRect(100, 420, 120, 60));
+    editor.PlaceEditor(QPoint(100, 10), QSize(120, 60), 80, 480, false);
+    EXPECT_EQ(editor.geometry(), QRect(100, 80, 120, 60));
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST(TPropertySliderWidget, ANewRangeKeepsTheValueInsideIt)
+{
+    TEditItem item;
+    item.Minimum = 0.0;
+    item.Maximum = 10.0;
+    item.Step = 0.5;
+    item.Value = 8.0;
+    TPropertySliderWidget slider(nullptr, item, QStringLiteral("Aggressiveness"));
+    QSignalSpy settled(&slider, &TPropertySliderWidget::NewValue);
+    slider.SetRange(0.0, 5.0);
+    EXPECT_FLOAT_EQ(slider.GetCurrentValue(), 5.0f);
+    EXPECT_EQ(settled.count(), 0);
+    slider.SetRange(2.0, 20.0);
+    EXPECT_FLOAT_EQ(slider.GetCurrentValue(), 5.0f);
+    EXPECT_DOUBLE_EQ(slider.GetMinimum(), 2.0);
+}
+
+namespace {
+
+// Three sections' worth of elements of which the operator shows the first and third.
+class TDashboardBlockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            TDashboardBlock::TInfo info;
+            info.label = QStringLiteral("Element %1").arg(i);
+            info.selected = i != 1;
+            m_Block.AppendInfo(info);
+        }
+    }
+
+    TDashboardBlock m_Block {160, 64, 86, QStringLiteral("Test"), false};
+};
+
+} // namespace
+
+TEST_F(TDashboardBlockTest, SharesItsHeightAmongTheShownElements)
+{
+    EXPECT_EQ(m_Block.GetVisibleIndex(0), 0);
+    EXPECT_EQ(m_Block.GetVisibleIndex(1), 2);
+    EXPECT_EQ(m_Block.GetVisibleIndex(2), -1);
+    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(0, 0, 160, 32));
+    EXPECT_EQ(m_Block.GetBoundsForIndex(2), QRect(0, 32, 160, 32));
+    EXPECT_TRUE(m_Block.GetBoundsForIndex(1).isEmpty());
+    EXPECT_TRUE(m_Block.GetBoundsForIndex(7).isEmpty());
+
+    // One section shows only the first shown element.
+    QSignalSpy changed(&m_Block, &TDashboardBlock::ChangedBlockInfo);
+    m_Block.SetSections(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(0, 0, 160, 64));
+    EXPECT_EQ(m_Block.GetVisibleIndex(1), -1);
+}
+
+TEST_F(TDashboardBlockTest, TheCustomiseListChoosesTheShownElements)
+{
+    QSignalSpy changed(&m_Block, &TDashboardBlock::ChangedBlockInfo);
+    TCustomizeEditWidget *elements = m_Block.GetCustomizeEditWidget();
+    EXPECT_EQ(elements->GetElementLabel(1), QStringLiteral("Element 1"));
+    elements->SetElementState(0, false);
+    elements->SetElementState(0, false);
+    elements->SetElementState(9, true);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(m_Block.GetVisibleIndex(0), 2);
+    EXPECT_FALSE(m_Block.GetInfo(0).selected);
+}
+
+TEST_F(TDashboardBlockTest, UpdateTextAnswersWhetherTheTextChanged)
+{
+    EXPECT_TRUE(m_Block.UpdateText(0, QStringLiteral("12.5"), nullptr, true, false));
+    EXPECT_FALSE(m_Block.UpdateText(0, QStringLiteral("12.5"), nullptr, true, false));
+    EXPECT_TRUE(m_Block.UpdateText(0, QStringLiteral("12.6"), nullptr, true, false));
+    EXPECT_FALSE(m_Block.UpdateText(5, QStringLiteral("x"), nullptr, true, false));
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    m_Block.UpdateGaugeIcon(0, &picture);
+    EXPECT_EQ(m_Block.GetInfo(0).gauge.cacheKey(), picture.cacheKey());
+    m_Block.UpdateGaugeIcon(0, nullptr);
+    EXPECT_TRUE(m_Block.GetInfo(0).gauge.isNull());
+}
+
+TEST(TRenderUtils, RendersAPictureTurnedClockwiseAboutTheRectangleCentre)
+{
+    // A picture whose upper half is red: turned by 90 degrees it is red on the right.
+    QImage source(20, 20, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            source.setPixel(x, y, qRgb(255, 0, 0));
+    QImage target(40, 40, QImage::Format_ARGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    TRenderUtils::RenderRotatedPixmap(&painter, QRect(10, 10, 20, 20), QPixmap::fromImage(source), 90.0);
+    painter.end();
+    EXPECT_EQ(target.pixel(25, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(15, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(target.pixel(25, 12), qRgb(255, 0, 0));
+}
+
+TEST(TInlineEdit, EditsOnlyTheRowsItsChecksAllow)
+{
+    TEditProperty rows[4];
+    for (TEditProperty &row : rows) {
+        row.Minimum = 0.0;
+        row.Maximum = 100.0;
+        row.Value = 10.0;
+    }
+    int notices = 0;
+    rows[1].EditableCheck = [] { return false; };
+    rows[1].RefusalNotice = [&notices] { ++notices; };
+    rows[2].Shown = false;
+    rows[3].Enabled = false;
+    TInlineEdit page(nullptr, false);
+    page.setProperties(rows, 4);
+    EXPECT_EQ(page.GetPropertyCount(), 4);
+    for (int row : {1, 2, 3, 9}) {
+        page.OnEditOption(row);
+        EXPECT_FALSE(page.IsEditing()) << row;
+    }
+    EXPECT_EQ(notices, 1);
+
+    // The edited value is kept inside the row's range; the row stays known afterwards.
+    page.OnEditOption(0);
+    ASSERT_TRUE(page.IsEditing());
+    page.SetEditedValue(140.0);
+    EXPECT_DOUBLE_EQ(page.OnFinishedEditing(), 100.0);
+    EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
+    EXPECT_EQ(page.GetEditedRow(), 0);
+    EXPECT_DOUBLE_EQ(page.OnFinishedEditing(), 0.0);
+
+    page.OnEditOption(0);
+    page.SetEditedValue(55.0);
+    EXPECT_DOUBLE_EQ(page.OnCancelEditing(), 100.0);
+    EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
+}
+
+TEST(TScreen, VeilsTheScreenBehindAModalWindowUntilItGoes)
+{
+    TScreen screen;
+    screen.resize(400, 240);
+    screen.show();
+    auto *window = new TWindow(&screen);
+    window->setGeometry(100, 50, 200, 100);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->ShowWindow(true);
+    screen.AddModalFadeout(window, QColor(10, 20, 30));
+    EXPECT_TRUE(screen.HasModalFadeout(window));
+    const QImage shown = screen.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(10, 20, 30));
+    EXPECT_EQ(QColor(shown.pixel(150, 100)), QColor(Qt::white));
+    screen.RemoveModalFadeout(window);
+    EXPECT_FALSE(screen.HasModalFadeout(window));
+    screen.AddModalFadeout(window, QColor(10, 20, 30));
+    delete window;
+    EXPECT_FALSE(screen.HasModalFadeout(window));
+}
+
+TEST(TSoundPlayer, KeepsTheSoundItWasToldToPlay)
+{
+    TScreen screen;
+    EXPECT_EQ(screen.GetSoundPlayer(), nullptr);
+    TSoundPlayer player;
+    screen.SetSoundPlayer(&player);
+    screen.GetSoundPlayer()->Play(2, 140);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.GetMode(), 2);
+    EXPECT_EQ(player.GetVolume(), 100);
+    player.Play(1, -5);
+    EXPECT_EQ(player.GetVolume(), 0);
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.GetPlayCount(), 2);
+}
+
+TEST(TPopupWindow, FitsItselfToItsContentAndCentresOverItsParent)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    screen.show();
+    TMessageDialog dialog(&screen, QStringLiteral("Title"), QStringLiteral("Sure?"), TMessageDialog::OkCancelDialog,
+                          false, QPixmap());
+    dialog.SetText(1, QStringLiteral("Not now"));
+    dialog.SetText(5, QStringLiteral("ignored"));
+    EXPECT_EQ(dialog.GetButton(1)->text(), QStringLiteral("Not now"));
+    dialog.SetButtonVisibility(0, false);
+    EXPECT_TRUE(dialog.GetButton(0)->isHidden());
+
+    dialog.SetAdjustOnShow(true);
+    dialog.ShowWindow(true);
+    EXPECT_EQ(dialog.geometry().center().x(), QRect(0, 0, 800, 480).center().x());
+    EXPECT_NEAR(dialog.geometry().center().y(), 240, 1);
+    const QSize content = dialog.GetContentSizeForWindowSize(QSize(400, 300));
+    EXPECT_LT(content.width(), 400);
+    EXPECT_LT(content.height(), 300);
+    EXPECT_GT(content.height(), 0);
+    EXPECT_EQ(dialog.GetContentSizeForWindowSize(QSize(10, 10)).height(), 0);
+}
