@@ -38,6 +38,7 @@
 #include "TGPS.h"
 #include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
+#include "TJobExportFailedMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TJobAssistGuideWidget.h"
@@ -203,6 +204,7 @@ constexpr int TaskElementScreens = 3;
 constexpr int TaskChooserScreen = 188;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
+constexpr int JobExportFailedScreen = 53;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
@@ -1216,6 +1218,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
+    // Every export result ends here; the texts of its table are filled as it is built.
+    TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
@@ -1727,7 +1731,7 @@ bool TVerdaApplication::IsSystemReadyForMMI()
 
 bool TVerdaApplication::IsQuickStartActive()
 {
-    return m_MapCanvas && m_MapCanvas->IsQuickStartUnfinished();
+    return m_MapCanvas && m_MapCanvas->IsQuickStartRunning();
 }
 
 void TVerdaApplication::ShowCameraFullView(uint camera, bool force)

@@ -78,3 +78,9 @@ void TMiniWindow::paintEvent(QPaintEvent *event)
 {
     TWindow::paintEvent(event);
 }
+
+void TMiniWindow::OnMaximize()
+{
+    // The mini-view strip shows the maximised view; it learns of it here.
+    emit Maximized();
+}

@@ -25,10 +25,19 @@ public:
     virtual bool IsAvailable() const { return true; }
 
     static constexpr int UpdateInterval = 1000;
+    // Whether the view may be maximised or minimised now; yes unless the view says no.
+    virtual bool CanChangeSize() const { return true; }
 
 public slots:
     // The periodic refresh while shown.
     virtual void UpdateView() {}
+    // The view becomes the maximised one; a subclass calls the base last.
+    virtual void OnMaximize();
+    // The maximised view returns to the strip; the base does nothing.
+    virtual void OnMinimize() {}
+
+signals:
+    void Maximized();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -76,6 +76,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {49, "TNH3AcknowledgeDialog none 1"},
         {51, "TInsertUSBMessage none 1"},
         {52, "TUSBErrorMessage none 1"},
+        {53, "TJobExportFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
         {83, "TGPSReceiver setup 1"},
