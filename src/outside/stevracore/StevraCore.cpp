@@ -81,6 +81,7 @@ public:
     void ApplyCorrectionSettings(const TCorrectionSettings &) override {}
     void SetModemConfiguration(const TCorrectionModemConfig &) override {}
     QByteArray GetModemType() override { return QByteArray(); }
+    QByteArray GetModemState() override { return QByteArray(); }
 
     bool GetUiErrors(QVector<int> &codes) override
     {

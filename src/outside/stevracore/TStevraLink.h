@@ -137,6 +137,8 @@ public:
     virtual void SetModemConfiguration(const TCorrectionModemConfig &config) = 0;
     // NUL-padded.
     virtual QByteArray GetModemType() = 0;
+    // What the correction modem is doing ("undet", "idle", "failed", ...); NUL-padded.
+    virtual QByteArray GetModemState() = 0;
 
     // The active UI errors; false when the controller gave no list.
     virtual bool GetUiErrors(QVector<int> &codes) = 0;

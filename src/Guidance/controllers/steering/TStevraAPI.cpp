@@ -1578,14 +1578,24 @@ QString TStevraAPI::GetCellularTechnologyText(int code) const
     }
 }
 
+namespace {
+QString UpToNul(const QByteArray &bytes);
+} // namespace
+
 QString TStevraAPI::GetModemType()
 {
     if (!m_Link)
         return QStringLiteral("undet");
     QWriteLocker locker(&m_LinkLock);
-    const QByteArray type = m_Link->GetModemType();
-    const int end = type.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? type : type.left(end));
+    return UpToNul(m_Link->GetModemType());
+}
+
+QString TStevraAPI::GetModemState()
+{
+    if (!m_Link)
+        return QStringLiteral("undet");
+    QWriteLocker locker(&m_LinkLock);
+    return UpToNul(m_Link->GetModemState());
 }
 
 // Settings for the waiting source go to the receiver only once it is ready and has told

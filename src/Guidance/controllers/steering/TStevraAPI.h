@@ -177,7 +177,7 @@ public:
     void ToggleSimulation() override;
     bool IsSimulationRunning() override { return IsSimulationActive(); }
     double GetSimulationSpeed() override;
-    QString GetModemState() override { return GetModemType(); }
+    QString GetModemState() override;
     bool GetSettingFlagA() override { return IsCorrectionOptionA(); }
     bool GetSettingFlagB() override { return IsCorrectionOptionB(); }
     bool GetSourceSettingFlag(int type) override { return IsCorrectionFallbackEnabled(type); }

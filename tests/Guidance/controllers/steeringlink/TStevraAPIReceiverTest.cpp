@@ -65,12 +65,16 @@ TEST_F(TStevraAPIReceiverTest, FixNamesAreTheBaseNamesExceptTerraStarD)
     EXPECT_EQ(m_Link->GetFixTypeName(1), "RTK");
 }
 
-TEST_F(TStevraAPIReceiverTest, TheModemStatusEndsAtTheFirstNulAndMayBeEmpty)
+TEST_F(TStevraAPIReceiverTest, TheModemStateIsTheLinksOwnEndsAtTheFirstNulAndMayBeEmpty)
 {
-    m_Fake->modemType = QByteArray("\0\0\0", 3);
+    // The set-up wizard waits for the state while it knows the modem by its type: the two
+    // must not be one text.
+    m_Fake->modemType = "satel";
+    m_Fake->modemState = QByteArray("\0\0\0", 3);
     EXPECT_EQ(m_Link->GetModemState(), "");
-    m_Fake->modemType = QByteArray("NTRIP\0up", 8);
-    EXPECT_EQ(m_Link->GetModemState(), "NTRIP");
+    m_Fake->modemState = QByteArray("idle\0up", 7);
+    EXPECT_EQ(m_Link->GetModemState(), "idle");
+    EXPECT_EQ(m_Link->GetModemModel(), "satel");
 }
 
 TEST_F(TStevraAPIReceiverTest, CommandsAndSatelliteDataGoToTheLink)

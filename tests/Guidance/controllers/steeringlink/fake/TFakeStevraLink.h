@@ -140,6 +140,7 @@ public:
         modemConfigurations.append(config);
     }
     QByteArray GetModemType() override { return modemType; }
+    QByteArray GetModemState() override { return modemState; }
 
     bool GetUiErrors(QVector<int> &codes) override
     {
@@ -446,6 +447,7 @@ public:
     QVector<int> appliedCorrectionSources;
     QVector<TCorrectionModemConfig> modemConfigurations;
     QByteArray modemType;
+    QByteArray modemState;
 
     bool uiErrorsAnswer = false;
     QVector<int> uiErrors;
