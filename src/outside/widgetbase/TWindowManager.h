@@ -3,6 +3,8 @@
 
 #include "EObstructionSide.h"
 
+#include "TGuideManager.h"
+
 #include <QObject>
 #include <QString>
 
@@ -49,11 +51,16 @@ signals:
     // Whether flyouts (menu strips that open by themselves) may show now.
     void OnFlyoutsStateChange(bool enabled);
 
+public:
+    // The guides of the main screen and the page they are laid over.
+    TGuideManager *GetGuideManager() const { return &m_GuideManager; }
+
 private:
     TObstructionManager *m_Obstructions;
     int m_DefaultView = 0;
     int m_MaximizedMiniView = -1;
     QWidget *m_OffScreenButtons = nullptr;
+    mutable TGuideManager m_GuideManager;
 };
 
 #endif

@@ -59,6 +59,8 @@ TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures
     m_DataExchangeFunctions = new TDataExchangeFunctions;
     m_TaskFunctions = new TTaskFunctions(m_FieldFunctions, m_Features);
     RefreshQuickStartTask();
+    if (MainScreen)
+        MainScreen->GetWindowManager()->GetGuideManager()->SetGuideParent(this);
 
     if (!USE_TOOLBOX_STYLE_MENUS) {
         m_ToolbarBackground = new QLabel(this);

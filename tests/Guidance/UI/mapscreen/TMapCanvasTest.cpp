@@ -10,6 +10,8 @@
 #include "TQuickStartTaskDataControl.h"
 #include "TToolbarMenuDisplayManager.h"
 #include "TToolboxMenuDisplayManager.h"
+#include "TWindowManager.h"
+#include "TScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,10 @@ TEST(TMapCanvasTest, TheMapFillsThePageBetweenTheNavigationBarAndTheMenuColumn)
         EXPECT_EQ(canvas->objectName(), QStringLiteral("Map Canvas"));
         EXPECT_EQ(canvas->geometry(), MainScreen->rect());
         EXPECT_EQ(canvas->GetMapWidget()->geometry(), c.map);
+        TGuideManager *guides = MainScreen->GetWindowManager()->GetGuideManager();
+        EXPECT_EQ(guides->GetGuideParent(), canvas.get()) << "the screen's guides are laid over the map";
         canvas.reset();
+        EXPECT_EQ(guides->GetGuideParent(), nullptr) << "a canvas gone leaves no guide parent behind";
     }
     DASHBOARD_ALWAYS_FULL_WIDTH = savedDashboard;
 }
