@@ -1,6 +1,7 @@
 #include "ExportTestSupport.h"
 #include "TLoggingCoordinator.h"
 #include "TTaskDataExporter.h"
+#include "TTaskDataHelper.h"
 #include "TUnitAbbreviations.h"
 #include "TVerdaController.h"
 #include "Task.h"
@@ -102,6 +103,50 @@ TEST_F(TaskDataReportTest, OnlyATaskWithAStoredJobGetsAReportAndEveryTaskCounts)
     EXPECT_EQ(ReportFiles(), QStringList({"TASKDATA_PDF/20261218_0300/Spring.pdf"}));
     const QByteArray pdf = TestSupport::ReadFile(m_Usb.filePath("TASKDATA_PDF/20261218_0300/Spring.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
+}
+
+// A report's file name is the task's designator, or its identifier without one, with
+// every dot and slash made an x; the job is found under the file-safe name.
+TEST_F(TaskDataReportTest, TheReportIsNamedAfterTheTaskWithDotsAndSlashesAsX)
+{
+    Task_data root(QStringLiteral("Belvor Precision Agriculture"));
+    Customer customer = root.create_customers(true);
+    customer.id().set(1, true);
+    customer.designator().set(QString(Client), true);
+    auto farm = root.create_farms(true);
+    farm.id().set(1, true);
+    farm.designator().set(QString(Farm), true);
+    farm.customer_id().set_target(customer);
+    Partfield field = root.create_partfields(true);
+    field.id().set(1, true);
+    field.designator().set(QString(Field), true);
+    const Task named = AddTask(root, QStringLiteral("a.b/c"), false);
+    Task unnamed = AddTask(root, QString(), false);
+    unnamed.designator().set_flag_included(false);
+
+    // The stored job once more under each task's file-safe name.
+    for (const Task &task : {named, unnamed}) {
+        STaskNames names;
+        TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+        const QString folder = FieldFolder() + QStringLiteral("/Jobs/") + names.TaskFileName;
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+        for (const QFileInfo &file : QDir(JobFolder()).entryInfoList(QDir::Files)) {
+            QString name = file.fileName();
+            name.replace(QString(Job), names.TaskFileName);
+            ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), folder + QLatin1Char('/') + name));
+        }
+    }
+
+    TTaskDataExporter exporter;
+    bool finished = false;
+    QObject::connect(&exporter, &TTaskDataExporter::ExportFinished, [&finished] { finished = true; });
+    exporter.StartExport(QDir(m_Usb.path()), QStringLiteral("20261218_0300"), root, false,
+                         {{named, TTaskDataExporter::PdfFormat}, {unnamed, TTaskDataExporter::PdfFormat}},
+                         QLatin1Char('.'), TTaskDataExporter::KeepAllTaskData);
+    ASSERT_TRUE(TestSupport::WaitUntil([&finished] { return finished; }));
+    QStringList files = ReportFiles();
+    files.sort();
+    EXPECT_EQ(files, QStringList({"TASKDATA_PDF/20261218_0300/TSK2.pdf", "TASKDATA_PDF/20261218_0300/axbxc.pdf"}));
 }
 
 } // namespace
