@@ -38,8 +38,24 @@ protected:
         TStoredJobEnvironment::TearDown();
     }
 
-    // A task of that name, in the stored job's client, farm and field unless
-    // alone.
+    // Task data with the stored job's client, farm and field.
+    Task_data StoredJobTaskData() const
+    {
+        Task_data root(QStringLiteral("Belvor Precision Agriculture"));
+        Customer customer = root.create_customers(true);
+        customer.id().set(1, true);
+        customer.designator().set(QString(Client), true);
+        auto farm = root.create_farms(true);
+        farm.id().set(1, true);
+        farm.designator().set(QString(Farm), true);
+        farm.customer_id().set_target(customer);
+        Partfield field = root.create_partfields(true);
+        field.id().set(1, true);
+        field.designator().set(QString(Field), true);
+        return root;
+    }
+
+    // A task of that name, in the stored job's client, farm and field unless alone.
     Task AddTask(Task_data &root, const QString &name, bool alone)
     {
         Task task = root.create_tasks(true);
@@ -71,17 +87,7 @@ protected:
 
 TEST_F(TaskDataReportTest, OnlyATaskWithAStoredJobGetsAReportAndEveryTaskCounts)
 {
-    Task_data root(QStringLiteral("Belvor Precision Agriculture"));
-    Customer customer = root.create_customers(true);
-    customer.id().set(1, true);
-    customer.designator().set(QString(Client), true);
-    auto farm = root.create_farms(true);
-    farm.id().set(1, true);
-    farm.designator().set(QString(Farm), true);
-    farm.customer_id().set_target(customer);
-    Partfield field = root.create_partfields(true);
-    field.id().set(1, true);
-    field.designator().set(QString(Field), true);
+    Task_data root = StoredJobTaskData();
 
     // No such job; the stored job; the job's name without client, which is looked
     // up under "NoClient".
@@ -109,17 +115,7 @@ TEST_F(TaskDataReportTest, OnlyATaskWithAStoredJobGetsAReportAndEveryTaskCounts)
 // every dot and slash made an x; the job is found under the file-safe name.
 TEST_F(TaskDataReportTest, TheReportIsNamedAfterTheTaskWithDotsAndSlashesAsX)
 {
-    Task_data root(QStringLiteral("Belvor Precision Agriculture"));
-    Customer customer = root.create_customers(true);
-    customer.id().set(1, true);
-    customer.designator().set(QString(Client), true);
-    auto farm = root.create_farms(true);
-    farm.id().set(1, true);
-    farm.designator().set(QString(Farm), true);
-    farm.customer_id().set_target(customer);
-    Partfield field = root.create_partfields(true);
-    field.id().set(1, true);
-    field.designator().set(QString(Field), true);
+    Task_data root = StoredJobTaskData();
     const Task named = AddTask(root, QStringLiteral("a.b/c"), false);
     Task unnamed = AddTask(root, QString(), false);
     unnamed.designator().set_flag_included(false);
