@@ -184,6 +184,8 @@ class Task_data : public Element
 
     QString get_taskdata_save_path() const;
     void set_taskdata_save_path(const QString &folder);
+    // Takes the task, with everything in it, out of the task data.
+    void remove_tasks(const Task &task) { remove_child(task); }
 
 private:
     template <typename T>

@@ -6,9 +6,11 @@
 #include "Task.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -244,6 +246,67 @@ public:
     // the hash; both live as long as the program.
     static QHash<QString, TC::Task_data::Elements::Client::Task_data> m_TaskDataCache;
     static QMutex m_TaskDataCacheMutex;
+
+    // --- External files of an exported or imported task-data set -------------------------
+    // The canonical paths of the external XML files the file references, in reference
+    // order: for each reference whose name begins with prefix (any name when it is
+    // empty), the first file of the file's folder of that name and ".xml", in any case.
+    static QStringList GetExternalFiles(const QString &path, const QString &prefix);
+    // After every time log of every task in the set's task files (the external ones, or
+    // the main file at path without any), a copy of the product allocation of each
+    // product and device element that was in force when the log started. Every task
+    // file that could be read is written again, indented by 4.
+    static void InsertProductAllocationsAtTimeLogs(const QString &path);
+
+    // --- Reading task-data folders -------------------------------------------------------
+    // Whether the folder holds an entry named "TASKDATA", file or folder.
+    static bool HasTaskDataFolder(const QString &folder);
+    // Every file of the set of that main file: its absolute path first, then the
+    // canonical paths of its external files, and of the time-log pairs and grid files of
+    // the tasks of the main and task files. Empty when the main file is not there.
+    static QStringList ReadTaskDataFolder(const QString &path);
+    // Writes the set's task data without its tasks as the internal main task-data file;
+    // false, and nothing written, when the file holds no task data.
+    static bool ImportCodingData(const QString &path);
+
+    // --- Element types and access by type -------------------------------------------------
+    // The catalogue of task-data element types, in the order of their display names.
+    enum ETaskDataElementType : unsigned {
+        TypeAllocationStamp, TypeCodedComment, TypeCodedCommentGroup, TypeCodedCommentListValue, TypeColourLegend,
+        TypeColourRange, TypeCommentAllocation, TypeConnection, TypeCropType, TypeCropVariety, TypeCulturalPractice,
+        TypeCustomer, TypeDataLogTrigger, TypeDataLogValue, TypeDevice, TypeDeviceAllocation, TypeDeviceElement,
+        TypeDeviceObjectReference, TypeDeviceProcessData, TypeDeviceProperty, TypeDeviceValuePresentation, TypeFarm,
+        TypeGrid, TypeIso11783TaskData, TypeLinestring, TypeOperationTechnique, TypeOperationTechniqueReference,
+        TypePartfield, TypePoint, TypePolygon, TypePosition, TypeProcessDataVariable, TypeProduct,
+        TypeProductAllocation, TypeProductGroup, TypeTask, TypeTime, TypeTimeLog, TypeTreatmentZone,
+        TypeValuePresentation, TypeWorker, TypeWorkerAllocation, TypeExternalFileContents,
+        TypeExternalFileReference
+    };
+    static QString GetElementTypeName(unsigned type);
+    // The types of the root's lists other than tasks and external file references.
+    static QList<int> GetRootElementTypes();
+    // The element at that index of the root's list of the type, and the list's length;
+    // an invalid element and 0, with a warning, for a type the root has no list of.
+    static TC::Task_data::Elements::Client::Element
+    GetElement(const TC::Task_data::Elements::Client::Task_data &taskData, unsigned type, int index);
+    static int GetElementCount(const TC::Task_data::Elements::Client::Task_data &taskData, unsigned type);
+
+    // One prescription product of a task, with the treatment helper's record words.
+    struct SGeoProduct
+    {
+        QString Id;
+        QString Designator;
+        qint32 Index = 0;
+        quint32 ProductWord1 = 0;
+        quint16 Ddi = 0;
+        quint32 ProductWord0 = 0;
+    };
+    static QList<SGeoProduct> GetGeoProducts(const TC::Task_data::Elements::Client::Task &task);
+    // Rate kinds: 0 volume, 1 mass, 3 count per area; any other kind has no products.
+    static QList<SGeoProduct> GetGeoProductsOfKind(const TC::Task_data::Elements::Client::Task &task, int kind);
+    // The partfield's first guidance group of exactly that designator, else a new one.
+    static TC::Task_data::Elements::Client::Guidance_group
+    FindOrCreateGuidanceGroup(TC::Task_data::Elements::Client::Partfield partfield, const QString &designator);
 };
 
 class QDomElement;

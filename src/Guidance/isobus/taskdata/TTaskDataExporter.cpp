@@ -1,0 +1,187 @@
+#include "TTaskDataExporter.h"
+
+#include "TISO_Manager.h"
+#include "TTaskDataHelper.h"
+#include "TVerdaController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QReadLocker>
+#include <QSemaphore>
+#include <QThread>
+#include <QWriteLocker>
+
+#include <atomic>
+#include <memory>
+
+using TC::Task_data::Elements::Client::Task;
+using TC::Task_data::Elements::Client::Task_data;
+
+namespace {
+
+TISO_Manager *IsoManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+}
+
+// The plain files of the folder, those matching one of the patterns when any
+// are given.
+void DeleteFiles(QDir folder, const QStringList &patterns)
+{
+    for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
+}
+
+} // namespace
+
+TTaskDataExporter::TTaskDataExporter(QObject *parent)
+    : QObject(parent)
+    , m_Destination(QString())
+    , m_DecimalSeparator(QLatin1Char('.'))
+    , m_FileNameRegExp(QStringLiteral("\\.|/"))
+{
+}
+
+void TTaskDataExporter::StartExport(const QDir &destination, const QString &name, const Task_data &taskData,
+                                    bool exportIsoXml, const QList<STaskExportItem> &items, QChar decimalSeparator,
+                                    int behaviour)
+{
+    QWriteLocker locker(&m_Lock);
+    m_Destination = destination;
+    m_Name = name;
+    m_TaskData = taskData;
+    m_ExportIsoXml = exportIsoXml;
+    m_Items = items;
+    m_DecimalSeparator = decimalSeparator;
+    m_Behaviour = behaviour;
+    QMetaObject::invokeMethod(this, "ExportTasks", Qt::QueuedConnection);
+}
+
+void TTaskDataExporter::ExportTasks()
+{
+    emit ExportStarted();
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->StoreJob(false);
+
+    TaskList csv;
+    TaskList pdf;
+    TaskList shapefiles;
+    for (const STaskExportItem &item : qAsConst(m_Items)) {
+        if (item.Formats & CsvFormat)
+            csv.append(item.Task);
+        if (item.Formats & PdfFormat)
+            pdf.append(item.Task);
+        if (item.Formats & ShapefileFormat)
+            shapefiles.append(item.Task);
+    }
+    m_TotalSteps = csv.size() + pdf.size() + shapefiles.size() + (m_ExportIsoXml ? 2 : 0);
+    m_DoneSteps = 0;
+    AddSteps(0);
+
+    QStringList results;
+    if (!csv.isEmpty())
+        ExportCsv(csv, results);
+    if (!pdf.isEmpty())
+        ExportPdfReports(pdf, results);
+    if (!shapefiles.isEmpty())
+        ExportShapefiles(shapefiles, results);
+    TExportFailedError result = ExportSuccess;
+    if (m_ExportIsoXml) {
+        result = ExportIsoXml(m_TaskData, results);
+        if (result == ExportSuccess) {
+            ApplyBehaviour();
+            AddSteps(1);
+        }
+    }
+    emit ExportFinished(result, QStringList());
+}
+
+void TTaskDataExporter::AddSteps(int steps)
+{
+    m_DoneSteps += steps;
+    // An export of nothing has no steps: it stands at 0 until it finishes.
+    const int progress = m_TotalSteps > 0 ? int(double(m_DoneSteps) / double(m_TotalSteps) * 100.0) : 0;
+    emit Progress(progress);
+}
+
+// The summary and the shapefiles are not written yet: their steps only count.
+void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
+{
+    AddSteps(tasks.size());
+}
+
+void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
+{
+    AddSteps(tasks.size());
+}
+
+void TTaskDataExporter::ApplyBehaviour()
+{
+    if (m_Behaviour == DeleteAllTaskData)
+        DeleteAllInternalTaskData();
+    else if (m_Behaviour == KeepOnlyCodingData)
+        KeepOnlyInternalCodingData();
+}
+
+void TTaskDataExporter::DeleteAllInternalTaskData()
+{
+    const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
+    if (!internal.isEmpty() && QFileInfo(internal).isFile())
+        DeleteFiles(QFileInfo(internal).absoluteDir(), QStringList());
+    TTaskDataHelper::CreateInternalTaskDataFile();
+    if (TISO_Manager *manager = IsoManager())
+        manager->ResetTaskData();
+}
+
+void TTaskDataExporter::KeepOnlyInternalCodingData()
+{
+    Task_data taskData = m_TaskData;
+    RunOnTaskDataThread([&taskData] {
+        QList<Task> tasks;
+        for (int index = 0; index < taskData.num_tasks(); ++index)
+            tasks.append(taskData.get_tasks(index));
+        for (const Task &task : qAsConst(tasks))
+            taskData.remove_tasks(task);
+    });
+    const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
+    if (!internal.isEmpty() && QFileInfo(internal).isFile())
+        DeleteFiles(QFileInfo(internal).absoluteDir(),
+                    {QStringLiteral("GRD*.bin"), QStringLiteral("TLG*.*"), QStringLiteral("TSK*.xml")});
+    if (TISO_Manager *manager = IsoManager()) {
+        RunOnTaskDataThread([manager] { manager->SaveTaskData(false); });
+        manager->ResetTaskData();
+    }
+}
+
+void TTaskDataExporter::RunOnTaskDataThread(const std::function<void()> &work)
+{
+    TISO_Manager *manager = IsoManager();
+    if (!manager || !manager->isRunning() || QThread::currentThread() == manager->thread()) {
+        work();
+        return;
+    }
+    // Whoever claims the work runs it: the ISO thread, or this one when that
+    // thread ends before it came to it (then nothing else works on the task
+    // data).
+    struct SState {
+        std::atomic<bool> claimed {false};
+        QSemaphore done;
+    };
+    auto state = std::make_shared<SState>();
+    QMetaObject::invokeMethod(
+        manager,
+        [state, work] {
+            if (state->claimed.exchange(true))
+                return;
+            work();
+            state->done.release();
+        },
+        Qt::QueuedConnection);
+    while (!state->done.tryAcquire(1, 20)) {
+        if (!manager->isRunning() && !state->claimed.exchange(true)) {
+            work();
+            return;
+        }
+    }
+}

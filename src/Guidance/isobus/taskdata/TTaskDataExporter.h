@@ -1,0 +1,94 @@
+#ifndef TTASKDATAEXPORTER_H
+#define TTASKDATAEXPORTER_H
+
+#include "TExportFailedError.h"
+
+#include "Task.h"
+
+#include <QChar>
+#include <QDir>
+#include <QList>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One task of an export with the forms it is written in (EExportFormat bits).
+struct STaskExportItem {
+    TC::Task_data::Elements::Client::Task Task;
+    int Formats = 0;
+};
+
+// Writes tasks of the console's task data to a destination folder: a CSV
+// summary, a PDF report per task, shapefiles, and the whole task data as an ISO
+// 11783-10 TASKDATA folder, after which the internal task data can be emptied.
+// The caller moves the exporter into a worker thread of its own and calls
+// StartExport; the export runs there and reports through the three signals.
+class TTaskDataExporter : public QObject {
+    Q_OBJECT
+
+public:
+    enum EExportFormat {
+        CsvFormat = 1,
+        PdfFormat = 2,
+        ShapefileFormat = 4
+    };
+    // What happens to the internal task data after a successful ISO XML export.
+    enum EExportBehaviour {
+        KeepAllTaskData = 0,
+        DeleteAllTaskData = 1,
+        KeepOnlyCodingData = 2
+    };
+
+    explicit TTaskDataExporter(QObject *parent = nullptr);
+
+    // Stores the export's parameters and queues the export on the exporter's
+    // thread; returns at once. Not again before ExportFinished has arrived.
+    void StartExport(const QDir &destination, const QString &name,
+                     const TC::Task_data::Elements::Client::Task_data &taskData, bool exportIsoXml,
+                     const QList<STaskExportItem> &items, QChar decimalSeparator, int behaviour);
+
+signals:
+    void ExportStarted();
+    void Progress(int progress);
+    // results is always empty.
+    void ExportFinished(TExportFailedError error, QStringList results);
+
+private slots:
+    void ExportTasks();
+
+private:
+    using TaskList = QList<TC::Task_data::Elements::Client::Task>;
+
+    // The forms, each adding its share of the progress steps.
+    void ExportCsv(const TaskList &tasks, QStringList &results);
+    void ExportPdfReports(const TaskList &tasks, QStringList &results);
+    void ExportShapefiles(const TaskList &tasks, QStringList &results);
+    TExportFailedError ExportIsoXml(TC::Task_data::Elements::Client::Task_data taskData, QStringList &results);
+
+    void ApplyBehaviour();
+    void DeleteAllInternalTaskData();
+    void KeepOnlyInternalCodingData();
+    void AddSteps(int steps);
+    // Runs work where the live task data may be changed: on the ISO manager's
+    // thread, which serves the task controller on the same elements, while that
+    // thread runs; here otherwise. Returns when the work is done.
+    static void RunOnTaskDataThread(const std::function<void()> &work);
+
+    QReadWriteLock m_Lock;
+    QDir m_Destination;
+    QString m_Name;
+    TC::Task_data::Elements::Client::Task_data m_TaskData;
+    bool m_ExportIsoXml = false;
+    QList<STaskExportItem> m_Items;
+    int m_TotalSteps = 0;
+    int m_DoneSteps = 0;
+    QChar m_DecimalSeparator;
+    int m_Behaviour = KeepAllTaskData;
+    QRegExp m_FileNameRegExp;
+};
+
+#endif

@@ -1,0 +1,241 @@
+#include "TTaskDataHelper.h"
+
+#include "TSystemSettings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPair>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTime>
+#include <QtEndian>
+
+#include <algorithm>
+
+using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::String_filter;
+
+namespace {
+
+// A name taken from a file that could lead out of its folder.
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// The canonical paths of the plain files of the folder named exactly fileName,
+// letter case ignored, in name order. Names from the data are compared as they
+// are, never as patterns.
+QStringList FindFiles(const QDir &folder, const QString &fileName)
+{
+    QStringList found;
+    if (!IsPlainName(fileName))
+        return found;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
+            found.append(entry.canonicalFilePath());
+    }
+    return found;
+}
+
+// The document of the file; an empty one when it cannot be read or parsed.
+QDomDocument ReadDocument(const QString &path, bool *ok = nullptr)
+{
+    QDomDocument document;
+    QFile file(path);
+    const bool read = file.open(QIODevice::ReadOnly) && document.setContent(&file);
+    if (!read)
+        document = QDomDocument();
+    if (ok)
+        *ok = read;
+    return document;
+}
+
+QList<QDomElement> ElementsNamed(const QDomNode &parent, const QString &name)
+{
+    QList<QDomElement> elements;
+    const QDomNodeList nodes = parent.isDocument() ? parent.toDocument().elementsByTagName(name)
+                                                   : parent.toElement().elementsByTagName(name);
+    for (int index = 0; index < nodes.size(); ++index)
+        elements.append(nodes.item(index).toElement());
+    return elements;
+}
+
+QDateTime AllocationStart(const QDomElement &allocation)
+{
+    const QDomElement stamp = allocation.elementsByTagName(QStringLiteral("ASP")).item(0).toElement();
+    return stamp.isNull() ? QDateTime() : QDateTime::fromString(stamp.attribute(QStringLiteral("A")), Qt::ISODate);
+}
+
+// An unknown time is earlier than every known one; nothing is earlier than an
+// unknown start.
+bool IsEarlier(const QDateTime &time, const QDateTime &start)
+{
+    if (!start.isValid())
+        return false;
+    return !time.isValid() || time < start;
+}
+
+// The start of the time log's first record when its header leaves the time to
+// the records (an empty "A"); unknown otherwise.
+QDateTime TimeLogStart(const QString &header, const QString &binary)
+{
+    const QDomElement root = ReadDocument(header).documentElement();
+    if (root.isNull() || !root.hasAttribute(QStringLiteral("A")) || !root.attribute(QStringLiteral("A")).isEmpty())
+        return QDateTime();
+    QFile file(binary);
+    if (!file.open(QIODevice::ReadOnly))
+        return QDateTime();
+    const QByteArray first = file.read(6);
+    if (first.size() < 6)
+        return QDateTime();
+    const quint32 milliseconds = qFromLittleEndian<quint32>(first.constData());
+    const quint16 days = qFromLittleEndian<quint16>(first.constData() + 4);
+    return QDateTime(QDate(1980, 1, 1).addDays(days), QTime(0, 0).addMSecs(int(milliseconds)), Qt::LocalTime);
+}
+
+void InsertAllocationsInTask(QDomElement task, const QDir &folder)
+{
+    QMap<QPair<QString, QString>, QList<QDomElement>> groups;
+    for (const QDomElement &allocation : ElementsNamed(task, QStringLiteral("PAN"))) {
+        const QString product = allocation.attribute(QStringLiteral("A"));
+        const QString element = allocation.attribute(QStringLiteral("E"));
+        if (!product.isEmpty() && !element.isEmpty())
+            groups[qMakePair(product, element)].append(allocation.cloneNode(true).toElement());
+    }
+    for (QList<QDomElement> &group : groups)
+        std::stable_sort(group.begin(), group.end(), PanLessThanByAsp);
+
+    for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
+        const QString name = timeLog.attribute(QStringLiteral("A"));
+        if (!IsPlainName(name))
+            continue;
+        const QString header = folder.absoluteFilePath(name + QStringLiteral(".xml"));
+        const QString binary = folder.absoluteFilePath(name + QStringLiteral(".bin"));
+        if (!QFileInfo::exists(header) || !QFileInfo::exists(binary))
+            continue;
+        const QDateTime start = TimeLogStart(header, binary);
+        for (const QList<QDomElement> &group : qAsConst(groups)) {
+            int index = group.size() - 1;
+            while (index > 0 && !IsEarlier(AllocationStart(group[index]), start))
+                --index;
+            task.insertAfter(group[index].cloneNode(true), timeLog);
+        }
+    }
+}
+
+} // namespace
+
+QStringList TTaskDataHelper::GetExternalFiles(const QString &path, const QString &prefix)
+{
+    QStringList files;
+    const QFileInfo main(path);
+    if (!main.isFile())
+        return files;
+    const QDir folder = main.absoluteDir();
+    for (const QDomElement &reference : ElementsNamed(ReadDocument(path), QStringLiteral("XFR"))) {
+        const QString name = reference.attribute(QStringLiteral("A"));
+        if (!prefix.isEmpty() && !name.startsWith(prefix, Qt::CaseSensitive))
+            continue;
+        const QStringList found = FindFiles(folder, name + QStringLiteral(".xml"));
+        if (!found.isEmpty())
+            files.append(found.first());
+    }
+    return files;
+}
+
+void TTaskDataHelper::InsertProductAllocationsAtTimeLogs(const QString &path)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QStringList files = GetExternalFiles(path, QStringLiteral("TSK"));
+    if (files.isEmpty())
+        files.append(path);
+    for (const QString &file : qAsConst(files)) {
+        bool read = false;
+        QDomDocument document = ReadDocument(file, &read);
+        if (!read)
+            continue;
+        for (const QDomElement &task : ElementsNamed(document, QStringLiteral("TSK")))
+            InsertAllocationsInTask(task, folder);
+        QSaveFile output(file);
+        if (!output.open(QIODevice::WriteOnly))
+            continue;
+        QTextStream stream(&output);
+        document.save(stream, 4);
+        stream.flush();
+        output.commit();
+    }
+}
+
+bool TTaskDataHelper::HasTaskDataFolder(const QString &folder)
+{
+    return QDir(folder).exists(QStringLiteral("TASKDATA"));
+}
+
+QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
+{
+    QStringList files;
+    const QFileInfo main(path);
+    if (!main.isFile())
+        return files;
+    const QDir folder = main.absoluteDir();
+    files.append(main.absoluteFilePath());
+    files.append(GetExternalFiles(path, QString()));
+
+    const int scanned = files.size();
+    for (int entry = 0; entry < scanned; ++entry) {
+        const QString name = QFileInfo(files[entry]).fileName();
+        if (!name.startsWith(QStringLiteral("TASKDATA"), Qt::CaseInsensitive)
+            && !name.startsWith(QStringLiteral("TSK"), Qt::CaseInsensitive))
+            continue;
+        for (const QDomElement &task : ElementsNamed(ReadDocument(files[entry]), QStringLiteral("TSK"))) {
+            for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
+                const QString log = timeLog.attribute(QStringLiteral("A"));
+                if (log.isEmpty())
+                    continue;
+                QStringList pair
+                    = FindFiles(folder, log + QStringLiteral(".xml")) + FindFiles(folder, log + QStringLiteral(".bin"));
+                if (pair.size() != 2)
+                    continue;
+                std::sort(pair.begin(), pair.end(), [](const QString &first, const QString &second) {
+                    return QFileInfo(first).fileName() < QFileInfo(second).fileName();
+                });
+                files.append(pair);
+            }
+            for (const QDomElement &grid : ElementsNamed(task, QStringLiteral("GRD"))) {
+                const QString name = grid.attribute(QStringLiteral("G"));
+                if (name.isEmpty())
+                    continue;
+                const QStringList found = FindFiles(folder, name + QStringLiteral(".bin"));
+                if (!found.isEmpty())
+                    files.append(found.first());
+            }
+        }
+    }
+    return files;
+}
+
+bool TTaskDataHelper::ImportCodingData(const QString &path)
+{
+    Element_man manager = Element_man::create();
+    String_filter filter;
+    filter.set_as_whitelist(false);
+    filter.add(QStringLiteral("TSK"));
+    manager.load_from_xml(path.toUtf8(), filter);
+    if (!manager.get_client_root().valid()) {
+        Element_man::destroy(manager);
+        return false;
+    }
+    const QString internal = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') + TSystemSettings::TaskDataDir
+        + QStringLiteral("/TASKDATA") + TSystemSettings::XMLExtension;
+    manager.save_to_xml(internal.toUtf8(), false);
+    Element_man::destroy(manager);
+    return true;
+}

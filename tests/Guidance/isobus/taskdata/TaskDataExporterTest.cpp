@@ -1,0 +1,244 @@
+#include "TTaskDataExporter.h"
+
+#include "Iso_manager.h"
+#include "TConfigManager.h"
+#include "TISO_Manager.h"
+#include "TSystemSettings.h"
+#include "TTaskDataHelper.h"
+#include "TVerdaController.h"
+#include "Task.h"
+#include "TestSupport.h"
+#include "ThreadNaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TC::Task_data::Elements::Client::Customer;
+using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::Task;
+using TC::Task_data::Elements::Client::Task_data;
+
+namespace {
+
+const char ExportName[] = "20261218_0300";
+
+Task_data ReadBack(const QString &path)
+{
+    Element_man reader = Element_man::create();
+    return reader.load_from_xml(path.toUtf8()) ? reader.get_client_root() : Task_data();
+}
+
+// The export window's part: one exporter for its life, a new "TaskDataExporter"
+// thread for every export, the signals received here in the order they were
+// sent.
+class TaskDataExporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<TExportFailedError>("TExportFailedError");
+        ASSERT_TRUE(m_Drive.isValid());
+        ASSERT_TRUE(m_Usb.isValid());
+        m_SavedDrive = qgetenv("AGTERM_INTERNAL_DRIVE");
+        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(InternalFolder()));
+        MakeTaskData();
+    }
+    void TearDown() override { qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive); }
+
+    // A customer and two tasks.
+    void MakeTaskData()
+    {
+        m_TaskData = Task_data(QStringLiteral("Belvor Precision Agriculture"));
+        Customer customer = m_TaskData.create_customers(true);
+        customer.id().set(1, true);
+        customer.designator().set(QStringLiteral("Farmer"), true);
+        for (int number = 1; number <= 2; ++number) {
+            Task task = m_TaskData.create_tasks(true);
+            task.id().set(number, true);
+            task.designator().set(QStringLiteral("Spraying %1").arg(number), true);
+        }
+    }
+
+    QString InternalFolder() const { return m_Drive.filePath(TSystemSettings::TaskDataDir); }
+    QString InternalFile() const { return InternalFolder() + "/" + TSystemSettings::TaskDataXml; }
+    QString ExportedFile() const
+    {
+        return m_Usb.filePath(QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.xml").arg(ExportName));
+    }
+    QStringList InternalFiles() const { return QDir(InternalFolder()).entryList(QDir::Files, QDir::Name); }
+
+    // Runs one export to the end; the events seen in the test's thread.
+    QStringList Export(bool isoXml, const QList<STaskExportItem> &items, int behaviour = 0)
+    {
+        auto *thread = new QThread;
+        QPointer<QThread> running(thread);
+        QObject::connect(
+            thread, &QThread::started, thread, [] { NameCurrentThread(QStringLiteral("TaskDataExporter")); },
+            Qt::DirectConnection);
+        if (!m_Exporter.thread())
+            m_Exporter.moveToThread(QThread::currentThread());
+        m_Exporter.moveToThread(thread);
+        QObject::connect(&m_Exporter, &TTaskDataExporter::ExportFinished, thread, &QThread::quit);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+
+        QStringList events;
+        bool finished = false;
+        QObject receiver;
+        QObject::connect(
+            &m_Exporter, &TTaskDataExporter::ExportStarted, &receiver,
+            [this] {
+                QMutexLocker locker(&m_NameMutex);
+                m_ExportThreadName = TestSupport::OwnThreadName();
+            },
+            Qt::DirectConnection);
+        QObject::connect(&m_Exporter, &TTaskDataExporter::ExportStarted, &receiver,
+                         [&events] { events.append(QStringLiteral("started")); });
+        QObject::connect(&m_Exporter, &TTaskDataExporter::Progress, &receiver,
+                         [&events](int progress) { events.append(QString::number(progress)); });
+        QObject::connect(&m_Exporter, &TTaskDataExporter::ExportFinished, &receiver,
+                         [&events, &finished](TExportFailedError error, const QStringList &results) {
+                             events.append(QStringLiteral("finished %1 %2").arg(int(error)).arg(results.size()));
+                             finished = true;
+                         });
+        thread->start(QThread::currentThread()->priority());
+        m_Exporter.StartExport(QDir(m_Usb.path()), ExportName, m_TaskData, isoXml, items, QLatin1Char(','), behaviour);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return finished && !running; }));
+        return events;
+    }
+
+    STaskExportItem Item(int task, int formats) const { return {m_TaskData.get_tasks(task), formats}; }
+
+    QTemporaryDir m_Drive;
+    QTemporaryDir m_Usb;
+    QByteArray m_SavedDrive;
+    Task_data m_TaskData;
+    TTaskDataExporter m_Exporter;
+    QMutex m_NameMutex;
+    QByteArray m_ExportThreadName;
+};
+
+TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
+{
+    using E = TTaskDataExporter;
+    struct SCase {
+        const char *name;
+        bool isoXml;
+        bool isoWriteFails;
+        QList<std::pair<int, int>> items; // task index, formats
+        QStringList events;
+    };
+    const SCase cases[] = {
+        {"nothing", false, false, {}, {"started", "0", "finished 12 0"}},
+        {"ISO XML only", true, false, {}, {"started", "0", "50", "100", "finished 12 0"}},
+        {"two reports and a failing ISO XML write",
+         true,
+         true,
+         {{0, E::PdfFormat}, {1, E::PdfFormat}},
+         {"started", "0", "25", "50", "finished 11 0"}},
+        {"every form of one task",
+         false,
+         false,
+         {{0, E::CsvFormat | E::PdfFormat | E::ShapefileFormat}},
+         {"started", "0", "33", "66", "100", "finished 12 0"}},
+        {"a task of no form", true, false, {{1, 0}}, {"started", "0", "50", "100", "finished 12 0"}},
+    };
+    for (const SCase &row : cases) {
+        QDir(m_Usb.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_Usb.path()));
+        if (row.isoWriteFails)
+            ASSERT_TRUE(TestSupport::WriteFile(m_Usb.filePath("TASKDATA"), "a file where the folder goes"));
+        QList<STaskExportItem> items;
+        for (const auto &item : row.items)
+            items.append(Item(item.first, item.second));
+
+        // Coding data only: a clean-up that must not run after a failed write.
+        EXPECT_EQ(Export(row.isoXml, items, E::KeepOnlyCodingData), row.events) << row.name;
+        if (row.isoXml && !row.isoWriteFails) {
+            const Task_data exported = ReadBack(ExportedFile());
+            ASSERT_TRUE(exported.valid()) << row.name;
+            EXPECT_EQ(exported.num_tasks(), 2) << row.name << ": the whole task data, whatever the items";
+            EXPECT_EQ(exported.data_xfer_origin().get(), 2) << row.name;
+            EXPECT_EQ(m_TaskData.data_xfer_origin().get(), 2) << row.name << ": stamped on the live data";
+            EXPECT_EQ(m_TaskData.num_tasks(), 0) << row.name << ": then the tasks left it";
+            MakeTaskData();
+        } else {
+            EXPECT_EQ(m_TaskData.num_tasks(), 2) << row.name;
+            EXPECT_EQ(QDir(m_Usb.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                      row.isoWriteFails ? 2 : (row.items.isEmpty() ? 0 : 1))
+                << row.name << ": nothing written but the report folder";
+        }
+    }
+    QMutexLocker locker(&m_NameMutex);
+    // The operating system keeps 15 characters of a name.
+    EXPECT_EQ(m_ExportThreadName, QByteArray("TaskDataExporter").left(15));
+}
+
+TEST_F(TaskDataExporterTest, DeletingAllTaskDataLeavesANewEmptyInternalFile)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/notes.txt", "kept while there is no internal file"));
+    EXPECT_EQ(Export(true, {}, TTaskDataExporter::DeleteAllTaskData).last(), "finished 12 0");
+    EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml, "notes.txt"}));
+    const Task_data created = ReadBack(InternalFile());
+    ASSERT_TRUE(created.valid());
+    EXPECT_EQ(created.num_tasks(), 0);
+
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", "log"));
+    ASSERT_TRUE(QDir().mkpath(InternalFolder() + "/sub"));
+    EXPECT_EQ(Export(true, {}, TTaskDataExporter::DeleteAllTaskData).last(), "finished 12 0");
+    EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml}));
+    EXPECT_TRUE(QFileInfo(InternalFolder() + "/sub").isDir()) << "folders stay";
+    EXPECT_EQ(m_TaskData.num_tasks(), 2) << "the live data is the ISO manager's to reload";
+}
+
+// The whole export as the console runs it: the task controller serves the
+// internal task data on the ISO manager's thread while the export thread
+// exports and cleans up.
+TEST_F(TaskDataExporterTest, KeepingOnlyCodingDataEmptiesTheConsolesTaskData)
+{
+    for (const char *name : {"TSK00001.xml", "TLG00001.xml", "TLG00001.bin", "GRD00001.bin", "CTR00001.xml"})
+        ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/" + name, "<XFC/>"));
+    ASSERT_TRUE(m_TaskData.get_element_man().save_to_xml(InternalFile().toUtf8(), false));
+
+    // Reloading the task data unloads the console's job, which reads the configuration.
+    TConfigManager config;
+    ConfigManager = &config;
+    TVerdaController controller;
+    TISO_Manager manager;
+    manager.start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return manager.GetIsoManager() != nullptr; }));
+    ASSERT_TRUE(manager.CreateTaskData(InternalFile()));
+    controller.m_isoManager = &manager;
+    Task_data live;
+    ASSERT_TRUE(manager.GetTaskData(live));
+    m_TaskData = live;
+    ASSERT_EQ(live.num_tasks(), 2);
+
+    EXPECT_EQ(Export(true, {Item(0, TTaskDataExporter::CsvFormat)}, TTaskDataExporter::KeepOnlyCodingData),
+              QStringList({"started", "0", "33", "66", "100", "finished 12 0"}));
+    EXPECT_EQ(ReadBack(ExportedFile()).num_tasks(), 2);
+    EXPECT_EQ(InternalFiles(), QStringList({"CTR00001.xml", TSystemSettings::TaskDataXml}));
+    const Task_data saved = ReadBack(InternalFile());
+    EXPECT_EQ(saved.num_tasks(), 0);
+    EXPECT_EQ(saved.num_customers(), 1);
+    Task_data reloaded;
+    ASSERT_TRUE(manager.GetTaskData(reloaded));
+    EXPECT_FALSE(reloaded.same(live)) << "read anew";
+    EXPECT_EQ(reloaded.num_tasks(), 0);
+    EXPECT_EQ(reloaded.num_customers(), 1);
+
+    controller.m_isoManager = nullptr;
+    manager.Stop();
+    manager.wait();
+    ConfigManager = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "TTaskDataHelper.h"
+
+#include "TSystemSettings.h"
+#include "Task.h"
+#include "TestSupport.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::Task_data;
+
+namespace {
+
+// The first six bytes of a time log's binary file: its first record's time of
+// day in milliseconds and its day since 1980-01-01, both little-endian.
+QByteArray FirstRecord(const QDateTime &start)
+{
+    QByteArray bytes(6, '\0');
+    qToLittleEndian<quint32>(quint32(start.time().msecsSinceStartOfDay()), bytes.data());
+    qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(start.date())), bytes.data() + 4);
+    return bytes + QByteArray("rest of the log");
+}
+
+QDateTime At(int hour)
+{
+    return QDateTime(QDate(2026, 5, 1), QTime(hour, 0), Qt::LocalTime);
+}
+
+QString Allocation(const QString &product, const QString &element, const QDateTime &start)
+{
+    return QStringLiteral("<PAN A=\"%1\" E=\"%2\"><ASP A=\"%3\" D=\"1\"/></PAN>")
+        .arg(product, element, start.toString(Qt::ISODate));
+}
+
+QString TaskData(const QString &content)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<ISO11783_TaskData "
+                          "VersionMajor=\"4\" VersionMinor=\"0\" "
+                          "ManagementSoftwareManufacturer=\"Farm Office\" "
+                          "DataTransferOrigin=\"1\">%1"
+                          "</ISO11783_TaskData>\n")
+        .arg(content);
+}
+
+class TaskDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Folder.isValid()); }
+
+    QString Path(const QString &name) const { return m_Folder.filePath(name); }
+    void Write(const QString &name, const QString &content)
+    {
+        ASSERT_TRUE(TestSupport::WriteFile(Path(name), content.toUtf8()));
+    }
+    // A time log whose header leaves its start to the records, beginning at
+    // start.
+    void WriteTimeLog(const QString &name, const QDateTime &start)
+    {
+        Write(name + ".xml", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n");
+        ASSERT_TRUE(TestSupport::WriteFile(Path(name + ".bin"), FirstRecord(start)));
+    }
+    QDomDocument Read(const QString &name) const
+    {
+        QDomDocument document;
+        document.setContent(TestSupport::ReadFile(Path(name)));
+        return document;
+    }
+    // The start times of the allocations directly after the task's first time
+    // log, up to the next element that is not a copy, and the number of
+    // allocations of the task.
+    static QStringList CopiesAfterTimeLog(const QDomDocument &document, int task = 0)
+    {
+        QStringList starts;
+        const QDomElement log = document.elementsByTagName("TSK").item(task).firstChildElement("TLG");
+        for (QDomElement next = log.nextSiblingElement(); next.tagName() == "PAN"; next = next.nextSiblingElement())
+            starts.append(next.attribute("E") + " " + next.firstChildElement("ASP").attribute("A").mid(11, 5));
+        return starts;
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+struct STimeLogCase {
+    const char *name;
+    int start; // hour of the first record; -1: the header holds the start
+    QStringList copies;
+};
+
+TEST_F(TaskDataSetTest, EachTimeLogGetsTheAllocationInForceWhenItStarted)
+{
+    const STimeLogCase cases[] = {
+        {"between the two", 9, {"DET1 08:00"}},           {"before both: the earliest", 7, {"DET1 08:00"}},
+        {"exactly at the later one", 10, {"DET1 08:00"}}, {"after both: the later one", 11, {"DET1 10:00"}},
+        {"start in the header", -1, {"DET1 08:00"}},
+    };
+    for (const STimeLogCase &row : cases) {
+        // The later allocation stands first: the groups are sorted by their stamps.
+        Write("TASKDATA.xml",
+              TaskData("<TSK A=\"TSK1\" G=\"4\">" + Allocation("PDT1", "DET1", At(10))
+                       + Allocation("PDT1", "DET1", At(8)) + "<TLG A=\"TLG00001\"/></TSK>"));
+        // With the header's start the records' start, 11:00, is not looked at.
+        WriteTimeLog("TLG00001", At(row.start < 0 ? 11 : row.start));
+        if (row.start < 0)
+            Write("TLG00001.xml", "<TIM A=\"2026-05-01T09:00:00\" D=\"4\"/>\n");
+
+        TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+        const QDomDocument document = Read("TASKDATA.xml");
+        EXPECT_EQ(CopiesAfterTimeLog(document), row.copies) << row.name;
+        EXPECT_EQ(document.elementsByTagName("PAN").size(), 3) << row.name << ": the originals stay";
+    }
+}
+
+TEST_F(TaskDataSetTest, EveryProductAndElementPairGetsItsOwnCopyAfterEveryTimeLog)
+{
+    Write("TASKDATA.xml",
+          TaskData("<TSK A=\"TSK1\">" + Allocation("PDT1", "DET1", At(8)) + Allocation("PDT1", "DET2", At(8))
+                   + "<PAN A=\"PDT1\"/><PAN E=\"DET3\"/>" // no pair: no part in it
+                   + "<TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>" + "<TLG A=\"TLG00003\"/>" // no binary file: skipped
+                   + "<TLG A=\"../outside/TLG00004\"/></TSK>"));
+    WriteTimeLog("TLG00001", At(9));
+    WriteTimeLog("TLG00002", At(12));
+    Write("TLG00003.xml", "<TIM A=\"\"/>");
+    ASSERT_TRUE(QDir().mkpath(Path("outside")));
+    WriteTimeLog("outside/TLG00004", At(9));
+
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+    const QDomDocument document = Read("TASKDATA.xml");
+    const QDomNodeList logs = document.elementsByTagName("TLG");
+    ASSERT_EQ(logs.size(), 4);
+    for (int index = 0; index < 2; ++index) {
+        QStringList elements;
+        for (QDomElement next = logs.item(index).nextSiblingElement(); next.tagName() == "PAN";
+             next = next.nextSiblingElement())
+            elements.append(next.attribute("E"));
+        elements.sort();
+        EXPECT_EQ(elements, QStringList({"DET1", "DET2"})) << "time log " << index;
+    }
+    EXPECT_NE(logs.item(2).nextSiblingElement().tagName(), "PAN");
+    EXPECT_TRUE(logs.item(3).nextSiblingElement().isNull()) << "a name with a path reads nothing outside";
+    EXPECT_EQ(document.elementsByTagName("PAN").size(), 8);
+}
+
+TEST_F(TaskDataSetTest, TasksInExternalFilesAreProcessedAndTheMainFileIsNot)
+{
+    const QString main = TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/>"
+                                  "<XFR A=\"tsk00003\" B=\"1\"/><XFR A=\"TSK00002\" B=\"1\"/>"
+                                  "<TSK A=\"TSK9\">"
+                                  + Allocation("PDT1", "DET1", At(8)) + "<TLG A=\"TLG00001\"/></TSK>");
+    Write("TASKDATA.xml", main);
+    Write("CTR00001.xml", "<XFC><CTR A=\"CTR1\" B=\"Farmer\"/></XFC>");
+    Write("tsk00001.XML",
+          "<XFC><TSK A=\"TSK1\">" + Allocation("PDT1", "DET1", At(8)) + "<TLG A=\"TLG00001\"/></TSK></XFC>");
+    Write("TSK00002.xml", "<XFC><TSK A=\"TSK2\"><TLG A=\"TLG00001\"/></TSK></XFC>");
+    Write("tsk00003.xml",
+          "<XFC><TSK A=\"TSK3\">" + Allocation("PDT1", "DET1", At(8)) + "<TLG A=\"TLG00001\"/></TSK></XFC>");
+    WriteTimeLog("TLG00001", At(9));
+
+    EXPECT_EQ(TTaskDataHelper::GetExternalFiles(Path("TASKDATA.xml"), "TSK"),
+              QStringList({QFileInfo(Path("tsk00001.XML")).canonicalFilePath(),
+                           QFileInfo(Path("TSK00002.xml")).canonicalFilePath()}))
+        << "the prefix is compared with the reference's case, the file name in "
+           "any case";
+    EXPECT_EQ(TTaskDataHelper::GetExternalFiles(Path("TASKDATA.xml"), QString()).size(), 4);
+
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(Path("TASKDATA.xml"))), main);
+    EXPECT_EQ(CopiesAfterTimeLog(Read("tsk00001.XML")), QStringList({"DET1 08:00"}));
+    EXPECT_EQ(CopiesAfterTimeLog(Read("tsk00003.xml")), QStringList());
+    // A task without allocations is written again all the same, indented by 4.
+    EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(Path("TSK00002.xml"))),
+              "<XFC>\n    <TSK A=\"TSK2\">\n        <TLG A=\"TLG00001\"/>\n    "
+              "</TSK>\n</XFC>\n");
+}
+
+TEST_F(TaskDataSetTest, ReferenceNamesAreExactNamesNotPatterns)
+{
+    Write("TASKDATA.xml",
+          TaskData("<XFR A=\"TSK*\" B=\"1\"/><XFR A=\"TSK0000?\" B=\"1\"/><XFR "
+                   "A=\"[T]SK00001\" B=\"1\"/>"
+                   "<TSK A=\"TSK1\"><TLG A=\"TLG*\"/><GRD G=\"GRD*\"/></TSK>"));
+    Write("TSK00001.xml", "<XFC/>");
+    WriteTimeLog("TLG00001", At(9));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00001.bin"), "grid"));
+    EXPECT_TRUE(TTaskDataHelper::GetExternalFiles(Path("TASKDATA.xml"), QString()).isEmpty());
+    EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(Path("TASKDATA.xml")),
+              QStringList({QFileInfo(Path("TASKDATA.xml")).absoluteFilePath()}));
+}
+
+TEST_F(TaskDataSetTest, AnUnreadableFileIsLeftAsItIs)
+{
+    Write("TASKDATA.xml", "<ISO11783_TaskData><TSK");
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("TASKDATA.xml")), QByteArray("<ISO11783_TaskData><TSK"));
+    EXPECT_TRUE(TTaskDataHelper::GetExternalFiles(Path("NONE.xml"), QString()).isEmpty());
+}
+
+TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids)
+{
+    Write("taskdata.xml",
+          TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/>"
+                   "<TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
+                   "<GRD G=\"GRD00001\"/><GRD G=\"GRD00009\"/></TSK>"
+                   "<TLG A=\"TLG00003\"/>"));
+    // Listed, not scanned: its time log would be listed otherwise.
+    Write("CTR00001.xml", "<XFC><TSK A=\"TSK7\"><TLG A=\"TLG00003\"/></TSK></XFC>");
+    Write("tsk00001.xml", "<XFC><TSK A=\"TSK2\"><TLG A=\"TLG00004\"/></TSK></XFC>");
+    WriteTimeLog("TLG00001", At(9));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("TLG00002.bin"), "only the binary"));
+    WriteTimeLog("TLG00003", At(9));
+    Write("tlg00004.XML", "<TIM A=\"\"/>");
+    ASSERT_TRUE(TestSupport::WriteFile(Path("TLG00004.bin"), FirstRecord(At(9))));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("gRd00001.BIN"), "grid"));
+
+    const auto canonical = [this](const char *name) { return QFileInfo(Path(name)).canonicalFilePath(); };
+    const QString relative = QDir::current().relativeFilePath(Path("taskdata.xml"));
+    EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(relative),
+              QStringList({QFileInfo(Path("taskdata.xml")).absoluteFilePath(), canonical("CTR00001.xml"),
+                           canonical("tsk00001.xml"), canonical("TLG00001.bin"), canonical("TLG00001.xml"),
+                           canonical("gRd00001.BIN"), canonical("TLG00004.bin"), canonical("tlg00004.XML")}));
+    EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("TaskData.XML")).isEmpty());
+}
+
+TEST_F(TaskDataSetTest, AFolderHoldsTaskDataWhenItHasAnEntryOfThatName)
+{
+    EXPECT_FALSE(TTaskDataHelper::HasTaskDataFolder(m_Folder.path()));
+    Write("TASKDATA", "a plain file counts");
+    EXPECT_TRUE(TTaskDataHelper::HasTaskDataFolder(m_Folder.path()));
+}
+
+TEST_F(TaskDataSetTest, CodingDataIsTakenOverWithoutTheTasks)
+{
+    const QByteArray savedDrive = qgetenv("AGTERM_INTERNAL_DRIVE");
+    qputenv("AGTERM_INTERNAL_DRIVE", Path("drive").toUtf8());
+    ASSERT_TRUE(QDir().mkpath(Path("drive/") + TSystemSettings::TaskDataDir));
+    const QString internal
+        = Path("drive/") + TSystemSettings::TaskDataDir + "/TASKDATA" + TSystemSettings::XMLExtension;
+
+    Write("TASKDATA.xml",
+          TaskData("<CTR A=\"CTR1\" B=\"Farmer\"/><FRM A=\"FRM1\" B=\"Home\" "
+                   "I=\"CTR1\"/>"
+                   "<PFD A=\"PFD1\" C=\"North\" D=\"1\" E=\"CTR1\" F=\"FRM1\"/>"
+                   "<PDT A=\"PDT1\" B=\"Urea\"/><TSK A=\"TSK1\" G=\"1\"/>"
+                   "<TSK A=\"TSK2\" G=\"1\"><TLG A=\"TLG00001\"/></TSK><TSK "
+                   "A=\"TSK3\" G=\"4\"/>"));
+    EXPECT_TRUE(TTaskDataHelper::ImportCodingData(Path("TASKDATA.xml")));
+    Element_man reader = Element_man::create();
+    ASSERT_TRUE(reader.load_from_xml(internal.toUtf8()));
+    const Task_data root = reader.get_client_root();
+    EXPECT_EQ(root.num_tasks(), 0);
+    EXPECT_EQ(root.num_customers(), 1);
+    EXPECT_EQ(root.num_farms(), 1);
+    EXPECT_EQ(root.num_partfields(), 1);
+    EXPECT_EQ(root.num_products(), 1);
+    EXPECT_EQ(root.data_xfer_origin().get(), 1) << "the root is written as it was read";
+
+    // A file of no task data leaves the internal file alone.
+    const QByteArray before = TestSupport::ReadFile(internal);
+    Write("BROKEN.xml", "not task data");
+    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(Path("BROKEN.xml")));
+    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(Path("NONE.xml")));
+    EXPECT_EQ(TestSupport::ReadFile(internal), before);
+    qputenv("AGTERM_INTERNAL_DRIVE", savedDrive);
+}
+
+} // namespace
