@@ -32,6 +32,7 @@
 #include "TPerPointDataProxyJob.h"
 #include "TPolygonShapefile.h"
 #include "TQuadBuffer.h"
+#include "TTaskDataHelper.h"
 #include "TRateLegend.h"
 #include "TRect.h"
 #include "TRegionSettingsProxy.h"
@@ -460,6 +461,9 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
         for (const QString &file : FilesOf(source))
             copied = QFile::copy(source + "/" + file, target + "/" + file) && copied;
     }
+    // A task controller reading the copy finds each time log's products beside it.
+    if (copied)
+        TTaskDataHelper::InsertProductAllocationsAtTimeLogs(xml);
     return copied;
 }
 

@@ -18,7 +18,11 @@
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
+#include <QDate>
 #include <QDirIterator>
+#include <QDomDocument>
+#include <QTime>
+#include <QtEndian>
 #include <QProcess>
 
 #include <shapefil.h>
@@ -266,6 +270,40 @@ TEST_F(TLoggingCoordinatorExportTest, EachTaskDataCopyGetsAFolderOfItsOwn)
     ASSERT_EQ(copies.size(), 2);
     for (const QString &copy : copies)
         EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/TASKDATA/Spring/") + copy + QStringLiteral("/TLG00001.bin")));
+}
+
+// A copied set is made ready for a task controller: after each time log it lists the
+// product allocation that was in force when the log began.
+TEST_F(TLoggingCoordinatorExportTest, TheCopiedTaskDataListsTheProductsInForceAfterEachTimeLog)
+{
+    const QString folder = JobFolder() + QStringLiteral("/TASKDATA");
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" "
+        "DataTransferOrigin=\"1\"><TSK A=\"TSK1\" G=\"1\">"
+        "<PAN A=\"PDT1\" E=\"DET1\"><ASP A=\"2026-05-01T08:00:00\" D=\"1\"/></PAN>"
+        "<TLG A=\"TLG00001\"/></TSK></ISO11783_TaskData>\n");
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/TASKDATA.XML"), xml.toUtf8()));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/TLG00001.xml"), "<TIM A=\"\" D=\"4\"/>\n"));
+    // The log's first record: 09:00 on 2026-05-01 (milliseconds of the day, days since 1980).
+    QByteArray record(6, '\0');
+    qToLittleEndian<quint32>(quint32(QTime(9, 0).msecsSinceStartOfDay()), record.data());
+    qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(QDate(2026, 5, 1))), record.data() + 4);
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/TLG00001.bin"), record));
+    MountUsb();
+
+    ASSERT_TRUE(CopyTaskData());
+    const QStringList copies =
+        QDir(Usb() + QStringLiteral("/TASKDATA/Spring")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = Usb() + QStringLiteral("/TASKDATA/Spring/") + copies[0];
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(TestSupport::ReadFile(copy + QStringLiteral("/TASKDATA.XML"))));
+    const QDomElement after = document.elementsByTagName(QStringLiteral("TLG")).item(0).nextSiblingElement();
+    EXPECT_EQ(after.tagName(), QStringLiteral("PAN"));
+    EXPECT_EQ(after.attribute(QStringLiteral("A")), QStringLiteral("PDT1"));
+    EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral("/TLG00001.bin")));
+    // The job's own set stays as the job wrote it.
+    EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(folder + QStringLiteral("/TASKDATA.XML"))), xml);
 }
 
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
