@@ -114,6 +114,36 @@ QVector<int> VT_Interface::screen_layout() const
     return m_layout;
 }
 
+void VT_Interface::set_screen_layout(quint16 softKeyFlags, quint16 workingSetKeyFlags, quint16 dataMaskSize,
+                                     quint16 keyWidth, quint16 keyHeight, int keySpacing, bool workingSetKeysOnTop,
+                                     const QString &logo, const QColor &background, const QColor &frame,
+                                     int frameWidth, int frameStyle, bool flag, const QColor &keyColour,
+                                     int displayMode, int areaWidth, int areaHeight)
+{
+    QMutexLocker locker(&m_mutex);
+    m_layoutMessage = {softKeyFlags, workingSetKeyFlags, dataMaskSize, keyWidth, keyHeight, keySpacing,
+                       workingSetKeysOnTop, logo, background, frame, frameWidth, frameStyle, flag, keyColour,
+                       displayMode, areaWidth, areaHeight};
+}
+
+QVariantList VT_Interface::screen_layout_message() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_layoutMessage;
+}
+
+QPixmap VT_Interface::get_wset_icon(Iso::rawname ws) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_wsetIcons.value(ws);
+}
+
+QPixmap VT_Interface::GetMaskPixmap(Iso::rawname ws) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_maskPixmaps.value(ws);
+}
+
 QWidget *VT_Interface::create_display_widget(QWidget *parent)
 {
     return new Display_widget(parent);

@@ -13,18 +13,24 @@
 #include "TRemoteAssistanceManager.h"
 #include "TScreen.h"
 #include "TUserLogAccessor.h"
+#include "TPushButton.h"
 #include "TVTAlarm.h"
+#include "TVTAlarmExtraWidget.h"
 #include "TVTTextEditWidget.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminalCanvas.h"
+#include "UIColors.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QFont>
 #include <QMetaType>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,29 +84,48 @@ TAppFeatures *Features()
     return VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
 }
 
-// The stack's key-location bits of a location code.
-int KeyLocationFlags(int code)
+// The brand whose working-set keys sit on top, and the brand of lower keys.
+constexpr int BrandWorkingSetKeysOnTop = 3;
+constexpr int BrandLowKeys = 5;
+constexpr int SoftKeysPerColumnParam = 15622;
+constexpr int SoftKeyLocationParam = 15623;
+constexpr int WorkingSetKeyLocationParam = 15624;
+constexpr int LocationTop = 1;
+constexpr int LocationHidden = 13;
+constexpr int SmallestDataMask = 200;
+constexpr int SmallestKeyWidth = 60;
+constexpr int SmallestKeyHeight = 32;
+constexpr int FewestSoftKeys = 6;
+constexpr int MediumScreenHeight = 600;
+const char VTLogo[] = ":/Images/Resources/VTLogo.png";
+constexpr int WarningAlarmId = 13368;
+// The server's control codes for the terminal's OK and ESC keys.
+constexpr int ControlOk = 0;
+constexpr int ControlEsc = 1;
+constexpr int WarningTroubleCode = 20012;
+
+// A working set named in a message: " (NAME)" in upper-case hexadecimal.
+QString WorkingSetSuffix(Iso::rawname ws)
 {
-    switch (code) {
-    case 1:
-        return 1;
-    case 7:
-        return 4;
-    case 8:
-        return 8;
-    case 9:
-        return 12;
-    case 10:
-        return 28;
-    case 11:
-        return 36;
-    case 12:
-        return 40;
-    case 13:
-        return 256;
-    default:
-        return 0;
-    }
+    return QStringLiteral(" (%1)").arg(quint64(ws), 16, 16, QLatin1Char('0')).toUpper();
+}
+
+const TBrandSpecifics &Brand()
+{
+    static const TBrandSpecifics generic(0, TBrandSpecifics::BrandGeneric, 0);
+    TAppFeatures *features = Features();
+    return features && features->GetBrandSpecifics() ? *features->GetBrandSpecifics() : generic;
+}
+
+// A stored layout parameter, -1 while it is not set.
+int LayoutParam(int id)
+{
+    if (!ConfigManager)
+        return -1;
+    const QVariant value = ConfigManager->GetParam(EParamID(id));
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return value.isValid() && ok ? number : -1;
 }
 
 } // namespace
@@ -129,8 +154,7 @@ TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
 
     m_wideScreen = SCREEN_WIDTH == WideScreenWidth;
     SVTScreenLayout layout = LoadScreenLayout();
-    QString message;
-    if (!VTLayoutIsValid(layout, message))
+    if (!VTLayoutIsValid(layout))
         layout = DefaultScreenLayout();
     ApplyScreenLayout(layout, false);
 
@@ -382,42 +406,193 @@ void TVirtualTerminal::SetLanguageCommand()
     emit LocaleChanged(GetIsoLocale());
 }
 
-// The console's stored layout and its checks come with the terminal's setup page; until
-// then the terminal runs with the layout it starts with.
-SVTScreenLayout TVirtualTerminal::LoadScreenLayout() const
-{
-    return SVTScreenLayout();
-}
-
 SVTScreenLayout TVirtualTerminal::DefaultScreenLayout() const
 {
-    return SVTScreenLayout();
+    SVTScreenLayout layout {-1, -1, 12, 13, 480, 80, 80};
+    const int brand = Brand().GetBrand();
+    if (brand == BrandWorkingSetKeysOnTop) {
+        layout.softKeyLocation = 12;
+        layout.workingSetKeyLocation = LocationTop;
+    } else if (brand == BrandLowKeys) {
+        layout.keyHeight = 60;
+    }
+    if (SCREEN_HEIGHT == TallScreenHeight) {
+        layout.availableWidth = 640;
+        layout.availableHeight = 565;
+    } else if (SCREEN_HEIGHT == MediumScreenHeight) {
+        layout.availableWidth = 640;
+        layout.availableHeight = 480;
+    } else if (SCREEN_HEIGHT == SmallScreenHeight) {
+        layout = SVTScreenLayout {408, 272, 12, 13, 272, 68, 68};
+    }
+    return layout;
 }
 
-bool TVirtualTerminal::VTLayoutIsValid(const SVTScreenLayout &, QString &message) const
+SVTScreenLayout TVirtualTerminal::LoadScreenLayout() const
 {
-    message.clear();
-    return true;
+    SVTScreenLayout layout = DefaultScreenLayout();
+    if (USE_SMALL_SCREEN_LAYOUT)
+        return layout;
+    const int keysPerColumn = LayoutParam(SoftKeysPerColumnParam);
+    const int softKeyLocation = LayoutParam(SoftKeyLocationParam);
+    const int workingSetKeyLocation = LayoutParam(WorkingSetKeyLocationParam);
+    // The set-up page never stores fewer than one key a column; a damaged store that
+    // says 0 (or less) gets the built-in layout rather than a division by zero.
+    if (keysPerColumn <= 0 || softKeyLocation == -1 || workingSetKeyLocation == -1)
+        return layout;
+    layout.softKeyLocation = softKeyLocation;
+    layout.workingSetKeyLocation = workingSetKeyLocation;
+    layout.keyHeight = layout.dataMaskSize / keysPerColumn;
+    return layout;
 }
 
-void TVirtualTerminal::ApplyScreenLayout(const SVTScreenLayout &layout, bool)
+bool TVirtualTerminal::VTLayoutIsValid(const SVTScreenLayout &layout, QString *message) const
 {
-    m_screenLayout = layout;
+    QString problem;
+    const QSize size = VTLayoutSize(layout);
+    if (layout.dataMaskSize < SmallestDataMask)
+        problem = tr("The data mask is too small.");
+    else if (layout.keyWidth < SmallestKeyWidth || layout.keyHeight < SmallestKeyHeight)
+        problem = tr("The key width or height is too small.");
+    else if (layout.softKeyLocation == LocationHidden)
+        problem = tr("Soft keys cannot be hidden.");
+    else if (layout.softKeyLocation == layout.workingSetKeyLocation)
+        problem = tr("The soft keys and working set keys cannot be in the same location.");
+    else if (VTSoftKeyCount(layout) < FewestSoftKeys)
+        problem = tr("There must be at least 6 soft keys.");
+    else if (layout.availableWidth < size.width() || layout.availableHeight < size.height())
+        problem = tr("The %1 is too large.").arg(m_vtShortName);
+    if (message)
+        *message = problem;
+    return problem.isEmpty();
+}
+
+void TVirtualTerminal::ApplyScreenLayout(const SVTScreenLayout &layout, bool flag)
+{
+    if (!VTLayoutIsValid(layout))
+        return;
+    const int softKeyFlags = VTKeyLocationFlags(layout.softKeyLocation);
+    const int workingSetKeyFlags = VTKeyLocationFlags(layout.workingSetKeyLocation);
     if (m_vtInterface)
-        m_vtInterface->set_screen_layout(layout.availableWidth, layout.availableHeight,
-                                         KeyLocationFlags(layout.softKeyLocation),
-                                         KeyLocationFlags(layout.workingSetKeyLocation), layout.dataMaskSize,
-                                         layout.keyWidth, layout.keyHeight);
+        m_vtInterface->set_screen_layout(
+            quint16(softKeyFlags), quint16(workingSetKeyFlags), quint16(layout.dataMaskSize),
+            quint16(layout.keyWidth), quint16(layout.keyHeight), 5, workingSetKeyFlags == LocationTop,
+            QString::fromLatin1(VTLogo), QColor(Qt::white), sunkenFrameHighlightColor, 5, 1, flag, QColor(),
+            m_fullScreen ? 2 : 0, SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT);
+
+    const QSize size = VTLayoutSize(layout);
+    if (m_vtWidget) {
+        if (m_fullScreen)
+            m_vtWidget->setFixedSize(SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT);
+        else
+            m_vtWidget->setFixedSize(size);
+    }
+    int spacerHeight = 0;
+    if (m_headerSpacer) {
+        if (SCREEN_HEIGHT <= SmallScreenHeight)
+            spacerHeight = 0;
+        else if (SCREEN_HEIGHT <= MediumScreenHeight)
+            spacerHeight = FULL_WINDOW_TITLEBAR_HEIGHT + 5;
+        else if (size.height() > 480)
+            spacerHeight = FULL_WINDOW_TITLEBAR_HEIGHT + 1;
+        else
+            spacerHeight = FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT + 16;
+        m_headerSpacer->setFixedHeight(spacerHeight);
+    }
+    const int barHeight = m_buttonBar ? m_buttonBar->height() + 20 : 0;
+    setFixedHeight(size.height() + barHeight + spacerHeight);
+    m_screenLayout = layout;
 }
 
 void TVirtualTerminal::ArrangeWidgets()
 {
-    if (!m_layout) {
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
+    if (m_vtWidget) {
+        m_vtWidget->setObjectName(QStringLiteral("vt_widget"));
+        m_vtWidget->setParent(this, Qt::SubWindow);
+        m_vtWidget->installEventFilter(this);
+        m_vtWidget->setFocusPolicy(Qt::StrongFocus);
+        m_vtWidget->clearFocus();
     }
-    if (m_vtWidget && m_layout->indexOf(m_vtWidget) < 0)
-        m_layout->addWidget(m_vtWidget);
+    if (!m_headerSpacer)
+        m_headerSpacer = new QWidget(this);
+    delete m_layout;
+    m_layout = new QVBoxLayout;
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_headerSpacer, 0, Qt::AlignRight);
+
+    if (m_fullScreen) {
+        if (m_vtWidget) {
+            m_vtWidget->move(0, 0);
+            m_vtWidget->show();
+        }
+        m_headerSpacer->hide();
+        // The layout stays uninstalled: the display fills the window by itself.
+        return;
+    }
+    if (m_vtWidget) {
+        m_layout->addWidget(m_vtWidget, 0, Qt::AlignCenter);
+        m_vtWidget->show();
+    }
+    if (SCREEN_HEIGHT > TallScreenHeight - 1 && m_buttonBar)
+        m_layout->addWidget(m_buttonBar, 0, Qt::AlignBottom);
+    setLayout(m_layout);
+    if (m_vtWidget)
+        m_headerSpacer->setFixedWidth(m_vtWidget->width() / 3 * 2);
+    m_headerSpacer->show();
+}
+
+bool TVirtualTerminal::HasSunkenFrame() const
+{
+    return SCREEN_WIDTH == WideScreenWidth && !m_fullScreen && m_layout && m_buttonBar
+        && m_layout->indexOf(m_buttonBar) >= 0;
+}
+
+void TVirtualTerminal::resizeEvent(QResizeEvent *event)
+{
+    if (HasSunkenFrame() && m_vtWidget) {
+        m_frameImage = QImage(event->size(), QImage::Format_ARGB32_Premultiplied);
+        m_frameImage.fill(Qt::transparent);
+        const int width = event->size().width();
+        const int height = event->size().height() - 2;
+        const QRect display = m_vtWidget->geometry();
+        const QRect bar = m_buttonBar->geometry();
+        const int offset = VTLayoutSize(m_screenLayout).height() <= 480
+            ? FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT - FULL_WINDOW_TITLEBAR_HEIGHT
+            : 0;
+        const qreal top = display.top() - offset;
+        const qreal edge = display.bottom() + 21;
+        const qreal half = bar.height() / 2;
+        const qreal foot = bar.right() + 1 + bar.height() / 2 / 2;
+
+        QPainterPath path;
+        path.moveTo(10, top);
+        path.lineTo(width - 10, top);
+        path.lineTo(width - 10, edge);
+        path.lineTo(foot + half + 10, edge);
+        path.cubicTo(foot + 10 - half, edge, foot + half, height, foot - half, height);
+        path.lineTo(10, height);
+        path.closeSubpath();
+
+        QPainter painter(&m_frameImage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(sunkenFrameFillColor);
+        painter.setPen(QPen(sunkenFrameShadowColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPath(path);
+        painter.translate(1, 1);
+        painter.setPen(QPen(sunkenFrameHighlightColor, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPath(path);
+    }
+    TFullWindow::resizeEvent(event);
+}
+
+void TVirtualTerminal::paintEvent(QPaintEvent *event)
+{
+    TFullWindow::paintEvent(event);
+    if (!HasSunkenFrame() || m_frameImage.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_frameImage);
 }
 
 void TVirtualTerminal::SetPlaceholderShown(bool shown)
@@ -655,27 +830,194 @@ void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
         m_canvas->HideMenu();
 }
 
-// The working sets, their alarms, errors and warnings are shown by the terminal's
-// navigation and message parts, which build on these notifications.
-void TVirtualTerminal::OnAlarmMaskVisible(Iso::rawname, Iso::VT_Interface::vt_alarm_prio_t,
+void TVirtualTerminal::OnAlarmMaskVisible(Iso::rawname ws, Iso::VT_Interface::vt_alarm_prio_t priority,
                                           Iso::VT_Interface::vt_alarm_sound_prio_t)
 {
+    TAlarmManager *alarms = AlarmManager();
+    if (alarms) {
+        for (TVTAlarm *alarm : m_vtAlarms)
+            alarms->DeactivateAlarm(alarm);
+    }
+    const int index = int(priority);
+    if (index == -1) {
+        onAlarmCleared();
+        return;
+    }
+    if (index < 0 || index >= m_vtAlarms.size())
+        return;
+
+    TVTAlarm *alarm = m_vtAlarms.at(index);
+    // Small screens show the alarm as text only.
+    if (SCREEN_HEIGHT > SmallScreenHeight) {
+        auto *panel = qobject_cast<TVTAlarmExtraWidget *>(alarm->GetAlarmWidget());
+        if (!panel) {
+            panel = new TVTAlarmExtraWidget(nullptr);
+            connect(panel, &TVTAlarmExtraWidget::Ok, this, &TVirtualTerminal::OnKeyOK);
+            connect(panel, &TVTAlarmExtraWidget::Esc, this, &TVirtualTerminal::OnKeyESC);
+            connect(panel, &TVTAlarmExtraWidget::Maximise, this, &TVirtualTerminal::OnKeyAlarmMaximise);
+            alarm->SetAlarmWidget(panel);
+        }
+        if (m_vtInterface)
+            panel->SetPicture(m_vtInterface->GetMaskPixmap(ws));
+    }
+    m_activeAlarm = alarm;
+    if (alarms)
+        alarms->DeactivateAlarm(alarm);
+    onAlarmTriggered(index);
+    UpdateMMIFunctionStates();
 }
 
-void TVirtualTerminal::OnVTError(Iso::rawname, Iso::VT_Interface::vt_error_t, QString)
+// While the operator has the terminal open the alarm mask is seen there.
+void TVirtualTerminal::onAlarmTriggered(int priority)
 {
+    TAlarmManager *alarms = AlarmManager();
+    TAppFeatures *features = Features();
+    if (!alarms || !features || !features->IsEnabled(EFeature(VirtualTerminalFeature)) || isVisible())
+        return;
+    if (priority < 0 || priority >= m_vtAlarms.size())
+        return;
+    alarms->ActivateAlarm(m_vtAlarms.at(priority));
 }
 
-void TVirtualTerminal::OnVTWarning(Iso::rawname, Iso::VT_Interface::vt_warning_t, QString)
+void TVirtualTerminal::OnKeyOK()
 {
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlOk));
+}
+
+void TVirtualTerminal::OnKeyESC()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlEsc));
+}
+
+// The terminal comes up through the entry of a working set in the navigation bar.
+void TVirtualTerminal::OnKeyAlarmMaximise()
+{
+    if (m_navIds.isEmpty() || !MainScreen)
+        return;
+    MainScreen->GetWindowManager()->OnMaximizeMiniView(m_navIds.constBegin().value());
+}
+
+TPushButton *TVirtualTerminal::CreateConfirmButton(int kind, QWidget *parent)
+{
+    if (kind != OkButtonKind && kind != EscButtonKind)
+        return nullptr;
+    const bool ok = kind == OkButtonKind;
+    auto *button = new TPushButton(parent, QString(), SharedPixmapId(50), SharedPixmapId(51), ok ? 1 : 2,
+                                   ok ? tr("OK - Accept", "ToolTip") : tr("Escape - Cancel", "ToolTip"));
+    const QString text = ok ? QStringLiteral("OK") : QStringLiteral("ESC");
+    button->SetText(text, text, false, QString(), false);
+    button->SetFontProperties(regularButtonTextColor, 16, Qt::AlignCenter | Qt::TextWordWrap);
+    button->SetBackground(SharedPixmapId(0));
+    button->SetBackgroundSelected(SharedPixmapId(1));
+    button->SetBackgroundDisabled(SharedPixmapId(2));
+    button->setFixedSize(STANDARD_BUTTON_WIDTH, STANDARD_BUTTON_HEIGHT);
+    return button;
+}
+
+void TVirtualTerminal::OnVTError(Iso::rawname ws, Iso::VT_Interface::vt_error_t error, QString description)
+{
+    QString message;
+    switch (error) {
+    case 0:
+        message = tr("An ECU tried to upload a %1 object pool with an error.").arg(m_vtShortName);
+        break;
+    case 1:
+        message = tr("An ECU shut down unexpectedly.");
+        break;
+    case 2:
+        message = tr("The %1 Number of this %1 conflicts with another %1 on the bus, and this %1 has been disabled. "
+                     "Please make sure that this %1 has a unique %1 Number.")
+                      .arg(m_vtShortName);
+        break;
+    case 3:
+        message = tr("There is a problem with the auxiliary control configuration.");
+        break;
+    case 5:
+        message = tr("Automatic auxiliary control assignment failed due to a conflict. Please check Auxiliary "
+                     "assignments and reassign as necessary.");
+        break;
+    case 6:
+        message = tr("The input type does not match the function type.");
+        break;
+    case 7:
+        message = tr("A non-critical input cannot be assigned to a critical function.");
+        break;
+    case 8:
+        message = tr("The input is already assigned to a function and cannot be assigned to another function due "
+                     "to single assignment constraints.");
+        break;
+    case 13:
+        message = tr("A non-volatile storage error occurred.") + QLatin1Char('\n') + description;
+        break;
+    default:
+        message = tr("Unknown error.");
+        break;
+    }
+
+    TMessageDialog *&dialog = m_errorDialogs[ws][int(error)];
+    if (!dialog)
+        dialog = new TMessageDialog(MainScreen, tr("%1 Error").arg(m_vtShortName), QString(),
+                                    TMessageDialog::OkDialog, false, QPixmap());
+    if (ws != 0) {
+        message += WorkingSetSuffix(ws);
+        if (m_vtInterface)
+            dialog->SetPixmap(m_vtInterface->get_wset_icon(ws));
+    }
+    dialog->SetMessage(message);
+    dialog->ShowWindow(false);
+}
+
+void TVirtualTerminal::OnVTWarning(Iso::rawname ws, Iso::VT_Interface::vt_warning_t warning, QString description)
+{
+    QString displayText;
+    // Only the missing primary terminal is cleared once seen, as the terminal's own
+    // alarms are; the other warnings stay raised until they are deactivated.
+    bool hideClears = false;
+    switch (warning) {
+    case 0:
+        displayText = tr("Unassigned auxiliary functions connected.");
+        break;
+    case 1:
+        displayText = tr("Primary %1 not detected.").arg(m_vtShortName);
+        hideClears = true;
+        break;
+    case 2:
+        displayText = tr("Unexpected %1 client behaviour.").arg(m_vtShortName);
+        break;
+    default:
+        break;
+    }
+    TAlarmManager *alarms = AlarmManager();
+    if (displayText.isEmpty() || !alarms)
+        return;
+
+    TAlarm *&alarm = m_warningAlarms[ws][int(warning)];
+    if (!alarm) {
+        alarm = new TAlarm(WarningAlarmId, QString(), 3, 0, -1, EDiagnosticComponent(0), WarningTroubleCode,
+                           EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
+        alarm->m_HideClears = hideClears;
+        alarm->m_Muted = false;
+        alarms->AddAlarm(alarm);
+    }
+    QString longText = description;
+    if (ws != 0)
+        longText += WorkingSetSuffix(ws);
+    alarm->SetAlarmDisplayString(displayText);
+    alarm->SetAlarmLongString(longText);
+    alarms->ActivateAlarm(alarm);
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetConnected(Iso::rawname)
 {
 }
 
-void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname)
+void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname ws)
 {
+    // Its warnings no longer hold; the alarms stay for a later report.
+    if (TAlarmManager *alarms = AlarmManager()) {
+        for (TAlarm *alarm : m_warningAlarms.value(ws))
+            alarms->DeactivateAlarm(alarm);
+    }
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetPrimary(Iso::rawname ws)

@@ -9,6 +9,7 @@
 #include "TVirtualTerminalCanvas.h"
 
 #include <QBasicTimer>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -22,6 +23,7 @@ class QVBoxLayout;
 class TAlarm;
 class TAppUserLevels;
 class TMessageDialog;
+class TPushButton;
 class TVTAlarm;
 
 // The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
@@ -68,7 +70,9 @@ public:
     SVTScreenLayout GetScreenLayout() const { return m_screenLayout; }
     SVTScreenLayout LoadScreenLayout() const;
     SVTScreenLayout DefaultScreenLayout() const;
-    bool VTLayoutIsValid(const SVTScreenLayout &layout, QString &message) const;
+    // The first rule the layout breaks, in the message when one is given (left empty
+    // for a valid layout).
+    bool VTLayoutIsValid(const SVTScreenLayout &layout, QString *message = nullptr) const;
     void ApplyScreenLayout(const SVTScreenLayout &layout, bool store);
     // The placeholder entry for the terminal itself among the working sets.
     void SetPlaceholderShown(bool shown);
@@ -76,6 +80,17 @@ public:
 
     void EnterFullScreen();
     void ExitFullScreen();
+
+    // The terminal's OK and ESC keys, as the button bar and the alarm panels show them;
+    // null for any other kind.
+    enum EConfirmButtonKind
+    {
+        OkButtonKind = 0,
+        EscButtonKind = 1,
+    };
+    static TPushButton *CreateConfirmButton(int kind, QWidget *parent);
+    // The VT alarm raised for the alarm mask a working set shows, if any.
+    TAlarm *GetActiveAlarm() const { return m_activeAlarm; }
 
 signals:
     void CommsEnabledChanged(bool enabled);
@@ -95,6 +110,10 @@ public slots:
     void OnLegalAcknowledged();
 
 private slots:
+    void OnKeyESC();
+    void OnKeyOK();
+    void OnKeyAlarmMaximise();
+    void onAlarmTriggered(int priority);
     void onAlarmCleared();
     void OnTimeout();
     void OnRequestUserEditString(QRect geometry, Iso::VT_String vstring);
@@ -128,6 +147,9 @@ private slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The sunken frame behind the terminal and its button bar on wide screens.
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The terminal's area and its widgets in their places.
@@ -165,6 +187,25 @@ private:
     QString m_vtName;
     QString m_vtShortName;
     TAppUserLevels *m_userLevels;
+    // Keeps the terminal below the title bar; its height follows the layout.
+    QWidget *m_headerSpacer = nullptr;
+    // The on-screen keys below the terminal on tall screens.
+    QWidget *m_buttonBar = nullptr;
+    QImage m_frameImage;
+
+    bool HasSunkenFrame() const;
+
+    // One dialog per working set and error code, one alarm per working set and warning
+    // code: a repeated report updates what is already shown. Kept for the window's life.
+    QMap<Iso::rawname, QMap<int, TMessageDialog *>> m_errorDialogs;
+    QMap<Iso::rawname, QMap<int, TAlarm *>> m_warningAlarms;
+
+public:
+    TMessageDialog *GetErrorDialog(Iso::rawname ws, int error) const
+    {
+        return m_errorDialogs.value(ws).value(error);
+    }
+    TAlarm *GetWarningAlarm(Iso::rawname ws, int warning) const { return m_warningAlarms.value(ws).value(warning); }
 };
 
 #endif

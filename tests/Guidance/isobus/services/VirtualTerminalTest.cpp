@@ -13,6 +13,7 @@
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
 #include "TestCanNode.h"
+#include "UIColors.h"
 
 #include <QDomDocument>
 #include <QPointer>
@@ -113,8 +114,11 @@ TEST_F(VirtualTerminalTest, TheServerStartsOnceTheManagerIsUpAndComesBackAfterAR
     layout.availableWidth = 640;
     layout.softKeyLocation = 12;
     m_Terminal->ApplyScreenLayout(layout, false);
-    const QVector<int> sent = Vt()->screen_layout();
-    EXPECT_EQ(sent.value(2), 40) << "two columns on the right";
+    const QVariantList sent = Vt()->screen_layout_message();
+    const QVariantList expectedLayout {40, 0, 200, 60, 32, 5, false, QStringLiteral(":/Images/Resources/VTLogo.png"),
+                                       QColor(Qt::white), sunkenFrameHighlightColor, 5, 1, false, QColor(), 0,
+                                       SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT};
+    EXPECT_EQ(sent, expectedLayout) << "two columns on the right, no working-set keys";
 
     const QPointer<QWidget> display = m_Terminal->GetVTWidget();
     StopManager();
@@ -128,7 +132,7 @@ TEST_F(VirtualTerminalTest, TheServerStartsOnceTheManagerIsUpAndComesBackAfterAR
     ASSERT_TRUE(RestartManager());
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Vt() && Vt()->address() >= 0; }));
     EXPECT_TRUE(Vt()->legal_acknowledged());
-    EXPECT_EQ(Vt()->screen_layout(), sent);
+    EXPECT_EQ(Vt()->screen_layout_message(), sent);
     EXPECT_TRUE(Vt()->comms_enabled());
     EXPECT_EQ(Vt()->function_instance(), VtNumber);
     EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 3000));
