@@ -5,6 +5,10 @@
 #include "TAlarmManager.h"
 #include "TMessageDialog.h"
 #include "TVerdaController.h"
+#include "ScreenGlobals.h"
+#include "TPushButton.h"
+#include "TVTAlarm.h"
+#include "TVTAlarmExtraWidget.h"
 #include "TVirtualTerminal.h"
 
 #include <memory>
@@ -21,7 +25,8 @@ class VirtualTerminalMessagesTest : public IsoBusFixture
 protected:
     VirtualTerminalMessagesTest()
     {
-        SetConfig(13368, true);
+        for (int alarm : {13359, 13362, 13365, 13368})
+            SetConfig(alarm, true);
         BuildManager({VirtualTerminalFeature}, {VirtualTerminalFeature});
         m_Controller.m_features = m_Features.get();
         m_Terminal = std::make_unique<TVirtualTerminal>(nullptr, nullptr);
@@ -46,6 +51,21 @@ protected:
             m_Terminal.get(), "OnVTWarning", Qt::DirectConnection, Q_ARG(Iso::rawname, ws),
             Q_ARG(Iso::VT_Interface::vt_warning_t, Iso::VT_Interface::vt_warning_t(warning)),
             Q_ARG(QString, description)));
+    }
+    void AlarmMask(int priority)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(
+            m_Terminal.get(), "OnAlarmMaskVisible", Qt::DirectConnection, Q_ARG(Iso::rawname, Sprayer),
+            Q_ARG(Iso::VT_Interface::vt_alarm_prio_t, Iso::VT_Interface::vt_alarm_prio_t(priority)),
+            Q_ARG(Iso::VT_Interface::vt_alarm_sound_prio_t, Iso::VT_Interface::vt_sound_high)));
+    }
+    // Which of the three VT alarms are raised, high to low.
+    std::vector<bool> Raised() const
+    {
+        std::vector<bool> raised;
+        for (TVTAlarm *alarm : m_Terminal->GetVTAlarms())
+            raised.push_back(alarm->IsAlarmTriggered());
+        return raised;
     }
     void Disconnected(Iso::rawname ws)
     {
@@ -147,6 +167,86 @@ TEST_F(VirtualTerminalMessagesTest, WarningsBecomeAlarmsThatADisconnectionClears
     EXPECT_EQ(m_Terminal->GetWarningAlarm(Sprayer, 1), alarm);
     EXPECT_TRUE(alarm->IsAlarmTriggered());
     EXPECT_EQ(alarm->GetAlarmLongString(), QStringLiteral("still no VT 1 (A00E840012345678)"));
+}
+
+TEST_F(VirtualTerminalMessagesTest, AnAlarmMaskRaisesTheAlarmOfItsPriorityWhileTheTerminalIsHidden)
+{
+    AlarmMask(0);
+    EXPECT_EQ(Raised(), (std::vector<bool> {true, false, false}));
+    TVTAlarm *high = m_Terminal->GetVTAlarms().at(0);
+    EXPECT_EQ(high->GetParamID(), EParamID(13359));
+    EXPECT_EQ(high->GetAlarmDisplayString(), QStringLiteral("The Universal Terminal raised a high priority alarm."));
+    EXPECT_EQ(m_Terminal->GetActiveAlarm(), high);
+
+    // Another mask replaces it.
+    AlarmMask(2);
+    EXPECT_EQ(Raised(), (std::vector<bool> {false, false, true}));
+    EXPECT_EQ(m_Terminal->GetActiveAlarm(), m_Terminal->GetVTAlarms().at(2));
+
+    AlarmMask(-1);
+    EXPECT_EQ(Raised(), (std::vector<bool> {false, false, false}));
+    EXPECT_EQ(m_Terminal->GetActiveAlarm(), nullptr);
+
+    AlarmMask(1);
+    AlarmMask(7);
+    EXPECT_EQ(Raised(), (std::vector<bool> {false, false, false})) << "an unknown priority only clears";
+
+    // With the terminal open the mask is seen there.
+    m_Terminal->ShowWindow(false);
+    AlarmMask(0);
+    EXPECT_EQ(Raised(), (std::vector<bool> {false, false, false}));
+    EXPECT_EQ(m_Terminal->GetActiveAlarm(), high);
+}
+
+TEST_F(VirtualTerminalMessagesTest, WithoutTheTerminalFeatureNoAlarmIsRaised)
+{
+    BuildManager({VirtualTerminalFeature}, {});
+    m_Controller.m_features = m_Features.get();
+    AlarmMask(0);
+    EXPECT_EQ(Raised(), (std::vector<bool> {false, false, false}));
+}
+
+TEST_F(VirtualTerminalMessagesTest, TheAlarmPanelAnswersWithTheTerminalsKeys)
+{
+    QSignalSpy keys(m_Terminal.get(), &TVirtualTerminal::ControlButtonPressed);
+    AlarmMask(1);
+    TVTAlarm *medium = m_Terminal->GetVTAlarms().at(1);
+    auto *panel = qobject_cast<TVTAlarmExtraWidget *>(medium->GetAlarmWidget());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetOkButton()->toolTip(), QStringLiteral("OK - Accept"));
+    EXPECT_EQ(panel->GetEscButton()->toolTip(), QStringLiteral("Escape - Cancel"));
+    EXPECT_EQ(panel->GetOkButton()->width(), int(1.5 * STANDARD_BUTTON_WIDTH));
+    EXPECT_EQ(panel->GetVTButton()->GetIconName(), QStringLiteral("NavVirtualTerminal"));
+
+    // The acknowledgement comes first, then the key.
+    QStringList order;
+    QObject::connect(panel, &TVTAlarmExtraWidget::AcknowledgeAlarmWidget, [&order] { order << "acknowledge"; });
+    QObject::connect(panel, &TVTAlarmExtraWidget::Ok, [&order] { order << "ok"; });
+    QObject::connect(panel, &TVTAlarmExtraWidget::Esc, [&order] { order << "esc"; });
+    panel->GetOkButton()->click();
+    panel->GetEscButton()->click();
+    EXPECT_EQ(order, (QStringList {"acknowledge", "ok", "acknowledge", "esc"}));
+    ASSERT_EQ(keys.count(), 2);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), 0) << "OK";
+    EXPECT_EQ(keys.at(1).at(0).toInt(), 1) << "ESC";
+
+    // The same priority again keeps its panel; clearing the raised alarm acknowledges it.
+    AlarmMask(1);
+    EXPECT_EQ(medium->GetAlarmWidget(), panel);
+    ASSERT_TRUE(medium->IsAlarmTriggered());
+    order.clear();
+    AlarmMask(-1);
+    EXPECT_EQ(order, QStringList {"acknowledge"});
+}
+
+TEST_F(VirtualTerminalMessagesTest, SmallScreensShowTheAlarmAsTextOnly)
+{
+    const int height = SCREEN_HEIGHT;
+    SCREEN_HEIGHT = 272;
+    AlarmMask(0);
+    SCREEN_HEIGHT = height;
+    EXPECT_TRUE(m_Terminal->GetVTAlarms().at(0)->IsAlarmTriggered());
+    EXPECT_EQ(m_Terminal->GetVTAlarms().at(0)->GetAlarmWidget(), nullptr);
 }
 
 } // namespace
