@@ -13,6 +13,12 @@
 #include "TRemoteAssistanceManager.h"
 #include "TScreen.h"
 #include "TUserLogAccessor.h"
+#include "TActivationConfig.h"
+#include "TElementState.h"
+#include "TMMIDef.h"
+#include "TMenuManager.h"
+#include "TMenuState.h"
+#include "TMMIFunctionManager.h"
 #include "TPushButton.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
@@ -27,6 +33,7 @@
 #include <QDomElement>
 #include <QFont>
 #include <QMetaType>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -99,9 +106,40 @@ constexpr int FewestSoftKeys = 6;
 constexpr int MediumScreenHeight = 600;
 const char VTLogo[] = ":/Images/Resources/VTLogo.png";
 constexpr int WarningAlarmId = 13368;
-// The server's control codes for the terminal's OK and ESC keys.
+// The server's control codes; 7 is never sent.
 constexpr int ControlOk = 0;
 constexpr int ControlEsc = 1;
+constexpr int ControlDeletePools = 2;
+constexpr int ControlUp = 3;
+constexpr int ControlDown = 4;
+constexpr int ControlNextWorkingSet = 5;
+constexpr int ControlAuxiliary = 6;
+constexpr int ControlPrevious = 8;
+constexpr int ControlNext = 9;
+constexpr int ClickAnimationMs = 100;
+constexpr int ButtonBarHeight = 70;
+const char MMIGroup[] = "Universal Terminal";
+
+// The terminal's hard-key functions in registration order.
+struct SVTFunction
+{
+    const char *id;
+    const char *text;
+    const char *icon;
+    int code;
+};
+constexpr SVTFunction VTFunctions[] = {
+    {"MVTF_OK", QT_TRANSLATE_NOOP("TVirtualTerminal", "OK"), "UtOk", ControlOk},
+    {"MVTF_ESC", QT_TRANSLATE_NOOP("TVirtualTerminal", "Escape"), "UtEsc", ControlEsc},
+    {"MVTF_NEXT", QT_TRANSLATE_NOOP("TVirtualTerminal", "Next"), "DownArrow", ControlNext},
+    {"MVTF_PREVIOUS", QT_TRANSLATE_NOOP("TVirtualTerminal", "Previous"), "UpArrow", ControlPrevious},
+    {"MVTF_WS_CYCLE", QT_TRANSLATE_NOOP("TVirtualTerminal", "Cycle"), "ChangeValueLarge", ControlNextWorkingSet},
+};
+
+TMMIFunctionManager *FunctionManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_mmiFunctionManager : nullptr;
+}
 constexpr int WarningTroubleCode = 20012;
 
 // A working set named in a message: " (NAME)" in upper-case hexadecimal.
@@ -160,6 +198,7 @@ TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
 
     m_flashTimer = new QTimer(this);
     m_flashTimer->start(FlashPeriodMs);
+    RegisterMMIFunctions();
     connect(m_flashTimer, &QTimer::timeout, this, &TVirtualTerminal::OnTimeout);
 }
 
@@ -167,6 +206,10 @@ TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
 // live on the main screen, or on their own without one.
 TVirtualTerminal::~TVirtualTerminal()
 {
+    if (TMMIFunctionManager *manager = FunctionManager()) {
+        for (const SVTFunction &entry : VTFunctions)
+            manager->RemoveFunction(QLatin1String(MMIGroup), VTFunctionPath(QLatin1String(entry.id)));
+    }
     delete m_vtWidget;
     delete m_textEditor;
     delete m_numberEditor;
@@ -230,6 +273,9 @@ void TVirtualTerminal::Setup()
     font.setPixelSize(14);
     font.setWeight(75);
     setFont(font);
+
+    if (SCREEN_HEIGHT >= TallScreenHeight && !m_buttonBar)
+        CreateButtonBar();
 
     m_remoteAssistanceDialog = new TMessageDialog(
         this, tr("Remote Assistance Enabled"), tr(RemoteAssistanceText) + QLatin1Char('\n'),
@@ -600,10 +646,6 @@ void TVirtualTerminal::SetPlaceholderShown(bool shown)
     m_placeholderShown = shown;
 }
 
-void TVirtualTerminal::UpdateMMIFunctionStates()
-{
-}
-
 void TVirtualTerminal::OnRequestUserEditString(QRect geometry, Iso::VT_String vstring)
 {
     if (!m_textEditor)
@@ -770,6 +812,8 @@ void TVirtualTerminal::EnterFullScreen()
     m_normalGeometry = QRect(QPoint(x(), y()), QPoint(x() + width() - 1, y() + height() - 1));
     if (m_canvas)
         m_canvas->ShowMenu();
+    if (m_buttonBar)
+        m_buttonBar->hide();
     m_fullScreen = true;
     ApplyScreenLayout(m_screenLayout, false);
     ArrangeWidgets();
@@ -788,6 +832,8 @@ void TVirtualTerminal::ExitFullScreen()
         m_canvas->lower();
         m_canvas->HideMenu();
     }
+    if (m_buttonBar)
+        m_buttonBar->show();
     m_fullScreen = false;
     ApplyScreenLayout(m_screenLayout, false);
     ArrangeWidgets();
@@ -825,9 +871,65 @@ bool TVirtualTerminal::RestoreXMLStateSnapshot(const QDomElement &element)
 
 void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
 {
-    m_canvas = canvas;
-    if (m_canvas)
+    if (canvas) {
+        m_canvas = canvas;
+        TMenuManager *menus = canvas->GetMenuManager();
+        if (TMenuState *menu = menus ? menus->GetMenu(canvas->GetRootMenuID()) : nullptr) {
+            struct SMenuEntry
+            {
+                const char *id;
+                const char *name;
+                const char *slot;
+                EElementHideMode hideMode;
+                QString toolTip;
+                const char *image;
+            };
+            const SMenuEntry entries[] = {
+                {"AuxiliaryControlSetup", QT_TRANSLATE_NOOP("QObject", "Auxiliary Control Setup"),
+                 "OnAuxButtonPressed", ElementHideAllMenus, tr("Auxiliary Control Setup", "ToolTip"),
+                 "SwitchCount"},
+                {"DeletePools", QT_TRANSLATE_NOOP("QObject", "Delete All Stored Object Pools"),
+                 "OnDeletePoolsButtonPressed", ElementHideAllMenus, tr("Delete All Stored Object Pools", "ToolTip"),
+                 "Delete"},
+                {"FullScreen", QT_TRANSLATE_NOOP("QObject", "Toggle Full Screen"), "OnFullScreenButtonPressed",
+                 ElementHideAllMenus, tr("Exit Full Screen %1", "ToolTip").arg(m_vtShortName), "MinimizeView"},
+                {"ChangeWorkingSet", QT_TRANSLATE_NOOP("QObject", "Change Working Set"), "OnNextWS",
+                 ElementHideNone, tr("Change Working Set", "ToolTip"), "ChangeValueLarge"},
+                {"Increment", QT_TRANSLATE_NOOP("QObject", "Increment"), "OnKeyUp", ElementHideNone,
+                 tr("Increment", "ToolTip"), "UpArrow"},
+                {"Decrement", QT_TRANSLATE_NOOP("QObject", "Decrement"), "OnKeyDown", ElementHideNone,
+                 tr("Decrement", "ToolTip"), "DownArrow"},
+                {"EscapeCancel", QT_TRANSLATE_NOOP("QObject", "Escape - Cancel"), "OnKeyESC", ElementHideNone,
+                 tr("ESC", "ToolTip"), ""},
+                {"OKAccept", QT_TRANSLATE_NOOP("QObject", "OK - Accept"), "OnKeyOK", ElementHideNone,
+                 tr("OK", "ToolTip"), ""},
+            };
+            auto element = [this, &entries](const char *id) {
+                for (const SMenuEntry &entry : entries) {
+                    if (qstrcmp(entry.id, id) == 0)
+                        return TElementState(
+                            TMMIDef(QCoreApplication::translate("QObject", entry.name), QLatin1String(entry.id), true),
+                            TActivationConfig(this, entry.slot, entry.hideMode, -1), entry.toolTip,
+                            QLatin1String(entry.image), -1, true, true, false);
+                }
+                Q_UNREACHABLE();
+            };
+            if (SCREEN_HEIGHT >= TallScreenHeight)
+                menu->AddElement(element("FullScreen"));
+            if (SCREEN_HEIGHT >= MediumScreenHeight) {
+                menu->AddElement(element("AuxiliaryControlSetup"));
+                menu->AddElement(element("DeletePools"));
+            }
+            for (const char *id : {"ChangeWorkingSet", "Increment", "Decrement", "EscapeCancel", "OKAccept"})
+                menu->AddElement(element(id));
+            if (SCREEN_HEIGHT == SmallScreenHeight) {
+                menu->AddElement(element("AuxiliaryControlSetup"));
+                menu->AddElement(element("DeletePools"));
+            }
+        }
         m_canvas->HideMenu();
+    }
+    SetPlaceholderShown(true);
 }
 
 void TVirtualTerminal::OnAlarmMaskVisible(Iso::rawname ws, Iso::VT_Interface::vt_alarm_prio_t priority,
@@ -887,6 +989,169 @@ void TVirtualTerminal::OnKeyOK()
 void TVirtualTerminal::OnKeyESC()
 {
     emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlEsc));
+}
+
+void TVirtualTerminal::OnKeyUp()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlUp));
+}
+
+void TVirtualTerminal::OnKeyDown()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlDown));
+}
+
+void TVirtualTerminal::OnNextWS()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlNextWorkingSet));
+}
+
+void TVirtualTerminal::OnAuxButtonPressed()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlAuxiliary));
+}
+
+void TVirtualTerminal::OnDeletePoolsButtonPressed()
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlDeletePools));
+}
+
+void TVirtualTerminal::OnMMIWheelLeft()
+{
+    if (!m_remoteAssistanceActive)
+        emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlPrevious));
+}
+
+void TVirtualTerminal::OnMMIWheelRight()
+{
+    if (!m_remoteAssistanceActive)
+        emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlNext));
+}
+
+void TVirtualTerminal::OnMMIEnter()
+{
+    if (!m_remoteAssistanceActive) {
+        if (m_okButton)
+            m_okButton->animateClick(ClickAnimationMs);
+        else
+            OnKeyOK();
+    }
+    TMMICapableWidget::OnMMIEnter();
+}
+
+void TVirtualTerminal::OnMMIBack()
+{
+    if (m_remoteAssistanceActive) {
+        TMMICapableWidget::OnMMIBack();
+        return;
+    }
+    if (m_escButton)
+        m_escButton->animateClick(ClickAnimationMs);
+    else
+        OnKeyESC();
+}
+
+int TVirtualTerminal::GetMMIBehaviour() const
+{
+    return 1;
+}
+
+QString TVirtualTerminal::VTFunctionPath(const QString &function)
+{
+    return QLatin1String(MMIGroup) + QChar(7) + function;
+}
+
+void TVirtualTerminal::OnMMIFunctionPress(const QString &module, const QString &function)
+{
+    if (module != QLatin1String(MMIGroup))
+        return;
+    for (const SVTFunction &entry : VTFunctions) {
+        if (function == VTFunctionPath(QLatin1String(entry.id))) {
+            emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(entry.code));
+            return;
+        }
+    }
+}
+
+void TVirtualTerminal::RegisterMMIFunctions()
+{
+    TMMIFunctionManager *manager = FunctionManager();
+    if (!manager)
+        return;
+    const TMMIDef group(tr(MMIGroup), QLatin1String(MMIGroup), true);
+    for (const SVTFunction &entry : VTFunctions) {
+        const TMMIDef function = group + TMMIDef(tr(entry.text), QLatin1String(entry.id), true);
+        const QString path = function.ToPath(true, char(7));
+        manager->AddFunction(QLatin1String(MMIGroup), VTFunctionPath(QLatin1String(entry.id)), path, path,
+                             QLatin1String(entry.icon), this, false, true);
+    }
+    UpdateMMIFunctionStates();
+}
+
+// Runs on every show and hide and as a VT alarm is raised: OK and Escape also answer an
+// alarm while the terminal is hidden.
+void TVirtualTerminal::UpdateMMIFunctionStates()
+{
+    TMMIFunctionManager *manager = FunctionManager();
+    if (!manager)
+        return;
+    const bool visible = isVisible();
+    const QString module = QLatin1String(MMIGroup);
+    for (const SVTFunction &entry : VTFunctions) {
+        const QString id = QLatin1String(entry.id);
+        const bool answersAlarm = entry.code == ControlOk || entry.code == ControlEsc;
+        manager->SetFunctionsEnabled(module, VTFunctionPath(id), visible || (answersAlarm && m_activeAlarm));
+    }
+}
+
+void TVirtualTerminal::CreateButtonBar()
+{
+    struct SBarButton
+    {
+        int id;
+        const char *icon;
+        QString toolTip;
+        void (TVirtualTerminal::*slot)();
+    };
+    const SBarButton buttons[] = {
+        {7, "MaximizeView", tr("Full Screen %1", "ToolTip").arg(m_vtShortName),
+         &TVirtualTerminal::OnFullScreenButtonPressed},
+        {5, "SwitchCount", tr("Auxiliary Control Setup", "ToolTip"), &TVirtualTerminal::OnAuxButtonPressed},
+        {6, "Delete", tr("Delete All Stored %1 Object Pools", "ToolTip").arg(m_vtShortName),
+         &TVirtualTerminal::OnDeletePoolsButtonPressed},
+        {0, "ChangeValueLarge", tr("Change Working Set", "ToolTip"), &TVirtualTerminal::OnNextWS},
+        {3, "UpArrow", tr("Increment", "ToolTip"), &TVirtualTerminal::OnKeyUp},
+        {4, "DownArrow", tr("Decrement", "ToolTip"), &TVirtualTerminal::OnKeyDown},
+    };
+    m_buttonBar = new QWidget(this);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 10);
+    row->addSpacing(21);
+    for (const SBarButton &entry : buttons) {
+        auto *button = new TPushButton(this, QString(), SharedPixmapId(50), SharedPixmapId(51), entry.id,
+                                       entry.toolTip);
+        button->SetIcon(QLatin1String(entry.icon), QSize(-1, -1), true);
+        button->SetFontProperties(regularButtonTextColor, 16, Qt::AlignCenter | Qt::TextWordWrap);
+        button->SetBackground(SharedPixmapId(0));
+        button->SetBackgroundSelected(SharedPixmapId(1));
+        button->SetBackgroundDisabled(SharedPixmapId(2));
+        button->setFixedSize(STANDARD_BUTTON_WIDTH, STANDARD_BUTTON_HEIGHT);
+        connect(button, &QPushButton::clicked, this, entry.slot);
+        row->addWidget(button, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        if (entry.id == 6)
+            row->addSpacing(15);
+    }
+    m_escButton = CreateConfirmButton(EscButtonKind, this);
+    m_okButton = CreateConfirmButton(OkButtonKind, this);
+    m_okButton->setFixedWidth(int(1.5 * STANDARD_BUTTON_WIDTH));
+    connect(m_escButton, &QPushButton::clicked, this, &TVirtualTerminal::OnKeyESC);
+    connect(m_okButton, &QPushButton::clicked, this, &TVirtualTerminal::OnKeyOK);
+    row->addWidget(m_escButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(m_okButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch();
+    m_buttonBar->setLayout(row);
+    m_buttonBar->setFixedHeight(ButtonBarHeight);
+    m_buttonBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 // The terminal comes up through the entry of a working set in the navigation bar.

@@ -5,6 +5,8 @@
 #include "SVTScreenLayout.h"
 #include "TEditWidget.h"
 #include "TFullWindow.h"
+#include "TMMICapableWidget.h"
+#include "TMMIFunctionKey.h"
 #include "TVTTextEditWidget.h"
 #include "TVirtualTerminalCanvas.h"
 
@@ -29,7 +31,7 @@ class TVTAlarm;
 // The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
 // stack's terminal server once the ISO manager is up, stops it as the manager stops and
 // brings it back when the manager has initialised again.
-class TVirtualTerminal : public TFullWindow
+class TVirtualTerminal : public TFullWindow, public TMMICapableWidget, public TMMIFunctionKey
 {
     Q_OBJECT
 
@@ -92,6 +94,21 @@ public:
     // The VT alarm raised for the alarm mask a working set shows, if any.
     TAlarm *GetActiveAlarm() const { return m_activeAlarm; }
 
+    // The knob, Enter and Back drive the terminal; remote assistance keeps them off it.
+    void OnMMIWheelLeft() override;
+    void OnMMIWheelRight() override;
+    void OnMMIEnter() override;
+    void OnMMIBack() override;
+    int GetMMIBehaviour() const override;
+    // The terminal's hard-key functions of the group "Universal Terminal".
+    void OnMMIFunctionPress(const QString &module, const QString &function) override;
+    // A function's path: the group, the character 7, the function id.
+    static QString VTFunctionPath(const QString &function);
+    // The keys below the terminal on tall screens; null elsewhere.
+    QWidget *GetButtonBar() const { return m_buttonBar; }
+    TPushButton *GetOkButton() const { return m_okButton; }
+    TPushButton *GetEscButton() const { return m_escButton; }
+
 signals:
     void CommsEnabledChanged(bool enabled);
     void FlashOn(bool);
@@ -111,7 +128,12 @@ public slots:
 
 private slots:
     void OnKeyESC();
+    void OnKeyUp();
+    void OnKeyDown();
     void OnKeyOK();
+    void OnNextWS();
+    void OnAuxButtonPressed();
+    void OnDeletePoolsButtonPressed();
     void OnKeyAlarmMaximise();
     void onAlarmTriggered(int priority);
     void onAlarmCleared();
@@ -192,6 +214,10 @@ private:
     // The on-screen keys below the terminal on tall screens.
     QWidget *m_buttonBar = nullptr;
     QImage m_frameImage;
+    TPushButton *m_okButton = nullptr;
+    TPushButton *m_escButton = nullptr;
+    void CreateButtonBar();
+    void RegisterMMIFunctions();
 
     bool HasSunkenFrame() const;
 

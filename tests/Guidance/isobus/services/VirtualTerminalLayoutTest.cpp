@@ -8,6 +8,8 @@
 #include "TVirtualTerminalCanvas.h"
 #include "UIColors.h"
 
+#include <QImage>
+
 #include <memory>
 
 // Found by the test framework next to the record itself.
@@ -201,21 +203,23 @@ TEST_F(VirtualTerminalLayoutTest, AnAppliedLayoutSizesTheWindowAndARefusedOneCha
     {
         int height;
         int spacer;
+        int buttonBar;
     };
-    // Title bar 40, title widget 56 high.
-    const Case cases[] = {{768, 56 + 16}, {600, 40 + 5}, {272, 0}};
+    // Title bar 40, title widget 56 high; the bar of keys (70 + 20) on tall screens only.
+    const Case cases[] = {{768, 56 + 16, 90}, {600, 40 + 5, 0}, {272, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.height);
         TVirtualTerminal &terminal = Terminal(800, c.height);
         terminal.Setup();
+        EXPECT_EQ(terminal.GetButtonBar() != nullptr, c.buttonBar != 0);
         const SVTScreenLayout layout = terminal.DefaultScreenLayout();
         ASSERT_EQ(terminal.GetScreenLayout(), layout);
         const QSize size = VTLayoutSize(layout);
         EXPECT_EQ(terminal.GetVTWidget()->size(), size);
         EXPECT_EQ(terminal.GetVTWidget()->objectName(), QStringLiteral("vt_widget"));
         EXPECT_EQ(terminal.GetVTWidget()->parentWidget(), &terminal);
-        EXPECT_EQ(terminal.minimumHeight(), size.height() + c.spacer);
-        EXPECT_EQ(terminal.maximumHeight(), size.height() + c.spacer);
+        EXPECT_EQ(terminal.minimumHeight(), size.height() + c.buttonBar + c.spacer);
+        EXPECT_EQ(terminal.maximumHeight(), size.height() + c.buttonBar + c.spacer);
 
         SVTScreenLayout refused = layout;
         refused.workingSetKeyLocation = refused.softKeyLocation;
@@ -227,7 +231,39 @@ TEST_F(VirtualTerminalLayoutTest, AnAppliedLayoutSizesTheWindowAndARefusedOneCha
     TVirtualTerminal &terminal = Terminal(800, 768);
     terminal.Setup();
     terminal.ApplyScreenLayout(Layout(640, 565, 8, 1, 480, 80, 80), false);
-    EXPECT_EQ(terminal.maximumHeight(), 565 + 40 + 1);
+    EXPECT_EQ(terminal.maximumHeight(), 565 + 90 + 40 + 1);
+}
+
+TEST_F(VirtualTerminalLayoutTest, WideScreensDrawASunkenFrameAroundTheTerminalAndItsKeys)
+{
+    TVirtualTerminal &terminal = Terminal(1024, 768);
+    terminal.Setup();
+    terminal.show();
+    terminal.resize(800, terminal.height());
+    terminal.resize(888, terminal.height());
+    const QImage picture = terminal.grab().toImage();
+    const QRect display = terminal.GetVTWidget()->geometry();
+    // The frame starts 16 pixels (title widget less title bar) above the terminal and
+    // runs 10 pixels in from both sides down to the window's foot.
+    const int top = display.top() - 16;
+    const int foot = terminal.height() - 2;
+    const QColor fill = sunkenFrameFillColor;
+    EXPECT_EQ(picture.pixelColor(15, display.top() + 50), fill);
+    const int width = terminal.width();
+    EXPECT_EQ(picture.pixelColor(width - 16, display.top() + 50), fill);
+    EXPECT_EQ(picture.pixelColor(15, foot - 4), fill);
+    EXPECT_EQ(picture.pixelColor(15, top + 3), fill);
+    EXPECT_NE(picture.pixelColor(15, top - 3), fill);
+    EXPECT_NE(picture.pixelColor(5, display.top() + 50), fill);
+    EXPECT_NE(picture.pixelColor(width - 6, display.top() + 50), fill);
+    EXPECT_NE(picture.pixelColor(15, terminal.height() - 1).rgb(), fill.rgb()) << "the light edge below";
+
+    // A narrower panel draws none.
+    TVirtualTerminal &narrow = Terminal(800, 768);
+    narrow.Setup();
+    narrow.show();
+    narrow.resize(600, narrow.height());
+    EXPECT_NE(narrow.grab().toImage().pixelColor(15, narrow.GetVTWidget()->geometry().top() + 50), fill);
 }
 
 } // namespace
