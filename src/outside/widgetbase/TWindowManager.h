@@ -4,6 +4,7 @@
 #include "EObstructionSide.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -54,6 +55,19 @@ private:
     int m_DefaultView = 0;
     int m_MaximizedMiniView = -1;
     QWidget *m_OffScreenButtons = nullptr;
+
+public:
+    // The view the full-view area shows, by its navigation id (-1 for none).
+    void OnSwitchToView(int view);
+    int GetCurrentFullView() const { return m_CurrentFullView; }
+    // A view's mini view leaves the strip (the full view stays as it is); the flag says
+    // whether the strip fills the gap.
+    void OnHideMiniView(int view, bool restoreStrip);
+    bool IsMiniViewHidden(int view) const { return m_HiddenMiniViews.contains(view); }
+
+private:
+    int m_CurrentFullView = -1;
+    QSet<int> m_HiddenMiniViews;
 };
 
 #endif

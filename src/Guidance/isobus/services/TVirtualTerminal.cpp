@@ -20,6 +20,8 @@
 #include "TMenuState.h"
 #include "TMMIFunctionManager.h"
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
+#include "TWindowManager.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVTTextEditWidget.h"
@@ -30,6 +32,7 @@
 #include "UIColors.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDomElement>
 #include <QFont>
 #include <QMetaType>
@@ -106,6 +109,9 @@ constexpr int FewestSoftKeys = 6;
 constexpr int MediumScreenHeight = 600;
 const char VTLogo[] = ":/Images/Resources/VTLogo.png";
 constexpr int WarningAlarmId = 13368;
+constexpr int PlaceholderNavId = 25;
+constexpr int FirstWorkingSetNavId = 1638401;
+constexpr int NavigationFrameSize = 55;
 // The server's control codes; 7 is never sent.
 constexpr int ControlOk = 0;
 constexpr int ControlEsc = 1;
@@ -643,7 +649,77 @@ void TVirtualTerminal::paintEvent(QPaintEvent *event)
 
 void TVirtualTerminal::SetPlaceholderShown(bool shown)
 {
-    m_placeholderShown = shown;
+    if (shown == m_placeholderShown)
+        return;
+    if (shown) {
+        TAppFeatures *features = Features();
+        if (!features || !features->IsEnabled(EFeature(VirtualTerminalFeature)))
+            return;
+        OnNotifyWorkingSetConnected(0);
+        m_placeholderShown = true;
+    } else {
+        OnNotifyWorkingSetDisconnected(0);
+        m_placeholderShown = false;
+    }
+}
+
+int TVirtualTerminal::WorkingSetNavId(Iso::rawname ws)
+{
+    if (ws == 0)
+        return PlaceholderNavId;
+    QByteArray bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char((quint64(ws) >> (8 * i)) & 0xFF);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    return FirstWorkingSetNavId + ((quint8(digest.at(0)) << 8) | quint8(digest.at(1)));
+}
+
+QString TVirtualTerminal::GetNavigationToolTip() const
+{
+    return tr("ISOBUS %1", "ToolTip").arg(m_vtName);
+}
+
+QImage TVirtualTerminal::MakeNavigationImage(const QPixmap &icon) const
+{
+    const QImage source = icon.toImage();
+    const QColor background = source.isNull() ? QColor(Qt::transparent) : source.pixelColor(0, 0);
+    int left = source.width();
+    int top = source.height();
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (source.pixelColor(x, y) == background)
+                continue;
+            left = qMin(left, x);
+            top = qMin(top, y);
+            right = qMax(right, x);
+            bottom = qMax(bottom, y);
+        }
+    }
+    int width = right - left;
+    int height = bottom - top;
+    if (width < height) {
+        left -= (height - width) / 2;
+        width = height;
+    } else if (height < width) {
+        top -= (width - height) / 2;
+        height = width;
+    }
+
+    QPixmap frame = TSharedPixmapManager::GetIcon(QStringLiteral("NavVTFrame"), NavigationFrameSize, true);
+    if (frame.isNull()) {
+        frame = QPixmap(NavigationFrameSize, NavigationFrameSize);
+        frame.fill(Qt::transparent);
+    }
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRect(8, 10, 36, 36), background);
+    // A single-colour (or missing) icon leaves only the filled square.
+    if (width > 0 && height > 0)
+        painter.drawImage(QRect(11, 13, 30, 30), source, QRect(left, top, width, height));
+    painter.end();
+    return frame.toImage();
 }
 
 void TVirtualTerminal::OnRequestUserEditString(QRect geometry, Iso::VT_String vstring)
@@ -1272,8 +1348,28 @@ void TVirtualTerminal::OnVTWarning(Iso::rawname ws, Iso::VT_Interface::vt_warnin
     alarms->ActivateAlarm(alarm);
 }
 
-void TVirtualTerminal::OnNotifyWorkingSetConnected(Iso::rawname)
+void TVirtualTerminal::OnNotifyWorkingSetConnected(Iso::rawname ws)
 {
+    const int navId = WorkingSetNavId(ws);
+    if (m_navIds.contains(ws)) {
+        // Only the terminal's own entry stays registered while hidden.
+        if (ws == 0 && MainScreen)
+            MainScreen->SetNavigationButtonVisible(navId, true);
+        return;
+    }
+    m_navIds.insert(ws, navId);
+    if (MainScreen)
+        MainScreen->AddNavigationButton(navId, QStringLiteral("NavVirtualTerminal"), nullptr, m_canvas, this,
+                                        GetNavigationToolTip(), false);
+    if (ws != 0) {
+        SetPlaceholderShown(false);
+        if (MainScreen && MainScreen->GetWindowManager()->GetCurrentFullView() == PlaceholderNavId)
+            MainScreen->GetWindowManager()->OnSwitchToView(navId);
+        if (m_vtInterface && MainScreen) {
+            const QPixmap icon = m_vtInterface->get_wset_icon(ws);
+            MainScreen->SetNavigationButtonIcon(navId, MakeNavigationImage(icon));
+        }
+    }
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname ws)
@@ -1283,6 +1379,29 @@ void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname ws)
         for (TAlarm *alarm : m_warningAlarms.value(ws))
             alarms->DeactivateAlarm(alarm);
     }
+    const auto entry = m_navIds.constFind(ws);
+    if (entry == m_navIds.constEnd())
+        return;
+    const int navId = entry.value();
+    TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
+    if (ws != 0 && ws == m_primaryWorkingSet) {
+        // The last implement leaves: the terminal's own entry comes back.
+        if (m_navIds.size() == 2)
+            SetPlaceholderShown(true);
+        if (windows && windows->GetCurrentFullView() == navId)
+            windows->OnSwitchToView(PlaceholderNavId);
+    }
+    if (ws != 0) {
+        m_navMiniViews.remove(navId);
+        m_navIds.remove(ws);
+        if (MainScreen)
+            MainScreen->RemoveNavigationButton(navId);
+    } else {
+        if (MainScreen)
+            MainScreen->SetNavigationButtonVisible(navId, false);
+        if (windows)
+            windows->OnHideMiniView(PlaceholderNavId, true);
+    }
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetPrimary(Iso::rawname ws)
@@ -1290,8 +1409,18 @@ void TVirtualTerminal::OnNotifyWorkingSetPrimary(Iso::rawname ws)
     m_primaryWorkingSet = ws;
 }
 
-void TVirtualTerminal::OnNotifyWorkingIconUpdate(Iso::rawname, QPixmap)
+void TVirtualTerminal::OnNotifyWorkingIconUpdate(Iso::rawname ws, QPixmap pix)
 {
+    if (!m_navIds.contains(ws) || !MainScreen)
+        return;
+    MainScreen->SetNavigationButtonIcon(m_navIds.value(ws), MakeNavigationImage(pix));
+}
+
+void TVirtualTerminal::OnNavButtonClicked(int navBtnId)
+{
+    const Iso::rawname ws = m_navIds.key(navBtnId, 0);
+    if (ws != m_primaryWorkingSet && m_vtInterface && !USE_MINI_VIEWS)
+        QMetaObject::invokeMethod(m_vtInterface, "SelectWorkingSet", Qt::QueuedConnection, Q_ARG(Iso::rawname, ws));
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetMaskViewRemoteUpdatesSupported(Iso::rawname, bool)

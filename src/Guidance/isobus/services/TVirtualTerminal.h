@@ -104,6 +104,14 @@ public:
     void OnMMIFunctionPress(const QString &module, const QString &function) override;
     // A function's path: the group, the character 7, the function id.
     static QString VTFunctionPath(const QString &function);
+    // The navigation entry of a working set: 25 for the terminal itself (NAME 0), else
+    // 1638401 plus the first two bytes of the MD5 digest of the NAME's bytes.
+    static int WorkingSetNavId(Iso::rawname ws);
+    QString GetNavigationToolTip() const;
+    // A working set's icon in the terminal's navigation frame.
+    QImage MakeNavigationImage(const QPixmap &icon) const;
+    const QMap<Iso::rawname, int> &GetNavIds() const { return m_navIds; }
+    Iso::rawname GetPrimaryWorkingSet() const { return m_primaryWorkingSet; }
     // The keys below the terminal on tall screens; null elsewhere.
     QWidget *GetButtonBar() const { return m_buttonBar; }
     TPushButton *GetOkButton() const { return m_okButton; }
@@ -135,6 +143,7 @@ private slots:
     void OnAuxButtonPressed();
     void OnDeletePoolsButtonPressed();
     void OnKeyAlarmMaximise();
+    void OnNavButtonClicked(int navBtnId);
     void onAlarmTriggered(int priority);
     void onAlarmCleared();
     void OnTimeout();
@@ -185,6 +194,7 @@ private:
     QPointer<TEditWidget> m_numberEditor;
     QMap<Iso::rawname, int> m_miniViewScreens;
     QMap<Iso::rawname, int> m_navIds;
+    QMap<int, int> m_navMiniViews;
     Iso::rawname m_primaryWorkingSet = 0;
     Iso::rawname m_pendingPrimaryWorkingSet = 0;
     bool m_placeholderShown = false;
