@@ -393,3 +393,41 @@ void VT_Interface::SelectWorkingSet(Iso::rawname)
 }
 
 } // namespace Iso
+
+namespace Iso {
+
+int VT_String::bytes_of(const QString &text) const
+{
+    return m_encoding == encoding_utf16 ? 2 * text.size() : text.size();
+}
+
+bool VT_String::can_encode(const QString &text) const
+{
+    if (m_encoding == encoding_utf16)
+        return true;
+    for (QChar character : text) {
+        if (character.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+bool VT_String::can_fit_storage(const QString &text) const
+{
+    return m_storage < 0 || bytes_of(text) <= m_storage;
+}
+
+bool VT_String::is_storage_full() const
+{
+    return m_storage >= 0 && bytes_of(m_text) + bytes_of(QStringLiteral(" ")) > m_storage;
+}
+
+bool VT_String::set_qstring(const QString &text)
+{
+    if (!can_encode(text) || !can_fit_storage(text))
+        return false;
+    m_text = text;
+    return true;
+}
+
+} // namespace Iso

@@ -3,6 +3,7 @@
 
 #include "Iso_locale.h"
 #include "Iso_message.h"
+#include "Keyboard_layouts_api.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -18,6 +19,8 @@
 #include <QVariantList>
 #include <QVector>
 #include <QWidget>
+
+#include <memory>
 
 class Iso_manager;
 class QTimer;
@@ -38,6 +41,41 @@ public:
 
 private:
     QString m_text;
+
+public:
+    // ISO 11783-6: a plain string stores one byte a character (ISO 8859-1 here), a wide
+    // one two bytes a character (UTF-16).
+    enum encoding_t
+    {
+        encoding_latin1,
+        encoding_utf16
+    };
+    // A string of the pool: its text, encoding, storage in bytes (-1 for no limit) and
+    // the characters its input field offers (none: any).
+    VT_String(const QString &text, encoding_t encoding, int storageBytes,
+              std::shared_ptr<const Keyboard_layouts_api::Charset> charset)
+        : m_text(text)
+        , m_encoding(encoding)
+        , m_storage(storageBytes)
+        , m_charset(std::move(charset))
+    {
+    }
+    encoding_t encoding() const { return m_encoding; }
+    int storage() const { return m_storage; }
+    bool can_encode(const QString &text) const;
+    bool can_fit_storage(const QString &text) const;
+    bool can_append(const QString &text) const { return can_encode(m_text + text) && can_fit_storage(m_text + text); }
+    bool is_storage_full() const;
+    // Takes the text when it can be encoded and stored; false (and the text kept) else.
+    bool set_qstring(const QString &text);
+    std::shared_ptr<const Keyboard_layouts_api::Charset> get_keyboard_layout() const { return m_charset; }
+
+private:
+    int bytes_of(const QString &text) const;
+
+    encoding_t m_encoding = encoding_latin1;
+    int m_storage = -1;
+    std::shared_ptr<const Keyboard_layouts_api::Charset> m_charset;
 };
 
 // What the stack's servers log.

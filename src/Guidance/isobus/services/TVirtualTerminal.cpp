@@ -21,6 +21,7 @@
 #include "TMMIFunctionManager.h"
 #include "TPushButton.h"
 #include "TSharedPixmapManager.h"
+#include "TSoundPlayer.h"
 #include "TWindowManager.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
@@ -112,6 +113,9 @@ constexpr int WarningAlarmId = 13368;
 constexpr int PlaceholderNavId = 25;
 constexpr int FirstWorkingSetNavId = 1638401;
 constexpr int NavigationFrameSize = 55;
+// The UI library's key click, at full volume.
+constexpr int KeyClickSound = 2;
+constexpr int KeyClickVolume = 100;
 // The server's control codes; 7 is never sent.
 constexpr int ControlOk = 0;
 constexpr int ControlEsc = 1;
@@ -241,6 +245,8 @@ void TVirtualTerminal::Setup()
 
     m_textEditor = new TVTTextEditWidget(MainScreen);
     m_textEditor->SetAllowEmpty(true);
+    if (MainScreen)
+        m_textEditor->SetKeyboard(MainScreen->GetKeyboard());
     m_numberEditor = new TEditWidget(MainScreen, TEditItem());
     connect(m_textEditor, &TVTTextEditWidget::Cancel, this, &TVirtualTerminal::UserEditCancelled);
     connect(m_textEditor, &TVTTextEditWidget::NewText, this, &TVirtualTerminal::OnUserEditStringDone);
@@ -727,7 +733,7 @@ void TVirtualTerminal::OnRequestUserEditString(QRect geometry, Iso::VT_String vs
     if (!m_textEditor)
         return;
     m_textEditor->setGeometry(geometry);
-    m_textEditor->SetVTString(vstring);
+    m_textEditor->setVTString(vstring);
     m_textEditor->show();
     m_textEditor->raise();
 }
@@ -780,8 +786,13 @@ void TVirtualTerminal::OnRequestCancelUserEdit()
     OnUserEditCancelled();
 }
 
-void TVirtualTerminal::OnUserInputEvent(Iso::VT_Interface::vt_user_input_event_t, bool)
+// A key of the terminal pressed by the operator clicks like every console key.
+void TVirtualTerminal::OnUserInputEvent(Iso::VT_Interface::vt_user_input_event_t event, bool simulated)
 {
+    if (simulated || int(event) != 0 || !MainScreen)
+        return;
+    if (TSoundPlayer *player = MainScreen->GetSoundPlayer())
+        player->Play(KeyClickSound, KeyClickVolume);
 }
 
 void TVirtualTerminal::OnNotifyLog(Iso::Iso_server_interface::isi_log_type_t, int, QString value,
@@ -1057,51 +1068,56 @@ void TVirtualTerminal::onAlarmTriggered(int priority)
     alarms->ActivateAlarm(m_vtAlarms.at(priority));
 }
 
+void TVirtualTerminal::SendControlCode(int code)
+{
+    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(code));
+}
+
 void TVirtualTerminal::OnKeyOK()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlOk));
+    SendControlCode(ControlOk);
 }
 
 void TVirtualTerminal::OnKeyESC()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlEsc));
+    SendControlCode(ControlEsc);
 }
 
 void TVirtualTerminal::OnKeyUp()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlUp));
+    SendControlCode(ControlUp);
 }
 
 void TVirtualTerminal::OnKeyDown()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlDown));
+    SendControlCode(ControlDown);
 }
 
 void TVirtualTerminal::OnNextWS()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlNextWorkingSet));
+    SendControlCode(ControlNextWorkingSet);
 }
 
 void TVirtualTerminal::OnAuxButtonPressed()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlAuxiliary));
+    SendControlCode(ControlAuxiliary);
 }
 
 void TVirtualTerminal::OnDeletePoolsButtonPressed()
 {
-    emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlDeletePools));
+    SendControlCode(ControlDeletePools);
 }
 
 void TVirtualTerminal::OnMMIWheelLeft()
 {
     if (!m_remoteAssistanceActive)
-        emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlPrevious));
+        SendControlCode(ControlPrevious);
 }
 
 void TVirtualTerminal::OnMMIWheelRight()
 {
     if (!m_remoteAssistanceActive)
-        emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(ControlNext));
+        SendControlCode(ControlNext);
 }
 
 void TVirtualTerminal::OnMMIEnter()
@@ -1143,7 +1159,7 @@ void TVirtualTerminal::OnMMIFunctionPress(const QString &module, const QString &
         return;
     for (const SVTFunction &entry : VTFunctions) {
         if (function == VTFunctionPath(QLatin1String(entry.id))) {
-            emit ControlButtonPressed(Iso::VT_Interface::vt_control_button_t(entry.code));
+            SendControlCode(entry.code);
             return;
         }
     }

@@ -227,6 +227,7 @@ private:
     TPushButton *m_okButton = nullptr;
     TPushButton *m_escButton = nullptr;
     void CreateButtonBar();
+    void SendControlCode(int code);
     void RegisterMMIFunctions();
 
     bool HasSunkenFrame() const;

@@ -6,7 +6,10 @@
 #include "TMenuManager.h"
 #include "TMenuState.h"
 #include "TPushButton.h"
+#include "RemoteAssistanceSwitch.h"
 #include "TRemoteAssistanceManager.h"
+#include "TScreen.h"
+#include "TSoundPlayer.h"
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
@@ -19,13 +22,6 @@ namespace {
 
 constexpr int VirtualTerminalFeature = 15;
 const QString Group = QStringLiteral("Universal Terminal");
-
-class TRemoteAssistanceSwitch : public TRemoteAssistanceManager
-{
-public:
-    bool IsRemoteAssistanceRunning() override { return running; }
-    bool running = false;
-};
 
 // The terminal window with the console's hard-key functions, on a panel of a height.
 class VirtualTerminalControlsTest : public IsoBusFixture
@@ -249,6 +245,30 @@ TEST_F(VirtualTerminalControlsTest, TheTerminalMenuOffersWhatThePanelHasRoomFor)
         EXPECT_TRUE(terminal.IsPlaceholderShown());
         m_Terminal.reset();
     }
+}
+
+TEST_F(VirtualTerminalControlsTest, OnlyTheOperatorsKeyPressesClick)
+{
+    TScreen screen;
+    TSoundPlayer player;
+    screen.SetSoundPlayer(&player);
+    MainScreen = &screen;
+    TVirtualTerminal &terminal = Terminal(600);
+    auto input = [&terminal](int event, bool simulated) {
+        return QMetaObject::invokeMethod(
+            &terminal, "OnUserInputEvent", Qt::DirectConnection,
+            Q_ARG(Iso::VT_Interface::vt_user_input_event_t, Iso::VT_Interface::vt_user_input_event_t(event)),
+            Q_ARG(bool, simulated));
+    };
+    ASSERT_TRUE(input(0, true));
+    ASSERT_TRUE(input(1, false));
+    ASSERT_TRUE(input(2, false));
+    EXPECT_EQ(player.GetPlayCount(), 0);
+    ASSERT_TRUE(input(0, false));
+    EXPECT_EQ(player.GetPlayCount(), 1);
+    EXPECT_EQ(player.GetMode(), 2);
+    m_Terminal.reset();
+    MainScreen = nullptr;
 }
 
 } // namespace

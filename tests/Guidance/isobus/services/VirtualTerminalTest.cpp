@@ -6,6 +6,7 @@
 #include "TAlarmManager.h"
 #include "TEditWidget.h"
 #include "TMessageDialog.h"
+#include "RemoteAssistanceSwitch.h"
 #include "TRemoteAssistanceManager.h"
 #include "TVTAlarm.h"
 #include "TVTTextEditWidget.h"
@@ -16,6 +17,8 @@
 #include "UIColors.h"
 
 #include <QDomDocument>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 
 #include <memory>
@@ -24,14 +27,6 @@ namespace {
 
 constexpr int VirtualTerminalFeature = 15;
 constexpr quint8 VtNumber = 3;
-
-// Remote assistance as a test switches it.
-class TRemoteAssistanceSwitch : public TRemoteAssistanceManager
-{
-public:
-    bool IsRemoteAssistanceRunning() override { return running; }
-    bool running = false;
-};
 
 // The terminal window on the central controller's ISO manager, with a node of the test
 // on the ISO bus that hears the terminal.
@@ -258,14 +253,16 @@ TEST_F(VirtualTerminalTest, EditsGoBackAsTheEditorsHoldThem)
     TVTTextEditWidget *text = m_Terminal->GetTextEditor();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isVisible());
-    EXPECT_EQ(text->GetText(), QStringLiteral("Boom 1"));
-    text->SetText(QString());
+    EXPECT_EQ(text->GetValue(), QStringLiteral("Boom 1"));
+    QLineEdit *edit = text->GetLineEdit();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     text->Finish();
     ASSERT_EQ(strings.count(), 1) << "an empty string is allowed";
     EXPECT_EQ(strings.at(0).at(0).value<Iso::VT_String>().text(), QString());
 
     // Whatever text the editor announces, its string is what goes back.
-    text->SetText(QStringLiteral("Left boom"));
+    QTest::keyClicks(edit, QStringLiteral("Left boom"));
     ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditStringDone", Qt::DirectConnection,
                                           Q_ARG(QString, QStringLiteral("other"))));
     EXPECT_EQ(strings.at(1).at(0).value<Iso::VT_String>().text(), QStringLiteral("Left boom"));
