@@ -409,7 +409,7 @@ void TVirtualTerminal::UnSetupCorlixVT()
     }
 
     QSet<Iso::rawname> names;
-    for (Iso::rawname name : m_miniViewScreens.keys() + m_navIds.keys())
+    for (Iso::rawname name : m_miniViewScreens.keys() + m_navIds.keys() + m_errorDialogs.keys())
         names.insert(name);
     for (Iso::rawname name : names) {
         if (name != 0 && name != m_primaryWorkingSet)
