@@ -12,7 +12,11 @@
 #include "TSoundPlayer.h"
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
+#include "TToolboxMenuDisplayManager.h"
+#include "TToolbarMenuDisplayManager.h"
 #include "TVirtualTerminalCanvas.h"
+
+#include <QLabel>
 
 #include <QElapsedTimer>
 
@@ -245,6 +249,35 @@ TEST_F(VirtualTerminalControlsTest, TheTerminalMenuOffersWhatThePanelHasRoomFor)
         EXPECT_TRUE(terminal.IsPlaceholderShown());
         m_Terminal.reset();
     }
+}
+
+TEST_F(VirtualTerminalControlsTest, TheCanvasShowsItsMenuAsAToolbarOrAToolbox)
+{
+    {
+        TVirtualTerminalCanvas canvas(nullptr, m_Features.get());
+        canvas.resize(700, 480);
+        TMenuState *menu = canvas.GetMenuManager()->GetMenu(canvas.GetRootMenuID());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetName(), QStringLiteral("Terminal Menu"));
+        ASSERT_NE(canvas.GetToolbarDisplayManager(), nullptr);
+        EXPECT_EQ(canvas.GetToolboxDisplayManager(), nullptr);
+        EXPECT_EQ(canvas.GetRootToolbarRect(), QRect(700 - WINDOW_TOOLBAR_BUTTON_WIDTH, 0, WINDOW_TOOLBAR_BUTTON_WIDTH, 480));
+        ASSERT_NE(canvas.GetToolbarBackground(), nullptr);
+        canvas.show();
+        canvas.ShowMenu();
+        EXPECT_TRUE(canvas.GetToolbarBackground()->isVisible());
+        canvas.HideMenu();
+        EXPECT_FALSE(canvas.GetToolbarBackground()->isVisible());
+    }
+    const bool toolboxes = USE_TOOLBOX_STYLE_MENUS;
+    USE_TOOLBOX_STYLE_MENUS = true;
+    {
+        TVirtualTerminalCanvas canvas(nullptr, m_Features.get());
+        EXPECT_NE(canvas.GetToolboxDisplayManager(), nullptr);
+        EXPECT_EQ(canvas.GetToolbarDisplayManager(), nullptr);
+        EXPECT_EQ(canvas.GetToolbarBackground(), nullptr);
+    }
+    USE_TOOLBOX_STYLE_MENUS = toolboxes;
 }
 
 TEST_F(VirtualTerminalControlsTest, OnlyTheOperatorsKeyPressesClick)
