@@ -114,6 +114,36 @@ QVector<int> VT_Interface::screen_layout() const
     return m_layout;
 }
 
+void VT_Interface::set_screen_layout(quint16 softKeyFlags, quint16 workingSetKeyFlags, quint16 dataMaskSize,
+                                     quint16 keyWidth, quint16 keyHeight, int keySpacing, bool workingSetKeysOnTop,
+                                     const QString &logo, const QColor &background, const QColor &frame,
+                                     int frameWidth, int frameStyle, bool flag, const QColor &keyColour,
+                                     int displayMode, int areaWidth, int areaHeight)
+{
+    QMutexLocker locker(&m_mutex);
+    m_layoutMessage = {softKeyFlags, workingSetKeyFlags, dataMaskSize, keyWidth, keyHeight, keySpacing,
+                       workingSetKeysOnTop, logo, background, frame, frameWidth, frameStyle, flag, keyColour,
+                       displayMode, areaWidth, areaHeight};
+}
+
+QVariantList VT_Interface::screen_layout_message() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_layoutMessage;
+}
+
+QPixmap VT_Interface::get_wset_icon(Iso::rawname ws) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_wsetIcons.value(ws);
+}
+
+QPixmap VT_Interface::GetMaskPixmap(Iso::rawname ws) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_maskPixmaps.value(ws);
+}
+
 QWidget *VT_Interface::create_display_widget(QWidget *parent)
 {
     return new Display_widget(parent);
@@ -360,6 +390,44 @@ void VT_Interface::handle_user_string(Iso::VT_String)
 
 void VT_Interface::SelectWorkingSet(Iso::rawname)
 {
+}
+
+} // namespace Iso
+
+namespace Iso {
+
+int VT_String::bytes_of(const QString &text) const
+{
+    return m_encoding == encoding_utf16 ? 2 * text.size() : text.size();
+}
+
+bool VT_String::can_encode(const QString &text) const
+{
+    if (m_encoding == encoding_utf16)
+        return true;
+    for (QChar character : text) {
+        if (character.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+bool VT_String::can_fit_storage(const QString &text) const
+{
+    return m_storage < 0 || bytes_of(text) <= m_storage;
+}
+
+bool VT_String::is_storage_full() const
+{
+    return m_storage >= 0 && bytes_of(m_text) + bytes_of(QStringLiteral(" ")) > m_storage;
+}
+
+bool VT_String::set_qstring(const QString &text)
+{
+    if (!can_encode(text) || !can_fit_storage(text))
+        return false;
+    m_text = text;
+    return true;
 }
 
 } // namespace Iso

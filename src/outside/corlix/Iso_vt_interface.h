@@ -3,8 +3,11 @@
 
 #include "Iso_locale.h"
 #include "Iso_message.h"
+#include "Keyboard_layouts_api.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QMap>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -13,8 +16,11 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QWidget>
+
+#include <memory>
 
 class Iso_manager;
 class QTimer;
@@ -35,6 +41,41 @@ public:
 
 private:
     QString m_text;
+
+public:
+    // ISO 11783-6: a plain string stores one byte a character (ISO 8859-1 here), a wide
+    // one two bytes a character (UTF-16).
+    enum encoding_t
+    {
+        encoding_latin1,
+        encoding_utf16
+    };
+    // A string of the pool: its text, encoding, storage in bytes (-1 for no limit) and
+    // the characters its input field offers (none: any).
+    VT_String(const QString &text, encoding_t encoding, int storageBytes,
+              std::shared_ptr<const Keyboard_layouts_api::Charset> charset)
+        : m_text(text)
+        , m_encoding(encoding)
+        , m_storage(storageBytes)
+        , m_charset(std::move(charset))
+    {
+    }
+    encoding_t encoding() const { return m_encoding; }
+    int storage() const { return m_storage; }
+    bool can_encode(const QString &text) const;
+    bool can_fit_storage(const QString &text) const;
+    bool can_append(const QString &text) const { return can_encode(m_text + text) && can_fit_storage(m_text + text); }
+    bool is_storage_full() const;
+    // Takes the text when it can be encoded and stored; false (and the text kept) else.
+    bool set_qstring(const QString &text);
+    std::shared_ptr<const Keyboard_layouts_api::Charset> get_keyboard_layout() const { return m_charset; }
+
+private:
+    int bytes_of(const QString &text) const;
+
+    encoding_t m_encoding = encoding_latin1;
+    int m_storage = -1;
+    std::shared_ptr<const Keyboard_layouts_api::Charset> m_charset;
 };
 
 // What the stack's servers log.
@@ -91,11 +132,27 @@ public:
         vt_error_none = 0,
         vt_error_pool = 1,
         // Another terminal on the bus has this terminal's number: comms stay off.
-        vt_error_number_conflict = 2
+        vt_error_number_conflict = 2,
+        // The codes as the server reports them to the console (0 and 1 read as: a pool
+        // with an error was refused; a working set fell silent).
+        vt_error_pool_upload = 0,
+        vt_error_ecu_shutdown = 1,
+        vt_error_aux_config = 3,
+        vt_error_aux_reserved = 4,
+        vt_error_aux_assignment_conflict = 5,
+        vt_error_aux_type_mismatch = 6,
+        vt_error_aux_not_critical = 7,
+        vt_error_aux_single_assignment = 8,
+        vt_error_storage = 13
     };
     enum vt_warning_t
     {
-        vt_warning_none = 0
+        vt_warning_none = 0,
+        // Auxiliary functions without an assigned input; no VT number 0 on the bus while
+        // this terminal has another number; a working set's command before its pool.
+        vt_warning_unassigned_aux = 0,
+        vt_warning_no_primary_vt = 1,
+        vt_warning_client_behaviour = 2
     };
 
     // ISO 11783-6: the VT to ECU PGN with its status message, and the language command.
@@ -139,6 +196,24 @@ public:
 
     // The stack goes: nothing more is sent.
     void detach();
+
+    // The terminal's layout as the console sends it: key-location flags, data mask and
+    // key sizes, the key spacing, whether the working-set keys are on top, the logo and
+    // colours the server draws with, two drawing options, the caller's flag, a key
+    // colour, the display mode (2 full screen, 0 normal) and the screen area it may use.
+    // Kept as given (in that order, in screen_layout_message()); any thread.
+    void set_screen_layout(quint16 softKeyFlags, quint16 workingSetKeyFlags, quint16 dataMaskSize,
+                           quint16 keyWidth, quint16 keyHeight, int keySpacing, bool workingSetKeysOnTop,
+                           const QString &logo, const QColor &background, const QColor &frame, int frameWidth,
+                           int frameStyle, bool flag, const QColor &keyColour, int displayMode, int areaWidth,
+                           int areaHeight);
+    QVariantList screen_layout_message() const;
+    // The icon a working set's pool gives it; null for a working set the server does not
+    // know. Any thread.
+    QPixmap get_wset_icon(Iso::rawname ws) const;
+    // The picture of the mask a working set shows now; null for a working set the server
+    // does not know. Any thread.
+    QPixmap GetMaskPixmap(Iso::rawname ws) const;
 
 signals:
     void notify_log(Iso::Iso_server_interface::isi_log_type_t type, int code, QString value, QString description);
@@ -197,6 +272,9 @@ private:
     Iso::Locale m_locale;
     bool m_localeSet = false;
     QTimer *m_statusTimer = nullptr;
+    QVariantList m_layoutMessage;
+    QMap<Iso::rawname, QPixmap> m_wsetIcons;
+    QMap<Iso::rawname, QPixmap> m_maskPixmaps;
 };
 
 } // namespace Iso

@@ -83,4 +83,11 @@ extern int PROPERTY_WIDGET_HEIGHT;
 class QColor;
 extern const QColor SwathColor;
 
+// Full windows: the height of the title bar that a full window's content starts below,
+// and the height of the title widget inside it. Small screens use the compact layout
+// of the set-up pages, which leaves out the optional rows.
+extern int FULL_WINDOW_TITLEBAR_HEIGHT;
+extern int FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT;
+extern bool USE_SMALL_SCREEN_LAYOUT;
+
 #endif

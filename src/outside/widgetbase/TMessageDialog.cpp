@@ -13,9 +13,9 @@ TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QStr
 {
     SetTitle(title);
     if (!pixmap.isNull()) {
-        auto *picture = new QLabel(this);
-        picture->setPixmap(pixmap);
-        GetContentLayout()->addWidget(picture);
+        m_Picture = new QLabel(this);
+        m_Picture->setPixmap(pixmap);
+        GetContentLayout()->addWidget(m_Picture);
     }
     m_Message->setWordWrap(true);
     GetContentLayout()->addWidget(m_Message);
@@ -88,4 +88,19 @@ void TMessageDialog::OnYes()
 {
     HideWindow();
     emit Yes();
+}
+
+void TMessageDialog::SetPixmap(const QPixmap &pixmap)
+{
+    if (!m_Picture) {
+        m_Picture = new QLabel(this);
+        GetContentLayout()->insertWidget(GetContentLayout()->indexOf(m_Message), m_Picture);
+    }
+    m_Picture->setPixmap(pixmap);
+    m_Picture->setVisible(!pixmap.isNull());
+}
+
+QPixmap TMessageDialog::GetPixmap() const
+{
+    return m_Picture && m_Picture->pixmap() ? *m_Picture->pixmap() : QPixmap();
 }

@@ -59,6 +59,9 @@ public:
     void EnableButton(EMessageDialogButton button, bool enabled);
     // The answer's button; null when the dialog does not offer it.
     QPushButton *GetAnswerButton(EMessageDialogButton button) const;
+    // The picture above the message; a null pixmap takes it away.
+    void SetPixmap(const QPixmap &pixmap);
+    QPixmap GetPixmap() const;
 
 public slots:
     // The Yes answer given by the program, as if the operator pressed Yes.
@@ -77,6 +80,7 @@ private:
     EMessageDialogType m_Type;
     QMap<EMessageDialogButton, QPushButton *> m_Answers;
     QLabel *m_Message;
+    QLabel *m_Picture = nullptr;
 };
 
 #endif

@@ -223,3 +223,35 @@ QRect TScreen::GetToolboxMenuArea() const
                      height() - m_ReservedMenuColumnHeight);
     return area.translated(mapToGlobal(QPoint(0, 0)));
 }
+
+bool TScreen::HasNavigationButton(int index) const
+{
+    for (const SNavigationRegistration &registration : m_NavigationRegistrations) {
+        if (registration.index == index)
+            return true;
+    }
+    return false;
+}
+
+void TScreen::RemoveNavigationButton(int index)
+{
+    for (int i = m_NavigationRegistrations.size() - 1; i >= 0; --i) {
+        if (m_NavigationRegistrations.at(i).index == index)
+            m_NavigationRegistrations.removeAt(i);
+    }
+    m_NavigationButtons.remove(index);
+    m_HiddenNavigationButtons.remove(index);
+}
+
+void TScreen::SetNavigationButtonVisible(int index, bool visible)
+{
+    if (visible)
+        m_HiddenNavigationButtons.remove(index);
+    else
+        m_HiddenNavigationButtons.insert(index);
+}
+
+bool TScreen::IsNavigationButtonVisible(int index) const
+{
+    return HasNavigationButton(index) && !m_HiddenNavigationButtons.contains(index);
+}

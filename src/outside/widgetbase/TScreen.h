@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -216,6 +217,18 @@ public:
 private:
     bool m_MenuOverlaySuppressed = false;
     QPointer<QWidget> m_HandedOverWidget;
+
+public:
+    // Buttons that come and go while the console runs (one per implement on the
+    // terminal): whether one is registered, taking one out again, and hiding one that
+    // keeps its registration.
+    bool HasNavigationButton(int index) const;
+    void RemoveNavigationButton(int index);
+    void SetNavigationButtonVisible(int index, bool visible);
+    bool IsNavigationButtonVisible(int index) const;
+
+private:
+    QSet<int> m_HiddenNavigationButtons;
 };
 
 // The one main screen, created by the application.

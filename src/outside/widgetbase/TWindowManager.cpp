@@ -76,3 +76,13 @@ bool TWindowManager::RestoreFullViewStateFromSnapShot(TSerializer &serializer)
     m_MaximizedMiniView = miniView;
     return true;
 }
+
+void TWindowManager::OnSwitchToView(int view)
+{
+    m_CurrentFullView = view;
+}
+
+void TWindowManager::OnHideMiniView(int view, bool)
+{
+    m_HiddenMiniViews.insert(view);
+}

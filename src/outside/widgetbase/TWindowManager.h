@@ -6,6 +6,7 @@
 #include "TGuideManager.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -61,6 +62,19 @@ private:
     int m_MaximizedMiniView = -1;
     QWidget *m_OffScreenButtons = nullptr;
     mutable TGuideManager m_GuideManager;
+
+public:
+    // The view the full-view area shows, by its navigation id (-1 for none).
+    void OnSwitchToView(int view);
+    int GetCurrentFullView() const { return m_CurrentFullView; }
+    // A view's mini view leaves the strip (the full view stays as it is); the flag says
+    // whether the strip fills the gap.
+    void OnHideMiniView(int view, bool restoreStrip);
+    bool IsMiniViewHidden(int view) const { return m_HiddenMiniViews.contains(view); }
+
+private:
+    int m_CurrentFullView = -1;
+    QSet<int> m_HiddenMiniViews;
 };
 
 #endif

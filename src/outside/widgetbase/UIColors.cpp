@@ -17,3 +17,6 @@ const QColor editTextColor(255, 255, 255);
 const QColor regularButtonTextColor(255, 255, 255);
 const QColor modalFadeoutColor(0, 0, 0, 128);
 const QColor statusWindowColor(40, 40, 40);
+const QColor sunkenFrameFillColor(30, 30, 30);
+const QColor sunkenFrameHighlightColor(110, 110, 110);
+const QColor sunkenFrameShadowColor(10, 10, 10);

@@ -29,4 +29,10 @@ extern const QColor regularButtonTextColor;
 extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
 
+// The three shades of a sunken frame drawn around an area: its fill, the light edge
+// and the dark edge.
+extern const QColor sunkenFrameFillColor;
+extern const QColor sunkenFrameHighlightColor;
+extern const QColor sunkenFrameShadowColor;
+
 #endif

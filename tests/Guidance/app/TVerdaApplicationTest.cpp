@@ -196,6 +196,26 @@ TEST(TVerdaApplication, StartUpBuildsWhatTheFeaturesAllow)
     }
 }
 
+// The virtual terminal's hard-key functions as the host lists them.
+static std::string VTHardKeyFunctions()
+{
+    std::string functions;
+    const std::pair<const char *, const char *> entries[] = {{"MVTF_OK OK", "UtOk"},
+                                                             {"MVTF_ESC Escape", "UtEsc"},
+                                                             {"MVTF_NEXT Next", "DownArrow"},
+                                                             {"MVTF_PREVIOUS Previous", "UpArrow"},
+                                                             {"MVTF_WS_CYCLE Cycle", "ChangeValueLarge"}};
+    for (const auto &[function, icon] : entries) {
+        const std::string idAndText(function);
+        const std::size_t space = idAndText.find(' ');
+        if (!functions.empty())
+            functions += "; ";
+        functions += "Universal Terminal/Universal Terminal\x07" + idAndText.substr(0, space)
+                     + " Universal Terminal\x07" + idAndText.substr(space + 1) + " " + icon + " 0 1";
+    }
+    return functions;
+}
+
 struct SHardKeyCase
 {
     const char *name;
@@ -208,19 +228,23 @@ struct SHardKeyCase
 
 TEST(TVerdaApplication, HardKeyFunctionsFollowTheFeatures)
 {
+    // The terminal's five functions come first, whatever the features: usable while the
+    // terminal is shown, so not yet.
+    const std::string terminal = VTHardKeyFunctions();
     // Each of the sixteen cameras gets its function on the camera full view, under the
     // menu path "Camera", "Camera n"; none is connected, so none can be chosen.
-    std::string cameraFunctions = "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1";
+    std::string cameraFunctions = terminal + "; GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1";
     for (int camera = 0; camera < 16; ++camera)
         cameraFunctions += "; CAMERA/Camera\x07" "CAMERA_" + std::to_string(camera) + " Camera\x07" "Camera "
                            + std::to_string(camera + 1) + " NavVideoCamera 1 0";
+    const std::string fixedHome = terminal + "; GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 0";
+    const std::string assignableHome = terminal + "; GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1";
     const SHardKeyCase cases[] = {
         // Not freely assignable: the function sits on its fixed key.
-        {"fixed home key", "44", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 0",
-         "GLOBALHOMESCREEN", "SAVELOAD"},
-        {"assignable home key", "44,45", "", "GLOBALHOMESCREEN/SAVELOAD Global Home GlobalHomeScreenMode 1 1", "", ""},
-        // The manager exists for the ISOBUS keys, but without 44 nothing is registered.
-        {"no hard-key functions", "26,45", "15", "", "", ""},
+        {"fixed home key", "44", "", fixedHome.c_str(), "GLOBALHOMESCREEN", "SAVELOAD"},
+        {"assignable home key", "44,45", "", assignableHome.c_str(), "", ""},
+        // The manager exists for the ISOBUS keys; without 44 only the terminal's are there.
+        {"no hard-key functions", "26,45", "15", terminal.c_str(), "", ""},
         {"cameras on their full view", "26,44,45", "", cameraFunctions.c_str(), "", ""},
     };
     for (const SHardKeyCase &keys : cases) {
@@ -230,7 +254,7 @@ TEST(TVerdaApplication, HardKeyFunctionsFollowTheFeatures)
         const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(StartupValue(run, "function_manager"), QStringLiteral("1"));
-        EXPECT_EQ(StartupValue(run, "hard_key_functions"), QLatin1String(keys.functions));
+        EXPECT_EQ(StartupValue(run, "hard_key_functions").toStdString(), std::string(keys.functions));
         EXPECT_EQ(StartupValue(run, "param_14475"), QLatin1String(keys.homeKeyGroup));
         EXPECT_EQ(StartupValue(run, "param_14479"), QLatin1String(keys.homeKeyFunction));
     }
@@ -251,10 +275,12 @@ TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
     EXPECT_EQ(StartupValue(run, "blocks"), QStringLiteral("13428 13429 13430 13457 13461"));
     // Nothing after it.
     EXPECT_EQ(StartupValue(run, "home_screen_manager"), QStringLiteral("0"));
-    // Only the toolbar's functions, registered with the central controller before it.
-    EXPECT_EQ(StartupValue(run, "hard_key_functions"),
-              QStringLiteral("GUIDANCE_PT/MASTER_SWITCH Master Switch SwitchOn 1 1; "
-                             "GUIDANCE_PT/TOGGLE_GUIDANCE_MODE Toggle Guidance Mode GuidanceMode 1 1"));
+    // The toolbar's functions, registered with the central controller before it, and the
+    // terminal window's.
+    EXPECT_EQ(StartupValue(run, "hard_key_functions").toStdString(),
+              std::string("GUIDANCE_PT/MASTER_SWITCH Master Switch SwitchOn 1 1; "
+                          "GUIDANCE_PT/TOGGLE_GUIDANCE_MODE Toggle Guidance Mode GuidanceMode 1 1; ")
+                  + VTHardKeyFunctions());
     EXPECT_EQ(StartupValue(run, "system_has_loaded"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "system_loaded"), QStringLiteral("0"));
 }

@@ -1,6 +1,7 @@
 #ifndef SVTSCREENLAYOUT_H
 #define SVTSCREENLAYOUT_H
 
+#include <QSize>
 #include <QtGlobal>
 
 // The virtual terminal's area as an ISO 11783-6 terminal: the room it may take, where
@@ -23,5 +24,14 @@ struct SVTScreenLayout
             && dataMaskSize == other.dataMaskSize && keyWidth == other.keyWidth && keyHeight == other.keyHeight;
     }
 };
+
+// The overall size of a terminal area laid out like this: keys beside the data mask,
+// working-set keys beside or above it. (-1, -1) when a location code cannot be drawn.
+QSize VTLayoutSize(const SVTScreenLayout &layout);
+// The stack's key-location bits of a location code: 4 left, 8 right, 16 right side
+// first, 32 two columns on one side, 1 top, 256 hidden; 0 for a code it does not know.
+int VTKeyLocationFlags(int locationCode);
+// How many soft keys a layout shows: one column or two, as many keys as fit the mask.
+int VTSoftKeyCount(const SVTScreenLayout &layout);
 
 #endif

@@ -1,6 +1,7 @@
 #include "TVTAlarm.h"
 
 #include "TAppFeatures.h"
+#include "TVTAlarmExtraWidget.h"
 #include "TVerdaController.h"
 
 namespace {
@@ -19,4 +20,25 @@ TVTAlarm::TVTAlarm(int alarmId, const QString &text, int priority, int audioType
     SetAutoExpand(features && features->IsAvailable(EFeature(AlarmPanelFeature)));
     // Once the operator has seen the terminal the alarm has served its purpose.
     m_HideClears = true;
+}
+
+TVTAlarm::~TVTAlarm()
+{
+    delete m_alarmWidget;
+}
+
+void TVTAlarm::SetAlarmTriggered(bool triggered)
+{
+    TAlarm::SetAlarmTriggered(triggered);
+    if (triggered)
+        return;
+    if (auto *panel = qobject_cast<TVTAlarmExtraWidget *>(m_alarmWidget.data()))
+        emit panel->AcknowledgeAlarmWidget();
+}
+
+void TVTAlarm::SetAlarmWidget(QWidget *widget)
+{
+    if (widget != m_alarmWidget)
+        delete m_alarmWidget;
+    m_alarmWidget = widget;
 }

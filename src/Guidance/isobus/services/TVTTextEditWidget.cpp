@@ -1,52 +1,103 @@
 #include "TVTTextEditWidget.h"
 
+#include "TKeyboard.h"
+
 #include <QLineEdit>
-#include <QVBoxLayout>
+
+namespace {
+
+// As long as a line edit takes.
+constexpr int LongestText = 32767;
+
+} // namespace
+
+bool TVTKeyCheck::is_key_allowed(QChar key)
+{
+    const std::shared_ptr<const Keyboard_layouts_api::Charset> charset = m_string->get_keyboard_layout();
+    return !charset || charset->contains(key);
+}
 
 TVTTextEditWidget::TVTTextEditWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_Edit(new QLineEdit(this))
+    : TTextEditWidget(parent)
+    , m_keyCheck(std::make_unique<TVTKeyCheck>(&m_vtString))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_Edit);
-    connect(m_Edit, &QLineEdit::returnPressed, this, &TVTTextEditWidget::Finish);
-    hide();
+    connect(this, &TTextEditWidget::Cancel, this, &TVTTextEditWidget::OnUserEditCancelled);
+    connect(this, &TTextEditWidget::NewText, this, &TVTTextEditWidget::OnUserEditStringDone);
 }
 
-void TVTTextEditWidget::SetVTString(const Iso::VT_String &string)
+TVTTextEditWidget::~TVTTextEditWidget()
 {
-    m_String = string;
-    m_Edit->setText(string.text());
+    if (TKeyboard *keyboard = GetKeyboard())
+        keyboard->CancelExternalLayout();
 }
 
-Iso::VT_String TVTTextEditWidget::GetVTString() const
+void TVTTextEditWidget::setVTString(const Iso::VT_String &vtString)
 {
-    Iso::VT_String edited = m_String;
-    edited.set_text(m_Edit->text());
-    return edited;
+    m_vtString = vtString;
+    SetMaxLength(LongestText);
+    SetValue(m_vtString.text());
+    if (GetKeyboard())
+        InstallExternalLayout();
 }
 
-QString TVTTextEditWidget::GetText() const
+void TVTTextEditWidget::InstallExternalLayout()
 {
-    return m_Edit->text();
+    GetKeyboard()->SetExternalLayout(m_vtString.get_keyboard_layout(), m_keyCheck.get());
+    m_externalLayout = true;
 }
 
-void TVTTextEditWidget::SetText(const QString &text)
+void TVTTextEditWidget::EndExternalLayout()
 {
-    m_Edit->setText(text);
+    if (m_externalLayout && GetKeyboard())
+        GetKeyboard()->CancelExternalLayout();
+    m_externalLayout = false;
 }
 
-void TVTTextEditWidget::Finish()
+void TVTTextEditWidget::OnUserEditCancelled()
 {
-    if (m_Edit->text().isEmpty() && !m_AllowEmpty)
+    EndExternalLayout();
+}
+
+void TVTTextEditWidget::OnUserEditStringDone(QString)
+{
+    EndExternalLayout();
+}
+
+void TVTTextEditWidget::showEvent(QShowEvent *event)
+{
+    TTextEditWidget::showEvent(event);
+    if (GetKeyboard())
+        InstallExternalLayout();
+}
+
+void TVTTextEditWidget::hideEvent(QHideEvent *event)
+{
+    EndExternalLayout();
+    TTextEditWidget::hideEvent(event);
+}
+
+void TVTTextEditWidget::Undo(int cursor)
+{
+    SetValue(m_vtString.text());
+    GetLineEdit()->setCursorPosition(cursor);
+}
+
+// Text the working set could not store is undone silently, back to the last text the
+// string took.
+void TVTTextEditWidget::ValidateEdit(QChar key)
+{
+    QString text = GetLineEdit()->text();
+    const int cursor = GetLineEdit()->cursorPosition();
+    if (key.isNull()) {
+        m_vtString.set_qstring(text);
+        Undo(cursor);
+        text = m_vtString.text();
+    }
+    const std::shared_ptr<const Keyboard_layouts_api::Charset> charset = m_vtString.get_keyboard_layout();
+    if (charset && !m_keyCheck->is_key_allowed(key)) {
+        Undo(cursor);
         return;
-    hide();
-    emit NewText(m_Edit->text());
-}
-
-void TVTTextEditWidget::CancelEdit()
-{
-    hide();
-    emit Cancel();
+    }
+    if (!m_vtString.can_encode(text) || !m_vtString.set_qstring(text))
+        Undo(cursor);
 }

@@ -5,10 +5,13 @@
 #include "SVTScreenLayout.h"
 #include "TEditWidget.h"
 #include "TFullWindow.h"
+#include "TMMICapableWidget.h"
+#include "TMMIFunctionKey.h"
 #include "TVTTextEditWidget.h"
 #include "TVirtualTerminalCanvas.h"
 
 #include <QBasicTimer>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -22,12 +25,13 @@ class QVBoxLayout;
 class TAlarm;
 class TAppUserLevels;
 class TMessageDialog;
+class TPushButton;
 class TVTAlarm;
 
 // The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
 // stack's terminal server once the ISO manager is up, stops it as the manager stops and
 // brings it back when the manager has initialised again.
-class TVirtualTerminal : public TFullWindow
+class TVirtualTerminal : public TFullWindow, public TMMICapableWidget, public TMMIFunctionKey
 {
     Q_OBJECT
 
@@ -68,7 +72,9 @@ public:
     SVTScreenLayout GetScreenLayout() const { return m_screenLayout; }
     SVTScreenLayout LoadScreenLayout() const;
     SVTScreenLayout DefaultScreenLayout() const;
-    bool VTLayoutIsValid(const SVTScreenLayout &layout, QString &message) const;
+    // The first rule the layout breaks, in the message when one is given (left empty
+    // for a valid layout).
+    bool VTLayoutIsValid(const SVTScreenLayout &layout, QString *message = nullptr) const;
     void ApplyScreenLayout(const SVTScreenLayout &layout, bool store);
     // The placeholder entry for the terminal itself among the working sets.
     void SetPlaceholderShown(bool shown);
@@ -76,6 +82,40 @@ public:
 
     void EnterFullScreen();
     void ExitFullScreen();
+
+    // The terminal's OK and ESC keys, as the button bar and the alarm panels show them;
+    // null for any other kind.
+    enum EConfirmButtonKind
+    {
+        OkButtonKind = 0,
+        EscButtonKind = 1,
+    };
+    static TPushButton *CreateConfirmButton(int kind, QWidget *parent);
+    // The VT alarm raised for the alarm mask a working set shows, if any.
+    TAlarm *GetActiveAlarm() const { return m_activeAlarm; }
+
+    // The knob, Enter and Back drive the terminal; remote assistance keeps them off it.
+    void OnMMIWheelLeft() override;
+    void OnMMIWheelRight() override;
+    void OnMMIEnter() override;
+    void OnMMIBack() override;
+    int GetMMIBehaviour() const override;
+    // The terminal's hard-key functions of the group "Universal Terminal".
+    void OnMMIFunctionPress(const QString &module, const QString &function) override;
+    // A function's path: the group, the character 7, the function id.
+    static QString VTFunctionPath(const QString &function);
+    // The navigation entry of a working set: 25 for the terminal itself (NAME 0), else
+    // 1638401 plus the first two bytes of the MD5 digest of the NAME's bytes.
+    static int WorkingSetNavId(Iso::rawname ws);
+    QString GetNavigationToolTip() const;
+    // A working set's icon in the terminal's navigation frame.
+    QImage MakeNavigationImage(const QPixmap &icon) const;
+    const QMap<Iso::rawname, int> &GetNavIds() const { return m_navIds; }
+    Iso::rawname GetPrimaryWorkingSet() const { return m_primaryWorkingSet; }
+    // The keys below the terminal on tall screens; null elsewhere.
+    QWidget *GetButtonBar() const { return m_buttonBar; }
+    TPushButton *GetOkButton() const { return m_okButton; }
+    TPushButton *GetEscButton() const { return m_escButton; }
 
 signals:
     void CommsEnabledChanged(bool enabled);
@@ -95,6 +135,16 @@ public slots:
     void OnLegalAcknowledged();
 
 private slots:
+    void OnKeyESC();
+    void OnKeyUp();
+    void OnKeyDown();
+    void OnKeyOK();
+    void OnNextWS();
+    void OnAuxButtonPressed();
+    void OnDeletePoolsButtonPressed();
+    void OnKeyAlarmMaximise();
+    void OnNavButtonClicked(int navBtnId);
+    void onAlarmTriggered(int priority);
     void onAlarmCleared();
     void OnTimeout();
     void OnRequestUserEditString(QRect geometry, Iso::VT_String vstring);
@@ -128,6 +178,9 @@ private slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The sunken frame behind the terminal and its button bar on wide screens.
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The terminal's area and its widgets in their places.
@@ -141,6 +194,7 @@ private:
     QPointer<TEditWidget> m_numberEditor;
     QMap<Iso::rawname, int> m_miniViewScreens;
     QMap<Iso::rawname, int> m_navIds;
+    QMap<int, int> m_navMiniViews;
     Iso::rawname m_primaryWorkingSet = 0;
     Iso::rawname m_pendingPrimaryWorkingSet = 0;
     bool m_placeholderShown = false;
@@ -165,6 +219,30 @@ private:
     QString m_vtName;
     QString m_vtShortName;
     TAppUserLevels *m_userLevels;
+    // Keeps the terminal below the title bar; its height follows the layout.
+    QWidget *m_headerSpacer = nullptr;
+    // The on-screen keys below the terminal on tall screens.
+    QWidget *m_buttonBar = nullptr;
+    QImage m_frameImage;
+    TPushButton *m_okButton = nullptr;
+    TPushButton *m_escButton = nullptr;
+    void CreateButtonBar();
+    void SendControlCode(int code);
+    void RegisterMMIFunctions();
+
+    bool HasSunkenFrame() const;
+
+    // One dialog per working set and error code, one alarm per working set and warning
+    // code: a repeated report updates what is already shown. Kept for the window's life.
+    QMap<Iso::rawname, QMap<int, TMessageDialog *>> m_errorDialogs;
+    QMap<Iso::rawname, QMap<int, TAlarm *>> m_warningAlarms;
+
+public:
+    TMessageDialog *GetErrorDialog(Iso::rawname ws, int error) const
+    {
+        return m_errorDialogs.value(ws).value(error);
+    }
+    TAlarm *GetWarningAlarm(Iso::rawname ws, int warning) const { return m_warningAlarms.value(ws).value(warning); }
 };
 
 #endif

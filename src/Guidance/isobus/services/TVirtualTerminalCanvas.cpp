@@ -1,25 +1,94 @@
 #include "TVirtualTerminalCanvas.h"
 
-#include "TMenuManager.h"
+#include "ScreenGlobals.h"
+#include "THierarchicalMenuManager.h"
 #include "TMenuState.h"
+#include "TToolbarMenuDisplayManager.h"
+#include "TToolboxMenuDisplayManager.h"
+
+#include <QLabel>
+#include <QPixmap>
 
 TVirtualTerminalCanvas::TVirtualTerminalCanvas(QWidget *parent, TAppFeatures *features)
     : TCanvas(parent)
     , m_Features(features)
+    // Toolboxes have no root menu of their own; toolbar strips keep the root open.
+    , m_Menus(new THierarchicalMenuManager(features, !USE_TOOLBOX_STYLE_MENUS))
 {
-    m_MenuManager = new TMenuManager;
-    m_MenuManager->setParent(this);
+    m_Menus->setParent(this);
+    m_MenuManager = m_Menus;
     auto *menu = new TMenuState(QStringLiteral("Terminal Menu"));
     menu->setParent(this);
-    m_RootMenuID = AddMenu(menu);
+    const int menuID = AddMenu(menu);
+    m_Menus->SetCurrentMenu(menuID, !USE_LAUNCH_TOOLBAR);
+    if (USE_TOOLBOX_STYLE_MENUS) {
+        m_Toolbox = new TToolboxMenuDisplayManager(m_Menus, this, MenuArea(), GetObstructionManager());
+        m_Toolbox->setParent(this);
+    } else {
+        m_Toolbar = new TToolbarMenuDisplayManager(m_Menus, this, GetRootToolbarRect(), GetObstructionManager());
+        m_Toolbar->setParent(this);
+    }
+    m_RootMenuID = m_Menus->GetCurrentMenuId();
+    if (!USE_TOOLBOX_STYLE_MENUS) {
+        m_ToolbarBackground = new QLabel(this);
+        m_ToolbarBackground->setPixmap(QPixmap(QStringLiteral(":/Images/Resources/ToolBarBackground.png")));
+        m_ToolbarBackground->setGeometry(GetRootToolbarRect());
+        m_ToolbarBackground->setFixedSize(WINDOW_TOOLBAR_BUTTON_WIDTH, height());
+    }
+}
+
+// The display managers follow the menu manager: they go first.
+TVirtualTerminalCanvas::~TVirtualTerminalCanvas()
+{
+    delete m_Toolbar;
+    delete m_Toolbox;
+}
+
+QRect TVirtualTerminalCanvas::GetRootToolbarRect() const
+{
+    return QRect(width() - WINDOW_TOOLBAR_BUTTON_WIDTH, 0, WINDOW_TOOLBAR_BUTTON_WIDTH, height());
+}
+
+// The toolboxes open over the canvas, in screen coordinates.
+QRect TVirtualTerminalCanvas::MenuArea() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
 }
 
 void TVirtualTerminalCanvas::ShowMenu()
 {
+    if (m_ToolbarBackground)
+        m_ToolbarBackground->show();
     m_MenuManager->ShowMenu(m_RootMenuID);
 }
 
 void TVirtualTerminalCanvas::HideMenu()
 {
+    if (m_ToolbarBackground)
+        m_ToolbarBackground->hide();
     m_MenuManager->HideMenu(m_RootMenuID);
+}
+
+void TVirtualTerminalCanvas::UpdateMenuGeometry()
+{
+    if (m_Toolbar)
+        m_Toolbar->SetDisplayArea(GetRootToolbarRect());
+    if (m_Toolbox)
+        m_Toolbox->SetDisplayArea(MenuArea());
+}
+
+void TVirtualTerminalCanvas::OnLaunchToolbarGeometryChanged()
+{
+    UpdateMenuGeometry();
+}
+
+void TVirtualTerminalCanvas::OnSystemToolbarGeometryChanged()
+{
+    UpdateMenuGeometry();
+}
+
+void TVirtualTerminalCanvas::showEvent(QShowEvent *event)
+{
+    TCanvas::showEvent(event);
+    UpdateMenuGeometry();
 }

@@ -6,6 +6,7 @@
 #include "TAlarmManager.h"
 #include "TEditWidget.h"
 #include "TMessageDialog.h"
+#include "RemoteAssistanceSwitch.h"
 #include "TRemoteAssistanceManager.h"
 #include "TVTAlarm.h"
 #include "TVTTextEditWidget.h"
@@ -13,8 +14,11 @@
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
 #include "TestCanNode.h"
+#include "UIColors.h"
 
 #include <QDomDocument>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 
 #include <memory>
@@ -23,14 +27,6 @@ namespace {
 
 constexpr int VirtualTerminalFeature = 15;
 constexpr quint8 VtNumber = 3;
-
-// Remote assistance as a test switches it.
-class TRemoteAssistanceSwitch : public TRemoteAssistanceManager
-{
-public:
-    bool IsRemoteAssistanceRunning() override { return running; }
-    bool running = false;
-};
 
 // The terminal window on the central controller's ISO manager, with a node of the test
 // on the ISO bus that hears the terminal.
@@ -113,8 +109,11 @@ TEST_F(VirtualTerminalTest, TheServerStartsOnceTheManagerIsUpAndComesBackAfterAR
     layout.availableWidth = 640;
     layout.softKeyLocation = 12;
     m_Terminal->ApplyScreenLayout(layout, false);
-    const QVector<int> sent = Vt()->screen_layout();
-    EXPECT_EQ(sent.value(2), 40) << "two columns on the right";
+    const QVariantList sent = Vt()->screen_layout_message();
+    const QVariantList expectedLayout {40, 0, 200, 60, 32, 5, false, QStringLiteral(":/Images/Resources/VTLogo.png"),
+                                       QColor(Qt::white), sunkenFrameHighlightColor, 5, 1, false, QColor(), 0,
+                                       SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT};
+    EXPECT_EQ(sent, expectedLayout) << "two columns on the right, no working-set keys";
 
     const QPointer<QWidget> display = m_Terminal->GetVTWidget();
     StopManager();
@@ -128,7 +127,7 @@ TEST_F(VirtualTerminalTest, TheServerStartsOnceTheManagerIsUpAndComesBackAfterAR
     ASSERT_TRUE(RestartManager());
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Vt() && Vt()->address() >= 0; }));
     EXPECT_TRUE(Vt()->legal_acknowledged());
-    EXPECT_EQ(Vt()->screen_layout(), sent);
+    EXPECT_EQ(Vt()->screen_layout_message(), sent);
     EXPECT_TRUE(Vt()->comms_enabled());
     EXPECT_EQ(Vt()->function_instance(), VtNumber);
     EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 3000));
@@ -254,14 +253,16 @@ TEST_F(VirtualTerminalTest, EditsGoBackAsTheEditorsHoldThem)
     TVTTextEditWidget *text = m_Terminal->GetTextEditor();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isVisible());
-    EXPECT_EQ(text->GetText(), QStringLiteral("Boom 1"));
-    text->SetText(QString());
+    EXPECT_EQ(text->GetValue(), QStringLiteral("Boom 1"));
+    QLineEdit *edit = text->GetLineEdit();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     text->Finish();
     ASSERT_EQ(strings.count(), 1) << "an empty string is allowed";
     EXPECT_EQ(strings.at(0).at(0).value<Iso::VT_String>().text(), QString());
 
     // Whatever text the editor announces, its string is what goes back.
-    text->SetText(QStringLiteral("Left boom"));
+    QTest::keyClicks(edit, QStringLiteral("Left boom"));
     ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditStringDone", Qt::DirectConnection,
                                           Q_ARG(QString, QStringLiteral("other"))));
     EXPECT_EQ(strings.at(1).at(0).value<Iso::VT_String>().text(), QStringLiteral("Left boom"));
