@@ -104,6 +104,7 @@
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraWASCalibration.h"
+#include "TStevraSteeringControllerSetup.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -1152,6 +1153,8 @@ void TVerdaApplication::ActivateRemoteServices()
 void TVerdaApplication::CreateSetupPages()
 {
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {

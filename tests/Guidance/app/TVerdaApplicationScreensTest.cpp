@@ -77,6 +77,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {52, "TUSBErrorMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {80, "TStevraSteeringControllerSetup setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {108, "TSwitchBox none 1"},
@@ -103,7 +104,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     EXPECT_EQ(Screens(run), ids);
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
-    EXPECT_EQ(Value(run, QStringLiteral("page_order")), QStringLiteral("104 105 124 128 162 163 150 151 152"));
+    EXPECT_EQ(Value(run, QStringLiteral("page_order")), QStringLiteral("80 104 105 124 128 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
