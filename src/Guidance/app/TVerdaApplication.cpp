@@ -104,6 +104,7 @@
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraCompassCalibration.h"
+#include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
 #include "TStevraSteeringControllerSetup.h"
 
@@ -1212,6 +1213,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
 }
