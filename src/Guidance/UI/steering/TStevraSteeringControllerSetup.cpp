@@ -271,6 +271,12 @@ void TStevraSteeringControllerSetup::RestartTimer()
 
 double TStevraSteeringControllerSetup::OnFinishedEditing()
 {
+    // A finish without an open editor changes nothing; the last edited row must not be
+    // handled a second time.
+    if (!IsEditing()) {
+        RestartTimer();
+        return 0.0;
+    }
     m_Changed = true;
     const int row = GetEditedRow();
     const double value = TInlineEdit::OnFinishedEditing();

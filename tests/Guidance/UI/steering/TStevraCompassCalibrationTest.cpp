@@ -1,9 +1,6 @@
-#include "SteeringScreenConsole.h"
+#include "SteeringWizardConsole.h"
 
 #include "TGPSAPI.h"
-#include "TMessageDialog.h"
-#include "TPushButton.h"
-#include "TScreen.h"
 #include "TStevraCompassCalibration.h"
 
 #include <QObject>
@@ -26,33 +23,16 @@ public:
     QString GetReceiverInfoText() override { return QStringLiteral("MAG-ERR 17"); }
 };
 
-class TStevraCompassCalibrationTest : public SteeringScreenConsole
+class TStevraCompassCalibrationTest : public SteeringWizardConsole<Wizard>
 {
 protected:
-    void SetUp() override
-    {
-        SteeringScreenConsole::SetUp();
-        m_Config.SetParam(EParamID(12742), true, false);
-        m_Screen = std::make_unique<TScreen>();
-        MainScreen = m_Screen.get();
-        m_Wizard = new Wizard(&m_Background);
-        m_Wizard->Setup();
-        // Ticks come from the test alone.
-        m_Wizard->GetTimer()->stop();
-    }
-
     void TearDown() override
     {
-        delete m_Wizard;
         m_Controller->m_gpsAPI = nullptr;
-        MainScreen = nullptr;
-        m_Screen.reset();
-        SteeringScreenConsole::TearDown();
+        SteeringWizardConsole::TearDown();
     }
 
-    // What the controller answers to every query from now on.
-    void Answer(int value) { m_Fake->answers[QStringLiteral("SetCalibrationValue")] = value; }
-    void Tick(int times = 1) { SteeringScreenConsole::Tick(m_Wizard->GetTimer(), times); }
+    void Answer(int value) { Status(value); }
     static void Fire(QTimer *timer)
     {
         ASSERT_TRUE(timer->isActive());
@@ -60,24 +40,24 @@ protected:
         SteeringScreenConsole::Tick(timer);
     }
     QPushButton *Button(int index) const { return m_Wizard->GetControlButton(index); }
-    void Next() { Button(TWizardWindow::NextButton)->click(); }
-    QString Text() const { return m_Wizard->GetInstructionText(); }
-    QStringList Commands() const { return m_Fake->calls.filter(QStringLiteral("ControlCalibration")); }
-    // From showing to the wait for the result in step 5, the drive accepted.
-    void RunToResult()
+    QStringList Commands() const { return Calls(QStringLiteral("ControlCalibration")); }
+    // From showing to the controller's verdict on the drive, which answers the value.
+    void DriveAndAnswer(int value)
     {
         m_Wizard->ShowWindow(false);
         Next();
         Next();
         Fire(m_Wizard->GetStopTimer());
         Next();
-        Answer(50);
+        Answer(value);
         Fire(m_Wizard->GetFetchTimer());
+    }
+    // From showing to the wait for the result in step 5, the drive accepted.
+    void RunToResult()
+    {
+        DriveAndAnswer(50);
         Answer(0);
     }
-
-    std::unique_ptr<TScreen> m_Screen;
-    Wizard *m_Wizard = nullptr;
 };
 
 TEST_F(TStevraCompassCalibrationTest, ARunWalksTheDriveAndShowsTheControllersResult)
@@ -162,13 +142,7 @@ TEST_F(TStevraCompassCalibrationTest, AHardwareFaultOffersToAcceptTheFaultyCalib
 {
     TFaultyReceiver receiver;
     m_Controller->m_gpsAPI = &receiver;
-    m_Wizard->ShowWindow(false);
-    Next();
-    Next();
-    Fire(m_Wizard->GetStopTimer());
-    Next();
-    Answer(-1);
-    Fire(m_Wizard->GetFetchTimer());
+    DriveAndAnswer(-1);
     EXPECT_EQ(m_Wizard->GetCurrentStep(), 4);
     EXPECT_EQ(Text(), HardwareFault + QStringLiteral("\n\nTC702: MAG-ERR 17"));
     EXPECT_FALSE(Button(Wizard::SecretButton)->isHidden());
@@ -186,13 +160,7 @@ TEST_F(TStevraCompassCalibrationTest, AHardwareFaultOffersToAcceptTheFaultyCalib
     // Without a receiver the fault line is empty.
     m_Controller->m_gpsAPI = nullptr;
     m_Wizard->OnCancelConfirmed();
-    m_Wizard->ShowWindow(false);
-    Next();
-    Next();
-    Fire(m_Wizard->GetStopTimer());
-    Next();
-    Answer(-1);
-    Fire(m_Wizard->GetFetchTimer());
+    DriveAndAnswer(-1);
     EXPECT_EQ(Text(), HardwareFault + QStringLiteral("\n\nTC702: "));
 }
 

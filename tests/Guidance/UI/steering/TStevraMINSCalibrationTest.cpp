@@ -1,8 +1,4 @@
-#include "SteeringScreenConsole.h"
-
-#include "TMessageDialog.h"
-#include "TPushButton.h"
-#include "TScreen.h"
+#include "SteeringWizardConsole.h"
 #include "TStevraMINSCalibration.h"
 
 #include <QLocale>
@@ -14,41 +10,26 @@ using Wizard = TStevraMINSCalibration;
 const QString LeftText = QStringLiteral("Left turn hydraulic calibration in progress. Please Wait...");
 const QString RightText = QStringLiteral("Right turn hydraulic calibration in progress. Please Wait...");
 
-class TStevraMINSCalibrationTest : public SteeringScreenConsole
+class TStevraMINSCalibrationTest : public SteeringWizardConsole<Wizard>
 {
 protected:
     void SetUp() override
     {
-        SteeringScreenConsole::SetUp();
-        m_Config.SetParam(EParamID(12742), true, false);
-        m_Screen = std::make_unique<TScreen>();
-        MainScreen = m_Screen.get();
-        m_Wizard = new Wizard(&m_Background);
-        m_Wizard->Setup();
-        // Ticks come from the test alone.
-        m_Wizard->GetTimer()->stop();
+        SteeringWizardConsole::SetUp();
         Status(0);
     }
 
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
-        delete m_Wizard;
-        MainScreen = nullptr;
-        m_Screen.reset();
-        SteeringScreenConsole::TearDown();
+        SteeringWizardConsole::TearDown();
     }
 
-    // What the controller answers from now on: the side's status, and the valve positions.
-    void Status(int status) { m_Fake->answers[QStringLiteral("SetCalibrationValue")] = status; }
+    // The valve position the controller reads for the side from now on.
     void Reading(int side, double percent)
     {
         m_Fake->answers[QStringLiteral("GetCalibrationValue(3,%1)").arg(side)] = percent;
     }
-    void Tick(int times = 1) { SteeringScreenConsole::Tick(m_Wizard->GetTimer(), times); }
-    void Next() { m_Wizard->GetControlButton(TWizardWindow::NextButton)->click(); }
-    QString Text() const { return m_Wizard->GetInstructionText(); }
-    QStringList Calls(const QString &name) const { return m_Fake->calls.filter(name); }
     QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
     QStringList Log() const
     {
@@ -64,9 +45,6 @@ protected:
         Tick(Wizard::PollInterval);
         Status(0);
     }
-
-    std::unique_ptr<TScreen> m_Screen;
-    Wizard *m_Wizard = nullptr;
 };
 
 TEST_F(TStevraMINSCalibrationTest, BothSidesStoreTheirMinimumsAndTheEndShowsThemInOrder)

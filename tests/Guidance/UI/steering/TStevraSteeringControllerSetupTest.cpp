@@ -280,6 +280,9 @@ TEST_F(TStevraSteeringControllerSetupTest, LockedRowsAreRefusedWhileSteeringIsEn
     EXPECT_EQ(Row(Page::CanBusRow)->Value, 0.0);
     EXPECT_FALSE(m_Page->IsChanged());
     EXPECT_TRUE(Messages().contains(QStringLiteral("This operation is not possible whilst Auto-Steering is engaged.")));
+    // A finish the framework reports without an open editor is no edit.
+    m_Page->OnFinishedEditing();
+    EXPECT_FALSE(m_Page->IsChanged());
     // The engage input is not locked.
     Edit(Page::SteeringEngageRow, 1);
     EXPECT_EQ(Row(Page::SteeringEngageRow)->Value, 1.0);
