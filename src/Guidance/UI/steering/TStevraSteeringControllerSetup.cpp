@@ -182,7 +182,8 @@ void TStevraSteeringControllerSetup::LoadValues()
 {
     Load(m_Rows[ControllerRow], qMax(0, FirstIndexOfModel(Param(ControllerModelParam).toInt())));
     Load(m_Rows[DisengageSensorRow], Param(DisengageSensorParam).toInt() & ~SwapDriveDirectionBit);
-    Load(m_Rows[CanBusRow], Param(CanBusParam).toInt() - 1);
+    // A profile without a bus (or with a damaged one) shows and saves CAN 1, never a bus 0.
+    Load(m_Rows[CanBusRow], Param(CanBusParam).toInt() == 2 ? 1.0 : 0.0);
     Load(m_Rows[WheelAngleSensorRow], Param(WheelAngleSensorParam).toBool() ? 1.0 : 0.0);
     Load(m_Rows[DirectSpoolRow], Param(DirectSpoolParam).toBool() ? 1.0 : 0.0);
     Load(m_Rows[PwmFrequencyRow], Param(PwmFrequencyParam).toInt() == 100 ? 0.0 : 1.0);

@@ -134,6 +134,17 @@ TEST_F(TStevraSteeringControllerSetupTest, ShowingLoadsTheRowsAndTitlesThePageWi
     EXPECT_TRUE(Row(Page::PwmFrequencyRow)->KeyboardEntry);
     m_Page->hide();
     EXPECT_TRUE(TGuidanceInfoProxy().IsEngageAllowed());
+
+    // A bus outside 1 and 2 shows CAN 1 and is saved as bus 1.
+    for (int bus : {0, -1, 7}) {
+        m_Config.SetParam(EParamID(12914), bus, false);
+        Show();
+        EXPECT_EQ(Row(Page::CanBusRow)->Value, 0.0) << bus;
+    }
+    Edit(Page::SteeringEngageRow, 0);
+    DropSteeringInterface();
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(m_Config.GetParam(EParamID(12914)).toDouble(), 1.0);
 }
 
 TEST_F(TStevraSteeringControllerSetupTest, TheModelRowsFollowTheModelTheVehicleAndTheFeature)
