@@ -107,7 +107,10 @@
 #include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
+#include "TStevraCompassCalibration.h"
+#include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
+#include "TStevraSteeringControllerSetup.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -1157,6 +1160,8 @@ void TVerdaApplication::ActivateRemoteServices()
 void TVerdaApplication::CreateSetupPages()
 {
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {
@@ -1215,7 +1220,9 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.

@@ -147,6 +147,9 @@ public:
     // a plain receiver does not, and every setting counts as supported.
     virtual bool IsCorrectionCheckAvailable() { return false; }
     virtual bool IsCorrectionSupported(int /*setting*/) { return true; }
+    // The receiver's own description of its last fault, for the operator to pass to the
+    // dealer; a plain receiver has none.
+    virtual QString GetReceiverInfoText() { return QString(); }
 
     // The correction data link of the receiver: started for a source, stopped by 0.
     virtual void SetCorrectionLinkSource(int /*source*/) {}

@@ -6,10 +6,18 @@ TAppUserLevels::TAppUserLevels(TAppFeatures *, QObject *parent)
     qRegisterMetaType<QSet<EControl>>("QSet<EControl>");
 }
 
-bool TAppUserLevels::IsControlAccessible(EControl) const
+bool TAppUserLevels::IsControlAccessible(EControl control) const
 {
-    // No control is locked at any level here.
-    return true;
+    // Every control is open unless locked.
+    return !m_LockedControls.contains(int(control));
+}
+
+void TAppUserLevels::SetControlLocked(EControl control, bool locked)
+{
+    if (locked)
+        m_LockedControls.insert(int(control));
+    else
+        m_LockedControls.remove(int(control));
 }
 
 int TAppUserLevels::GetControlFeatureParent(EControl control) const

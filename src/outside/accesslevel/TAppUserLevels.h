@@ -47,6 +47,9 @@ public:
     void SetControlFeatureParent(EControl control, int feature) { m_FeatureParents.insert(int(control), feature); }
     // The id under which a control is known to the menus: its own number.
     static int GetID(EControl control) { return int(control); }
+    // Locks the control for the current user, or opens it again; the access-level set-up
+    // decides this on a console, a test by hand.
+    void SetControlLocked(EControl control, bool locked);
 
 signals:
     void UserLevelChanged();
@@ -55,6 +58,7 @@ signals:
 private:
     int m_UserLevel = Operator;
     QHash<int, int> m_FeatureParents;
+    QSet<int> m_LockedControls;
 };
 
 Q_DECLARE_METATYPE(QSet<EControl>)

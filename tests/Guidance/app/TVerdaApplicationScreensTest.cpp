@@ -69,7 +69,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
+        {42, "TStevraCompassCalibration none 1"},
         {43, "TStevraWASCalibration none 1"},
+        {44, "TStevraMINSCalibration none 1"},
         {46, "TLegal none"},
         {47, "TConfirmPowerDown none 1"},
         {48, "TIncorrectPowerDown none 1"},
@@ -79,6 +81,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {53, "TJobExportFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {85, "TCorrectionSource2 setup 1"},
         {104, "TSelectProfile setup 1"},
@@ -107,7 +110,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     EXPECT_EQ(Screens(run), ids);
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
-    EXPECT_EQ(Value(run, QStringLiteral("page_order")), QStringLiteral("104 105 124 128 162 163 150 151 152 83 85"));
+    EXPECT_EQ(Value(run, QStringLiteral("page_order")),
+              QStringLiteral("80 104 105 124 128 162 163 150 151 152 83 85"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));

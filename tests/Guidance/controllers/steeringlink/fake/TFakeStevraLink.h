@@ -267,7 +267,9 @@ public:
     double GetCalibrationValue(int kind, int index) override
     {
         Note(QStringLiteral("GetCalibrationValue"), {kind, index});
-        return Answer(QStringLiteral("GetCalibrationValue"), 0.0).toDouble();
+        // A reading set for this kind and index, as "GetCalibrationValue(3,1)", comes first.
+        const QVariant reading = Answer(QStringLiteral("GetCalibrationValue(%1,%2)").arg(kind).arg(index));
+        return reading.isValid() ? reading.toDouble() : Answer(QStringLiteral("GetCalibrationValue"), 0.0).toDouble();
     }
     int SetCalibrationOption(int kind, bool succeeded, bool apply) override
     {
