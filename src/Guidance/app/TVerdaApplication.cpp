@@ -7,6 +7,7 @@
 #include "Power_button_interface_client.h"
 #include "ScreenGlobals.h"
 #include "TABLine.h"
+#include "TASCSections.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
@@ -183,6 +184,7 @@ constexpr int IncorrectPowerDownScreen = 48;
 constexpr int NH3AcknowledgeScreen = 49;
 constexpr int InsertUSBScreen = 51;
 constexpr int USBErrorScreen = 52;
+constexpr int SectionSetupScreen = 95;
 constexpr int VehicleProfileScreen = 104;
 constexpr int ImplementProfileScreen = 105;
 constexpr int SwitchBoxScreen = 108;
@@ -1148,6 +1150,7 @@ void TVerdaApplication::ActivateRemoteServices()
 void TVerdaApplication::CreateSetupPages()
 {
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {

@@ -16,3 +16,4 @@ const QColor DashboardFrameColor(60, 60, 60);
 const QColor regularButtonTextColor(255, 255, 255);
 const QColor modalFadeoutColor(0, 0, 0, 128);
 const QColor statusWindowColor(40, 40, 40);
+const QColor hintTextColor(255, 204, 0);

@@ -26,5 +26,7 @@ extern const QColor DashboardFrameColor;
 extern const QColor regularButtonTextColor;
 extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
+// Hints beside a page's rows.
+extern const QColor hintTextColor;
 
 #endif
