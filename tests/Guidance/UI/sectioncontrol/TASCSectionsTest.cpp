@@ -9,6 +9,7 @@
 #include "TJobInfo.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
+#include "TSystemSettingsProxy.h"
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
@@ -533,4 +534,20 @@ TEST_F(TASCSectionsTest, ACorruptListCountsOnlyItsValidRuns)
     EXPECT_FALSE(warnings.Warnings().isEmpty());
     EXPECT_TRUE(m_Page->SafeToCloseWindow());
     EXPECT_EQ(Param(6445).toString(), "2,0,3,1,3");
+}
+
+TEST_F(TASCSectionsTest, TheTitleNamesTheImplementAndTheBoom)
+{
+    UseFeatureManager();
+    StoreBoom(0, Liquid, {1.0});
+    StoreBoom(1, DownForce, {1.0});
+    StoreBoom(2, Liquid, {1.0});
+    SetParam(60 + 2, QStringLiteral("Rear"));
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer 24"));
+    Open();
+    m_Page->GetTabButton(1)->click();
+    EXPECT_EQ(m_Page->GetScreenTitle(QString()), "Section Setup - Sprayer 24 - Rear");
+    EXPECT_EQ(m_Page->GetIndexedButtonTooltip(1, QString()), "Section Setup - Rear");
+    EXPECT_EQ(m_Page->GetIndexedButtonTooltip(0, QString()), "Section Setup");
+    TSystemSettingsProxy().SetActiveImplement(QString());
 }
