@@ -35,7 +35,11 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
+#include "TCorrectionSource2.h"
+#include "TGPS.h"
+#include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
+#include "TJobExportFailedMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TJobAssistGuideWidget.h"
@@ -101,6 +105,10 @@
 #include "Task_chooser.h"
 #include "ThreadNaming.h"
 #include "UICommonOptions.h"
+#include "TSteeringAlarms.h"
+#include "TSteeringStatus.h"
+#include "TStevraCalibration.h"
+#include "TStevraWASCalibration.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -198,6 +206,7 @@ constexpr int TaskElementScreens = 3;
 constexpr int TaskChooserScreen = 188;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
+constexpr int JobExportFailedScreen = 53;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
@@ -1166,6 +1175,8 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
 }
 
 // The main windows, without parent, in the order the console has always built them.
@@ -1181,6 +1192,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
@@ -1204,6 +1217,12 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
+    // Every export result ends here; the texts of its table are filled as it is built.
+    TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
@@ -1715,7 +1734,7 @@ bool TVerdaApplication::IsSystemReadyForMMI()
 
 bool TVerdaApplication::IsQuickStartActive()
 {
-    return m_MapCanvas && m_MapCanvas->IsQuickStartUnfinished();
+    return m_MapCanvas && m_MapCanvas->IsQuickStartRunning();
 }
 
 void TVerdaApplication::ShowCameraFullView(uint camera, bool force)

@@ -148,6 +148,16 @@ public:
     virtual bool IsCorrectionCheckAvailable() { return false; }
     virtual bool IsCorrectionSupported(int /*setting*/) { return true; }
 
+    // The correction data link of the receiver: started for a source, stopped by 0.
+    virtual void SetCorrectionLinkSource(int /*source*/) {}
+    virtual void StartModemDetection() {}
+    // Asks the modem for its parameters again; callers pass false.
+    virtual void RequestModemParameters(bool /*value*/) {}
+    // Whether the radio or cellular modem's parameters have been read; a receiver
+    // without a modem has nothing to wait for.
+    virtual bool HasRadioModemParameters() { return true; }
+    virtual bool HasCellularModemParameters() { return true; }
+
 protected:
     ~TGPSAPI() = default;
 

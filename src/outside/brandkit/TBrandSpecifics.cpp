@@ -178,3 +178,9 @@ int TBrandSpecifics::GetISOManufacturerCode() const
 {
     return 231;
 }
+
+QString TBrandSpecifics::GetShutdownAndRestartWarning() const
+{
+    // No brand of this console asks for more than the restart sentence itself.
+    return QString();
+}

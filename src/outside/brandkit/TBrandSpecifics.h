@@ -71,6 +71,9 @@ public:
     QString GetVTInitialisedName() const;
     // The ISO 11783 manufacturer code the brand's virtual terminal announces.
     int GetISOManufacturerCode() const;
+    // What the brand says before a restart of the console (how to shut the machine down
+    // first); empty for a brand that says nothing.
+    QString GetShutdownAndRestartWarning() const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -15,6 +15,11 @@ public:
     Prescription_wizard(QWidget *parent, bool standalone);
 
     bool Is_standalone() const { return m_Standalone; }
+signals:
+    // The prescription was given to the channels, could not be, or the operator left.
+    void apply_success();
+    void apply_fail();
+    void canceled();
 
 private:
     bool m_Standalone;

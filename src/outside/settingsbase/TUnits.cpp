@@ -306,3 +306,12 @@ QString TUnits::GetAreaString(double hectares, int, int precision, const double 
     return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 2 : precision)) +
         QStringLiteral(" ha");
 }
+
+QString TUnits::GetDistanceStringInMetricOrImperialFeet(float metres, int precision, const double *thresholds)
+{
+    double shown = metres;
+    if (thresholds && std::fabs(shown) < thresholds[0])
+        shown = 0.0;
+    return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 1 : precision))
+        + QStringLiteral(" m");
+}

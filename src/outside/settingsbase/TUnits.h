@@ -118,6 +118,10 @@ public:
     // type without an area unit of its own) with precision decimals (-1: two); a value
     // smaller in size than the first entry of thresholds (when given) shows as 0.
     static QString GetAreaString(double hectares, int unitsType, int precision, const double *thresholds);
+    // A height or short distance in metres, or in feet where the operator's units are
+    // imperial (the console's are metric), with the unit; precision -1 takes one
+    // decimal, and a value smaller in size than the first threshold shows as 0.
+    static QString GetDistanceStringInMetricOrImperialFeet(float metres, int precision, const double *thresholds);
 };
 
 #endif

@@ -68,6 +68,7 @@ public:
     void SetParameter(int, float, bool) override {}
     void SetAntennaSettings(bool, double, double, double) override {}
     QString GetControllerModel() const override { return QString(); }
+    bool IsManualWASCalibration() const override { return false; }
     void GetCalibrationResults(char *results) override { std::memset(results, 0, StevraGeometryBlockSize); }
     int GetDisengageCount() const override { return 0; }
     int GetLastDisengageReason() const override { return 0; }

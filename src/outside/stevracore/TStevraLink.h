@@ -257,6 +257,10 @@ public:
     // The controller's last two engage reason codes, as it reports them.
     int ReasonCodeA = 0;
     int ReasonCodeB = 0;
+
+    // The controller wants its wheel angle sensor calibrated by the driver turning the
+    // wheel, not by steering the vehicle itself.
+    virtual bool IsManualWASCalibration() const = 0;
 };
 
 // The library's five entry points, resolved by these names.

@@ -5,4 +5,12 @@
 extern int REMOTEVIEW_POPUP_WINDOW_WIDTH;
 extern int REMOTEVIEW_POPUP_WINDOW_HEIGHT;
 
+// The frame of a pop-up window in pixels: its border, its title bar, and where its
+// content starts inside it.
+extern int POPUP_WINDOW_FRAME_BORDER_WIDTH;
+extern int POPUP_WINDOW_FRAME_BORDER_HEIGHT;
+extern int POPUP_WINDOW_TITLEBAR_HEIGHT;
+extern int POPUP_WINDOW_CONTENT_X_OFFSET;
+extern int POPUP_WINDOW_CONTENT_Y_OFFSET;
+
 #endif

@@ -3,8 +3,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QWidget>
 
+class TMenuDisplayManager;
 class TMenuManager;
 class TMenuState;
 class TObstructionManager;
@@ -53,6 +55,14 @@ protected:
     TMenuManager *m_MenuManager = nullptr;
     int m_RootMenuID = 0;
     QList<TMenuState *> m_Menus;
+    // Shows the menus; set with the menu manager.
+    TMenuDisplayManager *m_DisplayManager = nullptr;
+
+public:
+    TMenuDisplayManager *GetDisplayManager() const { return m_DisplayManager; }
+    // Where the root menu's buttons go, in the canvas's coordinates; empty on a canvas
+    // without a menu column.
+    virtual QRect GetRootToolbarRect() const { return QRect(); }
 
 private:
     int m_BackgroundPicture = -1;

@@ -29,6 +29,12 @@ public:
     QString IllustrationFile;
     bool IllustrationPerOption = false;
     QStringList IllustrationKeys;
+    // Activating the row runs the page's own action (OnEditOptionCustom) instead of an
+    // editor.
+    bool CustomAction = false;
+    // Per option of a choice, whether it may be picked now; an option beyond the list
+    // counts as available.
+    QList<bool> OptionAvailable;
     // How the report and the read-only views show a number (decimals, unit, factor):
     // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };

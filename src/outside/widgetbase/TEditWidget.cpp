@@ -39,6 +39,17 @@ void TEditWidget::Accept(double value)
     emit NewValue(value);
 }
 
+void TEditWidget::Place(const QPoint &topLeft, const QSize &size, const QSize &, bool)
+{
+    setGeometry(QRect(parentWidget() ? parentWidget()->mapFromGlobal(topLeft) : topLeft, size));
+}
+
+void TEditWidget::Select(int index)
+{
+    m_Item.Value = index;
+    emit selectionChanged(index);
+}
+
 void TEditWidget::Cancel()
 {
     hide();

@@ -34,21 +34,34 @@ public:
     // and announced.
     void Accept(double value);
 
+    void SetEditItem(const TEditItem &item) { m_Item = item; }
+    // The text of the item's option; empty outside the options.
+    QString GetOptionText(int index) const { return m_Item.Options.value(index); }
+    void SetTitle(const QString &title) { m_Title = title; }
+    QString GetTitle() const { return m_Title; }
+    // Puts the editor's top-left corner at the screen point with that size; the second
+    // size and the flag are the makers' layout hints, which this editor draws no
+    // differently.
+    void Place(const QPoint &topLeft, const QSize &size, const QSize &secondSize, bool flag);
+    int GetEditWidgetHeight() const { return height(); }
+    // The operator picks the option at index: the value follows, and the choice is told.
+    void Select(int index);
+    // The operator leaves the editor without a value.
+    void Cancel();
+
 signals:
     void NewValue(double value);
+    void selectionChanged(int index);
+    void NumberPadCancelled();
 
     // --- A pad reused for one edit after another -------------------------------------
 public:
     // The next edit's item: its range, value, step and decimals.
     void SetItem(const TEditItem &item) { m_Item = item; }
-    // The operator leaves the pad without a value.
-    void Cancel();
-
-signals:
-    void NumberPadCancelled();
 
 private:
     TEditItem m_Item;
+    QString m_Title;
     int m_Decimals = -1;
 };
 

@@ -55,9 +55,14 @@ void TInlineEdit::OnEditOption(int row)
             property->RefusalNotice();
         return;
     }
+    if (property->CustomAction) {
+        OnEditOptionCustom(row);
+        return;
+    }
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
+    m_EditedText = property->Texts.value(0);
 }
 
 double TInlineEdit::OnFinishedEditing()
@@ -66,6 +71,12 @@ double TInlineEdit::OnFinishedEditing()
     m_Editing = false;
     if (!property)
         return 0.0;
+    if (property->Kind == TEditItem::TextKind) {
+        property->Texts.clear();
+        property->Texts.append(m_EditedText);
+        RefreshProperties();
+        return 0.0;
+    }
     double value = m_EditedValue;
     if (!std::isfinite(value))
         value = property->Value;
@@ -81,6 +92,10 @@ double TInlineEdit::OnCancelEditing()
     const TEditProperty *property = m_Editing ? GetProperty(m_EditedRow) : nullptr;
     m_Editing = false;
     return property ? property->Value : 0.0;
+}
+
+void TInlineEdit::OnEditOptionCustom(int)
+{
 }
 
 namespace {

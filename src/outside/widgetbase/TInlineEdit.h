@@ -46,6 +46,17 @@ public slots:
     virtual double OnFinishedEditing();
     // The editing is abandoned; the row keeps its value, which is answered.
     virtual double OnCancelEditing();
+    // The operator activated a row that carries a custom action; nothing in the base.
+    virtual void OnEditOptionCustom(int row);
+
+public:
+    // The text the editor holds for a text row being edited; the row takes it as its
+    // text when the editing finishes.
+    void SetEditedText(const QString &text) { m_EditedText = text; }
+    QString GetEditedText() const { return m_EditedText; }
+
+private:
+    QString m_EditedText;
 
 private:
     const bool m_TabBar;

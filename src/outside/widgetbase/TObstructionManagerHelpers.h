@@ -11,6 +11,10 @@ public:
     static int MapXFromGlobalAndConstrain(int x, const QWidget *widget);
     // The widget's row y in screen coordinates.
     static int MapYToGlobal(int y, const QWidget *widget);
+    // The widget's column x in screen coordinates.
+    static int MapXToGlobal(int x, const QWidget *widget);
+    // The screen row y in the widget's coordinates, held within 0 and its height.
+    static int MapYFromGlobalAndConstrain(int y, const QWidget *widget);
 };
 
 #endif

@@ -39,7 +39,7 @@ public:
     void SetButtonVisibility(int button, bool visible);
     // Fits the pop-up to its content and centres it over its parent. With the
     // adjust-on-show flag set, every ShowWindow does it first.
-    void AdjustForShow();
+    virtual void AdjustForShow();
     void SetAdjustOnShow(bool adjust) { m_AdjustOnShow = adjust; }
     bool GetAdjustOnShow() const { return m_AdjustOnShow; }
     // The room the content has inside a pop-up of that outer size: the size less the

@@ -146,10 +146,11 @@ void TPushButton::resizeEvent(QResizeEvent *event)
     ResizeContents();
 }
 
-void TPushButton::SetText(const QString &text, const QString &untranslated, bool, const QString &, bool)
+void TPushButton::SetText(const QString &text, const QString &untranslated, bool, const QString &secondLine, bool)
 {
     m_UntranslatedText = untranslated;
-    setText(text);
+    m_SecondLineText = secondLine;
+    setText(secondLine.isEmpty() ? text : text + QLatin1Char('\n') + secondLine);
 }
 
 void TPushButton::SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId selected)
@@ -227,5 +228,17 @@ void TPushButton::SetBackgroundChecked(SharedPixmapId id)
 void TPushButton::SetBackgroundDisabled(SharedPixmapId id)
 {
     m_DisabledBackground = TSharedPixmapManager::GetPixmap(id);
+    update();
+}
+
+void TPushButton::SetFontProperties(const QColor &color, int pixelSize, bool, bool, bool, int alignment,
+                                    bool secondLine)
+{
+    if (!secondLine) {
+        SetFontProperties(color, pixelSize, alignment);
+        return;
+    }
+    m_SecondLineColor = color;
+    m_SecondLineAlignment = alignment;
     update();
 }

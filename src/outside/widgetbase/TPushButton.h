@@ -53,9 +53,9 @@ public:
     // Fits the icon to the content rectangle; runs whenever the button is resized.
     virtual void ResizeContents();
 
-    // The text in the operator's language with its source-language form; the makers'
-    // further options (a flag, a style name, a second flag) change nothing here.
-    void SetText(const QString &text, const QString &untranslated, bool, const QString &, bool);
+    // The text in the operator's language with its source-language form, and a second
+    // line below it (none when empty); the makers' two flags change nothing here.
+    void SetText(const QString &text, const QString &untranslated, bool, const QString &secondLine, bool);
     QString GetUntranslatedText() const { return m_UntranslatedText; }
     // Backgrounds from the shared set, normal and while pressed.
     void SetSharedBackgrounds(SharedPixmapId normal, SharedPixmapId selected);
@@ -134,6 +134,20 @@ public:
 
 private:
     QPixmap m_CheckedBackground;
+
+public:
+    // The second line of the caption that SetText gave.
+    QString GetSecondLineText() const { return m_SecondLineText; }
+    // The text properties of the caption's first line, or with secondLine of its second
+    // one; the makers' three further flags change nothing here.
+    void SetFontProperties(const QColor &color, int pixelSize, bool, bool, bool, int alignment, bool secondLine);
+    QColor GetSecondLineColor() const { return m_SecondLineColor; }
+    int GetSecondLineAlignment() const { return m_SecondLineAlignment; }
+
+private:
+    QString m_SecondLineText;
+    QColor m_SecondLineColor;
+    int m_SecondLineAlignment = Qt::AlignCenter | Qt::TextWordWrap;
 };
 
 #endif

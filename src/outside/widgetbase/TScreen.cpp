@@ -216,3 +216,10 @@ void TScreen::HandOverWidget(QWidget *widget)
 {
     m_HandedOverWidget = widget;
 }
+
+QRect TScreen::GetToolboxMenuArea() const
+{
+    const QRect area(NAVBAR_WIDTH, 0, width() - NAVBAR_WIDTH - m_ReservedRightWidth,
+                     height() - m_ReservedMenuColumnHeight);
+    return area.translated(mapToGlobal(QPoint(0, 0)));
+}

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -146,6 +147,9 @@ public slots:
 public:
     bool AreToolTipsShown() const { return m_ToolTipsShown; }
 
+    // The part of the screen that toolbox menus may take, in screen coordinates: right
+    // of the navigation bar and clear of the reserved right and bottom edges.
+    QRect GetToolboxMenuArea() const;
     // A veil in the colour over the whole screen behind the modal window, taken down
     // by RemoveModalFadeout or when the window goes; a second call for the window
     // changes the colour.
@@ -163,6 +167,9 @@ signals:
     void USBButtonClicked();
     // The central controller's 200 ms tick, relayed from its main worker thread.
     void WorkerThreadTimer200msTimeout();
+    // The launch toolbar or the system toolbar moved or changed size.
+    void LaunchToolbarGeometryChanged();
+    void SystemToolbarGeometryChanged();
 
 private:
     TObstructionManager m_ObstructionManager;

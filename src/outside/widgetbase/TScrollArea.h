@@ -11,6 +11,10 @@ class TScrollArea : public QScrollArea
 
 public:
     TScrollArea(QWidget *parent, bool vertical, bool horizontal);
+
+    // The height that shows the whole scrolled widget at that width, frame included;
+    // the frame alone without a widget.
+    int heightForWidth(int width) const override;
 };
 
 #endif

@@ -4,6 +4,8 @@
 #include "TPushButton.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 
 TWizardWindow::TWizardWindow(QWidget *parent)
     : TTaskWindow(parent)
@@ -11,11 +13,18 @@ TWizardWindow::TWizardWindow(QWidget *parent)
     , m_StepLabel(new QLabel(this))
     , m_PropertyWidget(new TPropertyWidget(GetContentWidget(), -1))
 {
+    m_StepTitle = new QLabel(GetContentWidget());
+    AddWidgetToLayout(m_StepTitle);
     m_Instruction->setWordWrap(true);
     m_Instruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AddWidgetToLayout(m_Instruction);
     AddWidgetToLayout(m_PropertyWidget);
     m_PropertyWidget->hide();
+    m_ProgressBar = new QProgressBar(GetContentWidget());
+    AddWidgetToLayout(m_ProgressBar);
+    m_ProgressBar->hide();
+    m_CalibrationTimer = new QTimer(this);
+    connect(m_CalibrationTimer, &QTimer::timeout, this, &TWizardWindow::OnCalibrationTimerTimeout);
     AddControlButton(BackButton, QStringLiteral("Back"), tr("Back", "ToolTip"));
     AddControlButton(NextButton, QStringLiteral("Next"), tr("Next", "ToolTip"));
 }
@@ -89,4 +98,40 @@ void TWizardWindow::SetStepDisplayed(bool shown)
 void TWizardWindow::SetPropertyWidgetDisplayed(bool shown)
 {
     m_PropertyWidget->setVisible(shown);
+}
+
+void TWizardWindow::SetStepTitle(const QString &title)
+{
+    m_StepTitle->setText(title);
+}
+
+QString TWizardWindow::GetStepTitle() const
+{
+    return m_StepTitle->text();
+}
+
+void TWizardWindow::UseCalibrationTimer(int milliseconds)
+{
+    m_CalibrationTimer->setInterval(milliseconds);
+}
+
+void TWizardWindow::StartCalibrationTimer()
+{
+    m_CalibrationTimer->start();
+}
+
+void TWizardWindow::StopCalibrationTimer()
+{
+    m_CalibrationTimer->stop();
+}
+
+bool TWizardWindow::IsCalibrationTimerActive() const
+{
+    return m_CalibrationTimer->isActive();
+}
+
+void TWizardWindow::hideEvent(QHideEvent *event)
+{
+    m_CalibrationTimer->stop();
+    TTaskWindow::hideEvent(event);
 }

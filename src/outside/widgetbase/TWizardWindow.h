@@ -7,6 +7,8 @@
 #include <QRect>
 
 class QLabel;
+class QProgressBar;
+class QTimer;
 class TPropertyWidget;
 
 // A task window that leads the operator through steps: an instruction text above the
@@ -54,7 +56,30 @@ public:
     bool IsStepDisplayed() const { return m_StepDisplayed; }
     void SetPropertyWidgetDisplayed(bool shown);
 
+    // The title of the step shown above the instruction.
+    void SetStepTitle(const QString &title);
+    QString GetStepTitle() const;
+    // The wizard's progress: a bar below the instruction, hidden until shown; a range of
+    // 0 to 0 makes it a busy indicator.
+    QProgressBar *GetProgressBar() const { return m_ProgressBar; }
+    // A timer for a step that waits on something outside: each time-out reaches
+    // OnCalibrationTimerTimeout while it runs. Hiding the wizard stops it, so that a
+    // wizard nobody sees does not go on acting.
+    void UseCalibrationTimer(int milliseconds);
+    void StartCalibrationTimer();
+    void StopCalibrationTimer();
+    bool IsCalibrationTimerActive() const;
+
+public slots:
+    virtual void OnCalibrationTimerTimeout() {}
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    QLabel *m_StepTitle = nullptr;
+    QProgressBar *m_ProgressBar = nullptr;
+    QTimer *m_CalibrationTimer = nullptr;
     QLabel *m_Instruction;
     QLabel *m_StepLabel;
     TPropertyWidget *m_PropertyWidget;

@@ -12,6 +12,7 @@ const QColor regularLabelTextColor(200, 200, 200);
 const QColor DashboardLowlightFrameColor(20, 20, 20);
 const QColor DashboardHighlightFrameColor(120, 120, 120);
 const QColor DashboardFrameColor(60, 60, 60);
+const QColor editTextColor(255, 255, 255);
 
 const QColor regularButtonTextColor(255, 255, 255);
 const QColor modalFadeoutColor(0, 0, 0, 128);

@@ -21,6 +21,8 @@ extern const QColor DashboardLowlightFrameColor;
 extern const QColor DashboardHighlightFrameColor;
 extern const QColor DashboardFrameColor;
 
+// The text of editable values.
+extern const QColor editTextColor;
 // Values written on buttons, the veil laid over the screen behind a modal window, and
 // the background of status windows.
 extern const QColor regularButtonTextColor;

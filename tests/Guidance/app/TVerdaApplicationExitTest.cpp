@@ -60,6 +60,21 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
     }
 }
 
+// A confirmed change of receiver stores the new receiver's settings and restarts the
+// console at the event manager's next check.
+TEST(TVerdaApplicationExit, AConfirmedReceiverChangeRestarts)
+{
+    QTemporaryDir drive;
+    const SAppRun run = RunExit(drive.path(), {"receiver_change", "4", 3});
+    ASSERT_TRUE(run.finished);
+    const QMap<QString, QString> lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("warning_visible")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("receiver")), QStringLiteral("3"));
+    EXPECT_EQ(lines.value(QStringLiteral("source")), QStringLiteral("2"));
+    EXPECT_EQ(lines.value(QStringLiteral("baud")), QStringLiteral("19200"));
+    EXPECT_EQ(lines.value(QStringLiteral("exit_code")), QStringLiteral("3"));
+}
+
 TEST(TVerdaApplicationExit, ThePowerKeyAsksFirst)
 {
     QTemporaryDir drive;

@@ -308,7 +308,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
               (QStringList {
                   QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - - System_Information"),
                   QStringLiteral("1 A NavGuidance MapCanvas 0 - Guidance"),
-                  QStringLiteral("2 A NavGPS General - - GPS_Information"),
+                  QStringLiteral("2 A NavGPS General 3 - GPS_Information"),
                   QStringLiteral("4 A NavJobReport General - - Job_Information"),
                   QStringLiteral("1 B NavGuidance - - - Guidance"),
                   QStringLiteral("10 A NavSwitchbox General 108 - Virtual_Switchbox"),
@@ -336,7 +336,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     EXPECT_EQ(tall.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 264 0"));
     EXPECT_EQ(tall.value(QStringLiteral("canvas_DiagnosticsCanvas")), QStringLiteral("175 264 0"));
     EXPECT_FALSE(tall.contains(QStringLiteral("canvas_General")));
-    EXPECT_TRUE(tall.value(QStringLiteral("navigation")).contains(QStringLiteral("2 A NavGPS - - -")));
+    EXPECT_TRUE(tall.value(QStringLiteral("navigation")).contains(QStringLiteral("2 A NavGPS - 3 -")));
     // Without the home-screen feature the two home buttons are left out.
     EXPECT_FALSE(tall.value(QStringLiteral("offscreen")).contains(QStringLiteral("OffscreenHome")));
     const auto noDiagnostics = furnish(icon, {QStringLiteral("minis=1")}, "0");

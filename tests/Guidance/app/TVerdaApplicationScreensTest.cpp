@@ -61,18 +61,26 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         const char *window;
     } expected[] = {
         {0, "TMapView none 1"},
+        {3, "TGPS none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
         {22, "TABLine none 1"},
+        {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
+        {43, "TStevraWASCalibration none 1"},
         {46, "TLegal none"},
         {47, "TConfirmPowerDown none 1"},
         {48, "TIncorrectPowerDown none 1"},
         {49, "TNH3AcknowledgeDialog none 1"},
         {51, "TInsertUSBMessage none 1"},
         {52, "TUSBErrorMessage none 1"},
+        {53, "TJobExportFailedMessage none 1"},
+        {61, "TSteeringStatus none 1"},
+        {62, "TSteeringAlarms none 1"},
+        {83, "TGPSReceiver setup 1"},
+        {85, "TCorrectionSource2 setup 1"},
         {95, "TASCSections setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
@@ -100,7 +108,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     EXPECT_EQ(Screens(run), ids);
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
-    EXPECT_EQ(Value(run, QStringLiteral("page_order")), QStringLiteral("95 104 105 124 128 162 163 150 151 152"));
+    EXPECT_EQ(Value(run, QStringLiteral("page_order")),
+              QStringLiteral("95 104 105 124 128 162 163 150 151 152 83 85"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));

@@ -197,6 +197,90 @@ private:
     QPoint m_PanLastPoint {-1, -1};
     QPoint m_PanPressPoint {-1, -1};
     TAppUserLevels *m_UserLevels;
+
+    // --- Panel dock and switch-box panel ---------------------------------------------
+public:
+    // The mini map takes no panels (-1); the main map puts the panel's button into its
+    // strip.
+    int AddPanelWindow(EMapPanelFlags flags, TPanelWindow *panel, TPushButton *button) override;
+    // Shows the boom's sections in the switch-box panel.
+    void SetSwitchBoxBoom(int boom);
+    int GetSwitchBoxPanelID() const { return m_SwitchBoxPanelID; }
+    TPushButton *GetSwitchBoxButton() const { return m_SwitchBoxButton; }
+
+protected:
+    int GetPanelTopLimit() override;
+    int GetPanelBottomLimit() override;
+    int GetPanelLeftLimit(int y) override;
+    int GetPanelRightLimit(int y) override;
+    int GetPanelLeftLimitBetween(int y1, int y2) override;
+    int GetPanelRightLimitBetween(int y1, int y2) override;
+
+private slots:
+    void PanelWindowMoveYSlot(int panelId, int yPos);
+    void PanelWindowDoneMoveYSlot(int panelId, int yPos);
+    void PanelWindowMoveXSlot(int panelId, int xPos);
+    void PanelWindowDoneMoveXSlot(int panelId, int xPos);
+    void PanelWindowShapeChangedSlot(int panelId);
+    void PanelAnimationTimerTimeoutSlot();
+    void SwitchBoxButtonClickedSlot();
+
+private:
+    void BuildSwitchBoxPanel(TObstructionManager *obstructions);
+    // The obstruction limit of a side between two of the widget's rows, in screen
+    // coordinates.
+    int ObstructionLimitBetween(int side, int y1, int y2) const;
+
+    TPushButton *m_SwitchBoxButton = nullptr;
+
+    // --- Layer menu ------------------------------------------------------------------
+public:
+    TMultiListControl *GetLayerList() const { return m_LayerList; }
+    TEditWidget *GetCoverageKindPicker() const { return m_CoverageKindPicker; }
+    TEditWidget *GetVRCPicker() const { return m_VRCPicker; }
+    TEditWidget *GetTaskPrescriptionPicker() const { return m_TaskPrescriptionPicker; }
+    // The data sources the menu offers, as (kind, id) pairs: kind 0 the coverage of a
+    // boom, 1 GPS quality, 2 the applied rate of a channel, 4 the crop-sensor N-rate.
+    const QVector<QPair<int, int>> &GetLayerSources() const { return m_LayerSources; }
+    // Row 1's entries: the prescription channels and -1 for none.
+    const QVector<int> &GetVRCChannelIDs() const { return m_VRCIDs; }
+
+public slots:
+    void OnLayer();
+    void OnLayerVisibilityToggled(double value);
+    void OnCoverageLayer();
+    void OnVRCLayer();
+    void OnTaskPrescriptionLayer();
+
+private slots:
+    void OnMouseReleased(int buttonRow);
+    void OnChannelChanged(int channel);
+    void OnLayerSelectionChanged(int index);
+    void OnCoverageLayerSelectionChanged(int index);
+    void OnVRCLayerSelectionChanged(int index);
+    void OnTaskPrescriptionLayerSelectionChanged(int index);
+    void OnLayerCancel();
+    void OnCoverageLayerCancel();
+    void OnVRCLayerCancel();
+    void ShowSelectedChannel(int layerRow, int index);
+
+private:
+    void BuildLayerSources();
+    void BuildLayerMenu();
+    void ApplyLayerMenuSelection(int what);
+    // The layer bit and id of the source selected in row 0; no bit and -1 without one.
+    QPair<int, int> GetChosenSource() const;
+    void FillVRCItem();
+    // The selected task's prescription products as (product index, "device -> element ->
+    // process data number"), then (-1, "None"); false without the task controller.
+    bool BuildTaskProducts();
+    void FillTaskPrescriptionItem();
+    void SelectOverlayInVRCRow();
+    int VRCChannelForListIndex(int index) const;
+    void SelectCoverageSource(int kind, int id);
+    void PlaceLayerMenu();
+    void OpenPicker(TEditWidget *picker, int row);
+    void BuildLayerControls();
 };
 
 #endif

@@ -1,6 +1,10 @@
 #include "TJobExportFailedMessage.h"
 
+#include "TConfigManager.h"
+#include "TUserLogAccessor.h"
+
 #include <QCoreApplication>
+#include <QPixmap>
 
 const char *const TJobExportFailedMessage::ErrorStrings[MessageCount] = {
     QT_TRANSLATE_NOOP("TJobExportFailedMessage",
@@ -27,4 +31,29 @@ QString TJobExportFailedMessage::GetText(int errorResult)
     if (errorResult < 0 || errorResult >= MessageCount || !*ErrorStrings[errorResult])
         return QString();
     return QCoreApplication::translate("TJobExportFailedMessage", ErrorStrings[errorResult]);
+}
+
+QString TJobExportFailedMessage::TitleFor(int errorResult)
+{
+    return errorResult == 5 || errorResult == 6 ? tr("Job Export Warning") : tr("Job Export Failed");
+}
+
+TJobExportFailedMessage::TJobExportFailedMessage(QWidget *parent)
+    : TMessageDialog(parent, tr("Job Export Failed"), QString(), OkDialog, false, QPixmap())
+{
+}
+
+void TJobExportFailedMessage::OnJobExportFailedError(int errorType)
+{
+    if (errorType != Success) {
+        if (ConfigManager && UserLogAccessorPtr && ConfigManager->IsUserLogEnabled(16, 0, 1, 10))
+            UserLogAccessorPtr->Log(16, 0, 1, 10, QString::number(errorType), QStringLiteral("Job Export Error"));
+        if (!m_SuppressNextMessage) {
+            SetTitle(TitleFor(errorType));
+            SetupIfRequired();
+            SetMessage(GetText(errorType));
+            ShowWindow(false);
+        }
+    }
+    m_SuppressNextMessage = false;
 }

@@ -7,9 +7,13 @@
 #include "TColorSettingsProxy.h"
 #include "TConfigManager.h"
 #include "TFieldValueMap.h"
+#include "TFieldValueMapLayer.h"
+#include "TFlagPointLayer.h"
+#include "TFlagPointsData.h"
 #include "TLineStringLayer.h"
 #include "TLiveNitrovaNRateRangeLimits.h"
 #include "TMapLegend.h"
+#include "TMapViewSettings.h"
 #include "TMapWidget.h"
 #include "TNitrovaNRateLegend.h"
 #include "TPathLayer.h"
@@ -44,6 +48,8 @@ static void InitReportResources()
 namespace {
 
 constexpr EParamID MetricUnitsParam = EParamID(12742);
+// The layers map view 0 shows; the report follows it for the flag points.
+constexpr EParamID ShownLayersParam = EParamID(12856);
 constexpr EFeature CropSensorFeature = EFeature(96);
 constexpr int LongestBar = 150;
 
@@ -189,6 +195,10 @@ TScene *TJobReportContext::DrawMapPage(int channel, int rateChannel, int display
     auto *scene = new TScene(size.width(), size.height(), false);
     TLineStringLayer regionLayer(scene, TLayer::ActiveBoundaryLayer, false);
     TPathLayer pathLayer(scene, ReportMapViewIndex());
+    TFlagPointLayer flagLayer(scene);
+    TFieldValueMapLayer valueMapLayer(scene, record.fieldValueMap, TLayer::FieldValueMapLayer, false);
+    const int shownLayers = ConfigManager ? ConfigManager->GetParam(ShownLayersParam).toInt() : 0;
+    const bool showFlags = (shownLayers & TMapViewSettings::FlagPointsBit) && record.flagPoints;
 
     scene->SetBackgroundColor(QColor(240, 240, 240, 255));
     scene->SetCameraPosition(mapCentre);
@@ -209,11 +219,19 @@ TScene *TJobReportContext::DrawMapPage(int channel, int rateChannel, int display
         pathLayer.SetPath(record.paths[size_t(channel)], ECoverageDisplayType(displayType), rateChannel, channel);
     }
 
+    if (showFlags)
+        flagLayer.SetFlagPoints(record.flagPoints->GetFlagPoints());
+
+    // The value map lies under the coverage, the flags on top of everything.
     scene->BeginFrame();
     scene->ClearFrame();
+    if (flags & 2u)
+        valueMapLayer.Render();
     if (showPath)
         pathLayer.Render();
     regionLayer.Render();
+    if (showFlags)
+        flagLayer.Render();
     scene->EndFrame();
 
     printer->newPage();
@@ -249,11 +267,9 @@ void TJobReportContext::DrawValueMapPage()
 {
     if (!IsFeatureEnabled(CropSensorFeature) || !record.fieldValueMap || !record.fieldValueMap->HasData())
         return;
-    delete DrawMapPage(0, -1, CropSensorDisplay, 2, 2);
-
-    TMapLegend *legend = ValueMapLegend();
-    if (!legend)
-        return;
+    // The map was painted in the job's stored scale when the record was loaded; it is
+    // painted again in the scale its legend shows (fitted to the map's own range with
+    // automatic ranges), so that the legend tells what the colours mean.
     if (!record.colorRanges)
         record.colorRanges = std::make_shared<TColorManager>();
     TColorMapper mapper(10.0);
@@ -264,6 +280,13 @@ void TJobReportContext::DrawValueMapPage()
     } else {
         mapper = record.colorRanges->GetColorMapping(ReportMapViewIndex(), 0, CropSensorDisplay);
     }
+    record.fieldValueMap->SetColorMapper(mapper);
+    record.fieldValueMap->UpdateImage();
+    delete DrawMapPage(0, -1, CropSensorDisplay, 2, 2);
+
+    TMapLegend *legend = ValueMapLegend();
+    if (!legend)
+        return;
     const QString lowest = TUnits::GetValueString(mapper.GetLowestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
     const QString highest = TUnits::GetValueString(mapper.GetHighestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
     DrawLegend(LegendPicture(legend, mapper), lowest, highest);

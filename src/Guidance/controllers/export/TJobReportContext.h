@@ -36,15 +36,16 @@ public:
     // The rendered map's size: the image's cut down to multiples of 4.
     static QSize SceneSize(int imageWidth, int imageHeight);
 
-    // Starts a new page and draws a map of the record on it: the coverage of path
-    // channel (flag bit 0) in the display type and the work region, under a header,
-    // with frame, scale bar and compass rose. The value map (flag bit 1) and the flag
-    // points wait for map layers of their own. layout 1 gives the header 37 % of the
-    // page, any other a third. For the rate display type the colours are those of
-    // rateChannel. The caller deletes the scene.
+    // Starts a new page and draws a map of the record on it: the value map (flag bit 1),
+    // the coverage of path channel (flag bit 0) in the display type, the work region and,
+    // when map view 0 shows them, the flag points, under a header, with frame, scale bar
+    // and compass rose. layout 1 gives the header 37 % of the page, any other a third.
+    // For the rate display type the colours are those of rateChannel. The caller deletes
+    // the scene.
     TScene *DrawMapPage(int channel, int rateChannel, int displayType, int layout, unsigned flags);
     // The crop-sensor value map's page with the legend of its colours, when the record
-    // holds a value map with data and the crop sensor is enabled.
+    // holds a value map with data and the crop sensor is enabled. The map is painted in
+    // the legend's colours first, so that the two agree.
     void DrawValueMapPage();
     // The legend's picture of the mapper's colours, taken in the legend's own (GUI)
     // thread; a null image without a legend.

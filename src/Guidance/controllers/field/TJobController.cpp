@@ -266,3 +266,8 @@ void TJobController::ResetJob()
     if (m_features && m_features->IsAvailable(WorkToZeroFeature))
         emit SetWorkToZeroActive(false);
 }
+
+int TJobController::GetExportTarget(bool usbNotNeeded) const
+{
+    return CheckExportPreconditions(usbNotNeeded ? -1 : UsbDestination);
+}

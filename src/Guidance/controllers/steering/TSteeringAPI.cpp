@@ -472,3 +472,13 @@ bool TSteeringAPI::IsCurveStarted() const
 {
     return IsRecording() || IsCurveComplete();
 }
+
+QString TSteeringAPI::GetControllerName() const
+{
+    return QString();
+}
+
+bool TSteeringAPI::IsManualWASCalibration() const
+{
+    return false;
+}

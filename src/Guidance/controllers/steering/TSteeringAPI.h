@@ -172,6 +172,12 @@ public:
     virtual bool IsCurveComplete() const;
     // A curve was begun and the path not reset since: recording, or complete.
     virtual bool IsCurveStarted() const;
+    // The connected controller's model as the link reports it: "n/a" while the link
+    // still detects it, "Not detected" when none answers; empty without a link.
+    virtual QString GetControllerName() const;
+    // The controller's wheel angle sensor is calibrated by the driver turning the wheel
+    // rather than by the controller steering the vehicle itself.
+    virtual bool IsManualWASCalibration() const;
 };
 
 #endif

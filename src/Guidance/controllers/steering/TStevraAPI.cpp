@@ -2628,3 +2628,25 @@ void TStevraAPI::HandOnLogRecordsLinkHeld()
                                     record.source);
     }
 }
+
+QString TStevraAPI::GetControllerName() const
+{
+    if (!m_Link)
+        return QString();
+    return ReadLink([](const TStevraLink &link) { return link.GetControllerModel(); });
+}
+
+bool TStevraAPI::IsManualWASCalibration() const
+{
+    if (!m_Link)
+        return false;
+    return ReadLink([](const TStevraLink &link) { return link.IsManualWASCalibration(); });
+}
+
+bool TStevraAPI::GetFaultCode(QByteArray &code) const
+{
+    if (!m_Link)
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->GetBrenvikAlarm(code);
+}

@@ -235,6 +235,12 @@ public:
     void ModemOperationG(int value);
     int ModemQueryA();
     int ModemQueryB();
+    // The receiver interface's correction link and modem operations.
+    void SetCorrectionLinkSource(int source) override { ModemOperationC(source); }
+    void StartModemDetection() override { ModemOperationA(); }
+    void RequestModemParameters(bool value) override { ModemOperationE(value); }
+    bool HasRadioModemParameters() override { return ModemQueryA() != 0; }
+    bool HasCellularModemParameters() override { return ModemQueryB() != 0; }
 
     // The receiver inside the controller: what it offers beyond NMEA, and the texts and
     // set-up of its correction link.
@@ -427,6 +433,14 @@ private:
     QVector<int> m_UiErrors;
     QVector<int> m_FaultCodes;
     int m_LastDisengageReason = 0;
+
+public:
+    // Empty and false without a link.
+    QString GetControllerName() const override;
+    bool IsManualWASCalibration() const override;
+    // The key of the electric steering wheel's active alarm, which is the controller's
+    // current fault; false without one. Unlike GetBrenvikAlarm it writes no log entry.
+    bool GetFaultCode(QByteArray &code) const override;
 };
 
 #endif

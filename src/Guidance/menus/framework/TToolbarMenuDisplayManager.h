@@ -29,6 +29,7 @@ public:
     ~TToolbarMenuDisplayManager() override;
 
     void SetDisplayArea(const QRect &area);
+    QRect GetDisplayArea() const { return m_RootArea; }
     void SetFlyoutArea(const QRect &area);
     QRect GetFlyoutArea() const { return m_FlyoutArea; }
     // Null for a menu without a strip.

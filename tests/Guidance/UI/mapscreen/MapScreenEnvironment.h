@@ -12,9 +12,21 @@
 #include "TVerdaController.h"
 #include "TViewManager.h"
 
+#include "TAppFeatures.h"
+
 #include <QString>
 #include <QVariant>
 #include <QWriteLocker>
+
+#include <set>
+
+// A feature set whose available and enabled features the test chooses.
+class TChosenFeatures : public TAppFeatures
+{
+public:
+    bool IsAvailable(EFeature feature) const override { return available.count(feature) != 0; }
+    std::set<int> available;
+};
 
 // What the map screen's widgets reach at run time: a configuration store, a central
 // controller with its colour and view managers, the job information and a main screen

@@ -1,3 +1,4 @@
+#include "FeatureQueries.h"
 #include "MapScreenEnvironment.h"
 #include "TAccuracyBar.h"
 #include "TAlarm.h"
@@ -48,6 +49,9 @@ public:
     {
     }
     int GetRateChannelCount() override { return m_Rates ? 2 : 0; }
+    // The layer sources list the channels the implement names.
+    QList<int> GetRateChannels(bool) override { return m_Rates ? QList<int> {0, 1} : QList<int>(); }
+    QList<int> GetBoomChannels(int boom, bool) override { return m_Rates && boom == 0 ? QList<int> {0, 1} : QList<int>(); }
 
 private:
     bool m_Rates;
@@ -114,6 +118,8 @@ TEST_P(MapWidgetStripTest, TheStripIsLaidOutForTheScreenWidth)
         expected.insert(3, nullptr);
         panelButtons = 4;
     }
+    // The docked panels' buttons join the strip there: the switch-box panel's first.
+    expected.insert(panelButtons, map.GetSwitchBoxButton());
     QList<QWidget *> strip;
     QLayout *layout = map.GetButtonBar()->layout();
     for (int index = 0; index < layout->count(); ++index)
@@ -278,9 +284,16 @@ TEST_F(MapWidgetTest, TheStripShowsTheLegendOfTheShownLayerWhileAJobIsActive)
         int storedFlags;
     } cases[] = {
         {false, true, 0x40, false, false, false, 0x40}, {true, true, 0x41, true, false, false, 0x41},
-        {true, false, 0x41 | 0x80, false, false, false, 0x11}, {true, false, 0x20, false, true, false, 0x20},
+        // Without rate channels the applied-rate layer has no source: GPS quality shows.
+        {true, false, 0x41 | 0x80, false, true, false, 0xA1}, {true, false, 0x20, false, true, false, 0x20},
         {true, true, 0x200 | 0x4, false, false, true, 0x204},  {true, true, 0x10, false, false, false, 0x10},
     };
+    // The crop N-sensor is on, so the N-rate layer has its source, and the implement has
+    // one boom.
+    m_Env.SetParam(6572, 1);
+    TAppFeatures sensor;
+    sensor.SetEnabled(EFeature(96), true);
+    SetAppFeatures(&sensor);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "job " << c.job << " rates " << c.rateChannels << " bits 0x" << std::hex
                                         << c.flags);
@@ -302,6 +315,7 @@ TEST_F(MapWidgetTest, TheStripShowsTheLegendOfTheShownLayerWhileAJobIsActive)
         m_Map.reset();
         m_Env.m_Controller.m_featureManager = nullptr;
     }
+    SetAppFeatures(nullptr);
 }
 
 TEST_F(MapWidgetTest, ShowingAndResizingTellTheControllerAndTheViewManager)

@@ -7,10 +7,12 @@
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TConfirmPowerDown.h"
+#include "TGPSReceiver.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
 #include "TMultiChannelLinkInlineEdit.h"
 #include "TPopupWindow.h"
+#include "TRestartWarningMessage.h"
 #include "TProductSetup.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
@@ -133,6 +135,22 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
          [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnConsoleSoftwareUpgrade"); }},
         {"firmware",
          [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnFirmwareUpgradeConfirmed"); }},
+        // The operator picks another receiver on its page and confirms the restart; the
+        // next check of the event manager restarts the console.
+        {"receiver_change",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TGPSReceiver *>(TScreenNavigator::GetScreen(TGPSReceiver::ScreenId));
+             page->SetupIfRequired();
+             page->setProperties();
+             page->OnEditOption(TGPSReceiver::ReceiverRow);
+             page->SetEditedValue(page->Row(TGPSReceiver::ReceiverRow).Maximum + 1);
+             page->OnFinishedEditing();
+             QTextStream(stdout) << "warning_visible " << page->GetRestartWarning()->isVisible() << '\n';
+             page->GetRestartWarning()->OnOk();
+             QTextStream(stdout) << "receiver " << ConfigManager->GetParam(EParamID(12570)).toInt() << '\n'
+                                 << "source " << ConfigManager->GetParam(EParamID(12571)).toInt() << '\n'
+                                 << "baud " << ConfigManager->GetParam(EParamID(12569)).toInt() << '\n';
+         }},
         {"twice",
          [](TVerdaApplication &application) {
              application.ShutDownAndExit(2);

@@ -89,8 +89,9 @@ protected:
             }
             ASSERT_TRUE(writer.Append(samples, reference, true));
         }
-        if (cutTo >= 0)
+        if (cutTo >= 0) {
             ASSERT_TRUE(QFile::resize(TCoverageFile::BoomFileName(CoverageFile(), boom), cutTo));
+        }
     }
 
     // A square work boundary of side metres with its north-west corner at the origin.

@@ -103,6 +103,7 @@ TEST_F(TJobExportRecordTest, BoundariesAloneGiveTheExtentsAndTheWorkRegion)
     EXPECT_EQ(m_Record.workRegion.size(), 1u);
     // No task data beside the job.
     EXPECT_EQ(m_Record.elementManager, nullptr);
+    EXPECT_FALSE(m_Record.task.valid());
     TRect extents[TJobExportRecord::ExtentCount];
     m_Record.GetExtents(extents);
     EXPECT_NEAR(extents[TJobExportRecord::BoundaryExtent].Width(), 50.0f, 0.01f);

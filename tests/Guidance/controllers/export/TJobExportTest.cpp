@@ -13,7 +13,10 @@
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TFixedFeatures.h"
+#include "TISO_Manager.h"
+#include "TTaskDataHelper.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -545,6 +548,49 @@ TEST_F(TLoggingCoordinatorExportTest, AStoppingCoordinatorEndsSeveralJobsWithout
     m_Coordinator.Stop();
     ExportMultipleJobReports();
     EXPECT_EQ(completed, 0);
+}
+
+TEST_F(TLoggingCoordinatorExportTest, TheActiveJobsTaskDataComesFromTheTaskControllerServer)
+{
+    using TC::Task_data::Elements::Client::Task_data;
+    WriteJob();
+    MountUsb();
+    ActivateJob();
+    const QString folder = JobFolder() + QStringLiteral("/TASKDATA");
+    const QString stored = folder + "/" + TSystemSettings::TaskDataXml;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(TestSupport::WriteFile(stored, "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" "
+                                               "VersionMinor=\"0\"/>\n"));
+    // A log the server keeps beside its document: the server writes the document alone.
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/TLG00001.bin"), "log"));
+
+    TISO_Manager iso;
+    iso.start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&iso] { return iso.GetIsoManager() != nullptr; }));
+    TVerdaController controller;
+    controller.m_isoManager = &iso;
+    ASSERT_TRUE(iso.CreateTaskData(stored));
+    Task_data root;
+    ASSERT_TRUE(iso.GetTaskData(root));
+    // The server's data has moved on from the stored file.
+    ASSERT_TRUE(TTaskDataHelper::CreateTask(root, Client, Farm, Field, Job).valid());
+
+    EXPECT_TRUE(CopyTaskData());
+    const QStringList copied = FilesBelow(Usb() + QStringLiteral("/TASKDATA/Spring"));
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied[0].endsWith("/" + TSystemSettings::TaskDataXml));
+    QFile copy(Usb() + QStringLiteral("/TASKDATA/Spring/") + copied[0]);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("<TSK"));
+    // The server's own file is brought up to date as well.
+    EXPECT_TRUE(TestSupport::WaitUntil([&stored] {
+        QFile file(stored);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("<TSK");
+    }));
+
+    controller.m_isoManager = nullptr;
+    iso.Stop();
+    iso.wait();
 }
 
 TEST(TJobExportFailedMessage, EveryFailureButAChangedImplementHasItsText)

@@ -36,10 +36,18 @@ TEST_F(GroundSpeedOutputTest, TheIsoBusHearsGroundSpeedEveryHundredMillisecondsW
     Iso::Position position;
     position.speed = 2.5;
     m_Manager->HandleManualPosition(&position);
+    // A frame made before the position arrived may still be on its way; the first one that
+    // carries a speed must carry this one.
+    const auto speedOf = [](const QByteArray &data) { return quint8(data[0]) | (quint8(data[1]) << 8); };
+    const auto firstWithSpeed = [&]() -> int {
+        for (const TestCanNode::Heard &heard : node->ReceivedOf(GroundSpeedPgn))
+            if (speedOf(heard.data()) != 0xFFFF)
+                return speedOf(heard.data());
+        return -1;
+    };
     node->ClearReceived();
-    ASSERT_TRUE(node->WaitFor([&] { return !node->ReceivedOf(GroundSpeedPgn).isEmpty(); }));
-    const QByteArray data = node->ReceivedOf(GroundSpeedPgn).first().data();
-    EXPECT_EQ(quint8(data[0]) | (quint8(data[1]) << 8), 2500) << "millimetres per second";
+    ASSERT_TRUE(node->WaitFor([&] { return firstWithSpeed() != -1; }));
+    EXPECT_EQ(firstWithSpeed(), 2500) << "millimetres per second";
 
     SetConfig(13781, false, true);
     node->Run(300);

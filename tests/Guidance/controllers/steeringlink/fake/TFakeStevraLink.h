@@ -401,6 +401,10 @@ public:
         Note(QStringLiteral("ModemOperation%1").arg(QLatin1Char(which)), {argument});
     }
     int ModemQuery(int which) override { return Answer(QStringLiteral("ModemQuery%1").arg(which), 0).toInt(); }
+    bool IsManualWASCalibration() const override
+    {
+        return Answer(QStringLiteral("IsManualWASCalibration"), false).toBool();
+    }
 
     TConnection *const connection;
     QByteArray received;

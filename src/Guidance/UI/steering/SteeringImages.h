@@ -1,0 +1,8 @@
+#ifndef STEERINGIMAGES_H
+#define STEERINGIMAGES_H
+
+// Makes the steering screens' pictures (":/Images/Resources/...": the status bars and
+// the alarm bullets) available; safe to call often.
+void RegisterSteeringImages();
+
+#endif

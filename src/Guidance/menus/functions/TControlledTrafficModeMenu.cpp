@@ -1,0 +1,7 @@
+#include "TControlledTrafficModeMenu.h"
+
+TControlledTrafficModeMenu::TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *,
+                                                       TAppUserLevels *userLevels)
+    : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
+{
+}

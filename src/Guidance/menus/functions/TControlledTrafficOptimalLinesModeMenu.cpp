@@ -1,0 +1,7 @@
+#include "TControlledTrafficOptimalLinesModeMenu.h"
+
+TControlledTrafficOptimalLinesModeMenu::TControlledTrafficOptimalLinesModeMenu(TMapCanvas *canvas,
+                                                                               TAppUserLevels *userLevels)
+    : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
+{
+}

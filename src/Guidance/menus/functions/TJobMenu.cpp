@@ -1,0 +1,6 @@
+#include "TJobMenu.h"
+
+TJobMenu::TJobMenu(TMapCanvas *canvas, TCommonJobFunctions *, TAppFeatures *, TAppUserLevels *userLevels, int)
+    : TMapCanvasMenu(canvas, QStringLiteral("JobMenu"), userLevels)
+{
+}

@@ -1,0 +1,6 @@
+#include "TSteeringOptionsMenu.h"
+
+TSteeringOptionsMenu::TSteeringOptionsMenu(TMapCanvas *canvas, TAppUserLevels *userLevels)
+    : TMapCanvasMenu(canvas, QStringLiteral("SteeringOptionsMenu"), userLevels)
+{
+}
