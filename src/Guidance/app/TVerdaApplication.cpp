@@ -7,6 +7,7 @@
 #include "Power_button_interface_client.h"
 #include "ScreenGlobals.h"
 #include "TABLine.h"
+#include "TASCSections.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
@@ -194,6 +195,7 @@ constexpr int IncorrectPowerDownScreen = 48;
 constexpr int NH3AcknowledgeScreen = 49;
 constexpr int InsertUSBScreen = 51;
 constexpr int USBErrorScreen = 52;
+constexpr int SectionSetupScreen = 95;
 constexpr int VehicleProfileScreen = 104;
 constexpr int ImplementProfileScreen = 105;
 constexpr int SwitchBoxScreen = 108;
@@ -1162,6 +1164,7 @@ void TVerdaApplication::CreateSetupPages()
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
+    TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {

@@ -1,6 +1,8 @@
 #include "TInlineEdit.h"
 
+#include "TBaseToolBar.h"
 #include "TEditProperty.h"
+#include "TPushButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,4 +96,107 @@ double TInlineEdit::OnCancelEditing()
 
 void TInlineEdit::OnEditOptionCustom(int)
 {
+}
+
+namespace {
+
+// The tab bar is made on first use, hidden until the page shows it.
+TBaseToolBar *MakeTabBar(TBaseToolBar *&bar, QWidget *page)
+{
+    if (!bar) {
+        bar = new TBaseToolBar(page, false);
+        bar->hide();
+    }
+    return bar;
+}
+
+} // namespace
+
+void TInlineEdit::SetActivePropertyPage(int page)
+{
+    if (page < 0 || page >= m_TabCount)
+        return;
+    m_ActivePage = page;
+    RestoreSettings();
+}
+
+void TInlineEdit::SetTabBarVisibility(bool visible)
+{
+    if (!m_TabBar)
+        return;
+    MakeTabBar(m_TabBarWidget, this)->setVisible(visible);
+}
+
+bool TInlineEdit::IsTabBarVisible() const
+{
+    return m_TabBarWidget && !m_TabBarWidget->isHidden();
+}
+
+void TInlineEdit::SetNumberOfTabBarButtons(int count)
+{
+    if (!m_TabBar)
+        return;
+    MakeTabBar(m_TabBarWidget, this);
+    count = std::max(0, count);
+    for (int index = 0; index < std::max(count, m_TabCount); ++index) {
+        const bool made = m_TabBarWidget->GetButton(index) != nullptr;
+        m_TabBarWidget->SetButtonVisibility(index, index < count);
+        if (!made && index < count)
+            connect(m_TabBarWidget->GetButton(index), &QPushButton::clicked, this,
+                    [this, index] { SetActivePropertyPage(index); });
+    }
+    m_TabCount = count;
+}
+
+void TInlineEdit::SetTabBarButtonVisibility(int index, bool visible)
+{
+    if (m_TabBarWidget && index >= 0 && index < m_TabCount)
+        m_TabBarWidget->SetButtonVisibility(index, visible);
+}
+
+bool TInlineEdit::IsTabBarButtonVisible(int index) const
+{
+    return m_TabBarWidget && index >= 0 && index < m_TabCount && m_TabBarWidget->IsButtonShown(index);
+}
+
+TPushButton *TInlineEdit::GetTabButton(int index) const
+{
+    return m_TabBarWidget && index >= 0 && index < m_TabCount ? m_TabBarWidget->GetButton(index) : nullptr;
+}
+
+void TInlineEdit::UpdateTabBar()
+{
+    if (!IsTabBarVisible()) {
+        m_ActivePage = 0;
+        return;
+    }
+    if (IsTabBarButtonVisible(m_ActivePage))
+        return;
+    m_ActivePage = 0;
+    for (int index = 0; index < m_TabCount; ++index) {
+        if (IsTabBarButtonVisible(index)) {
+            m_ActivePage = index;
+            return;
+        }
+    }
+}
+
+bool TInlineEdit::validate()
+{
+    return true;
+}
+
+QString TInlineEdit::GetScreenTitle(const QString &)
+{
+    return QString();
+}
+
+QString TInlineEdit::GetIndexedButtonTooltip(int, const QString &)
+{
+    return QString();
+}
+
+void TInlineEdit::ResetSettings()
+{
+    RestoreSettings();
 }

@@ -3,7 +3,9 @@
 
 #include "TWindow.h"
 
+class TBaseToolBar;
 class TEditProperty;
+class TPushButton;
 
 // A set-up page of property rows, edited in place. The page hands the base its array
 // of rows with setProperties; a touched row opens its editor unless the row's editable
@@ -63,6 +65,37 @@ private:
     int m_EditedRow = -1;
     bool m_Editing = false;
     double m_EditedValue = 0.0;
+
+public:
+    // The shown tab's index: the page's channel or boom. 0 while the tab bar is hidden.
+    int GetActivePropertyPage() const { return m_ActivePage; }
+    // The operator chose the tab: it becomes active and the page reads itself again.
+    void SetActivePropertyPage(int page);
+    // A page without a tab bar ignores these. Tabs are numbered from 0; setting their
+    // number shows each of them.
+    void SetTabBarVisibility(bool visible);
+    bool IsTabBarVisible() const;
+    void SetNumberOfTabBarButtons(int count);
+    int GetNumberOfTabBarButtons() const { return m_TabCount; }
+    void SetTabBarButtonVisibility(int index, bool visible);
+    bool IsTabBarButtonVisible(int index) const;
+    // Null outside the tabs.
+    TPushButton *GetTabButton(int index) const;
+    // The page lays out its tabs here and runs the base last, which keeps the active tab
+    // on a shown one (the first shown, or 0 while the bar is hidden).
+    virtual void UpdateTabBar();
+    // Whether the page's values may be kept; the page tells the operator why not.
+    virtual bool validate();
+    // The window title and a tab's tool tip; the base has none.
+    virtual QString GetScreenTitle(const QString &suffix);
+    virtual QString GetIndexedButtonTooltip(int index, const QString &suffix);
+    // Drops the edits not kept: the page reads itself again.
+    virtual void ResetSettings();
+
+private:
+    TBaseToolBar *m_TabBarWidget = nullptr;
+    int m_TabCount = 0;
+    int m_ActivePage = 0;
 };
 
 #endif

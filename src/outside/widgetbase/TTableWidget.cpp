@@ -70,3 +70,20 @@ void TTableWidget::SetShowVerticalHeaderItem(bool show)
 {
     verticalHeader()->setVisible(show);
 }
+
+void TTableWidget::SetItemEnabled(int row, int column, bool enabled)
+{
+    if (QTableWidgetItem *cell = QTableWidget::item(row, column))
+        cell->setFlags(enabled ? cell->flags() | Qt::ItemIsEnabled : cell->flags() & ~Qt::ItemIsEnabled);
+}
+
+bool TTableWidget::IsItemEnabled(int row, int column) const
+{
+    const QTableWidgetItem *cell = QTableWidget::item(row, column);
+    return cell && (cell->flags() & Qt::ItemIsEnabled);
+}
+
+void TTableWidget::SetColumnResizingBehaviour(int behaviour)
+{
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(qBound(0, behaviour, 3)));
+}

@@ -32,6 +32,14 @@ signals:
 
 private:
     TEditItem m_Column;
+
+public:
+    // A disabled cell cannot be chosen for editing; a cell outside the table is ignored.
+    void SetItemEnabled(int row, int column, bool enabled);
+    bool IsItemEnabled(int row, int column) const;
+    // How the columns take their widths, as the header's resize modes number them
+    // (0 interactive, 1 stretched, 2 fixed, 3 to the contents).
+    void SetColumnResizingBehaviour(int behaviour);
 };
 
 #endif

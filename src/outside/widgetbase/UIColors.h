@@ -28,6 +28,8 @@ extern const QColor editTextColor;
 extern const QColor regularButtonTextColor;
 extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
+// Hints beside a page's rows.
+extern const QColor hintTextColor;
 
 // The three shades of a sunken frame drawn around an area: its fill, the light edge
 // and the dark edge.

@@ -84,6 +84,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {85, "TCorrectionSource2 setup 1"},
+        {95, "TASCSections setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {108, "TSwitchBox none 1"},
@@ -111,7 +112,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("80 104 105 124 128 162 163 150 151 152 83 85"));
+              QStringLiteral("80 95 104 105 124 128 162 163 150 151 152 83 85"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
@@ -144,7 +145,7 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("13")},
          {QStringLiteral("124")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
-         {QStringLiteral("47"), QStringLiteral("0")}},
+         {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},
     };
     for (const auto &condition : cases) {
         SCOPED_TRACE(condition.name);

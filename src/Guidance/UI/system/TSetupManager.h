@@ -39,6 +39,18 @@ public slots:
     void OnSetupTaskWindow(int id);
     void OnAlarmSetupScreen(int id);
 
+    // A setup page's title: the title, then with flag bit 0 " - " and the active
+    // implement's name, then " - " and the category text when there is one. Plain texts
+    // of their arguments and the live names; callers translate the title and the label.
+    static QString GetScreenTitle(const QString &title, int categoryIndex = 0, int categoryFlags = 1,
+                                  bool useProductAsTankName = false, const QString &categoryLabel = QString());
+    // What a page works on: the label with a positive number ("Tank 2"), the label alone
+    // for index -1; otherwise, for an index of 0 or more, the channel's name (flag bit 1),
+    // replaced by the boom's configured name when it has one (flag bit 2). Empty when
+    // nothing applies.
+    static QString GetCategoryString(int categoryIndex = 0, int categoryFlags = 0, bool useProductAsTankName = false,
+                                     const QString &categoryLabel = QString());
+
 private:
     TAppFeatures *m_Features;
     int m_PendingAction = NoAction;

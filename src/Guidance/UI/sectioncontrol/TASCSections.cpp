@@ -1,0 +1,703 @@
+#include "TASCSections.h"
+
+#include "CondensedDescription.h"
+#include "EImplementBoomType.h"
+#include "ScreenGlobals.h"
+#include "TAppUserLevels.h"
+#include "TBaseECULogic.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TGuidanceInfoProxy.h"
+#include "TMessageDialog.h"
+#include "TPushButton.h"
+#include "TScreen.h"
+#include "TSetupManager.h"
+#include "TShadowedLabel.h"
+#include "TSteeringEngageRestrictions.h"
+#include "TTableWidget.h"
+#include "TUnits.h"
+#include "TVerdaController.h"
+#include "UIColors.h"
+
+#include <QPixmap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SectionCountParam = 48;
+constexpr int BoomTypeParam = 6433;
+constexpr int MaxSectionsParam = 6439;
+constexpr int CondensedListParam = 6445;
+constexpr int ReverseDriveParam = 6463;
+constexpr int ImplementKindParam = 6564;
+constexpr int ControllerTypeParam = 6565;
+constexpr int RelayModuleParam = 6568;
+constexpr int BoomCountParam = 6572;
+constexpr int SectionSetupMarkerParam = 6573;
+constexpr int SingleECUChannelParam = 6574;
+constexpr int ISOBUSOwnershipParam = 6580;
+// Per (boom, section).
+constexpr int NozzlesParam = 289;
+constexpr int LowSpeedShutoffParam = 1249;
+constexpr int WidthParam = 1633;
+
+constexpr int TarkelController = 0;
+constexpr int ISOBUSController = 1;
+constexpr int ZephonController = 3;
+constexpr int SprayerKind = 0;
+constexpr int SpreaderKind = 1;
+
+constexpr EControl ReverseDriveControl = EControl(108);
+
+constexpr EUnitsType LengthUnits = EUnitsType(1);
+constexpr EUnitsType FeetUnits = EUnitsType(5);
+constexpr EUnitsType InchUnits = EUnitsType(7);
+constexpr EUnitsType LowSpeedUnits = EUnitsType(13);
+
+// The total of a boom's widths may not exceed this, in the base length unit.
+constexpr float MaxTotalWidth = 100.0f;
+// One choice in the "ECU" column moves the ECU to at most this many sections.
+constexpr int ECUBlockSize = 10;
+
+enum ERow
+{
+    SectionCountRow = 0,
+    FirstRelayRow = 1,
+    ReverseDriveRow = 2,
+};
+
+enum EColumn
+{
+    WidthColumn = 0,
+    LowSpeedShutoffColumn = 1,
+    NozzlesColumn = 2,
+    ECUColumn = 3,
+    ColumnCount = 4,
+};
+
+QVariant Param(int id)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+}
+
+int IntParam(int id)
+{
+    return Param(id).toInt();
+}
+
+QVariant Indexed(int id, int boom, int section)
+{
+    return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(id), boom, section) : QVariant();
+}
+
+void SetParam(int id, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(id), value, true);
+}
+
+void SetIndexed(int id, int boom, int section, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParamIndexed(EParamID(id), boom, section, value, true);
+}
+
+TFeatureManager *Features()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+}
+
+float TotalWidth(const std::vector<TSectionTableRow> &sections)
+{
+    // In single precision, as the limit has always been checked.
+    float total = 0.0f;
+    for (const TSectionTableRow &section : sections)
+        total += float(section.width);
+    return total;
+}
+
+QString WidthText(double width)
+{
+    return TUnits::GetValueString(width, LengthUnits, 2, TUnits::NoThreshold, 1.0f);
+}
+
+void SetKey(TEditProperty &row, const QString &key)
+{
+    row.OptionKeys.clear();
+    row.OptionKeys.append(key);
+}
+
+// Program-wide, a child of the main screen; made again should the main screen have
+// taken it along.
+QPointer<TMessageDialog> notPermittedDialog;
+
+TMessageDialog *NotPermittedDialog()
+{
+    if (!notPermittedDialog)
+        notPermittedDialog = new TMessageDialog(
+            MainScreen, TASCSections::tr("Operation Not Permitted"),
+            TASCSections::tr("Changes to the section configuration must be made directly in the ECU."),
+            TMessageDialog::OkDialog, false, QPixmap());
+    return notPermittedDialog;
+}
+
+} // namespace
+
+TASCSections::TASCSections(QWidget *parent, TAppUserLevels *levels)
+    : TInlineTableEdit(parent, true, false, 27)
+    , m_InvalidSetupDialog(new TMessageDialog(MainScreen, tr("Invalid Section Setup"), QString(),
+                                              TMessageDialog::OkDialog, false, QPixmap()))
+    , m_WarningDialog(
+          new TMessageDialog(MainScreen, tr("Warning"), QString(), TMessageDialog::OkDialog, false, QPixmap()))
+    , m_Sections(1)
+    , m_UserLevels(levels)
+{
+    NotPermittedDialog();
+}
+
+// Dialogs made before there was a main screen belong to the page.
+TASCSections::~TASCSections()
+{
+    for (TMessageDialog *dialog : {m_InvalidSetupDialog.data(), m_WarningDialog.data()}) {
+        if (dialog && !dialog->parent())
+            delete dialog;
+    }
+}
+
+void TASCSections::showEvent(QShowEvent *event)
+{
+    TGuidanceInfoProxy().SetEngageAllowed(false);
+    TInlineTableEdit::showEvent(event);
+}
+
+void TASCSections::hideEvent(QHideEvent *event)
+{
+    TGuidanceInfoProxy().SetEngageAllowed(true);
+    SetParam(SectionSetupMarkerParam, true);
+    TInlineTableEdit::hideEvent(event);
+}
+
+void TASCSections::Setup()
+{
+    if (m_InvalidSetupDialog)
+        m_InvalidSetupDialog->SetupIfRequired();
+    NotPermittedDialog()->SetupIfRequired();
+    TInlineTableEdit::Setup();
+    SetTableSize(0, ColumnCount);
+    SetCornerButtonLabel(tr("Section"));
+
+    m_HintLabel = new TShadowedLabel(this);
+    QFont font(QString::fromLatin1(CONDENSED_FONT));
+    font.setPixelSize(14);
+    font.setWeight(75);
+    m_HintLabel->setFont(font);
+    m_HintLabel->setAlignment(Qt::AlignLeft);
+    m_HintLabel->setWordWrap(true);
+    m_HintLabel->setFixedWidth(width() / 2);
+    QPalette palette = m_HintLabel->palette();
+    palette.setColor(QPalette::WindowText, hintTextColor);
+    m_HintLabel->setPalette(palette);
+    m_HintLabel->hide();
+
+    if (m_WarningDialog)
+        connect(m_WarningDialog, &TWindow::Ok, this, &TASCSections::OnWarningMsgOk);
+    if (IntParam(ControllerTypeParam) == ISOBUSController && VerdaControllerPtr)
+        connect(VerdaControllerPtr, &TVerdaController::ImplementGeometryRetrievedFromISOBUS, this,
+                &TASCSections::OnImplementGeometryRetrievedFromISOBUS);
+}
+
+void TASCSections::setProperties()
+{
+    const auto sectionCheck = [this] { return IsSectionSetupEditable(); };
+    const auto sectionNotice = [this] { ShowSectionNotEditableMessage(); };
+
+    TEditProperty &count = m_Rows[SectionCountRow];
+    count.Label = tr("Sections:");
+    SetKey(count, IntParam(BoomTypeParam + GetBoom()) == GranularBoom ? QStringLiteral("SectionCountSeeder")
+                                                                       : QStringLiteral("SectionCount"));
+    count.Minimum = 1;
+    count.Maximum = 200;
+    count.Step = 1;
+    count.Value = count.ReferenceValue = IntParam(SectionCountParam + GetBoom());
+    count.EditableCheck = sectionCheck;
+    count.RefusalNotice = sectionNotice;
+
+    TEditProperty &relay = m_Rows[FirstRelayRow];
+    relay.Label = tr("First section relay:");
+    SetKey(relay, QStringLiteral("FirstSectionRelay"));
+    relay.Minimum = 1;
+    relay.Maximum = 24;
+    relay.Step = 1;
+    relay.Value = relay.ReferenceValue = 1;
+
+    TEditProperty &reverse = m_Rows[ReverseDriveRow];
+    reverse.Label = tr("Reverse Section Drive:");
+    reverse.Numeric = false;
+    reverse.Kind = TEditItem::ChoiceKind;
+    reverse.OptionKeys.clear();
+    reverse.OptionKeys.append(QStringLiteral("ReverseSectionDrive_disabled"));
+    reverse.OptionKeys.append(QStringLiteral("ReverseSectionDrive_enabled"));
+    reverse.Texts.clear();
+    reverse.Texts.append(tr("Disabled"));
+    reverse.Texts.append(tr("Enabled"));
+    reverse.Options = reverse.Texts;
+    reverse.Minimum = 0;
+    reverse.Maximum = 1;
+    reverse.Step = 1;
+
+    const auto steeringCheck = [] { return TSteeringEngageRestrictions::IsSteeringDisengaged(); };
+    const auto steeringNotice = [] { TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage(); };
+
+    TEditProperty &width = m_Columns[WidthColumn];
+    width.Label = tr("Width");
+    width.Minimum = 0.01;
+    width.Maximum = 100.0;
+    width.Step = 0.1;
+    width.UnitIncrements = {TUnitIncrement(InchUnits, 1.0)};
+    width.Precision = -1;
+    width.UnitsType = LengthUnits;
+    width.EditableCheck = sectionCheck;
+    width.RefusalNotice = sectionNotice;
+
+    TEditProperty &lowSpeed = m_Columns[LowSpeedShutoffColumn];
+    lowSpeed.Label = tr("Low Speed Shutoff");
+    lowSpeed.Minimum = 0;
+    lowSpeed.Maximum = 50.0;
+    lowSpeed.Step = 0.1;
+    lowSpeed.Precision = 1;
+    lowSpeed.UnitsType = LowSpeedUnits;
+    lowSpeed.EditableCheck = steeringCheck;
+    lowSpeed.RefusalNotice = steeringNotice;
+
+    TEditProperty &nozzles = m_Columns[NozzlesColumn];
+    nozzles.Label = tr("Nozzles");
+    nozzles.Minimum = 0;
+    nozzles.Maximum = 100;
+    nozzles.Step = 1;
+    nozzles.Precision = 0;
+    nozzles.EditableCheck = steeringCheck;
+    nozzles.RefusalNotice = steeringNotice;
+
+    TEditProperty &ecu = m_Columns[ECUColumn];
+    ecu.Label = tr("ECU");
+    ecu.Numeric = false;
+    ecu.Kind = TEditItem::ChoiceKind;
+    ecu.Minimum = 0;
+    ecu.Maximum = 9;
+    ecu.Precision = 0;
+    ecu.Shown = false;
+    ecu.EditableCheck = sectionCheck;
+    ecu.RefusalNotice = sectionNotice;
+
+    SetTableColumns(m_Columns, ColumnCount);
+    SetColumnUnitChoices(WidthColumn, {TUnitsSelectorProps(LengthUnits, -1), TUnitsSelectorProps(InchUnits, -1),
+                                       TUnitsSelectorProps(FeetUnits, -1)});
+    TInlineEdit::setProperties(m_Rows, 3);
+    TInlineTableEdit::setProperties();
+}
+
+void TASCSections::RestoreSettings()
+{
+    const int boom = GetBoom();
+    const int count = std::max(0, IntParam(SectionCountParam + boom));
+    m_Sections.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        TSectionTableRow &section = m_Sections[std::size_t(i)];
+        // A width below the smallest the page edits reads as that smallest.
+        section.width = std::max(Indexed(WidthParam, boom, i).toDouble(), double(0.01f));
+        section.nozzles = Indexed(NozzlesParam, boom, i).toInt();
+        section.ecuChannel = -1;
+        section.lowSpeedShutoff = 0.0;
+    }
+    // The relay-module steps are not built: a relay module's boom is set up here like
+    // that of any other controller.
+    if (IsECUSprayerMode())
+        RestoreECUAssignment();
+    RefreshProperties();
+}
+
+void TASCSections::RefreshProperties()
+{
+    const int boom = GetBoom();
+    m_Rows[FirstRelayRow].Shown = false;
+    if (m_HintLabel)
+        m_HintLabel->hide();
+
+    const int controller = IntParam(ControllerTypeParam);
+    TEditProperty &reverse = m_Rows[ReverseDriveRow];
+    reverse.Shown = controller == TarkelController && IntParam(ImplementKindParam) != SpreaderKind && m_UserLevels
+                    && m_UserLevels->IsControlAccessible(ReverseDriveControl);
+    reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
+
+    TEditProperty &count = m_Rows[SectionCountRow];
+    count.Maximum = IntParam(MaxSectionsParam + boom);
+    if (double(m_Sections.size()) > count.Maximum)
+        m_Sections.resize(std::size_t(std::max(0.0, count.Maximum)));
+    count.Value = count.ReferenceValue = double(m_Sections.size());
+
+    const int rows = int(m_Sections.size());
+    GetTable()->SetColumnResizingBehaviour(2);
+    SetTableSize(rows, ColumnCount);
+    for (int i = 0; i < rows; ++i)
+        SetTableValue(i, WidthColumn, m_Sections[std::size_t(i)].width);
+    GetTable()->SetColumnResizingBehaviour(0);
+
+    if (IsECUSprayerMode()) {
+        RefreshECUColumn();
+        UpdateColumnTitles();
+        TInlineTableEdit::RefreshProperties();
+        return;
+    }
+
+    SetHalfWidthTable(SCREEN_WIDTH > 799);
+    m_Columns[LowSpeedShutoffColumn].Shown = false;
+    m_Columns[NozzlesColumn].Shown = false;
+    m_Columns[ECUColumn].Shown = false;
+    switch (IntParam(BoomTypeParam + boom)) {
+    case GranularBoom:
+        SetKey(count, QStringLiteral("SectionCountSeeder"));
+        break;
+    case LiquidBoom:
+        m_Columns[NozzlesColumn].Shown = true;
+        for (int i = 0; i < rows; ++i)
+            SetTableValue(i, NozzlesColumn, m_Sections[std::size_t(i)].nozzles);
+        SetKey(count, QStringLiteral("SectionCount"));
+        break;
+    default:
+        break;
+    }
+    UpdateColumnTitles();
+    TInlineTableEdit::RefreshProperties();
+}
+
+void TASCSections::UpdateTabBar()
+{
+    m_TabBooms.clear();
+    if (TFeatureManager *features = Features()) {
+        for (const auto &boom : features->GetBooms({DownForceBoom}))
+            m_TabBooms.append(boom.first);
+    }
+    if (m_TabBooms.size() < 2) {
+        SetTabBarVisibility(false);
+    } else {
+        SetNumberOfTabBarButtons(m_TabBooms.size());
+        SetTabBarVisibility(true);
+        for (int tab = 0; tab < m_TabBooms.size(); ++tab) {
+            const int boom = m_TabBooms[tab];
+            SetTabBarButtonVisibility(tab, IntParam(MaxSectionsParam + boom) > 1);
+            const QString text = QString::number(boom + 1);
+            if (TPushButton *button = GetTabButton(tab))
+                button->SetText(text, text, true, QString(), false);
+        }
+    }
+    TInlineTableEdit::UpdateTabBar();
+}
+
+int TASCSections::GetBoom() const
+{
+    // Each tab stands for the boom it is labelled with, also where a Down Force boom
+    // without a tab lies between two booms.
+    return m_TabBooms.value(GetActivePropertyPage(), GetActivePropertyPage());
+}
+
+void TASCSections::UpdateColumnTitles()
+{
+    int nozzles = 0;
+    for (const TSectionTableRow &section : m_Sections)
+        nozzles += section.nozzles;
+    m_Columns[WidthColumn].Label = tr("Width (%1)").arg(WidthText(double(TotalWidth(m_Sections))));
+    m_Columns[NozzlesColumn].Label = tr("Nozzles (%1)").arg(nozzles);
+    TInlineTableEdit::RefreshProperties();
+}
+
+double TASCSections::OnFinishedEditing()
+{
+    if (!IsEditing())
+        return TInlineTableEdit::OnFinishedEditing();
+    const double value = TInlineTableEdit::OnFinishedEditing();
+    const int n = int(float(value));
+    switch (GetEditedRow()) {
+    case SectionCountRow:
+        m_Sections.resize(std::size_t(std::max(0, n)));
+        SetParam(SectionSetupMarkerParam, false);
+        break;
+    case ReverseDriveRow:
+        SetParam(ReverseDriveParam + GetBoom(), n != 0);
+        break;
+    default:
+        break;
+    }
+    RefreshProperties();
+    return double(float(value));
+}
+
+void TASCSections::OnNewTableValue(int row, int column, double value)
+{
+    if (row < 0 || row >= int(m_Sections.size()))
+        return;
+    TSectionTableRow &section = m_Sections[std::size_t(row)];
+    switch (column) {
+    case WidthColumn:
+        section.width = value;
+        UpdateColumnTitles();
+        break;
+    case LowSpeedShutoffColumn:
+        section.lowSpeedShutoff = value;
+        TInlineTableEdit::RefreshProperties();
+        break;
+    case NozzlesColumn:
+        section.nozzles = int(value);
+        UpdateColumnTitles();
+        break;
+    case ECUColumn:
+        OnECUChosen(row);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TASCSections::validate()
+{
+    if (TotalWidth(m_Sections) <= MaxTotalWidth)
+        return true;
+    ShowInvalidSetup(tr("Total width must not exceed %1. Please adjust section count and/or width.")
+                         .arg(WidthText(double(MaxTotalWidth))));
+    return false;
+}
+
+void TASCSections::StoreSettings()
+{
+    RebuildCondensedList();
+    const int boom = GetBoom();
+    const int sections = int(m_Sections.size());
+    if (IntParam(SectionCountParam + boom) != sections) {
+        SetParam(SectionCountParam + boom, sections);
+        if (VerdaControllerPtr)
+            VerdaControllerPtr->UpdateSectionConfiguration(true, false);
+    }
+    const bool storeLowSpeed = GetActivePropertyPage() == 0 && IsECUSprayerMode();
+    for (int i = 0; i < sections; ++i) {
+        const TSectionTableRow &section = m_Sections[std::size_t(i)];
+        SetIndexed(WidthParam, boom, i, section.width);
+        SetIndexed(NozzlesParam, boom, i, section.nozzles);
+        if (storeLowSpeed)
+            SetIndexed(LowSpeedShutoffParam, boom, i, section.lowSpeedShutoff);
+    }
+    if (TFeatureManager *features = Features()) {
+        if (IntParam(ControllerTypeParam) != ISOBUSController) {
+            if (TBaseECULogic *logic = features->GetECULogic(boom))
+                logic->OnStartup();
+        }
+    }
+}
+
+bool TASCSections::SafeToCloseWindow()
+{
+    if (IsECUSprayerMode() && !CheckECUAssignment())
+        return false;
+    if (!validate())
+        return false;
+    StoreSettings();
+    if (VerdaControllerPtr) {
+        const int booms = IntParam(BoomCountParam);
+        for (int boom = 0; boom < booms; ++boom) {
+            double width = 0.0;
+            const int sections = IntParam(SectionCountParam + boom);
+            for (int i = 0; i < sections; ++i)
+                width += Indexed(WidthParam, boom, i).toDouble();
+            VerdaControllerPtr->UpdateSwathWidth(boom, width);
+        }
+        VerdaControllerPtr->UpdateVehicleImplementState(false, true, false);
+        VerdaControllerPtr->UpdateSwaths();
+    }
+    return !m_WarningPending;
+}
+
+QString TASCSections::GetScreenTitle(const QString &suffix)
+{
+    return TSetupManager::GetScreenTitle(tr("Section Setup"), GetBoom(), 5, false, suffix);
+}
+
+QString TASCSections::GetIndexedButtonTooltip(int index, const QString &suffix)
+{
+    return TSetupManager::GetScreenTitle(tr("Section Setup"), m_TabBooms.value(index, index), 4, false, suffix);
+}
+
+bool TASCSections::IsRelayModuleMode() const
+{
+    return IntParam(ControllerTypeParam) == ZephonController && IntParam(RelayModuleParam) == 1;
+}
+
+bool TASCSections::IsECUSprayerMode() const
+{
+    return IntParam(ControllerTypeParam) == TarkelController && IntParam(ImplementKindParam) == SprayerKind;
+}
+
+void TASCSections::RestoreECUAssignment()
+{
+    const int boom = GetBoom();
+    for (std::size_t i = 0; i < m_Sections.size(); ++i)
+        m_Sections[i].lowSpeedShutoff = Indexed(LowSpeedShutoffParam, boom, int(i)).toDouble();
+    m_ECUList.clear();
+    const QList<SChannelSectionRun> runs = FromCondensed(Param(CondensedListParam + boom).toString());
+    if (runs.size() < 2) {
+        const int ecu = IntParam(SingleECUChannelParam);
+        m_ECUList.push_back(unsigned(ecu));
+        AssignECUToSections(0, ecu);
+        return;
+    }
+    const int count = int(m_Sections.size());
+    for (const SChannelSectionRun &run : runs) {
+        m_ECUList.push_back(unsigned(run.channel));
+        for (int i = run.firstSection; i < std::min(count, run.firstSection + run.sectionCount); ++i)
+            m_Sections[std::size_t(i)].ecuChannel = run.channel;
+    }
+    std::sort(m_ECUList.begin(), m_ECUList.end());
+}
+
+void TASCSections::AssignECUToSections(int start, int ecu)
+{
+    for (TSectionTableRow &section : m_Sections) {
+        if (section.ecuChannel == ecu)
+            section.ecuChannel = -1;
+    }
+    const int end = std::min(start + ECUBlockSize, int(m_Sections.size()));
+    for (int i = std::max(0, start); i < end; ++i)
+        m_Sections[std::size_t(i)].ecuChannel = ecu;
+    RefreshProperties();
+}
+
+void TASCSections::RefreshECUColumn()
+{
+    SetHalfWidthTable(false);
+    m_Columns[LowSpeedShutoffColumn].Shown = true;
+    m_Columns[NozzlesColumn].Shown = true;
+
+    const int runs = FromCondensed(Param(CondensedListParam + GetBoom()).toString()).size();
+    m_Rows[SectionCountRow].Minimum = runs;
+    TEditProperty &ecu = m_Columns[ECUColumn];
+    ecu.Shown = runs >= 2;
+    ecu.Minimum = 0;
+    ecu.Maximum = double(m_ECUList.size()) - 1;
+    ecu.Texts.clear();
+    for (unsigned channel : m_ECUList)
+        ecu.Texts.append(QString::number(channel + 1));
+    ecu.Options = ecu.Texts;
+
+    for (std::size_t i = 0; i < m_Sections.size(); ++i) {
+        const TSectionTableRow &section = m_Sections[i];
+        const int row = int(i);
+        SetTableValue(row, LowSpeedShutoffColumn, section.lowSpeedShutoff);
+        SetTableValue(row, NozzlesColumn, section.nozzles);
+        SetTableStringValue(row, ECUColumn,
+                            section.ecuChannel >= 0 ? QString::number(section.ecuChannel + 1) : QStringLiteral("----"));
+        // The first section's ECU is not chosen here.
+        GetTable()->SetItemEnabled(row, ECUColumn, row != 0);
+    }
+}
+
+void TASCSections::OnECUChosen(int row)
+{
+    bool ok = false;
+    const unsigned number = GetTableStringValue(row, ECUColumn).toUInt(&ok);
+    // The options are the ECU numbers, from 1.
+    if (ok && number > 0)
+        AssignECUToSections(row, int(number - 1));
+}
+
+void TASCSections::RebuildCondensedList()
+{
+    const int boom = GetBoom();
+    if (FromCondensed(Param(CondensedListParam + boom).toString()).size() < 2)
+        return;
+    // A section without an ECU has no channel to be written as; the close check names it.
+    if (std::any_of(m_Sections.begin(), m_Sections.end(),
+                    [](const TSectionTableRow &section) { return section.ecuChannel < 0; }))
+        return;
+    QStringList records;
+    std::size_t first = 0;
+    while (first < m_Sections.size()) {
+        std::size_t end = first;
+        while (end < m_Sections.size() && m_Sections[end].ecuChannel == m_Sections[first].ecuChannel)
+            ++end;
+        records.append(QStringLiteral("%1,%2").arg(unsigned(m_Sections[first].ecuChannel)).arg(unsigned(end - first)));
+        first = end;
+    }
+    records.prepend(QString::number(records.size()));
+    SetParam(CondensedListParam + boom, records.join(QLatin1Char(',')));
+}
+
+bool TASCSections::CheckECUAssignment()
+{
+    if (FromCondensed(Param(CondensedListParam + GetBoom()).toString()).size() < 2)
+        return true;
+    std::vector<unsigned> unused = m_ECUList;
+    for (std::size_t i = 0; i < m_Sections.size(); ++i) {
+        const int ecu = m_Sections[i].ecuChannel;
+        if (ecu < 0) {
+            ShowInvalidSetup(tr("Section %1 has an invalid ECU assignment. Please make sure all sections are "
+                                "assigned valid ECUs.")
+                                 .arg(i + 1));
+            return false;
+        }
+        const auto found = std::find(unused.begin(), unused.end(), unsigned(ecu));
+        if (found != unused.end())
+            unused.erase(found);
+    }
+    if (unused.empty())
+        return true;
+    QStringList numbers;
+    for (unsigned channel : unused)
+        numbers.append(QString::number(channel + 1));
+    ShowInvalidSetup(tr("The following section control enabled ECUs have not been assigned to any sections yet:")
+                     + QLatin1Char('\n') + numbers.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                     + tr("All section control enabled ECUs must be assigned at least one section."));
+    return false;
+}
+
+bool TASCSections::IsSectionSetupOwnedByECU() const
+{
+    if (IntParam(ControllerTypeParam) != ISOBUSController)
+        return false;
+    const int owner = IntParam(ISOBUSOwnershipParam);
+    return owner == 0 || owner == 1;
+}
+
+bool TASCSections::IsSectionSetupEditable() const
+{
+    return !IsSectionSetupOwnedByECU() && TSteeringEngageRestrictions::IsSteeringDisengagedAndJobNotInProgress();
+}
+
+void TASCSections::ShowSectionNotEditableMessage() const
+{
+    if (IsSectionSetupOwnedByECU())
+        NotPermittedDialog()->ShowWindow(true);
+    else
+        TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedOrJobInProgressMessage();
+}
+
+void TASCSections::ShowInvalidSetup(const QString &text)
+{
+    if (!m_InvalidSetupDialog)
+        return;
+    m_InvalidSetupDialog->SetMessage(text);
+    m_InvalidSetupDialog->ShowWindow(true);
+}
+
+TMessageDialog *TASCSections::GetNotPermittedDialog()
+{
+    return notPermittedDialog;
+}
+
+void TASCSections::OnImplementGeometryRetrievedFromISOBUS()
+{
+    ResetSettings();
+}
+
+void TASCSections::OnWarningMsgOk()
+{
+    m_WarningPending = false;
+}

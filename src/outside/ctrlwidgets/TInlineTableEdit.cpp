@@ -1,0 +1,229 @@
+#include "TInlineTableEdit.h"
+
+#include "TEditProperty.h"
+#include "TTableWidget.h"
+#include "TUnits.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The number a cell holds besides its text.
+constexpr int CellValueRole = Qt::UserRole + 2;
+
+bool IsOptionColumn(const TEditProperty &column)
+{
+    return !column.Numeric || column.Kind == TEditItem::ChoiceKind;
+}
+
+QString NumberText(const TEditProperty *column, double value)
+{
+    if (!column)
+        return QString::number(value);
+    if (column->UnitsType != EUnitsType(0))
+        return TUnits::GetValueString(value, column->UnitsType, column->Precision, TUnits::NoThreshold,
+                                      column->Factor);
+    return QString::number(value, 'f', std::max(0, column->Precision));
+}
+
+} // namespace
+
+TInlineTableEdit::TInlineTableEdit(QWidget *parent, bool tabBar, bool halfWidth, int style)
+    : TInlineEdit(parent, tabBar)
+    , m_Table(new TTableWidget(0, 0, TEditItem(), this, style))
+    , m_HalfWidth(halfWidth)
+{
+    connect(m_Table, &TTableWidget::ItemClicked, this, &TInlineTableEdit::OnItemClicked);
+    PlaceTable();
+}
+
+void TInlineTableEdit::Setup()
+{
+    TInlineEdit::Setup();
+    setProperties();
+}
+
+void TInlineTableEdit::setProperties()
+{
+    RefreshProperties();
+}
+
+void TInlineTableEdit::RefreshProperties()
+{
+    ApplyColumns();
+    TInlineEdit::RefreshProperties();
+}
+
+void TInlineTableEdit::ApplyColumns()
+{
+    const int shown = std::min(m_ColumnCount, m_Table->columnCount());
+    for (int column = 0; column < shown; ++column) {
+        const TEditProperty &record = m_Columns[column];
+        QTableWidgetItem *header = m_Table->horizontalHeaderItem(column);
+        if (!header) {
+            header = new QTableWidgetItem;
+            m_Table->setHorizontalHeaderItem(column, header);
+        }
+        header->setText(record.Label);
+        m_Table->setColumnHidden(column, !record.Shown);
+    }
+}
+
+void TInlineTableEdit::SetTableColumns(TEditProperty *columns, int count)
+{
+    m_Columns = count > 0 ? columns : nullptr;
+    m_ColumnCount = m_Columns ? count : 0;
+    m_UnitChoices.clear();
+    for (int column = 0; column < m_ColumnCount; ++column)
+        m_UnitChoices.append(QList<TUnitsSelectorProps>());
+}
+
+TEditProperty *TInlineTableEdit::GetTableColumn(int column) const
+{
+    return column >= 0 && column < m_ColumnCount ? &m_Columns[column] : nullptr;
+}
+
+void TInlineTableEdit::SetColumnUnitChoices(int column, const QList<TUnitsSelectorProps> &choices)
+{
+    if (column >= 0 && column < m_UnitChoices.size())
+        m_UnitChoices[column] = choices;
+}
+
+QList<TUnitsSelectorProps> TInlineTableEdit::GetColumnUnitChoices(int column) const
+{
+    return m_UnitChoices.value(column);
+}
+
+void TInlineTableEdit::SetTableSize(int rows, int columns)
+{
+    rows = std::max(0, rows);
+    columns = std::max(0, columns);
+    // An edit of a cell that goes away is abandoned.
+    if (m_EditedRow >= rows || m_EditedColumn >= columns)
+        OnTableCancel();
+    m_Table->SetTableSize(rows, columns, false, 1);
+    ApplyColumns();
+}
+
+void TInlineTableEdit::SetTableValue(int row, int column, double value)
+{
+    QTableWidgetItem *cell = m_Table->item(row, column);
+    if (!cell)
+        return;
+    cell->setData(CellValueRole, value);
+    cell->setText(NumberText(GetTableColumn(column), value));
+}
+
+double TInlineTableEdit::GetTableValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = m_Table->item(row, column);
+    return cell ? cell->data(CellValueRole).toDouble() : 0.0;
+}
+
+void TInlineTableEdit::SetTableStringValue(int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *cell = m_Table->item(row, column)) {
+        cell->setData(CellValueRole, QVariant());
+        cell->setText(text);
+    }
+}
+
+QString TInlineTableEdit::GetTableStringValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = m_Table->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void TInlineTableEdit::SetHalfWidthTable(bool half)
+{
+    m_HalfWidth = half;
+    PlaceTable();
+}
+
+void TInlineTableEdit::SetCornerButtonLabel(const QString &label)
+{
+    m_CornerLabel = label;
+    if (auto *corner = m_Table->findChild<QAbstractButton *>())
+        corner->setText(label);
+}
+
+void TInlineTableEdit::SetEditedTableValue(double value)
+{
+    m_EditedValue = value;
+}
+
+void TInlineTableEdit::OnNewTableValue(int, int, double)
+{
+}
+
+void TInlineTableEdit::OnItemClicked(int row, int column)
+{
+    const TEditProperty *record = GetTableColumn(column);
+    QTableWidgetItem *cell = m_Table->item(row, column);
+    if (!record || !cell || !record->Shown || !record->Enabled || m_Table->isColumnHidden(column)
+        || m_Table->isRowHidden(row) || !m_Table->IsItemEnabled(row, column))
+        return;
+    if (record->EditableCheck && !record->EditableCheck()) {
+        if (record->RefusalNotice)
+            record->RefusalNotice();
+        return;
+    }
+    m_EditedRow = row;
+    m_EditedColumn = column;
+    m_EditedValue = IsOptionColumn(*record) ? std::max(0, record->Texts.values().indexOf(cell->text()))
+                                            : GetTableValue(row, column);
+}
+
+void TInlineTableEdit::OnFinishedTableEditing()
+{
+    const int row = m_EditedRow;
+    const int column = m_EditedColumn;
+    m_EditedRow = m_EditedColumn = -1;
+    const TEditProperty *record = GetTableColumn(column);
+    if (!record || !m_Table->item(row, column))
+        return;
+    double value = m_EditedValue;
+    if (!std::isfinite(value))
+        return;
+    if (record->Maximum > record->Minimum)
+        value = std::clamp(value, record->Minimum, record->Maximum);
+    if (IsOptionColumn(*record)) {
+        const int option = int(std::lround(value));
+        if (option < 0 || option >= record->Texts.size())
+            return;
+        value = option;
+        SetTableStringValue(row, column, record->Texts.value(option));
+    } else {
+        SetTableValue(row, column, value);
+    }
+    OnNewTableValue(row, column, value);
+}
+
+void TInlineTableEdit::OnTableCancel()
+{
+    m_EditedRow = m_EditedColumn = -1;
+}
+
+void TInlineTableEdit::showEvent(QShowEvent *event)
+{
+    TInlineEdit::showEvent(event);
+    SetupIfRequired();
+    UpdateTabBar();
+    RestoreSettings();
+}
+
+void TInlineTableEdit::resizeEvent(QResizeEvent *event)
+{
+    TInlineEdit::resizeEvent(event);
+    PlaceTable();
+}
+
+void TInlineTableEdit::PlaceTable()
+{
+    m_Table->setGeometry(0, 0, m_HalfWidth ? width() / 2 : width(), height());
+}

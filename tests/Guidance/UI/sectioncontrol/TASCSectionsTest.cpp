@@ -1,0 +1,553 @@
+#include "TASCSections.h"
+
+#include "ScreenGlobals.h"
+#include "TAppUserLevels.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TGuidanceInfoProxy.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
+#include "TMessageDialog.h"
+#include "TPushButton.h"
+#include "TSystemSettingsProxy.h"
+#include "TTableWidget.h"
+#include "TVerdaController.h"
+#include "TestSupport.h"
+
+#include <QWriteLocker>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Generic = 0;
+constexpr int Granular = 1;
+constexpr int Liquid = 2;
+constexpr int DownForce = 3;
+
+enum EColumn
+{
+    Width = 0,
+    LowSpeed = 1,
+    Nozzles = 2,
+    ECU = 3,
+};
+
+// A console with its configuration store and a central controller without a system;
+// the page of each test is opened on it as the setup manager opens it.
+class TASCSectionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_ScreenWidth = SCREEN_WIDTH;
+        SetParam(6565, 2); // no implement controller
+        SetParam(6564, 0);
+    }
+
+    void TearDown() override
+    {
+        m_Page.reset();
+        m_Controller.m_featureManager = nullptr;
+        SetJobInProgress(false);
+        SCREEN_WIDTH = m_ScreenWidth;
+        ConfigManager = nullptr;
+    }
+
+    void SetParam(int id, const QVariant &value) { m_Config.SetParam(EParamID(id), value, false); }
+    QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
+    QVariant Indexed(int id, int boom, int section) const
+    {
+        return m_Config.GetParamIndexed2(EParamID(id), boom, section);
+    }
+
+    // A stored boom: its type, section widths and nozzles; it may have up to twenty
+    // sections.
+    void StoreBoom(int boom, int type, const std::vector<double> &widths, const std::vector<int> &nozzles = {})
+    {
+        SetParam(6572, std::max(Param(6572).toInt(), boom + 1));
+        SetParam(6433 + boom, type);
+        SetParam(6439 + boom, 20);
+        SetParam(48 + boom, int(widths.size()));
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            m_Config.SetParamIndexed(EParamID(1633), boom, int(i), widths[i], false);
+            m_Config.SetParamIndexed(EParamID(289), boom, int(i), i < nozzles.size() ? nozzles[i] : 0, false);
+        }
+    }
+
+    // The Tarkel ECU on a sprayer; boom 0 of count sections of 1 m with its condensed list.
+    void StoreECUSprayer(int count, const QString &condensed, int boom = 0)
+    {
+        SetParam(6565, 0);
+        SetParam(6564, 0);
+        StoreBoom(boom, Liquid, std::vector<double>(std::size_t(count), 1.0));
+        SetParam(6445 + boom, condensed);
+    }
+
+    void UseFeatureManager()
+    {
+        m_Features = std::make_unique<TFeatureManager>(&m_Config, nullptr, nullptr, nullptr);
+        m_Controller.m_featureManager = m_Features.get();
+    }
+
+    TASCSections &Open()
+    {
+        m_Page = std::make_unique<TASCSections>(nullptr, &m_Levels);
+        m_Page->ShowWindow(true);
+        return *m_Page;
+    }
+
+    bool EditRow(int row, double value)
+    {
+        m_Page->OnEditOption(row);
+        if (!m_Page->IsEditing())
+            return false;
+        m_Page->SetEditedValue(value);
+        m_Page->OnFinishedEditing();
+        return true;
+    }
+
+    bool EditCell(int row, int column, double value)
+    {
+        m_Page->OnItemClicked(row, column);
+        if (!m_Page->IsTableEditing())
+            return false;
+        m_Page->SetEditedTableValue(value);
+        m_Page->OnFinishedTableEditing();
+        return true;
+    }
+
+    // The option of the "ECU" column that reads text.
+    bool ChooseECU(int row, const QString &text)
+    {
+        const int option = m_Page->GetTableColumn(ECU)->Texts.values().indexOf(text);
+        return option >= 0 && EditCell(row, ECU, option);
+    }
+
+    std::vector<int> ECUs() const
+    {
+        std::vector<int> ecus;
+        for (const TSectionTableRow &section : m_Page->GetSections())
+            ecus.push_back(section.ecuChannel);
+        return ecus;
+    }
+
+    QString CellText(int row, int column) const { return m_Page->GetTableStringValue(row, column); }
+    QString Title(int column) const { return m_Page->GetTable()->horizontalHeaderItem(column)->text(); }
+    QString InvalidSetupMessage() const { return m_Page->GetInvalidSetupDialog()->GetMessage(); }
+
+    static void SetJobInProgress(bool inProgress)
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
+        JobInfoPtr->SetJobInProgress(inProgress);
+    }
+
+    TConfigManager m_Config;
+    TVerdaController m_Controller;
+    TAppUserLevels m_Levels {nullptr};
+    std::unique_ptr<TFeatureManager> m_Features;
+    std::unique_ptr<TASCSections> m_Page;
+    int m_ScreenWidth = 0;
+};
+
+} // namespace
+
+TEST_F(TASCSectionsTest, StoredWidthsBelowTheSmallestReadAsItAndAreStoredBack)
+{
+    StoreBoom(0, Generic, {0.0, 0.004, 2.5});
+    Open();
+    ASSERT_EQ(m_Page->GetSections().size(), 3u);
+    EXPECT_EQ(float(m_Page->GetSections()[0].width), 0.01f);
+    EXPECT_EQ(float(m_Page->GetSections()[1].width), 0.01f);
+    EXPECT_EQ(CellText(0, Width), "0.01");
+    EXPECT_EQ(CellText(2, Width), "2.5");
+    EXPECT_EQ(Title(Width), "Width (2.52)");
+
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(float(Indexed(1633, 0, 0).toDouble()), 0.01f);
+    EXPECT_EQ(Indexed(1633, 0, 2).toDouble(), 2.5);
+}
+
+TEST_F(TASCSectionsTest, TheTotalWidthMayReachButNotPassOneHundred)
+{
+    const struct
+    {
+        std::vector<double> widths;
+        bool valid;
+    } cases[] = {
+        {{60.0, 40.0}, true},
+        {{25.0, 25.0, 25.0, 25.0}, true},
+        {{60.0, 40.01}, false},
+        {{99.0, 1.0, 0.01}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.widths.back());
+        StoreBoom(0, Generic, std::vector<double>(c.widths.size(), 1.0));
+        Open();
+        for (std::size_t i = 0; i < c.widths.size(); ++i)
+            ASSERT_TRUE(EditCell(int(i), Width, c.widths[i]));
+        EXPECT_EQ(m_Page->SafeToCloseWindow(), c.valid);
+        EXPECT_EQ(m_Page->GetInvalidSetupDialog()->isVisible(), !c.valid);
+        EXPECT_EQ(Indexed(1633, 0, 1).toDouble(), c.valid ? c.widths[1] : 1.0) << "refused: nothing stored";
+        if (!c.valid) {
+            EXPECT_EQ(InvalidSetupMessage(),
+                      "Total width must not exceed 100.00. Please adjust section count and/or width.");
+        }
+    }
+}
+
+TEST_F(TASCSectionsTest, TheSectionCountAddsDefaultRowsOrDropsTheLastOnes)
+{
+    StoreBoom(0, Liquid, {2.0, 3.0, 4.0}, {4, 5, 6});
+    SetParam(6573, true);
+    Open();
+    ASSERT_TRUE(EditRow(0, 5));
+    ASSERT_EQ(m_Page->GetSections().size(), 5u);
+    const TSectionTableRow added = m_Page->GetSections()[4];
+    EXPECT_EQ(added.width, 0.1);
+    EXPECT_EQ(added.lowSpeedShutoff, 0.0);
+    EXPECT_EQ(added.nozzles, 0);
+    EXPECT_EQ(added.ecuChannel, -1);
+    EXPECT_FALSE(Param(6573).toBool());
+    EXPECT_EQ(m_Page->GetTable()->rowCount(), 5);
+    EXPECT_EQ(Title(Width), "Width (9.20)");
+
+    ASSERT_TRUE(EditRow(0, 2));
+    EXPECT_EQ(m_Page->GetTable()->rowCount(), 2);
+    EXPECT_EQ(Title(Nozzles), "Nozzles (9)");
+    EXPECT_EQ(Param(48).toInt(), 3) << "nothing stored before closing";
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(48).toInt(), 2);
+}
+
+TEST_F(TASCSectionsTest, AStoredCountAboveTheBoomsMaximumIsCutAndStored)
+{
+    for (int controller : {0, 1, 2}) {
+        SCOPED_TRACE(controller);
+        SetParam(6565, controller);
+        SetParam(6580, 2);
+        StoreBoom(0, Generic, std::vector<double>(8, 1.0));
+        SetParam(6439, 6);
+        Open();
+        EXPECT_EQ(m_Page->GetSections().size(), 6u);
+        EXPECT_EQ(m_Page->GetProperty(0)->Maximum, 6);
+        EXPECT_EQ(Param(48).toInt(), 8);
+        EXPECT_TRUE(m_Page->SafeToCloseWindow());
+        EXPECT_EQ(Param(48).toInt(), 6);
+    }
+}
+
+TEST_F(TASCSectionsTest, ASectionSetupOwnedByTheISOBUSImplementCannotBeEdited)
+{
+    const QString notPermitted = "Changes to the section configuration must be made directly in the ECU.";
+    const struct
+    {
+        int ownership;
+        bool job;
+        bool editable;
+        bool notPermittedShown;
+    } cases[] = {
+        {0, false, false, true},
+        {1, false, false, true},
+        {2, false, true, false},
+        {2, true, false, false},
+    };
+    SetParam(6565, 1);
+    StoreBoom(0, Generic, {1.0, 1.0});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ownership);
+        SCOPED_TRACE(c.job);
+        SetParam(6580, c.ownership);
+        SetJobInProgress(c.job);
+        Open();
+        TMessageDialog *dialog = TASCSections::GetNotPermittedDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetTitle(), "Operation Not Permitted");
+        EXPECT_EQ(dialog->GetMessage(), notPermitted);
+        dialog->hide();
+
+        EXPECT_EQ(EditRow(0, 4), c.editable);
+        EXPECT_EQ(dialog->isVisible(), c.notPermittedShown);
+        dialog->hide();
+        EXPECT_EQ(EditCell(0, Width, 3.0), c.editable);
+        EXPECT_EQ(dialog->isVisible(), c.notPermittedShown);
+        dialog->hide();
+        EXPECT_EQ(m_Page->GetSections().size(), c.editable ? 4u : 2u);
+    }
+}
+
+TEST_F(TASCSectionsTest, AnImplementGeometryFromISOBUSReloadsThePage)
+{
+    SetParam(6565, 1);
+    SetParam(6580, 2);
+    StoreBoom(0, Generic, {1.0, 1.0});
+    Open();
+    ASSERT_TRUE(EditRow(0, 5));
+    StoreBoom(0, Generic, {2.0, 2.0, 2.0});
+    emit m_Controller.ImplementGeometryRetrievedFromISOBUS();
+    EXPECT_EQ(m_Page->GetSections().size(), 3u);
+    EXPECT_EQ(Title(Width), "Width (6.00)");
+}
+
+TEST_F(TASCSectionsTest, EveryBoomButDownForceBoomsGetsATabLabelledWithItsNumber)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> types;
+        std::vector<int> maxima;
+        bool tabBar;
+        QStringList labels;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"liquid and down force", {Liquid, DownForce}, {20, 20}, false, {}, {}},
+        {"two liquid", {Liquid, Liquid}, {20, 20}, true, {"1", "2"}, {true, true}},
+        {"one section at most", {Liquid, Generic}, {20, 1}, true, {"1", "2"}, {true, false}},
+        {"down force between", {Granular, DownForce, Liquid}, {20, 20, 20}, true, {"1", "3"}, {true, true}},
+    };
+    UseFeatureManager();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParam(6572, int(c.types.size()));
+        for (std::size_t boom = 0; boom < c.types.size(); ++boom) {
+            SetParam(6433 + int(boom), c.types[boom]);
+            SetParam(6439 + int(boom), c.maxima[boom]);
+        }
+        Open();
+        EXPECT_EQ(m_Page->IsTabBarVisible(), c.tabBar);
+        for (int tab = 0; tab < c.labels.size(); ++tab) {
+            ASSERT_NE(m_Page->GetTabButton(tab), nullptr);
+            EXPECT_EQ(m_Page->GetTabButton(tab)->text(), c.labels[tab]);
+            EXPECT_EQ(m_Page->IsTabBarButtonVisible(tab), c.shown[std::size_t(tab)]);
+        }
+    }
+}
+
+// A tab stands for the boom it is labelled with, for every parameter it reads and writes.
+TEST_F(TASCSectionsTest, TheSecondTabEditsTheBoomItNames)
+{
+    UseFeatureManager();
+    StoreBoom(0, Granular, {1.0});
+    StoreBoom(1, DownForce, {5.0, 5.0});
+    StoreBoom(2, Liquid, {2.0, 2.0, 2.0});
+    Open();
+    m_Page->GetTabButton(1)->click();
+    EXPECT_EQ(m_Page->GetBoom(), 2);
+    EXPECT_EQ(m_Page->GetSections().size(), 3u);
+    EXPECT_EQ(m_Page->GetProperty(0)->OptionKeys.value(0), "SectionCount");
+    ASSERT_TRUE(EditCell(0, Width, 4.0));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Indexed(1633, 2, 0).toDouble(), 4.0);
+    EXPECT_EQ(Indexed(1633, 1, 0).toDouble(), 5.0);
+
+    m_Page->GetTabButton(0)->click();
+    EXPECT_EQ(m_Page->GetProperty(0)->OptionKeys.value(0), "SectionCountSeeder");
+    EXPECT_TRUE(m_Page->GetTable()->isColumnHidden(Nozzles)) << "nozzles only for a liquid boom";
+}
+
+TEST_F(TASCSectionsTest, ColumnTitlesFollowEveryEdit)
+{
+    StoreBoom(0, Liquid, {1.25, 1.25}, {3, 4});
+    Open();
+    EXPECT_EQ(Title(Width), "Width (2.50)");
+    EXPECT_EQ(Title(Nozzles), "Nozzles (7)");
+    ASSERT_TRUE(EditCell(1, Width, 2.0));
+    EXPECT_EQ(Title(Width), "Width (3.25)");
+    ASSERT_TRUE(EditCell(0, Nozzles, 10.0));
+    EXPECT_EQ(Title(Nozzles), "Nozzles (14)");
+    EXPECT_EQ(m_Page->GetSections()[0].nozzles, 10);
+}
+
+TEST_F(TASCSectionsTest, ClosingHandsEveryBoomsStoredWidthToTheController)
+{
+    StoreBoom(0, Generic, {1.0, 1.0});
+    StoreBoom(1, Generic, {1.5, 2.5, 3.0});
+    StoreBoom(2, DownForce, {0.5});
+    SetParam(48 + 1, 2); // the third stored width lies beyond the boom's sections
+    Open();
+    ASSERT_TRUE(EditCell(0, Width, 4.0));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(12).toDouble(), 5.0);
+    EXPECT_EQ(Param(13).toDouble(), 4.0);
+    EXPECT_EQ(Param(14).toDouble(), 0.5);
+}
+
+TEST_F(TASCSectionsTest, SteeringCannotEngageWhileThePageIsOpen)
+{
+    StoreBoom(0, Generic, {1.0});
+    TGuidanceInfoProxy().SetEngageAllowed(true);
+    Open();
+    EXPECT_FALSE(TGuidanceInfoProxy().IsEngageAllowed());
+    ASSERT_TRUE(EditRow(0, 2));
+    EXPECT_FALSE(Param(6573).toBool());
+    m_Page->HideWindow();
+    EXPECT_TRUE(TGuidanceInfoProxy().IsEngageAllowed());
+    EXPECT_TRUE(Param(6573).toBool());
+}
+
+TEST_F(TASCSectionsTest, TheReverseSectionDriveIsOfferedWithTheTarkelECUOutsideSpreaders)
+{
+    const struct
+    {
+        int controller;
+        int kind;
+        bool shown;
+    } cases[] = {{0, 0, true}, {0, 4, true}, {0, 1, false}, {1, 0, false}, {2, 0, false}, {3, 4, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.controller);
+        SCOPED_TRACE(c.kind);
+        SetParam(6565, c.controller);
+        SetParam(6564, c.kind);
+        SetParam(6463, false);
+        StoreBoom(0, Generic, {1.0});
+        Open();
+        EXPECT_EQ(m_Page->GetProperty(2)->Shown, c.shown);
+        EXPECT_EQ(EditRow(2, 1), c.shown);
+        EXPECT_EQ(Param(6463).toBool(), c.shown) << "written at once";
+    }
+}
+
+TEST_F(TASCSectionsTest, TheTableIsHalfWidthOnWideScreensButNotWithTheECUColumn)
+{
+    for (int width : {480, 800, 1024}) {
+        SCOPED_TRACE(width);
+        SCREEN_WIDTH = width;
+        SetParam(6565, 2);
+        StoreBoom(0, Generic, {1.0});
+        Open();
+        EXPECT_EQ(m_Page->IsHalfWidthTable(), width > 799);
+        StoreECUSprayer(4, "2,0,2,1,2");
+        Open();
+        EXPECT_FALSE(m_Page->IsHalfWidthTable());
+    }
+}
+
+// A list of fewer than two runs: the ECU of parameter 6574 drives the first ten sections.
+TEST_F(TASCSectionsTest, WithoutSeveralRunsOneECUDrivesTheFirstTenSections)
+{
+    for (const QString &condensed : {QString(), QStringLiteral("1,3,4")}) {
+        SCOPED_TRACE(condensed.toStdString());
+        StoreECUSprayer(12, condensed);
+        SetParam(6574, 2);
+        Open();
+        std::vector<int> expected(12, 2);
+        expected[10] = expected[11] = -1;
+        EXPECT_EQ(ECUs(), expected);
+        EXPECT_EQ(m_Page->GetECUList(), std::vector<unsigned> {2});
+        EXPECT_TRUE(m_Page->GetTable()->isColumnHidden(ECU));
+        EXPECT_FALSE(m_Page->GetTable()->isColumnHidden(LowSpeed));
+        EXPECT_EQ(m_Page->GetProperty(0)->Minimum, condensed.isEmpty() ? 0 : 1);
+        EXPECT_EQ(CellText(3, ECU), "3");
+        EXPECT_EQ(CellText(11, ECU), "----");
+        EXPECT_TRUE(m_Page->SafeToCloseWindow());
+        EXPECT_EQ(Param(6445).toString(), condensed) << "not rewritten";
+    }
+}
+
+TEST_F(TASCSectionsTest, ChoosingAnECUMovesItToABlockOfSections)
+{
+    StoreECUSprayer(12, "2,0,5,1,7");
+    Open();
+    EXPECT_EQ(ECUs(), (std::vector<int> {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_FALSE(m_Page->GetTable()->isColumnHidden(ECU));
+    EXPECT_EQ(m_Page->GetTableColumn(ECU)->Texts.values(), (QStringList {"1", "2"}));
+    EXPECT_EQ(m_Page->GetProperty(0)->Minimum, 2);
+    EXPECT_FALSE(EditCell(0, ECU, 1)) << "the first section's ECU is not chosen";
+
+    ASSERT_TRUE(ChooseECU(7, "1"));
+    EXPECT_EQ(ECUs(), (std::vector<int> {-1, -1, -1, -1, -1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(CellText(0, ECU), "----");
+    EXPECT_EQ(CellText(8, ECU), "1");
+
+    EXPECT_FALSE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(InvalidSetupMessage(),
+              "Section 1 has an invalid ECU assignment. Please make sure all sections are assigned valid ECUs.");
+    EXPECT_EQ(Param(6445).toString(), "2,0,5,1,7");
+    // Stored otherwise than by closing, the unassigned sections are not written as a channel.
+    m_Page->StoreSettings();
+    EXPECT_EQ(Param(6445).toString(), "2,0,5,1,7");
+}
+
+TEST_F(TASCSectionsTest, AValidAssignmentIsStoredAsTheCondensedList)
+{
+    StoreECUSprayer(12, "2,0,6,1,6");
+    Open();
+    ASSERT_TRUE(ChooseECU(5, "2"));
+    EXPECT_EQ(ECUs(), (std::vector<int> {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(6445).toString(), "2,0,5,1,7");
+}
+
+TEST_F(TASCSectionsTest, AnECULeftWithoutSectionsKeepsThePageOpen)
+{
+    StoreECUSprayer(12, "2,0,6,1,6");
+    Open();
+    ASSERT_TRUE(EditRow(0, 6));
+    EXPECT_EQ(ECUs(), std::vector<int>(6, 0));
+    EXPECT_FALSE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(InvalidSetupMessage(),
+              "The following section control enabled ECUs have not been assigned to any sections yet:\n2\n\n"
+              "All section control enabled ECUs must be assigned at least one section.");
+    EXPECT_EQ(Param(48).toInt(), 12);
+}
+
+// Each boom keeps its own condensed list; low speed shutoff is stored from the first tab only.
+TEST_F(TASCSectionsTest, EachTabReadsItsOwnListAndOnlyTheFirstStoresLowSpeedShutoff)
+{
+    UseFeatureManager();
+    StoreECUSprayer(4, QString(), 0);
+    StoreECUSprayer(4, "2,3,2,4,2", 1);
+    SetParam(6574, 0);
+    for (int boom : {0, 1})
+        m_Config.SetParamIndexed(EParamID(1249), boom, 0, 1.5, false);
+    Open();
+    EXPECT_TRUE(m_Page->GetTable()->isColumnHidden(ECU));
+    EXPECT_EQ(CellText(0, LowSpeed), "1.5");
+    ASSERT_TRUE(EditCell(0, LowSpeed, 7.0));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Indexed(1249, 0, 0).toDouble(), 7.0);
+    EXPECT_EQ(Param(6445).toString(), "");
+
+    m_Page->GetTabButton(1)->click();
+    EXPECT_EQ(m_Page->GetECUList(), (std::vector<unsigned> {3, 4}));
+    EXPECT_EQ(ECUs(), (std::vector<int> {3, 3, 4, 4}));
+    EXPECT_FALSE(m_Page->GetTable()->isColumnHidden(ECU));
+    ASSERT_TRUE(EditCell(0, LowSpeed, 9.0));
+    ASSERT_TRUE(ChooseECU(1, "5"));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Indexed(1249, 1, 0).toDouble(), 1.5) << "not stored from the second tab";
+    EXPECT_EQ(Param(6446).toString(), "2,3,1,4,3");
+}
+
+TEST_F(TASCSectionsTest, ACorruptListCountsOnlyItsValidRuns)
+{
+    TestSupport::WarningLog warnings;
+    StoreECUSprayer(6, "3,0,3,12,2,1,3");
+    SetParam(6574, 5);
+    Open();
+    EXPECT_EQ(m_Page->GetECUList(), (std::vector<unsigned> {0, 1}));
+    EXPECT_EQ(ECUs(), (std::vector<int> {0, 0, 0, 1, 1, 1}));
+    EXPECT_FALSE(warnings.Warnings().isEmpty());
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(6445).toString(), "2,0,3,1,3");
+}
+
+TEST_F(TASCSectionsTest, TheTitleNamesTheImplementAndTheBoom)
+{
+    UseFeatureManager();
+    StoreBoom(0, Liquid, {1.0});
+    StoreBoom(1, DownForce, {1.0});
+    StoreBoom(2, Liquid, {1.0});
+    SetParam(60 + 2, QStringLiteral("Rear"));
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer 24"));
+    Open();
+    m_Page->GetTabButton(1)->click();
+    EXPECT_EQ(m_Page->GetScreenTitle(QString()), "Section Setup - Sprayer 24 - Rear");
+    EXPECT_EQ(m_Page->GetIndexedButtonTooltip(1, QString()), "Section Setup - Rear");
+    EXPECT_EQ(m_Page->GetIndexedButtonTooltip(0, QString()), "Section Setup");
+    TSystemSettingsProxy().SetActiveImplement(QString());
+}

@@ -1,0 +1,179 @@
+#include "TInlineTableEdit.h"
+
+#include "TEditProperty.h"
+#include "TPushButton.h"
+#include "TTableWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A page of one row and three columns: a width in metres, a count, a choice of two
+// options. The page counts its loads and keeps what the table hands it.
+class TTestTablePage : public TInlineTableEdit
+{
+public:
+    TTestTablePage()
+        : TInlineTableEdit(nullptr, true, false, 27)
+    {
+    }
+
+    void setProperties() override
+    {
+        m_Rows[0].Label = QStringLiteral("Rows:");
+        m_Columns[0].Label = QStringLiteral("Width");
+        m_Columns[0].Minimum = 0.01;
+        m_Columns[0].Maximum = 100.0;
+        m_Columns[0].Precision = 2;
+        m_Columns[0].UnitsType = EUnitsType(1);
+        m_Columns[1].Label = QStringLiteral("Count");
+        m_Columns[1].Minimum = 0;
+        m_Columns[1].Maximum = 10;
+        m_Columns[1].EditableCheck = [this] { return countEditable; };
+        m_Columns[1].RefusalNotice = [this] { ++refusals; };
+        m_Columns[2].Label = QStringLiteral("Choice");
+        m_Columns[2].Numeric = false;
+        m_Columns[2].Kind = TEditItem::ChoiceKind;
+        m_Columns[2].Texts.append(QStringLiteral("A"));
+        m_Columns[2].Texts.append(QStringLiteral("B"));
+        m_Columns[2].Maximum = 1;
+        SetTableColumns(m_Columns, 3);
+        TInlineEdit::setProperties(m_Rows, 1);
+        TInlineTableEdit::setProperties();
+    }
+
+    void RestoreSettings() override { loads.push_back(GetActivePropertyPage()); }
+    void OnNewTableValue(int row, int column, double value) override { values.emplace_back(row, column, value); }
+
+    // Opens the cell, gives the editor a value and closes it; false when it did not open.
+    bool Edit(int row, int column, double value)
+    {
+        OnItemClicked(row, column);
+        if (!IsTableEditing())
+            return false;
+        SetEditedTableValue(value);
+        OnFinishedTableEditing();
+        return true;
+    }
+
+    TEditProperty m_Rows[1];
+    TEditProperty m_Columns[3];
+    bool countEditable = true;
+    int refusals = 0;
+    std::vector<int> loads;
+    std::vector<std::tuple<int, int, double>> values;
+};
+
+class TInlineTableEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Page.Setup();
+        m_Page.SetTableSize(3, 3);
+    }
+
+    TTestTablePage m_Page;
+};
+
+} // namespace
+
+TEST_F(TInlineTableEditTest, AFinishedEditIsKeptInTheCellWithinTheColumnsRange)
+{
+    const struct
+    {
+        int column;
+        double entered;
+        double handed;
+        QString shown;
+    } cases[] = {
+        {0, 2.456, 2.456, "2.46"},
+        {0, 0.0, 0.01, "0.01"},
+        {0, 250.0, 100.0, "100.00"},
+        {1, 7.0, 7.0, "7"},
+        {2, 1.0, 1.0, "B"},
+        {2, 5.0, 1.0, "B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entered);
+        m_Page.values.clear();
+        ASSERT_TRUE(m_Page.Edit(1, c.column, c.entered));
+        ASSERT_EQ(m_Page.values.size(), 1u);
+        EXPECT_EQ(m_Page.values[0], std::make_tuple(1, c.column, c.handed));
+        EXPECT_EQ(m_Page.GetTableStringValue(1, c.column), c.shown);
+        EXPECT_FALSE(m_Page.IsTableEditing());
+    }
+    // An option cell's editor opens on the option it shows.
+    m_Page.OnItemClicked(1, 2);
+    m_Page.OnFinishedTableEditing();
+    EXPECT_EQ(std::get<2>(m_Page.values.back()), 1.0);
+}
+
+TEST_F(TInlineTableEditTest, RefusedCellsDoNotOpen)
+{
+    m_Page.countEditable = false;
+    EXPECT_FALSE(m_Page.Edit(0, 1, 3.0));
+    EXPECT_EQ(m_Page.refusals, 1);
+
+    m_Page.GetTable()->SetItemEnabled(0, 0, false);
+    EXPECT_FALSE(m_Page.Edit(0, 0, 3.0));
+    EXPECT_TRUE(m_Page.Edit(1, 0, 3.0)) << "only that cell is disabled";
+
+    m_Page.m_Columns[2].Shown = false;
+    m_Page.RefreshProperties();
+    EXPECT_TRUE(m_Page.GetTable()->isColumnHidden(2));
+    EXPECT_FALSE(m_Page.Edit(0, 2, 1.0));
+    EXPECT_FALSE(m_Page.Edit(5, 0, 1.0)) << "outside the table";
+    EXPECT_EQ(m_Page.values.size(), 1u);
+    EXPECT_EQ(m_Page.refusals, 1);
+}
+
+TEST_F(TInlineTableEditTest, ResizingKeepsTheRemainingCellsAndDropsAnEditOfAGoneCell)
+{
+    m_Page.SetTableValue(0, 0, 1.5);
+    m_Page.SetTableStringValue(2, 1, QStringLiteral("----"));
+    m_Page.OnItemClicked(2, 0);
+    m_Page.SetTableSize(2, 3);
+    EXPECT_FALSE(m_Page.IsTableEditing());
+    m_Page.SetTableSize(4, 3);
+    EXPECT_EQ(m_Page.GetTableValue(0, 0), 1.5);
+    EXPECT_EQ(m_Page.GetTableStringValue(0, 0), "1.50");
+    EXPECT_EQ(m_Page.GetTableStringValue(2, 1), "") << "the row was gone in between";
+    EXPECT_EQ(m_Page.GetTable()->horizontalHeaderItem(1)->text(), "Count");
+}
+
+TEST_F(TInlineTableEditTest, TabsPickTheActivePageAndEachShowingReadsIt)
+{
+    m_Page.SetNumberOfTabBarButtons(3);
+    m_Page.SetTabBarVisibility(true);
+    ASSERT_NE(m_Page.GetTabButton(2), nullptr);
+    EXPECT_EQ(m_Page.GetTabButton(3), nullptr);
+
+    m_Page.GetTabButton(2)->click();
+    EXPECT_EQ(m_Page.GetActivePropertyPage(), 2);
+    EXPECT_EQ(m_Page.loads, std::vector<int> {2});
+
+    // The active tab hidden: the first shown one takes over.
+    m_Page.SetTabBarButtonVisibility(0, false);
+    m_Page.SetTabBarButtonVisibility(2, false);
+    m_Page.UpdateTabBar();
+    EXPECT_EQ(m_Page.GetActivePropertyPage(), 1);
+
+    m_Page.SetNumberOfTabBarButtons(1);
+    m_Page.UpdateTabBar();
+    EXPECT_EQ(m_Page.GetActivePropertyPage(), 0);
+    EXPECT_EQ(m_Page.GetTabButton(1), nullptr);
+
+    m_Page.SetNumberOfTabBarButtons(2);
+    m_Page.SetTabBarVisibility(false);
+    m_Page.GetTabButton(1)->click();
+    m_Page.UpdateTabBar();
+    EXPECT_EQ(m_Page.GetActivePropertyPage(), 0) << "without a tab bar the page is the first";
+
+    m_Page.loads.clear();
+    m_Page.show();
+    EXPECT_EQ(m_Page.loads, std::vector<int> {0});
+}
