@@ -367,4 +367,30 @@ TEST_F(VirtualTerminalControlsTest, FullScreenTakesTheNavigationBarAndMiniViewsA
     MainScreen = nullptr;
 }
 
+// Toolboxes take the main screen's menu area and follow it when a toolbar moves.
+TEST_F(VirtualTerminalControlsTest, ToolboxesFollowTheMainScreensMenuArea)
+{
+    const bool toolboxes = USE_TOOLBOX_STYLE_MENUS;
+    USE_TOOLBOX_STYLE_MENUS = true;
+    {
+        TScreen screen;
+        screen.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        MainScreen = &screen;
+        TVirtualTerminalCanvas canvas(&screen, m_Features.get());
+        TToolboxMenuDisplayManager *toolbox = canvas.GetToolboxDisplayManager();
+        ASSERT_NE(toolbox, nullptr);
+        EXPECT_EQ(toolbox->GetDisplayArea(), screen.GetToolboxMenuArea());
+
+        screen.SetReservedRightWidth(90);
+        emit screen.LaunchToolbarGeometryChanged();
+        EXPECT_EQ(toolbox->GetDisplayArea().width(), SCREEN_WIDTH - NAVBAR_WIDTH - 90);
+        screen.SetReservedBottomHeights(40, 0);
+        emit screen.SystemToolbarGeometryChanged();
+        EXPECT_EQ(toolbox->GetDisplayArea(), screen.GetToolboxMenuArea());
+        EXPECT_EQ(toolbox->GetDisplayArea().height(), SCREEN_HEIGHT - 40);
+        MainScreen = nullptr;
+    }
+    USE_TOOLBOX_STYLE_MENUS = toolboxes;
+}
+
 } // namespace
