@@ -90,4 +90,9 @@ extern int FULL_WINDOW_TITLEBAR_HEIGHT;
 extern int FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT;
 extern bool USE_SMALL_SCREEN_LAYOUT;
 
+// Full views on panels whose bottom rows hold the dashboard: the height of such a view
+// and the row it starts on.
+extern int FULL_WINDOW_HEIGHT;
+extern int FULL_WINDOW_Y_POS;
+
 #endif

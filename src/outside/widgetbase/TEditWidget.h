@@ -63,6 +63,21 @@ private:
     TEditItem m_Item;
     QString m_Title;
     int m_Decimals = -1;
+
+    // --- The pad's lettering ----------------------------------------------------------
+public:
+    // The smallest and largest pixel sizes the pad's texts may take as it is sized.
+    void SetFontSizes(int smallest, int largest)
+    {
+        m_SmallestFontSize = smallest;
+        m_LargestFontSize = largest;
+    }
+    int GetSmallestFontSize() const { return m_SmallestFontSize; }
+    int GetLargestFontSize() const { return m_LargestFontSize; }
+
+private:
+    int m_SmallestFontSize = 12;
+    int m_LargestFontSize = 16;
 };
 
 #endif

@@ -10,6 +10,19 @@ class TFullWindow : public TWindow
 
 public:
     explicit TFullWindow(QWidget *parent);
+
+    // How the window is placed. Following the panel layout: the main screen places the
+    // window again when the panel's layout changes; a window that sizes itself clears
+    // it. Clear of the dashboard: the window ends above the panel's bottom rows. Full
+    // views on 600-pixel panels set both; the base sets the first.
+    void SetFollowsPanelLayout(bool follows) { m_FollowsPanelLayout = follows; }
+    bool FollowsPanelLayout() const { return m_FollowsPanelLayout; }
+    void SetClearOfDashboard(bool clear) { m_ClearOfDashboard = clear; }
+    bool IsClearOfDashboard() const { return m_ClearOfDashboard; }
+
+private:
+    bool m_FollowsPanelLayout = true;
+    bool m_ClearOfDashboard = false;
 };
 
 #endif

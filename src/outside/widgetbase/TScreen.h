@@ -229,6 +229,15 @@ public:
 
 private:
     QSet<int> m_HiddenNavigationButtons;
+
+public:
+    // The navigation bar at the panel's left edge, which a view shown over the whole
+    // panel takes away for as long as it is up.
+    void SetNavigationBarShown(bool shown) { m_NavigationBarShown = shown; }
+    bool IsNavigationBarShown() const { return m_NavigationBarShown; }
+
+private:
+    bool m_NavigationBarShown = true;
 };
 
 // The one main screen, created by the application.

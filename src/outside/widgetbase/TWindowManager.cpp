@@ -86,3 +86,15 @@ void TWindowManager::OnHideMiniView(int view, bool)
 {
     m_HiddenMiniViews.insert(view);
 }
+
+void TWindowManager::HideAllMiniViews(bool)
+{
+    m_AllMiniViewsHidden = true;
+}
+
+void TWindowManager::RestoreAllMiniViews()
+{
+    if (m_RestoreInhibited)
+        return;
+    m_AllMiniViewsHidden = false;
+}

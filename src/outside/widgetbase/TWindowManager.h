@@ -75,6 +75,21 @@ public:
 private:
     int m_CurrentFullView = -1;
     QSet<int> m_HiddenMiniViews;
+
+public:
+    // A view over the whole panel takes the mini-view strip away and holds it off until
+    // it lets go; while held off, RestoreAllMiniViews brings nothing back;
+    // mini views hidden one by one stay hidden. The flag is
+    // the strip's animation hint, which this manager draws no differently.
+    void HideAllMiniViews(bool restoreStrip);
+    void InhibitRestoreMiniviews(bool inhibit) { m_RestoreInhibited = inhibit; }
+    bool IsRestoreMiniviewsInhibited() const { return m_RestoreInhibited; }
+    void RestoreAllMiniViews();
+    bool AreAllMiniViewsHidden() const { return m_AllMiniViewsHidden; }
+
+private:
+    bool m_AllMiniViewsHidden = false;
+    bool m_RestoreInhibited = false;
 };
 
 #endif

@@ -54,6 +54,9 @@ constexpr int FlashPeriodMs = 500;
 constexpr int WideScreenWidth = 1024;
 constexpr int SmallScreenHeight = 272;
 constexpr int TallScreenHeight = 768;
+constexpr int DashboardScreenHeight = 600;
+constexpr int NumberPadSmallestFont = 10;
+constexpr int NumberPadLargestFont = 24;
 // The brand status under which the terminal runs its second setting without delay.
 constexpr int BrandStatusThree = 3;
 
@@ -237,6 +240,14 @@ void TVirtualTerminal::MakeSystemConnections()
 void TVirtualTerminal::Setup()
 {
     TFullWindow::Setup();
+    if (SCREEN_HEIGHT == DashboardScreenHeight) {
+        setFixedSize(SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH, FULL_WINDOW_HEIGHT);
+        move(NAVBAR_WIDTH, FULL_WINDOW_Y_POS);
+        SetFollowsPanelLayout(true);
+        SetClearOfDashboard(true);
+    } else if (SCREEN_HEIGHT == TallScreenHeight) {
+        SetFollowsPanelLayout(false);
+    }
     setWindowTitle(SCREEN_HEIGHT <= SmallScreenHeight ? QString() : m_title);
     MakeSystemConnections();
 
@@ -248,6 +259,7 @@ void TVirtualTerminal::Setup()
     if (MainScreen)
         m_textEditor->SetKeyboard(MainScreen->GetKeyboard());
     m_numberEditor = new TEditWidget(MainScreen, TEditItem());
+    m_numberEditor->SetFontSizes(NumberPadSmallestFont, NumberPadLargestFont);
     connect(m_textEditor, &TVTTextEditWidget::Cancel, this, &TVirtualTerminal::UserEditCancelled);
     connect(m_textEditor, &TVTTextEditWidget::NewText, this, &TVirtualTerminal::OnUserEditStringDone);
     connect(m_numberEditor, &TEditWidget::NumberPadCancelled, this, &TVirtualTerminal::UserEditCancelled);
@@ -906,6 +918,12 @@ void TVirtualTerminal::EnterFullScreen()
     ArrangeWidgets();
     setFixedSize(SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH - NAVBAR_WIDTH, SCREEN_HEIGHT);
     move(NAVBAR_WIDTH, 0);
+    if (MainScreen) {
+        TWindowManager *windows = MainScreen->GetWindowManager();
+        windows->HideAllMiniViews(false);
+        windows->InhibitRestoreMiniviews(true);
+        MainScreen->SetNavigationBarShown(false);
+    }
 }
 
 void TVirtualTerminal::ExitFullScreen()
@@ -915,10 +933,16 @@ void TVirtualTerminal::ExitFullScreen()
     move(m_normalGeometry.left(), m_normalGeometry.top());
     setFixedSize(m_normalGeometry.right() - m_normalGeometry.left() + 1,
                  m_normalGeometry.bottom() - m_normalGeometry.top() + 1);
-    if (m_canvas) {
+    if (m_canvas)
         m_canvas->lower();
-        m_canvas->HideMenu();
+    if (MainScreen) {
+        TWindowManager *windows = MainScreen->GetWindowManager();
+        windows->InhibitRestoreMiniviews(false);
+        windows->RestoreAllMiniViews();
+        MainScreen->SetNavigationBarShown(true);
     }
+    if (m_canvas)
+        m_canvas->HideMenu();
     if (m_buttonBar)
         m_buttonBar->show();
     m_fullScreen = false;

@@ -3,6 +3,7 @@
 #include "ScreenGlobals.h"
 #include "THierarchicalMenuManager.h"
 #include "TMenuState.h"
+#include "TScreen.h"
 #include "TToolbarMenuDisplayManager.h"
 #include "TToolboxMenuDisplayManager.h"
 
@@ -35,6 +36,12 @@ TVirtualTerminalCanvas::TVirtualTerminalCanvas(QWidget *parent, TAppFeatures *fe
         m_ToolbarBackground->setGeometry(GetRootToolbarRect());
         m_ToolbarBackground->setFixedSize(WINDOW_TOOLBAR_BUTTON_WIDTH, height());
     }
+    if (MainScreen) {
+        connect(MainScreen, &TScreen::LaunchToolbarGeometryChanged, this,
+                &TVirtualTerminalCanvas::OnLaunchToolbarGeometryChanged);
+        connect(MainScreen, &TScreen::SystemToolbarGeometryChanged, this,
+                &TVirtualTerminalCanvas::OnSystemToolbarGeometryChanged);
+    }
 }
 
 // The display managers follow the menu manager: they go first.
@@ -49,9 +56,12 @@ QRect TVirtualTerminalCanvas::GetRootToolbarRect() const
     return QRect(width() - WINDOW_TOOLBAR_BUTTON_WIDTH, 0, WINDOW_TOOLBAR_BUTTON_WIDTH, height());
 }
 
-// The toolboxes open over the canvas, in screen coordinates.
+// The toolboxes take the part of the main screen it keeps for them, which moves with
+// the launch and system toolbars; without a main screen, the canvas itself.
 QRect TVirtualTerminalCanvas::MenuArea() const
 {
+    if (MainScreen)
+        return MainScreen->GetToolboxMenuArea();
     return QRect(mapToGlobal(QPoint(0, 0)), size());
 }
 

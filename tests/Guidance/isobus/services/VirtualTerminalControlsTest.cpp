@@ -15,6 +15,8 @@
 #include "TToolboxMenuDisplayManager.h"
 #include "TToolbarMenuDisplayManager.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TEditWidget.h"
+#include "TWindowManager.h"
 
 #include <QLabel>
 
@@ -302,6 +304,93 @@ TEST_F(VirtualTerminalControlsTest, OnlyTheOperatorsKeyPressesClick)
     EXPECT_EQ(player.GetMode(), 2);
     m_Terminal.reset();
     MainScreen = nullptr;
+}
+
+// On a 600-pixel panel the terminal is a full view above the dashboard; on a 768-pixel
+// panel it sizes itself; elsewhere it keeps the base placement.
+TEST_F(VirtualTerminalControlsTest, SetupPlacesTheWindowForThePanel)
+{
+    const int height = FULL_WINDOW_HEIGHT;
+    const int top = FULL_WINDOW_Y_POS;
+    FULL_WINDOW_HEIGHT = 437;
+    FULL_WINDOW_Y_POS = 11;
+    struct Case
+    {
+        int panelHeight;
+        bool followsLayout;
+        bool clearOfDashboard;
+    };
+    for (const Case &c : {Case {600, true, true}, Case {768, false, false}, Case {480, true, false}}) {
+        SCOPED_TRACE(c.panelHeight);
+        TVirtualTerminal &terminal = Terminal(c.panelHeight);
+        EXPECT_EQ(terminal.FollowsPanelLayout(), c.followsLayout);
+        EXPECT_EQ(terminal.IsClearOfDashboard(), c.clearOfDashboard);
+        // The height is the applied layout's, which follows the placement.
+        if (c.panelHeight == 600) {
+            EXPECT_EQ(terminal.pos(), QPoint(NAVBAR_WIDTH, 11));
+            EXPECT_EQ(terminal.width(), SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH);
+        }
+        EXPECT_EQ(terminal.GetNumberEditor()->GetSmallestFontSize(), 10);
+        EXPECT_EQ(terminal.GetNumberEditor()->GetLargestFontSize(), 24);
+    }
+    FULL_WINDOW_HEIGHT = height;
+    FULL_WINDOW_Y_POS = top;
+}
+
+// Full screen takes the navigation bar and the mini views away, and leaving it brings
+// them back and puts the window where it was.
+TEST_F(VirtualTerminalControlsTest, FullScreenTakesTheNavigationBarAndMiniViewsAway)
+{
+    TScreen screen;
+    MainScreen = &screen;
+    TWindowManager *windows = screen.GetWindowManager();
+    windows->OnHideMiniView(4, true);
+    TVirtualTerminal &terminal = Terminal(768);
+    const QRect normal = terminal.geometry();
+
+    terminal.EnterFullScreen();
+    EXPECT_FALSE(screen.IsNavigationBarShown());
+    EXPECT_TRUE(windows->AreAllMiniViewsHidden());
+    EXPECT_TRUE(windows->IsRestoreMiniviewsInhibited());
+    EXPECT_EQ(terminal.geometry(),
+              QRect(NAVBAR_WIDTH, 0, SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH - NAVBAR_WIDTH, SCREEN_HEIGHT));
+    windows->RestoreAllMiniViews();
+    EXPECT_TRUE(windows->AreAllMiniViewsHidden()) << "nothing comes back while the terminal holds the panel";
+
+    terminal.ExitFullScreen();
+    EXPECT_TRUE(screen.IsNavigationBarShown());
+    EXPECT_FALSE(windows->AreAllMiniViewsHidden());
+    EXPECT_FALSE(windows->IsRestoreMiniviewsInhibited());
+    EXPECT_TRUE(windows->IsMiniViewHidden(4)) << "a mini view hidden on its own stays hidden";
+    EXPECT_EQ(terminal.geometry(), normal);
+    m_Terminal.reset();
+    MainScreen = nullptr;
+}
+
+// Toolboxes take the main screen's menu area and follow it when a toolbar moves.
+TEST_F(VirtualTerminalControlsTest, ToolboxesFollowTheMainScreensMenuArea)
+{
+    const bool toolboxes = USE_TOOLBOX_STYLE_MENUS;
+    USE_TOOLBOX_STYLE_MENUS = true;
+    {
+        TScreen screen;
+        screen.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        MainScreen = &screen;
+        TVirtualTerminalCanvas canvas(&screen, m_Features.get());
+        TToolboxMenuDisplayManager *toolbox = canvas.GetToolboxDisplayManager();
+        ASSERT_NE(toolbox, nullptr);
+        EXPECT_EQ(toolbox->GetDisplayArea(), screen.GetToolboxMenuArea());
+
+        screen.SetReservedRightWidth(90);
+        emit screen.LaunchToolbarGeometryChanged();
+        EXPECT_EQ(toolbox->GetDisplayArea().width(), SCREEN_WIDTH - NAVBAR_WIDTH - 90);
+        screen.SetReservedBottomHeights(40, 0);
+        emit screen.SystemToolbarGeometryChanged();
+        EXPECT_EQ(toolbox->GetDisplayArea(), screen.GetToolboxMenuArea());
+        EXPECT_EQ(toolbox->GetDisplayArea().height(), SCREEN_HEIGHT - 40);
+        MainScreen = nullptr;
+    }
+    USE_TOOLBOX_STYLE_MENUS = toolboxes;
 }
 
 } // namespace
