@@ -464,6 +464,64 @@ void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot)
     xml.writeEndElement();
 }
 
+// The names of the files beside the main file that the document's elements refer to: each
+// time log's header and binary file, each grid's binary file. A name that is not a plain
+// file name is left out, so that no file outside the folder is ever reached through one.
+QStringList ReferencedFiles(const NodePtr &root)
+{
+    QStringList files;
+    QList<NodePtr> pending {root};
+    while (!pending.isEmpty()) {
+        const NodePtr node = pending.takeFirst();
+        const bool timeLog = node->code == QLatin1String("TLG");
+        if (timeLog || node->code == QLatin1String("GRD")) {
+            const Attribute *name = node->find(timeLog ? QStringLiteral("A") : QStringLiteral("G"));
+            if (name && name->included && IsPlainFileName(name->text)) {
+                if (timeLog)
+                    files.append(name->text + QStringLiteral(".xml"));
+                files.append(name->text + QStringLiteral(".bin"));
+            }
+        }
+        pending.append(node->children);
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+// Copies the file whole or not at all, replacing what stands at target.
+bool CopyFile(const QString &source, const QString &target)
+{
+    QFile input(source);
+    QSaveFile output(target);
+    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = input.read(1 << 16)).isEmpty()) {
+        if (output.write(chunk) != chunk.size())
+            return false;
+    }
+    return input.error() == QFileDevice::NoError && output.commit();
+}
+
+// Takes the files the document refers to from its own folder into target; a file not there
+// is not looked for further. False when one that is there could not be copied.
+bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QString &target)
+{
+    const QString own = QFileInfo(ownFolder).canonicalFilePath();
+    if (own.isEmpty() || own == QFileInfo(target).canonicalFilePath())
+        return true;
+    // The names as the elements give them, found in any letter case.
+    QHash<QString, QString> present;
+    for (const QFileInfo &entry : QDir(own).entryInfoList(QDir::Files, QDir::Name))
+        present.insert(entry.fileName().toLower(), entry.absoluteFilePath());
+    for (const QString &name : ReferencedFiles(root)) {
+        const QString source = present.value(name.toLower());
+        if (!source.isEmpty() && !CopyFile(source, target + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Element_man Element_man::create()
@@ -523,6 +581,9 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     if (!root)
         return false;
     const QString file = QString::fromUtf8(path);
+    // The main file comes last, so that one that is there has its time logs and grids.
+    if (!CopyReferencedFiles(root, m_Manager->savePath, QFileInfo(file).absolutePath()))
+        return false;
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly))
         return false;
@@ -531,10 +592,8 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     xml.writeStartDocument();
     WriteElement(xml, root, true);
     xml.writeEndDocument();
-    if (xml.hasError() || !output.commit())
-        return false;
-    m_Manager->savePath = QFileInfo(file).absolutePath();
-    return true;
+    // The document's own files stay where the console records them, wherever a copy goes.
+    return !xml.hasError() && output.commit();
 }
 
 qint32 Element_man::get_free_uid(const QString &code, bool) const

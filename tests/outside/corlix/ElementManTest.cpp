@@ -5,7 +5,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,56 @@ TEST_F(ElementManTest, WhatIsWrittenIsOneMainFileAnotherManagerReadsAlike)
     EXPECT_EQ(again.num_customers(), 2);
     EXPECT_EQ(again.get_tasks(0).customer().target().GetDesignator(), QStringLiteral("Müller & Söhne"));
     EXPECT_EQ(again.get_devices(0).get_properties(0).value().get(), 24000);
+}
+
+// The console's own task data: its time logs and grids recorded beside the main file, one
+// of them under a name that leads out of the folder.
+TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
+{
+    const QString internal = Path("internal");
+    ASSERT_TRUE(QDir().mkpath(internal));
+    ASSERT_TRUE(TestSupport::WriteFile(internal + "/TASKDATA.XML", R"(<ISO11783_TaskData VersionMajor="4">
+  <TSK A="TSK1"><TLG A="TLG00001"/><GRD G="GRD00001" I="1"/><TLG A="../secret"/><TLG A="TLG00002"/></TSK>
+</ISO11783_TaskData>)"));
+    const QList<std::pair<QString, QByteArray>> own {
+        {"TLG00001.xml", "<TIM A=\"\" D=\"4\"/>"},
+        {"TLG00001.BIN", QByteArray("\x00\x01\x02\xff log", 8)},
+        {"GRD00001.bin", QByteArray(70000, '\x07')}, // longer than one piece of a copy
+        {"TLG00002.bin", "a log without its header"},
+        {"TLG00009.bin", "a log no element refers to"},
+    };
+    for (const auto &file : own)
+        ASSERT_TRUE(TestSupport::WriteFile(internal + "/" + file.first, file.second));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("secret.bin"), "not the task data's"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("secret.xml"), "not the task data's"));
+
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml((internal + "/TASKDATA.XML").toUtf8()));
+    const QString drive = Path("usb/drive");
+    ASSERT_TRUE(QDir().mkpath(drive));
+    // An earlier export of the same name is replaced.
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/TLG00001.xml", "stale"));
+    ASSERT_TRUE(manager.save_to_xml((drive + "/TASKDATA.XML").toUtf8(), false));
+
+    EXPECT_EQ(QDir(drive).entryList(QDir::Files, QDir::Name),
+              QStringList({"GRD00001.bin", "TASKDATA.XML", "TLG00001.bin", "TLG00001.xml", "TLG00002.bin"}))
+        << "named as the elements name them";
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.xml"), own[0].second);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.bin"), own[1].second);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/GRD00001.bin"), own[2].second);
+    EXPECT_FALSE(QFileInfo::exists(Path("usb/secret.bin")) || QFileInfo::exists(Path("usb/secret.xml")))
+        << "a name that leads out of the folder is not followed";
+    EXPECT_EQ(manager.get_taskdata_save_path(), internal) << "the console goes on recording in its own folder";
+
+    // Saved in its own folder it copies nothing onto itself.
+    ASSERT_TRUE(manager.save_to_xml((internal + "/TASKDATA.XML").toUtf8(), false));
+    EXPECT_EQ(TestSupport::ReadFile(internal + "/TLG00001.BIN"), own[1].second);
+
+    // A log that cannot be copied fails the copy: a drive without it is no export.
+    const QString full = Path("full");
+    ASSERT_TRUE(QDir().mkpath(full + "/TLG00001.bin"));
+    EXPECT_FALSE(manager.save_to_xml((full + "/TASKDATA.XML").toUtf8(), false));
+    EXPECT_FALSE(QFileInfo::exists(full + "/TASKDATA.XML"));
 }
 
 TEST_F(ElementManTest, AFilterLeavesOutTheCodesAdded)

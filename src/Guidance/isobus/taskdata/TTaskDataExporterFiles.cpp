@@ -34,12 +34,7 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
         if (!root.valid())
             return;
         root.data_xfer_origin().set(2, true);
-        Element_man manager = root.get_element_man();
-        // The console's own binary files stay where they are, whatever the copy's
-        // folder.
-        const QString ownFolder = manager.get_taskdata_save_path();
-        saved = manager.save_to_xml(path.toUtf8(), false);
-        manager.set_taskdata_save_path(ownFolder);
+        saved = root.get_element_man().save_to_xml(path.toUtf8(), false);
     });
     if (!saved)
         return ExportUnexpectedError;

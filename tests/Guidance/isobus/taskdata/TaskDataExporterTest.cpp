@@ -10,13 +10,17 @@
 #include "TestSupport.h"
 #include "ThreadNaming.h"
 
+#include <QDate>
 #include <QDir>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTime>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,56 @@ TEST_F(TaskDataExporterTest, DeletingAllTaskDataLeavesANewEmptyInternalFile)
     EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml}));
     EXPECT_TRUE(QFileInfo(InternalFolder() + "/sub").isDir()) << "folders stay";
     EXPECT_EQ(m_TaskData.num_tasks(), 2) << "the live data is the ISO manager's to reload";
+}
+
+// A task the console recorded: a product allocated at 08:00 and at 10:00, a time
+// log whose first record is at 09:00, a grid. The set on the drive must hold the
+// log and the grid, and the allocation in force when the log began, even after
+// the console's own task data is deleted.
+TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsInForce)
+{
+    const QDate day(2026, 5, 1);
+    QByteArray firstRecord(6, '\0');
+    qToLittleEndian<quint32>(quint32(QTime(9, 0).msecsSinceStartOfDay()), firstRecord.data());
+    qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(day)), firstRecord.data() + 4);
+    const QByteArray log = firstRecord + "records";
+    const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n";
+    const QByteArray grid(64, '\x05');
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.xml", header));
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", log));
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/GRD00001.bin", grid));
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFile(), R"(<ISO11783_TaskData VersionMajor="4" VersionMinor="3">
+  <PDT A="PDT1" B="Urea"/>
+  <TSK A="TSK1" B="Spraying" G="4">
+    <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T10:00:00" D="1"/></PAN>
+    <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T08:00:00" D="1"/></PAN>
+    <GRD A="0" B="0" C="0.0001" D="0.0001" E="4" F="4" G="GRD00001" I="1"/>
+    <TLG A="TLG00001"/>
+  </TSK>
+</ISO11783_TaskData>
+)"));
+    Element_man live = Element_man::create();
+    ASSERT_TRUE(live.load_from_xml(InternalFile().toUtf8()));
+    m_TaskData = live.get_client_root();
+
+    EXPECT_EQ(Export(true, {}, TTaskDataExporter::DeleteAllTaskData).last(), "finished 12 0");
+    EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml})) << "the console's copy is gone";
+    const QString set = QFileInfo(ExportedFile()).path();
+    EXPECT_EQ(QDir(set).entryList(QDir::Files, QDir::Name),
+              QStringList({"GRD00001.bin", "TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.bin"), log);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.xml"), header);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/GRD00001.bin"), grid);
+
+    QDomDocument exported;
+    ASSERT_TRUE(exported.setContent(TestSupport::ReadFile(ExportedFile())));
+    const QDomElement timeLog = exported.elementsByTagName("TLG").item(0).toElement();
+    const QDomElement copy = timeLog.nextSiblingElement();
+    EXPECT_EQ(copy.tagName(), "PAN");
+    EXPECT_EQ(copy.firstChildElement("ASP").attribute("A"), "2026-05-01T08:00:00");
+    EXPECT_EQ(exported.elementsByTagName("PAN").size(), 3) << "one copy, the two allocations stay";
+    EXPECT_EQ(live.get_taskdata_save_path(), InternalFolder()) << "the console records on in its own folder";
+    Element_man::destroy(live);
 }
 
 // The whole export as the console runs it: the task controller serves the
