@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QShowEvent>
+#include <QTimer>
 
 using SteeringScreens::SteeringInterface;
 
