@@ -34,6 +34,8 @@ public:
     // and announced.
     void Accept(double value);
 
+    // The next edit's item (a pad is reused for one edit after another): its range, value,
+    // step and decimals.
     void SetEditItem(const TEditItem &item) { m_Item = item; }
     // The text of the item's option; empty outside the options.
     QString GetOptionText(int index) const { return m_Item.Options.value(index); }
@@ -53,11 +55,6 @@ signals:
     void NewValue(double value);
     void selectionChanged(int index);
     void NumberPadCancelled();
-
-    // --- A pad reused for one edit after another -------------------------------------
-public:
-    // The next edit's item: its range, value, step and decimals.
-    void SetItem(const TEditItem &item) { m_Item = item; }
 
 private:
     TEditItem m_Item;

@@ -770,7 +770,7 @@ void TVirtualTerminal::OnRequestUserEditNumber(QRect geometry, double number, do
     item.Step = qAbs(scale);
     item.Precision = precision;
     item.ShowLimits = true;
-    m_numberEditor->SetItem(item);
+    m_numberEditor->SetEditItem(item);
     m_numberEditor->ShowEditor(geometry.topLeft(), geometry.size(), 80, SCREEN_HEIGHT);
 }
 

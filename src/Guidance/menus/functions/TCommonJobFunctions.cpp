@@ -26,16 +26,16 @@ void SetReason(QString *reason, const QString &text)
         *reason = text;
 }
 
-void ShowNotPermitted(const QString &text)
+} // namespace
+
+void TCommonJobFunctions::ShowNotPermitted(const QString &text)
 {
-    auto *dialog = new TMessageDialog(MainScreen, TCommonJobFunctions::tr("Operation Not Permitted"), text,
-                                      TMessageDialog::OkDialog, false, QPixmap());
+    auto *dialog = new TMessageDialog(MainScreen, tr("Operation Not Permitted"), text, TMessageDialog::OkDialog,
+                                      false, QPixmap());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &TMessageDialog::Ok, dialog, &QObject::deleteLater);
+    connect(dialog, &TMessageDialog::Ok, dialog, &QObject::deleteLater);
     dialog->ShowWindow(false);
 }
-
-} // namespace
 
 TCommonJobFunctions::TCommonJobFunctions(QObject *parent) : QObject(parent) {}
 

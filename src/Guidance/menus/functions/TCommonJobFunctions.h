@@ -18,6 +18,8 @@ public slots:
 
 public:
     // Whether a new job may be made now; false with the reason when not.
+    // An "Operation Not Permitted" notice over the main screen that goes once answered.
+    static void ShowNotPermitted(const QString &text);
     static bool CanCreateNewJob(QString *reason);
     // Whether prescription maps can be used; false with the reason when not.
     static bool IsVRCAvailable(QString *reason);

@@ -1,5 +1,6 @@
 #include "TDataExchangeFunctions.h"
 
+#include "TCommonJobFunctions.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
@@ -27,13 +28,8 @@ bool TDataExchangeFunctions::ExportJob(int destination, bool showError)
         // The export actions window belongs to the data-exchange screens, which report
         // the outcome through the two signals.
         return true;
-    if (showError) {
-        auto *dialog = new TMessageDialog(MainScreen, tr("Operation Not Permitted"),
-                                          TJobExportFailedMessage::GetText(target), TMessageDialog::OkDialog,
-                                          false, QPixmap());
-        connect(dialog, &TMessageDialog::Ok, dialog, &QObject::deleteLater);
-        dialog->ShowWindow(false);
-    }
+    if (showError)
+        TCommonJobFunctions::ShowNotPermitted(TJobExportFailedMessage::GetText(target));
     return false;
 }
 
