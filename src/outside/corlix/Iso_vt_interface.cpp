@@ -101,19 +101,6 @@ bool VT_Interface::shown() const
     return m_shown;
 }
 
-void VT_Interface::set_screen_layout(int availableWidth, int availableHeight, int softKeyFlags,
-                                     int workingSetKeyFlags, int dataMaskSize, int keyWidth, int keyHeight)
-{
-    QMutexLocker locker(&m_mutex);
-    m_layout = {availableWidth, availableHeight, softKeyFlags, workingSetKeyFlags, dataMaskSize, keyWidth, keyHeight};
-}
-
-QVector<int> VT_Interface::screen_layout() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_layout;
-}
-
 void VT_Interface::set_screen_layout(quint16 softKeyFlags, quint16 workingSetKeyFlags, quint16 dataMaskSize,
                                      quint16 keyWidth, quint16 keyHeight, int keySpacing, bool workingSetKeysOnTop,
                                      const QString &logo, const QColor &background, const QColor &frame,

@@ -176,12 +176,6 @@ public:
     int manufacturer_code() const;
     void set_shown(bool shown);
     bool shown() const;
-    // The area the terminal may take, the key-location flags of the soft keys and
-    // working-set keys, the data mask's side and the key size, in pixels.
-    void set_screen_layout(int availableWidth, int availableHeight, int softKeyFlags, int workingSetKeyFlags,
-                           int dataMaskSize, int keyWidth, int keyHeight);
-    QVector<int> screen_layout() const;
-
     // The widget that shows the terminal, made in the calling (GUI) thread; the caller
     // owns it.
     QWidget *create_display_widget(QWidget *parent);
@@ -263,7 +257,6 @@ private:
     bool m_legal = false;
     int m_manufacturerCode = 0;
     bool m_shown = false;
-    QVector<int> m_layout;
     bool m_commsEnabled = false;
     quint8 m_functionInstance = 0;
     int32_t m_commsIdentity = 0;
