@@ -62,3 +62,22 @@ QString Translated(const char *text)
 const TNames CorrectionSourceStrArray = BuildNames(SourceNames, Untranslated);
 const TNames CorrectionSourceShortStrArray = BuildNames(ShortSourceNames, Untranslated);
 const TNames CorrectionSourceTranslatedStrArray = BuildNames(SourceNames, Translated);
+
+int CorrectedFixQuality(int source)
+{
+    switch (source) {
+    case 14:
+    case 15:
+    case 16:
+        return 4;
+    case 8:
+    case 9:
+    case 17:
+    case 18:
+    case 19:
+    case 22:
+        return 5;
+    default:
+        return 2;
+    }
+}

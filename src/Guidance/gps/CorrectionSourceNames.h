@@ -19,4 +19,8 @@ extern const std::array<QString, CorrectionSourceCount> CorrectionSourceShortStr
 // the full names unless a translator is present by then.
 extern const std::array<QString, CorrectionSourceCount> CorrectionSourceTranslatedStrArray;
 
+// The fix quality a source's corrections reach when they are in use: RTK fixed for the
+// RTK sources, the OmniSTAR HP/XP/G2 and TerraSTAR float quality, plain DGPS otherwise.
+int CorrectedFixQuality(int source);
+
 #endif

@@ -78,6 +78,9 @@ public:
     virtual void LinkNotifyD() {}
     virtual void SetReceiverParameter(int /*what*/, double /*value*/, double /*value2*/) {}
     virtual void SendRawCommand(const QString & /*command*/) {}
+    // Whether an external antenna is used, and where it sits from the receiver: forward,
+    // right and up, in metres. A receiver with no antenna input ignores it.
+    virtual void SetAntennaOffsets(bool /*external*/, double /*forward*/, double /*right*/, double /*height*/) {}
     virtual int GetCorrectionStatus() { return -2; }
     virtual bool IsSimulationAvailable() { return false; }
     virtual void ToggleSimulation() {}

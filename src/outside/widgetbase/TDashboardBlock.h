@@ -110,6 +110,9 @@ public:
     // Where the figure is written over a gauge whose top-left corner is at origin.
     virtual QRect GetGaugeTextRect(QPoint origin, int index) const;
 
+    // The text a section shows while its figure is not known.
+    QString GetPlaceholderText() const { return m_PlaceholderText; }
+
 signals:
     // The elements shown or the number of sections changed.
     void ChangedBlockInfo();
@@ -128,6 +131,7 @@ private:
     QString m_BlockName;
     int m_Sections = -1;
     TCustomizeEditWidget *m_Customize = nullptr;
+    QString m_PlaceholderText = QStringLiteral("---");
 };
 
 #endif

@@ -42,7 +42,14 @@ public:
     std::shared_ptr<const Keyboard_layouts_api::Charset> GetExternalCharset() const { return m_ExternalCharset; }
     Keyboard_layouts_api::KeyCheck *GetExternalKeyCheck() const { return m_ExternalCheck; }
 
+public:
+    // Free text for a machine (a receiver command, say) is typed on the English layout,
+    // whatever the operator's language; false puts the operator's layouts back.
+    void SetEnglishLayout(bool english) { m_English = english; }
+    bool IsEnglishLayout() const { return m_English; }
+
 private:
+    bool m_English = false;
     std::shared_ptr<const Keyboard_layouts_api::Charset> m_ExternalCharset;
     Keyboard_layouts_api::KeyCheck *m_ExternalCheck = nullptr;
     bool m_External = false;

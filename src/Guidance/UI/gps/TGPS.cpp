@@ -78,26 +78,6 @@ QString ShortSourceName(int source)
                                                          : QString();
 }
 
-// The fix quality a source's corrections reach when they are in use.
-int CorrectedFixQuality(int source)
-{
-    switch (source) {
-    case 14:
-    case 15:
-    case 16:
-        return 4;
-    case 8:
-    case 9:
-    case 17:
-    case 18:
-    case 19:
-    case 22:
-        return 5;
-    default:
-        return 2;
-    }
-}
-
 // The fix text when there is no receiver interface to name the fix.
 QString FallbackFixName(int quality)
 {

@@ -175,7 +175,12 @@ public:
     void ExSatelliteDataDisable() override { DisableSatelliteData(); }
     void SendRawCommand(const QString &command) override { SendCommand(command); }
     void ToggleSimulation() override;
-    bool IsSimulationRunning() override { return IsSimulationActive(); }
+    // The toolbar asks whether the simulated vehicle moves; the set-up pages whether the
+    // receiver is in simulation at all.
+    bool IsSimulationRunning() override { return IsSimulationMoving(); }
+    bool IsSimulationAvailable() override { return IsSimulationActive(); }
+    // The receiver actions of the set-up pages are the simulation controls of the link.
+    void SetReceiverParameter(int what, double value, double value2) override { ControlSimulation(what, value, value2); }
     double GetSimulationSpeed() override;
     QString GetModemState() override;
     bool GetSettingFlagA() override { return IsCorrectionOptionA(); }
@@ -187,7 +192,7 @@ public:
     // Kept on while the GPS output needs the satellites.
     void DisableSatelliteData();
     void SendCommand(const QString &command);
-    void SetAntennaOffsets(bool enabled, double first, double second, double third);
+    void SetAntennaOffsets(bool enabled, double first, double second, double third) override;
     // -1 switches the keep-alive off.
     void SetKeepAliveTime(int seconds);
     // Handed to the link on every tick.

@@ -87,6 +87,10 @@ struct TScriptedSteering : TIdleSteeringLink
     }
     double GetRoll() const override { return roll; }
     double GetPitch() const override { return pitch; }
+
+    // The drift offsets handed to the controller, in the order given.
+    QList<QPair<float, float>> offsets;
+    void SetControllerOffsets(float north, float east) override { offsets.append({north, east}); }
 };
 
 #endif
