@@ -67,6 +67,22 @@ struct TScriptedReceiver : TGPSAPI
     void StartModemDetection() override { calls << QStringLiteral("StartModemDetection"); }
     void RequestModemParameters(bool value) override { calls << QStringLiteral("RequestModemParameters %1").arg(value); }
     bool HasRadioModemParameters() override { return radioParameters; }
+    // The simulation and receiver actions of the advanced options, recorded in calls.
+    bool simulationActive = false;
+    double simulationSpeed = 0.0;
+    bool ready = true;
+    bool IsSimulationAvailable() override { return simulationActive; }
+    double GetSimulationSpeed() override { return simulationSpeed; }
+    bool IsReady() override { return ready; }
+    void SetReceiverParameter(int action, double a, double b) override
+    {
+        calls << QStringLiteral("Control %1 %2 %3").arg(action).arg(a).arg(b);
+    }
+    void SendRawCommand(const QString &command) override { calls << QStringLiteral("Command ") + command; }
+    void SetAntennaOffsets(bool external, double forward, double right, double height) override
+    {
+        calls << QStringLiteral("Antenna %1 %2 %3 %4").arg(external).arg(forward).arg(right).arg(height);
+    }
     bool HasCellularModemParameters() override { return cellularParameters; }
 };
 
@@ -87,6 +103,9 @@ struct TScriptedSteering : TIdleSteeringLink
     }
     double GetRoll() const override { return roll; }
     double GetPitch() const override { return pitch; }
+
+    bool receiverReady = true;
+    bool IsReceiverReady() const override { return receiverReady; }
 
     // The drift offsets handed to the controller, in the order given.
     QList<QPair<float, float>> offsets;
