@@ -35,8 +35,12 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "TIncorrectPowerDown.h"
+#include "TAntennaSetup.h"
 #include "TCorrectionSource2.h"
 #include "TGPS.h"
+#include "TGPSAdvOptions.h"
+#include "TGPSDriftOptions.h"
+#include "TGPSOutput.h"
 #include "TGPSReceiver.h"
 #include "TInsertUSBMessage.h"
 #include "TJobExportFailedMessage.h"
@@ -167,6 +171,7 @@ constexpr int ClientFarmHierarchyFeature = 87;
 constexpr int WeatherFeature = 100;
 constexpr int ClientFarmLayoutFeature = 102;
 constexpr int HeadlandFeature = 69;
+constexpr int GPSOutputFeature = 19;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -1162,14 +1167,22 @@ void TVerdaApplication::ActivateRemoteServices()
 void TVerdaApplication::CreateSetupPages()
 {
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    if (m_AppFeatures->IsAvailable(Feature(GPSOutputFeature)))
+        TScreenNavigator::AddScreen<TGPSOutput>(TGPSOutput::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
+    }
+    TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
+    if (seeder) {
         AddMultiChannelPage(GranularDriveScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsDrive>);
         AddMultiChannelPage(GranularControlScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsControl>);
     }
@@ -1180,8 +1193,6 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
-    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
-    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
 }
 
 // The main windows, without parent, in the order the console has always built them.
@@ -1194,6 +1205,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);

@@ -168,6 +168,8 @@ void TInlineTableEdit::OnItemClicked(int row, int column)
     if (!record || !cell || !record->Shown || !record->Enabled || m_Table->isColumnHidden(column)
         || m_Table->isRowHidden(row) || !m_Table->IsItemEnabled(row, column))
         return;
+    if (!IsEditWidgetUsed(column))
+        return;
     if (record->EditableCheck && !record->EditableCheck()) {
         if (record->RefusalNotice)
             record->RefusalNotice();
@@ -226,4 +228,38 @@ void TInlineTableEdit::resizeEvent(QResizeEvent *event)
 void TInlineTableEdit::PlaceTable()
 {
     m_Table->setGeometry(0, 0, m_HalfWidth ? width() / 2 : width(), height());
+}
+
+void TInlineTableEdit::SetRowTitles(const QStringList &titles)
+{
+    m_Table->setVerticalHeaderLabels(titles);
+}
+
+QStringList TInlineTableEdit::GetRowTitles() const
+{
+    QStringList titles;
+    for (int row = 0; row < m_Table->rowCount(); ++row) {
+        const QTableWidgetItem *header = m_Table->verticalHeaderItem(row);
+        titles.append(header ? header->text() : QString());
+    }
+    return titles;
+}
+
+void TInlineTableEdit::SetTableColumnEnabled(int column, bool enabled)
+{
+    for (int row = 0; row < m_Table->rowCount(); ++row)
+        m_Table->SetItemEnabled(row, column, enabled);
+}
+
+void TInlineTableEdit::SetUseEditWidget(int column, bool use)
+{
+    m_ColumnsWithoutEditor.removeAll(column);
+    if (!use)
+        m_ColumnsWithoutEditor.append(column);
+}
+
+void TInlineTableEdit::SetIconForItem(int row, int column, bool enabled)
+{
+    if (m_ShowIcons)
+        m_Table->SetIconForItem(row, column, enabled);
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TEditProperty;
 class TTableWidget;
@@ -94,6 +95,25 @@ private:
     int m_EditedRow = -1;
     int m_EditedColumn = -1;
     double m_EditedValue = 0.0;
+
+public:
+    // The titles beside the rows, in row order.
+    void SetRowTitles(const QStringList &titles);
+    QStringList GetRowTitles() const;
+    // Every cell of the column may be chosen, or none.
+    void SetTableColumnEnabled(int column, bool enabled);
+    // A column whose cells the page changes itself (a click toggles them, say) opens no
+    // editor; every column opens one until told otherwise.
+    void SetUseEditWidget(int column, bool use);
+    bool IsEditWidgetUsed(int column) const { return !m_ColumnsWithoutEditor.contains(column); }
+    // Whether cells show their enabled or disabled icon; the icon is set per cell.
+    void SetShowIconForItem(bool show) { m_ShowIcons = show; }
+    bool IsIconShownForItem() const { return m_ShowIcons; }
+    void SetIconForItem(int row, int column, bool enabled);
+
+private:
+    QList<int> m_ColumnsWithoutEditor;
+    bool m_ShowIcons = false;
 };
 
 #endif

@@ -66,6 +66,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
         {22, "TABLine none 1"},
+        {24, "TGPSDriftOptions none 1"},
         {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
@@ -81,8 +82,10 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {53, "TJobExportFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {69, "TGPSOutput setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
+        {84, "TGPSAdvOptions setup 1"},
         {85, "TCorrectionSource2 setup 1"},
         {95, "TASCSections setup 1"},
         {104, "TSelectProfile setup 1"},
@@ -90,6 +93,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {108, "TSwitchBox none 1"},
         {124, "TMultiChannelLinkInlineEdit setup 1"},
         {128, "TMultiChannelLinkInlineEdit setup 1"},
+        {148, "TAntennaSetup setup 1"},
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
@@ -112,7 +116,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("80 95 104 105 124 128 162 163 150 151 152 83 85"));
+              QStringLiteral("69 80 95 83 84 85 104 105 124 128 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));

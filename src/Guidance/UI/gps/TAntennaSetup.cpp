@@ -1,0 +1,160 @@
+#include "TAntennaSetup.h"
+
+#include "TConfigManager.h"
+#include "TGPSAPI.h"
+#include "TGuidanceInfoProxy.h"
+#include "TSteeringEngageRestrictions.h"
+#include "TVerdaController.h"
+
+namespace {
+
+constexpr int ExternalParam = 13777;
+constexpr int ForwardParam = 13778;
+constexpr int RightParam = 13779;
+constexpr int HeightParam = 13780;
+constexpr int LengthUnits = 1;
+
+QVariant Param(int id)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+}
+
+void SetParam(int id, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(id), value, true);
+}
+
+void Guard(TEditProperty &row)
+{
+    row.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
+    row.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
+}
+
+void SetLength(TEditProperty &row, double minimum, double maximum, const QString &icon)
+{
+    row.Kind = TEditItem::NumberKind;
+    row.Minimum = minimum;
+    row.Maximum = maximum;
+    row.Step = 0.001;
+    row.UnitsType = EUnitsType(LengthUnits);
+    row.SignedEntry = minimum < 0;
+    row.IllustrationKeys = QStringList{icon};
+    row.Value = 1;
+    row.ReferenceValue = 1;
+    Guard(row);
+}
+
+} // namespace
+
+TAntennaSetup::TAntennaSetup(QWidget *parent)
+    : TInlineEdit(parent, false)
+{
+}
+
+TAntennaSetup::~TAntennaSetup() = default;
+
+void TAntennaSetup::Setup()
+{
+    TInlineEdit::Setup();
+    setWindowTitle(tr("Antenna Setup"));
+    setProperties();
+}
+
+void TAntennaSetup::SetOffsetLabels(const QString &receiver)
+{
+    m_rows[ForwardRow].Label = tr("Forward Offset To %1:").arg(receiver);
+    m_rows[RightRow].Label = tr("Right Offset To %1:").arg(receiver);
+}
+
+void TAntennaSetup::setProperties()
+{
+    for (TEditProperty &row : m_rows)
+        row = TEditProperty();
+    m_rows[0].Shown = false;
+
+    TEditProperty &type = m_rows[TypeRow];
+    type.Label = tr("Antenna Type:");
+    type.Kind = TEditItem::ChoiceKind;
+    type.Numeric = false;
+    type.Options.append(tr("Internal"));
+    type.Options.append(tr("External"));
+    type.Minimum = 0;
+    type.Maximum = 1;
+    type.Step = 1;
+    type.IllustrationPerOption = true;
+    type.IllustrationKeys = QStringList{QStringLiteral("InternalAntennaType"), QStringLiteral("ExternalAntennaType")};
+    type.Value = 1;
+    type.ReferenceValue = 1;
+    Guard(type);
+
+    SetLength(m_rows[ForwardRow], -10.0, 10.0, QStringLiteral("ExternalAntennaFrontBackOffset"));
+    SetLength(m_rows[RightRow], -10.0, 10.0, QStringLiteral("ExternalAntennaLeftRightOffset"));
+    SetLength(m_rows[HeightRow], 0.0, 15.0, QStringLiteral("ExternalAntennaHeight"));
+    m_rows[HeightRow].Label = tr("Height:");
+    SetOffsetLabels(QStringLiteral("Sable"));
+
+    TInlineEdit::setProperties(m_rows.data(), RowCount);
+}
+
+void TAntennaSetup::RefreshProperties()
+{
+    const bool external = m_rows[TypeRow].Value == 1.0;
+    for (const int row : {ForwardRow, RightRow, HeightRow})
+        m_rows[std::size_t(row)].Shown = external;
+    TInlineEdit::RefreshProperties();
+}
+
+void TAntennaSetup::showEvent(QShowEvent *event)
+{
+    TGuidanceInfoProxy().SetEngageAllowed(false);
+    SetupIfRequired();
+    const QString receiver = VerdaControllerPtr
+                                 ? VerdaControllerPtr->GetReceiverName(tr("GPS Receiver"), tr("GPS Receiver"))
+                                 : tr("GPS Receiver");
+    const double external = Param(ExternalParam).toBool() ? 1 : 0;
+    m_rows[TypeRow].Value = m_rows[TypeRow].ReferenceValue = external;
+    const int params[] = {ForwardParam, RightParam, HeightParam};
+    const int rows[] = {ForwardRow, RightRow, HeightRow};
+    for (int i = 0; i < 3; ++i) {
+        // The offsets are kept in single precision, as the receiver takes them.
+        const double value = double(Param(params[i]).toFloat());
+        m_rows[std::size_t(rows[i])].Value = m_rows[std::size_t(rows[i])].ReferenceValue = value;
+    }
+    SetOffsetLabels(receiver);
+    RefreshProperties();
+    TInlineEdit::showEvent(event);
+}
+
+void TAntennaSetup::hideEvent(QHideEvent *event)
+{
+    TGuidanceInfoProxy().SetEngageAllowed(true);
+    TInlineEdit::hideEvent(event);
+}
+
+double TAntennaSetup::OnFinishedEditing()
+{
+    const int row = IsEditing() ? GetEditedRow() : -1;
+    const double value = TInlineEdit::OnFinishedEditing();
+    switch (row) {
+    case TypeRow: SetParam(ExternalParam, value != 0.0); break;
+    case ForwardRow: SetParam(ForwardParam, value); break;
+    case RightRow: SetParam(RightParam, value); break;
+    case HeightRow: SetParam(HeightParam, value); break;
+    default: return value;
+    }
+    m_settingsChanged = true;
+    RefreshProperties();
+    return value;
+}
+
+bool TAntennaSetup::SafeToCloseWindow()
+{
+    if (m_settingsChanged) {
+        m_settingsChanged = false;
+        if (TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr)
+            receiver->SetAntennaOffsets(Param(ExternalParam).toBool(), Param(ForwardParam).toDouble(),
+                                        Param(RightParam).toDouble(), Param(HeightParam).toDouble());
+    }
+    return TInlineEdit::SafeToCloseWindow();
+}
