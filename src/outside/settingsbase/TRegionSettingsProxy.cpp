@@ -52,6 +52,11 @@ QString TRegionSettingsProxy::GetDateString(const QDate &date)
     return date.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
 }
 
+QString TRegionSettingsProxy::GetDateTimeString(const QDateTime &moment)
+{
+    return GetDateString(moment.date()) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString TRegionSettingsProxy::GetLanguageExtension()
 {
     return GetLanguageExtension(ConfigManager ? ConfigManager->GetParam(EParamID(12823)).toInt() : 0);

@@ -2,6 +2,7 @@
 #define TREGIONSETTINGSPROXY_H
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -27,6 +28,8 @@ public:
     // first); without a date, today's.
     static QString GetDateString();
     static QString GetDateString(const QDate &date);
+    // A moment as the date in the console's date order followed by the time of day.
+    static QString GetDateTimeString(const QDateTime &moment);
 
     // The suffix of the translation files of a language index (parameter 12823), "_"
     // and the language's code, such as "_de"; without an index, the current

@@ -3,10 +3,18 @@
 #include "TRenderUtils.h"
 
 #include <QPainter>
+#include <QPalette>
 
 TShadowedLabel::TShadowedLabel(QWidget *parent) : QLabel(parent) {}
 
 TShadowedLabel::TShadowedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+void TShadowedLabel::SetTextColor(const QColor &color)
+{
+    QPalette shown = palette();
+    shown.setColor(QPalette::All, foregroundRole(), color);
+    setPalette(shown);
+}
 
 void TShadowedLabel::paintEvent(QPaintEvent *)
 {

@@ -12,6 +12,10 @@ public:
     explicit TShadowedLabel(QWidget *parent = nullptr);
     TShadowedLabel(const QString &text, QWidget *parent = nullptr);
 
+    // The colour the text is drawn in, in every state of the label.
+    void SetTextColor(const QColor &color);
+    QColor GetTextColor() const { return palette().color(foregroundRole()); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

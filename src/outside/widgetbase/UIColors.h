@@ -36,5 +36,7 @@ extern const QColor hintTextColor;
 extern const QColor sunkenFrameFillColor;
 extern const QColor sunkenFrameHighlightColor;
 extern const QColor sunkenFrameShadowColor;
+// The bands behind every second row of a long list of values.
+extern const QColor alternatingRowColor;
 
 #endif
