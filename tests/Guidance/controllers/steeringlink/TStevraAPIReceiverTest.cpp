@@ -123,6 +123,24 @@ TEST_F(TStevraAPIReceiverTest, TheSimulationIsStartedSpedUpMovedAndToggled)
     EXPECT_EQ(m_Fake->calls, QStringList({"SetSimulationSpeed(0)", "SetSimulationSpeed(12)"}));
 }
 
+// The set-up pages and the toolbar reach the integrated receiver through the plain
+// receiver interface.
+TEST_F(TStevraAPIReceiverTest, TheReceiverInterfaceReachesTheSimulationAndTheAntenna)
+{
+    TGPSAPI &receiver = *m_Link;
+    m_Fake->simulationActive = true;
+    EXPECT_TRUE(receiver.IsSimulationAvailable());
+    EXPECT_FALSE(receiver.IsSimulationRunning()) << "in simulation, standing still";
+    receiver.SetReceiverParameter(1, 4.0, -1);
+    EXPECT_TRUE(receiver.IsSimulationRunning());
+    receiver.SetReceiverParameter(3, -1, -1);
+    receiver.SetAntennaOffsets(true, 0.5, -0.25, 2.0);
+    EXPECT_EQ(m_Fake->calls, QStringList({"SetSimulationSpeed(4)", "SimulationCommandA()",
+                                          "SetAntennaSettings(1,0.5,-0.25,2)"}));
+    m_Fake->simulationActive = false;
+    EXPECT_FALSE(receiver.IsSimulationAvailable());
+}
+
 TEST_F(TStevraAPIReceiverTest, ValuesAndTextsOfTheReceiverAreTheLinks)
 {
     const struct
