@@ -1,10 +1,11 @@
 #include "TAntennaSetup.h"
 
-#include "TConfigManager.h"
+#include "GPSSetupRows.h"
 #include "TGPSAPI.h"
 #include "TGuidanceInfoProxy.h"
-#include "TSteeringEngageRestrictions.h"
 #include "TVerdaController.h"
+
+using namespace GPSSetupRows;
 
 namespace {
 
@@ -14,23 +15,6 @@ constexpr int RightParam = 13779;
 constexpr int HeightParam = 13780;
 constexpr int LengthUnits = 1;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-void Guard(TEditProperty &row)
-{
-    row.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
-    row.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
-}
-
 void SetLength(TEditProperty &row, double minimum, double maximum, const QString &icon)
 {
     row.Kind = TEditItem::NumberKind;
@@ -39,9 +23,8 @@ void SetLength(TEditProperty &row, double minimum, double maximum, const QString
     row.Step = 0.001;
     row.UnitsType = EUnitsType(LengthUnits);
     row.SignedEntry = minimum < 0;
-    row.IllustrationKeys = QStringList{icon};
-    row.Value = 1;
-    row.ReferenceValue = 1;
+    SetIcons(row, {icon});
+    SetValue(row, 1);
     Guard(row);
 }
 
@@ -74,18 +57,9 @@ void TAntennaSetup::setProperties()
     m_rows[0].Shown = false;
 
     TEditProperty &type = m_rows[TypeRow];
-    type.Label = tr("Antenna Type:");
-    type.Kind = TEditItem::ChoiceKind;
-    type.Numeric = false;
-    type.Options.append(tr("Internal"));
-    type.Options.append(tr("External"));
-    type.Minimum = 0;
-    type.Maximum = 1;
-    type.Step = 1;
-    type.IllustrationPerOption = true;
-    type.IllustrationKeys = QStringList{QStringLiteral("InternalAntennaType"), QStringLiteral("ExternalAntennaType")};
-    type.Value = 1;
-    type.ReferenceValue = 1;
+    MakeChoice(type, tr("Antenna Type:"), {tr("Internal"), tr("External")},
+               {QStringLiteral("InternalAntennaType"), QStringLiteral("ExternalAntennaType")});
+    SetValue(type, 1);
     Guard(type);
 
     SetLength(m_rows[ForwardRow], -10.0, 10.0, QStringLiteral("ExternalAntennaFrontBackOffset"));
@@ -113,13 +87,13 @@ void TAntennaSetup::showEvent(QShowEvent *event)
                                  ? VerdaControllerPtr->GetReceiverName(tr("GPS Receiver"), tr("GPS Receiver"))
                                  : tr("GPS Receiver");
     const double external = Param(ExternalParam).toBool() ? 1 : 0;
-    m_rows[TypeRow].Value = m_rows[TypeRow].ReferenceValue = external;
+    SetValue(m_rows[TypeRow], external);
     const int params[] = {ForwardParam, RightParam, HeightParam};
     const int rows[] = {ForwardRow, RightRow, HeightRow};
     for (int i = 0; i < 3; ++i) {
         // The offsets are kept in single precision, as the receiver takes them.
         const double value = double(Param(params[i]).toFloat());
-        m_rows[std::size_t(rows[i])].Value = m_rows[std::size_t(rows[i])].ReferenceValue = value;
+        SetValue(m_rows[std::size_t(rows[i])], value);
     }
     SetOffsetLabels(receiver);
     RefreshProperties();
@@ -152,7 +126,7 @@ bool TAntennaSetup::SafeToCloseWindow()
 {
     if (m_settingsChanged) {
         m_settingsChanged = false;
-        if (TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr)
+        if (TGPSAPI *receiver = ReceiverInterface())
             receiver->SetAntennaOffsets(Param(ExternalParam).toBool(), Param(ForwardParam).toDouble(),
                                         Param(RightParam).toDouble(), Param(HeightParam).toDouble());
     }

@@ -2,6 +2,7 @@
 
 #include "CorrectionRegionTable.h"
 #include "CorrectionSourceNames.h"
+#include "GPSSetupRows.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGuidanceInfoProxy.h"
@@ -17,6 +18,8 @@
 #include <QPixmap>
 
 #include <cmath>
+
+using namespace GPSSetupRows;
 
 namespace {
 
@@ -55,22 +58,6 @@ const std::array<int, 23> FallbackParams = {
     12588, 12589, 12590, 12591, 12592, 12586, 12593, 12593, 12594, 12595, 12596,
 };
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-TGPSAPI *ReceiverInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
-
 bool IsLBandSource(int source)
 {
     return QList<int>{7, 8, 9, 17, 18, 19, 22}.contains(source);
@@ -91,39 +78,6 @@ bool TakesLBandServiceSettings()
 {
     TGPSAPI *receiver = ReceiverInterface();
     return receiver && receiver->UsesHPRegionCodes();
-}
-
-template <std::size_t N>
-int IndexOf(const std::array<int, N> &values, int value)
-{
-    const auto found = std::find(values.begin(), values.end(), value);
-    return found == values.end() ? 0 : int(found - values.begin());
-}
-
-void MakeChoice(TEditProperty &row, const QString &label, const QStringList &options)
-{
-    row.Label = label;
-    row.Kind = TEditItem::ChoiceKind;
-    row.Numeric = false;
-    row.Options.clear();
-    for (const QString &option : options)
-        row.Options.append(option);
-    row.OptionAvailable.clear();
-    row.Minimum = 0;
-    row.Maximum = qMax(0, options.size() - 1);
-    row.Step = 1;
-}
-
-void Guard(TEditProperty &row)
-{
-    row.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
-    row.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
-}
-
-void SetIcons(TEditProperty &row, const QStringList &icons)
-{
-    row.IllustrationKeys = icons;
-    row.IllustrationPerOption = icons.size() > 1;
 }
 
 void Show(TEditProperty &row, double value, bool editable)

@@ -1,6 +1,7 @@
 #include "TGPSAdvOptions.h"
 
 #include "FeatureQueries.h"
+#include "GPSSetupRows.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+using namespace GPSSetupRows;
 
 namespace {
 
@@ -29,16 +32,6 @@ enum EReceiverAction { StartSimulation, SetSimulationSpeed, SetSimulationPositio
 // km/h to m/s, in the single precision the receiver link works in.
 constexpr float KmhToMs = 0.2777778f;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-TGPSAPI *ReceiverInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
-
 bool IsSableReceiver(int type)
 {
     return type == 2 || type == 5;
@@ -49,20 +42,6 @@ bool IsManagedReceiver(int type)
     return type == 2 || type == 4 || type == 5;
 }
 
-void SetOptions(TEditProperty &row, const QStringList &options, const QStringList &icons)
-{
-    row.Kind = TEditItem::ChoiceKind;
-    row.Numeric = false;
-    row.Options.clear();
-    for (const QString &option : options)
-        row.Options.append(option);
-    row.Minimum = 0;
-    row.Maximum = qMax(0, options.size() - 1);
-    row.Step = 1;
-    row.IllustrationKeys = icons;
-    row.IllustrationPerOption = icons.size() > 1;
-}
-
 void SetNumber(TEditProperty &row, double minimum, double maximum, double step, int decimals, const QString &icon)
 {
     row.Kind = TEditItem::NumberKind;
@@ -71,12 +50,6 @@ void SetNumber(TEditProperty &row, double minimum, double maximum, double step, 
     row.Step = step;
     row.Precision = decimals;
     row.IllustrationKeys = QStringList{icon};
-}
-
-void SetValue(TEditProperty &row, double value)
-{
-    row.Value = value;
-    row.ReferenceValue = value;
 }
 
 } // namespace
@@ -143,14 +116,14 @@ void TGPSAdvOptions::setProperties()
 
     TEditProperty &simMode = m_rows[SimModeRow];
     simMode.Label = tr("GPS RECEIVER SIM MODE");
-    SetOptions(simMode, {tr("Disabled"), tr("Enabled")},
+    MakeChoice(simMode, simMode.Label, {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("SimModeDisabled"), QStringLiteral("SimModeEnabled")});
     SetValue(simMode, m_simModeActive ? 1 : 0);
     simMode.Shown = simulationShown;
 
     TEditProperty &button = m_rows[SimButtonRow];
     button.Label = tr("Simulator Start/Stop Button");
-    SetOptions(button, {tr("Disabled"), tr("Enabled")},
+    MakeChoice(button, button.Label, {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     SetValue(button, IsFeatureEnabled(SimulatorButtonFeature) ? 1 : 0);
     button.Shown = IsFeatureVisible(SimulatorButtonFeature) && IsSableReceiver(type) && m_simModeActive;

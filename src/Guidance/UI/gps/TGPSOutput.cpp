@@ -1,11 +1,14 @@
 #include "TGPSOutput.h"
 
 #include "FeatureQueries.h"
+#include "GPSSetupRows.h"
 #include "TConfigManager.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TUnitAbbreviations.h"
 #include "TVerdaController.h"
+
+using namespace GPSSetupRows;
 
 namespace {
 
@@ -26,38 +29,6 @@ const std::array<int, 6> BaudRates = {4800, 9600, 19200, 38400, 57600, 115200};
 const std::array<int, 4> Periods = {1000, 333, 200, 100};
 // An output period the console once stored for 7 Hz, now offered as 10 Hz.
 constexpr int FormerSevenHertzPeriod = 143;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-template <std::size_t N> int IndexOf(const std::array<int, N> &values, int value)
-{
-    const auto found = std::find(values.begin(), values.end(), value);
-    return found == values.end() ? 0 : int(found - values.begin());
-}
-
-void SetOptions(TEditProperty &row, const QString &label, const QStringList &options, const QStringList &icons)
-{
-    row.Label = label;
-    row.Kind = TEditItem::ChoiceKind;
-    row.Numeric = false;
-    row.Options.clear();
-    for (const QString &option : options)
-        row.Options.append(option);
-    row.Minimum = 0;
-    row.Maximum = qMax(0, options.size() - 1);
-    row.Step = 1;
-    row.IllustrationKeys = icons;
-    row.IllustrationPerOption = icons.size() > 1;
-}
 
 } // namespace
 
@@ -94,19 +65,19 @@ void TGPSOutput::setProperties()
     for (TEditProperty &row : m_rows)
         row = TEditProperty();
     m_rows[0].Shown = false;
-    SetOptions(m_rows[OutputRow], tr("GPS Output"), {tr("Disabled"), tr("Enabled")},
+    MakeChoice(m_rows[OutputRow], tr("GPS Output"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("nmea_disabled"), QStringLiteral("nmea_enabled")});
     QStringList bauds;
     for (int rate : BaudRates)
         bauds.append(QStringLiteral("%1").arg(rate));
-    SetOptions(m_rows[BaudRow], tr("Baud Rate"), bauds, {QStringLiteral("Baud")});
+    MakeChoice(m_rows[BaudRow], tr("Baud Rate"), bauds, {QStringLiteral("Baud")});
     QStringList rates;
     for (int period : Periods)
         rates.append(QString::number(1000 / period) + QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[HertzUnits]);
-    SetOptions(m_rows[RateRow], tr("Maximum Rate"), rates, {QStringLiteral("RTKChannel")});
-    SetOptions(m_rows[PrecisionRow], tr("Output Precision"), {tr("Low Precision"), tr("High Precision")},
+    MakeChoice(m_rows[RateRow], tr("Maximum Rate"), rates, {QStringLiteral("RTKChannel")});
+    MakeChoice(m_rows[PrecisionRow], tr("Output Precision"), {tr("Low Precision"), tr("High Precision")},
                {QStringLiteral("GPSOutputPrecision")});
-    SetOptions(m_rows[VTGLegacyRow], tr("VTG Legacy Mode"), {tr("Disabled"), tr("Enabled")},
+    MakeChoice(m_rows[VTGLegacyRow], tr("VTG Legacy Mode"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("VTGLegacyModeDisabled"), QStringLiteral("VTGLegacyModeEnabled")});
 
     m_stateColumn = TEditProperty();

@@ -1,6 +1,7 @@
 #include "TGPSReceiver.h"
 
 #include "FeatureQueries.h"
+#include "GPSSetupRows.h"
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
@@ -9,6 +10,8 @@
 #include "TScreen.h"
 #include "TSteeringEngageRestrictions.h"
 #include "TVerdaController.h"
+
+using namespace GPSSetupRows;
 
 namespace {
 
@@ -30,50 +33,9 @@ constexpr int OtherReceiver = 3;
 
 const std::array<int, 6> BaudRates = {4800, 9600, 19200, 38400, 57600, 115200};
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-int BaudIndex(int baud)
-{
-    const auto found = std::find(BaudRates.begin(), BaudRates.end(), baud);
-    return found == BaudRates.end() ? 0 : int(found - BaudRates.begin());
-}
-
 bool HasReceiverInterface()
 {
     return VerdaControllerPtr && VerdaControllerPtr->m_gpsAPI;
-}
-
-void Guard(TEditProperty &row)
-{
-    row.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
-    row.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
-}
-
-void SetOptions(TEditProperty &row, const QStringList &options)
-{
-    row.Kind = TEditItem::ChoiceKind;
-    row.Numeric = false;
-    row.Options.clear();
-    for (const QString &option : options)
-        row.Options.append(option);
-    row.Minimum = 0;
-    row.Maximum = qMax(0, options.size() - 1);
-    row.Step = 1;
-}
-
-void SetValue(TEditProperty &row, double value)
-{
-    row.Value = value;
-    row.ReferenceValue = value;
 }
 
 } // namespace
@@ -111,7 +73,7 @@ void TGPSReceiver::SetReceiverRow()
 
 void TGPSReceiver::SetBaudRow()
 {
-    SetValue(m_rows[BaudRow], BaudIndex(Param(BaudParam).toInt()));
+    SetValue(m_rows[BaudRow], IndexOf(BaudRates, Param(BaudParam).toInt()));
 }
 
 void TGPSReceiver::setProperties()
@@ -134,21 +96,21 @@ void TGPSReceiver::setProperties()
 
     TEditProperty &receiver = m_rows[ReceiverRow];
     receiver.Label = tr("GPS Receiver:");
-    SetOptions(receiver, names);
+    MakeChoice(receiver, receiver.Label, names);
     receiver.IllustrationKeys = QStringList{QStringLiteral("GPSSettings")};
     Guard(receiver);
     SetReceiverRow();
 
     TEditProperty &firmware = m_rows[FirmwareRow];
     firmware.Label = tr("Firmware Upgrade:");
-    SetOptions(firmware, {tr("Click to Upgrade")});
+    MakeChoice(firmware, firmware.Label, {tr("Click to Upgrade")});
     firmware.CustomAction = true;
     firmware.IllustrationKeys = QStringList{QStringLiteral("GPSUpgrade")};
     firmware.Shown = api && (type == 2 || type == 4 || type == 5);
 
     TEditProperty &ignition = m_rows[IgnitionRow];
     ignition.Label = tr("Use Ignition Line:");
-    SetOptions(ignition, {tr("Disabled"), tr("Enabled")});
+    MakeChoice(ignition, ignition.Label, {tr("Disabled"), tr("Enabled")});
     ignition.IllustrationPerOption = true;
     ignition.IllustrationKeys = QStringList{QStringLiteral("KeepAliveTimeDisabled"), QStringLiteral("KeepAliveTimeEnabled")};
     ignition.Shown = api && type == 5;
@@ -171,7 +133,7 @@ void TGPSReceiver::setProperties()
     QStringList bauds;
     for (int rate : BaudRates)
         bauds.append(QString::number(rate));
-    SetOptions(baud, bauds);
+    MakeChoice(baud, baud.Label, bauds);
     baud.IllustrationKeys = QStringList{QStringLiteral("Baud")};
     baud.Shown = type != 6;
     Guard(baud);

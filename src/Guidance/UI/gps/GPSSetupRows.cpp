@@ -1,0 +1,59 @@
+#include "GPSSetupRows.h"
+
+#include "TConfigManager.h"
+#include "TSteeringEngageRestrictions.h"
+#include "TVerdaController.h"
+
+namespace GPSSetupRows {
+
+QVariant Param(int id)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+}
+
+void SetParam(int id, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(id), value, true);
+}
+
+TGPSAPI *ReceiverInterface()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
+}
+
+void MakeChoice(TEditProperty &row, const QString &label, const QStringList &options, const QStringList &icons)
+{
+    row.Label = label;
+    row.Kind = TEditItem::ChoiceKind;
+    row.Numeric = false;
+    row.Options.clear();
+    for (const QString &option : options)
+        row.Options.append(option);
+    row.OptionAvailable.clear();
+    row.Minimum = 0;
+    row.Maximum = qMax(0, options.size() - 1);
+    row.Step = 1;
+    if (!icons.isEmpty())
+        SetIcons(row, icons);
+}
+
+void SetIcons(TEditProperty &row, const QStringList &icons)
+{
+    row.IllustrationKeys = icons;
+    row.IllustrationPerOption = icons.size() > 1;
+}
+
+void SetValue(TEditProperty &row, double value)
+{
+    row.Value = value;
+    row.ReferenceValue = value;
+}
+
+void Guard(TEditProperty &row)
+{
+    row.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
+    row.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
+}
+
+} // namespace GPSSetupRows
