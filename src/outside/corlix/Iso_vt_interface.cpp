@@ -375,8 +375,31 @@ void VT_Interface::handle_user_string(Iso::VT_String)
 {
 }
 
-void VT_Interface::SelectWorkingSet(Iso::rawname)
+void VT_Interface::SelectWorkingSet(Iso::rawname ws)
 {
+    QMutexLocker locker(&m_mutex);
+    m_selected = ws;
+}
+
+void VT_Interface::SetMaskViewRemoteUpdates(Iso::rawname ws, bool on)
+{
+    QMutexLocker locker(&m_mutex);
+    if (on)
+        m_watchedMasks.insert(ws);
+    else
+        m_watchedMasks.remove(ws);
+}
+
+Iso::rawname VT_Interface::selected_working_set() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_selected;
+}
+
+bool VT_Interface::mask_view_remote_updates(Iso::rawname ws) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_watchedMasks.contains(ws);
 }
 
 } // namespace Iso

@@ -225,6 +225,8 @@ signals:
     void notify_wset_connected(Iso::rawname ws);
     void notify_wset_icon_updated(Iso::rawname ws, QPixmap pix);
     void notify_wset_mask_view_remote_updates_supported(Iso::rawname ws, bool supported);
+    // What a working set shows changed.
+    void notify_wset_visual_delta(Iso::rawname ws);
 
 public slots:
     // Comms on claims the terminal's control function with that function instance (its
@@ -239,7 +241,16 @@ public slots:
     void handle_user_number_progress(double number);
     void handle_user_number(double number);
     void handle_user_string(Iso::VT_String text);
+    // The working set the terminal shows from now on.
     void SelectWorkingSet(Iso::rawname ws);
+    // A mini view watches the working set's mask, or stops watching it.
+    void SetMaskViewRemoteUpdates(Iso::rawname ws, bool on);
+
+public:
+    // The working set last selected, 0 for none; any thread.
+    Iso::rawname selected_working_set() const;
+    // Whether the working set's mask view is watched; any thread.
+    bool mask_view_remote_updates(Iso::rawname ws) const;
 
 private:
     void send_status();
@@ -268,6 +279,8 @@ private:
     QVariantList m_layoutMessage;
     QMap<Iso::rawname, QPixmap> m_wsetIcons;
     QMap<Iso::rawname, QPixmap> m_maskPixmaps;
+    Iso::rawname m_selected = 0;
+    QSet<Iso::rawname> m_watchedMasks;
 };
 
 } // namespace Iso

@@ -46,6 +46,11 @@ protected:
 public:
     // Whether the operator's user level reaches the view; every level in the base.
     virtual bool IsAccessible() { return true; }
+    // Whether the operator may maximise the view, whether maximising is on offer now, and
+    // whether this screen can show it maximised; yes in the base.
+    virtual bool IsMaximiseAccessible() { return true; }
+    virtual bool IsMaximiseEnabled() { return true; }
+    virtual bool CanMaximise() { return true; }
     // What a value cell shows while it has nothing to show.
     static QString GetPlaceholderText() { return QStringLiteral("---"); }
     // The width of one caption and value row of the content.

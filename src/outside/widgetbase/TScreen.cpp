@@ -130,6 +130,12 @@ void TScreen::Register(const SNavigationRegistration &registration)
 {
     m_NavigationRegistrations.append(registration);
     m_NavigationButtons[registration.index].toolTip = registration.tooltip;
+    if (!m_NavigationButtonWidgets.contains(registration.index)) {
+        auto *button = new TNavigationButton(registration.index, this);
+        button->hide();
+        connect(button, &TNavigationButton::DraggedOffRight, &m_WindowManager, &TWindowManager::OnDraggedOffRight);
+        m_NavigationButtonWidgets.insert(registration.index, button);
+    }
 }
 
 void TScreen::AddNavigationButton(int index, const QString &name, QWidget *miniWindow, TCanvas *canvas,
@@ -241,6 +247,9 @@ void TScreen::RemoveNavigationButton(int index)
     }
     m_NavigationButtons.remove(index);
     m_HiddenNavigationButtons.remove(index);
+    // The button may be the one whose signal led here.
+    if (TNavigationButton *button = m_NavigationButtonWidgets.take(index))
+        button->deleteLater();
 }
 
 void TScreen::SetNavigationButtonVisible(int index, bool visible)

@@ -4,6 +4,7 @@
 #include "TKeyboard.h"
 #include "TMMICapableWidgetNavigator.h"
 #include "TObstructionManager.h"
+#include "TNavigationButton.h"
 #include "TWindowManager.h"
 
 #include <QImage>
@@ -224,11 +225,15 @@ public:
     // keeps its registration.
     bool HasNavigationButton(int index) const;
     void RemoveNavigationButton(int index);
+    // The bar's button of that index, made when the index is first registered; null for
+    // an index never registered or removed again.
+    TNavigationButton *GetNavigationButton(int index) const { return m_NavigationButtonWidgets.value(index); }
     void SetNavigationButtonVisible(int index, bool visible);
     bool IsNavigationButtonVisible(int index) const;
 
 private:
     QSet<int> m_HiddenNavigationButtons;
+    QMap<int, TNavigationButton *> m_NavigationButtonWidgets;
 
 public:
     // The navigation bar at the panel's left edge, which a view shown over the whole

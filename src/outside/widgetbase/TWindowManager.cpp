@@ -87,6 +87,11 @@ void TWindowManager::OnHideMiniView(int view, bool)
     m_HiddenMiniViews.insert(view);
 }
 
+void TWindowManager::OnDraggedOffRight(int view)
+{
+    OnHideMiniView(view, true);
+}
+
 void TWindowManager::HideAllMiniViews(bool)
 {
     m_AllMiniViewsHidden = true;

@@ -87,6 +87,11 @@ public:
     void RestoreAllMiniViews();
     bool AreAllMiniViewsHidden() const { return m_AllMiniViewsHidden; }
 
+public slots:
+    // The operator pulled the view's navigation entry off the bar: its mini view leaves
+    // the strip.
+    void OnDraggedOffRight(int view);
+
 private:
     bool m_AllMiniViewsHidden = false;
     bool m_RestoreInhibited = false;

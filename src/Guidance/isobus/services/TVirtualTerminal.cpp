@@ -8,10 +8,12 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TEditWidget.h"
+#include "TGen2Component.h"
 #include "TISO_Manager.h"
 #include "TMessageDialog.h"
 #include "TRemoteAssistanceManager.h"
 #include "TScreen.h"
+#include "TScreenNavigator.h"
 #include "TUserLogAccessor.h"
 #include "TActivationConfig.h"
 #include "TElementState.h"
@@ -28,6 +30,7 @@
 #include "TVTTextEditWidget.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TVirtualTerminalMiniView.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminalCanvas.h"
 #include "UIColors.h"
@@ -676,6 +679,9 @@ void TVirtualTerminal::SetPlaceholderShown(bool shown)
         OnNotifyWorkingSetConnected(0);
         m_placeholderShown = true;
     } else {
+        if (USE_MINI_VIEWS)
+            if (TVirtualTerminalMiniView *miniView = GetMiniView(0))
+                miniView->SetLocked(true);
         OnNotifyWorkingSetDisconnected(0);
         m_placeholderShown = false;
     }
@@ -1388,27 +1394,86 @@ void TVirtualTerminal::OnVTWarning(Iso::rawname ws, Iso::VT_Interface::vt_warnin
     alarms->ActivateAlarm(alarm);
 }
 
+TVirtualTerminalMiniView *TVirtualTerminal::GetMiniView(Iso::rawname ws) const
+{
+    const auto found = m_miniViewScreens.constFind(ws);
+    if (found == m_miniViewScreens.constEnd())
+        return nullptr;
+    return qobject_cast<TVirtualTerminalMiniView *>(TScreenNavigator::GetScreen(found.value()));
+}
+
+TVirtualTerminalMiniView *TVirtualTerminal::GetMiniViewBehind(int navId) const
+{
+    const auto found = m_navMiniViews.constFind(navId);
+    if (found == m_navMiniViews.constEnd())
+        return nullptr;
+    return qobject_cast<TVirtualTerminalMiniView *>(TScreenNavigator::GetScreen(found.value()));
+}
+
 void TVirtualTerminal::OnNotifyWorkingSetConnected(Iso::rawname ws)
 {
     const int navId = WorkingSetNavId(ws);
+    TVirtualTerminalMiniView *miniView = nullptr;
+    if (USE_MINI_VIEWS) {
+        if (!m_miniViewScreens.contains(ws)) {
+            miniView = new TVirtualTerminalMiniView(TGen2Component::BackgroundPtr, m_userLevels);
+            const int screenId = TScreenNavigator::AddDynamicScreen(miniView);
+            m_miniViewScreens.insert(ws, screenId);
+            m_navMiniViews.insert(navId, screenId);
+            miniView->OnSetWorkingSet(ws);
+            connect(this, &TVirtualTerminal::FlashOn, miniView, &TVirtualTerminalMiniView::OnFlashOn);
+            // A primary working set restored from a home screen is shown once it is back.
+            if (m_vtInterface && ws == m_pendingPrimaryWorkingSet) {
+                QMetaObject::invokeMethod(m_vtInterface, "SelectWorkingSet", Qt::QueuedConnection,
+                                          Q_ARG(Iso::rawname, ws));
+                m_pendingPrimaryWorkingSet = 0;
+            }
+        } else {
+            miniView = GetMiniView(ws);
+            if (!miniView)
+                return;
+        }
+    }
     if (m_navIds.contains(ws)) {
         // Only the terminal's own entry stays registered while hidden.
-        if (ws == 0 && MainScreen)
-            MainScreen->SetNavigationButtonVisible(navId, true);
+        if (ws == 0) {
+            if (MainScreen)
+                MainScreen->SetNavigationButtonVisible(navId, true);
+            if (miniView)
+                miniView->SetLocked(false);
+        }
         return;
     }
     m_navIds.insert(ws, navId);
     if (MainScreen)
-        MainScreen->AddNavigationButton(navId, QStringLiteral("NavVirtualTerminal"), nullptr, m_canvas, this,
+        MainScreen->AddNavigationButton(navId, QStringLiteral("NavVirtualTerminal"), miniView, m_canvas, this,
                                         GetNavigationToolTip(), false);
+    TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
     if (ws != 0) {
         SetPlaceholderShown(false);
-        if (MainScreen && MainScreen->GetWindowManager()->GetCurrentFullView() == PlaceholderNavId)
-            MainScreen->GetWindowManager()->OnSwitchToView(navId);
-        if (m_vtInterface && MainScreen) {
-            const QPixmap icon = m_vtInterface->get_wset_icon(ws);
-            MainScreen->SetNavigationButtonIcon(navId, MakeNavigationImage(icon));
+        if (windows && windows->GetCurrentFullView() == PlaceholderNavId) {
+            if (miniView) {
+                miniView->SetMaximiseEnabled(false);
+                windows->OnMaximizeMiniView(navId);
+                miniView->SetMaximiseEnabled(true);
+            } else {
+                windows->OnSwitchToView(navId);
+            }
         }
+    }
+    TNavigationButton *button = MainScreen ? MainScreen->GetNavigationButton(navId) : nullptr;
+    if (!button)
+        return;
+    // The terminal keeps its views consistent while one is pulled off the bar.
+    if (windows)
+        disconnect(button, &TNavigationButton::DraggedOffRight, windows, &TWindowManager::OnDraggedOffRight);
+    connect(button, &TNavigationButton::DraggedOffRight, this, &TVirtualTerminal::OnDraggedOffRight,
+            Qt::UniqueConnection);
+    if (!USE_MINI_VIEWS)
+        connect(button, &TNavigationButton::Clicked, this, &TVirtualTerminal::OnNavButtonClicked, Qt::UniqueConnection);
+    if (ws != 0 && m_vtInterface) {
+        const QPixmap icon = m_vtInterface->get_wset_icon(ws);
+        MainScreen->SetNavigationButtonIcon(navId, MakeNavigationImage(icon));
     }
 }
 
@@ -1419,34 +1484,71 @@ void TVirtualTerminal::OnNotifyWorkingSetDisconnected(Iso::rawname ws)
         for (TAlarm *alarm : m_warningAlarms.value(ws))
             alarms->DeactivateAlarm(alarm);
     }
-    const auto entry = m_navIds.constFind(ws);
-    if (entry == m_navIds.constEnd())
-        return;
-    const int navId = entry.value();
     TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
-    if (ws != 0 && ws == m_primaryWorkingSet) {
-        // The last implement leaves: the terminal's own entry comes back.
-        if (m_navIds.size() == 2)
-            SetPlaceholderShown(true);
-        if (windows && windows->GetCurrentFullView() == navId)
-            windows->OnSwitchToView(PlaceholderNavId);
+    const auto entry = m_navIds.constFind(ws);
+    if (entry != m_navIds.constEnd()) {
+        const int navId = entry.value();
+        if (ws != 0 && ws == m_primaryWorkingSet) {
+            // The last implement leaves: the terminal's own entry comes back.
+            if (m_navIds.size() == 2)
+                SetPlaceholderShown(true);
+            if (windows && windows->GetCurrentFullView() == navId) {
+                if (USE_MINI_VIEWS) {
+                    if (TVirtualTerminalMiniView *miniView = GetMiniView(ws))
+                        miniView->SetLocked(true);
+                    windows->OnMaximizeMiniView(PlaceholderNavId);
+                } else {
+                    windows->OnSwitchToView(PlaceholderNavId);
+                }
+            }
+        }
+        if (ws != 0) {
+            m_navMiniViews.remove(navId);
+            m_navIds.remove(ws);
+            if (MainScreen)
+                MainScreen->RemoveNavigationButton(navId);
+        } else {
+            if (MainScreen)
+                MainScreen->SetNavigationButtonVisible(navId, false);
+            if (windows)
+                windows->OnHideMiniView(PlaceholderNavId, true);
+        }
     }
-    if (ws != 0) {
-        m_navMiniViews.remove(navId);
-        m_navIds.remove(ws);
-        if (MainScreen)
-            MainScreen->RemoveNavigationButton(navId);
-    } else {
-        if (MainScreen)
-            MainScreen->SetNavigationButtonVisible(navId, false);
-        if (windows)
-            windows->OnHideMiniView(PlaceholderNavId, true);
-    }
+    if (USE_MINI_VIEWS && ws != 0 && m_miniViewScreens.contains(ws))
+        TScreenNavigator::RemoveScreen(m_miniViewScreens.take(ws));
 }
 
 void TVirtualTerminal::OnNotifyWorkingSetPrimary(Iso::rawname ws)
 {
     m_primaryWorkingSet = ws;
+    TWindowManager *windows = MainScreen ? MainScreen->GetWindowManager() : nullptr;
+    if (!windows)
+        return;
+    const int current = windows->GetCurrentFullView();
+    const int target = m_navIds.value(ws, 0);
+    // The operator looking at something else than the terminal is not disturbed.
+    if (target == current || !m_navIds.contains(ws) || !m_navMiniViews.contains(current))
+        return;
+    m_switchingView = true;
+    TVirtualTerminalMiniView *shown = GetMiniViewBehind(current);
+    TVirtualTerminalMiniView *next = GetMiniViewBehind(target);
+    if (shown && next) {
+        shown->SetLocked(true);
+        next->SetMaximiseEnabled(false);
+        windows->OnMaximizeMiniView(target);
+        next->SetMaximiseEnabled(true);
+        if (current != PlaceholderNavId)
+            shown->SetLocked(false);
+    }
+    m_switchingView = false;
+}
+
+void TVirtualTerminal::OnDraggedOffRight(int id)
+{
+    m_switchingView = true;
+    if (MainScreen)
+        MainScreen->GetWindowManager()->OnDraggedOffRight(id);
+    m_switchingView = false;
 }
 
 void TVirtualTerminal::OnNotifyWorkingIconUpdate(Iso::rawname ws, QPixmap pix)

@@ -27,6 +27,7 @@ class TAppUserLevels;
 class TMessageDialog;
 class TPushButton;
 class TVTAlarm;
+class TVirtualTerminalMiniView;
 
 // The window of the ISOBUS virtual terminal: the implements' own screens. It runs the
 // stack's terminal server once the ISO manager is up, stops it as the manager stops and
@@ -144,6 +145,7 @@ private slots:
     void OnDeletePoolsButtonPressed();
     void OnKeyAlarmMaximise();
     void OnNavButtonClicked(int navBtnId);
+    void OnDraggedOffRight(int id);
     void onAlarmTriggered(int priority);
     void onAlarmCleared();
     void OnTimeout();
@@ -228,6 +230,10 @@ private:
     TPushButton *m_escButton = nullptr;
     void CreateButtonBar();
     void SendControlCode(int code);
+    // The mini view of a working set, and the one behind a navigation id; null when
+    // there is none.
+    TVirtualTerminalMiniView *GetMiniView(Iso::rawname ws) const;
+    TVirtualTerminalMiniView *GetMiniViewBehind(int navId) const;
     void RegisterMMIFunctions();
 
     bool HasSunkenFrame() const;
