@@ -34,6 +34,9 @@ constexpr int FullViewVersion = 1;
 void TWindowManager::OnMaximizeMiniView(int index)
 {
     m_MaximizedMiniView = index;
+    // A maximised mini view is what the full view shows.
+    if (index >= 0)
+        m_CurrentFullView = index;
 }
 
 QString TWindowManager::GetStateSnapshotXML() const

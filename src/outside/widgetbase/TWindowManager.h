@@ -34,7 +34,8 @@ public:
     void SetOffScreenButtons(QWidget *panel) { m_OffScreenButtons = panel; }
     QWidget *GetOffScreenButtons() const { return m_OffScreenButtons; }
 
-    // The mini view shown over the whole screen, -1 for none.
+    // The mini view shown over the whole screen, -1 for none; a mini view maximised
+    // becomes the current full view.
     void OnMaximizeMiniView(int index);
     int GetMaximizedMiniView() const { return m_MaximizedMiniView; }
 

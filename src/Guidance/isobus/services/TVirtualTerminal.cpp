@@ -226,6 +226,9 @@ TVirtualTerminal::~TVirtualTerminal()
         for (const SVTFunction &entry : VTFunctions)
             manager->RemoveFunction(QLatin1String(MMIGroup), VTFunctionPath(QLatin1String(entry.id)));
     }
+    // The working sets' mini views are the terminal's; they go with it.
+    for (const int screenId : qAsConst(m_miniViewScreens))
+        TScreenNavigator::RemoveScreen(screenId);
     delete m_vtWidget;
     delete m_textEditor;
     delete m_numberEditor;

@@ -205,6 +205,11 @@ void TVirtualTerminalMiniView::mousePressEvent(QMouseEvent *event)
 
 void TVirtualTerminalMiniView::mouseMoveEvent(QMouseEvent *event)
 {
+    // Only the full-scale picture is larger than the view and can be dragged.
+    if (!m_zoomed) {
+        TMiniWindow::mouseMoveEvent(event);
+        return;
+    }
     const int x = m_pressPosition.x() + m_releasedPanOffset.x() - event->pos().x();
     const int y = m_pressPosition.y() + m_releasedPanOffset.y() - event->pos().y();
     m_panOffset = QPoint(qBound(0, x, qMax(0, MaskSize - MINI_WINDOW_CONTENT_WIDTH)),
@@ -313,8 +318,8 @@ void TVirtualTerminalMiniView::hideEvent(QHideEvent *event)
 
 void TVirtualTerminalMiniView::OnMaximize()
 {
-    TMiniWindow::OnMaximize();
     if (m_shownWorkingSet != m_primaryWorkingSet && SetupCorlixVT())
         QMetaObject::invokeMethod(m_vtInterface, "SelectWorkingSet", Qt::QueuedConnection,
                                   Q_ARG(Iso::rawname, m_shownWorkingSet));
+    TMiniWindow::OnMaximize();
 }

@@ -4,9 +4,12 @@
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TVirtualTerminalMiniView.h"
+#include "ScreenGlobals.h"
 #include "TWindowManager.h"
 
 #include <QPainter>
+#include <QPointer>
 
 #include <memory>
 
@@ -21,7 +24,7 @@ constexpr Iso::rawname Seeder = 0xa00e8400000000abULL;
 constexpr int SprayerNav = 1670310;
 constexpr int SeederNav = 1698574;
 
-// The terminal window's entries in the main screen's navigation bar, without mini views.
+// The terminal window's entries in the main screen's navigation bar.
 class VirtualTerminalNavigationTest : public IsoBusFixture
 {
 protected:
@@ -154,6 +157,88 @@ TEST_F(VirtualTerminalNavigationTest, TheNavigationImageFramesTheIconsDrawnPart)
 
     // A missing icon is a single-colour one.
     EXPECT_EQ(m_Terminal->MakeNavigationImage(QPixmap()).size(), QSize(55, 55));
+}
+
+// With mini views each working set's entry carries a mini view of its own, and the
+// terminal's views change by maximising them.
+class VirtualTerminalMiniViewsTest : public VirtualTerminalNavigationTest
+{
+protected:
+    VirtualTerminalMiniViewsTest()
+    {
+        USE_MINI_VIEWS = true;
+        m_Terminal->AttachCanvas(&m_Canvas);
+    }
+    ~VirtualTerminalMiniViewsTest() override { USE_MINI_VIEWS = m_MiniViews; }
+    // The mini view the entry was last registered with.
+    TVirtualTerminalMiniView *MiniView(int navId) const
+    {
+        TVirtualTerminalMiniView *found = nullptr;
+        for (const TScreen::SNavigationRegistration &entry : m_Screen.GetNavigationRegistrations())
+            if (entry.index == navId)
+                found = qobject_cast<TVirtualTerminalMiniView *>(entry.miniWindow);
+        return found;
+    }
+
+    const bool m_MiniViews = USE_MINI_VIEWS;
+};
+
+TEST_F(VirtualTerminalMiniViewsTest, TheFirstWorkingSetIsMaximisedInThePlaceholdersPlaceAndTheLastGivesItBack)
+{
+    TWindowManager *windows = m_Screen.GetWindowManager();
+    windows->OnSwitchToView(Placeholder);
+    Notify("OnNotifyWorkingSetConnected", Sprayer);
+    QPointer<TVirtualTerminalMiniView> sprayer = MiniView(SprayerNav);
+    ASSERT_TRUE(sprayer);
+    EXPECT_EQ(sprayer->GetShownWorkingSet(), Sprayer);
+    EXPECT_EQ(windows->GetMaximizedMiniView(), SprayerNav);
+    EXPECT_EQ(View(), SprayerNav);
+    EXPECT_TRUE(sprayer->IsMaximiseEnabled()) << "maximising is offered again once done";
+    TVirtualTerminalMiniView *placeholder = MiniView(Placeholder);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->IsLocked()) << "the placeholder cannot be opened while hidden";
+
+    Notify("OnNotifyWorkingSetPrimary", Sprayer);
+    Notify("OnNotifyWorkingSetDisconnected", Sprayer);
+    EXPECT_EQ(View(), Placeholder);
+    EXPECT_FALSE(placeholder->IsLocked());
+    EXPECT_FALSE(m_Screen.HasNavigationButton(SprayerNav));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sprayer) << "the leaving working set's mini view goes with it";
+
+    // Coming back, it gets a new mini view under its old entry.
+    Notify("OnNotifyWorkingSetConnected", Sprayer);
+    ASSERT_NE(MiniView(SprayerNav), nullptr);
+    EXPECT_EQ(View(), SprayerNav);
+}
+
+TEST_F(VirtualTerminalMiniViewsTest, APrimaryReportMovesBetweenTheTerminalsViewsButLeavesTheMapAlone)
+{
+    TWindowManager *windows = m_Screen.GetWindowManager();
+    windows->OnSwitchToView(Placeholder);
+    Notify("OnNotifyWorkingSetConnected", Sprayer);
+    Notify("OnNotifyWorkingSetConnected", Seeder);
+    Notify("OnNotifyWorkingSetPrimary", Sprayer);
+    ASSERT_EQ(View(), SprayerNav);
+
+    Notify("OnNotifyWorkingSetPrimary", Seeder);
+    EXPECT_EQ(View(), SeederNav);
+    EXPECT_FALSE(MiniView(SprayerNav)->IsLocked()) << "the view left stays available";
+    EXPECT_TRUE(MiniView(SeederNav)->IsMaximiseEnabled());
+
+    windows->OnSwitchToView(MapView);
+    Notify("OnNotifyWorkingSetPrimary", Sprayer);
+    EXPECT_EQ(View(), MapView);
+}
+
+TEST_F(VirtualTerminalMiniViewsTest, AnEntryDraggedOffTheBarHidesItsMiniViewThroughTheTerminal)
+{
+    Notify("OnNotifyWorkingSetConnected", Sprayer);
+    TNavigationButton *button = m_Screen.GetNavigationButton(SprayerNav);
+    ASSERT_NE(button, nullptr);
+    emit button->DraggedOffRight(SprayerNav);
+    EXPECT_TRUE(m_Screen.GetWindowManager()->IsMiniViewHidden(SprayerNav));
+    EXPECT_FALSE(m_Terminal->IsPlaceholderShown()) << "pulling an implement off brings no placeholder";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TVirtualTerminalMiniView.h"
+#include "TAppUserLevels.h"
 #include "TestCanNode.h"
 #include "UIColors.h"
 
@@ -288,6 +290,59 @@ TEST_F(VirtualTerminalTest, EditsGoBackAsTheEditorsHoldThem)
     EXPECT_FALSE(pad->isVisible());
     EXPECT_FALSE(text->isVisible());
     EXPECT_EQ(cancelled.count(), 1);
+}
+
+TEST_F(VirtualTerminalTest, WithMiniViewsASnapshotsPrimaryWorkingSetIsShownOnceItConnects)
+{
+    struct MiniViews
+    {
+        MiniViews() { USE_MINI_VIEWS = true; }
+        ~MiniViews() { USE_MINI_VIEWS = was; }
+        const bool was = USE_MINI_VIEWS;
+    } on;
+    constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;
+    constexpr Iso::rawname Seeder = 0xa00e8400000000abULL;
+    ASSERT_TRUE(StartTerminal());
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("Screen"));
+    element.setAttribute(QStringLiteral("PrimaryWSNAME"), QStringLiteral("a00e840012345678"));
+    ASSERT_TRUE(m_Terminal->RestoreXMLStateSnapshot(element));
+
+    auto notify = [this](const char *slot, Iso::rawname ws) {
+        QMetaObject::invokeMethod(m_Terminal.get(), slot, Qt::DirectConnection, Q_ARG(Iso::rawname, ws));
+    };
+    notify("OnNotifyWorkingSetConnected", Seeder);
+    notify("OnNotifyWorkingSetConnected", Sprayer);
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Vt()->selected_working_set() == Sprayer; }));
+}
+
+TEST_F(VirtualTerminalTest, AShownMiniViewWatchesItsMaskAndMaximisedSelectsItsWorkingSet)
+{
+    constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;
+    constexpr Iso::rawname Seeder = 0xa00e8400000000abULL;
+    ASSERT_TRUE(StartTerminal());
+    TAppUserLevels levels(nullptr);
+    TVirtualTerminalMiniView view(nullptr, &levels);
+    view.Setup();
+    view.OnSetWorkingSet(Sprayer);
+
+    view.show();
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Vt()->mask_view_remote_updates(Sprayer); }));
+    view.hide();
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return !Vt()->mask_view_remote_updates(Sprayer); }));
+
+    view.OnMaximize();
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Vt()->selected_working_set() == Sprayer; }));
+
+    // The primary working set is shown already: maximising its view selects nothing.
+    QMetaObject::invokeMethod(Vt(), "SelectWorkingSet", Qt::QueuedConnection, Q_ARG(Iso::rawname, Seeder));
+    view.OnNotifyWorkingSetPrimary(Sprayer);
+    view.OnMaximize();
+    // Calls to the server are handled in order: once the view watches again, the
+    // maximise has been handled too.
+    view.show();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Vt()->mask_view_remote_updates(Sprayer); }));
+    EXPECT_EQ(Vt()->selected_working_set(), Seeder);
 }
 
 } // namespace
