@@ -172,11 +172,12 @@ bool TCommonJobFunctions::TryClearJob(QString *reason)
                                                 "data will be cleared. Job totals will be reset."),
                                              TMessageDialog::YesNoDialog);
     connect(question, &TMessageDialog::Yes, this, &TCommonJobFunctions::OnJobClearConfirmed);
-    connect(question, &TMessageDialog::Yes, VerdaControllerPtr, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
-    connect(question, &TMessageDialog::No, VerdaControllerPtr, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    TVerdaController *controller = VerdaControllerPtr;
+    connect(question, &TMessageDialog::Yes, controller, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    connect(question, &TMessageDialog::No, controller, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
     connect(question, &TMessageDialog::No, this, &TCommonJobFunctions::ClearJobWasNotSuccessful);
     question->ShowWindow(true);
-    QMetaObject::invokeMethod(VerdaControllerPtr, "OnJobFieldOrTaskDataOperationStarted");
+    QMetaObject::invokeMethod(controller, "OnJobFieldOrTaskDataOperationStarted");
     SetReason(reason, QString());
     return true;
 }

@@ -123,8 +123,9 @@ TEST_F(TCommonJobFunctionsTest, ClearingAJobNeedsALoadedPlacedJobAndTheMasterSwi
         EXPECT_EQ(m_Env.m_Controller.IsJobFieldOrTaskDataOperationActive(), asked);
         if (TMessageDialog *question = Question()) {
             EXPECT_EQ(question->GetTitle(), QStringLiteral("Clear Job"));
-            EXPECT_EQ(question->GetMessage(), QStringLiteral("Are you sure that you would like to clear this job? All "
-                                                             "coverage data will be cleared. Job totals will be reset."));
+            EXPECT_EQ(question->GetMessage(),
+                      QStringLiteral("Are you sure that you would like to clear this job? All coverage data will be "
+                                     "cleared. Job totals will be reset."));
             emit question->No();
         }
         CloseDialogs();

@@ -6,9 +6,12 @@
 #include "TMessageDialog.h"
 #include "TOperatorConfig.h"
 #include "TPopupWindow.h"
+#include "TJobLoadCheck.h"
+#include "TTaskDataHelper.h"
 #include "TTaskFunctions.h"
 #include "Task_chooser.h"
 
+#include <QSettings>
 #include <QSignalSpy>
 
 using TC::Task_data::Elements::Client::Partfield;
@@ -266,6 +269,67 @@ TEST_F(TTaskFunctionsTest, ChoosingATask)
         EXPECT_EQ(reason, InProgress);
     }
     m_Iso->StopTask();
+}
+
+// A task that has logged is checked against its job's recorded implement: a job of an
+// older version loads with a warning shown after the load, one of another implement is
+// refused with the message and what it expects, and stays unloaded.
+TEST_F(TTaskFunctionsTest, AChosenTaskIsCheckedAgainstItsJobsImplement)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTaskData(FieldsAndTask));
+    auto *chooser = Add<Task_chooser>(188);
+    Task task = Live().get_tasks(0);
+    task.status().set(Task::Paused, true);
+    STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
+                      QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                      QStringLiteral("NoJob"),    QStringLiteral("---")};
+    TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+    const QString jobFile = TTaskDataHelper::GetJobFilePath(names);
+    ASSERT_FALSE(jobFile.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(jobFile).path()));
+    m_Env.SetParam(48, 2); // two sections of 3 m
+    m_Env.m_Config.SetParamIndexed(EParamID(1633), 0, 0, 3.0, false);
+    m_Env.m_Config.SetParamIndexed(EParamID(1633), 0, 1, 3.0, false);
+    struct Case
+    {
+        int version;
+        int sections;
+        int status;
+        QString title;
+    };
+    const Case cases[] = {{3, 2, 2, QStringLiteral("WARNING")}, {5, 4, 0, QStringLiteral("Incorrect Implement")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        QFile::remove(jobFile);
+        {
+            QSettings job(jobFile, QSettings::IniFormat);
+            job.setValue(QStringLiteral("Parameters/14082"), true); // checked although it has no coverage
+            job.setValue(QStringLiteral("Parameters/13783"), c.version);
+            job.setValue(QStringLiteral("Parameters/14330"), QStringLiteral("Spreader"));
+            job.setValue(QStringLiteral("Parameters/13799"), c.sections);
+            for (int k = 0; k < c.sections; ++k)
+                job.setValue(QStringLiteral("Parameters/%1").arg(13800 + k), 3.0);
+        }
+        const TJobLoadCheckResult expected = CheckTaskImplementCompatibility(task);
+        ASSERT_EQ(expected.status, c.status);
+        m_Env.SetParam(15617, 0);
+        QList<bool> dialogShownAtSelection;
+        const auto connection =
+            QObject::connect(&m_Functions, &TTaskFunctions::NewTaskDataSelected, [this, &dialogShownAtSelection] {
+                dialogShownAtSelection << m_Functions.GetDialog()->isVisible();
+            });
+        chooser->set_chosen(task);
+        m_Functions.OnOkSelectTaskData();
+        QObject::disconnect(connection);
+        const bool loaded = c.status == 2;
+        EXPECT_EQ(dialogShownAtSelection, loaded ? QList<bool>({false}) : QList<bool>());
+        EXPECT_EQ(m_Env.Param(15617).toInt(), loaded ? 1 : 0);
+        TMessageDialog *dialog = m_Functions.GetDialog();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetTitle(), c.title);
+        EXPECT_EQ(dialog->GetMessage(), expected.message + QStringLiteral("\n\n") + expected.details);
+        dialog->HideWindow();
+    }
 }
 
 // Starting needs a selected task that does not run yet; a console not ready shows the
