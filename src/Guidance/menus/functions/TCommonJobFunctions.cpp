@@ -6,6 +6,7 @@
 #include "TInformation.h"
 #include "TJobController.h"
 #include "TJobInfo.h"
+#include "MenuDialogs.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -42,18 +43,9 @@ bool IsTaskRunning()
     return VerdaControllerPtr && VerdaControllerPtr->IsTaskActive();
 }
 
-// A parentless dialog that the caller forgets; it goes once it is hidden.
-TMessageDialog *PassingDialog(const QString &title, const QString &text, TMessageDialog::EMessageDialogType type)
-{
-    auto *dialog = new TMessageDialog(nullptr, title, text, type, true, QPixmap());
-    QObject::connect(dialog, &TWindow::WindowHidden, dialog, &QObject::deleteLater);
-    return dialog;
-}
-
 void ShowRefusal(const QString &text)
 {
-    PassingDialog(TCommonJobFunctions::tr("Operation Not Permitted"), text, TMessageDialog::OkDialog)
-        ->ShowWindow(false);
+    ShowPassingNotice(TCommonJobFunctions::tr("Operation Not Permitted"), text);
 }
 
 // The reasons of a refused clear stay in the language of their first use.
@@ -143,7 +135,7 @@ bool TCommonJobFunctions::TryShowVRCWizard()
                          "data from the current job.");
     }
     if (!refusal.isEmpty()) {
-        TMessageDialog *dialog = PassingDialog(tr("Operation Not Permitted"), QString(), TMessageDialog::OkDialog);
+        TMessageDialog *dialog = MakePassingDialog(tr("Operation Not Permitted"), QString(), TMessageDialog::OkDialog);
         dialog->SetMessage(refusal);
         dialog->ShowWindow(false);
         return false;
@@ -167,7 +159,7 @@ bool TCommonJobFunctions::TryClearJob(QString *reason)
         SetReason(reason, TaskRunningText());
         return false;
     }
-    TMessageDialog *question = PassingDialog(tr("Clear Job"),
+    TMessageDialog *question = MakePassingDialog(tr("Clear Job"),
                                              tr("Are you sure that you would like to clear this job? All coverage "
                                                 "data will be cleared. Job totals will be reset."),
                                              TMessageDialog::YesNoDialog);
