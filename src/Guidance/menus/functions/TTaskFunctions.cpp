@@ -97,6 +97,11 @@ TTaskFunctions::~TTaskFunctions()
     delete m_dialog;
 }
 
+TMessageDialog *TTaskFunctions::GetDialog() const
+{
+    return m_dialog;
+}
+
 bool TTaskFunctions::IsTaskSelected()
 {
     TISO_Manager *iso = IsoManager();

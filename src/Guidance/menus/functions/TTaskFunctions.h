@@ -37,7 +37,8 @@ public:
     // Without an ISO manager the reason stays as it was.
     bool TryShowPrescriptionWizard(QString *reason);
 
-    TMessageDialog *GetDialog() const { return m_dialog; }
+    // The dialog that tells the implement check of a chosen task.
+    TMessageDialog *GetDialog() const;
     TC::Task_data::Elements::Client::Partfield GetPendingPartfield() const { return m_newPartfield; }
     TC::Task_data::Elements::Client::Task GetPendingTask() const { return m_newTask; }
 
