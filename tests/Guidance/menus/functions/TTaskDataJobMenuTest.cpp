@@ -10,6 +10,9 @@
 #include "TTaskDataJobMenu.h"
 #include "TTaskFunctions.h"
 
+#include "TMessageDialog.h"
+
+#include <QApplication>
 #include <QSignalSpy>
 
 using TC::Task_data::Elements::Client::Task;
@@ -149,4 +152,33 @@ TEST_F(TTaskDataJobMenuTest, EditingTheTaskData)
     Live().get_tasks(1).designator().set(QStringLiteral("Rolling twice"), true);
     emit editor->Ok();
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return Saved().get_tasks(1).designator().get() == "Rolling twice"; }));
+}
+
+// A refused clear and a refused prescription wizard say why, each under its own title.
+TEST_F(TTaskDataJobMenuTest, RefusalsAreShown)
+{
+    struct Case
+    {
+        const char *element;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Clear", QStringLiteral("Operation Not Permitted"), QStringLiteral("No active job.")},
+        {"VRC", QStringLiteral("Error"),
+         QStringLiteral("No Task Selected. You must select a task before setting up TC control.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.element);
+        ASSERT_TRUE(Press(*m_Menu, QStringLiteral("TaskData/") + c.element));
+        TMessageDialog *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<TMessageDialog *>(widget); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetTitle(), c.title);
+        EXPECT_EQ(shown->GetMessage(), c.text);
+        shown->HideWindow();
+    }
 }
