@@ -612,4 +612,32 @@ void Element_man::set_taskdata_save_path(const QString &folder)
         m_Manager->savePath = folder;
 }
 
+QSet<QString> Element::get_linked_element_ids(int depth) const
+{
+    QSet<QString> ids;
+    const NodePtr root = m_Node ? m_Node->root() : NodePtr();
+    QList<NodePtr> reached {m_Node};
+    for (int step = 0; step < depth && root; ++step) {
+        QList<NodePtr> next;
+        for (const NodePtr &node : qAsConst(reached)) {
+            for (const Attribute &attribute : qAsConst(node->attributes)) {
+                // A link reads as another element's code followed by its number.
+                if (!attribute.included || attribute.key == QLatin1String("A") || attribute.text.size() < 4)
+                    continue;
+                const QString code = attribute.text.left(3);
+                qint32 number = 0;
+                if (!ParseId(attribute.text, code, number))
+                    continue;
+                const NodePtr target = FindById(root, code, number);
+                if (target && target != m_Node && !ids.contains(attribute.text)) {
+                    ids.insert(attribute.text);
+                    next.append(target);
+                }
+            }
+        }
+        reached = next;
+    }
+    return ids;
+}
+
 } // namespace TC::Task_data::Elements::Client

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -227,6 +228,13 @@ public:
 
     Detail::NodePtr node() const { return m_Node; }
     static Element from_node(Detail::NodePtr node) { return Element(std::move(node)); }
+
+    // The identifier by which editors and configurations name the element ("TSK3");
+    // empty without one.
+    QString get_full_id() const { return get_id_as_string(); }
+    // The full ids of the elements this one links to, and those they link to, up to
+    // depth steps; only elements of the same task data count.
+    QSet<QString> get_linked_element_ids(int depth) const;
 
 protected:
     explicit Element(Detail::NodePtr node) : m_Node(std::move(node)) {}

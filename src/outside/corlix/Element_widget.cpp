@@ -21,3 +21,18 @@ void Element_widget::Set_element(const Elements::Client::Element &element)
 }
 
 } // namespace TC::Task_data::UI
+
+namespace TC::Task_data::UI {
+
+void Element_widget::set_element(const Elements::Client::Element &element, bool editable,
+                                 const Elements::Client::Task_data &taskData, int listId, bool add)
+{
+    if (add && element.valid() && taskData.valid() && element.get_parent() != taskData)
+        Elements::Client::Detail::Adopt(taskData.node(), element.node());
+    m_TaskData = taskData;
+    m_ListId = listId;
+    m_Editable = editable;
+    Set_element(element);
+}
+
+} // namespace TC::Task_data::UI

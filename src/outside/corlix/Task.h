@@ -186,6 +186,9 @@ class Task_data : public Element
     void set_taskdata_save_path(const QString &folder);
     // Takes the task, with everything in it, out of the task data.
     void remove_tasks(const Task &task) { remove_child(task); }
+    // The ids of the root lists an editor shows an element in.
+    static constexpr int partfields_LIST_ID = 9;
+    static constexpr int tasks_LIST_ID = 12;
 
 private:
     template <typename T>

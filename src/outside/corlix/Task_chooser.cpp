@@ -3,7 +3,7 @@
 namespace TC::Task_data::UI {
 
 Task_chooser::Task_chooser(QWidget *parent)
-    : TWindow(parent)
+    : Element_chooser(parent)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "TProgressBar.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -27,4 +28,20 @@ void TProgressDialog::SetProgress(int percent)
 int TProgressDialog::GetProgress() const
 {
     return m_Bar->value();
+}
+
+void TProgressDialog::SetMessage(const QString &text)
+{
+    if (!m_Message) {
+        m_Message = new QLabel(this);
+        m_Message->setWordWrap(true);
+        GetContentLayout()->insertWidget(0, m_Message);
+    }
+    m_Message->setText(text);
+    m_Message->setVisible(!text.isEmpty());
+}
+
+QString TProgressDialog::GetMessage() const
+{
+    return m_Message ? m_Message->text() : QString();
 }

@@ -3,6 +3,7 @@
 
 #include "TPopupWindow.h"
 
+class QLabel;
 class TProgressBar;
 
 // A pop-up that shows how far a long operation has come, with a Cancel button. At
@@ -18,9 +19,13 @@ public:
     // Clamped to 0 to 100.
     void SetProgress(int percent);
     int GetProgress() const;
+    // A line of text above the bar; empty shows none.
+    void SetMessage(const QString &text);
+    QString GetMessage() const;
 
 private:
     TProgressBar *m_Bar;
+    QLabel *m_Message = nullptr;
 };
 
 #endif

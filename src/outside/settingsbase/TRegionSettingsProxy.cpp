@@ -89,3 +89,8 @@ void TRegionSettingsProxy::SetUserDate(int year, int month, int day)
     const QTime now = TLocalTime::currentTime();
     TLocalTime::SetDateTime(year, month, day, now.hour(), now.minute(), now.second());
 }
+
+QString TRegionSettingsProxy::GetDateTimeString() const
+{
+    return GetDateString(GetDate()) + QLatin1Char(' ') + GetTime().toString(QStringLiteral("HH:mm:ss"));
+}

@@ -42,6 +42,10 @@ public:
     // changes nothing.
     static void SetUserTime(int hour, int minute, int second);
     static void SetUserDate(int year, int month, int day);
+
+    // The console clock's local date and time of day in the console's date order, as
+    // element names carry them.
+    QString GetDateTimeString() const;
 };
 
 #endif

@@ -218,7 +218,7 @@ void TQuickStartControl::ExecuteField(int level)
 
 void TQuickStartControl::ExecuteCreateJob(int level)
 {
-    if (!TCommonJobFunctions::CanCreateNewJob(MessageSlot()) || !JobControllerPtr) {
+    if (!m_JobFunctions || !m_JobFunctions->CanCreateNewJob(MessageSlot()) || !JobControllerPtr) {
         OnCurrentLevelFailure();
         return;
     }
@@ -241,7 +241,7 @@ void TQuickStartControl::ExecuteCreateJob(int level)
 
 void TQuickStartControl::ExecuteAskedJob()
 {
-    if (!TCommonJobFunctions::CanCreateNewJob(MessageSlot())) {
+    if (!m_JobFunctions || !m_JobFunctions->CanCreateNewJob(MessageSlot())) {
         OnCurrentLevelFailure();
         return;
     }
@@ -265,11 +265,11 @@ void TQuickStartControl::ExecuteSelectJob()
 
 void TQuickStartControl::ExecuteVRC()
 {
-    if (!TCommonJobFunctions::IsVRCAvailable(MessageSlot()) || !TCommonJobFunctions::ConfigureVRC()) {
+    if (!m_JobFunctions || !m_JobFunctions->IsVRCAvailable(MessageSlot()) || !m_JobFunctions->TryShowVRCWizard()) {
         OnCurrentLevelFailure();
         return;
     }
-    // ConfigureVRC has shown the wizard; its answer ends the step.
+    // TryShowVRCWizard has shown the wizard; its answer ends the step.
     if (TWindow *wizard = TScreenNavigator::GetScreen(VRCWizardScreen)) {
         SetStepWindow(wizard);
         WaitFor(wizard, SIGNAL(Ok()), SLOT(OnCurrentLevelSuccess()));

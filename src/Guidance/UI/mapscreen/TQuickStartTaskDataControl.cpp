@@ -171,11 +171,11 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
     switch (level) {
     case StopTaskLevel:
         if (m_TaskFunctions)
-            m_TaskFunctions->StopActiveTask();
+            m_TaskFunctions->StopRunningTask();
         WaitForTaskToStopAndMasterSwitchToTurnOff();
         break;
     case ClearTaskLevel:
-        if (!m_JobFunctions || !m_JobFunctions->ClearJob(message)) {
+        if (!m_JobFunctions || !m_JobFunctions->TryClearJob(message)) {
             OnCurrentLevelFailure();
             break;
         }
@@ -186,7 +186,7 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
         ExecuteExportTaskReport();
         break;
     case AddPartfieldLevel:
-        if (!m_TaskFunctions || !m_TaskFunctions->AddPartfield(message)) {
+        if (!m_TaskFunctions || !m_TaskFunctions->TryNewFieldTaskData(message)) {
             OnCurrentLevelFailure();
             break;
         }
@@ -194,7 +194,7 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
                           SIGNAL(NewTaskDataFieldCancelled()));
         break;
     case SelectTaskLevel:
-        if (!m_TaskFunctions || !m_TaskFunctions->SelectTask(message)) {
+        if (!m_TaskFunctions || !m_TaskFunctions->TrySelectTaskData(message)) {
             OnCurrentLevelFailure();
             break;
         }
@@ -203,8 +203,8 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
         break;
     case CreateTaskLevel: {
         const int partfield = BoolParam(AddPartfieldParam) ? m_NewPartfieldID : 0;
-        if (!m_TaskFunctions || !TCommonJobFunctions::CanCreateNewJob(message)
-            || !m_TaskFunctions->CreateTask(message, partfield)) {
+        if (!m_TaskFunctions || !m_JobFunctions || !m_JobFunctions->CanCreateNewJob(message)
+            || !m_TaskFunctions->TryNewTaskData(message, partfield)) {
             OnCurrentLevelFailure();
             break;
         }
@@ -213,8 +213,8 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
         break;
     }
     case RateControlLevel: {
-        if (!m_TaskFunctions || !TCommonJobFunctions::IsVRCAvailable(message)
-            || !m_TaskFunctions->AssignRateControl(message)) {
+        if (!m_TaskFunctions || !m_JobFunctions || !m_JobFunctions->IsVRCAvailable(message)
+            || !m_TaskFunctions->TryShowPrescriptionWizard(message)) {
             OnCurrentLevelFailure();
             break;
         }
@@ -226,13 +226,13 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
         break;
     }
     case StartTaskLevel:
-        if (m_TaskFunctions && m_TaskFunctions->StartActiveTask(message))
+        if (m_TaskFunctions && m_TaskFunctions->TryStartTask(message))
             OnCurrentLevelSuccess();
         else
             OnCurrentLevelFailure();
         break;
     case BoundaryOffsetLevel: {
-        if (!m_FieldFunctions || !m_FieldFunctions->SetBoundaryOffset(message)) {
+        if (!m_FieldFunctions || !m_FieldFunctions->ShowBoundaryOffsetWindow(message)) {
             OnCurrentLevelFailure();
             break;
         }

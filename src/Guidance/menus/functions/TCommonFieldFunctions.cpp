@@ -1,13 +1,21 @@
 #include "TCommonFieldFunctions.h"
 
 #include "TBoundaryController.h"
+#include "TFlagPointTask.h"
 #include "TGPSInfoProxy.h"
 #include "TScreenNavigator.h"
+#include "TVerdaController.h"
 
 namespace {
 
 constexpr int BoundaryOffsetScreen = 35;
 constexpr int FlagPointScreen = 36;
+
+void SetReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
 
 } // namespace
 
@@ -16,33 +24,42 @@ TCommonFieldFunctions::TCommonFieldFunctions(TBoundaryController *boundaries)
 {
 }
 
-bool TCommonFieldFunctions::CheckBoundaryNotRecording(QString *reason) const
-{
-    if (m_Boundaries && m_Boundaries->GetRecordingState() == TBoundaryController::Recording) {
-        if (reason)
-            *reason = tr("Operation not permitted. Boundary recording is in progress.");
-        return false;
-    }
-    return true;
-}
-
-bool TCommonFieldFunctions::SetBoundaryOffset(QString *reason)
-{
-    if (!CheckBoundaryNotRecording(reason))
-        return false;
-    if (TWindow *window = TScreenNavigator::GetScreen(BoundaryOffsetScreen))
-        window->ShowWindow(false);
-    return true;
-}
-
 bool TCommonFieldFunctions::NewFlagPoint(QString *reason)
 {
-    if (TGPSInfoProxy().IsGPSLost()) {
-        if (reason)
-            *reason = tr("New Flag Points can only be set when GPS data is available.");
+    const TGPSInfoProxy gps;
+    if (!gps.IsReferenceDataReceived() || gps.IsGPSLost() || !VerdaControllerPtr) {
+        static const QString noGPS = tr("New Flag Points can only be set when GPS data is available.");
+        SetReason(reason, noGPS);
         return false;
     }
-    if (TWindow *window = TScreenNavigator::GetScreen(FlagPointScreen))
+    // The point is stored before any window opens.
+    const int id = VerdaControllerPtr->NewFlagPoint();
+    if (auto *window = qobject_cast<TFlagPointTask *>(TScreenNavigator::GetScreen(FlagPointScreen))) {
+        window->SetMode(TFlagPointTask::AddMode);
+        window->SetFlagPointID(id);
+        window->OpenWindow();
+    }
+    SetReason(reason, QString());
+    return true;
+}
+
+bool TCommonFieldFunctions::IsBoundaryRecordingIdle(QString *reason)
+{
+    const unsigned state = m_Boundaries ? unsigned(m_Boundaries->GetRecordingState()) : 2u;
+    if (state <= 1u) {
+        static const QString recording = tr("Operation not permitted. Boundary recording is in progress.");
+        SetReason(reason, recording);
+        return false;
+    }
+    SetReason(reason, QString());
+    return true;
+}
+
+bool TCommonFieldFunctions::ShowBoundaryOffsetWindow(QString *reason)
+{
+    if (!IsBoundaryRecordingIdle(reason))
+        return false;
+    if (TWindow *window = TScreenNavigator::GetScreen(BoundaryOffsetScreen))
         window->ShowWindow(false);
     return true;
 }

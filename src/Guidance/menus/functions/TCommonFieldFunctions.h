@@ -6,7 +6,9 @@
 
 class TBoundaryController;
 
-// The field and boundary operations that several map menus share.
+// The field actions that the field menu, the task functions and the quick-start
+// screens share. Every operation reads the live GPS and boundary state when called and
+// always writes the reason it is given (empty on success).
 class TCommonFieldFunctions : public QObject
 {
     Q_OBJECT
@@ -14,14 +16,12 @@ class TCommonFieldFunctions : public QObject
 public:
     explicit TCommonFieldFunctions(TBoundaryController *boundaries);
 
-    // Opens the boundary offset window; false with the reason while a boundary is
-    // being recorded.
-    bool SetBoundaryOffset(QString *reason);
-    // Opens the flag-point window for a point at the vehicle; false with the reason
-    // without GPS data.
+    // Adds a flag point at the vehicle and opens its window; refused without GPS data.
     bool NewFlagPoint(QString *reason);
-    // Whether a boundary is being recorded; false with the reason when it is.
-    bool CheckBoundaryNotRecording(QString *reason) const;
+    // Whether no boundary is being recorded; a paused recording is still one.
+    bool IsBoundaryRecordingIdle(QString *reason);
+    // Opens the boundary offset window unless a boundary is being recorded.
+    bool ShowBoundaryOffsetWindow(QString *reason);
 
 private:
     TBoundaryController *m_Boundaries;

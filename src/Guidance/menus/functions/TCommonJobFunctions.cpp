@@ -2,9 +2,11 @@
 
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
-#include "TJobController.h"
+#include "TGPSInfoProxy.h"
 #include "TInformation.h"
+#include "TJobController.h"
 #include "TJobInfo.h"
+#include "MenuDialogs.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -26,6 +28,39 @@ void SetReason(QString *reason, const QString &text)
         *reason = text;
 }
 
+QVariant Param(int id)
+{
+    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+}
+
+bool IsMasterSwitchOn()
+{
+    return !VerdaControllerPtr || VerdaControllerPtr->IsMasterSwitchOn();
+}
+
+bool IsTaskRunning()
+{
+    return VerdaControllerPtr && VerdaControllerPtr->IsTaskActive();
+}
+
+void ShowRefusal(const QString &text)
+{
+    ShowPassingNotice(TCommonJobFunctions::tr("Operation Not Permitted"), text);
+}
+
+// The reasons of a refused clear stay in the language of their first use.
+const QString &MasterSwitchOnText()
+{
+    static const QString text = TCommonJobFunctions::tr("Please turn off the master switch before clearing a job.");
+    return text;
+}
+
+const QString &TaskRunningText()
+{
+    static const QString text = TCommonJobFunctions::tr("Please stop the task before clearing a job.");
+    return text;
+}
+
 } // namespace
 
 void TCommonJobFunctions::ShowNotPermitted(const QString &text)
@@ -45,15 +80,32 @@ void TCommonJobFunctions::ShowHeadlandSettingsWindow()
         window->ShowWindow(false);
 }
 
+bool TCommonJobFunctions::IsJobLoaded(QString *reason)
+{
+    static const QString noJob = tr("No active job.");
+    static const QString noReference = tr("GPS reference data has not been received. Job is not loaded.");
+    QString name;
+    if (JobInfoPtr) {
+        const QReadLocker locker(&JobInfoPtr->GetLock());
+        name = JobInfoPtr->GetJobName();
+    }
+    QString refusal;
+    if (name.isEmpty())
+        refusal = noJob;
+    else if (!TGPSInfoProxy().IsReferenceDataReceived())
+        refusal = noReference;
+    SetReason(reason, refusal);
+    return refusal.isEmpty();
+}
+
 bool TCommonJobFunctions::CanCreateNewJob(QString *reason)
 {
-    const auto param = [](int id) { return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant(); };
-    if (!param(GPSTimeAndDateReceivedParam).toBool()) {
+    if (!Param(GPSTimeAndDateReceivedParam).toBool()) {
         SetReason(reason, tr("GPS Time and Date not received."));
         return false;
     }
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
-    if (taskData || !param(ActiveFieldParam).toString().isEmpty())
+    if (taskData || !Param(ActiveFieldParam).toString().isEmpty())
         return true;
     SetReason(reason, tr("No active field."));
     return false;
@@ -65,7 +117,7 @@ bool TCommonJobFunctions::IsVRCAvailable(QString *reason)
     return features && features->IsVRCAvailable(reason);
 }
 
-bool TCommonJobFunctions::ConfigureVRC()
+bool TCommonJobFunctions::TryShowVRCWizard()
 {
     bool vrcJob = false;
     bool inProgress = false;
@@ -74,55 +126,63 @@ bool TCommonJobFunctions::ConfigureVRC()
         vrcJob = JobInfoPtr->IsVRCJob();
         inProgress = JobInfoPtr->IsJobInProgress();
     }
+    QString refusal;
     if (!vrcJob) {
-        if (!VerdaControllerPtr || VerdaControllerPtr->IsMasterSwitchOn()) {
-            ShowNotPermitted(tr("Please turn off the master switch before configuring VRC."));
-            return false;
-        }
-        if (inProgress) {
-            ShowNotPermitted(tr("Cannot configure VRC while a job is in progress. Create a new job or clear the "
-                                "coverage data from the current job."));
-            return false;
-        }
+        if (IsMasterSwitchOn())
+            refusal = tr("Please turn off the master switch before configuring VRC.");
+        else if (inProgress)
+            refusal = tr("Cannot configure VRC while a job is in progress. Create a new job or clear the coverage "
+                         "data from the current job.");
     }
-    if (TWindow *wizard = TScreenNavigator::GetScreen(VRCWizardScreen))
-        wizard->ShowWindow(false);
+    if (!refusal.isEmpty()) {
+        TMessageDialog *dialog = MakePassingDialog(tr("Operation Not Permitted"), QString(), TMessageDialog::OkDialog);
+        dialog->SetMessage(refusal);
+        dialog->ShowWindow(false);
+        return false;
+    }
+    TWindow *wizard = TScreenNavigator::GetScreen(VRCWizardScreen);
+    if (!wizard)
+        return false;
+    wizard->ShowWindow(false);
     return true;
 }
 
-bool TCommonJobFunctions::ClearJob(QString *reason)
+bool TCommonJobFunctions::TryClearJob(QString *reason)
 {
-    if (!VerdaControllerPtr || !VerdaControllerPtr->IsJobActive())
+    if (!IsJobLoaded(reason))
         return false;
-    if (VerdaControllerPtr->IsMasterSwitchOn()) {
-        SetReason(reason, tr("Please turn off the master switch before clearing a job."));
-        return false;
-    }
-    if (VerdaControllerPtr->IsTaskActive()) {
-        SetReason(reason, tr("Please stop the task before clearing a job."));
+    if (IsMasterSwitchOn()) {
+        SetReason(reason, MasterSwitchOnText());
         return false;
     }
-    auto *question = new TMessageDialog(MainScreen, tr("Clear Job"),
-                                        tr("Are you sure that you would like to clear this job? All coverage data "
-                                           "will be cleared. Job totals will be reset."),
-                                        TMessageDialog::YesNoDialog, false, QPixmap());
-    connect(question, &TMessageDialog::Yes, this, &TCommonJobFunctions::OnClearJobConfirmed);
-    connect(question, &TMessageDialog::No, this, &TCommonJobFunctions::OnClearJobRefused);
-    connect(question, &TMessageDialog::Yes, question, &QObject::deleteLater);
-    connect(question, &TMessageDialog::No, question, &QObject::deleteLater);
+    if (IsTaskRunning()) {
+        SetReason(reason, TaskRunningText());
+        return false;
+    }
+    TMessageDialog *question = MakePassingDialog(tr("Clear Job"),
+                                             tr("Are you sure that you would like to clear this job? All coverage "
+                                                "data will be cleared. Job totals will be reset."),
+                                             TMessageDialog::YesNoDialog);
+    connect(question, &TMessageDialog::Yes, this, &TCommonJobFunctions::OnJobClearConfirmed);
+    TVerdaController *controller = VerdaControllerPtr;
+    connect(question, &TMessageDialog::Yes, controller, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    connect(question, &TMessageDialog::No, controller, &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    connect(question, &TMessageDialog::No, this, &TCommonJobFunctions::ClearJobWasNotSuccessful);
     question->ShowWindow(true);
-    VerdaControllerPtr->OnJobFieldOrTaskDataOperationStarted();
+    QMetaObject::invokeMethod(controller, "OnJobFieldOrTaskDataOperationStarted");
+    SetReason(reason, QString());
     return true;
 }
 
-void TCommonJobFunctions::OnClearJobConfirmed()
+void TCommonJobFunctions::OnJobClearConfirmed()
 {
+    // Either can have changed while the question was open.
+    if (IsMasterSwitchOn() || IsTaskRunning()) {
+        ShowRefusal(IsMasterSwitchOn() ? MasterSwitchOnText() : TaskRunningText());
+        emit ClearJobWasNotSuccessful();
+        return;
+    }
     if (JobControllerPtr)
         JobControllerPtr->ResetJob();
     emit ClearJobWasSuccessful();
-}
-
-void TCommonJobFunctions::OnClearJobRefused()
-{
-    emit ClearJobWasNotSuccessful();
 }

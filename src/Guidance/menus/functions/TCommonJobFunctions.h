@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QString>
 
-// The functions of the job menus that several menus share.
+// The job actions that the job menus and the quick-start screens share. It keeps no
+// state: every check reads the live job, GPS and controller state when it is called.
 class TCommonJobFunctions : public QObject
 {
     Q_OBJECT
@@ -12,30 +13,33 @@ class TCommonJobFunctions : public QObject
 public:
     explicit TCommonJobFunctions(QObject *parent = nullptr);
 
-public slots:
-    // Opens "Headland Options" when the console has it.
-    void ShowHeadlandSettingsWindow();
-
-public:
-    // Whether a new job may be made now; false with the reason when not.
     // An "Operation Not Permitted" notice over the main screen that goes once answered.
     static void ShowNotPermitted(const QString &text);
-    static bool CanCreateNewJob(QString *reason);
-    // Whether prescription maps can be used; false with the reason when not.
-    static bool IsVRCAvailable(QString *reason);
-    // Opens the VRC wizard, or tells in a dialog why the loaded job forbids it.
-    static bool ConfigureVRC();
-    // Asks the operator whether to clear the active job; false with the reason when the
-    // job may not be cleared now. The answer follows as one of the two signals.
-    bool ClearJob(QString *reason);
+
+    // Whether a job is loaded and placed; the reason is always written (empty when so).
+    bool IsJobLoaded(QString *reason);
+    // Whether a new job may be made now; the reason is written only on refusal.
+    bool CanCreateNewJob(QString *reason);
+    // Whether prescription maps can be used; the reason is written only on refusal.
+    bool IsVRCAvailable(QString *reason);
+    // Asks the operator whether to clear the active job and marks a job operation as
+    // started; false with the reason when the job may not be cleared now (the reason is
+    // always written). The answer follows as one of the two signals.
+    bool TryClearJob(QString *reason);
 
 signals:
     void ClearJobWasSuccessful();
     void ClearJobWasNotSuccessful();
 
+public slots:
+    // Opens "Headland Options" when the console has it.
+    void ShowHeadlandSettingsWindow();
+    // Opens the VRC wizard, or tells in a dialog why the loaded job forbids it; false
+    // when nothing was opened.
+    bool TryShowVRCWizard();
+
 private slots:
-    void OnClearJobConfirmed();
-    void OnClearJobRefused();
+    void OnJobClearConfirmed();
 };
 
 #endif

@@ -19,6 +19,9 @@
 #include "TScreenNavigator.h"
 #include "TSelectFile.h"
 #include "TTaskFunctions.h"
+#include "TISO_Manager.h"
+#include "Element_widget.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QLabel>
@@ -457,9 +460,22 @@ TEST_F(TQuickStartTest, TaskDataStopStepWaitsForTheMasterSwitch)
 }
 
 // The partfield the run adds is the one the task is created on; without the partfield
-// step the task gets none.
+// step the task gets none (the task data holds no partfield to look up).
 TEST_F(TQuickStartTest, TheNewPartfieldReachesTheTask)
 {
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toLocal8Bit());
+    const QString file = drive.filePath(QStringLiteral("TASKDATA.XML"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" "
+                                             "VersionMinor=\"0\" ManagementSoftwareManufacturer=\"Farm Office\"/>\n"));
+    TISO_Manager iso;
+    iso.start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&iso] { return iso.GetIsoManager() != nullptr; }));
+    ASSERT_TRUE(iso.CreateTaskData(file));
+    m_Env.m_Controller.m_isoManager = &iso;
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(NewTaskScreen, MainScreen,
+                                                                   TC::Task_data::Elements::Client::Element());
     for (bool addPartfield : {true, false}) {
         SCOPED_TRACE(addPartfield);
         m_Env.SetParam(12802, addPartfield);
@@ -472,10 +488,16 @@ TEST_F(TQuickStartTest, TheNewPartfieldReachesTheTask)
             emit m_TaskFunctions.NewTaskDataFieldCreated(17);
         }
         EXPECT_EQ(control.GetCurrentLevel(), 25);
-        EXPECT_EQ(m_TaskFunctions.GetRequestedPartfield(), addPartfield ? 17 : 0);
+        qint32 partfield = 0;
+        EXPECT_EQ(m_TaskFunctions.GetPendingTask().partfield().get(partfield), addPartfield);
+        EXPECT_EQ(partfield, addPartfield ? 17 : 0);
         emit m_TaskFunctions.NewTaskDataCreated();
         EXPECT_EQ(control.GetMessage(), QStringLiteral("Procedure complete."));
     }
+    m_Env.m_Controller.m_isoManager = nullptr;
+    iso.Stop();
+    iso.wait();
+    qunsetenv("AGTERM_INTERNAL_DRIVE");
 }
 
 // A task export that reports a failure shows the two-button dialog with its text.
