@@ -15,7 +15,9 @@ class QDomElement;
 class QIODevice;
 class QPixmap;
 class TMessageDialog;
+class TSerializer;
 class TTaskWindowGlobalHomeScreen;
+class TWindowManager;
 
 // What a load restored, one bit per kind of data.
 enum EGlobalHomeScreenDataType
@@ -79,6 +81,12 @@ public:
     void SaveLayoutXml(int slot) const;
     // The kinds of data the last load restored.
     int GetLastLoadedKinds() const { return m_LastLoadedKinds; }
+
+    // The writers' contents: the list file, the base file and the layout of a main
+    // screen with that window manager (none without one).
+    static QByteArray ListBytes(const QVector<int> &list);
+    static void WriteBase(TSerializer &serializer, const QString &description);
+    static QByteArray LayoutXml(const TWindowManager *windows);
 
     // The readers of the stored files. The list: at most 16 slots, each 0-15.
     static QVector<int> ReadList(QIODevice &device);

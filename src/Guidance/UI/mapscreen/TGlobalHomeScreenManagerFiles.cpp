@@ -163,22 +163,31 @@ void TGlobalHomeScreenManager::LoadList()
     }
 }
 
+QByteArray TGlobalHomeScreenManager::ListBytes(const QVector<int> &list)
+{
+    QByteArray bytes = Int32(list.size());
+    for (int slot : list)
+        bytes += Int32(slot);
+    return bytes;
+}
+
 void TGlobalHomeScreenManager::SaveList() const
 {
-    WriteFile(GetFolderPath() + ListFileName, [this](QIODevice &device) {
-        QByteArray bytes = Int32(m_List.size());
-        for (int slot : m_List)
-            bytes += Int32(slot);
-        return device.write(bytes) == bytes.size();
-    });
+    const QByteArray bytes = ListBytes(m_List);
+    WriteFile(GetFolderPath() + ListFileName,
+              [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+void TGlobalHomeScreenManager::WriteBase(TSerializer &serializer, const QString &description)
+{
+    serializer.WriteUnsigned(BaseFormat);
+    serializer.Write(description);
 }
 
 void TGlobalHomeScreenManager::SaveScreenFiles(int slot, const QString &description) const
 {
-    WriteSerialized(DataFilePath(slot, "base"), [&description](TSerializer &serializer) {
-        serializer.WriteUnsigned(BaseFormat);
-        serializer.Write(description);
-    });
+    WriteSerialized(DataFilePath(slot, "base"),
+                    [&description](TSerializer &serializer) { WriteBase(serializer, description); });
     if (TDashboard *dashboard = Dashboard()) {
         WriteSerialized(DataFilePath(slot, "dashboard"),
                         [dashboard](TSerializer &serializer) { dashboard->SaveDashboardStateSnapshot(serializer); });
@@ -201,17 +210,22 @@ void TGlobalHomeScreenManager::SaveScreenFiles(int slot, const QString &descript
     }
 }
 
-void TGlobalHomeScreenManager::SaveLayoutXml(int slot) const
+QByteArray TGlobalHomeScreenManager::LayoutXml(const TWindowManager *windows)
 {
     QDomDocument document(LayoutDocumentType);
     QDomElement root = document.createElement(LayoutRoot);
     document.appendChild(root);
-    if (TWindowManager *windows = WindowManager()) {
+    if (windows) {
         QDomElement element = document.createElement(WindowsElement);
         windows->SaveStateSnapshot(document, element);
         root.appendChild(element);
     }
-    const QByteArray xml = document.toString(1).toUtf8();
+    return document.toString(1).toUtf8();
+}
+
+void TGlobalHomeScreenManager::SaveLayoutXml(int slot) const
+{
+    const QByteArray xml = LayoutXml(WindowManager());
     WriteFile(LayoutFilePath(slot), [&xml](QIODevice &device) { return device.write(xml) == xml.size(); });
 }
 
