@@ -95,6 +95,7 @@
 #include "TVncPopupWindow.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
+#include "TWeatherStation.h"
 #include "TWorkToZeroManager.h"
 #include "TWorkToZeroMiniView.h"
 #include "TSmartRefillView.h"
@@ -210,6 +211,7 @@ constexpr int TaskChooserScreen = 188;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
 constexpr int JobExportFailedScreen = 53;
+constexpr int WeatherStationScreen = 10;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
@@ -1230,6 +1232,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
+        TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -134,6 +134,8 @@ public:
     void UpdateIndex(int index);
     // Whether the operator has the element shown; false for an index outside them.
     bool IsSectionSelected(int index) const { return GetInfo(index).selected; }
+    // What a section shows while its value is missing.
+    static QString GetNoValueText() { return QStringLiteral("---"); }
 };
 
 #endif

@@ -62,6 +62,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     } expected[] = {
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
+        {10, "TWeatherStation none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
