@@ -99,6 +99,9 @@
 #include "TVncPopupWindow.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
+#include "TWeatherStation.h"
+#include "TTaskTotals.h"
+#include "TPointOfInterest.h"
 #include "TWorkToZeroManager.h"
 #include "TWorkToZeroMiniView.h"
 #include "TSmartRefillView.h"
@@ -215,6 +218,9 @@ constexpr int TaskChooserScreen = 188;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
 constexpr int JobExportFailedScreen = 53;
+constexpr int WeatherStationScreen = 10;
+constexpr int TaskTotalsScreen = 66;
+constexpr int MapOptionsScreen = 107;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
@@ -1242,6 +1248,10 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
+        TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TPointOfInterest>(MapOptionsScreen, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -100,3 +100,23 @@ bool TBinarySerializer::Read(double &value)
 {
     return ReadTagged(DoubleTag, value);
 }
+
+void TBinarySerializer::WriteUnsigned(quint32 value)
+{
+    WriteTagged(UnsignedTag, value);
+}
+
+bool TBinarySerializer::ReadUnsigned(quint32 &value)
+{
+    return ReadTagged(UnsignedTag, value);
+}
+
+void TBinarySerializer::Write(const QString &value)
+{
+    WriteTagged(StringTag, value);
+}
+
+bool TBinarySerializer::Read(QString &value)
+{
+    return ReadTagged(StringTag, value);
+}

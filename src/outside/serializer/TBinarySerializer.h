@@ -25,6 +25,10 @@ public:
     bool Read(int &value) override;
     bool Read(float &value) override;
     bool Read(double &value) override;
+    void WriteUnsigned(quint32 value) override;
+    bool ReadUnsigned(quint32 &value) override;
+    void Write(const QString &value) override;
+    bool Read(QString &value) override;
 
 private:
     enum ETag : quint8
@@ -34,6 +38,8 @@ private:
         IntTag,
         FloatTag,
         DoubleTag,
+        UnsignedTag,
+        StringTag,
     };
 
     template <typename T>

@@ -118,6 +118,9 @@ public:
     QString m_ActiveProjectLinesShapeFile;
     // The active boundary of the active field, by name.
     QString m_ActiveBoundary;
+
+    // The folder of the saved global home screens on the internal drive.
+    static const QString GlobalHomeScreensFolder;
 };
 
 #endif

@@ -315,3 +315,9 @@ QString TUnits::GetDistanceStringInMetricOrImperialFeet(float metres, int precis
     return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 1 : precision))
         + QStringLiteral(" m");
 }
+
+double TUnits::ConvertToKilometersPerHour(double speed, EUnitsType type)
+{
+    constexpr int MetresPerSecond = 12;
+    return int(type) == MetresPerSecond ? speed * 3.6 : speed;
+}

@@ -122,6 +122,9 @@ public:
     // imperial (the console's are metric), with the unit; precision -1 takes one
     // decimal, and a value smaller in size than the first threshold shows as 0.
     static QString GetDistanceStringInMetricOrImperialFeet(float metres, int precision, const double *thresholds);
+
+    // A speed of the unit type (12 m/s, 13 km/h) in km/h; any other type as it is.
+    static double ConvertToKilometersPerHour(double speed, EUnitsType type);
 };
 
 #endif

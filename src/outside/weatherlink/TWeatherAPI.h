@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <QObject>
+#include <QString>
 
 class TAlarmManager;
 
@@ -49,6 +50,18 @@ public slots:
 private:
     int m_Status = -1;
     int m_BusNo = -1;
+
+public:
+    // A relative humidity in percent as the views show it: "48%".
+    static QString FormatHumidity(float humidity);
+    // A wind direction in degrees as the views show it: the compass point of sixteen and
+    // the whole degrees, "NNE 22°".
+    static QString FormatWindDirection(float direction);
 };
+
+// Delta T, the dry bulb less the wet bulb temperature in °C, from the temperature in °C
+// and the relative humidity in percent; false outside the range in which the wet bulb
+// formula holds (-20 to 50 °C, 5 to 99 percent).
+bool CalculateDeltaT(const double &temperature, const double &humidity, double &deltaT);
 
 #endif

@@ -193,3 +193,10 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
                                  qMax(1, fontSize), colour, true, true);
     }
 }
+
+void TDashboardBlock::UpdateIndex(int index)
+{
+    const QRect bounds = GetBoundsForIndex(index);
+    if (!bounds.isEmpty())
+        update(bounds);
+}

@@ -132,6 +132,12 @@ private:
     int m_Sections = -1;
     TCustomizeEditWidget *m_Customize = nullptr;
     QString m_PlaceholderText = QStringLiteral("---");
+
+public:
+    // Repaints the section the element is drawn in; nothing while it is not shown.
+    void UpdateIndex(int index);
+    // Whether the operator has the element shown; false for an index outside them.
+    bool IsSectionSelected(int index) const { return GetInfo(index).selected; }
 };
 
 #endif

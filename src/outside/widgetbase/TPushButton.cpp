@@ -242,3 +242,18 @@ void TPushButton::SetFontProperties(const QColor &color, int pixelSize, bool, bo
     m_SecondLineAlignment = alignment;
     update();
 }
+
+void TPushButton::SetTextPlacement(int placement)
+{
+    m_TextPlacement = placement;
+    update();
+}
+
+void TPushButton::SetAlignment(Qt::Alignment alignment, bool secondLine)
+{
+    if (secondLine)
+        m_SecondLineAlignment = int(alignment);
+    else
+        m_TextAlignment = int(alignment);
+    update();
+}

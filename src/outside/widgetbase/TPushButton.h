@@ -148,6 +148,17 @@ private:
     QString m_SecondLineText;
     QColor m_SecondLineColor;
     int m_SecondLineAlignment = Qt::AlignCenter | Qt::TextWordWrap;
+
+public:
+    // Where the caption goes against the icon, by the makers' number, which this library
+    // draws no differently; and the caption's Qt alignment, the flag naming the second
+    // line.
+    void SetTextPlacement(int placement);
+    int GetTextPlacement() const { return m_TextPlacement; }
+    void SetAlignment(Qt::Alignment alignment, bool secondLine);
+
+private:
+    int m_TextPlacement = 0;
 };
 
 #endif

@@ -138,3 +138,21 @@ void TTaskWindow::ResizeToScrollArea(bool fitWidth)
     else
         resize(width(), wanted.height());
 }
+
+void TTaskWindow::PositionControlButtons()
+{
+    if (layout())
+        layout()->activate();
+}
+
+void TTaskWindow::SetPreferredWindowPosition(const QPoint &position)
+{
+    m_PreferredPosition = position;
+    m_PreferredPositionSet = true;
+}
+
+void TTaskWindow::AdjustWindowPosition()
+{
+    if (m_PreferredPositionSet)
+        move(m_PreferredPosition);
+}

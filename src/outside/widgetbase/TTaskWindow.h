@@ -4,6 +4,7 @@
 #include "TWindow.h"
 
 #include <QMap>
+#include <QPoint>
 #include <QString>
 
 class QGridLayout;
@@ -84,6 +85,20 @@ private:
     QGridLayout *m_Grid = nullptr;
     QHBoxLayout *m_ControlRow = nullptr;
     QMap<int, TPushButton *> m_ControlButtons;
+
+public:
+    // The standard buttons follow the window's layout; kept for the windows that ask
+    // for them to be placed again after a change of size.
+    void PositionControlButtons();
+    // Where the window asks to open, in its parent's coordinates, and the move there
+    // (nothing until a position is asked for).
+    void SetPreferredWindowPosition(const QPoint &position);
+    QPoint GetPreferredWindowPosition() const { return m_PreferredPosition; }
+    void AdjustWindowPosition();
+
+private:
+    QPoint m_PreferredPosition;
+    bool m_PreferredPositionSet = false;
 };
 
 #endif

@@ -51,6 +51,15 @@ private:
     QString m_LastText;
     TKeyboard *m_Keyboard = nullptr;
     bool m_AllowEmpty = false;
+
+public:
+    // Whether the editor hides the field that shows the value it started from; it
+    // still edits the value.
+    void SetHideValueField(bool hide) { m_HideValueField = hide; }
+    bool IsValueFieldHidden() const { return m_HideValueField; }
+
+private:
+    bool m_HideValueField = false;
 };
 
 #endif

@@ -40,6 +40,17 @@ void TUnitAbbreviations::Initialize()
 {
     for (int unit = 0; unit < UnitCount; ++unit)
         UnitAbbreviations[unit] = QCoreApplication::translate("TUnitAbbreviations", UnitTexts[unit]);
+    InitializeMonths();
+}
+
+QString TUnitAbbreviations::Months[12];
+
+void TUnitAbbreviations::InitializeMonths()
+{
+    static const char *const MonthTexts[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int month = 0; month < 12; ++month)
+        Months[month] = QCoreApplication::translate("TUnitAbbreviations", MonthTexts[month]);
 }
 
 int TUnitAbbreviations::GetUnitTypeFromString(const QString &text)

@@ -19,6 +19,12 @@ public:
     // The unit type whose abbreviation is the text, in the console's language or
     // untranslated; 0 for a text that names no unit.
     static int GetUnitTypeFromString(const QString &text);
+
+    // The months' abbreviations, January first, filled by Initialize as well.
+    static QString Months[12];
+
+private:
+    static void InitializeMonths();
 };
 
 // The unit types offered for a product rate, per kind of product, in the order the

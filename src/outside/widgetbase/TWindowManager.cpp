@@ -3,6 +3,7 @@
 #include "TObstructionManager.h"
 #include "TSerializer.h"
 
+#include <QDomElement>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -105,4 +106,19 @@ void TWindowManager::RestoreAllMiniViews()
     if (m_RestoreInhibited)
         return;
     m_AllMiniViewsHidden = false;
+}
+
+void TWindowManager::SaveStateSnapshot(QDomDocument &, QDomElement &windows) const
+{
+    windows.setAttribute(DefaultViewAttribute, m_DefaultView);
+}
+
+bool TWindowManager::RestoreStateFromSnapShot(const QDomElement &windows)
+{
+    bool isNumber = false;
+    const int view = windows.attribute(DefaultViewAttribute).toInt(&isNumber);
+    if (!isNumber)
+        return false;
+    m_DefaultView = view;
+    return true;
 }

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+class QDomDocument;
+class QDomElement;
 class QWidget;
 class TObstructionManager;
 class TSerializer;
@@ -96,6 +98,13 @@ public slots:
 private:
     bool m_AllMiniViewsHidden = false;
     bool m_RestoreInhibited = false;
+
+public:
+    // The arrangement of the windows as the attributes of a layout document's element,
+    // and back from one; an element that holds no such arrangement restores nothing and
+    // answers false.
+    void SaveStateSnapshot(QDomDocument &document, QDomElement &windows) const;
+    bool RestoreStateFromSnapShot(const QDomElement &windows);
 };
 
 #endif

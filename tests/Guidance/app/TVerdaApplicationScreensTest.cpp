@@ -62,6 +62,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     } expected[] = {
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
+        {10, "TWeatherStation none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
@@ -82,6 +83,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {53, "TJobExportFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {66, "TTaskTotalsPopup none 1"},
         {69, "TGPSOutput setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
@@ -90,6 +92,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {95, "TASCSections setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
+        {107, "TPointOfInterest none 1"},
         {108, "TSwitchBox none 1"},
         {124, "TMultiChannelLinkInlineEdit setup 1"},
         {128, "TMultiChannelLinkInlineEdit setup 1"},

@@ -23,6 +23,11 @@ signals:
 
 private:
     const QString m_interfaceName;
+
+public:
+    // The adaptor's link quality in percent as the kernel reports it
+    // ("/proc/net/wireless"); 0 while the adaptor has no link or is not listed.
+    virtual int GetSignalStrength() const;
 };
 
 #endif

@@ -1,0 +1,154 @@
+#include "TTaskTotals.h"
+
+#include "ScreenGlobals.h"
+#include "TTaskDataHelper.h"
+#include "TUnitAbbreviations.h"
+#include "Task.h"
+#include "Treatment_helper.h"
+#include "UIColors.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ColumnPadding = 10;
+
+bool LocaleLess(const QString &first, const QString &second)
+{
+    return QString::localeAwareCompare(first, second) < 0;
+}
+
+} // namespace
+
+TTaskTotals::TTaskTotals(QWidget *parent)
+    : QTreeView(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setRootIsDecorated(false);
+    viewport()->setAutoFillBackground(false);
+    header()->hide();
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    QFont font(QString::fromLatin1(CONDENSED_FONT));
+    font.setPixelSize(STANDARD_FONT_SIZE);
+    font.setWeight(75);
+    setFont(font);
+}
+
+void TTaskTotals::SetTask(const TC::Task_data::Elements::Client::Task &task)
+{
+    if (task.num_times() == 0)
+        return;
+    // The helper gives each device's totals by DDI; they show as one group per device.
+    QList<SDevice> devices;
+    for (const auto &device : TTaskDataHelper::GetDeviceTotals(task, {})) {
+        SElement element;
+        element.text = device.first;
+        for (const auto &byDdi : device.second) {
+            for (const TTaskDataHelper::STaskDataTotal &total : byDdi.second)
+                element.records.append({total.ddi, total.label, total.value});
+        }
+        devices.append({device.first, {element}});
+    }
+    SetTotals(devices);
+}
+
+void TTaskTotals::SetTotals(QList<SDevice> devices)
+{
+    const QBrush labelBrush(regularLabelTextColor, Qt::SolidPattern);
+    const QBrush valueBrush(regularTextColor, Qt::SolidPattern);
+    const QFontMetrics metrics(font());
+    int widestValue = 0;
+    int widestUnit = 0;
+
+    auto *model = new QStandardItemModel(0, 3, this);
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const SDevice &first, const SDevice &second) { return LocaleLess(first.text, second.text); });
+    for (SDevice &device : devices) {
+        auto *deviceItem = new QStandardItem(device.text);
+        deviceItem->setForeground(labelBrush);
+        std::stable_sort(device.elements.begin(), device.elements.end(),
+                         [](const SElement &first, const SElement &second) { return first.id < second.id; });
+        for (SElement &element : device.elements) {
+            auto *elementItem = new QStandardItem(element.text);
+            elementItem->setForeground(labelBrush);
+            std::stable_sort(element.records.begin(), element.records.end(),
+                             [](const SRecord &first, const SRecord &second) {
+                                 return LocaleLess(first.name, second.name);
+                             });
+            for (const SRecord &record : element.records) {
+                const TC::Task_data::Elements::Enhanced::DDI_unit unit(record.ddi);
+                const QString valueText = QString::number(unit.convert_val_from_iso(record.value), 'g', 6);
+                const int unitType = unit.unit_type();
+                const QString unitText = unitType >= 0 && unitType < TUnitAbbreviations::UnitCount
+                                             ? TUnitAbbreviations::UnitAbbreviations[unitType]
+                                             : QString();
+                widestValue = qMax(widestValue, metrics.horizontalAdvance(valueText) + ColumnPadding);
+                widestUnit = qMax(widestUnit, metrics.horizontalAdvance(unitText) + ColumnPadding);
+                auto *name = new QStandardItem(record.name);
+                name->setForeground(labelBrush);
+                auto *value = new QStandardItem(valueText);
+                value->setForeground(valueBrush);
+                value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                auto *unitItem = new QStandardItem(unitText);
+                unitItem->setForeground(valueBrush);
+                elementItem->appendRow({name, value, unitItem});
+            }
+            deviceItem->appendRow(elementItem);
+        }
+        model->appendRow(deviceItem);
+    }
+
+    QAbstractItemModel *old = QTreeView::model();
+    setModel(model);
+    if (old && old->parent() == this)
+        old->deleteLater();
+    expandAll();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        setFirstColumnSpanned(row, QModelIndex(), true);
+        const QModelIndex device = model->index(row, 0);
+        for (int element = 0; element < model->rowCount(device); ++element)
+            setFirstColumnSpanned(element, device, true);
+    }
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    header()->resizeSection(1, widestValue);
+    header()->resizeSection(2, widestUnit);
+}
+
+TTaskTotalsPopup::TTaskTotalsPopup(QWidget *parent)
+    : TPopupWindow(parent)
+{
+}
+
+void TTaskTotalsPopup::Setup()
+{
+    TPopupWindow::Setup();
+    SetTitle(tr("Task Totals"));
+    if (!GetButton(0))
+        AddButton(QString());
+    SetIcon(0, QStringLiteral("icon-tick-larger"), SharedPixmapId(5), SharedPixmapId(6));
+    if (QPushButton *ok = GetButton(0))
+        connect(ok, &QPushButton::clicked, this, &TTaskTotalsPopup::HideWindow);
+    m_Totals = new TTaskTotals(this);
+    GetContentLayout()->addWidget(m_Totals);
+    setFixedSize(350, 350);
+}
+
+void TTaskTotalsPopup::SetTask(const TC::Task_data::Elements::Client::Task &task)
+{
+    SetupIfRequired();
+    m_Totals->SetTask(task);
+}

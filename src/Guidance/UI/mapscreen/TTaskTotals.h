@@ -1,0 +1,71 @@
+#ifndef TTASKTOTALS_H
+#define TTASKTOTALS_H
+
+#include "TPopupWindow.h"
+
+#include <QList>
+#include <QString>
+#include <QTreeView>
+#include <QtGlobal>
+
+namespace TC::Task_data::Elements::Client {
+class Task;
+}
+
+// The totals the task controller logged for the current task, per device and device
+// element, in display units; read only, without branch lines.
+class TTaskTotals : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    // One logged value in ISO units.
+    struct SRecord
+    {
+        quint16 ddi = 0;
+        QString name;
+        qint32 value = 0;
+    };
+    struct SElement
+    {
+        quint64 id = 0;
+        QString text;
+        QList<SRecord> records;
+    };
+    struct SDevice
+    {
+        QString text;
+        QList<SElement> elements;
+    };
+
+    explicit TTaskTotals(QWidget *parent);
+
+    // The task's totals; a task without time logs keeps what the view shows.
+    void SetTask(const TC::Task_data::Elements::Client::Task &task);
+    // Shows the totals: devices in the language's order of their texts, elements by
+    // id, each element's records by name.
+    void SetTotals(QList<SDevice> devices);
+
+protected:
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+};
+
+// The pop-up "Task Totals" with the totals of the task that the task-data job menu
+// hands it.
+class TTaskTotalsPopup : public TPopupWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TTaskTotalsPopup(QWidget *parent);
+
+    void Setup() override;
+    void SetTask(const TC::Task_data::Elements::Client::Task &task);
+
+    TTaskTotals *GetView() const { return m_Totals; }
+
+private:
+    TTaskTotals *m_Totals = nullptr;
+};
+
+#endif
