@@ -80,6 +80,7 @@ protected:
         m_Screen.show();
         MainScreen = &m_Screen;
         m_Controller = std::make_unique<TVerdaController>();
+        m_Controller->m_features = &m_Features;
         m_Guidelines = std::make_unique<TGuidelineController>(&m_Features);
     }
 
@@ -87,6 +88,7 @@ protected:
     {
         TScreenNavigator::RemoveAllScreens();
         m_Controller->m_steeringAPI = nullptr;
+        m_Controller->m_features = nullptr;
         m_Guidelines.reset();
         m_Controller.reset();
         MainScreen = nullptr;
