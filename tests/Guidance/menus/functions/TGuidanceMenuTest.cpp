@@ -372,3 +372,22 @@ TEST_F(GuidanceMenuOnCanvasTest, HideModesCloseTheirOwnMenuOrAll)
     Activate(guideline, 45);
     EXPECT_EQ(m_Menus->GetOpenMenus(), QList<int> {root});
 }
+
+// Across the canvas's menus a control belongs to one element at most, and 19 to none.
+TEST_F(GuidanceMenuOnCanvasTest, NoTwoElementsShareAControl)
+{
+    QMap<int, QString> owners;
+    for (const SMenuElements &menu : m_Menus->GetAllMenuElements()) {
+        for (const TElementState &element : menu.elements) {
+            const int control = element.GetControlID();
+            EXPECT_NE(control, 19) << menu.name.toStdString();
+            EXPECT_FALSE(owners.contains(control))
+                << control << " in " << menu.name.toStdString() << " and " << owners.value(control).toStdString();
+            owners.insert(control, menu.name);
+        }
+    }
+    EXPECT_EQ(owners.value(0), QStringLiteral("ChangeGuidanceModeMenu"));
+    EXPECT_EQ(owners.value(42), QStringLiteral("GuidelineTriggerMenu"));
+    EXPECT_EQ(owners.value(47), QStringLiteral("GuidelineMenu"));
+    EXPECT_EQ(owners.value(26), QStringLiteral("GuidanceMenu"));
+}
