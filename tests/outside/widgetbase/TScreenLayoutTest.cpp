@@ -51,4 +51,13 @@ TEST(TScreenLayout, AGuideShowsItsPaneUntilHidden)
     EXPECT_FALSE(screen.IsGuideActive());
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(changes.count(), 2);
+
+    // The pane taken down by anyone ends the guide; the screen hidden does not.
+    screen.ShowGuide(0, 1);
+    screen.hide();
+    EXPECT_TRUE(screen.IsGuideActive());
+    screen.show();
+    pane->hide();
+    EXPECT_FALSE(screen.IsGuideActive());
+    EXPECT_EQ(changes.count(), 4);
 }
