@@ -2,7 +2,6 @@
 #define TGUIDANCEMENU_H
 
 #include "EFeature.h"
-#include "EGuidanceMode.h"
 #include "TMapCanvasMenu.h"
 #include "TQuickStartBaseControl.h"
 
