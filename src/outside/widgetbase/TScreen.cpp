@@ -7,6 +7,7 @@
 #include "TGuideWidget.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
@@ -275,10 +276,14 @@ void TScreen::ShowGuide(int group, int step)
     }
     if (!guide || guide == m_ActiveGuide)
         return;
-    if (m_ActiveGuide)
-        m_ActiveGuide->hide();
     const bool started = !m_ActiveGuide;
+    if (m_ActiveGuide) {
+        m_ActiveGuide->removeEventFilter(this);
+        m_ActiveGuide->hide();
+    }
     m_ActiveGuide = guide;
+    // Whoever takes the pane down ends the guide.
+    guide->installEventFilter(this);
     guide->show();
     guide->raise();
     if (started)
@@ -289,9 +294,18 @@ void TScreen::HideGuide()
 {
     if (!m_ActiveGuide)
         return;
+    m_ActiveGuide->removeEventFilter(this);
     m_ActiveGuide->hide();
     m_ActiveGuide = nullptr;
     emit GuideStateChanged();
+}
+
+bool TScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A hide of the screen itself is no end of the guide.
+    if (event->type() == QEvent::Hide && m_ActiveGuide && watched == m_ActiveGuide && m_ActiveGuide->isHidden())
+        HideGuide();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TScreen::IsGuideActive() const

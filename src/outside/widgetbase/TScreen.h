@@ -253,8 +253,8 @@ public:
     void SetSystemToolBar(TBaseToolBar *toolBar);
     TBaseToolBar *GetSystemToolBar() const;
     // The job-assist guide: ShowGuide shows the guide pane of the group and step (one
-    // added with AddGuideWidget; without one nothing shows), HideGuide takes it down.
-    // GuideStateChanged tells of each start and end.
+    // added with AddGuideWidget; without one nothing shows), HideGuide takes it down, as
+    // does hiding the pane. GuideStateChanged tells of each start and end.
     void ShowGuide(int group, int step);
     void HideGuide();
     bool IsGuideActive() const;
@@ -264,6 +264,9 @@ public:
 
 signals:
     void GuideStateChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<TBaseToolBar> m_LaunchToolBar;

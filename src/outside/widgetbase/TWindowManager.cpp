@@ -28,6 +28,7 @@ namespace {
 
 const QString StateElement = QStringLiteral("WindowState");
 const QString DefaultViewAttribute = QStringLiteral("defaultView");
+const QString MiniViewsHiddenAttribute = QStringLiteral("miniViewsHidden");
 constexpr int FullViewVersion = 1;
 
 } // namespace
@@ -47,6 +48,7 @@ QString TWindowManager::GetStateSnapshotXML() const
     writer.writeStartDocument();
     writer.writeStartElement(StateElement);
     writer.writeAttribute(DefaultViewAttribute, QString::number(m_DefaultView));
+    writer.writeAttribute(MiniViewsHiddenAttribute, m_AllMiniViewsHidden ? QStringLiteral("1") : QStringLiteral("0"));
     writer.writeEndElement();
     writer.writeEndDocument();
     return xml;
@@ -62,6 +64,12 @@ bool TWindowManager::RestoreStateFromSnapShot(const QString &xml)
     if (!isNumber)
         return false;
     m_DefaultView = view;
+    // A snapshot without the mini views' state leaves them as they are.
+    const QStringRef miniViews = reader.attributes().value(MiniViewsHiddenAttribute);
+    if (miniViews == QLatin1String("1"))
+        HideAllMiniViews(true);
+    else if (miniViews == QLatin1String("0"))
+        RestoreAllMiniViews();
     return true;
 }
 
