@@ -14,6 +14,7 @@
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TTaskFunctions.h"
+#include "TTaskTotals.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
@@ -168,11 +169,10 @@ void TTaskDataJobMenu::OnTaskDataTotalsPressed()
     if (!iso)
         return;
     const Task task = iso->GetSelectedTask();
-    TWindow *totals = TScreenNavigator::GetScreen(TaskTotalsScreen);
+    auto *totals = qobject_cast<TTaskTotalsPopup *>(TScreenNavigator::GetScreen(TaskTotalsScreen));
     if (!task.valid() || !totals)
         return;
-    // The totals pop-up takes the task by name: it belongs to the map screen.
-    QMetaObject::invokeMethod(totals, "SetTask", Q_ARG(TC::Task_data::Elements::Client::Task, task));
+    totals->SetTask(task);
     totals->ShowWindow(false);
     HideMenu(GetMenuID());
 }

@@ -9,6 +9,8 @@
 #include "TOperatorConfig.h"
 #include "TTaskDataJobMenu.h"
 #include "TTaskFunctions.h"
+#include "TTaskTotals.h"
+#include "TScreenNavigator.h"
 
 #include "TMessageDialog.h"
 
@@ -181,4 +183,18 @@ TEST_F(TTaskDataJobMenuTest, RefusalsAreShown)
         EXPECT_EQ(shown->GetMessage(), c.text);
         shown->HideWindow();
     }
+}
+
+TEST_F(TTaskDataJobMenuTest, TotalsShowTheSelectedTasksTotalsPopup)
+{
+    TScreenNavigator::AddScreen<TTaskTotalsPopup>(66, nullptr);
+    auto *popup = qobject_cast<TTaskTotalsPopup *>(TScreenNavigator::GetScreen(66));
+    ASSERT_NE(popup, nullptr);
+    m_Menu->OnTaskDataTotalsPressed();
+    EXPECT_FALSE(popup->isVisible()) << "no task selected";
+
+    Select(0);
+    m_Menu->OnTaskDataTotalsPressed();
+    EXPECT_TRUE(popup->isVisible());
+    TScreenNavigator::RemoveScreen(66);
 }
