@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class TMessageDialog;
+
 // The functions of the job menus that several menus share.
 class TCommonJobFunctions : public QObject
 {
@@ -19,7 +21,7 @@ public slots:
 public:
     // Whether a new job may be made now; false with the reason when not.
     // An "Operation Not Permitted" notice over the main screen that goes once answered.
-    static void ShowNotPermitted(const QString &text);
+    static TMessageDialog *ShowNotPermitted(const QString &text);
     static bool CanCreateNewJob(QString *reason);
     // Whether prescription maps can be used; false with the reason when not.
     static bool IsVRCAvailable(QString *reason);
