@@ -58,6 +58,8 @@
 #include "TMapWidget.h"
 #include "TMultiChannelLinkInlineEdit.h"
 #include "TNH3AcknowledgeDialog.h"
+#include "TNudgeOptions.h"
+#include "TNudgePatternFailedMessage.h"
 #include "TNewISOECUDialog.h"
 #include "TOffScreenButtons.h"
 #include "TPermanentToolBar.h"
@@ -1230,6 +1232,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgeOptions>(TNudgeOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()
