@@ -27,6 +27,16 @@ public:
 
     bool operator==(const TActivationConfig &other) const;
 
+    // A copy may be changed and set back on its element: a receiver and a slot name
+    // make the element run the slot (with the submenu id -1), a submenu id other than -1
+    // makes it open that menu.
+    QObject *GetReceiver() const { return m_Receiver; }
+    QByteArray GetMethod() const { return m_Slot; }
+    int GetArgument() const { return m_Argument; }
+    void SetReceiver(QObject *receiver) { m_Receiver = receiver; }
+    void SetMethod(const QByteArray &slot) { m_Slot = slot; }
+    void SetSubMenuID(int subMenuID) { m_SubMenuID = subMenuID; }
+
 private:
     QPointer<QObject> m_Receiver;
     QByteArray m_Slot;

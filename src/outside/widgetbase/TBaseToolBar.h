@@ -37,6 +37,10 @@ public:
     // The size of every button; the toolbar lays them out again.
     void ArrangeButtons(int buttonWidth, int buttonHeight);
 
+    // While disabled the toolbar's buttons take no presses.
+    void DisableToolBar() { setEnabled(false); }
+    void EnableToolBar() { setEnabled(true); }
+
 protected:
     // The button of a number used for the first time; the toolbar owns it.
     virtual TPushButton *CreateButton(int number);

@@ -30,7 +30,12 @@ int TMenuManager::AddMenu(TMenuState *menu)
     // Element changes run with the lock held for writing; the display hears of them
     // once the lock is free.
     connect(menu, &TMenuState::ElementStateChanged, this, [this, menuID] {
+        // A menu that changed its elements under its own lock announces them without
+        // the manager's; the hook then runs with the lock taken here.
+        const bool locked = m_Lock.tryLockForWrite();
         OnElementStatesChanged(menuID);
+        if (locked)
+            m_Lock.unlock();
         QMetaObject::invokeMethod(this, &TMenuManager::MenuStateChanged, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, [this, menuID] { emit ElementStateChanged(menuID); }, Qt::QueuedConnection);
     });
@@ -246,4 +251,19 @@ bool TMenuManager::OnElementActivated(int menuID, int elementID)
     default:
         return false;
     }
+}
+
+void TMenuManager::ForceToShortcut(int menuID)
+{
+    {
+        const QWriteLocker locker(&m_Lock);
+        if (!m_Menus.contains(menuID))
+            return;
+        OnForceToShortcut(menuID);
+    }
+    emit MenuStateChanged();
+}
+
+void TMenuManager::OnForceToShortcut(int)
+{
 }

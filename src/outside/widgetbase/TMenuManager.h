@@ -46,6 +46,9 @@ public:
     bool GetMenusEnabledInternal() const { return m_MenusEnabled; }
     // The menu's owner added or took elements; not with the lock held.
     void MenuElementsChanged(int menuID);
+    // Shows the menu in its shortcut form, where the manager has one; not with the lock
+    // held.
+    void ForceToShortcut(int menuID);
 
 signals:
     void MenuStateChanged();
@@ -72,6 +75,8 @@ protected:
     virtual void OnSetMenusEnabled(bool enabled, bool refresh);
     // After every activation; answers whether menus closed.
     virtual bool OnElementActivated(int menuID, int elementID);
+    // The base shows no menu in a shortcut form.
+    virtual void OnForceToShortcut(int menuID);
 
     // The open menus; the hooks change them with the lock held for writing.
     QSet<int> m_OpenMenus;

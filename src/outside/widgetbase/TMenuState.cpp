@@ -7,10 +7,17 @@ TMenuState::TMenuState(const QString &name)
 {
 }
 
-void TMenuState::AddElement(const TElementState &element)
+TMenuState::~TMenuState()
+{
+    if (m_Manager)
+        m_Manager->RemoveMenu(m_MenuID);
+}
+
+int TMenuState::AddElement(const TElementState &element)
 {
     m_Elements.append(element);
     HandleElementAdded(element);
+    return element.GetID();
 }
 
 const TElementState *TMenuState::GetElementState(int elementID) const
@@ -24,7 +31,7 @@ const TElementState *TMenuState::GetElementState(int elementID) const
 
 TElementState *TMenuState::FindElement(int elementID)
 {
-    return const_cast<TElementState *>(GetElementState(elementID));
+    return const_cast<TElementState *>(static_cast<const TMenuState *>(this)->GetElementState(elementID));
 }
 
 void TMenuState::HideMenu()
@@ -66,4 +73,21 @@ void TMenuState::SetVisibleInternal(int elementID, bool visible)
         return;
     element->SetVisible(visible);
     emit ElementStateChanged(elementID);
+}
+
+TElementState *TMenuState::GetElementState(int elementID)
+{
+    return FindElement(elementID);
+}
+
+void TMenuState::HideMenu(int menuID)
+{
+    if (m_Manager)
+        m_Manager->HideMenu(menuID);
+}
+
+void TMenuState::ForceMenuToShortcut(int menuID)
+{
+    if (m_Manager)
+        m_Manager->ForceToShortcut(menuID);
 }

@@ -4,6 +4,7 @@
 #include "TElementState.h"
 
 #include <QObject>
+#include <QReadWriteLock>
 #include <QString>
 #include <QVector>
 
@@ -17,11 +18,14 @@ class TMenuState : public QObject
 
 public:
     explicit TMenuState(const QString &name);
+    // A menu that goes before its manager leaves it first.
+    ~TMenuState() override;
 
     int GetMenuID() const { return m_MenuID; }
     QString GetName() const { return m_Name; }
 
-    void AddElement(const TElementState &element);
+    // Answers the element's key, by which GetElementState finds it again.
+    int AddElement(const TElementState &element);
     QVector<TElementState> GetElementsState() const { return m_Elements; }
     // Null for an id the menu does not hold.
     const TElementState *GetElementState(int elementID) const;
@@ -38,6 +42,22 @@ public:
 
     // Brings the elements up to date with the console; the base has nothing to follow.
     virtual void RefreshMenu();
+
+    // The menu's own lock, which its owner holds for writing while it changes elements
+    // and announces the change (ElementStateChanged with the menu's id) only once the
+    // lock is free again. Apart from the manager's lock, so that a menu may take it in
+    // RefreshMenu, which the manager calls with its own lock held.
+    QReadWriteLock *GetLock() const { return &m_Lock; }
+    // The element to change, with the menu's lock held for writing; null for an id the
+    // menu does not hold.
+    TElementState *GetElementState(int elementID);
+    // Asks the menu's manager to close the menu of the id (the menu's own, as a rule).
+    void HideMenu(int menuID);
+    // Asks the menu's manager to show the menu of the id in its shortcut form, as a
+    // flyout of its shortcut elements; not with the menu's lock held.
+    void ForceMenuToShortcut(int menuID);
+    // Whether the menu may be shown now; the framework asks it.
+    virtual bool IsMenuActive() const { return true; }
 
 signals:
     void ElementStateChanged(int elementID);
@@ -60,6 +80,7 @@ private:
     int m_MenuID = -1;
     TMenuManager *m_Manager = nullptr;
     QVector<TElementState> m_Elements;
+    mutable QReadWriteLock m_Lock;
 };
 
 #endif

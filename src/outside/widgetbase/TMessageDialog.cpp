@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QString &text, EMessageDialogType type,
-                               bool, const QPixmap &pixmap)
+                               bool flag, const QPixmap &pixmap)
     : TPopupWindow(parent)
     , m_Type(type)
     , m_Message(new QLabel(text, this))
@@ -17,6 +17,9 @@ TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QStr
         m_Picture->setPixmap(pixmap);
         GetContentLayout()->addWidget(m_Picture);
     }
+    connect(this, &TWindow::WindowHidden, this, &TMessageDialog::MessageHidden);
+    if (!parent && flag)
+        connect(this, &TMessageDialog::MessageHidden, this, &QObject::deleteLater);
     m_Message->setWordWrap(true);
     GetContentLayout()->addWidget(m_Message);
     switch (type) {

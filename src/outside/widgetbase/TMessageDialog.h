@@ -48,7 +48,9 @@ public:
     };
 
     // flag is the makers' option of a compact layout, which this library draws no
-    // differently; a null pixmap shows no picture.
+    // differently; a null pixmap shows no picture. A dialog without parent made with
+    // flag true is one shown in passing, of which the creator keeps nothing: it deletes
+    // itself once hidden.
     TMessageDialog(QWidget *parent, const QString &title, const QString &text, EMessageDialogType type, bool flag,
                    const QPixmap &pixmap);
 
@@ -73,6 +75,8 @@ signals:
     void No();
     void Continue();
     void Retry();
+    // The dialog was hidden, by an answer or otherwise.
+    void MessageHidden();
 
 private:
     void AddAnswer(EMessageDialogButton button, const QString &text, void (TMessageDialog::*answer)());

@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
+#include "TBaseToolBar.h"
 #include "TDashboard.h"
 #include "TGuideWidget.h"
 
@@ -254,4 +255,57 @@ void TScreen::SetNavigationButtonVisible(int index, bool visible)
 bool TScreen::IsNavigationButtonVisible(int index) const
 {
     return HasNavigationButton(index) && !m_HiddenNavigationButtons.contains(index);
+}
+
+void TScreen::ShowGuide(int group, int step)
+{
+    TGuideWidget *guide = nullptr;
+    for (TGuideWidget *widget : m_GuideWidgets.value(group)) {
+        if (widget->GetStep() == step)
+            guide = widget;
+    }
+    if (!guide || guide == m_ActiveGuide)
+        return;
+    if (m_ActiveGuide)
+        m_ActiveGuide->hide();
+    const bool started = !m_ActiveGuide;
+    m_ActiveGuide = guide;
+    guide->show();
+    guide->raise();
+    if (started)
+        emit GuideStateChanged();
+}
+
+void TScreen::HideGuide()
+{
+    if (!m_ActiveGuide)
+        return;
+    m_ActiveGuide->hide();
+    m_ActiveGuide = nullptr;
+    emit GuideStateChanged();
+}
+
+bool TScreen::IsGuideActive() const
+{
+    return !m_ActiveGuide.isNull();
+}
+
+void TScreen::SetLaunchToolBar(TBaseToolBar *toolBar)
+{
+    m_LaunchToolBar = toolBar;
+}
+
+TBaseToolBar *TScreen::GetLaunchToolBar() const
+{
+    return m_LaunchToolBar;
+}
+
+void TScreen::SetSystemToolBar(TBaseToolBar *toolBar)
+{
+    m_SystemToolBar = toolBar;
+}
+
+TBaseToolBar *TScreen::GetSystemToolBar() const
+{
+    return m_SystemToolBar;
 }

@@ -17,6 +17,7 @@
 
 class QColor;
 class TAlarmWidget;
+class TBaseToolBar;
 class TCanvas;
 class TGuideWidget;
 class TSoundOutput;
@@ -238,6 +239,32 @@ public:
 
 private:
     bool m_NavigationBarShown = true;
+
+public:
+    // The two toolbars of the main screen, the launch toolbar and the system toolbar;
+    // null until the screen's builder sets them. Not owned.
+    void SetLaunchToolBar(TBaseToolBar *toolBar);
+    TBaseToolBar *GetLaunchToolBar() const;
+    void SetSystemToolBar(TBaseToolBar *toolBar);
+    TBaseToolBar *GetSystemToolBar() const;
+    // The job-assist guide: ShowGuide shows the guide pane of the group and step (one
+    // added with AddGuideWidget; without one nothing shows), HideGuide takes it down.
+    // GuideStateChanged tells of each start and end.
+    void ShowGuide(int group, int step);
+    void HideGuide();
+    bool IsGuideActive() const;
+    // Whether the operator is offered job assist; the job helper setting decides.
+    void SetJobAssistEnabled(bool enabled) { m_JobAssistEnabled = enabled; }
+    bool IsJobAssistEnabled() const { return m_JobAssistEnabled; }
+
+signals:
+    void GuideStateChanged();
+
+private:
+    QPointer<TBaseToolBar> m_LaunchToolBar;
+    QPointer<TBaseToolBar> m_SystemToolBar;
+    QPointer<TGuideWidget> m_ActiveGuide;
+    bool m_JobAssistEnabled = false;
 };
 
 // The one main screen, created by the application.

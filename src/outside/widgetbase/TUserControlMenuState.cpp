@@ -40,3 +40,15 @@ void TUserControlMenuState::ApplyUserLevel()
         }
     }
 }
+
+void TUserControlMenuState::ReapplyUserLevel()
+{
+    if (!m_UserLevels)
+        return;
+    for (const TElementState &element : GetElementsState()) {
+        if (!element.IsVisible() || m_UserLevels->IsControlAccessible(EControl(element.GetControlID())))
+            continue;
+        m_HiddenByLevel.insert(element.GetID());
+        GetElementState(element.GetID())->SetVisible(false);
+    }
+}

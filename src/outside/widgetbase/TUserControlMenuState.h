@@ -19,6 +19,10 @@ public:
 
 protected:
     void HandleElementAdded(const TElementState &element) override;
+    // Hides again every element whose control the current user may not use, after the
+    // menu set the visibility of its elements itself; with the menu's lock held for
+    // writing. Announces nothing.
+    void ReapplyUserLevel();
 
 private:
     void ApplyUserLevel();

@@ -1,6 +1,8 @@
 #include "TMessageDialog.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -101,6 +103,35 @@ TEST(TMessageDialog, ShownModalAndBackItSetsItselfUpOnce)
     EXPECT_EQ(dialog.setups, 1);
     dialog.SetMessage(QStringLiteral("Another"));
     EXPECT_EQ(dialog.GetMessage(), QStringLiteral("Another"));
+}
+
+// A dialog shown in passing (no parent, flag true) goes once it is hidden, after its
+// answer is announced; any other dialog stays with its owner.
+TEST(TMessageDialog, ADialogShownInPassingDeletesItselfOnceHidden)
+{
+    QWidget owner;
+    owner.show();
+    struct SCase
+    {
+        QWidget *parent;
+        bool flag;
+        bool deleted;
+    };
+    const SCase cases[] = {{nullptr, true, true}, {nullptr, false, false}, {&owner, true, false}};
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "parent " << (c.parent != nullptr) << " flag " << c.flag);
+        QPointer<TMessageDialog> dialog = new TMessageDialog(c.parent, QStringLiteral("Title"), QStringLiteral("Text"),
+                                                             TMessageDialog::OkCancelDialog, c.flag, QPixmap());
+        QSignalSpy hidden(dialog.data(), &TMessageDialog::MessageHidden);
+        QSignalSpy cancelled(dialog.data(), &TWindow::Cancel);
+        dialog->ShowWindow(true);
+        dialog->GetAnswerButton(TMessageDialog::CancelButton)->click();
+        EXPECT_EQ(hidden.count(), 1);
+        EXPECT_EQ(cancelled.count(), 1) << "the answer comes before the dialog goes";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialog.isNull(), c.deleted);
+        delete dialog.data();
+    }
 }
 
 } // namespace

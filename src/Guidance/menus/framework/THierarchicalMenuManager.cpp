@@ -218,3 +218,8 @@ bool THierarchicalMenuManager::OnElementActivated(int menuID, int elementID)
     SyncOpenMenus();
     return true;
 }
+
+void THierarchicalMenuManager::OnForceToShortcut(int menuID)
+{
+    OnMenuElementsChanged(menuID);
+}

@@ -52,6 +52,9 @@ protected:
     void OnElementStatesChanged(int menuID) override;
     void OnSetMenusEnabled(bool enabled, bool refresh) override;
     bool OnElementActivated(int menuID, int elementID) override;
+    // The menu opens as the flyout of its shortcut elements, as when it got them; a menu
+    // without any stays as it is.
+    void OnForceToShortcut(int menuID) override;
 
 private:
     QVector<TElementState> ElementsInternal(int menuID) const;

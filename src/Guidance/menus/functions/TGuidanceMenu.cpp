@@ -6,15 +6,6 @@
 #include <QCoreApplication>
 #include <QWriteLocker>
 
-namespace {
-
-TMMIDef GuidanceMMIGroup()
-{
-    return TMMIDef(QCoreApplication::translate("QObject", "Guidance"), QStringLiteral("Guidance"), true);
-}
-
-} // namespace
-
 TGuidanceMenu::TGuidanceMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TQuickStartBaseControl *quickStart,
                              TAppUserLevels *userLevels, TAppFeatures *features, int fieldMenuID, int jobMenuID,
                              int taskDataJobMenuID, int guidelineMenuID, int steeringOptionsMenuID, int nudgeMenuID,
