@@ -48,11 +48,10 @@ TISO_Manager *IsoManager()
     return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
 }
 
-// A message the operator closes; it goes once closed.
+// Shown in passing: the dialog goes once closed.
 void ShowMessage(const QString &title, const QString &text)
 {
     auto *dialog = new TMessageDialog(nullptr, title, text, TMessageDialog::OkDialog, true, QPixmap());
-    QObject::connect(dialog, &TWindow::WindowHidden, dialog, &QObject::deleteLater);
     dialog->ShowWindow(false);
 }
 
@@ -97,7 +96,7 @@ void TDataExchangeFunctions::ShowRefusal(const QString &text)
 {
     TMessageDialog *dialog = TCommonJobFunctions::ShowNotPermitted(text);
     if (VerdaControllerPtr)
-        connect(dialog, &TWindow::WindowHidden, VerdaControllerPtr,
+        connect(dialog, &TMessageDialog::MessageHidden, VerdaControllerPtr,
                 &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
 }
 
@@ -241,8 +240,8 @@ void TDataExchangeFunctions::ImportTaskData()
         ShowImportWindow();
         return;
     }
+    // Shown in passing: the warning goes once answered.
     auto *warning = new TRestartWarningMessage(nullptr, true);
     connect(warning, &TWindow::Ok, warning, &ShowImportWindow);
-    connect(warning, &TWindow::WindowHidden, warning, &QObject::deleteLater);
     warning->ShowWindow(true);
 }
