@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include <map>
 
 using namespace DataExchange;
 
