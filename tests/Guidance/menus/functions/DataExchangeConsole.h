@@ -85,6 +85,8 @@ protected:
     {
         m_Functions.reset();
         LendIsoManager(m_OwnIso);
+        // The feature set is made anew with the controller.
+        SetAppFeatures(nullptr);
         std::set<int> available = enabled;
         available.insert(0);
         Build(available, enabled, 4);
