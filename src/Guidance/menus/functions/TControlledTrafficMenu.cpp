@@ -63,8 +63,9 @@ TControlledTrafficMenu::TControlledTrafficMenu(TMapCanvas *canvas, TGuidelineCon
     m_recordId = AddRecipeElement(EControl(14), GuidelinesMMIGroup(), QT_TR_NOOP("Record Controlled Traffic Line"),
                                   "Record", false, QStringLiteral("CurveAPoint"), tr("Set A Point", "ToolTip"),
                                   TActivationConfig(this, "OnRecord", ElementHideAllMenus));
-    m_cancelRecordId = AddRecipeElement(EControl(15), GuidelinesMMIGroup(), QT_TR_NOOP("Abort Line"), "CancelRecord",
-                                        false, QString(), TActivationConfig(this, "OnCancelRecord", ElementHideAllMenus));
+    m_cancelRecordId =
+        AddRecipeElement(EControl(15), GuidelinesMMIGroup(), QT_TR_NOOP("Abort Line"), "CancelRecord", false,
+                         QString(), TActivationConfig(this, "OnCancelRecord", ElementHideAllMenus));
     m_toggleAutoSelectionId = AddRecipeElement(
         EControl(16), GuidelinesMMIGroup(), QT_TR_NOOP("Toggle Auto Selection"), "ToggleAutoSelection", false,
         QStringLiteral("ControlledTraffic-AutoLineSelectionEnabled"), tr("Toggle Auto Line Selection", "ToolTip"),

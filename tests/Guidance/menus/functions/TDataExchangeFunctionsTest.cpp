@@ -30,7 +30,8 @@ TEST_F(TDataExchangeFunctionsTest, JobExportOpensTheOptionsOrRefuses)
 {
     const QString noUsb = TJobExportFailedMessage::GetText(0);
     const QString masterOn = TJobExportFailedMessage::GetText(7);
-    ASSERT_EQ(noUsb, QStringLiteral("The USB operation has failed to complete correctly. Please check USB and try again."));
+    ASSERT_EQ(noUsb,
+              QStringLiteral("The USB operation has failed to complete correctly. Please check USB and try again."));
     ASSERT_EQ(masterOn, QStringLiteral("The Master Switch is ON. Please turn it OFF to export the Job."));
     const struct
     {
