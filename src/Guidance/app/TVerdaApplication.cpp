@@ -62,6 +62,8 @@
 #include "TMapWidget.h"
 #include "TMultiChannelLinkInlineEdit.h"
 #include "TNH3AcknowledgeDialog.h"
+#include "TNudgeOptions.h"
+#include "TNudgePatternFailedMessage.h"
 #include "TNewISOECUDialog.h"
 #include "TOffScreenButtons.h"
 #include "TPermanentToolBar.h"
@@ -1252,6 +1254,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TPointOfInterest>(MapOptionsScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgeOptions>(TNudgeOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -25,6 +25,10 @@ public:
     // Asks the shown name entry, when it is empty, for the on-screen keyboard.
     void PopUpKeyboardIfEmpty();
 
+signals:
+    // The entry was stored under the entered name.
+    void FileSaved();
+
 private:
     int m_Kind = JobKind;
     int m_Subtype = 0;

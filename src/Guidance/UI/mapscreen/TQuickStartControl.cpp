@@ -182,7 +182,7 @@ void TQuickStartControl::ExecuteLevel(int level)
 
 void TQuickStartControl::ExecuteExport()
 {
-    const int code = JobControllerPtr ? JobControllerPtr->GetExportTarget(false) : UnexpectedExportError;
+    const int code = JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(0) : UnexpectedExportError;
     if (code != ExportReady || !m_DataExchange) {
         OnExportJobFailed(code == ExportReady ? UnexpectedExportError : code);
         return;
@@ -192,7 +192,7 @@ void TQuickStartControl::ExecuteExport()
     // The run's own dialog tells of a failure; the export's message would repeat it.
     if (TJobExportFailedMessage *message = ExportFailedMessage())
         message->m_SuppressNextMessage = true;
-    m_DataExchange->ExportJob(0, false);
+    m_DataExchange->JobExport(0, false);
 }
 
 void TQuickStartControl::OnExportJobSucceeded()

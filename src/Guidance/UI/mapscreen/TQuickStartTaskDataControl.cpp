@@ -265,9 +265,9 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
 
 void TQuickStartTaskDataControl::ExecuteExportTaskReport()
 {
-    int code = JobControllerPtr ? JobControllerPtr->GetExportTarget(false) : UnexpectedExportError;
-    if (code == ExportReady)
-        code = TDataExchangeFunctions::ExportTaskReport();
+    int code = JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(0) : UnexpectedExportError;
+    if (code == ExportReady && m_DataExchange)
+        code = m_DataExchange->ExportTaskReport();
     if (code != ExportReady) {
         OnExportJobFailed(code);
         return;

@@ -266,8 +266,3 @@ void TJobController::ResetJob()
     if (m_features && m_features->IsAvailable(WorkToZeroFeature))
         emit SetWorkToZeroActive(false);
 }
-
-int TJobController::GetExportTarget(bool usbNotNeeded) const
-{
-    return CheckExportPreconditions(usbNotNeeded ? -1 : UsbDestination);
-}

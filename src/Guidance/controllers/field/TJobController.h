@@ -49,10 +49,6 @@ public:
     // The time the load waits for the booms at most, in milliseconds: 500 ms more than
     // the longest section time, and never less than MinimumBoomWaitMs.
     int BoomWaitTimeoutMs() const;
-    // What stands in the way of an export now: UsbExportFailed without a USB drive
-    // unless usbNotNeeded, MasterSwitchOn while the master switch is on outside task
-    // data, else NoExportObstacle.
-    int GetExportTarget(bool usbNotNeeded) const;
 
     // The central controller's export and reset operations; each but the reset stores the
     // current job first, and every one ends with JobChanged().

@@ -63,13 +63,14 @@ const QString &TaskRunningText()
 
 } // namespace
 
-void TCommonJobFunctions::ShowNotPermitted(const QString &text)
+TMessageDialog *TCommonJobFunctions::ShowNotPermitted(const QString &text)
 {
     auto *dialog = new TMessageDialog(MainScreen, tr("Operation Not Permitted"), text, TMessageDialog::OkDialog,
                                       false, QPixmap());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &TMessageDialog::Ok, dialog, &QObject::deleteLater);
     dialog->ShowWindow(false);
+    return dialog;
 }
 
 TCommonJobFunctions::TCommonJobFunctions(QObject *parent) : QObject(parent) {}

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class TMessageDialog;
+
 // The job actions that the job menus and the quick-start screens share. It keeps no
 // state: every check reads the live job, GPS and controller state when it is called.
 class TCommonJobFunctions : public QObject
@@ -14,7 +16,7 @@ public:
     explicit TCommonJobFunctions(QObject *parent = nullptr);
 
     // An "Operation Not Permitted" notice over the main screen that goes once answered.
-    static void ShowNotPermitted(const QString &text);
+    static TMessageDialog *ShowNotPermitted(const QString &text);
 
     // Whether a job is loaded and placed; the reason is always written (empty when so).
     bool IsJobLoaded(QString *reason);

@@ -5,14 +5,28 @@
 
 class TGuidelineController;
 
-// The controlled-traffic line modes. Its elements come with the menu's own
-// operations; until then it opens empty.
+// Switches the guidance mode between the two controlled-traffic modes, project lines
+// and optimal lines. The controlled-traffic menu shows the current one.
 class TControlledTrafficModeMenu : public TMapCanvasMenu
 {
     Q_OBJECT
 
 public:
     TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
+
+    void RefreshMenu() override;
+
+private slots:
+    void OnProjectLines();
+    void OnOptimalLines();
+
+private:
+    // Sets the mode unless it is the current one.
+    void ChooseMode(int mode);
+
+    TGuidelineController *m_guidelineController;
+    int m_projectLinesId;
+    int m_optimalLinesId;
 };
 
 #endif

@@ -3,14 +3,19 @@
 
 #include "TMapCanvasMenu.h"
 
-// The optimal-lines modes of controlled traffic. Its elements come with the menu's own
-// operations; until then it opens empty.
+// Chooses how new optimal lines are recorded: as curves or as AB lines. The
+// controlled-traffic manager stores the choice in its own thread; the
+// controlled-traffic menu shows it.
 class TControlledTrafficOptimalLinesModeMenu : public TMapCanvasMenu
 {
     Q_OBJECT
 
 public:
     TControlledTrafficOptimalLinesModeMenu(TMapCanvas *canvas, TAppUserLevels *userLevels);
+
+private slots:
+    void OnCurvesMode();
+    void OnABLinesMode();
 };
 
 #endif

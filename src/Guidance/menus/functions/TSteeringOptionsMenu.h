@@ -3,14 +3,31 @@
 
 #include "TMapCanvasMenu.h"
 
-// The steering controller's options. Its elements come with the menu's own
-// operations; until then it opens empty.
+// Opens the windows of the auto-steering system: status, tuning, calibration,
+// wheel-angle-sensor tuning (offered only with the sensor on an RVC-70 controller) and
+// advanced tuning.
 class TSteeringOptionsMenu : public TMapCanvasMenu
 {
     Q_OBJECT
 
 public:
     TSteeringOptionsMenu(TMapCanvas *canvas, TAppUserLevels *userLevels);
+
+    void RefreshMenu() override;
+
+private slots:
+    void OnStevraWASTuning();
+    void OnStevraAdvancedTuning();
+    void OnStevraTuning();
+    void OnStevraStatus();
+    void OnStevraCalibration();
+
+private:
+    int m_statusId = -1;
+    int m_tuningId = -1;
+    int m_calibrationId = -1;
+    int m_wasTuningId = -1;
+    int m_advancedTuningId = -1;
 };
 
 #endif
