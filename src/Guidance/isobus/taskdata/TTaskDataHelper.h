@@ -160,8 +160,9 @@ public:
     // A length in metres as whole millimetres, halves upwards.
     static qint32 ToMillimetres(double metres);
 
-    // Record the pattern as a guidance pattern of the task's partfield; nothing when the
-    // task or its partfield is not valid.
+    // Record the pattern as a guidance pattern of the task's partfield, replacing the
+    // geometry of the pattern of that type and name; nothing when the task or its
+    // partfield is not valid.
     static void StoreABLinePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
                                    const TABLinePatternProxy &line);
     static void StoreCurvePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
@@ -170,20 +171,22 @@ public:
                                   const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
 
 
-    // The field boundaries kept with partfields. The console's task data holds no
-    // partfield polygons yet, so a partfield stores none and gives none.
-    // Writes the set as the partfield's polygons; false when nothing was stored.
+    // The field boundaries kept with partfields, as boundary polygons (type 1); other
+    // polygons of a partfield are left alone.
+    // Replaces the partfield's boundary polygons by one per boundary of the set, worked
+    // areas as exterior and excluded ones as interior rings. Always true.
     static bool StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const TFieldBoundarySet &set);
-    // Replaces set's content by the partfield's polygons in the plane of reference; false
-    // when the partfield gave none.
+    // Replaces set's content by the partfield's boundary rings in the plane of reference,
+    // interior rings as excluded areas. Always true.
     static bool LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                           TFieldBoundarySet &set, const TGeographicPoint &reference);
-    // The polygons of the partfields of the manager's task data that lie within
-    // maxDistance metres of reference, in its plane.
+    // The boundary rings of the partfields of the manager's task data, other than the
+    // selected task's, whose points average within maxDistance metres of reference, in
+    // its plane.
     static std::vector<std::vector<TWorldPoint>> GetRelatedFieldBoundaries(TISO_Manager *manager,
                                                                           const TGeographicPoint &reference,
-                                                                          float maxDistance);
+                                                                          double maxDistance);
     // Replaces the flag points of the partfield by those of the data; nothing for an
     // invalid partfield.
     static void AddFlagPoints(const TFlagPointsData &points,
@@ -307,6 +310,44 @@ public:
     // The partfield's first guidance group of exactly that designator, else a new one.
     static TC::Task_data::Elements::Client::Guidance_group
     FindOrCreateGuidanceGroup(TC::Task_data::Elements::Client::Partfield partfield, const QString &designator);
+
+    // --- Guidance patterns of a partfield ------------------------------------------------
+    // ISO 11783-10 guidance pattern types the console writes and reads.
+    static constexpr quint8 ABLinePatternType = 1;
+    static constexpr quint8 CurvePatternType = 3;
+    static constexpr quint8 PivotPatternType = 4;
+    // The partfield's first pattern of that type (0 when it has none) and designator, else
+    // a new one in a new group of its own.
+    static TC::Task_data::Elements::Client::Guidance_pattern
+    CreateGuidancePattern(TC::Task_data::Elements::Client::Partfield partfield, const QString &name, quint8 type);
+    // The partfield's AB lines, pivots and curves as the console's pattern files, each in a
+    // sub-folder of its own of the folder of its kind, named after the pattern made safe
+    // for a file name. Patterns of other types are left out.
+    static void WriteGuidancePatternFiles(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                          const QString &abLinesFolder, const QString &pivotsFolder,
+                                          const QString &curvesFolder);
+
+    // --- Boundaries of a partfield --------------------------------------------------------
+    // A ring of the points, marked "start", closed by a point "end" on the first one; a
+    // ring without points gets neither.
+    static void AddBoundaryLinestring(TC::Task_data::Elements::Client::Polygon polygon,
+                                      const std::vector<TGeographicPoint> &points, quint8 type);
+    // Empty without task data or selected task.
+    static QList<TC::Task_data::Elements::Client::Partfield>
+    GetNeighbourPartfields(TISO_Manager *manager, const TGeographicPoint &reference, double maxDistance);
+    // The root's partfields, of that customer and farm when they are valid, whose
+    // boundary points average within maxDistance metres of reference; a partfield
+    // without such points counts as at the reference.
+    static QList<TC::Task_data::Elements::Client::Partfield>
+    GetPartfieldsNear(const TC::Task_data::Elements::Client::Task_data &root,
+                      const TC::Task_data::Elements::Client::Customer &customer,
+                      const TC::Task_data::Elements::Client::Farm &farm, const TGeographicPoint &reference,
+                      double maxDistance);
+    // One ring per boundary polygon, empty ones too, in the plane of reference.
+    static std::vector<std::vector<TWorldPoint>>
+    GetPartfieldBoundaryRings(const TC::Task_data::Elements::Client::Partfield &partfield,
+                              const TGeographicPoint &reference);
+    static void RemoveLinestringsOfType(TC::Task_data::Elements::Client::Polygon polygon, int type);
 };
 
 class QDomElement;
