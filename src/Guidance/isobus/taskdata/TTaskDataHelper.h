@@ -348,6 +348,22 @@ public:
     GetPartfieldBoundaryRings(const TC::Task_data::Elements::Client::Partfield &partfield,
                               const TGeographicPoint &reference);
     static void RemoveLinestringsOfType(TC::Task_data::Elements::Client::Polygon polygon, int type);
+
+    // --- Flag points, crop and patterns of a loaded task-data job ----------------------------
+    // Replaces the data's points by the partfield's flag points; nothing for an invalid
+    // partfield.
+    static void LoadFlagPoints(const TC::Task_data::Elements::Client::Partfield &partfield,
+                               TFlagPointsData &points);
+    // The flag-point manager's points from the partfield, and the job's crop name from
+    // the partfield's crop type (empty when it names none).
+    static void LoadPartfieldFlagPointsAndCrop(const TC::Task_data::Elements::Client::Partfield &partfield);
+    // The task's partfield's pattern files into the field folder, its flag points and
+    // crop into the job; nothing when the task has no partfield.
+    static void StoreTaskGuidance(const TC::Task_data::Elements::Client::Task &task, const QString &fieldFolder);
+    // Whether the implement profile at that path is controlled through the task
+    // controller with a NAME that one of the task's device allocations takes (any NAME
+    // while the task allocates no device).
+    static bool HasMatchingDeviceAllocation(const QString &profile, const TC::Task_data::Elements::Client::Task &task);
 };
 
 class QDomElement;
