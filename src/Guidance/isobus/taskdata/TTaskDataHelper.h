@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -239,12 +240,41 @@ public:
             return QString::localeAwareCompare(first, second) < 0;
         }
     };
-    // Per device designator (in the language's order), per DDI (ascending) the totals.
+    // Per device designator (in the language's order), per DDI (ascending) the totals,
+    // as the job report lays them out.
     using TDeviceTotals = std::map<QString, std::map<quint16, std::vector<STaskDataTotal>>, SLocaleAwareLess>;
-    // The devices of the task that have logged totals, those with a NAME in deviceNames
-    // only unless that is empty, each with its totals. The caller passes a valid task.
-    static TDeviceTotals GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
-                                         const std::vector<quint64> &deviceNames);
+    // A device of the totals: devices of one display name (the designator, else the
+    // identifier text) are one, under the Id of the first met.
+    struct SDeviceKey
+    {
+        qint32 Id = 0;
+        QString Name;
+        bool operator<(const SDeviceKey &other) const { return QString::localeAwareCompare(Name, other.Name) < 0; }
+    };
+    // An element of a device, told apart by its identifier's absolute value alone.
+    struct SDeviceElementKey
+    {
+        qint32 Id = 0;
+        QString Name;
+        bool operator<(const SDeviceElementKey &other) const { return qAbs(qint64(Id)) < qAbs(qint64(other.Id)); }
+    };
+    // One logged value, in the DDI's ISO unit and resolution.
+    struct SDeviceTotal
+    {
+        quint16 Ddi = 0;
+        QString Title;
+        qint32 Value = 0;
+    };
+    // Per device, per element its totals, the latest logged first.
+    using TDeviceTotalsMap = QMap<SDeviceKey, QMultiMap<SDeviceElementKey, SDeviceTotal>>;
+    // The data log values of the task's last time element, of the devices with a NAME in
+    // deviceNames only unless that is empty, each titled by its device's process data, else
+    // by the DDI list, else by its DDI's number. Each device is read once per call.
+    static TDeviceTotalsMap GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
+                                            const std::vector<quint64> &deviceNames);
+    // The totals of the first device (in key order) of that NAME, elements in key order.
+    static QList<SDeviceTotal> GetDeviceTotalsForDevice(const TC::Task_data::Elements::Client::Task &task,
+                                                        quint64 deviceName);
     // The documents loaded so far, by the path text they were loaded from, and the lock of
     // the hash; both live as long as the program.
     static QHash<QString, TC::Task_data::Elements::Client::Task_data> m_TaskDataCache;
