@@ -14,12 +14,14 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
 
+class QFileInfo;
 class TABLinePatternProxy;
 class TFieldBoundarySet;
 class TGeographicPoint;
@@ -394,6 +396,21 @@ public:
     // controller with a NAME that one of the task's device allocations takes (any NAME
     // while the task allocates no device).
     static bool HasMatchingDeviceAllocation(const QString &profile, const TC::Task_data::Elements::Client::Task &task);
+
+    // --- Shapefiles of an export ------------------------------------------------------------
+    // Geographic points as (north, east): latitude and longitude in degrees.
+    using TGeoRing = std::vector<std::pair<double, double>>;
+    // The partfield's boundary polygons' exterior rings into base + boundarySuffix, their
+    // interior rings into base + exclusionSuffix; a kind without rings gets no files.
+    static void WritePartfieldShapefiles(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                         const QString &base, const QString &boundarySuffix,
+                                         const QString &exclusionSuffix);
+    // The AB line of the file as one open ring into base + suffix.
+    static void WriteABLineShapefile(const QFileInfo &file, const QString &base, const QString &suffix);
+    // One record per ring, a polygon when it is closed and a polyline otherwise, in a
+    // polygon file at path (the settings' extensions added) with the default attribute
+    // table. Nothing for no rings; failures to write are not reported.
+    static void WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path);
 };
 
 class QDomElement;
