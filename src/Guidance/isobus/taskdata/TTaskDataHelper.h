@@ -360,6 +360,10 @@ public:
                                           const QString &curvesFolder);
 
     // --- Boundaries of a partfield --------------------------------------------------------
+    // ISO 11783-10 codes of a partfield's boundary polygon and of its outer and inner rings.
+    static constexpr quint8 PartfieldBoundaryPolygonType = 1;
+    static constexpr quint8 ExteriorLinestringType = 1;
+    static constexpr quint8 InteriorLinestringType = 2;
     // A ring of the points, marked "start", closed by a point "end" on the first one; a
     // ring without points gets neither.
     static void AddBoundaryLinestring(TC::Task_data::Elements::Client::Polygon polygon,

@@ -15,17 +15,14 @@ using namespace TC::Task_data::Elements::Client;
 
 namespace {
 
-// ISO 11783-10 codes of a partfield's boundary.
-constexpr quint8 PartfieldBoundaryPolygonType = 1;
-constexpr quint8 ExteriorLinestringType = 1;
-constexpr quint8 InteriorLinestringType = 2;
+// ISO 11783-10 code of a boundary's points.
 constexpr qint8 OtherPointType = 2;
 constexpr quint8 BoundaryColour = 9;
 
 bool IsBoundary(const Polygon &polygon)
 {
     quint8 type = 0;
-    return polygon.type().get(type) && type == PartfieldBoundaryPolygonType;
+    return polygon.type().get(type) && type == TTaskDataHelper::PartfieldBoundaryPolygonType;
 }
 
 QList<Polygon> BoundaryPolygons(const Partfield &partfield)

@@ -1,6 +1,5 @@
 #include "TTaskDataHelper.h"
 
-#include "TFieldBoundarySet.h"
 #include "TFileSystemHelper.h"
 
 #include <QDateTime>

@@ -17,9 +17,6 @@ using namespace TC::Task_data::Elements::Client;
 
 namespace {
 
-constexpr quint8 PartfieldBoundaryPolygonType = 1;
-constexpr quint8 ExteriorLinestringType = 1;
-constexpr quint8 InteriorLinestringType = 2;
 constexpr std::int32_t PolygonShapeType = 5;
 
 bool NearlyEqual(double first, double second)
