@@ -294,8 +294,15 @@ void TReportInfoLayer::DrawDeviceTotals(QPrinter *printer, QPainter *painter, in
 {
     if (!m_record.task.valid())
         return;
-    const std::vector<SDeviceTotalsSection> sections =
-        BuildDeviceTotalsSections(TTaskDataHelper::GetDeviceTotals(m_record.task, {}));
+    // The report lays the totals out per device name and DDI.
+    TTaskDataHelper::TDeviceTotals byDdi;
+    const TTaskDataHelper::TDeviceTotalsMap totals = TTaskDataHelper::GetDeviceTotals(m_record.task, {});
+    for (auto device = totals.cbegin(); device != totals.cend(); ++device) {
+        auto &ddis = byDdi[device.key().Name];
+        for (const TTaskDataHelper::SDeviceTotal &total : device.value())
+            ddis[total.Ddi].push_back({total.Ddi, total.Title, total.Value});
+    }
+    const std::vector<SDeviceTotalsSection> sections = BuildDeviceTotalsSections(byDdi);
     painter->save();
     for (const SDeviceTotalsSection &section : sections) {
         const int titleHeight = TextHeight(painter, m_labelText, Qt::AlignTop | Qt::TextWrapAnywhere, section.title);

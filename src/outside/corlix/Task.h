@@ -50,6 +50,11 @@ class Partfield : public Element
     TASKDATA_CHILDREN(Polygon, polygons)
     TASKDATA_CHILDREN(Linestring, linestrings)
     TASKDATA_CHILDREN(Guidance_group, guidance_paths)
+    // The crop type reference as written ("CTP3"); empty when the partfield has none.
+    QString get_crop_type_as_string() const
+    {
+        return crop_type_id().is_flag_set_included() ? get_attribute(QStringLiteral("G")) : QString();
+    }
 };
 
 // A time log of a task: the binary log "TLG%05d" and its description.

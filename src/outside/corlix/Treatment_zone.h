@@ -234,6 +234,8 @@ class Guidance_pattern : public Element
     Attributes::Client::String designator() const { return attribute<QString>("B"); }
     Attributes::Client::UInt8 type() const { return attribute<quint8>("C"); }
     TASKDATA_CHILDREN(Linestring, linestring)
+    // A pivot's radius in millimetres.
+    Attributes::Client::UInt32 radius() const { return attribute<quint32>("H"); }
 };
 
 class Guidance_group : public Element

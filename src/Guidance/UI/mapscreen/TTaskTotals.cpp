@@ -50,16 +50,18 @@ void TTaskTotals::SetTask(const TC::Task_data::Elements::Client::Task &task)
 {
     if (task.num_times() == 0)
         return;
-    // The helper gives each device's totals by DDI; they show as one group per device.
     QList<SDevice> devices;
-    for (const auto &device : TTaskDataHelper::GetDeviceTotals(task, {})) {
-        SElement element;
-        element.text = device.first;
-        for (const auto &byDdi : device.second) {
-            for (const TTaskDataHelper::STaskDataTotal &total : byDdi.second)
-                element.records.append({total.ddi, total.label, total.value});
+    const TTaskDataHelper::TDeviceTotalsMap totals = TTaskDataHelper::GetDeviceTotals(task, {});
+    for (auto device = totals.cbegin(); device != totals.cend(); ++device) {
+        SDevice shown {device.key().Name, {}};
+        const auto &elements = device.value();
+        for (const TTaskDataHelper::SDeviceElementKey &key : elements.uniqueKeys()) {
+            SElement element {quint64(qAbs(qint64(key.Id))), key.Name, {}};
+            for (const TTaskDataHelper::SDeviceTotal &total : elements.values(key))
+                element.records.append({total.Ddi, total.Title, total.Value});
+            shown.elements.append(element);
         }
-        devices.append({device.first, {element}});
+        devices.append(shown);
     }
     SetTotals(devices);
 }

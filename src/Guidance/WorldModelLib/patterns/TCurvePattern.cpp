@@ -791,3 +791,8 @@ bool TCurvePattern::ReopenForAppending(bool endsWithBreak)
     }
     return true;
 }
+
+QByteArray TCurvePattern::EncodeReferenceRecord(const TGPSReferenceData &reference)
+{
+    return EncodeHeader(reference);
+}

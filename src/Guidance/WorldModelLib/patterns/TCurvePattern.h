@@ -101,6 +101,8 @@ public:
     static QString IniPath(const QString &dataPath);
     static bool ReadPoint(QIODevice &file, TWorldPoint &point);
     static bool WritePoint(QIODevice &file, const TWorldPoint &point);
+    // The 64-byte record a data file starts with: the reference the points are taken against.
+    static QByteArray EncodeReferenceRecord(const TGPSReferenceData &reference);
 
 protected:
     // Look-ahead distance of guidance, from the configuration.

@@ -87,6 +87,7 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->ResetAll();
     }
+    TTaskDataHelper::StoreTaskGuidance(task, fieldFolder);
     // Without a connected device, a task that allocates nothing gets the one allocation
     // that matches every device.
     QList<quint64> connected = m_isoManager ? m_isoManager->GetPrescriptionWizard().values() : QList<quint64>();

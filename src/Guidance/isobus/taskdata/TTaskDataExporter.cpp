@@ -105,17 +105,6 @@ void TTaskDataExporter::AddSteps(int steps)
     emit Progress(progress);
 }
 
-// The summary and the shapefiles are not written yet: their steps only count.
-void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
-{
-    AddSteps(tasks.size());
-}
-
-void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
-{
-    AddSteps(tasks.size());
-}
-
 void TTaskDataExporter::ApplyBehaviour()
 {
     if (m_Behaviour == DeleteAllTaskData)

@@ -8,7 +8,14 @@
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
 
+#include "Task_data_summary.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
 using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::Partfield;
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
 
@@ -22,7 +29,94 @@ QString MakeFolder(const QDir &destination, const QString &relative)
     return destination.absoluteFilePath(relative);
 }
 
+// The task's names over the placeholders of what it lacks.
+STaskNames TaskNames(const Task &task)
+{
+    STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"),     QStringLiteral("NoFarm"),
+                      QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
+                      QStringLiteral("NoJob"),    QStringLiteral("---")};
+    TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+    return names;
+}
+
+// The first AB-line file anywhere below the folder, in the order the file system gives.
+QFileInfo FirstABLineFile(const QString &folder)
+{
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (entry.isFile() && entry.suffix() == QLatin1String("ini"))
+            return entry;
+    }
+    return QFileInfo();
+}
+
 } // namespace
+
+void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
+{
+    // The summary covers the whole task data; the tasks only count for the progress.
+    const QString name = QStringLiteral("%1.csv").arg(m_Name);
+    const QString folder = QDir(m_Destination).absolutePath();
+    const Task_data taskData = m_TaskData;
+    const QChar decimal = QLatin1Char(m_DecimalSeparator.toLatin1());
+    RunOnTaskDataThread([&] {
+        TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'), decimal,
+                                                                                  name);
+    });
+    AddSteps(tasks.size());
+}
+
+void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
+{
+    const QString relative = QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name);
+    MakeFolder(m_Destination, relative);
+    QList<Partfield> fields;
+    QHash<QString, QString> fieldFolders;
+    RunOnTaskDataThread([&] {
+        for (const Task &task : tasks) {
+            const Partfield partfield(task.partfield().target());
+            if (partfield.valid() && !fields.contains(partfield))
+                fields.append(partfield);
+            const STaskNames names = TaskNames(task);
+            if (partfield.valid())
+                fieldFolders.insert(partfield.get_id_as_string(), QStringLiteral("%1/%2/%3").arg(
+                                                                      names.ClientFileName, names.FarmFileName,
+                                                                      names.FieldFileName));
+        }
+    });
+    const QString clients = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') +
+                            TSystemSettingsProxy().GetCFFRoot() + QLatin1Char('/') + TSystemSettings::ClientsFolder;
+    const int n = tasks.size();
+    const int count = fields.size();
+    for (int j = 1; j <= count; ++j) {
+        const Partfield &partfield = fields[j - 1];
+        QString fileName;
+        QString id;
+        RunOnTaskDataThread([&] {
+            fileName = partfield.designator().get();
+            id = partfield.get_id_as_string();
+        });
+        if (fileName.isEmpty())
+            fileName = id;
+        fileName.replace(m_FileNameRegExp, QStringLiteral("x"));
+        const QString base = m_Destination.absoluteFilePath(relative + QLatin1Char('/') + fileName);
+        RunOnTaskDataThread([&] {
+            TTaskDataHelper::WritePartfieldShapefiles(partfield, base, QStringLiteral("_boundary"),
+                                                      QStringLiteral("_exzone"));
+        });
+        const auto folder = fieldFolders.constFind(id);
+        if (folder != fieldFolders.cend()) {
+            const QString lines = clients + QLatin1Char('/') + *folder + QLatin1Char('/') + TSystemSettings::ABLinesFolder;
+            const QFileInfo line = QDir(lines).exists() ? FirstABLineFile(lines) : QFileInfo();
+            if (line.isFile())
+                TTaskDataHelper::WriteABLineShapefile(line, base, QStringLiteral("_line"));
+        }
+        emit Progress(int((double(m_DoneSteps) + double(j) * n / count) / m_TotalSteps * 100.0));
+    }
+    AddSteps(n);
+}
 
 TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringList &)
 {
@@ -47,10 +141,7 @@ void TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
 {
     const QString folder = MakeFolder(m_Destination, QStringLiteral("TASKDATA_PDF/%1").arg(m_Name));
     for (const Task &task : tasks) {
-        STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"),     QStringLiteral("NoFarm"),
-                          QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
-                          QStringLiteral("NoJob"),    QStringLiteral("---")};
-        TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
+        const STaskNames names = TaskNames(task);
         const QString jobFile = TSystemSettingsProxy().GetJobFilePath(names.ClientFileName, names.FarmFileName,
                                                                       names.FieldFileName, names.TaskFileName);
         TJobExportRecord record;

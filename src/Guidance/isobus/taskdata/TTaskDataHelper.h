@@ -7,18 +7,21 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
 
+class QFileInfo;
 class TABLinePatternProxy;
 class TFieldBoundarySet;
 class TGeographicPoint;
@@ -160,8 +163,9 @@ public:
     // A length in metres as whole millimetres, halves upwards.
     static qint32 ToMillimetres(double metres);
 
-    // Record the pattern as a guidance pattern of the task's partfield; nothing when the
-    // task or its partfield is not valid.
+    // Record the pattern as a guidance pattern of the task's partfield, replacing the
+    // geometry of the pattern of that type and name; nothing when the task or its
+    // partfield is not valid.
     static void StoreABLinePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
                                    const TABLinePatternProxy &line);
     static void StoreCurvePattern(const TC::Task_data::Elements::Client::Task &task, const QString &name,
@@ -170,20 +174,22 @@ public:
                                   const TPivotPatternProxy &pivot, const TGPSInfoProxy &gps);
 
 
-    // The field boundaries kept with partfields. The console's task data holds no
-    // partfield polygons yet, so a partfield stores none and gives none.
-    // Writes the set as the partfield's polygons; false when nothing was stored.
+    // The field boundaries kept with partfields, as boundary polygons (type 1); other
+    // polygons of a partfield are left alone.
+    // Replaces the partfield's boundary polygons by one per boundary of the set, worked
+    // areas as exterior and excluded ones as interior rings. Always true.
     static bool StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const TFieldBoundarySet &set);
-    // Replaces set's content by the partfield's polygons in the plane of reference; false
-    // when the partfield gave none.
+    // Replaces set's content by the partfield's boundary rings in the plane of reference,
+    // interior rings as excluded areas. Always true.
     static bool LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                           TFieldBoundarySet &set, const TGeographicPoint &reference);
-    // The polygons of the partfields of the manager's task data that lie within
-    // maxDistance metres of reference, in its plane.
+    // The boundary rings of the partfields of the manager's task data, other than the
+    // selected task's, whose points average within maxDistance metres of reference, in
+    // its plane.
     static std::vector<std::vector<TWorldPoint>> GetRelatedFieldBoundaries(TISO_Manager *manager,
                                                                           const TGeographicPoint &reference,
-                                                                          float maxDistance);
+                                                                          double maxDistance);
     // Replaces the flag points of the partfield by those of the data; nothing for an
     // invalid partfield.
     static void AddFlagPoints(const TFlagPointsData &points,
@@ -236,12 +242,41 @@ public:
             return QString::localeAwareCompare(first, second) < 0;
         }
     };
-    // Per device designator (in the language's order), per DDI (ascending) the totals.
+    // Per device designator (in the language's order), per DDI (ascending) the totals,
+    // as the job report lays them out.
     using TDeviceTotals = std::map<QString, std::map<quint16, std::vector<STaskDataTotal>>, SLocaleAwareLess>;
-    // The devices of the task that have logged totals, those with a NAME in deviceNames
-    // only unless that is empty, each with its totals. The caller passes a valid task.
-    static TDeviceTotals GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
-                                         const std::vector<quint64> &deviceNames);
+    // A device of the totals: devices of one display name (the designator, else the
+    // identifier text) are one, under the Id of the first met.
+    struct SDeviceKey
+    {
+        qint32 Id = 0;
+        QString Name;
+        bool operator<(const SDeviceKey &other) const { return QString::localeAwareCompare(Name, other.Name) < 0; }
+    };
+    // An element of a device, told apart by its identifier's absolute value alone.
+    struct SDeviceElementKey
+    {
+        qint32 Id = 0;
+        QString Name;
+        bool operator<(const SDeviceElementKey &other) const { return qAbs(qint64(Id)) < qAbs(qint64(other.Id)); }
+    };
+    // One logged value, in the DDI's ISO unit and resolution.
+    struct SDeviceTotal
+    {
+        quint16 Ddi = 0;
+        QString Title;
+        qint32 Value = 0;
+    };
+    // Per device, per element its totals, the latest logged first.
+    using TDeviceTotalsMap = QMap<SDeviceKey, QMultiMap<SDeviceElementKey, SDeviceTotal>>;
+    // The data log values of the task's last time element, of the devices with a NAME in
+    // deviceNames only unless that is empty, each titled by its device's process data, else
+    // by the DDI list, else by its DDI's number. Each device is read once per call.
+    static TDeviceTotalsMap GetDeviceTotals(const TC::Task_data::Elements::Client::Task &task,
+                                            const std::vector<quint64> &deviceNames);
+    // The totals of the first device (in key order) of that NAME, elements in key order.
+    static QList<SDeviceTotal> GetDeviceTotalsForDevice(const TC::Task_data::Elements::Client::Task &task,
+                                                        quint64 deviceName);
     // The documents loaded so far, by the path text they were loaded from, and the lock of
     // the hash; both live as long as the program.
     static QHash<QString, TC::Task_data::Elements::Client::Task_data> m_TaskDataCache;
@@ -307,6 +342,79 @@ public:
     // The partfield's first guidance group of exactly that designator, else a new one.
     static TC::Task_data::Elements::Client::Guidance_group
     FindOrCreateGuidanceGroup(TC::Task_data::Elements::Client::Partfield partfield, const QString &designator);
+
+    // --- Guidance patterns of a partfield ------------------------------------------------
+    // ISO 11783-10 guidance pattern types the console writes and reads.
+    static constexpr quint8 ABLinePatternType = 1;
+    static constexpr quint8 CurvePatternType = 3;
+    static constexpr quint8 PivotPatternType = 4;
+    // The partfield's first pattern of that type (0 when it has none) and designator, else
+    // a new one in a new group of its own.
+    static TC::Task_data::Elements::Client::Guidance_pattern
+    CreateGuidancePattern(TC::Task_data::Elements::Client::Partfield partfield, const QString &name, quint8 type);
+    // The partfield's AB lines, pivots and curves as the console's pattern files, each in a
+    // sub-folder of its own of the folder of its kind, named after the pattern made safe
+    // for a file name. Patterns of other types are left out.
+    static void WriteGuidancePatternFiles(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                          const QString &abLinesFolder, const QString &pivotsFolder,
+                                          const QString &curvesFolder);
+
+    // --- Boundaries of a partfield --------------------------------------------------------
+    // ISO 11783-10 codes of a partfield's boundary polygon and of its outer and inner rings.
+    static constexpr quint8 PartfieldBoundaryPolygonType = 1;
+    static constexpr quint8 ExteriorLinestringType = 1;
+    static constexpr quint8 InteriorLinestringType = 2;
+    // A ring of the points, marked "start", closed by a point "end" on the first one; a
+    // ring without points gets neither.
+    static void AddBoundaryLinestring(TC::Task_data::Elements::Client::Polygon polygon,
+                                      const std::vector<TGeographicPoint> &points, quint8 type);
+    // Empty without task data or selected task.
+    static QList<TC::Task_data::Elements::Client::Partfield>
+    GetNeighbourPartfields(TISO_Manager *manager, const TGeographicPoint &reference, double maxDistance);
+    // The root's partfields, of that customer and farm when they are valid, whose
+    // boundary points average within maxDistance metres of reference; a partfield
+    // without such points counts as at the reference.
+    static QList<TC::Task_data::Elements::Client::Partfield>
+    GetPartfieldsNear(const TC::Task_data::Elements::Client::Task_data &root,
+                      const TC::Task_data::Elements::Client::Customer &customer,
+                      const TC::Task_data::Elements::Client::Farm &farm, const TGeographicPoint &reference,
+                      double maxDistance);
+    // One ring per boundary polygon, empty ones too, in the plane of reference.
+    static std::vector<std::vector<TWorldPoint>>
+    GetPartfieldBoundaryRings(const TC::Task_data::Elements::Client::Partfield &partfield,
+                              const TGeographicPoint &reference);
+    static void RemoveLinestringsOfType(TC::Task_data::Elements::Client::Polygon polygon, int type);
+
+    // --- Flag points, crop and patterns of a loaded task-data job ----------------------------
+    // Replaces the data's points by the partfield's flag points; nothing for an invalid
+    // partfield.
+    static void LoadFlagPoints(const TC::Task_data::Elements::Client::Partfield &partfield,
+                               TFlagPointsData &points);
+    // The flag-point manager's points from the partfield, and the job's crop name from
+    // the partfield's crop type (empty when it names none).
+    static void LoadPartfieldFlagPointsAndCrop(const TC::Task_data::Elements::Client::Partfield &partfield);
+    // The task's partfield's pattern files into the field folder, its flag points and
+    // crop into the job; nothing when the task has no partfield.
+    static void StoreTaskGuidance(const TC::Task_data::Elements::Client::Task &task, const QString &fieldFolder);
+    // Whether the implement profile at that path is controlled through the task
+    // controller with a NAME that one of the task's device allocations takes (any NAME
+    // while the task allocates no device).
+    static bool HasMatchingDeviceAllocation(const QString &profile, const TC::Task_data::Elements::Client::Task &task);
+
+    // --- Shapefiles of an export ------------------------------------------------------------
+    // Geographic points as (north, east): latitude and longitude in degrees.
+    using TGeoRing = std::vector<std::pair<double, double>>;
+    // The partfield's boundary polygons' exterior rings into base + boundarySuffix, their
+    // interior rings into base + exclusionSuffix; a kind without rings gets no files.
+    static void WritePartfieldShapefiles(const TC::Task_data::Elements::Client::Partfield &partfield,
+                                         const QString &base, const QString &boundarySuffix,
+                                         const QString &exclusionSuffix);
+    // The AB line of the file as one open ring into base + suffix.
+    static void WriteABLineShapefile(const QFileInfo &file, const QString &base, const QString &suffix);
+    // One record per ring, a polygon when it is closed and a polyline otherwise, in a
+    // polygon file at path (the settings' extensions added) with the default attribute
+    // table. Nothing for no rings; failures to write are not reported.
+    static void WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path);
 };
 
 class QDomElement;

@@ -1,6 +1,5 @@
 #include "TTaskDataHelper.h"
 
-#include "TFieldBoundarySet.h"
 #include "TFileSystemHelper.h"
 
 #include <QDateTime>
@@ -11,41 +10,6 @@
 
 using namespace TC::Task_data::Elements::Client;
 
-// The partfield elements of the task data hold no guidance groups yet: until they do, a
-// pattern is kept in its own pattern file only, whatever task is selected.
-void TTaskDataHelper::StoreABLinePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
-                                         const TABLinePatternProxy &)
-{
-}
-
-void TTaskDataHelper::StoreCurvePattern(const TC::Task_data::Elements::Client::Task &, const QString &,
-                                        const TCurvePatternProxy &, const TGPSInfoProxy &)
-{
-}
-
-void TTaskDataHelper::StorePivotPattern(const TC::Task_data::Elements::Client::Task &, const QString &,
-                                        const TPivotPatternProxy &, const TGPSInfoProxy &)
-{
-}
-
-bool TTaskDataHelper::StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &,
-                                               const TFieldBoundarySet &)
-{
-    return false;
-}
-
-bool TTaskDataHelper::LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &,
-                                                TFieldBoundarySet &set, const TGeographicPoint &)
-{
-    set.Clear();
-    return false;
-}
-
-std::vector<std::vector<TWorldPoint>> TTaskDataHelper::GetRelatedFieldBoundaries(TISO_Manager *,
-                                                                                const TGeographicPoint &, float)
-{
-    return {};
-}
 namespace {
 
 // An attribute whose value is read and written whatever the source holds: absent, the

@@ -111,3 +111,40 @@ TEST(TTaskTotalsTest, ThePopupShowsTheViewAndItsTickHidesIt)
     popup.GetButton(0)->click();
     EXPECT_FALSE(popup.isVisible());
 }
+
+// The task's last time element, read through the device totals: one row per device, one
+// child per element, the element's values under it.
+TEST(TTaskTotalsTest, ATasksLoggedValuesShowPerDeviceAndElement)
+{
+    TMapScreenEnvironment env;
+    const char logged[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <DVC A="DVC1" B="Sprayer" D="0000000000000100">
+    <DET A="DET1" B="0" C="1" D="Sprayer" E="0" F="0"/>
+    <DET A="DET2" B="1" C="4" D="Boom" E="1" F="0"/>
+  </DVC>
+  <TSK A="TSK1" B="Spraying" G="4">
+    <TIM A="2026-05-01T09:00:00" D="4">
+      <DLV A="0002" B="10" C="DET2"/>
+      <DLV A="0074" B="30" C="DET1"/>
+      <DLV A="0075" B="40" C="DET1"/>
+    </TIM>
+  </TSK>
+</ISO11783_TaskData>
+)";
+    using namespace TC::Task_data::Elements::Client;
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(QByteArray(logged), QString()));
+    TTaskTotals view(nullptr);
+    view.SetTask(manager.get_client_root().get_tasks(0));
+    QStandardItemModel *model = Model(view);
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex device = model->index(0, 0);
+    EXPECT_EQ(device.data().toString(), QStringLiteral("Sprayer"));
+    ASSERT_EQ(model->rowCount(device), 2);
+    // Elements by id: the device element (DET1) first, then the boom.
+    EXPECT_EQ(model->rowCount(model->index(0, 0, device)), 2);
+    EXPECT_EQ(model->rowCount(model->index(1, 0, device)), 1);
+    Element_man::destroy(manager);
+}

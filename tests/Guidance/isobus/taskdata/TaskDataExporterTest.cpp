@@ -9,6 +9,11 @@
 #include "Task.h"
 #include "TestSupport.h"
 #include "ThreadNaming.h"
+#include "TABLinePattern.h"
+#include "TGeographicPoint.h"
+#include "TSystemSettingsProxy.h"
+
+#include <shapefil.h>
 
 #include <QDate>
 #include <QDir>
@@ -28,6 +33,10 @@
 
 using TC::Task_data::Elements::Client::Customer;
 using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::Linestring;
+using TC::Task_data::Elements::Client::Partfield;
+using TC::Task_data::Elements::Client::Point;
+using TC::Task_data::Elements::Client::Polygon;
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
 
@@ -177,8 +186,8 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
         } else {
             EXPECT_EQ(m_TaskData.num_tasks(), 2) << row.name;
             EXPECT_EQ(QDir(m_Usb.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-                      row.isoWriteFails ? 2 : (row.items.isEmpty() ? 0 : 1))
-                << row.name << ": nothing written but the report folder";
+                      row.isoWriteFails ? 2 : (row.items.isEmpty() ? 0 : 3))
+                << row.name << ": nothing written but the summary, the report and the shapefile folders";
         }
     }
     QMutexLocker locker(&m_NameMutex);
@@ -292,6 +301,135 @@ TEST_F(TaskDataExporterTest, KeepingOnlyCodingDataEmptiesTheConsolesTaskData)
     controller.m_isoManager = nullptr;
     manager.Stop();
     manager.wait();
+    ConfigManager = nullptr;
+}
+
+
+// The points of every record of a shapefile triple as shapelib reads them, with the
+// record numbers of its attribute table; empty when the triple is not there.
+struct SReadBack {
+    int shapeType = -1;
+    QList<QList<QPointF>> records;
+    QList<int> ids;
+};
+
+SReadBack ReadShapefile(const QString &base)
+{
+    SReadBack result;
+    SHPHandle shapes = SHPOpen(base.toLocal8Bit().constData(), "rb");
+    if (!shapes)
+        return result;
+    int count = 0;
+    SHPGetInfo(shapes, &count, &result.shapeType, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        SHPObject *object = SHPReadObject(shapes, i);
+        QList<QPointF> points;
+        for (int k = 0; object && k < object->nVertices; ++k)
+            points.append(QPointF(object->padfX[k], object->padfY[k]));
+        result.records.append(points);
+        SHPDestroyObject(object);
+    }
+    SHPClose(shapes);
+    DBFHandle table = DBFOpen(base.toLocal8Bit().constData(), "rb");
+    for (int i = 0; table && i < DBFGetRecordCount(table); ++i)
+        result.ids.append(DBFReadIntegerAttribute(table, i, 0));
+    if (table)
+        DBFClose(table);
+    return result;
+}
+
+TEST(TaskDataPolygonShapefileTest, ClosedRingsArePolygonsAndOthersPolylinesInAPolygonFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.filePath(QStringLiteral("rings"));
+    TTaskDataHelper::WritePolygonShapefile({}, base);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    const double north = 52.0;
+    const double east = 5.0;
+    TTaskDataHelper::WritePolygonShapefile({{{north, east}, {north + 0.001, east}, {north, east + 0.001},
+                                             {north + 1e-15, east}},
+                                            {{north, east}, {north + 0.001, east}},
+                                            {{north, east}}},
+                                           base);
+    for (const QString &extension : {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
+                                     TSystemSettings::DbfExtension})
+        EXPECT_TRUE(QFile::exists(base + extension)) << extension.toStdString();
+    const SReadBack read = ReadShapefile(base);
+    EXPECT_EQ(read.shapeType, SHPT_POLYGON);
+    ASSERT_EQ(read.records.size(), 3);
+    EXPECT_EQ(read.ids, QList<int>({1, 2, 3}));
+    // X east, Y north, in the ring's order.
+    ASSERT_EQ(read.records[0].size(), 4);
+    EXPECT_EQ(read.records[0][1], QPointF(east, north + 0.001));
+    EXPECT_EQ(read.records[0][2], QPointF(east + 0.001, north));
+    ASSERT_EQ(read.records[1].size(), 2);
+    EXPECT_NE(read.records[1].first(), read.records[1].last()) << "an open ring stays open";
+    EXPECT_EQ(read.records[2].size(), 1);
+}
+
+TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLineShapefiles)
+{
+    TConfigManager config;
+    ConfigManager = &config;
+    // Three tasks of one field with one worked and two excluded rings.
+    Partfield field = TTaskDataHelper::CreatePartfield(m_TaskData, 1, 0, QStringLiteral("North.Field/2"));
+    field.area().set(123456, true);
+    Polygon boundary = field.create_polygons(true);
+    boundary.type().set(1, true);
+    TTaskDataHelper::AddBoundaryLinestring(boundary, {{52.0, 5.0, 0}, {52.01, 5.0, 0}, {52.01, 5.01, 0}}, 1);
+    for (int hole = 0; hole < 2; ++hole) {
+        Polygon exclusion = field.create_polygons(true);
+        exclusion.type().set(1, true);
+        TTaskDataHelper::AddBoundaryLinestring(exclusion, {{52.002 + hole * 0.001, 5.002, 0}, {52.003, 5.003, 0}}, 2);
+    }
+    Polygon water = field.create_polygons(true);
+    water.type().set(6, true);
+    TTaskDataHelper::AddBoundaryLinestring(water, {{53.0, 6.0, 0}}, 1);
+    for (int number = 3; number <= 5; ++number) {
+        Task task = m_TaskData.create_tasks(true);
+        task.id().set(number, true);
+        task.set_partfield(field);
+    }
+
+    // The console's AB lines of the field, one in a sub-folder; only one is taken.
+    STaskNames names {"NoClient", "---", "NoFarm", "---", "NoField", "---", "NoJob", "---"};
+    TTaskDataHelper::GetTaskClientFarmFieldNames(m_TaskData.get_tasks(2), names);
+    const QString lines = TSystemSettings::GetInternalDrivePath() + "/" + TSystemSettingsProxy().GetCFFRoot() + "/" +
+                          TSystemSettings::ClientsFolder + "/" + names.ClientFileName + "/" + names.FarmFileName +
+                          "/" + names.FieldFileName + "/" + TSystemSettings::ABLinesFolder;
+    ASSERT_TRUE(QDir().mkpath(lines + "/Main"));
+    ASSERT_TRUE(QDir().mkpath(lines + "/Second"));
+    ASSERT_TRUE(TABLinePattern().WriteFile(lines + "/Main/Main.ini", 52.0, 5.0, 52.01, 5.0));
+    ASSERT_TRUE(TABLinePattern().WriteFile(lines + "/Second/Second.ini", 52.0, 5.0, 52.01, 5.0));
+    ASSERT_TRUE(TestSupport::WriteFile(lines + "/Main/notes.INI", "not an AB line"));
+
+    using E = TTaskDataExporter;
+    const QList<STaskExportItem> items = {Item(2, E::ShapefileFormat | E::CsvFormat), Item(3, E::ShapefileFormat),
+                                          Item(4, E::ShapefileFormat)};
+    // The field's share of the shapefile step, then the step's end.
+    EXPECT_EQ(Export(false, items),
+              QStringList({"started", "0", "25", "100", "100", "finished 12 0"}));
+
+    const QString folder = m_Usb.filePath(QStringLiteral("TASKDATA_SHAPE/%1").arg(ExportName));
+    const SReadBack exterior = ReadShapefile(folder + "/NorthxFieldx2_boundary");
+    const SReadBack interior = ReadShapefile(folder + "/NorthxFieldx2_exzone");
+    const SReadBack line = ReadShapefile(folder + "/NorthxFieldx2_line");
+    EXPECT_EQ(exterior.shapeType, SHPT_POLYGON);
+    ASSERT_EQ(exterior.records.size(), 1);
+    EXPECT_EQ(exterior.records[0].size(), 4) << "the stored ring with its closing point";
+    EXPECT_EQ(interior.ids, QList<int>({1, 2}));
+    ASSERT_EQ(line.records.size(), 1);
+    EXPECT_EQ(line.records[0], QList<QPointF>({QPointF(5.0, 52.0), QPointF(5.0, 52.01)}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 9) << "one set of files for the field";
+
+    // The summary of the whole task data with the export's decimal separator.
+    QFile summary(m_Usb.filePath(QStringLiteral("%1.csv").arg(ExportName)));
+    ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+    const QByteArray csv = summary.readAll();
+    EXPECT_TRUE(csv.startsWith("Task;Customer;")) << csv.constData();
+    EXPECT_TRUE(csv.contains(";12,3456;")) << csv.constData();
     ConfigManager = nullptr;
 }
 
