@@ -109,6 +109,7 @@
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraCompassCalibration.h"
+#include "TStevraTiltCalibration.h"
 #include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
 #include "TStevraSteeringControllerSetup.h"
@@ -1223,6 +1224,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTiltCalibration>(TStevraTiltCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);

@@ -69,6 +69,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
+        {41, "TStevraTiltCalibration none 1"},
         {42, "TStevraCompassCalibration none 1"},
         {43, "TStevraWASCalibration none 1"},
         {44, "TStevraMINSCalibration none 1"},
