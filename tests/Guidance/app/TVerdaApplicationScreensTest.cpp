@@ -66,6 +66,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
         {22, "TABLine none 1"},
+        {25, "TStevraTuning none 1"},
         {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
