@@ -111,6 +111,7 @@
 #include "TStevraCompassCalibration.h"
 #include "TStevraTiltCalibration.h"
 #include "TStevraTuning.h"
+#include "TStevraAdvancedTuning.h"
 #include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
 #include "TStevraSteeringControllerSetup.h"
@@ -1198,6 +1199,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))

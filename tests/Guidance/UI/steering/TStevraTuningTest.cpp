@@ -1,45 +1,20 @@
 #include "TStevraTuning.h"
+#include "TuningConsole.h"
 
-#include "TAppUserLevels.h"
-#include "TConfigManager.h"
-#include "TIdleSteeringLink.h"
-#include "TParamWriteRecorder.h"
 #include "TPropertySliderWidget.h"
-#include "TVerdaController.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 using Window = TStevraTuning;
 
-// A steering controller that names itself and counts the settings pushed to it.
-class TTunedLink : public TIdleSteeringLink
-{
-public:
-    QString GetControllerName() const override { return name; }
-    void SetVehicleProfile(const QString &, bool) override { ++pushes; }
-
-    QString name = QStringLiteral("HMV-7");
-    int pushes = 0;
-};
-
-// The tuning window beside the central controller, whose steering link is an HMV-7, and
-// a stored set of tuning values; writes are recorded for every parameter the window owns.
-class TStevraTuningTest : public ::testing::Test
+// The tuning window beside an HMV-7 and a stored set of tuning values; writes are
+// recorded for every parameter the window owns.
+class TStevraTuningTest : public TuningConsole
 {
 protected:
-    static constexpr int Owned[] = {12987, 12988, 12956, 15626, 12970, 12967, 12966, 12959, 12926, 12934, 12935};
-
     void SetUp() override
     {
-        ASSERT_TRUE(m_Drive.isValid());
-        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
-        ConfigManager = &m_Config;
+        TuningConsole::SetUp();
         const struct
         {
             int id;
@@ -50,45 +25,26 @@ protected:
                       {12935, 300}};
         for (const auto &param : stored)
             m_Config.SetParam(EParamID(param.id), param.value, false);
-        m_Controller = std::make_unique<TVerdaController>();
-        m_Controller->m_steeringAPI = &m_Link;
-        m_Levels = std::make_unique<TAppUserLevels>(nullptr);
-        m_Background.resize(800, 480);
-        m_Background.show();
         m_Window = new Window(&m_Background, m_Levels.get());
         m_Window->Setup();
-        for (int id : Owned)
-            m_Writes.Listen(m_Config, EParamID(id));
+        Listen({12987, 12988, 12956, 15626, 12970, 12967, 12966, 12959, 12926, 12934, 12935});
     }
 
     void TearDown() override
     {
         delete m_Window;
-        m_Controller->m_steeringAPI = nullptr;
-        m_Controller.reset();
-        ConfigManager = nullptr;
-        qunsetenv("AGTERM_INTERNAL_DRIVE");
+        TuningConsole::TearDown();
     }
 
     void Show()
     {
         m_Window->ShowWindow();
-        m_Writes.writes.clear();
-        m_Link.pushes = 0;
+        ClearRecords();
     }
     TPropertySliderWidget *Row(Window::ERow row) const { return m_Window->GetRow(row); }
     bool Shown(Window::ERow row) const { return !Row(row)->isHidden(); }
-    QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
-    QVector<QPair<int, QVariant>> Writes() const { return m_Writes.writes; }
 
-    QTemporaryDir m_Drive;
-    TConfigManager m_Config;
-    std::unique_ptr<TVerdaController> m_Controller;
-    TTunedLink m_Link;
-    std::unique_ptr<TAppUserLevels> m_Levels;
-    QWidget m_Background;
     Window *m_Window = nullptr;
-    TParamWriteRecorder m_Writes;
 };
 
 TEST_F(TStevraTuningTest, TheRowsShowTheStoredValuesInTheirOwnUnits)
@@ -137,8 +93,7 @@ TEST_F(TStevraTuningTest, AChangeIsStoredInItsFormAndPushedOnce)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.param);
-        m_Writes.writes.clear();
-        m_Link.pushes = 0;
+        ClearRecords();
         if (c.row == Window::SmoothingRadiusRow)
             emit Row(c.row)->ValueChanged(c.value);
         else
@@ -149,8 +104,7 @@ TEST_F(TStevraTuningTest, AChangeIsStoredInItsFormAndPushedOnce)
         EXPECT_EQ(m_Link.pushes, c.pushes);
     }
     // A value equal to the working one writes and pushes nothing, however it is typed.
-    m_Writes.writes.clear();
-    m_Link.pushes = 0;
+    ClearRecords();
     emit Row(Window::BrenvikSensitivityRow)->NewValue(38.2f);
     emit Row(Window::ApproachAggressivenessRow)->NewValue(40.0f);
     EXPECT_TRUE(Writes().isEmpty());
@@ -228,8 +182,7 @@ TEST_F(TStevraTuningTest, CancelWritesBackWhatChangedAndPushesOnlyForSteeringVal
 {
     Show();
     emit Row(Window::SmoothingRadiusRow)->ValueChanged(12.0f);
-    m_Writes.writes.clear();
-    m_Link.pushes = 0;
+    ClearRecords();
     m_Window->OnCancel();
     ASSERT_EQ(Writes().size(), 1);
     EXPECT_EQ(Writes().first(), qMakePair(15626, QVariant(8.0)));
@@ -241,8 +194,7 @@ TEST_F(TStevraTuningTest, CancelWritesBackWhatChangedAndPushesOnlyForSteeringVal
     emit Row(Window::ApproachAggressivenessRow)->NewValue(10.0f);
     emit Row(Window::SmoothingRadiusRow)->ValueChanged(3.0f);
     emit Row(Window::DirectSpoolDeadbandRow)->NewValue(60.0f);
-    m_Writes.writes.clear();
-    m_Link.pushes = 0;
+    ClearRecords();
     m_Window->OnCancel();
     const QVector<QPair<int, QVariant>> expected {{12988, 40.0}, {12987, 60.0}, {15626, 8.0}, {12926, 1.0}};
     EXPECT_EQ(Writes(), expected);
