@@ -112,6 +112,7 @@
 #include "TStevraTiltCalibration.h"
 #include "TStevraTuning.h"
 #include "TStevraAdvancedTuning.h"
+#include "TStevraWASTuning.h"
 #include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
 #include "TStevraSteeringControllerSetup.h"
@@ -1200,6 +1201,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASTuning>(TStevraWASTuning::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))

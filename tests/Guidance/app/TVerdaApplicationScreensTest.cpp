@@ -68,6 +68,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {22, "TABLine none 1"},
         {25, "TStevraTuning none 1"},
         {26, "TStevraAdvancedTuning none 1"},
+        {27, "TStevraWASTuning none 1"},
         {28, "TStevraCalibration none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
