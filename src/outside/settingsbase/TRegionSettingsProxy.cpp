@@ -84,3 +84,8 @@ void TRegionSettingsProxy::SetUserDate(int year, int month, int day)
     const QTime now = TLocalTime::currentTime();
     TLocalTime::SetDateTime(year, month, day, now.hour(), now.minute(), now.second());
 }
+
+QString TRegionSettingsProxy::GetDateTimeString_YYYYMMDD_HHMMSS()
+{
+    return TLocalTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}

@@ -39,6 +39,8 @@ public:
     // changes nothing.
     static void SetUserTime(int hour, int minute, int second);
     static void SetUserDate(int year, int month, int day);
+    // The console clock's date and time for file names, "yyyyMMdd_HHmmss".
+    static QString GetDateTimeString_YYYYMMDD_HHMMSS();
 };
 
 #endif
