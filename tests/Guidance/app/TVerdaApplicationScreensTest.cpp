@@ -76,6 +76,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {42, "TStevraCompassCalibration none 1"},
         {43, "TStevraWASCalibration none 1"},
         {44, "TStevraMINSCalibration none 1"},
+        {45, "TStevraTestValidation none 1"},
         {46, "TLegal none"},
         {47, "TConfirmPowerDown none 1"},
         {48, "TIncorrectPowerDown none 1"},
