@@ -78,6 +78,9 @@ public:
     // Writes the report to the USB drive; name receives the report's bare file name.
     bool SaveResults(QString &name);
 
+    // The statistics of a log as the test writes it, read from its start: false without a
+    // counted sample.
+    static bool ReadLogStatistics(QIODevice &log, SPerformanceTestResults &results);
     static double AngleDiff(double a, double b);
     // The test type's title in the report.
     static QString GetTestTitle(int type);
