@@ -1,5 +1,5 @@
-// The reading of the test's temporary log, apart from the test itself: it needs nothing
-// but the log's text.
+// The test's temporary log, written and read apart from the test itself: the reading
+// needs nothing but the log's text.
 
 #include "TPerformanceTest.h"
 
@@ -22,7 +22,22 @@ QString Chomped(const QByteArray &line)
     return QString::fromLatin1(text);
 }
 
+QString Number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
 } // namespace
+
+QByteArray TPerformanceTest::LogLine(const QString &time, double crossTrack, std::optional<double> relativeHeading,
+                                     double along, double heading, double speed, int state)
+{
+    const QString relative = relativeHeading ? Number(*relativeHeading) : QStringLiteral("0");
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,0,0,%7\n")
+        .arg(time, Number(crossTrack), relative, Number(along), Number(heading), Number(speed))
+        .arg(state)
+        .toLatin1();
+}
 
 bool TPerformanceTest::ParseSampleLine(const QString &line, QVector<double> &numbers, int &state)
 {

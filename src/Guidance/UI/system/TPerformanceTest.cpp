@@ -395,19 +395,12 @@ void TPerformanceTest::WriteSample(double heading)
     const double speed = double(TGPSInfoProxy().GetSpeed());
     const int state = m_State == WaitingForEngage ? 0 : m_State;
     const double fromOnLine = double(m_OnLinePoint.DistanceTo(m_Position));
-    QString line;
     if (m_PatternKind == AB_LINE_PATTERN) {
         const double along = m_State == OnLine || m_State == OnLineCandidate ? fromOnLine : 0.0;
-        line = QStringLiteral("%1,%2,%3,%4,%5,%6,0,0,%7\n")
-                   .arg(time, Number(crossTrack), Number(AngleDiff(m_LineHeading, heading)), Number(along),
-                        Number(heading), Number(speed))
-                   .arg(state);
+        m_Log.write(LogLine(time, crossTrack, AngleDiff(m_LineHeading, heading), along, heading, speed, state));
     } else {
-        line = QStringLiteral("%1,%2,0,%3,%4,%5,0,0,%6\n")
-                   .arg(time, Number(crossTrack), Number(fromOnLine), Number(heading), Number(speed))
-                   .arg(state);
+        m_Log.write(LogLine(time, crossTrack, std::nullopt, fromOnLine, heading, speed, state));
     }
-    m_Log.write(line.toLatin1());
 }
 
 void TPerformanceTest::CloseLog()

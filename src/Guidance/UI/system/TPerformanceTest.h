@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The statistics of a steering test, as GetResults hands them over.
 struct SPerformanceTestResults
 {
@@ -81,6 +83,10 @@ public:
     // The statistics of a log as the test writes it, read from its start: false without a
     // counted sample.
     static bool ReadLogStatistics(QIODevice &log, SPerformanceTestResults &results);
+    // One sample of the log, its line end included. Without a relative heading (a test on
+    // a pattern other than a straight line) its field holds 0.
+    static QByteArray LogLine(const QString &time, double crossTrack, std::optional<double> relativeHeading,
+                              double along, double heading, double speed, int state);
     static double AngleDiff(double a, double b);
     // The test type's title in the report.
     static QString GetTestTitle(int type);
