@@ -118,6 +118,11 @@
 #include "TSteeringStatus.h"
 #include "TStevraCalibration.h"
 #include "TStevraCompassCalibration.h"
+#include "TStevraTiltCalibration.h"
+#include "TStevraTuning.h"
+#include "TStevraAdvancedTuning.h"
+#include "TStevraWASTuning.h"
+#include "TStevraTestValidation.h"
 #include "TStevraMINSCalibration.h"
 #include "TStevraWASCalibration.h"
 #include "TStevraSteeringControllerSetup.h"
@@ -1215,6 +1220,9 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASTuning>(TStevraWASTuning::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
@@ -1243,9 +1251,11 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTiltCalibration>(TStevraTiltCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTestValidation>(TStevraTestValidation::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.

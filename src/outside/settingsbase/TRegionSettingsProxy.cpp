@@ -94,3 +94,8 @@ QString TRegionSettingsProxy::GetDateTimeString() const
 {
     return GetDateString(GetDate()) + QLatin1Char(' ') + GetTime().toString(QStringLiteral("HH:mm:ss"));
 }
+
+QString TRegionSettingsProxy::GetDateTimeString_YYYYMMDD_HHMMSS()
+{
+    return TLocalTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}

@@ -46,6 +46,8 @@ public:
     // The console clock's local date and time of day in the console's date order, as
     // element names carry them.
     QString GetDateTimeString() const;
+    // The console clock's date and time for file names, "yyyyMMdd_HHmmss".
+    static QString GetDateTimeString_YYYYMMDD_HHMMSS();
 };
 
 #endif

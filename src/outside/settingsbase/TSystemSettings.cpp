@@ -90,3 +90,5 @@ const QString TSystemSettings::CropvaneTempUploadsFolder = QStringLiteral("Cropv
 const QString TSystemSettings::CropvaneUploadsFolder = QStringLiteral("Cropvane/Uploads");
 const QString TSystemSettings::PdfExtension = QStringLiteral(".pdf");
 const QString TSystemSettings::ZIPExtension = QStringLiteral(".zip");
+
+const QString TSystemSettings::PerformanceTestFolder = QStringLiteral("PerformanceTests");

@@ -68,6 +68,8 @@ public:
     static const QString CurvesFolder;
     static const QString PivotsFolder;
     static const QString JobsFolder;
+    // The USB drive's folder of the steering test reports.
+    static const QString PerformanceTestFolder;
     // The client/farm/field tree below a drive root: one folder per client, in it one per
     // farm, in that one per field.
     static const QString ClientsFolder;

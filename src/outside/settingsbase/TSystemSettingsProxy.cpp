@@ -573,3 +573,14 @@ QString TSystemSettingsProxy::GetThessorDownloadFolderPath() const
 {
     return ThessorFolder(QStringLiteral("Download"));
 }
+
+QString TSystemSettingsProxy::GetABLinePath(const QString &name) const
+{
+    return PatternFile(TSystemSettings::ABLinesFolder, name, TSystemSettings::IniExtension);
+}
+
+QString TSystemSettingsProxy::GetPerformanceTempLogPath() const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("PerformanceTest.log");
+}

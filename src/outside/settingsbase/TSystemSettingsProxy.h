@@ -160,6 +160,10 @@ public:
     QString GetThessorTempUploadFolderPath() const;
     QString GetThessorUploadFolderPath() const;
     QString GetThessorDownloadFolderPath() const;
+    // The AB line file of that name in the active field, as SetActiveABLine names it.
+    QString GetABLinePath(const QString &name) const;
+    // The steering test's log of samples on the internal drive; empty without one.
+    QString GetPerformanceTempLogPath() const;
 
 };
 

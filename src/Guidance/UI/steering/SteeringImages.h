@@ -2,7 +2,8 @@
 #define STEERINGIMAGES_H
 
 // Makes the steering screens' pictures (":/Images/Resources/...": the status bars and
-// the alarm bullets) available; safe to call often.
+// the alarm bullets; ":/Icons/Resources/...": the mounting bias wizard's pass diagram
+// and step icons) available; safe to call often.
 void RegisterSteeringImages();
 
 #endif
