@@ -57,7 +57,7 @@ constexpr int LogSubKind = 0;
 template<typename Message>
 void Log(int level, Message message)
 {
-    if (ConfigManager->IsUserLogEnabled(LogCategory, LogKind, LogSubKind, level))
+    if (UserLogAccessorPtr && ConfigManager && ConfigManager->IsUserLogEnabled(LogCategory, LogKind, LogSubKind, level))
         UserLogAccessorPtr->Log(LogCategory, LogKind, LogSubKind, level, message(), QString());
 }
 

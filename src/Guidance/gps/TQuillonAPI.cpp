@@ -334,8 +334,9 @@ void TQuillonAPI::SendCommand(const QString &command)
         LogReceiver(command, QStringLiteral("TQuillonAPI::SendCommand successful"));
         return;
     }
-    UserLogAccessorPtr->Log(SendFailedLogKind, SendFailedLogFlag, SendFailedCode, command,
-                            QStringLiteral("TQuillonAPI::SendCommand failed"));
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(SendFailedLogKind, SendFailedLogFlag, SendFailedCode, command,
+                                QStringLiteral("TQuillonAPI::SendCommand failed"));
     if (TroubleCodeManager != nullptr)
         TroubleCodeManager->ReportTroubleCode(SendFailedCode, 0, QStringLiteral("E"),
                                               QCoreApplication::translate("TQuillonAPI",
