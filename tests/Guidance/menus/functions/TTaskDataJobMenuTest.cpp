@@ -190,11 +190,11 @@ TEST_F(TTaskDataJobMenuTest, TotalsShowTheSelectedTasksTotalsPopup)
     TScreenNavigator::AddScreen<TTaskTotalsPopup>(66, nullptr);
     auto *popup = qobject_cast<TTaskTotalsPopup *>(TScreenNavigator::GetScreen(66));
     ASSERT_NE(popup, nullptr);
-    m_Menu->OnTaskDataTotalsPressed();
+    ASSERT_TRUE(Press(*m_Menu, "TaskData/Totals"));
     EXPECT_FALSE(popup->isVisible()) << "no task selected";
 
     Select(0);
-    m_Menu->OnTaskDataTotalsPressed();
+    ASSERT_TRUE(Press(*m_Menu, "TaskData/Totals"));
     EXPECT_TRUE(popup->isVisible());
     TScreenNavigator::RemoveScreen(66);
 }
