@@ -60,6 +60,9 @@
 #include "TNH3AcknowledgeDialog.h"
 #include "TNudgeOptions.h"
 #include "TNudgePatternFailedMessage.h"
+#include "TStevraHPInitSeeding.h"
+#include "TStevraLineWarning.h"
+#include "TStevraMaxPointsExceeded.h"
 #include "TNewISOECUDialog.h"
 #include "TOffScreenButtons.h"
 #include "TPermanentToolBar.h"
@@ -1234,6 +1237,10 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNudgeOptions>(TNudgeOptions::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraLineWarning>(TStevraLineWarning::ScreenId, BackgroundPtr);
+    // So that the operator learns that path recording stopped at the controller's limit.
+    TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
+    TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -60,6 +60,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         int id;
         const char *window;
     } expected[] = {
+        {-10, "TStevraMaxPointsExceeded none 1"},
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
         {11, "TVirtualTerminal none 1 1"},
@@ -77,9 +78,11 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {47, "TConfirmPowerDown none 1"},
         {48, "TIncorrectPowerDown none 1"},
         {49, "TNH3AcknowledgeDialog none 1"},
+        {50, "TStevraLineWarning none 1"},
         {51, "TInsertUSBMessage none 1"},
         {52, "TUSBErrorMessage none 1"},
         {53, "TJobExportFailedMessage none 1"},
+        {55, "TStevraHPInitSeeding none 1"},
         {56, "TNudgePatternFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
