@@ -17,6 +17,7 @@
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
+#include "TControlledTrafficAsDrivenWizard.h"
 #include "TCameraManager.h"
 #include "TCanvas.h"
 #include "TCheckedSettings.h"
@@ -172,6 +173,7 @@ constexpr int ClientFarmHierarchyFeature = 87;
 constexpr int WeatherFeature = 100;
 constexpr int ClientFarmLayoutFeature = 102;
 constexpr int HeadlandFeature = 69;
+constexpr int ControlledTrafficFeature = 18;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -1241,6 +1243,9 @@ void TVerdaApplication::CreateMainWindows()
     // So that the operator learns that path recording stopped at the controller's limit.
     TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
     TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature)))
+        TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,
+                                                                      BackgroundPtr);
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

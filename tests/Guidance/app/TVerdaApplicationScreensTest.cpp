@@ -100,6 +100,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {152, "TProductSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
+        {180, "TControlledTrafficAsDrivenWizard none 1"},
         {185, "TC::Task_data::UI::Element_widget none 1"},
         {186, "TC::Task_data::UI::Element_widget none 1"},
         {187, "TC::Task_data::UI::Element_widget none 1"},
@@ -140,7 +141,7 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
         QStringList absent;
         QStringList present;
     } cases[] = {
-        {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0")},
+        {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0"), QStringLiteral("180")},
          {QStringLiteral("11"), QStringLiteral("47"), QStringLiteral("108")}},
         {"no seeder", QStringLiteral("0,66"), QString(), -1,
          {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163")},
