@@ -18,6 +18,8 @@
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
 #include "TControlledTrafficAsDrivenWizard.h"
+#include "TControlledTrafficOffsetLinesWizard.h"
+#include "TControlledTrafficSplitLinesWizard.h"
 #include "TCameraManager.h"
 #include "TCanvas.h"
 #include "TCheckedSettings.h"
@@ -1243,9 +1245,14 @@ void TVerdaApplication::CreateMainWindows()
     // So that the operator learns that path recording stopped at the controller's limit.
     TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
     TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
-    if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature)))
+    if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature))) {
         TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,
                                                                       BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficSplitLinesWizard>(TControlledTrafficSplitLinesWizard::ScreenId,
+                                                                        BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficOffsetLinesWizard>(TControlledTrafficOffsetLinesWizard::ScreenId,
+                                                                         BackgroundPtr);
+    }
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -101,6 +101,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
         {180, "TControlledTrafficAsDrivenWizard none 1"},
+        {181, "TControlledTrafficSplitLinesWizard none 1"},
+        {182, "TControlledTrafficOffsetLinesWizard none 1"},
         {185, "TC::Task_data::UI::Element_widget none 1"},
         {186, "TC::Task_data::UI::Element_widget none 1"},
         {187, "TC::Task_data::UI::Element_widget none 1"},

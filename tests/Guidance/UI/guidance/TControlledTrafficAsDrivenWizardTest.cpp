@@ -1,21 +1,14 @@
-#include "../../controllers/field/ControlledTrafficConsole.h"
+#include "LinesWizardConsole.h"
 
 #include "TControlledTrafficAsDrivenWizard.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
-#include "TFileListControl.h"
 #include "TProgressDialog.h"
-#include "TPropertyWidget.h"
-#include "TPushButton.h"
-#include "TSystemSettings.h"
 
 #include <QSignalSpy>
-#include <QTest>
-#include <QWidget>
 
 namespace {
 
-constexpr int ProjectLinesMode = 5;
 const QString Waiting = QStringLiteral("The lines are being generated. Please wait...");
 
 // A boom sample 4 m wide across a northward track, centred on (x, y).
@@ -28,26 +21,10 @@ TCoverageSegment Sample(float x, float y)
     return segment;
 }
 
-// The wizard on the main background of a console whose internal drive holds jobs, in
-// the project-lines guidance mode of the active field.
-class TControlledTrafficAsDrivenWizardTest : public ControlledTrafficConsole
+// The as-driven lines wizard over an internal drive that holds jobs.
+class TControlledTrafficAsDrivenWizardTest : public LinesWizardConsole
 {
 protected:
-    void SetUp() override
-    {
-        ControlledTrafficConsole::SetUp();
-        SetMode(ProjectLinesMode);
-        m_Background.resize(800, 600);
-        m_Background.show();
-    }
-
-    void TearDown() override
-    {
-        delete m_Wizard;
-        m_Light.m_controlledTrafficManager = nullptr;
-        ControlledTrafficConsole::TearDown();
-    }
-
     // A stored job with its settings and, unless empty, coverage of one 60 m pass.
     void WriteJob(const QString &name, bool coverage = true, double hours = 2.0)
     {
@@ -64,54 +41,16 @@ protected:
         }
     }
 
-    QString LinesFolder() const { return FieldFolder() + "/" + TSystemSettings::ProjectLinesFolder; }
-
-    // The wizard shown as the new project lines wizard shows it; with connected, beside
-    // the controlled-traffic manager.
     TControlledTrafficAsDrivenWizard &Open(bool connected = true)
     {
-        if (!m_Wizard) {
-            if (connected)
-                m_Light.m_controlledTrafficManager = &m_Manager;
-            m_Wizard = new TControlledTrafficAsDrivenWizard(&m_Background);
-            m_Wizard->MakeSystemConnections();
-        }
-        m_Wizard->ShowWindow(false);
-        return *m_Wizard;
+        return OpenWizard<TControlledTrafficAsDrivenWizard>(connected);
     }
-
-    // The list's row of that text, -1 when it has none.
-    int Row(const QString &text) const
+    TControlledTrafficAsDrivenWizard *Wizard() const
     {
-        for (int row = 0; row < List()->GetItemCount(); ++row) {
-            if (List()->GetItemText(row) == text)
-                return row;
-        }
-        return -1;
+        return static_cast<TControlledTrafficAsDrivenWizard *>(m_Wizard);
     }
-    // The operator touches the job.
-    void Pick(const QString &job) { List()->ReleaseOnRow(Row(job)); }
-    QPushButton *Next() const { return m_Wizard->GetControlButton(TWizardWindow::NextButton); }
-    QPushButton *Back() const { return m_Wizard->GetControlButton(TWizardWindow::BackButton); }
-    TFileListControl *List() const { return m_Wizard->GetFileList(); }
-    TPropertyWidget *NameRow() const { return m_Wizard->GetPropertyWidget(); }
-    QString Message() const
-    {
-        TMessageDialog &dialog = m_Wizard->GetMessageDialog();
-        return dialog.isVisible() ? dialog.GetTitle() + ": " + dialog.GetMessage() : QString();
-    }
-    void Type(const QString &name)
-    {
-        m_Wizard->GetMessageDialog().hide();
-        NameRow()->EnterText(name);
-    }
-    void WaitForResult()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_Wizard->GetCurrentStep() == 5; }, 30000));
-    }
-
-    QWidget m_Background;
-    TControlledTrafficAsDrivenWizard *m_Wizard = nullptr;
+    TPropertyWidget *NameRow() const { return Row(); }
+    void WaitForResult() { WaitForStep(5); }
 };
 
 } // namespace
@@ -213,7 +152,7 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, LinesAreGeneratedInTheManagersThrea
     WriteJob("Pass");
     m_Manager.start();
     Open();
-    QSignalSpy closed(m_Wizard, &TControlledTrafficAsDrivenWizard::AsDrivenWizardClosed);
+    QSignalSpy closed(Wizard(), &TControlledTrafficAsDrivenWizard::AsDrivenWizardClosed);
     QSignalSpy ok(m_Wizard, &TWindow::Ok);
     Pick("Pass");
     Next()->click();
@@ -291,8 +230,8 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, CancelWhileGeneratingAbortsAndClose
     WriteJob("Pass");
     // No manager answers: the run stays on.
     Open(false);
-    QSignalSpy aborts(m_Wizard, &TControlledTrafficAsDrivenWizard::AbortGenerateAsDrivenLines);
-    QSignalSpy closed(m_Wizard, &TControlledTrafficAsDrivenWizard::AsDrivenWizardClosed);
+    QSignalSpy aborts(Wizard(), &TControlledTrafficAsDrivenWizard::AbortGenerateAsDrivenLines);
+    QSignalSpy closed(Wizard(), &TControlledTrafficAsDrivenWizard::AsDrivenWizardClosed);
     QSignalSpy cancelled(m_Wizard, &TWindow::Cancel);
     Pick("Pass");
     Next()->click();
@@ -311,7 +250,7 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, TheFileNameModeIsAppliedOnce)
 {
     WriteJob("Pass");
     Open(false);
-    QSignalSpy requests(m_Wizard, &TControlledTrafficAsDrivenWizard::GenerateAsDrivenLines);
+    QSignalSpy requests(Wizard(), &TControlledTrafficAsDrivenWizard::GenerateAsDrivenLines);
     m_Wizard->SetFileNameMode(1, QString());
     Pick("Pass");
     Next()->click();
