@@ -18,6 +18,7 @@
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
 #include "TControlledTrafficAsDrivenWizard.h"
+#include "TControlledTrafficNewProjectLines.h"
 #include "TControlledTrafficOffsetLinesWizard.h"
 #include "TControlledTrafficSplitLinesWizard.h"
 #include "TCameraManager.h"
@@ -1246,6 +1247,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
     TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature))) {
+        TScreenNavigator::AddScreen<TControlledTrafficNewProjectLines>(TControlledTrafficNewProjectLines::ScreenId,
+                                                                       BackgroundPtr);
         TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,
                                                                       BackgroundPtr);
         TScreenNavigator::AddScreen<TControlledTrafficSplitLinesWizard>(TControlledTrafficSplitLinesWizard::ScreenId,
