@@ -51,6 +51,7 @@
 #include "TLLAdapter.h"
 #include "TFeatureManager.h"
 #include "TLegal.h"
+#include "TLightbarWidth.h"
 #include "TMMIBlock.h"
 #include "TMMICapableWidgetNavigator.h"
 #include "TMMIDef.h"
@@ -1174,6 +1175,7 @@ void TVerdaApplication::CreateSetupPages()
     const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
+    TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);

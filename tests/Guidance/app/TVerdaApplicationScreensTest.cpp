@@ -86,6 +86,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {56, "TNudgePatternFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {75, "TLightbarWidth setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {85, "TCorrectionSource2 setup 1"},
@@ -121,7 +122,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("80 95 104 105 124 128 162 163 150 151 152 83 85"));
+              QStringLiteral("80 75 95 104 105 124 128 162 163 150 151 152 83 85"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
