@@ -18,6 +18,7 @@
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
 #include "TControlledTrafficAsDrivenWizard.h"
+#include "TControlledTrafficConfig.h"
 #include "TControlledTrafficNewProjectLines.h"
 #include "TControlledTrafficOffsetLinesWizard.h"
 #include "TControlledTrafficSplitLinesWizard.h"
@@ -1249,6 +1250,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
     TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature))) {
+        TScreenNavigator::AddScreen<TControlledTrafficConfig>(TControlledTrafficConfig::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TControlledTrafficNewProjectLines>(TControlledTrafficNewProjectLines::ScreenId,
                                                                        BackgroundPtr);
         TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,

@@ -101,6 +101,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {152, "TProductSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
+        {178, "TControlledTrafficConfig none 1"},
         {179, "TControlledTrafficNewProjectLines none 1"},
         {180, "TControlledTrafficAsDrivenWizard none 1"},
         {181, "TControlledTrafficSplitLinesWizard none 1"},
