@@ -19,6 +19,7 @@
 #include "TCameraFullView.h"
 #include "TControlledTrafficAsDrivenWizard.h"
 #include "TControlledTrafficConfig.h"
+#include "TControlledTrafficImportOptimalLines.h"
 #include "TControlledTrafficNewProjectLines.h"
 #include "TControlledTrafficOffsetLinesWizard.h"
 #include "TControlledTrafficSplitLinesWizard.h"
@@ -1259,6 +1260,8 @@ void TVerdaApplication::CreateMainWindows()
                                                                         BackgroundPtr);
         TScreenNavigator::AddScreen<TControlledTrafficOffsetLinesWizard>(TControlledTrafficOffsetLinesWizard::ScreenId,
                                                                          BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficImportOptimalLines>(
+            TControlledTrafficImportOptimalLines::ScreenId, BackgroundPtr);
     }
 }
 

@@ -111,6 +111,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {187, "TC::Task_data::UI::Element_widget none 1"},
         {188, "TC::Task_data::UI::Task_chooser none 1"},
         {190, "TC::Task_data::UI::Prescription_wizard none 1"},
+        {193, "TControlledTrafficImportOptimalLines none 1"},
         {195, "TNewISOECUDialog none 1"},
     };
     QStringList ids;
