@@ -98,7 +98,8 @@ TEST_F(TControlledTrafficImportOptimalLinesTest, TheReportTellsEachLinesOutcome)
     Next()->click();
     EXPECT_EQ(m_Wizard->GetCurrentStep(), 3);
     EXPECT_EQ(m_Wizard->GetInstructionText(),
-              QStringLiteral("One or more of the selected lines could not be inserted:\nBlank failed.\nEast succeeded.\n"));
+              QStringLiteral("One or more of the selected lines could not be inserted:\nBlank failed.\nEast "
+                             "succeeded.\n"));
     EXPECT_EQ(ReadLines(SetPath(TSystemSettings::OptimalLinesFolder, "Best")).size(), 2u);
     EXPECT_TRUE(m_Wizard->GetOkButton()->isVisible());
     EXPECT_FALSE(Next()->isVisible());
