@@ -133,10 +133,13 @@ void TVerdaEventManager::ShowSeedingPromptIfRequired()
     const int type = IntParam(ReceiverTypeParam);
     if ((type != 2 && type != 5) || !NeedsSeeding(IntParam(CorrectionSettingParam)))
         return;
-    if (auto *prompt = qobject_cast<TStevraHPInitSeeding *>(TScreenNavigator::GetScreen(SeedingPromptScreen))) {
+    TWindow *screen = TScreenNavigator::GetScreen(SeedingPromptScreen);
+    if (!screen)
+        return;
+    screen->SetupIfRequired();
+    if (auto *prompt = qobject_cast<TStevraHPInitSeeding *>(screen))
         prompt->PrepareSeedingPrompt();
-        prompt->ShowWindow(false);
-    }
+    screen->ShowWindow(false);
 }
 
 void TVerdaEventManager::SetCOMPortFailAlarm(int port, bool raise)
