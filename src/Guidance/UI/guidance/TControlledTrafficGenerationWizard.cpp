@@ -1,6 +1,7 @@
 #include "TControlledTrafficGenerationWizard.h"
 
 #include "ControlledTrafficShared.h"
+#include "ControlledTrafficWizardParts.h"
 #include "ScreenGlobals.h"
 #include "TFileListControl.h"
 #include "TGuidelineController.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr int NewProjectLinesScreen = 179;
 constexpr int StepCount = 8;
 constexpr int NameGap = 10;
-// The list rows of files on the console's own drive.
-constexpr SharedPixmapId LocalFileListColor = SharedPixmapId(26);
-constexpr SharedPixmapId LocalFileListSelectedColor = SharedPixmapId(27);
 constexpr EUnitsType WidthUnits = EUnitsType(1);
 
 enum EFileNameMode
@@ -52,7 +50,8 @@ void TControlledTrafficGenerationWizard::SetupFlow(const QString &folder, const 
     // The list's top level is the drive; the sources are one folder down.
     m_folder = QString(folder).remove(QLatin1Char('/'));
     m_fileList = new TFileListControl(this, QString());
-    m_fileList->SetButtonsBackground(LocalFileListColor, LocalFileListSelectedColor);
+    m_fileList->SetButtonsBackground(ControlledTrafficWizardParts::LocalFileListColor,
+                                     ControlledTrafficWizardParts::LocalFileListSelectedColor);
     m_fileList->hide();
     connect(m_fileList, &TFileListControl::MouseReleased, this,
             &TControlledTrafficGenerationWizard::OnFileListWidgetMouseReleased);
@@ -129,11 +128,7 @@ void TControlledTrafficGenerationWizard::GoTo(EPage page)
 void TControlledTrafficGenerationWizard::UpdateStep()
 {
     SetupIfRequired();
-    for (QPushButton *button : {m_next, m_back, static_cast<QPushButton *>(GetCancelButton()),
-                                static_cast<QPushButton *>(GetOkButton())}) {
-        button->setVisible(button != GetOkButton());
-        button->setEnabled(true);
-    }
+    ControlledTrafficWizardParts::ResetStepButtons(this, m_next, m_back);
     GetPropertyWidget()->hide();
     m_fileList->hide();
     SetInstructionText(m_instructions.value(m_step));

@@ -1,5 +1,6 @@
 #include "TControlledTrafficImportOptimalLines.h"
 
+#include "ControlledTrafficWizardParts.h"
 #include "ScreenGlobals.h"
 #include "TControlledTrafficManager.h"
 #include "TFileListControl.h"
@@ -14,9 +15,6 @@ namespace {
 constexpr int StepCount = 3;
 constexpr int ChoiceGap = 10;
 constexpr int TypePageExtraHeight = 270;
-// The list rows of files on the console's own drive.
-constexpr SharedPixmapId LocalFileListColor = SharedPixmapId(26);
-constexpr SharedPixmapId LocalFileListSelectedColor = SharedPixmapId(27);
 
 enum EStep
 {
@@ -45,7 +43,8 @@ void TControlledTrafficImportOptimalLines::Setup()
     m_back = GetControlButton(BackButton);
     // The stored lines belong to the active field, one folder for each kind.
     m_fileList = new TFileListControl(this, QString());
-    m_fileList->SetButtonsBackground(LocalFileListColor, LocalFileListSelectedColor);
+    m_fileList->SetButtonsBackground(ControlledTrafficWizardParts::LocalFileListColor,
+                                     ControlledTrafficWizardParts::LocalFileListSelectedColor);
     m_fileList->SetSelectionMode(TListControl::MultipleSelection);
     m_fileList->hide();
     connect(m_fileList, &TFileListControl::MouseReleased, this,
@@ -78,11 +77,7 @@ void TControlledTrafficImportOptimalLines::ShowWindow(bool modal)
 
 void TControlledTrafficImportOptimalLines::UpdateStep()
 {
-    for (QPushButton *button : {m_next, m_back, static_cast<QPushButton *>(GetCancelButton()),
-                                static_cast<QPushButton *>(GetOkButton())}) {
-        button->setVisible(button != GetOkButton());
-        button->setEnabled(true);
-    }
+    ControlledTrafficWizardParts::ResetStepButtons(this, m_next, m_back);
     GetPropertyWidget()->hide();
     m_fileList->hide();
     SetInstructionText(m_instructions[m_step]);

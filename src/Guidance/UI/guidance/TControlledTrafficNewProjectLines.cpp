@@ -1,5 +1,6 @@
 #include "TControlledTrafficNewProjectLines.h"
 
+#include "ControlledTrafficWizardParts.h"
 #include "TControlledTrafficGenerationWizard.h"
 #include "TGuidelineController.h"
 #include "TPropertyWidget.h"
@@ -99,11 +100,7 @@ void TControlledTrafficNewProjectLines::showEvent(QShowEvent *event)
 void TControlledTrafficNewProjectLines::UpdateStep()
 {
     SetupIfRequired();
-    for (QPushButton *button : {m_next, m_back, static_cast<QPushButton *>(GetCancelButton()),
-                                static_cast<QPushButton *>(GetOkButton())}) {
-        button->setVisible(button != GetOkButton());
-        button->setEnabled(true);
-    }
+    ControlledTrafficWizardParts::ResetStepButtons(this, m_next, m_back);
     GetPropertyWidget()->hide();
     SetInstructionText(m_instructions[m_step]);
     SetStep(m_step, StepCount);
