@@ -8,6 +8,7 @@
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
 #include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 
 #include <QTest>
 #include <QWidget>
@@ -32,6 +33,7 @@ protected:
     {
         delete m_Wizard;
         m_Light.m_controlledTrafficManager = nullptr;
+        TSystemSettingsProxy().SetActiveJobFolder(QString());
         ControlledTrafficConsole::TearDown();
     }
 

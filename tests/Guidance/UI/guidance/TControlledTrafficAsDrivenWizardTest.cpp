@@ -3,6 +3,8 @@
 #include "TControlledTrafficAsDrivenWizard.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
+#include "TInformation.h"
+#include "TJobInfo.h"
 #include "TProgressDialog.h"
 
 #include <QSignalSpy>
@@ -89,11 +91,20 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, AJobWhoseCoverageCannotBeUsedIsRefu
 {
     WriteJob("Empty", false);
     WriteJob("Long", true, 1000.5);
+    // The active job, still being worked with the master switch on.
+    WriteJob("Busy");
+    TSystemSettingsProxy().SetActiveJobFolder(m_Drive.filePath("Jobs/Busy"));
+    VerdaControllerPtr->SetJobActiveFlag(true);
+    TJobInfo jobInfo;
+    jobInfo.SetJobInProgress(true);
+    JobInfoPtr = &jobInfo;
     const struct
     {
         const char *job;
         const char *reason;
-    } cases[] = {{"Empty", "coverage empty"}, {"Long", "job duration too large"}};
+    } cases[] = {{"Empty", "coverage empty"},
+                 {"Long", "job duration too large"},
+                 {"Busy", "coverage is still being recorded"}};
     Open();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.job);
@@ -106,6 +117,7 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, AJobWhoseCoverageCannotBeUsedIsRefu
         EXPECT_EQ(m_Wizard->GetCurrentStep(), 2);
         EXPECT_TRUE(List()->isVisible());
     }
+    JobInfoPtr = nullptr;
 }
 
 TEST_F(TControlledTrafficAsDrivenWizardTest, TheProposedNameIsFreeAndATakenOrUnsafeNameIsRefused)
