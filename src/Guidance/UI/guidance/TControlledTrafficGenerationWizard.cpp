@@ -391,6 +391,9 @@ void TControlledTrafficGenerationWizard::Progress(int percentComplete)
 
 void TControlledTrafficGenerationWizard::Finished(bool succeeded)
 {
+    // A run that ends after the wizard was closed, its abort too late, is not taken up.
+    if (m_restart || PageOf(m_step) != GeneratingPage)
+        return;
     m_succeeded = succeeded;
     GoTo(ResultPage);
     if (!succeeded) {

@@ -254,6 +254,12 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, CancelWhileGeneratingAbortsAndClose
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_FALSE(m_Wizard->isVisible());
+    // A run that ends anyway, its abort too late, changes nothing of the cancelled wizard.
+    const QString active = TSystemSettingsProxy().GetActiveProjectLinesShapeFile();
+    Wizard()->OnGenerateAsDrivenLinesFinished(true);
+    EXPECT_FALSE(m_Wizard->isVisible());
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveProjectLinesShapeFile(), active);
+    EXPECT_EQ(m_Wizard->GetCurrentStep(), 4);
     Open(false);
     EXPECT_EQ(m_Wizard->GetCurrentStep(), 2);
 }
