@@ -17,6 +17,12 @@
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
+#include "TControlledTrafficAsDrivenWizard.h"
+#include "TControlledTrafficConfig.h"
+#include "TControlledTrafficImportOptimalLines.h"
+#include "TControlledTrafficNewProjectLines.h"
+#include "TControlledTrafficOffsetLinesWizard.h"
+#include "TControlledTrafficSplitLinesWizard.h"
 #include "TCameraManager.h"
 #include "TCanvas.h"
 #include "TCheckedSettings.h"
@@ -51,6 +57,7 @@
 #include "TLLAdapter.h"
 #include "TFeatureManager.h"
 #include "TLegal.h"
+#include "TLightbarWidth.h"
 #include "TMMIBlock.h"
 #include "TMMICapableWidgetNavigator.h"
 #include "TMMIDef.h"
@@ -64,6 +71,9 @@
 #include "TNH3AcknowledgeDialog.h"
 #include "TNudgeOptions.h"
 #include "TNudgePatternFailedMessage.h"
+#include "TStevraHPInitSeeding.h"
+#include "TStevraLineWarning.h"
+#include "TStevraMaxPointsExceeded.h"
 #include "TNewISOECUDialog.h"
 #include "TOffScreenButtons.h"
 #include "TPermanentToolBar.h"
@@ -182,6 +192,7 @@ constexpr int WeatherFeature = 100;
 constexpr int ClientFarmLayoutFeature = 102;
 constexpr int HeadlandFeature = 69;
 constexpr int GPSOutputFeature = 19;
+constexpr int ControlledTrafficFeature = 18;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -1184,6 +1195,7 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TGPSOutput>(TGPSOutput::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
+    TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
@@ -1266,6 +1278,23 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TPointOfInterest>(MapOptionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNudgeOptions>(TNudgeOptions::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraLineWarning>(TStevraLineWarning::ScreenId, BackgroundPtr);
+    // So that the operator learns that path recording stopped at the controller's limit.
+    TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
+    TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature))) {
+        TScreenNavigator::AddScreen<TControlledTrafficConfig>(TControlledTrafficConfig::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficNewProjectLines>(TControlledTrafficNewProjectLines::ScreenId,
+                                                                       BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,
+                                                                      BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficSplitLinesWizard>(TControlledTrafficSplitLinesWizard::ScreenId,
+                                                                        BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficOffsetLinesWizard>(TControlledTrafficOffsetLinesWizard::ScreenId,
+                                                                         BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficImportOptimalLines>(
+            TControlledTrafficImportOptimalLines::ScreenId, BackgroundPtr);
+    }
 }
 
 void TVerdaApplication::CreateRemoteViewWindows()

@@ -103,6 +103,9 @@ public:
     void CheckPrescriptionMapDistance();
     // Raises (or clears) the alarm of a COM port 1 to 4; other ports have none.
     void SetCOMPortFailAlarm(int port, bool raise);
+    // With a receiver of the steering link on a satellite-delivered precise correction,
+    // asks the operator whether to seed its position (screen 55).
+    void ShowSeedingPromptIfRequired();
 
     // The far-map notice of the prescription-map check: each far map's name once, in the
     // order met, and the number of distinct names; the long text for that list.
@@ -201,7 +204,6 @@ private:
     void CheckCorrectionSource();
     void CheckUSB();
     void UpdateAlarmDisplay();
-    void ShowSeedingPrompt();
     bool CheckReferenceDistance();
     void UnloadFarMaps(TVRCThread *vrc, const QVector<TShapeFileProxy *> &channelFiles);
     void SuperviseSerialPort(TPort *port, EParamID comPortParam, EParamID baudParam, bool &armed, bool mayOpen);

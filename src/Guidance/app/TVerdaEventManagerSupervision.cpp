@@ -15,6 +15,7 @@
 #include "TScreenNavigator.h"
 #include "TSerialPort.h"
 #include "TSteeringAPI.h"
+#include "TStevraHPInitSeeding.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -89,7 +90,7 @@ void TVerdaEventManager::CheckSteeringEvents()
         break;
     case 2:
         controller->ReinitialiseSteering();
-        ShowSeedingPrompt();
+        ShowSeedingPromptIfRequired();
         Deactivate(m_ReceiverDisconnectedAlarm);
         break;
     case 3:
@@ -127,15 +128,18 @@ void TVerdaEventManager::CheckSteeringEvents()
         Activate(m_SteeringRestartAlarm);
 }
 
-void TVerdaEventManager::ShowSeedingPrompt()
+void TVerdaEventManager::ShowSeedingPromptIfRequired()
 {
     const int type = IntParam(ReceiverTypeParam);
     if ((type != 2 && type != 5) || !NeedsSeeding(IntParam(CorrectionSettingParam)))
         return;
-    if (TWindow *prompt = TScreenNavigator::GetScreen(SeedingPromptScreen)) {
-        prompt->SetupIfRequired();
-        prompt->ShowWindow(false);
-    }
+    TWindow *screen = TScreenNavigator::GetScreen(SeedingPromptScreen);
+    if (!screen)
+        return;
+    screen->SetupIfRequired();
+    if (auto *prompt = qobject_cast<TStevraHPInitSeeding *>(screen))
+        prompt->PrepareSeedingPrompt();
+    screen->ShowWindow(false);
 }
 
 void TVerdaEventManager::SetCOMPortFailAlarm(int port, bool raise)

@@ -164,6 +164,13 @@ public:
     virtual bool HasRadioModemParameters() { return true; }
     virtual bool HasCellularModemParameters() { return true; }
 
+    // Seeding of the receiver's high-precision position from the one it held at the last
+    // power-down. The status is "succeed" once done, empty while it runs and any other
+    // text when it failed; false, status untouched, when the receiver gave none.
+    virtual bool IsReadyForSeeding() { return false; }
+    virtual void StartSeeding() {}
+    virtual bool GetSeedingStatus(QByteArray & /*status*/) { return false; }
+
 protected:
     ~TGPSAPI() = default;
 

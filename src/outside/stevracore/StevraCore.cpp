@@ -187,6 +187,10 @@ public:
     int ReceiverCallA(int) override { return 0; }
     void ModemOperation(char, int) override {}
     int ModemQuery(int) override { return 1; }
+    // Without a receiver there is no saved position to seed from.
+    bool IsReadyForSeeding() override { return false; }
+    void StartSeeding() override {}
+    bool GetSeedingStatus(QByteArray &) const override { return false; }
 
 private:
     TConnection *const m_connection;

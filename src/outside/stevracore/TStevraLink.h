@@ -263,6 +263,13 @@ public:
     // The controller wants its wheel angle sensor calibrated by the driver turning the
     // wheel, not by steering the vehicle itself.
     virtual bool IsManualWASCalibration() const = 0;
+
+    // Seeding of the receiver's high-precision position from the one it saved at power
+    // down: whether it can start now, starting it, and its status text once there is one
+    // ("succeed" when done, empty while running, any other text a failure).
+    virtual bool IsReadyForSeeding() = 0;
+    virtual void StartSeeding() = 0;
+    virtual bool GetSeedingStatus(QByteArray &status) const = 0;
 };
 
 // The library's five entry points, resolved by these names.

@@ -60,6 +60,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         int id;
         const char *window;
     } expected[] = {
+        {-10, "TStevraMaxPointsExceeded none 1"},
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
         {10, "TWeatherStation none 1"},
@@ -84,14 +85,17 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {47, "TConfirmPowerDown none 1"},
         {48, "TIncorrectPowerDown none 1"},
         {49, "TNH3AcknowledgeDialog none 1"},
+        {50, "TStevraLineWarning none 1"},
         {51, "TInsertUSBMessage none 1"},
         {52, "TUSBErrorMessage none 1"},
         {53, "TJobExportFailedMessage none 1"},
+        {55, "TStevraHPInitSeeding none 1"},
         {56, "TNudgePatternFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
         {66, "TTaskTotalsPopup none 1"},
         {69, "TGPSOutput setup 1"},
+        {75, "TLightbarWidth setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {84, "TGPSAdvOptions setup 1"},
@@ -109,11 +113,17 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {152, "TProductSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
+        {178, "TControlledTrafficConfig none 1"},
+        {179, "TControlledTrafficNewProjectLines none 1"},
+        {180, "TControlledTrafficAsDrivenWizard none 1"},
+        {181, "TControlledTrafficSplitLinesWizard none 1"},
+        {182, "TControlledTrafficOffsetLinesWizard none 1"},
         {185, "TC::Task_data::UI::Element_widget none 1"},
         {186, "TC::Task_data::UI::Element_widget none 1"},
         {187, "TC::Task_data::UI::Element_widget none 1"},
         {188, "TC::Task_data::UI::Task_chooser none 1"},
         {190, "TC::Task_data::UI::Prescription_wizard none 1"},
+        {193, "TControlledTrafficImportOptimalLines none 1"},
         {195, "TNewISOECUDialog none 1"},
     };
     QStringList ids;
@@ -126,7 +136,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 95 83 84 85 104 105 124 128 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 83 84 85 104 105 124 128 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
@@ -149,7 +159,7 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
         QStringList absent;
         QStringList present;
     } cases[] = {
-        {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0")},
+        {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0"), QStringLiteral("180")},
          {QStringLiteral("11"), QStringLiteral("47"), QStringLiteral("108")}},
         {"no seeder", QStringLiteral("0,66"), QString(), -1,
          {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163")},

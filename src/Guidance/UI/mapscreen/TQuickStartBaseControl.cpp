@@ -423,11 +423,12 @@ void TQuickStartBaseControl::ExecuteCreateGuideline(int level)
         if (!wizard)
             return;
         if (level == DefaultGuidelineLevel)
-            wizard->SetNameMode(TControlledTrafficNewProjectLines::DefaultName);
+            wizard->SetFileNameMode(TControlledTrafficNewProjectLines::DefaultName);
         else if (level == CustomGuidelineLevel)
-            wizard->SetNameMode(TControlledTrafficNewProjectLines::GivenName, StringParam(CustomGuidelineNameParam));
+            wizard->SetFileNameMode(TControlledTrafficNewProjectLines::GivenName,
+                                    StringParam(CustomGuidelineNameParam));
         else
-            wizard->SetNameMode(TControlledTrafficNewProjectLines::AskForName);
+            wizard->SetFileNameMode(TControlledTrafficNewProjectLines::AskForName);
         ShowStepWindow(ProjectLinesScreen);
         return;
     }

@@ -2660,3 +2660,23 @@ bool TStevraAPI::GetFaultCode(QByteArray &code) const
     QReadLocker locker(&m_LinkLock);
     return m_Link->GetBrenvikAlarm(code);
 }
+
+bool TStevraAPI::IsReadyForSeeding()
+{
+    if (!m_Link)
+        return false;
+    return WriteLink([](TStevraLink &link) { return link.IsReadyForSeeding(); });
+}
+
+void TStevraAPI::StartSeeding()
+{
+    if (m_Link)
+        WriteLink([](TStevraLink &link) { link.StartSeeding(); });
+}
+
+bool TStevraAPI::GetSeedingStatus(QByteArray &status)
+{
+    if (!m_Link)
+        return false;
+    return ReadLink([&status](const TStevraLink &link) { return link.GetSeedingStatus(status); });
+}

@@ -446,6 +446,12 @@ public:
     // The key of the electric steering wheel's active alarm, which is the controller's
     // current fault; false without one. Unlike GetBrenvikAlarm it writes no log entry.
     bool GetFaultCode(QByteArray &code) const override;
+
+    // Seeding of the built-in receiver's position, the link's answers unchanged; without
+    // a link it is never ready and has no status.
+    bool IsReadyForSeeding() override;
+    void StartSeeding() override;
+    bool GetSeedingStatus(QByteArray &status) override;
 };
 
 #endif

@@ -51,7 +51,10 @@ protected:
 
     void Open() { m_Window->ShowWindow(false); }
     void Press(int button) { m_Window->GetControlButton(button)->click(); }
-    TPropertyWidget *Row(int index) const { return m_Window->GetContentWidget()->findChildren<TPropertyWidget *>().at(index); }
+    TPropertyWidget *Row(int index) const
+    {
+        return m_Window->GetContentWidget()->findChildren<TPropertyWidget *>().at(index);
+    }
     TWindow *LimitMessage() const { return TScreenNavigator::GetScreen(TNudgePatternFailedMessage::ScreenId); }
     float Total() const { return m_Guidelines->GetNudgeOffset(); }
     double Step() const { return m_Config.GetParam(NudgeStepParam).toDouble(); }

@@ -167,6 +167,24 @@ TEST_F(TStevraAPIReceiverTest, ValuesAndTextsOfTheReceiverAreTheLinks)
     EXPECT_EQ(m_Fake->calls, QStringList({"ModemOperationE(1)", "ModemOperationC(7)"}));
 }
 
+TEST_F(TStevraAPIReceiverTest, SeedingIsTheLinksWithItsStatusTextUnchanged)
+{
+    EXPECT_FALSE(m_Link->IsReadyForSeeding());
+    m_Fake->answers["IsReadyForSeeding"] = true;
+    EXPECT_TRUE(m_Link->IsReadyForSeeding());
+    m_Link->StartSeeding();
+    EXPECT_EQ(m_Fake->calls.count("StartSeeding()"), 1);
+
+    QByteArray status("kept");
+    EXPECT_FALSE(m_Link->GetSeedingStatus(status));
+    EXPECT_EQ(status, "kept");
+    for (const char *text : {"", "succeed", "Movement detected"}) {
+        m_Fake->answers["SeedingStatus"] = QByteArray(text);
+        EXPECT_TRUE(m_Link->GetSeedingStatus(status));
+        EXPECT_EQ(status, text);
+    }
+}
+
 TEST_F(SteeringLinkFixture, WithoutALinkTheReceiverGivesItsNeutralValues)
 {
     Build(3);
@@ -184,6 +202,10 @@ TEST_F(SteeringLinkFixture, WithoutALinkTheReceiverGivesItsNeutralValues)
     m_Link->ToggleSimulation();
     m_Link->ControlSimulation(0, 1.0, 2.0);
     m_Link->SendCommand(QStringLiteral("x"));
+    EXPECT_FALSE(m_Link->IsReadyForSeeding());
+    m_Link->StartSeeding();
+    QByteArray status;
+    EXPECT_FALSE(m_Link->GetSeedingStatus(status));
 }
 
 } // namespace

@@ -408,6 +408,17 @@ public:
     {
         return Answer(QStringLiteral("IsManualWASCalibration"), false).toBool();
     }
+    bool IsReadyForSeeding() override { return Answer(QStringLiteral("IsReadyForSeeding"), false).toBool(); }
+    void StartSeeding() override { Note(QStringLiteral("StartSeeding")); }
+    // An answer "SeedingStatus" is the status text delivered; without one there is none.
+    bool GetSeedingStatus(QByteArray &status) const override
+    {
+        const QVariant answer = Answer(QStringLiteral("SeedingStatus"));
+        if (!answer.isValid())
+            return false;
+        status = answer.toByteArray();
+        return true;
+    }
 
     TConnection *const connection;
     QByteArray received;
