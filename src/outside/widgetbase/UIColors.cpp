@@ -21,3 +21,4 @@ const QColor sunkenFrameFillColor(30, 30, 30);
 const QColor sunkenFrameHighlightColor(110, 110, 110);
 const QColor sunkenFrameShadowColor(10, 10, 10);
 const QColor hintTextColor(255, 204, 0);
+const QColor modalEditColor(0, 0, 0, 96);
