@@ -127,6 +127,15 @@ private:
     std::atomic<bool> m_readinessOverridden {false};
     mutable QMutex m_statusMutex;
     SRateLogicStatus m_status;
+
+public:
+    // How the channel's ECU controls the rate: 2 manual, other values automatic kinds.
+    // The ECU link reports it.
+    virtual int GetControlMode() const { return m_controlMode; }
+    void SetControlMode(int mode) { m_controlMode = mode; }
+
+private:
+    std::atomic<int> m_controlMode {0};
 };
 
 #endif
