@@ -8,6 +8,8 @@
 #include "ScreenGlobals.h"
 #include "TABLine.h"
 #include "TASCSections.h"
+#include "TASCSetup.h"
+#include "TMasterStatus.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
@@ -167,6 +169,7 @@ constexpr int ClientFarmHierarchyFeature = 87;
 constexpr int WeatherFeature = 100;
 constexpr int ClientFarmLayoutFeature = 102;
 constexpr int HeadlandFeature = 69;
+constexpr int SectionControlFeature = 14;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -213,6 +216,9 @@ constexpr int JobExportFailedScreen = 53;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
+constexpr int ASCSetupScreen = 4;
+constexpr int MasterStatusScreen = 63;
+constexpr int StartTaskStatusScreen = 65;
 constexpr int TimeDateSetupScreen = 81;
 constexpr int GPSReceiverSetupScreen = 83;
 constexpr int ECUSetupScreen = 130;
@@ -1199,6 +1205,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
+        TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
@@ -1228,6 +1236,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(MasterStatusScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(StartTaskStatusScreen, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
 }

@@ -95,4 +95,7 @@ extern bool USE_SMALL_SCREEN_LAYOUT;
 extern int FULL_WINDOW_HEIGHT;
 extern int FULL_WINDOW_Y_POS;
 
+// The tallest pop-up window.
+extern int WINDOW_MAX_HEIGHT;
+
 #endif

@@ -62,6 +62,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     } expected[] = {
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
+        {4, "TASCSetup none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
         {20, "TSmartRefillView none 1"},
@@ -81,6 +82,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {53, "TJobExportFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {63, "TMasterStatus none 1"},
+        {65, "TMasterStatus none 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {85, "TCorrectionSource2 setup 1"},

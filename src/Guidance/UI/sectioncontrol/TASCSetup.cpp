@@ -183,8 +183,10 @@ TASCSetup::~TASCSetup()
         ConfigManager->DisconnectParamChanged(BoundaryLimitParam, this, SLOT(Refresh()));
     if (TMMIFunctionManager *functions = FunctionManager())
         functions->RemoveFunction(QLatin1String(ModuleName), QLatin1String(FunctionName));
-    // The panel is the main screen's child, but it follows parameters for this window.
-    delete m_BoomOverride;
+    // Both belong to the main screen, which may have gone first; they serve this window
+    // only.
+    delete m_BoomOverride.data();
+    delete m_MessageDialog.data();
 }
 
 void TASCSetup::Setup()

@@ -1,13 +1,15 @@
 #ifndef TASCSETUP_H
 #define TASCSETUP_H
 
+#include "TASCBoomOverride.h"
 #include "TMMIFunctionKey.h"
+#include "TMessageDialog.h"
 #include "TMiniWindow.h"
 
-class TASCBoomOverride;
+#include <QPointer>
+
 class TAppUserLevels;
 class TLabel;
-class TMessageDialog;
 class TPropertySliderWidget;
 class TPropertyWidget;
 class TPushButton;
@@ -66,10 +68,10 @@ private:
     TPropertyWidget *m_BoundaryLimitWidget = nullptr;
     TPushButton *m_ControlModeButton = nullptr;
     TPropertySliderWidget *m_ControlModeSlider = nullptr;
-    TASCBoomOverride *m_BoomOverride = nullptr;
+    QPointer<TASCBoomOverride> m_BoomOverride;
     TLabel *m_ControlModeLabel = nullptr;
     TVarazodASCSetupWindow *m_ControlModeWindow = nullptr;
-    TMessageDialog *m_MessageDialog = nullptr;
+    QPointer<TMessageDialog> m_MessageDialog;
     bool m_ManualMode = false;
     TAppUserLevels *m_UserLevels = nullptr;
 };
