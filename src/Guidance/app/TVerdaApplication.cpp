@@ -9,6 +9,7 @@
 #include "TABLine.h"
 #include "TASCSections.h"
 #include "TASCSetup.h"
+#include "TASCTiming.h"
 #include "TMasterStatus.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
@@ -219,6 +220,7 @@ constexpr int RemoteViewCount = 2;
 constexpr int ASCSetupScreen = 4;
 constexpr int MasterStatusScreen = 63;
 constexpr int StartTaskStatusScreen = 65;
+constexpr int SectionTimingScreen = 96;
 constexpr int TimeDateSetupScreen = 81;
 constexpr int GPSReceiverSetupScreen = 83;
 constexpr int ECUSetupScreen = 130;
@@ -1171,6 +1173,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {

@@ -88,6 +88,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {83, "TGPSReceiver setup 1"},
         {85, "TCorrectionSource2 setup 1"},
         {95, "TASCSections setup 1"},
+        {96, "TASCTiming setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {108, "TSwitchBox none 1"},
@@ -115,7 +116,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("80 95 104 105 124 128 162 163 150 151 152 83 85"));
+              QStringLiteral("80 95 96 104 105 124 128 162 163 150 151 152 83 85"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
