@@ -1,9 +1,13 @@
+#include "IsoBusFixture.h"
+
 #include "ECU.h"
+#include "Isoman_own_names.h"
 #include "JIN_name.h"
 #include "Nitrova.h"
 #include "TISO_Manager.h"
 #include "TNitrovaManager.h"
 #include "TVerdaController.h"
+#include "TcClientSim.h"
 
 #include <QSignalSpy>
 
@@ -265,4 +269,65 @@ TEST_F(NitrovaManagerTest, SensorsDifferingInIdentityOrInstancesAreTakenOthersAr
         EXPECT_EQ(sensor.GetValueCount(), c.taken ? 16 : 0);
         m_Iso.OnTCPoolDeleted(ecu.get());
     }
+}
+
+namespace {
+
+// The crop sensor as a task-controller client on the ISO bus of a running ISO manager.
+class NitrovaSensorBusTest : public IsoBusFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartManager({96}, {96}));
+        m_Controller.m_isoManager = m_Manager.get();
+    }
+    void TearDown() override { m_Controller.m_isoManager = nullptr; }
+
+    static QByteArray SensorPool(int heads)
+    {
+        TcClientSim::Pool pool;
+        pool.Device(0, QStringLiteral("N sensor"))
+            .Element(1, 1, QStringLiteral("Sensor"), 0, 0, {10, 11})
+            .Property(10, Nitrova::SensorCountDDI, heads)
+            .Property(11, Nitrova::RateUnitDDI, 11);
+        return pool.Bytes();
+    }
+
+    TVerdaController m_Controller;
+};
+
+} // namespace
+
+TEST_F(NitrovaSensorBusTest, ASensorOnTheBusIsFollowedUntilItFallsSilent)
+{
+    Stack()->set_tc_client_timeout_ms(1500);
+    TNitrovaManager sensor;
+    sensor.SetEnabled(true);
+    QSignalSpy online(&sensor, &TSensorIF::IsOnlineChanged);
+    TcClientSim client(isoBus, JIN_name::NAME(2, 0, 0, 130, 0, 0, 231, 77, true), 0x91);
+    ASSERT_TRUE(client.Connect(Isoman::Own_names::TaskControllerAddress, SensorPool(1)));
+    ASSERT_TRUE(client.WaitFor([&] { return sensor.GetValueCount() == 9; }));
+
+    const quint16 head[] = {Nitrova::S1DDI, Nitrova::GainNoDDI, Nitrova::R1DDI, Nitrova::R2DDI,
+                            Nitrova::T0DDI, Nitrova::T1DDI,     Nitrova::T2DDI};
+    for (int i = 0; i < 7; ++i)
+        client.SendValue(3, head[i], 1000 * (i + 1));
+    for (int update = 1; update <= 2; ++update) {
+        client.SendValue(0, Nitrova::NRateDDI, 40000 + update);
+        client.SendValue(0, Nitrova::ActualNRateDDI, 12000 + update);
+    }
+    ASSERT_TRUE(client.WaitFor([&] { return online.count() == 1; }));
+    EXPECT_TRUE(sensor.IsOnline());
+    EXPECT_FLOAT_EQ(sensor.GetValue(0), 120.02f) << "rate unit 11: hundredths";
+    EXPECT_EQ(sensor.GetValueUnitCode(0), 126);
+    EXPECT_FLOAT_EQ(sensor.GetValue(1), 40.002f);
+    EXPECT_FLOAT_EQ(sensor.GetValue(2), 5.0f) << "t0";
+    EXPECT_FLOAT_EQ(sensor.GetValue(8), 2.0f) << "gain number";
+
+    client.FallSilent();
+    ASSERT_TRUE(client.WaitFor([&] { return online.count() == 2; }, 4000));
+    EXPECT_FALSE(online.at(1).at(0).toBool());
+    EXPECT_FALSE(sensor.IsOnline());
+    EXPECT_EQ(sensor.GetValueCount(), 9);
 }
