@@ -245,3 +245,40 @@ TEST_F(TMasterStatusTest, OnTheSmallPanelTheWindowFitsBesideTheToolbar)
     SCREEN_WIDTH = screen.width();
     SCREEN_HEIGHT = screen.height();
 }
+
+TEST_F(TMasterStatusTest, TheNH3RowAppearsForSeedersApplyingNH3AndTurnsGreenOnceAcknowledged)
+{
+    StoreSeeder({{}}, {});
+    SetParam(6565, 3);
+    SetParam(6564, 4);
+    SetParam(6571, 1);
+    const struct
+    {
+        const char *name;
+        int type;
+        int kind;
+        int channelType;
+        bool shown;
+    } cases[] = {{"seeder applying NH3", 3, 4, 8, true},
+                 {"seeder without NH3", 3, 4, 2, false},
+                 {"NH3 on another implement kind", 3, 1, 8, false},
+                 {"NH3 with another controller", 0, 4, 8, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParam(6565, c.type);
+        SetParam(6564, c.kind);
+        SetParam(6816, c.channelType);
+        TMasterStatus window(nullptr);
+        window.ShowWindow(false);
+        EXPECT_EQ(window.IsIndicatorShown(9), c.shown);
+        if (c.shown)
+            EXPECT_EQ(window.GetIndicatorColour(9), Red);
+    }
+    SetParam(6565, 3);
+    SetParam(6564, 4);
+    SetParam(6816, 8);
+    TMasterStatus &window = Open();
+    m_Controller.SetPending();
+    window.OnRefresh();
+    EXPECT_EQ(window.GetIndicatorColour(9), Green);
+}
