@@ -6,11 +6,14 @@
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
+#include "TGPSInfoProxy.h"
 #include "TLabel.h"
 #include "TMasterSwitchAlarmsWindow.h"
+#include "TRegionSettingsProxy.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -25,7 +28,7 @@ constexpr int Green = 1;
 constexpr int Red = 2;
 
 // The window over a central controller without a system; no GPS clock is valid in
-// these tests.
+// these tests but the one that sets it and clears its reference again.
 class TMasterStatusTest : public ::testing::Test
 {
 protected:
@@ -271,8 +274,9 @@ TEST_F(TMasterStatusTest, TheNH3RowAppearsForSeedersApplyingNH3AndTurnsGreenOnce
         TMasterStatus window(nullptr);
         window.ShowWindow(false);
         EXPECT_EQ(window.IsIndicatorShown(9), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(window.GetIndicatorColour(9), Red);
+        }
     }
     SetParam(6565, 3);
     SetParam(6564, 4);
@@ -281,4 +285,39 @@ TEST_F(TMasterStatusTest, TheNH3RowAppearsForSeedersApplyingNH3AndTurnsGreenOnce
     m_Controller.SetPending();
     window.OnRefresh();
     EXPECT_EQ(window.GetIndicatorColour(9), Green);
+}
+
+// With a valid GPS clock the missing job is the fault; with task data the task row waits
+// for the job, then for the task.
+TEST_F(TMasterStatusTest, WithAValidGpsClockTheJobAndTaskRowsTurnRedUntilMet)
+{
+    struct SReferenceCleared
+    {
+        ~SReferenceCleared() { TGPSInfoProxy().ClearReferenceData(); }
+    } cleared;
+    TRegionSettingsProxy::SetUTCTimeAndDate(QDateTime::currentDateTimeUtc().time(),
+                                            QDateTime::currentDateTimeUtc().date(), true);
+    TGPSReferenceData reference;
+    reference.GGACount = 1;
+    TGPSInfoProxy().SetReferenceData(reference);
+    ASSERT_TRUE(m_Controller.IsGPSTimeValid());
+
+    m_Features.SetEnabledSet({61});
+    TMasterStatus &window = Open();
+    ASSERT_TRUE(window.IsIndicatorShown(11));
+    EXPECT_EQ(window.GetIndicatorColour(0), Green);
+    EXPECT_EQ(window.GetIndicatorColour(1), Red);
+    EXPECT_EQ(window.GetIndicatorColour(11), Grey);
+
+    TSystemSettingsProxy().SetActiveJobFolder(QStringLiteral("/jobs/Spraying"));
+    m_Controller.m_jobActive = true;
+    window.OnRefresh();
+    EXPECT_EQ(window.GetIndicatorColour(1), Green);
+    EXPECT_EQ(window.GetIndicatorColour(11), Red) << "no task runs without a task controller";
+
+    TGPSInfoProxy().ClearReferenceData();
+    m_Controller.m_jobActive = false;
+    window.OnRefresh();
+    EXPECT_EQ(window.GetIndicatorColour(0), Grey);
+    EXPECT_EQ(window.GetIndicatorColour(1), Grey);
 }
