@@ -8,6 +8,9 @@
 #include "ScreenGlobals.h"
 #include "TABLine.h"
 #include "TASCSections.h"
+#include "TASCSetup.h"
+#include "TASCTiming.h"
+#include "TMasterStatus.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
 #include "TAppFeatures.h"
@@ -193,6 +196,7 @@ constexpr int ClientFarmLayoutFeature = 102;
 constexpr int HeadlandFeature = 69;
 constexpr int GPSOutputFeature = 19;
 constexpr int ControlledTrafficFeature = 18;
+constexpr int SectionControlFeature = 14;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);
@@ -242,6 +246,10 @@ constexpr int MapOptionsScreen = 107;
 // The remote views' windows: index 0 and index 1 follow each other.
 constexpr int FirstRemoteViewPopupScreen = 18;
 constexpr int RemoteViewCount = 2;
+constexpr int ASCSetupScreen = 4;
+constexpr int MasterStatusScreen = 63;
+constexpr int StartTaskStatusScreen = 65;
+constexpr int SectionTimingScreen = 96;
 constexpr int TimeDateSetupScreen = 81;
 constexpr int GPSReceiverSetupScreen = 83;
 constexpr int ECUSetupScreen = 130;
@@ -1197,6 +1205,7 @@ void TVerdaApplication::CreateSetupPages()
                                                                 m_UserLevels);
     TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
@@ -1239,6 +1248,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
+        TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
@@ -1270,6 +1281,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TStevraTestValidation>(TStevraTestValidation::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(MasterStatusScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(StartTaskStatusScreen, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))

@@ -1,5 +1,12 @@
 #include "ECU.h"
 
+#include "Binary_message.h"
+#include "Known_names.h"
+#include "Nitrova.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace Implement_control {
 
 namespace {
@@ -101,6 +108,46 @@ void ECU::add_property(int objectId, int elementObjectId, quint16 ddi, qint32 va
     add_object(objectId, Device_property_object);
     m_properties.insert(objectId, Property {objectId, ddi, value, designator});
     element->child_object_ids.append(objectId);
+    if (ddi == Nitrova::SensorCountDDI)
+        m_nitrovaSensorCount = value;
+    else if (ddi == Nitrova::RateUnitDDI)
+        nitrova_rate_unit = quint16(value);
+}
+
+bool ECU::is_nitrova_ecu() const
+{
+    if (m_rawName.size() != 8)
+        return false;
+    static const quint64 pattern = Binary_message::get_uint64_be(Known_names::get_nitrova_ecu(0), 0);
+    return (Binary_message::get_uint64_be(m_rawName, 0) & Nitrova::NameMask) == (pattern & Nitrova::NameMask);
+}
+
+int ECU::get_nitrova_sensor_count() const
+{
+    return qMax(0, m_nitrovaSensorCount);
+}
+
+void ECU::take_nitrova_value(unsigned int element, unsigned int ddi, qint32 value)
+{
+    using namespace Nitrova;
+    if (ddi == NRateDDI) {
+        m_nitrovaNRate = value;
+        return;
+    }
+    if (ddi == ActualNRateDDI) {
+        emit nitrova_rate_update(m_nitrovaNRate, value);
+        return;
+    }
+    static const quint16 order[] = {S1DDI, GainNoDDI, R1DDI, R2DDI, T0DDI, T1DDI, T2DDI};
+    const auto slot = std::find(std::begin(order), std::end(order), ddi);
+    if (slot == std::end(order))
+        return;
+    QVector<qint32> &reading = m_nitrovaReadings[element];
+    reading.resize(7);
+    reading[int(slot - std::begin(order))] = value;
+    if (ddi == T2DDI)
+        emit nitrova_sensor_update(int(element), reading[0], reading[1], reading[2], reading[3], reading[4],
+                                   reading[5], reading[6]);
 }
 
 QByteArray ECU::process_data_message(quint8 command, int element, int ddi, qint32 value)
@@ -162,6 +209,8 @@ void ECU::handle_process_data(const QByteArray &data)
             break;
     }
     emit process_data_value(element, ddi, value, objectId);
+    if (is_nitrova_ecu())
+        take_nitrova_value(element, ddi, value);
 }
 
 } // namespace Implement_control

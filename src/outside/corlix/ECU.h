@@ -147,8 +147,20 @@ public:
     // The eight bytes of a process-data message.
     static QByteArray process_data_message(quint8 command, int element, int ddi, qint32 value);
 
+    // The maker's crop sensor: its NAME matches the known crop-sensor NAME in the bits
+    // of the crop-sensor mask. The head count and the rate unit are properties of its
+    // device description (0 when the pool has none).
+    bool is_nitrova_ecu() const;
+    int get_nitrova_sensor_count() const;
+    // The unit code of the actual N rate, as the pool gives it.
+    quint16 nitrova_rate_unit = 0;
+
 signals:
     void process_data_value(unsigned int element, unsigned int ddi, int value, unsigned int objectId);
+    // A crop sensor's rate pair, once its actual N rate arrived, and the reading of one
+    // head (sensorId: the head's element number), once its last value (T2) arrived.
+    void nitrova_rate_update(int n_rate, int actual_n_rate);
+    void nitrova_sensor_update(int sensorId, int s1, int gainNo, int r1, int r2, int t0, int t1, int t2);
 
 private:
     void add_object(int objectId, int type);
@@ -163,6 +175,12 @@ private:
     QMap<int, Process_data> m_processData;
     QMap<int, Property> m_properties;
     std::function<bool(const QByteArray &)> m_transport;
+    // The crop sensor's readings as they arrive, by element: the rate pair's N rate, and
+    // per head S1, gain number, R1, R2, T0, T1 (T2 completes a reading).
+    void take_nitrova_value(unsigned int element, unsigned int ddi, qint32 value);
+    int m_nitrovaSensorCount = 0;
+    qint32 m_nitrovaNRate = 0;
+    QMap<unsigned int, QVector<qint32>> m_nitrovaReadings;
 };
 
 } // namespace Implement_control

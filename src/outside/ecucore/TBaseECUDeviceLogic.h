@@ -1,6 +1,7 @@
 #ifndef TBASEECUDEVICELOGIC_H
 #define TBASEECUDEVICELOGIC_H
 
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
@@ -95,6 +96,24 @@ private:
     std::atomic<bool> m_requestPending {false};
     mutable QMutex m_designatorMutex;
     QString m_designator;
+
+public:
+    // The drive the implement assigns to a function number (1 the down-force drive);
+    // negative when none is assigned. The ECU link reports it.
+    virtual int GetDriveAssignment(int number) const
+    {
+        QMutexLocker locker(&m_driveMutex);
+        return m_driveAssignments.value(number, -1);
+    }
+    void SetDriveAssignment(int number, int drive)
+    {
+        QMutexLocker locker(&m_driveMutex);
+        m_driveAssignments.insert(number, drive);
+    }
+
+private:
+    mutable QMutex m_driveMutex;
+    QMap<int, int> m_driveAssignments;
 };
 
 #endif

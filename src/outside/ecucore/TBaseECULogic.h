@@ -4,6 +4,8 @@
 #include "ESectionOperatingState.h"
 #include "TBoomSectionState.h"
 
+#include "TECUComponents.h"
+
 #include <QMutex>
 #include <QString>
 
@@ -117,6 +119,20 @@ private:
     TBoomSectionState m_boundary;
     mutable QMutex m_firmwareMutex;
     QString m_firmwareVersion = QStringLiteral("0.00.00");
+
+public:
+    // The components behind the interface, names and states in one order; the names
+    // in the operator's language when translated (the stand-in keeps one language).
+    virtual QStringList GetComponentNames(bool translated) const
+    {
+        Q_UNUSED(translated);
+        return m_components.Names();
+    }
+    virtual QList<bool> GetComponentStates() const { return m_components.States(); }
+    void SetComponents(const QStringList &names, const QList<bool> &states) { m_components.SetComponents(names, states); }
+
+private:
+    TECUComponents m_components;
 };
 
 #endif

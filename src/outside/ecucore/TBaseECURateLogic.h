@@ -3,6 +3,8 @@
 
 #include "TBoomSectionState.h"
 
+#include "TECUComponents.h"
+
 #include <QMutex>
 #include <QString>
 
@@ -127,6 +129,29 @@ private:
     std::atomic<bool> m_readinessOverridden {false};
     mutable QMutex m_statusMutex;
     SRateLogicStatus m_status;
+
+public:
+    // How the channel's ECU controls the rate: 2 manual, other values automatic kinds.
+    // The ECU link reports it.
+    virtual int GetControlMode() const { return m_controlMode; }
+    void SetControlMode(int mode) { m_controlMode = mode; }
+
+private:
+    std::atomic<int> m_controlMode {0};
+
+public:
+    // The components behind the interface, names and states in one order; the names
+    // in the operator's language when translated (the stand-in keeps one language).
+    virtual QStringList GetComponentNames(bool translated) const
+    {
+        Q_UNUSED(translated);
+        return m_components.Names();
+    }
+    virtual QList<bool> GetComponentStates() const { return m_components.States(); }
+    void SetComponents(const QStringList &names, const QList<bool> &states) { m_components.SetComponents(names, states); }
+
+private:
+    TECUComponents m_components;
 };
 
 #endif

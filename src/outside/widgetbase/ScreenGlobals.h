@@ -97,5 +97,7 @@ extern int FULL_WINDOW_Y_POS;
 
 // The shadow a task window casts around its frame.
 extern int WINDOW_SHADOW;
+// The tallest pop-up window.
+extern int WINDOW_MAX_HEIGHT;
 
 #endif

@@ -54,6 +54,8 @@ struct TEditItem
     // the operator why. Unset, the row always opens.
     std::function<bool()> EditableCheck;
     std::function<void()> RefusalNotice;
+    // Per option of a choice list: whether it may be chosen (every option until set).
+    EditContainer<bool> OptionsAvailable {true};
 };
 
 #endif

@@ -84,7 +84,7 @@ void TPropertyWidget::OnEditProperty()
 void TPropertyWidget::ChooseOption(int index)
 {
     m_EditorOpen = false;
-    if (index < 0 || index >= m_Item.Options.size())
+    if (index < 0 || index >= m_Item.Options.size() || !m_Item.OptionsAvailable.value(index))
         return;
     SetNumericalValue(index);
     emit ValueChanged();

@@ -22,3 +22,4 @@ const QColor sunkenFrameHighlightColor(110, 110, 110);
 const QColor sunkenFrameShadowColor(10, 10, 10);
 const QColor hintTextColor(255, 204, 0);
 const QColor alternatingRowColor(48, 48, 48);
+const QColor modalEditColor(0, 0, 0, 96);

@@ -30,6 +30,8 @@ extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
 // Hints beside a page's rows.
 extern const QColor hintTextColor;
+// The veil behind a panel that edits values over the screen.
+extern const QColor modalEditColor;
 
 // The three shades of a sunken frame drawn around an area: its fill, the light edge
 // and the dark edge.

@@ -389,3 +389,34 @@ TEST(TVerdaApplicationRuntime, TheISOBUSClientGetsTheToolbarTheHardKeysAndTheAux
     EXPECT_EQ(withoutClient.value(QStringLiteral("iso_functions")), QStringLiteral("0"));
     EXPECT_EQ(withoutClient.value(QStringLiteral("iso_aux_allowed")), QStringLiteral("1"));
 }
+
+// The NH3 warning follows the legal notice only for a seeder on its own controller with an
+// NH3 rate channel; its OK leaves the switch-on pending.
+TEST(TVerdaApplicationRuntime, TheNH3WarningFollowsTheLegalNoticeForSeedersApplyingNH3)
+{
+    struct SCase
+    {
+        const char *what;
+        QByteArray parameters;
+        const char *shown;
+    };
+    const SCase cases[] = {
+        {"seeder with an NH3 channel", "6565=3\n6564=4\n9182=2\n6816=1\n6817=8\n", "1"},
+        {"seeder without one", "6565=3\n6564=4\n9182=2\n6816=1\n6817=1\n", "0"},
+        {"NH3 channel beyond the channel count", "6565=3\n6564=4\n9182=1\n6816=1\n6817=8\n", "0"},
+        {"not a seeder", "6565=3\n6564=1\n9182=1\n6816=8\n", "0"},
+        {"another controller", "6565=0\n6564=4\n9182=1\n6816=8\n", "0"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SAppRun run = RunRuntime("nh3", "0", "", [&c](const QString &drive) {
+            TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"), "[Parameters]\n" + c.parameters);
+        });
+        const auto lines = run.Lines();
+        EXPECT_EQ(lines.value(QStringLiteral("nh3_shown")), QLatin1String(c.shown));
+        if (lines.value(QStringLiteral("nh3_shown")) == QLatin1String("1")) {
+            EXPECT_EQ(lines.value(QStringLiteral("pending_before")), QStringLiteral("0"));
+            EXPECT_EQ(lines.value(QStringLiteral("nh3_after_ok")), QStringLiteral("0 1"));
+        }
+    }
+}

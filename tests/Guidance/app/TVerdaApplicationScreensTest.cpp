@@ -63,6 +63,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {-10, "TStevraMaxPointsExceeded none 1"},
         {0, "TMapView none 1"},
         {3, "TGPS none 1"},
+        {4, "TASCSetup none 1"},
         {10, "TWeatherStation none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {13, "TCameraFullView none 1"},
@@ -93,6 +94,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {56, "TNudgePatternFailedMessage none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
+        {63, "TMasterStatus none 1"},
+        {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
         {69, "TGPSOutput setup 1"},
         {75, "TLightbarWidth setup 1"},
@@ -101,6 +104,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {84, "TGPSAdvOptions setup 1"},
         {85, "TCorrectionSource2 setup 1"},
         {95, "TASCSections setup 1"},
+        {96, "TASCTiming setup 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {107, "TPointOfInterest none 1"},
@@ -136,7 +140,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 83 84 85 104 105 124 128 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 104 105 124 128 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));

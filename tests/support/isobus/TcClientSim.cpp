@@ -77,6 +77,11 @@ TcClientSim::TcClientSim(const QString &busName, const JIN_name::NAME &name, qui
     connect(&m_taskTimer, &QTimer::timeout, this, &TcClientSim::SendTask);
 }
 
+bool TcClientSim::SendValue(int element, quint16 ddi, qint32 value)
+{
+    return SendToServer(ValueMessage(3, element, ddi, value));
+}
+
 bool TcClientSim::SendToServer(const QByteArray &data)
 {
     return Send(ProcessDataPgn, m_server, 5, data);

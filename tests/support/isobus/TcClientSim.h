@@ -43,6 +43,8 @@ public:
     void FallSilent() { m_taskTimer.stop(); }
 
     void SetValue(int element, quint16 ddi, qint32 value) { m_values.insert(qMakePair(element, ddi), value); }
+    // Sends a value message of its own, as a client does on a trigger of its pool.
+    bool SendValue(int element, quint16 ddi, qint32 value);
     // The value requests the task controller made, and the values it set.
     int Requests() const { return m_requests; }
     QVector<QPair<QPair<int, quint16>, qint32>> SetValues() const { return m_setValues; }

@@ -1186,6 +1186,9 @@ public:
     // --- Weather station -----------------------------------------------------------------
     // Null unless feature 100 is available.
     TWeatherAPI *GetWeatherAPI() const { return m_weatherAPI; }
+
+    // --- ISOBUS manager ---------------------------------------------------------------------
+    TISO_Manager *GetISOManager() const { return m_isoManager; }
 };
 
 // The one central controller; null before it exists and after it is gone.

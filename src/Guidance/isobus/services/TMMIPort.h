@@ -3,62 +3,55 @@
 
 #include "TPort.h"
 
-#include <functional>
+#include <QPointer>
+
 #include <memory>
 
 class TCommBuffer;
+class TMMI_JIN_Client;
 
-// The byte port of one hard-key device on the implement bus. Every status message of
-// the device lands in the port's receive buffer; whatever the console writes leaves
-// as one message to the device. The port is open from construction and lives in the
-// thread of the device's logic, where its readers are told of new bytes.
+// The byte port of one hard-key box. Reads give the data bytes of the box's frames in
+// arrival order; each write leaves as one frame of at most 8 bytes through the link
+// that made the port. Open from construction; lives in the hard-key device thread,
+// where ReadDataReady is emitted.
 class TMMIPort : public TPort
 {
     Q_OBJECT
 
 public:
     static constexpr int ReceiveBufferSize = 1024;
-    static constexpr int MaxMessageLength = 8;
+    static constexpr int BitRate = 250000;
 
-    // Sends one message with these data bytes to the device of that NAME; true when it
-    // left. Runs in the writer's thread.
-    using SendFunction = std::function<bool(quint64 deviceName, const char *data, int length)>;
-
-    TMMIPort(quint64 deviceName, SendFunction send);
+    // name: the box's NAME text.
+    TMMIPort(const QString &name, TMMI_JIN_Client *client);
+    // A port deleted by its user leaves its link's table first, so no frame is stored
+    // into it afterwards.
     ~TMMIPort() override;
 
-    quint64 GetDeviceName() const { return m_DeviceName; }
-
-    // The port is open already: it keeps the name and parameter and answers true.
+    // Does nothing and answers true.
     bool open(const QString &name, int parameter) override;
-    bool close() override;
-    // Takes up to size bytes of what the device sent.
+    // Up to size bytes of what the box sent; 0 when nothing waits.
     int Read(char *buffer, int size) override;
-    // Sends the first min(length, 8) bytes as one message to the device: the bytes
-    // sent, 0 when nothing left (port closed, device not on the bus).
+    // The link's SendToECU: 1 when the frame left, 0 when it did not.
     int Write(const char *data, int length) override;
 
-    // A message of the device arrived (any thread): its bytes are stored whole or, when
-    // the receive buffer is full, not at all.
-    void ReceiveMessage(const char *data, int length);
+    // A frame of the box arrived (the link's thread): stored whole and announced, or
+    // dropped silently when the buffer has too little room.
+    void AppendReceived(const char *data, int length);
 
 signals:
-    // In the receiving thread, for each stored message.
-    void readyRead(int count);
-    // The same announcement, in the port's own thread.
     void ReadDataReady(int NumberOfBytesTransferred);
+    void readyRead(int NumberOfBytesTransferred);
 
 public slots:
-    // The port's thread ended: nothing more is read or written.
+    // The port's thread ended: the port belongs to no thread any more.
     void OnThreadFinished();
-
-private slots:
-    void OnReadyRead(int count);
+    void readData(int NumberOfBytesTransferred);
 
 private:
-    const quint64 m_DeviceName;
-    const SendFunction m_Send;
-    std::unique_ptr<TCommBuffer> m_Received;
+    std::unique_ptr<TCommBuffer> m_received;
+    // Guarded: the link ends with the ISO manager's run, the device thread's port may stay.
+    const QPointer<TMMI_JIN_Client> m_client;
 };
 
 #endif

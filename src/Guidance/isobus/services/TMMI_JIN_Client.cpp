@@ -3,166 +3,147 @@
 #include "Iso_manager.h"
 #include "JINLocalName.h"
 #include "JINRemoteNames.h"
+#include "MMIReceiver.h"
 #include "TJIN_Client.h"
 #include "TMMIPort.h"
 
-#include <QMutexLocker>
 #include <QThread>
+#include <QtGlobal>
+
+#include <new>
 
 namespace {
 
-// The hard-key boxes: the maker's self-configurable ECUs of the agricultural industry
-// group.
+// The hard-key boxes: function 135 of the box maker, whatever their identity number.
 JIN_name::NAME BoxPattern()
 {
-    JIN_name::NAME pattern;
-    pattern.set_self_configurable(true, false);
-    pattern.set_industry_group(2, false);
-    pattern.set_manufacturer_code(231, false);
+    JIN_name::NAME pattern(0, 0, 0, 135, 0, 0, 294, 0, false);
+    pattern.set_identity_number(0, true);
     return pattern;
-}
-
-bool ParseName(const QString &text, quint64 &value)
-{
-    return TJIN_Client::ParseName(text, value);
 }
 
 } // namespace
 
 TMMI_JIN_Client::TMMI_JIN_Client(TISO_Manager *manager)
     : TISO_Manager_client(manager)
-    , m_RemoteNames(std::make_unique<JINRemoteNames>(BoxPattern()))
-    , m_LocalName(std::make_unique<JINLocalName>())
 {
-    if (m_isoManager) {
+    m_localName.reset(new (std::nothrow) JINLocalName);
+    if (!m_localName)
+        qFatal("TMMI_JIN_Client::TMMI_JIN_Client(): Can not allocate local name");
+    if (m_isoManager)
         connect(m_isoManager, &Iso_manager::local_name_event, this, &TMMI_JIN_Client::handle_local_name_event);
+    m_remoteNames.reset(new (std::nothrow) JINRemoteNames(BoxPattern()));
+    if (!m_remoteNames)
+        qFatal("TMMI_JIN_Client::TMMI_JIN_Client(): Can not allocate remote name");
+    if (m_isoManager)
         connect(m_isoManager, &Iso_manager::remote_name_event, this, &TMMI_JIN_Client::handle_remote_name_event);
-    }
+    m_receiver.reset(new (std::nothrow) MMIReceiver);
+    if (!m_receiver)
+        qFatal("TMMI_JIN_Client::TMMI_JIN_Client(): Can not allocate MMI receiver");
+    if (m_isoManager)
+        connect(m_isoManager, &Iso_manager::message_event, this, &TMMI_JIN_Client::handle_message);
 }
+
+// Ports still in the table are their users' to delete.
+TMMI_JIN_Client::~TMMI_JIN_Client() = default;
 
 void TMMI_JIN_Client::Start(unsigned int busno)
 {
-    m_LocalName->Register(m_isoManager, busno, PreferredAddress);
-    if (m_isoManager)
-        m_isoManager->register_pgn(busno, ReceivePGN, false);
+    m_bus = busno;
+    m_localName->Register(m_isoManager, busno, PreferredAddress);
+    m_receiver->RegisterPGN(m_isoManager, busno, ReceivePGN);
+}
+
+quint8 TMMI_JIN_Client::GetAddress() const
+{
+    return m_localName->GetAddress();
 }
 
 void TMMI_JIN_Client::handle_local_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
                                               unsigned char address)
 {
-    if (!JINRemoteNames::AcceptLocalClaim(*m_LocalName, *m_RemoteNames, m_isoManager, regId, busno, name, address))
-        return;
-    BusLocalNameClaimed(true);
-    emit local_name_claimed();
+    if (JINRemoteNames::AcceptLocalClaim(*m_localName, *m_remoteNames, m_isoManager, regId, busno, name, address))
+        emit local_name_claimed();
 }
 
 void TMMI_JIN_Client::handle_remote_name_event(Iso::name_reg_id_t regId, unsigned int busno, JIN_name::NAME &name,
                                                unsigned char address)
 {
-    m_RemoteNames->OnRemoteName(regId, busno, name, address);
+    m_remoteNames->OnRemoteName(regId, busno, name, address);
 }
 
-TMMI_JIN_Client::~TMMI_JIN_Client()
+void TMMI_JIN_Client::handle_message(uint, Iso::Message &message)
 {
-    for (TMMIPort *port : qAsConst(m_MMIPorts))
-        port->deleteLater();
-}
-
-void TMMI_JIN_Client::StartDiscovery(int kind)
-{
-    if (kind != MMIDeviceKind)
+    if (qint32(message.pgn) != m_receiver->GetPGN())
         return;
-    QMutexLocker locker(&m_Lock);
-    m_Discovering = true;
-    m_Discovered.clear();
+    JIN_name::RAWNAME sender;
+    if (!m_remoteNames->FindName(message.source, sender))
+        return;
+    m_receiver->HandleData(sender.get_uint64_le(), message);
 }
 
-QStringList TMMI_JIN_Client::FinishDiscovery(int kind)
+bool TMMI_JIN_Client::SendToECU(const QString &boxName, const char *data, int len)
 {
-    QStringList names;
-    if (kind != MMIDeviceKind)
-        return names;
-    QMutexLocker locker(&m_Lock);
-    m_Discovering = false;
-    for (quint64 name : m_Discovered)
-        names.append(QString::number(name, 16));
-    return names;
+    quint64 value = 0;
+    if (!TJIN_Client::ParseName(boxName, value) || len < 0 || (len > 0 && !data) || !m_isoManager)
+        return false;
+    JIN_name::RAWNAME name(JIN_name::NAME::from_value(value).bytes());
+    quint8 address = 0;
+    if (!m_remoteNames->FindAddress(name, address))
+        return false;
+    Iso::Message message;
+    message.source = GetAddress();
+    message.destination = address;
+    message.priority = FramePriority;
+    message.pgn = SendPGN;
+    message.set_data(data, len);
+    return m_isoManager->write_message(m_bus, message);
 }
 
-TPort *TMMI_JIN_Client::CreatePort(const QString &name, QThread *thread)
+TPort *TMMI_JIN_Client::CreatePort(const QString &boxName, QThread *thread)
 {
-    quint64 deviceName = 0;
-    if (!ParseName(name, deviceName))
+    quint64 value = 0;
+    if (!TJIN_Client::ParseName(boxName, value))
         return nullptr;
-    QMutexLocker locker(&m_Lock);
-    if (TMMIPort *existing = m_MMIPorts.value(deviceName))
-        return existing;
-    auto *port = new TMMIPort(deviceName, [this](quint64 device, const char *data, int length) {
-        return Send(device, data, length);
-    });
+    auto *port = new TMMIPort(boxName, this);
+    m_receiver->AddPort(value, port);
     if (thread) {
         port->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, port, &TMMIPort::OnThreadFinished, Qt::DirectConnection);
+        connect(thread, &QThread::finished, port, &TMMIPort::OnThreadFinished, Qt::DirectConnection);
     }
-    m_MMIPorts.insert(deviceName, port);
     return port;
 }
 
-void TMMI_JIN_Client::DeletePort(const QString &name)
+void TMMI_JIN_Client::DeletePort(const QString &boxName)
 {
-    quint64 deviceName = 0;
-    if (!ParseName(name, deviceName))
+    quint64 value = 0;
+    if (!TJIN_Client::ParseName(boxName, value))
         return;
-    TMMIPort *port = nullptr;
-    {
-        QMutexLocker locker(&m_Lock);
-        port = m_MMIPorts.take(deviceName);
-    }
-    delete port;
+    // Out of the table first: a frame being stored holds the table until it is done.
+    delete m_receiver->RemovePort(value);
 }
 
-bool TMMI_JIN_Client::IsLocalNameClaimed() const
+void TMMI_JIN_Client::ForgetPort(TMMIPort *port)
 {
-    QMutexLocker locker(&m_Lock);
-    return m_NameClaimed;
+    quint64 value = 0;
+    if (port && TJIN_Client::ParseName(port->GetName(), value))
+        m_receiver->RemovePortIf(value, port);
 }
 
-void TMMI_JIN_Client::BusLocalNameClaimed(bool claimed)
+void TMMI_JIN_Client::StartDiscovery(int ecuKind)
 {
-    QMutexLocker locker(&m_Lock);
-    m_NameClaimed = claimed;
+    if (ecuKind == MMIDeviceKind)
+        m_receiver->SetMode(MMIReceiver::DiscoveryMode);
 }
 
-void TMMI_JIN_Client::BusDeviceSeen(quint64 deviceName)
+QStringList TMMI_JIN_Client::FinishDiscovery(int ecuKind)
 {
-    QMutexLocker locker(&m_Lock);
-    if (m_Discovering)
-        m_Discovered.insert(deviceName);
-}
-
-void TMMI_JIN_Client::BusDeviceMessage(quint64 deviceName, const QByteArray &data)
-{
-    // Held while delivering, so a port being released is never written to.
-    QMutexLocker locker(&m_Lock);
-    if (TMMIPort *port = m_MMIPorts.value(deviceName))
-        port->ReceiveMessage(data.constData(), data.size());
-}
-
-void TMMI_JIN_Client::SetBusSend(SendFunction send)
-{
-    QMutexLocker locker(&m_Lock);
-    m_BusSend = std::move(send);
-}
-
-bool TMMI_JIN_Client::Send(quint64 deviceName, const char *data, int length)
-{
-    SendFunction send;
-    {
-        QMutexLocker locker(&m_Lock);
-        // Nothing leaves before the console's own NAME is claimed on the bus.
-        if (!m_NameClaimed || !m_BusSend)
-            return false;
-        send = m_BusSend;
-    }
-    return send(deviceName, QByteArray(data, length));
+    QStringList names;
+    if (ecuKind != MMIDeviceKind)
+        return names;
+    const QList<quint64> found = m_receiver->GetDiscovered();
+    m_receiver->SetMode(MMIReceiver::NormalMode);
+    for (quint64 value : found)
+        names.append(TJIN_Client::NameText(value));
+    return names;
 }

@@ -19,6 +19,7 @@
 #include "TMMIManager.h"
 #include "TMapCanvas.h"
 #include "TPermanentToolBar.h"
+#include "TPopupWindow.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -450,6 +451,19 @@ void ISOClient(TRuntimeApplication &application, QTextStream &out)
     }
 }
 
+// The NH3 warning that the legal notice brought up, and the operator's OK on it.
+void NH3(TRuntimeApplication &, QTextStream &out)
+{
+    auto *warning = qobject_cast<TPopupWindow *>(TScreenNavigator::GetScreen(49));
+    out << "nh3_shown " << (warning && warning->isVisible()) << '\n';
+    if (!warning || !warning->isVisible() || !VerdaControllerPtr)
+        return;
+    out << "pending_before " << VerdaControllerPtr->IsPending() << '\n';
+    warning->GetButton(0)->click();
+    QTest::qWait(20);
+    out << "nh3_after_ok " << warning->isVisible() << ' ' << VerdaControllerPtr->IsPending() << '\n';
+}
+
 } // namespace
 
 int RuntimeScenario(int argc, char **argv)
@@ -478,6 +492,7 @@ int RuntimeScenario(int argc, char **argv)
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
         {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
         {"isoclient", ISOClient},
+        {"nh3", NH3},
     };
     const auto found = cases.find(which);
     if (found != cases.end())

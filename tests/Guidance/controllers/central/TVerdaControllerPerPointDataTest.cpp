@@ -16,6 +16,11 @@
 #include "TGlobalVehImplementState.h"
 #include "TPerPointDataProxyJob.h"
 #include "TSensorIF.h"
+#include "ECU.h"
+#include "Known_names.h"
+#include "Nitrova.h"
+#include "TISO_Manager.h"
+#include "TNitrovaManager.h"
 #include "TWorldModel.h"
 
 #include <QDir>
@@ -232,6 +237,49 @@ TEST_F(TVerdaControllerPerPointData, OnlyWellFormedSensorReadingsAreRecorded)
             EXPECT_EQ(std::make_tuple(entries[logged].kind, entries[logged].flag, entries[logged].level),
                       std::make_tuple(0, 2, 20001));
         }
+        m_Controller.reset();
+    }
+}
+
+TEST_F(TVerdaControllerPerPointData, TheMakersCropSensorIsRecordedWithItsNineOrSixteenValues)
+{
+    const quint16 reading[] = {Nitrova::S1DDI, Nitrova::GainNoDDI, Nitrova::R1DDI, Nitrova::R2DDI,
+                               Nitrova::T0DDI, Nitrova::T1DDI,     Nitrova::T2DDI};
+    for (int heads : {1, 2}) {
+        SCOPED_TRACE(heads);
+        TVerdaController &controller = BuildRecording();
+        ASSERT_NE(controller.GetISOManager(), nullptr);
+        TNitrovaManager sensor;
+        sensor.SetEnabled(true);
+        controller.m_featureManager->AddSensor(&sensor);
+        Implement_control::ECU ecu(Known_names::get_nitrova_ecu(0));
+        ecu.add_device(1, QStringLiteral("N sensor"));
+        ecu.add_element(2, 1, QStringLiteral("sensor"), 0, 1);
+        ecu.add_property(3, 2, Nitrova::SensorCountDDI, heads);
+        ecu.add_property(4, 2, Nitrova::RateUnitDDI, 6);
+        controller.GetISOManager()->OnTCPoolActivated(&ecu);
+        const auto send = [&ecu](int element, quint16 ddi, int value) {
+            ecu.handle_process_data(Implement_control::ECU::process_data_message(3, element, ddi, value));
+        };
+        for (int head = 1; head <= heads; ++head) {
+            for (quint16 ddi : reading)
+                send(head, ddi, 500);
+        }
+        for (int update = 0; update < 2; ++update) {
+            send(0, Nitrova::NRateDDI, 100);
+            send(0, Nitrova::ActualNRateDDI, 4200);
+        }
+        ASSERT_TRUE(sensor.IsOnline());
+
+        const int logged = m_Log.GetEntries().size();
+        const SJobPerPointData sample = controller.BuildPerPointData(TGPSDataEx());
+        const SJobPerPointDataInitialSetup setup = controller.BuildPerPointDataSetup();
+        EXPECT_EQ(m_Log.GetEntries().size(), logged);
+        EXPECT_TRUE(sample.sensorData.online);
+        ASSERT_EQ(sample.sensorData.values.size(), 7 * heads + 2);
+        EXPECT_FLOAT_EQ(sample.sensorData.values.at(0), 42.0f);
+        ASSERT_EQ(setup.sensorSetup.items.size(), 7 * heads + 2);
+        controller.GetISOManager()->OnTCPoolDeleted(&ecu);
         m_Controller.reset();
     }
 }

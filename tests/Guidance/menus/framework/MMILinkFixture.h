@@ -11,37 +11,49 @@
 #include <QMutexLocker>
 #include <QVector>
 
-// A hard-key device port whose sent messages are recorded, with one connection that
-// reads and writes it, as the hard-key manager sets it up.
+// A hard-key box port with no link behind it: what the hard-key objects write is
+// recorded instead of sent.
+class TRecordingMMIPort : public TMMIPort
+{
+public:
+    TRecordingMMIPort()
+        : TMMIPort(QStringLiteral("1a2b3c"), nullptr)
+    {
+    }
+    int Write(const char *data, int length) override
+    {
+        QMutexLocker locker(&sentLock);
+        sent.append(QByteArray(data, length));
+        return 1;
+    }
+
+    QMutex sentLock;
+    QVector<QByteArray> sent;
+};
+
+// A recording port with one connection that reads and writes it, as the hard-key
+// manager sets it up.
 struct SMMILink
 {
-    explicit SMMILink(quint64 deviceName = 0x1a2b3c)
-        : port(deviceName,
-               [this](quint64, const char *data, int length) {
-                   QMutexLocker locker(&sentLock);
-                   sent.append(QByteArray(data, length));
-                   return true;
-               })
-        , connection(&port, &port)
+    SMMILink()
+        : connection(&port, &port)
     {
     }
 
-    // One device message, handed to the port as the bus does, then announced.
+    // One box frame, handed to the port as the link does, then announced.
     void Deliver(const QByteArray &message)
     {
-        port.ReceiveMessage(message.constData(), message.size());
+        port.AppendReceived(message.constData(), message.size());
         QCoreApplication::processEvents();
     }
 
     QVector<QByteArray> Sent()
     {
-        QMutexLocker locker(&sentLock);
-        return sent;
+        QMutexLocker locker(&port.sentLock);
+        return port.sent;
     }
 
-    QMutex sentLock;
-    QVector<QByteArray> sent;
-    TMMIPort port;
+    TRecordingMMIPort port;
     TConnection connection;
 };
 

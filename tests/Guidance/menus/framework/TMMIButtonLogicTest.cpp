@@ -189,7 +189,7 @@ TEST(TMMIButtonLogicThreadTest, DecodesOnTheDeviceThread)
     });
     std::thread bus([&link] {
         for (int keys : {int(F1_KEY_MASK), 0, int(F3_KEY_MASK), 0})
-            link->port.ReceiveMessage(StatusFrame(0, (unsigned char)keys).constData(), 8);
+            link->port.AppendReceived(StatusFrame(0, (unsigned char)keys).constData(), 8);
     });
     bus.join();
     QElapsedTimer clock;

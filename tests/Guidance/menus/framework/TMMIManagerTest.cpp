@@ -1,3 +1,5 @@
+#include "../../isobus/services/IsoBusFixture.h"
+#include "HardKeyBoxSim.h"
 #include "MMILinkFixture.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -18,20 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
-
-// An ISO manager whose hard-key link is on the bus.
-class TIsoWithMMIClient : public TISO_Manager
-{
-public:
-    TISO_Manager_client *GetJINClient(int index) override { return index == 2 ? &client : nullptr; }
-    bool IsLinkReady(int kind) override { return kind == TMMI_JIN_Client::MMIDeviceKind && client.IsLocalNameClaimed(); }
-    TMMI_JIN_Client client;
-};
 
 // The key events the manager sends to itself, with the milliseconds since the watch began.
 class TKeyWatcher : public QObject
@@ -69,52 +60,57 @@ bool WaitFor(Condition condition, int timeoutMs = 4000)
     return condition();
 }
 
-struct TMMIManagerTest : ::testing::Test
+// The hard-key manager over the link of a running ISO manager, with the boxes a test
+// plugs into the box bus.
+struct TMMIManagerTest : IsoBusFixture
 {
-    void SetUp() override
-    {
-        ConfigManager = &config;
-        config.SetParam(EParamID(14480), true, false);
-        iso.client.SetBusSend([this](quint64 device, const QByteArray &data) {
-            QMutexLocker locker(&sentLock);
-            sent.append(QStringLiteral("%1:%2").arg(device, 0, 16).arg(QString::fromLatin1(data.toHex())));
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        ConfigManager = nullptr;
-    }
+    void SetUp() override { SetConfig(14480, true); }
+    void TearDown() override { manager.reset(); }
 
     TMMIManager &Make(std::set<int> enabled = {44})
     {
+        if (!m_Manager) {
+            EXPECT_TRUE(StartManager({44, 45}, {44}));
+            if (!boxName.isEmpty())
+                EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->IsLinkReady(16); }));
+        }
         features = std::make_unique<TFixedFeatures>(std::set<int> {44, 45}, std::move(enabled));
-        manager = std::make_unique<TMMIManager>(&iso, &alarms, features.get());
+        manager = std::make_unique<TMMIManager>(m_Manager.get(), &alarms, features.get());
         return *manager;
     }
 
-    // Starts the manager with one device on the bus and waits until it is connected.
-    void Connect(quint64 device = 0x2f)
+    // A box on the bus, broadcasting its idle status.
+    HardKeyBoxSim &PlugBox(quint32 identity = 0x2f, quint8 address = 0x90)
+    {
+        boxes.push_back(std::make_unique<HardKeyBoxSim>(boxBus, identity, address));
+        boxes.back()->PowerOn();
+        return *boxes.back();
+    }
+
+    // Starts the manager with one box on the bus and waits until it is connected.
+    void Connect()
     {
         Make().Start();
-        iso.client.BusDeviceSeen(device);
+        PlugBox();
         ASSERT_TRUE(WaitFor([this] { return manager->IsDeviceConnected(); }));
     }
 
-    QStringList Sent()
+    // What the first box received, once it holds at least that many frames.
+    QStringList Sent(int atLeast = 0)
     {
-        QMutexLocker locker(&sentLock);
+        QStringList sent;
+        if (boxes.empty())
+            return sent;
+        WaitFor([&] { return boxes.front()->Commands().size() >= atLeast; }, 2000);
+        for (const QByteArray &frame : boxes.front()->Commands())
+            sent << QString::fromLatin1(frame.toHex());
         return sent;
     }
 
-    TConfigManager config;
     TCountingAlarmManager alarms;
-    TIsoWithMMIClient iso;
     std::unique_ptr<TFixedFeatures> features;
+    std::vector<std::unique_ptr<HardKeyBoxSim>> boxes;
     std::unique_ptr<TMMIManager> manager;
-    QMutex sentLock;
-    QStringList sent;
 };
 
 } // namespace
@@ -122,7 +118,7 @@ struct TMMIManagerTest : ::testing::Test
 TEST_F(TMMIManagerTest, DisabledAtStartNeitherRunsAThreadNorLooks)
 {
     Make({}).Start();
-    iso.client.BusDeviceSeen(0x2f); // no discovery was started: not collected
+    PlugBox(); // no discovery was started: not collected
     QTest::qWait(1200);
     EXPECT_FALSE(manager->IsEnabled());
     EXPECT_FALSE(manager->IsDeviceConnected());
@@ -141,20 +137,21 @@ TEST_F(TMMIManagerTest, WithoutADeviceTheAlarmIsRaisedOncePerEnable)
     QTest::qWait(1200);
     EXPECT_EQ(alarms.activated.size(), 2);
     // Discovery still repeats: a device turning up now is found.
-    iso.client.BusDeviceSeen(0x2f);
+    PlugBox();
     EXPECT_TRUE(WaitFor([this] { return manager->IsDeviceConnected(); }));
 }
 
 TEST_F(TMMIManagerTest, UsesTheFirstDeviceFoundAndLightsItsKeys)
 {
-    iso.client.BusLocalNameClaimed(true);
     Make().Start();
     manager->OnBrightnessChanged(50.0);
-    iso.client.BusDeviceSeen(0x51);
-    iso.client.BusDeviceSeen(0x2f);
+    HardKeyBoxSim &first = PlugBox(0x51, 0x90);
+    HardKeyBoxSim &second = PlugBox(0x2f, 0x91);
     ASSERT_TRUE(WaitFor([this] { return manager->IsDeviceConnected(); }));
-    EXPECT_EQ(manager->GetDeviceName(), QStringLiteral("2f"));
-    EXPECT_EQ(Sent(), QStringList({"2f:80ff7fffffffffff"})); // 50 % on connection
+    EXPECT_EQ(manager->GetDeviceName(), first.NameText()); // the lowest address
+    EXPECT_EQ(Sent(1), QStringList({"80ff7fffffffffff"})); // 50 % on connection
+    second.Run(50);
+    EXPECT_TRUE(second.Commands().isEmpty());
 }
 
 TEST_F(TMMIManagerTest, TurnsKeysIntoKeyEventsOnTheGuiThread)
@@ -167,7 +164,7 @@ TEST_F(TMMIManagerTest, TurnsKeysIntoKeyEventsOnTheGuiThread)
                                  StatusFrame(0, 0, 0x01), StatusFrame(0),       StatusFrame(0, 0, 0x04),
                                  StatusFrame(0)};
     for (const QByteArray &frame : frames)
-        iso.client.BusDeviceMessage(0x2f, frame);
+        boxes.front()->Broadcast(frame);
     ASSERT_TRUE(WaitFor([&watcher] { return watcher.keys.size() == 6; }));
     EXPECT_EQ(watcher.keys, QStringList({"press F4", "release F4", "press F5", "release F5", "press Enter",
                                          "release Enter"}));
@@ -219,61 +216,61 @@ TEST_F(TMMIManagerTest, SpreadsKnobStepsOverTime)
 
 TEST_F(TMMIManagerTest, BacklightLevelsFollowThePercent)
 {
-    iso.client.BusLocalNameClaimed(true);
     Connect();
-    const QStringList before = Sent();
+    const QStringList before = Sent(1);
     const std::pair<int, const char *> cases[] = {{0, "00"}, {1, "02"}, {5, "0c"}, {50, "7f"}, {100, "fe"}, {-3, "00"},
                                                   {130, "fe"}};
     QStringList expected = before;
     for (const auto &c : cases) {
         manager->SetBrightnessPercent(c.first);
-        expected << QStringLiteral("2f:80ff%1ffffffffff").arg(QLatin1String(c.second));
+        expected << QStringLiteral("80ff%1ffffffffff").arg(QLatin1String(c.second));
     }
-    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(Sent(expected.size()), expected);
 
     manager->OnBrightnessChanged(3.7);
     EXPECT_EQ(manager->GetBrightness(), 5);
-    EXPECT_EQ(Sent().last(), QStringLiteral("2f:80ff0cffffffffff"));
+    EXPECT_EQ(Sent(expected.size() + 1).last(), QStringLiteral("80ff0cffffffffff"));
     manager->SetBacklightOn(false);
-    EXPECT_EQ(Sent().last(), QStringLiteral("2f:80ff00ffffffffff"));
+    EXPECT_EQ(Sent(expected.size() + 2).last(), QStringLiteral("80ff00ffffffffff"));
     manager->OnBrightnessChanged(100.0); // stored, not sent while off
-    EXPECT_EQ(Sent().last(), QStringLiteral("2f:80ff00ffffffffff"));
+    boxes.front()->Run(100);
+    EXPECT_EQ(Sent().size(), expected.size() + 2);
     manager->SetBacklightOn(true);
-    EXPECT_EQ(Sent().last(), QStringLiteral("2f:80fffeffffffffff"));
+    EXPECT_EQ(Sent(expected.size() + 3).last(), QStringLiteral("80fffeffffffffff"));
 }
 
-TEST_F(TMMIManagerTest, NoBacklightWhileTheNameIsNotClaimed)
+TEST_F(TMMIManagerTest, NoBacklightWithoutAConnectedBox)
 {
-    Connect();
-    manager->SetBrightnessPercent(80);
-    TMMIManager idle(&iso, &alarms, features.get());
-    iso.client.BusLocalNameClaimed(true);
-    idle.SetBrightnessPercent(80); // no device connected
+    Make();
+    HardKeyBoxSim &box = PlugBox();
+    TMMIManager idle(m_Manager.get(), &alarms, features.get());
+    idle.SetBrightnessPercent(80); // no box connected
+    box.Run(100);
     EXPECT_TRUE(Sent().isEmpty());
 }
 
-// The bus keeps delivering frames while the device is switched off and on.
+TEST_F(TMMIManagerTest, NoBoxIsFoundWhileTheLinkHasNoBus)
+{
+    boxName.clear();
+    Make().Start();
+    EXPECT_FALSE(m_Manager->IsLinkReady(16));
+    manager->SetBrightnessPercent(80);
+    QTest::qWait(1200);
+    EXPECT_FALSE(manager->IsDeviceConnected());
+}
+
+// The bus keeps delivering frames while the box is switched off and on.
 TEST_F(TMMIManagerTest, SwitchingOffWhileFramesFlowIsSafe)
 {
     Connect();
-    std::atomic<bool> running {true};
-    std::thread bus([this, &running] {
-        unsigned char knob = 0;
-        while (running) {
-            ++knob;
-            iso.client.BusDeviceMessage(0x2f, StatusFrame(knob, knob & 1 ? 0x01 : 0));
-        }
-    });
+    boxes.front()->SetPeriod(1, true);
     for (int round = 0; round < 3; ++round) {
         QTest::qWait(50);
         manager->SetEnabled(false);
         EXPECT_FALSE(manager->IsDeviceConnected());
         manager->SetEnabled(true);
-        iso.client.BusDeviceSeen(0x2f);
         EXPECT_TRUE(WaitFor([this] { return manager->IsDeviceConnected(); }));
     }
-    running = false;
-    bus.join();
     manager->Stop();
     EXPECT_FALSE(manager->IsStarted());
 }
