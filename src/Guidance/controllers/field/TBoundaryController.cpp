@@ -12,6 +12,7 @@
 #include "TISO_Manager.h"
 #include "TJobController.h"
 #include "TSystemSettings.h"
+#include "TTaskDataExporter.h"
 #include "TTaskDataHelper.h"
 #include "TThreadedObject.h"
 #include "TUserLogAccessor.h"
@@ -252,9 +253,12 @@ void TBoundaryController::SaveBoundaries()
         folder = m_FieldFolder;
     }
     const TC::Task_data::Elements::Client::Partfield partfield = SelectedPartfield();
+    // The task data is the ISO thread's: the save job hands the store to it rather than
+    // change the live partfield beside it.
     if (partfield.valid())
         QtConcurrent::run(&m_SavePool, [partfield, snapshot] {
-            TTaskDataHelper::StoreBoundaryInPartfield(partfield, snapshot);
+            TTaskDataExporter::RunOnTaskDataThread(
+                [&partfield, &snapshot] { TTaskDataHelper::StoreBoundaryInPartfield(partfield, snapshot); });
         });
     if (!folder.isEmpty()) {
         const QString file = folder + "/" + TSystemSettings::BoundariesFolder + "/" + TSystemSettings::BoundariesFolder
