@@ -98,3 +98,35 @@ TEST_F(TCommonFieldFunctionsTest, TheBoundaryOffsetWindowWaitsForTheRecordingToE
         EXPECT_EQ(m_Functions.ShowBoundaryOffsetWindow(nullptr), idle);
     }
 }
+
+// The boundaries of the field in use are the selected task's partfield's: clearing them
+// reaches the live task data once the save is through, and the save waits for the thread
+// that serves the task data rather than racing it.
+TEST_F(TCommonFieldFunctionsTest, ClearedBoundariesLeaveTheSelectedTasksPartfield)
+{
+    const char bounded[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <PFD A="PFD1" C="North" D="10000">
+    <PLN A="1" B="Outer">
+      <LSN A="1"><PNT A="2" C="52.0" D="5.0"/><PNT A="2" C="52.001" D="5.0"/><PNT A="2" C="52.001" D="5.001"/></LSN>
+    </PLN>
+    <PLN A="6" B="Pond"/>
+  </PFD>
+  <TSK A="TSK1" B="Spraying" E="PFD1" G="1"/>
+</ISO11783_TaskData>
+)";
+    ASSERT_NO_FATAL_FAILURE(StartTaskData(bounded));
+    m_Iso->SelectTask(Live().get_tasks(0));
+    auto types = [this] {
+        QList<int> found;
+        const auto partfield = Live().get_partfields(0);
+        for (int p = 0; p < partfield.num_polygons(); ++p)
+            found.append(partfield.get_polygons(p).type().get());
+        return found;
+    };
+    ASSERT_EQ(types(), QList<int>({1, 6}));
+
+    m_Boundaries.ClearBoundaries();
+    m_Boundaries.WaitForSaves();
+    EXPECT_EQ(types(), QList<int>({6})) << "only the boundary polygons go";
+}
