@@ -57,6 +57,12 @@ signals:
     // results is always empty.
     void ExportFinished(TExportFailedError error, QStringList results);
 
+public:
+    // Runs work where the live task data may be changed: on the ISO manager's
+    // thread, which serves the task controller on the same elements, while that
+    // thread runs; here otherwise. Returns when the work is done.
+    static void RunOnTaskDataThread(const std::function<void()> &work);
+
 private slots:
     void ExportTasks();
 
@@ -73,11 +79,6 @@ private:
     void DeleteAllInternalTaskData();
     void KeepOnlyInternalCodingData();
     void AddSteps(int steps);
-    // Runs work where the live task data may be changed: on the ISO manager's
-    // thread, which serves the task controller on the same elements, while that
-    // thread runs; here otherwise. Returns when the work is done.
-    static void RunOnTaskDataThread(const std::function<void()> &work);
-
     QReadWriteLock m_Lock;
     QDir m_Destination;
     QString m_Name;
