@@ -1,5 +1,6 @@
 #include "TVerdaEventManager.h"
 
+#include "CorrectionSourceNames.h"
 #include "EFeature.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -48,20 +49,11 @@ constexpr int TenHzPeriod = 100;
 constexpr double DriftThreshold = 0.001;
 constexpr int MetricUnits = 1;
 
-// The high-precision correction settings that need the seeding prompt.
+// The high-precision correction settings (those that reach the float fix quality, 5)
+// need the seeding prompt.
 bool NeedsSeeding(int correction)
 {
-    switch (correction) {
-    case 8:
-    case 9:
-    case 17:
-    case 18:
-    case 19:
-    case 22:
-        return true;
-    default:
-        return false;
-    }
+    return CorrectedFixQuality(correction) == 5;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TVerdaController.h"
 #include "TVerdaControllerShared.h"
 
+#include "CorrectionSourceNames.h"
 #include "TABLinePattern.h"
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
@@ -67,19 +68,8 @@ int ExpectedFixQuality(int setting)
     case 1:
     case 2:
         return AnyFixQuality;
-    case 8:
-    case 9:
-    case 17:
-    case 18:
-    case 19:
-    case 22:
-        return 5;
-    case 14:
-    case 15:
-    case 16:
-        return 4;
     default:
-        return setting >= 3 && setting <= 22 ? 2 : NoFixQuality;
+        return setting >= 3 && setting <= 22 ? CorrectedFixQuality(setting) : NoFixQuality;
     }
 }
 
