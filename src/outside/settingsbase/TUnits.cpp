@@ -50,6 +50,7 @@ constexpr EUnitsType KilogramsPerHour = EUnitsType(62);
 constexpr EUnitsType KilogramsPerHectare = EUnitsType(99);
 constexpr EUnitsType Litres = EUnitsType(20);
 constexpr EUnitsType Kilograms = EUnitsType(56);
+constexpr EUnitsType KilogramsPerLitre = EUnitsType(118);
 
 } // namespace
 
@@ -314,4 +315,14 @@ QString TUnits::GetDistanceStringInMetricOrImperialFeet(float metres, int precis
         shown = 0.0;
     return InternalToDisplayableFloatStr(QString::number(shown, 'f', precision < 0 ? 1 : precision))
         + QStringLiteral(" m");
+}
+
+EUnitsType TUnits::GetDryDensityUnits()
+{
+    return KilogramsPerLitre;
+}
+
+EUnitsType TUnits::GetLiquidDensityUnits()
+{
+    return KilogramsPerLitre;
 }

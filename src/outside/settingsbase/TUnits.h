@@ -53,6 +53,9 @@ public:
 
     // The operator's units of liquid and dry rates per area and of dry rates per hour.
     static EUnitsType GetLiquidVolumePerAreaUnits();
+    // The units a granular and a liquid product's density are shown in.
+    static EUnitsType GetDryDensityUnits();
+    static EUnitsType GetLiquidDensityUnits();
     static EUnitsType GetDryVolumePerAreaUnits();
     static EUnitsType GetDryVolumePerHourUnits();
 
