@@ -326,3 +326,10 @@ EUnitsType TUnits::GetLiquidDensityUnits()
 {
     return KilogramsPerLitre;
 }
+
+EUnitsType TUnits::GetTankCalFactorUnits(int, EUnitsContext &context, bool)
+{
+    // The console's factors are plain numbers in every tank.
+    context = EUnitsContext(0);
+    return EUnitsType(0);
+}

@@ -56,6 +56,9 @@ public:
     // The units a granular and a liquid product's density are shown in.
     static EUnitsType GetDryDensityUnits();
     static EUnitsType GetLiquidDensityUnits();
+    // The units of a tank's calibration factors, and the context they are shown in;
+    // perRevolution: the implement keeps them per revolution of its metering drive.
+    static EUnitsType GetTankCalFactorUnits(int tankType, EUnitsContext &context, bool perRevolution);
     static EUnitsType GetDryVolumePerAreaUnits();
     static EUnitsType GetDryVolumePerHourUnits();
 

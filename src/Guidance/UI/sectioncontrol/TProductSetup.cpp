@@ -1,11 +1,17 @@
 #include "TProductSetup.h"
 
+#include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
+#include "TImplementProfileManager.h"
 #include "TProductWizard.h"
+#include "TPushButton.h"
 #include "TTableWidget.h"
 #include "TUnits.h"
 #include "TVerdaController.h"
+#include "UIColors.h"
+
+#include <QHeaderView>
 
 namespace {
 
@@ -16,6 +22,38 @@ constexpr int DensityField = 4;
 constexpr int RateIncrementField = 5;
 constexpr int Preset1Field = 6;
 constexpr int Preset2Field = 7;
+constexpr int TankKeysField = 8;
+
+constexpr int CalFactorCount = 4;
+// A tank whose label the store keeps: its number is followed by the label.
+constexpr int LabelledControlKind = 1;
+constexpr int LabelledTankType = 6;
+
+enum ECalFactorColumn
+{
+    ImplementColumn = 0,
+    TankColumn = 1,
+    FactorColumn = 2,
+    CalFactorColumns = 3,
+};
+
+// Where the calibration-factor table and its button sit, by screen height.
+struct SCalFactorGeometry
+{
+    int tableX, tableWidth, tableMaximumHeight, buttonX, buttonY, buttonWidth;
+};
+
+SCalFactorGeometry CalFactorGeometry()
+{
+    switch (SCREEN_HEIGHT) {
+    case 600: return {290, 365, 322, 15, 278, 275};
+    case 272: return {200, 360, 205, 0, 166, 200};
+    default: return {390, 450, 322, 20, 280, 365};
+    }
+}
+
+constexpr int CalFactorButtonHeight = 70;
+constexpr int TableTop = 50;
 
 enum ERow
 {
@@ -99,13 +137,42 @@ void SetRateIncrementRange(TEditProperty &row, bool percent)
     row.UnitText = percent ? QStringLiteral(" %") : QString();
 }
 
+// The factors above zero of the product for the tank of key.
+QVector<double> SetFactors(const QString &product, const TTankProfileKey &key)
+{
+    QVector<double> factors;
+    for (int index = 0; index < CalFactorCount && ConfigManager; ++index) {
+        const double factor = ConfigManager->GetProductCalFactor(product, key, index);
+        if (factor > 0.0)
+            factors.append(factor);
+    }
+    return factors;
+}
+
 } // namespace
 
 TProductSetup::TProductSetup(QWidget *parent)
     : TInlineTableEdit(parent, false, true, 27)
     , m_NewProductText(tr("New Product..."))
+    , m_CalFactorButton(new TPushButton(this, 0, tr("Show Calibration Factors")))
 {
     SetProductType(GranularProduct);
+    const SCalFactorGeometry geometry = CalFactorGeometry();
+    m_CalFactorButton->setGeometry(geometry.buttonX, geometry.buttonY, geometry.buttonWidth, CalFactorButtonHeight);
+    m_CalFactorButton->SetBackground(SharedPixmapId(158));
+    m_CalFactorButton->SetBackgroundSelected(SharedPixmapId(159));
+    m_CalFactorButton->SetFontProperties(regularButtonTextColor, 15, true, true, false,
+                                         Qt::AlignCenter | Qt::TextWordWrap, false);
+    m_CalFactorButton->setEnabled(false);
+    m_CalFactorButton->raise();
+    connect(m_CalFactorButton, &QPushButton::clicked, this, &TProductSetup::OnCalFactorButtonClick);
+}
+
+// The table goes before the members it shows.
+TProductSetup::~TProductSetup()
+{
+    delete m_CalFactorTable;
+    m_CalFactorTable = nullptr;
 }
 
 void TProductSetup::SetProductType(int type)
@@ -127,6 +194,18 @@ void TProductSetup::Setup()
     GetTable()->SetShowVerticalHeaderItem(false);
     SetShowIconForItem(true);
     SetTableSize(0, 1);
+
+    TEditItem header;
+    m_CalFactorTable = new TTableWidget(0, CalFactorColumns, header, this, 27);
+    m_CalFactorTable->setHorizontalHeaderLabels({tr("Implement Name"), tr("Tank"), tr("Calibration Factors")});
+    m_CalFactorTable->setColumnWidth(ImplementColumn, 200);
+    m_CalFactorTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_CalFactorTable->SetShowVerticalHeaderItem(false);
+    m_CalFactorTable->setAutoScroll(true);
+    const SCalFactorGeometry geometry = CalFactorGeometry();
+    m_CalFactorTable->setGeometry(geometry.tableX, TableTop, geometry.tableWidth, geometry.tableMaximumHeight);
+    m_CalFactorTable->SetMaximumTableHeight(geometry.tableMaximumHeight, true);
+    m_CalFactorTable->hide();
 }
 
 void TProductSetup::setProperties()
@@ -233,7 +312,11 @@ void TProductSetup::OnItemClicked(int row, int column)
     }
 
     m_SelectedProduct = name;
-    if (!RecordName(name).isEmpty()) {
+    const QVariant keys = ProductValue(name, TankKeysField);
+    m_TankKeys = keys.canConvert<TTankProfileKeyList>() ? keys.value<TTankProfileKeyList>() : TTankProfileKeyList();
+    if (RecordName(name).isEmpty()) {
+        m_CalFactorButton->setEnabled(false);
+    } else {
         const int type = ProductValue(name, TypeField).toInt();
         ApplyRateUnits(type);
         m_Rows[TypeRow].Value = m_Rows[TypeRow].ReferenceValue = type;
@@ -242,7 +325,8 @@ void TProductSetup::OnItemClicked(int row, int column)
             TEditProperty &property = m_Rows[DensityRow + i];
             property.Value = property.ReferenceValue = ProductValue(name, fields[i]).toDouble();
         }
-        SetPropertyRowsVisible(true);
+        m_CalFactorButton->setEnabled(true);
+        ShowCalibrationFactors(CountCalibrationFactors(QString()));
     }
     ApplyDensityUnits();
     TInlineEdit::setProperties(m_Rows, RowCount);
@@ -363,4 +447,110 @@ void TProductSetup::OnProductWizardCompleted()
 void TProductSetup::OnProductWizardCancelled()
 {
     EndWizard();
+}
+
+void TProductSetup::OnCalFactorButtonClick()
+{
+    m_ShowFactors = !m_ShowFactors;
+    ShowCalibrationFactors(CountCalibrationFactors(QString()));
+}
+
+void TProductSetup::ShowCalibrationFactors(int rows)
+{
+    if (m_ShowFactors && m_CalFactorTable) {
+        const QRect table = m_CalFactorTable->geometry();
+        setMinimumWidth(table.x() + table.width() - 1 + 5);
+        SetPropertyRowsVisible(false);
+        m_CalFactorButton->SetText(tr("Hide Calibration Factors"), QString(), false, QString(), false);
+        m_CalFactorTable->clearSpans();
+        if (rows < 1) {
+            m_CalFactorTable->SetTableSize(1, CalFactorColumns, false, 0);
+            for (int column = 0; column < CalFactorColumns; ++column)
+                m_CalFactorTable->SetTableStringValue(0, column, QStringLiteral("---"));
+        } else {
+            m_CalFactorTable->SetTableSize(rows, CalFactorColumns, false, 0);
+            FillCalibrationFactors(m_SelectedProduct);
+        }
+        m_CalFactorTable->show();
+    } else {
+        m_CalFactorButton->SetText(tr("Show Calibration Factors"), QString(), false, QString(), false);
+        if (m_CalFactorTable)
+            m_CalFactorTable->hide();
+        m_ShowFactors = false;
+        SetPropertyRowsVisible(true);
+        setMinimumWidth(0);
+    }
+    TInlineEdit::setProperties(m_Rows, RowCount);
+}
+
+int TProductSetup::CountCalibrationFactors(const QString &implementName)
+{
+    TImplementProfileManager &profiles = TImplementProfileManager::GetInstance();
+    profiles.LoadAllImplementProfiles();
+    int all = 0;
+    int ofImplement = 0;
+    bool matched = false;
+    for (const TTankProfileKey &key : m_TankKeys) {
+        if (!profiles.GetImplementProfile(key.implementId))
+            continue;
+        const int count = SetFactors(m_SelectedProduct, key).size();
+        all += count;
+        if (!implementName.isEmpty() && key.implementId == implementName) {
+            ofImplement += count;
+            matched = true;
+        }
+    }
+    return matched ? ofImplement : all;
+}
+
+void TProductSetup::FillCalibrationFactors(const QString &productName)
+{
+    TImplementProfileManager &profiles = TImplementProfileManager::GetInstance();
+    profiles.LoadAllImplementProfiles();
+    if (m_TankKeys.isEmpty() || !m_CalFactorTable)
+        return;
+    // Only the first row of a span names the implement and the tank.
+    for (int r = 0; r < m_CalFactorTable->rowCount(); ++r) {
+        for (int column = 0; column < CalFactorColumns; ++column)
+            m_CalFactorTable->SetTableStringValue(r, column, QString());
+    }
+    int row = 0;
+    QString lastImplement;
+    for (const TTankProfileKey &key : m_TankKeys) {
+        const TImplementProfile *profile = profiles.GetImplementProfile(key.implementId);
+        if (!profile)
+            continue;
+        const QVector<double> factors = SetFactors(productName, key);
+        if (factors.isEmpty())
+            continue;
+        const TImplementTank *tank = profile->GetTank(key.channel);
+        if (!tank)
+            continue;
+        EUnitsContext context = EUnitsContext(0);
+        const EUnitsType units = TUnits::GetTankCalFactorUnits(tank->type, context, profile->calibrationPerRevolution);
+        for (int column = 0; column < CalFactorColumns; ++column) {
+            if (QTableWidgetItem *cell = m_CalFactorTable->item(row, column))
+                cell->setBackground(QColor(0, 0, 0, 0));
+        }
+        // One implement cell over the successive tanks of one implement.
+        if (row == 0 || key.implementId != lastImplement) {
+            m_CalFactorTable->SetTableStringValue(row, ImplementColumn, profile->displayName);
+            const int span = CountCalibrationFactors(key.implementId);
+            if (span > 1 && m_CalFactorTable->rowSpan(row, ImplementColumn) != span)
+                m_CalFactorTable->setSpan(row, ImplementColumn, span, 1);
+        }
+        lastImplement = key.implementId;
+        QString tankText = QString::number(key.channel + 1);
+        if (profile->controlKind == LabelledControlKind && tank->type == LabelledTankType)
+            tankText += QStringLiteral(" (") + (ConfigManager ? ConfigManager->GetTankLabel(key.product) : QString())
+                        + QLatin1Char(')');
+        m_CalFactorTable->SetTableStringValue(row, TankColumn, tankText);
+        if (factors.size() > 1 && m_CalFactorTable->rowSpan(row, TankColumn) != factors.size())
+            m_CalFactorTable->setSpan(row, TankColumn, factors.size(), 1);
+        for (double factor : factors) {
+            m_CalFactorTable->SetTableStringValue(
+                row, FactorColumn, TUnits::GetValueStringInContext(factor, units, context, 3, TUnits::NoThreshold, 1.0f));
+            ++row;
+        }
+    }
 }

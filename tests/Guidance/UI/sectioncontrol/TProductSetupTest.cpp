@@ -5,14 +5,17 @@
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
 #include "TFeatureManager.h"
+#include "TImplementProfileManager.h"
 #include "TMessageDialog.h"
 #include "TProductRateConflict.h"
 #include "TProductWizard.h"
+#include "TPushButton.h"
 #include "TTableWidget.h"
 #include "TUnits.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +86,8 @@ protected:
         m_Controller.m_featureManager = nullptr;
         m_Features.reset();
         m_AppFeatures.reset();
+        TImplementProfileManager::GetInstance().Clear();
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
         ConfigManager = nullptr;
     }
 
@@ -352,4 +357,81 @@ TEST_F(TProductSetupTest, ARateConflictWithAChannelKeepsThePageOpen)
         EXPECT_EQ(m_Page->SafeToCloseWindow(), c.closes);
         EXPECT_EQ(m_Features->GetProductRateConflict()->isVisible(), !c.closes);
     }
+}
+
+TEST_F(TProductSetupTest, CalibrationFactorsAreShownPerImplementAndTank)
+{
+    qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
+    const QString folder = m_Drive.path() + QStringLiteral("/Implements/Spreader");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + QStringLiteral("/Spreader.ini"), "[Parameters]\n6565=1\n"));
+    TImplementProfile spreader;
+    spreader.displayName = QStringLiteral("Big Spreader");
+    spreader.tanks = {TImplementTank {0}, TImplementTank {6}};
+    TImplementProfileManager::GetInstance().SetImplementDetails(QStringLiteral("Spreader"), spreader);
+    m_Config.SetTankLabel(3, QStringLiteral("Front"));
+
+    StoreProduct("Urea", 0);
+    const TTankProfileKey front {0, 0, QStringLiteral("Spreader")};
+    const TTankProfileKey rear {1, 3, QStringLiteral("Spreader")};
+    const TTankProfileKey gone {0, 0, QStringLiteral("Sold")}; // its profile is no longer stored
+    m_Config.SetProductCalFactor("Urea", front, 0, 1.23456);
+    m_Config.SetProductCalFactor("Urea", front, 3, 2.0);
+    m_Config.SetProductCalFactor("Urea", rear, 0, 0.5);
+    m_Config.SetProductCalFactor("Urea", rear, 1, 0.0); // not set
+    m_Config.SetProductCalFactor("Urea", rear, 2, 7.25);
+    m_Config.SetProductCalFactor("Urea", gone, 0, 9.0);
+    m_Config.SetProductParam("Urea", 8, QVariant::fromValue(TTankProfileKeyList {front, gone, rear}));
+    Open(0);
+    ASSERT_TRUE(m_Page->GetCalFactorButton()->isEnabled());
+    EXPECT_TRUE(Row(Increment).Shown);
+
+    m_Page->GetCalFactorButton()->click();
+    EXPECT_TRUE(m_Page->AreCalibrationFactorsShown());
+    EXPECT_FALSE(Row(Increment).Shown);
+    EXPECT_EQ(m_Page->GetCalFactorButton()->text(), "Hide Calibration Factors");
+    TTableWidget *table = m_Page->GetCalFactorTable();
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 4);
+    const auto text = [table](int row, int column) { return table->item(row, column)->text(); };
+    EXPECT_EQ(table->rowSpan(0, 0), 4);
+    EXPECT_EQ(table->rowSpan(0, 1), 2);
+    EXPECT_EQ(table->rowSpan(2, 1), 2);
+    EXPECT_EQ(text(0, 0), "Big Spreader");
+    EXPECT_EQ(text(0, 1), "1");
+    EXPECT_EQ(text(2, 1), "2 (Front)") << "a labelled tank of an ISOBUS implement";
+    EXPECT_EQ(text(1, 1), "");
+    EXPECT_EQ(QStringList({text(0, 2), text(1, 2), text(2, 2), text(3, 2)}),
+              QStringList({"1.235", "2.000", "0.500", "7.250"}));
+
+    m_Page->GetCalFactorButton()->click();
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(Row(Increment).Shown);
+    EXPECT_EQ(m_Page->GetCalFactorButton()->text(), "Show Calibration Factors");
+
+    // The profiles are read again each time: a deleted implement leaves no factor.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    m_Page->GetCalFactorButton()->click();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2)}), QStringList({"---", "---", "---"}));
+
+    // The view is kept while the page is away.
+    m_Page->hide();
+    m_Page->ShowWindow(true);
+    EXPECT_TRUE(m_Page->AreCalibrationFactorsShown());
+    EXPECT_TRUE(table->isVisible());
+}
+
+TEST_F(TProductSetupTest, TheFactorButtonWaitsForAProductWithARecord)
+{
+    Open(0);
+    EXPECT_TRUE(m_Page->GetCalFactorButton()->isVisible());
+    EXPECT_FALSE(m_Page->GetCalFactorButton()->isEnabled());
+    StoreProduct("Urea", 0);
+    m_Page->hide();
+    m_Page->ShowWindow(true);
+    EXPECT_TRUE(m_Page->GetCalFactorButton()->isEnabled());
+    m_Config.SetProductParam("Urea", 1, QString());
+    m_Page->OnItemClicked(1, 0);
+    EXPECT_FALSE(m_Page->GetCalFactorButton()->isEnabled());
 }
