@@ -67,6 +67,7 @@
 #include "TPermanentToolBar.h"
 #include "TPushButton.h"
 #include "TProductSetup.h"
+#include "TQuickStartSetup.h"
 #include "Prescription_wizard.h"
 #include "TRemoteAssistanceManager.h"
 #include "TRemoteDataManager.h"
@@ -207,6 +208,8 @@ constexpr int SwitchBoxScreen = 108;
 constexpr int LiquidControlValveScreen = 124;
 constexpr int NH3ControlValveScreen = 128;
 constexpr int GranularProductScreen = 150;
+constexpr int QuickStartScreen = 155;
+constexpr int QuickStartFeature = 29;
 constexpr int GranularDriveScreen = 162;
 constexpr int GranularControlScreen = 163;
 constexpr int FirstTaskElementScreen = 185;
@@ -1193,6 +1196,8 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
+        TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
 }
 
 // The main windows, without parent, in the order the console has always built them.

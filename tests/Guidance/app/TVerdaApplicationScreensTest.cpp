@@ -97,6 +97,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
+        {155, "TQuickStartSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
         {185, "TC::Task_data::UI::Element_widget none 1"},
@@ -116,7 +117,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 95 83 84 85 104 105 124 128 148 162 163 150 151 152"));
+              QStringLiteral("69 80 95 83 84 85 104 105 124 128 148 162 163 150 151 152 155"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
