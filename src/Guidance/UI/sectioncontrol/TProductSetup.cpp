@@ -517,31 +517,33 @@ void TProductSetup::FillCalibrationFactors(const QString &productName)
     int row = 0;
     QString lastImplement;
     for (const TTankProfileKey &key : m_TankKeys) {
-        const TImplementProfile *profile = profiles.GetImplementProfile(key.implementId);
-        if (!profile)
+        // A copy: counting the implement's factors below reads the profiles again.
+        const TImplementProfile *found = profiles.GetImplementProfile(key.implementId);
+        if (!found)
             continue;
+        const TImplementProfile profile = *found;
         const QVector<double> factors = SetFactors(productName, key);
         if (factors.isEmpty())
             continue;
-        const TImplementTank *tank = profile->GetTank(key.channel);
+        const TImplementTank *tank = profile.GetTank(key.channel);
         if (!tank)
             continue;
         EUnitsContext context = EUnitsContext(0);
-        const EUnitsType units = TUnits::GetTankCalFactorUnits(tank->type, context, profile->calibrationPerRevolution);
+        const EUnitsType units = TUnits::GetTankCalFactorUnits(tank->type, context, profile.calibrationPerRevolution);
         for (int column = 0; column < CalFactorColumns; ++column) {
             if (QTableWidgetItem *cell = m_CalFactorTable->item(row, column))
                 cell->setBackground(QColor(0, 0, 0, 0));
         }
         // One implement cell over the successive tanks of one implement.
         if (row == 0 || key.implementId != lastImplement) {
-            m_CalFactorTable->SetTableStringValue(row, ImplementColumn, profile->displayName);
+            m_CalFactorTable->SetTableStringValue(row, ImplementColumn, profile.displayName);
             const int span = CountCalibrationFactors(key.implementId);
             if (span > 1 && m_CalFactorTable->rowSpan(row, ImplementColumn) != span)
                 m_CalFactorTable->setSpan(row, ImplementColumn, span, 1);
         }
         lastImplement = key.implementId;
         QString tankText = QString::number(key.channel + 1);
-        if (profile->controlKind == LabelledControlKind && tank->type == LabelledTankType)
+        if (profile.controlKind == LabelledControlKind && tank->type == LabelledTankType)
             tankText += QStringLiteral(" (") + (ConfigManager ? ConfigManager->GetTankLabel(key.product) : QString())
                         + QLatin1Char(')');
         m_CalFactorTable->SetTableStringValue(row, TankColumn, tankText);
