@@ -82,6 +82,7 @@
 #include "TPermanentToolBar.h"
 #include "TPushButton.h"
 #include "TProductSetup.h"
+#include "TQuickStartSetup.h"
 #include "Prescription_wizard.h"
 #include "TRemoteAssistanceManager.h"
 #include "TRemoteDataManager.h"
@@ -232,6 +233,8 @@ constexpr int SwitchBoxScreen = 108;
 constexpr int LiquidControlValveScreen = 124;
 constexpr int NH3ControlValveScreen = 128;
 constexpr int GranularProductScreen = 150;
+constexpr int QuickStartScreen = 155;
+constexpr int QuickStartFeature = 29;
 constexpr int GranularDriveScreen = 162;
 constexpr int GranularControlScreen = 163;
 constexpr int FirstTaskElementScreen = 185;
@@ -1215,6 +1218,8 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
     }
+    if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
+        TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
     if (seeder) {
         AddMultiChannelPage(GranularDriveScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsDrive>);

@@ -45,6 +45,7 @@ QVariant DefaultElement(int id)
 TConfigManager::TConfigManager()
 {
     qRegisterMetaType<EParamID>("EParamID");
+    qRegisterMetaType<TTankProfileKeyList>("TTankProfileKeyList");
 }
 
 TConfigManager::TConfigManager(const QString &version)
@@ -575,4 +576,38 @@ int TConfigManager::GetParamInt(EParamID id) const
 bool TConfigManager::IsParamStored(EParamID id) const
 {
     return HasParam(id);
+}
+
+namespace {
+
+QString CalFactorKey(const QString &productKey, const TTankProfileKey &key, int index)
+{
+    return TankProfileValueKey(productKey, key, index);
+}
+
+} // namespace
+
+double TConfigManager::GetProductCalFactor(const QString &productKey, const TTankProfileKey &key, int index) const
+{
+    QReadLocker locker(&m_lock);
+    return m_productCalFactors.value(CalFactorKey(productKey, key, index), 0.0);
+}
+
+void TConfigManager::SetProductCalFactor(const QString &productKey, const TTankProfileKey &key, int index,
+                                         double factor)
+{
+    QWriteLocker locker(&m_lock);
+    m_productCalFactors.insert(CalFactorKey(productKey, key, index), factor);
+}
+
+QString TConfigManager::GetTankLabel(int number) const
+{
+    QReadLocker locker(&m_lock);
+    return m_tankLabels.value(number);
+}
+
+void TConfigManager::SetTankLabel(int number, const QString &label)
+{
+    QWriteLocker locker(&m_lock);
+    m_tankLabels.insert(number, label);
 }

@@ -2,6 +2,7 @@
 #define TCONFIGMANAGER_H
 
 #include <QHash>
+#include <QList>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -46,6 +47,12 @@ struct TTankProfileKey
     int product = 0;
     QString implementId;
 };
+
+// The tanks a product is assigned to, in assignment order: product attribute 8, under
+// the meta-type name "TTankProfileKeyList".
+using TTankProfileKeyList = QList<TTankProfileKey>;
+Q_DECLARE_METATYPE(TTankProfileKey)
+Q_DECLARE_METATYPE(TTankProfileKeyList)
 
 // The console's configuration store: every numbered parameter with its current value,
 // a factory default for the parameters that have one, change notification per
@@ -228,6 +235,19 @@ private:
     // The profile kind of every parameter seen in a bound profile during the run.
     QHash<int, int> m_paramKinds;
     QHash<QString, QVariant> m_tankProfileValues;
+
+public:
+    // Calibration factor number index (0 to 3) of the product for the tank of key; 0,
+    // which means not set, for one never given.
+    virtual double GetProductCalFactor(const QString &productKey, const TTankProfileKey &key, int index) const;
+    void SetProductCalFactor(const QString &productKey, const TTankProfileKey &key, int index, double factor);
+    // The label of the tank of that label number; empty for one never given.
+    virtual QString GetTankLabel(int number) const;
+    void SetTankLabel(int number, const QString &label);
+
+private:
+    QHash<QString, double> m_productCalFactors;
+    QHash<int, QString> m_tankLabels;
 };
 
 // The one configuration store, created at start-up before anything reads a parameter.

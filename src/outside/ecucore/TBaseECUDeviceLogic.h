@@ -1,6 +1,7 @@
 #ifndef TBASEECUDEVICELOGIC_H
 #define TBASEECUDEVICELOGIC_H
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
@@ -84,6 +85,20 @@ public:
         m_designator = designator;
     }
 
+    // One numbered setting of the implement's section control (0 the drill-control
+    // relay, 13 the auxiliary relay; -1 switches that function off); 0 for a setting
+    // never given. The simulated implement only keeps them.
+    virtual void SetSetting(int setting, int value)
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        m_settings.insert(setting, value);
+    }
+    virtual int GetSetting(int setting) const
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        return m_settings.value(setting, 0);
+    }
+
 private:
     std::atomic<bool> m_active {false};
     std::atomic<bool> m_controlInterfacesValid {false};
@@ -114,6 +129,8 @@ public:
 private:
     mutable QMutex m_driveMutex;
     QMap<int, int> m_driveAssignments;
+    mutable QMutex m_settingsMutex;
+    QHash<int, int> m_settings;
 };
 
 #endif

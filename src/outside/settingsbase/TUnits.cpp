@@ -50,6 +50,7 @@ constexpr EUnitsType KilogramsPerHour = EUnitsType(62);
 constexpr EUnitsType KilogramsPerHectare = EUnitsType(99);
 constexpr EUnitsType Litres = EUnitsType(20);
 constexpr EUnitsType Kilograms = EUnitsType(56);
+constexpr EUnitsType KilogramsPerLitre = EUnitsType(118);
 
 } // namespace
 
@@ -320,4 +321,21 @@ double TUnits::ConvertToKilometersPerHour(double speed, EUnitsType type)
 {
     constexpr int MetresPerSecond = 12;
     return int(type) == MetresPerSecond ? speed * 3.6 : speed;
+}
+
+EUnitsType TUnits::GetDryDensityUnits()
+{
+    return KilogramsPerLitre;
+}
+
+EUnitsType TUnits::GetLiquidDensityUnits()
+{
+    return KilogramsPerLitre;
+}
+
+EUnitsType TUnits::GetTankCalFactorUnits(int, EUnitsContext &context, bool)
+{
+    // The console's factors are plain numbers in every tank.
+    context = EUnitsContext(0);
+    return EUnitsType(0);
 }

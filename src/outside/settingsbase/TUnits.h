@@ -53,6 +53,12 @@ public:
 
     // The operator's units of liquid and dry rates per area and of dry rates per hour.
     static EUnitsType GetLiquidVolumePerAreaUnits();
+    // The units a granular and a liquid product's density are shown in.
+    static EUnitsType GetDryDensityUnits();
+    static EUnitsType GetLiquidDensityUnits();
+    // The units of a tank's calibration factors, and the context they are shown in;
+    // perRevolution: the implement keeps them per revolution of its metering drive.
+    static EUnitsType GetTankCalFactorUnits(int tankType, EUnitsContext &context, bool perRevolution);
     static EUnitsType GetDryVolumePerAreaUnits();
     static EUnitsType GetDryVolumePerHourUnits();
 

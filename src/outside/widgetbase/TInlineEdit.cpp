@@ -200,3 +200,16 @@ void TInlineEdit::ResetSettings()
 {
     RestoreSettings();
 }
+
+QPoint TInlineEdit::GetLastButtonPosition() const
+{
+    if (!IsTabBarVisible())
+        return QPoint();
+    for (int index = m_TabCount - 1; index >= 0; --index) {
+        if (!IsTabBarButtonVisible(index))
+            continue;
+        const TPushButton *button = m_TabBarWidget->GetButton(index);
+        return m_TabBarWidget->mapTo(this, button->geometry().topRight());
+    }
+    return QPoint();
+}

@@ -3,6 +3,8 @@
 
 #include "TWindow.h"
 
+#include <QPoint>
+
 class TBaseToolBar;
 class TEditProperty;
 class TPushButton;
@@ -96,6 +98,11 @@ private:
     TBaseToolBar *m_TabBarWidget = nullptr;
     int m_TabCount = 0;
     int m_ActivePage = 0;
+
+public:
+    // The top-right corner of the last shown tab button, in the page's coordinates; null
+    // while no tab button is shown, so that a page can place a note beside the tabs.
+    QPoint GetLastButtonPosition() const;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "EImplementBoomType.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
+#include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -39,9 +40,37 @@ constexpr int SectionSetupMarkerParam = 6573;
 constexpr int SingleECUChannelParam = 6574;
 constexpr int ISOBUSOwnershipParam = 6580;
 // Per (boom, section).
+constexpr int TwoRelaysParam = 6457;
 constexpr int NozzlesParam = 289;
 constexpr int LowSpeedShutoffParam = 1249;
 constexpr int WidthParam = 1633;
+constexpr int FirstRelayParam = 673;
+constexpr int SecondRelayParam = 865;
+constexpr int TwoRelaySectionParam = 1057;
+// Stored as the module number + 5.
+constexpr int RelayModuleOfSectionParam = 1441;
+constexpr int ModuleOffset = 5;
+// Per (module, relay).
+constexpr int RelayFunctionParam = 6663;
+
+enum ERelayFunction
+{
+    FreeRelay = 0,
+    SectionRelay = 1,
+    DrillControlRelay = 4,
+    AuxiliaryRelay = 5,
+};
+
+// Settings of the section-control interface that name a function's relay.
+constexpr int DrillControlRelaySetting = 0;
+constexpr int AuxiliaryRelaySetting = 13;
+constexpr int RelaySettingOff = -1;
+
+constexpr int RelayCount = 24;
+// The most sections a boom gets between its first relay and the next boom's.
+constexpr int MaxRelaySections = 12;
+// A boom before another on the module keeps room for this many sections.
+constexpr int MinRelaySections = 2;
 
 constexpr int TarkelController = 0;
 constexpr int ISOBUSController = 1;
@@ -49,6 +78,7 @@ constexpr int ZephonController = 3;
 constexpr int SprayerKind = 0;
 constexpr int SpreaderKind = 1;
 
+constexpr EControl FirstRelayControl = EControl(107);
 constexpr EControl ReverseDriveControl = EControl(108);
 
 constexpr EUnitsType LengthUnits = EUnitsType(1);
@@ -311,31 +341,36 @@ void TASCSections::RestoreSettings()
         section.ecuChannel = -1;
         section.lowSpeedShutoff = 0.0;
     }
-    // The relay-module steps are not built: a relay module's boom is set up here like
-    // that of any other controller.
     if (IsECUSprayerMode())
         RestoreECUAssignment();
+    else if (IsRelayModuleMode())
+        RestoreRelayAssignment();
     RefreshProperties();
 }
 
 void TASCSections::RefreshProperties()
 {
     const int boom = GetBoom();
-    m_Rows[FirstRelayRow].Shown = false;
-    if (m_HintLabel)
-        m_HintLabel->hide();
-
-    const int controller = IntParam(ControllerTypeParam);
-    TEditProperty &reverse = m_Rows[ReverseDriveRow];
-    reverse.Shown = controller == TarkelController && IntParam(ImplementKindParam) != SpreaderKind && m_UserLevels
-                    && m_UserLevels->IsControlAccessible(ReverseDriveControl);
-    reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
-
     TEditProperty &count = m_Rows[SectionCountRow];
-    count.Maximum = IntParam(MaxSectionsParam + boom);
-    if (double(m_Sections.size()) > count.Maximum)
-        m_Sections.resize(std::size_t(std::max(0.0, count.Maximum)));
-    count.Value = count.ReferenceValue = double(m_Sections.size());
+    if (IsRelayModuleMode()) {
+        RefreshRelayModuleRows();
+        PlaceHint();
+    } else {
+        m_Rows[FirstRelayRow].Shown = false;
+        if (m_HintLabel)
+            m_HintLabel->hide();
+
+        const int controller = IntParam(ControllerTypeParam);
+        TEditProperty &reverse = m_Rows[ReverseDriveRow];
+        reverse.Shown = controller == TarkelController && IntParam(ImplementKindParam) != SpreaderKind
+                        && m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
+        reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
+
+        count.Maximum = IntParam(MaxSectionsParam + boom);
+        if (double(m_Sections.size()) > count.Maximum)
+            m_Sections.resize(std::size_t(std::max(0.0, count.Maximum)));
+        count.Value = count.ReferenceValue = double(m_Sections.size());
+    }
 
     const int rows = int(m_Sections.size());
     GetTable()->SetColumnResizingBehaviour(2);
@@ -423,6 +458,14 @@ double TASCSections::OnFinishedEditing()
         m_Sections.resize(std::size_t(std::max(0, n)));
         SetParam(SectionSetupMarkerParam, false);
         break;
+    case FirstRelayRow: {
+        m_FirstRelay = n;
+        const int next = GetNextBoomOnSameModule();
+        const int limit = next >= 0 ? Indexed(FirstRelayParam, next, 0).toInt() : RelayCount;
+        m_AvailableSections = std::min(MaxRelaySections, (limit - m_FirstRelay + 1) / GetRelaysPerSection(-1));
+        SetParam(SectionSetupMarkerParam, false);
+        break;
+    }
     case ReverseDriveRow:
         SetParam(ReverseDriveParam + GetBoom(), n != 0);
         break;
@@ -473,7 +516,9 @@ void TASCSections::StoreSettings()
     RebuildCondensedList();
     const int boom = GetBoom();
     const int sections = int(m_Sections.size());
-    if (IntParam(SectionCountParam + boom) != sections) {
+    if (IsRelayModuleMode()) {
+        StoreRelayAssignment();
+    } else if (IntParam(SectionCountParam + boom) != sections) {
         SetParam(SectionCountParam + boom, sections);
         if (VerdaControllerPtr)
             VerdaControllerPtr->UpdateSectionConfiguration(true, false);
@@ -529,6 +574,185 @@ QString TASCSections::GetIndexedButtonTooltip(int index, const QString &suffix)
 bool TASCSections::IsRelayModuleMode() const
 {
     return IntParam(ControllerTypeParam) == ZephonController && IntParam(RelayModuleParam) == 1;
+}
+
+int TASCSections::GetRelaysPerSection(int boom) const
+{
+    if (boom < 0)
+        boom = GetBoom();
+    return IntParam(BoomTypeParam + boom) == GranularBoom && IntParam(TwoRelaysParam + boom) == 1 ? 2 : 1;
+}
+
+int TASCSections::FindBoomOnSameModule(bool next) const
+{
+    const int boom = GetBoom();
+    const int module = Indexed(RelayModuleOfSectionParam, boom, 0).toInt();
+    const int mine = Indexed(FirstRelayParam, boom, 0).toInt();
+    int found = -1;
+    int foundRelay = 0;
+    const int booms = IntParam(BoomCountParam);
+    for (int other = 0; other < booms; ++other) {
+        if (Indexed(RelayModuleOfSectionParam, other, 0).toInt() != module)
+            continue;
+        const int relay = Indexed(FirstRelayParam, other, 0).toInt();
+        const bool beyond = next ? relay > mine : relay < mine;
+        // Booms run in ascending order, so a later boom on the same relay never wins.
+        const bool nearer = found < 0 || (next ? relay < foundRelay : relay > foundRelay);
+        if (beyond && nearer) {
+            found = other;
+            foundRelay = relay;
+        }
+    }
+    return found;
+}
+
+int TASCSections::GetNextBoomOnSameModule() const
+{
+    return FindBoomOnSameModule(true);
+}
+
+int TASCSections::GetPreviousBoomOnSameModule() const
+{
+    return FindBoomOnSameModule(false);
+}
+
+void TASCSections::RestoreRelayAssignment()
+{
+    const int boom = GetBoom();
+    m_AvailableSections = IntParam(MaxSectionsParam + boom);
+    m_FirstRelay = Indexed(FirstRelayParam, boom, 0).toInt() + 1;
+    m_SavedFirstRelay = m_FirstRelay;
+}
+
+void TASCSections::RefreshRelayModuleRows()
+{
+    const int boom = GetBoom();
+    const int count = int(m_Sections.size());
+    TEditProperty &sections = m_Rows[SectionCountRow];
+    // Not cut to the maximum: the operator lowers the count or moves the first relay.
+    sections.Maximum = m_AvailableSections;
+    sections.Value = sections.ReferenceValue = count;
+
+    TEditProperty &relay = m_Rows[FirstRelayRow];
+    relay.Shown = m_UserLevels && m_UserLevels->IsControlAccessible(FirstRelayControl);
+    relay.Value = m_FirstRelay;
+    TEditProperty &reverse = m_Rows[ReverseDriveRow];
+    reverse.Shown = m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
+    reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
+
+    const int previous = GetPreviousBoomOnSameModule();
+    if (previous < 0) {
+        relay.Minimum = 1;
+    } else {
+        const int kept = std::max(MinRelaySections, IntParam(SectionCountParam + previous));
+        relay.Minimum = Indexed(FirstRelayParam, previous, 0).toInt() + kept * GetRelaysPerSection(previous) + 1;
+    }
+    const int next = GetNextBoomOnSameModule();
+    const int limit = next >= 0 ? Indexed(FirstRelayParam, next, 0).toInt() + 1 : RelayCount + 1;
+    relay.Maximum = limit - std::max(MinRelaySections, count) * GetRelaysPerSection(-1);
+
+    if (m_HintLabel) {
+        m_HintLabel->move(100, 260);
+        m_HintLabel->setText(tr("%n section(s) available.", "", std::max(0, m_AvailableSections - count)));
+        m_HintLabel->adjustSize();
+        m_HintLabel->show();
+    }
+}
+
+void TASCSections::PlaceHint()
+{
+    // Beside the tabs; without a tab to follow the hint keeps its place.
+    const QPoint last = GetLastButtonPosition();
+    if (!m_HintLabel || last.isNull())
+        return;
+    m_HintLabel->move(last + QPoint(9, 5));
+    m_HintLabel->setText(m_HintLabel->text());
+    m_HintLabel->show();
+}
+
+void TASCSections::StoreRelayAssignment()
+{
+    const int boom = GetBoom();
+    const int oldCount = IntParam(SectionCountParam + boom);
+    const int count = int(m_Sections.size());
+    const int module = Indexed(RelayModuleOfSectionParam, boom, 0).toInt() - ModuleOffset;
+    const int perSection = GetRelaysPerSection(-1);
+
+    if (m_FirstRelay != m_SavedFirstRelay || oldCount != count) {
+        for (int i = 0; i < oldCount; ++i) {
+            SetIndexed(RelayFunctionParam, module, Indexed(FirstRelayParam, boom, i).toInt(), FreeRelay);
+            if (perSection == 2)
+                SetIndexed(RelayFunctionParam, module, Indexed(SecondRelayParam, boom, i).toInt(), FreeRelay);
+        }
+        int relay = m_FirstRelay - 1;
+        for (int i = 0; i < count; ++i) {
+            AssignSectionRelays(boom, i, module, relay, perSection);
+            relay += perSection;
+        }
+        if (m_FirstRelay != m_SavedFirstRelay) {
+            SetParam(MaxSectionsParam + boom, m_AvailableSections);
+            const int previous = GetPreviousBoomOnSameModule();
+            if (previous >= 0) {
+                const int between = m_FirstRelay - 1 - Indexed(FirstRelayParam, previous, 0).toInt();
+                SetParam(MaxSectionsParam + previous,
+                         std::min(MaxRelaySections, between / GetRelaysPerSection(previous)));
+            }
+        }
+        SetParam(SectionCountParam + boom, count);
+        if (VerdaControllerPtr)
+            VerdaControllerPtr->UpdateSectionConfiguration(true, false);
+    }
+
+    // A warning not yet confirmed stays on screen with its text; a later store that
+    // takes no further relay has nothing to add to it.
+    if (m_WarningPending && m_WarningDialog) {
+        if (!m_WarningText.isEmpty())
+            m_WarningDialog->SetMessage(m_WarningText);
+        m_WarningDialog->ShowWindow(false);
+    }
+    m_WarningText.clear();
+}
+
+void TASCSections::AssignSectionRelays(int boom, int section, int module, int relay, int relaysPerSection)
+{
+    SetIndexed(RelayModuleOfSectionParam, boom, section, module + ModuleOffset);
+    SetIndexed(FirstRelayParam, boom, section, relay);
+    ReleaseConflictingRelayFunction(module, relay);
+    SetIndexed(RelayFunctionParam, module, relay, SectionRelay);
+    if (relaysPerSection == 2) {
+        SetIndexed(SecondRelayParam, boom, section, relay + 1);
+        SetIndexed(TwoRelaySectionParam, boom, section, 1);
+        ReleaseConflictingRelayFunction(module, relay + 1);
+        SetIndexed(RelayFunctionParam, module, relay + 1, SectionRelay);
+    } else {
+        SetIndexed(TwoRelaySectionParam, boom, section, 0);
+    }
+}
+
+void TASCSections::ReleaseConflictingRelayFunction(int module, int relay)
+{
+    TFeatureManager *features = Features();
+    TBaseECUDeviceLogic *sectionControl = features ? features->GetDeviceLogic() : nullptr;
+    if (!sectionControl)
+        return;
+    QString text;
+    switch (Indexed(RelayFunctionParam, module, relay).toInt()) {
+    case DrillControlRelay:
+        sectionControl->SetSetting(DrillControlRelaySetting, RelaySettingOff);
+        text = tr("The relay used for drill control is needed for section control, so drill control has been "
+                  "disabled.");
+        break;
+    case AuxiliaryRelay:
+        sectionControl->SetSetting(AuxiliaryRelaySetting, RelaySettingOff);
+        text = tr("The auxiliary relay is needed for section control, so the auxiliary relay has been disabled.");
+        break;
+    default:
+        return;
+    }
+    if (!m_WarningText.isEmpty())
+        m_WarningText += QStringLiteral("\n\n");
+    m_WarningText += text;
+    m_WarningPending = true;
 }
 
 bool TASCSections::IsECUSprayerMode() const

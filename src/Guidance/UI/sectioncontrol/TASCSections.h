@@ -36,7 +36,9 @@ struct TSectionTableRow
 //
 // With the Tarkel section/rate ECU on a sprayer, the sections of a boom can be split
 // between up to three section-control ECU channels, kept as the boom's condensed section
-// list; the "ECU" column moves an ECU to a block of up to ten sections. With ISOBUS the
+// list; the "ECU" column moves an ECU to a block of up to ten sections. With the Zephon
+// relay module the sections of a boom take consecutive relays from its first section
+// relay, one or two each, and several booms may share the module. With ISOBUS the
 // section set-up may belong to the implement ECU and cannot be edited here. GUI thread.
 class TASCSections : public TInlineTableEdit
 {
@@ -82,6 +84,29 @@ public:
 
     // Controller type 3 with the Zephon relay module.
     bool IsRelayModuleMode() const;
+    // 2 for a Granular boom whose sections take two relays each, else 1; -1 for the
+    // page's boom.
+    int GetRelaysPerSection(int boom) const;
+    // The booms whose sections follow and precede this boom's on the same relay module,
+    // by their first relays; the lower boom on equal first relays; -1 for none.
+    int GetNextBoomOnSameModule() const;
+    int GetPreviousBoomOnSameModule() const;
+    // The first relay's limits between the neighbouring booms, and the available-sections
+    // hint.
+    void RefreshRelayModuleRows();
+    // Gives the sections their relays from the first relay on, and writes the available
+    // sections of this boom and of the previous one when the first relay moved.
+    void StoreRelayAssignment();
+    void AssignSectionRelays(int boom, int section, int module, int relay, int relaysPerSection);
+    // Section control takes the relay: drill control or the auxiliary relay on it is
+    // switched off, and the warning says so.
+    void ReleaseConflictingRelayFunction(int module, int relay);
+    int GetAvailableSections() const { return m_AvailableSections; }
+    // 1-based.
+    int GetFirstRelay() const { return m_FirstRelay; }
+    bool IsWarningPending() const { return m_WarningPending; }
+    TMessageDialog *GetWarningDialog() const { return m_WarningDialog; }
+    TShadowedLabel *GetHintLabel() const { return m_HintLabel; }
 
     // The ECU assignment of the boom from its condensed section list, with the low speed
     // shutoff of each section.
@@ -117,10 +142,19 @@ private:
     void RebuildCondensedList();
     // Every section has an ECU and every ECU has a section; otherwise says which not.
     bool CheckECUAssignment();
+    void RestoreRelayAssignment();
+    void PlaceHint();
+    // The boom of the page's module whose first relay is nearest above (next) or below.
+    int FindBoomOnSameModule(bool next) const;
 
     QPointer<TMessageDialog> m_InvalidSetupDialog;
     bool m_WarningPending = false;
     QPointer<TMessageDialog> m_WarningDialog;
+    QString m_WarningText;
+    int m_AvailableSections = 1;
+    int m_FirstRelay = 1;
+    // The first relay as the page read it; a store after it moved reassigns the relays.
+    int m_SavedFirstRelay = 1;
     std::vector<TSectionTableRow> m_Sections;
     std::vector<unsigned> m_ECUList;
     TShadowedLabel *m_HintLabel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
+#include "TBaseECUDeviceLogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -9,6 +10,7 @@
 #include "TJobInfo.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
+#include "TShadowedLabel.h"
 #include "TSystemSettingsProxy.h"
 #include "TTableWidget.h"
 #include "TVerdaController.h"
@@ -550,4 +552,280 @@ TEST_F(TASCSectionsTest, TheTitleNamesTheImplementAndTheBoom)
     EXPECT_EQ(m_Page->GetIndexedButtonTooltip(1, QString()), "Section Setup - Rear");
     EXPECT_EQ(m_Page->GetIndexedButtonTooltip(0, QString()), "Section Setup");
     TSystemSettingsProxy().SetActiveImplement(QString());
+}
+
+namespace {
+
+// Section control of the implement that records the settings it is given.
+class TRecordingFeatures : public TFeatureManager
+{
+public:
+    explicit TRecordingFeatures(TConfigManager *config)
+        : TFeatureManager(config, nullptr, nullptr, nullptr)
+    {
+    }
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return &m_Device; }
+
+    TBaseECUDeviceLogic m_Device;
+};
+
+constexpr int DrillControl = 4;
+constexpr int AuxiliaryRelay = 5;
+
+// The Zephon relay module; booms set up on it by their 0-based first relay.
+class TASCSectionsRelayTest : public TASCSectionsTest
+{
+protected:
+    void SetUp() override
+    {
+        TASCSectionsTest::SetUp();
+        SetParam(6565, 3);
+        SetParam(6568, 1);
+        m_Features = std::make_unique<TRecordingFeatures>(&m_Config);
+        m_Controller.m_featureManager = m_Features.get();
+    }
+
+    TBaseECUDeviceLogic &SectionControl() { return static_cast<TRecordingFeatures &>(*m_Features).m_Device; }
+
+    // A boom of count sections on the module from relay first, which the relay function
+    // table gives to section control.
+    void StoreRelayBoom(int boom, int count, int first, bool twoRelays = false, int module = 0)
+    {
+        StoreBoom(boom, twoRelays ? Granular : Generic, std::vector<double>(std::size_t(count), 1.0));
+        SetParam(6457 + boom, twoRelays ? 1 : 0);
+        SetParam(6439 + boom, 12);
+        const int perSection = twoRelays ? 2 : 1;
+        // The module is read from section 0 even while the boom has no sections.
+        m_Config.SetParamIndexed(EParamID(1441), boom, 0, module + 5, false);
+        for (int i = 0; i < count; ++i) {
+            const int relay = first + i * perSection;
+            m_Config.SetParamIndexed(EParamID(1441), boom, i, module + 5, false);
+            m_Config.SetParamIndexed(EParamID(673), boom, i, relay, false);
+            for (int r = relay; r < relay + perSection; ++r)
+                SetRelayFunction(module, r, 1);
+        }
+        if (count == 0)
+            m_Config.SetParamIndexed(EParamID(673), boom, 0, first, false);
+    }
+
+    void SetRelayFunction(int module, int relay, int function)
+    {
+        m_Config.SetParamIndexed(EParamID(6663), module, relay, function, false);
+    }
+    int RelayFunction(int module, int relay) const { return Indexed(6663, module, relay).toInt(); }
+    std::vector<int> RelayFunctions(int module) const
+    {
+        std::vector<int> functions;
+        for (int relay = 0; relay < 8; ++relay)
+            functions.push_back(RelayFunction(module, relay));
+        return functions;
+    }
+
+    QString HintText() const { return m_Page->GetHintLabel()->text(); }
+};
+
+} // namespace
+
+TEST_F(TASCSectionsRelayTest, TheFirstRelayFitsTheSectionsBeforeTheNextBoomOnTheModule)
+{
+    const struct
+    {
+        const char *name;
+        bool twoRelays;
+        int count;
+        int nextBoomRelay; // 0-based; -1 for none
+        int firstRelay;    // as edited, 1-based
+        int available;
+        double maximum;
+        QString hint;
+    } cases[] = {
+        {"alone", false, 3, -1, 1, 12, 22, "9 section(s) available."},
+        {"alone, two relays each", true, 3, -1, 1, 12, 19, "9 section(s) available."},
+        {"next boom at relay 10", false, 3, 10, 5, 6, 8, "3 section(s) available."},
+        {"room kept for two sections", false, 1, 10, 9, 2, 9, "1 section(s) available."},
+        {"next boom, two relays each", true, 2, 10, 5, 3, 7, "1 section(s) available."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParam(6572, 1);
+        StoreRelayBoom(0, c.count, 0, c.twoRelays);
+        if (c.nextBoomRelay >= 0)
+            StoreRelayBoom(1, 2, c.nextBoomRelay);
+        Open();
+        EXPECT_EQ(m_Page->GetProperty(1)->Minimum, 1);
+        ASSERT_TRUE(EditRow(1, c.firstRelay));
+        EXPECT_EQ(m_Page->GetFirstRelay(), c.firstRelay);
+        EXPECT_EQ(m_Page->GetAvailableSections(), c.available);
+        EXPECT_EQ(m_Page->GetProperty(0)->Maximum, c.available);
+        EXPECT_EQ(m_Page->GetProperty(1)->Maximum, c.maximum);
+        EXPECT_EQ(HintText(), c.hint);
+        EXPECT_FALSE(m_Page->GetHintLabel()->isHidden());
+        EXPECT_FALSE(Param(6573).toBool()) << "the edit marks the set-up as changed";
+    }
+}
+
+TEST_F(TASCSectionsRelayTest, MoreSectionsThanAvailableAreKeptAndTheHintStopsAtNone)
+{
+    m_Controller.m_featureManager = nullptr; // one boom on the page, no tabs
+    StoreRelayBoom(0, 8, 4);
+    StoreRelayBoom(1, 2, 10);
+    SetParam(6439, 6);
+    Open();
+    EXPECT_EQ(m_Page->GetSections().size(), 8u);
+    EXPECT_EQ(m_Page->GetProperty(0)->Maximum, 6);
+    EXPECT_EQ(m_Page->GetProperty(1)->Value, 5);
+    EXPECT_EQ(HintText(), "0 section(s) available.");
+    EXPECT_EQ(m_Page->GetHintLabel()->pos(), QPoint(100, 260)) << "no tab to place it beside";
+}
+
+TEST_F(TASCSectionsRelayTest, ThePreviousBoomKeepsRoomForItsSectionsAndAtLeastTwo)
+{
+    const struct
+    {
+        const char *name;
+        int previousCount;
+        bool previousTwoRelays;
+        double minimum;
+    } cases[] = {
+        {"three sections", 3, false, 4},
+        {"one section, room for two", 1, false, 3},
+        {"three sections of two relays", 3, true, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreRelayBoom(0, c.previousCount, 0, c.previousTwoRelays);
+        StoreRelayBoom(1, 2, 8);
+        Open();
+        ASSERT_TRUE(m_Page->IsTabBarVisible());
+        m_Page->GetTabButton(1)->click();
+        ASSERT_EQ(m_Page->GetBoom(), 1);
+        EXPECT_EQ(m_Page->GetPreviousBoomOnSameModule(), 0);
+        EXPECT_EQ(m_Page->GetNextBoomOnSameModule(), -1);
+        EXPECT_EQ(m_Page->GetProperty(1)->Minimum, c.minimum);
+        EXPECT_EQ(m_Page->GetProperty(1)->Value, 9);
+        EXPECT_EQ(m_Page->GetHintLabel()->pos(), m_Page->GetLastButtonPosition() + QPoint(9, 5));
+    }
+}
+
+TEST_F(TASCSectionsRelayTest, NeighboursAreFoundOnTheSameModuleOnly)
+{
+    StoreRelayBoom(0, 2, 6);
+    StoreRelayBoom(1, 2, 0, false, 1); // another module
+    StoreRelayBoom(2, 2, 12);
+    StoreRelayBoom(3, 2, 12);
+    StoreRelayBoom(4, 2, 2);
+    StoreRelayBoom(5, 2, 2);
+    Open();
+    EXPECT_EQ(m_Page->GetNextBoomOnSameModule(), 2) << "the lower boom on equal first relays";
+    EXPECT_EQ(m_Page->GetPreviousBoomOnSameModule(), 4);
+}
+
+TEST_F(TASCSectionsRelayTest, RowsFollowTheUsersAccess)
+{
+    StoreRelayBoom(0, 2, 0);
+    for (int locked : {107, 108}) {
+        SCOPED_TRACE(locked);
+        m_Levels.SetControlLocked(EControl(locked), true);
+        Open();
+        EXPECT_EQ(m_Page->GetProperty(1)->Shown, locked != 107);
+        EXPECT_EQ(m_Page->GetProperty(2)->Shown, locked != 108) << "also without the Tarkel ECU";
+        m_Levels.SetControlLocked(EControl(locked), false);
+    }
+}
+
+TEST_F(TASCSectionsRelayTest, SectionsOfTwoRelaysTakeConsecutivePairs)
+{
+    StoreRelayBoom(0, 2, 0, true);
+    Open();
+    ASSERT_TRUE(EditRow(0, 3));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(48).toInt(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Indexed(673, 0, i).toInt(), 2 * i);
+        EXPECT_EQ(Indexed(865, 0, i).toInt(), 2 * i + 1);
+        EXPECT_EQ(Indexed(1057, 0, i).toInt(), 1);
+        EXPECT_EQ(Indexed(1441, 0, i).toInt(), 5);
+    }
+    EXPECT_EQ(RelayFunctions(0), (std::vector<int> {1, 1, 1, 1, 1, 1, 0, 0}));
+}
+
+TEST_F(TASCSectionsRelayTest, AChangedCountFreesTheOldRelaysAndLeavesTheAvailableSections)
+{
+    StoreRelayBoom(0, 3, 0);
+    StoreRelayBoom(1, 4, 3);
+    SetParam(6439, 3);
+    Open();
+    m_Page->GetTabButton(1)->click();
+    ASSERT_TRUE(EditRow(0, 2));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(49).toInt(), 2);
+    EXPECT_EQ(Indexed(1057, 1, 0).toInt(), 0);
+    EXPECT_EQ(RelayFunctions(0), (std::vector<int> {1, 1, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(Param(6439).toInt(), 3) << "the previous boom keeps its available sections";
+    EXPECT_EQ(Param(6440).toInt(), 12);
+}
+
+TEST_F(TASCSectionsRelayTest, AMovedFirstRelayResizesThePreviousBoom)
+{
+    StoreRelayBoom(0, 3, 0);
+    StoreRelayBoom(1, 2, 3);
+    Open();
+    m_Page->GetTabButton(1)->click();
+    ASSERT_TRUE(EditRow(1, 8));
+    EXPECT_EQ(m_Page->GetAvailableSections(), 12);
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Indexed(673, 1, 0).toInt(), 7);
+    EXPECT_EQ(Indexed(673, 1, 1).toInt(), 8);
+    EXPECT_EQ(RelayFunctions(0), (std::vector<int> {1, 1, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Param(6440).toInt(), 12);
+    EXPECT_EQ(Param(6439).toInt(), 7) << "relays 0 to 6 are left to the previous boom";
+}
+
+TEST_F(TASCSectionsRelayTest, AnUnchangedBoomRewritesNoRelay)
+{
+    StoreRelayBoom(0, 2, 0);
+    SetRelayFunction(0, 1, DrillControl); // changed elsewhere since
+    Open();
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(RelayFunction(0, 1), DrillControl);
+    EXPECT_EQ(SectionControl().GetSetting(0), 0);
+    EXPECT_FALSE(m_Page->GetWarningDialog()->isVisible());
+}
+
+TEST_F(TASCSectionsRelayTest, TakingTheDrillAndAuxiliaryRelaysSwitchesThemOffWithOneWarning)
+{
+    StoreRelayBoom(0, 1, 0);
+    SetRelayFunction(0, 1, DrillControl);
+    SetRelayFunction(0, 2, AuxiliaryRelay);
+    Open();
+    ASSERT_TRUE(EditRow(0, 3));
+    EXPECT_FALSE(m_Page->SafeToCloseWindow()) << "closed only after the warning is confirmed";
+    EXPECT_EQ(RelayFunctions(0), (std::vector<int> {1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(SectionControl().GetSetting(0), -1);
+    EXPECT_EQ(SectionControl().GetSetting(13), -1);
+    TMessageDialog *warning = m_Page->GetWarningDialog();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->GetMessage(),
+              "The relay used for drill control is needed for section control, so drill control has been disabled."
+              "\n\nThe auxiliary relay is needed for section control, so the auxiliary relay has been disabled.");
+
+    const QString text = warning->GetMessage();
+    EXPECT_FALSE(m_Page->SafeToCloseWindow()) << "still unconfirmed";
+    EXPECT_EQ(warning->GetMessage(), text) << "the warning keeps its text until confirmed";
+    emit warning->Ok();
+    EXPECT_FALSE(m_Page->IsWarningPending());
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+}
+
+TEST_F(TASCSectionsRelayTest, WithoutSectionControlTheRelayIsTakenWithoutAWarning)
+{
+    m_Controller.m_featureManager = nullptr;
+    StoreRelayBoom(0, 1, 0);
+    SetRelayFunction(0, 1, DrillControl);
+    Open();
+    ASSERT_TRUE(EditRow(0, 2));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(RelayFunction(0, 1), 1);
+    EXPECT_FALSE(m_Page->IsWarningPending());
 }
