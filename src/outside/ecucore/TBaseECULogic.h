@@ -21,7 +21,7 @@ class TBaseECUDeviceLogic;
 // them, one per configured section of the boom. Under automatic control the sections
 // follow the states the console schedules, otherwise the requests. Any thread; the
 // object serialises itself.
-class TBaseECULogic
+class TBaseECULogic : public TECUComponents
 {
 public:
     explicit TBaseECULogic(int boom);
@@ -119,20 +119,6 @@ private:
     TBoomSectionState m_boundary;
     mutable QMutex m_firmwareMutex;
     QString m_firmwareVersion = QStringLiteral("0.00.00");
-
-public:
-    // The components behind the interface, names and states in one order; the names
-    // in the operator's language when translated (the stand-in keeps one language).
-    virtual QStringList GetComponentNames(bool translated) const
-    {
-        Q_UNUSED(translated);
-        return m_components.Names();
-    }
-    virtual QList<bool> GetComponentStates() const { return m_components.States(); }
-    void SetComponents(const QStringList &names, const QList<bool> &states) { m_components.SetComponents(names, states); }
-
-private:
-    TECUComponents m_components;
 };
 
 #endif

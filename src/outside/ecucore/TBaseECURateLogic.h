@@ -43,7 +43,7 @@ struct SRateLogicStatus
 //
 // The simulated channel applies its target rate while one of its sections is on; a
 // prescribed rate becomes the target. Any thread; the object serialises itself.
-class TBaseECURateLogic
+class TBaseECURateLogic : public TECUComponents
 {
 public:
     explicit TBaseECURateLogic(int channel);
@@ -138,20 +138,6 @@ public:
 
 private:
     std::atomic<int> m_controlMode {0};
-
-public:
-    // The components behind the interface, names and states in one order; the names
-    // in the operator's language when translated (the stand-in keeps one language).
-    virtual QStringList GetComponentNames(bool translated) const
-    {
-        Q_UNUSED(translated);
-        return m_components.Names();
-    }
-    virtual QList<bool> GetComponentStates() const { return m_components.States(); }
-    void SetComponents(const QStringList &names, const QList<bool> &states) { m_components.SetComponents(names, states); }
-
-private:
-    TECUComponents m_components;
 };
 
 #endif

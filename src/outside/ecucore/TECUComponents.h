@@ -8,35 +8,40 @@
 
 // The components behind one implement interface (drives, sensors, modules) as its ECU
 // link reports them: a name and whether the component is connected (or ready). The
-// interfaces hand the lists to the master switch status; the link fills them. Any
-// thread.
+// interfaces that have components derive from it; they hand the lists to the master
+// switch status, and the link fills them. Any thread.
 class TECUComponents
 {
 public:
+    virtual ~TECUComponents() = default;
+
+    // The components' names and states, in one order; the names in the operator's
+    // language when translated (the stand-in keeps one language).
+    virtual QStringList GetComponentNames(bool translated) const
+    {
+        Q_UNUSED(translated);
+        QMutexLocker locker(&m_componentsMutex);
+        return m_componentNames;
+    }
+    virtual QList<bool> GetComponentStates() const
+    {
+        QMutexLocker locker(&m_componentsMutex);
+        return m_componentStates;
+    }
     // The two lists are of equal length; a shorter state list is padded with false.
     void SetComponents(const QStringList &names, const QList<bool> &states)
     {
-        QMutexLocker locker(&m_mutex);
-        m_names = names;
-        m_states = states.mid(0, names.size());
-        while (m_states.size() < m_names.size())
-            m_states.append(false);
-    }
-    QStringList Names() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_names;
-    }
-    QList<bool> States() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_states;
+        QMutexLocker locker(&m_componentsMutex);
+        m_componentNames = names;
+        m_componentStates = states.mid(0, names.size());
+        while (m_componentStates.size() < m_componentNames.size())
+            m_componentStates.append(false);
     }
 
 private:
-    mutable QMutex m_mutex;
-    QStringList m_names;
-    QList<bool> m_states;
+    mutable QMutex m_componentsMutex;
+    QStringList m_componentNames;
+    QList<bool> m_componentStates;
 };
 
 #endif
