@@ -1,10 +1,5 @@
 #include "MMIReceiver.h"
 
-#include "TMMIPort.h"
-#include "TPortReceiverImpl.h"
-
-template class TPortReceiver<TMMIPort>;
-
 bool MMIReceiver::IsDiscoveryAnswer(const Iso::Message &message) const
 {
     // Byte 1 is the knob position and bytes 4 to 7 carry nothing that tells a box apart.

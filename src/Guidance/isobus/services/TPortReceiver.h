@@ -11,12 +11,11 @@
 #include <atomic>
 
 class Iso_manager;
+class TFramePort;
 
 // Routes the frames of one receive PGN to the byte port of their sender and, while
 // discovering, collects the senders whose frames a subclass takes for a discovery
-// answer. Port is the byte port type; the operations are built once per port type in
-// the subclass's source (TPortReceiverImpl.h).
-template<typename Port>
+// answer.
 class TPortReceiver
 {
 public:
@@ -40,12 +39,12 @@ public:
     // is a discovery answer, and the whole frame goes to the sender's port when it has one.
     void HandleData(quint64 senderName, const Iso::Message &message);
 
-    void AddPort(quint64 name, Port *port);
+    void AddPort(quint64 name, TFramePort *port);
     // Takes the port out of the table; the caller deletes it.
-    Port *RemovePort(quint64 name);
+    TFramePort *RemovePort(quint64 name);
     // Takes the entry out only when it holds that very port.
-    void RemovePortIf(quint64 name, Port *port);
-    Port *FindPort(quint64 name) const;
+    void RemovePortIf(quint64 name, TFramePort *port);
+    TFramePort *FindPort(quint64 name) const;
     // The NAMEs of the senders heard while discovering, in address order.
     QList<quint64> GetDiscovered() const;
 
@@ -55,7 +54,7 @@ protected:
 private:
     std::atomic<qint32> m_pgn {-1};
     std::atomic<int> m_mode {NormalMode};
-    QHash<quint64, Port *> m_ports;
+    QHash<quint64, TFramePort *> m_ports;
     mutable QReadWriteLock m_portLock;
     QMap<quint8, quint64> m_discovered;
     mutable QReadWriteLock m_discoveredLock;

@@ -1,11 +1,6 @@
 #include "TarkelReceiver.h"
 
-#include "TPortReceiverImpl.h"
-#include "TTarkelPort.h"
-
 #include <cstring>
-
-template class TPortReceiver<TTarkelPort>;
 
 const quint8 TarkelReceiver::alive_request[8] = {0xA1, 0x1E, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
 const quint8 TarkelReceiver::alive_response[4] = {0xA1, 0x1E, 0x01, 0x00};

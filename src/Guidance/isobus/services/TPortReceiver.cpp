@@ -1,17 +1,12 @@
-#ifndef TPORTRECEIVERIMPL_H
-#define TPORTRECEIVERIMPL_H
-
-// The operations of TPortReceiver, for the one source per port type that builds them.
-
 #include "TPortReceiver.h"
 
 #include "Iso_manager.h"
+#include "TFramePort.h"
 
 #include <QReadLocker>
 #include <QWriteLocker>
 
-template<typename Port>
-void TPortReceiver<Port>::RegisterPGN(Iso_manager *stack, unsigned int busno, quint32 pgn)
+void TPortReceiver::RegisterPGN(Iso_manager *stack, unsigned int busno, quint32 pgn)
 {
     {
         QWriteLocker locker(&m_discoveredLock);
@@ -22,16 +17,14 @@ void TPortReceiver<Port>::RegisterPGN(Iso_manager *stack, unsigned int busno, qu
         stack->register_pgn(busno, pgn, false);
 }
 
-template<typename Port>
-void TPortReceiver<Port>::SetMode(int mode)
+void TPortReceiver::SetMode(int mode)
 {
     m_mode = mode;
     QWriteLocker locker(&m_discoveredLock);
     m_discovered.clear();
 }
 
-template<typename Port>
-void TPortReceiver<Port>::HandleData(quint64 senderName, const Iso::Message &message)
+void TPortReceiver::HandleData(quint64 senderName, const Iso::Message &message)
 {
     if (m_mode == DiscoveryMode && IsDiscoveryAnswer(message)) {
         QWriteLocker locker(&m_discoveredLock);
@@ -40,26 +33,23 @@ void TPortReceiver<Port>::HandleData(quint64 senderName, const Iso::Message &mes
     // The table stays read-locked until the bytes are stored and announced, so a port
     // being deleted in another thread is never written to.
     QReadLocker locker(&m_portLock);
-    if (Port *port = m_ports.value(senderName))
+    if (TFramePort *port = m_ports.value(senderName))
         port->AppendReceived(reinterpret_cast<const char *>(message.data), message.length);
 }
 
-template<typename Port>
-void TPortReceiver<Port>::AddPort(quint64 name, Port *port)
+void TPortReceiver::AddPort(quint64 name, TFramePort *port)
 {
     QWriteLocker locker(&m_portLock);
     m_ports.insert(name, port);
 }
 
-template<typename Port>
-Port *TPortReceiver<Port>::RemovePort(quint64 name)
+TFramePort *TPortReceiver::RemovePort(quint64 name)
 {
     QWriteLocker locker(&m_portLock);
     return m_ports.take(name);
 }
 
-template<typename Port>
-void TPortReceiver<Port>::RemovePortIf(quint64 name, Port *port)
+void TPortReceiver::RemovePortIf(quint64 name, TFramePort *port)
 {
     QWriteLocker locker(&m_portLock);
     const auto entry = m_ports.find(name);
@@ -67,18 +57,14 @@ void TPortReceiver<Port>::RemovePortIf(quint64 name, Port *port)
         m_ports.erase(entry);
 }
 
-template<typename Port>
-Port *TPortReceiver<Port>::FindPort(quint64 name) const
+TFramePort *TPortReceiver::FindPort(quint64 name) const
 {
     QReadLocker locker(&m_portLock);
     return m_ports.value(name);
 }
 
-template<typename Port>
-QList<quint64> TPortReceiver<Port>::GetDiscovered() const
+QList<quint64> TPortReceiver::GetDiscovered() const
 {
     QReadLocker locker(&m_discoveredLock);
     return m_discovered.values();
 }
-
-#endif
