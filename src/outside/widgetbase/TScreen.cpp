@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QIcon>
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
@@ -47,10 +48,15 @@ void TScreen::HardKeyFunctionsRegistered()
 
 void TScreen::DisplayStartupFullView()
 {
+    // Every canvas covers the whole screen. The first one is the screen's backdrop and
+    // stays; in front of it the canvas of the default view (the map on a console that
+    // guides), while the others wait for their navigation buttons.
     for (TCanvas *canvas : qAsConst(m_Canvases)) {
         canvas->setGeometry(rect());
-        canvas->show();
+        canvas->setVisible(canvas == m_Canvases.first());
     }
+    OnNavigationButtonClicked(m_WindowManager.GetDefaultView());
+    LayOutNavigationBar();
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
@@ -136,6 +142,7 @@ void TScreen::Register(const SNavigationRegistration &registration)
         auto *button = new TNavigationButton(registration.index, this);
         button->hide();
         connect(button, &TNavigationButton::DraggedOffRight, &m_WindowManager, &TWindowManager::OnDraggedOffRight);
+        connect(button, &TNavigationButton::Clicked, this, &TScreen::OnNavigationButtonClicked);
         m_NavigationButtonWidgets.insert(registration.index, button);
     }
 }
@@ -180,6 +187,7 @@ void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *
 void TScreen::NavigationButtonsAdded()
 {
     m_NavigationButtonsAdded = true;
+    LayOutNavigationBar();
 }
 
 void TScreen::AddGuideWidget(int group, TGuideWidget *widget)
@@ -331,4 +339,66 @@ void TScreen::SetSystemToolBar(TBaseToolBar *toolBar)
 TBaseToolBar *TScreen::GetSystemToolBar() const
 {
     return m_SystemToolBar;
+}
+
+void TScreen::ShowCanvas(TCanvas *canvas)
+{
+    m_ShownCanvas = canvas;
+    for (TCanvas *other : qAsConst(m_Canvases)) {
+        if (other != canvas && other != m_Canvases.first())
+            other->hide();
+    }
+    if (canvas) {
+        canvas->setGeometry(rect());
+        canvas->show();
+        canvas->raise();
+    }
+    LayOutNavigationBar();
+}
+
+void TScreen::LayOutNavigationBar()
+{
+    if (!m_NavigationButtonsAdded)
+        return;
+    QList<int> shown;
+    for (auto entry = m_NavigationButtonWidgets.cbegin(); entry != m_NavigationButtonWidgets.cend(); ++entry) {
+        if (m_HiddenNavigationButtons.contains(entry.key()))
+            entry.value()->hide();
+        else
+            shown.append(entry.key());
+    }
+    if (shown.isEmpty())
+        return;
+    // As tall as a menu button where there is room, shorter where there are many.
+    const int buttonHeight = qMin(56, height() / shown.size());
+    int top = 0;
+    for (int index : qAsConst(shown)) {
+        TNavigationButton *button = m_NavigationButtonWidgets.value(index);
+        const SNavigationButton &look = m_NavigationButtons[index];
+        button->setGeometry(0, top, NAVBAR_WIDTH, buttonHeight);
+        button->setToolTip(look.toolTip);
+        button->setEnabled(look.enabled);
+        if (!look.icon.isNull()) {
+            button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
+            button->setText(QString());
+        } else {
+            // No picture: the first word of what the button opens.
+            button->setText(look.toolTip.section(QLatin1Char(' '), 0, 0));
+        }
+        button->show();
+        button->raise();
+        top += buttonHeight;
+    }
+}
+
+void TScreen::OnNavigationButtonClicked(int index)
+{
+    // The last registration of the button that names a canvas says where its view opens.
+    TCanvas *canvas = nullptr;
+    for (const SNavigationRegistration &registration : qAsConst(m_NavigationRegistrations)) {
+        if (registration.index == index && registration.canvas)
+            canvas = registration.canvas;
+    }
+    if (canvas)
+        ShowCanvas(canvas);
 }
