@@ -159,6 +159,10 @@ public:
 
 private:
     int m_TextPlacement = 0;
+
+protected:
+    // Whether the button has a background picture for the state it is in.
+    bool HasBackground() const { return !CurrentBackground().isNull(); }
 };
 
 #endif

@@ -57,6 +57,16 @@ void TScreen::DisplayStartupFullView()
     }
     OnNavigationButtonClicked(m_WindowManager.GetDefaultView());
     LayOutNavigationBar();
+    // The dashboard strip along the bottom, between the navigation bar and the shown
+    // canvas's menu column.
+    if (m_Dashboard) {
+        const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
+        m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT,
+                                 width() - NAVBAR_WIDTH - menuColumn, TYPICAL_DASHBOARD_HEIGHT);
+        m_Dashboard->LayOutBlocks();
+        m_Dashboard->show();
+        m_Dashboard->raise();
+    }
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)

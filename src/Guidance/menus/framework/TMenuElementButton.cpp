@@ -30,7 +30,9 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     SetButtonID(element.GetID());
     setObjectName(element.GetMMIDef().ToPath(false, '\a'));
     SetIcon(element.GetIconName(), QSize(-1, -1), true);
-    const QString caption = element.GetIconName().isEmpty() ? element.GetName() : QString();
+    // A button whose picture is not among the console's resources says what it does.
+    const bool pictured = !TSharedPixmapManager::GetNamedPixmap(element.GetIconName()).isNull();
+    const QString caption = pictured ? QString() : element.GetName();
     SetText(caption, caption, true, QString(), false);
     setEnabled(element.IsEnabled());
     if (applyVisibility)
@@ -57,6 +59,15 @@ bool TMenuElementButton::IsOverlayShown() const
 
 void TMenuElementButton::paintEvent(QPaintEvent *event)
 {
+    // Without its background picture the button is drawn as a plain face, so that the
+    // menu column reads as buttons.
+    if (!HasBackground()) {
+        QPainter face(this);
+        const QColor base = isDown() || isChecked() ? QColor(150, 170, 190) : QColor(225, 228, 232);
+        face.fillRect(rect(), isEnabled() ? base : base.darker(115));
+        face.setPen(QColor(120, 120, 120));
+        face.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     TPushButton::paintEvent(event);
     if (!IsOverlayShown())
         return;
