@@ -18,15 +18,26 @@ namespace {
 
 // The moments of the drive the pictures are taken at, seconds from its first epoch (ten
 // epochs a second): the master switch goes on a few seconds into the drive, once the job
-// is back, so the covered strip grows from one picture to the next.
-constexpr int EarlyMoment = 30;
-constexpr int LateMoment = 60;
+// is back, so the covered strip has begun in the first picture and reaches the bottom
+// of the map in the second.
+constexpr int EarlyMoment = 16;
+constexpr int LateMoment = 40;
+// Then the operator taps the map's zoom-in button, and after that the guideline menu in
+// the menu column, each a few seconds before a picture.
+constexpr int ZoomedMoment = 46;
+constexpr int MenuMoment = 51;
+const QPoint ZoomInButton(712, 24);
+const QPoint GuidelineMenuButton(768, 307);
+// Where the guideline menu opens its choices, left of the menu column.
+const QRect GuidelineChoices(655, 195, 60, 215);
 
 // Where the console keeps the vehicle on its 800 x 480 panel while the map follows it,
-// driving north along the AB line at about a metre to the pixel: the line is a column
-// near ABLineX, and the boom's strip reaches from there some 12 pixels each way.
+// driving north along the AB line at three pixels to the metre, some 10 pixels a second:
+// the line is a column near ABLineX, and the 24 m boom's strip reaches from there some 36
+// pixels each way, from the boom at VehicleY down to the dashboard at DashboardY.
 constexpr int ABLineX = 400;
-constexpr int VehicleY = 240;
+constexpr int VehicleY = 245;
+constexpr int DashboardY = 416;
 constexpr int NavigationBarWidth = 64;
 constexpr int MenuColumnX = 736;
 
@@ -68,6 +79,15 @@ double ShareOfHue(const QImage &picture, const QRect &area, const QColor &colour
         }
     }
     return double(near) / (area.width() * area.height());
+}
+
+// How wide the strip of the colour's hue is across the row, pixels.
+int HueWidth(const QImage &picture, int y, const QColor &colour)
+{
+    int width = 0;
+    for (int x = NavigationBarWidth; x < MenuColumnX; ++x)
+        width += ShareOfHue(picture, QRect(x, y, 1, 1), colour, 15) > 0.5 ? 1 : 0;
+    return width;
 }
 
 // The best share of pixels of the colour in one column of the rows, among the columns
@@ -116,7 +136,7 @@ bool OnPath(const char *program)
 // its text until it is acknowledged, then the main screen with its navigation bar, menu
 // column and map, the AB line in the line layer's colour ahead of the vehicle and the
 // strip the boom covers behind it in the coverage scale's colour, longer the further the
-// drive has gone. The pictures stay in the build folder's "pictures" folder, so that a
+// drive has gone; the map's zoom button and the menu column answer a tap. The pictures stay in the build folder's "pictures" folder, so that a
 // failure can be looked at.
 TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCoverage)
 {
@@ -131,10 +151,13 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
 
     QProcess session;
     session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(script, {build.absolutePath(), QStringLiteral("--pictures"), pictures,
-                           QString::number(EarlyMoment), QString::number(LateMoment)});
+    const auto tap = [](int moment, const QPoint &at) { return QStringLiteral("%1:%2:%3").arg(moment).arg(at.x()).arg(at.y()); };
+    session.start(script, {build.absolutePath(), QStringLiteral("--pictures"), pictures, QString::number(EarlyMoment),
+                           QString::number(LateMoment), tap(LateMoment + 2, ZoomInButton),
+                           QString::number(ZoomedMoment), tap(ZoomedMoment + 2, GuidelineMenuButton),
+                           QString::number(MenuMoment)});
     ASSERT_TRUE(session.waitForStarted(10000));
-    ASSERT_TRUE(session.waitForFinished((LateMoment + 120) * 1000)) << session.readAll().toStdString();
+    ASSERT_TRUE(session.waitForFinished((MenuMoment + 120) * 1000)) << session.readAll().toStdString();
     const QString output = QString::fromLocal8Bit(session.readAll());
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
     // Ended as a power-off request ends it, after the pictures.
@@ -150,6 +173,7 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
 
     const QColor line = TColorSettingsProxy::GetTrackColor();
     const QColor covered = CoverageColour();
+    // How far down from the boom the strip reaches without a gap, pixels.
     int coveredLength[2] = {0, 0};
     const int moments[] = {EarlyMoment, LateMoment};
     for (int i = 0; i < 2; ++i) {
@@ -172,16 +196,29 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
 
         // Behind the vehicle the boom's strip, on both sides of the line; beside it the
         // field is not covered.
-        for (int y = VehicleY + 8; y < 470; ++y) {
-            const QRect row(ABLineX - 10, y, 6, 1);
+        for (int y = VehicleY + 5; y < DashboardY; ++y) {
+            const QRect row(ABLineX - 30, y, 20, 1);
             if (ShareOfHue(screen, row, covered, 15) < 0.9)
                 break;
             coveredLength[i] = y - VehicleY;
         }
         EXPECT_GT(coveredLength[i], 30) << "the coverage scale's colour " << covered.name().toStdString()
-                                        << ", the strip's " << screen.pixelColor(ABLineX - 7, VehicleY + 20).name().toStdString();
-        EXPECT_LT(ShareOfHue(screen, QRect(ABLineX + 30, VehicleY + 10, 10, 60), covered, 15), 0.1);
+                                        << ", the strip's " << screen.pixelColor(ABLineX - 20, VehicleY + 20).name().toStdString();
+        EXPECT_LT(ShareOfHue(screen, QRect(ABLineX + 48, VehicleY + 10, 12, 60), covered, 15), 0.1);
     }
-    // The strip grows as the drive goes on: some 3 m a second, a pixel a metre.
-    EXPECT_GT(coveredLength[1], coveredLength[0] + 40);
+    // The strip grows as the drive goes on, until it runs under the dashboard.
+    EXPECT_GE(coveredLength[1], DashboardY - VehicleY - 5);
+
+    // The zoom-in button brings the map closer: the strip is wider. The guideline menu
+    // opens its choices beside the column, where the map was.
+    const QImage late(pictures + QStringLiteral("/drive-%1.png").arg(LateMoment));
+    const QImage zoomed(pictures + QStringLiteral("/drive-%1.png").arg(ZoomedMoment));
+    const QImage menu(pictures + QStringLiteral("/drive-%1.png").arg(MenuMoment));
+    ASSERT_EQ(zoomed.size(), QSize(800, 480));
+    ASSERT_EQ(menu.size(), QSize(800, 480));
+    const int stripRow = VehicleY + 60;
+    EXPECT_GE(HueWidth(late, stripRow, covered), 66);
+    EXPECT_GT(HueWidth(zoomed, stripRow, covered), HueWidth(late, stripRow, covered) + 3);
+    EXPECT_GT(ShareDarker(zoomed, GuidelineChoices, 100), 0.8);
+    EXPECT_LT(ShareDarker(menu, GuidelineChoices, 100), 0.5);
 }
