@@ -8,7 +8,9 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFont>
 #include <QIcon>
+#include <QStringList>
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
@@ -117,16 +119,19 @@ QString TScreen::TakeScreenShot()
 void TScreen::SetNavigationButtonToolTip(int index, const QString &tooltip)
 {
     m_NavigationButtons[index].toolTip = tooltip;
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonIcon(int index, const QImage &icon)
 {
     m_NavigationButtons[index].icon = icon;
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonEnabled(int index, bool enabled)
 {
     m_NavigationButtons[index].enabled = enabled;
+    LayOutNavigationBar();
 }
 
 QString TScreen::GetNavigationButtonToolTip(int index) const
@@ -155,6 +160,8 @@ void TScreen::Register(const SNavigationRegistration &registration)
         connect(button, &TNavigationButton::Clicked, this, &TScreen::OnNavigationButtonClicked);
         m_NavigationButtonWidgets.insert(registration.index, button);
     }
+    // A button that comes while the console runs (an implement's) joins the bar.
+    LayOutNavigationBar();
 }
 
 void TScreen::AddNavigationButton(int index, const QString &name, QWidget *miniWindow, TCanvas *canvas,
@@ -268,8 +275,11 @@ void TScreen::RemoveNavigationButton(int index)
     m_NavigationButtons.remove(index);
     m_HiddenNavigationButtons.remove(index);
     // The button may be the one whose signal led here.
-    if (TNavigationButton *button = m_NavigationButtonWidgets.take(index))
+    if (TNavigationButton *button = m_NavigationButtonWidgets.take(index)) {
+        button->hide();
         button->deleteLater();
+    }
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonVisible(int index, bool visible)
@@ -278,6 +288,7 @@ void TScreen::SetNavigationButtonVisible(int index, bool visible)
         m_HiddenNavigationButtons.remove(index);
     else
         m_HiddenNavigationButtons.insert(index);
+    LayOutNavigationBar();
 }
 
 bool TScreen::IsNavigationButtonVisible(int index) const
@@ -392,8 +403,12 @@ void TScreen::LayOutNavigationBar()
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
             button->setText(QString());
         } else {
-            // No picture: the first word of what the button opens.
-            button->setText(look.toolTip.section(QLatin1Char(' '), 0, 0));
+            // No picture: what the button opens, a word a line, small enough to fit.
+            const QStringList words = look.toolTip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            button->setText(words.mid(0, 3).join(QLatin1Char('\n')));
+            QFont font = button->font();
+            font.setPixelSize(10);
+            button->setFont(font);
         }
         button->show();
         button->raise();

@@ -29,7 +29,6 @@
 #include "TRenderSurface.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
-#include "TSharedPixmapManager.h"
 #include "TSteeringAPI.h"
 #include "Treatment_helper.h"
 #include "TVerdaController.h"
@@ -217,26 +216,10 @@ void TMapWidget::SetUpIconButton(TPushButton *button, const QString &icon, const
     if (!selectedBackground.isEmpty())
         button->SetBackgroundSelected(selectedBackground);
     button->SetToolTip(toolTip);
-    // A picture missing from the console's resources: a plain tile with the first words
-    // of what the button does, so that it can be seen and pressed.
-    if (TSharedPixmapManager::GetNamedPixmap(icon).isNull()) {
-        const QString words = toolTip.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1);
-        const auto tile = [&](const QColor &face) {
-            QPixmap picture(VIEW_ICON_SIZE, VIEW_ICON_SIZE);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QColor(255, 255, 255, 200));
-            painter.setBrush(face);
-            painter.drawRoundedRect(QRectF(picture.rect()).adjusted(2.5, 2.5, -2.5, -2.5), 6, 6);
-            QFont font = painter.font();
-            font.setPixelSize(11);
-            painter.setFont(font);
-            painter.drawText(picture.rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, words);
-            return picture;
-        };
-        button->SetIconPixmaps(tile(QColor(30, 40, 50, 200)), tile(QColor(90, 120, 150, 220)));
-    }
+    // Where the console's resources lack the pictures, a plain tile with the first words
+    // of what the button does.
+    button->SetPictureStandIn(toolTip.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1),
+                              QColor(30, 40, 50, 200), QColor(255, 255, 255, 220));
 }
 
 void TMapWidget::BuildButtons()

@@ -30,11 +30,11 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     SetButtonID(element.GetID());
     setObjectName(element.GetMMIDef().ToPath(false, '\a'));
     SetIcon(element.GetIconName(), QSize(-1, -1), true);
-    // A button whose picture is not among the console's resources says what it does.
-    const bool pictured = !TSharedPixmapManager::GetNamedPixmap(element.GetIconName()).isNull();
-    const QString caption = pictured ? QString() : element.GetName();
+    const QString caption = element.GetIconName().isEmpty() ? element.GetName() : QString();
     SetText(caption, caption, true, QString(), false);
     setEnabled(element.IsEnabled());
+    // Where the console's resources lack the button's pictures, a plain face with its name.
+    SetPictureStandIn(element.GetName(), QColor(225, 228, 232), QColor(40, 40, 40));
     if (applyVisibility)
         setVisible(element.IsVisible());
     m_MenuID = menuID;
@@ -59,15 +59,6 @@ bool TMenuElementButton::IsOverlayShown() const
 
 void TMenuElementButton::paintEvent(QPaintEvent *event)
 {
-    // Without its background picture the button is drawn as a plain face, so that the
-    // menu column reads as buttons.
-    if (!HasBackground()) {
-        QPainter face(this);
-        const QColor base = isDown() || isChecked() ? QColor(150, 170, 190) : QColor(225, 228, 232);
-        face.fillRect(rect(), isEnabled() ? base : base.darker(115));
-        face.setPen(QColor(120, 120, 120));
-        face.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
     TPushButton::paintEvent(event);
     if (!IsOverlayShown())
         return;
