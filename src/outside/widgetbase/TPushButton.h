@@ -161,10 +161,6 @@ public:
 private:
     int m_TextPlacement = 0;
 
-protected:
-    // Whether the button has a background picture for the state it is in.
-    bool HasBackground() const { return !CurrentBackground().isNull(); }
-
 public:
     // What the button shows while its pictures are missing from the console's resources:
     // a plain face in the colour, and, without an icon and a text, the caption in the text
