@@ -184,3 +184,27 @@ QString TBrandSpecifics::GetShutdownAndRestartWarning() const
     // No brand of this console asks for more than the restart sentence itself.
     return QString();
 }
+
+QString TBrandSpecifics::GetLegalDisclaimer() const
+{
+    if (!HasLegalDisclaimer())
+        return QString();
+    return QStringLiteral(
+               "This console assists the operator; it does not replace the operator's attention.\n\n"
+               "Guidance, automatic section control, rate control and steering act on the positions and settings "
+               "they are given. A poor satellite position, a wrong vehicle or implement profile, an outdated "
+               "prescription or a faulty sensor can make the machine steer, apply or switch wrongly.\n\n"
+               "The operator stays responsible for the machine at all times: keep watch on the machine, the field "
+               "and the people and obstacles around it; stop the machine at once when something is not as "
+               "expected; never leave the cab while automatic steering is engaged; disengage steering before "
+               "driving on public roads.\n\n"
+               "Before work, check that the vehicle and implement measurements, the section widths and the "
+               "product rates entered in the console match the machine.\n\n"
+               "By pressing the acknowledge button you confirm that you have read this notice, that you "
+               "understand it, and that you will operate the machine accordingly.");
+}
+
+bool TBrandSpecifics::UseLegalDisclaimerTick() const
+{
+    return false;
+}

@@ -74,6 +74,10 @@ public:
     // What the brand says before a restart of the console (how to shut the machine down
     // first); empty for a brand that says nothing.
     QString GetShutdownAndRestartWarning() const;
+    // The legal notice the operator acknowledges at start-up; empty for a brand that has
+    // none. Whether its acknowledge button shows a tick instead of "YES".
+    QString GetLegalDisclaimer() const;
+    bool UseLegalDisclaimerTick() const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -1,5 +1,6 @@
 #include "TDashboard.h"
 
+#include "ScreenGlobals.h"
 #include "TDashboardBlock.h"
 #include "TScreen.h"
 #include "TSerializer.h"
@@ -100,4 +101,21 @@ bool TDashboard::ReclaimMainScreenBlock(TDashboardBlock *block)
     if (holder && holder != current)
         holder->UnRegisterBlock(block);
     return holder && holder == current;
+}
+
+void TDashboard::LayOutBlocks()
+{
+    int left = 0;
+    for (const auto &registered : qAsConst(m_Blocks)) {
+        TDashboardBlock *block = registered.first;
+        if (block->isHidden() && block->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
+        if (left + DASHBOARD_PANEL_STANDARD_WIDTH > width()) {
+            block->hide();
+            continue;
+        }
+        block->setGeometry(left, 0, DASHBOARD_PANEL_STANDARD_WIDTH, qMin(height(), DASHBOARD_PANEL_STANDARD_HEIGHT));
+        block->show();
+        left += DASHBOARD_PANEL_STANDARD_WIDTH;
+    }
 }

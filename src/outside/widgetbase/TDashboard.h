@@ -53,6 +53,10 @@ public:
     void RefreshBlocks();
     static constexpr int RefreshInterval = 1000;
 
+    // The shown blocks side by side from the strip's left end, as many as fit, each of
+    // the standard block size.
+    void LayOutBlocks();
+
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
     bool m_Editable = false;

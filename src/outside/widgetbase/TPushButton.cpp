@@ -115,6 +115,8 @@ void TPushButton::paintEvent(QPaintEvent *)
     const QPixmap background = CurrentBackground();
     if (!background.isNull())
         painter.drawPixmap(rect(), background);
+    else if (m_StandInFace.isValid())
+        PaintStandIn(painter);
     const QPixmap &icon = (isDown() || isChecked()) && !m_SelectedIcon.isNull() ? m_SelectedIcon : m_Icon;
     if (!icon.isNull()) {
         const QRect content = GetContentRect();
@@ -256,4 +258,33 @@ void TPushButton::SetAlignment(Qt::Alignment alignment, bool secondLine)
     else
         m_TextAlignment = int(alignment);
     update();
+}
+
+void TPushButton::SetPictureStandIn(const QString &caption, const QColor &face, const QColor &text)
+{
+    m_StandInCaption = caption;
+    m_StandInFace = face;
+    m_StandInText = text;
+    update();
+}
+
+void TPushButton::PaintStandIn(QPainter &painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor face = m_StandInFace;
+    if (isDown() || isChecked())
+        face = face.lighter(140);
+    else if (!isEnabled())
+        face.setAlpha(face.alpha() / 2);
+    painter.setPen(m_StandInText);
+    painter.setBrush(face);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    if (m_Icon.isNull() && text().isEmpty() && !m_StandInCaption.isEmpty()) {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption);
+    }
+    painter.restore();
 }

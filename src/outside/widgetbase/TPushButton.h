@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 
+class QPainter;
 class QTimer;
 
 // The console's push button: a background picture (another one while pressed, and one
@@ -159,6 +160,19 @@ public:
 
 private:
     int m_TextPlacement = 0;
+
+public:
+    // What the button shows while its pictures are missing from the console's resources:
+    // a plain face in the colour, and, without an icon and a text, the caption in the text
+    // colour, so that the button can be seen and pressed.
+    void SetPictureStandIn(const QString &caption, const QColor &face, const QColor &text);
+
+private:
+    void PaintStandIn(QPainter &painter);
+
+    QString m_StandInCaption;
+    QColor m_StandInFace;
+    QColor m_StandInText;
 };
 
 #endif

@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QStringList>
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
@@ -47,9 +50,24 @@ void TScreen::HardKeyFunctionsRegistered()
 
 void TScreen::DisplayStartupFullView()
 {
+    // Every canvas covers the whole screen. The first one is the screen's backdrop and
+    // stays; in front of it the canvas of the default view (the map on a console that
+    // guides), while the others wait for their navigation buttons.
     for (TCanvas *canvas : qAsConst(m_Canvases)) {
         canvas->setGeometry(rect());
-        canvas->show();
+        canvas->setVisible(canvas == m_Canvases.first());
+    }
+    OnNavigationButtonClicked(m_WindowManager.GetDefaultView());
+    LayOutNavigationBar();
+    // The dashboard strip along the bottom, between the navigation bar and the shown
+    // canvas's menu column.
+    if (m_Dashboard) {
+        const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
+        m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT,
+                                 width() - NAVBAR_WIDTH - menuColumn, TYPICAL_DASHBOARD_HEIGHT);
+        m_Dashboard->LayOutBlocks();
+        m_Dashboard->show();
+        m_Dashboard->raise();
     }
 }
 
@@ -101,16 +119,19 @@ QString TScreen::TakeScreenShot()
 void TScreen::SetNavigationButtonToolTip(int index, const QString &tooltip)
 {
     m_NavigationButtons[index].toolTip = tooltip;
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonIcon(int index, const QImage &icon)
 {
     m_NavigationButtons[index].icon = icon;
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonEnabled(int index, bool enabled)
 {
     m_NavigationButtons[index].enabled = enabled;
+    LayOutNavigationBar();
 }
 
 QString TScreen::GetNavigationButtonToolTip(int index) const
@@ -136,8 +157,11 @@ void TScreen::Register(const SNavigationRegistration &registration)
         auto *button = new TNavigationButton(registration.index, this);
         button->hide();
         connect(button, &TNavigationButton::DraggedOffRight, &m_WindowManager, &TWindowManager::OnDraggedOffRight);
+        connect(button, &TNavigationButton::Clicked, this, &TScreen::OnNavigationButtonClicked);
         m_NavigationButtonWidgets.insert(registration.index, button);
     }
+    // A button that comes while the console runs (an implement's) joins the bar.
+    LayOutNavigationBar();
 }
 
 void TScreen::AddNavigationButton(int index, const QString &name, QWidget *miniWindow, TCanvas *canvas,
@@ -180,6 +204,7 @@ void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *
 void TScreen::NavigationButtonsAdded()
 {
     m_NavigationButtonsAdded = true;
+    LayOutNavigationBar();
 }
 
 void TScreen::AddGuideWidget(int group, TGuideWidget *widget)
@@ -250,8 +275,11 @@ void TScreen::RemoveNavigationButton(int index)
     m_NavigationButtons.remove(index);
     m_HiddenNavigationButtons.remove(index);
     // The button may be the one whose signal led here.
-    if (TNavigationButton *button = m_NavigationButtonWidgets.take(index))
+    if (TNavigationButton *button = m_NavigationButtonWidgets.take(index)) {
+        button->hide();
         button->deleteLater();
+    }
+    LayOutNavigationBar();
 }
 
 void TScreen::SetNavigationButtonVisible(int index, bool visible)
@@ -260,6 +288,7 @@ void TScreen::SetNavigationButtonVisible(int index, bool visible)
         m_HiddenNavigationButtons.remove(index);
     else
         m_HiddenNavigationButtons.insert(index);
+    LayOutNavigationBar();
 }
 
 bool TScreen::IsNavigationButtonVisible(int index) const
@@ -331,4 +360,70 @@ void TScreen::SetSystemToolBar(TBaseToolBar *toolBar)
 TBaseToolBar *TScreen::GetSystemToolBar() const
 {
     return m_SystemToolBar;
+}
+
+void TScreen::ShowCanvas(TCanvas *canvas)
+{
+    m_ShownCanvas = canvas;
+    for (TCanvas *other : qAsConst(m_Canvases)) {
+        if (other != canvas && other != m_Canvases.first())
+            other->hide();
+    }
+    if (canvas) {
+        canvas->setGeometry(rect());
+        canvas->show();
+        canvas->raise();
+    }
+    LayOutNavigationBar();
+}
+
+void TScreen::LayOutNavigationBar()
+{
+    if (!m_NavigationButtonsAdded)
+        return;
+    QList<int> shown;
+    for (auto entry = m_NavigationButtonWidgets.cbegin(); entry != m_NavigationButtonWidgets.cend(); ++entry) {
+        if (m_HiddenNavigationButtons.contains(entry.key()))
+            entry.value()->hide();
+        else
+            shown.append(entry.key());
+    }
+    if (shown.isEmpty())
+        return;
+    // As tall as a menu button where there is room, shorter where there are many.
+    const int buttonHeight = qMin(56, height() / shown.size());
+    int top = 0;
+    for (int index : qAsConst(shown)) {
+        TNavigationButton *button = m_NavigationButtonWidgets.value(index);
+        const SNavigationButton &look = m_NavigationButtons[index];
+        button->setGeometry(0, top, NAVBAR_WIDTH, buttonHeight);
+        button->setToolTip(look.toolTip);
+        button->setEnabled(look.enabled);
+        if (!look.icon.isNull()) {
+            button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
+            button->setText(QString());
+        } else {
+            // No picture: what the button opens, a word a line, small enough to fit.
+            const QStringList words = look.toolTip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            button->setText(words.mid(0, 3).join(QLatin1Char('\n')));
+            QFont font = button->font();
+            font.setPixelSize(10);
+            button->setFont(font);
+        }
+        button->show();
+        button->raise();
+        top += buttonHeight;
+    }
+}
+
+void TScreen::OnNavigationButtonClicked(int index)
+{
+    // The last registration of the button that names a canvas says where its view opens.
+    TCanvas *canvas = nullptr;
+    for (const SNavigationRegistration &registration : qAsConst(m_NavigationRegistrations)) {
+        if (registration.index == index && registration.canvas)
+            canvas = registration.canvas;
+    }
+    if (canvas)
+        ShowCanvas(canvas);
 }

@@ -273,6 +273,20 @@ private:
     QPointer<TBaseToolBar> m_SystemToolBar;
     QPointer<TGuideWidget> m_ActiveGuide;
     bool m_JobAssistEnabled = false;
+
+public:
+    // The canvas in front, over the whole screen; the others are hidden. Null before the
+    // start-up full view.
+    TCanvas *GetShownCanvas() const { return m_ShownCanvas; }
+    void ShowCanvas(TCanvas *canvas);
+
+private:
+    // The navigation bar: the visible buttons in a column down the screen's left edge,
+    // in the order of their indexes, in front of the canvases.
+    void LayOutNavigationBar();
+    void OnNavigationButtonClicked(int index);
+
+    TCanvas *m_ShownCanvas = nullptr;
 };
 
 // The one main screen, created by the application.

@@ -21,6 +21,11 @@ public:
     void ShowWindow(bool modal) override;
 
     QStringList GetSupportedLanguages() const { return m_SupportedLanguages; }
+    // The notice as the operator reads it.
+    QString GetNoticeText() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void OnSliderValueChanged();

@@ -65,6 +65,9 @@ TMapCanvas::TMapCanvas(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures
     if (!USE_TOOLBOX_STYLE_MENUS) {
         m_ToolbarBackground = new QLabel(this);
         m_ToolbarBackground->setPixmap(QPixmap(QStringLiteral(":/Images/Resources/ToolBarBackground.png")));
+        // Without the picture the column is a plain strip, not the black of the canvas.
+        if (m_ToolbarBackground->pixmap(Qt::ReturnByValue).isNull())
+            m_ToolbarBackground->setStyleSheet(QStringLiteral("background-color: rgb(70, 78, 88);"));
         m_ToolbarBackground->move(width() - WINDOW_TOOLBAR_BUTTON_WIDTH, 0);
         m_ToolbarBackground->setFixedSize(WINDOW_TOOLBAR_BUTTON_WIDTH, height());
     }

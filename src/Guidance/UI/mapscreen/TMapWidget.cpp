@@ -216,6 +216,10 @@ void TMapWidget::SetUpIconButton(TPushButton *button, const QString &icon, const
     if (!selectedBackground.isEmpty())
         button->SetBackgroundSelected(selectedBackground);
     button->SetToolTip(toolTip);
+    // Where the console's resources lack the pictures, a plain tile with the first words
+    // of what the button does.
+    button->SetPictureStandIn(toolTip.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1),
+                              QColor(30, 40, 50, 200), QColor(255, 255, 255, 220));
 }
 
 void TMapWidget::BuildButtons()

@@ -33,6 +33,8 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     const QString caption = element.GetIconName().isEmpty() ? element.GetName() : QString();
     SetText(caption, caption, true, QString(), false);
     setEnabled(element.IsEnabled());
+    // Where the console's resources lack the button's pictures, a plain face with its name.
+    SetPictureStandIn(element.GetName(), QColor(225, 228, 232), QColor(40, 40, 40));
     if (applyVisibility)
         setVisible(element.IsVisible());
     m_MenuID = menuID;

@@ -2,6 +2,7 @@
 #include "TIncorrectPowerDown.h"
 #include "TLegal.h"
 #include "TNH3AcknowledgeDialog.h"
+#include "TBrandSpecifics.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,6 +75,26 @@ TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
     EXPECT_TRUE(acknowledge->isEnabled()) << "a text with nothing to scroll is read at once";
     acknowledge->click();
     EXPECT_TRUE(legal.isHidden());
+}
+
+// The notice's text is the brand's: a brand with a legal disclaimer has one to read (an
+// unknown brand runs as the generic one), a brand without has none, and no brand of this
+// console acknowledges with a tick.
+TEST(TLegal, TheBrandsWithADisclaimerHaveItsText)
+{
+    const struct
+    {
+        int brand;
+        bool hasText;
+    } brands[] = {{TBrandSpecifics::BrandGeneric, true}, {TBrandSpecifics::BrandBelvor, true},
+                  {TBrandSpecifics::BrandPartner, false}, {17, true}};
+    for (const auto &row : brands) {
+        SCOPED_TRACE(row.brand);
+        const TBrandSpecifics brand(0, row.brand, 0);
+        EXPECT_EQ(brand.HasLegalDisclaimer(), row.hasText);
+        EXPECT_EQ(!brand.GetLegalDisclaimer().isEmpty(), row.hasText);
+        EXPECT_FALSE(brand.UseLegalDisclaimerTick());
+    }
 }
 
 } // namespace
