@@ -485,8 +485,13 @@ void TProductSetup::ShowCalibrationFactors(int rows)
 
 int TProductSetup::CountCalibrationFactors(const QString &implementName)
 {
-    TImplementProfileManager &profiles = TImplementProfileManager::GetInstance();
-    profiles.LoadAllImplementProfiles();
+    TImplementProfileManager::GetInstance().LoadAllImplementProfiles();
+    return CountLoadedCalibrationFactors(implementName);
+}
+
+int TProductSetup::CountLoadedCalibrationFactors(const QString &implementName) const
+{
+    const TImplementProfileManager &profiles = TImplementProfileManager::GetInstance();
     int all = 0;
     int ofImplement = 0;
     bool matched = false;
@@ -517,11 +522,10 @@ void TProductSetup::FillCalibrationFactors(const QString &productName)
     int row = 0;
     QString lastImplement;
     for (const TTankProfileKey &key : m_TankKeys) {
-        // A copy: counting the implement's factors below reads the profiles again.
         const TImplementProfile *found = profiles.GetImplementProfile(key.implementId);
         if (!found)
             continue;
-        const TImplementProfile profile = *found;
+        const TImplementProfile &profile = *found;
         const QVector<double> factors = SetFactors(productName, key);
         if (factors.isEmpty())
             continue;
@@ -537,7 +541,7 @@ void TProductSetup::FillCalibrationFactors(const QString &productName)
         // One implement cell over the successive tanks of one implement.
         if (row == 0 || key.implementId != lastImplement) {
             m_CalFactorTable->SetTableStringValue(row, ImplementColumn, profile.displayName);
-            const int span = CountCalibrationFactors(key.implementId);
+            const int span = CountLoadedCalibrationFactors(key.implementId);
             if (span > 1 && m_CalFactorTable->rowSpan(row, ImplementColumn) != span)
                 m_CalFactorTable->setSpan(row, ImplementColumn, span, 1);
         }

@@ -78,6 +78,8 @@ public:
     bool AreCalibrationFactorsShown() const { return m_ShowFactors; }
 
 private:
+    // CountCalibrationFactors on the profiles as last read.
+    int CountLoadedCalibrationFactors(const QString &implementName) const;
     void ApplyRateUnits(int productType);
     void ApplyDensityUnits();
     void EndWizard();
