@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ScreenGlobals.h"
 #include "SharedPixmapId.h"
 #include "TTaskWindow.h"
+#include "TWizardWindow.h"
 
 #include <QPushButton>
 
@@ -20,6 +22,17 @@ inline void ResetStepButtons(TTaskWindow *window, QPushButton *next, QPushButton
     }
     window->GetOkButton()->setVisible(false);
     window->GetOkButton()->setEnabled(true);
+}
+
+// A wizard's file list fills its content from below the instruction text down to the
+// control buttons.
+inline void PlaceFileList(TWizardWindow *wizard, QWidget *list)
+{
+    QWidget *content = wizard->GetContentWidget();
+    const QPoint textEnd = content->mapFrom(wizard, wizard->GetInstructionTextEndPosition());
+    list->setGeometry(QRect(content->mapTo(wizard, QPoint(0, textEnd.y())),
+                            QSize(content->width(), qMax(0, content->height() - TASK_WINDOW_CONTROLS_HEIGHT - textEnd.y()))));
+    list->setContentsMargins(BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA);
 }
 
 } // namespace ControlledTrafficWizardParts

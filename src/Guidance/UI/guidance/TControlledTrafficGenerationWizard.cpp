@@ -161,12 +161,7 @@ void TControlledTrafficGenerationWizard::ShowFilePage()
     const int height = MAX_TASK_WINDOW_HEIGHT + (HasExtraHeight() ? TYPICAL_DASHBOARD_HEIGHT : 0);
     SetWizardHeight(height);
     setFixedHeight(height);
-    QWidget *content = GetContentWidget();
-    const QPoint textEnd = content->mapFrom(this, GetInstructionTextEndPosition());
-    m_fileList->setGeometry(QRect(content->mapTo(this, QPoint(0, textEnd.y())),
-                                  QSize(content->width(),
-                                        qMax(0, content->height() - TASK_WINDOW_CONTROLS_HEIGHT - textEnd.y()))));
-    m_fileList->setContentsMargins(BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA);
+    ControlledTrafficWizardParts::PlaceFileList(this, m_fileList);
     // Back at the sources' folder, read afresh.
     m_fileList->SetDrive(ListRoot());
     m_fileList->EnterFolder(m_folder);

@@ -128,12 +128,7 @@ void TControlledTrafficImportOptimalLines::ShowListPage()
     SetInstructionText(curves ? tr("Select the curves to insert and press \"Next\".")
                               : tr("Select the AB lines to insert and press \"Next\"."));
     m_fileList->setObjectName(curves ? tr("Curves") : tr("AB Lines"));
-    QWidget *content = GetContentWidget();
-    const QPoint textEnd = content->mapFrom(this, GetInstructionTextEndPosition());
-    m_fileList->setGeometry(QRect(content->mapTo(this, QPoint(0, textEnd.y())),
-                                  QSize(content->width(),
-                                        qMax(0, content->height() - TASK_WINDOW_CONTROLS_HEIGHT - textEnd.y()))));
-    m_fileList->setContentsMargins(BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA, BUTTON_BLANK_AREA);
+    ControlledTrafficWizardParts::PlaceFileList(this, m_fileList);
     m_fileList->SetDrive(TSystemSettings::GetInternalDrivePath() + TSystemSettingsProxy().GetCFFPath());
     const QString folder = curves ? TSystemSettings::CurvesFolder : TSystemSettings::ABLinesFolder;
     m_fileList->EnterFolder(QString(folder).remove(QLatin1Char('/')));
