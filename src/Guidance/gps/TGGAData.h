@@ -21,6 +21,8 @@ struct TGGAData
     char SeparationUnit = 0;
     double DifferentialAge = 0.0; // seconds
     qint32 DifferentialStation = 0; // 0 when the station is named by letters
+    // The satellites-used field held a number: "00" is a count, an empty field is not.
+    bool HasSatellitesUsed = false;
 };
 
 #endif

@@ -51,8 +51,12 @@ constexpr double ZeroPositionLimit = 0.00001;
 // The receiver's clock is trusted from this year on.
 constexpr int FirstTrustedYear = 2007;
 
-// The bound of the evidence for the receiver's order of GGA and VTG, in bursts.
+// The bound of the evidence for the receiver's order of GGA and VTG, in cycles.
 constexpr int MaxOrderEvidence = 8;
+
+// GGA fix qualities from satellites: GPS, differential, PPS, RTK fixed and float. The
+// others (dead reckoning, manual input, simulation) need none.
+constexpr qint32 MaxSatelliteFixQuality = 5;
 
 // The longest a receiver takes from the first to the last sentence of one cycle.
 constexpr qint64 MaxCycleTime = 2000; // ms
@@ -246,13 +250,17 @@ bool TGPSCoordinator::TakeRecord()
 {
     if (const TGGAData *gga = m_Parser.TakeGGA()) {
         TakeCycleSentence(ECycleSentence::Position);
-        m_GPSData.FixQuality = gga->FixQuality;
+        // A fix from satellites that names none used is a receiver holding its last
+        // position.
+        const bool satelliteFix = gga->FixQuality >= 1 && gga->FixQuality <= MaxSatelliteFixQuality;
+        const bool withoutSatellites = satelliteFix && gga->HasSatellitesUsed && gga->SatellitesUsed == 0;
+        m_GPSData.FixQuality = withoutSatellites ? 0 : gga->FixQuality;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
-        const bool accepted = gga->FixQuality != 0 && positioned && !nearZero;
+        const bool accepted = m_GPSData.FixQuality != 0 && positioned && !nearZero;
         if (accepted)
             UpdateGGA(*gga);
-        PairPosition(accepted);
+        PairPosition(accepted, MillisecondsOfDay(gga->Time));
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
         TakeCycleSentence(ECycleSentence::Course);
         const bool withCourse = UpdateVTG(*vtg);
@@ -261,12 +269,17 @@ bool TGPSCoordinator::TakeRecord()
     } else if (const TGSAData *gsa = m_Parser.TakeGSA()) {
         UpdateGSA(*gsa);
     } else if (const TZDAData *zda = m_Parser.TakeZDA()) {
+        NoteCycleTime(zda->Time);
         UpdateDateTime(*zda);
     } else if (const TGSVData *gps = m_Parser.TakeGPSSatellites()) {
         UpdateGPSSatellites(*gps);
     } else if (const TGSVData *glonass = m_Parser.TakeGlonassSatellites()) {
         AppendGlonassSatellites(*glonass);
-    } else if (m_Parser.TakeRMC() == nullptr) {
+    } else if (const TRMCData *rmc = m_Parser.TakeRMC()) {
+        NoteCycleTime(rmc->Time);
+    } else if (const double *time = m_Parser.TakeFixTime()) {
+        NoteCycleTime(*time);
+    } else {
         return false;
     }
     return true;
@@ -276,23 +289,45 @@ void TGPSCoordinator::NoteBlockArrival()
 {
     const qint64 now = m_Clock.elapsed();
     if (m_LastBlockTime < 0 || now - m_LastBlockTime >= CyclePause) {
-        // Only a burst of one GGA and one VTG shows the order: a backlog of several
-        // cycles read at once, or a burst that lost one of the two, does not.
-        if (m_BurstPositions == 1 && m_BurstCourses == 1) {
-            const int vote = m_BurstLeader == ECycleSentence::Course ? 1 : -1;
-            m_OrderEvidence = std::clamp(m_OrderEvidence + vote, -MaxOrderEvidence, MaxOrderEvidence);
-        }
+        // Only a burst of one GGA and one VTG, both usable, shows the order: a backlog of
+        // several cycles read at once, a burst that lost one of the two, or a cycle without
+        // a fix (whose receiver may send its sentences in another order) does not. Nor
+        // does a burst whose course a timed sentence placed.
+        if (m_BurstPositions == 1 && m_BurstCourses == 1 && !m_BurstUnusable && !m_BurstTimed)
+            VoteOrder(m_BurstLeader == ECycleSentence::Course);
         m_BurstPositions = 0;
         m_BurstCourses = 0;
         m_BurstLeader = ECycleSentence::None;
+        m_BurstUnusable = false;
+        m_BurstTimed = false;
     }
     m_LastBlockTime = now;
 }
 
+void TGPSCoordinator::VoteOrder(bool courseLeads)
+{
+    m_OrderEvidence = std::clamp(m_OrderEvidence + (courseLeads ? 1 : -1), -MaxOrderEvidence, MaxOrderEvidence);
+}
+
 bool TGPSCoordinator::CourseLeads() const
 {
-    // Until a burst shows otherwise the GGA is taken to lead, the more common order.
+    // Until the receiver shows otherwise the GGA is taken to lead, the more common order.
     return m_OrderEvidence > 0;
+}
+
+void TGPSCoordinator::NoteCycleTime(double time)
+{
+    // An empty time field tells nothing.
+    if (time <= 0.0)
+        return;
+    const qint64 milliseconds = MillisecondsOfDay(time);
+    if (milliseconds == m_LastPositionTime)
+        return;
+    // A cycle after the last GGA's has begun. A course paired with that GGA came before
+    // it: the receiver sends its VTG after its GGA.
+    m_NextCycleTime = milliseconds;
+    if (std::exchange(m_TrailingCourseUnconfirmed, false))
+        VoteOrder(false);
 }
 
 void TGPSCoordinator::TakeCycleSentence(ECycleSentence kind)
@@ -310,29 +345,62 @@ void TGPSCoordinator::TakeCycleSentence(ECycleSentence kind)
 // order; any other GGA or VTG between them, taken or refused, ends the wait. A position
 // or a course left without its partner (a stray sentence at the start, a sentence lost
 // on the line) completes no epoch.
-void TGPSCoordinator::PairPosition(bool accepted)
+//
+// Which of the two leads is told, for each VTG, by a timed sentence (RMC, GLL, GNS,
+// ZDA) of a later cycle than the last GGA's between that GGA and the VTG: the VTG then
+// belongs to the cycle whose GGA is still to come, with that time. Without one, the
+// order the receiver has shown so far decides: the pauses between its bursts, and the
+// cycles that timed sentences placed.
+void TGPSCoordinator::PairPosition(bool accepted, qint64 time)
 {
-    Pair(accepted, ECycleSentence::Position, ECycleSentence::Course, CourseLeads());
+    m_LastPositionTime = time;
+    m_NextCycleTime = -1;
+    m_TrailingCourseUnconfirmed = false;
+    m_BurstUnusable |= !accepted;
+    const bool courseWaiting = m_Unpaired == ECycleSentence::Course && m_UnpairedLeads && IsPartnerRecent()
+        && (m_UnpairedCycleTime < 0 || m_UnpairedCycleTime == time);
+    if (!accepted) {
+        m_Unpaired = ECycleSentence::None;
+    } else if (courseWaiting) {
+        m_Unpaired = ECycleSentence::None;
+        m_EpochReady = true;
+        if (m_UnpairedCycleTime >= 0)
+            VoteOrder(true);
+    } else {
+        Wait(ECycleSentence::Position, false, -1);
+    }
 }
 
 void TGPSCoordinator::PairCourse(bool withCourse)
 {
-    Pair(withCourse, ECycleSentence::Course, ECycleSentence::Position, !CourseLeads());
-}
-
-void TGPSCoordinator::Pair(bool usable, ECycleSentence kind, ECycleSentence partner, bool partnerLeads)
-{
-    // A partner older than the slowest cycle is from before a silence of the receiver.
-    const bool partnerWaiting = m_Unpaired == partner && m_LastBlockTime - m_UnpairedTime <= MaxCycleTime;
-    if (!usable) {
+    m_BurstUnusable |= !withCourse;
+    const bool timed = m_NextCycleTime >= 0;
+    m_BurstTimed |= timed;
+    const bool leads = timed || CourseLeads();
+    const bool positionWaiting = m_Unpaired == ECycleSentence::Position && IsPartnerRecent();
+    if (!withCourse) {
         m_Unpaired = ECycleSentence::None;
-    } else if (partnerWaiting && partnerLeads) {
+    } else if (!leads && positionWaiting) {
         m_Unpaired = ECycleSentence::None;
         m_EpochReady = true;
+        m_TrailingCourseUnconfirmed = true;
     } else {
-        m_Unpaired = kind;
-        m_UnpairedTime = m_LastBlockTime;
+        Wait(ECycleSentence::Course, leads, timed ? m_NextCycleTime : -1);
     }
+}
+
+bool TGPSCoordinator::IsPartnerRecent() const
+{
+    // A partner older than the slowest cycle is from before a silence of the receiver.
+    return m_LastBlockTime - m_UnpairedTime <= MaxCycleTime;
+}
+
+void TGPSCoordinator::Wait(ECycleSentence kind, bool leads, qint64 cycleTime)
+{
+    m_Unpaired = kind;
+    m_UnpairedLeads = leads;
+    m_UnpairedCycleTime = cycleTime;
+    m_UnpairedTime = m_LastBlockTime;
 }
 
 void TGPSCoordinator::FinishStep()

@@ -87,11 +87,18 @@ private:
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
-    void PairPosition(bool accepted);
+    // time: the GGA's, in milliseconds of the UTC day.
+    void PairPosition(bool accepted, qint64 time);
     void PairCourse(bool withCourse);
-    void Pair(bool usable, ECycleSentence kind, ECycleSentence partner, bool partnerLeads);
-    // Which of GGA and VTG leads the receiver's cycle, as the bursts so far show it.
+    bool IsPartnerRecent() const;
+    // kind waits for its partner; a course that leads its cycle, and the time of that
+    // cycle when a timed sentence told it (else -1).
+    void Wait(ECycleSentence kind, bool leads, qint64 cycleTime);
+    // A timed sentence (RMC, GLL, GNS, ZDA) with its hhmmss.ss time.
+    void NoteCycleTime(double time);
+    // Which of GGA and VTG leads the receiver's cycle, as the cycles so far show it.
     bool CourseLeads() const;
+    void VoteOrder(bool courseLeads);
     void NoteBlockArrival();
     // Publishes what was taken since the last step, declares a loss, completes the epoch.
     void FinishStep();
@@ -132,19 +139,31 @@ private:
 
     // Pairing of a position with its own cycle's course.
     ECycleSentence m_Unpaired = ECycleSentence::None;
+    bool m_UnpairedLeads = false;
+    qint64 m_UnpairedCycleTime = -1; // ms of the UTC day
     qint64 m_UnpairedTime = 0; // ms of m_Clock
+    // The last GGA's time and, when a timed sentence of a later cycle came since, that
+    // cycle's (ms of the UTC day, -1 for none).
+    qint64 m_LastPositionTime = -1;
+    qint64 m_NextCycleTime = -1;
+    // An epoch paired its GGA with the VTG after it, by the order learned so far; a timed
+    // sentence of the next cycle before the next GGA confirms that order.
+    bool m_TrailingCourseUnconfirmed = false;
     bool m_EpochReady = false;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;
-    // The burst being received: its GGAs and VTGs and which came first. A burst of one
-    // of each tells the receiver's order; the evidence is counted either way (positive:
-    // the VTG leads), bounded, so that one odd burst does not turn it.
+    // The burst being received: its GGAs and VTGs, which came first, whether one of them
+    // was unusable and whether a timed sentence placed its course. A burst of one usable
+    // GGA and VTG tells the receiver's order; the evidence is counted either way
+    // (positive: the VTG leads), bounded, so that one odd cycle does not turn it.
     QElapsedTimer m_Clock;
     qint64 m_LastBlockTime = -1; // ms of m_Clock
     int m_BurstPositions = 0;
     int m_BurstCourses = 0;
     ECycleSentence m_BurstLeader = ECycleSentence::None;
+    bool m_BurstUnusable = false;
+    bool m_BurstTimed = false;
     int m_OrderEvidence = 0;
 
     char m_ReadBuffer[BlockSize];

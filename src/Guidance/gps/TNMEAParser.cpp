@@ -23,7 +23,7 @@ constexpr qint8 Fail = -1;   // not a sentence the parser reads: back to state 0
 constexpr qint8 Skip = -2;   // character passed over, state unchanged
 constexpr qint8 Fields = -3; // the fields of the recognised sentence begin
 
-constexpr int RecognitionStates = 19;
+constexpr int RecognitionStates = 23;
 
 struct TTransition
 {
@@ -42,11 +42,13 @@ constexpr TTransition Transitions[] = {
     {9, 'T', 10}, {10, 'G', 11}, {11, ',', Fields},      // VTG
     {12, 'D', 13}, {13, 'A', 14}, {14, ',', Fields},     // ZDA
     {16, 'M', 17}, {17, 'C', 18}, {18, ',', Fields},     // RMC
+    {4, 'L', 19}, {19, 'L', 20}, {20, ',', Fields},      // GLL
+    {4, 'N', 21}, {21, 'S', 22}, {22, ',', Fields},      // GNS
 };
 
 // States that pass over characters that do not fit instead of giving up. After "G"
-// that lets sentences such as GLL or GBS run on until a G or an S turns up.
-constexpr int SkippingStates[] = {4, 6, 8, 11, 14, 15, 18};
+// that lets sentences such as GBS run on until a G or an S turns up.
+constexpr int SkippingStates[] = {4, 6, 8, 11, 14, 15, 18, 20, 22};
 
 using TRecognitionTable = std::array<std::array<qint8, 256>, RecognitionStates>;
 
@@ -73,6 +75,8 @@ constexpr int VTGFieldsState = 11;
 constexpr int ZDAFieldsState = 14;
 constexpr int GSVFieldsState = 15;
 constexpr int RMCFieldsState = 18;
+constexpr int GLLFieldsState = 20;
+constexpr int GNSFieldsState = 22;
 constexpr int TalkerState = 2;
 
 // Longest number field; a field of this length is refused as well.
@@ -88,6 +92,10 @@ constexpr int GGAStationField = 13;
 constexpr int VTGModeField = 8;
 constexpr int GSVFirstSatelliteField = 3;
 constexpr int RMCModeField = 11;
+constexpr int GLLTimeField = 4;
+constexpr int GNSTimeField = 0;
+// GLL and GNS are read for their time only; no layout of theirs has more fields.
+constexpr int MaxTimedFields = 20;
 
 constexpr double MaxLatitude = 90.0;   // degrees
 constexpr double MaxLongitude = 180.0; // degrees
@@ -96,7 +104,9 @@ constexpr double FullCircle = 360.0;   // degrees
 // Not a direction: the declination direction field has not been read yet.
 constexpr char DirectionNotSeen = '*';
 
-constexpr char ModeLetters[] = "ADENS";
+// The mode letters of NMEA 2.3 to 4.11: autonomous, differential, estimated, RTK float,
+// manual, not valid, precise, RTK fixed, simulated. Only N means no fix.
+constexpr char ModeLetters[] = "ADEFMNPRS";
 
 constexpr EFeature NMEAOutputFeature = EFeature(19);
 
@@ -252,7 +262,12 @@ TNMEAParser::EFieldKind TNMEAParser::FieldKind() const
     case ESentence::ZDA:
         if (m_field == 0)
             return EFieldKind::Real;
-        return m_field <= 5 ? EFieldKind::Integer : EFieldKind::Other;
+        // The zone hours may carry a plus sign: the long way.
+        return m_field <= 3 || m_field == 5 ? EFieldKind::Integer : EFieldKind::Other;
+    case ESentence::GLL:
+        return m_field == GLLTimeField ? EFieldKind::Real : EFieldKind::Other;
+    case ESentence::GNS:
+        return m_field == GNSTimeField ? EFieldKind::Real : EFieldKind::Other;
     case ESentence::GSV:
         return m_field < TrailingField ? EFieldKind::Integer : EFieldKind::Other;
     case ESentence::RMC:
@@ -304,6 +319,7 @@ int TNMEAParser::ReadDigits(const char *data, int index, int end)
         // An integer's sign has rules of its own: the long way.
         if (m_count == 0 && i < stop && IsDigit(data[i])) {
             m_minus = false;
+            m_signed = false;
             m_integer = 0;
         }
         for (; i < stop && IsDigit(data[i]); ++i) {
@@ -384,6 +400,12 @@ bool TNMEAParser::Step(char c)
         case ESentence::RMC:
             step = ReadRMC(c);
             break;
+        case ESentence::GLL:
+            step = ReadTimed(c, GLLTimeField);
+            break;
+        case ESentence::GNS:
+            step = ReadTimed(c, GNSTimeField);
+            break;
         }
     }
 
@@ -450,6 +472,12 @@ void TNMEAParser::Recognise(char c)
         case RMCFieldsState:
             BeginSentence(ESentence::RMC);
             return;
+        case GLLFieldsState:
+            BeginSentence(ESentence::GLL);
+            return;
+        case GNSFieldsState:
+            BeginSentence(ESentence::GNS);
+            return;
         }
         return;
     default:
@@ -484,6 +512,10 @@ void TNMEAParser::BeginSentence(ESentence kind)
     case ESentence::RMC:
         m_rmc = TRMCData();
         m_rmc.DeclinationDirection = DirectionNotSeen;
+        break;
+    case ESentence::GLL:
+    case ESentence::GNS:
+        m_fixTime = 0.0;
         break;
     case ESentence::GSV:
     case ESentence::None:
@@ -542,10 +574,17 @@ void TNMEAParser::CompleteSentence()
     case ESentence::RMC:
         m_rmcReady = true;
         break;
+    case ESentence::GLL:
+    case ESentence::GNS:
+        m_fixTimeReady = true;
+        break;
     }
 
-    // The sentence text is kept only from here on, and only for the re-output.
+    // The sentence text is kept only from here on, and only for the re-output, which
+    // has no switch for the sentences read for their time only.
     m_textLive = false;
+    if (kind == ESentence::GLL || kind == ESentence::GNS)
+        return;
     if (!ConfigManager || !ConfigManager->GetParam(OutputParam(int(kind))).toBool())
         return;
     if (!IsFeatureEnabled(NMEAOutputFeature))
@@ -611,6 +650,8 @@ TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
         break;
     case 6:
         step = Integer(c, m_gga.SatellitesUsed);
+        if (step == EStep::NextField)
+            m_gga.HasSatellitesUsed = m_integerPresent;
         break;
     case 7:
         step = Real(c, m_gga.HDOP);
@@ -631,7 +672,7 @@ TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
         step = Real(c, m_gga.DifferentialAge);
         break;
     case GGAStationField:
-        step = Station(c, m_gga.DifferentialStation);
+        step = Integer(c, m_gga.DifferentialStation, EInteger::Station);
         return step == EStep::NextField ? AfterLastField(c) : step;
     default:
         break;
@@ -719,7 +760,7 @@ TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
     case 3:
         return Integer(c, m_zda.Year);
     case 4:
-        return Integer(c, m_zda.ZoneHours);
+        return Integer(c, m_zda.ZoneHours, EInteger::Zone);
     case 5: {
         const EStep step = Integer(c, m_zda.ZoneMinutes);
         return step == EStep::NextField ? AfterLastField(c) : step;
@@ -750,12 +791,23 @@ TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
         break;
     }
 
+    // Groups of four fields, one satellite each, up to four a message. A message may end
+    // after any group (the last message of a group, or a receiver that sends fewer), may
+    // fill its last groups with empty fields, and under NMEA 4.10 ends in a signal
+    // identifier: a lone field where a group would begin.
     const int satelliteField = m_field - GSVFirstSatelliteField;
     const int group = satelliteField / 4;
     TGSVSatellite &satellite = list.Satellites[m_satellite];
     switch (satelliteField % 4) {
-    case 0:
-        return Integer(c, satellite.PRN);
+    case 0: {
+        const EStep step = Integer(c, m_gsvPRN);
+        if (step != EStep::NextField)
+            return step;
+        if (c == '*')
+            return AfterLastField(c);
+        satellite.PRN = m_gsvPRN;
+        return step;
+    }
     case 1:
         return Integer(c, satellite.Elevation);
     case 2:
@@ -767,10 +819,7 @@ TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
     if (step != EStep::NextField)
         return step;
     ++m_satellite;
-    // The last message of a group ends after its last satellite.
-    const bool lastGroup = group == TGSVData::SatellitesPerMessage - 1
-        || TGSVData::SatellitesPerMessage * m_gsvMessage == list.SatellitesInView + 3 - group;
-    return lastGroup ? AfterLastField(c) : step;
+    return c == '*' || group == TGSVData::SatellitesPerMessage - 1 ? AfterLastField(c) : step;
 }
 
 TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
@@ -823,6 +872,20 @@ TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
     }
 }
 
+TNMEAParser::EStep TNMEAParser::ReadTimed(char c, int timeField)
+{
+    EStep step = EStep::Stay;
+    if (m_field == timeField)
+        step = Real(c, m_fixTime);
+    else if (c == ',' || c == '*')
+        step = EStep::NextField;
+    if (step != EStep::NextField)
+        return step;
+    if (c == '*' || m_field + 1 >= MaxTimedFields)
+        return AfterLastField(c);
+    return step;
+}
+
 TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
 {
     switch (ReadReal(c)) {
@@ -872,23 +935,9 @@ TNMEAParser::EStep TNMEAParser::Unit(char c, char &target)
     return Letter(c, "M", target);
 }
 
-TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target)
+TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target, EInteger kind)
 {
-    switch (ReadInteger(c, false)) {
-    case ENumber::More:
-        return EStep::Stay;
-    case ENumber::Done:
-        target = m_integerValue;
-        return EStep::NextField;
-    case ENumber::Abandon:
-        break;
-    }
-    return EStep::Abandon;
-}
-
-TNMEAParser::EStep TNMEAParser::Station(char c, qint32 &target)
-{
-    switch (ReadInteger(c, true)) {
+    switch (ReadInteger(c, kind)) {
     case ENumber::More:
         return EStep::Stay;
     case ENumber::Done:
@@ -969,22 +1018,24 @@ TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
     return ENumber::More;
 }
 
-TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, bool station)
+TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, EInteger kind)
 {
     if (m_count == 0) {
         m_minus = false;
+        m_signed = false;
         m_integer = 0;
     }
     if (IsTerminator(c)) {
-        const bool digits = m_count > (m_minus ? 1 : 0);
+        const bool digits = m_count > (m_signed ? 1 : 0);
         // Unsigned arithmetic: an overlong number wraps instead of overflowing.
         const quint32 magnitude = m_minus ? 0u - m_integer : m_integer;
-        m_integerValue = digits && !m_lettersSeen ? qint32(magnitude) : 0;
+        m_integerPresent = digits && !m_lettersSeen;
+        m_integerValue = m_integerPresent ? qint32(magnitude) : 0;
         m_lettersSeen = false;
         m_count = 0;
         return ENumber::Done;
     }
-    if (station && (m_lettersSeen || IsLetter(c))) {
+    if (kind == EInteger::Station && (m_lettersSeen || IsLetter(c))) {
         // A station named by letters: the rest of the field is taken as it is.
         m_lettersSeen = true;
         ++m_count;
@@ -995,8 +1046,10 @@ TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, bool station)
         ++m_count;
         return ENumber::More;
     }
-    if (c == '-' && m_count == 0) {
-        m_minus = true;
+    // A local zone is written with its sign either way: "+01", "-05".
+    if (m_count == 0 && (c == '-' || (c == '+' && kind == EInteger::Zone))) {
+        m_minus = c == '-';
+        m_signed = true;
         ++m_count;
         return ENumber::More;
     }
@@ -1036,4 +1089,9 @@ const TZDAData *TNMEAParser::TakeZDA()
 const TRMCData *TNMEAParser::TakeRMC()
 {
     return std::exchange(m_rmcReady, false) ? &m_rmc : nullptr;
+}
+
+const double *TNMEAParser::TakeFixTime()
+{
+    return std::exchange(m_fixTimeReady, false) ? &m_fixTime : nullptr;
 }

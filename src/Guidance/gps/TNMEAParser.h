@@ -21,7 +21,7 @@ inline double NMEADegrees(double sent)
 }
 
 // Turns the receiver's byte stream into GGA, VTG, GSA, ZDA, GSV and RMC records from
-// the GP, GN and GL talkers. It reads one character at a time and keeps its state
+// the GP, GN and GL talkers, and reads the time of GLL and GNS sentences. It reads one character at a time and keeps its state
 // between calls, so a sentence may arrive split over any number of reads. A sentence
 // with a malformed field or a wrong checksum is dropped without a word; its record may
 // hold some of its fields, but is not handed out. Text outside sentences (the
@@ -57,13 +57,18 @@ public:
     const TGSVData *TakeGlonassSatellites();
     const TZDAData *TakeZDA();
     const TRMCData *TakeRMC();
+    // The UTC time (hhmmss.ss, 0 when empty) of the last good GLL or GNS, once.
+    const double *TakeFixTime();
 
 private:
-    enum class ESentence { None, GGA, VTG, GSA, ZDA, GSV, RMC };
+    enum class ESentence { None, GGA, VTG, GSA, ZDA, GSV, RMC, GLL, GNS };
     // What a character did to the sentence being read.
     enum class EStep { Stay, NextField, Abandon, Complete };
     // What a character did to the number being read.
     enum class ENumber { More, Done, Abandon };
+    // Integer fields that read more than digits and a leading minus: a GGA station,
+    // which may be named by letters, and a ZDA zone's hours, which may carry a plus sign.
+    enum class EInteger { Plain, Station, Zone };
     enum class EChecksum { ExpectFirstDigit, ExpectSecondDigit, Done };
 
     // What the reader of the current field makes of a digit.
@@ -94,6 +99,8 @@ private:
     EStep ReadZDA(char c);
     EStep ReadGSV(char c);
     EStep ReadRMC(char c);
+    // A sentence read for the time in its field timeField; its other fields are passed over.
+    EStep ReadTimed(char c, int timeField);
 
     // Field readers: each stores the completed field into target.
     EStep Real(char c, double &target);
@@ -105,14 +112,13 @@ private:
     EStep Course(char c, double &target, bool *present);
     // A GGA unit letter; the sentence may end in it.
     EStep Unit(char c, char &target);
-    EStep Integer(char c, qint32 &target);
-    EStep Station(char c, qint32 &target);
+    EStep Integer(char c, qint32 &target, EInteger kind = EInteger::Plain);
     EStep Letter(char c, const char *letters, char &target);
     EStep Hemisphere(char c, char positive, char negative, char &target, double &value);
     EStep Checksum(char c);
 
     ENumber ReadReal(char c);
-    ENumber ReadInteger(char c, bool station);
+    ENumber ReadInteger(char c, EInteger kind);
 
     int m_recognition = 0;
     ESentence m_sentence = ESentence::None;
@@ -130,6 +136,9 @@ private:
     double m_real = 0.0;
     bool m_empty = false;
     bool m_minus = false;
+    // A sign came before the digits; the last integer held digits.
+    bool m_signed = false;
+    bool m_integerPresent = false;
     bool m_lettersSeen = false;
 
     // Checksum reader.
@@ -145,10 +154,14 @@ private:
     bool m_gpsSatellitesReady = false;
     bool m_glonassSatellitesReady = false;
     bool m_rmcReady = false;
+    bool m_fixTimeReady = false;
 
     bool m_glonassTalker = false;
     int m_gsvMessage = 0;
     int m_satellite = 0;
+    // The number field that opens a satellite's group, kept apart until it proves not to
+    // be a signal identifier.
+    qint32 m_gsvPRN = 0;
 
     QByteArray m_line;
     // The line outgrew its buffer, or came while no receiver interface took lines:
@@ -174,6 +187,7 @@ private:
     TGSVData m_gpsSatellites;
     TGSVData m_glonassSatellites;
     TRMCData m_rmc;
+    double m_fixTime = 0.0;
 };
 
 #endif

@@ -17,7 +17,7 @@ struct TRMCData
     qint32 Date = 0; // ddmmyy
     double Declination = 0.0; // degrees, negated for W
     char DeclinationDirection = 0; // 'E' or 'W', 0 when empty
-    char Mode = 0; // A, D, E, N or S, 0 when empty
+    char Mode = 0; // a mode letter, N: not valid; 0 when empty
 };
 
 #endif

@@ -13,7 +13,7 @@ struct TVTGData
     char KnotsIndicator = 0; // 'N'
     double SpeedKph = 0.0;
     char KphIndicator = 0; // 'K'
-    char Mode = 0; // A, D, E, N or S when the receiver sends one
+    char Mode = 0; // a mode letter when the receiver sends one; N: not valid
     bool HasTrueTrack = false;
     bool HasSpeedKnots = false;
     bool HasSpeedKph = false;

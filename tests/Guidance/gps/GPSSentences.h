@@ -34,10 +34,10 @@ inline QByteArray VTG(const QByteArray &track = "054.7", const QByteArray &kph =
     return Sentence("GPVTG," + track + ",T,034.4,M,005.5,N," + kph + ",K,A");
 }
 
-inline QByteArray ZDA(const QByteArray &time, int day, int month, int year)
+inline QByteArray ZDA(const QByteArray &time, int day, int month, int year, const QByteArray &zoneHours = "00")
 {
     return Sentence("GPZDA," + time + ',' + QByteArray::number(day) + ',' + QByteArray::number(month) + ','
-                    + QByteArray::number(year) + ",00,00");
+                    + QByteArray::number(year) + ',' + zoneHours + ",00");
 }
 
 // A GSV group of count satellites in view (numbered from firstPRN), as many messages as

@@ -11,19 +11,50 @@ using namespace std::chrono_literals;
 
 constexpr int Cycles = 16;
 
-// Receiver cycle i: its position at 12:00:i, and its own course, 10 i degrees at i m/s,
-// so that a course of another cycle shows.
+// The receiver's cycle time: 1 s, or 0.1 s for the receivers of 10 Hz.
+double Period = 1.0;
+
+QByteArray CycleTime(int i)
+{
+    return TimeOfDay(12 * 3600 + Period * i);
+}
+
+// Receiver cycle i: its position at 12:00:00 and i periods, and its own course, 10 i
+// degrees (within a turn) at i m/s, so that a course of another cycle shows.
+double CycleTrack(int i)
+{
+    return std::fmod(10.0 * i, 360.0);
+}
+
 QByteArray CyclePosition(int i)
 {
-    return GGA(TimeOfDay(12 * 3600 + i));
+    return GGA(CycleTime(i));
 }
 
 QByteArray CycleCourse(int i)
 {
-    return VTG(QByteArray::number(10.0 * i, 'f', 1), QByteArray::number(3.6 * i, 'f', 2));
+    return VTG(QByteArray::number(CycleTrack(i), 'f', 1), QByteArray::number(3.6 * i, 'f', 2));
+}
+
+// The timed sentences of cycle i, with the same course as its VTG where they carry one.
+QByteArray CycleRMC(int i)
+{
+    return Sentence("GPRMC," + CycleTime(i) + ",A,4807.038,N,01131.000,E," + QByteArray::number(i / 0.514444, 'f', 2)
+                    + ',' + QByteArray::number(CycleTrack(i), 'f', 1) + ",190626,,,R,V");
+}
+
+QByteArray CycleGLL(int i)
+{
+    return Sentence("GPGLL,4807.038,N,01131.000,E," + CycleTime(i) + ",A,D");
+}
+
+QByteArray CycleGNS(int i)
+{
+    return Sentence("GNGNS," + CycleTime(i) + ",4807.038,N,01131.000,E,RR,14,0.7,545.4,46.9,1.0,0120,S");
 }
 
 const QByteArray Dops = Sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
+const QByteArray NoCourse = "$GPVTG,,T,,M,,N,,K,N*2C\r\n";
 
 // What the receiver sends, burst by burst; a burst may come in more than one read. The
 // receiver pauses after every burst.
@@ -33,6 +64,12 @@ struct TScenario
 {
     const char *name;
     std::function<TBursts()> bursts;
+    int cycles = Cycles;
+    double period = 1.0; // s
+    std::chrono::milliseconds pause = 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause);
+    // Epochs with a fix published at least: all after the warm-up, or all but one or two
+    // until the receiver's order shows.
+    int epochs = Cycles - TGPSCoordinator::WarmUpEpochs - 2;
 };
 
 // Named by its name, so that test names stay the same from one build to the next.
@@ -41,10 +78,10 @@ void PrintTo(const TScenario &scenario, std::ostream *os)
     *os << scenario.name;
 }
 
-TBursts EachCycle(const std::function<QByteArrayList(int)> &burst, int first = 0)
+TBursts EachCycle(const std::function<QByteArrayList(int)> &burst, int first = 0, int end = Cycles)
 {
     TBursts bursts;
-    for (int i = first; i < Cycles; ++i)
+    for (int i = first; i < end; ++i)
         bursts << burst(i);
     return bursts;
 }
@@ -57,6 +94,31 @@ QByteArrayList PositionFirst(int i)
 QByteArrayList CourseFirst(int i)
 {
     return {CycleCourse(i) + CyclePosition(i) + Dops};
+}
+
+// The cycles' bytes as one stream without pauses, in reads of a fixed size that begin
+// and end anywhere, several cycles each.
+TBursts WithoutPauses(const std::function<QByteArray(int)> &cycle)
+{
+    QByteArray stream;
+    for (int i = 0; i < Cycles; ++i)
+        stream += cycle(i);
+    QByteArrayList reads;
+    for (int start = 0; start < stream.size(); start += 700)
+        reads << stream.mid(start, 700);
+    return {reads};
+}
+
+// Without a fix the receiver sends its VTG first, with one its GGA.
+constexpr int FirstCycleWithoutFix = 12;
+constexpr int FirstCycleWithFixAgain = 24;
+constexpr int SwitchingCycles = 40;
+
+QByteArrayList SwitchingOrder(int i)
+{
+    if (i >= FirstCycleWithoutFix && i < FirstCycleWithFixAgain)
+        return {NoCourse + GGA(CycleTime(i), "4807.038", "01131.000", 0) + Dops};
+    return PositionFirst(i);
 }
 
 const TScenario Scenarios[] = {
@@ -82,6 +144,23 @@ const TScenario Scenarios[] = {
              return i < 12 ? CourseFirst(i) : QByteArrayList {CycleCourse(i), CyclePosition(i) + Dops};
          });
      }},
+    // Timed sentences tell the cycle where pauses do not.
+    {"CourseFirstWithRMCSeveralCyclesPerRead",
+     [] { return WithoutPauses([](int i) { return CycleRMC(i) + CycleCourse(i) + CyclePosition(i) + Dops; }); },
+     Cycles, 1.0, {}, Cycles - TGPSCoordinator::WarmUpEpochs},
+    {"CourseFirstWithoutRMCSeveralCyclesPerRead",
+     [] { return WithoutPauses([](int i) { return CycleGLL(i) + CycleCourse(i) + CyclePosition(i) + Dops; }); },
+     Cycles, 1.0, {}, Cycles - TGPSCoordinator::WarmUpEpochs},
+    {"PositionFirstWithRMCSeveralCyclesPerRead",
+     [] { return WithoutPauses([](int i) { return CycleRMC(i) + CyclePosition(i) + CycleCourse(i) + Dops; }); },
+     Cycles, 1.0, {}, Cycles - TGPSCoordinator::WarmUpEpochs},
+    {"TenHertzCourseFirstWithFiveMillisecondPauses",
+     [] { return EachCycle([](int i) { return QByteArrayList {CycleGNS(i) + CourseFirst(i).front()}; }); },
+     Cycles, 0.1, std::chrono::milliseconds(5), Cycles - TGPSCoordinator::WarmUpEpochs},
+    // Only cycles with a fix show the order.
+    {"OrderSwitchesBetweenNoFixAndFix", [] { return EachCycle(SwitchingOrder, 0, SwitchingCycles); },
+     SwitchingCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause),
+     SwitchingCycles - TGPSCoordinator::WarmUpEpochs - (FirstCycleWithFixAgain - FirstCycleWithoutFix)},
 };
 
 class TGPSCoordinatorCycleTest : public GPSCoordinatorTest, public ::testing::WithParamInterface<TScenario>
@@ -103,26 +182,32 @@ TEST_P(TGPSCoordinatorCycleTest, EveryEpochCarriesTheCourseOfItsOwnCycle)
         Qt::DirectConnection);
     StartCoordinator();
 
-    for (const QByteArrayList &burst : GetParam().bursts()) {
+    const TScenario &scenario = GetParam();
+    Period = scenario.period;
+    for (const QByteArrayList &burst : scenario.bursts()) {
         for (const QByteArray &read : burst)
             Send(read);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 * TGPSCoordinator::CyclePause));
+        std::this_thread::sleep_for(scenario.pause);
     }
 
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(published.isEmpty());
     int previous = -1;
+    int epochs = 0;
     for (const TGPSDataEx &epoch : published) {
-        const int cycle = int(std::lround(epoch.GGATime - 120000.0));
+        // The loss is published too, with the last position.
+        if (epoch.FixQuality == 0)
+            continue;
+        const int cycle = int(std::lround((epoch.GGATime - 120000.0) / scenario.period));
         SCOPED_TRACE(cycle);
         EXPECT_GT(cycle, previous) << "each cycle once, in order";
         EXPECT_NEAR(epoch.Speed, cycle, 1e-4);
-        EXPECT_NEAR(epoch.Heading, 10.0 * cycle * M_PI / 180.0, 1e-5);
+        EXPECT_NEAR(epoch.Heading, CycleTrack(cycle) * M_PI / 180.0, 1e-5);
         previous = cycle;
+        ++epochs;
     }
-    EXPECT_EQ(previous, Cycles - 1) << "the last cycle is not held back";
-    // The warm-up, and at most one cycle until the receiver's order shows.
-    EXPECT_GE(published.size(), Cycles - TGPSCoordinator::WarmUpEpochs - 2);
+    EXPECT_EQ(previous, scenario.cycles - 1) << "the last cycle is not held back";
+    EXPECT_GE(epochs, scenario.epochs);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceiverOrders, TGPSCoordinatorCycleTest, ::testing::ValuesIn(Scenarios),
@@ -158,10 +243,15 @@ TEST_F(GPSCoordinatorTest, ACourseIsTakenOnlyFromAVTGThatCarriesOne)
     EXPECT_EQ(epoch.Speed, 0.0f);
     EXPECT_FLOAT_EQ(epoch.Heading, track);
 
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Listener.Count(1, 1) >= epochsBefore + 2; }));
+    // An RTK receiver marks its fixed course R.
+    Send(GGA(NextTime()) + Sentence("GNVTG,100.0,T,080.0,M,005.4,N,010.0,K,R"));
+    epoch = TGPSInfoProxy().GetGPSDataEx();
+    EXPECT_FLOAT_EQ(epoch.Heading, float(100.0 * M_PI / 180.0));
+
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Listener.Count(1, 1) >= epochsBefore + 3; }));
     TestSupport::WaitUntil([] { return false; }, 50);
-    EXPECT_EQ(m_Listener.Count(1, 1), epochsBefore + 2);
-    EXPECT_EQ(courses, coursesBefore + 2);
+    EXPECT_EQ(m_Listener.Count(1, 1), epochsBefore + 3);
+    EXPECT_EQ(courses, coursesBefore + 3);
 }
 
 TEST_F(GPSCoordinatorTest, DamagedPositionsAndCoursesChangeNothing)

@@ -193,6 +193,8 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         QByteArray latitude, longitude;
         int fix;
         bool accepted;
+        QByteArray satellites = "08";
+        int storedFix = fix;
     } cases[] = {
         {"0000.000001", "00000.000001", 1, false},
         {"", "01131.000", 1, false},
@@ -200,13 +202,20 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         {"4807.038", "01131.000", 0, false},
         {"0000.000001", "00012.0", 1, true},
         {"4807.038", "01131.000", 4, true},
+        // A fix from no satellites is the receiver holding its last position; dead
+        // reckoning needs none, and an empty count is no count.
+        {"4807.038", "01131.000", 1, false, "00", 0},
+        {"4807.038", "01131.000", 4, false, "00", 0},
+        {"4807.038", "01131.000", 6, true, "00"},
+        {"4807.038", "01131.000", 1, true, ""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE((c.latitude + " " + c.longitude).constData());
+        SCOPED_TRACE((c.latitude + " " + c.longitude + " " + QByteArray::number(c.fix) + " " + c.satellites).constData());
         const QByteArray time = NextTime();
-        Send(GGA(time, c.latitude, c.longitude, c.fix));
+        Send(Sentence("GPGGA," + time + ',' + c.latitude + ",N," + c.longitude + ",E," + QByteArray::number(c.fix) + ','
+                      + c.satellites + ",0.9,545.4,M,46.9,M,,"));
         EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().GGATime == time.toDouble(), c.accepted);
-        EXPECT_EQ(TGPSInfoProxy().GetFixQuality(), c.fix) << "kept whether or not accepted";
+        EXPECT_EQ(TGPSInfoProxy().GetFixQuality(), c.storedFix) << "kept whether or not accepted";
     }
     EXPECT_DOUBLE_EQ(TGPSInfoProxy().GetGPSDataEx().Longitude, 11 + 31.0 / 60);
 }
@@ -246,7 +255,8 @@ TEST_F(TGPSCoordinatorTest, TheClockIsSetOnceFromTheFirstDateAfter2006)
     Send(ZDA("120000.00", 31, 2, 2010) + ZDA("999999999999999", 4, 3, 2010));
     EXPECT_FALSE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet) << "no such date or time";
 
-    Send(ZDA("153000.50", 4, 3, 2007));
+    // Receivers write the zone of UTC with its sign.
+    Send(ZDA("153000.50", 4, 3, 2007, "+00"));
     EXPECT_TRUE(TSatelliteInfoProxy().GetSatelliteSummary().ClockSet);
     const QDateTime set(QDate(2007, 3, 4), QTime(15, 30, 0), Qt::UTC);
     EXPECT_LE(std::abs(TLocalTime::currentDateTime().toUTC().secsTo(set)), 2);

@@ -89,6 +89,8 @@ QStringList TakeAll(TNMEAParser &parser)
         taken << QStringLiteral("GLONASS ") + Describe(*r);
     if (const TRMCData *r = parser.TakeRMC())
         taken << Describe(*r);
+    if (const double *time = parser.TakeFixTime())
+        taken << QStringLiteral("TIME %1").arg(*time, 0, 'f', 2);
     return taken;
 }
 
@@ -598,14 +600,121 @@ TEST(TNMEAParserTest, ShortGSVMessagesEndAfterTheirLastSatellite)
 
 TEST(TNMEAParserTest, OtherSentencesStartingWithGArePassedOverUntilAGOrS)
 {
-    // After "GPG" anything but G or S is skipped, so this reads as a GGA.
+    // After "GPG" anything but G, S, L and N is skipped, so this reads as a GGA.
     TParsed parsed = ParseOne(Sentence("GPGXXGA,1,,,,,2,5,,,,,,,"));
     ASSERT_EQ(parsed.taken.size(), 1);
     EXPECT_TRUE(parsed.taken[0].startsWith("GGA 1.00")) << parsed.taken[0].toStdString();
 
-    parsed = ParseOne(Sentence("GPGLL,4916.45,N,12311.12,W,225444,A,A") + Sentence(ZDABody));
+    parsed = ParseOne(Sentence("GPGBS,225444,1.2,0.9,2.5,,,,") + Sentence(ZDABody));
     ASSERT_EQ(parsed.taken.size(), 1);
     EXPECT_TRUE(parsed.taken[0].startsWith("ZDA"));
+}
+
+TEST(TNMEAParserTest, GLLAndGNSGiveTheirTime)
+{
+    struct TCase
+    {
+        QByteArray body;
+        QString taken; // empty: does not complete
+    };
+    const TCase cases[] = {
+        {"GPGLL,4916.45,N,12311.12,W,225444,A", "TIME 225444.00"},
+        {"GNGLL,4916.45,N,12311.12,W,225444.30,A,D", "TIME 225444.30"},
+        {"GPGLL,,,,,,V,N", "TIME 0.00"},
+        {"GNGNS,120000.10,4807.038,N,01131.000,E,RRN,14,0.7,545.4,46.9,1.0,0120,S", "TIME 120000.10"},
+        {"GPGNS,120000.10,4807.038,N,01131.000,E,AN,08,0.9,545.4,46.9,,", "TIME 120000.10"},
+        {"GPGLL,4916.45,N,12311.12,W,22a444,A", ""}, // letter in the time
+        {"GLGNS,120000.10" + QByteArray(",1").repeated(30), ""}, // no layout of that many fields
+    };
+    for (const TCase &c : cases) {
+        const TParsed parsed = ParseOne(Sentence(c.body));
+        EXPECT_EQ(parsed.taken.join('|'), c.taken) << c.body.constData();
+    }
+    // A damaged checksum drops it like any other sentence.
+    QByteArray damaged = Sentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == '0' ? '1' : '0';
+    EXPECT_TRUE(ParseOne(damaged).taken.isEmpty());
+}
+
+TEST(TNMEAParserTest, ModeLettersOfLaterNMEAVersionsAreValid)
+{
+    // RTK float and fixed, manual input and precise: valid fixes. Only N says none.
+    for (const char mode : {'F', 'R', 'M', 'P', 'N'}) {
+        SCOPED_TRACE(mode);
+        TNMEAParser parser;
+        Feed(parser, Sentence("GNVTG,054.7,T,034.4,M,005.5,N,010.2,K," + QByteArray(1, mode))
+                         + Sentence("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,," + QByteArray(1, mode)
+                                    + ",V"));
+        const TVTGData *vtg = parser.TakeVTG();
+        ASSERT_NE(vtg, nullptr);
+        EXPECT_EQ(vtg->Mode, mode);
+        const TRMCData *rmc = parser.TakeRMC();
+        ASSERT_NE(rmc, nullptr);
+        EXPECT_EQ(rmc->Mode, mode);
+    }
+}
+
+TEST(TNMEAParserTest, NMEA410GSVPaddedOrShortCompletes)
+{
+    struct TCase
+    {
+        QByteArray body;
+        int inView, lastPrn;
+    };
+    const TCase cases[] = {
+        // The last satellite, empty groups to fill the message, the signal identifier.
+        {"GPGSV,3,3,09,12,34,123,40,,,,,,,,,,,,,1", 9, 12},
+        // Padded without one.
+        {"GPGSV,3,3,09,12,34,123,40,,,,,,,,,,,,", 9, 12},
+        // Fewer satellites than the count says are left, then the signal identifier.
+        {"GPGSV,3,3,11,12,34,123,40,1", 11, 12},
+        {"GPGSV,2,1,07,05,40,083,46,07,10,100,,8", 7, 7},
+        // Fewer, without one.
+        {"GPGSV,2,1,07,05,40,083,46,07,10,100,", 7, 7},
+    };
+    for (const TCase &c : cases) {
+        TNMEAParser parser;
+        Feed(parser, Sentence(c.body));
+        const TGSVData *gps = parser.TakeGPSSatellites();
+        ASSERT_NE(gps, nullptr) << c.body.constData();
+        EXPECT_EQ(gps->SatellitesInView, c.inView) << c.body.constData();
+        int last = 0;
+        for (const TGSVSatellite &s : gps->Satellites)
+            last = s.PRN != 0 ? s.PRN : last;
+        EXPECT_EQ(last, c.lastPrn) << "the signal identifier is no satellite: " << c.body.constData();
+    }
+}
+
+TEST(TNMEAParserTest, ZDAZoneHoursMayCarryAPlusSign)
+{
+    struct TCase
+    {
+        QByteArray body;
+        QString record; // empty: does not complete
+    };
+    const TCase cases[] = {
+        {"GPZDA,201530.00,04,07,2022,+00,00", "ZDA 201530.00 4.7.2022 0:0"},
+        {"GPZDA,201530.00,04,07,2022,+01,30", "ZDA 201530.00 4.7.2022 1:30"},
+        {"GPZDA,201530.00,04,07,2022,-05,00", "ZDA 201530.00 4.7.2022 -5:0"},
+        {"GPZDA,201530.00,04,07,2022,0+1,00", ""},
+        {"GPZDA,201530.00,04,07,+2022,00,00", ""}, // only the zone is signed
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(ParseOne(Sentence(c.body)).taken.join('|'), c.record) << c.body.constData();
+}
+
+TEST(TNMEAParserTest, GGATellsAnEmptySatelliteCountFromZero)
+{
+    TNMEAParser parser;
+    Feed(parser, Sentence("GPGGA,120000.00,4807.038,N,01131.000,E,1,00,0.9,545.4,M,46.9,M,,"));
+    const TGGAData *gga = parser.TakeGGA();
+    ASSERT_NE(gga, nullptr);
+    EXPECT_TRUE(gga->HasSatellitesUsed);
+    EXPECT_EQ(gga->SatellitesUsed, 0);
+    Feed(parser, Sentence("GPGGA,120000.00,4807.038,N,01131.000,E,1,,0.9,545.4,M,46.9,M,,"));
+    gga = parser.TakeGGA();
+    ASSERT_NE(gga, nullptr);
+    EXPECT_FALSE(gga->HasSatellitesUsed);
 }
 
 TEST(TNMEAParserTest, StreamWithoutLineEndsOrSentencesStaysBounded)
