@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -48,31 +49,111 @@ private:
     int m_Position = 0;
 };
 
+// The stream through the parser, every record taken as the coordinator takes them;
+// answers the epochs (a GGA followed by its VTG).
+int ParseStream(const QByteArray &stream)
+{
+    TNMEAParser parser;
+    int epochs = 0;
+    bool position = false;
+    for (int index = 0; index < stream.size();) {
+        index = parser.Parse(stream.constData(), index, stream.size());
+        position |= parser.TakeGGA() != nullptr;
+        if (parser.TakeVTG() != nullptr && position) {
+            ++epochs;
+            position = false;
+        }
+        parser.TakeGSA();
+        parser.TakeZDA();
+        parser.TakeGPSSatellites();
+        parser.TakeGlonassSatellites();
+        parser.TakeRMC();
+        parser.TakeFixTime();
+    }
+    return epochs;
+}
+
+int HexValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The least any NMEA reader does: finds each line's end and checks the checksum of the
+// sentence on it. Answers the sentences with a good checksum.
+int ChecksumPass(const QByteArray &stream)
+{
+    const char *p = stream.constData();
+    const char *const end = p + stream.size();
+    int good = 0;
+    while (p < end) {
+        const char *line = p;
+        const char *newline = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        p = newline ? newline + 1 : end;
+        if (*line != '$')
+            continue;
+        unsigned sum = 0;
+        const char *c = line + 1;
+        for (; c < p && *c != '*'; ++c)
+            sum ^= static_cast<unsigned char>(*c);
+        if (p - c >= 3 && HexValue(c[1]) * 16 + HexValue(c[2]) == int(sum))
+            ++good;
+    }
+    return good;
+}
+
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 void BM_ParseRecordedStream(benchmark::State &state)
 {
     const QByteArray stream = RecordedStream();
     int epochs = 0;
-    for (auto _ : state) {
-        TNMEAParser parser;
-        bool position = false;
-        for (int index = 0; index < stream.size();) {
-            index = parser.Parse(stream.constData(), index, stream.size());
-            position |= parser.TakeGGA() != nullptr;
-            if (parser.TakeVTG() != nullptr && position) {
-                ++epochs;
-                position = false;
-            }
-            parser.TakeGSA();
-            parser.TakeZDA();
-            parser.TakeGPSSatellites();
-            parser.TakeGlonassSatellites();
-            parser.TakeRMC();
-        }
-    }
+    for (auto _ : state)
+        epochs += ParseStream(stream);
     state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
     state.counters["epochs"] = benchmark::Counter(epochs, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseRecordedStream)->Unit(benchmark::kMillisecond);
+
+void BM_ChecksumPassRecordedStream(benchmark::State &state)
+{
+    const QByteArray stream = RecordedStream();
+    int sentences = 0;
+    for (auto _ : state)
+        sentences += ChecksumPass(stream);
+    benchmark::DoNotOptimize(sentences);
+    state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
+}
+BENCHMARK(BM_ChecksumPassRecordedStream)->Unit(benchmark::kMillisecond);
+
+// The parser and the checksum pass over the same bytes in turn, each timed on the
+// thread's own CPU clock, so that a loaded machine slows both alike. parser_share: the
+// parser's speed as a share of the pass's (the goal: at least 0.12).
+void BM_ParserShareOfChecksumPass(benchmark::State &state)
+{
+    const QByteArray stream = RecordedStream();
+    double parsing = 0.0;
+    double checking = 0.0;
+    int results = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        results += ParseStream(stream);
+        const double parsed = ThreadSeconds();
+        results += ChecksumPass(stream);
+        checking += ThreadSeconds() - parsed;
+        parsing += parsed - start;
+    }
+    benchmark::DoNotOptimize(results);
+    state.SetBytesProcessed(int64_t(state.iterations()) * stream.size() * 2);
+    state.counters["parser_share"] = parsing > 0.0 ? checking / parsing : 0.0;
+    state.counters["parser_bytes_per_second"] =
+        parsing > 0.0 ? double(state.iterations()) * double(stream.size()) / parsing : 0.0;
+}
+BENCHMARK(BM_ParserShareOfChecksumPass)->Unit(benchmark::kMillisecond);
 
 // The coordinator in its own thread reading the recorded stream in blocks of 4096 bytes:
 // parsing, publishing after every block and completing the epochs.

@@ -40,6 +40,7 @@ void BM_SetGPSDataEx(benchmark::State &state)
 
     UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
+    state.counters["epochs_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SetGPSDataEx)->Arg(0)->Arg(1);
 

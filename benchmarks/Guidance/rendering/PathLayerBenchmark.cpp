@@ -2,6 +2,7 @@
 #include "TColorMapper.h"
 #include "TPath.h"
 #include "TPathLayer.h"
+#include "TQuadBuffer.h"
 #include "TScene.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +41,15 @@ std::unique_ptr<TPath> FieldPath(float side, float quadLength, bool ratesVary)
     return path;
 }
 
+int QuadCount(const TPath &path)
+{
+    int quads = 0;
+    for (const TCellPoint &cell : path.sharedBuffer->GetOccupiedCells())
+        if (const TQuadBuffer *buffer = path.sharedBuffer->GetCell(cell))
+            quads += buffer->m_QuadCount;
+    return quads;
+}
+
 // The side of a square field of the given hectares, in metres.
 float FieldSide(int hectares)
 {
@@ -70,13 +80,15 @@ TColorMapper CoverageScale()
 
 // One coverage frame of an 800 × 480 map view. Args: view mode, zoom × 100 (0: the whole
 // field in the view's height), quad length in decimetres, field area in hectares, what is
-// drawn (0: the coverage, 1: rates that change from quad to quad), and whether every frame
-// follows a zoom step (the view zooms in twice as close and back out in turn).
+// drawn (0: the coverage, 1: rates that change from quad to quad), and what changes before
+// every frame: nothing (0), a zoom step (1: the view zooms in twice as close and back out
+// in turn) or the camera's place (2: it follows a vehicle at 3 m/s, 10 frames a second).
 void CoverageLayerFrame(benchmark::State &state)
 {
     const int hectares = int(state.range(3));
     const bool rates = state.range(4) != 0;
-    const bool rescale = state.range(5) != 0;
+    const bool rescale = state.range(5) == 1;
+    const bool follow = state.range(5) == 2;
     TPath &path = CachedField(hectares, int(state.range(2)), rates);
     TScene scene(800, 480, true);
     scene.SetViewMode(int(state.range(0)));
@@ -87,25 +99,41 @@ void CoverageLayerFrame(benchmark::State &state)
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(CoverageScale());
     layer.SetPath(&path, rates ? AppliedRateDisplay : CoverageDisplay, rates ? 0 : -1, 1);
+    // The console draws every tick: the first frame, which joins the cells' quads, is not
+    // the one measured.
+    scene.BeginFrame();
+    layer.Render();
     bool zoomedIn = false;
+    float cameraY = 0.0f;
     for (auto _ : state) {
         if (rescale) {
             zoomedIn = !zoomedIn;
             scene.SetZoom(zoomedIn ? 2.0f * zoom : zoom);
         }
+        if (follow) {
+            cameraY = cameraY < 30.0f ? cameraY + 0.3f : 0.0f;
+            scene.SetCameraPosition(TWorldPoint(0, cameraY));
+        }
         scene.BeginFrame();
         layer.Render();
         benchmark::ClobberMemory();
     }
+    state.counters["quads_per_second"] =
+        benchmark::Counter(double(state.iterations()) * double(QuadCount(path)), benchmark::Counter::kIsRate);
+    state.counters["quads"] = double(QuadCount(path));
 }
 
 // The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha;
-// rates that change from quad to quad on the top view; frames after a zoom step.
+// rates that change from quad to quad on the top view whole and near and on the perspective
+// view; frames of a view that stays (the layer keeps its tiles), of a view that follows the
+// vehicle and after a zoom step (both drawn whole again).
 BENCHMARK(CoverageLayerFrame)
-    ->ArgNames({"mode", "zoom", "quad_dm", "ha", "rates", "rescale"})
+    ->ArgNames({"mode", "zoom", "quad_dm", "ha", "rates", "change"})
     ->ArgsProduct({{0}, {0}, {120, 12}, {10, 100, 1000}, {0}, {0}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {10, 100, 1000}, {0}, {0}})
     ->ArgsProduct({{0}, {0}, {12}, {10, 100, 1000}, {1}, {0}})
+    ->ArgsProduct({{0}, {0}, {12}, {100, 1000}, {1}, {1, 2}})
+    ->ArgsProduct({{0, 2}, {200}, {12}, {100, 1000}, {1}, {0, 2}})
     ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@ void CleanBoundary(benchmark::State &state)
     const PolygonSet boundary = {Boundary(400.0f)};
     for (auto _ : state)
         benchmark::DoNotOptimize(PolygonBoolean(boundary, true, {}, Union));
+    state.counters["polygons_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void RemoveHeadland(benchmark::State &state)
@@ -34,6 +35,7 @@ void RemoveHeadland(benchmark::State &state)
     const Ring headland = Boundary(370.0f);
     for (auto _ : state)
         benchmark::DoNotOptimize(RingBoolean(outer, headland, Difference));
+    state.counters["polygons_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void CutToCell(benchmark::State &state)
@@ -42,6 +44,7 @@ void CutToCell(benchmark::State &state)
     const PolygonSet cell = {{{300, 0}, {400, 0}, {400, 100}, {300, 100}}};
     for (auto _ : state)
         benchmark::DoNotOptimize(PolygonBoolean(boundary, true, cell, Intersection));
+    state.counters["polygons_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -191,6 +191,7 @@ void TPathLayer::InitRasteriser()
     m_Width = m_Surface->GetWidth();
     m_Height = m_Surface->GetHeight();
     m_Rasteriser->Init(m_Width, m_Height, !USE_MAP_ANTIALIASED);
+    ForgetDrawn();
 }
 
 void TPathLayer::SetScene(TScene *scene)
@@ -208,6 +209,7 @@ void TPathLayer::SetPath(TPath *path, ECoverageDisplayType displayType, int chan
 {
     m_Path = path;
     m_JoinedCells.clear();
+    ForgetDrawn();
     m_DisplayType = displayType;
     m_Channel = channel;
     m_PathIndex = pathIndex;
@@ -223,6 +225,14 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 {
     m_ColorMapper = mapper;
     m_JoinedCells.clear();
+    ForgetDrawn();
+}
+
+void TPathLayer::ForgetDrawn()
+{
+    m_TilesKept = false;
+    m_KeptQuads.clear();
+    std::vector<TQuadRasteriser::STile>().swap(m_KeptTiles);
 }
 
 void TPathLayer::Render()
@@ -232,6 +242,7 @@ void TPathLayer::Render()
     const bool highlight = MapParameters::GetBool(HighlightLoadedCoverageParam);
     if (highlight != m_HighlightLoadedCoverage || m_Path->GetClearCount() != m_JoinedClearCount) {
         m_JoinedCells.clear();
+        ForgetDrawn();
         m_JoinedClearCount = m_Path->GetClearCount();
     }
     m_HighlightLoadedCoverage = highlight;
@@ -245,20 +256,50 @@ void TPathLayer::Render()
     {
         QReadLocker locker(&m_Path->lock);
         const int levels = m_Path->GetLevelCount();
-        float nearDepth = 0.0f;
+        // The coarser levels draw only the far part of a perspective view.
+        std::vector<float> depths {0.0f};
+        for (int level = 1; level < levels; ++level)
+            depths.push_back(m_Path->GetLevelThreshold(level) / 20.0f);
+        depths.push_back(std::numeric_limits<float>::max());
+        if (depths != m_LevelDepths || !(m_Transform == m_KeptTransform))
+            ForgetDrawn();
+        m_LevelDepths = depths;
+        // Writes add up or keep the higher level, so the recorded quads may go first and
+        // the live coverage after them.
+        if (m_TilesKept)
+            m_Rasteriser->SetTiles(m_KeptTiles);
+        const std::size_t keptQuads = m_KeptQuads.size();
+        bool drawn = m_TilesKept && DrawRecorded(true);
+        if (!drawn) {
+            if (m_TilesKept)
+                m_Rasteriser->ClearTiles(0);
+            ForgetDrawn();
+            DrawRecorded(false);
+        }
+        if (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn) {
+            m_Rasteriser->CopyTiles(m_KeptTiles);
+            m_KeptTransform = m_Transform;
+            m_TilesKept = true;
+        }
         for (int level = 0; level < levels; ++level) {
-            // The coarser levels draw only the far part of a perspective view.
-            const float farDepth = level + 1 < levels ? m_Path->GetLevelThreshold(level + 1) / 20.0f
-                                                      : std::numeric_limits<float>::max();
-            DrawCells(m_Path->GetSectionQuadBuffer(level), nearDepth, farDepth);
+            m_Rasteriser->SetDepthRange(depths[size_t(level)], depths[size_t(level) + 1]);
             live.Clear();
             m_Path->AddLiveCoverage(&live, level, state.GetSectionPoint(m_Path->index), direction);
             DrawQuadBuffer(&live, false);
-            nearDepth = farDepth;
         }
-        DrawCells(m_Path->GetQuadBufferRoot(), 0.0f, std::numeric_limits<float>::max());
     }
     m_Rasteriser->ResolveTiles(m_Surface->GetBackBits(), m_Surface->GetWidth(), m_Surface->GetHeight(), 0);
+}
+
+bool TPathLayer::DrawRecorded(bool sinceKept)
+{
+    m_NewQuadsDrawn = false;
+    const int levels = m_Path->GetLevelCount();
+    for (int level = 0; level < levels; ++level)
+        if (!DrawCells(m_Path->GetSectionQuadBuffer(level), m_LevelDepths[size_t(level)],
+                       m_LevelDepths[size_t(level) + 1], sinceKept))
+            return false;
+    return DrawCells(m_Path->GetQuadBufferRoot(), 0.0f, std::numeric_limits<float>::max(), sinceKept);
 }
 
 void TPathLayer::BuildColorTable()
@@ -278,15 +319,31 @@ void TPathLayer::BuildColorTable()
     m_Rasteriser->SetColorRange(Faded(m_ColorMapper.GetHighColor()), high + 1, -1);
 }
 
-void TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth)
+bool TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth, bool sinceKept)
 {
     m_Rasteriser->SetDepthRange(nearDepth, farDepth);
     if (!cells)
-        return;
+        return true;
     for (const TCellPoint &cell : cells->m_Cells) {
-        if (const TQuadBuffer *buffer = cells->GetCell(cell))
+        const TQuadBuffer *buffer = cells->GetCell(cell);
+        if (!buffer)
+            continue;
+        int &kept = m_KeptQuads[buffer];
+        if (!sinceKept) {
             DrawQuadBuffer(buffer, true);
+        } else if (buffer->m_QuadCount < kept) {
+            return false;
+        } else if (buffer->m_QuadCount > kept
+                   && (buffer->m_QuadCount <= SmallBufferQuads || m_Rasteriser->IsBufferVisible(buffer))) {
+            // The quads recorded since, each alone.
+            JoinQuads(
+                buffer, 0.0f, [this](const float *xs, const float *ys, int level) { DrawJoinedQuad(xs, ys, level); },
+                kept);
+            m_NewQuadsDrawn = true;
+        }
+        kept = buffer->m_QuadCount;
     }
+    return true;
 }
 
 int TPathLayer::ValueSlot() const
@@ -347,7 +404,7 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
 }
 
 template <typename Take>
-void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take) const
+void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take, int first) const
 {
     const int slot = ValueSlot();
     // Levels above the scale's highest take its level, as GetValueScaled(value, highest)
@@ -362,7 +419,7 @@ void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take
     TJoinedQuad joined;
     int joinedLevel = 0;
     bool pending = false;
-    for (int q = 0; q < buffer->m_QuadCount; ++q) {
+    for (int q = first; q < buffer->m_QuadCount; ++q) {
         double value = CoverageValue;
         if (slot >= 0)
             value = slot < buffer->m_ValuesPerQuad ? buffer->m_Values[q * buffer->m_ValuesPerQuad + slot] : 0.0;

@@ -4,6 +4,7 @@
 #include "ECoverageDisplayType.h"
 #include "TColorMapper.h"
 #include "TLayer.h"
+#include "TQuadRasteriser.h"
 
 #include <QTransform>
 
@@ -14,11 +15,12 @@
 class TCelledQuadBuffer;
 class TPath;
 class TQuadBuffer;
-class TQuadRasteriser;
 
 // The recorded coverage of one coverage path, in the colours of its colour scale. It
 // draws through the tile rasteriser rather than the painter: quads accumulate levels
-// in the tiles, and the tiles are composited into the back image once per frame.
+// in the tiles, and the tiles are composited into the back image once per frame. The
+// tiles of the recorded quads are kept while the view stays: a later frame of the same
+// view draws only the quads recorded since, and the live coverage.
 class TPathLayer : public TLayer
 {
     Q_OBJECT
@@ -43,14 +45,20 @@ public:
 private:
     void InitRasteriser();
     void BuildColorTable();
+    // The recorded quads of every level into the tiles: all of them, or those recorded
+    // since the kept tiles were drawn. False when a cell holds fewer quads than it did
+    // (it was replaced): the kept tiles no longer show the path.
+    bool DrawRecorded(bool sinceKept);
     // The cells of a buffer that may be null, between the two depths.
-    void DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth);
+    bool DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth, bool sinceKept);
     // A stored buffer is one of the path's, whose joined quads are kept between frames.
     void DrawQuadBuffer(const TQuadBuffer *buffer, bool stored);
-    // Hands each quad of the buffer with its level to take, neighbours that continue one
-    // another joined into one quad; with tolerance 0 each quad alone.
+    // Hands each quad of the buffer from first on with its level to take, neighbours that
+    // continue one another joined into one quad; with tolerance 0 each quad alone.
     template <typename Take>
-    void JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take) const;
+    void JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take, int first = 0) const;
+    // Nothing of the path is kept drawn.
+    void ForgetDrawn();
     // How far from straight a joined quad's edge may pass the corners it leaves out, in metres,
     // over the buffer's bounding box; 0 where nothing may be joined.
     float JoinTolerance(const TQuadBuffer *buffer) const;
@@ -85,6 +93,15 @@ private:
     // By cell buffer of the path; the path's clear count tells when they were replaced.
     std::unordered_map<const TQuadBuffer *, SJoinedCell> m_JoinedCells;
     int m_JoinedClearCount = -1;
+    // The tiles of the recorded quads for the view of m_KeptTransform, and how many quads
+    // of each cell buffer they hold.
+    bool m_TilesKept = false;
+    QTransform m_KeptTransform;
+    std::vector<TQuadRasteriser::STile> m_KeptTiles;
+    std::unordered_map<const TQuadBuffer *, int> m_KeptQuads;
+    bool m_NewQuadsDrawn = false;
+    // The depths between which each level draws, the last for the cells of the root.
+    std::vector<float> m_LevelDepths;
 };
 
 #endif

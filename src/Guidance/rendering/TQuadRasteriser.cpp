@@ -319,6 +319,17 @@ void TQuadRasteriser::ClearTiles(int value)
         ResetTile(*tile, value);
 }
 
+void TQuadRasteriser::CopyTiles(std::vector<STile> &copy) const
+{
+    copy.assign(m_Tiles, m_Tiles + size_t(m_TilesX) * size_t(m_TilesY));
+}
+
+void TQuadRasteriser::SetTiles(const std::vector<STile> &copy)
+{
+    if (copy.size() == size_t(m_TilesX) * size_t(m_TilesY))
+        std::copy(copy.begin(), copy.end(), m_Tiles);
+}
+
 void TQuadRasteriser::ResetTile(STile &tile, int clearValue)
 {
     std::fill(&tile.samples[0][0], &tile.samples[0][0] + 32, quint16(clearValue));

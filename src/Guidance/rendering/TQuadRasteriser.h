@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 class QColor;
 class QTransform;
 class TQuadBuffer;
@@ -56,6 +58,10 @@ public:
     void SetColorRange(const QColor &colour, int fromValue, int toValue);
 
     void ClearTiles(int value);
+    // The tiles as they stand, and the tiles set back to such a copy of a raster of the
+    // same size: what a frame drew can serve the next frames of the same view.
+    void CopyTiles(std::vector<STile> &copy) const;
+    void SetTiles(const std::vector<STile> &copy);
     void SetAccumulator(int value);
     void ResetAccumulator();
     int GetAccumulatedCount() const;

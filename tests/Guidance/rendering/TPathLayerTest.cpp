@@ -364,4 +364,70 @@ TEST_F(PathLayerTest, KeptQuadsFollowTheCoverageAndTheColours)
     EXPECT_TRUE(Shows(scene, 110, 56, Green));
 }
 
+// The tiles of a view that stays are kept; a frame after more coverage, a cell cleared
+// away or a move of the view shows what a layer drawing everything afresh shows.
+TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
+{
+    struct Case
+    {
+        const char *name;
+        int viewMode;
+        float zoom;
+        float cameraX;
+    };
+    const Case cases[] = {{"whole field", 0, 0.2f, 0.0f}, {"close up", 0, 3.0f, -120.0f}, {"perspective", 2, 1.0f, 0.0f}};
+    // A pass of 1.2 m quads with rates stepping every other quad, reaching into new cells.
+    const auto pass = [this](int number) {
+        for (int step = 0; step < 200; ++step) {
+            const float values[ValuesPerQuad] = {10.0f, 0.0f, 5.0f + 5.0f * ((step / 2 + number) % 4)};
+            const float x = -150.0f + 12.0f * number, y = -120.0f + 1.2f * step;
+            Root().AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
+        }
+    };
+    const auto frame = [this](TPathLayer &layer, TScene &scene) {
+        Draw(layer, scene);
+        const quint32 *bits = scene.GetSurface()->GetBackBits();
+        return std::vector<quint32>(bits, bits + 200 * 100);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Path.sharedBuffer.reset();
+        const auto view = [&c](TScene &scene, float x) {
+            scene.SetViewMode(c.viewMode);
+            scene.SetZoom(c.zoom);
+            scene.SetCameraPosition(TWorldPoint(c.cameraX + x, 0.0f));
+        };
+        TScene scene(200, 100, false);
+        view(scene, 0.0f);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        float cameraX = 0.0f;
+        for (int step = 0; step < 6; ++step) {
+            SCOPED_TRACE(step);
+            if (step == 3) {
+                m_Path.ClearCoverage();
+                m_Path.sharedBuffer.reset();
+            }
+            if (step == 5) {
+                cameraX = 7.3f;
+                view(scene, cameraX);
+            }
+            if (step != 4)
+                pass(step);
+            const std::vector<quint32> kept = frame(layer, scene);
+            TScene freshScene(200, 100, false);
+            view(freshScene, cameraX);
+            TPathLayer fresh(&freshScene, 0);
+            fresh.SetColorMapping(Scale());
+            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            const std::vector<quint32> drawn = frame(fresh, freshScene);
+            EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF000000u), 200 * 100);
+            const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
+            EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
+                                                     << (differs.first - kept.begin()) / 200;
+        }
+    }
+}
+
 } // namespace

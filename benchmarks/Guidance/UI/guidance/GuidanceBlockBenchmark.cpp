@@ -43,6 +43,7 @@ void BM_GuidanceBlockRefresh(benchmark::State &state)
     controller.m_viewManager = nullptr;
     JobInfoPtr = nullptr;
     ConfigManager = nullptr;
+    state.counters["refreshes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GuidanceBlockRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -37,6 +37,7 @@ void BM_MappedViewSettingsPerFrame(benchmark::State &state)
     }
     controller.m_viewManager = nullptr;
     ConfigManager = nullptr;
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MappedViewSettingsPerFrame);
 
@@ -69,6 +70,7 @@ void BM_MapWidgetFullPaint(benchmark::State &state)
         controller.m_viewManager = nullptr;
     }
     ConfigManager = nullptr;
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MapWidgetFullPaint)->Args({800, 480})->Args({1024, 768});
 

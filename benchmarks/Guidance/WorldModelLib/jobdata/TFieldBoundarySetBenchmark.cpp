@@ -39,6 +39,7 @@ void BM_IsPointInsideRegion(benchmark::State &state)
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(set.IsPointInsideRegion(Position(i++), none, none));
+    state.counters["queries_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IsPointInsideRegion)->Unit(benchmark::kMicrosecond);
 
@@ -48,6 +49,7 @@ void BM_DistanceToNearestEdge(benchmark::State &state)
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(set.DistanceToNearestEdge(Position(i++)));
+    state.counters["queries_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DistanceToNearestEdge)->Unit(benchmark::kMicrosecond);
 

@@ -28,6 +28,7 @@ void BM_BuildOffset(benchmark::State &state)
         curve.BuildOffset(offset, false);
         benchmark::DoNotOptimize(curve.GetOffsetPoints().data());
     }
+    state.counters["offsets_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BuildOffset)->Arg(3)->Arg(24);
 

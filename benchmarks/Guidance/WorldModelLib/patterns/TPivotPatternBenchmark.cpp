@@ -25,6 +25,7 @@ void BM_VisitPivotCirclesThroughFrustum(benchmark::State &state)
             curve->VisitPoints(frustum, counter);
         benchmark::DoNotOptimize(counter.count);
     }
+    state.counters["visits_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VisitPivotCirclesThroughFrustum);
 

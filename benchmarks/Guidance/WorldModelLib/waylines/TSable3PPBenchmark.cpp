@@ -26,6 +26,7 @@ void BM_OlderEngineTracksALongCurve(benchmark::State &state)
         benchmark::DoNotOptimize(engine.Track(x, 40.0 * std::sin(x / 80.0) - 3.0, heading, crossTrack, 1, 0));
         ++i;
     }
+    state.counters["positions_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OlderEngineTracksALongCurve);
 

@@ -36,6 +36,7 @@ void BM_TrackPositionOnALongCurve(benchmark::State &state)
         benchmark::DoNotOptimize(engine.Track(x, 40.0 * std::sin(x / 80.0) - 3.0, heading, crossTrack, 1, 0));
         ++i;
     }
+    state.counters["positions_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TrackPositionOnALongCurve);
 
@@ -52,6 +53,7 @@ void BM_SwathChangeGeneratesTheCurveSwath(benchmark::State &state)
         benchmark::DoNotOptimize(engine.Track(500.0, 0.0, heading, crossTrack, 0, 0));
         swath = swath == 1 ? 2 : 1;
     }
+    state.counters["swaths_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SwathChangeGeneratesTheCurveSwath);
 

@@ -79,5 +79,6 @@ static void BM_UpdateJobPerPointData(benchmark::State &state)
     controller.reset();
     ConfigManager = nullptr;
     UserLogAccessorPtr = nullptr;
+    state.counters["epochs_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_UpdateJobPerPointData)->Unit(benchmark::kMicrosecond);

@@ -55,6 +55,7 @@ void BM_GuidanceEpoch(benchmark::State &state)
     controller.m_steeringAPI = nullptr;
     UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
+    state.counters["epochs_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GuidanceEpoch)->Unit(benchmark::kMicrosecond);
 

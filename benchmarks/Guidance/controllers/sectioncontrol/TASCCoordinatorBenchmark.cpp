@@ -102,6 +102,7 @@ void BM_UpdateSections(benchmark::State &state)
     controller.m_featureManager = nullptr;
     SetAppFeatures(nullptr);
     ConfigManager = nullptr;
+    state.counters["epochs_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_UpdateSections)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

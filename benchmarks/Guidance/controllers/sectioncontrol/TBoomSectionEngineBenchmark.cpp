@@ -44,6 +44,7 @@ void BM_BoomSectionEngineEpoch(benchmark::State &state)
         benchmark::DoNotOptimize(engine.GetScheduledStates());
         y = y < 160.0f ? y + 0.5f : 150.0f;
     }
+    state.counters["epochs_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BoomSectionEngineEpoch);
 
