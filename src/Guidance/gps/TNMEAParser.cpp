@@ -15,6 +15,10 @@
 #include <cstring>
 #include <utility>
 
+// The steps a character takes, and the field readers of the sentences that come most,
+// are folded into the parse loop: called one by one, the calls cost more than the rules.
+#define STEP_INLINE [[gnu::always_inline]] inline
+
 namespace {
 
 // Recognition of the talker and sentence name, "$" T T S S S ",": the state after
@@ -110,6 +114,19 @@ constexpr char ModeLetters[] = "ADEFMNPRS";
 
 constexpr EFeature NMEAOutputFeature = EFeature(19);
 
+// CR, LF, "$" and "*": characters that begin or end a line, a sentence or its fields.
+constexpr std::array<bool, 256> LineControls = [] {
+    std::array<bool, 256> controls {};
+    for (const char c : {'\r', '\n', '$', '*'})
+        controls[static_cast<unsigned char>(c)] = true;
+    return controls;
+}();
+
+bool IsLineControl(char c)
+{
+    return LineControls[static_cast<unsigned char>(c)];
+}
+
 bool IsTerminator(char c)
 {
     // CR and LF end a sentence before a field reader sees them.
@@ -148,10 +165,11 @@ int HexDigit(char c)
 // holds exactly rounds correctly, giving what strtod gives. Anything else (a second
 // point, a sign inside) goes to from_chars, which like strtod takes the longest number
 // at the front.
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 double ToDouble(const char *text, int length)
 {
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = length > 0 && text[0] == '-';
     std::int64_t mantissa = 0;
     int digits = 0;
@@ -234,7 +252,7 @@ int TNMEAParser::Parse(const char *data, int start, int end)
     return end;
 }
 
-TNMEAParser::EFieldKind TNMEAParser::FieldKind() const
+STEP_INLINE TNMEAParser::EFieldKind TNMEAParser::FieldKind() const
 {
     switch (m_sentence) {
     case ESentence::GGA:
@@ -290,7 +308,7 @@ TNMEAParser::EFieldKind TNMEAParser::FieldKind() const
     return EFieldKind::Other;
 }
 
-int TNMEAParser::ReadDigits(const char *data, int index, int end)
+STEP_INLINE int TNMEAParser::ReadDigits(const char *data, int index, int end)
 {
     if (m_sentence == ESentence::None || !m_checksumRunning)
         return index;
@@ -310,7 +328,7 @@ int TNMEAParser::ReadDigits(const char *data, int index, int end)
     unsigned checksum = unsigned(m_runningChecksum);
     if (m_kind == EFieldKind::Real) {
         for (; i < stop && IsRealCharacter(data[i]); ++i) {
-            m_text[m_count++] = data[i];
+            AddRealCharacter(data[i]);
             checksum ^= static_cast<unsigned char>(data[i]);
         }
         if (i > index)
@@ -333,15 +351,16 @@ int TNMEAParser::ReadDigits(const char *data, int index, int end)
     return i;
 }
 
-bool TNMEAParser::Step(char c)
+STEP_INLINE bool TNMEAParser::Step(char c)
 {
-    if (c == '\r' || c == '\n') {
+    if (!IsLineControl(c)) {
+        // Field text, the most common by far.
+    } else if (c == '\r' || c == '\n') {
         m_sentence = ESentence::None;
         m_recognition = 0;
         HandLineToReceiver();
         return false;
-    }
-    if (c == '$') {
+    } else if (c == '$') {
         m_sentence = ESentence::None;
         m_recognition = 0;
         m_integer = 0;
@@ -631,7 +650,7 @@ void TNMEAParser::HandLineToReceiver()
     m_lineOverflow = false;
 }
 
-TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
 {
     EStep step = EStep::Abandon;
     switch (m_field) {
@@ -686,7 +705,7 @@ TNMEAParser::EStep TNMEAParser::ReadGGA(char c)
     return step;
 }
 
-TNMEAParser::EStep TNMEAParser::ReadVTG(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadVTG(char c)
 {
     switch (m_field) {
     case 0:
@@ -717,7 +736,7 @@ TNMEAParser::EStep TNMEAParser::ReadVTG(char c)
     }
 }
 
-TNMEAParser::EStep TNMEAParser::ReadGSA(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadGSA(char c)
 {
     switch (m_field) {
     case 0:
@@ -748,7 +767,7 @@ TNMEAParser::EStep TNMEAParser::ReadGSA(char c)
     }
 }
 
-TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
 {
     switch (m_field) {
     case 0:
@@ -770,7 +789,7 @@ TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
     }
 }
 
-TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
 {
     TGSVData &list = m_glonassTalker ? m_glonassSatellites : m_gpsSatellites;
     switch (m_field) {
@@ -822,7 +841,7 @@ TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
     return c == '*' || group == TGSVData::SatellitesPerMessage - 1 ? AfterLastField(c) : step;
 }
 
-TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadRMC(char c)
 {
     switch (m_field) {
     case 0:
@@ -886,7 +905,7 @@ TNMEAParser::EStep TNMEAParser::ReadTimed(char c, int timeField)
     return step;
 }
 
-TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
 {
     switch (ReadReal(c)) {
     case ENumber::More:
@@ -900,7 +919,7 @@ TNMEAParser::EStep TNMEAParser::Real(char c, double &target)
     return EStep::Abandon;
 }
 
-TNMEAParser::EStep TNMEAParser::Real(char c, double &target, bool *present)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Real(char c, double &target, bool *present)
 {
     const EStep step = Real(c, target);
     if (step == EStep::NextField && present)
@@ -908,7 +927,7 @@ TNMEAParser::EStep TNMEAParser::Real(char c, double &target, bool *present)
     return step;
 }
 
-TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target, double limit)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target, double limit)
 {
     const EStep step = Real(c, target);
     if (step != EStep::NextField)
@@ -920,7 +939,7 @@ TNMEAParser::EStep TNMEAParser::Coordinate(char c, double &target, double limit)
     return std::fabs(NMEADegrees(target)) <= limit ? step : EStep::Abandon;
 }
 
-TNMEAParser::EStep TNMEAParser::Course(char c, double &target, bool *present)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Course(char c, double &target, bool *present)
 {
     const EStep step = Real(c, target, present);
     if (step != EStep::NextField)
@@ -935,7 +954,7 @@ TNMEAParser::EStep TNMEAParser::Unit(char c, char &target)
     return Letter(c, "M", target);
 }
 
-TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target, EInteger kind)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target, EInteger kind)
 {
     switch (ReadInteger(c, kind)) {
     case ENumber::More:
@@ -949,7 +968,7 @@ TNMEAParser::EStep TNMEAParser::Integer(char c, qint32 &target, EInteger kind)
     return EStep::Abandon;
 }
 
-TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target)
 {
     if (c == ',')
         return EStep::NextField;
@@ -962,7 +981,7 @@ TNMEAParser::EStep TNMEAParser::Letter(char c, const char *letters, char &target
     return EStep::Abandon;
 }
 
-TNMEAParser::EStep TNMEAParser::Hemisphere(char c, char positive, char negative, char &target, double &value)
+STEP_INLINE TNMEAParser::EStep TNMEAParser::Hemisphere(char c, char positive, char negative, char &target, double &value)
 {
     // An empty position stays the "no value" marker whatever the letter says.
     if (c == negative && value != DBL_MAX)
@@ -994,7 +1013,7 @@ TNMEAParser::EStep TNMEAParser::Checksum(char c)
     return EStep::Abandon;
 }
 
-TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
+STEP_INLINE TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
 {
     m_empty = false;
     if (IsTerminator(c)) {
@@ -1007,18 +1026,51 @@ TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
         }
         if (count >= MaxNumberLength)
             return ENumber::Abandon;
-        m_real = ToDouble(m_text, count);
+        if (m_realPlain && m_realDigits > 0) {
+            const double value = double(m_mantissa) / PowersOfTen[std::max(m_decimals, 0)];
+            m_real = m_realNegative ? -value : value;
+        } else {
+            m_real = ToDouble(m_text, count);
+        }
         return ENumber::Done;
     }
     if (!IsDigit(c) && c != '-' && c != '.')
         return ENumber::Abandon;
     if (m_count >= MaxNumberLength)
         return ENumber::Abandon;
-    m_text[m_count++] = c;
+    AddRealCharacter(c);
     return ENumber::More;
 }
 
-TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, EInteger kind)
+// The text is kept for the numbers that are not plain digits with one point; the value
+// of the plain ones is worked out as they come, as ToDouble works it out.
+STEP_INLINE void TNMEAParser::AddRealCharacter(char c)
+{
+    if (m_count == 0) {
+        m_mantissa = 0;
+        m_realDigits = 0;
+        m_decimals = -1;
+        m_realPlain = true;
+        m_realNegative = c == '-';
+        if (m_realNegative) {
+            m_text[m_count++] = c;
+            return;
+        }
+    }
+    m_text[m_count++] = c;
+    if (IsDigit(c)) {
+        m_mantissa = m_mantissa * 10 + (c - '0');
+        ++m_realDigits;
+        if (m_decimals >= 0)
+            ++m_decimals;
+    } else if (c == '.' && m_decimals < 0) {
+        m_decimals = 0;
+    } else {
+        m_realPlain = false;
+    }
+}
+
+STEP_INLINE TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, EInteger kind)
 {
     if (m_count == 0) {
         m_minus = false;

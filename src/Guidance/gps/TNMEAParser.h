@@ -118,6 +118,7 @@ private:
     EStep Checksum(char c);
 
     ENumber ReadReal(char c);
+    void AddRealCharacter(char c);
     ENumber ReadInteger(char c, EInteger kind);
 
     int m_recognition = 0;
@@ -130,6 +131,12 @@ private:
 
     // Number reader.
     char m_text[17] = {};
+    // The real number so far when it is plain: [-]digits[.digits].
+    qint64 m_mantissa = 0;
+    int m_realDigits = 0;
+    int m_decimals = -1;
+    bool m_realPlain = true;
+    bool m_realNegative = false;
     int m_count = 0;
     quint32 m_integer = 0;
     qint32 m_integerValue = 0;
