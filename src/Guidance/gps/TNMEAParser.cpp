@@ -160,38 +160,16 @@ int HexDigit(char c)
 }
 
 // Receivers send a decimal point whatever the console's language, so numbers are read
-// without the locale. A field holds at most 15 characters: its digits make an integer
-// that a double holds exactly, and one division by a power of ten that a double also
-// holds exactly rounds correctly, giving what strtod gives. Anything else (a second
-// point, a sign inside) goes to from_chars, which like strtod takes the longest number
-// at the front.
-constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
+// without the locale: plain ones as TPlainNumber reads them, anything else (a second
+// point, a sign inside) by from_chars, which like strtod takes the longest number at the
+// front. A field holds at most 15 characters.
 double ToDouble(const char *text, int length)
 {
-    const bool negative = length > 0 && text[0] == '-';
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    int decimals = -1;
-    for (int i = negative ? 1 : 0; i < length; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            digits = 0;
-            break;
-        }
-    }
-    if (digits > 0) {
-        const double value = double(mantissa) / PowersOfTen[std::max(decimals, 0)];
-        return negative ? -value : value;
-    }
+    TPlainNumber number;
+    for (int i = 0; i < length; ++i)
+        number.Add(text[i], i == 0);
+    if (number.HasValue())
+        return number.Value();
     double value = 0.0;
     if (std::from_chars(text, text + length, value).ec != std::errc())
         return 0.0;
@@ -1026,12 +1004,7 @@ STEP_INLINE TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
         }
         if (count >= MaxNumberLength)
             return ENumber::Abandon;
-        if (m_realPlain && m_realDigits > 0) {
-            const double value = double(m_mantissa) / PowersOfTen[std::max(m_decimals, 0)];
-            m_real = m_realNegative ? -value : value;
-        } else {
-            m_real = ToDouble(m_text, count);
-        }
+        m_real = m_plainNumber.HasValue() ? m_plainNumber.Value() : ToDouble(m_text, count);
         return ENumber::Done;
     }
     if (!IsDigit(c) && c != '-' && c != '.')
@@ -1043,31 +1016,11 @@ STEP_INLINE TNMEAParser::ENumber TNMEAParser::ReadReal(char c)
 }
 
 // The text is kept for the numbers that are not plain digits with one point; the value
-// of the plain ones is worked out as they come, as ToDouble works it out.
+// of the plain ones is worked out as they come.
 STEP_INLINE void TNMEAParser::AddRealCharacter(char c)
 {
-    if (m_count == 0) {
-        m_mantissa = 0;
-        m_realDigits = 0;
-        m_decimals = -1;
-        m_realPlain = true;
-        m_realNegative = c == '-';
-        if (m_realNegative) {
-            m_text[m_count++] = c;
-            return;
-        }
-    }
+    m_plainNumber.Add(c, m_count == 0);
     m_text[m_count++] = c;
-    if (IsDigit(c)) {
-        m_mantissa = m_mantissa * 10 + (c - '0');
-        ++m_realDigits;
-        if (m_decimals >= 0)
-            ++m_decimals;
-    } else if (c == '.' && m_decimals < 0) {
-        m_decimals = 0;
-    } else {
-        m_realPlain = false;
-    }
 }
 
 STEP_INLINE TNMEAParser::ENumber TNMEAParser::ReadInteger(char c, EInteger kind)

@@ -20,6 +20,47 @@ inline double NMEADegrees(double sent)
     return degrees + (sent - 100.0 * degrees) / 60.0;
 }
 
+// A real number read character by character while it is plain, [-]digits[.digits]: of at
+// most 15 characters, its digits make an integer that a double holds exactly, and one
+// division by a power of ten that a double also holds exactly rounds correctly, giving
+// what strtod gives.
+struct TPlainNumber
+{
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point, -1 before one
+    bool plain = true;
+    bool negative = false;
+
+    void Add(char c, bool first)
+    {
+        if (first) {
+            *this = TPlainNumber();
+            negative = c == '-';
+            if (negative)
+                return;
+        }
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            plain = false;
+        }
+    }
+    bool HasValue() const { return plain && digits > 0; }
+    double Value() const
+    {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = double(mantissa) / PowersOfTen[decimals < 0 ? 0 : decimals];
+        return negative ? -value : value;
+    }
+};
+
 // Turns the receiver's byte stream into GGA, VTG, GSA, ZDA, GSV and RMC records from
 // the GP, GN and GL talkers, and reads the time of GLL and GNS sentences. It reads one character at a time and keeps its state
 // between calls, so a sentence may arrive split over any number of reads. A sentence
@@ -131,12 +172,7 @@ private:
 
     // Number reader.
     char m_text[17] = {};
-    // The real number so far when it is plain: [-]digits[.digits].
-    qint64 m_mantissa = 0;
-    int m_realDigits = 0;
-    int m_decimals = -1;
-    bool m_realPlain = true;
-    bool m_realNegative = false;
+    TPlainNumber m_plainNumber;
     int m_count = 0;
     quint32 m_integer = 0;
     qint32 m_integerValue = 0;
