@@ -122,10 +122,12 @@ BENCHMARK(BM_ParseRecordedStream)->Unit(benchmark::kMillisecond);
 void BM_ChecksumPassRecordedStream(benchmark::State &state)
 {
     const QByteArray stream = RecordedStream();
-    int sentences = 0;
-    for (auto _ : state)
-        sentences += ChecksumPass(stream);
-    benchmark::DoNotOptimize(sentences);
+    for (auto _ : state) {
+        // The same bytes every time: the pass may not be worked out once for all.
+        benchmark::DoNotOptimize(stream.constData());
+        benchmark::DoNotOptimize(ChecksumPass(stream));
+        benchmark::ClobberMemory();
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
 }
 BENCHMARK(BM_ChecksumPassRecordedStream)->Unit(benchmark::kMillisecond);

@@ -422,7 +422,7 @@ STEP_INLINE bool TNMEAParser::Step(char c)
     return false;
 }
 
-void TNMEAParser::Recognise(char c)
+STEP_INLINE void TNMEAParser::Recognise(char c)
 {
     if (m_recognition == 0) {
         if (c == '$') {
