@@ -205,10 +205,12 @@ TEST_F(TMMIManagerTest, SpreadsKnobStepsOverTime)
         TKeyWatcher watcher(&mmi);
         for (int delta : c.deltas)
             mmi.OnRotaryKnobDelta(delta);
+        // The first step goes at once, without waiting for the knob timer.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watcher.keys.isEmpty());
         ASSERT_TRUE(WaitFor([&] { return watcher.keys.size() == c.keys.size(); }));
         QTest::qWait(120);
         EXPECT_EQ(watcher.keys, c.keys);
-        EXPECT_LT(watcher.times.first(), 20);
         EXPECT_GE(watcher.times.last(), 40 * (c.keys.size() - 1));
         mmi.removeEventFilter(&watcher);
     }
