@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using PrescriptionTest::Rectangle;
 using PrescriptionTest::TFixedSensor;
@@ -462,6 +463,34 @@ TEST_F(TVRCThreadIsoXmlTest, TheProductValueIsRescaledTruncatedAndFactoredByItsD
     const int sent = m_Implement.Logic(0).Rates().size();
     InThread([&] { m_Thread.OnGPSTimeout(); });
     EXPECT_EQ(m_Implement.Logic(0).Rates().size(), sent);
+}
+
+// A prescribed value near the top of the int range times a factor above 1 does not fit
+// an int: the rate is held at the largest, never wrapped to a negative one and sent as 0.
+TEST_F(TVRCThreadIsoXmlTest, ARescaledRateBeyondTheIntRangeIsHeldAtItsTop)
+{
+    using namespace TC::Task_data::Elements::Enhanced;
+    Geo_prescription prescription;
+    prescription.products = {{6, 0, std::numeric_limits<int>::max()}};
+    Treatment_zone zone;
+    const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+    for (const TWorldPoint &corner : Rectangle(0.0f, -100.0f, 100.0f, 0.0f)) {
+        const TGeographicPoint place = LocalToGeo(corner, reference);
+        zone.outline.append(QPointF(place.longitude, place.latitude));
+    }
+    zone.values = {std::numeric_limits<int>::max()};
+    prescription.zones = {zone};
+    prescription.default_values = {0};
+    Treatment_helper::set_prescription(m_Task, prescription);
+    SetIsoJob(0);
+    const double top = std::numeric_limits<int>::max() * 0.01;
+    for (const double rescale : {1.0, 1.5, 1e12}) {
+        Set(14064, rescale);
+        Pass();
+        Epoch(TWorldPoint(50.0f, -50.0f));
+        ASSERT_FALSE(m_Implement.Logic(0).Rates().isEmpty());
+        EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().last(), float(top)) << rescale;
+    }
 }
 
 TEST_F(TVRCThreadIsoXmlTest, WithTheTaskDataFeatureTheRangeIsAProductsInDisplayUnits)
