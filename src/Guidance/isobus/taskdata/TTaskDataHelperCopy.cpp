@@ -195,16 +195,18 @@ bool SameTree(const Element &a, const Element &b)
     return true;
 }
 
-// The element of that code and identifier text among the root's children; invalid
-// when there is none.
-Element ChildById(const Task_data &root, const QString &code, const QString &id)
+// Whether the root has a child of item's code and identifier with those attributes
+// alike; a source may give one identifier to several elements.
+bool HoldsAlike(const Task_data &root, const Element &item, const QStringList &keys)
 {
+    const QString code = item.GetKind();
+    const QString id = item.get_attribute(QStringLiteral("A"));
     for (int index = 0; index < root.num_children(code); ++index) {
         const Element child = root.get_child(code, index);
-        if (child.get_attribute(QStringLiteral("A")) == id)
-            return child;
+        if (child.get_attribute(QStringLiteral("A")) == id && SameAttributes(item, child, keys))
+            return true;
     }
-    return Element();
+    return false;
 }
 
 } // namespace
@@ -236,9 +238,7 @@ bool TTaskDataHelper::HoldsPrescription(const Task &copy, const Task &source)
     } lists[] = {{Product_group::Kind, {"A", "B"}}, {Product::Kind, {"A", "B", "C", "D"}}};
     for (const auto &list : lists) {
         for (int index = 0; index < sourceRoot.num_children(list.code); ++index) {
-            const Element item = sourceRoot.get_child(list.code, index);
-            const Element held = ChildById(copyRoot, list.code, item.get_attribute(QStringLiteral("A")));
-            if (!held.valid() || !SameAttributes(item, held, list.keys))
+            if (!HoldsAlike(copyRoot, sourceRoot.get_child(list.code, index), list.keys))
                 return false;
         }
     }
