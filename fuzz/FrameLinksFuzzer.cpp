@@ -14,12 +14,10 @@
 #include "FuzzSupport.h"
 #include "Iso_message.h"
 #include "JIN_name.h"
-#include "KovrimReceiver.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
 #include "TMMI_JIN_Client.h"
 #include "TPort.h"
-#include "TarkelReceiver.h"
 
 #include <QCoreApplication>
 
