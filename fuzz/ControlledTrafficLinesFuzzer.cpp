@@ -102,25 +102,13 @@ std::vector<QByteArray> Seeds(const QString &)
     return {JoinFiles({shp, shx, shp, shx}), JoinFiles({shp, shx})};
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// One input's files loaded, used and removed again by a manager of the input's own:
+// what it keeps of the lines goes with it, so that nothing of one input stays allocated
+// into the next (a heap that grows from one input to the next sets off the leak checks).
+void Run(const std::vector<QByteArray> &files)
 {
-    Start();
-    qputenv("TMPDIR", QFile::encodeName(PrivateFolder()));
-    QDir().mkpath(TSystemSettings::GetInternalDrivePath());
-    SetUpConfiguration();
-    SetGPSReference(Reference);
-    TSystemSettingsProxy().SetActiveFieldPath(TSystemSettings::GetInternalDrivePath()
-                                              + QStringLiteral("Clients/Farm/Home/North/North.ini"));
-    Manager = new TControlledTrafficManager;
-    WriteSeeds(*argc, *argv, Seeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const std::vector<QByteArray> files = SplitFiles(data, size);
+    TControlledTrafficManager manager;
+    Manager = &manager;
     const auto write = [&files](const QString &folder) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -144,6 +132,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ConfigManager->SetProfilePath(7, QString());
     QDir(optimal).removeRecursively();
     QDir(project).removeRecursively();
+    Manager = nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    Start();
+    qputenv("TMPDIR", QFile::encodeName(PrivateFolder()));
+    QDir().mkpath(TSystemSettings::GetInternalDrivePath());
+    SetUpConfiguration();
+    SetGPSReference(Reference);
+    TSystemSettingsProxy().SetActiveFieldPath(TSystemSettings::GetInternalDrivePath()
+                                              + QStringLiteral("Clients/Farm/Home/North/North.ini"));
+    {
+        TControlledTrafficManager seeding;
+        Manager = &seeding;
+        WriteSeeds(*argc, *argv, Seeds);
+        Manager = nullptr;
+    }
+    DeletePendingObjects();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Run(SplitFiles(data, size));
     DeletePendingObjects();
     return 0;
 }

@@ -21,6 +21,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -278,6 +280,20 @@ void Touch(const std::vector<TWorldPoint> &points)
     Touch(double(points.size()));
     for (const TWorldPoint &point : points)
         Touch(point);
+}
+
+void QuietWarnings()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+}
+
+void ReadBackFailed(const char *what)
+{
+    std::fprintf(stderr, "read-back failed: %s\n", what);
+    std::abort();
 }
 
 } // namespace FuzzSupport

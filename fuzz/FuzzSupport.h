@@ -81,6 +81,13 @@ bool IsDrivable(const TWorldPoint &point);
 // Deletes what deleteLater left: the fuzzers run no event loop.
 void DeletePendingObjects();
 
+// Drops Qt's debug messages and warnings, for code that warns of every refused input:
+// only critical and fatal messages are printed.
+void QuietWarnings();
+
+// A read-back check failed: says which, and ends the fuzzer as a finding.
+[[noreturn]] void ReadBackFailed(const char *what);
+
 // Sinks: every value read is taken in, so that none is left unread.
 void Touch(double value);
 void Touch(const QString &text);

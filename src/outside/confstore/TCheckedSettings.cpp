@@ -2,10 +2,12 @@
 
 #include "TUserLogAccessor.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
 #include <QMetaType>
 #include <QMutex>
@@ -616,6 +618,46 @@ bool ReadAll(const QString &fileName, QByteArray &data)
     return true;
 }
 
+// The files last found clean, by path, with a digest of the bytes they held then. A
+// settings file is read far more often than it changes (a job file once for each of its
+// values): the same bytes need no second look at every line. Any other bytes are looked
+// at again.
+class TCleanFiles
+{
+public:
+    bool IsKnownClean(const QString &fileName, const QByteArray &data)
+    {
+        QMutexLocker locker(&m_Mutex);
+        const auto found = m_Digests.constFind(fileName);
+        return found != m_Digests.constEnd() && found.value() == Digest(data);
+    }
+    void Remember(const QString &fileName, const QByteArray &data)
+    {
+        QMutexLocker locker(&m_Mutex);
+        // The console reads a few dozen files; a growing list means many names, not
+        // many reads.
+        if (m_Digests.size() >= MaxFiles)
+            m_Digests.clear();
+        m_Digests.insert(fileName, Digest(data));
+    }
+
+private:
+    static constexpr int MaxFiles = 256;
+    static QByteArray Digest(const QByteArray &data)
+    {
+        return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    }
+
+    QMutex m_Mutex;
+    QHash<QString, QByteArray> m_Digests;
+};
+
+TCleanFiles &CleanFiles()
+{
+    static TCleanFiles files;
+    return files;
+}
+
 } // namespace
 
 TCheckedSettings::TCheckedSettings(const QString &fileName, QObject *parent)
@@ -638,9 +680,13 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
     // A file that cannot be read holds nothing for Qt either.
     if (fileName.isEmpty() || !ReadAll(fileName, data))
         return source;
-    QVector<SDamagedLine> damaged = DamagedLines(data);
-    if (damaged.isEmpty())
+    if (CleanFiles().IsKnownClean(fileName, data))
         return source;
+    QVector<SDamagedLine> damaged = DamagedLines(data);
+    if (damaged.isEmpty()) {
+        CleanFiles().Remember(fileName, data);
+        return source;
+    }
 
     // Rewritten from a fresh reading under the lock Qt's writers take, so that nothing
     // another writer stored meanwhile is lost.

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -74,13 +75,16 @@ NodePtr FindById(const NodePtr &root, const QString &code, qint32 number);
 namespace TC::Task_data::Attributes::Client {
 
 // How an attribute's text reads as a number: decimal, hexadecimal of a fixed width (DDIs,
-// NAMEs) or an identifier "TSK3" of the given code.
+// NAMEs) or an identifier "TSK3" of the given code. A decimal number is readable only
+// when finite and within the range.
 struct Format
 {
     enum Kind { Decimal, Hex, Id };
     Kind kind = Decimal;
     int width = 0;
     QString code;
+    double minimum = std::numeric_limits<double>::lowest();
+    double maximum = std::numeric_limits<double>::max();
 };
 
 // One attribute of one element, which may be absent. Taken from an element it is that
@@ -128,6 +132,24 @@ public:
         Elements::Client::Detail::Attribute &attribute = m_Node->ensure(m_Key);
         attribute.text = ToText(value);
         attribute.included = include;
+    }
+    // The text as it stands in the element, readable or not; false while absent.
+    bool get_text(QString &text) const
+    {
+        const Elements::Client::Detail::Attribute *attribute = m_Node ? m_Node->find(m_Key) : nullptr;
+        if (!attribute || !attribute->included)
+            return false;
+        text = attribute->text;
+        return true;
+    }
+    // Present with that very text.
+    void set_text(const QString &text)
+    {
+        if (!m_Node)
+            return;
+        Elements::Client::Detail::Attribute &attribute = m_Node->ensure(m_Key);
+        attribute.text = text;
+        attribute.included = true;
     }
     bool is_flag_set_included() const
     {
@@ -380,10 +402,12 @@ bool Value<T>::FromText(const QString &text, T &out) const
         out = value;
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
+        // The standard's decimals are plain numbers: "nan" and "inf" are none.
         const double value = text.toDouble(&ok);
-        if (ok)
-            out = T(value);
-        return ok;
+        if (!ok || !std::isfinite(value) || value < m_Format.minimum || value > m_Format.maximum)
+            return false;
+        out = T(value);
+        return true;
     } else {
         if (m_Format.kind == Client::Format::Id) {
             qint32 number = 0;

@@ -51,6 +51,21 @@ void Linestring::get_as_qpoly(QPolygonF &polygon, const QPointF &origin, bool) c
     }
 }
 
+bool Treatment_zone::outline_damaged() const
+{
+    for (int polygon = 0; polygon < num_polygon(); ++polygon) {
+        const Polygon outline = get_polygon(polygon);
+        for (int ring = 0; ring < outline.num_linestring(); ++ring) {
+            const Linestring line = outline.get_linestring(ring);
+            for (int point = 0; point < line.num_point(); ++point) {
+                if (line.get_point(point).position_damaged())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 Time_log::Time_log(quint32 fileName) : Element(Kind, QString())
 {
     file_name_attribute().set(QString::asprintf("TLG%05u", fileName), true);

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,15 @@ Geo_prescription FromTreatmentZones(const Client::Task &task)
         quint8 code = 0;
         if (hasDefault && source.code().get(code) && code == defaultCode)
             prescription.default_values = zone.values;
+        // A vertex off the earth would stretch the zone's bounds without end: its outline
+        // is left out rather than drawn or applied in another shape (the values of the
+        // default zone hold all the same).
+        if (source.outline_damaged()) {
+            qWarning("Treatment_helper: the outline of treatment zone %d of task %s is refused: a vertex lies off the "
+                     "earth",
+                     zoneIndex, qPrintable(task.GetDesignator()));
+            continue;
+        }
         const Client::Linestring ring = source.get_polygon(0).get_linestring(0);
         ring.get_as_qpoly(zone.outline, QPointF(), true);
         if (!zone.outline.isEmpty())
@@ -149,12 +159,16 @@ QImage Treatment_helper::get_as_image(const QRectF &area, int productIndex, cons
         || yMaxPixels < 1)
         return QImage();
     const double scale = std::min(xMaxPixels / bounds.width(), yMaxPixels / bounds.height());
+    // Outlines given by a caller may hold any number; no image has unbounded sides.
+    if (!std::isfinite(bounds.width()) || !std::isfinite(bounds.height()) || !std::isfinite(scale))
+        return QImage();
     const int width = qBound(1, int(bounds.width() * scale), xMaxPixels);
     const int height = qBound(1, int(bounds.height() * scale), yMaxPixels);
     const Geo_product limits = product(productIndex);
     const double span = double(limits.max) - double(limits.min);
     const auto opacity = [&](int value) {
-        const double place = span > 0.0 ? qBound(0.0, (value - limits.min) / span, 1.0) : 1.0;
+        // In double: the rates may span the whole int range, whose difference no int holds.
+        const double place = span > 0.0 ? qBound(0.0, (double(value) - double(limits.min)) / span, 1.0) : 1.0;
         return std::pow(place, exponent);
     };
 

@@ -94,13 +94,27 @@ class Point : public Element
     TASKDATA_ELEMENT(Point)
     Attributes::Client::Int8 type() const { return attribute<qint8>("A"); }
     Attributes::Client::String designator() const { return attribute<QString>("B"); }
-    Attributes::Client::Float north() const { return attribute<double>("C"); }
-    Attributes::Client::Float east() const { return attribute<double>("D"); }
+    // Degrees of latitude and longitude: a value off the earth reads as none.
+    Attributes::Client::Float north() const { return attribute<double>("C", Degrees(90.0)); }
+    Attributes::Client::Float east() const { return attribute<double>("D", Degrees(180.0)); }
     Attributes::Client::Int32 up() const { return attribute<qint32>("E"); }
     Attributes::Client::UInt8 colour() const { return attribute<quint8>("F"); }
     Attributes::Client::UniqueID id() const { return id_attribute(); }
     // Not a letter of the standard's point: the console's icon of a flag point.
     Attributes::Client::UInt8 icon_id() const { return attribute<quint8>("P"); }
+    // A coordinate is there but reads as no place on the earth: unreadable, not finite
+    // or out of range.
+    bool position_damaged() const
+    {
+        return (north().is_flag_set_included() && !north().valid())
+               || (east().is_flag_set_included() && !east().valid());
+    }
+
+private:
+    static Attributes::Client::Format Degrees(double limit)
+    {
+        return {Attributes::Client::Format::Decimal, 0, QString(), -limit, limit};
+    }
 };
 
 class Linestring : public Element
@@ -144,6 +158,8 @@ class Treatment_zone : public Element
     Attributes::Client::UInt8 colour() const { return attribute<quint8>("C"); }
     TASKDATA_CHILDREN(Polygon, polygon)
     TASKDATA_CHILDREN(Process_data_variable, process_data_variable)
+    // Whether a vertex of one of the zone's polygons has a damaged position.
+    bool outline_damaged() const;
 };
 
 class Grid : public Element

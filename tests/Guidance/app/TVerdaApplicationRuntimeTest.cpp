@@ -77,6 +77,9 @@ TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHol
     EXPECT_EQ(lines.value(QStringLiteral("keys_held")), QStringLiteral("press 1,double-timeout 1,hold 1,release 1"));
     EXPECT_EQ(lines.value(QStringLiteral("keys_early_release")),
               QStringLiteral("press 2,release 2,hold-timeout 2,double-timeout 2"));
+    // F4 is the last of the four function keys.
+    EXPECT_EQ(lines.value(QStringLiteral("keys_last_key")),
+              QStringLiteral("press 3,release 3,hold-timeout 3,double-timeout 3"));
     // A second key while one is held is ignored, its release too.
     EXPECT_EQ(lines.value(QStringLiteral("keys_second_key")),
               QStringLiteral("press 0,release 0,hold-timeout 0,double-timeout 0"));

@@ -209,6 +209,29 @@ TEST_F(TCheckedSettingsTest, StoredValuesReadAsQtReadsThemAndTheFileIsLeftAlone)
 // A file that cannot be rewritten (here: a name so long that no lock can be created
 // beside it) is read from a cleaned copy, which refuses writes as the file does and goes
 // away with the settings object. Its damage is logged once, however often it is opened.
+// A file read clean is not looked at line by line again while its bytes stay the same;
+// damage written into it afterwards is found at the next read.
+TEST_F(TCheckedSettingsTest, AFileDamagedAfterACleanReadIsCheckedAgain)
+{
+    const QString file = Path(QStringLiteral("Job.ini"));
+    const QByteArray clean = FileAround("12=7");
+    ASSERT_TRUE(TestSupport::WriteFile(file, clean));
+    for (int read = 0; read < 2; ++read) {
+        TCheckedSettings settings(file);
+        EXPECT_EQ(settings.value(QStringLiteral("Parameters/12")).toInt(), 7);
+    }
+    EXPECT_TRUE(Logged().isEmpty());
+
+    ASSERT_TRUE(TestSupport::WriteFile(file, FileAround(DamagedCases[0].line)));
+    {
+        TCheckedSettings settings(file);
+        ExpectTheRestRead(settings);
+        EXPECT_FALSE(settings.contains(QStringLiteral("Parameters/12")));
+    }
+    EXPECT_EQ(Logged().size(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(file), FileHead + FileTail);
+}
+
 TEST_F(TCheckedSettingsTest, AFileThatCannotBeRewrittenIsReadFromACleanedCopy)
 {
     const QString file = Path(QString(251, QLatin1Char('p')) + QStringLiteral(".ini"));

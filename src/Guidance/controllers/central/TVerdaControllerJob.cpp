@@ -713,24 +713,36 @@ QString MakeCopyFolder()
     return QString();
 }
 
-// The prescription's task of the copied task data, taken over into the job's task.
-void ImportPrescription(const QString &copyFolder, int taskIndex, TC::Task_data::Elements::Client::Task_data jobTaskData,
-                        TC::Task_data::Elements::Client::Task jobTask)
+// The prescription's task of the copied task data, taken over into the job's task; the
+// task data it was read from comes back in source, to check the job's file against. A
+// zone with a vertex off the earth refuses the whole prescription: nothing is taken.
+bool ImportPrescription(const QString &copyFolder, int taskIndex, TC::Task_data::Elements::Client::Task_data jobTaskData,
+                        TC::Task_data::Elements::Client::Task jobTask,
+                        TC::Task_data::Elements::Client::Task_data &source)
 {
     const QFileInfoList entries = TaskDataFiles(copyFolder);
-    const TC::Task_data::Elements::Client::Task_data source =
-        TTaskDataHelper::LoadTaskData(entries.size() == 1 ? entries.first().absoluteFilePath() : QString());
+    source = TTaskDataHelper::LoadTaskData(entries.size() == 1 ? entries.first().absoluteFilePath() : QString());
     const TC::Task_data::Elements::Client::Task sourceTask =
         taskIndex >= 0 && taskIndex < source.num_tasks() ? source.get_tasks(taskIndex)
                                                          : TC::Task_data::Elements::Client::Task();
+    for (int zone = 0; zone < sourceTask.num_treatment_zones(); ++zone) {
+        if (sourceTask.get_treatment_zones(zone).outline_damaged()) {
+            LogFiltered(16, 0, 1, 8, QStringLiteral("zone %1 of %2").arg(zone).arg(sourceTask.GetDesignator()),
+                        QStringLiteral("RestoreJob: prescription refused, a zone vertex lies off the earth"));
+            return false;
+        }
+    }
     TTaskDataHelper::CopyProductGroups(source, jobTaskData);
     TTaskDataHelper::CopyProducts(source, jobTaskData);
     int options = TTaskDataHelper::CopyWholePrescription;
     TTaskDataHelper::CopyTaskTreatmentZones(sourceTask, jobTask, options);
+    return sourceTask.valid();
 }
 
-// The job's task as its task-data file holds it now, read past every cache.
-bool FileHoldsZones(const QString &file, const TC::Task_data::Elements::Client::Task &jobTask)
+// The job's file, read past every cache, holds the job's task with all that was taken
+// of the prescription's task.
+bool FileHoldsPrescription(const QString &file, const TC::Task_data::Elements::Client::Task &jobTask,
+                           const TC::Task_data::Elements::Client::Task &sourceTask)
 {
     QFile stored(file);
     if (!stored.open(QIODevice::ReadOnly))
@@ -738,8 +750,7 @@ bool FileHoldsZones(const QString &file, const TC::Task_data::Elements::Client::
     const TC::Task_data::Elements::Client::Task_data written = TTaskDataHelper::ReadTaskData(stored.readAll());
     for (int index = 0; index < written.num_tasks(); ++index) {
         const TC::Task_data::Elements::Client::Task task = written.get_tasks(index);
-        if (task.GetDesignator() == jobTask.GetDesignator()
-            && task.num_treatment_zones() == jobTask.num_treatment_zones() && task.num_grid() == jobTask.num_grid())
+        if (task.GetDesignator() == jobTask.GetDesignator() && TTaskDataHelper::HoldsPrescription(task, sourceTask))
             return true;
     }
     return false;
@@ -793,12 +804,17 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
                                            Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
                                            job);
     if (!copyFolder.isEmpty()) {
-        ImportPrescription(copyFolder, JobInfoPtr->GetVRCMapOption(), taskData, task);
-        JobInfoPtr->SetVRCTaskName(QString());
-        JobInfoPtr->SetVRCMapOption(0);
+        const int taskIndex = JobInfoPtr->GetVRCMapOption();
+        TC::Task_data::Elements::Client::Task_data source;
+        const bool imported = ImportPrescription(copyFolder, taskIndex, taskData, task, source);
+        // A refused prescription stays the job's, where it is.
+        if (imported) {
+            JobInfoPtr->SetVRCTaskName(QString());
+            JobInfoPtr->SetVRCMapOption(0);
+        }
         // The imported folder goes only once the job's own file holds what came of it.
         m_isoManager->SaveTaskData(false);
-        if (task.valid() && FileHoldsZones(file, task))
+        if (imported && task.valid() && FileHoldsPrescription(file, task, source.get_tasks(taskIndex)))
             TFileSystemHelper::DeleteDirGeneric(prescriptionFolder, true, true);
         else
             LogFiltered(16, 0, 1, 8, prescriptionFolder, QStringLiteral("RestoreJob: imported prescription folder kept"));

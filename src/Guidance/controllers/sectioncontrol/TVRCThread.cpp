@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using TC::Task_data::Elements::Enhanced::DDI_unit;
 using TC::Task_data::Elements::Enhanced::Geo_product;
@@ -563,7 +564,11 @@ void TVRCThread::SendIsoXmlRate(int channel, TBaseECURateLogic *logic, const TWo
         return;
     const int value =
         m_TreatmentHelper->treatment_from_point(QPointF(place.longitude, place.latitude), m_Column[channel], true);
-    const int rescaled = int(std::trunc(value * DoubleParam(RescaleParam + channel)));
+    // Truncated to a whole prescribed value as the task controller would send it, held
+    // within what an int holds: a rate near the top of the range times a factor above 1
+    // would not fit. A negative or unknown rate is none.
+    double rescaled = std::trunc(double(value) * DoubleParam(RescaleParam + channel));
+    rescaled = rescaled > 0.0 ? std::min(rescaled, double(std::numeric_limits<int>::max())) : 0.0;
     SendPrescribedRate(logic, std::max(rescaled * m_Factor[channel], 0.0));
 }
 

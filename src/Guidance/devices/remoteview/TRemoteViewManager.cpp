@@ -18,6 +18,14 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *, TMMIManager *, TAp
     connect(&m_SoundPoll, &QTimer::timeout, this, &TRemoteViewManager::OnSoundMuteChanged);
 }
 
+void TRemoteViewManager::SetOnRoad(bool onRoad)
+{
+    if (m_OnRoad == onRoad)
+        return;
+    m_OnRoad = onRoad;
+    emit OnRoadChanged(onRoad);
+}
+
 void TRemoteViewManager::InitialiseDeviceState()
 {
     m_SoundPoll.start(SoundPollIntervalMs);

@@ -40,6 +40,9 @@ public:
 
     bool IsStarted() const { return m_Started; }
     bool IsOnRoad() const { return m_OnRoad; }
+    // What the remote-view service sets when a client switches the on-road mode; a change
+    // is announced with OnRoadChanged.
+    void SetOnRoad(bool onRoad);
 
     const QTimer &GetStartTimer() const { return m_StartTimer; }
     const QTimer &GetValidationTimer() const { return m_ValidationTimer; }

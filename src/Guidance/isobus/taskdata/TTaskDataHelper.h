@@ -225,6 +225,12 @@ public:
     // True only when the grid's binary file was copied, never over an existing file, and
     // then the grid's attributes were written.
     static bool CopyGrid(const TC::Task_data::Elements::Client::Grid &from, TC::Task_data::Elements::Client::Task to);
+    // Whether copy holds all that the copies above take of source: the task's zone codes,
+    // its treatment zones, its first grid's attributes, and the product groups and
+    // products of source's task data under the same identifiers. The two tasks may
+    // belong to different task data.
+    static bool HoldsPrescription(const TC::Task_data::Elements::Client::Task &copy,
+                                  const TC::Task_data::Elements::Client::Task &source);
 
     // --- Logged totals of a task's devices ---------------------------------------------------
     // One logged total: its data dictionary identifier, its label and its value in ISO

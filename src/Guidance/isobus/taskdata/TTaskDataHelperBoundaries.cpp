@@ -172,8 +172,14 @@ QList<Partfield> TTaskDataHelper::GetPartfieldsNear(const Task_data &root, const
         double latitudes = 0.0;
         double longitudes = 0.0;
         int count = 0;
+        // A boundary point that is no place on the earth puts the field nowhere, as one
+        // that is no number does.
+        bool damaged = false;
         for (const Polygon &polygon : BoundaryPolygons(partfield)) {
             for (int line = 0; line < polygon.num_linestring(); ++line) {
+                const Linestring linestring = polygon.get_linestring(line);
+                for (int point = 0; point < linestring.num_point() && !damaged; ++point)
+                    damaged = linestring.get_point(point).position_damaged();
                 QPolygonF positions;
                 if (!LinestringPositions(polygon.get_linestring(line), positions))
                     continue;
@@ -188,7 +194,7 @@ QList<Partfield> TTaskDataHelper::GetPartfieldsNear(const Task_data &root, const
         if (count > 0)
             distance = TGeographicPoint(latitudes / count, longitudes / count, reference.height).DistanceTo(reference);
         // A distance that is not a number fails the comparison: such a field is not near.
-        if (distance <= maxDistance)
+        if (!damaged && distance <= maxDistance)
             near.append(partfield);
     }
     return near;

@@ -98,6 +98,11 @@ QDateTime TimeLogStart(const QString &header, const QString &binary)
         return QDateTime();
     const quint32 milliseconds = qFromLittleEndian<quint32>(first.constData());
     const quint16 days = qFromLittleEndian<quint16>(first.constData() + 4);
+    // A time of day past midnight names no time of that day: taken modulo the day it
+    // would order the log among the allocations at a time it never started.
+    constexpr quint32 MillisecondsPerDay = 24 * 60 * 60 * 1000;
+    if (milliseconds >= MillisecondsPerDay)
+        return QDateTime();
     return QDateTime(QDate(1980, 1, 1).addDays(days), QTime(0, 0).addMSecs(int(milliseconds)), Qt::LocalTime);
 }
 

@@ -25,8 +25,6 @@ void TMMIComms::ConnectPort()
     TPort *port = m_Connection ? m_Connection->GetReadPort() : nullptr;
     if (!port)
         return;
-    m_FrameByteCount = 0;
-    m_ReceiveStaging.fill(0);
     // The signal belongs to the concrete port classes, not to TPort.
     QObject::disconnect(port, SIGNAL(ReadDataReady(int)), nullptr, nullptr);
     connect(port, SIGNAL(ReadDataReady(int)), this, SLOT(OnMMIDataAvailable(int)));
@@ -81,19 +79,32 @@ void TMMIComms::OnMMIDataAvailable(int count)
 {
     if (!m_Connection || count <= 0)
         return;
-    const int read = m_Connection->Read(reinterpret_cast<char *>(m_ReceiveStaging.data()), std::min(count, FrameSize));
+    // The port announces each CAN message of the box with its own length, and one
+    // message is one status frame. A message of another length is taken out whole and
+    // dropped: completed with the next message's bytes it would press keys that nobody
+    // pressed.
+    if (count != FrameSize) {
+        char discarded[FrameSize];
+        int left = count;
+        while (left > 0) {
+            const int read = m_Connection->Read(discarded, std::min(left, FrameSize));
+            if (read <= 0)
+                break;
+            left -= read;
+        }
+        qWarning("TMMIComms: hard-key frame of %d bytes dropped", count);
+        return;
+    }
+    const int read = m_Connection->Read(reinterpret_cast<char *>(m_ReceiveStaging.data()), FrameSize);
     if (read <= 0)
         return;
-    for (int i = 0; i < read; ++i) {
-        const int position = m_FrameByteCount + i;
-        if (position < FrameSize)
-            m_ReceiveFrame[position] = m_ReceiveStaging[i];
-    }
-    m_FrameByteCount = quint8(std::min(m_FrameByteCount + read, 255));
-    if (m_FrameByteCount < FrameSize)
+    if (read != FrameSize) {
+        m_ReceiveStaging.fill(0);
+        qWarning("TMMIComms: hard-key frame of %d bytes dropped", read);
         return;
+    }
+    m_ReceiveFrame = m_ReceiveStaging;
     m_ReceiveStaging.fill(0);
-    m_FrameByteCount = 0;
     emit MMIDataAvailable();
     if (m_TransmitQueue->GetUsed() > 0)
         SendQueuedFrame();

@@ -12,8 +12,8 @@ class QThread;
 class TCommBuffer;
 class TConnection;
 
-// The byte link to the hard-key device: assembles the device's bytes into 8-byte status
-// frames and sends the console's 8-byte command frames. It lives in the device thread,
+// The byte link to the hard-key device: takes each 8-byte CAN message of the device as
+// one status frame and sends the console's 8-byte command frames. It lives in the device thread,
 // where the bytes arrive; commands are sent in the caller's thread.
 class TMMIComms : public QObject
 {
@@ -28,12 +28,12 @@ public:
     TMMIComms(TConnection *connection, QThread *thread);
     ~TMMIComms() override;
 
-    // Makes this link the only receiver of the device port's bytes, starting with an
-    // empty frame. Nothing without a connection or read port.
+    // Makes this link the only receiver of the device port's bytes. Nothing without a
+    // connection or read port.
     void ConnectPort();
     void SetPortConnected(bool connect);
 
-    // The last complete frame (or the one being assembled).
+    // The last complete frame.
     Frame GetFrame() const { return m_ReceiveFrame; }
     // The device's NAME in hexadecimal; empty without a connection.
     QString GetPortName() const;
@@ -58,9 +58,6 @@ private:
     Frame m_CommandFrame {};
     Frame m_TransmitStaging {};
     std::unique_ptr<TCommBuffer> m_TransmitQueue;
-    // Bytes of the current frame so far. Each link counts its own, so the rest of a frame
-    // that a torn-down link left half done cannot run into a new link's first frame.
-    quint8 m_FrameByteCount = 0;
     // Commands come from the GUI thread and, after a frame, from the device thread: one
     // frame is filled, queued, taken and written at a time.
     QMutex m_CommandLock;

@@ -1,6 +1,7 @@
 #include "TMasterStatus.h"
 
 #include "ScreenGlobals.h"
+#include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
@@ -285,6 +286,39 @@ TEST_F(TMasterStatusTest, TheNH3RowAppearsForSeedersApplyingNH3AndTurnsGreenOnce
     m_Controller.SetPending();
     window.OnRefresh();
     EXPECT_EQ(window.GetIndicatorColour(9), Green);
+}
+
+// A seeder that drives its down force shows whether the implement assigned the drive:
+// drive 0 is a drive like any other, only none (negative) is not set.
+TEST_F(TMasterStatusTest, TheDownForceRowIsGreenForAnyAssignedDriveDriveZeroIncluded)
+{
+    constexpr int DownForceRow = 10;
+    StoreSeeder({{}}, {});
+    TBaseECUDeviceLogic *device = m_FeatureManager.GetDeviceLogic();
+    ASSERT_NE(device, nullptr);
+    SetParam(9588, true);
+    TMasterStatus &window = Open();
+    const struct
+    {
+        int drive;
+        int colour;
+    } cases[] = {{0, Green}, {3, Green}, {-1, Red}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.drive);
+        device->SetDriveAssignment(1, c.drive);
+        window.OnRefresh();
+        ASSERT_TRUE(window.IsIndicatorShown(DownForceRow));
+        EXPECT_EQ(window.GetIndicatorColour(DownForceRow), c.colour);
+    }
+    // Another function's drive is not the down force's.
+    device->SetDriveAssignment(1, -1);
+    device->SetDriveAssignment(0, 0);
+    window.OnRefresh();
+    EXPECT_EQ(window.GetIndicatorColour(DownForceRow), Red);
+
+    SetParam(9588, false);
+    window.OnRefresh();
+    EXPECT_FALSE(window.IsIndicatorShown(DownForceRow)) << "without the down-force drive";
 }
 
 // With a valid GPS clock the missing job is the fault; with task data the task row waits

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 // The newer engine's tracking and monitor.
 namespace {
@@ -135,6 +136,43 @@ TEST_F(TSable4EngineTest, APivotIsTrackedAgainstItsRing)
     e->TrackPosition(0.0, 60.0, 1, 1, heading, crossTrack);
     EXPECT_DOUBLE_EQ(crossTrack, 10.0);
     EXPECT_NEAR(e->GetDistanceAlong(), 0.0, 1e-9) << "north of the centre";
+}
+
+// A shifted line lies the shift to the right (left for a negative one): the error is
+// measured from the shifted line, right of it positive and left of it negative, on a
+// straight line, around a pivot and along a curve alike.
+TEST_F(TSable4EngineTest, TheShiftMovesTheLineTheErrorIsMeasuredFrom)
+{
+    const struct
+    {
+        const char *name;
+        int type;
+        std::vector<SXY> reference;
+        double x, y;
+        // The error without a shift.
+        double unshifted;
+    } cases[] = {
+        {"line, right", 1, {{0, 0}, {100, 0}}, 50.0, -3.0, 3.0},
+        {"line, just right", 1, {{0, 0}, {100, 0}}, 50.0, -1.0, 1.0},
+        {"line, left", 1, {{0, 0}, {100, 0}}, 50.0, 4.0, -4.0},
+        {"pivot, outside", 4, {{0, 0}, {0, 50}}, 0.0, 53.0, 3.0},
+        {"pivot, inside", 4, {{0, 0}, {0, 50}}, 0.0, 46.0, -4.0},
+        {"curve's first straight, right", 3, OpenCurve(), 50.0, -3.0, 3.0},
+        {"curve's first straight, left", 3, OpenCurve(), 50.0, 4.0, -4.0},
+        {"curve's last straight, right", 3, OpenCurve(), 153.0, 100.0, 3.0},
+        {"curve's last straight, left", 3, OpenCurve(), 146.0, 100.0, -4.0},
+    };
+    for (const auto &c : cases) {
+        for (const double shift : {0.0, 2.0, -2.0}) {
+            SCOPED_TRACE(std::string(c.name) + ", shift " + std::to_string(shift));
+            e->SetLinkMode(c.type == 3 ? 1 : 0);
+            ASSERT_EQ(Reference(c.type, c.reference), 1);
+            e->SetShift(shift);
+            double heading = 0.0, crossTrack = 0.0;
+            EXPECT_GE(e->TrackPosition(c.x, c.y, 1, 0, heading, crossTrack), 0);
+            EXPECT_NEAR(crossTrack, c.unshifted - shift, 1e-6);
+        }
+    }
 }
 
 TEST_F(TSable4EngineTest, ACurveIsTrackedAlongItsArcs)

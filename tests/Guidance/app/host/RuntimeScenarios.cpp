@@ -172,6 +172,7 @@ void HardKeys(TRuntimeApplication &application, QTextStream &out)
          {{true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 50}, {true, Qt::Key_F1, 50}, {false, Qt::Key_F1, 800}}},
         {QStringLiteral("held"), {{true, Qt::Key_F2, 800}, {false, Qt::Key_F2, 100}}},
         {QStringLiteral("early_release"), {{true, Qt::Key_F3, 100}, {false, Qt::Key_F3, 600}}},
+        {QStringLiteral("last_key"), {{true, Qt::Key_F4, 100}, {false, Qt::Key_F4, 600}}},
         {QStringLiteral("second_key"),
          {{true, Qt::Key_F1, 50}, {true, Qt::Key_F2, 50}, {false, Qt::Key_F2, 50}, {false, Qt::Key_F1, 800}}},
     };

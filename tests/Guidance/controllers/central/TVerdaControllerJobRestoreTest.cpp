@@ -215,6 +215,69 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTas
     EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
 }
 
+// The prescription with what it lacks: a vertex without east, a zone without code and
+// a rate without value. The job's copy lacks the same, not a vertex at (0,0) nor zeros;
+// the read-back equals the original, which then goes.
+TEST_F(TVerdaControllerJobRestoreTest, WhatAPrescriptionLacksTheJobsCopyLacksToo)
+{
+    const QString imported = m_Drive.filePath(QStringLiteral("Imported/TASKDATA"));
+    QDir().mkpath(imported);
+    TestSupport::WriteFile(imported + "/TASKDATA.XML", R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <PDT A="PDT2" B="Urea"/>
+  <TSK A="TSK1" B="Spread" G="1">
+    <TZN A="1"><PLN A="1"><LSG A="1"><PNT A="2" C="52.1" D="-1.2"/><PNT A="2" C="52.2"/><PNT A="2" C="52.2" D="-1.1"/></LSG></PLN><PDV A="0006" B="90000" C="PDT2"/></TZN>
+    <TZN B="No code"><PDV A="0006" C="PDT2"/></TZN>
+  </TSK>
+</ISO11783_TaskData>
+)");
+    StorePrescription(imported + "/TASKDATA.XML");
+
+    m_Controller->RestoreJob(false);
+    const Task task = m_Iso.GetSelectedTask();
+    ASSERT_EQ(task.num_treatment_zones(), 2);
+    const TC::Task_data::Elements::Client::Linestring ring =
+        task.get_treatment_zones(0).get_polygon(0).get_linestring(0);
+    ASSERT_EQ(ring.num_point(), 3);
+    EXPECT_TRUE(ring.get_point(1).north().valid());
+    EXPECT_FALSE(ring.get_point(1).east().is_flag_set_included());
+    QPolygonF outline;
+    ring.get_as_qpoly(outline, QPointF(), true);
+    EXPECT_EQ(outline, QPolygonF(QVector<QPointF> {QPointF(-1.2, 52.1), QPointF(-1.1, 52.2)})) << "no corner at (0,0)";
+    EXPECT_FALSE(task.get_treatment_zones(1).code().is_flag_set_included());
+    EXPECT_FALSE(task.get_treatment_zones(1).get_process_data_variable(0).value().is_flag_set_included());
+    EXPECT_FALSE(QFileInfo::exists(imported));
+    EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
+}
+
+// A zone vertex that is no place on the earth refuses the prescription: nothing of it
+// comes into the job, which keeps naming it, and its folder stays.
+TEST_F(TVerdaControllerJobRestoreTest, APrescriptionWithAVertexOffTheEarthIsRefusedAndKept)
+{
+    for (const char *north : {"nan", "inf", "1e308", "-91"}) {
+        SCOPED_TRACE(north);
+        ClearLog();
+        const QString imported = m_Drive.filePath(QStringLiteral("Imported/TASKDATA"));
+        QDir().mkpath(imported);
+        const QString file = imported + "/TASKDATA.XML";
+        TestSupport::WriteFile(file, QByteArray(ImportedPrescription).replace("C=\"52.1\"", QByteArray("C=\"") + north + "\""));
+        const QMetaObject::Connection stored = StorePrescription(file);
+        const QMetaObject::Connection option =
+            QObject::connect(m_Controller.get(), &TVerdaController::LoggingCoordinatorSignal, m_Controller.get(),
+                             [this](int, int) { m_JobInfo.SetVRCMapOption(1); });
+
+        m_Controller->RestoreJob(false);
+        EXPECT_EQ(m_Iso.GetSelectedTask().num_treatment_zones(), 0);
+        EXPECT_EQ(m_Iso.GetSelectedTask().num_grid(), 0);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(VRCTaskName(), file);
+        EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: prescription refused, a zone vertex lies off the earth")), 1);
+        EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 1);
+        QObject::disconnect(stored);
+        QObject::disconnect(option);
+    }
+}
+
 // A prescription outside the console's drives, or a folder that holds the job, is never
 // moved: it is served from where it is.
 TEST_F(TVerdaControllerJobRestoreTest, APrescriptionThatMayNotGoStaysInPlace)

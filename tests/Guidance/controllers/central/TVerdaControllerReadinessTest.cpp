@@ -7,6 +7,7 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
+#include "TRemoteViewManager.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -260,6 +261,42 @@ TEST_F(TVerdaControllerReadiness, WithoutAValidClockTheBaseConditionsDecide)
         bool requestPending = true;
         EXPECT_EQ(controller.IsReadyToApply(&requestPending), c.ready);
         EXPECT_FALSE(requestPending);
+    }
+}
+
+// A sprayer on the road must not spray: while a remote-view client has switched the
+// console to on-road mode (with its feature) section control is not ready, whatever
+// else is, and neither may a task start; off the road again it is.
+TEST_F(TVerdaControllerReadiness, OnTheRoadNothingIsReadyToApply)
+{
+    constexpr int OnRoadFeature = 75;
+    MakeGPSClockValid();
+    const struct
+    {
+        const char *name;
+        std::set<int> available;
+        bool onRoad;
+        bool ready;
+    } cases[] = {
+        {"off the road", {0, OnRoadFeature}, false, true},
+        {"on the road", {0, OnRoadFeature}, true, false},
+        {"on the road without the feature", {0}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TStandInChecksController &controller = BuildChecked(c.available);
+        ActivateJob(controller);
+        TRemoteViewManager remoteView(nullptr, nullptr, nullptr);
+        controller.m_remoteViewManager = &remoteView;
+        remoteView.SetOnRoad(c.onRoad);
+        EXPECT_EQ(controller.IsOnRoadMode(), c.onRoad && !c.ready);
+        bool requestPending = true;
+        EXPECT_EQ(controller.IsReadyToApply(&requestPending), c.ready);
+        EXPECT_FALSE(requestPending);
+        EXPECT_EQ(controller.IsReadyToStartTask(), c.ready);
+        remoteView.SetOnRoad(false);
+        EXPECT_TRUE(controller.IsReadyToApply(nullptr)) << "back off the road";
+        controller.m_remoteViewManager = nullptr;
     }
 }
 

@@ -27,6 +27,8 @@
 
 #include <shapefil.h>
 
+#include <utility>
+
 // The export steps of the logging coordinator, run on the test's thread against a
 // stored job on the test's internal drive and a USB drive below the test's system root.
 class TLoggingCoordinatorExportTest : public TStoredJobEnvironment
@@ -468,6 +470,57 @@ TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUn
         EXPECT_EQ(read.values, QVector<double>(read.polygons, 0.0));
     }
     EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
+}
+
+// Each channel's shapefile carries the rates its boom recorded. A channel of boom 1 is
+// that boom's first value of its quads (boom 0's first two values are its flags and GPS
+// quality): its rates must not come out as zeros.
+TEST_F(TCoverageShapefileTest, EachChannelsShapefileCarriesTheRatesItsBoomRecorded)
+{
+    WriteJobAndImplement(2);
+    const QString implement = ImplementFile();
+    m_Config.SetParamInFile(EParamID(6565), 1, implement);
+    m_Config.SetParamInFile(EParamID(6571), 2, implement);
+    SetChannel(0, "Herbicide", 0, 0);
+    SetChannel(1, "Seed", 4, 1);
+    SetJobParam(13783, 11); // the coverage files' version
+    const struct
+    {
+        int boom;
+        int channel;
+        float rate;
+    } recorded[] = {{0, 0, 80.0f}, {1, 1, 150.0f}};
+    for (const auto &r : recorded) {
+        QFile::remove(TCoverageFile::BoomFileName(CoverageFile(), r.boom));
+        TCoverageFile writer(CoverageFile(), 11, r.boom, 2, {});
+        writer.SetSectionOffsets({3.0f}, 0.0f, TWorldPoint());
+        std::vector<TCoverageSegment> samples(8);
+        for (int i = 0; i < 8; ++i) {
+            samples[size_t(i)].Set(TWorldPoint(2.0f * i, 1.5f), TWorldPoint(2.0f * i, -1.5f));
+            samples[size_t(i)].edgeOffsets = {0.0f, 3.0f};
+            samples[size_t(i)].sectionMask = 1;
+            samples[size_t(i)].values[size_t(r.channel)] = r.rate;
+        }
+        ASSERT_TRUE(writer.Append(samples, Origin(), true));
+    }
+    // The coverage is drawn with the implement's profile as the job saved it.
+    const QString profile = m_Drive.filePath(QStringLiteral("Profiles/3/%1/%1.ini").arg(Implement));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(profile).absolutePath()));
+    QFile::remove(profile);
+    ASSERT_TRUE(QFile::copy(implement, profile));
+    MountUsb();
+    ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::UsbTarget));
+
+    const QString folder = Usb() + QStringLiteral("/Clients/Acme/Home/North/CoverageShapefiles/");
+    const QString litres = QString(TUnitAbbreviations::UnitAbbreviations[30]).replace('/', '_');
+    const QString kilograms = QString(TUnitAbbreviations::UnitAbbreviations[99]).replace('/', '_');
+    for (const auto &[file, rate] : {std::make_pair("Spring_Herbicide_" + litres, 80.0),
+                                     std::make_pair("Spring_Seed_" + kilograms, 150.0)}) {
+        SCOPED_TRACE(file.toStdString());
+        const SShapefile read = ReadShapefile(folder + file);
+        ASSERT_GT(read.polygons, 0);
+        EXPECT_EQ(read.values, QVector<double>(read.polygons, rate));
+    }
 }
 
 TEST_F(TCoverageShapefileTest, WithoutPerPointDataTheDataExchangeArchiveHoldsTheCoverageShapefiles)

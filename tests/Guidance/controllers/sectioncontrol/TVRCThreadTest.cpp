@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using PrescriptionTest::Rectangle;
 using PrescriptionTest::TFixedSensor;
@@ -311,6 +312,37 @@ TEST_F(TVRCThreadTest, ChannelsAreServedByPredictionTimeThenChannelWithThePredic
     EXPECT_FLOAT_EQ(times.at(0).first, 3.0f);
 }
 
+// Each channel gets the rate where its own look-ahead puts it, also when an earlier
+// channel has moved the predictor already: at 10 m/s north from 5 m south of the map,
+// channel 1 looks 9 s (90 m) ahead and channel 0 10 s (100 m), both inside the 100 m
+// deep map; the look-aheads added up (190 m) would put channel 0 beyond it.
+TEST_F(TVRCThreadTest, ChannelsOfDifferentLookAheadEachGetTheRateOfTheirOwnPoint)
+{
+    SetJob({{1, 0, "rx"}, {1, 1, "rx"}});
+    Pass();
+    Set(6942, 20.0); // channel 0 on and off: 20 s and 0 s
+    Set(6951, 0.0);
+    Set(6943, 18.0); // channel 1: 18 s and 0 s
+    Set(6952, 0.0);
+    const QList<QPair<float, int>> times = m_Thread.TankPredictionTimes();
+    ASSERT_GE(times.size(), 2);
+    ASSERT_FLOAT_EQ(times.at(0).first, 10.0f);
+    ASSERT_FLOAT_EQ(times.at(1).first, 9.0f);
+
+    Epoch(TWorldPoint(25.0f, 5.0f), 10.0f);
+    ASSERT_EQ(m_Implement.Logic(1).Rates().size(), 1);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(1).Rates().first(), 120.0f);
+    ASSERT_EQ(m_Implement.Logic(0).Rates().size(), 1);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), 120.0f) << "channel 0 at its own 100 m";
+
+    // From 5 m inside the map channel 0's point lies 5 m beyond it, channel 1's inside.
+    for (int channel = 0; channel < 2; ++channel)
+        m_Implement.Logic(channel).Forget();
+    Epoch(TWorldPoint(25.0f, -5.0f), 10.0f);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(1).Rates().first(), 120.0f);
+    EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().first(), 80.0f) << "the default outside the map";
+}
+
 TEST_F(TVRCThreadTest, WhileGPSIsMissingTheTimerSendsDefaultsToMapChannelsOnly)
 {
     m_Implement.AddSensor(&m_Nitrova);
@@ -462,6 +494,34 @@ TEST_F(TVRCThreadIsoXmlTest, TheProductValueIsRescaledTruncatedAndFactoredByItsD
     const int sent = m_Implement.Logic(0).Rates().size();
     InThread([&] { m_Thread.OnGPSTimeout(); });
     EXPECT_EQ(m_Implement.Logic(0).Rates().size(), sent);
+}
+
+// A prescribed value near the top of the int range times a factor above 1 does not fit
+// an int: the rate is held at the largest, never wrapped to a negative one and sent as 0.
+TEST_F(TVRCThreadIsoXmlTest, ARescaledRateBeyondTheIntRangeIsHeldAtItsTop)
+{
+    using namespace TC::Task_data::Elements::Enhanced;
+    Geo_prescription prescription;
+    prescription.products = {{6, 0, std::numeric_limits<int>::max()}};
+    Treatment_zone zone;
+    const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
+    for (const TWorldPoint &corner : Rectangle(0.0f, -100.0f, 100.0f, 0.0f)) {
+        const TGeographicPoint place = LocalToGeo(corner, reference);
+        zone.outline.append(QPointF(place.longitude, place.latitude));
+    }
+    zone.values = {std::numeric_limits<int>::max()};
+    prescription.zones = {zone};
+    prescription.default_values = {0};
+    Treatment_helper::set_prescription(m_Task, prescription);
+    SetIsoJob(0);
+    const double top = std::numeric_limits<int>::max() * 0.01;
+    for (const double rescale : {1.0, 1.5, 1e12}) {
+        Set(14064, rescale);
+        Pass();
+        Epoch(TWorldPoint(50.0f, -50.0f));
+        ASSERT_FALSE(m_Implement.Logic(0).Rates().isEmpty());
+        EXPECT_FLOAT_EQ(m_Implement.Logic(0).Rates().last(), float(top)) << rescale;
+    }
 }
 
 TEST_F(TVRCThreadIsoXmlTest, WithTheTaskDataFeatureTheRangeIsAProductsInDisplayUnits)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 
 using namespace TC::Task_data::Elements::Client;
 
@@ -208,6 +211,76 @@ TEST_F(TaskDataCopyTest, AGridFileThatIsMissingOrNoPlainNameIsNotCopied)
         ASSERT_TRUE(TestSupport::WriteFile(m_Folder.filePath(QStringLiteral("Job/escaped.bin")), "x"));
         EXPECT_FALSE(TTaskDataHelper::CopyGrid(source, m_Job)) << name;
         EXPECT_EQ(QDir(JobFolder()).entryList(QDir::Files), QStringList()) << name;
+    }
+}
+
+// What the source lacks the copy lacks too: a vertex without east, a zone without
+// code, a rate without value and a grid without type come over without them, never as 0.
+TEST_F(TaskDataCopyTest, AnAttributeTheSourceLacksStaysMissingInTheCopy)
+{
+    Treatment_zone plain = Source().get_treatment_zones(1);
+    plain.code().set_flag_included(false);
+    plain.get_process_data_variable(0).value().set_flag_included(false);
+    Point vertex = Source().get_treatment_zones(0).get_polygon(0).get_linestring(0).get_point(1);
+    vertex.east().set_flag_included(false);
+    Source().get_grid(0).type().set_flag_included(false);
+    ASSERT_TRUE(TTaskDataHelper::CopyProductGroups(m_From, m_To));
+    ASSERT_TRUE(TTaskDataHelper::CopyProducts(m_From, m_To));
+    int options = TTaskDataHelper::CopyWholePrescription;
+    ASSERT_TRUE(TTaskDataHelper::CopyTaskTreatmentZones(Source(), m_Job, options));
+
+    const Point copied = m_Job.get_treatment_zones(0).get_polygon(0).get_linestring(0).get_point(1);
+    EXPECT_DOUBLE_EQ(Get(copied.north()), 52.2);
+    EXPECT_FALSE(copied.east().is_flag_set_included());
+    EXPECT_FALSE(m_Job.get_treatment_zones(1).code().is_flag_set_included());
+    EXPECT_FALSE(m_Job.get_treatment_zones(1).get_process_data_variable(0).value().is_flag_set_included());
+    EXPECT_FALSE(m_Job.get_grid(0).type().is_flag_set_included());
+    EXPECT_TRUE(TTaskDataHelper::HoldsPrescription(m_Job, Source()));
+}
+
+// The check before the source may go: the job's task holds all that was taken of the
+// prescription, and any difference in what was taken fails it.
+TEST_F(TaskDataCopyTest, ThePrescriptionIsHeldOnlyWhenAllThatWasTakenIsThere)
+{
+    const std::pair<const char *, std::function<void(Task_data &, Task &)>> changes[] = {
+        {"nothing", [](Task_data &, Task &) {}},
+        {"a vertex moved",
+         [](Task_data &, Task &job) {
+             job.get_treatment_zones(0).get_polygon(0).get_linestring(0).get_point(0).north().set(52.3, true);
+         }},
+        {"a vertex lost its east",
+         [](Task_data &, Task &job) {
+             job.get_treatment_zones(0).get_polygon(0).get_linestring(0).get_point(0).east().set_flag_included(false);
+         }},
+        {"a vertex fewer",
+         [](Task_data &, Task &job) {
+             Linestring ring = job.get_treatment_zones(0).get_polygon(0).get_linestring(0);
+             ring.remove_child(ring.get_point(1));
+         }},
+        {"a rate changed", [](Task_data &, Task &job) { job.get_treatment_zones(1).get_process_data_variable(0).value().set(0, true); }},
+        {"a zone code 0", [](Task_data &, Task &job) { job.get_treatment_zones(1).code().set(0, true); }},
+        {"a zone fewer", [](Task_data &, Task &job) { job.remove_child(job.get_treatment_zones(1)); }},
+        {"the default code", [](Task_data &, Task &job) { job.default_treatment_zone_code().set(2, true); }},
+        {"a grid cell size", [](Task_data &, Task &job) { job.get_grid(0).cell_east_size().set(0.0, true); }},
+        {"no grid", [](Task_data &, Task &job) { job.remove_child(job.get_grid(0)); }},
+        {"a product's group", [](Task_data &root, Task &) { root.get_products(0).product_group_id().set_flag_included(false); }},
+        {"a product fewer", [](Task_data &root, Task &) { root.remove_child(root.get_products(1)); }},
+    };
+    for (const auto &change : changes) {
+        SetUp();
+        ASSERT_TRUE(TTaskDataHelper::CopyProductGroups(m_From, m_To));
+        ASSERT_TRUE(TTaskDataHelper::CopyProducts(m_From, m_To));
+        int options = TTaskDataHelper::CopyWholePrescription;
+        ASSERT_TRUE(TTaskDataHelper::CopyTaskTreatmentZones(Source(), m_Job, options));
+        // Read back as the job's file holds it.
+        const QString file = JobFolder() + "/TASKDATA.XML";
+        ASSERT_TRUE(m_To.get_element_man().save_to_xml(file.toUtf8(), false));
+        Task_data written = TTaskDataHelper::ReadTaskData(TestSupport::ReadFile(file));
+        ASSERT_EQ(written.num_tasks(), 1);
+        Task job = written.get_tasks(0);
+        change.second(written, job);
+        EXPECT_EQ(TTaskDataHelper::HoldsPrescription(job, Source()), change.first == std::string("nothing"))
+            << change.first;
     }
 }
 

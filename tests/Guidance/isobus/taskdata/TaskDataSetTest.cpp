@@ -117,6 +117,37 @@ TEST_F(TaskDataSetTest, EachTimeLogGetsTheAllocationInForceWhenItStarted)
     }
 }
 
+// A first record whose time of day lies past midnight gives the log no start: it takes
+// the earliest allocation, as a log of unknown start does, instead of the time it would
+// have modulo the day.
+TEST_F(TaskDataSetTest, ATimeOfDayPastMidnightIsNoStart)
+{
+    constexpr quint32 Day = 86400000;
+    const quint32 elevenHours = 11 * 3600000;
+    const struct
+    {
+        quint32 milliseconds;
+        const char *copy;
+    } cases[] = {
+        {elevenHours, "DET1 10:00"},
+        {Day - 1, "DET1 10:00"},
+        {Day, "DET1 08:00"},
+        {Day + elevenHours, "DET1 08:00"},
+        {0xFFFFFFFFu, "DET1 08:00"},
+    };
+    for (const auto &row : cases) {
+        Write("TASKDATA.xml", TaskData("<TSK A=\"TSK1\">" + Allocation("PDT1", "DET1", At(8))
+                                       + Allocation("PDT1", "DET1", At(10)) + "<TLG A=\"TLG00001\"/></TSK>"));
+        QByteArray record = FirstRecord(At(0));
+        qToLittleEndian<quint32>(row.milliseconds, record.data());
+        Write("TLG00001.xml", "<TIM A=\"\" D=\"4\"/>\n");
+        ASSERT_TRUE(TestSupport::WriteFile(Path("TLG00001.bin"), record));
+
+        TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+        EXPECT_EQ(CopiesAfterTimeLog(Read("TASKDATA.xml")), QStringList({row.copy})) << row.milliseconds;
+    }
+}
+
 TEST_F(TaskDataSetTest, EveryProductAndElementPairGetsItsOwnCopyAfterEveryTimeLog)
 {
     Write("TASKDATA.xml",

@@ -1,10 +1,7 @@
 #include "MMILinkFixture.h"
-#include "PseudoTerminal.h"
 #include "TMMIComms.h"
-#include "TSerialPort.h"
 #include "TestSupport.h"
 
-#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -42,47 +39,51 @@ struct TMMICommsTest : ::testing::Test
 
 } // namespace
 
-TEST_F(TMMICommsTest, AssemblesFramesFromTheDeviceMessages)
+// One CAN message of the box is one status frame: a message of another length is
+// dropped whole with a warning, and never completed with the next message's bytes.
+TEST_F(TMMICommsTest, EachMessageOfEightBytesIsOneFrameAndOthersAreDropped)
 {
     const QByteArray a = QByteArray::fromHex("0102030405060708");
     const QByteArray b = QByteArray::fromHex("1112131415161718");
+    // The box at rest: no key down, the knob at 0.
+    const QByteArray idle(8, '\0');
     struct SCase
     {
         const char *name;
         QVector<QByteArray> messages;
         QVector<QByteArray> frames;
+        int dropped;
     };
     const SCase cases[] = {
-        {"one message of 8", {a}, {a}},
-        {"3 then 5", {a.left(3), a.mid(3)}, {a}},
-        // The frame ends with the 8th byte; the rest of that read is dropped.
-        {"5 then 5", {a.left(5), b.left(5), b}, {a.left(5) + b.left(3), b}},
-        {"two frames", {a, b}, {a, b}},
+        {"one message of 8", {a}, {a}, 0},
+        {"two frames", {a, b}, {a, b}, 0},
+        {"3 then 5", {a.left(3), a.mid(3)}, {}, 2},
+        // Completed by the idle frame, the 2 bytes would be F1, F2 and Home down and the
+        // knob stepped by 53.
+        {"2 then idle", {QByteArray::fromHex("ff35"), idle}, {idle}, 1},
+        {"12 then 8", {a + b.left(4), b}, {b}, 1},
+        {"an empty message", {QByteArray(), a}, {a}, 0},
     };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.name);
         frames.clear();
+        TestSupport::WarningLog warnings;
         for (const QByteArray &message : c.messages)
             link.Deliver(message);
         EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(warnings.Warnings().filter(QStringLiteral("hard-key frame of")).size(), c.dropped);
+        char rest[16];
+        EXPECT_EQ(link.port.Read(rest, sizeof rest), 0) << "a dropped message is taken out whole";
     }
 }
 
-TEST_F(TMMICommsTest, ReadsAtMostOneFrameOfALongAnnouncement)
+TEST_F(TMMICommsTest, ADroppedMessageLeavesTheLastFrameAsItWas)
 {
-    link.Deliver(QByteArray::fromHex("0102030405060708090a0b0c"));
-    ASSERT_EQ(frames.size(), 1);
-    EXPECT_EQ(frames[0], QByteArray::fromHex("0102030405060708"));
-    char rest[16];
-    EXPECT_EQ(link.port.Read(rest, sizeof rest), 4);
-}
-
-TEST_F(TMMICommsTest, AnEmptyReadLeavesTheFrameAsItWas)
-{
-    link.Deliver(QByteArray::fromHex("010203"));
-    comms->OnMMIDataAvailable(5); // announced, but nothing there
-    link.Deliver(QByteArray::fromHex("0405060708"));
-    EXPECT_EQ(frames, QVector<QByteArray>({QByteArray::fromHex("0102030405060708")}));
+    link.Deliver(QByteArray::fromHex("0102030405060708"));
+    link.Deliver(QByteArray::fromHex("ff35"));
+    comms->OnMMIDataAvailable(8); // announced, but nothing there
+    EXPECT_EQ(frames.size(), 1);
+    EXPECT_EQ(Bytes(comms->GetFrame()), QByteArray::fromHex("0102030405060708"));
 }
 
 TEST_F(TMMICommsTest, ANewLinkStartsWithAnEmptyFrame)
@@ -152,38 +153,4 @@ TEST(TMMICommsNoConnectionTest, NeitherReceivesNorSends)
     comms.SendCommand(1);
     EXPECT_TRUE(comms.GetPortName().isEmpty());
     EXPECT_EQ(comms.GetFrame(), TMMIComms::Frame {});
-}
-
-// The same link over a real serial port, whose reads take whatever the terminal holds.
-TEST(TMMICommsSerialTest, FramesSurviveTheChunkingOfARealPort)
-{
-    PseudoTerminal device;
-    ASSERT_TRUE(device.IsValid());
-    TSerialPort port(true, false);
-    TConnection connection(&port, &port);
-    TMMIComms comms(&connection, QThread::currentThread());
-    QVector<QByteArray> frames;
-    QObject::connect(&comms, &TMMIComms::MMIDataAvailable, [&] { frames.append(Bytes(comms.GetFrame())); });
-    comms.ConnectPort();
-    port.open(device.SlavePath(), 115200);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return port.IsOpen(); }, 20000));
-
-    // Each piece is read on its own, as the device's pauses between them would have it.
-    const auto send = [&device](const char *hex) {
-        ASSERT_TRUE(device.WriteToMaster(QByteArray::fromHex(hex)));
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return device.SlaveInput() == 0; }, 20000));
-        QCoreApplication::processEvents();
-    };
-    send("010203");
-    send("0405060708");
-    send("1112131415");
-    send("2122232425"); // completes the frame; its last 2 bytes are dropped
-    send("3132333435363738393a3b3c");
-    send("3d3e3f40");
-    EXPECT_EQ(frames, QVector<QByteArray>({QByteArray::fromHex("0102030405060708"),
-                                            QByteArray::fromHex("1112131415212223"),
-                                            QByteArray::fromHex("3132333435363738"),
-                                            QByteArray::fromHex("393a3b3c3d3e3f40")}));
-    comms.SendCommand(0x42);
-    EXPECT_EQ(device.ReadFromMaster(8), QByteArray::fromHex("80ff42ffffffffff"));
 }
