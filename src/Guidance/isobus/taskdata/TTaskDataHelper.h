@@ -176,12 +176,15 @@ public:
 
     // The field boundaries kept with partfields, as boundary polygons (type 1); other
     // polygons of a partfield are left alone.
-    // Replaces the partfield's boundary polygons by one per boundary of the set, worked
-    // areas as exterior and excluded ones as interior rings. Always true.
+    // Replaces the partfield's boundary polygons by one per worked boundary of the set, its
+    // exterior ring followed by the excluded areas inside it as interior rings, and sets
+    // the partfield's area (worked rings less their holes). An excluded area inside no
+    // worked one keeps a polygon of its own. Always true.
     static bool StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const TFieldBoundarySet &set);
     // Replaces set's content by the partfield's boundary rings in the plane of reference,
-    // interior rings as excluded areas. Always true.
+    // interior rings as excluded areas (named by their line string when it has a name).
+    // Always true.
     static bool LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                           TFieldBoundarySet &set, const TGeographicPoint &reference);
     // The boundary rings of the partfields of the manager's task data, other than the
@@ -379,10 +382,12 @@ public:
                       const TC::Task_data::Elements::Client::Customer &customer,
                       const TC::Task_data::Elements::Client::Farm &farm, const TGeographicPoint &reference,
                       double maxDistance);
-    // One ring per boundary polygon, empty ones too, in the plane of reference.
+    // One ring per line string of each boundary polygon, in the plane of reference; a
+    // polygon without a usable line string gives one empty ring. types, when given, gets
+    // each ring's line-string type (1 exterior, 2 interior; 0 for an empty ring).
     static std::vector<std::vector<TWorldPoint>>
     GetPartfieldBoundaryRings(const TC::Task_data::Elements::Client::Partfield &partfield,
-                              const TGeographicPoint &reference);
+                              const TGeographicPoint &reference, std::vector<quint8> *types = nullptr);
     static void RemoveLinestringsOfType(TC::Task_data::Elements::Client::Polygon polygon, int type);
 
     // --- Flag points, crop and patterns of a loaded task-data job ----------------------------

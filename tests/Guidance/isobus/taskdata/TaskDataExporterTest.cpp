@@ -12,6 +12,7 @@
 #include "TABLinePattern.h"
 #include "TGeographicPoint.h"
 #include "TSystemSettingsProxy.h"
+#include "TFieldBoundarySet.h"
 
 #include <shapefil.h>
 
@@ -19,12 +20,14 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -431,6 +434,115 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     EXPECT_TRUE(csv.startsWith("Task;Customer;")) << csv.constData();
     EXPECT_TRUE(csv.contains(";12,3456;")) << csv.constData();
     ConfigManager = nullptr;
+}
+
+// A set as a farm-management program writes it: upper-case names, a link list and a photo
+// attached, a partfield with a hole, a task with its device, time log and grid.
+const char ForeignSet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="2" ManagementSoftwareManufacturer="Farm Office"
+    ManagementSoftwareVersion="9.0" DataTransferOrigin="1">
+  <AFE A="LINKLIST.XML" B="1" C="0" D="1" E="1"/>
+  <AFE A="PHOTO001.JPG" B="1" C="0" D="2" E="1"/>
+  <CTR A="CTR1" B="Farmer"/>
+  <FRM A="FRM1" B="Home" I="CTR1"/>
+  <PFD A="PFD1" C="Pond field" D="9900" E="CTR1" F="FRM1">
+    <PLN A="1" C="9900">
+      <LSG A="1"><PNT A="2" C="52.0" D="5.0"/><PNT A="2" C="52.0" D="5.00146"/><PNT A="2" C="52.0009" D="5.00146"/>
+        <PNT A="2" C="52.0009" D="5.0"/><PNT A="2" C="52.0" D="5.0"/></LSG>
+      <LSG A="2" B="Pond"><PNT A="2" C="52.0001" D="5.0001"/><PNT A="2" C="52.0002" D="5.0001"/>
+        <PNT A="2" C="52.0002" D="5.0002"/><PNT A="2" C="52.0001" D="5.0001"/></LSG>
+    </PLN>
+  </PFD>
+  <PDT A="PDT1" B="Urea"/>
+  <TSK A="TSK1" B="Fertilising" C="CTR1" D="FRM1" E="PFD1" G="4">
+    <GRD A="52.0" B="5.0" C="0.0001" D="0.0001" E="4" F="4" G="GRD00001" I="1"/>
+    <TLG A="TLG00001" D="1"/>
+    <DAN A="A00086000D200001" B="FFFFFFFFFFFFFFFF" C="DVC-1"/>
+  </TSK>
+  <DVC A="DVC-1" B="Spreader" D="A00086000D200001" F="0102030405060708" G="FF000000006E65">
+    <DET A="DET-1" B="1" C="1" D="Spreader" E="0" F="0"><DOR A="100"/></DET>
+    <DPT A="100" B="0043" C="24000" D="Width"/>
+  </DVC>
+</ISO11783_TaskData>
+)";
+
+// Every element's code, counted, as a reader sees the file.
+QMap<QString, int> ElementCounts(const QByteArray &bytes)
+{
+    QMap<QString, int> counts;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++counts[xml.name().toString()];
+    }
+    return counts;
+}
+
+TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStableForm)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QMap<QString, QByteArray> files {
+        {"TASKDATA.XML", ForeignSet},
+        {"LINKLIST.XML", "<?xml version=\"1.0\"?>\n<ISO11783LinkList VersionMajor=\"4\" VersionMinor=\"2\">"
+                         "<LGP A=\"LGP1\" B=\"1\"><LNK A=\"PFD1\" B=\"{0C3C1E9D-1F3A-4E6B-9D2F-3A1B2C3D4E5F}\"/>"
+                         "</LGP></ISO11783LinkList>\n"},
+        {"PHOTO001.JPG", QByteArray(5000, '\x42')},
+        {"TLG00001.XML", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/><DLV A=\"0001\" C=\"DET-1\"/></TIM>\n"},
+        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records", 14)},
+        {"GRD00001.BIN", QByteArray(16, '\x03')},
+    };
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        ASSERT_TRUE(TestSupport::WriteFile(source.filePath(file.key()), file.value()));
+
+    // In as the import screen takes a set: every listed file under its own name.
+    const QStringList listed = TTaskDataHelper::ReadTaskDataFolder(source.filePath("TASKDATA.XML"));
+    EXPECT_EQ(listed.size(), files.size()) << listed.join(' ').toStdString();
+    for (const QString &file : listed)
+        ASSERT_TRUE(QFile::copy(file, InternalFolder() + "/" + QFileInfo(file).fileName()));
+    Element_man live = Element_man::create();
+    ASSERT_TRUE(live.load_from_xml(InternalFile().toUtf8()));
+    m_TaskData = live.get_client_root();
+
+    // The console reads the hole as an excluded area of the field.
+    TFieldBoundarySet boundaries;
+    const TGeographicPoint reference(52.0, 5.0, 0.0);
+    TTaskDataHelper::LoadBoundaryFromPartfield(m_TaskData.get_partfields(0), boundaries, reference);
+    ASSERT_EQ(boundaries.GetBoundaries().size(), 2u);
+    EXPECT_EQ(boundaries.GetBoundaries()[1].m_Name, QStringLiteral("Pond"));
+    EXPECT_EQ(boundaries.GetBoundaries()[1].m_RegionType, RegionTypeExcluded);
+
+    // Out again.
+    EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    const QString set = QFileInfo(ExportedFile()).path();
+    const QByteArray exported = TestSupport::ReadFile(ExportedFile());
+    EXPECT_EQ(ElementCounts(exported), ElementCounts(ForeignSet)) << exported.constData();
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.key() == "TASKDATA.XML")
+            continue;
+        const QStringList anyCase = QDir(set).entryList({file.key()}, QDir::Files);
+        ASSERT_EQ(anyCase.size(), 1) << file.key().toStdString() << " is carried";
+        EXPECT_EQ(TestSupport::ReadFile(set + "/" + anyCase.first()), file.value()) << file.key().toStdString();
+    }
+
+    // The attributes stand in the standard's order, and the same data gives the same file.
+    QXmlStreamReader xml(exported);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() == QLatin1String("ISO11783_TaskData"))
+            continue;
+        QStringList names;
+        for (const QXmlStreamAttribute &attribute : xml.attributes())
+            names.append(attribute.name().toString());
+        QStringList sorted = names;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        EXPECT_EQ(names, sorted) << xml.name().toString().toStdString();
+    }
+    ASSERT_TRUE(QDir(set).removeRecursively());
+    EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    EXPECT_EQ(TestSupport::ReadFile(ExportedFile()), exported);
+    Element_man::destroy(live);
 }
 
 } // namespace
