@@ -414,11 +414,11 @@ public:
     static void WritePartfieldShapefiles(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const QString &base, const QString &boundarySuffix,
                                          const QString &exclusionSuffix);
-    // The AB line of the file as one open ring into base + suffix.
+    // The AB line of the file as one polyline into base + suffix.
     static void WriteABLineShapefile(const QFileInfo &file, const QString &base, const QString &suffix);
-    // One record per ring, a polygon when it is closed and a polyline otherwise, in a
-    // polygon file at path (the settings' extensions added) with the default attribute
-    // table. Nothing for no rings; failures to write are not reported.
+    // One record per ring, each closed, in a polygon file at path (the shapefile's
+    // extensions added) with the default attribute table, as ShapefileFiles::Save writes
+    // it. Nothing for no rings; failures to write are not reported.
     static void WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path);
 };
 

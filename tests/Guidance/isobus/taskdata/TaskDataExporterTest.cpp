@@ -13,6 +13,8 @@
 #include "TGeographicPoint.h"
 #include "TSystemSettingsProxy.h"
 #include "TFieldBoundarySet.h"
+#include "ShapefileChecks.h"
+#include "TLocalTime.h"
 
 #include <shapefil.h>
 
@@ -341,7 +343,7 @@ SReadBack ReadShapefile(const QString &base)
     return result;
 }
 
-TEST(TaskDataPolygonShapefileTest, ClosedRingsArePolygonsAndOthersPolylinesInAPolygonFile)
+TEST(TaskDataPolygonShapefileTest, EveryRingIsWrittenClosedInAPolygonFileThatReadsClean)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -352,24 +354,29 @@ TEST(TaskDataPolygonShapefileTest, ClosedRingsArePolygonsAndOthersPolylinesInAPo
     const double north = 52.0;
     const double east = 5.0;
     TTaskDataHelper::WritePolygonShapefile({{{north, east}, {north + 0.001, east}, {north, east + 0.001},
-                                             {north + 1e-15, east}},
-                                            {{north, east}, {north + 0.001, east}},
-                                            {{north, east}}},
+                                             {north, east}},
+                                            {{north, east}, {north + 0.001, east}, {north + 0.001, east + 0.001}}},
                                            base);
-    for (const QString &extension : {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
-                                     TSystemSettings::DbfExtension})
-        EXPECT_TRUE(QFile::exists(base + extension)) << extension.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"rings.cpg", "rings.dbf", "rings.prj", "rings.shp", "rings.shx"}));
+    EXPECT_EQ(ShapefileChecks::Problems(base + ".shp", SHPT_POLYGON, {"ID"}), QStringList());
     const SReadBack read = ReadShapefile(base);
     EXPECT_EQ(read.shapeType, SHPT_POLYGON);
-    ASSERT_EQ(read.records.size(), 3);
-    EXPECT_EQ(read.ids, QList<int>({1, 2, 3}));
+    ASSERT_EQ(read.records.size(), 2);
+    EXPECT_EQ(read.ids, QList<int>({1, 2}));
     // X east, Y north, in the ring's order.
     ASSERT_EQ(read.records[0].size(), 4);
     EXPECT_EQ(read.records[0][1], QPointF(east, north + 0.001));
     EXPECT_EQ(read.records[0][2], QPointF(east + 0.001, north));
-    ASSERT_EQ(read.records[1].size(), 2);
-    EXPECT_NE(read.records[1].first(), read.records[1].last()) << "an open ring stays open";
-    EXPECT_EQ(read.records[2].size(), 1);
+    ASSERT_EQ(read.records[1].size(), 4) << "an open ring is closed";
+    EXPECT_EQ(read.records[1].first(), read.records[1].last());
+
+    // Dated with the console's clock, not the table's default.
+    QFile table(base + ".dbf");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray header = table.read(4);
+    const QDate today = TLocalTime::currentDate();
+    EXPECT_EQ(QDate(1900 + quint8(header[1]), header[2], header[3]), today);
 }
 
 TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLineShapefiles)
@@ -385,7 +392,8 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     for (int hole = 0; hole < 2; ++hole) {
         Polygon exclusion = field.create_polygons(true);
         exclusion.type().set(1, true);
-        TTaskDataHelper::AddBoundaryLinestring(exclusion, {{52.002 + hole * 0.001, 5.002, 0}, {52.003, 5.003, 0}}, 2);
+        TTaskDataHelper::AddBoundaryLinestring(
+            exclusion, {{52.002 + hole * 0.001, 5.002, 0}, {52.003, 5.003, 0}, {52.003, 5.002, 0}}, 2);
     }
     Polygon water = field.create_polygons(true);
     water.type().set(6, true);
@@ -420,12 +428,16 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     const SReadBack interior = ReadShapefile(folder + "/NorthxFieldx2_exzone");
     const SReadBack line = ReadShapefile(folder + "/NorthxFieldx2_line");
     EXPECT_EQ(exterior.shapeType, SHPT_POLYGON);
+    EXPECT_EQ(line.shapeType, SHPT_ARC) << "a line is a polyline";
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_boundary.shp", SHPT_POLYGON, {"ID"}), QStringList());
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_exzone.shp", SHPT_POLYGON, {"ID"}), QStringList());
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_line.shp", SHPT_ARC, {"ID"}), QStringList());
     ASSERT_EQ(exterior.records.size(), 1);
     EXPECT_EQ(exterior.records[0].size(), 4) << "the stored ring with its closing point";
     EXPECT_EQ(interior.ids, QList<int>({1, 2}));
     ASSERT_EQ(line.records.size(), 1);
     EXPECT_EQ(line.records[0], QList<QPointF>({QPointF(5.0, 52.0), QPointF(5.0, 52.01)}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 9) << "one set of files for the field";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 15) << "one set of files for the field";
 
     // The summary of the whole task data with the export's decimal separator.
     QFile summary(m_Usb.filePath(QStringLiteral("%1.csv").arg(ExportName)));
