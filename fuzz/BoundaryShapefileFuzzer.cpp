@@ -4,9 +4,9 @@
 // whose outer rings become excluded regions. The boundaries are then taken into the
 // plane of another reference point, as when the job's reference changes.
 //
-// Input: the main file, the index file and the table, then the index file and the table
-// that a save cut short while renaming leaves under their temporary names, split at
-// FuzzSupport::FileSeparator; a file the input leaves out is missing.
+// Input: the main file, the index file, the table and its code-page file, then the index
+// file and the table that a save cut short while renaming leaves under their temporary
+// names, split at FuzzSupport::FileSeparator; a file the input leaves out is missing.
 
 #include "BoundaryHelpers.h"
 #include "FuzzSupport.h"
@@ -66,7 +66,8 @@ std::vector<QByteArray> Seeds(const QString &folder)
             return;
         seeds.push_back(JoinFiles({ReadFile(base + TSystemSettings::ShpExtension),
                                    ReadFile(base + TSystemSettings::ShxExtension),
-                                   ReadFile(base + TSystemSettings::DbfExtension)}));
+                                   ReadFile(base + TSystemSettings::DbfExtension),
+                                   ReadFile(base + QStringLiteral(".cpg"))}));
     };
     {
         TFieldBoundarySet set;
@@ -95,7 +96,8 @@ std::vector<QByteArray> Seeds(const QString &folder)
 void WriteShapefile(const TRunFolder &run, const QString &base, const std::vector<QByteArray> &files)
 {
     const QString names[] = {base + TSystemSettings::ShpExtension, base + TSystemSettings::ShxExtension,
-                             base + TSystemSettings::DbfExtension, base + "_temp" + TSystemSettings::ShxExtension,
+                             base + TSystemSettings::DbfExtension, base + ".cpg",
+                             base + "_temp" + TSystemSettings::ShxExtension,
                              base + "_temp" + TSystemSettings::DbfExtension};
     for (size_t i = 0; i < std::size(names) && i < files.size(); ++i)
         run.Write(names[i], files[i]);

@@ -1,5 +1,6 @@
 #include "TVerdaEventManager.h"
 
+#include "RecordingStorage.h"
 #include "TAlarmManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
@@ -16,6 +17,8 @@ constexpr int LogLevel = 2;
 // already present is reported on the first check.
 bool RAMWarning = false;
 bool FlashWarning = false;
+// A recording was failing to be stored at the last check.
+bool StoreFailing = false;
 
 // Percent used, from what is free; in 64 bits, as free x 100 passes 32 bits on large
 // drives.
@@ -109,6 +112,16 @@ void TVerdaEventManager::CheckStorageAndMemory()
         if (used >= 88)
             mayClearLow = false;
     }
+
+    // A recording that cannot be stored (a folder that cannot be written, a drive at its
+    // reserve) is lost as one turned off is: the same alarm, held while it lasts.
+    const bool storeFailing = RecordingStorage::IsFailing();
+    if (storeFailing) {
+        m_MemoryCheckSlow = false;
+        mayClearExhausted = false;
+        newRecordingOff = newRecordingOff || !StoreFailing;
+    }
+    StoreFailing = storeFailing;
 
     TVerdaController *controller = VerdaControllerPtr;
     TAlarmManager *alarms = controller ? controller->m_alarmManager : nullptr;

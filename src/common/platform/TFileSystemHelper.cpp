@@ -207,7 +207,7 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
     out.close();
     if (out.error() != QFileDevice::NoError)
         return false;
-    out.setPermissions(in.permissions() | QFile::WriteOther);
+    out.setPermissions(in.permissions() | QFile::WriteOwner);
     if (setTime)
         TLocalTime::setFileTime(target);
     return true;

@@ -442,7 +442,10 @@ int RootAttributeRank(const QString &key)
     return rank < 0 ? order.size() : rank;
 }
 
-void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot)
+// Elements left out of a written document, because the files they name are not carried.
+using NodeSet = QSet<const Node *>;
+
+void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const NodeSet &leftOut)
 {
     xml.writeStartElement(node->code);
     QVector<Attribute> attributes;
@@ -459,32 +462,56 @@ void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot)
     });
     for (const Attribute &attribute : qAsConst(attributes))
         xml.writeAttribute(attribute.key, attribute.text);
-    for (const NodePtr &child : qAsConst(node->children))
-        WriteElement(xml, child, false);
+    for (const NodePtr &child : qAsConst(node->children)) {
+        if (!leftOut.contains(child.get()))
+            WriteElement(xml, child, false, leftOut);
+    }
     xml.writeEndElement();
 }
 
-// The names of the files beside the main file that the document's elements refer to: each
-// time log's header and binary file, each grid's binary file. A name that is not a plain
-// file name is left out, so that no file outside the folder is ever reached through one.
-QStringList ReferencedFiles(const NodePtr &root)
+// An attached file's name: a plain name with one extension ("LINKLIST.XML").
+bool IsPlainFileNameWithExtension(const QString &name)
 {
-    QStringList files;
-    QList<NodePtr> pending {root};
-    while (!pending.isEmpty()) {
-        const NodePtr node = pending.takeFirst();
-        const bool timeLog = node->code == QLatin1String("TLG");
-        if (timeLog || node->code == QLatin1String("GRD")) {
-            const Attribute *name = node->find(timeLog ? QStringLiteral("A") : QStringLiteral("G"));
-            if (name && name->included && IsPlainFileName(name->text)) {
-                if (timeLog)
-                    files.append(name->text + QStringLiteral(".xml"));
-                files.append(name->text + QStringLiteral(".bin"));
-            }
-        }
-        pending.append(node->children);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,32}(\\.[A-Za-z0-9]{1,8})?$"));
+    return plain.match(name).hasMatch();
+}
+
+// The names of the files beside the main file that one element refers to: a time log's
+// header and binary file, a grid's binary file, an external file's XML file, an attached
+// file (the link list among them) as named. A name that is not a plain file name gives
+// none, so that no file outside the folder is ever reached through one; the element then
+// names a file that cannot be carried.
+QStringList FilesOf(const Node &node, bool &named)
+{
+    named = false;
+    QString key;
+    QStringList extensions;
+    if (node.code == QLatin1String("TLG")) {
+        key = QStringLiteral("A");
+        extensions = QStringList {QStringLiteral(".xml"), QStringLiteral(".bin")};
+    } else if (node.code == QLatin1String("GRD")) {
+        key = QStringLiteral("G");
+        extensions = QStringList {QStringLiteral(".bin")};
+    } else if (node.code == ExternalReferenceCode) {
+        key = QStringLiteral("A");
+        extensions = QStringList {QStringLiteral(".XML")};
+    } else if (node.code == QLatin1String("AFE")) {
+        key = QStringLiteral("A");
+        extensions = QStringList {QString()};
+    } else {
+        return {};
     }
-    files.removeDuplicates();
+    const Attribute *name = node.find(key);
+    if (!name || !name->included)
+        return {};
+    named = true;
+    const bool plain = extensions.first().isEmpty() ? IsPlainFileNameWithExtension(name->text)
+                                                    : IsPlainFileName(name->text);
+    if (!plain)
+        return {};
+    QStringList files;
+    for (const QString &extension : qAsConst(extensions))
+        files.append(name->text + extension);
     return files;
 }
 
@@ -503,21 +530,57 @@ bool CopyFile(const QString &source, const QString &target)
     return input.error() == QFileDevice::NoError && output.commit();
 }
 
-// Takes the files the document refers to from its own folder into target; a file not there
-// is not looked for further. False when one that is there could not be copied.
-bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QString &target)
+// The plain files of a folder by lower-case name, so that names are found in any letter
+// case.
+QHash<QString, QString> FilesByLowerName(const QString &folder)
+{
+    QHash<QString, QString> files;
+    if (folder.isEmpty())
+        return files;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        files.insert(entry.fileName().toLower(), entry.absoluteFilePath());
+    return files;
+}
+
+// Takes the files the document refers to from its own folder into target, and gives the
+// elements whose files are then not in target: a reader rejects a whole set for one file
+// it names and lacks, so such an element is left out of the copy. Saving into the
+// document's own folder carries everything and leaves nothing out. False when a file
+// that is there could not be copied.
+bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QString &target, NodeSet &leftOut)
 {
     const QString own = QFileInfo(ownFolder).canonicalFilePath();
-    if (own.isEmpty() || own == QFileInfo(target).canonicalFilePath())
+    if (!own.isEmpty() && own == QFileInfo(target).canonicalFilePath())
         return true;
-    // The names as the elements give them, found in any letter case.
-    QHash<QString, QString> present;
-    for (const QFileInfo &entry : QDir(own).entryInfoList(QDir::Files, QDir::Name))
-        present.insert(entry.fileName().toLower(), entry.absoluteFilePath());
-    for (const QString &name : ReferencedFiles(root)) {
-        const QString source = present.value(name.toLower());
-        if (!source.isEmpty() && !CopyFile(source, target + QLatin1Char('/') + name))
-            return false;
+    const QHash<QString, QString> present = FilesByLowerName(own);
+    const QHash<QString, QString> there = FilesByLowerName(target);
+    QSet<QString> copied;
+    QList<NodePtr> pending {root};
+    while (!pending.isEmpty()) {
+        const NodePtr node = pending.takeFirst();
+        pending.append(node->children);
+        bool named = false;
+        const QStringList files = FilesOf(*node, named);
+        if (!named)
+            continue;
+        // An element is carried with all its files or not at all: half a time log is none.
+        const bool carried = !files.isEmpty() && std::all_of(files.cbegin(), files.cend(), [&](const QString &name) {
+            const QString key = name.toLower();
+            return present.contains(key) || there.contains(key);
+        });
+        if (!carried) {
+            leftOut.insert(node.get());
+            continue;
+        }
+        for (const QString &name : files) {
+            const QString key = name.toLower();
+            const QString source = present.value(key);
+            if (source.isEmpty() || copied.contains(key))
+                continue;
+            if (!CopyFile(source, target + QLatin1Char('/') + name))
+                return false;
+            copied.insert(key);
+        }
     }
     return true;
 }
@@ -582,7 +645,8 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
         return false;
     const QString file = QString::fromUtf8(path);
     // The main file comes last, so that one that is there has its time logs and grids.
-    if (!CopyReferencedFiles(root, m_Manager->savePath, QFileInfo(file).absolutePath()))
+    NodeSet leftOut;
+    if (!CopyReferencedFiles(root, m_Manager->savePath, QFileInfo(file).absolutePath(), leftOut))
         return false;
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly))
@@ -590,7 +654,7 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     QXmlStreamWriter xml(&output);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    WriteElement(xml, root, true);
+    WriteElement(xml, root, true, leftOut);
     xml.writeEndDocument();
     // The document's own files stay where the console records them, wherever a copy goes.
     return !xml.hasError() && output.commit();

@@ -346,9 +346,11 @@ public:
     bool load_from_xml_data(const QByteArray &bytes, const QString &folder,
                             const String_filter &filter = String_filter());
     Task_data get_client_root() const;
-    // Writes the whole document as one main file, with the time-log and grid files it
-    // refers to copied from the document's folder beside it; true when all is written. The
-    // document's folder stays what it was.
+    // Writes the whole document as one main file, with every file it refers to (time logs,
+    // grids, attached files such as the link list, external files) copied from the
+    // document's folder beside it; an element whose file is in neither folder is left out
+    // of a copy to another folder. True when all is written. The document's folder stays
+    // what it was.
     bool save_to_xml(const QByteArray &path, bool externalFiles) const;
     // A number that no element of that code uses yet.
     qint32 get_free_uid(const QString &code, bool reserve) const;

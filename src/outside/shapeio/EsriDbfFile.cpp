@@ -25,9 +25,15 @@ QByteArray Unpadded(const char *bytes, int size)
     return QByteArray(bytes, size);
 }
 
-// Only texts keep their leading spaces: numbers are aligned right with spaces.
+bool IsNumericType(char type);
+
+// Only texts keep their leading spaces: numbers are aligned right with spaces. A number
+// cell of asterisks is dBase's empty value.
 std::unique_ptr<EsriDbfField> MakeField(char type, const QByteArray &text)
 {
+    if (IsNumericType(type) && !text.trimmed().isEmpty() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c == '*' || c == ' '; }))
+        return std::make_unique<EsriDbfTextField>(type, QByteArray());
     switch (type) {
     case 'C':
         return std::make_unique<EsriDbfCharacterField>(text);
@@ -131,6 +137,7 @@ bool EsriDbfFile::Open(const QString &path)
     m_Day = table->nUpdateDay;
     m_Month = table->nUpdateMonth;
     m_Year = 1900 + table->nUpdateYearSince1900;
+    m_CodePage = table->pszCodePage ? QByteArray(table->pszCodePage).trimmed() : QByteArray();
     DBFClose(table);
     return true;
 }
@@ -140,6 +147,13 @@ void EsriDbfFile::Clear()
     m_Descriptors.clear();
     m_Records.clear();
     m_Damaged = false;
+    m_CodePage.clear();
+}
+
+bool EsriDbfFile::IsUtf8() const
+{
+    const QByteArray name = m_CodePage.trimmed().toUpper();
+    return name == "UTF-8" || name == "UTF8" || name == "65001";
 }
 
 const tagEsriDbfFieldDescriptor *EsriDbfFile::GetFieldDescriptor(int index) const
@@ -182,7 +196,9 @@ bool EsriDbfFile::Write(const QString &path) const
     const ShapelibScratchFolder scratch(path);
     if (!scratch.IsValid())
         return false;
-    const DBFHandle table = DBFCreate(scratch.Layer().constData());
+    m_RefusedValues = 0;
+    const DBFHandle table =
+        DBFCreateEx(scratch.Layer().constData(), m_CodePage.isEmpty() ? "LDID/87" : m_CodePage.constData());
     if (!table)
         return false;
 
@@ -210,9 +226,14 @@ bool EsriDbfFile::Write(const QString &path) const
                 text = NumberText(number->GetValue(), descriptor.length, descriptor.decimalCount);
             if (IsNumericType(descriptor.type))
                 text = text.rightJustified(descriptor.length, ' ');
-            // The library would cut a long value silently: a value lost is a failed write.
-            written = text.size() <= descriptor.length &&
-                      DBFWriteAttributeDirectly(table, r, f, text.data());
+            // The library would cut a long value silently: a value that does not fit is
+            // left out of its cell, and the caller told, rather than stored wrong.
+            if (text.size() > descriptor.length) {
+                ++m_RefusedValues;
+                written = DBFWriteNULLAttribute(table, r, f);
+                continue;
+            }
+            written = DBFWriteAttributeDirectly(table, r, f, text.data());
         }
     }
     DBFClose(table);

@@ -3,6 +3,7 @@
 
 #include "EsriDbfRecord.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -23,9 +24,9 @@ struct tagEsriDbfFieldDescriptor
     static tagEsriDbfFieldDescriptor Make(const char *name, char type, int length, int decimalCount);
 };
 
-// A dBase attribute table held in memory: field descriptors, rows and the date of its
-// header. Character fields are 8-bit text padded with spaces; integer fields ('I') are
-// decimal digits, aligned right.
+// A dBase attribute table held in memory: field descriptors, rows, the date of its
+// header and the code page of its texts. Character fields are 8-bit text padded with
+// spaces; integer fields ('I') are decimal digits, aligned right.
 class EsriDbfFile
 {
 public:
@@ -50,9 +51,21 @@ public:
     // The date written into the header: day 1-31, month 1-12, year 1900-2155.
     void SetDate(int day, int month, int year);
 
-    // Writes the table to path. False when the file cannot be written or a value does
-    // not fit its field; path is then left as it was.
+    // The code page the character fields are written in, as a code-page file (".cpg")
+    // names it ("UTF-8"); empty for the library's default, the language driver 87
+    // (ANSI). Open sets it from the table's code-page file, or as "LDID/n" from its
+    // language driver byte.
+    void SetCodePage(const QByteArray &codePage) { m_CodePage = codePage; }
+    QByteArray GetCodePage() const { return m_CodePage; }
+    // The character fields hold UTF-8: the code page says so.
+    bool IsUtf8() const;
+
+    // Writes the table to path. A value that does not fit its field is not cut: its
+    // cell is left empty and counted in GetRefusedValues. False when the file cannot be
+    // written; path is then left as it was.
     bool Write(const QString &path) const;
+    // The cells the last Write left empty because their values did not fit.
+    int GetRefusedValues() const { return m_RefusedValues; }
 
 private:
     std::vector<tagEsriDbfFieldDescriptor> m_Descriptors;
@@ -61,6 +74,8 @@ private:
     int m_Month = 1;
     int m_Year = 1995;
     bool m_Damaged = false;
+    QByteArray m_CodePage;
+    mutable int m_RefusedValues = 0;
 };
 
 #endif

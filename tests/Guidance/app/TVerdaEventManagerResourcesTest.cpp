@@ -1,5 +1,6 @@
 #include "TVerdaEventManagerFixture.h"
 
+#include "RecordingStorage.h"
 #include "TSystemSettingsProxy.h"
 
 #include <QFile>
@@ -145,4 +146,22 @@ TEST_F(ResourcesTest, ARecordingOffFlagTurningOffIsLoggedAndRaisesNothing)
     EXPECT_TRUE(m_Codes.GetReports().isEmpty());
     EXPECT_FALSE(IsRaised(13042));
     EXPECT_FALSE(IsRaised(13051));
+}
+
+TEST_F(ResourcesTest, ARecordingThatCannotBeStoredRaisesResourcesExhaustedWhileItLasts)
+{
+    Fill(50, 50);
+    Manager().CheckStorageAndMemory();
+    ASSERT_FALSE(IsRaised(13042));
+    bool failing = false;
+    ASSERT_TRUE(RecordingStorage::NoteWriteResult(false, failing));
+    Manager().CheckStorageAndMemory();
+    EXPECT_TRUE(IsRaised(13042));
+    EXPECT_FALSE(Manager().IsMemoryCheckSlow()) << "watched closely while it lasts";
+    Manager().CheckStorageAndMemory();
+    EXPECT_TRUE(IsRaised(13042)) << "not cleared by plenty of space";
+
+    RecordingStorage::NoteWriteResult(true, failing);
+    Manager().CheckStorageAndMemory();
+    EXPECT_FALSE(IsRaised(13042));
 }

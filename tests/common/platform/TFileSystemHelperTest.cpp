@@ -362,8 +362,21 @@ TEST_F(TFileSystemHelperFiles, CopyReplacesBothFormsOfTheNameByTheLowerCaseOne)
     ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("src/FIELD.CRV"), Path("dst/FIELD.CRV"), false));
     EXPECT_FALSE(QFile::exists(Path("dst/FIELD.CRV")));
     EXPECT_EQ(TestSupport::ReadFile(Path("dst/FIELD.crv")), content);
-    // The source's permissions plus writable for others.
-    EXPECT_EQ(Mode(Path("dst/FIELD.crv")), mode_t(0642));
+    // The source's permissions, never writable for others.
+    EXPECT_EQ(Mode(Path("dst/FIELD.crv")), mode_t(0640));
+}
+
+TEST_F(TFileSystemHelperFiles, ACopyIsWritableByItsOwnerAndByNobodyElse)
+{
+    for (const mode_t source : {mode_t(0444), mode_t(0644), mode_t(0400)}) {
+        SCOPED_TRACE(source);
+        ASSERT_TRUE(TestSupport::WriteFile(Path("export.shp"), "shapes"));
+        ASSERT_EQ(chmod(QFile::encodeName(Path("export.shp")).constData(), source), 0);
+        QFile::remove(Path("usb.shp"));
+        ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("export.shp"), Path("usb.shp"), false));
+        EXPECT_EQ(Mode(Path("usb.shp")), source | 0200);
+        QFile::setPermissions(Path("export.shp"), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)

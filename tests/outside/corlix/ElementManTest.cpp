@@ -174,8 +174,12 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
     ASSERT_TRUE(manager.save_to_xml((drive + "/TASKDATA.XML").toUtf8(), false));
 
     EXPECT_EQ(QDir(drive).entryList(QDir::Files, QDir::Name),
-              QStringList({"GRD00001.bin", "TASKDATA.XML", "TLG00001.bin", "TLG00001.xml", "TLG00002.bin"}))
-        << "named as the elements name them";
+              QStringList({"GRD00001.bin", "TASKDATA.XML", "TLG00001.bin", "TLG00001.xml"}))
+        << "named as the elements name them; half a time log is not carried";
+    const QByteArray written = TestSupport::ReadFile(drive + "/TASKDATA.XML");
+    EXPECT_TRUE(written.contains("TLG00001") && written.contains("GRD00001"));
+    EXPECT_FALSE(written.contains("TLG00002") || written.contains("secret"))
+        << "what the copy does not carry it does not name";
     EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.xml"), own[0].second);
     EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.bin"), own[1].second);
     EXPECT_EQ(TestSupport::ReadFile(drive + "/GRD00001.bin"), own[2].second);
@@ -192,6 +196,43 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
     ASSERT_TRUE(QDir().mkpath(full + "/TLG00001.bin"));
     EXPECT_FALSE(manager.save_to_xml((full + "/TASKDATA.XML").toUtf8(), false));
     EXPECT_FALSE(QFileInfo::exists(full + "/TASKDATA.XML"));
+}
+
+TEST_F(ElementManTest, ACopyTakesTheAttachedFilesAndTheLinkListOrLeavesTheirReferencesOut)
+{
+    const QString internal = Path("internal");
+    ASSERT_TRUE(QDir().mkpath(internal));
+    ASSERT_TRUE(TestSupport::WriteFile(internal + "/TASKDATA.XML", R"(<ISO11783_TaskData VersionMajor="4">
+  <AFE A="LINKLIST.XML" B="1" C="0" D="1" E="1"/>
+  <AFE A="PHOTO001.JPG" B="1" C="0" D="2" E="1"/>
+  <AFE A="MISSING1.BIN" B="1" C="0" D="2" E="1"/>
+  <AFE A="../../etc/passwd" B="1" C="0" D="2" E="1"/>
+  <TSK A="TSK1"/>
+</ISO11783_TaskData>)"));
+    const QByteArray linkList = "<ISO11783LinkList VersionMajor=\"4\"/>";
+    const QByteArray photo(3000, '\x11');
+    ASSERT_TRUE(TestSupport::WriteFile(internal + "/linklist.xml", linkList));
+    ASSERT_TRUE(TestSupport::WriteFile(internal + "/PHOTO001.JPG", photo));
+
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml((internal + "/TASKDATA.XML").toUtf8()));
+    const QString drive = Path("drive");
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(manager.save_to_xml((drive + "/TASKDATA.XML").toUtf8(), false));
+
+    EXPECT_EQ(QDir(drive).entryList(QDir::Files, QDir::Name),
+              QStringList({"LINKLIST.XML", "PHOTO001.JPG", "TASKDATA.XML"}));
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/LINKLIST.XML"), linkList);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/PHOTO001.JPG"), photo);
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(TestSupport::ReadFile(drive + "/TASKDATA.XML")));
+    const QDomNodeList attached = written.elementsByTagName("AFE");
+    ASSERT_EQ(attached.size(), 2) << "a file the copy lacks is not named in it";
+    EXPECT_EQ(attached.item(0).toElement().attribute("A"), "LINKLIST.XML");
+    EXPECT_EQ(attached.item(1).toElement().attribute("A"), "PHOTO001.JPG");
+    EXPECT_EQ(written.elementsByTagName("TSK").size(), 1);
+    EXPECT_EQ(manager.get_client_root().node()->children.size(), 5) << "the console's own data keeps everything";
+    Element_man::destroy(manager);
 }
 
 TEST_F(ElementManTest, AFilterLeavesOutTheCodesAdded)

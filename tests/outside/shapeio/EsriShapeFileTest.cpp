@@ -237,15 +237,49 @@ TEST_F(EsriShapeFileTest, FailedWritesLeaveTheDestinationAlone)
     EXPECT_FALSE(file.EmitIndexFile(Path("no/such/folder/a.shx")));
 
     EsriDbfFile table;
-    table.AddFieldDescriptor(tagEsriDbfFieldDescriptor::Make("Treatment", 'I', 4, 0));
-    EsriDbfRecord record;
-    record.AddField(EsriDbfIntegerField(12345));
-    table.AddRecord(record);
+    table.AddFieldDescriptor(tagEsriDbfFieldDescriptor::Make("Treatment", 'N', 4, 0));
     ASSERT_TRUE(QFile(Path("old.dbf")).open(QIODevice::WriteOnly));
-    // A value wider than its field is not cut silently.
-    EXPECT_FALSE(table.Write(Path("old.dbf")));
+    EXPECT_FALSE(table.Write(Path("no/such/folder/old.dbf")));
     EXPECT_EQ(QFileInfo(Path("old.dbf")).size(), 0);
     EXPECT_EQ(Entries(), QStringList({"old.dbf"}));
+}
+
+TEST_F(EsriShapeFileTest, AValueWiderThanItsFieldIsLeftOutOfItsCellNotCutAndTheOthersAreWritten)
+{
+    EsriDbfFile table;
+    table.AddFieldDescriptor(tagEsriDbfFieldDescriptor::Make("Treatment", 'N', 4, 0));
+    for (const int value : {12, 12345, 7}) {
+        EsriDbfRecord record;
+        record.AddField(EsriDbfIntegerField(value));
+        table.AddRecord(record);
+    }
+    ASSERT_TRUE(table.Write(Path("t.dbf")));
+    EXPECT_EQ(table.GetRefusedValues(), 1);
+    EsriDbfFile read;
+    ASSERT_TRUE(read.Open(Path("t.dbf")));
+    ASSERT_EQ(read.GetNumberOfRecords(), 3);
+    EXPECT_EQ(read.GetRecord(0)->GetField(0)->GetText().trimmed(), "12");
+    EXPECT_EQ(read.GetRecord(1)->GetField(0)->GetText().trimmed(), "") << "never 1234";
+    EXPECT_EQ(read.GetRecord(2)->GetField(0)->GetText().trimmed(), "7");
+}
+
+TEST_F(EsriShapeFileTest, TheCodePageIsWrittenBesideTheTableAndReadBack)
+{
+    EsriDbfFile table;
+    table.SetCodePage("UTF-8");
+    table.AddFieldDescriptor(tagEsriDbfFieldDescriptor::Make("Name", 'C', 20, 0));
+    ASSERT_TRUE(table.Write(Path("t.dbf")));
+    EsriDbfFile read;
+    ASSERT_TRUE(read.Open(Path("t.dbf")));
+    EXPECT_TRUE(read.GetCodePage().isEmpty()) << "the table alone names no code page";
+    ASSERT_TRUE(TestSupport::WriteFile(Path("t.cpg"), "UTF-8\n"));
+    ASSERT_TRUE(read.Open(Path("t.dbf")));
+    EXPECT_TRUE(read.IsUtf8());
+    EsriDbfFile plain;
+    ASSERT_TRUE(plain.Write(Path("p.dbf")));
+    ASSERT_TRUE(read.Open(Path("p.dbf")));
+    EXPECT_EQ(read.GetCodePage(), "LDID/87");
+    EXPECT_FALSE(read.IsUtf8());
 }
 
 // Three polygon records of 4, 3 and 4 points with their index, as the stand-in writes them.

@@ -2,24 +2,20 @@
 
 #include "EsriDbfCharacterField.h"
 #include "EsriDbfIntegerField.h"
-#include "EsriPolygonShape.h"
 #include "EsriShapeFile.h"
 #include "LocalPlaneConversion.h"
-#include "TLocalTime.h"
-#include "TMediumSync.h"
+#include "ShapefileFiles.h"
 #include "TShapeFile.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
 #include "WPVectorHelpers.h"
 
 #include <QDataStream>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 
@@ -35,18 +31,10 @@ const char NameColumn[] = "Name";
 const char HeadlandColumn[] = "Headland";
 const char TreatmentColumn[] = "Treatment";
 constexpr int TextColumnLength = 128;
-constexpr int NumberColumnLength = 4;
-
-// The projection file beside each boundary shapefile: the WGS 84 longitude and latitude
-// the points are given in, in ESRI's words, so that GIS tools place the file unasked.
-const QString ProjectionExtension = QStringLiteral(".prj");
-const char Wgs84Projection[] = "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,"
-                               "298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
-// A save writes its files under these names first; the suffix follows the base name.
-const QString TemporarySuffix = QStringLiteral("_temp");
-// Saved files may be read by all and changed by their owner only.
-constexpr QFileDevice::Permissions SavedFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// Numbers, so that GIS tools read them as numbers: a flag, and any treatment the console
+// stores (an int, sign included).
+constexpr int HeadlandColumnLength = 1;
+constexpr int TreatmentColumnLength = 11;
 
 // The user-log entry of a boundary file read in part, or saved with its texts changed:
 // written whatever the filter says, as for the other stored files.
@@ -58,13 +46,6 @@ const QString LegacyBoundarySuffix = QStringLiteral("bdy");
 // Origin latitude, longitude and height, then unused bytes up to the first point.
 constexpr int LegacyHeaderUnusedBytes = 40;
 
-// Base of the files of one shapefile: its folder and its name up to the last full stop.
-QString BaseOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.path() + QLatin1Char('/') + info.completeBaseName();
-}
-
 QString ShapeSuffix()
 {
     return TSystemSettings::ShpExtension.mid(1);
@@ -72,14 +53,7 @@ QString ShapeSuffix()
 
 EsriDbfCharacterField TextColumn(const QString &text)
 {
-    return EsriDbfCharacterField(text.left(TextColumnLength).toLatin1());
-}
-
-// The table holds 8-bit text; a character beyond Latin-1 is saved as "?".
-bool FitsTextColumn(const QString &text)
-{
-    const QString kept = text.left(TextColumnLength);
-    return std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() <= 0xff; });
+    return EsriDbfCharacterField(ShapefileFiles::TextCell(text, TextColumnLength));
 }
 
 void LogFile(const QString &file, const QString &message)
@@ -92,8 +66,8 @@ void AddColumns(EsriShapeFile &shapes)
 {
     shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(TypeColumn, 'C', TextColumnLength, 0));
     shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(NameColumn, 'C', TextColumnLength, 0));
-    shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(HeadlandColumn, 'I', NumberColumnLength, 0));
-    shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(TreatmentColumn, 'I', NumberColumnLength, 0));
+    shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(HeadlandColumn, 'N', HeadlandColumnLength, 0));
+    shapes.AddDbfFieldDescriptor(tagEsriDbfFieldDescriptor::Make(TreatmentColumn, 'N', TreatmentColumnLength, 0));
 }
 
 bool IsSamePlace(const TGeographicPoint &a, const TGeographicPoint &b)
@@ -101,14 +75,12 @@ bool IsSamePlace(const TGeographicPoint &a, const TGeographicPoint &b)
     return a.longitude == b.longitude && a.latitude == b.latitude;
 }
 
-void AddBoundary(EsriShapeFile &shapes, int index, const TFieldBoundary &boundary)
+void AddBoundary(EsriShapeFile &shapes, const TFieldBoundary &boundary)
 {
-    auto *record = new EsriRecord;
-    record->SetRecordNumber(index + 1);
-    auto *shape = new EsriPolygonShape;
-    shape->SetPolygon(tagEsriPolygon());
-    record->AddShape(shape);
-    shapes.AddRecord(record);
+    std::vector<tagEsriPoint> ring;
+    for (const TGeographicPoint &point : boundary.m_GeographicPoints)
+        ring.push_back({point.longitude, point.latitude});
+    ShapefileFiles::AddRecord(shapes, std::move(ring), true);
 
     EsriDbfRecord row;
     row.AddField(TextColumn(boundary.m_Category));
@@ -116,14 +88,6 @@ void AddBoundary(EsriShapeFile &shapes, int index, const TFieldBoundary &boundar
     row.AddField(EsriDbfIntegerField(boundary.m_ExclusionHeadland ? 1 : 0));
     row.AddField(EsriDbfIntegerField(boundary.m_RegionType));
     shapes.AddDbfRecord(row);
-
-    // A shapefile's ring repeats its first point at its end; the set's rings close
-    // implicitly.
-    std::vector<TGeographicPoint> ring = boundary.m_GeographicPoints;
-    if (ring.size() > 1 && !IsSamePlace(ring.front(), ring.back()))
-        ring.push_back(ring.front());
-    for (size_t k = 0; k < ring.size(); ++k)
-        shapes.AddPoint({ring[k].longitude, ring[k].latitude}, {index, 0, 0, static_cast<int>(k)}, false);
 }
 
 const EsriDbfCharacterField *TextField(const EsriDbfRecord &row, int column)
@@ -156,102 +120,6 @@ bool CellInteger(const EsriDbfRecord &row, int column, int &value)
         return false;
     value = static_cast<int>(number);
     return true;
-}
-
-// The files of one save under their temporary names, in the order they are renamed into
-// place: the main file first, so that the temporary main file stands for a save not yet
-// begun to be put in place, and its absence beside other temporaries for one under way.
-QStringList TemporaryFiles(const QString &base)
-{
-    const QString temporary = base + TemporarySuffix;
-    return {temporary + TSystemSettings::ShpExtension, temporary + TSystemSettings::DbfExtension,
-            temporary + TSystemSettings::ShxExtension, temporary + ProjectionExtension};
-}
-
-QString FinalName(const QString &base, const QString &temporaryFile)
-{
-    return base + temporaryFile.mid(temporaryFile.lastIndexOf(QLatin1Char('.')));
-}
-
-bool SyncFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && TMediumSync::Sync(file.handle());
-}
-
-// Renames the temporary files that exist into place, each replacing its final file in one
-// step and on the medium before the next; false at the first that fails, which leaves it
-// and those after it.
-bool PutInPlace(const QString &base, const QStringList &temporaries)
-{
-    const QString folder = QFileInfo(base).path();
-    for (const QString &temporary : temporaries) {
-        if (!QFileInfo(temporary).isFile())
-            continue;
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(FinalName(base, temporary)).constData()) != 0 ||
-            !TMediumSync::SyncFolder(folder))
-            return false;
-    }
-    return true;
-}
-
-// Removes temporaries of a save that was never put in place: the main file last, so that
-// a cut in between leaves it, which keeps the others from passing for a save under way.
-void RemoveTemporaries(const QStringList &temporaries)
-{
-    for (int i = temporaries.size() - 1; i >= 0; --i) {
-        if (QFileInfo(temporaries[i]).isFile())
-            QFile::remove(temporaries[i]);
-    }
-}
-
-bool SaveIsUnderWay(const QStringList &temporaries)
-{
-    return !QFileInfo(temporaries.front()).isFile() &&
-           std::any_of(temporaries.begin() + 1, temporaries.end(),
-                       [](const QString &file) { return QFileInfo(file).isFile(); });
-}
-
-// The file of one kind to read with the main file at base: a save cut short while its
-// files were being put in place has already put its main file there, and left the rest
-// of its files under their temporary names.
-QString FileToRead(const QString &base, const QString &extension)
-{
-    const QStringList temporaries = TemporaryFiles(base);
-    const QString temporary = base + TemporarySuffix + extension;
-    return SaveIsUnderWay(temporaries) && QFileInfo(temporary).isFile() ? temporary : base + extension;
-}
-
-// A temporary main file left beside the one it was to replace: a save that was never put
-// in place, whose other files may be missing or torn.
-bool IsLeftOverTemporary(const QFileInfo &file)
-{
-    const QString name = file.completeBaseName();
-    return name.endsWith(TemporarySuffix) &&
-           QFileInfo::exists(file.path() + QLatin1Char('/') + name.left(name.size() - TemporarySuffix.size()) +
-                             TSystemSettings::ShpExtension);
-}
-
-bool WriteProjection(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(Wgs84Projection) == qint64(sizeof Wgs84Projection - 1) && file.flush();
-}
-
-// Gives the written temporaries their rights and the console's time, and puts them on the
-// medium, before any of them is put in place.
-bool Seal(const QString &folder, const QStringList &temporaries)
-{
-    for (const QString &temporary : temporaries) {
-        if (!QFile::setPermissions(temporary, SavedFilePermissions))
-            return false;
-        TLocalTime::setFileTime(temporary);
-        if (!SyncFile(temporary))
-            return false;
-    }
-    return TMediumSync::SyncFolder(folder);
 }
 
 // The ring of a legacy boundary file, moved from the plane of the file's own origin into
@@ -291,57 +159,17 @@ bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path)
     header.shapeType = PolygonShapeType;
     shapes.SetHeader(header);
     AddColumns(shapes);
-
-    const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
-    bool textsFit = true;
-    for (size_t i = 0; i < boundaries.size(); ++i) {
-        AddBoundary(shapes, static_cast<int>(i), boundaries[i]);
-        textsFit = textsFit && FitsTextColumn(boundaries[i].m_Category) && FitsTextColumn(boundaries[i].m_Name);
-    }
-    shapes.UpdateShapeFile();
-
-    const QString folder = QFileInfo(path).path();
-    QDir().mkpath(folder);
-    const QString base = BaseOf(path);
-    const QStringList temporaries = TemporaryFiles(base);
-
-    // The files of a save cut short while they were put in place go there first: new
-    // temporaries beside them would make them pass for a save never put in place.
-    if (SaveIsUnderWay(temporaries) && !PutInPlace(base, temporaries))
-        return false;
-    RemoveTemporaries(temporaries);
-
-    // Each file only after the one before it: the final files are replaced only once all
-    // of them are complete and on the medium.
-    bool saved = shapes.Emit(temporaries[0]);
-    if (saved) {
-        const QDate today = TLocalTime::currentDate();
-        shapes.BuildDbfHeader(today.day(), today.month(), today.year());
-        saved = shapes.GetDbfFile()->Write(temporaries[1]);
-    }
-    saved = saved && shapes.EmitIndexFile(temporaries[2]) && WriteProjection(temporaries[3]) &&
-            Seal(folder, temporaries);
-    if (!saved) {
-        RemoveTemporaries(temporaries);
-        return false;
-    }
-
-    // Renamed one by one, the files never lie half written under their final names; a cut
-    // between two renames leaves the rest for the readers and the next save to find.
-    if (!PutInPlace(base, temporaries))
-        return false;
-    if (!textsFit)
-        LogFile(path, QStringLiteral("Boundary names with characters beyond Latin-1 saved with \"?\" in their place"));
-    return true;
+    for (const TFieldBoundary &boundary : set.GetBoundaries())
+        AddBoundary(shapes, boundary);
+    return ShapefileFiles::Save(shapes, path);
 }
 
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference)
 {
-    const QString base = BaseOf(path);
-    // Without a table every boundary takes the default attributes.
+    const QString base = ShapefileFiles::BaseOf(path);
     EsriDbfFile table;
-    const QString tablePath = FileToRead(base, TSystemSettings::DbfExtension);
-    const bool tableDamaged = !table.Open(tablePath) ? QFileInfo::exists(tablePath) : table.IsDamaged();
+    const QString tablePath = ShapefileFiles::FileToRead(base, TSystemSettings::DbfExtension);
+    const bool tableDamaged = !table.Open(tablePath) || table.IsDamaged();
     const int typeColumn = table.GetFieldIndex(TypeColumn);
     const int nameColumn = table.GetFieldIndex(NameColumn);
     const int headlandColumn = table.GetFieldIndex(HeadlandColumn);
@@ -350,21 +178,34 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
     TFieldBoundarySet set;
     set.SetReferencePoint(reference);
     EsriShapeFile shapes;
-    if (!shapes.Open(path, FileToRead(base, TSystemSettings::ShxExtension)))
+    if (!shapes.Open(path, ShapefileFiles::FileToRead(base, TSystemSettings::ShxExtension)))
         return set;
 
+    int unreadable = 0;
     for (int j = 0; j < shapes.GetNumberOfPolygonReferences(); ++j) {
         TFieldBoundaryAttributes attributes;
         attributes.m_ExclusionHeadland = true;
-        if (const EsriDbfRecord *row = table.GetRecord(shapes.GetPolygonRecord(j))) {
+        const EsriDbfRecord *row = table.GetRecord(shapes.GetPolygonRecord(j));
+        bool readable = row != nullptr;
+        if (row) {
             if (const EsriDbfCharacterField *type = TextField(*row, typeColumn))
-                attributes.m_Category = QString::fromLatin1(type->GetText());
+                attributes.m_Category = ShapefileFiles::CellText(table, type->GetText());
             if (const EsriDbfCharacterField *name = TextField(*row, nameColumn))
-                attributes.m_Name = QString::fromLatin1(name->GetText());
+                attributes.m_Name = ShapefileFiles::CellText(table, name->GetText());
             double headland = 0.0;
             if (CellNumber(*row, headlandColumn, headland))
                 attributes.m_ExclusionHeadland = headland > 0;
-            CellInteger(*row, treatmentColumn, attributes.m_RegionType);
+            // An empty cell holds no treatment, and the boundary is worked; one that
+            // holds something else than a whole number cannot be trusted.
+            const EsriDbfField *treatment = row->GetField(treatmentColumn);
+            readable = !treatment || treatment->GetText().trimmed().isEmpty() ||
+                       CellInteger(*row, treatmentColumn, attributes.m_RegionType);
+        }
+        // A boundary whose attributes are lost may be a pond as well as the field: it is
+        // kept, but never as worked ground.
+        if (!readable) {
+            attributes.m_RegionType = RegionTypeExcluded;
+            ++unreadable;
         }
 
         const EsriPolygonReference &polygon = shapes.GetPolygons()[j];
@@ -381,6 +222,9 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
     if (shapes.IsDamaged() || tableDamaged)
         LogFile(path, QStringLiteral("Damaged boundary file: read up to its damage, %1 boundaries")
                           .arg(set.GetBoundaries().size()));
+    if (unreadable > 0)
+        LogFile(path, QStringLiteral("Boundary attributes unreadable: %1 boundaries kept as excluded areas")
+                          .arg(unreadable));
     return set;
 }
 
@@ -414,7 +258,7 @@ void LoadBoundariesFromShapeFiles(TFieldBoundarySet &set, const QString &fieldFo
     QList<QFileInfo> files;
     CollectFiles(QFileInfo(fieldFolder + QLatin1Char('/') + TSystemSettings::BoundariesFolder), files);
     for (const QFileInfo &file : files) {
-        if (file.completeSuffix() == ShapeSuffix() && !IsLeftOverTemporary(file)) {
+        if (file.completeSuffix() == ShapeSuffix() && !ShapefileFiles::IsLeftOverTemporary(file)) {
             set = LoadBoundaryShapeFile(file.filePath(), reference);
             return;
         }

@@ -17,20 +17,18 @@
 // are metres east (x) and south (y) of the reference point. The functions keep no state.
 namespace BoundaryHelpers {
 
-// Writes every boundary of set as one closed polygon ring, with a projection file of
-// WGS 84 longitude and latitude beside the main file, the attribute table and the index.
-// The files are written under temporary names beside path, put on the medium, readable
-// by all and writable by their owner, and only then renamed into place one by one; true
-// only when every file was written and renamed. Temporaries of a save that was never put
-// in place are removed; those of one cut short while it was are put in place first.
+// Writes every boundary of set as one closed polygon ring with its attributes (texts in
+// UTF-8, headland and treatment as numbers), as ShapefileFiles::Save writes a shapefile.
 bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path);
 
 // The boundaries of a shapefile with their attributes from its table, in the plane of
-// reference. Attributes missing from the table load as an empty type and name, headland
-// true and treatment 0; rings of fewer than three points are dropped, and a ring's
-// closing point is not kept. Headland and treatment are read from numeric and character
-// columns alike. A damaged file gives its whole records and the attributes of its whole
-// rows, and is logged once; one that cannot be opened gives an empty set. After a save
+// reference. Columns missing from the table, and empty cells, load as an empty type and
+// name, headland true and treatment 0; rings of fewer than three points are dropped,
+// and a ring's closing point is not kept. Headland and treatment are read from numeric
+// and character columns alike, texts in the code page the table names. A damaged file
+// gives its whole records and is logged once; one that cannot be opened gives an empty
+// set. A boundary without a readable row (a missing, cut or torn table, a treatment that
+// is no whole number) is kept as an excluded area, and logged. After a save
 // cut short while renaming, the table and index it left under their temporary names are
 // read with the main file it had put in place.
 TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPoint &reference);

@@ -7,8 +7,10 @@
 #include "TGuidelock.h"
 #include "TLocalTime.h"
 #include "TParamGetter.h"
+#include "RecordingStorage.h"
 #include "TProfile.h"
 #include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
 #include "WorldPointHelpers.h"
 
 #include <QFileInfo>
@@ -30,8 +32,18 @@ constexpr int WheelbaseParam = 12918;   // decimetres
 constexpr int SteeringAngleParam = 12956; // degrees
 
 constexpr int RecordingVersion = 11;
+// The user-log entry of coverage that cannot be stored, as the per-point data's.
+constexpr int CoverageLogCategory = 0;
+constexpr int CoverageLogKind = 0;
+constexpr int CoverageLogFlag = 0;
+constexpr int CoverageLogLevel = 2;
+const QString CoverageLogSource = QStringLiteral("TPath::FlushSegments");
 constexpr int PendingFlushCount = 32;
-constexpr qint64 FlushIntervalMs = 30000;
+// Coverage reaches its file at least once a second, as often as the per-point data does,
+// so that a power cut loses no more of the one than of the other.
+constexpr qint64 FlushIntervalMs = 1000;
+// The bytes a sample takes at most in its files, for the drive's reserve.
+constexpr qint64 SampleFileBytes = 256;
 constexpr qint64 DelayQuantumMs = 100;
 constexpr qint64 LargeCoverageFileBytes = 300000;
 
@@ -59,7 +71,10 @@ TPath::TPath(int index)
 {
 }
 
-TPath::~TPath() = default;
+TPath::~TPath()
+{
+    RecordingStorage::Forget(writeFailing);
+}
 
 void TPath::SetProfile(const QString &name1, const QString &name2)
 {
@@ -154,6 +169,7 @@ bool TPath::Open(const QString &jobFileName, const QString &implementName, const
 
 void TPath::Close()
 {
+    RecordingStorage::Forget(writeFailing);
     ClearCoverage();
     fileName.clear();
     coverageFile.reset();
@@ -174,7 +190,13 @@ bool TPath::FlushSegments(bool closeFiles)
     if (!coverageFile || pending.empty())
         return false;
     // A batch is stored whole or not at all: what failed stays pending for the next flush.
-    const bool stored = coverageFile->Append(pending, reference, closeFiles);
+    // The drive's last bytes are left for the log line and the alarm that tell of it.
+    const QString file = TCoverageFile::BoomFileName(fileName, index);
+    const bool stored = RecordingStorage::HasRoom(file, qint64(pending.size()) * SampleFileBytes)
+                        && coverageFile->Append(pending, reference, closeFiles);
+    if (RecordingStorage::NoteWriteResult(stored, writeFailing) && UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(CoverageLogCategory, CoverageLogKind, CoverageLogFlag, CoverageLogLevel,
+                                QStringLiteral("Coverage cannot be written to %1").arg(file), CoverageLogSource);
     if (stored)
         pending.clear();
     return stored;
@@ -237,7 +259,7 @@ void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQu
         emit CoverageAdded();
     }
 
-    if (pending.size() > PendingFlushCount || lastUpdateTime - lastFlushTime > FlushIntervalMs) {
+    if (pending.size() > PendingFlushCount || lastUpdateTime - lastFlushTime >= FlushIntervalMs) {
         lastFlushTime = lastUpdateTime;
         FlushSegments(false);
     }

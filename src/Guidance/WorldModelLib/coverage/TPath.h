@@ -172,6 +172,8 @@ public:
     TWorldPoint lastGuidelockPoint;
     double lastGuidelockHeading = 0.0;
     qint64 lastFlushTime = 0;
+    // The last flush failed to store; logged once per spell of failures.
+    bool writeFailing = false;
     qint64 lastUpdateTime = 0;
 
 private:

@@ -4,6 +4,7 @@
 #include "EsriDbfNumberField.h"
 #include "EsriShapeFile.h"
 #include "ExportFileNames.h"
+#include "ShapefileFiles.h"
 #include "TPolygonShapefile.h"
 #include "LocalPlaneConversion.h"
 #include "TColorMapper.h"
@@ -328,8 +329,7 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
     const QTemporaryDir temporary;
     if (!temporary.isValid())
         return false;
-    const QStringList extensions = {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
-                                    TSystemSettings::DbfExtension};
+    const QStringList extensions = ShapefileFiles::Extensions();
     QStringList sources;
     for (const QString &extension : extensions)
         sources.append(temporary.filePath(baseName + extension));
@@ -356,7 +356,7 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
             }
         }
     }
-    bool exported = file.Write(sources[0], sources[1], sources[2]);
+    bool exported = file.Write(sources[0]);
     if (!exported)
         return false;
     // Every copy is tried, so that each folder gets what can be written there.

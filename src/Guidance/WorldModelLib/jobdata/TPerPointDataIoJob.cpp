@@ -3,6 +3,7 @@
 #include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
 #include "PerPointDataStream.h"
+#include "RecordingStorage.h"
 #include "SJobPerPointDataRead.h"
 #include "TBrandSpecifics.h"
 #include "TMediumSync.h"
@@ -114,6 +115,11 @@ TPerPointDataIoJob::TPerPointDataIoJob()
     GOOGLE_PROTOBUF_VERIFY_VERSION;
 }
 
+TPerPointDataIoJob::~TPerPointDataIoJob()
+{
+    RecordingStorage::Forget(m_WriteFailing);
+}
+
 bool TPerPointDataIoJob::Open(const QString &path)
 {
     const bool opened = TPerPointDataIo::Open(path);
@@ -180,7 +186,9 @@ bool TPerPointDataIoJob::Write(bool force)
 
     QFile file(m_Path);
     const bool opened = !m_Path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append);
-    const bool written = opened && CutDamagedTail(file) && AppendMember(file);
+    // The drive's last bytes are left for the log line and the alarm that tell of it.
+    const bool written = opened && RecordingStorage::HasRoom(m_Path, qint64(m_PendingBytes)) && CutDamagedTail(file)
+                         && AppendMember(file);
     file.close();
     ReportWriteResult(written);
     // A file that cannot be opened costs little to try again.
@@ -261,10 +269,9 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
 
 void TPerPointDataIoJob::ReportWriteResult(bool written)
 {
-    if (!written && !m_WriteFailing && UserLogAccessorPtr)
+    if (RecordingStorage::NoteWriteResult(written, m_WriteFailing) && UserLogAccessorPtr)
         UserLogAccessorPtr->Log(FileLogCategory, FileLogKind, FileLogFlag, FileLogLevel,
                                 QStringLiteral("Per-point data cannot be written to %1").arg(m_Path), FileLogSource);
-    m_WriteFailing = !written;
 }
 
 void TPerPointDataIoJob::DiscardPending()

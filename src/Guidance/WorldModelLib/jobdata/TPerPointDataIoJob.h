@@ -39,6 +39,7 @@ public:
     static constexpr int RetryPoints = 50;
 
     TPerPointDataIoJob();
+    ~TPerPointDataIoJob() override;
 
     bool AddPoint(const SPerPointData &point) override;
     bool WriteInitialSetup(const SPerPointDataSetup &setup) override;

@@ -5,12 +5,10 @@
 #include "EsriDbfRecord.h"
 #include "EsriPolygonShape.h"
 #include "EsriRecord.h"
+#include "ShapefileFiles.h"
 #include "LocalPlaneConversion.h"
 #include "TGeographicPoint.h"
-#include "TLocalTime.h"
 #include "TWorldPoint.h"
-
-#include <QDate>
 
 #include <cstdint>
 
@@ -37,33 +35,18 @@ TPolygonShapefile::TPolygonShapefile(const QString &attributeName)
 void TPolygonShapefile::AddPolygon(const std::vector<TWorldPoint> &corners, const TGeographicPoint &reference,
                                    double value)
 {
-    ++m_Count;
-    auto *record = new EsriRecord;
-    record->SetRecordNumber(m_Count);
-    auto *shape = new EsriPolygonShape;
-    shape->SetPolygon(tagEsriPolygon {1});
-    record->AddShape(shape);
-    m_File.AddRecord(record);
-
-    tagEsriPointReference place;
-    place.record = m_Count - 1;
+    std::vector<tagEsriPoint> ring;
     for (const TWorldPoint &corner : corners) {
         const TGeographicPoint geo = LocalToGeo(corner, reference);
-        m_File.AddPoint(tagEsriPoint {geo.longitude, geo.latitude}, place, false);
-        ++place.point;
+        ring.push_back(tagEsriPoint {geo.longitude, geo.latitude});
     }
+    ShapefileFiles::AddRecord(m_File, std::move(ring), true);
     EsriDbfRecord values;
     values.AddField(EsriDbfFloatingPointField(value));
     m_File.AddDbfRecord(values);
 }
 
-bool TPolygonShapefile::Write(const QString &shpPath, const QString &shxPath, const QString &dbfPath)
+bool TPolygonShapefile::Write(const QString &shpPath)
 {
-    m_File.UpdateShapeFile();
-    m_File.ForceFill();
-    if (!m_File.Emit(shpPath) || !m_File.EmitIndexFile(shxPath))
-        return false;
-    const QDate today = TLocalTime::currentDate();
-    m_File.BuildDbfHeader(today.day(), today.month(), today.year());
-    return !m_File.GetDbfFile() || m_File.GetDbfFile()->Write(dbfPath);
+    return ShapefileFiles::Save(m_File, shpPath);
 }

@@ -12,7 +12,7 @@ class TWorldPoint;
 
 // A polygon shapefile with one floating-point attribute (20 wide, 1 decimal) per
 // polygon, as the console exports its coverage and value maps for office software:
-// built in memory, then written as main file, index and table at once.
+// built in memory, then written with its table, index, projection and code page at once.
 class TPolygonShapefile
 {
 public:
@@ -23,13 +23,12 @@ public:
     // geographic points (x longitude, y latitude).
     void AddPolygon(const std::vector<TWorldPoint> &corners, const TGeographicPoint &reference, double value);
 
-    // Writes the three files; the table is dated with the console's date. False when one
-    // could not be written.
-    bool Write(const QString &shpPath, const QString &shxPath, const QString &dbfPath);
+    // Writes the files beside the main file's path, ShapefileFiles::Extensions() all of
+    // them, as ShapefileFiles::Save does. False when one could not be written.
+    bool Write(const QString &shpPath);
 
 private:
     EsriShapeFile m_File;
-    int m_Count = 0;
 };
 
 #endif

@@ -30,6 +30,7 @@
 #include "TPath.h"
 #include "TPerPointDataIoJob.h"
 #include "TPerPointDataProxyJob.h"
+#include "ShapefileFiles.h"
 #include "TPolygonShapefile.h"
 #include "TQuadBuffer.h"
 #include "TTaskDataHelper.h"
@@ -367,8 +368,7 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
     const bool rateChannels = !channels.isEmpty();
     if (!rateChannels)
         channels = {0};
-    const QStringList extensions = {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
-                                    TSystemSettings::DbfExtension};
+    const QStringList extensions = ShapefileFiles::Extensions();
 
     for (int channel : channels) {
         TUnits::TUnitInfo unit;
@@ -411,7 +411,7 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
                 }
             }
         }
-        const bool written = file.Write(sources[0], sources[1], sources[2]);
+        const bool written = file.Write(sources[0]);
         if (!written)
             return false;
         for (const QString &folder : folders) {

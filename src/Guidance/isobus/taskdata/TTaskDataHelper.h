@@ -176,12 +176,15 @@ public:
 
     // The field boundaries kept with partfields, as boundary polygons (type 1); other
     // polygons of a partfield are left alone.
-    // Replaces the partfield's boundary polygons by one per boundary of the set, worked
-    // areas as exterior and excluded ones as interior rings. Always true.
+    // Replaces the partfield's boundary polygons by one per worked boundary of the set, its
+    // exterior ring followed by the excluded areas inside it as interior rings, and sets
+    // the partfield's area (worked rings less their holes). An excluded area inside no
+    // worked one keeps a polygon of its own. Always true.
     static bool StoreBoundaryInPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const TFieldBoundarySet &set);
     // Replaces set's content by the partfield's boundary rings in the plane of reference,
-    // interior rings as excluded areas. Always true.
+    // interior rings as excluded areas (named by their line string when it has a name).
+    // Always true.
     static bool LoadBoundaryFromPartfield(const TC::Task_data::Elements::Client::Partfield &partfield,
                                           TFieldBoundarySet &set, const TGeographicPoint &reference);
     // The boundary rings of the partfields of the manager's task data, other than the
@@ -385,10 +388,12 @@ public:
                       const TC::Task_data::Elements::Client::Customer &customer,
                       const TC::Task_data::Elements::Client::Farm &farm, const TGeographicPoint &reference,
                       double maxDistance);
-    // One ring per boundary polygon, empty ones too, in the plane of reference.
+    // One ring per line string of each boundary polygon, in the plane of reference; a
+    // polygon without a usable line string gives one empty ring. types, when given, gets
+    // each ring's line-string type (1 exterior, 2 interior; 0 for an empty ring).
     static std::vector<std::vector<TWorldPoint>>
     GetPartfieldBoundaryRings(const TC::Task_data::Elements::Client::Partfield &partfield,
-                              const TGeographicPoint &reference);
+                              const TGeographicPoint &reference, std::vector<quint8> *types = nullptr);
     static void RemoveLinestringsOfType(TC::Task_data::Elements::Client::Polygon polygon, int type);
 
     // --- Flag points, crop and patterns of a loaded task-data job ----------------------------
@@ -415,11 +420,11 @@ public:
     static void WritePartfieldShapefiles(const TC::Task_data::Elements::Client::Partfield &partfield,
                                          const QString &base, const QString &boundarySuffix,
                                          const QString &exclusionSuffix);
-    // The AB line of the file as one open ring into base + suffix.
+    // The AB line of the file as one polyline into base + suffix.
     static void WriteABLineShapefile(const QFileInfo &file, const QString &base, const QString &suffix);
-    // One record per ring, a polygon when it is closed and a polyline otherwise, in a
-    // polygon file at path (the settings' extensions added) with the default attribute
-    // table. Nothing for no rings; failures to write are not reported.
+    // One record per ring, each closed, in a polygon file at path (the shapefile's
+    // extensions added) with the default attribute table, as ShapefileFiles::Save writes
+    // it. Nothing for no rings; failures to write are not reported.
     static void WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path);
 };
 

@@ -9,6 +9,7 @@
 
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TC::Task_data::Elements::Client;
@@ -54,6 +55,37 @@ bool LinestringPositions(const Linestring &linestring, QPolygonF &positions)
     return true;
 }
 
+// Square metres as the task data holds them: whole, not negative, within 32 bits.
+quint32 AreaValue(double area)
+{
+    const double whole = std::trunc(area);
+    return whole > 0.0 && whole <= 4294967295.0 ? quint32(whole) : 0u;
+}
+
+// For each boundary, the index of the worked boundary whose ring holds it whole when it
+// is an excluded area; -1 for worked areas and for excluded ones that lie in none.
+std::vector<int> HoleHolders(const std::vector<TFieldBoundary> &boundaries)
+{
+    std::vector<int> holders(boundaries.size(), -1);
+    for (size_t hole = 0; hole < boundaries.size(); ++hole) {
+        if (boundaries[hole].m_RegionType == RegionTypeWork || boundaries[hole].m_LocalRing.empty())
+            continue;
+        for (size_t outer = 0; outer < boundaries.size(); ++outer) {
+            if (boundaries[outer].m_RegionType != RegionTypeWork || boundaries[outer].m_LocalRing.size() < 3)
+                continue;
+            const std::vector<TWorldPoint> &ring = boundaries[outer].m_LocalRing;
+            const std::vector<TWorldPoint> &inner = boundaries[hole].m_LocalRing;
+            if (std::all_of(inner.cbegin(), inner.cend(), [&ring](const TWorldPoint &point) {
+                    return WPVectorHelpers::IsPointInPolygon(point, ring);
+                })) {
+                holders[hole] = int(outer);
+                break;
+            }
+        }
+    }
+    return holders;
+}
+
 bool HeadlandsAroundExclusions()
 {
     const TAppFeatures *features = GetAppFeatures();
@@ -68,18 +100,35 @@ bool TTaskDataHelper::StoreBoundaryInPartfield(const Partfield &partfield, const
     Partfield field = partfield;
     for (const Polygon &polygon : BoundaryPolygons(field))
         field.remove_child(polygon);
-    for (const TFieldBoundary &boundary : set.GetBoundaries()) {
+    const std::vector<TFieldBoundary> boundaries = set.GetBoundaries();
+    const std::vector<int> holders = HoleHolders(boundaries);
+    double fieldArea = 0.0;
+    for (size_t index = 0; index < boundaries.size(); ++index) {
+        // A hole stands in the polygon of the worked area around it.
+        if (holders[index] >= 0)
+            continue;
+        const TFieldBoundary &boundary = boundaries[index];
+        const bool worked = boundary.m_RegionType == RegionTypeWork;
         Polygon polygon = field.create_polygons(true);
         polygon.type().set(PartfieldBoundaryPolygonType, true);
         AddBoundaryLinestring(polygon, boundary.m_GeographicPoints,
-                              boundary.m_RegionType != 0 ? InteriorLinestringType : ExteriorLinestringType);
-        // The set keeps its rings counter-clockwise; a ring that is not would have no
-        // area to store.
-        const double area = std::trunc(WPVectorHelpers::PolygonArea(boundary.m_LocalRing));
-        polygon.area().set(area > 0.0 && area <= 4294967295.0 ? quint32(area) : 0u, true);
+                              worked ? ExteriorLinestringType : InteriorLinestringType);
+        // The set keeps its rings counter-clockwise, so an area is never negative; an
+        // excluded area that no worked one holds covers no worked ground.
+        double area = worked ? WPVectorHelpers::PolygonArea(boundary.m_LocalRing) : 0.0;
+        for (size_t hole = 0; hole < boundaries.size(); ++hole) {
+            if (holders[hole] != int(index))
+                continue;
+            AddBoundaryLinestring(polygon, boundaries[hole].m_GeographicPoints, InteriorLinestringType);
+            polygon.get_linestring(polygon.num_linestring() - 1).designator().set(boundaries[hole].m_Name, true);
+            area -= WPVectorHelpers::PolygonArea(boundaries[hole].m_LocalRing);
+        }
+        polygon.area().set(AreaValue(area), true);
         polygon.colour().set(BoundaryColour, true);
         polygon.designator().set(boundary.m_Name, true);
+        fieldArea += std::max(area, 0.0);
     }
+    field.area().set(AreaValue(fieldArea), true);
     return true;
 }
 
@@ -123,6 +172,9 @@ bool TTaskDataHelper::LoadBoundaryFromPartfield(const Partfield &partfield, TFie
             TFieldBoundaryAttributes attributes;
             attributes.m_Name = polygon.GetDesignator();
             if (linestring.type().get() == InteriorLinestringType) {
+                // A hole in a worked area carries its own name.
+                if (linestring.designator().is_flag_set_included())
+                    attributes.m_Name = linestring.designator().get();
                 attributes.m_RegionType = RegionTypeExcluded;
                 attributes.m_ExclusionHeadland = HeadlandsAroundExclusions();
             }
@@ -201,17 +253,31 @@ QList<Partfield> TTaskDataHelper::GetPartfieldsNear(const Task_data &root, const
 }
 
 std::vector<std::vector<TWorldPoint>> TTaskDataHelper::GetPartfieldBoundaryRings(const Partfield &partfield,
-                                                                                const TGeographicPoint &reference)
+                                                                                const TGeographicPoint &reference,
+                                                                                std::vector<quint8> *types)
 {
     std::vector<std::vector<TWorldPoint>> rings;
+    if (types)
+        types->clear();
     for (const Polygon &polygon : BoundaryPolygons(partfield)) {
-        std::vector<TWorldPoint> &ring = rings.emplace_back();
+        const size_t first = rings.size();
+        // Each line string is a ring of its own: an exterior and its holes never join.
         for (int line = 0; line < polygon.num_linestring(); ++line) {
+            const Linestring linestring = polygon.get_linestring(line);
             QPolygonF positions;
-            if (!LinestringPositions(polygon.get_linestring(line), positions))
+            if (!LinestringPositions(linestring, positions))
                 continue;
+            std::vector<TWorldPoint> &ring = rings.emplace_back();
             for (const QPointF &position : qAsConst(positions))
                 ring.push_back(GeoToLocal(TGeographicPoint(position.y(), position.x(), reference.height), reference));
+            if (types)
+                types->push_back(linestring.type().get());
+        }
+        // A polygon without a usable ring still shows as one, empty.
+        if (rings.size() == first) {
+            rings.emplace_back();
+            if (types)
+                types->push_back(0);
         }
     }
     return rings;

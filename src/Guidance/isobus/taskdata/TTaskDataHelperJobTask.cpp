@@ -99,6 +99,8 @@ Partfield TTaskDataHelper::CreatePartfield(Task_data &root, qint32 customerId, q
     partfield.designator().set(name, true);
     partfield.customer_id().set(customerId, true);
     partfield.farm_id().set(farmId, true);
+    // Readers require an area; the boundary, once stored, gives the real one.
+    partfield.area().set(0, true);
     return partfield;
 }
 

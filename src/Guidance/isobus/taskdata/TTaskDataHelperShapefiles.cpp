@@ -1,35 +1,39 @@
 #include "TTaskDataHelper.h"
 
-#include "EsriPolyLineShape.h"
-#include "EsriPolygonShape.h"
-#include "EsriRecord.h"
 #include "EsriShapeFile.h"
+#include "ShapefileFiles.h"
 #include "TABLinePattern.h"
-#include "TLocalTime.h"
 #include "TSystemSettings.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 using namespace TC::Task_data::Elements::Client;
 
 namespace {
 
+constexpr std::int32_t PolyLineShapeType = 3;
 constexpr std::int32_t PolygonShapeType = 5;
 
-bool NearlyEqual(double first, double second)
+// One record per ring, numbered from 1, with the default table: rings of a polygon file
+// are closed, those of a polyline file are lines.
+void WriteRings(const std::vector<TTaskDataHelper::TGeoRing> &rings, const QString &path, std::int32_t shapeType)
 {
-    return std::fabs(first - second) <= 1e-12 * std::max(std::fabs(first), std::fabs(second));
-}
-
-// A ring of one point is as closed as a ring can be; an empty one is not.
-bool IsClosed(const TTaskDataHelper::TGeoRing &ring)
-{
-    if (ring.empty())
-        return false;
-    return NearlyEqual(ring.front().first, ring.back().first) && NearlyEqual(ring.front().second, ring.back().second);
+    if (rings.empty())
+        return;
+    EsriShapeFile file;
+    tagESRIShapeFileHeader header;
+    header.shapeType = shapeType;
+    file.SetHeader(header);
+    for (const TTaskDataHelper::TGeoRing &ring : rings) {
+        std::vector<tagEsriPoint> points;
+        for (const std::pair<double, double> &position : ring)
+            points.push_back({position.second, position.first});
+        ShapefileFiles::AddRecord(file, std::move(points), shapeType == PolygonShapeType);
+    }
+    file.BuildDefaultDbf();
+    ShapefileFiles::Save(file, path + TSystemSettings::ShpExtension);
 }
 
 TTaskDataHelper::TGeoRing RingOf(const Linestring &linestring)
@@ -74,46 +78,11 @@ void TTaskDataHelper::WriteABLineShapefile(const QFileInfo &file, const QString 
     double bLatitude = 0.0;
     double bLongitude = 0.0;
     TABLinePattern().ReadFile(file.canonicalFilePath(), aLatitude, aLongitude, bLatitude, bLongitude);
-    WritePolygonShapefile({{{aLatitude, aLongitude}, {bLatitude, bLongitude}}}, base + suffix);
+    // A line, not a ring: a polyline file.
+    WriteRings({{{aLatitude, aLongitude}, {bLatitude, bLongitude}}}, base + suffix, PolyLineShapeType);
 }
 
 void TTaskDataHelper::WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path)
 {
-    if (rings.empty())
-        return;
-    EsriShapeFile file;
-    tagESRIShapeFileHeader header;
-    header.fileCode = 9994;
-    header.fileLength = 0;
-    header.version = 1000;
-    // Also for files of polylines only: the header always names polygons.
-    header.shapeType = PolygonShapeType;
-    file.SetHeader(header);
-    for (size_t i = 0; i < rings.size(); ++i) {
-        auto *record = new EsriRecord;
-        record->SetRecordNumber(int(i) + 1);
-        EsriPolygonShape *shape = IsClosed(rings[i]) ? new EsriPolygonShape : new EsriPolyLineShape;
-        tagEsriPolygon description;
-        description.numberOfParts = 1;
-        shape->SetPolygon(description);
-        record->AddShape(shape);
-        file.AddRecord(record);
-        for (size_t k = 0; k < rings[i].size(); ++k) {
-            tagEsriPoint point;
-            point.x = rings[i][k].second;
-            point.y = rings[i][k].first;
-            file.AddPoint(point, {int(i), 0, 0, int(k)}, false);
-        }
-    }
-    file.UpdateShapeFile();
-    const QString shp = path + TSystemSettings::ShpExtension;
-    file.Emit(shp);
-    TLocalTime::setFileTime(shp);
-    const QString shx = path + TSystemSettings::ShxExtension;
-    file.EmitIndexFile(shx);
-    TLocalTime::setFileTime(shx);
-    file.BuildDefaultDbf();
-    const QString dbf = path + TSystemSettings::DbfExtension;
-    file.GetDbfFile()->Write(dbf);
-    TLocalTime::setFileTime(dbf);
+    WriteRings(rings, path, PolygonShapeType);
 }

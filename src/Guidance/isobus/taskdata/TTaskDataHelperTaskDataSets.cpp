@@ -12,7 +12,9 @@
 #include <QMap>
 #include <QPair>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QTime>
 #include <QtEndian>
 
@@ -56,6 +58,145 @@ QDomDocument ReadDocument(const QString &path, bool *ok = nullptr)
     if (ok)
         *ok = read;
     return document;
+}
+
+// A document rewritten in place keeps every element's attributes in the order in which
+// they were set, as they stand in the file: the console's document model keeps no order of
+// its own, so each element carries, while in memory, the number of its order in a hidden
+// attribute that copies of the element share and the writer leaves out.
+const QString AttributeOrderKey = QStringLiteral("agterm-attribute-order");
+constexpr int MaximumDepth = 64;
+
+struct SOrderedDocument
+{
+    QDomDocument document;
+    QVector<QStringList> orders;
+    // The file began with an XML declaration, which the rewrite keeps.
+    bool declared = false;
+};
+
+bool ReadOrderedNode(QXmlStreamReader &xml, QDomNode parent, SOrderedDocument &ordered, int depth)
+{
+    QDomDocument &document = ordered.document;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (depth >= MaximumDepth)
+                return false;
+            QDomElement element = document.createElement(xml.qualifiedName().toString());
+            QStringList order;
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                const QString name = attribute.qualifiedName().toString();
+                if (name == AttributeOrderKey)
+                    continue;
+                element.setAttribute(name, attribute.value().toString());
+                order.append(name);
+            }
+            element.setAttribute(AttributeOrderKey, ordered.orders.size());
+            ordered.orders.append(order);
+            parent.appendChild(element);
+            if (!ReadOrderedNode(xml, element, ordered, depth + 1))
+                return false;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::StartDocument:
+            ordered.declared = !xml.documentVersion().isEmpty();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                parent.appendChild(xml.isCDATA() ? QDomNode(document.createCDATASection(xml.text().toString()))
+                                                 : QDomNode(document.createTextNode(xml.text().toString())));
+            break;
+        case QXmlStreamReader::Comment:
+            parent.appendChild(document.createComment(xml.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            parent.appendChild(document.createProcessingInstruction(xml.processingInstructionTarget().toString(),
+                                                                    xml.processingInstructionData().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    return !xml.hasError();
+}
+
+// The file's document with its attribute orders; false when it cannot be read or parsed.
+bool ReadOrderedDocument(const QString &path, SOrderedDocument &ordered)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    xml.setNamespaceProcessing(false);
+    // A document made as empty, not a null one, so that nodes can be added to it.
+    ordered.document = QDomDocument(QDomDocumentType());
+    return ReadOrderedNode(xml, ordered.document, ordered, 0) && !xml.hasError()
+        && !ordered.document.documentElement().isNull();
+}
+
+void WriteOrderedNode(QXmlStreamWriter &xml, const QDomNode &node, const SOrderedDocument &ordered)
+{
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        xml.writeStartElement(element.tagName());
+        bool known = false;
+        const int number = element.attribute(AttributeOrderKey).toInt(&known);
+        QStringList order = known && number >= 0 && number < ordered.orders.size() ? ordered.orders.at(number)
+                                                                                   : QStringList();
+        // Attributes set after the read follow in name order, so that output never varies.
+        QStringList later;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int index = 0; index < attributes.count(); ++index) {
+            const QString name = attributes.item(index).nodeName();
+            if (name != AttributeOrderKey && !order.contains(name))
+                later.append(name);
+        }
+        later.sort();
+        order.append(later);
+        for (const QString &name : qAsConst(order)) {
+            if (element.hasAttribute(name))
+                xml.writeAttribute(name, element.attribute(name));
+        }
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            WriteOrderedNode(xml, child, ordered);
+        xml.writeEndElement();
+    } else if (node.isCDATASection()) {
+        xml.writeCDATA(node.nodeValue());
+    } else if (node.isText()) {
+        xml.writeCharacters(node.nodeValue());
+    } else if (node.isComment()) {
+        xml.writeComment(node.nodeValue());
+    } else if (node.isProcessingInstruction()) {
+        xml.writeProcessingInstruction(node.nodeName(), node.nodeValue());
+    }
+}
+
+// Replaces the file's content by the document, indented by four spaces; a file that
+// cannot be written is left as it was.
+void WriteOrderedDocument(const QString &path, const SOrderedDocument &ordered)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(4);
+    if (ordered.declared)
+        xml.writeStartDocument();
+    for (QDomNode child = ordered.document.firstChild(); !child.isNull(); child = child.nextSibling())
+        WriteOrderedNode(xml, child, ordered);
+    xml.writeEndDocument();
+    if (xml.hasError())
+        return;
+    // Without a declaration the document starts at its root, and it ends with a line.
+    if (bytes.startsWith('\n'))
+        bytes.remove(0, 1);
+    if (!bytes.endsWith('\n'))
+        bytes.append('\n');
+    QSaveFile output(path);
+    if (output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size())
+        output.commit();
 }
 
 QList<QDomElement> ElementsNamed(const QDomNode &parent, const QString &name)
@@ -163,19 +304,12 @@ void TTaskDataHelper::InsertProductAllocationsAtTimeLogs(const QString &path)
     if (files.isEmpty())
         files.append(path);
     for (const QString &file : qAsConst(files)) {
-        bool read = false;
-        QDomDocument document = ReadDocument(file, &read);
-        if (!read)
+        SOrderedDocument ordered;
+        if (!ReadOrderedDocument(file, ordered))
             continue;
-        for (const QDomElement &task : ElementsNamed(document, QStringLiteral("TSK")))
+        for (const QDomElement &task : ElementsNamed(ordered.document, QStringLiteral("TSK")))
             InsertAllocationsInTask(task, folder);
-        QSaveFile output(file);
-        if (!output.open(QIODevice::WriteOnly))
-            continue;
-        QTextStream stream(&output);
-        document.save(stream, 4);
-        stream.flush();
-        output.commit();
+        WriteOrderedDocument(file, ordered);
     }
 }
 
@@ -200,7 +334,8 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
         if (!name.startsWith(QStringLiteral("TASKDATA"), Qt::CaseInsensitive)
             && !name.startsWith(QStringLiteral("TSK"), Qt::CaseInsensitive))
             continue;
-        for (const QDomElement &task : ElementsNamed(ReadDocument(files[entry]), QStringLiteral("TSK"))) {
+        const QDomDocument document = ReadDocument(files[entry]);
+        for (const QDomElement &task : ElementsNamed(document, QStringLiteral("TSK"))) {
             for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
                 const QString log = timeLog.attribute(QStringLiteral("A"));
                 if (log.isEmpty())
@@ -222,6 +357,13 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
                 if (!found.isEmpty())
                     files.append(found.first());
             }
+        }
+        // Attached files (the link list among them) belong to the set as well: a reader
+        // rejects a set that names one it lacks.
+        for (const QDomElement &attached : ElementsNamed(document, QStringLiteral("AFE"))) {
+            const QStringList found = FindFiles(folder, attached.attribute(QStringLiteral("A")));
+            if (!found.isEmpty())
+                files.append(found.first());
         }
     }
     return files;

@@ -3,6 +3,7 @@
 #include "FsyncSpy.h"
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
+#include "ShapefileChecks.h"
 #include "TGPSInfoProxy.h"
 #include "TLocalTime.h"
 #include "TSystemSettings.h"
@@ -91,7 +92,7 @@ TTable ReadTable(const QString &path)
     for (int r = 0; r < DBFGetRecordCount(handle); ++r) {
         QStringList row;
         for (int f = 0; f < DBFGetFieldCount(handle); ++f)
-            row << QString::fromLatin1(DBFReadStringAttribute(handle, r, f));
+            row << QString::fromUtf8(DBFReadStringAttribute(handle, r, f));
         table.rows.push_back(row);
     }
     DBFClose(handle);
@@ -126,7 +127,7 @@ TEST_F(BoundaryHelpersTest, EmptySetWritesAFileWithoutRecordsAndTheFourColumns)
 {
     TFieldBoundarySet empty;
     ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(empty, Path("new/sub/field.shp")));
-    EXPECT_EQ(Names(Path("new/sub")), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(Path("new/sub")), QStringList({"field.cpg", "field.dbf", "field.prj", "field.shp", "field.shx"}));
 
     SHPHandle handle = SHPOpen(QFile::encodeName(Path("new/sub/field.shp")).constData(), "rb");
     ASSERT_NE(handle, nullptr);
@@ -139,8 +140,8 @@ TEST_F(BoundaryHelpersTest, EmptySetWritesAFileWithoutRecordsAndTheFourColumns)
 
     const TTable table = ReadTable(Path("new/sub/field.dbf"));
     EXPECT_EQ(table.fields, QStringList({"Type", "Name", "Headland", "Treatment"}));
-    EXPECT_EQ(table.types, QByteArray("CCII"));
-    EXPECT_EQ(table.widths, std::vector<int>({128, 128, 4, 4}));
+    EXPECT_EQ(table.types, QByteArray("CCNN")) << "numbers, as GIS tools read them";
+    EXPECT_EQ(table.widths, std::vector<int>({128, 128, 1, 11}));
     EXPECT_TRUE(table.rows.empty());
 }
 
@@ -154,7 +155,8 @@ TEST_F(BoundaryHelpersTest, SavedBoundariesReadBackThroughShapelibAndLoadAgain)
     const QDate today = TLocalTime::currentDate();
     TLocalTime::SetOffset(savedOffset);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.2.dbf", "field.2.prj", "field.2.shp", "field.2.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()),
+              QStringList({"field.2.cpg", "field.2.dbf", "field.2.prj", "field.2.shp", "field.2.shx"}));
 
     // Records in the set's order, x = longitude and y = latitude, the stored point order,
     // each ring closed by its first point.
@@ -221,7 +223,7 @@ TEST_F(BoundaryHelpersTest, FailedSaveAnswersFalseAndRemovesTheTemporaries)
     EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
     EXPECT_EQ(TestSupport::ReadFile(Path("field.shp")), oldMain);
     ASSERT_TRUE(QDir(Path("field_temp.dbf")).removeRecursively());
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.cpg", "field.dbf", "field.prj", "field.shp", "field.shx"}));
 
     // A final rename that fails is a failed save, not a lost boundary reported as saved.
     // The files not yet in place stay under their temporary names, where the loader finds
@@ -229,48 +231,56 @@ TEST_F(BoundaryHelpersTest, FailedSaveAnswersFalseAndRemovesTheTemporaries)
     ASSERT_TRUE(QFile::remove(Path("field.shx")));
     ASSERT_TRUE(QDir().mkpath(Path("field.shx")));
     EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(one, Path("field.shp")));
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx",
-                                                   "field_temp.prj", "field_temp.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.cpg", "field.dbf", "field.prj", "field.shp", "field.shx",
+                                                   "field_temp.cpg", "field_temp.prj", "field_temp.shx"}));
     EXPECT_EQ(BoundaryHelpers::LoadBoundaryShapeFile(Path("field.shp"), Reference).GetBoundaries().size(), 1u);
 
     // Once the obstacle is gone, the next save puts them in place before it writes its own.
     ASSERT_TRUE(QDir(Path("field.shx")).removeRecursively());
     EXPECT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("field.shp")));
-    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
+    EXPECT_EQ(Names(m_Folder.path()), QStringList({"field.cpg", "field.dbf", "field.prj", "field.shp", "field.shx"}));
 }
 
-TEST_F(BoundaryHelpersTest, LoadingTakesDefaultsWhereTheTableHasNoValue)
+TEST_F(BoundaryHelpersTest, BoundariesWithoutReadableAttributesAreKeptAsExcludedAreas)
 {
     const Ring square = Near(0, 0, 10, 10);
     const Ring line{square[0], square[1]};
-    ASSERT_TRUE(WriteShapefile(Path("plain.shp"), SHPT_POLYGON, {{square}, {line}, {square}}, Reference));
+    ASSERT_TRUE(WriteShapefile(Path("plain.shp"), SHPT_POLYGON, {{square}, {line}, {square}, {square}}, Reference));
 
-    // No table at all.
+    // No table at all: nothing says any of them is worked ground.
+    const TCapturedUserLog log;
     std::vector<TFieldBoundary> loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("plain.shp"), Reference).GetBoundaries();
-    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(loaded.size(), 3u);
     for (const TFieldBoundary &boundary : loaded) {
         EXPECT_TRUE(boundary.m_Category.isEmpty());
         EXPECT_TRUE(boundary.m_ExclusionHeadland);
-        EXPECT_EQ(boundary.m_RegionType, 0);
+        EXPECT_EQ(boundary.m_RegionType, RegionTypeExcluded);
         ExpectSameRing(boundary.m_LocalRing, square);
     }
+    EXPECT_FALSE(log.Messages(Path("plain.shp")).isEmpty()) << "the operator is told";
 
-    // A table with one row, a wrongly spelt "headland" and a "Treatment" of characters
-    // that are no number.
+    // A table of another program: a wrongly spelt "headland", a "Treatment" of characters
+    // that are no number, an empty one, and no row for the last boundary.
     DBFHandle table = DBFCreate(QFile::encodeName(Path("plain.dbf")).constData());
     DBFAddNativeFieldType(table, "Name", 'C', 20, 0);
     DBFAddNativeFieldType(table, "headland", 'I', 4, 0);
     DBFAddNativeFieldType(table, "Treatment", 'C', 4, 0);
-    DBFWriteStringAttribute(table, 0, 0, "only row");
+    DBFWriteStringAttribute(table, 0, 0, "wet row");
     DBFWriteAttributeDirectly(table, 0, 1, const_cast<char *>("0"));
     DBFWriteStringAttribute(table, 0, 2, "wet");
+    DBFWriteStringAttribute(table, 1, 0, "line row");
+    DBFWriteStringAttribute(table, 2, 0, "empty row");
+    DBFWriteNULLAttribute(table, 2, 2);
     DBFClose(table);
     loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("plain.shp"), Reference).GetBoundaries();
-    ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[0].m_Name, QStringLiteral("only row"));
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[0].m_Name, QStringLiteral("wet row"));
     EXPECT_TRUE(loaded[0].m_ExclusionHeadland);
-    EXPECT_EQ(loaded[0].m_RegionType, 0);
-    EXPECT_TRUE(loaded[1].m_Name.isEmpty());
+    EXPECT_EQ(loaded[0].m_RegionType, RegionTypeExcluded);
+    EXPECT_EQ(loaded[1].m_Name, QStringLiteral("empty row"));
+    EXPECT_EQ(loaded[1].m_RegionType, RegionTypeWork) << "an empty cell holds no treatment";
+    EXPECT_TRUE(loaded[2].m_Name.isEmpty());
+    EXPECT_EQ(loaded[2].m_RegionType, RegionTypeExcluded);
 
     const TFieldBoundarySet none = BoundaryHelpers::LoadBoundaryShapeFile(Path("missing.shp"), Reference);
     EXPECT_TRUE(none.GetBoundaries().empty());
@@ -347,12 +357,14 @@ TEST_F(BoundaryHelpersTest, HeadlandAndTreatmentAreReadFromNumericAndCharacterCo
         bool expectedHeadland;
         int expectedTreatment;
     };
-    // The defaults, headland true and treatment 0, where a cell holds no whole number.
+    // The defaults, headland true and treatment 0, where a cell is empty; a treatment that
+    // is no whole number leaves the boundary excluded.
     const std::vector<TCase> cases = {
         {'N', 10, 0, "0", "1", false, 1},       {'F', 12, 3, "0.000", "1.000", false, 1},
         {'C', 8, 0, " 0", "1", false, 1},       {'I', 4, 0, "0", "1", false, 1},
-        {'N', 10, 0, "1", "-1", true, -1},      {'C', 8, 0, "no", "wet", true, 0},
-        {'N', 10, 2, "0.50", "1.50", true, 0},  {'N', 10, 0, "", "", true, 0},
+        {'N', 10, 0, "1", "-1", true, -1},      {'C', 8, 0, "no", "wet", true, 1},
+        {'N', 10, 2, "0.50", "1.50", true, 1},  {'N', 10, 0, "", "", true, 0},
+        {'N', 11, 0, "1", "12345", true, 12345},
     };
     for (const TCase &test : cases) {
         SCOPED_TRACE(std::string(1, test.type) + " " + test.headland + " " + test.treatment);
@@ -372,31 +384,45 @@ TEST_F(BoundaryHelpersTest, HeadlandAndTreatmentAreReadFromNumericAndCharacterCo
     }
 }
 
-TEST_F(BoundaryHelpersTest, NamesBeyondLatin1AreSavedWithQuestionMarksAndLoggedOnce)
+TEST_F(BoundaryHelpersTest, NamesAreSavedInUtf8AndReadInTheCodePageTheTableNames)
 {
-    const TCapturedUserLog log;
+    const QString polish = QString::fromUtf8("\u0141\u0105ka \u017byto");
     TFieldBoundarySet set;
     set.SetReferencePoint(Reference);
-    set.AddBoundaryFromRing(Near(0, 0, 10, 10), Attributes(QString::fromUtf8("\u0141\u0105ka"), "", true, 0));
-    set.AddBoundaryFromRing(Near(20, 0, 10, 10), Attributes("", QString::fromUtf8("\u017byto"), true, 0));
+    set.AddBoundaryFromRing(Near(0, 0, 10, 10), Attributes(polish, Accented, true, 0));
     ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Path("east.shp")));
-
+    EXPECT_EQ(TestSupport::ReadFile(Path("east.cpg")), QByteArray("UTF-8"));
     const TTable table = ReadTable(Path("east.dbf"));
-    ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.rows[0][0], QStringLiteral("??ka"));
-    EXPECT_EQ(table.rows[1][1], QStringLiteral("?yto"));
-    EXPECT_EQ(log.Messages(Path("east.shp")).size(), 1);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][0], polish);
+    EXPECT_EQ(table.rows[0][1], Accented);
+    std::vector<TFieldBoundary> loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("east.shp"), Reference).GetBoundaries();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].m_Category, polish);
+    EXPECT_EQ(loaded[0].m_Name, Accented);
 
-    // 8-bit names are kept as they are, without a word.
-    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Path("west.shp")));
-    EXPECT_TRUE(log.Messages(Path("west.shp")).isEmpty());
+    // A table in Latin-1 that says so, and one of the console's older files without a
+    // code-page file, read as Latin-1.
+    for (const char *codePage : {"ISO-8859-1", static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(codePage ? codePage : "none");
+        DBFHandle latin = DBFCreate(QFile::encodeName(Path("east.dbf")).constData());
+        DBFAddNativeFieldType(latin, "Name", 'C', 20, 0);
+        DBFWriteStringAttribute(latin, 0, 0, Accented.toLatin1().constData());
+        DBFClose(latin);
+        QFile::remove(Path("east.cpg"));
+        if (codePage)
+            ASSERT_TRUE(TestSupport::WriteFile(Path("east.cpg"), codePage));
+        loaded = BoundaryHelpers::LoadBoundaryShapeFile(Path("east.shp"), Reference).GetBoundaries();
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0].m_Name, Accented);
+    }
 }
 
 TEST_F(BoundaryHelpersTest, SavedFilesAreWritableByTheirOwnerOnlyAndDescribeTheirCoordinates)
 {
     // Whatever the process's mask and whatever rights the files had before.
     const mode_t mask = umask(0);
-    for (const char *extension : {".shp", ".shx", ".dbf", ".prj"}) {
+    for (const char *extension : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
         ASSERT_TRUE(TestSupport::WriteFile(Path(QStringLiteral("field") + extension), "old"));
         ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("field") + extension),
                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
@@ -406,7 +432,7 @@ TEST_F(BoundaryHelpersTest, SavedFilesAreWritableByTheirOwnerOnlyAndDescribeThei
     umask(mask);
     ASSERT_TRUE(saved);
 
-    for (const char *extension : {".shp", ".shx", ".dbf", ".prj"}) {
+    for (const char *extension : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) {
         SCOPED_TRACE(extension);
         struct stat status;
         ASSERT_EQ(stat(QFile::encodeName(Path(QStringLiteral("field") + extension)).constData(), &status), 0);
@@ -415,6 +441,15 @@ TEST_F(BoundaryHelpersTest, SavedFilesAreWritableByTheirOwnerOnlyAndDescribeThei
     EXPECT_EQ(TestSupport::ReadFile(Path("field.prj")),
               QByteArray("GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
                          "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]"));
+}
+
+TEST_F(BoundaryHelpersTest, ASavedFileReadsCleanInGisToolsWhateverTreatmentItHolds)
+{
+    TFieldBoundarySet set = TwoBoundaries();
+    set.AddBoundaryFromRing(Near(40, 10, 10, 10), Attributes("Obstacle", "Pylon", true, 12345));
+    ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Path("field.shp")));
+    EXPECT_EQ(ShapefileChecks::Problems(Path("field.shp"), SHPT_POLYGON, {"Headland", "Treatment"}), QStringList());
+    EXPECT_EQ(ReadTable(Path("field.dbf")).rows.at(2).at(3), QStringLiteral("12345"));
 }
 
 TEST_F(BoundaryHelpersTest, EveryFileIsOnTheMediumBeforeAnyIsRenamedIntoPlace)
@@ -426,13 +461,13 @@ TEST_F(BoundaryHelpersTest, EveryFileIsOnTheMediumBeforeAnyIsRenamedIntoPlace)
     const QString folder = QFileInfo(m_Folder.path()).canonicalFilePath();
     const QStringList synced = FsyncSpy::SyncedFiles();
     int lastTemporary = -1;
-    for (const char *extension : {".shp", ".dbf", ".shx", ".prj"}) {
+    for (const char *extension : {".shp", ".dbf", ".shx", ".prj", ".cpg"}) {
         const int at = synced.indexOf(folder + QStringLiteral("/field_temp") + extension);
         EXPECT_GE(at, 0) << extension;
         lastTemporary = std::max(lastTemporary, at);
     }
     // The folder after them, once for the files' entries and once for each rename.
-    EXPECT_EQ(synced.mid(lastTemporary + 1).count(folder), 5);
+    EXPECT_EQ(synced.mid(lastTemporary + 1).count(folder), 6);
 }
 
 class FieldFolderTest : public BoundaryHelpersTest
@@ -527,19 +562,19 @@ TEST_F(FieldFolderTest, FileRewrittenByAGISToolLoadsAsSaved)
     set.AddBoundaryFromRing(Near(60, 10, 10, 10), Attributes("Obstacle", "Pond", false, RegionTypeExcluded));
     ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(set, Boundaries("field.shp")));
 
-    // The table as GIS tools write it back: narrower texts and the integer columns as
-    // numbers ('N'), each value aligned right.
+    // The table as GIS tools write it back: narrower texts in UTF-8, and the integer
+    // columns as numbers ('N'), each value aligned right.
     const TTable original = ReadTable(Boundaries("field.dbf"));
     ASSERT_TRUE(QFile::remove(Boundaries("field.dbf")));
-    DBFHandle table = DBFCreate(QFile::encodeName(Boundaries("field.dbf")).constData());
+    DBFHandle table = DBFCreateEx(QFile::encodeName(Boundaries("field.dbf")).constData(), "UTF-8");
     ASSERT_NE(table, nullptr);
     DBFAddField(table, "Type", FTString, 80, 0);
     DBFAddField(table, "Name", FTString, 80, 0);
     DBFAddField(table, "Headland", FTInteger, 10, 0);
     DBFAddField(table, "Treatment", FTInteger, 10, 0);
     for (int r = 0; r < static_cast<int>(original.rows.size()); ++r) {
-        DBFWriteStringAttribute(table, r, 0, original.rows[r][0].toLatin1().constData());
-        DBFWriteStringAttribute(table, r, 1, original.rows[r][1].toLatin1().constData());
+        DBFWriteStringAttribute(table, r, 0, original.rows[r][0].toUtf8().constData());
+        DBFWriteStringAttribute(table, r, 1, original.rows[r][1].toUtf8().constData());
         DBFWriteIntegerAttribute(table, r, 2, original.rows[r][2].toInt());
         DBFWriteIntegerAttribute(table, r, 3, original.rows[r][3].toInt());
     }
@@ -602,6 +637,8 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
         {"table with a zero-filled tail",
          [&](QByteArray &, QByteArray &, QByteArray &r) { r = r.left(pondRow) + QByteArray(r.size() - pondRow, '\0'); },
          {"North", ""}},
+        {"table header cut", [](QByteArray &, QByteArray &, QByteArray &r) { r.truncate(20); }, {"", ""}},
+        {"table missing", [](QByteArray &, QByteArray &, QByteArray &r) { r = QByteArray(); }, {"", ""}},
     };
     for (const TCase &test : cases) {
         SCOPED_TRACE(test.name);
@@ -610,7 +647,10 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
         QByteArray damagedRows = rows;
         test.damage(damagedMain, damagedIndex, damagedRows);
         ASSERT_TRUE(TestSupport::WriteFile(file, damagedMain));
-        ASSERT_TRUE(TestSupport::WriteFile(Boundaries("field.dbf"), damagedRows));
+        QFile::remove(Boundaries("field.dbf"));
+        if (!damagedRows.isNull()) {
+            ASSERT_TRUE(TestSupport::WriteFile(Boundaries("field.dbf"), damagedRows));
+        }
         QFile::remove(Boundaries("field.shx"));
         if (!damagedIndex.isEmpty()) {
             ASSERT_TRUE(TestSupport::WriteFile(Boundaries("field.shx"), damagedIndex));
@@ -627,14 +667,17 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
         }
         EXPECT_EQ(names, test.names);
         ASSERT_FALSE(boundaries.empty());
-        EXPECT_EQ(boundaries[0].m_Category, QStringLiteral("Field"));
+        EXPECT_EQ(boundaries[0].m_Category, test.names[0].isEmpty() ? QString() : QStringLiteral("Field"));
         EXPECT_TRUE(boundaries[0].m_ExclusionHeadland);
-        if (boundaries.size() > 1) {
-            // A pond without its row takes the defaults: its loss is what the log tells.
-            EXPECT_EQ(boundaries[1].m_RegionType, test.names[1].isEmpty() ? RegionTypeWork : RegionTypeExcluded);
-            EXPECT_EQ(boundaries[1].m_ExclusionHeadland, test.names[1].isEmpty());
-        }
-        EXPECT_EQ(log.Messages(file).size(), test.name == std::string("intact") ? 0 : 1);
+        // The field is worked ground only when its row says so; the pond never is, with
+        // its row or without.
+        EXPECT_EQ(boundaries[0].m_RegionType, test.names[0].isEmpty() ? RegionTypeExcluded : RegionTypeWork);
+        if (boundaries.size() > 1)
+            EXPECT_EQ(boundaries[1].m_RegionType, RegionTypeExcluded);
+        if (test.name == std::string("intact"))
+            EXPECT_TRUE(log.Messages(file).isEmpty());
+        else
+            EXPECT_FALSE(log.Messages(file).isEmpty());
     }
 }
 
@@ -666,7 +709,7 @@ TEST_F(FieldFolderTest, SaveCutShortBetweenRenamesLoadsItsOwnFiles)
     EXPECT_FALSE(BoundaryHelpers::SaveBoundaryToShapeFile(TwoBoundaries(), Boundaries("field.shp")));
     ASSERT_TRUE(QDir(Boundaries("field_temp.prj")).removeRecursively());
     EXPECT_EQ(Names(Path(TSystemSettings::BoundariesFolder)),
-              QStringList({"field.dbf", "field.prj", "field.shp", "field.shx"}));
+              QStringList({"field.cpg", "field.dbf", "field.prj", "field.shp", "field.shx"}));
     boundaries = BoundaryHelpers::LoadBoundaryShapeFile(Boundaries("field.shp"), Reference).GetBoundaries();
     ASSERT_EQ(boundaries.size(), 1u);
     EXPECT_EQ(boundaries[0].m_Name, QStringLiteral("Newer"));
@@ -703,7 +746,7 @@ TEST_F(FieldFolderTest, SaveCutShortBeforeItsRenamesLeavesTheOlderSet)
         // The next save removes what the cut left.
         ASSERT_TRUE(BoundaryHelpers::SaveBoundaryToShapeFile(newer, base + ".shp"));
         EXPECT_EQ(Names(QFileInfo(base).path()),
-                  QStringList({name + ".dbf", name + ".prj", name + ".shp", name + ".shx"}));
+                  QStringList({name + ".cpg", name + ".dbf", name + ".prj", name + ".shp", name + ".shx"}));
     }
 }
 

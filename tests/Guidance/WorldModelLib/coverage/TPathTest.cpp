@@ -1,4 +1,6 @@
 #include "PathTestSupport.h"
+#include "PatternTestSupport.h"
+#include "RecordingStorage.h"
 #include "TCoverageFile.h"
 #include "TGuidelock.h"
 #include "TLocalTime.h"
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace PathTest;
@@ -105,18 +108,30 @@ TEST_F(TPathTest, ThirtyThirdPendingSampleFlushesInTheSameTick)
     ASSERT_TRUE(path.pending.empty());
     const qint64 stored = StoredRecords();
 
-    for (int i = 1; i <= 32; ++i)
+    // A second passing between two ticks flushes as well; never more than 32 wait.
+    for (int i = 1; i <= 33; ++i) {
         Tick(13.0f * i);
-    EXPECT_EQ(path.pending.size(), 32u);
-    EXPECT_EQ(StoredRecords(), stored);
-
-    Tick(13.0f * 33);
-    EXPECT_TRUE(path.pending.empty());
-    EXPECT_EQ(StoredRecords(), stored + 33);
+        EXPECT_LE(path.pending.size(), 32u) << i;
+        EXPECT_EQ(StoredRecords() + qint64(path.pending.size()), stored + i) << i;
+    }
 }
 
-TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOne)
+TEST_F(TPathTest, CoverageReachesItsFileOnceASecondHasPassed)
 {
+    Tick(0.0f);
+    path.FlushSegments(false);
+    const qint64 stored = StoredRecords();
+    Tick(13.0f);
+    // The last flush a second back.
+    path.lastFlushTime = path.lastUpdateTime - 1000;
+    Tick(26.0f);
+    EXPECT_TRUE(path.pending.empty());
+    EXPECT_EQ(StoredRecords(), stored + 2);
+}
+
+TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOneAndIsLoggedOnce)
+{
+    const TCapturedUserLog log;
     // The job's folder cannot be made while a plain file holds its name.
     ASSERT_TRUE(TestSupport::WriteFile(env.FilePath("blocked"), "x"));
     path.Close();
@@ -129,11 +144,34 @@ TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOne)
 
     EXPECT_FALSE(path.FlushSegments(true));
     EXPECT_EQ(path.pending.size(), 3u);
+    const QString file = TCoverageFile::BoomFileName(env.FilePath("blocked/field.cov"), 0);
+    EXPECT_EQ(log.Messages("TPath::FlushSegments"), QStringList({"Coverage cannot be written to " + file}))
+        << "as the per-point data's writer tells of it";
+    EXPECT_TRUE(RecordingStorage::IsFailing());
 
     ASSERT_TRUE(QFile::remove(env.FilePath("blocked")));
     EXPECT_TRUE(path.FlushSegments(true));
     EXPECT_TRUE(path.pending.empty());
     EXPECT_EQ(StoredRecords(), 3);
+    EXPECT_FALSE(RecordingStorage::IsFailing());
+}
+
+TEST_F(TPathTest, ADriveAtItsReserveStoresNoMoreCoverageButKeepsWhatItHasReadable)
+{
+    Tick(0.0f);
+    path.FlushSegments(false);
+    const QByteArray before = TestSupport::ReadFile(fileName);
+    const TCapturedUserLog log;
+    // A reserve beyond what the drive has free stands for a full drive.
+    RecordingStorage::SetReserveBytes(std::numeric_limits<qint64>::max() / 2);
+    Tick(13.0f);
+    const bool flushed = path.FlushSegments(false);
+    RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(TestSupport::ReadFile(fileName), before) << "nothing torn";
+    EXPECT_EQ(log.Messages("TPath::FlushSegments").size(), 1);
+    EXPECT_TRUE(path.FlushSegments(false)) << "stored once there is room";
+    EXPECT_EQ(StoredRecords(), 2);
 }
 
 TEST_F(TPathTest, FlushWithNothingPendingAnswersFalse)

@@ -1,6 +1,7 @@
 #include "LocalPlaneConversion.h"
 #include "TColorMapper.h"
 #include "TFieldValueMap.h"
+#include "ShapefileChecks.h"
 #include "TSystemSettings.h"
 #include "TValueMapTile.h"
 
@@ -341,9 +342,10 @@ TEST_F(TFieldValueMapExportTest, EveryFilledCellBecomesOnePolygonWithItsAverage)
 
     for (const QString &folder : m_Folders) {
         SCOPED_TRACE(folder.toStdString());
-        for (const QString &extension :
-             {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension, TSystemSettings::DbfExtension})
+        for (const QString &extension : {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
+                                         TSystemSettings::DbfExtension, QStringLiteral(".prj"), QStringLiteral(".cpg")})
             EXPECT_TRUE(QFileInfo::exists(folder + "/Job 1_N-Rate" + extension));
+        EXPECT_EQ(ShapefileChecks::Problems(folder + "/Job 1_N-Rate.shp", SHPT_POLYGON, {"N-Rate"}), QStringList());
         const SExported exported = ReadExport(folder + "/Job 1_N-Rate");
         EXPECT_EQ(exported.shapeType, SHPT_POLYGON);
         ASSERT_EQ(exported.rings.size(), 3);
@@ -352,8 +354,9 @@ TEST_F(TFieldValueMapExportTest, EveryFilledCellBecomesOnePolygonWithItsAverage)
         for (int i = 0; i < 3; ++i) {
             const TWorldPoint corners[] = {cells[i].MinCorner(), cells[i].MaxXMinYCorner(), cells[i].MaxCorner(),
                                            cells[i].MinXMaxYCorner()};
-            // shapelib closes the ring it writes.
-            ASSERT_GE(exported.rings[i].size(), 4);
+            // Closed by its first point.
+            ASSERT_EQ(exported.rings[i].size(), 5);
+            EXPECT_EQ(exported.rings[i].first(), exported.rings[i].last());
             for (int k = 0; k < 4; ++k) {
                 const TGeographicPoint geo = LocalToGeo(corners[k], Reference);
                 EXPECT_NEAR(exported.rings[i][k].x(), geo.longitude, 1e-9);

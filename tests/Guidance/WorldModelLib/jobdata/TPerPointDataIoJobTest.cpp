@@ -2,6 +2,7 @@
 #include "FsyncSpy.h"
 #include "PerPointDataMapping.h"
 #include "PpdTestFile.h"
+#include "RecordingStorage.h"
 #include "TPerPointDataIoJob.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <csignal>
 #include <vector>
@@ -353,6 +356,26 @@ TEST_F(TPerPointDataIoJobTest, FullDriveLeavesTheFileAsItWas)
     EXPECT_EQ(Points(file).size(), 50);
     EXPECT_FALSE(file.elements[1].has_version()) << "the period began in the first member";
     EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+}
+
+TEST_F(TPerPointDataIoJobTest, ADriveAtItsReserveKeepsRoomForTheLogLineAndTheAlarm)
+{
+    const QByteArray before = OpenWithOnePointStored();
+    m_Io.AddPoint(PointAt(1));
+    // A reserve beyond what the drive has free stands for a full drive.
+    RecordingStorage::SetReserveBytes(std::numeric_limits<qint64>::max() / 2);
+    const bool written = m_Io.Flush();
+    const bool failing = RecordingStorage::IsFailing();
+    RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(failing) << "the storage check raises its alarm";
+    EXPECT_EQ(TestSupport::ReadFile(m_Path), before);
+    ASSERT_EQ(m_Log.GetEntries().size(), 1);
+    EXPECT_TRUE(m_Log.GetEntries()[0].message.startsWith("Per-point data cannot be written to"));
+
+    ASSERT_TRUE(m_Io.Flush());
+    EXPECT_FALSE(RecordingStorage::IsFailing());
+    EXPECT_EQ(Points(Decode(m_Path)).size(), 2);
 }
 
 TEST_F(TPerPointDataIoJobTest, FullDriveIsTriedAgainOnlyAfterAFewPointsUnlessAFlushIsAsked)

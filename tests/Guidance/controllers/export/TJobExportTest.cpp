@@ -1,6 +1,7 @@
 #include "ExportTestSupport.h"
 #include "TJobExportFailedMessage.h"
 #include "TJobExportOptions.h"
+#include "ShapefileChecks.h"
 #include "TJobExportRecord.h"
 #include "TJobExportResult.h"
 #include "TFieldValueMap.h"
@@ -353,7 +354,8 @@ TEST_F(TLoggingCoordinatorExportTest, TheCropSensorsMapGetsAReportPageAndAnNRate
     options.perPointDataFiles = false;
     EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::OnlineTarget, options, record));
     EXPECT_EQ(FilesBelow(TSystemSettingsProxy().GetThessorTempUploadFolderPath()),
-              (QStringList {"Spring_N-Rate.dbf", "Spring_N-Rate.shp", "Spring_N-Rate.shx"}));
+              (QStringList {"Spring_N-Rate.cpg", "Spring_N-Rate.dbf", "Spring_N-Rate.prj", "Spring_N-Rate.shp",
+                            "Spring_N-Rate.shx"}));
     record.DeleteObjects();
     record.Clear();
 }
@@ -468,6 +470,8 @@ TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUn
         EXPECT_EQ(read.fieldName, c.attribute.left(10));
         // The path records no rate for the channels: every polygon carries 0.
         EXPECT_EQ(read.values, QVector<double>(read.polygons, 0.0));
+        EXPECT_EQ(ShapefileChecks::Problems(folder + c.file + ".shp", SHPT_POLYGON, {c.attribute.left(10)}),
+                  QStringList());
     }
     EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
 }
@@ -530,7 +534,7 @@ TEST_F(TCoverageShapefileTest, WithoutPerPointDataTheDataExchangeArchiveHoldsThe
     const QString archive =
         TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneUploadsFolder + QStringLiteral("/Spring.zip");
     const QStringList entries = ArchiveEntries(archive);
-    EXPECT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries.size(), 10) << "each shapefile with its table, index, projection and code page";
     for (const QString &entry : entries)
         EXPECT_TRUE(entry.startsWith(QStringLiteral("Spring_"))) << entry.toStdString();
     EXPECT_FALSE(QFileInfo::exists(TSystemSettings::GetInternalDrivePath() + TSystemSettings::CropvaneTempUploadsFolder));
@@ -565,7 +569,7 @@ TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBound
     WriteBoundary(50.0f);
     const TSystemSettingsProxy settings;
     ASSERT_TRUE(ExportShapefiles(TLoggingCoordinator::OnlineTarget));
-    EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()).size(), 6);
+    EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()).size(), 10);
     EXPECT_FALSE(FilesBelow(settings.GetThessorDownloadFolderPath()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Usb()));
     // The USB drive alone, while none is mounted, is a failure.

@@ -74,7 +74,7 @@ protected:
     TFieldBoundarySet m_Set;
 };
 
-TEST_F(TaskDataBoundariesTest, StoringReplacesOnlyTheBoundaryPolygons)
+TEST_F(TaskDataBoundariesTest, StoringReplacesOnlyTheBoundaryPolygonsAndPutsHolesInsideTheirField)
 {
     for (int i = 0; i < 3; ++i)
         AddRing(AddPolygon(m_Field, 1, QStringLiteral("Old %1").arg(i)), Square(10.0));
@@ -82,20 +82,27 @@ TEST_F(TaskDataBoundariesTest, StoringReplacesOnlyTheBoundaryPolygons)
     m_Set.AddBoundaryFromGeographic(Square(100.0), Attributes(QStringLiteral("Field"), RegionTypeWork));
     m_Set.AddBoundaryFromGeographic(Square(10.0, LocalToGeo(TWorldPoint(20, -20), Reference)),
                                     Attributes(QStringLiteral("Pylon"), RegionTypeExcluded));
+    // Outside the field: no field holds it, so it keeps a polygon of its own.
+    m_Set.AddBoundaryFromGeographic(Square(10.0, LocalToGeo(TWorldPoint(500, 0), Reference)),
+                                    Attributes(QStringLiteral("Shed"), RegionTypeExcluded));
 
     EXPECT_TRUE(TTaskDataHelper::StoreBoundaryInPartfield(m_Field, m_Set));
     ASSERT_EQ(m_Field.num_polygons(), 3);
     EXPECT_TRUE(m_Field.get_polygons(0) == water);
     const Polygon field = m_Field.get_polygons(1);
-    const Polygon pylon = m_Field.get_polygons(2);
+    const Polygon shed = m_Field.get_polygons(2);
     EXPECT_EQ(field.designator().get(), QStringLiteral("Field"));
-    EXPECT_EQ(pylon.designator().get(), QStringLiteral("Pylon"));
     EXPECT_EQ(field.colour().get(), 9);
-    ASSERT_EQ(field.num_linestring(), 1);
-    ASSERT_EQ(pylon.num_linestring(), 1);
+    ASSERT_EQ(field.num_linestring(), 2) << "the pylon is a hole of the field, not a polygon of its own";
     const Linestring exterior = field.get_linestring(0);
     EXPECT_EQ(exterior.type().get(), 1);
-    EXPECT_EQ(pylon.get_linestring(0).type().get(), 2);
+    EXPECT_EQ(field.get_linestring(1).type().get(), 2);
+    EXPECT_EQ(field.get_linestring(1).designator().get(), QStringLiteral("Pylon"));
+    EXPECT_NEAR(double(field.area().get()), 10000.0 - 100.0, 2.0) << "the exterior less its hole";
+    EXPECT_NEAR(double(m_Field.area().get()), 9900.0, 2.0) << "the partfield's area is its worked ground";
+    ASSERT_EQ(shed.num_linestring(), 1);
+    EXPECT_EQ(shed.get_linestring(0).type().get(), 2);
+    EXPECT_EQ(shed.area().get(), 0u);
     EXPECT_EQ(exterior.width().get(), 1u);
     EXPECT_TRUE(exterior.length().is_flag_set_included());
     EXPECT_EQ(exterior.length().get(), 0u);
@@ -113,6 +120,11 @@ TEST_F(TaskDataBoundariesTest, StoringReplacesOnlyTheBoundaryPolygons)
     EXPECT_EQ(exterior.get_point(0).designator().get(), QStringLiteral("start"));
     EXPECT_FALSE(exterior.get_point(1).designator().is_flag_set_included());
     EXPECT_EQ(exterior.get_point(4).designator().get(), QStringLiteral("end"));
+
+    // Without boundaries the partfield still has the area readers require.
+    TTaskDataHelper::StoreBoundaryInPartfield(m_Field, TFieldBoundarySet());
+    EXPECT_TRUE(m_Field.area().is_flag_set_included());
+    EXPECT_EQ(m_Field.area().get(), 0u);
 }
 
 TEST_F(TaskDataBoundariesTest, TheAreaIsCutToWholeSquareMetres)
@@ -211,14 +223,34 @@ TEST_F(TaskDataBoundariesTest, EveryBoundaryPolygonIsARingInThePlane)
     withoutPosition.create_point(true).north().set(52.0, true);
     AddRing(AddPolygon(m_Field, 1), Square(5.0, LocalToGeo(TWorldPoint(100, 0), Reference)));
 
-    const std::vector<std::vector<TWorldPoint>> rings = TTaskDataHelper::GetPartfieldBoundaryRings(m_Field, Reference);
-    ASSERT_EQ(rings.size(), 3u);
+    // A field of 29 points with a hole of 11: two rings, never one of 40.
+    Polygon holed = AddPolygon(m_Field, 1);
+    std::vector<TGeographicPoint> outer;
+    std::vector<TGeographicPoint> inner;
+    for (int i = 0; i < 28; ++i)
+        outer.push_back(LocalToGeo(TWorldPoint(float(300 + 50 * std::cos(i * M_PI / 14)),
+                                               float(50 * std::sin(i * M_PI / 14))), Reference));
+    for (int i = 0; i < 10; ++i)
+        inner.push_back(LocalToGeo(TWorldPoint(float(300 + 10 * std::cos(-i * M_PI / 5)),
+                                               float(10 * std::sin(-i * M_PI / 5))), Reference));
+    AddRing(holed, outer, 1);
+    AddRing(holed, inner, 2);
+
+    std::vector<quint8> types;
+    const std::vector<std::vector<TWorldPoint>> rings =
+        TTaskDataHelper::GetPartfieldBoundaryRings(m_Field, Reference, &types);
+    ASSERT_EQ(rings.size(), 5u);
+    EXPECT_EQ(types, std::vector<quint8>({1, 0, 1, 1, 2}));
     ASSERT_EQ(rings[0].size(), 5u);
     EXPECT_NEAR(rings[0][2].x, 50.0f, 0.01f);
     EXPECT_NEAR(rings[0][2].y, -50.0f, 0.01f);
     EXPECT_TRUE(rings[1].empty());
     ASSERT_EQ(rings[2].size(), 5u);
     EXPECT_NEAR(rings[2][0].x, 100.0f, 0.01f);
+    EXPECT_EQ(rings[3].size(), 29u);
+    ASSERT_EQ(rings[4].size(), 11u);
+    EXPECT_NEAR(rings[4][0].x, 310.0f, 0.05f);
+    EXPECT_EQ(TTaskDataHelper::GetPartfieldBoundaryRings(m_Field, Reference), rings) << "types are optional";
 }
 
 TEST_F(TaskDataBoundariesTest, RemovingLinestringsOfATypeLeavesTheOthers)
@@ -236,8 +268,8 @@ const char Neighbours[] = R"(<?xml version="1.0"?>
 <ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
   <PFD A="PFD1" C="Own" D="0"><PLN A="1"><LSG A="1"><PNT A="2" C="52.0001" D="5.0001"/></LSG></PLN></PFD>
   <PFD A="PFD2" C="Next" D="0">
-    <PLN A="1"><LSG A="1"><PNT A="2" C="52.001" D="5.0"/><PNT A="2" C="52.002" D="5.0"/></LSG></PLN>
-    <PLN A="1"><LSG A="2"><PNT A="2" C="52.0015" D="5.0"/></LSG></PLN>
+    <PLN A="1"><LSG A="1"><PNT A="2" C="52.001" D="5.0"/><PNT A="2" C="52.002" D="5.0"/></LSG>
+      <LSG A="2"><PNT A="2" C="52.0015" D="5.0"/></LSG></PLN>
   </PFD>
   <PFD A="PFD3" C="Far" D="0"><PLN A="1"><LSG A="1"><PNT A="2" C="53.0" D="5.0"/></LSG></PLN></PFD>
   <TSK A="TSK1" B="Spraying" E="PFD1" G="1"/>
@@ -265,6 +297,7 @@ TEST(TaskDataNeighbourBoundariesTest, TheOtherNearPartfieldsOfTheSelectedTasksTa
     manager.SelectTask(root.get_tasks(0));
     const std::vector<std::vector<TWorldPoint>> rings =
         TTaskDataHelper::GetRelatedFieldBoundaries(&manager, Reference, 15000.0);
+    // The neighbour's exterior and its hole stay two outlines.
     ASSERT_EQ(rings.size(), 2u);
     ASSERT_EQ(rings[0].size(), 2u);
     EXPECT_NEAR(rings[0][1].y, GeoToLocal(TGeographicPoint(52.002, 5.0, 30.0), Reference).y, 0.01f);

@@ -12,6 +12,9 @@
 #include "TABLinePattern.h"
 #include "TGeographicPoint.h"
 #include "TSystemSettingsProxy.h"
+#include "TFieldBoundarySet.h"
+#include "ShapefileChecks.h"
+#include "TLocalTime.h"
 
 #include <shapefil.h>
 
@@ -19,12 +22,14 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -338,7 +343,7 @@ SReadBack ReadShapefile(const QString &base)
     return result;
 }
 
-TEST(TaskDataPolygonShapefileTest, ClosedRingsArePolygonsAndOthersPolylinesInAPolygonFile)
+TEST(TaskDataPolygonShapefileTest, EveryRingIsWrittenClosedInAPolygonFileThatReadsClean)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -349,24 +354,29 @@ TEST(TaskDataPolygonShapefileTest, ClosedRingsArePolygonsAndOthersPolylinesInAPo
     const double north = 52.0;
     const double east = 5.0;
     TTaskDataHelper::WritePolygonShapefile({{{north, east}, {north + 0.001, east}, {north, east + 0.001},
-                                             {north + 1e-15, east}},
-                                            {{north, east}, {north + 0.001, east}},
-                                            {{north, east}}},
+                                             {north, east}},
+                                            {{north, east}, {north + 0.001, east}, {north + 0.001, east + 0.001}}},
                                            base);
-    for (const QString &extension : {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
-                                     TSystemSettings::DbfExtension})
-        EXPECT_TRUE(QFile::exists(base + extension)) << extension.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"rings.cpg", "rings.dbf", "rings.prj", "rings.shp", "rings.shx"}));
+    EXPECT_EQ(ShapefileChecks::Problems(base + ".shp", SHPT_POLYGON, {"ID"}), QStringList());
     const SReadBack read = ReadShapefile(base);
     EXPECT_EQ(read.shapeType, SHPT_POLYGON);
-    ASSERT_EQ(read.records.size(), 3);
-    EXPECT_EQ(read.ids, QList<int>({1, 2, 3}));
+    ASSERT_EQ(read.records.size(), 2);
+    EXPECT_EQ(read.ids, QList<int>({1, 2}));
     // X east, Y north, in the ring's order.
     ASSERT_EQ(read.records[0].size(), 4);
     EXPECT_EQ(read.records[0][1], QPointF(east, north + 0.001));
     EXPECT_EQ(read.records[0][2], QPointF(east + 0.001, north));
-    ASSERT_EQ(read.records[1].size(), 2);
-    EXPECT_NE(read.records[1].first(), read.records[1].last()) << "an open ring stays open";
-    EXPECT_EQ(read.records[2].size(), 1);
+    ASSERT_EQ(read.records[1].size(), 4) << "an open ring is closed";
+    EXPECT_EQ(read.records[1].first(), read.records[1].last());
+
+    // Dated with the console's clock, not the table's default.
+    QFile table(base + ".dbf");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray header = table.read(4);
+    const QDate today = TLocalTime::currentDate();
+    EXPECT_EQ(QDate(1900 + quint8(header[1]), header[2], header[3]), today);
 }
 
 TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLineShapefiles)
@@ -382,7 +392,8 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     for (int hole = 0; hole < 2; ++hole) {
         Polygon exclusion = field.create_polygons(true);
         exclusion.type().set(1, true);
-        TTaskDataHelper::AddBoundaryLinestring(exclusion, {{52.002 + hole * 0.001, 5.002, 0}, {52.003, 5.003, 0}}, 2);
+        TTaskDataHelper::AddBoundaryLinestring(
+            exclusion, {{52.002 + hole * 0.001, 5.002, 0}, {52.003, 5.003, 0}, {52.003, 5.002, 0}}, 2);
     }
     Polygon water = field.create_polygons(true);
     water.type().set(6, true);
@@ -417,12 +428,16 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     const SReadBack interior = ReadShapefile(folder + "/NorthxFieldx2_exzone");
     const SReadBack line = ReadShapefile(folder + "/NorthxFieldx2_line");
     EXPECT_EQ(exterior.shapeType, SHPT_POLYGON);
+    EXPECT_EQ(line.shapeType, SHPT_ARC) << "a line is a polyline";
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_boundary.shp", SHPT_POLYGON, {"ID"}), QStringList());
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_exzone.shp", SHPT_POLYGON, {"ID"}), QStringList());
+    EXPECT_EQ(ShapefileChecks::Problems(folder + "/NorthxFieldx2_line.shp", SHPT_ARC, {"ID"}), QStringList());
     ASSERT_EQ(exterior.records.size(), 1);
     EXPECT_EQ(exterior.records[0].size(), 4) << "the stored ring with its closing point";
     EXPECT_EQ(interior.ids, QList<int>({1, 2}));
     ASSERT_EQ(line.records.size(), 1);
     EXPECT_EQ(line.records[0], QList<QPointF>({QPointF(5.0, 52.0), QPointF(5.0, 52.01)}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 9) << "one set of files for the field";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 15) << "one set of files for the field";
 
     // The summary of the whole task data with the export's decimal separator.
     QFile summary(m_Usb.filePath(QStringLiteral("%1.csv").arg(ExportName)));
@@ -431,6 +446,115 @@ TEST_F(TaskDataExporterTest, EveryFieldOfTheTasksGetsItsBoundaryExclusionAndLine
     EXPECT_TRUE(csv.startsWith("Task;Customer;")) << csv.constData();
     EXPECT_TRUE(csv.contains(";12,3456;")) << csv.constData();
     ConfigManager = nullptr;
+}
+
+// A set as a farm-management program writes it: upper-case names, a link list and a photo
+// attached, a partfield with a hole, a task with its device, time log and grid.
+const char ForeignSet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="2" ManagementSoftwareManufacturer="Farm Office"
+    ManagementSoftwareVersion="9.0" DataTransferOrigin="1">
+  <AFE A="LINKLIST.XML" B="1" C="0" D="1" E="1"/>
+  <AFE A="PHOTO001.JPG" B="1" C="0" D="2" E="1"/>
+  <CTR A="CTR1" B="Farmer"/>
+  <FRM A="FRM1" B="Home" I="CTR1"/>
+  <PFD A="PFD1" C="Pond field" D="9900" E="CTR1" F="FRM1">
+    <PLN A="1" C="9900">
+      <LSG A="1"><PNT A="2" C="52.0" D="5.0"/><PNT A="2" C="52.0" D="5.00146"/><PNT A="2" C="52.0009" D="5.00146"/>
+        <PNT A="2" C="52.0009" D="5.0"/><PNT A="2" C="52.0" D="5.0"/></LSG>
+      <LSG A="2" B="Pond"><PNT A="2" C="52.0001" D="5.0001"/><PNT A="2" C="52.0002" D="5.0001"/>
+        <PNT A="2" C="52.0002" D="5.0002"/><PNT A="2" C="52.0001" D="5.0001"/></LSG>
+    </PLN>
+  </PFD>
+  <PDT A="PDT1" B="Urea"/>
+  <TSK A="TSK1" B="Fertilising" C="CTR1" D="FRM1" E="PFD1" G="4">
+    <GRD A="52.0" B="5.0" C="0.0001" D="0.0001" E="4" F="4" G="GRD00001" I="1"/>
+    <TLG A="TLG00001" D="1"/>
+    <DAN A="A00086000D200001" B="FFFFFFFFFFFFFFFF" C="DVC-1"/>
+  </TSK>
+  <DVC A="DVC-1" B="Spreader" D="A00086000D200001" F="0102030405060708" G="FF000000006E65">
+    <DET A="DET-1" B="1" C="1" D="Spreader" E="0" F="0"><DOR A="100"/></DET>
+    <DPT A="100" B="0043" C="24000" D="Width"/>
+  </DVC>
+</ISO11783_TaskData>
+)";
+
+// Every element's code, counted, as a reader sees the file.
+QMap<QString, int> ElementCounts(const QByteArray &bytes)
+{
+    QMap<QString, int> counts;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++counts[xml.name().toString()];
+    }
+    return counts;
+}
+
+TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStableForm)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QMap<QString, QByteArray> files {
+        {"TASKDATA.XML", ForeignSet},
+        {"LINKLIST.XML", "<?xml version=\"1.0\"?>\n<ISO11783LinkList VersionMajor=\"4\" VersionMinor=\"2\">"
+                         "<LGP A=\"LGP1\" B=\"1\"><LNK A=\"PFD1\" B=\"{0C3C1E9D-1F3A-4E6B-9D2F-3A1B2C3D4E5F}\"/>"
+                         "</LGP></ISO11783LinkList>\n"},
+        {"PHOTO001.JPG", QByteArray(5000, '\x42')},
+        {"TLG00001.XML", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/><DLV A=\"0001\" C=\"DET-1\"/></TIM>\n"},
+        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records", 14)},
+        {"GRD00001.BIN", QByteArray(16, '\x03')},
+    };
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        ASSERT_TRUE(TestSupport::WriteFile(source.filePath(file.key()), file.value()));
+
+    // In as the import screen takes a set: every listed file under its own name.
+    const QStringList listed = TTaskDataHelper::ReadTaskDataFolder(source.filePath("TASKDATA.XML"));
+    EXPECT_EQ(listed.size(), files.size()) << listed.join(' ').toStdString();
+    for (const QString &file : listed)
+        ASSERT_TRUE(QFile::copy(file, InternalFolder() + "/" + QFileInfo(file).fileName()));
+    Element_man live = Element_man::create();
+    ASSERT_TRUE(live.load_from_xml(InternalFile().toUtf8()));
+    m_TaskData = live.get_client_root();
+
+    // The console reads the hole as an excluded area of the field.
+    TFieldBoundarySet boundaries;
+    const TGeographicPoint reference(52.0, 5.0, 0.0);
+    TTaskDataHelper::LoadBoundaryFromPartfield(m_TaskData.get_partfields(0), boundaries, reference);
+    ASSERT_EQ(boundaries.GetBoundaries().size(), 2u);
+    EXPECT_EQ(boundaries.GetBoundaries()[1].m_Name, QStringLiteral("Pond"));
+    EXPECT_EQ(boundaries.GetBoundaries()[1].m_RegionType, RegionTypeExcluded);
+
+    // Out again.
+    EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    const QString set = QFileInfo(ExportedFile()).path();
+    const QByteArray exported = TestSupport::ReadFile(ExportedFile());
+    EXPECT_EQ(ElementCounts(exported), ElementCounts(ForeignSet)) << exported.constData();
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (file.key() == "TASKDATA.XML")
+            continue;
+        const QStringList anyCase = QDir(set).entryList({file.key()}, QDir::Files);
+        ASSERT_EQ(anyCase.size(), 1) << file.key().toStdString() << " is carried";
+        EXPECT_EQ(TestSupport::ReadFile(set + "/" + anyCase.first()), file.value()) << file.key().toStdString();
+    }
+
+    // The attributes stand in the standard's order, and the same data gives the same file.
+    QXmlStreamReader xml(exported);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() == QLatin1String("ISO11783_TaskData"))
+            continue;
+        QStringList names;
+        for (const QXmlStreamAttribute &attribute : xml.attributes())
+            names.append(attribute.name().toString());
+        QStringList sorted = names;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        EXPECT_EQ(names, sorted) << xml.name().toString().toStdString();
+    }
+    ASSERT_TRUE(QDir(set).removeRecursively());
+    EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    EXPECT_EQ(TestSupport::ReadFile(ExportedFile()), exported);
+    Element_man::destroy(live);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,54 @@ TEST_F(TaskDataSetTest, ReferenceNamesAreExactNamesNotPatterns)
               QStringList({QFileInfo(Path("TASKDATA.xml")).absoluteFilePath()}));
 }
 
+// The attribute names of every element of the file, in the order they stand.
+QStringList AttributeOrders(const QByteArray &bytes)
+{
+    QStringList orders;
+    QXmlStreamReader xml(bytes);
+    // Namespace declarations are attributes of the file too.
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringList names;
+        for (const QXmlStreamAttribute &attribute : xml.attributes())
+            names.append(attribute.qualifiedName().toString());
+        orders.append(xml.name().toString() + ":" + names.join(','));
+    }
+    return orders;
+}
+
+TEST_F(TaskDataSetTest, TheRewriteKeepsEveryElementsAttributesInTheirOrder)
+{
+    // Not the standard's order: as another program may write it.
+    const QString task = "<TSK G=\"4\" B=\"Spraying\" A=\"TSK1\" E=\"PFD1\" C=\"CTR1\" D=\"FRM1\">"
+                         "<PAN E=\"DET1\" A=\"PDT1\" C=\"1\" B=\"2\"><ASP D=\"1\" A=\"2026-05-01T08:00:00\"/></PAN>"
+                         "<TLG A=\"TLG00001\"/></TSK>";
+    Write("TASKDATA.xml", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<ISO11783_TaskData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                         "VersionMinor=\"3\" VersionMajor=\"4\" DataTransferOrigin=\"1\">"
+                                         "<!-- kept -->%1</ISO11783_TaskData>\n")
+                              .arg(task));
+    WriteTimeLog("TLG00001", At(9));
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+    const QByteArray first = TestSupport::ReadFile(Path("TASKDATA.xml"));
+    EXPECT_EQ(AttributeOrders(first),
+              QStringList({"ISO11783_TaskData:xmlns:xsi,VersionMinor,VersionMajor,DataTransferOrigin",
+                           "TSK:G,B,A,E,C,D", "PAN:E,A,C,B", "ASP:D,A", "TLG:A", "PAN:E,A,C,B", "ASP:D,A"}))
+        << first.constData();
+    EXPECT_TRUE(first.contains("<!-- kept -->"));
+    EXPECT_TRUE(first.contains("\n    <TSK ")) << "indented by four spaces";
+    EXPECT_FALSE(first.contains("agterm")) << "nothing of the console's own bookkeeping is written";
+
+    // The same data written again is the same file, byte for byte.
+    Write("TASKDATA.xml", QString::fromUtf8(first));
+    Write("AGAIN.xml", QString::fromUtf8(first));
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("TASKDATA.xml"));
+    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(Path("AGAIN.xml"));
+    EXPECT_EQ(TestSupport::ReadFile(Path("TASKDATA.xml")), TestSupport::ReadFile(Path("AGAIN.xml")));
+}
+
 TEST_F(TaskDataSetTest, AnUnreadableFileIsLeftAsItIs)
 {
     Write("TASKDATA.xml", "<ISO11783_TaskData><TSK");
@@ -238,7 +287,8 @@ TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids
           TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/>"
                    "<TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
                    "<GRD G=\"GRD00001\"/><GRD G=\"GRD00009\"/></TSK>"
-                   "<TLG A=\"TLG00003\"/>"));
+                   "<TLG A=\"TLG00003\"/><AFE A=\"LINKLIST.XML\" D=\"1\"/><AFE A=\"GONE.BIN\" D=\"2\"/>"));
+    Write("linklist.xml", "<ISO11783LinkList/>");
     // Listed, not scanned: its time log would be listed otherwise.
     Write("CTR00001.xml", "<XFC><TSK A=\"TSK7\"><TLG A=\"TLG00003\"/></TSK></XFC>");
     Write("tsk00001.xml", "<XFC><TSK A=\"TSK2\"><TLG A=\"TLG00004\"/></TSK></XFC>");
@@ -254,7 +304,8 @@ TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids
     EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(relative),
               QStringList({QFileInfo(Path("taskdata.xml")).absoluteFilePath(), canonical("CTR00001.xml"),
                            canonical("tsk00001.xml"), canonical("TLG00001.bin"), canonical("TLG00001.xml"),
-                           canonical("gRd00001.BIN"), canonical("TLG00004.bin"), canonical("tlg00004.XML")}));
+                           canonical("gRd00001.BIN"), canonical("linklist.xml"), canonical("TLG00004.bin"),
+                           canonical("tlg00004.XML")}));
     EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("TaskData.XML")).isEmpty());
 }
 

@@ -1,0 +1,62 @@
+#include "RecordingStorage.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <atomic>
+
+namespace RecordingStorage {
+
+namespace {
+
+std::atomic<qint64> Reserve {DefaultReserveBytes};
+// The recorders failing to store, each counted once.
+std::atomic<int> Failing {0};
+
+} // namespace
+
+qint64 ReserveBytes()
+{
+    return Reserve.load();
+}
+
+void SetReserveBytes(qint64 bytes)
+{
+    Reserve.store(bytes);
+}
+
+bool HasRoom(const QString &path, qint64 bytes)
+{
+    const QStorageInfo drive(QFileInfo(path).absolutePath());
+    if (!drive.isValid() || !drive.isReady())
+        return true;
+    const qint64 available = drive.bytesAvailable();
+    return available < 0 || available - bytes > Reserve.load();
+}
+
+bool NoteWriteResult(bool written, bool &failing)
+{
+    if (written) {
+        Forget(failing);
+        return false;
+    }
+    if (failing)
+        return false;
+    failing = true;
+    ++Failing;
+    return true;
+}
+
+void Forget(bool &failing)
+{
+    if (failing)
+        --Failing;
+    failing = false;
+}
+
+bool IsFailing()
+{
+    return Failing.load() > 0;
+}
+
+} // namespace RecordingStorage

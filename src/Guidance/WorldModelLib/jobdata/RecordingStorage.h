@@ -1,0 +1,34 @@
+#ifndef RECORDINGSTORAGE_H
+#define RECORDINGSTORAGE_H
+
+#include <QString>
+#include <QtGlobal>
+
+// What the job recorders (per-point data, coverage) share about the drive they record on:
+// a short reserve of free space that recording leaves, so that the log line and the alarm
+// that tell of a recording no longer stored can still be written; and whether any
+// recording is failing to be stored, which the periodic storage check raises its alarm
+// for. Safe from every thread.
+namespace RecordingStorage {
+
+// The free space recording leaves on its drive.
+constexpr qint64 DefaultReserveBytes = 4 * 1024 * 1024;
+qint64 ReserveBytes();
+void SetReserveBytes(qint64 bytes);
+
+// Whether a recording may grow by bytes in the file at path: its drive keeps more than
+// the reserve free afterwards. A drive whose free space cannot be read counts as roomy.
+bool HasRoom(const QString &path, qint64 bytes);
+
+// Notes the result of one write of a recorder whose own failing state is failing, and
+// updates it. True exactly for the first failure after a success, which the recorder
+// logs.
+bool NoteWriteResult(bool written, bool &failing);
+// A recorder that ends while failing stops counting.
+void Forget(bool &failing);
+// Some recording is failing to be stored.
+bool IsFailing();
+
+} // namespace RecordingStorage
+
+#endif
