@@ -10,6 +10,8 @@
 #include "TASCSections.h"
 #include "TASCSetup.h"
 #include "TASCTiming.h"
+#include "TExportTaskData.h"
+#include "TFlagPointTask.h"
 #include "TMasterStatus.h"
 #include "TAlarm.h"
 #include "TAppConfigurationFeatureFilter.h"
@@ -71,9 +73,12 @@
 #include "TMapView.h"
 #include "TMapWidget.h"
 #include "TMultiChannelLinkInlineEdit.h"
+#include "TNewFile.h"
 #include "TNH3AcknowledgeDialog.h"
 #include "TNudgeOptions.h"
 #include "TNudgePatternFailedMessage.h"
+#include "TRTKDiagnostics.h"
+#include "TSelectFile.h"
 #include "TStevraHPInitSeeding.h"
 #include "TStevraLineWarning.h"
 #include "TStevraMaxPointsExceeded.h"
@@ -113,6 +118,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
+#include "TVRCWizard.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
 #include "TWeatherStation.h"
@@ -217,6 +223,8 @@ constexpr int MapViewScreen = 0;
 constexpr int VirtualTerminalScreen = 11;
 constexpr int CameraFullViewScreen = 13;
 constexpr int ProductTypeCount = 3;
+constexpr int SelectFileScreen = 21;
+constexpr int NewFileScreen = 29;
 constexpr int FlagPointTaskScreen = 36;
 constexpr int EditFlagPointScreen = 38;
 constexpr int BoundaryEditScreen = 39;
@@ -239,7 +247,9 @@ constexpr int GranularDriveScreen = 162;
 constexpr int GranularControlScreen = 163;
 constexpr int FirstTaskElementScreen = 185;
 constexpr int TaskElementScreens = 3;
+constexpr int ExportTaskDataScreen = 184;
 constexpr int TaskChooserScreen = 188;
+constexpr int SecondExportTaskDataScreen = 189;
 constexpr int PrescriptionWizardScreen = 190;
 constexpr int NewISOECUScreen = 195;
 constexpr int JobExportFailedScreen = 53;
@@ -1245,7 +1255,12 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectFile>(SelectFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASTuning>(TStevraWASTuning::ScreenId, BackgroundPtr);
@@ -1275,7 +1290,9 @@ void TVerdaApplication::CreateMainWindows()
     for (int index = 0; index < TaskElementScreens; ++index)
         TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(FirstTaskElementScreen + index, BackgroundPtr,
                                                                       noElement);
+    TScreenNavigator::AddScreen<TExportTaskData>(ExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TExportTaskData>(SecondExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
