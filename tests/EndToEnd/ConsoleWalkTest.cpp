@@ -17,6 +17,9 @@ enum class EOutcome
 {
     // The element is shown but not offered: it is greyed out and presses do nothing.
     Disabled,
+    // The element is offered; it runs a function of the console (records, nudges,
+    // clears), which the walk does not press.
+    Offered,
     // The press shows the window, of that class and with that title.
     Window,
     // The press opens the menu of that name beside the menu column.
@@ -53,11 +56,30 @@ const SStep Walk[] = {
     {"Setup", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Inventory Manager", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     // The menu column and its menus.
+    {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
+    {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/NewField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
+    {"Job/Select", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
+    {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/ManualAB", "Guidance/GuidelineMenu", EOutcome::Window, "TABLine", "Manual AB Line", "Cancel"},
     {"Guidance/ControlledTrafficMenu", Column, EOutcome::Menu, "ControlledTrafficMenu", nullptr, nullptr},
     {"Guidance/NudgeMenu", Column, EOutcome::Menu, "NudgeMenu", nullptr, nullptr},
-    {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
+    {"Steering/Left", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Steering/Right", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Steering/ToHere", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
 };
 
 bool OnPath(const char *program)
@@ -114,6 +136,12 @@ QString Describe(const TShownWidgets &widgets)
             shown << widget.type + QLatin1Char(' ') + widget.name + QLatin1Char(' ') + widget.text;
     }
     return QString::number(widgets.All().size()) + QStringLiteral(" widgets: ") + shown.join(QStringLiteral("; "));
+}
+
+// The file a step's picture is kept in: the element's name, its levels joined by "-".
+QString PictureName(QString element)
+{
+    return element.replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png");
 }
 
 QPoint Centre(const SShownWidget &widget)
@@ -209,7 +237,6 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
     m_Console.Tap(Centre(*yes));
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
     ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets));
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("main.png")));
 
     for (const SStep &step : Walk) {
         const QString what = QString::fromLatin1(step.element);
@@ -228,6 +255,9 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         case EOutcome::Disabled:
             EXPECT_FALSE(element->enabled) << step.element << " is offered but opens nothing built";
             break;
+        case EOutcome::Offered:
+            EXPECT_TRUE(element->enabled) << step.element << " is greyed out";
+            break;
         case EOutcome::Window: {
             ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
             m_Console.Tap(Centre(*element));
@@ -243,7 +273,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title;
             if (const SShownWidget *window = shown.Find(type)) {
                 const QImage screen = m_Console.Grab();
-                screen.save(m_Pictures.filePath(what + QStringLiteral(".png")));
+                screen.save(m_Pictures.filePath(PictureName(what)));
                 EXPECT_LT(ShareDarker(screen, window->area, 20), 0.9) << step.element << " shows a black window";
                 EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
             }
@@ -260,13 +290,24 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             TShownWidgets shown;
             EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return OpenMenu(now, name); }, &shown))
                 << step.element << " opens no " << step.shows;
-            m_Console.Grab(m_Pictures.filePath(what + QStringLiteral(".png")));
+            m_Console.Grab(m_Pictures.filePath(PictureName(what)));
             break;
         }
         }
         BackToTheMap(step.element);
     }
 
+    // The main screen once the walk is over, the drive well under way: the README's picture.
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("main.png")));
+
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    // The user log keeps what happened, not the receiver's epochs one by one; the job's
+    // totals are in the job's own file once the data is saved.
+    const QString log = m_Console.UserLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Data Saved")));
+    for (const char *trace : {"UpdateVTG:", "SetGPSDataEx1:", "TGPSCoordinator::UpdatePosition:"})
+        EXPECT_FALSE(log.contains(QLatin1String(trace))) << trace;
+    EXPECT_TRUE(QFile::exists(m_Build.absoluteFilePath(
+        QStringLiteral("internal-drive/Clients/Client/Farm/North/Jobs/Wheat/Wheat.ini"))));
 }

@@ -50,7 +50,8 @@ void TMapCanvasMenu::ChangeElements(const std::function<bool()> &change)
 
 bool TMapCanvasMenu::HasWindow(int screenId)
 {
-    return TScreenNavigator::GetScreen(screenId) != nullptr;
+    const TWindow *window = TScreenNavigator::GetScreen(screenId);
+    return window && window->IsOffered();
 }
 
 QString TMapCanvasMenu::Translate(const char *text, const char *disambiguation) const
