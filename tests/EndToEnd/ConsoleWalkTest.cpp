@@ -308,6 +308,5 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
     EXPECT_TRUE(log.contains(QStringLiteral("Data Saved")));
     for (const char *trace : {"UpdateVTG:", "SetGPSDataEx1:", "TGPSCoordinator::UpdatePosition:"})
         EXPECT_FALSE(log.contains(QLatin1String(trace))) << trace;
-    EXPECT_TRUE(QFile::exists(m_Build.absoluteFilePath(
-        QStringLiteral("internal-drive/Clients/Client/Farm/North/Jobs/Wheat/Wheat.ini"))));
+    EXPECT_TRUE(QFile::exists(m_Console.DrivePath(QStringLiteral("Clients/Client/Farm/North/Jobs/Wheat/Wheat.ini"))));
 }

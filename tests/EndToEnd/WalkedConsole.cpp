@@ -38,7 +38,8 @@ bool TShownWidgets::ShowsTextWithin(const QRect &area, const QString &words) con
 
 TWalkedConsole::TWalkedConsole(const QString &build)
     : m_Build(QDir(build).absolutePath())
-    , m_TreeFile(QDir(m_Build).filePath(QStringLiteral("walk-widgets.txt")))
+    , m_Folder(QDir(m_Build).filePath(QStringLiteral("walk")))
+    , m_TreeFile(QDir(m_Folder).filePath(QStringLiteral("widgets.txt")))
 {
 }
 
@@ -74,12 +75,14 @@ bool TWalkedConsole::Start()
         return false;
     m_Display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
-    QFile::remove(m_TreeFile);
+    QDir(m_Folder).removeRecursively();
+    QDir().mkpath(m_Folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_Display);
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(m_Build).filePath(QStringLiteral("plugins")));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);
+    environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
     m_Session.start(QStringLiteral(AGTERM_TEST_DATA "/../../scripts/console-session"), {m_Build});
@@ -166,7 +169,7 @@ bool TWalkedConsole::Grab(const QString &path)
 
 QImage TWalkedConsole::Grab()
 {
-    const QString path = QDir(m_Build).filePath(QStringLiteral("walk-grab.png"));
+    const QString path = QDir(m_Folder).filePath(QStringLiteral("grab.png"));
     QFile::remove(path);
     return Grab(path) ? QImage(path) : QImage();
 }
@@ -182,8 +185,13 @@ void TWalkedConsole::Key(const QString &keys)
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
+QString TWalkedConsole::DrivePath(const QString &path) const
+{
+    return QDir(m_Folder).filePath(QStringLiteral("internal-drive/") + path);
+}
+
 QString TWalkedConsole::UserLog() const
 {
-    QFile file(QDir(m_Build).filePath(QStringLiteral("internal-drive/UserLog.txt")));
+    QFile file(DrivePath(QStringLiteral("UserLog.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

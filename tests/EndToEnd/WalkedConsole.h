@@ -68,11 +68,15 @@ public:
     void Tap(const QPoint &at);
     void Key(const QString &keys);
     QString UserLog() const;
+    // A file of the session's internal drive.
+    QString DrivePath(const QString &path) const;
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
 
     QString m_Build;
+    // The session's own folder, apart from the run command's and the other tests'.
+    QString m_Folder;
     QString m_Display;
     QString m_TreeFile;
     QProcess m_Xvfb;
