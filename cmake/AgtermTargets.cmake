@@ -16,6 +16,49 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
+# The console's folders and the stand-ins compile a few neighbouring sources as one: most
+# of a file's compile time goes to the headers it includes, and a batch parses them once.
+# Small batches keep a change to one file from recompiling much more. The batch files
+# include their sources by a path relative to the build folder, unlike CMake's own unity
+# builds, so that another clone compiles the same text and hits the compiler cache.
+# Off for now: a batch needs the file-local names of its sources to differ, and several
+# folders still define the same helper or constant in two files.
+option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" OFF)
+set(AGTERM_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per batch of a unity build")
+function(_agterm_unity target)
+  if(NOT AGTERM_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/unity")
+  set(cpp_sources "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      list(APPEND cpp_sources "${source}")
+    endif()
+  endforeach()
+  list(LENGTH cpp_sources total)
+  foreach(source IN LISTS cpp_sources)
+    get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH relative "${folder}" "${absolute}")
+    string(APPEND batch "#include \"${relative}\"\n")
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR count "${count} + 1")
+    math(EXPR total "${total} - 1")
+    if(count EQUAL AGTERM_UNITY_BATCH_SIZE OR total EQUAL 0)
+      set(file "${folder}/${target}_${index}.cpp")
+      file(CONFIGURE OUTPUT "${file}" CONTENT "${batch}" @ONLY)
+      target_sources(${target} PRIVATE "${file}")
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+endfunction()
+
 # One precompiled header serves all of the console's folders and one all of the test
 # programs: every target includes the same Qt headers with the same flags, and a copy per
 # target cost a quarter of a gigabyte of disk and a long compile each. The holders are
@@ -84,6 +127,8 @@ function(agterm_folder name)
   add_library(${target} OBJECT ${sources})
   target_link_libraries(${target} PUBLIC agterm_deps platshim ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM agterm_pch)
+  set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
+  _agterm_unity(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
@@ -105,6 +150,7 @@ function(agterm_outside_library name)
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
     platshim ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  _agterm_unity(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 
@@ -141,6 +187,29 @@ function(_agterm_test_pch)
   target_link_libraries(agterm_pch_tests PRIVATE agterm_testsupport)
   target_compile_options(agterm_pch_tests PRIVATE -Wall -Wextra)
   target_precompile_headers(agterm_pch_tests PRIVATE ${AGTERM_PCH_HEADERS} <gtest/gtest.h>)
+endfunction()
+
+# agterm_test_path(<name> <path>): a file, folder or program that the test programs find by
+# name at run time (TestSupport::TestPath), written beside them into test-paths.txt.
+# Compiled in, such paths would make every clone's objects differ.
+function(agterm_test_path name path)
+  set_property(GLOBAL APPEND PROPERTY AGTERM_TEST_PATHS "${name}=${path}")
+  if(NOT TARGET agterm_testpaths)
+    add_library(agterm_testpaths STATIC "${CMAKE_SOURCE_DIR}/tests/support/TestPaths.h"
+      "${CMAKE_SOURCE_DIR}/tests/support/TestPaths.cpp")
+    target_include_directories(agterm_testpaths PUBLIC "${CMAKE_SOURCE_DIR}/tests/support")
+    target_link_libraries(agterm_testpaths PUBLIC Qt5::Core)
+    target_compile_options(agterm_testpaths PRIVATE -Wall -Wextra)
+  endif()
+endfunction()
+
+# Called once after every folder is known.
+function(agterm_write_test_paths)
+  get_property(paths GLOBAL PROPERTY AGTERM_TEST_PATHS)
+  if(paths)
+    list(JOIN paths "\n" content)
+    file(GENERATE OUTPUT "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/test-paths.txt" CONTENT "${content}\n")
+  endif()
 endfunction()
 
 # agterm_test(<name> [LIBS ...])

@@ -13,6 +13,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@
 
 QString ConsoleCore::DefaultDrive()
 {
-    return QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea");
+    return TestSupport::TestDataFile(QStringLiteral("overlapping-passes-10hz.nmea"));
 }
 
 ConsoleCore::ConsoleCore(const QString &recordedDrive) : m_Track(recordedDrive)
@@ -114,6 +115,10 @@ void ConsoleCore::StartFeed(int count, std::function<int(int)> intervalMs)
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             m_LastWriteAt = m_Clock.elapsed();
+            {
+                std::lock_guard<std::mutex> lock(m_WriteTimesLock);
+                m_WriteTimes.push_back(m_LastWriteAt);
+            }
             m_Fed = i + 1;
             if (i < last) {
                 next += std::chrono::milliseconds(intervalMs(i + 1));
@@ -121,6 +126,15 @@ void ConsoleCore::StartFeed(int count, std::function<int(int)> intervalMs)
             }
         }
     });
+}
+
+int ConsoleCore::FeedPauses(qint64 atLeastMs) const
+{
+    std::lock_guard<std::mutex> lock(m_WriteTimesLock);
+    int pauses = 0;
+    for (std::size_t i = 1; i < m_WriteTimes.size(); ++i)
+        pauses += m_WriteTimes[i] - m_WriteTimes[i - 1] >= atLeastMs ? 1 : 0;
+    return pauses;
 }
 
 void ConsoleCore::StopFeed()

@@ -16,7 +16,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class TAppFeatures;
 class TBoundaryController;
@@ -64,6 +66,10 @@ public:
     // into the receiver (-1 before the first).
     qint64 Elapsed() const { return m_Clock.elapsed(); }
     qint64 LastWriteAt() const { return m_LastWriteAt; }
+    // How often the feed itself stalled, one epoch written at least atLeastMs after the one
+    // before: on a busy machine the feeding thread may get no processor for a while, and
+    // the console rightly takes such a silence for a lost receiver.
+    int FeedPauses(qint64 atLeastMs) const;
 
     // The user-log messages of one source, oldest first.
     QStringList LogMessages(const QString &source) const;
@@ -85,6 +91,8 @@ private:
     std::atomic<int> m_Fed {0};
     QElapsedTimer m_Clock;
     std::atomic<qint64> m_LastWriteAt {-1};
+    mutable std::mutex m_WriteTimesLock;
+    std::vector<qint64> m_WriteTimes;
 };
 
 #endif

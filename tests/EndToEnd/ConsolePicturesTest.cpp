@@ -2,6 +2,7 @@
 #include "TColorManager.h"
 #include "TColorMapper.h"
 #include "TColorSettingsProxy.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,7 +148,7 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     const QString pictures = build.absoluteFilePath(QStringLiteral("pictures"));
     QDir(pictures).removeRecursively();
-    const QString script = QStringLiteral(AGTERM_TEST_DATA "/../../scripts/console-session");
+    const QString script = QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session");
 
     QProcess session;
     session.setProcessChannelMode(QProcess::MergedChannels);
@@ -156,7 +157,7 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
                            QString::number(LateMoment), tap(LateMoment + 2, ZoomInButton),
                            QString::number(ZoomedMoment), tap(ZoomedMoment + 2, GuidelineMenuButton),
                            QString::number(MenuMoment)});
-    ASSERT_TRUE(session.waitForStarted(10000));
+    ASSERT_TRUE(session.waitForStarted(60000));
     ASSERT_TRUE(session.waitForFinished((MenuMoment + 120) * 1000)) << session.readAll().toStdString();
     const QString output = QString::fromLocal8Bit(session.readAll());
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();

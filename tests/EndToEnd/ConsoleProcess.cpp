@@ -24,7 +24,7 @@ ConsoleProcess::~ConsoleProcess()
 {
     if (m_Process.state() != QProcess::NotRunning) {
         m_Process.kill();
-        m_Process.waitForFinished(10000);
+        m_Process.waitForFinished(60000);
     }
 }
 
@@ -47,7 +47,7 @@ bool ConsoleProcess::Start()
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_Bus.GetAddress());
     m_Process.setProcessEnvironment(environment);
     m_Process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
-    if (!m_Process.waitForStarted(10000))
+    if (!m_Process.waitForStarted(60000))
         return false;
     return TestSupport::WaitUntil([this] { return QFile::exists(PowerDownMarker()); }, 20000);
 }

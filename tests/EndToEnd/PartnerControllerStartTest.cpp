@@ -1,6 +1,7 @@
 #include "ConsoleDrive.h"
 #include "ConsoleProcess.h"
 #include "PseudoTerminal.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ TEST(AgtermPartnerController, LoadsTheBridgeAndOpensItsPortAtStartUp)
     ASSERT_NE(before, speed_t(B9600));
 
     const QString calls = sysroot.path() + QStringLiteral("/bridge-calls.txt");
-    QByteArray libraryPath(AGTERM_ECU_FIXTURE_DIR);
+    QByteArray libraryPath(TestSupport::TestPath("EcuFixtures"));
     if (!qEnvironmentVariableIsEmpty("LD_LIBRARY_PATH"))
         libraryPath += ':' + qgetenv("LD_LIBRARY_PATH");
     EnvironmentGuard libraries("LD_LIBRARY_PATH", libraryPath);

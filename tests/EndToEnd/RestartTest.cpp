@@ -8,6 +8,7 @@
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -116,7 +117,7 @@ protected:
     }
 
     PseudoTerminal m_Receiver;
-    const RecordedDrive m_Track {QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea")};
+    const RecordedDrive m_Track {TestSupport::TestDataFile(QStringLiteral("overlapping-passes-10hz.nmea"))};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace {
 // first pass began, another right U-turn and 120 m north on the first pass's line, so
 // that the third pass meets the start of the first pass's coverage head-on. Made with
 //   nmea_track_generator --fix 4 --speed 3.3333333 --track S100,R10,S160,R10,S120 --gap none
-const char DriveFile[] = AGTERM_TEST_DATA "/three-passes-10hz.nmea";
+const char DriveFile[] = "three-passes-10hz.nmea";
 constexpr double Speed = 12.0 / 3.6;
 constexpr double EpochTravel = Speed * 0.1;
 // The console decides this long before a valve's own delay, so that the valve reaches
@@ -81,7 +82,7 @@ struct SChange
 // steer point's axle, so records and coverage share their positions.
 TEST(SectionDelayRoadTest, SectionsSwitchAheadOfTheWorkedGroundByTheirValveDelays)
 {
-    ConsoleCore core(QString::fromLatin1(DriveFile));
+    ConsoleCore core(TestSupport::TestDataFile(QString::fromLatin1(DriveFile)));
     ASSERT_TRUE(core.Prepare());
     core.Start();
     TVerdaController &controller = core.Controller();

@@ -8,6 +8,7 @@
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -43,7 +44,7 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     QTemporaryDir drive;
     QTemporaryDir sysroot;
     PseudoTerminal receiver;
-    const RecordedDrive track(QStringLiteral(AGTERM_TEST_DATA "/overlapping-passes-10hz.nmea"));
+    const RecordedDrive track(TestSupport::TestDataFile(QStringLiteral("overlapping-passes-10hz.nmea")));
     ASSERT_TRUE(drive.isValid() && sysroot.isValid() && receiver.IsValid() && track.IsValid());
     ASSERT_TRUE(ConsoleDrive::WriteForTheProgram(drive.path()));
 

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -106,6 +107,29 @@ public:
         char chunk[4096];
         const ssize_t n = ::read(m_master, chunk, sizeof chunk);
         return n > 0 ? QByteArray(chunk, static_cast<int>(n)) : QByteArray();
+    }
+
+    // How many bytes wait unread on the slave side.
+    int SlaveInput() const
+    {
+        int waiting = 0;
+        return ioctl(m_slave, FIONREAD, &waiting) == 0 ? waiting : -1;
+    }
+
+    // Waits until at least bytes wait unread on the slave side (the terminal hands a write
+    // on to the slave a moment later), without reading them.
+    bool WaitForSlaveInput(int bytes, int timeoutMs = 20000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (SlaveInput() >= bytes)
+                return true;
+            if (clock.elapsed() >= timeoutMs)
+                return false;
+            pollfd watch {m_slave, POLLIN, 0};
+            ::poll(&watch, 1, 5);
+        }
     }
 
 private:

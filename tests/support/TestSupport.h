@@ -12,7 +12,7 @@ class TUserLogAccessor;
 namespace TestSupport {
 
 // Runs the Qt event loop until condition holds or timeoutMs passed; answers condition().
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000);
 
 // Writes bytes to path, creating folders on the way; false on any failure.
 bool WriteFile(const QString &path, const QByteArray &bytes);

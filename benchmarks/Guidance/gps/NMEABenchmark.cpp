@@ -5,6 +5,7 @@
 #include "TPort.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 // The recorded field drive the GPS tests replay: about three minutes at 10 Hz.
 QByteArray RecordedStream()
 {
-    QFile file(QStringLiteral(AGTERM_TEST_DATA "/field-drive-10hz.nmea"));
+    QFile file(TestSupport::TestDataFile(QStringLiteral("field-drive-10hz.nmea")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -186,6 +186,11 @@ void TGPSCoordinator::Finalise()
 void TGPSCoordinator::OnGPSDataAvailable(int NumberOfBytesTransferred)
 {
     QMutexLocker locker(&m_Mutex);
+    ReadReceiver(NumberOfBytesTransferred);
+}
+
+void TGPSCoordinator::ReadReceiver(int NumberOfBytesTransferred)
+{
     TConnection *connection = Controller() != nullptr ? Controller()->m_receiverConnection : nullptr;
     if (connection == nullptr)
         return;
@@ -202,6 +207,11 @@ void TGPSCoordinator::OnTimeout()
 {
     QMutexLocker locker(&m_Mutex);
     if (++m_TimeoutCount <= 2)
+        return;
+    // On a busy machine the receiver's bytes can arrive in the same turn of the event loop
+    // as this tick, their notice queued behind it: an epoch that came in time is no loss.
+    ReadReceiver(BlockSize);
+    if (m_TimeoutCount == 0)
         return;
     HandleLostGPS();
     TGPSOutputSend *output = Controller() != nullptr ? Controller()->m_gpsOutputSend : nullptr;

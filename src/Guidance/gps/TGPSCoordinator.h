@@ -112,6 +112,8 @@ private:
     void PublishEpoch();
     void UpdatePosition();
     void HandleLostGPS();
+    // Takes up to that many bytes of what the receiver sent; m_Mutex held.
+    void ReadReceiver(int NumberOfBytesTransferred);
 
     QMutex m_Mutex;
     QList<TQueue *> m_EpochQueues;

@@ -23,7 +23,7 @@ TEST(AgtermSmoke, StartsAndStaysAlive)
     agterm.setProcessChannelMode(QProcess::ForwardedChannels);
     // The program is built into the same folder as the tests.
     agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
-    ASSERT_TRUE(agterm.waitForStarted(10000));
+    ASSERT_TRUE(agterm.waitForStarted(60000));
 
     EXPECT_FALSE(agterm.waitForFinished(2000)) << "agterm ended with code " << agterm.exitCode();
     EXPECT_EQ(agterm.state(), QProcess::Running);

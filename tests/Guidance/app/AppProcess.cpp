@@ -33,7 +33,7 @@ SAppRun RunProgram(const QString &program, const QStringList &arguments, const Q
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, arguments);
     SAppRun run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(60000))
         return run;
     run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {

@@ -45,7 +45,7 @@ QString PowerDownQuestionAfterPressBy(const PrivateBus &bus, const QString &conn
     console.setProcessEnvironment(environment);
     console.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm_apphost"),
                   {QStringLiteral("powerbutton"), QStringLiteral("2000")});
-    EXPECT_TRUE(console.waitForStarted(10000));
+    EXPECT_TRUE(console.waitForStarted(60000));
     while (!console.canReadLine() && console.waitForReadyRead(10000)) {
     }
     const QByteArray ready = console.readLine();

@@ -1,11 +1,13 @@
 #include "AppProcess.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -86,14 +88,14 @@ TEST(TVerdaApplication, SigTermEndsWithCodeSix)
     QProcess agterm;
     agterm.setProcessEnvironment(AppEnvironment(sysroot.path(), drive.path()));
     agterm.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
-    ASSERT_TRUE(agterm.waitForStarted(10000));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 10000));
+    ASSERT_TRUE(agterm.waitForStarted(60000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFile::exists(marker); }, 60000));
     QThread::msleep(300);
 
     agterm.terminate();
     // A second SIGTERM during the shut-down is not handled again.
     agterm.terminate();
-    ASSERT_TRUE(agterm.waitForFinished(10000));
+    ASSERT_TRUE(agterm.waitForFinished(60000));
     EXPECT_EQ(agterm.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(agterm.exitCode(), 6);
     EXPECT_FALSE(QFile::exists(marker));

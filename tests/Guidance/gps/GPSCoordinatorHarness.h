@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -197,6 +198,22 @@ protected:
         ASSERT_TRUE(TestSupport::WaitUntil([this] { return RawLog().size() == m_Sent.size(); }))
             << RawLog().size() << " of " << m_Sent.size() << " bytes read";
         QMetaObject::invokeMethod(m_Coordinator, [] {}, Qt::BlockingQueuedConnection);
+    }
+
+    // Runs work in the coordinator's thread, which serves nothing else meanwhile.
+    void InCoordinatorThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(m_Coordinator, work, Qt::BlockingQueuedConnection);
+    }
+
+    // In the coordinator's thread: the receiver sends bytes and the coordinator reads them
+    // at once, as the notice of their arrival would have it do.
+    void SendAndRead(const QByteArray &bytes)
+    {
+        ASSERT_TRUE(m_Receiver.WriteToMaster(bytes));
+        m_Sent += bytes;
+        ASSERT_TRUE(m_Receiver.WaitForSlaveInput(bytes.size()));
+        m_Coordinator->OnGPSDataAvailable(bytes.size());
     }
 
     QByteArray RawLog() const

@@ -5,6 +5,7 @@
 #include "TGPSOutPutThread.h"
 #include "TGPSOutputSend.h"
 #include "TQuillonAPI.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QMap>
@@ -21,7 +22,7 @@ namespace {
 
 // Made by tests/tools/NMEATrackGenerator.cpp with its defaults: three legs of 150 m
 // joined by U-turns at 3 m/s, 10 epochs a second, 5 s of silence 70 s in.
-const QString RecordedStream = QStringLiteral(AGTERM_TEST_DATA "/field-drive-10hz.nmea");
+const QString RecordedStream = TestSupport::TestDataFile(QStringLiteral("field-drive-10hz.nmea"));
 
 QList<QByteArray> Fields(const QByteArray &sentence)
 {

@@ -120,20 +120,57 @@ TEST_F(TGPSCoordinatorTest, TwoTimeOutsKeepTheGPSAndTheThirdDeclaresItLost)
     Acquire();
     EXPECT_TRUE(output.IsRunning()) << "started when data flows";
 
-    // Two periods of 150 ms pass, then the next epoch restarts the count.
-    TestSupport::WaitUntil([] { return false; }, 330);
-    SendEpoch();
+    // The ticks of the loss timer are driven in the coordinator's thread, right after an
+    // epoch restarted the count, so that no tick of the real timer comes in between: two
+    // ticks pass, then the next epoch restarts the count.
+    int lossesAfterTwoTicks = -1;
+    InCoordinatorThread([&] {
+        SendAndRead(GGA(NextTime()) + VTG("054.7"));
+        m_Coordinator->OnTimeout();
+        m_Coordinator->OnTimeout();
+        lossesAfterTwoTicks = LogCount("Lost GPS. Timeout!!!!!!");
+        SendAndRead(GGA(NextTime()) + VTG("054.7"));
+    });
     DeliverSignals();
+    EXPECT_EQ(lossesAfterTwoTicks, 0);
     EXPECT_EQ(m_LostSignals, 0);
     EXPECT_FALSE(TGPSInfoProxy().IsGPSLost());
 
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_LostSignals == 1; }, 2000));
+    // The real timer: three of its periods without an epoch.
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_LostSignals == 1; }, 20000));
     EXPECT_TRUE(TGPSInfoProxy().IsGPSLost());
     EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), 1);
     EXPECT_FALSE(output.IsRunning()) << "re-output stopped with the loss";
     TestSupport::WaitUntil([] { return false; }, 500);
     EXPECT_EQ(m_LostSignals, 1) << "the loss stops the timer";
     m_Controller.m_gpsOutputSend = nullptr;
+}
+
+TEST_F(TGPSCoordinatorTest, AnEpochThatArrivedWithTheThirdTimeOutIsNoLoss)
+{
+    StartCoordinator();
+    Acquire();
+    // The coordinator's thread is held up, as on a busy machine, while the receiver sends
+    // its next epoch and the timer's periods pass: on waking, the third tick comes before
+    // the queued notice of the bytes.
+    int losses = -1;
+    bool readWithTheTick = false;
+    InCoordinatorThread([&] {
+        SendAndRead(GGA(NextTime()) + VTG("054.7"));
+        const QByteArray epoch = GGA(NextTime()) + VTG("054.7");
+        ASSERT_TRUE(m_Receiver.WriteToMaster(epoch));
+        m_Sent += epoch;
+        ASSERT_TRUE(m_Receiver.WaitForSlaveInput(epoch.size()));
+        for (int tick = 0; tick < 3; ++tick)
+            m_Coordinator->OnTimeout();
+        losses = LogCount("Lost GPS. Timeout!!!!!!");
+        readWithTheTick = RawLog().size() == m_Sent.size();
+    });
+    DeliverSignals();
+    EXPECT_EQ(losses, 0);
+    EXPECT_TRUE(readWithTheTick);
+    EXPECT_EQ(m_LostSignals, 0);
+    EXPECT_FALSE(TGPSInfoProxy().IsGPSLost());
 }
 
 TEST_F(TGPSCoordinatorTest, NoFixAfterAcquisitionDeclaresTheLossOnceAndTellsTheQueues)

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>

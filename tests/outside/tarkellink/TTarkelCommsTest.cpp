@@ -3,6 +3,7 @@
 #include "TTarkelComms.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 #include "TGPSAdvOptions.h"
 #include "TScreen.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr int SimulationControl = 135;

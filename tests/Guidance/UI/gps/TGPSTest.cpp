@@ -18,6 +18,8 @@
 
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace {
 
 const QString Placeholder = TMiniWindow::GetPlaceholderText();

@@ -1,6 +1,7 @@
 #include "MapScreenEnvironment.h"
 #include "TMapWidget.h"
 #include "TPushButton.h"
+#include "TestSupport.h"
 
 #include <QMouseEvent>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -178,12 +180,11 @@ TEST_F(MapTouchTest, TurningTheKnobZoomsAfterAShortFlashOfTheButton)
     m_Map->OnMMIWheelRight();
     EXPECT_TRUE(m_Map->GetZoomInButton()->isDown());
     EXPECT_FLOAT_EQ(settings.GetZoom(), 10.0f);
-    QTest::qWait(100);
-    EXPECT_FALSE(m_Map->GetZoomInButton()->isDown());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !m_Map->GetZoomInButton()->isDown(); }, 20000));
     EXPECT_FLOAT_EQ(settings.GetZoom(), 11.0f);
     m_Map->OnMMIWheelLeft();
-    QTest::qWait(100);
-    EXPECT_FLOAT_EQ(settings.GetZoom(), 9.9f);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return std::abs(settings.GetZoom() - 9.9f) < 1e-4f; }, 20000))
+        << settings.GetZoom();
 }
 
 } // namespace

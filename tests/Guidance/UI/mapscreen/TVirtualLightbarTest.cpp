@@ -4,6 +4,7 @@
 #include "TVerdaController.h"
 #include "TVirtualLightbar.h"
 
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>

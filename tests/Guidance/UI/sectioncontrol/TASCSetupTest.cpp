@@ -165,8 +165,7 @@ TEST_F(TASCSetupTest, AFirstBoomChannelInManualModeInhibitsAscWithOneBoomInUse)
     // The ISOBUS section set-up does not use the indication.
     SetParam(6580, 1);
     channel->SetControlMode(2);
-    QTest::qWait(250);
-    EXPECT_EQ(MasterText(), QStringLiteral("ASC ON"));
+    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000)) << qPrintable(MasterText());
 }
 
 TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibited)
@@ -180,8 +179,7 @@ TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibite
     EXPECT_EQ(overrideButton->geometry(), QRect(half, window.GetMasterButton()->y(), half, window.GetMasterButton()->height()));
     EXPECT_EQ(overrideButton->text(), QStringLiteral("Boom Override"));
     m_Features.GetRateLogic(0)->SetControlMode(2);
-    QTest::qWait(250);
-    EXPECT_EQ(MasterText(), QStringLiteral("ASC ON"));
+    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000)) << qPrintable(MasterText());
 
     overrideButton->click();
     EXPECT_TRUE(window.GetBoomOverride()->isVisible());

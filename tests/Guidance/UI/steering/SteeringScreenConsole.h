@@ -16,6 +16,7 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 #include "TWindow.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -43,7 +44,7 @@ protected:
         UserLogAccessorPtr = &m_Log;
         m_PreviousHeight = SCREEN_HEIGHT;
         m_Controller = std::make_unique<TVerdaController>();
-        TStevraAPI::LibraryFileName = QStringLiteral(FAKE_STEVRA_COMPLETE);
+        TStevraAPI::LibraryFileName = QString::fromUtf8(TestSupport::TestPath("FakeStevraComplete"));
         m_Link = std::make_unique<TStevraAPI>(5);
         m_Fake = Fake();
         ASSERT_NE(m_Fake, nullptr);
@@ -109,7 +110,7 @@ protected:
     static TFakeStevraLink *Fake()
     {
         using TInstance = TFakeStevraLink *(*)();
-        const auto instance = reinterpret_cast<TInstance>(QLibrary::resolve(FAKE_STEVRA_COMPLETE, "FakeStevraLinkInstance"));
+        const auto instance = reinterpret_cast<TInstance>(QLibrary::resolve(TestSupport::TestPath("FakeStevraComplete"), "FakeStevraLinkInstance"));
         return instance ? instance() : nullptr;
     }
 

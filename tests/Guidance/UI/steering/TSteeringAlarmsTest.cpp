@@ -5,6 +5,7 @@
 #include "TSteeringAlarms.h"
 #include "TSteeringAlarmsWidget.h"
 #include "TSteeringEngageStatusWidget.h"
+#include "TestSupport.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -162,8 +163,9 @@ TEST_F(TSteeringAlarmsTest, EngageStatusReadsTheEngageStateOnItsOwnTimer)
         EXPECT_EQ(widget.GetLabel()->text(), prefix);
         for (int state : {1, 2, 3, 4}) {
             SetEngageState(state);
-            QTest::qWait(TSteeringEngageStatusWidget::IntervalMs + 100);
-            EXPECT_EQ(widget.GetLabel()->text(), prefix + (state == 3 ? "ENGAGED" : "DISENGAGED")) << state;
+            const QString expected = prefix + (state == 3 ? "ENGAGED" : "DISENGAGED");
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return widget.GetLabel()->text() == expected; }, 20000))
+                << state << ' ' << qPrintable(widget.GetLabel()->text());
         }
     }
 }

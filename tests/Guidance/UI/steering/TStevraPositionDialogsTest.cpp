@@ -6,6 +6,7 @@
 #include "TStevraMaxPointsExceeded.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -210,13 +211,14 @@ TEST_F(TStevraPositionDialogsTest, TheWindowTimerPollsUntilTheOutcomeAndAskingAg
 {
     TStevraHPInitSeeding &prompt = Seed();
     prompt.UseTimer(5);
-    QTest::qWait(60);
-    EXPECT_GT(prompt.GetTickCount(), 0);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return prompt.GetTickCount() > 0; }, 20000));
 
     m_Receiver.ready = true;
     m_Receiver.status = "failed";
-    QTest::qWait(60);
-    ASSERT_EQ(prompt.GetMessage(), QStringLiteral("OmniSTAR Seeding failed"));
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return prompt.GetMessage() == QStringLiteral("OmniSTAR Seeding failed"); }, 20000))
+        << qPrintable(prompt.GetMessage());
+    // The outcome stops the polling.
     const int ticks = prompt.GetTickCount();
     QTest::qWait(30);
     EXPECT_EQ(prompt.GetTickCount(), ticks);
@@ -228,8 +230,7 @@ TEST_F(TStevraPositionDialogsTest, TheWindowTimerPollsUntilTheOutcomeAndAskingAg
     // "No" leaves the dialog and starts nothing.
     m_Receiver.starts = 0;
     prompt.GetButton(1)->click();
-    QTest::qWait(30);
-    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !prompt.isVisible(); }, 20000));
     EXPECT_EQ(prompt.GetTickCount(), 0);
     EXPECT_EQ(m_Receiver.starts, 0);
 }

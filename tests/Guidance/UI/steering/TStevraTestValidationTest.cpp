@@ -4,6 +4,7 @@
 #include "TPushButton.h"
 #include "TStevraTestValidation.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace {

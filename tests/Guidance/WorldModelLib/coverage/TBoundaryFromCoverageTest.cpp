@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "WPVectorHelpers.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "TSerialPort.h"
 #include "TSteeringThread.h"
 #include "TVirtualPort.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +212,7 @@ TEST_F(TVerdaControllerReceiver, ReceiverBytesBecomeEpochsAndAreSentOnAgain)
     QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::OnGPSData,
                      [&epochThread] { epochThread = QThread::currentThread(); });
 
-    QFile track(QStringLiteral(AGTERM_TEST_DATA "/field-drive-10hz.nmea"));
+    QFile track(TestSupport::TestDataFile(QStringLiteral("field-drive-10hz.nmea")));
     ASSERT_TRUE(track.open(QIODevice::ReadOnly));
     int lines = 0;
     while (!track.atEnd() && lines++ < 400) {

@@ -95,7 +95,7 @@ inline void RemoveQueue(TQueue *queue)
 // Polls condition from a thread without an event loop of interest; answers condition().
 inline bool WaitFor(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
+    for (int i = 0; i < 3000 && !condition(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return condition();
 }

@@ -20,6 +20,7 @@
 #include "TTroubleCodeManager.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ namespace {
 // The first epochs of the recorded field drive, sentence groups starting at each GGA.
 QList<QByteArray> RecordedEpochs(int count)
 {
-    QFile file(QStringLiteral(AGTERM_TEST_DATA "/field-drive-10hz.nmea"));
+    QFile file(TestSupport::TestDataFile(QStringLiteral("field-drive-10hz.nmea")));
     QList<QByteArray> epochs;
     if (!file.open(QIODevice::ReadOnly))
         return epochs;

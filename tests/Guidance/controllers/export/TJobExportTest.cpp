@@ -99,7 +99,7 @@ protected:
     {
         QProcess tar;
         tar.start(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive});
-        if (!tar.waitForFinished(10000) || tar.exitCode() != 0)
+        if (!tar.waitForFinished(60000) || tar.exitCode() != 0)
             return {QStringLiteral("unreadable")};
         QStringList entries = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         for (QString &entry : entries)
@@ -221,7 +221,7 @@ TEST_F(TLoggingCoordinatorExportTest, TheOnlineServiceGetsOneArchiveOfTheReport)
     const QString archive = settings.GetThessorUploadFolderPath() + QStringLiteral("Spring.zip");
     QProcess tar;
     tar.start(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive});
-    ASSERT_TRUE(tar.waitForFinished(10000));
+    ASSERT_TRUE(tar.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               QStringList {QStringLiteral("Spring_North.pdf")});
     EXPECT_EQ(FilesBelow(settings.GetThessorTempUploadFolderPath()), QStringList());

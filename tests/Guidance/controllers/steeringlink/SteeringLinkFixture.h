@@ -8,6 +8,7 @@
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
 
 #include <QLibrary>
 
@@ -65,7 +66,7 @@ protected:
     }
 
     // Builds the link (after deleting an earlier one) over a controller double holding the given connection and port.
-    void Build(int receiverType = 5, const char *library = FAKE_STEVRA_COMPLETE, TConnection *connection = nullptr,
+    void Build(int receiverType = 5, const char *library = TestSupport::TestPath("FakeStevraComplete"), TConnection *connection = nullptr,
                TVirtualPort *relayPort = nullptr)
     {
         m_Link.reset();
@@ -75,14 +76,14 @@ protected:
         m_Link = std::make_unique<TTestableStevraAPI>(receiverType);
     }
 
-    static TFakeStevraLink *Fake(const char *library = FAKE_STEVRA_COMPLETE)
+    static TFakeStevraLink *Fake(const char *library = TestSupport::TestPath("FakeStevraComplete"))
     {
         using TInstance = TFakeStevraLink *(*)();
         const auto instance = reinterpret_cast<TInstance>(QLibrary::resolve(library, "FakeStevraLinkInstance"));
         return instance ? instance() : nullptr;
     }
 
-    static QStringList &EntryCalls(const char *library = FAKE_STEVRA_COMPLETE)
+    static QStringList &EntryCalls(const char *library = TestSupport::TestPath("FakeStevraComplete"))
     {
         using TCalls = QStringList *(*)();
         static QStringList none;

@@ -1,4 +1,5 @@
 #include "SteeringLinkFixture.h"
+#include "TestPaths.h"
 
 // How the steering link binds the library, what it leaves behind when a library is
 // incomplete, and the life-cycle calls it passes on to the link.
@@ -13,10 +14,10 @@ TEST_F(TStevraAPIBindingTest, AnIncompleteLibraryLeavesTheLinkUnavailableAndIsNe
         const char *name;
         const char *library;
     } libraries[] = {
-        {"without Destroy", FAKE_STEVRA_NODESTROY},
+        {"without Destroy", TestSupport::TestPath("FakeStevraNoDestroy")},
         // WaitUntilEmpty comes before Destroy, so Destroy is never resolved either.
-        {"without WaitUntilEmpty", FAKE_STEVRA_NOWAIT},
-        {"without any entry point", FAKE_STEVRA_NOSYMBOLS},
+        {"without WaitUntilEmpty", TestSupport::TestPath("FakeStevraNoWait")},
+        {"without any entry point", TestSupport::TestPath("FakeStevraNoSymbols")},
     };
     for (const auto &c : libraries) {
         SCOPED_TRACE(c.name);
@@ -37,14 +38,14 @@ TEST_F(TStevraAPIBindingTest, ShutdownFinalisesAndAnswersWhatTheLibraryWaitedFor
     EXPECT_EQ(EntryCalls(), QStringList({"Finalise", "WaitUntilEmpty"}));
 
     // Without WaitUntilEmpty there is nothing to wait for: Finalise ran, and the answer is 0.
-    EntryCalls(FAKE_STEVRA_NOWAIT).clear();
-    Build(5, FAKE_STEVRA_NOWAIT);
+    EntryCalls(TestSupport::TestPath("FakeStevraNoWait")).clear();
+    Build(5, TestSupport::TestPath("FakeStevraNoWait"));
     EXPECT_EQ(m_Link->Shutdown(), 0);
-    EXPECT_EQ(EntryCalls(FAKE_STEVRA_NOWAIT), QStringList({"Finalise"}));
+    EXPECT_EQ(EntryCalls(TestSupport::TestPath("FakeStevraNoWait")), QStringList({"Finalise"}));
 
-    Build(5, FAKE_STEVRA_NOSYMBOLS);
+    Build(5, TestSupport::TestPath("FakeStevraNoSymbols"));
     EXPECT_EQ(m_Link->Shutdown(), 0);
-    EXPECT_TRUE(EntryCalls(FAKE_STEVRA_NOSYMBOLS).isEmpty());
+    EXPECT_TRUE(EntryCalls(TestSupport::TestPath("FakeStevraNoSymbols")).isEmpty());
 }
 
 TEST_F(LinkedSteeringLinkFixture, ShutdownStopsAMovingSimulationFirst)

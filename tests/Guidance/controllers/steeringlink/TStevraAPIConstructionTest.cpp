@@ -1,4 +1,5 @@
 #include "SteeringLinkFixture.h"
+#include "TestPaths.h"
 
 // Building the steering link over the scripted library: what it binds, asks for and
 // registers, and what it leaves alone when it cannot steer.
@@ -26,12 +27,12 @@ TEST_F(TStevraAPIConstructionTest, WithoutDestroyOrForAnotherReceiverTheLinkCann
 {
     {
         SCOPED_TRACE("library without Destroy");
-        EntryCalls(FAKE_STEVRA_NODESTROY).clear();
-        Build(5, FAKE_STEVRA_NODESTROY);
+        EntryCalls(TestSupport::TestPath("FakeStevraNoDestroy")).clear();
+        Build(5, TestSupport::TestPath("FakeStevraNoDestroy"));
         EXPECT_FALSE(m_Link->IsSteeringLinkAvailable());
-        EXPECT_EQ(Fake(FAKE_STEVRA_NODESTROY), nullptr);
+        EXPECT_EQ(Fake(TestSupport::TestPath("FakeStevraNoDestroy")), nullptr);
         m_Link.reset();
-        EXPECT_TRUE(EntryCalls(FAKE_STEVRA_NODESTROY).isEmpty());
+        EXPECT_TRUE(EntryCalls(TestSupport::TestPath("FakeStevraNoDestroy")).isEmpty());
     }
     {
         SCOPED_TRACE("receiver type 3");

@@ -4,6 +4,7 @@
 #include "TSerialPort.h"
 #include "TStevraAPITestAccess.h"
 #include "TVirtualPort.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ protected:
         SteeringLinkFixture::SetUp();
         ASSERT_TRUE(m_Controller2Pty.IsValid());
         ASSERT_TRUE(m_Relay.open(QStringLiteral("relay"), 0));
-        Build(5, FAKE_STEVRA_COMPLETE, &m_Connection, &m_Relay);
+        Build(5, TestSupport::TestPath("FakeStevraComplete"), &m_Connection, &m_Relay);
         m_Port.open(m_Controller2Pty.SlavePath(), 115200);
         ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Port.IsOpen(); }));
         ASSERT_NE(Fake(), nullptr);

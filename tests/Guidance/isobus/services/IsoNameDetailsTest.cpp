@@ -2,6 +2,8 @@
 
 #include "JIN_name.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "SectionRateEcuSim.h"
 #include "Socket_bus_link.h"
 #include "TJIN_Client.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,7 +26,7 @@ TEST_F(IsoBusFixture, AnEcuInAnotherProcessIsClaimedAgainstAndDiscovered)
 
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral(AGTERM_CAN_PEER), {ecuBus, QStringLiteral("77"), QStringLiteral("129"),
+    peer.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")), {ecuBus, QStringLiteral("77"), QStringLiteral("129"),
                                                  QStringLiteral("8000")});
     ASSERT_TRUE(peer.waitForReadyRead(5000));
     EXPECT_EQ(peer.readLine().trimmed(), QByteArray("claimed"));

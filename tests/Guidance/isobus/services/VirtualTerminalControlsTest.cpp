@@ -21,6 +21,7 @@
 #include <QLabel>
 
 #include <QElapsedTimer>
+#include <QLayout>
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 #include "PseudoTerminal.h"
 #include "TMMIComms.h"
 #include "TSerialPort.h"
+#include "TestSupport.h"
 
 #include <QTest>
 #include <QThread>
@@ -165,11 +166,13 @@ TEST(TMMICommsSerialTest, FramesSurviveTheChunkingOfARealPort)
     QObject::connect(&comms, &TMMIComms::MMIDataAvailable, [&] { frames.append(Bytes(comms.GetFrame())); });
     comms.ConnectPort();
     port.open(device.SlavePath(), 115200);
-    QTest::qWait(50);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return port.IsOpen(); }, 20000));
 
+    // Each piece is read on its own, as the device's pauses between them would have it.
     const auto send = [&device](const char *hex) {
         ASSERT_TRUE(device.WriteToMaster(QByteArray::fromHex(hex)));
-        QTest::qWait(80);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return device.SlaveInput() == 0; }, 20000));
+        QCoreApplication::processEvents();
     };
     send("010203");
     send("0405060708");

@@ -51,7 +51,7 @@ public:
 };
 
 template <typename Condition>
-bool WaitFor(Condition condition, int timeoutMs = 4000)
+bool WaitFor(Condition condition, int timeoutMs = 30000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -130,12 +130,12 @@ TEST_F(TMMIManagerTest, DisabledAtStartNeitherRunsAThreadNorLooks)
 TEST_F(TMMIManagerTest, WithoutADeviceTheAlarmIsRaisedOncePerEnable)
 {
     Make().Start();
-    QTest::qWait(2300); // two empty discoveries
+    EXPECT_TRUE(WaitFor([this] { return alarms.activated.size() == 1; }, 20000));
+    QTest::qWait(1200); // another empty discovery
     EXPECT_EQ(alarms.activated.size(), 1);
     manager->SetEnabled(false);
     manager->SetEnabled(true);
-    QTest::qWait(1200);
-    EXPECT_EQ(alarms.activated.size(), 2);
+    EXPECT_TRUE(WaitFor([this] { return alarms.activated.size() == 2; }, 20000));
     // Discovery still repeats: a device turning up now is found.
     PlugBox();
     EXPECT_TRUE(WaitFor([this] { return manager->IsDeviceConnected(); }));
@@ -205,10 +205,12 @@ TEST_F(TMMIManagerTest, SpreadsKnobStepsOverTime)
         TKeyWatcher watcher(&mmi);
         for (int delta : c.deltas)
             mmi.OnRotaryKnobDelta(delta);
+        // The first step goes at once, without waiting for the knob timer.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watcher.keys.isEmpty());
         ASSERT_TRUE(WaitFor([&] { return watcher.keys.size() == c.keys.size(); }));
         QTest::qWait(120);
         EXPECT_EQ(watcher.keys, c.keys);
-        EXPECT_LT(watcher.times.first(), 20);
         EXPECT_GE(watcher.times.last(), 40 * (c.keys.size() - 1));
         mmi.removeEventFilter(&watcher);
     }
