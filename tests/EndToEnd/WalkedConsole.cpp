@@ -1,10 +1,12 @@
 #include "WalkedConsole.h"
 
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTextStream>
 
 #include <csignal>
@@ -85,7 +87,8 @@ bool TWalkedConsole::Start()
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
-    m_Session.start(QStringLiteral(AGTERM_TEST_DATA "/../../scripts/console-session"), {m_Build});
+    m_Session.start(QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
+                    {m_Build});
     return m_Session.waitForStarted(10000);
 }
 

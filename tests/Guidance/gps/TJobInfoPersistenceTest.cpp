@@ -6,6 +6,7 @@
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
