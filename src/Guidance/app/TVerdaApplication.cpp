@@ -334,6 +334,13 @@ void TVerdaApplication::PreInitialise()
 {
     ApplyPendingInventoryOverwrites();
     TGen2Application::PreInitialise();
+    // The receiver's and the reverse detection's traces come with every epoch (7 MB an
+    // hour): a console in the field keeps them out of its user log, or they would fill the
+    // internal drive in a season. A technician may switch them on again.
+    constexpr int TraceKind = 1;
+    constexpr int TraceFlag = 0;
+    for (int level : {7, 8, 9})
+        ConfigManager->SetUserLogEntryEnabled(TraceKind, TraceFlag, level, false);
     m_AppFeatures->SetConfigManagerAvailable(true);
     m_UserLevels = new TAppUserLevels(m_AppFeatures);
 }

@@ -34,8 +34,10 @@
 #include "TControlledTrafficSplitLinesWizard.h"
 #include "TCorrectionSource2.h"
 #include "TDashboard.h"
+#include "TExportTaskData.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
+#include "TFlagPointTask.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGPS.h"
 #include "TGPSAdvOptions.h"
@@ -64,6 +66,7 @@
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TMMIManager.h"
+#include "TNewFile.h"
 #include "TNewISOECUDialog.h"
 #include "TNH3AcknowledgeDialog.h"
 #include "TNudgeOptions.h"
@@ -78,6 +81,7 @@
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewManager.h"
+#include "TRTKDiagnostics.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -85,6 +89,7 @@
 #include "TSeederGranularSettingsDrive.h"
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederNH3SettingsControlValve.h"
+#include "TSelectFile.h"
 #include "TSelectProfile.h"
 #include "TSetupManager.h"
 #include "TSignalsBlock.h"
@@ -115,6 +120,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
+#include "TVRCWizard.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
 #include "TWeatherStation.h"
@@ -693,7 +699,12 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectFile>(SelectFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraWASTuning>(TStevraWASTuning::ScreenId, BackgroundPtr);
@@ -723,7 +734,9 @@ void TVerdaApplication::CreateMainWindows()
     for (int index = 0; index < TaskElementScreens; ++index)
         TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(FirstTaskElementScreen + index, BackgroundPtr,
                                                                       noElement);
+    TScreenNavigator::AddScreen<TExportTaskData>(ExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TExportTaskData>(SecondExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);

@@ -514,8 +514,16 @@ enum : int
 
 namespace {
 
+// A job value goes to the bound job's own file. A value the file did not hold yet (every
+// value of a new job) is written there first, which makes it one of the job's from then
+// on; else it would end up among the console's parameters, and the job's file, its totals
+// and times with it, would be lost when another job is chosen.
 void Put(int id, const QVariant &value)
 {
+    const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
+    if (!job.isEmpty() && !ConfigManager->IsParamInFile(EParamID(id), job)
+        && ConfigManager->SetParamInFile(EParamID(id), value, job))
+        return;
     ConfigManager->SetParam(EParamID(id), value, true);
 }
 

@@ -6,7 +6,8 @@
 class TAppUserLevels;
 
 // The window of the switch box: the master switch and the section switches wired to
-// the console, as the operator's user level may see them.
+// the console, as the operator's user level may see them. This library draws no switch
+// panel yet, so the window is not offered.
 class TSwitchBox : public TWindow
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
     TSwitchBox(QWidget *parent, TAppUserLevels *userLevels);
 
     TAppUserLevels *GetUserLevels() const { return m_UserLevels; }
+    bool IsOffered() const override { return false; }
 
 private:
     TAppUserLevels *m_UserLevels;

@@ -5,11 +5,14 @@
 #include "TBaseToolBar.h"
 #include "TDashboard.h"
 #include "TGuideWidget.h"
+#include "TMiniWindow.h"
+#include "TWindow.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QStringList>
 #include <QDir>
 #include <QPalette>
@@ -59,16 +62,21 @@ void TScreen::DisplayStartupFullView()
     }
     OnNavigationButtonClicked(m_WindowManager.GetDefaultView());
     LayOutNavigationBar();
+    PlaceDashboard();
+}
+
+void TScreen::PlaceDashboard()
+{
     // The dashboard strip along the bottom, between the navigation bar and the shown
-    // canvas's menu column.
-    if (m_Dashboard) {
-        const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
-        m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT,
-                                 width() - NAVBAR_WIDTH - menuColumn, TYPICAL_DASHBOARD_HEIGHT);
-        m_Dashboard->LayOutBlocks();
-        m_Dashboard->show();
-        m_Dashboard->raise();
-    }
+    // canvas's menu column, in front of whichever canvas is shown.
+    if (!m_Dashboard)
+        return;
+    const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
+    m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT, width() - NAVBAR_WIDTH - menuColumn,
+                             TYPICAL_DASHBOARD_HEIGHT);
+    m_Dashboard->LayOutBlocks();
+    m_Dashboard->show();
+    m_Dashboard->raise();
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
@@ -375,6 +383,8 @@ void TScreen::ShowCanvas(TCanvas *canvas)
         canvas->raise();
     }
     LayOutNavigationBar();
+    if (m_NavigationButtonsAdded)
+        PlaceDashboard();
 }
 
 void TScreen::LayOutNavigationBar()
@@ -398,7 +408,8 @@ void TScreen::LayOutNavigationBar()
         const SNavigationButton &look = m_NavigationButtons[index];
         button->setGeometry(0, top, NAVBAR_WIDTH, buttonHeight);
         button->setToolTip(look.toolTip);
-        button->setEnabled(look.enabled);
+        // A button with nothing to open is offered to no one.
+        button->setEnabled(look.enabled && HasViewToOpen(index));
         if (!look.icon.isNull()) {
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
             button->setText(QString());
@@ -416,14 +427,109 @@ void TScreen::LayOutNavigationBar()
     }
 }
 
-void TScreen::OnNavigationButtonClicked(int index)
+const TScreen::SNavigationRegistration *TScreen::FindView(int index) const
 {
     // The last registration of the button that names a canvas says where its view opens.
-    TCanvas *canvas = nullptr;
-    for (const SNavigationRegistration &registration : qAsConst(m_NavigationRegistrations)) {
+    const SNavigationRegistration *view = nullptr;
+    for (const SNavigationRegistration &registration : m_NavigationRegistrations) {
         if (registration.index == index && registration.canvas)
-            canvas = registration.canvas;
+            view = &registration;
     }
-    if (canvas)
-        ShowCanvas(canvas);
+    return view;
+}
+
+QWidget *TScreen::WindowOf(const SNavigationRegistration &view)
+{
+    // A canvas with a menu column of its own (the map's) is the view itself.
+    if (!view.canvas->GetRootToolbarRect().isEmpty())
+        return nullptr;
+    for (QWidget *candidate : {view.fullWindow, view.miniWindow}) {
+        const auto *window = qobject_cast<const TWindow *>(candidate);
+        const auto *mini = qobject_cast<const TMiniWindow *>(candidate);
+        if (candidate && (!window || window->IsOffered()) && (!mini || mini->IsAvailable()))
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool TScreen::HasViewToOpen(int index) const
+{
+    const SNavigationRegistration *view = FindView(index);
+    return view && (!view->canvas->GetRootToolbarRect().isEmpty() || WindowOf(*view));
+}
+
+QString TScreen::ViewTitle(const SNavigationRegistration &view, const QWidget *window)
+{
+    // The window's own title where it has one, else what its button says it opens.
+    if (const auto *mini = qobject_cast<const TMiniWindow *>(window)) {
+        if (!mini->GetTitle().isEmpty())
+            return mini->GetTitle();
+    }
+    if (!window->windowTitle().isEmpty())
+        return window->windowTitle();
+    return view.tooltip;
+}
+
+QRect TScreen::GetViewArea() const
+{
+    const int bottom = m_Dashboard ? TYPICAL_DASHBOARD_HEIGHT : 0;
+    return QRect(NAVBAR_WIDTH, 0, width() - NAVBAR_WIDTH, height() - bottom);
+}
+
+void TScreen::OnNavigationButtonClicked(int index)
+{
+    const SNavigationRegistration *view = FindView(index);
+    if (!view)
+        return;
+    TCanvas *const canvas = view->canvas;
+    QWidget *const window = WindowOf(*view);
+    // The canvas shows one view at a time: the window of another button goes.
+    for (QWidget *child : canvas->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != window && qobject_cast<TWindow *>(child))
+            child->hide();
+    }
+    ShowCanvas(canvas);
+    QLabel *title = canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        if (title)
+            title->hide();
+        return;
+    }
+    if (window->parentWidget() != canvas)
+        window->setParent(canvas);
+    // The view's frame: a title row over the window, both on the console's dark page
+    // with light text, so that no view opens as a black or an unnamed screen.
+    QPalette page = window->palette();
+    page.setColor(QPalette::Window, QColor(43, 48, 54));
+    page.setColor(QPalette::WindowText, Qt::white);
+    window->setPalette(page);
+    window->setAutoFillBackground(true);
+    if (!title) {
+        title = new QLabel(canvas);
+        title->setObjectName(QStringLiteral("ViewTitle"));
+        QPalette bar = title->palette();
+        bar.setColor(QPalette::Window, QColor(70, 78, 88));
+        bar.setColor(QPalette::WindowText, Qt::white);
+        title->setPalette(bar);
+        title->setAutoFillBackground(true);
+        title->setIndent(8);
+        QFont font = title->font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        title->setFont(font);
+    }
+    const QRect area = GetViewArea().translated(-canvas->pos());
+    constexpr int TitleHeight = 28;
+    title->setGeometry(area.left(), area.top(), area.width(), TitleHeight);
+    window->setGeometry(area.adjusted(0, TitleHeight, 0, 0));
+    if (auto *shown = qobject_cast<TWindow *>(window))
+        shown->ShowWindow(true);
+    else
+        window->show();
+    title->setText(ViewTitle(*view, window));
+    title->show();
+    title->raise();
+    window->raise();
+    if (m_Dashboard)
+        m_Dashboard->raise();
 }

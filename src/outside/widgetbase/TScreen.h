@@ -285,6 +285,22 @@ private:
     // in the order of their indexes, in front of the canvases.
     void LayOutNavigationBar();
     void OnNavigationButtonClicked(int index);
+    void PlaceDashboard();
+    // The registration that says where the button's view opens, null for none; the
+    // window it shows there, null where the canvas is the view or there is no window.
+    const SNavigationRegistration *FindView(int index) const;
+    static QWidget *WindowOf(const SNavigationRegistration &view);
+    static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
+
+public:
+    // Whether the button opens anything: a canvas that is a view of its own, or a
+    // window that may be shown.
+    bool HasViewToOpen(int index) const;
+    // Where a navigation button's window opens: right of the navigation bar, above the
+    // dashboard strip.
+    QRect GetViewArea() const;
+
+private:
 
     TCanvas *m_ShownCanvas = nullptr;
 };

@@ -1,10 +1,12 @@
 #include "TTaskWindow.h"
 
 #include "TPushButton.h"
+#include "TScreen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,11 +44,36 @@ void TTaskWindow::Setup()
 void TTaskWindow::ShowWindow(bool modal)
 {
     SetupIfRequired();
-    if (isWindow())
+    if (isWindow()) {
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        PlaceOverMainScreen();
+    }
     show();
     raise();
     NoteShown();
+}
+
+void TTaskWindow::PlaceOverMainScreen()
+{
+    // A window of its own opens over the main screen's views, beside the map's menus,
+    // large enough for its title, content and buttons, and on a page of its own.
+    if (!MainScreen)
+        return;
+    const QRect area = MainScreen->GetViewArea().translated(MainScreen->mapToGlobal(QPoint(0, 0)));
+    QSize size = sizeHint().expandedTo(QSize(360, 200));
+    size = size.boundedTo(area.size());
+    if (minimumWidth() == maximumWidth())
+        size.setWidth(minimumWidth());
+    setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+    QPalette page = palette();
+    page.setColor(QPalette::Window, QColor(43, 48, 54));
+    page.setColor(QPalette::WindowText, Qt::white);
+    setPalette(page);
+    setAutoFillBackground(true);
+    QFont font = m_Title->font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    m_Title->setFont(font);
 }
 
 void TTaskWindow::HideWindow()

@@ -72,6 +72,8 @@ public:
     void Setup() override;
 
 private:
+    void PlaceOverMainScreen();
+
     QLabel *m_Title;
     QString m_TitleIcon;
     QWidget *m_Content;

@@ -26,6 +26,9 @@ public:
     virtual void Refresh();
     // Whether the window may be closed now; a page that answers false stays open.
     virtual bool SafeToCloseWindow();
+    // Whether the main screen may lead the operator to the window; a window that has
+    // nothing to show yet answers false, and the button that would open it is not offered.
+    virtual bool IsOffered() const { return true; }
 
     // Runs Setup unless it ran already.
     void SetupIfRequired();

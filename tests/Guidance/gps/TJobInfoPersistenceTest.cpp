@@ -6,6 +6,7 @@
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -662,3 +663,37 @@ TEST_F(TJobInfoPersistenceTest, StoredNumbersBeyondAFloatAreNarrowedToItsRange)
 }
 
 } // namespace
+
+// A job chosen anew has no settings file yet: storing it makes one in the job's folder,
+// holding its name and totals, which stays the job's own when another job is bound and
+// comes back with it.
+TEST_F(TJobInfoPersistenceTest, ANewJobsValuesGoToItsOwnFileAndStayThere)
+{
+    const QString wheat = JobPath(QStringLiteral("Wheat.ini"));
+    const QString barley = JobPath(QStringLiteral("Barley.ini"));
+    m_config.SetProfilePath(TConfigManager::JobProfile, wheat);
+    TJobInfo job;
+    job.RestoreFromSettings(wheat);
+    job.SetJobName(QStringLiteral("Wheat"));
+    job.SetWorkedArea(0, 4.5f);
+    job.StoreToSettings();
+
+    ASSERT_TRUE(QFile::exists(wheat));
+    EXPECT_EQ(m_config.GetParamFromFile(EParamID(13784), wheat).toString(), QStringLiteral("Wheat"));
+    EXPECT_DOUBLE_EQ(m_config.GetParamFromFile(EParamID(13785), wheat).toDouble(), 4.5);
+    // The console's own parameters do not keep the job's values.
+    EXPECT_EQ(m_config.GetParamKind(EParamID(13784)), TConfigManager::JobProfile);
+
+    m_config.SetProfilePath(TConfigManager::JobProfile, barley);
+    TJobInfo other;
+    other.RestoreFromSettings(barley);
+    other.SetJobName(QStringLiteral("Barley"));
+    other.StoreToSettings();
+    EXPECT_EQ(m_config.GetParamFromFile(EParamID(13784), wheat).toString(), QStringLiteral("Wheat"));
+    EXPECT_EQ(m_config.GetParamFromFile(EParamID(13784), barley).toString(), QStringLiteral("Barley"));
+
+    m_config.SetProfilePath(TConfigManager::JobProfile, wheat);
+    TJobInfo again;
+    again.RestoreFromSettings(wheat);
+    EXPECT_EQ(again.GetJobName(), QStringLiteral("Wheat"));
+}

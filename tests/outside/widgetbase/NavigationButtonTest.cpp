@@ -1,5 +1,11 @@
+#include "ScreenGlobals.h"
+#include "TCanvas.h"
+#include "TDashboard.h"
+#include "TMiniWindow.h"
 #include "TNavigationButton.h"
 #include "TScreen.h"
+
+#include <QLabel>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -49,4 +55,91 @@ TEST(TNavigationButton, TheScreenMakesOnePerEntryAndADragHidesTheEntrysMiniView)
 
     screen.RemoveNavigationButton(7);
     EXPECT_EQ(screen.GetNavigationButton(7), nullptr);
+}
+
+namespace {
+
+// A canvas that is a view of its own, with a menu column, as the map's is.
+class TViewCanvas : public TCanvas
+{
+public:
+    using TCanvas::TCanvas;
+    QRect GetRootToolbarRect() const override { return QRect(width() - 64, 0, 64, height()); }
+};
+
+class TUnofferedWindow : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    bool IsOffered() const override { return false; }
+};
+
+} // namespace
+
+// Each entry opens what it was given: its window in its canvas, titled, clear of the
+// navigation bar and of the dashboard strip, which stays in front whatever canvas is
+// shown; an entry with nothing to open, or whose window is not offered, is disabled
+// rather than opening an empty canvas.
+TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardStays)
+{
+    TScreen screen;
+    screen.Setup();
+    auto *backdrop = new TCanvas(&screen);
+    screen.AddCanvas(backdrop, 0);
+    auto *map = new TViewCanvas(&screen);
+    screen.AddCanvas(map, 0);
+    auto *general = new TCanvas(&screen);
+    screen.AddCanvas(general, 0);
+    auto *dashboard = new TDashboard;
+    screen.SetDashboard(dashboard);
+    auto *gps = new TMiniWindow(nullptr);
+    gps->SetTitle(QStringLiteral("GPS Position"));
+    auto *empty = new TUnofferedWindow(nullptr);
+    screen.AddNavigationButton(1, QStringLiteral("NavGuidance"), nullptr, map, nullptr, QStringLiteral("Guidance"),
+                               false);
+    screen.AddNavigationButton(2, QStringLiteral("NavGPS"), gps, general, nullptr, QStringLiteral("GPS Information"),
+                               false);
+    screen.AddNavigationButton(3, QStringLiteral("NavJob"), nullptr, general, nullptr,
+                               QStringLiteral("Job Information"), false);
+    screen.AddNavigationButton(4, QStringLiteral("NavSwitchbox"), empty, general, nullptr,
+                               QStringLiteral("Virtual Switchbox"), false);
+    screen.NavigationButtonsAdded();
+    screen.GetWindowManager()->SetDefaultView(1);
+    screen.show();
+    screen.DisplayStartupFullView();
+
+    EXPECT_EQ(screen.GetShownCanvas(), map);
+    EXPECT_TRUE(screen.GetNavigationButton(1)->isEnabled());
+    EXPECT_TRUE(screen.GetNavigationButton(2)->isEnabled());
+    EXPECT_FALSE(screen.GetNavigationButton(3)->isEnabled());
+    EXPECT_FALSE(screen.GetNavigationButton(4)->isEnabled());
+    // Only the registered state may still be asked for; it is not what the bar offers.
+    EXPECT_TRUE(screen.IsNavigationButtonEnabled(3));
+
+    emit screen.GetNavigationButton(2)->Clicked(2);
+    EXPECT_EQ(screen.GetShownCanvas(), general);
+    ASSERT_TRUE(gps->isVisible());
+    EXPECT_EQ(gps->parentWidget(), general);
+    const QRect area = screen.GetViewArea();
+    EXPECT_TRUE(area.contains(gps->geometry()));
+    EXPECT_GE(gps->geometry().left(), NAVBAR_WIDTH);
+    EXPECT_LE(gps->geometry().bottom(), dashboard->geometry().top());
+    const auto *title = general->findChild<QLabel *>(QStringLiteral("ViewTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("GPS Position"));
+    EXPECT_TRUE(dashboard->isVisible());
+
+    // Back to the map: the dashboard is still in front of it, beside the menu column.
+    emit screen.GetNavigationButton(1)->Clicked(1);
+    EXPECT_EQ(screen.GetShownCanvas(), map);
+    EXPECT_FALSE(gps->isVisible());
+    ASSERT_TRUE(dashboard->isVisible());
+    const QList<QObject *> &stack = screen.children();
+    EXPECT_GT(stack.indexOf(dashboard), stack.indexOf(map));
+    EXPECT_EQ(dashboard->geometry().right(), map->GetRootToolbarRect().left() - 1);
+    // A second visit to the GPS view finds it as it was left.
+    emit screen.GetNavigationButton(2)->Clicked(2);
+    EXPECT_TRUE(gps->isVisible());
+    EXPECT_GT(stack.indexOf(dashboard), stack.indexOf(general));
 }

@@ -21,6 +21,10 @@ public:
 
     explicit TSelectFile(QWidget *parent);
 
+    // The list of the files to choose from is not built yet: the window is not offered,
+    // and the elements that would open it are greyed.
+    bool IsOffered() const override { return false; }
+
     void SetFileType(int kind);
     int GetFileType() const { return m_Kind; }
     // Whether the kind can be chosen now: guidelines only in the modes that keep them.

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int AcknowledgeButton = 0;
+constexpr int LanguageButton = 1;
 // The room the notice leaves around it on the panel.
 constexpr int ScreenMargin = 10;
 
@@ -44,6 +45,8 @@ void TLegal::Setup()
     else
         SetText(AcknowledgeButton, tr("YES"));
     acknowledge->setEnabled(false);
+    // The list of languages it would open is not built yet: no button that does nothing.
+    GetButton(LanguageButton)->setVisible(false);
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(acknowledge, &QPushButton::clicked, events, &TVerdaEventManager::OnLegalAcknowledged);
     connect(acknowledge, &QPushButton::clicked, this, &TLegal::HideWindow);

@@ -18,6 +18,10 @@ public:
 
     explicit TNewFile(QWidget *parent);
 
+    // The name entry and the storing of the new file are not built yet: the window is not
+    // offered, and the elements that would open it are greyed.
+    bool IsOffered() const override { return false; }
+
     void SetFileType(int kind, int subtype);
     int GetFileType() const { return m_Kind; }
     // Kinds up to 11 but 1 and 8 always; guidelines only below guide-lock.

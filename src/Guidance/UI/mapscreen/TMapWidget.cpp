@@ -159,7 +159,8 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
         connect(MainScreen->GetObstructionManager(), &TObstructionManager::ObstructionLimitChanged, this,
                 &TMapWidget::MoveRateLegend);
     FillButtonBar();
-    m_ButtonBar->move(0, 0);
+    // Below the light bar, which the buttons would otherwise hide in part.
+    m_ButtonBar->move(0, m_VirtualLightbar ? LightbarHeight : 0);
     m_ButtonBar->setFixedWidth(width());
     setAttribute(Qt::WA_OpaquePaintEvent);
     ConnectSystem();

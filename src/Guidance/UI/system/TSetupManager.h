@@ -29,6 +29,9 @@ public:
     // Whether the operator may open the setup now: not while the master switch is on
     // where parameter 12673 keeps the setup closed during application.
     virtual bool IsSetupAvailable() const;
+    // The setup menus that lead the operator to the pages are not built yet: without
+    // them the setup window has nothing to show.
+    bool IsOffered() const override { return false; }
     // The console is about to power down: true when nothing in the setup holds it back.
     bool CanPowerDown();
     int GetPendingAction() const { return m_PendingAction; }

@@ -78,9 +78,16 @@ void DisengageAndClearPath(TSteeringAPI *steering)
     steering->ClearPath();
 }
 
-// LED widths of the error, towards zero; a light bar without width shows the centre.
+// A light bar set to no width (a fresh console has none) lights the centre for an error
+// within this many metres and one LED more for each such step, instead of dividing by
+// nothing and lighting an end LED for any error at all.
+constexpr float DefaultLEDWidth = 0.1f;
+
+// LED widths of the error, towards zero.
 int LEDOffset(float crossTrackError, float ledWidth)
 {
+    if (!(ledWidth > 0.0f) || !std::isfinite(ledWidth))
+        ledWidth = DefaultLEDWidth;
     const float widths = crossTrackError / ledWidth;
     if (std::isnan(widths))
         return 0;

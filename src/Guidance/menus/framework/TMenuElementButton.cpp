@@ -32,7 +32,11 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     SetIcon(element.GetIconName(), QSize(-1, -1), true);
     const QString caption = element.GetIconName().isEmpty() ? element.GetName() : QString();
     SetText(caption, caption, true, QString(), false);
-    setEnabled(element.IsEnabled());
+    // An element that neither calls anything nor opens a menu that exists (the job menu
+    // on a console without one) is shown greyed rather than answering no press.
+    const TActivationConfig activation = element.GetActivationConfig();
+    const bool acts = activation.GetSubMenuID() >= 0 || !activation.GetMethod().isEmpty();
+    setEnabled(element.IsEnabled() && acts);
     // Where the console's resources lack the button's pictures, a plain face with its name.
     SetPictureStandIn(element.GetName(), QColor(225, 228, 232), QColor(40, 40, 40));
     if (applyVisibility)

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int SelectFileScreen = 21;
 constexpr int NewFieldScreen = 31;
+constexpr int BoundaryOffsetScreen = 35;
 constexpr int ActiveFieldParam = 12715;
 constexpr int LanguageParam = 12823;
 constexpr int JobMenuFeature = 3;
@@ -133,13 +134,14 @@ void TFieldMenu::RefreshMenu()
         change(m_boundaryFromCoverageId, [&](TElementState &e) { e.SetEnabled(fieldActive); });
         const bool idle = !m_fieldFunctions || m_fieldFunctions->IsBoundaryRecordingIdle(nullptr);
         const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
-        change(m_boundaryOffsetId, [&](TElementState &e) { e.SetEnabled(fieldActive && idle); });
+        change(m_boundaryOffsetId,
+               [&](TElementState &e) { e.SetEnabled(fieldActive && idle && HasWindow(BoundaryOffsetScreen)); });
         change(m_newFieldId, [&](TElementState &e) {
-            e.SetEnabled(idle);
+            e.SetEnabled(idle && HasWindow(NewFieldScreen));
             e.SetVisible(!taskData);
         });
         change(m_selectFieldId, [&](TElementState &e) {
-            e.SetEnabled(idle);
+            e.SetEnabled(idle && HasWindow(SelectFileScreen));
             e.SetVisible(!taskData);
         });
         change(m_unloadFieldId, [&](TElementState &e) {

@@ -129,8 +129,8 @@ void TGuidelineMenu::RefreshForMode(EGuidanceMode mode)
         select->SetVisible(!guideLock);
         newLine->SetVisible(!guideLock);
         record->SetVisible(!guideLock);
-        select->SetEnabled(fieldActive);
-        newLine->SetEnabled(fieldActive);
+        select->SetEnabled(fieldActive && HasWindow(SelectFileScreen));
+        newLine->SetEnabled(fieldActive && HasWindow(NewFileScreen));
 
         const int state = m_guidelineController ? m_guidelineController->GetGuidelineState() : 0;
         const auto showRecord = [record](const char *icon, const QString &name) {

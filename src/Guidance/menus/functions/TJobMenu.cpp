@@ -110,15 +110,15 @@ void TJobMenu::RefreshMenu()
                     element->SetVisible(visible != 0);
             }
         };
-        enable(m_selectId, fieldActive);
-        enable(m_zenfaId, loaded, Param(ZenfaHiddenParam).toInt() == 0);
+        enable(m_selectId, fieldActive && HasWindow(SelectFileScreen));
+        enable(m_zenfaId, loaded && HasWindow(JobZenfaScreen), Param(ZenfaHiddenParam).toInt() == 0);
         enable(m_vrcId, loaded, m_jobFunctions && m_jobFunctions->IsVRCAvailable(nullptr));
         enable(m_headlandId, loaded, m_features && m_features->IsAvailable(EFeature(HeadlandFeature)));
-        enable(m_newJobId, m_jobFunctions && m_jobFunctions->CanCreateNewJob(nullptr));
-        enable(m_recordDetailsId, loaded);
+        enable(m_newJobId, m_jobFunctions && m_jobFunctions->CanCreateNewJob(nullptr) && HasWindow(NewFileScreen));
+        enable(m_recordDetailsId, loaded && HasWindow(JobInfoEditScreen));
         enable(m_clearId, loaded);
-        enable(m_regionsId,
-               loaded && BoundaryControllerPtr && !BoundaryControllerPtr->GetBoundaryCategories().isEmpty());
+        enable(m_regionsId, loaded && HasWindow(JobRegionsScreen) && BoundaryControllerPtr
+                                && !BoundaryControllerPtr->GetBoundaryCategories().isEmpty());
         enable(m_dataExchangeId, loaded);
         m_menuEnabled = allowed;
         return true;

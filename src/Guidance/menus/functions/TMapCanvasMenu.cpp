@@ -1,6 +1,7 @@
 #include "TMapCanvasMenu.h"
 
 #include "TMapCanvas.h"
+#include "TScreenNavigator.h"
 
 #include <QCoreApplication>
 #include <QWriteLocker>
@@ -45,6 +46,12 @@ void TMapCanvasMenu::ChangeElements(const std::function<bool()> &change)
     }
     if (announce)
         emit ElementStateChanged(GetMenuID());
+}
+
+bool TMapCanvasMenu::HasWindow(int screenId)
+{
+    const TWindow *window = TScreenNavigator::GetScreen(screenId);
+    return window && window->IsOffered();
 }
 
 QString TMapCanvasMenu::Translate(const char *text, const char *disambiguation) const

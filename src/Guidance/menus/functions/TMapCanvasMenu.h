@@ -40,6 +40,11 @@ protected:
     // (ElementStateChanged with the menu's own id) comes once the lock is free.
     void ChangeElements(const std::function<bool()> &change);
 
+    // Whether the console built the window of that screen id and offers it: an element
+    // that would open a window the console lacks is shown greyed, not offered to open
+    // nothing.
+    static bool HasWindow(int screenId);
+
     // A text of the menu's class in the menu's translation context.
     QString Translate(const char *text, const char *disambiguation = nullptr) const;
 

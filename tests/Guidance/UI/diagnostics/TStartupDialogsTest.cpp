@@ -58,7 +58,8 @@ TEST(TStartupDialogs, TheStartUpMessagesAre500WideCentredAndAcknowledgedWithOk)
 }
 
 // Without an application object there is no event manager; the notice still goes
-// away when acknowledged.
+// away when acknowledged. The language button stays hidden while no language list is
+// built for it to open.
 TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
 {
     TLegal legal(nullptr, {QStringLiteral("en"), QStringLiteral("de")});
@@ -71,6 +72,7 @@ TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
     ASSERT_NE(legal.GetButton(1), nullptr);
 
     legal.ShowWindow(false);
+    EXPECT_FALSE(legal.GetButton(1)->isVisible());
     EXPECT_EQ(legal.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(acknowledge->isEnabled()) << "a text with nothing to scroll is read at once";
     acknowledge->click();

@@ -186,6 +186,26 @@ TEST_F(TQuickStartTest, ARunWithoutStepsCompletesAndHidesLater)
     EXPECT_TRUE(control.IsIdle());
 }
 
+// The status window shows the result with OK at the end of a run, and OK closes it: the
+// map is free again and the sequencer idle, ready for the next run.
+TEST_F(TQuickStartTest, OKClosesTheStatusWindowAtTheEndOfARun)
+{
+    m_Env.SetParam(12811, true); // guidance mode
+    m_Env.SetParam(12819, 0);    // AB lines
+    TQuickStartControl &control = JobControl();
+    QSignalSpy finished(&control, &TQuickStartBaseControl::QuickStartHasFinished);
+    control.Start();
+    TQuickStartStatus *status = control.GetStatusWindow();
+    EXPECT_EQ(ShownRows(), (std::vector<int> {41}));
+    ASSERT_FALSE(status->GetOkButton()->isHidden());
+    EXPECT_TRUE(status->GetCancelButton()->isHidden());
+
+    status->GetOkButton()->click();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(control.IsIdle());
+}
+
 // Steps decided at once follow each other within Start; the run then waits at the
 // first step that opens a window and goes on with its OK.
 TEST_F(TQuickStartTest, StepsDecidedAtOnceChainUntilTheFirstWindow)

@@ -136,7 +136,10 @@ TEST_F(TGuidanceCoordinatorTest, TheLightBarShowsTheErrorInLEDWidths)
     }
 }
 
-TEST_F(TGuidanceCoordinatorTest, TheLightBarStaysDarkWhileItIsSwitchedOffAndCentredWithoutAWidth)
+// Without a width (0, as a fresh console has, or a negative one) the bar does not divide
+// by nothing: it takes LEDs of 0.1 m, so that a vehicle on the line lights the centre
+// alone and only an error beyond the whole bar lights an end LED.
+TEST_F(TGuidanceCoordinatorTest, TheLightBarStaysDarkWhileItIsSwitchedOffAndTakesTenCentimetreLEDsWithoutAWidth)
 {
     {
         ScopedFixedFeatures features({65}, {});
@@ -144,10 +147,14 @@ TEST_F(TGuidanceCoordinatorTest, TheLightBarStaysDarkWhileItIsSwitchedOffAndCent
         EXPECT_TRUE(m_Masks.empty());
     }
     ScopedFixedFeatures features({}, {65});
-    SetParam(12736, 0.0);
-    m_Coordinator.UpdateLightbar(0.0f);
-    m_Coordinator.UpdateLightbar(2.0f);
-    EXPECT_EQ(m_Masks, (std::vector<uint> {0x200, 0x40000}));
+    SetParam(12735, false);
+    for (const double width : {0.0, -1.8}) {
+        SetParam(12736, width);
+        m_Masks.clear();
+        for (const float error : {0.0f, 0.05f, -0.05f, 0.25f, 2.0f})
+            m_Coordinator.UpdateLightbar(error);
+        EXPECT_EQ(m_Masks, (std::vector<uint> {0x200, 0x200, 0x200, 0xE00, 0x40000})) << width;
+    }
 }
 
 TEST_F(TGuidanceCoordinatorTest, EachModeDecidesWhichSwathTheSteeringFollows)

@@ -38,6 +38,20 @@ TEST(TMenuElementButtonTest, AppliesTheElement)
     EXPECT_EQ(clicks.first(), QVariantList({4, 8}));
 }
 
+// The job menu's element on a console that built no job menu opens nothing: greyed.
+TEST(TMenuElementButtonTest, AnElementThatOpensNoMenuAndCallsNothingIsGreyed)
+{
+    QWidget parent;
+    TToolbarMenuElementButton opensNothing(
+        &parent, 4,
+        MakeMenuElement(EControl(28), TMMIDef("Guidance", "GUIDANCE"), TMMIDef("Job Menu", "JobMenu"),
+                        TActivationConfig(-1, ElementHideNone), "Job Menu", "job"),
+        1.0f);
+    EXPECT_FALSE(opensNothing.isEnabled());
+    TToolbarMenuElementButton opensAMenu(&parent, 4, Element(27, "Field Menu", "Field", 6), 1.0f);
+    EXPECT_TRUE(opensAMenu.isEnabled());
+}
+
 TEST(TMenuElementButtonTest, VisibilityFollowsOnlyWhenAsked)
 {
     QWidget parent;

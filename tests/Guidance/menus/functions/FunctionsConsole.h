@@ -1,6 +1,8 @@
 #ifndef FUNCTIONSCONSOLE_H
 #define FUNCTIONSCONSOLE_H
 
+#include "MenuElements.h"
+
 #include "../../UI/mapscreen/MapScreenEnvironment.h"
 
 #include "Iso_manager.h"
@@ -40,6 +42,7 @@ protected:
         m_Env.m_Controller.m_featureManager = &m_Implement;
         SetMasterSwitch(false);
         TGPSInfoProxy().Reset();
+        RegisterMenuWindows(nullptr);
     }
 
     void TearDown() override

@@ -2,6 +2,7 @@
 #define MENUCONSOLE_H
 
 #include "FeatureQueries.h"
+#include "MenuElements.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -82,6 +83,7 @@ protected:
         m_Controller = std::make_unique<TVerdaController>();
         m_Controller->m_features = &m_Features;
         m_Guidelines = std::make_unique<TGuidelineController>(&m_Features);
+        RegisterMenuWindows(&m_Screen);
     }
 
     void TearDown() override

@@ -2,6 +2,8 @@
 #define MENUELEMENTS_H
 
 #include "TMenuState.h"
+#include "TScreenNavigator.h"
+#include "TWindow.h"
 
 #include <QString>
 
@@ -24,6 +26,15 @@ inline bool Press(const TMenuState &menu, const QString &path)
 {
     const TElementState *element = FindElement(menu, path);
     return element && element->GetActivationConfig().Invoke();
+}
+
+// A console that built the windows the map menus open (the file chooser, the new-file,
+// new-field, job-details, boundary-offset, job-regions and planning windows): plain
+// windows, which a test may replace with the real ones.
+inline void RegisterMenuWindows(QWidget *parent)
+{
+    for (int id : {21, 29, 31, 32, 35, 40, 170})
+        TScreenNavigator::AddScreen<TWindow>(id, parent);
 }
 
 #endif

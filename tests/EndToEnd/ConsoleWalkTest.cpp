@@ -1,0 +1,312 @@
+#include "WalkedConsole.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QStringList>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a step expects of the element it presses.
+enum class EOutcome
+{
+    // The element is shown but not offered: it is greyed out and presses do nothing.
+    Disabled,
+    // The element is offered; it runs a function of the console (records, nudges,
+    // clears), which the walk does not press.
+    Offered,
+    // The press shows the window, of that class and with that title.
+    Window,
+    // The press opens the menu of that name beside the menu column.
+    Menu,
+};
+
+// One step of the walk. The element is found by its object name or its text; a step of
+// a menu's element first opens the menu from the menu column. A window is put away
+// again by its closing button (by text), or else by the Guidance button, and then the
+// main screen must be whole again.
+struct SStep
+{
+    const char *element;
+    const char *menu;
+    EOutcome outcome;
+    const char *shows;
+    const char *title;
+    const char *close;
+};
+
+constexpr const char *Column = nullptr;
+
+// The walk: every navigation button, every menu of the menu column and each of its
+// elements, the map's buttons. A window that gets built is one row more, or a row that
+// changes from Disabled to Window.
+const SStep Walk[] = {
+    // The navigation bar.
+    {"GPS Information", Column, EOutcome::Window, "TGPS", "GPS Position", nullptr},
+    {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
+    {"System Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"System Diagnostics", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Setup", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Inventory Manager", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    // The menu column and its menus.
+    {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
+    {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
+    {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/NewField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
+    {"Job/Select", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
+    {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/ManualAB", "Guidance/GuidelineMenu", EOutcome::Window, "TABLine", "Manual AB Line", "Cancel"},
+    {"Guidance/ControlledTrafficMenu", Column, EOutcome::Menu, "ControlledTrafficMenu", nullptr, nullptr},
+    {"Guidance/NudgeMenu", Column, EOutcome::Menu, "NudgeMenu", nullptr, nullptr},
+    {"Steering/Left", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Steering/Right", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Steering/ToHere", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+};
+
+bool OnPath(const char *program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// The share of the area's pixels darker than the lightness.
+double ShareDarker(const QImage &picture, const QRect &area, int lightness)
+{
+    int dark = 0;
+    int all = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++all;
+            if (picture.pixelColor(x, y).lightness() < lightness)
+                ++dark;
+        }
+    }
+    return all ? double(dark) / all : 1.0;
+}
+
+// How many different colours the area shows: one or two for an empty face.
+int Colours(const QImage &picture, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    }
+    return colours.size();
+}
+
+// The main screen is whole: the map, the dashboard strip with its blocks and the menu
+// column, each drawn.
+bool MainScreenWhole(const TShownWidgets &widgets)
+{
+    const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+    int blocks = 0;
+    for (const SShownWidget &widget : widgets.All())
+        blocks += widget.type.endsWith(QLatin1String("Block")) && dashboard && dashboard->area.contains(widget.area);
+    return widgets.Find(QStringLiteral("TMapWidget")) && dashboard && blocks >= 4
+        && widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("GuidanceMenu"));
+}
+
+// The buttons and menus shown, for a failure's message.
+QString Describe(const TShownWidgets &widgets)
+{
+    QStringList shown;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type.contains(QLatin1String("Button")) || widget.type.contains(QLatin1String("Menu")))
+            shown << widget.type + QLatin1Char(' ') + widget.name + QLatin1Char(' ') + widget.text;
+    }
+    return QString::number(widgets.All().size()) + QStringLiteral(" widgets: ") + shown.join(QStringLiteral("; "));
+}
+
+// The file a step's picture is kept in: the element's name, its levels joined by "-".
+QString PictureName(QString element)
+{
+    return element.replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png");
+}
+
+QPoint Centre(const SShownWidget &widget)
+{
+    return widget.area.center();
+}
+
+// The menu opened beside the column: a toolbar other than the column's own.
+const SShownWidget *OpenMenu(const TShownWidgets &widgets, const QString &name)
+{
+    return widgets.Find(QStringLiteral("TMenuToolbar"), name);
+}
+
+} // namespace
+
+class ConsoleWalk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *program : {"Xvfb", "xdotool", "dbus-daemon"}) {
+            if (!OnPath(program))
+                GTEST_SKIP() << program << " is not installed (scripts/install-deps installs it)";
+        }
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk")));
+        m_Pictures.removeRecursively();
+        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+    }
+
+    // Back to the map with the Guidance button; the main screen must be whole.
+    void BackToTheMap(const char *after)
+    {
+        TShownWidgets widgets = m_Console.Widgets();
+        // An open menu of the column closes with a second press of its element.
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu")) {
+                const SShownWidget *opener = nullptr;
+                for (const SShownWidget &element : widgets.All()) {
+                    if (element.name == QStringLiteral("Guidance/") + widget.name)
+                        opener = &element;
+                }
+                if (opener)
+                    m_Console.Tap(Centre(*opener));
+            }
+        }
+        const SShownWidget *guidance = widgets.FindNamed(QStringLiteral("Guidance"));
+        ASSERT_NE(guidance, nullptr) << after;
+        m_Console.Tap(Centre(*guidance));
+        TShownWidgets seen;
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                if (!MainScreenWhole(now))
+                    return false;
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu"))
+                        return false;
+                }
+                return true;
+            },
+            &seen))
+            << "the main screen is not whole after " << after;
+        const QImage screen = m_Console.Grab();
+        ASSERT_EQ(screen.size(), QSize(800, 480)) << after;
+        // Neither the map nor the dashboard is the black of an empty screen.
+        EXPECT_LT(ShareDarker(screen, QRect(64, 60, 672, 340), 30), 0.5) << after;
+        if (const SShownWidget *dashboard = seen.Find(QStringLiteral("TDashboard")))
+            EXPECT_LT(ShareDarker(screen, dashboard->area, 30), 0.5) << after;
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath()};
+};
+
+// The console a new user meets: the notice, acknowledged; then each navigation button,
+// each menu of the menu column and each element of the walk shows what it opens, titled,
+// or is greyed out where what it would open is not built, and the main screen comes
+// back whole after each. The README's picture of the main screen is taken on the way.
+TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenComesBack)
+{
+    ASSERT_TRUE(m_Console.Start());
+    TShownWidgets widgets;
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
+                                  &widgets, 120000));
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("legal.png")));
+    // The operator reads the notice to its end and acknowledges it.
+    const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
+    const SShownWidget *yes = widgets.FindNamed(QStringLiteral("YES"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(yes, nullptr);
+    m_Console.Tap(Centre(*text));
+    m_Console.Key(QStringLiteral("ctrl+End"));
+    m_Console.Tap(Centre(*yes));
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
+    ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets));
+
+    for (const SStep &step : Walk) {
+        const QString what = QString::fromLatin1(step.element);
+        SCOPED_TRACE(step.element);
+        widgets = m_Console.Widgets();
+        if (step.menu) {
+            const SShownWidget *opener = widgets.FindNamed(QString::fromLatin1(step.menu));
+            ASSERT_NE(opener, nullptr);
+            m_Console.Tap(Centre(*opener));
+            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.FindNamed(what); }, &widgets));
+        }
+        const SShownWidget *element = widgets.FindNamed(what);
+        ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
+                                    << Describe(widgets).toStdString();
+        switch (step.outcome) {
+        case EOutcome::Disabled:
+            EXPECT_FALSE(element->enabled) << step.element << " is offered but opens nothing built";
+            break;
+        case EOutcome::Offered:
+            EXPECT_TRUE(element->enabled) << step.element << " is greyed out";
+            break;
+        case EOutcome::Window: {
+            ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
+            m_Console.Tap(Centre(*element));
+            const QString type = QString::fromLatin1(step.shows);
+            const QString title = QString::fromLatin1(step.title);
+            TShownWidgets shown;
+            const bool opened = m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *window = now.Find(type);
+                    return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
+                },
+                &shown);
+            EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title;
+            if (const SShownWidget *window = shown.Find(type)) {
+                const QImage screen = m_Console.Grab();
+                screen.save(m_Pictures.filePath(PictureName(what)));
+                EXPECT_LT(ShareDarker(screen, window->area, 20), 0.9) << step.element << " shows a black window";
+                EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
+            }
+            if (step.close) {
+                if (const SShownWidget *close = shown.FindNamed(QString::fromLatin1(step.close)))
+                    m_Console.Tap(Centre(*close));
+            }
+            break;
+        }
+        case EOutcome::Menu: {
+            ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
+            m_Console.Tap(Centre(*element));
+            const QString name = QString::fromLatin1(step.shows);
+            TShownWidgets shown;
+            EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return OpenMenu(now, name); }, &shown))
+                << step.element << " opens no " << step.shows;
+            m_Console.Grab(m_Pictures.filePath(PictureName(what)));
+            break;
+        }
+        }
+        BackToTheMap(step.element);
+    }
+
+    // The main screen once the walk is over, the drive well under way: the README's picture.
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("main.png")));
+
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    // The user log keeps what happened, not the receiver's epochs one by one; the job's
+    // totals are in the job's own file once the data is saved.
+    const QString log = m_Console.UserLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Data Saved")));
+    for (const char *trace : {"UpdateVTG:", "SetGPSDataEx1:", "TGPSCoordinator::UpdatePosition:"})
+        EXPECT_FALSE(log.contains(QLatin1String(trace))) << trace;
+    EXPECT_TRUE(QFile::exists(m_Console.DrivePath(QStringLiteral("Clients/Client/Farm/North/Jobs/Wheat/Wheat.ini"))));
+}

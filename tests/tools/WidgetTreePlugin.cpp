@@ -1,0 +1,109 @@
+// A Qt plug-in that a test loads into the real console (QT_QPA_GENERIC_PLUGINS=widgettree,
+// with this build's "plugins" folder on QT_PLUGIN_PATH): on request it writes what the
+// console shows, widget by widget, so that a test that walks the console as an operator
+// does can tell which window is in front, what it is titled and which buttons are offered.
+//
+// AGTERM_WIDGET_TREE names the file. A test creates FILE.request; the plug-in then writes
+// the shown widgets to FILE, one a line, and removes the request:
+//
+//     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>window title<TAB>text
+//
+// with the geometry in screen coordinates, the text a label's or a button's (else its
+// tool tip), the levels of a menu element's name separated by "/", other control
+// characters in texts replaced by spaces. Only widgets shown on
+// the screen are listed, parents before their children.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QLabel>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QString Flat(QString text)
+{
+    for (QChar &character : text) {
+        // The menus name their elements by hard-key path, whose levels a control
+        // character separates.
+        if (character == QLatin1Char('\a'))
+            character = QLatin1Char('/');
+        else if (character.unicode() < 0x20)
+            character = QLatin1Char(' ');
+    }
+    return text;
+}
+
+void Write(QTextStream &out, const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return;
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text().isEmpty() ? button->toolTip() : button->text();
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    out << widget->metaObject()->className() << '\t' << Flat(widget->objectName()) << '\t' << at.x() << ','
+        << at.y() << ',' << widget->width() << ',' << widget->height() << '\t' << (widget->isEnabled() ? 1 : 0)
+        << '\t' << Flat(widget->isWindow() ? widget->windowTitle() : QString()) << '\t' << Flat(text) << '\n';
+    for (const QObject *child : widget->children()) {
+        if (child->isWidgetType())
+            Write(out, static_cast<const QWidget *>(child));
+    }
+}
+
+class TWidgetTreeWriter : public QObject
+{
+public:
+    explicit TWidgetTreeWriter(const QString &path)
+        : m_Path(path)
+    {
+        connect(&m_Timer, &QTimer::timeout, this, &TWidgetTreeWriter::Poll);
+        m_Timer.start(100);
+    }
+
+private:
+    void Poll()
+    {
+        const QString request = m_Path + QStringLiteral(".request");
+        if (!QFile::exists(request))
+            return;
+        QSaveFile file(m_Path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream out(&file);
+            for (const QWidget *window : QApplication::topLevelWidgets())
+                Write(out, window);
+            out.flush();
+            file.commit();
+        }
+        QFile::remove(request);
+    }
+
+    QString m_Path;
+    QTimer m_Timer;
+};
+
+} // namespace
+
+class TWidgetTreePlugin : public QGenericPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WidgetTreePlugin.json")
+
+public:
+    QObject *create(const QString &, const QString &) override
+    {
+        const QString path = qEnvironmentVariable("AGTERM_WIDGET_TREE");
+        // Programs without widgets (the screen grabber) are left alone.
+        if (path.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return nullptr;
+        return new TWidgetTreeWriter(path);
+    }
+};
+
+#include "WidgetTreePlugin.moc"
