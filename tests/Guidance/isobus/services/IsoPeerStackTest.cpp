@@ -58,19 +58,20 @@ TEST_F(IsoBusFixture, AStandardStackInAnotherProcessConnectsToTheTaskController)
         QStringLiteral("%1:%2").arg(Isoman::Own_names::TaskControllerAddress, 2, 16).arg(taskController, 16, 16,
                                                                                           QLatin1Char('0')).toLatin1()))
         << steps.value("claims").constData();
-    EXPECT_EQ(steps.value("own-request"), QByteArray("answered"));
-    EXPECT_EQ(steps.value("nack"), QByteArray("yes"));
+    EXPECT_EQ(steps.value("own-request").toStdString(), "answered");
+    EXPECT_EQ(steps.value("nack").toStdString(), "yes");
     // Version 2 as the console sets it, boot time not known, documentation and section
     // control, a reserved byte, 6 booms, 200 sections, no position-based control.
-    EXPECT_EQ(steps.value("version"), QByteArray("02ff110006c800"));
+    EXPECT_EQ(steps.value("version").toStdString(), "02ff110006c800");
     unsigned char label[7];
     IsoLocaleToLabel(GetIsoLocale(), label);
-    EXPECT_EQ(steps.value("language"), QByteArray(reinterpret_cast<const char *>(label), 7).toHex() + "ff");
-    EXPECT_EQ(steps.value("tp"), QByteArray("ok"));
-    EXPECT_EQ(steps.value("pool-transfer"), QByteArray("00"));
-    EXPECT_EQ(steps.value("etp"), QByteArray("ok"));
-    EXPECT_EQ(steps.value("pool"), QByteArray("00"));
-    EXPECT_EQ(steps.value("activated"), QByteArray("00"));
+    EXPECT_EQ(steps.value("language").toStdString(),
+              (QByteArray(reinterpret_cast<const char *>(label), 7).toHex() + "ff").toStdString());
+    EXPECT_EQ(steps.value("tp").toStdString(), "ok");
+    EXPECT_EQ(steps.value("pool-transfer").toStdString(), "00");
+    EXPECT_EQ(steps.value("etp").toStdString(), "ok");
+    EXPECT_EQ(steps.value("pool").toStdString(), "00");
+    EXPECT_EQ(steps.value("activated").toStdString(), "00");
     EXPECT_TRUE(TestSupport::WaitUntil([&] {
         // The server keeps NAMEs with the first transmitted byte most significant.
         return Stack()->tcsrv().get_connected_devices().contains(
