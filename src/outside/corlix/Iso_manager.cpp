@@ -670,37 +670,41 @@ void Iso_manager::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
     QVector<Event> events;
     {
         QMutexLocker locker(&m_mutex);
-        const quint32 pgn = frame.pgn();
-        const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
         Isoman::Transport &transport = *m_buses[bus]->transport;
         if (transport.on_frame(frame, m_clock.elapsed())) {
+            // A transport frame: the session's, never a message of its own.
             if (transport.has_sessions() && !m_transportTimer->isActive())
                 m_transportTimer->start();
             take_transported(events);
-        } else if (m_idServer && m_buses[bus]->flags[Flag_id_server]) {
-            m_idServer->on_frame(bus, frame);
-        }
-        if (Isoman::Transport::TpConnectionPgn == pgn || Isoman::Transport::TpDataPgn == pgn
-            || Isoman::Transport::EtpConnectionPgn == pgn || Isoman::Transport::EtpDataPgn == pgn) {
-            // taken by the transport sessions above
-        } else if (pgn == AddressClaimedPgn && frame.dlc == 8) {
-            on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
-        } else if (pgn == RequestPgn && frame.dlc >= 3) {
-            const quint32 requested = quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8)
-                                      | (quint32(quint8(data[2])) << 16);
-            on_request(bus, frame.source(), frame.destination(), requested);
-        } else if (m_buses[bus]->pgns.contains(pgn)
-                   && (frame.destination() == Iso::GlobalAddress || holds_locked(bus, frame.destination()))) {
-            Event event {Event::Message, 0, bus, 0, 0, {}, {}};
-            event.message.source = frame.source();
-            event.message.destination = frame.destination();
-            event.message.priority = frame.priority();
-            event.message.pgn = pgn;
-            event.message.set_data(data.constData(), data.size());
-            events.append(event);
+        } else {
+            if (m_idServer && m_buses[bus]->flags[Flag_id_server])
+                m_idServer->on_frame(bus, frame);
+            on_single_frame_locked(bus, frame, events);
         }
     }
     emit_events(events);
+}
+
+void Iso_manager::on_single_frame_locked(unsigned int bus, const Corlix::Can::Frame &frame, QVector<Event> &events)
+{
+    const quint32 pgn = frame.pgn();
+    const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
+    if (pgn == AddressClaimedPgn && frame.dlc == 8) {
+        on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
+    } else if (pgn == RequestPgn && frame.dlc >= 3) {
+        const quint32 requested =
+            quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8) | (quint32(quint8(data[2])) << 16);
+        on_request(bus, frame.source(), frame.destination(), requested);
+    } else if (m_buses[bus]->pgns.contains(pgn)
+               && (frame.destination() == Iso::GlobalAddress || holds_locked(bus, frame.destination()))) {
+        Event event {Event::Message, 0, bus, 0, 0, {}, {}};
+        event.message.source = frame.source();
+        event.message.destination = frame.destination();
+        event.message.priority = frame.priority();
+        event.message.pgn = pgn;
+        event.message.set_data(data.constData(), data.size());
+        events.append(event);
+    }
 }
 
 quint64 Iso_manager::Binary_message_value(const QByteArray &data)

@@ -192,6 +192,7 @@ private:
     struct Event;
 
     void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
+    void on_single_frame_locked(unsigned int bus, const Corlix::Can::Frame &frame, QVector<Event> &events);
     void on_claim_settled(Iso::name_reg_id_t id);
     void on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events);
     void on_request(unsigned int bus, quint8 requester, quint8 destination, quint32 pgn);

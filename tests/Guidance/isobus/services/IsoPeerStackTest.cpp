@@ -38,10 +38,8 @@ TEST_F(IsoBusFixture, AStandardStackInAnotherProcessConnectsToTheTaskController)
     const int poolBytes = 2300;
     ASSERT_GT(StandardStackPeer::SprayerPool(poolBytes).size(), 1785);
     QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral(AGTERM_CAN_PEER),
-               {QStringLiteral("stack"), isoBus, QString::number(Isoman::Own_names::TaskControllerAddress),
-                QString::number(poolBytes), QStringLiteral("60000")});
+    StartCanPeer(peer, {QStringLiteral("stack"), isoBus, QString::number(Isoman::Own_names::TaskControllerAddress),
+                        QString::number(poolBytes), QStringLiteral("60000")});
     QMap<QByteArray, QByteArray> steps;
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] {

@@ -26,9 +26,7 @@ TEST_F(IsoBusFixture, AnEcuInAnotherProcessIsClaimedAgainstAndDiscovered)
     EXPECT_TRUE(Corlix::Can::Socket_bus_link::ConfiguredFolder(isoBus).isEmpty());
 
     QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral(AGTERM_CAN_PEER), {ecuBus, QStringLiteral("77"), QStringLiteral("129"),
-                                                 QStringLiteral("8000")});
+    StartCanPeer(peer, {ecuBus, QStringLiteral("77"), QStringLiteral("129"), QStringLiteral("8000")});
     ASSERT_TRUE(peer.waitForReadyRead(5000));
     EXPECT_EQ(peer.readLine().trimmed(), QByteArray("claimed"));
 
@@ -115,9 +113,7 @@ TEST(Socket_bus_link, ABurstBetweenTwoProcessesLosesAndReordersNothing)
 
     TestCanNode node(bus, JIN_name::NAME::from_value(0xA000820000000078ull), 0x78);
     QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral(AGTERM_CAN_PEER),
-               {QStringLiteral("burst"), bus, QString::number(Count), QStringLiteral("120000")});
+    StartCanPeer(peer, {QStringLiteral("burst"), bus, QString::number(Count), QStringLiteral("120000")});
     ASSERT_TRUE(peer.waitForReadyRead(10000));
     ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
     node.Claim();
