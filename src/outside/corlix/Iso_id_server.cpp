@@ -13,10 +13,6 @@
 namespace {
 
 constexpr quint32 RequestPgn = 0xEA00;
-constexpr quint32 TpConnectionPgn = 0xEC00;
-constexpr quint32 TpDataPgn = 0xEB00;
-constexpr quint8 BroadcastAnnounce = 32;
-constexpr int MaxTransferSize = 1785;
 constexpr int MissesUntilGone = 2;
 
 // The '*'-terminated fields of an identity, as many as wanted (missing ones empty).
@@ -78,37 +74,7 @@ void Iso_manager::Id_server::on_claim(unsigned int bus, quint8 address, quint64 
 
 void Iso_manager::Id_server::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
 {
-    const quint32 pgn = frame.pgn();
-    const QPair<unsigned int, quint8> key(bus, frame.source());
-    if (pgn == TpConnectionPgn && frame.dlc == 8 && frame.data[0] == BroadcastAnnounce) {
-        Transfer transfer;
-        transfer.size = frame.data[1] | (frame.data[2] << 8);
-        transfer.packets = frame.data[3];
-        transfer.pgn = frame.data[5] | (frame.data[6] << 8) | (quint32(frame.data[7]) << 16);
-        if (transfer.size < 9 || transfer.size > MaxTransferSize || transfer.packets != (transfer.size + 6) / 7)
-            m_transfers.remove(key);
-        else
-            m_transfers.insert(key, transfer);
-        return;
-    }
-    if (pgn == TpDataPgn && frame.destination() == Iso::GlobalAddress) {
-        auto transfer = m_transfers.find(key);
-        if (transfer == m_transfers.end() || frame.dlc != 8)
-            return;
-        // Packets come in order from 1; anything else ends the session.
-        if (frame.data[0] != transfer->data.size() / 7 + 1) {
-            m_transfers.erase(transfer);
-            return;
-        }
-        transfer->data.append(reinterpret_cast<const char *>(frame.data + 1), 7);
-        if (frame.data[0] == transfer->packets) {
-            const Transfer done = *transfer;
-            m_transfers.erase(transfer);
-            on_message(bus, frame.source(), done.pgn, done.data.left(done.size));
-        }
-        return;
-    }
-    on_message(bus, frame.source(), pgn, QByteArray(reinterpret_cast<const char *>(frame.data), frame.dlc));
+    on_message(bus, frame.source(), frame.pgn(), QByteArray(reinterpret_cast<const char *>(frame.data), frame.dlc));
 }
 
 void Iso_manager::Id_server::on_message(unsigned int bus, quint8 source, quint32 pgn, const QByteArray &data)

@@ -14,7 +14,7 @@ struct Frame;
 
 // The ID server's work on the buses it watches: after each address claim it asks the
 // control function for its identities (software, ECU, product, compliance), takes the
-// answers as single frames or broadcast transport sessions, and asks every control
+// answers as single frames or whole transport-protocol messages, and asks every control
 // function for its claim once a period; one that misses two such requests is gone.
 // Every call but the period's own comes with the stack's mutex held; notifications are
 // queued to the ID interface, so none is emitted under it.
@@ -31,26 +31,17 @@ public:
     ~Id_server();
 
     void on_claim(unsigned int bus, quint8 address, quint64 value);
+    // A single frame.
     void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
+    // A message, single frame or transported.
+    void on_message(unsigned int bus, quint8 source, quint32 pgn, const QByteArray &data);
     // Takes the mutex itself.
     void on_presence_round();
     void set_presence_period(int ms);
 
 private:
-    struct Transfer
-    {
-        quint32 pgn = 0;
-        int size = 0;
-        int packets = 0;
-        QByteArray data;
-    };
-
-    void on_message(unsigned int bus, quint8 source, quint32 pgn, const QByteArray &data);
-
     Iso_manager *const m_stack;
     QTimer *m_presence;
-    // Per bus and source address, the broadcast in progress.
-    QHash<QPair<unsigned int, quint8>, Transfer> m_transfers;
     // Per bus and NAME value, the presence requests missed in a row.
     QHash<QPair<unsigned int, quint64>, int> m_misses;
     // Per bus and NAME value, the address its identities were asked at.

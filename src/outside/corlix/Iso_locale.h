@@ -38,6 +38,20 @@ struct Locale
     quint8 GenericUnits = 0;
 };
 
+// The seven label bytes of the language command (ISO 11783-7), as the stack sends them.
+inline void Locale_label(const Locale &locale, quint8 label[7])
+{
+    label[0] = quint8(locale.Language[0]);
+    label[1] = quint8(locale.Language[1]);
+    label[2] = quint8((locale.DecimalSymbol << 6) | (locale.TimeFormat << 4) | 0x0F);
+    label[3] = locale.DateFormat;
+    label[4] = quint8((locale.DistanceUnits << 6) | (locale.AreaUnits << 4) | (locale.VolumeUnits << 2)
+                      | locale.MassUnits);
+    label[5] = quint8((locale.TemperatureUnits << 6) | (locale.PressureUnits << 4) | (locale.ForceUnits << 2)
+                      | locale.GenericUnits);
+    label[6] = 0xFF;
+}
+
 } // namespace Iso
 
 #endif

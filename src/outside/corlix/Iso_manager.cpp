@@ -6,6 +6,7 @@
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
+#include "Iso_transport.h"
 #include "Virtual_bus.h"
 
 #include <QHash>
@@ -22,6 +23,10 @@ namespace {
 
 constexpr quint32 AddressClaimedPgn = 0xEE00;
 constexpr quint32 RequestPgn = 0xEA00;
+constexpr quint32 AcknowledgementPgn = 0xE800;
+constexpr quint32 LanguageCommandPgn = 0xFE0F;
+constexpr quint8 NegativeAcknowledgement = 1;
+constexpr int TransportTickMs = 10;
 constexpr quint32 ProcessDataPgn = 0xCB00;
 constexpr quint32 GroundSpeedPgn = 65097;
 constexpr quint32 CogSogRapidPgn = 129026;
@@ -63,6 +68,7 @@ struct Iso_manager::Bus
     // Every foreign control function seen: address to NAME value.
     QMap<quint8, quint64> others;
     QSet<quint32> pgns;
+    std::unique_ptr<Isoman::Transport> transport;
 };
 
 struct Iso_manager::Local_name
@@ -95,7 +101,8 @@ struct Iso_manager::Event
         Local,
         Remote,
         Message,
-        IdClaim
+        IdClaim,
+        Transported
     };
     Kind kind;
     Iso::name_reg_id_t id;
@@ -103,6 +110,7 @@ struct Iso_manager::Event
     quint64 value;
     quint8 address;
     Iso::Message message;
+    QByteArray payload;
 };
 
 Iso_manager::Iso_manager(QObject *parent)
@@ -110,6 +118,10 @@ Iso_manager::Iso_manager(QObject *parent)
     , m_identityNumber(DefaultIdentityNumber())
     , m_tcServer()
 {
+    m_clock.start();
+    m_transportTimer = new QTimer(this);
+    m_transportTimer->setInterval(TransportTickMs);
+    connect(m_transportTimer, &QTimer::timeout, this, &Iso_manager::tick_transport);
     m_tcServer.set_start_handler([this] {
         QMetaObject::invokeMethod(
             this,
@@ -169,6 +181,14 @@ int Iso_manager::add_bus(const char *name, bool f1, bool f2, bool f3, bool f4, b
     std::copy(setup.flags, setup.flags + Flag_count, bus->flags);
     bus->line = &Corlix::Can::VirtualBus::Get(QString::fromLatin1(busName));
     bus->endpoint = new Bus_endpoint(this, number);
+    // Its callbacks run where it is called: under the mutex.
+    Bus *line = bus.get();
+    bus->transport = std::make_unique<Isoman::Transport>(
+        [line](const Corlix::Can::Frame &frame) { line->line->Send(line->endpoint, frame); },
+        [this, number](quint8 source, quint8 destination, quint32 pgn, const QByteArray &data) {
+            on_transported(number, source, destination, pgn, data);
+        },
+        [this, number](quint8 address) { return holds_locked(number, address); });
     bus->line->Attach(bus->endpoint);
     m_buses.push_back(std::move(bus));
     setup.number = int(number);
@@ -248,7 +268,7 @@ Iso::name_reg_id_t Iso_manager::register_remote_name(unsigned int bus, const JIN
                 const QMap<quint8, quint64> &others = m_buses[bus]->others;
                 for (auto cf = others.constBegin(); cf != others.constEnd(); ++cf) {
                     if (pattern.match(cf.value()))
-                        events.append(Event {Event::Remote, id, bus, cf.value(), cf.key(), {}});
+                        events.append(Event {Event::Remote, id, bus, cf.value(), cf.key(), {}, {}});
                 }
             }
             emit_events(events);
@@ -275,6 +295,98 @@ bool Iso_manager::write_message(unsigned int bus, const Iso::Message &message)
         return false;
     return send_locked(bus, message.source, message.destination, message.priority, message.pgn, message.data,
                        message.length);
+}
+
+bool Iso_manager::send_message(unsigned int bus, quint8 source, quint8 destination, quint8 priority, quint32 pgn,
+                               const QByteArray &data)
+{
+    QMutexLocker locker(&m_mutex);
+    if (bus >= m_buses.size() || !holds_locked(bus, source))
+        return false;
+    if (data.size() <= 8)
+        return send_locked(bus, source, destination, priority, pgn, reinterpret_cast<const quint8 *>(data.constData()),
+                           data.size());
+    if (!m_buses[bus]->transport->send(source, destination, pgn, data, m_clock.elapsed()))
+        return false;
+    QTimer *timer = m_transportTimer;
+    QMetaObject::invokeMethod(
+        timer,
+        [timer] {
+            if (!timer->isActive())
+                timer->start();
+        },
+        Qt::AutoConnection);
+    return true;
+}
+
+void Iso_manager::tick_transport()
+{
+    QVector<Event> events;
+    {
+        QMutexLocker locker(&m_mutex);
+        bool running = false;
+        for (auto &bus : m_buses) {
+            bus->transport->tick(m_clock.elapsed());
+            running = running || bus->transport->has_sessions();
+        }
+        if (!running)
+            m_transportTimer->stop();
+        take_transported(events);
+    }
+    emit_events(events);
+}
+
+void Iso_manager::on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
+                                 const QByteArray &data)
+{
+    if (m_idServer && m_buses[bus]->flags[Flag_id_server])
+        m_idServer->on_message(bus, source, pgn, data);
+    if (!m_buses[bus]->pgns.contains(pgn))
+        return;
+    Event event {Event::Transported, 0, bus, 0, 0, {}, data};
+    event.message.source = source;
+    event.message.destination = destination;
+    event.message.pgn = pgn;
+    m_transported.append(event);
+}
+
+void Iso_manager::take_transported(QVector<Event> &events)
+{
+    events += m_transported;
+    m_transported.clear();
+}
+
+void Iso_manager::set_locale(const Iso::Locale &locale)
+{
+    QMutexLocker locker(&m_mutex);
+    m_locale = locale;
+    m_localeSet = true;
+    for (const auto &local : m_locals) {
+        if (local->state == Local_name::Claimed && is_own_server_locked(local->bus, local->address))
+            send_language_locked(local->bus, local->address);
+    }
+}
+
+bool Iso_manager::is_own_server_locked(unsigned int bus, quint8 address) const
+{
+    for (const auto &local : m_locals) {
+        if (local->bus != bus || local->state != Local_name::Claimed || local->address != address)
+            continue;
+        const quint8 function = local->name.function();
+        return function == Isoman::Own_names::TaskControllerFunction
+               || function == Isoman::Own_names::TractorEcuFunction
+               || function == Isoman::Own_names::VirtualTerminalFunction;
+    }
+    return false;
+}
+
+void Iso_manager::send_language_locked(unsigned int bus, quint8 source)
+{
+    // ISO 11783-7: the locale's label, then a reserved byte.
+    quint8 data[8];
+    Iso::Locale_label(m_locale, data);
+    data[7] = 0xFF;
+    send_locked(bus, source, Iso::GlobalAddress, 6, LanguageCommandPgn, data, 8);
 }
 
 void Iso_manager::configure_tx_pgn(int bus, quint32 pgn, int mode, int period_ms)
@@ -558,28 +670,41 @@ void Iso_manager::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
     QVector<Event> events;
     {
         QMutexLocker locker(&m_mutex);
-        const quint32 pgn = frame.pgn();
-        const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
-        if (m_idServer && m_buses[bus]->flags[Flag_id_server])
-            m_idServer->on_frame(bus, frame);
-        if (pgn == AddressClaimedPgn && frame.dlc == 8) {
-            on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
-        } else if (pgn == RequestPgn && frame.dlc >= 3) {
-            const quint32 requested = quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8)
-                                      | (quint32(quint8(data[2])) << 16);
-            on_request(bus, frame.destination(), requested);
-        } else if (m_buses[bus]->pgns.contains(pgn)
-                   && (frame.destination() == Iso::GlobalAddress || holds_locked(bus, frame.destination()))) {
-            Event event {Event::Message, 0, bus, 0, 0, {}};
-            event.message.source = frame.source();
-            event.message.destination = frame.destination();
-            event.message.priority = frame.priority();
-            event.message.pgn = pgn;
-            event.message.set_data(data.constData(), data.size());
-            events.append(event);
+        Isoman::Transport &transport = *m_buses[bus]->transport;
+        if (transport.on_frame(frame, m_clock.elapsed())) {
+            // A transport frame: the session's, never a message of its own.
+            if (transport.has_sessions() && !m_transportTimer->isActive())
+                m_transportTimer->start();
+            take_transported(events);
+        } else {
+            if (m_idServer && m_buses[bus]->flags[Flag_id_server])
+                m_idServer->on_frame(bus, frame);
+            on_single_frame_locked(bus, frame, events);
         }
     }
     emit_events(events);
+}
+
+void Iso_manager::on_single_frame_locked(unsigned int bus, const Corlix::Can::Frame &frame, QVector<Event> &events)
+{
+    const quint32 pgn = frame.pgn();
+    const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
+    if (pgn == AddressClaimedPgn && frame.dlc == 8) {
+        on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
+    } else if (pgn == RequestPgn && frame.dlc >= 3) {
+        const quint32 requested =
+            quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8) | (quint32(quint8(data[2])) << 16);
+        on_request(bus, frame.source(), frame.destination(), requested);
+    } else if (m_buses[bus]->pgns.contains(pgn)
+               && (frame.destination() == Iso::GlobalAddress || holds_locked(bus, frame.destination()))) {
+        Event event {Event::Message, 0, bus, 0, 0, {}, {}};
+        event.message.source = frame.source();
+        event.message.destination = frame.destination();
+        event.message.priority = frame.priority();
+        event.message.pgn = pgn;
+        event.message.set_data(data.constData(), data.size());
+        events.append(event);
+    }
 }
 
 quint64 Iso_manager::Binary_message_value(const QByteArray &data)
@@ -598,7 +723,7 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
         for (auto cf = line.others.begin(); cf != line.others.end();)
             cf = cf.value() == value ? line.others.erase(cf) : std::next(cf);
         if (m_idInterface && line.flags[Flag_id_server])
-            events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}});
+            events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}, {}});
         return;
     }
     for (auto cf = line.others.begin(); cf != line.others.end();) {
@@ -618,24 +743,45 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
     }
     for (const auto &remote : m_remotes) {
         if (remote->bus == bus && remote->pattern.match(value))
-            events.append(Event {Event::Remote, remote->id, bus, value, source, {}});
+            events.append(Event {Event::Remote, remote->id, bus, value, source, {}, {}});
     }
     if (m_idInterface && line.flags[Flag_id_server])
-        events.append(Event {Event::IdClaim, 0, bus, value, source, {}});
+        events.append(Event {Event::IdClaim, 0, bus, value, source, {}, {}});
     if (m_idServer && line.flags[Flag_id_server])
         m_idServer->on_claim(bus, source, value);
 }
 
-void Iso_manager::on_request(unsigned int bus, quint8 destination, quint32 pgn)
+void Iso_manager::on_request(unsigned int bus, quint8 requester, quint8 destination, quint32 pgn)
 {
-    if (pgn != AddressClaimedPgn)
+    const bool global = destination == Iso::GlobalAddress;
+    if (pgn == AddressClaimedPgn) {
+        for (const auto &local : m_locals) {
+            if (local->bus != bus || local->state == Local_name::Lost)
+                continue;
+            if (global || destination == local->address)
+                send_claim(*local);
+        }
         return;
-    for (const auto &local : m_locals) {
-        if (local->bus != bus || local->state == Local_name::Lost)
-            continue;
-        if (destination == Iso::GlobalAddress || destination == local->address)
-            send_claim(*local);
     }
+    if (pgn == LanguageCommandPgn && m_localeSet) {
+        bool answered = false;
+        for (const auto &local : m_locals) {
+            if (local->bus != bus || local->state != Local_name::Claimed || !(global || destination == local->address)
+                || !is_own_server_locked(bus, local->address))
+                continue;
+            send_language_locked(bus, local->address);
+            answered = true;
+        }
+        if (answered || global)
+            return;
+    }
+    // ISO 11783-3: a request to one address for a parameter group it does not supply is
+    // answered negatively; a request to everyone never is.
+    if (global || !holds_locked(bus, destination))
+        return;
+    const quint8 nack[8] = {NegativeAcknowledgement, 0xFF, 0xFF, 0xFF, requester, quint8(pgn), quint8(pgn >> 8),
+                            quint8(pgn >> 16)};
+    send_locked(bus, destination, Iso::GlobalAddress, 6, AcknowledgementPgn, nack, 8);
 }
 
 void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
@@ -647,7 +793,7 @@ void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
             if (local->id != id || local->state != Local_name::Claiming)
                 continue;
             local->state = Local_name::Claimed;
-            events.append(Event {Event::Local, id, local->bus, local->name.value(), local->address, {}});
+            events.append(Event {Event::Local, id, local->bus, local->name.value(), local->address, {}, {}});
         }
     }
     emit_events(events);
@@ -700,8 +846,14 @@ bool Iso_manager::send_locked(unsigned int bus, quint8 source, quint8 destinatio
     if (bus >= m_buses.size())
         return false;
     const Bus &line = *m_buses[bus];
-    return line.line->Send(line.endpoint,
-                           Corlix::Can::Frame::make(priority, pgn, destination, source, data, length));
+    if (!line.line->Send(line.endpoint, Corlix::Can::Frame::make(priority, pgn, destination, source, data, length)))
+        return false;
+    // The bus does not bring a node's own frames back to it, but ISO 11783-5 has every
+    // control function answer a request for claims, the requester's own ones included.
+    if (pgn == RequestPgn && length >= 3 && data[0] == quint8(AddressClaimedPgn)
+        && data[1] == quint8(AddressClaimedPgn >> 8) && data[2] == quint8(AddressClaimedPgn >> 16))
+        on_request(bus, source, destination, AddressClaimedPgn);
+    return true;
 }
 
 bool Iso_manager::holds_locked(unsigned int bus, quint8 address) const
@@ -801,6 +953,10 @@ void Iso_manager::emit_events(QVector<Event> &events)
             break;
         case Event::Message:
             emit message_event(event.bus, event.message);
+            break;
+        case Event::Transported:
+            emit transport_message_event(event.bus, event.message.source, event.message.destination,
+                                         event.message.pgn, event.payload);
             break;
         case Event::IdClaim:
             if (m_idInterface)

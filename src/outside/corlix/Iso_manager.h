@@ -1,12 +1,14 @@
 #ifndef ISO_MANAGER_H
 #define ISO_MANAGER_H
 
+#include "Iso_locale.h"
 #include "Iso_message.h"
 #include "Iso_position.h"
 #include "Isoman_tc_server.h"
 #include "JIN_name.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -100,6 +102,13 @@ public:
     // Sends one frame: false for an unknown bus, a length outside 0-8 or a source
     // address that this stack does not hold on the bus. Any thread.
     bool write_message(unsigned int bus, const Iso::Message &message);
+    // Sends a message of any length from an address the stack holds: up to 8 bytes as
+    // one frame, up to 1785 by the transport protocol (to one address or, broadcast, to
+    // all), longer ones, up to 117,440,505 bytes, by the extended transport protocol to
+    // one address. False when it cannot start (see write_message; a transport session
+    // between the two addresses already runs). Any thread.
+    bool send_message(unsigned int bus, quint8 source, quint8 destination, quint8 priority, quint32 pgn,
+                      const QByteArray &data);
     // Mode 2 sends PGN 65097 (ground-based speed) or 129026 (COG/SOG rapid update) from
     // the stack's own control function every period; mode 0 stops it. Other PGNs are
     // only recorded.
@@ -118,6 +127,11 @@ public:
     // The latest position handed in, and how many were.
     Iso::Position manual_position() const;
     int manual_position_count() const;
+
+    // The console's ISO locale: its own virtual terminal, task controller and tractor ECU
+    // send the language command with it at once and whenever it changes, and answer
+    // requests for it. Any thread.
+    void set_locale(const Iso::Locale &locale);
 
     // The task-controller server.
     Isoman::TC::Server &tcsrv() { return m_tcServer; }
@@ -162,6 +176,9 @@ signals:
     void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void message_event(unsigned int bus, Iso::Message &message);
+    // A message of a registered PGN that came by a transport protocol, whole.
+    void transport_message_event(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
+                                 const QByteArray &data);
 
 public slots:
     void add_linux_volume(const char *name, const char *path, bool removable, bool primary);
@@ -175,9 +192,14 @@ private:
     struct Event;
 
     void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
+    void on_single_frame_locked(unsigned int bus, const Corlix::Can::Frame &frame, QVector<Event> &events);
     void on_claim_settled(Iso::name_reg_id_t id);
     void on_address_claimed(unsigned int bus, quint8 source, quint64 value, QVector<Event> &events);
-    void on_request(unsigned int bus, quint8 destination, quint32 pgn);
+    void on_request(unsigned int bus, quint8 requester, quint8 destination, quint32 pgn);
+    void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
+    void tick_transport();
+    void send_language_locked(unsigned int bus, quint8 source);
+    bool is_own_server_locked(unsigned int bus, quint8 address) const;
     void send_claim(const Local_name &local);
     void send_cannot_claim(const Local_name &local);
     void lose_address(Local_name &local);
@@ -189,6 +211,7 @@ private:
     void send_periodic(int bus, quint32 pgn);
     void send_tc_status();
     void emit_events(QVector<Event> &events);
+    void take_transported(QVector<Event> &events);
     static quint64 Binary_message_value(const QByteArray &data);
 
     mutable QMutex m_mutex;
@@ -215,6 +238,12 @@ private:
     Iso::VT_Interface *m_vtInterface = nullptr;
     Isoman::TC::Client_handler *m_tcClients = nullptr;
     std::atomic<int> m_tcClientTimeoutMs {6000};
+    Iso::Locale m_locale;
+    bool m_localeSet = false;
+    // The stack's clock for the transport sessions, and their ticks while any runs.
+    QElapsedTimer m_clock;
+    QTimer *m_transportTimer = nullptr;
+    QVector<Event> m_transported;
 
     // --- The ID server ------------------------------------------------------------------
 public:

@@ -22,20 +22,6 @@ public:
     using QWidget::QWidget;
 };
 
-// The label bytes of the language command (ISO 11783-7).
-void Locale_label(const Locale &locale, quint8 label[7])
-{
-    label[0] = quint8(locale.Language[0]);
-    label[1] = quint8(locale.Language[1]);
-    label[2] = quint8((locale.DecimalSymbol << 6) | (locale.TimeFormat << 4) | 0x0F);
-    label[3] = locale.DateFormat;
-    label[4] = quint8((locale.DistanceUnits << 6) | (locale.AreaUnits << 4) | (locale.VolumeUnits << 2)
-                      | locale.MassUnits);
-    label[5] = quint8((locale.TemperatureUnits << 6) | (locale.PressureUnits << 4) | (locale.ForceUnits << 2)
-                      | locale.GenericUnits);
-    label[6] = 0xFF;
-}
-
 } // namespace
 
 VT_Interface::VT_Interface(Iso_manager *stack, unsigned int bus, quint32 identityNumber)
@@ -304,12 +290,16 @@ void VT_Interface::set_comms_off(bool conflict)
 
 void VT_Interface::set_locale_options(Iso::Locale locale)
 {
+    Iso_manager *stack = nullptr;
     {
         QMutexLocker locker(&m_mutex);
         m_locale = locale;
         m_localeSet = true;
+        stack = m_stack;
     }
-    send_language();
+    // The stack sends it from every server of its own, this terminal's included.
+    if (stack)
+        stack->set_locale(locale);
 }
 
 bool VT_Interface::send(quint32 pgn, const quint8 *data)

@@ -13,6 +13,9 @@ namespace Isoman::TC {
 namespace {
 
 // ISO 11783-10 process-data commands and device-descriptor sub-commands.
+constexpr quint8 TechnicalCapabilities = 0x0;
+constexpr quint8 RequestVersion = 0x0;
+constexpr quint8 VersionResponse = 0x1;
 constexpr quint8 DeviceDescriptor = 0x1;
 constexpr quint8 Value = 0x3;
 constexpr quint8 ClientTask = 0xF;
@@ -27,13 +30,12 @@ constexpr quint8 PoolTransferResponse = 0x7;
 constexpr quint8 PoolActivate = 0x8;
 constexpr quint8 PoolActivateResponse = 0x9;
 constexpr quint8 ActivatePool = 0xFF;
-// ISO 11783-3 connection-management controls.
-constexpr quint8 RequestToSend = 16;
-constexpr quint8 ClearToSend = 17;
-constexpr quint8 EndOfMessage = 19;
-constexpr quint8 Broadcast = 32;
-constexpr quint8 Abort = 255;
 constexpr int CheckPeriodMs = 250;
+// Options of the version message this server can honour: documentation (bit 0) and
+// implement section control (bit 4); no position-based control (TC-GEO).
+constexpr int SupportedOptionBits = 0x01 | 0x10;
+// The server's boot time is not known.
+constexpr quint8 BootTimeUnknown = 0xFF;
 
 QByteArray Bytes(std::initializer_list<int> values)
 {
@@ -101,9 +103,8 @@ Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int 
     , m_timeoutTimer(new QTimer(this))
 {
     m_stack->register_pgn(bus, ProcessDataPgn, false);
-    m_stack->register_pgn(bus, TpConnectionPgn, false);
-    m_stack->register_pgn(bus, TpDataPgn, false);
     connect(m_stack, &Iso_manager::message_event, this, &Client_handler::on_message);
+    connect(m_stack, &Iso_manager::transport_message_event, this, &Client_handler::on_transported);
     connect(m_timeoutTimer, &QTimer::timeout, this, &Client_handler::check_timeouts);
     m_timeoutTimer->start(CheckPeriodMs);
 }
@@ -122,67 +123,41 @@ bool Client_handler::send(quint8 source, quint8 destination, quint32 pgn, const 
     return m_stack->write_message(m_bus, message);
 }
 
-void Client_handler::on_message(unsigned int bus, Iso::Message &message)
+Client_handler::Client &Client_handler::heard(quint8 source, quint8 destination)
 {
-    if (bus != m_bus || message.source >= Iso::NullAddress)
-        return;
-    Client &client = m_clients[message.source];
-    client.address = message.source;
-    if (message.destination != Iso::GlobalAddress)
-        client.serverAddress = message.destination;
+    Client &client = m_clients[source];
+    client.address = source;
+    if (destination != Iso::GlobalAddress)
+        client.serverAddress = destination;
     client.heard.start();
-    const QByteArray data(reinterpret_cast<const char *>(message.data), message.length);
-    if (message.pgn == ProcessDataPgn)
-        on_process_data(client, data);
-    else
-        on_transport(client, message);
+    return client;
 }
 
-void Client_handler::on_transport(Client &client, const Iso::Message &message)
+void Client_handler::on_message(unsigned int bus, Iso::Message &message)
 {
-    const QByteArray data(reinterpret_cast<const char *>(message.data), message.length);
-    if (data.size() < 8)
+    if (bus != m_bus || message.source >= Iso::NullAddress || message.pgn != ProcessDataPgn)
         return;
-    Transfer &transfer = client.transfer;
-    const auto byte = [&data](int index) { return int(quint8(data.at(index))); };
-    if (message.pgn == TpConnectionPgn) {
-        const int control = byte(0);
-        if (control != RequestToSend && control != Broadcast)
-            return;
-        const int size = byte(1) | (byte(2) << 8);
-        const int packets = byte(3);
-        const quint32 pgn = quint32(byte(5)) | (quint32(byte(6)) << 8) | (quint32(byte(7)) << 16);
-        const bool sound = size > 8 && size <= MaxTransferBytes && packets == (size + 6) / 7;
-        if (!sound) {
-            transfer = Transfer();
-            if (control == RequestToSend)
-                send(message.destination, client.address, TpConnectionPgn,
-                     Bytes({Abort, 1, 0xFF, 0xFF, 0xFF, int(pgn), int(pgn >> 8), int(pgn >> 16)}));
-            return;
-        }
-        transfer = Transfer {pgn, size, packets, 1, message.destination, QByteArray()};
-        if (control == RequestToSend)
-            send(message.destination, client.address, TpConnectionPgn,
-                 Bytes({ClearToSend, packets, 1, 0xFF, 0xFF, int(pgn), int(pgn >> 8), int(pgn >> 16)}));
+    on_process_data(heard(message.source, message.destination),
+                    QByteArray(reinterpret_cast<const char *>(message.data), message.length));
+}
+
+void Client_handler::on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
+                                    const QByteArray &data)
+{
+    if (bus != m_bus || source >= Iso::NullAddress || pgn != ProcessDataPgn)
         return;
-    }
-    // A data packet out of its turn ends the transfer.
-    if (transfer.packets == 0 || byte(0) != transfer.next) {
-        transfer = Transfer();
-        return;
-    }
-    transfer.bytes.append(data.mid(1, 7));
-    if (++transfer.next <= transfer.packets)
-        return;
-    const QByteArray whole = transfer.bytes.left(transfer.size);
-    const Transfer done = transfer;
-    transfer = Transfer();
-    if (done.destination != Iso::GlobalAddress)
-        send(done.destination, client.address, TpConnectionPgn,
-             Bytes({EndOfMessage, done.size, done.size >> 8, done.packets, 0xFF, int(done.pgn), int(done.pgn >> 8),
-                    int(done.pgn >> 16)}));
-    if (done.pgn == ProcessDataPgn)
-        on_process_data(client, whole);
+    on_process_data(heard(source, destination), data);
+}
+
+void Client_handler::answer_version(Client &client)
+{
+    // ISO 11783-10 technical capabilities: version, boot time, options, a reserved
+    // byte, then the booms, sections and position-based control channels served.
+    const Server::Options options = m_server->options();
+    send(client.serverAddress, client.address, ProcessDataPgn,
+         Bytes({TechnicalCapabilities | (VersionResponse << 4), options.version, BootTimeUnknown,
+                options.option_bits & SupportedOptionBits, 0x00, qBound(0, options.booms, 255),
+                qBound(0, options.sections, 255), 0}));
 }
 
 void Client_handler::on_process_data(Client &client, const QByteArray &data)
@@ -195,6 +170,11 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
     if (command == Value) {
         if (client.ecu)
             client.ecu->handle_process_data(data);
+        return;
+    }
+    if (command == TechnicalCapabilities) {
+        if (sub == RequestVersion)
+            answer_version(client);
         return;
     }
     if (command == ClientTask || command != DeviceDescriptor)
@@ -210,8 +190,11 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
              Bytes({reply | (LocalizationLabel << 4), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
         break;
     case RequestPoolTransfer: {
-        const int size = data.size() >= 5 ? int(quint8(data.at(1))) | (int(quint8(data.at(2))) << 8) : -1;
-        const bool room = size > 0 && size <= MaxTransferBytes - 1;
+        const qint64 size = data.size() >= 5 ? qint64(quint8(data.at(1))) | (qint64(quint8(data.at(2))) << 8)
+                                                   | (qint64(quint8(data.at(3))) << 16)
+                                                   | (qint64(quint8(data.at(4))) << 24)
+                                             : -1;
+        const bool room = size > 0 && size <= MaxPoolBytes;
         send(client.serverAddress, client.address, ProcessDataPgn,
              Bytes({reply | (RequestPoolTransferResponse << 4), room ? 0 : 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
         break;

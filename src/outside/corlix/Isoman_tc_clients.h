@@ -21,8 +21,8 @@ namespace Isoman::TC {
 class Server;
 
 // The task controller's clients on one bus (ISO 11783-10): their labels are asked for,
-// their device descriptions come by the transport protocol (ISO 11783-3, up to 1785
-// bytes), an activated pool becomes an ECU of the implement manager, and a client that
+// their device descriptions come by the stack's transport protocols (ISO 11783-3), an
+// activated pool becomes an ECU of the implement manager, and a client that
 // stays silent for the stack's client time-out is deleted again. Lives in the stack's
 // thread.
 class Client_handler : public QObject
@@ -31,9 +31,8 @@ class Client_handler : public QObject
 
 public:
     static constexpr quint32 ProcessDataPgn = 0xCB00;
-    static constexpr quint32 TpConnectionPgn = 0xEC00;
-    static constexpr quint32 TpDataPgn = 0xEB00;
-    static constexpr int MaxTransferBytes = 1785;
+    // The largest device description taken, in bytes: far above any implement's.
+    static constexpr int MaxPoolBytes = 16 * 1024 * 1024;
 
     Client_handler(Iso_manager *stack, Server *server, unsigned int bus);
     ~Client_handler() override;
@@ -44,15 +43,6 @@ public:
     static Implement_control::ECU *parse_pool(const QByteArray &pool, const QByteArray &rawName);
 
 private:
-    struct Transfer
-    {
-        quint32 pgn = 0;
-        int size = 0;
-        int packets = 0;
-        int next = 1;
-        quint8 destination = Iso::GlobalAddress;
-        QByteArray bytes;
-    };
     struct Client
     {
         quint8 address = 0;
@@ -60,12 +50,13 @@ private:
         QByteArray pool;
         QPointer<Implement_control::ECU> ecu;
         QElapsedTimer heard;
-        Transfer transfer;
     };
 
     void on_message(unsigned int bus, Iso::Message &message);
-    void on_transport(Client &client, const Iso::Message &message);
+    void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
+    Client &heard(quint8 source, quint8 destination);
     void on_process_data(Client &client, const QByteArray &data);
+    void answer_version(Client &client);
     void activate(Client &client);
     void remove(Client &client);
     void check_timeouts();

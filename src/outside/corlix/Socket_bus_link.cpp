@@ -1,19 +1,24 @@
 #include "Socket_bus_link.h"
 
+#include "TCheckedSettings.h"
 #include "TSystemRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QSocketNotifier>
 #include <QThread>
 
 #include <linux/can.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -23,6 +28,26 @@ namespace {
 
 constexpr const char *SettingsFile = "/etc/corlix/can-sockets.ini";
 constexpr const char *SocketSuffix = ".cansock";
+// Room for a long burst in the kernel's queues: the kernel caps it at its maximum.
+constexpr int SocketBufferBytes = 4 * 1024 * 1024;
+// The folder's modification time: it changes as peers bind their sockets and leave.
+bool FolderTime(const QByteArray &folder, timespec &time)
+{
+    struct stat status;
+    if (::stat(folder.constData(), &status) != 0)
+        return false;
+    time = status.st_mtim;
+    return true;
+}
+// Each wait for a full peer queue, repeated until SendWaitMs have passed.
+constexpr int SendTimeoutSliceMs = 100;
+
+void SetBuffers(int fd)
+{
+    const int bytes = SocketBufferBytes;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
 
 bool FillAddress(const QString &path, sockaddr_un &address)
 {
@@ -42,7 +67,8 @@ QString Socket_bus_link::ConfiguredFolder(const QString &busName)
     const QString file = TSystemRoot::Resolve(QString::fromLatin1(SettingsFile));
     if (busName.isEmpty() || !QFile::exists(file))
         return QString();
-    QSettings settings(file, QSettings::IniFormat);
+    // Read as every settings file is: a damaged value is logged and dropped, not read.
+    TCheckedSettings settings(file);
     const QString folder = settings.value(QStringLiteral("Sockets/") + busName).toString();
     return folder.isEmpty() ? QString() : TSystemRoot::Resolve(folder);
 }
@@ -59,16 +85,39 @@ std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Re
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return nullptr;
-    QFile::remove(ownPath);
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    // Sends go out on a blocking socket of their own, so that a full peer queue can be
+    // waited for (with a time-out) while reads stay non-blocking.
+    const int sendFd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sendFd < 0) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<Socket_bus_link>(new Socket_bus_link(fd, folder, ownPath, std::move(receiver)));
+    SetBuffers(fd);
+    SetBuffers(sendFd);
+    const timeval slice {0, SendTimeoutSliceMs * 1000};
+    ::setsockopt(sendFd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
+    QFile::remove(ownPath);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        ::close(sendFd);
+        return nullptr;
+    }
+    return std::unique_ptr<Socket_bus_link>(new Socket_bus_link(fd, sendFd, folder, ownPath, std::move(receiver)));
 }
 
-Socket_bus_link::Socket_bus_link(int socket, const QString &folder, const QString &ownPath, Receiver receiver)
+struct Socket_bus_link::Peer
+{
+    QString path;
+    sockaddr_un address;
+    // A peer that once made a frame wait the whole SendWaitMs is not waited for again
+    // until a frame reaches it at once.
+    bool stuck = false;
+};
+
+Socket_bus_link::Socket_bus_link(int socket, int sendSocket, const QString &folder, const QString &ownPath,
+                                 Receiver receiver)
     : m_socket(socket)
+    , m_sendSocket(sendSocket)
     , m_folder(folder)
     , m_ownPath(ownPath)
     , m_receiver(std::move(receiver))
@@ -80,13 +129,21 @@ Socket_bus_link::Socket_bus_link(int socket, const QString &folder, const QStrin
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { ReadPending(); });
     QObject::connect(m_thread.get(), &QThread::finished, notifier, &QObject::deleteLater);
     m_thread->start();
+    m_sender = std::thread([this] { SendLoop(); });
 }
 
 Socket_bus_link::~Socket_bus_link()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_closing = true;
+    }
+    m_queued.notify_all();
+    m_sender.join();
     m_thread->quit();
     m_thread->wait();
     ::close(m_socket);
+    ::close(m_sendSocket);
     QFile::remove(m_ownPath);
 }
 
@@ -105,18 +162,100 @@ void Socket_bus_link::ReadPending()
 
 void Socket_bus_link::Transmit(const Frame &frame)
 {
-    unsigned char datagram[16];
-    Encode(frame, datagram);
-    const QStringList peers =
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_outgoing.push_back(frame);
+    }
+    m_queued.notify_one();
+}
+
+bool Socket_bus_link::Flush(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    return m_drained.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return m_outgoing.empty() && !m_sending; });
+}
+
+void Socket_bus_link::SendLoop()
+{
+    std::vector<Peer> peers;
+    const QByteArray folder = QFile::encodeName(m_folder);
+    timespec listed {-1, -1};
+    for (;;) {
+        Frame frame;
+        {
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            m_sending = false;
+            if (m_outgoing.empty())
+                m_drained.notify_all();
+            m_queued.wait(lock, [this] { return m_closing || !m_outgoing.empty(); });
+            // What was queued before the link closes still leaves.
+            if (m_outgoing.empty())
+                return;
+            frame = m_outgoing.front();
+            m_outgoing.pop_front();
+            m_sending = true;
+        }
+        // A process that joins hears every frame sent after it bound its socket. The
+        // folder's time has the kernel's coarse resolution: while it is recent, a socket
+        // bound within the same tick may not have moved it, so the folder is read anew.
+        timespec changed {0, 0};
+        timespec clock {0, 0};
+        ::clock_gettime(CLOCK_REALTIME, &clock);
+        if (!FolderTime(folder, changed) || changed.tv_sec != listed.tv_sec || changed.tv_nsec != listed.tv_nsec
+            || clock.tv_sec - changed.tv_sec < 2) {
+            RefreshPeers(peers);
+            listed = changed;
+        }
+        unsigned char datagram[16];
+        Encode(frame, datagram);
+        SendToPeers(peers, datagram);
+    }
+}
+
+void Socket_bus_link::RefreshPeers(std::vector<Peer> &peers)
+{
+    const QStringList names =
         QDir(m_folder).entryList({QStringLiteral("*") + SocketSuffix}, QDir::System | QDir::Files);
-    for (const QString &peer : peers) {
-        const QString path = QDir(m_folder).filePath(peer);
-        sockaddr_un address;
-        if (path == m_ownPath || !FillAddress(path, address))
+    std::vector<Peer> fresh;
+    for (const QString &name : names) {
+        Peer peer;
+        peer.path = QDir(m_folder).filePath(name);
+        if (peer.path == m_ownPath || !FillAddress(peer.path, peer.address))
             continue;
-        // A peer that left, or cannot keep up, misses the frame, as on a real bus.
-        ::sendto(m_socket, datagram, sizeof datagram, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&address),
-                 sizeof address);
+        for (const Peer &known : peers) {
+            if (known.path == peer.path)
+                peer.stuck = known.stuck;
+        }
+        fresh.push_back(peer);
+    }
+    peers.swap(fresh);
+}
+
+void Socket_bus_link::SendToPeers(std::vector<Peer> &peers, const unsigned char datagram[16])
+{
+    for (Peer &peer : peers) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const int flags = peer.stuck ? MSG_DONTWAIT : 0;
+            const ssize_t sent = ::sendto(m_sendSocket, datagram, 16, flags | MSG_NOSIGNAL,
+                                          reinterpret_cast<const sockaddr *>(&peer.address), sizeof peer.address);
+            if (sent >= 0) {
+                peer.stuck = false;
+                break;
+            }
+            if (errno == EINTR)
+                continue;
+            // A full queue: wait on while the bound allows; a peer that left (no
+            // socket, nobody reading it) misses the frame, as on a real bus.
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || peer.stuck)
+                break;
+            if (waited.elapsed() >= SendWaitMs) {
+                peer.stuck = true;
+                break;
+            }
+        }
     }
 }
 

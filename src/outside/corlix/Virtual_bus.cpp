@@ -88,6 +88,12 @@ bool VirtualBus::Send(Endpoint *sender, const Frame &frame)
     return true;
 }
 
+bool VirtualBus::Flush(int ms)
+{
+    // The link is made with the bus and never replaced: no lock needed to reach it.
+    return !m_link || m_link->Flush(ms);
+}
+
 void VirtualBus::Deliver(Endpoint *receiver, const Frame &frame)
 {
     QPointer<Endpoint> guard(receiver);

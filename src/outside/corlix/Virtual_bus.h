@@ -53,6 +53,9 @@ public:
     void Detach(Endpoint *endpoint);
     // False when the sender is not attached.
     bool Send(Endpoint *sender, const Frame &frame);
+    // Waits up to ms until the frames sent have left for the other processes on the bus;
+    // false when some had not. True at once for a bus that stays in-process.
+    bool Flush(int ms);
 
     // The most recent frames on the bus with the milliseconds since the bus was made,
     // oldest first; at most TapSize are kept.

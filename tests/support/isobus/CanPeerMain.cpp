@@ -1,23 +1,156 @@
-// A section/rate ECU in a process of its own, joining a bus by name through the bus's
-// socket folder: arguments bus name, identity number, preferred address and lifetime in
-// milliseconds. It prints "claimed" once its claim is out.
+// A peer on a bus from another process, joining the bus by name through the bus's socket
+// folder. Three ways to run it:
+//
+//   agterm_can_peer <bus> <identity> <address> <ms>
+//     a section/rate ECU with that identity number and preferred address, for ms
+//     milliseconds; it prints "claimed" once its claim is out.
+//   agterm_can_peer burst <bus> <count> <ms>
+//     prints "ready", and once a frame of PGN 0xEF00 reaches it sends count frames of
+//     PGN 0xFF00 back to back, each carrying its number (bytes 0-3, from 0); it prints
+//     "heard N in order" or "heard N, frame K out of order" for the frames of PGN 0xFF00
+//     that reached it when count of them came or ms passed.
+//   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
+//     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
+//     each step's outcome.
+//
+// The bus's socket folder is the one the socket settings below AGTERM_SYSROOT name, or,
+// with AGTERM_ISO_BUS=FOLDER set (as for the run command's console), that folder.
 #include "SectionRateEcuSim.h"
+#include "StandardStackPeer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+void Say(const QByteArray &line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+constexpr quint32 StartPgn = 0xEF00;
+constexpr quint32 BurstPgn = 0xFF00;
+
+// The frame numbers that came, and where the order broke first.
+class Burst_peer : public TestCanNode
+{
+public:
+    Burst_peer(const QString &bus, int count)
+        : TestCanNode(bus, JIN_name::NAME::from_value(0xA000820000000077ull), 0x77)
+        , m_count(count)
+    {
+        Claim();
+    }
+    QByteArray Outcome() const
+    {
+        return m_outOfOrder >= 0 ? QByteArray("heard ") + QByteArray::number(m_heard) + ", frame "
+                                       + QByteArray::number(m_outOfOrder) + " out of order"
+                                 : QByteArray("heard ") + QByteArray::number(m_heard) + " in order";
+    }
+    bool Complete() const { return m_heard >= m_count; }
+
+protected:
+    void OnFrame(const Corlix::Can::Frame &frame) override
+    {
+        if (frame.pgn() == StartPgn && !m_started) {
+            m_started = true;
+            for (int number = 0; number < m_count; ++number) {
+                QByteArray data(8, '\0');
+                for (int byte = 0; byte < 4; ++byte)
+                    data[byte] = char((number >> (8 * byte)) & 0xFF);
+                Send(BurstPgn, 0xFF, 7, data);
+            }
+        } else if (frame.pgn() == BurstPgn && frame.dlc == 8) {
+            const int number = int(quint32(frame.data[0]) | (quint32(frame.data[1]) << 8)
+                                   | (quint32(frame.data[2]) << 16) | (quint32(frame.data[3]) << 24));
+            if (number != m_heard && m_outOfOrder < 0)
+                m_outOfOrder = m_heard;
+            ++m_heard;
+        }
+    }
+
+private:
+    const int m_count;
+    bool m_started = false;
+    int m_heard = 0;
+    int m_outOfOrder = -1;
+};
+
+int RunBurst(QCoreApplication &application, const QStringList &arguments)
+{
+    Burst_peer peer(arguments[2], arguments[3].toInt());
+    Say("ready");
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &application, [&] {
+        if (peer.Complete())
+            application.quit();
+    });
+    done.start(20);
+    QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
+    application.exec();
+    Say(peer.Outcome());
+    // Its own burst may still be on its way out.
+    return Corlix::Can::VirtualBus::Get(arguments[2]).Flush(60000) ? 0 : 1;
+}
+
+int RunStack(QCoreApplication &application, const QStringList &arguments)
+{
+    StandardStackPeer peer(arguments[2], quint8(arguments[3].toUInt(nullptr, 0)), arguments[4].toInt());
+    QObject::connect(&peer, &StandardStackPeer::Step, &application, [](const QString &line) {
+        Say(line.toLatin1());
+    });
+    QTimer::singleShot(arguments[5].toInt(), &application, &QCoreApplication::quit);
+    QTimer::singleShot(0, &peer, &StandardStackPeer::Play);
+    QObject::connect(&peer, &StandardStackPeer::Finished, &application, &QCoreApplication::quit);
+    const int code = application.exec();
+    Corlix::Can::VirtualBus::Get(arguments[2]).Flush(10000);
+    return code;
+}
+
+// A system tree of the peer's own whose socket settings put the bus in the folder.
+bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
+{
+    QDir tree(root.path());
+    QFile settings(tree.filePath(QStringLiteral("etc/corlix/can-sockets.ini")));
+    if (!root.isValid() || !tree.mkpath(QStringLiteral("etc/corlix")) || !tree.mkpath(QStringLiteral("run"))
+        || !QDir().mkpath(folder)
+        || !QFile::link(QDir(folder).absolutePath(), tree.filePath(QStringLiteral("run/iso-bus")))
+        || !settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write("[Sockets]\n" + bus.toUtf8() + "=/run/iso-bus\n");
+    qputenv("AGTERM_SYSROOT", QFile::encodeName(root.path()));
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
+    QTemporaryDir root;
+    const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
+    if (!shared.isEmpty() && arguments.size() > 2
+        && !ShareBusIn(root, arguments[arguments[1] == QLatin1String("burst") || arguments[1] == QLatin1String("stack") ? 2 : 1],
+                       shared)) {
+        std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
+        return 2;
+    }
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("burst"))
+        return RunBurst(application, arguments);
+    if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
+        return RunStack(application, arguments);
     if (arguments.size() != 5)
         return 2;
     SectionRateEcuSim ecu(arguments[1], arguments[2].toUInt(), quint8(arguments[3].toUInt()));
     ecu.Claim();
-    std::printf("claimed\n");
-    std::fflush(stdout);
+    Say("claimed");
     QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
     return application.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "Binary_message.h"
 #include "ECU.h"
+#include "IsoLocale.h"
 #include "Iso_id_interface.h"
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QWriteLocker>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -48,6 +50,10 @@ constexpr int HardKeyBoxFeature = 44;
 constexpr int TaskControllerFeature = 96;
 constexpr int WeatherFeature = 100;
 constexpr const char *ConfigChangedSlot = "1OnConfigParamChanged(EParamID)";
+// The region settings the ISO locale is made of: language, unit systems, pressure and
+// area units, time and date formats.
+constexpr EParamID RegionParams[] = {EParamID(12823), EParamID(12742), EParamID(12743), EParamID(12746),
+                                     EParamID(12755), EParamID(12825), EParamID(12826)};
 
 QVariant Param(EParamID id)
 {
@@ -100,6 +106,8 @@ TISO_Manager::TISO_Manager(const QString &consoleString, const QString &software
     if (ConfigManager) {
         ConfigManager->ConnectParamChanged(GroundSpeedTxParam, this, ConfigChangedSlot);
         ConfigManager->ConnectParamChanged(CogSogTxParam, this, ConfigChangedSlot);
+        for (EParamID id : RegionParams)
+            ConfigManager->ConnectParamChanged(id, this, ConfigChangedSlot);
     }
 }
 
@@ -110,6 +118,8 @@ TISO_Manager::~TISO_Manager()
         ConfigManager->DisconnectParamChanged(GroundSpeedTxParam, this, ConfigChangedSlot);
         ConfigManager->DisconnectParamChanged(CogSogTxParam, this, ConfigChangedSlot);
         ConfigManager->DisconnectParamChanged(WeatherBusParam, this, ConfigChangedSlot);
+        for (EParamID id : RegionParams)
+            ConfigManager->DisconnectParamChanged(id, this, ConfigChangedSlot);
     }
     // Its queued calls may still be on their way.
     if (m_mainThreadAPI)
@@ -165,6 +175,8 @@ void TISO_Manager::Initialise()
 
     AddBuses(controllerType, tcManagerStarts);
     m_isoManager->start();
+    // The language command of the console's own servers, and its answer on request.
+    m_isoManager->set_locale(GetIsoLocale());
 
     tc.set_options(qBound(2, Param(TcVersionParam).toInt(), 3), 6, 200, 8, 0x17);
     tc.set_numbering(1, quint8(Param(TcNumberParam).toUInt()), Param(TcInstanceParam).toInt());
@@ -392,6 +404,9 @@ void TISO_Manager::ApplyConfigParam(EParamID id)
             return;
         const quint32 pgn = id == GroundSpeedTxParam ? GroundSpeedPgn : CogSogRapidPgn;
         m_isoManager->configure_tx_pgn(m_busNumbers[0], pgn, Param(id).toBool() ? 2 : 0, TxPeriodMs);
+    } else if (std::find(std::begin(RegionParams), std::end(RegionParams), id) != std::end(RegionParams)) {
+        if (m_isoManager)
+            m_isoManager->set_locale(GetIsoLocale());
     } else if (id == WeatherBusParam) {
         TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
         if (!weather)

@@ -8,8 +8,10 @@
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
 #include "TISO_Manager.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -107,5 +109,16 @@ protected:
     // The hard-key box's bus name the next manager is built with.
     QString boxName;
 };
+
+// Starts the test peer program (agterm_can_peer) with these arguments on the socket folders
+// of the test's system root, whatever folder the caller's environment shares.
+inline void StartCanPeer(QProcess &peer, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
+    peer.setProcessEnvironment(environment);
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")), arguments);
+}
 
 #endif
