@@ -103,6 +103,7 @@
 #include "TSwitchBox.h"
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TTarget.h"
 #include "TTimeBlock.h"
 #include "TUSBErrorMessage.h"
@@ -1844,7 +1845,13 @@ void TVerdaApplication::ShowCameraFullView(uint camera, bool force)
     }
 }
 
-void TVerdaApplication::OnUSBInsert(bool) {}
+void TVerdaApplication::OnUSBInsert(bool present)
+{
+    // A drive pulled or ejected while the off-screen row is up takes its eject button along.
+    constexpr int USBEjectButton = 2;
+    if (TPushButton *eject = m_OffScreenButtons[USBEjectButton])
+        eject->setVisible(present);
+}
 
 void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, double)
 {
@@ -1865,11 +1872,12 @@ void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, do
 
 void TVerdaApplication::OnUpdateOffScreenButtons()
 {
-    // The USB eject button would follow the USB drive; the settings library cannot tell
-    // yet whether one is present, so it keeps its state.
+    constexpr int USBEjectButton = 2;
     constexpr int HomeSetupButton = 4;
     constexpr int HomeButton = 5;
     constexpr int InventoryManagerScreen = 103;
+    if (TPushButton *eject = m_OffScreenButtons[USBEjectButton])
+        eject->setVisible(TSystemSettingsProxy().IsExternalDrivePresent());
     TPushButton *const homeSetup = m_OffScreenButtons[HomeSetupButton];
     TPushButton *const home = m_OffScreenButtons[HomeButton];
     if (!homeSetup || !home)

@@ -2680,3 +2680,10 @@ bool TStevraAPI::GetSeedingStatus(QByteArray &status)
         return false;
     return ReadLink([&status](const TStevraLink &link) { return link.GetSeedingStatus(status); });
 }
+
+int TStevraAPI::RequestBasePosition(QByteArray &basePosition)
+{
+    if (!m_Link)
+        return 0;
+    return ReadLink([&basePosition](const TStevraLink &link) { return link.RequestBasePosition(basePosition); });
+}
