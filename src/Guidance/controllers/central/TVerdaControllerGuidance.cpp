@@ -7,6 +7,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TGPSAPI.h"
 #include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
 #include "TGlobalVehImplementState.h"
