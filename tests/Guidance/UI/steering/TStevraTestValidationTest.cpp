@@ -1,4 +1,4 @@
-#include "../system/PerformanceTestConsole.h"
+#include "../../services/system/PerformanceTestConsole.h"
 
 #include "TMessageDialog.h"
 #include "TPushButton.h"

@@ -1,0 +1,775 @@
+#include "TVerdaApplication.h"
+#include "TVerdaApplicationShared.h"
+
+#include "Element.h"
+#include "Element_widget.h"
+#include "FeatureQueries.h"
+#include "Prescription_wizard.h"
+#include "ScreenGlobals.h"
+#include "TABLine.h"
+#include "TActionEditor.h"
+#include "TAlarm.h"
+#include "TAntennaSetup.h"
+#include "TAppFeatures.h"
+#include "TAppliedRateManager.h"
+#include "TAppUserLevels.h"
+#include "TASCSections.h"
+#include "TASCSetup.h"
+#include "TASCTiming.h"
+#include "Task_chooser.h"
+#include "TBoundaryController.h"
+#include "TBrandSpecifics.h"
+#include "TCameraFullView.h"
+#include "TCameraManager.h"
+#include "TCanvas.h"
+#include "TConfigManager.h"
+#include "TConfirmPowerDown.h"
+#include "TConsoleCharacteristics.h"
+#include "TControlledTrafficAsDrivenWizard.h"
+#include "TControlledTrafficConfig.h"
+#include "TControlledTrafficImportOptimalLines.h"
+#include "TControlledTrafficManager.h"
+#include "TControlledTrafficNewProjectLines.h"
+#include "TControlledTrafficOffsetLinesWizard.h"
+#include "TControlledTrafficSplitLinesWizard.h"
+#include "TCorrectionSource2.h"
+#include "TDashboard.h"
+#include "TFeatureManager.h"
+#include "TFieldController.h"
+#include "TGlobalHomeScreenManager.h"
+#include "TGPS.h"
+#include "TGPSAdvOptions.h"
+#include "TGPSBlock.h"
+#include "TGPSDriftOptions.h"
+#include "TGPSOutput.h"
+#include "TGPSQualityManager.h"
+#include "TGPSReceiver.h"
+#include "TGuidanceBlock.h"
+#include "TGuidelineController.h"
+#include "THeadlandOptions.h"
+#include "TIncorrectPowerDown.h"
+#include "TInsertUSBMessage.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
+#include "TJobAssistGuideWidget.h"
+#include "TJobController.h"
+#include "TJobExportFailedMessage.h"
+#include "TLegal.h"
+#include "TLightbarWidth.h"
+#include "TMapCanvas.h"
+#include "TMapView.h"
+#include "TMapWidget.h"
+#include "TMasterStatus.h"
+#include "TMMIBlock.h"
+#include "TMMIFunctionManager.h"
+#include "TMMIGuidanceFunctions.h"
+#include "TMMIManager.h"
+#include "TNewISOECUDialog.h"
+#include "TNH3AcknowledgeDialog.h"
+#include "TNudgeOptions.h"
+#include "TNudgePatternFailedMessage.h"
+#include "TOffScreenButtons.h"
+#include "TPermanentToolBar.h"
+#include "TPointOfInterest.h"
+#include "TProductSetup.h"
+#include "TPushButton.h"
+#include "TQuickStartSetup.h"
+#include "TRemoteDataManager.h"
+#include "TRemoteViewCameraManager.h"
+#include "TRemoteViewECUManager.h"
+#include "TRemoteViewManager.h"
+#include "TSceneCoordinator.h"
+#include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSeederGranularSettingsControl.h"
+#include "TSeederGranularSettingsDrive.h"
+#include "TSeederLiquidSettingsControlValve.h"
+#include "TSeederNH3SettingsControlValve.h"
+#include "TSelectProfile.h"
+#include "TSetupManager.h"
+#include "TSignalsBlock.h"
+#include "TSmartRefillView.h"
+#include "TSteeringAlarms.h"
+#include "TSteeringStatus.h"
+#include "TStevraAdvancedTuning.h"
+#include "TStevraCalibration.h"
+#include "TStevraCompassCalibration.h"
+#include "TStevraHPInitSeeding.h"
+#include "TStevraLineWarning.h"
+#include "TStevraMaxPointsExceeded.h"
+#include "TStevraMINSCalibration.h"
+#include "TStevraSteeringControllerSetup.h"
+#include "TStevraTestValidation.h"
+#include "TStevraTiltCalibration.h"
+#include "TStevraTuning.h"
+#include "TStevraWASCalibration.h"
+#include "TStevraWASTuning.h"
+#include "TSwitchBox.h"
+#include "TTaskTotals.h"
+#include "TTimeBlock.h"
+#include "TUSBErrorMessage.h"
+#include "TVehImplementState.h"
+#include "TVerdaController.h"
+#include "TVerdaEventManager.h"
+#include "TVirtualTerminal.h"
+#include "TVirtualTerminalCanvas.h"
+#include "TVncBlock.h"
+#include "TVncPopupWindow.h"
+#include "TWeatherAPI.h"
+#include "TWeatherBlock.h"
+#include "TWeatherStation.h"
+#include "TWorkerThread.h"
+#include "TWorkToZeroManager.h"
+#include "TWorkToZeroMiniView.h"
+
+#include <QFileInfo>
+
+#include <tuple>
+
+using namespace VerdaApplicationShared;
+
+namespace {
+
+constexpr EParamID SystemInformationIconParam = EParamID(14482);
+constexpr int DiagnosticsCanvasFeature = 62;
+constexpr int ASCFeature = 14;
+constexpr int SmartRefillFeature = 92;
+constexpr int CropvaneFeature = 13;
+constexpr int OffScreenButtonSize = 1;
+
+TCanvas *NewCanvas(const char *name)
+{
+    auto *canvas = new TCanvas(MainScreen);
+    if (name)
+        canvas->setObjectName(QLatin1String(name));
+    MainScreen->AddCanvas(canvas, 0);
+    return canvas;
+}
+
+TWindow *Screen(int id)
+{
+    return TScreenNavigator::GetScreen(id);
+}
+
+} // namespace
+
+void TVerdaApplication::BuildMainScreenFurniture()
+{
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    if (core) {
+        m_MapCanvas = new TMapCanvas(MainScreen, m_UserLevels, m_AppFeatures);
+        MainScreen->AddCanvas(m_MapCanvas, 0);
+    }
+    m_PermanentToolBar = new TPermanentToolBar(MainScreen);
+    MainScreen->SetPermanentToolBar(m_PermanentToolBar);
+    m_PermanentToolBar->hide();
+
+    TMMIFunctionManager *const functions = m_VerdaController ? m_VerdaController->m_mmiFunctionManager : nullptr;
+    if (core && functions && m_VerdaController->m_mmiGuidanceFunctions)
+        m_VerdaController->m_mmiGuidanceFunctions->Attach(m_MapCanvas, m_PermanentToolBar, m_GuidelineController);
+    // The console's own ISO client offers the toolbar's master switch and the hard keys
+    // to the implements.
+    constexpr int ConsoleISOClientFeature = 17;
+    TISO_Manager *const iso = m_VerdaController ? m_VerdaController->m_isoManager : nullptr;
+    if (iso && iso->isRunning() && m_AppFeatures->IsAvailable(Feature(ConsoleISOClientFeature))) {
+        iso->GetMainThreadAPI()->SetPermanentToolBar(m_PermanentToolBar);
+        iso->GetMainThreadAPI()->SetMMIFunctionManager(functions);
+    }
+
+    m_OffScreenButtonPanel = new TOffScreenButtons(MainScreen);
+    if (!m_ConsoleCharacteristics->HasOffscreenButtons())
+        BuildOffScreenButtons();
+
+    // The canvases in which the navigation buttons open their windows.
+    const bool cameras = m_AppFeatures->IsAvailable(Feature(CamerasFeature));
+    if (cameras)
+        m_CameraCanvas = NewCanvas("Camera Canvas");
+    TCanvas *const systemInfo = NewCanvas("System Info Canvas");
+    auto *const virtualTerminal = new TVirtualTerminalCanvas(MainScreen, m_AppFeatures);
+    virtualTerminal->setObjectName(QStringLiteral("Virtual Terminal Canvas"));
+    MainScreen->AddCanvas(virtualTerminal, 0);
+    TCanvas *const inventory = NewCanvas("Inventory Manager Canvas");
+    TCanvas *const general = USE_MINI_VIEWS ? nullptr : NewCanvas(nullptr);
+    systemInfo->SetBackground(173, 0, 0);
+    const int navigationOffset = SCREEN_HEIGHT == 600 ? NAVBAR_WIDTH + MINI_WINDOW_SIZE : 0;
+    TCanvas *diagnostics = general;
+    if (m_AppFeatures->IsAvailable(Feature(DiagnosticsCanvasFeature))) {
+        diagnostics = NewCanvas("Diagnostics Canvas");
+        diagnostics->SetBackground(175, navigationOffset, 0);
+        diagnostics->m_IsPublic = false;
+    }
+    virtualTerminal->SetBackground(174, navigationOffset, 0);
+    virtualTerminal->m_IsPublic = false;
+    if (auto *terminal = dynamic_cast<TVirtualTerminal *>(Screen(VirtualTerminalScreen)))
+        terminal->AttachCanvas(virtualTerminal);
+    inventory->SetBackground(174, 0, 0);
+    if (cameras)
+        m_CameraCanvas->SetBackground(173, NAVBAR_WIDTH + MINI_WINDOW_SIZE, 0);
+
+    constexpr int JobAssistGroup = 0;
+    constexpr int JobAssistSteps = 12;
+    for (int step = 0; step < JobAssistSteps; ++step)
+        MainScreen->AddGuideWidget(JobAssistGroup, new TJobAssistGuideWidget(nullptr, JobAssistGroup, step));
+
+    RegisterNavigationButtons(systemInfo, general, diagnostics, inventory);
+
+    m_SetupCanvas = NewCanvas("Setup Canvas");
+    m_SetupCanvas->SetBackground(177, 0, 0);
+    m_SetupCanvas->m_IsPublic = false;
+    MainScreen->AddSetupNavigationButton(23, QStringLiteral("NavSetup"), m_SetupCanvas, m_SetupManager,
+                                         tr("Setup", "ToolTip"));
+    MainScreen->NavigationButtonsAdded();
+}
+
+void TVerdaApplication::BuildOffScreenButtons()
+{
+    connect(m_OffScreenButtonPanel, &TOffScreenButtons::ShowButtons, this, &TVerdaApplication::OnUpdateOffScreenButtons);
+    MainScreen->SetOffScreenButtons(m_OffScreenButtonPanel);
+    MainScreen->GetWindowManager()->SetOffScreenButtons(m_OffScreenButtonPanel);
+    const bool homeScreens = m_AppFeatures->IsAvailable(Feature(GlobalHomeScreensFeature));
+    const struct
+    {
+        const char *name;
+        QString tooltip;
+        QObject *receiver;
+        const char *slot;
+        bool flags[3];
+        bool present;
+    } rows[] = {
+        {"OffscreenPowerIcon", tr("Power Down"), this, SLOT(OnRequestPowerDown()), {false, true, true}, true},
+        {"OffscreenHintIcon", QString(), MainScreen, SLOT(ToggleToolTips()), {false, true, true}, true},
+        {"OffscreenUSBEjectIcon", tr("Eject USB Media"), MainScreen, SLOT(OnUSBButtonClick()), {false, true, true}, true},
+        {"OffscreenScreenshotIcon", tr("Take Screenshot"), MainScreen, SLOT(TakeScreenShot()), {false, true, false},
+         true},
+        {"OffscreenHomeSetup", tr("Configure Home Screens"), m_GlobalHomeScreenManager, SLOT(Save()),
+         {false, true, true}, homeScreens},
+        {"OffscreenHome", tr("Go to Home Screen"), m_GlobalHomeScreenManager, SLOT(Load()), {false, true, true},
+         homeScreens},
+        {"OffscreenBrightnessDecreaseIcon", tr("Decrease Screen Brightness"), this,
+         SLOT(OnBrightnessDecreaseKeyPressed()), {true, false, true}, true},
+        {"OffscreenBrightnessIncreaseIcon", tr("Increase Screen Brightness"), this,
+         SLOT(OnBrightnessIncreaseKeyPressed()), {true, false, true}, true},
+        {"OffscreenBrightnessAutoIcon", tr("Toggle Brightness Mode"), this, SLOT(OnBrightnessModeCycleKeyPressed()),
+         {false, false, true}, true},
+    };
+    int slot = 0;
+    for (const auto &row : rows) {
+        TPushButton *&member = m_OffScreenButtons[slot++];
+        if (!row.present)
+            continue;
+        member = new TPushButton(m_OffScreenButtonPanel, QString(), SharedPixmapId(9), SharedPixmapId(10),
+                                 OffScreenButtonSize, row.tooltip);
+        member->setObjectName(QLatin1String(row.name));
+        m_OffScreenButtonPanel->AddOffScreenButton(member, row.receiver, row.slot, row.flags[0], row.flags[1],
+                                                   row.flags[2]);
+    }
+}
+
+void TVerdaApplication::RegisterNavigationButtons(TCanvas *systemInfo, TCanvas *general, TCanvas *diagnostics,
+                                                  TCanvas *inventory)
+{
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    const auto available = [this](int feature) { return m_AppFeatures->IsAvailable(Feature(feature)); };
+    MainScreen->AddNavigationButton(0, QStringLiteral("NavSystemInformation"), Screen(1), systemInfo, Screen(2),
+                                    tr("System Information", "ToolTip"), false);
+    const QString icon = ConfigManager->GetParam(SystemInformationIconParam).toString();
+    if (!icon.isEmpty() && QFileInfo::exists(icon)) {
+        const QImage image(icon);
+        if (!image.isNull())
+            MainScreen->SetNavigationButtonIcon(0, image);
+    }
+    if (core) {
+        MainScreen->AddNavigationButton(1, QStringLiteral("NavGuidance"), Screen(MapViewScreen), m_MapCanvas, nullptr,
+                                        tr("Guidance", "ToolTip"), false);
+        MainScreen->AddNavigationButton(2, QStringLiteral("NavGPS"), Screen(3), general, nullptr,
+                                        tr("GPS Information", "ToolTip"), false);
+        MainScreen->AddNavigationButton(4, QStringLiteral("NavJobReport"), Screen(6),
+                                        Screen(7) ? systemInfo : general, Screen(7),
+                                        tr("Job Information", "ToolTip"), false);
+        MainScreen->AddNavigationButton(1, QStringLiteral("NavGuidance"), tr("Guidance", "ToolTip"));
+    }
+    if (available(ASCFeature))
+        MainScreen->AddNavigationButton(5, QStringLiteral("NavASC"), Screen(4), general, nullptr,
+                                        tr("Auto Section Control Configuration", "ToolTip"), false);
+    if (available(RateControlFeature))
+        MainScreen->AddNavigationButton(10, QStringLiteral("NavSwitchbox"), Screen(SwitchBoxScreen), general,
+                                        nullptr, tr("Virtual Switchbox", "ToolTip"), false);
+    MainScreen->AddNavigationButton(3, QStringLiteral("NavDiagnostics"), Screen(8), diagnostics, Screen(9),
+                                    tr("System Diagnostics", "ToolTip"), false);
+    if (available(WeatherFeature))
+        MainScreen->AddNavigationButton(18, QStringLiteral("NavWeather"), Screen(10), general, nullptr,
+                                        tr("Weather Station", "ToolTip"), false);
+    if (available(SmartRefillFeature))
+        MainScreen->AddNavigationButton(14, QStringLiteral("NavSmartRefill"), Screen(20), nullptr, nullptr,
+                                        tr("Smart Refill", "ToolTip"), false);
+    if (available(WorkToZeroFeature))
+        MainScreen->AddNavigationButton(17, QStringLiteral("NavWorkToZero"), Screen(5), nullptr, nullptr,
+                                        tr("Work to Zero", "ToolTip"), false);
+    RegisterRemoteViewButtons(systemInfo);
+    if (available(CropvaneFeature))
+        MainScreen->AddNavigationButton(15, QStringLiteral("NavCropvane"), Screen(102), general, nullptr,
+                                        tr("Cropvane", "ToolTip"), false);
+    if (available(CamerasFeature))
+        MainScreen->AddNavigationButtonWithIcon(19, QStringLiteral("NavVideoCamera"), QStringLiteral("NavVideoCamera"),
+                                                Screen(12), m_CameraCanvas, Screen(CameraFullViewScreen),
+                                                tr("Camera Display", "ToolTip"), false);
+    if (core)
+        MainScreen->AddCanvasNavigationButton(24, QStringLiteral("NavInventoryManager"), inventory, Screen(103),
+                                              tr("Inventory Manager", "ToolTip"));
+}
+
+namespace {
+
+// The application's tool tips, with and without an icon, and their clearing.
+void ConnectRemoteViewToolTips(TRemoteViewManager *remoteViews, TRemoteViewPopupWindow *window)
+{
+    QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString)), window,
+                     SLOT(OnNewTooltip(int, int, int, int, int, int, QString)));
+    QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString, QImage)), window,
+                     SLOT(OnNewTooltip(int, int, int, int, int, int, QString, QImage)));
+    QObject::connect(remoteViews, &TRemoteViewManager::ClearAllToolTips, window,
+                     &TRemoteViewPopupWindow::OnClearAllToolTips);
+}
+
+} // namespace
+
+void TVerdaApplication::RegisterRemoteViewButtons(TCanvas *systemInfo)
+{
+    TRemoteViewManager *const remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    for (int index = 0; index < RemoteViewCount; ++index) {
+        if (!remoteViews->HasMiniView(index))
+            continue;
+        for (int id : {16 + index, FirstRemoteViewPopupScreen + index}) {
+            if (auto *window = dynamic_cast<TRemoteViewPopupWindow *>(Screen(id))) {
+                window->SetNumber(index);
+                ConnectRemoteViewToolTips(remoteViews, window);
+                if (id == 16 + index)
+                    connect(remoteViews, &TRemoteViewManager::RemoteViewTitleChange, window,
+                            &TRemoteViewPopupWindow::OnRemoteViewTitleChange);
+            }
+        }
+        const QString name = QStringLiteral("NavExtApp%1").arg(index);
+        if (remoteViews->HasFullView(index)) {
+            if (auto *full = dynamic_cast<TRemoteViewPopupWindow *>(Screen(14 + index))) {
+                full->SetNumber(index);
+                connect(remoteViews, &TRemoteViewManager::MaximizeFullView, full,
+                        &TRemoteViewPopupWindow::OnMaximizeFullView);
+                ConnectRemoteViewToolTips(remoteViews, full);
+            }
+            MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
+                                                    Screen(16 + index), systemInfo, Screen(14 + index), QString());
+        } else {
+            MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
+                                                    Screen(16 + index), nullptr, nullptr, QString(), false);
+        }
+    }
+}
+
+TMapWidget *TVerdaApplication::GetMapWidget() const
+{
+    return m_MapCanvas ? m_MapCanvas->GetMapWidget() : nullptr;
+}
+
+void TVerdaApplication::WireMapView()
+{
+    auto *mapView = dynamic_cast<TMapView *>(TScreenNavigator::GetScreen(MapViewScreen));
+    if (!mapView)
+        return;
+
+    if (TSceneCoordinator *mainMap = m_VerdaController->GetSceneCoordinator(MainMapView)) {
+        connect(mainMap, &TSceneCoordinator::SceneReady, mapView, &TMapView::RefreshMap);
+        if (const TMapWidget *widget = GetMapWidget()) {
+            // A press is handled as a move. The points reach the rendering thread in the
+            // order they were given.
+            connect(widget, &TMapWidget::TouchModePressed, mainMap, &TSceneCoordinator::OnTouchModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::TouchModeMoved, mainMap, &TSceneCoordinator::OnTouchModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::TouchModeReleased, mainMap, &TSceneCoordinator::OnTouchModeReleased,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::PanModeMoved, mainMap, &TSceneCoordinator::OnPanModeMoved,
+                    Qt::QueuedConnection);
+            connect(widget, &TMapWidget::MapRecentre, mainMap, &TSceneCoordinator::OnMapRecentre,
+                    Qt::QueuedConnection);
+        }
+        if (TWindow *boundaryEdit = TScreenNavigator::GetScreen(BoundaryEditScreen))
+            mainMap->SetPickHandler(TLayer::ActiveBoundaryLayer, boundaryEdit);
+        if (TWindow *flagPointEdit = TScreenNavigator::GetScreen(EditFlagPointScreen))
+            mainMap->SetPickHandler(TLayer::FlagPointLayer, flagPointEdit);
+        if (TWindow *flagPointTask = TScreenNavigator::GetScreen(FlagPointTaskScreen)) {
+            connect(flagPointTask, SIGNAL(BlockPickForLayer(TLayer::ELayerType)), mainMap,
+                    SLOT(OnBlockPickForLayer(TLayer::ELayerType)));
+            connect(flagPointTask, SIGNAL(UnblockPickForLayer(TLayer::ELayerType)), mainMap,
+                    SLOT(OnUnblockPickForLayer(TLayer::ELayerType)));
+        }
+        if (TControlledTrafficManager *traffic = m_VerdaController->m_controlledTrafficManager)
+            mainMap->SetPickHandler(TLayer::ControlledTrafficLinesLayer, traffic);
+    }
+    if (TSceneCoordinator *miniMap = m_VerdaController->GetSceneCoordinator(MiniMapView))
+        connect(miniMap, &TSceneCoordinator::SceneReady, mapView, &TMapView::RefreshMiniMap);
+}
+
+void TVerdaApplication::ConnectSystemSignals()
+{
+    if (TWindow *confirmPowerDown = TScreenNavigator::GetScreen(ConfirmPowerDownScreen))
+        connect(confirmPowerDown, SIGNAL(Ok()), this, SLOT(OnPowerDownConfirmed()));
+    if (m_EventManager) {
+        connect(m_EventManager, &TVerdaEventManager::USBPresent, this, &TVerdaApplication::OnUSBInsert);
+        connect(this, &TGen2Application::showBrightnessMessage, m_EventManager,
+                &TVerdaEventManager::showBrightnessMessage);
+    }
+    if (TBrightnessController *brightness = m_VerdaController->m_brightnessController) {
+        connect(this, qOverload<double>(&TGen2Application::increaseBrightness), brightness,
+                &TBrightnessController::increaseBrightness);
+        connect(this, qOverload<double>(&TGen2Application::decreaseBrightness), brightness,
+                &TBrightnessController::decreaseBrightness);
+        connect(this, &TGen2Application::cycleBrightnessMode, brightness, &TBrightnessController::cycleBrightnessMode);
+        const auto modeAndLevel = qOverload<TBrightnessController::Mode, double>(&TBrightnessController::brightnessChanged);
+        if (m_EventManager)
+            connect(brightness, modeAndLevel, m_EventManager, &TVerdaEventManager::onBrightnessChanged);
+        connect(brightness, modeAndLevel, this, &TVerdaApplication::OnBrightnessChanged);
+    }
+    if (m_EventManager)
+        connect(m_EventManager, &TVerdaEventManager::LegalAcknowledged, this, &TVerdaApplication::OnLegalAcknowledged);
+}
+
+void TVerdaApplication::ConnectRemoteViews()
+{
+    TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    connect(remoteViews, &TRemoteViewManager::RemoteViewToolTipChange, this,
+            &TVerdaApplication::OnRemoteViewTooltipChange);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewIconChange, this, &TVerdaApplication::OnRemoteViewIconChange);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewShowPopup, this, &TVerdaApplication::OnRemoteViewShowPopup);
+    connect(remoteViews, &TRemoteViewManager::RemoteViewHidePopup, this, &TVerdaApplication::OnRemoteViewHidePopup);
+    if (TRemoteViewCameraManager *remoteCameras = m_VerdaController->m_remoteViewCameraManager) {
+        connect(remoteCameras, &TRemoteViewCameraManager::ShowCameraFullView, this,
+                &TVerdaApplication::OnShowCameraFullView);
+        connect(remoteCameras, &TRemoteViewCameraManager::ShowCameraRestore, this,
+                &TVerdaApplication::OnShowCameraRestore);
+    }
+    remoteViews->Start();
+}
+
+void TVerdaApplication::InitialiseSettings()
+{
+    TGen2Application::InitialiseSettings();
+    const bool core = m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature));
+    if (core) {
+        CreateNavigationSettings();
+        m_BoundaryController = new TBoundaryController(m_AppFeatures);
+    }
+    m_VerdaController = new TVerdaController(m_UserLevels, m_AppFeatures);
+    if (core)
+        m_FieldController = new TFieldController;
+    if (m_AppFeatures->IsAvailable(Feature(GuidelineFeature)))
+        m_GuidelineController = new TGuidelineController(m_AppFeatures);
+    if (core)
+        m_JobController = new TJobController(m_AppFeatures);
+    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
+        m_AppliedRateManager = new TAppliedRateManager;
+    if (core)
+        m_GPSQualityManager = new TGPSQualityManager;
+    if (m_BoundaryController)
+        m_BoundaryController->SetWorkerThread(m_VerdaController->m_workerThread);
+
+    const std::tuple<TAlarm *, int, QString> goToScreens[] = {
+        {m_VerdaController->m_timeEntryAlarm, TimeDateSetupScreen, tr("Go To Time/Date Setup")},
+        {m_VerdaController->m_gpsFirmwareMismatchAlarm, GPSReceiverSetupScreen, tr("Go To GPS Receiver Setup")},
+        {m_VerdaController->m_tarkelFirmwareMismatchAlarm, ECUSetupScreen, tr("Go To ECU Setup")},
+        {m_VerdaController->m_wirelessConnectionLostAlarm, AlarmSetupScreen, tr("Go To Alarm Setup")},
+    };
+    for (const auto &[alarm, screen, text] : goToScreens) {
+        if (alarm) {
+            alarm->m_GoToScreenId = screen;
+            alarm->m_GoToButtonText = text;
+        }
+    }
+
+    if (m_GuidelineController) {
+        connect(m_GuidelineController, &TGuidelineController::NudgeChanged, m_VerdaController,
+                &TVerdaController::UpdateSwaths);
+        connect(m_GuidelineController, &TGuidelineController::GuidelineModeChanged, m_VerdaController,
+                &TVerdaController::UpdateSwaths);
+    }
+}
+
+void TVerdaApplication::ApplyConfigurationDefaults()
+{
+    // Without mini views their assignments and the view they open are cleared.
+    if (!USE_MINI_VIEWS) {
+        for (int id : {12828, 12829, 12830})
+            ConfigManager->SetParam(EParamID(id), -1, true);
+        ConfigManager->SetParam(EParamID(12834), 0, true);
+        if (ConfigManager->GetParam(EParamID(12831)).toInt() != 1)
+            ConfigManager->SetParam(EParamID(12831), 23, true);
+    }
+    constexpr int DefaultComPortsFeature = 21;
+    if (m_AppFeatures->IsAvailable(Feature(DefaultComPortsFeature))) {
+        ConfigManager->SetParam(EParamID(12568), m_ConsoleCharacteristics->GetDefaultGPSInputComPort(), true);
+        ConfigManager->SetParam(EParamID(12608), m_ConsoleCharacteristics->GetDefaultGPSOutputComPort(), true);
+        ConfigManager->SetParam(EParamID(12674), m_ConsoleCharacteristics->GetDefaultKINLETSComPort(), true);
+    }
+    constexpr EParamID KeepAliveEnabledParam = EParamID(12576);
+    constexpr EParamID MMINoComsAlarmParam = EParamID(13425);
+    if (m_BrandSpecifics) {
+        const bool keepAlive = m_BrandSpecifics->GetGPSInputKeepAliveTimeEnabledDefault();
+        if (!ConfigManager->HasParam(KeepAliveEnabledParam) || keepAlive)
+            ConfigManager->SetParam(KeepAliveEnabledParam, keepAlive, true);
+        if (!ConfigManager->HasParam(MMINoComsAlarmParam))
+            ConfigManager->SetParam(MMINoComsAlarmParam, m_BrandSpecifics->GetAlarmMMINoComsEnabledDefault(), true);
+    }
+    // A guidance mode the features no longer enable gives way to the first one they do.
+    constexpr EParamID GuidanceModeParam = EParamID(12730);
+    constexpr EParamID LastGuidanceModeParam = EParamID(12819);
+    if (m_AppFeatures->IsAvailable(Feature(GuidelineFeature))) {
+        const QList<int> modes = m_AppFeatures->GetEnabledGuidanceModes();
+        const int current = ConfigManager->GetParam(GuidanceModeParam).toInt();
+        if (!modes.isEmpty() && !modes.contains(current)) {
+            ConfigManager->SetParam(GuidanceModeParam, modes.first(), true);
+            if (ConfigManager->GetParam(LastGuidanceModeParam).toInt() == current)
+                ConfigManager->SetParam(LastGuidanceModeParam, modes.first(), true);
+        }
+    }
+    // Feature 96 excludes feature 97.
+    if (m_AppFeatures->IsEnabled(Feature(96)))
+        m_AppFeatures->SetEnabled(Feature(97), false);
+}
+
+void TVerdaApplication::RecreateScreens()
+{
+    if (m_Dashboard)
+        m_Dashboard->deleteLater();
+    m_Dashboard = new TDashboard;
+    MainScreen->SetDashboard(m_Dashboard);
+
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+        const int guidanceBlocks = DASHBOARD_NUM_PANELS_IS_CONFIGURABLE ? 4 : 3;
+        for (int index = 0; index < guidanceBlocks; ++index) {
+            const EParamID id = EParamID(FirstGuidanceBlockParam + index);
+            Replace(m_GuidanceBlocks[index], new TGuidanceBlock(index, id));
+            m_Dashboard->RegisterBlock(m_GuidanceBlocks[index], id);
+        }
+        Replace(m_GPSBlock, new TGPSBlock);
+        m_Dashboard->RegisterBlock(m_GPSBlock, GPSBlockParam);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature))
+        || m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
+        Replace(m_SignalsBlock, new TSignalsBlock);
+        m_Dashboard->RegisterBlock(m_SignalsBlock, SignalsBlockParam);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
+        TWorkToZeroManager::Instance()->SetBlockRegistered(m_AppFeatures->IsEnabled(Feature(WorkToZeroFeature)));
+    if (DASHBOARD_NUM_PANELS_IS_CONFIGURABLE) {
+        if (!DASHBOARD_ALWAYS_FULL_WIDTH) {
+            m_TimeBlock = new TTimeBlock;
+            m_Dashboard->RegisterBlock(m_TimeBlock, TimeBlockParam);
+        }
+        if (m_AppFeatures->IsEnabled(Feature(HardKeyFunctionsFeature))) {
+            m_MMIBlock = new TMMIBlock;
+            m_Dashboard->RegisterBlock(m_MMIBlock, MMIBlockParam);
+        }
+    }
+    if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
+        CreateWeatherBlock();
+    if (TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager) {
+        for (int index = 0; index < 2; ++index) {
+            if (!remoteViews->HasMiniView(index))
+                continue;
+            m_RemoteViewBlocks[index] = new TVncBlock;
+            m_RemoteViewBlocks[index]->SetNumber(index);
+            m_Dashboard->RegisterBlock(m_RemoteViewBlocks[index], EParamID(FirstRemoteViewBlockParam + index));
+        }
+    }
+
+    TGen2Application::RecreateScreens();
+
+    if (m_SetupManager)
+        m_SetupManager->FinishScreenSetup();
+    if (m_VerdaController->m_featureManager)
+        LoadGUIPlugins();
+}
+
+void TVerdaApplication::CreateWeatherBlock()
+{
+    auto *weather = new TWeatherBlock(m_Dashboard);
+    m_WeatherBlock = weather;
+    m_Dashboard->RegisterBlock(weather, WeatherBlockParam);
+    TWeatherAPI *station = m_VerdaController->m_weatherAPI;
+    if (!station)
+        return;
+    connect(station, &TWeatherAPI::EnabledStatusChanged, weather, &TWeatherBlock::OnEnabledStatusChanged);
+    m_Dashboard->SetBlockVisibility(weather, station->GetStatus() >= 0);
+    connect(station, &TWeatherAPI::NoCommsAlarmTriggered, weather, &TWeatherBlock::OnNoCommsAlarmTriggered);
+    connect(station, &TWeatherAPI::Wind, weather, &TWeatherBlock::OnWind);
+    connect(station, &TWeatherAPI::Temperature, weather, &TWeatherBlock::OnTemperature);
+    connect(station, &TWeatherAPI::Humidity, weather, &TWeatherBlock::OnHumidity);
+    connect(station, &TWeatherAPI::Speed, weather, &TWeatherBlock::OnSpeed);
+    connect(station, &TWeatherAPI::Heading, weather, &TWeatherBlock::OnHeading);
+}
+
+void TVerdaApplication::CreateScreens()
+{
+    QCoreApplication::processEvents();
+    // The managers of an earlier screen set go once the events in hand are processed.
+    Replace(m_SetupManager, new TSetupManager(nullptr, m_UserLevels, m_AppFeatures));
+    m_SetupManager->Setup();
+    Replace(m_EventManager, new TVerdaEventManager(m_AppFeatures));
+    m_EventManager->SetUp();
+    ActivateRemoteServices();
+
+    BackgroundPtr = m_SetupManager;
+    QCoreApplication::processEvents();
+    CreateSetupPages();
+    QCoreApplication::processEvents();
+    BackgroundPtr = nullptr;
+
+    CreateMainWindows();
+    if (m_AppFeatures->IsEnabled(Feature(VirtualTerminalFeature)))
+        TScreenNavigator::SetupScreen(VirtualTerminalScreen);
+    m_SetupManager->UpdateMenus();
+    m_EventManager->ConnectWindows();
+}
+
+void TVerdaApplication::ActivateRemoteServices()
+{
+    if (TRemoteDataManager *remoteData = m_VerdaController->m_remoteDataManager)
+        remoteData->Initialise();
+    if (TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager)
+        remoteViews->InitialiseDeviceState();
+    if (TRemoteViewECUManager *remoteECU = m_VerdaController->m_remoteViewECUManager)
+        remoteECU->SetReady();
+    if (TRemoteViewCameraManager *remoteCameras = m_VerdaController->m_remoteViewCameraManager)
+        remoteCameras->SetReady();
+}
+
+// The setup pages, children of the setup manager, in the order of the setup menus.
+void TVerdaApplication::CreateSetupPages()
+{
+    const bool seeder = m_AppFeatures->IsAvailable(Feature(SeederFeature));
+    if (m_AppFeatures->IsAvailable(Feature(GPSOutputFeature)))
+        TScreenNavigator::AddScreen<TGPSOutput>(TGPSOutput::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
+    TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
+    if (seeder) {
+        AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
+        AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
+        TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
+    TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
+    if (seeder) {
+        AddMultiChannelPage(GranularDriveScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsDrive>);
+        AddMultiChannelPage(GranularControlScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsControl>);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(ProductsFeature))) {
+        for (int type = 0; type < ProductTypeCount; ++type) {
+            TScreenNavigator::AddScreen<TProductSetup>(GranularProductScreen + type, BackgroundPtr);
+            static_cast<TProductSetup *>(TScreenNavigator::GetScreen(GranularProductScreen + type))
+                ->SetProductType(type);
+        }
+    }
+}
+
+// The main windows, without parent, in the order the console has always built them.
+void TVerdaApplication::CreateMainWindows()
+{
+    TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
+    if (m_BrandSpecifics->HasLegalDisclaimer())
+        TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
+    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASTuning>(TStevraWASTuning::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
+        TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
+        TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
+        TScreenNavigator::AddScreen<TCameraFullView>(CameraFullViewScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
+        TScreenNavigator::AddScreen<TWorkToZeroMiniView>(TWorkToZeroMiniView::ScreenId, BackgroundPtr, m_UserLevels);
+    CreateRemoteViewWindows();
+    // The editor first: the options window fills it with the actions when it is set up.
+    if (m_AppFeatures->IsAvailable(Feature(HeadlandFeature))) {
+        TScreenNavigator::AddScreen<TActionEditor>(TActionEditor::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<THeadlandOptions>(THeadlandOptions::ScreenId, BackgroundPtr);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(SmartRefillFeature)))
+        TScreenNavigator::AddScreen<TSmartRefillView>(TSmartRefillView::ScreenId, BackgroundPtr, m_UserLevels);
+
+    const TC::Task_data::Elements::Client::Element noElement;
+    for (int index = 0; index < TaskElementScreens; ++index)
+        TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(FirstTaskElementScreen + index, BackgroundPtr,
+                                                                      noElement);
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
+    TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTiltCalibration>(TStevraTiltCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraWASCalibration>(TStevraWASCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraMINSCalibration>(TStevraMINSCalibration::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraTestValidation>(TStevraTestValidation::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringStatus>(TSteeringStatus::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSteeringAlarms>(TSteeringAlarms::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(MasterStatusScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TMasterStatus>(StartTaskStatusScreen, BackgroundPtr);
+    // Every export result ends here; the texts of its table are filled as it is built.
+    TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
+        TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TPointOfInterest>(MapOptionsScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgeOptions>(TNudgeOptions::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TStevraLineWarning>(TStevraLineWarning::ScreenId, BackgroundPtr);
+    // So that the operator learns that path recording stopped at the controller's limit.
+    TScreenNavigator::AddDynamicScreen(new TStevraMaxPointsExceeded(BackgroundPtr));
+    TScreenNavigator::AddScreen<TStevraHPInitSeeding>(TStevraHPInitSeeding::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(ControlledTrafficFeature))) {
+        TScreenNavigator::AddScreen<TControlledTrafficConfig>(TControlledTrafficConfig::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficNewProjectLines>(TControlledTrafficNewProjectLines::ScreenId,
+                                                                       BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficAsDrivenWizard>(TControlledTrafficAsDrivenWizard::ScreenId,
+                                                                      BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficSplitLinesWizard>(TControlledTrafficSplitLinesWizard::ScreenId,
+                                                                        BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficOffsetLinesWizard>(TControlledTrafficOffsetLinesWizard::ScreenId,
+                                                                         BackgroundPtr);
+        TScreenNavigator::AddScreen<TControlledTrafficImportOptimalLines>(
+            TControlledTrafficImportOptimalLines::ScreenId, BackgroundPtr);
+    }
+}
+
+void TVerdaApplication::CreateRemoteViewWindows()
+{
+    const TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager;
+    if (!remoteViews)
+        return;
+    for (int index = 0; index < RemoteViewCount; ++index) {
+        if (remoteViews->HasMiniView(index))
+            TScreenNavigator::AddScreen<TVncPopupWindow>(FirstRemoteViewPopupScreen + index, BackgroundPtr);
+    }
+}
