@@ -260,6 +260,8 @@ void TFeatureManager::DestroyPluginInterfaces()
         m_wheelSensor = nullptr;
         m_deviceLogic = nullptr;
         forget(m_ecuLogics);
+        // The tanks' parts of a split boom are the console's; they go with the set.
+        remove(m_sideBySideLogics);
         for (int channel = 0; channel < ChannelCount; ++channel) {
             removeOne(m_rateLogics[channel]);
             ReleaseChannelPort(channel);
@@ -633,6 +635,7 @@ void TFeatureManager::CreateTarkelInterfaces()
 
 void TFeatureManager::CreateTarkelSprayerInterfaces()
 {
+    // Left by a set-up that stopped before its tear-down.
     for (TBaseECULogic *&logic : m_sideBySideLogics) {
         delete logic;
         logic = nullptr;

@@ -31,6 +31,7 @@
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
+#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 #include "TVncPopupWindow.h"
 
@@ -392,7 +393,13 @@ void TVerdaApplication::ShowCameraFullView(uint camera, bool force)
     }
 }
 
-void TVerdaApplication::OnUSBInsert(bool) {}
+void TVerdaApplication::OnUSBInsert(bool present)
+{
+    // A drive pulled or ejected while the off-screen row is up takes its eject button along.
+    constexpr int USBEjectButton = 2;
+    if (TPushButton *eject = m_OffScreenButtons[USBEjectButton])
+        eject->setVisible(present);
+}
 
 void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, double)
 {
@@ -413,11 +420,12 @@ void TVerdaApplication::OnBrightnessChanged(TBrightnessController::Mode mode, do
 
 void TVerdaApplication::OnUpdateOffScreenButtons()
 {
-    // The USB eject button would follow the USB drive; the settings library cannot tell
-    // yet whether one is present, so it keeps its state.
+    constexpr int USBEjectButton = 2;
     constexpr int HomeSetupButton = 4;
     constexpr int HomeButton = 5;
     constexpr int InventoryManagerScreen = 103;
+    if (TPushButton *eject = m_OffScreenButtons[USBEjectButton])
+        eject->setVisible(TSystemSettingsProxy().IsExternalDrivePresent());
     TPushButton *const homeSetup = m_OffScreenButtons[HomeSetupButton];
     TPushButton *const home = m_OffScreenButtons[HomeButton];
     if (!homeSetup || !home)

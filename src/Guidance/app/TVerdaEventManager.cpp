@@ -473,7 +473,7 @@ void TVerdaEventManager::CheckSectionMaster()
         // The console's switch stays on: it goes through again once the console can decide.
         if (m_ExtMasterSwitch == EExtMasterSwitch::Applied)
             m_ExtMasterSwitch = EExtMasterSwitch::Waiting;
-        if (!controller->IsSprayerControlReady(1) && !device->IsReady())
+        if (!controller->IsScreenMasterSwitch(true) && !device->IsReady())
             device->SetNotReady(true);
     }
     if (device->TakeMasterStatusRequest()) {

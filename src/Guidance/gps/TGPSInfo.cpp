@@ -438,7 +438,7 @@ void TGPSInfo::SetFilterOptions(bool positionFilter, bool headingFilter, bool sp
     m_SpeedFilter = speedFilter;
 }
 
-void TGPSInfo::GetFilterSettings(SGPSFilterSettings &settings) const
+void TGPSInfo::GetHeadingTuning(TGPSHeadingTuning &settings) const
 {
     settings.LightCoefficient = LightCoefficient;
     settings.HeavyCoefficient = HeavyCoefficient;
@@ -450,7 +450,7 @@ void TGPSInfo::GetFilterSettings(SGPSFilterSettings &settings) const
     settings.MaxDistanceForPoint = MaxDistanceForPoint;
 }
 
-void TGPSInfo::SetFilterSettings(const SGPSFilterSettings &settings)
+void TGPSInfo::SetHeadingTuning(const TGPSHeadingTuning &settings)
 {
     LightCoefficient = settings.LightCoefficient;
     HeavyCoefficient = settings.HeavyCoefficient;

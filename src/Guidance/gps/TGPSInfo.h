@@ -10,7 +10,7 @@ struct TGeographicPoint;
 
 // The class-wide tuning values of TGPSInfo read or written in one go. The turn
 // thresholds are degrees here and radians in TGPSInfo.
-struct SGPSFilterSettings
+struct TGPSHeadingTuning
 {
     double LightCoefficient = 0.0;
     double HeavyCoefficient = 0.0;
@@ -120,8 +120,8 @@ public:
     // Stores the rate and rescales the per-epoch statics to it.
     void SetGPSUpdateRate(float hz);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
-    void GetFilterSettings(SGPSFilterSettings &settings) const;
-    void SetFilterSettings(const SGPSFilterSettings &settings);
+    void GetHeadingTuning(TGPSHeadingTuning &settings) const;
+    void SetHeadingTuning(const TGPSHeadingTuning &settings);
 
     // U-turn detection on the output heading; acts on every 20th call.
     void CheckHeadingAfterFix();

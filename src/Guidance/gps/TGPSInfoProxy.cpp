@@ -155,10 +155,10 @@ float TGPSInfoProxy::GetGPSUpdateRate() const
     return m_Target->GetGPSUpdateRate();
 }
 
-void TGPSInfoProxy::GetHeadingTuning(SGPSFilterSettings &tuning) const
+void TGPSInfoProxy::GetHeadingTuning(TGPSHeadingTuning &tuning) const
 {
     QMutexLocker locker(&Mutex);
-    m_Target->GetFilterSettings(tuning);
+    m_Target->GetHeadingTuning(tuning);
 }
 
 bool TGPSInfoProxy::LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const
@@ -227,10 +227,10 @@ void TGPSInfoProxy::SetFilterOptions(bool positionFilter, bool headingFilter, bo
     m_Target->SetFilterOptions(positionFilter, headingFilter, speedFilter);
 }
 
-void TGPSInfoProxy::SetHeadingTuning(const SGPSFilterSettings &tuning)
+void TGPSInfoProxy::SetHeadingTuning(const TGPSHeadingTuning &tuning)
 {
     QMutexLocker locker(&Mutex);
-    m_Target->SetFilterSettings(tuning);
+    m_Target->SetHeadingTuning(tuning);
 }
 
 void TGPSInfoProxy::CheckHeadingAfterFix()

@@ -10,7 +10,7 @@
 
 class TGPSInfo;
 struct TGeographicPoint;
-struct SGPSFilterSettings;
+struct TGPSHeadingTuning;
 
 // Short-lived stack object through which any thread reads and writes the GPS part of
 // the information object. Each call holds the class-wide mutex for exactly one
@@ -52,7 +52,7 @@ public:
     bool IsHeadingReversed() const;
     bool IsGPSLost() const;
     float GetGPSUpdateRate() const;
-    void GetHeadingTuning(SGPSFilterSettings &tuning) const;
+    void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
 
     // Both answer false and leave their outputs alone while no reference is held.
     bool LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude) const;
@@ -68,7 +68,7 @@ public:
     void SetGPSLost(bool lost);
     void SetGPSUpdateRate(float rate);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
-    void SetHeadingTuning(const SGPSFilterSettings &tuning);
+    void SetHeadingTuning(const TGPSHeadingTuning &tuning);
     void CheckHeadingAfterFix();
     void Reset();
 

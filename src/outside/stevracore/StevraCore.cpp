@@ -191,6 +191,8 @@ public:
     bool IsReadyForSeeding() override { return false; }
     void StartSeeding() override {}
     bool GetSeedingStatus(QByteArray &) const override { return false; }
+    // No receiver has reported the base station it takes its corrections from.
+    int RequestBasePosition(QByteArray &) const override { return 0; }
 
 private:
     TConnection *const m_connection;

@@ -270,6 +270,10 @@ public:
     virtual bool IsReadyForSeeding() = 0;
     virtual void StartSeeding() = 0;
     virtual bool GetSeedingStatus(QByteArray &status) const = 0;
+
+    // Fills in the name of the correction base position the receiver works against and
+    // answers non-zero; 0 with the bytes unchanged when it knows none.
+    virtual int RequestBasePosition(QByteArray &basePosition) const = 0;
 };
 
 // The library's five entry points, resolved by these names.

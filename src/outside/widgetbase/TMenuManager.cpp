@@ -174,7 +174,7 @@ void TMenuManager::Activate(int menuID, int elementID)
         const QReadLocker locker(&m_Lock);
         const TMenuState *menu = GetMenuInternal(menuID);
         const TElementState *element = menu ? menu->GetElementState(elementID) : nullptr;
-        if (!m_MenusEnabled || !element || !element->IsEnabled())
+        if (!m_MenusEnabled || !element || !element->IsEnabled() || !menu->IsMenuEnabled())
             return;
         activation = element->GetActivationConfig();
     }

@@ -20,6 +20,21 @@ int TMenuState::AddElement(const TElementState &element)
     return element.GetID();
 }
 
+QVector<TElementState> TMenuState::GetElementsState() const
+{
+    QVector<TElementState> elements = m_Elements;
+    if (!m_Enabled) {
+        for (TElementState &element : elements)
+            element.SetEnabled(false);
+    }
+    return elements;
+}
+
+void TMenuState::SetEnabledInternal(bool enabled)
+{
+    m_Enabled = enabled;
+}
+
 const TElementState *TMenuState::GetElementState(int elementID) const
 {
     for (const TElementState &element : m_Elements) {

@@ -26,7 +26,8 @@ public:
 
     // Answers the element's key, by which GetElementState finds it again.
     int AddElement(const TElementState &element);
-    QVector<TElementState> GetElementsState() const { return m_Elements; }
+    // The elements as the menu offers them: all disabled while the whole menu is.
+    QVector<TElementState> GetElementsState() const;
     // Null for an id the menu does not hold.
     const TElementState *GetElementState(int elementID) const;
 
@@ -34,6 +35,10 @@ public:
     void HideMenu();
     // Both with the manager's lock held for writing, once the menu is registered.
     void SetEnabledInternal(int elementID, bool enabled);
+    // Enables or disables the whole menu, its elements keeping their own states for when
+    // it is enabled again; with the menu's lock held for writing.
+    void SetEnabledInternal(bool enabled);
+    bool IsMenuEnabled() const { return m_Enabled; }
     // The element is offered as a shortcut whatever its own setting.
     void ForceToShortcut(int elementID);
     // Shows or hides the element; with the manager's lock held for writing, once the
@@ -80,6 +85,7 @@ private:
     int m_MenuID = -1;
     TMenuManager *m_Manager = nullptr;
     QVector<TElementState> m_Elements;
+    bool m_Enabled = true;
     mutable QReadWriteLock m_Lock;
 };
 

@@ -157,6 +157,13 @@ TEST_F(TarkelInterfacesTest, ABoomSplitBetweenTanksGetsItsLogicAfterTheLastTank)
     EXPECT_EQ(description.writes[0].second.toString(), QString());
     EXPECT_EQ(description.writes[1].second.toString(), QStringLiteral("2,0,3,1,4"));
     EXPECT_EQ(Get(CondensedBoom0).toString(), QStringLiteral("2,0,3,1,4"));
+
+    // The tanks' parts go with the set, not at the next set-up.
+    m_ecu->DestroyECUInterfaces();
+    EXPECT_EQ(m_ecu->SideBySideLogic(0), nullptr);
+    EXPECT_EQ(m_ecu->SideBySideLogic(1), nullptr);
+    EXPECT_EQ(CallsNamed(FixtureCallsOf("libtarkelspray.so.1"), QStringLiteral("~ECULogic")),
+              QStringList({"~ECULogic(0)", "~ECULogic(1)"}));
 }
 
 // A sprayer with one run: which channel's ECU does the section control and reads the

@@ -329,6 +329,8 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     EXPECT_EQ(lines.value(QStringLiteral("icon_0")), QStringLiteral("1"));
     EXPECT_EQ(lines.value(QStringLiteral("panel_shown")), QStringLiteral("1 1"));
     EXPECT_EQ(lines.value(QStringLiteral("panel_with_setup")), QStringLiteral("1 0"));
+    // Without a drive, with one, and once it is pulled while the row is up.
+    EXPECT_EQ(lines.value(QStringLiteral("usb_eject_shown")), QStringLiteral("0,1,0"));
 
     // A missing icon file keeps the standard icon; at 600 lines the virtual terminal's
     // and the diagnostics' backgrounds are offset too; with mini views there is no

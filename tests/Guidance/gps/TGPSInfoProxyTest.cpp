@@ -115,7 +115,7 @@ TEST_F(TGPSInfoProxyTest, UpdateRateOfTenHertz)
     EXPECT_FLOAT_EQ(TGPSInfo::MaxDistanceForPoint, 0.6f);
     EXPECT_NEAR(TGPSInfo::StartTurnChangeInTheta, 0.002617994, 1e-9);
 
-    SGPSFilterSettings tuning;
+    TGPSHeadingTuning tuning;
     m_Proxy.GetHeadingTuning(tuning);
     EXPECT_NEAR(tuning.StartTurnChange, 0.15, 1e-6);
     EXPECT_FLOAT_EQ(tuning.MaxDistanceForPoint, 0.6f);

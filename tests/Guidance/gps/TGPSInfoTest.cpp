@@ -192,14 +192,14 @@ TEST_F(TGPSInfoTest, ResetClearsTheEpochButNeitherReferenceNorStatics)
 
 TEST_F(TGPSInfoTest, FilterSettingsTravelInDegreesAndLeaveTheReservedField)
 {
-    SGPSFilterSettings initial;
+    TGPSHeadingTuning initial;
     initial.Reserved = 42.0;
-    m_Info.GetFilterSettings(initial);
+    m_Info.GetHeadingTuning(initial);
     EXPECT_NEAR(initial.StartTurnChange, 1.5, 1e-5);
     EXPECT_NEAR(initial.EndTurnChange, 1.0, 1e-5);
     EXPECT_EQ(initial.Reserved, 42.0);
 
-    SGPSFilterSettings written;
+    TGPSHeadingTuning written;
     written.LightCoefficient = 0.7;
     written.HeavyCoefficient = 0.3;
     written.StartTurnChange = 2.5;
@@ -209,12 +209,12 @@ TEST_F(TGPSInfoTest, FilterSettingsTravelInDegreesAndLeaveTheReservedField)
     written.LowerSpeedBound = 0.2f;
     written.UpperSpeedBound = 0.4f;
     written.MaxDistanceForPoint = 8.0f;
-    m_Info.SetFilterSettings(written);
+    m_Info.SetHeadingTuning(written);
     EXPECT_DOUBLE_EQ(TGPSInfo::StartTurnChangeInTheta, 2.5 * double(3.1415927f) / 180.0);
 
-    SGPSFilterSettings read;
+    TGPSHeadingTuning read;
     read.Reserved = 7.0;
-    m_Info.GetFilterSettings(read);
+    m_Info.GetHeadingTuning(read);
     EXPECT_EQ(read.LightCoefficient, 0.7);
     EXPECT_EQ(read.HeavyCoefficient, 0.3);
     EXPECT_NEAR(read.StartTurnChange, 2.5, 1e-9);

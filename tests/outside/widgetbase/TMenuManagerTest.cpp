@@ -118,6 +118,32 @@ TEST_F(MenuManagerTest, DisabledMenusAndElementsDoNothing)
     EXPECT_FALSE(m_Manager.GetElementsState(m_RootID)[0].IsEnabled());
 }
 
+// A disabled menu offers nothing, its sub-menu included, and gets its elements' own
+// states back when it is enabled again.
+TEST_F(MenuManagerTest, AWholeMenuIsDisabledAndEnabledAgain)
+{
+    {
+        QWriteLocker locker(m_Manager.GetLock());
+        m_Root.SetEnabledInternal(2, false);
+    }
+    m_Root.SetEnabledInternal(false);
+    m_Manager.ShowMenu(m_RootID);
+    for (const int id : {1, 3})
+        emit m_Manager.ElementActivated(m_RootID, id);
+    EXPECT_TRUE(m_Actions.ran.isEmpty());
+    EXPECT_FALSE(m_Manager.IsMenuOpen(m_SubID));
+    for (const TElementState &element : m_Manager.GetElementsState(m_RootID))
+        EXPECT_FALSE(element.IsEnabled()) << element.GetID();
+
+    m_Root.SetEnabledInternal(true);
+    QList<bool> enabled;
+    for (const TElementState &element : m_Manager.GetElementsState(m_RootID))
+        enabled << element.IsEnabled();
+    EXPECT_EQ(enabled, QList<bool>({true, false, true}));
+    emit m_Manager.ElementActivated(m_RootID, 3);
+    EXPECT_TRUE(m_Manager.IsMenuOpen(m_SubID));
+}
+
 TEST_F(MenuManagerTest, ARemovedMenuIsForgotten)
 {
     m_Manager.ShowMenu(m_SubID);

@@ -410,13 +410,13 @@ double TCorrectionSource2::OnFinishedEditing()
         static const QList<int> integrated = {0, 1, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
         static const QList<int> quillon = {0, 1, 3, 4, 6, 7};
         if ((IsIntegratedReceiver(type) && integrated.contains(source)) || (type == 4 && quillon.contains(source)))
-            SetParam(GlonassParams.value(source), v ? 1 : 0);
+            SetParam(GlonassParams.value(source), v);
         break;
     }
     case VelarinRow:
         m_settingsChanged = true;
         if (IsIntegratedReceiver(type) && VelarinParams.contains(source))
-            SetParam(VelarinParams.value(source), v ? 1 : 0);
+            SetParam(VelarinParams.value(source), v);
         break;
     case CDGPSRegionRow:
         m_settingsChanged = true;

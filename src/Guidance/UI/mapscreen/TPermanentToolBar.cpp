@@ -389,7 +389,7 @@ void TPermanentToolBar::OnMasterSwitchConfirm(bool accepted)
             status->ShowWindow(false);
         return;
     }
-    if (!controller->IsSprayerControlReady(false)) {
+    if (!controller->IsScreenMasterSwitch(false)) {
         m_MasterSwitchRefusal->ShowWindow(false);
         return;
     }

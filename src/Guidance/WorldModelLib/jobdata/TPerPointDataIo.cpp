@@ -18,9 +18,11 @@ bool TPerPointDataIo::DeleteFiles()
     // An export of this job that was not cleaned up would be taken for a current one.
     const QString folder = m_Path.section('/', 0, -2);
     const QString name = folder.section('/', -1, -1);
-    const QString csvExport = folder + "/" + name + "_PPD" + TSystemSettings::CSVExtension;
-    if (QFile::exists(csvExport) && !QFile::remove(csvExport))
-        deleted = false;
+    for (const QString &exported : {folder + "/" + name + "_PPD" + TSystemSettings::IniExtension,
+                                    folder + "/" + name + "_PPD_FullData" + TSystemSettings::CSVExtension}) {
+        if (QFile::exists(exported) && !QFile::remove(exported))
+            deleted = false;
+    }
     return deleted;
 }
 

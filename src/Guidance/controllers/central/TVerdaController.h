@@ -251,8 +251,6 @@ public:
     int TakeDeviceLinkEvent();
     int TakeSteeringSubsystemEvent();
     bool IsTaskDataEnabled() const;
-    // For implement types other than 4 the control is ready while parameter 6513 is off.
-    bool IsSprayerControlReady(int channel) const;
     // Whether one of the configured rate channels has channel type 8.
     bool HasRateChannelOfType() const;
     bool IsOnRoadMode() const;

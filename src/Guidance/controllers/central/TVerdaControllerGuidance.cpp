@@ -7,6 +7,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TGPSAPI.h"
 #include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
 #include "TGlobalVehImplementState.h"
@@ -228,10 +229,10 @@ QString NamePassingRestore(TVerdaController &controller, const SPatternKind &kin
 
 } // namespace
 
-int TVerdaController::SendGuidelineToReceiver(QByteArray &)
+int TVerdaController::SendGuidelineToReceiver(QByteArray &basePosition)
 {
-    // None of the links the console has yet knows a base position.
-    return 0;
+    // With an integrated steering receiver the receiver interface is the steering link.
+    return m_gpsAPI ? m_gpsAPI->RequestBasePosition(basePosition) : 0;
 }
 
 bool TVerdaController::SendPivotToSteering(const TWorldPoint &centre, double radius)

@@ -481,7 +481,7 @@ void TVerdaController::OnImplementWorkingChanged(bool working)
     if (!working)
         emit AllBoomsNowOff();
     if (BoundaryControllerPtr)
-        BoundaryControllerPtr->OnImplementWorking(working);
+        BoundaryControllerPtr->OnMasterSwitchChanged(working);
 }
 
 void TVerdaController::SetControlledTrafficEnabled(bool on)

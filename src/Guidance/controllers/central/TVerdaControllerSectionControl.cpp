@@ -79,15 +79,6 @@ bool TVerdaController::IsTaskActive()
     return m_isoManager && m_isoManager->GetTaskStatus() != 0;
 }
 
-bool TVerdaController::IsSprayerControlReady(int) const
-{
-    // The control parameters of a seeder's channels are not read yet; such an implement
-    // is not reported ready.
-    if (Param(ImplementTypeParam).toInt() == SeederImplementType)
-        return false;
-    return !Param(VirtualMasterSwitchParam).toBool();
-}
-
 bool TVerdaController::HasRateChannelOfType() const
 {
     const int channels = Param(RateChannelCountParam).toInt();

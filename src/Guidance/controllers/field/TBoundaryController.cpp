@@ -567,7 +567,7 @@ void TBoundaryController::SetRecordingState(int state)
     emit BoundaryRecordingStateChanged();
 }
 
-void TBoundaryController::OnImplementWorking(bool on)
+void TBoundaryController::OnMasterSwitchChanged(bool on)
 {
     if (Param(PauseWithMasterParam).toBool()) {
         QWriteLocker locker(&m_BoundaryLock);

@@ -126,7 +126,7 @@ public:
     bool StartBoundaryRecording(QString &reason);
     void SetRecordingState(int state);
     // The master switch pauses and resumes recording when parameter 12839 asks for it.
-    void OnImplementWorking(bool on);
+    void OnMasterSwitchChanged(bool on);
     // Adds the point to the partial boundary while recording.
     void AddRecordingPoint(const TWorldPoint &point);
     // Closes the recorded points into a new boundary: an excluded region when it starts

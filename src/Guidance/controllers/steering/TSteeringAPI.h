@@ -41,7 +41,11 @@ public:
     virtual bool IsResetRequired(int controllerType, int vehicleModel) const;
     virtual bool IsResetRequiredForProfile(const QString &profileKey) const;
 
-    // Calibrations.
+    // Calibrations. The calibration windows start a phase, poll the controller's status
+    // of it (SetCalibrationValue hands the phase over and answers the status: 0 running,
+    // above 0 done, below 0 refused), read the live sensor value (GetCalibrationValue)
+    // and send the command that ends a phase or, with -1, the calibration
+    // (ControlCalibration).
     virtual int StartCalibration(int kind, int value);
     virtual int ControlCalibration(int kind, int command);
     virtual int SetCalibrationValue(int kind, int value);

@@ -452,6 +452,10 @@ public:
     bool IsReadyForSeeding() override;
     void StartSeeding() override;
     bool GetSeedingStatus(QByteArray &status) override;
+
+    // The receiver inside the controller names its correction base position; 0 with the
+    // bytes unchanged without a link.
+    int RequestBasePosition(QByteArray &basePosition) override;
 };
 
 #endif

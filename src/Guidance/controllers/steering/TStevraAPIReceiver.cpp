@@ -763,3 +763,10 @@ int TStevraAPI::ModemQueryB()
     QWriteLocker locker(&m_LinkLock);
     return m_Link ? m_Link->ModemQuery(1) : 1;
 }
+
+int TStevraAPI::RequestBasePosition(QByteArray &basePosition)
+{
+    if (!m_Link)
+        return 0;
+    return ReadLink([&basePosition](const TStevraLink &link) { return link.RequestBasePosition(basePosition); });
+}

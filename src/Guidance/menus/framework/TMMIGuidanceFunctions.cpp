@@ -108,7 +108,7 @@ void TMMIGuidanceFunctions::OnMMIFunctionPress(const QString &module, const QStr
         // A key may do no more than a touch: the element must be there, shown and usable
         // (the user's access level hides what the user may not run).
         const TElementState *element = menu->GetElementState(ref.elementID);
-        if (!element || !element->IsVisible() || !element->IsEnabled())
+        if (!element || !element->IsVisible() || !element->IsEnabled() || !menu->IsMenuEnabled())
             return;
         emit m_MenuManager->ElementActivated(ref.menuID, ref.elementID);
         return;

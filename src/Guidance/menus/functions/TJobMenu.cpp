@@ -101,11 +101,9 @@ void TJobMenu::RefreshMenu()
     const bool fieldActive = !Param(ActiveFieldParam).toString().isEmpty();
     const bool loaded = TGPSInfoProxy().IsReferenceDataReceived() && !jobName.isEmpty();
     ChangeElements([&] {
-        // While a job operation of the controller runs the whole menu is off.
-        const bool allowed = VerdaControllerPtr && VerdaControllerPtr->IsSectionControlAllowed();
         const auto enable = [&](int key, bool enabled, int visible = -1) {
             if (TElementState *element = GetElementState(key)) {
-                element->SetEnabled(allowed && enabled);
+                element->SetEnabled(enabled);
                 if (visible >= 0)
                     element->SetVisible(visible != 0);
             }
@@ -120,7 +118,12 @@ void TJobMenu::RefreshMenu()
         enable(m_regionsId, loaded && HasWindow(JobRegionsScreen) && BoundaryControllerPtr
                                 && !BoundaryControllerPtr->GetBoundaryCategories().isEmpty());
         enable(m_dataExchangeId, loaded);
-        m_menuEnabled = allowed;
+        // While a job operation of the controller runs the whole menu is off.
+        const bool allowed = VerdaControllerPtr && VerdaControllerPtr->IsSectionControlAllowed();
+        if (allowed != m_menuEnabled) {
+            m_menuEnabled = allowed;
+            SetEnabledInternal(allowed);
+        }
         return true;
     });
 }

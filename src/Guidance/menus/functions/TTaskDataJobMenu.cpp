@@ -89,14 +89,12 @@ void TTaskDataJobMenu::RefreshMenu()
     const bool running = VerdaControllerPtr && VerdaControllerPtr->IsTaskActive();
     const bool loaded = m_jobFunctions && m_jobFunctions->IsJobLoaded(nullptr);
     ChangeElements([&] {
-        // While a job operation of the controller runs the whole menu is off.
-        const bool allowed = VerdaControllerPtr && VerdaControllerPtr->IsSectionControlAllowed();
         const auto change = [this](int key, auto &&apply) {
             if (TElementState *element = GetElementState(key))
                 apply(*element);
         };
         const auto enable = [&](int key, bool enabled) {
-            change(key, [&](TElementState &e) { e.SetEnabled(allowed && enabled); });
+            change(key, [&](TElementState &e) { e.SetEnabled(enabled); });
         };
         enable(m_startStopId, selected);
         change(m_startStopId, [&](TElementState &e) {
@@ -109,16 +107,18 @@ void TTaskDataJobMenu::RefreshMenu()
         enable(m_editId, taskData || loaded);
         enable(m_newTaskId, m_jobFunctions && m_jobFunctions->CanCreateNewJob(nullptr) && !running);
         enable(m_selectId, !running);
-        change(m_vrcId, [&](TElementState &e) {
-            e.SetVisible(m_jobFunctions && m_jobFunctions->IsVRCAvailable(nullptr));
-            e.SetEnabled(allowed);
-        });
+        change(m_vrcId, [&](TElementState &e) { e.SetVisible(m_jobFunctions && m_jobFunctions->IsVRCAvailable(nullptr)); });
         change(m_headlandId, [&](TElementState &e) {
             e.SetVisible(m_features && m_features->IsAvailable(EFeature(HeadlandFeature)));
-            e.SetEnabled(allowed);
         });
         enable(m_clearId, loaded);
-        m_menuEnabled = allowed;
+        // While a job operation of the controller runs the whole menu is off, the
+        // data-exchange element with it.
+        const bool allowed = VerdaControllerPtr && VerdaControllerPtr->IsSectionControlAllowed();
+        if (allowed != m_menuEnabled) {
+            m_menuEnabled = allowed;
+            SetEnabledInternal(allowed);
+        }
         return true;
     });
 }

@@ -466,6 +466,29 @@ TEST_F(TPermanentToolBarTest, MasterPressFlows)
               "configuration.");
 }
 
+// A seeder whose master switch source is shared with the screen may be switched from the
+// screen; one taken from its own switch box may not.
+TEST_F(TPermanentToolBarTest, ASeederMasterPressFollowsItsSwitchSource)
+{
+    m_Features.features.SetAvailable({VirtualMaster});
+    m_Config.SetParam(EParamID(6564), 4, false);
+    m_Config.SetParam(EParamID(12153), 0, false);
+    const struct
+    {
+        int source;
+        bool refused;
+    } cases[] = {{0, false}, {6, false}, {3, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        m_ToolBar.reset();
+        m_Device.SetMasterSwitchOn(false);
+        m_Config.SetParam(EParamID(12151), c.source, false);
+        ToolBar().OnMasterSwitch();
+        EXPECT_EQ(!ToolBar().GetMasterSwitchRefusal()->isHidden(), c.refused);
+        EXPECT_EQ(m_Device.IsMasterSwitchOn(), !c.refused);
+    }
+}
+
 TEST_F(TPermanentToolBarTest, OnlyAnEngagingVirtualPressWaitsForRemoteAssistance)
 {
     m_Features.features.SetAvailable({VirtualMaster, RemoteAssistance});

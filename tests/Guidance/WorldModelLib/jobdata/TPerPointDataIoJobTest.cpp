@@ -533,7 +533,8 @@ TEST_F(TPerPointDataIoJobTest, AWriteReturnsOnceTheMemberIsOnTheMedium)
 
 TEST_F(TPerPointDataIoJobTest, DeleteFilesRemovesTheFileAndAStaleExport)
 {
-    const QString csv = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::CSVExtension);
+    const QString csv = m_Dir.filePath("Job1/Job1_PPD_FullData" + TSystemSettings::CSVExtension);
+    const QString ini = m_Dir.filePath("Job1/Job1_PPD" + TSystemSettings::IniExtension);
     struct Case {
         const char *name;
         bool file;
@@ -554,6 +555,8 @@ TEST_F(TPerPointDataIoJobTest, DeleteFilesRemovesTheFileAndAStaleExport)
         io.AddPoint(PointAt(0));
         if (c.file)
             io.Flush();
+        if (c.csv != 0)
+            ASSERT_TRUE(TestSupport::WriteFile(ini, "[Setup]\n"));
         if (c.csv == 1) {
             ASSERT_TRUE(TestSupport::WriteFile(csv, "old export"));
         } else if (c.csv == 2) {
@@ -563,6 +566,7 @@ TEST_F(TPerPointDataIoJobTest, DeleteFilesRemovesTheFileAndAStaleExport)
         EXPECT_EQ(io.DeleteFiles(), c.result);
         EXPECT_FALSE(QFile::exists(m_Path)) << "pending points went with the file";
         EXPECT_EQ(QFileInfo::exists(csv), c.csv == 2);
+        EXPECT_FALSE(QFileInfo::exists(ini)) << "the export's set-up goes even when its points stay";
         EXPECT_FALSE(io.IsStarted());
 
         // Still on the same file, as a new period.

@@ -8,6 +8,18 @@
 #include "TBaseECURateLogic.h"
 #include "TBaseECUWheelSensor.h"
 
+namespace {
+
+// A tank's ECU logic tells when it goes, so that a test sees who freed it.
+class TTankECULogic : public TBaseECULogic
+{
+public:
+    using TBaseECULogic::TBaseECULogic;
+    ~TTankECULogic() override { FixtureRecordCall("~ECULogic", QString::number(GetBoom())); }
+};
+
+} // namespace
+
 FIXTURE_EXPORT void Initialise(void *manager, void *config, void *alarms)
 {
     FixtureRecordCall("Initialise", FixturePointer(manager), FixturePointer(config), FixturePointer(alarms));
@@ -21,7 +33,7 @@ FIXTURE_EXPORT void CreateSprayerMainTank(void *connection, void *thread, int ch
                       QString::number(channel), FixtureOut(rate), FixtureOut(ecu), FixtureOut(wheel),
                       FixtureOut(device));
     *rate = new TBaseECURateLogic(channel);
-    *ecu = new TBaseECULogic(channel);
+    *ecu = new TTankECULogic(channel);
     *wheel = new TBaseECUWheelSensor;
     *device = new TBaseECUDeviceLogic;
 }

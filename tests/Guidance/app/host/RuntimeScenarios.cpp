@@ -25,9 +25,11 @@
 #include "TScreenNavigator.h"
 #include "TMenuManager.h"
 #include "TSetupManager.h"
+#include "TSystemSettings.h"
 #include "TThessorLink.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
 #include "TWindow.h"
@@ -364,16 +366,34 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
     auto *panel = qobject_cast<TOffScreenButtons *>(MainScreen->GetOffScreenButtons());
     if (!panel)
         return;
-    const auto homeShown = [panel] {
+    const auto shown = [panel](const char *name) {
         for (const TPushButton *button : panel->GetButtons()) {
-            if (button->objectName() == QLatin1String("OffscreenHome"))
+            if (button->objectName() == QLatin1String(name))
                 return QString::number(!button->isHidden());
         }
         return QStringLiteral("none");
     };
+    const auto homeShown = [&shown] { return shown("OffscreenHome"); };
     QTest::mouseClick(MainScreen, Qt::LeftButton);
     out << "panel_shown " << panel->isVisible() << ' ' << homeShown() << '\n';
     panel->hide();
+
+    // The eject button is there while a USB drive is, and goes with it.
+    const QString drive = TSystemSettings::GetExternalDrivePath();
+    QStringList eject;
+    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    eject << shown("OffscreenUSBEjectIcon");
+    panel->hide();
+    QDir().mkpath(drive);
+    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    eject << shown("OffscreenUSBEjectIcon");
+    QDir(drive).removeRecursively();
+    // What the event manager's periodic drive check announces.
+    if (TVerdaEventManager *events = application.GetEventManager())
+        emit events->USBPresent(false);
+    eject << shown("OffscreenUSBEjectIcon");
+    panel->hide();
+    out << "usb_eject_shown " << eject.join(QLatin1Char(',')) << '\n';
     if (TSetupManager *setup = application.GetSetupManager()) {
         setup->show();
         QTest::mouseClick(MainScreen, Qt::LeftButton);

@@ -26,12 +26,6 @@ TEST_F(TVerdaControllerQueries, AnswersFromTheConfiguration)
     EXPECT_TRUE(controller.HasRateChannelOfType());
     m_Config.SetParam(EParamID(9182), 2, false);
     EXPECT_FALSE(controller.HasRateChannelOfType());
-
-    m_Config.SetParam(EParamID(6564), 0, false);
-    m_Config.SetParam(EParamID(6513), true, false);
-    EXPECT_FALSE(controller.IsSprayerControlReady(1));
-    m_Config.SetParam(EParamID(6513), false, false);
-    EXPECT_TRUE(controller.IsSprayerControlReady(1));
 }
 
 TEST_F(TVerdaControllerQueries, RestartRequestAndOperationFlagsAreKept)

@@ -275,6 +275,26 @@ TEST_F(TVerdaControllerRecording, ALineRecordedWithoutItsBaseStationRaisesTheMis
     EXPECT_FALSE(m_Light.m_basePositionUnknown);
 }
 
+// Point A of a line takes the base station the receiver names at that moment; a receiver
+// that names none leaves the line's as it was.
+TEST_F(TVerdaControllerRecording, PointATakesTheReceiversBaseStation)
+{
+    SetReference();
+    m_Receiver.base = "{W84,N52D00M00.00000S,E005D00M00.00000S,40.0}";
+    TABLinePatternProxy lines;
+    ASSERT_TRUE(lines.SetNextPoint(52.0, 5.0));
+    QByteArray stored;
+    EXPECT_TRUE(lines.GetBasePosition(stored));
+    EXPECT_EQ(stored, m_Receiver.base);
+
+    lines.Reset(false);
+    lines.SetBasePosition("earlier");
+    m_Receiver.answers = false;
+    ASSERT_TRUE(lines.SetNextPoint(52.0, 5.0));
+    EXPECT_TRUE(lines.GetBasePosition(stored));
+    EXPECT_EQ(stored, "earlier");
+}
+
 TEST_F(TVerdaControllerRecording, ARestoredPatternOfAnotherCorrectionWarns)
 {
     SetMode(0);

@@ -313,18 +313,18 @@ TEST_F(TBoundaryControllerTest, TheMasterSwitchPausesRecordingOnlyWhenAskedTo)
     QSignalSpy state(&controller, &TBoundaryController::BoundaryRecordingStateChanged);
     QString reason;
     controller.StartBoundaryRecording(reason);
-    controller.OnImplementWorking(false);
+    controller.OnMasterSwitchChanged(false);
     EXPECT_EQ(controller.GetRecordingState(), TBoundaryController::Recording);
     m_Config.SetParam(EParamID(12839), true, false);
-    controller.OnImplementWorking(false);
+    controller.OnMasterSwitchChanged(false);
     EXPECT_EQ(controller.GetRecordingState(), TBoundaryController::RecordingPaused);
     // Paused, no point is taken.
     controller.AddRecordingPoint(TWorldPoint(1, 1));
     EXPECT_TRUE(controller.GetPartialBoundaryTail().empty());
-    controller.OnImplementWorking(true);
+    controller.OnMasterSwitchChanged(true);
     EXPECT_EQ(controller.GetRecordingState(), TBoundaryController::Recording);
     controller.SetRecordingState(TBoundaryController::NotRecording);
-    controller.OnImplementWorking(true);
+    controller.OnMasterSwitchChanged(true);
     EXPECT_EQ(controller.GetRecordingState(), TBoundaryController::NotRecording);
     EXPECT_EQ(state.count(), 6);
 }

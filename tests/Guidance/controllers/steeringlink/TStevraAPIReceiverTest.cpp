@@ -185,6 +185,19 @@ TEST_F(TStevraAPIReceiverTest, SeedingIsTheLinksWithItsStatusTextUnchanged)
     }
 }
 
+// With an integrated receiver the steering link is the console's receiver interface, and
+// the guidance patterns learn the base station from it.
+TEST_F(TStevraAPIReceiverTest, TheBaseStationNameComesFromTheReceiverInsideTheController)
+{
+    TGPSAPI &receiver = *m_Link;
+    QByteArray base("kept");
+    EXPECT_EQ(receiver.RequestBasePosition(base), 0);
+    EXPECT_EQ(base, "kept") << "the receiver names none yet";
+    m_Fake->answers["BasePosition"] = QByteArray("{W84,N52D00M00.00000S,E005D00M00.00000S,40.0}");
+    EXPECT_NE(receiver.RequestBasePosition(base), 0);
+    EXPECT_EQ(base, "{W84,N52D00M00.00000S,E005D00M00.00000S,40.0}");
+}
+
 TEST_F(SteeringLinkFixture, WithoutALinkTheReceiverGivesItsNeutralValues)
 {
     Build(3);
@@ -206,6 +219,7 @@ TEST_F(SteeringLinkFixture, WithoutALinkTheReceiverGivesItsNeutralValues)
     m_Link->StartSeeding();
     QByteArray status;
     EXPECT_FALSE(m_Link->GetSeedingStatus(status));
+    EXPECT_EQ(m_Link->RequestBasePosition(status), 0);
 }
 
 } // namespace

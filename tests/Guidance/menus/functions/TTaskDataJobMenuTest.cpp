@@ -100,6 +100,25 @@ TEST_F(TTaskDataJobMenuTest, TheRunningTaskDecidesWhatMayBeDone)
     }
 }
 
+// While the controller exports a job the whole menu is off, the data-exchange element too;
+// afterwards every element has its own state again.
+TEST_F(TTaskDataJobMenuTest, TheWholeMenuIsOffWhileAJobOperationRuns)
+{
+    Select(0);
+    m_Menu->RefreshMenu();
+    EXPECT_TRUE(Element("DataExchangeMenu").IsEnabled());
+    EXPECT_TRUE(Element("StartStop").IsEnabled());
+    m_Env.m_Controller.m_jobExportDone = false;
+    m_Menu->RefreshMenu();
+    EXPECT_FALSE(m_Menu->IsMenuEnabled());
+    for (const char *key : {"DataExchangeMenu", "StartStop", "Select", "Edit"})
+        EXPECT_FALSE(Element(key).IsEnabled()) << key;
+    m_Env.m_Controller.m_jobExportDone = true;
+    m_Menu->RefreshMenu();
+    EXPECT_TRUE(Element("DataExchangeMenu").IsEnabled());
+    EXPECT_TRUE(Element("StartStop").IsEnabled());
+}
+
 TEST_F(TTaskDataJobMenuTest, TotalsGoWithTheirFeature)
 {
     Select(0);

@@ -419,6 +419,16 @@ public:
         status = answer.toByteArray();
         return true;
     }
+    // An answer "BasePosition" is the base station the receiver names; without one it
+    // names none.
+    int RequestBasePosition(QByteArray &basePosition) const override
+    {
+        const QVariant answer = Answer(QStringLiteral("BasePosition"));
+        if (!answer.isValid())
+            return 0;
+        basePosition = answer.toByteArray();
+        return 1;
+    }
 
     TConnection *const connection;
     QByteArray received;
