@@ -10,6 +10,7 @@
 #include "TWorldModel.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <list>
 #include <vector>
