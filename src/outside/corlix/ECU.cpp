@@ -179,6 +179,35 @@ void ECU::set_value(int element, int ddi, int value)
     send(process_data_message(Value, element, ddi, value));
 }
 
+void ECU::set_measurement(Command command, int element, int ddi, qint32 value)
+{
+    if (command >= Measurement_time_interval && command <= Measurement_change_threshold)
+        send(process_data_message(command, element, ddi, value));
+}
+
+const Device_element *ECU::get_element_by_number(int elementNumber) const
+{
+    for (const TC_obj_info &object : m_objects) {
+        const Device_element *element = get_element(object.object_id);
+        if (element && element->element_number == elementNumber)
+            return element;
+    }
+    return nullptr;
+}
+
+const Process_data *ECU::find_process_data(int elementNumber, int ddi) const
+{
+    const Device_element *element = get_element_by_number(elementNumber);
+    if (!element)
+        return nullptr;
+    for (int child : element->child_object_ids) {
+        const Process_data *data = get_process_data(child);
+        if (data && data->ddi == ddi)
+            return data;
+    }
+    return nullptr;
+}
+
 void ECU::set_transport(std::function<bool(const QByteArray &)> transport)
 {
     m_transport = std::move(transport);
