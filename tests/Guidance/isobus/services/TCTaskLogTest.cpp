@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -284,6 +285,88 @@ TEST_F(TCTaskLogTest, AMalformedPoolIsRefusedWithTheFaultyObject)
         client.Unplug();
     }
     EXPECT_EQ(m_Manager->GetDeviceElementList().size(), 1) << "only the sound implement";
+}
+
+// The implement in a process of its own on the console's socket bus: its pool is
+// activated, a task started from the console sets its sections and its rate, its
+// actual states come back, and the task's time log holds what it reported where it was.
+TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    TestSupport::SystemRootGuard sysroot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("etc/corlix"));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Sockets]\n" + isoBus.toUtf8() + "=/run/can/iso\n"));
+    const QString file = root.filePath(QStringLiteral("TASKDATA.XML"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, OneTask));
+    ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+    TPoolReceiver receiver;
+    m_Manager->AddTCPoolReceiver(&receiver, 0, 0);
+    ASSERT_TRUE(m_Manager->CreateTaskData(file));
+    Task_data data;
+    ASSERT_TRUE(m_Manager->GetTaskData(data));
+    m_Manager->SelectTask(data.get_tasks(0));
+
+    QProcess peer;
+    StartCanPeer(peer, {QStringLiteral("implement"), isoBus, QString::number(Tc), QStringLiteral("60000")});
+    QStringList lines;
+    int measured = 0;
+    const auto heard = [&](const QString &line) {
+        while (peer.canReadLine()) {
+            const QString read = QString::fromLatin1(peer.readLine().trimmed());
+            if (read.startsWith(QLatin1String("measured ")))
+                measured = read.mid(9).toInt();
+            else
+                lines.append(read);
+        }
+        return lines.contains(line) || peer.state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard(QStringLiteral("activated transferred")); }, 20000))
+        << lines.join(" | ").toStdString();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return receiver.ecu != nullptr; }));
+    Implement_control::ECU *pool = receiver.ecu;
+
+    const auto position = [&](double latitude, double longitude) {
+        Iso::Position fix(latitude, longitude, 100.0, 2, 1.0f, 0.8f, 12, 0, 0, 2.5, 90.0, 0.0, 0.0);
+        m_Manager->HandleManualPosition(&fix);
+    };
+    position(48.5, 11.25);
+    m_Manager->StartTask();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard(QStringLiteral("task active")); }, 10000));
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointCondensedWorkState, EightOn);
+    m_Manager->SetValue(pool, 2, TcClientSim::SetpointCondensedWorkState, FirstFourOn);
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointVolumePerArea, 15000);
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return heard(QStringLiteral("set 1 1 15000")) && lines.contains(QStringLiteral("set 2 290 %1").arg(FirstFourOn)); },
+        10000))
+        << lines.join(" | ").toStdString();
+    position(48.5001, 11.2501);
+    const int before = measured;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { heard(QString()); return measured >= before + 10; }, 15000));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    peer.kill();
+    peer.waitForFinished();
+
+    const Logged log = ReadTimeLog(root.path(), QStringLiteral("TLG00001"));
+    ASSERT_TRUE(log.whole);
+    ASSERT_FALSE(log.records.isEmpty());
+    QMap<QString, qint32> last;
+    for (const Logged::Record &record : log.records) {
+        EXPECT_EQ(record.status, 2) << "differential fix";
+        for (auto value = record.values.constBegin(); value != record.values.constEnd(); ++value)
+            last.insert(value.key(), value.value());
+    }
+    EXPECT_EQ(log.records.first().north, 485000000);
+    EXPECT_EQ(log.records.last().north, 485001000);
+    EXPECT_EQ(log.records.last().east, 112501000);
+    // Each boom's actual work state is the one the console set, and so is the rate.
+    const QStringList boomStates = log.dlvs.filter(QStringLiteral("00A1 "));
+    ASSERT_EQ(boomStates.size(), 2);
+    EXPECT_EQ(last.value(boomStates.at(0)), EightOn);
+    EXPECT_EQ(last.value(boomStates.at(1)), FirstFourOn);
+    EXPECT_EQ(last.value(log.dlvs.filter(QStringLiteral("0002 ")).value(0)), 15000);
 }
 
 #include "TCTaskLogTest.moc"
