@@ -133,14 +133,32 @@ public:
     }
     // The object of that id, of the kind asked for; null when the pool has none.
     const TC_obj_info *get_tc_info(int objectId) const;
-    const Device *get_device(int objectId) const;
-    const Device_element *get_element(int objectId) const;
-    const Process_data *get_process_data(int objectId) const;
-    const Property *get_property(int objectId) const;
+    // Inline, so that the implement-logic plug-ins read the pools the stack hands them.
+    const Device *get_device(int objectId) const { return find(m_devices, objectId); }
+    const Device_element *get_element(int objectId) const { return find(m_elements, objectId); }
+    const Process_data *get_process_data(int objectId) const { return find(m_processData, objectId); }
+    const Property *get_property(int objectId) const { return find(m_properties, objectId); }
     // The first device element of that number, and its process data of that DDI; null
     // when the pool has none.
-    const Device_element *get_element_by_number(int elementNumber) const;
-    const Process_data *find_process_data(int elementNumber, int ddi) const;
+    const Device_element *get_element_by_number(int elementNumber) const
+    {
+        for (const TC_obj_info &object : m_objects) {
+            const Device_element *element = get_element(object.object_id);
+            if (element && element->element_number == elementNumber)
+                return element;
+        }
+        return nullptr;
+    }
+    const Process_data *find_process_data(int elementNumber, int ddi) const
+    {
+        const Device_element *element = get_element_by_number(elementNumber);
+        for (int child : element ? element->child_object_ids : QVector<int>()) {
+            const Process_data *data = get_process_data(child);
+            if (data && data->ddi == ddi)
+                return data;
+        }
+        return nullptr;
+    }
 
     // The stack fills these in as the pool is read. A process-data or property object
     // joins the element of elementObjectId, which must be in the pool already.
@@ -184,6 +202,12 @@ signals:
     void nitrova_sensor_update(int sensorId, int s1, int gainNo, int r1, int r2, int t0, int t1, int t2);
 
 private:
+    template <typename T>
+    static const T *find(const QMap<int, T> &objects, int objectId)
+    {
+        auto it = objects.constFind(objectId);
+        return it == objects.constEnd() ? nullptr : &it.value();
+    }
     void add_object(int objectId, int type);
     bool send(const QByteArray &data);
 

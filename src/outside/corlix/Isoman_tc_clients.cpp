@@ -46,6 +46,14 @@ constexpr qint32 MeasurementIntervalMs = 1000;
 constexpr qint32 MeasurementDistanceMm = 1000;
 constexpr qint32 MeasurementChange = 1;
 constexpr int LabelBytes = 7;
+
+// What the implement reports back of the console's section and rate control, measured
+// from the activation on (ISO 11783-11): actual work state, actual condensed work states,
+// actual volume and mass per area.
+bool IsControlFeedback(quint16 ddi)
+{
+    return ddi == 141 || (ddi >= 161 && ddi <= 176) || ddi == 2 || ddi == 7;
+}
 constexpr int CheckPeriodMs = 250;
 // Options of the version message this server can honour: documentation (bit 0) and
 // implement section control (bit 4); no position-based control (TC-GEO).
@@ -332,8 +340,11 @@ void Client_handler::measure(Client &client, bool on)
             const Implement_control::Process_data *data = ecu->get_process_data(child);
             if (!data)
                 continue;
-            // One trigger per value, the one that logs it most evenly.
+            // One trigger per value, the one that logs it most evenly. What the section
+            // and rate control hear stays measured as it was set up at the activation.
             const quint8 triggers = data->trigger_methods;
+            if (!on && IsControlFeedback(data->ddi))
+                continue;
             if (triggers & ECU::Trigger_time_interval)
                 ecu->set_measurement(ECU::Measurement_time_interval, element->element_number, data->ddi,
                                      on ? MeasurementIntervalMs : 0);
@@ -402,6 +413,21 @@ void Client_handler::activate(Client &client)
         name = (name << 8) | quint8(byte);
     m_server->connect_device(name);
     emit m_server->implement_manager()->working_set_activated(ecu);
+    using Implement_control::ECU;
+    for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
+        for (int child : element ? element->child_object_ids : QVector<int>()) {
+            const Implement_control::Process_data *data = ecu->get_process_data(child);
+            if (!data || !IsControlFeedback(data->ddi))
+                continue;
+            if (data->trigger_methods & ECU::Trigger_on_change)
+                ecu->set_measurement(ECU::Measurement_change_threshold, element->element_number, data->ddi,
+                                     MeasurementChange);
+            else if (data->trigger_methods & ECU::Trigger_time_interval)
+                ecu->set_measurement(ECU::Measurement_time_interval, element->element_number, data->ddi,
+                                     MeasurementIntervalMs);
+        }
+    }
     if (m_server->task_status())
         measure(client, true);
 }

@@ -134,7 +134,7 @@ void TcClientSim::Changed(int element, quint16 ddi, qint32 value)
     const auto key = qMakePair(element, ddi);
     const bool changed = m_values.value(key) != value;
     m_values.insert(key, value);
-    if (changed && m_measurements.value(key).first == 8 && SendValue(element, ddi, value))
+    if (changed && m_onChange.contains(key) && SendValue(element, ddi, value))
         ++m_measuredSent;
 }
 
@@ -263,5 +263,8 @@ void TcClientSim::OnFrame(const Corlix::Can::Frame &frame)
         for (int byte = 3; byte >= 0; --byte)
             value = qint32((quint32(value) << 8) | quint8(data.at(4 + byte)));
         m_measurements.insert(qMakePair(element, ddi), qMakePair(int(command), value));
+        // A value measured on change stays so while time intervals come and go.
+        if (command == 8)
+            m_onChange.insert(qMakePair(element, ddi));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QTimer>
 
 // An implement as a client of the console's task controller (ISO 11783-10): it builds
@@ -106,6 +107,7 @@ private:
     QByteArray m_activationAnswer;
     QMap<QPair<int, quint16>, QPair<int, qint32>> m_measurements;
     QMap<QPair<int, quint16>, qint64> m_lastMeasured;
+    QSet<QPair<int, quint16>> m_onChange;
     QTimer m_measureTimer;
     QElapsedTimer m_clock;
     int m_measuredSent = 0;

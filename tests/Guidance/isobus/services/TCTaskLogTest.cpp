@@ -148,7 +148,13 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
 {
     Position(52.1234567, 9.7654321);
     m_Manager->StartTask();
-    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->Measurements().size() == 7; }, 3000));
+    // Boom 2's actual state is the last the task sets up.
+    ASSERT_TRUE(m_Implement->WaitFor(
+        [this] {
+            return m_Implement->Measurements().value(qMakePair(2, TcClientSim::ActualCondensedWorkState)).first == 4;
+        },
+        3000));
+    EXPECT_EQ(m_Implement->Measurements().size(), 7);
     const auto measurements = m_Implement->Measurements();
     // Actual work states and the rate each second, the setpoints on change, the area total
     // each second.
