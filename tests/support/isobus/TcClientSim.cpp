@@ -86,7 +86,10 @@ QByteArray TcClientSim::ImplementPool(int booms, int sections, quint8 structureL
             children << id + 3 << id + 4;
         for (int section = 0; section < sections; ++section)
             children.append(id + 10 + section);
+        // Side by side: the booms' lateral offsets (DDI 135) put them next to each other.
+        children.append(id + 5);
         pool.Element(id, 2, QStringLiteral("Boom %1").arg(boom + 1), boom + 1, 1, children);
+        pool.Property(id + 5, 135, qint32((2 * boom + 1 - booms) * sections * 3000 / 2), QStringLiteral("Offset"));
         pool.ProcessData(id + 1, SetpointCondensedWorkState, QStringLiteral("Setpoint work state"), OnChange);
         pool.ProcessData(id + 2, ActualCondensedWorkState, QStringLiteral("Work state"), Time | OnChange);
         if (boom == 0) {

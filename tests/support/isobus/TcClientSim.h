@@ -41,8 +41,8 @@ public:
     TcClientSim(const QString &busName, const JIN_name::NAME &name, quint8 address);
 
     // An implement's pool: the device (element 0) with its area total, booms (elements
-    // 1, 2 ...) with their setpoint and actual condensed work states and sections
-    // (type 4, 3 m wide each), and a rate channel on the first boom (setpoint and actual
+    // 1, 2 ...) side by side with their setpoint and actual condensed work states and
+    // sections (type 4, 3 m wide each), and a rate channel on the first boom (setpoint and actual
     // volume per area).
     static QByteArray ImplementPool(int booms, int sections, quint8 structureLabel = 0x01);
     // ISO 11783-10 DDIs the implement pool uses.
