@@ -83,8 +83,8 @@ void TTCImplement::Detach()
     TISO_Manager *isoManager = nullptr;
     {
         QMutexLocker locker(&m_mutex);
-        isoManager = m_isoManager;
-        m_isoManager = nullptr;
+        isoManager = m_isoManager.data();
+        m_isoManager.clear();
         ForgetPoolLocked();
     }
     if (isoManager)
@@ -272,7 +272,7 @@ void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
         if (!m_ecu || !m_isoManager || boom < 0 || boom >= m_booms.size())
             return;
         ecu = m_ecu;
-        isoManager = m_isoManager;
+        isoManager = m_isoManager.data();
         element = m_booms[boom].element;
         const int sections = m_booms[boom].widths.size();
         for (int group = 0; group * SectionsPerState < sections && group < StateGroups; ++group) {
@@ -321,7 +321,7 @@ void TTCImplement::SendRate(int channel, float rate)
             return;
         m_sentRates[channel] = value;
         ecu = m_ecu;
-        isoManager = m_isoManager;
+        isoManager = m_isoManager.data();
         target = m_channels[channel];
     }
     isoManager->SetValue(ecu, quint16(target.element), target.setpointDdi, value);

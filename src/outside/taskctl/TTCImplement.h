@@ -6,10 +6,10 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QVector>
 
-class QObject;
-class TISO_Manager;
+#include "TISO_Manager.h"
 
 namespace Implement_control {
 class ECU;
@@ -76,7 +76,8 @@ private:
 
     QObject *const m_featureManager;
     mutable QMutex m_mutex;
-    TISO_Manager *m_isoManager;
+    // The console may delete its ISO manager without tearing this plug-in down first.
+    QPointer<TISO_Manager> m_isoManager;
     Implement_control::ECU *m_ecu = nullptr;
     QVector<SBoom> m_booms;
     QVector<SChannel> m_channels;

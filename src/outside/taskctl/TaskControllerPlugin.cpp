@@ -30,8 +30,10 @@ struct SGeneration
     std::unique_ptr<TBaseECUDeviceLogic> device;
 };
 
-std::unique_ptr<SGeneration> Current;
-std::unique_ptr<SGeneration> Previous;
+// Never destroyed at the program's exit: by then the console's objects they would call
+// are gone.
+SGeneration *Current = nullptr;
+SGeneration *Previous = nullptr;
 
 } // namespace
 
@@ -39,9 +41,9 @@ TASKCTL_EXPORT void Initialise(TFeatureManager *features, TConfigManager *config
                                bool, bool, bool)
 {
     ConfigManager = config;
-    Previous.reset();
-    Previous = std::move(Current);
-    Current = std::make_unique<SGeneration>();
+    delete Previous;
+    Previous = Current;
+    Current = new SGeneration;
     Current->implement = std::make_unique<TTCImplement>(features, isoManager);
 }
 
