@@ -214,6 +214,7 @@ void Server::open_time_log_locked()
 {
     using namespace ::TC::Task_data::Elements::Client;
     m_totals.clear();
+    m_totalDlvs.clear();
     const QString folder = m_taskDataManager.valid() ? m_taskDataManager.get_taskdata_save_path() : QString();
     if (folder.isEmpty()) {
         qWarning("Task controller: the task data has no folder; the task's work is not logged");
