@@ -34,6 +34,9 @@ constexpr qint64 EdgeClamp = qint64(1) << 30;
 // quad beyond 17 vertices.
 constexpr int MaxClipVertices = 32;
 
+// The span below which a quad counts as small, in pixels.
+constexpr float SmallQuadSpan = 7.0f;
+
 void *AllocateAligned(size_t bytes, const char *what)
 {
     void *block = nullptr;
@@ -196,6 +199,13 @@ struct TQuadRasteriser::SQuadSetup
     // [edge][pixel]: the change from the block origin to each sample.
     alignas(16) qint32 primaryOffset[4][4];
     alignas(16) qint32 cornerOffset[4][4];
+    // A quad that spans less than a few pixels, as most do on a whole field's view, lies
+    // in at most two by two tiles; its edge values and their tile steps fit in 32 bits and
+    // are set only in the vector setup, which then leaves edge and the 64-bit steps unset.
+    bool small;
+    alignas(16) qint32 smallEdge[4];
+    alignas(16) qint32 smallStepX[4];
+    alignas(16) qint32 smallStepY[4];
 };
 
 struct TQuadRasteriser::SClipVertex
@@ -670,6 +680,39 @@ void Store(qint32 *out, __m128i values)
     _mm_store_si128(reinterpret_cast<__m128i *>(out), values);
 }
 
+// The low 16 bits of low and of high as the two halves of each 32-bit lane, for the
+// multiply-adds of 16-bit pairs.
+__m128i Pairs(__m128i low, __m128i high)
+{
+    return _mm_or_si128(_mm_and_si128(low, LowSampleMask), _mm_slli_epi32(high, 16));
+}
+
+// What SetEdgeStart works out in 64 bits, for the four edges at once, where the steps A and
+// B and the distances from the corners to the first tile fit in 16 bits: then every
+// product does.
+__m128i SmallEdgeStart(__m128i X, __m128i Y, __m128i A, __m128i B, int x0, int y0, int edgeMode)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fraction = _mm_set1_epi32(1023);
+    const __m128i dx = _mm_sub_epi32(_mm_set1_epi32(x0), _mm_srai_epi32(X, 10));
+    const __m128i dy = _mm_sub_epi32(_mm_set1_epi32(y0), _mm_srai_epi32(Y, 10));
+    __m128i e = _mm_madd_epi16(Pairs(A, B), Pairs(dx, dy));
+    e = _mm_sub_epi32(e, _mm_srai_epi32(_mm_madd_epi16(Pairs(A, zero), _mm_and_si128(X, fraction)), 10));
+    e = _mm_sub_epi32(e, _mm_srai_epi32(_mm_madd_epi16(Pairs(B, zero), _mm_and_si128(Y, fraction)), 10));
+    // The top-left rule and the edges of zero length: a true comparison is -1.
+    const __m128i aZero = _mm_cmpeq_epi32(A, zero);
+    const __m128i topLeft = _mm_or_si128(_mm_cmpgt_epi32(A, zero), _mm_and_si128(aZero, _mm_cmpgt_epi32(B, zero)));
+    e = _mm_sub_epi32(e, topLeft);
+    e = _mm_sub_epi32(e, _mm_and_si128(aZero, _mm_cmpeq_epi32(B, zero)));
+    if (edgeMode == TQuadRasteriser::EdgeGrow || edgeMode == TQuadRasteriser::EdgeShrink) {
+        const __m128i A2 = _mm_slli_epi32(A, 1);
+        const __m128i B2 = _mm_slli_epi32(B, 1);
+        const __m128i outward = _mm_srai_epi32(_mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2)), 6);
+        e = edgeMode == TQuadRasteriser::EdgeGrow ? _mm_add_epi32(e, outward) : _mm_sub_epi32(e, outward);
+    }
+    return e;
+}
+
 } // namespace
 
 // The plain setup's work on the four edges at once, one per lane; the 64-bit edge values
@@ -709,19 +752,29 @@ bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadS
     setup.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
     setup.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
 
-    alignas(16) qint32 corners[2][4];
-    alignas(16) qint32 steps[2][4];
-    Store(corners[0], X);
-    Store(corners[1], Y);
-    Store(steps[0], A);
-    Store(steps[1], B);
-    for (int i = 0; i < 4; ++i)
-        SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
-
     const __m128i A2 = _mm_slli_epi32(A, 1);
     const __m128i B2 = _mm_slli_epi32(B, 1);
     const __m128i A4 = _mm_slli_epi32(A, 2);
     const __m128i B4 = _mm_slli_epi32(B, 2);
+
+    // Under seven pixels each way: every step and corner offset from the first tile fits
+    // in 16 bits, and the edge values in 32.
+    setup.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan &&
+                  int(high[0] + 1.0f) - setup.x0 <= 8 && int(high[1] + 1.0f) - setup.y0 <= 8;
+    if (setup.small) {
+        Store(setup.smallEdge, SmallEdgeStart(X, Y, A, B, setup.x0, setup.y0, m_EdgeMode));
+        Store(setup.smallStepX, A4);
+        Store(setup.smallStepY, B4);
+    } else {
+        alignas(16) qint32 corners[2][4];
+        alignas(16) qint32 steps[2][4];
+        Store(corners[0], X);
+        Store(corners[1], Y);
+        Store(steps[0], A);
+        Store(steps[1], B);
+        for (int i = 0; i < 4; ++i)
+            SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+    }
     Store(setup.tileReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4)));
     Store(setup.tileAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4)));
     Store(setup.blockReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2)));
@@ -779,6 +832,22 @@ void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
 }
 
 #ifdef __SSE2__
+// The walk over the at most two by two tiles of a small quad, in 32 bits.
+template <typename TTileFiller>
+void TQuadRasteriser::WalkSmallTiles(const SQuadSetup &setup, TTileFiller &filler)
+{
+    const __m128i stepX = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallStepX));
+    const __m128i stepY = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallStepY));
+    __m128i rowEdge = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallEdge));
+    STile *row = m_Tiles + (setup.y0 / 4) * m_TilesX + setup.x0 / 4;
+    for (int ty = setup.y0; ty < setup.yEnd; ty += 4, row += m_TilesX, rowEdge = _mm_add_epi32(rowEdge, stepY)) {
+        __m128i edge = rowEdge;
+        STile *tile = row;
+        for (int tx = setup.x0; tx < setup.xEnd; tx += 4, ++tile, edge = _mm_add_epi32(edge, stepX))
+            filler.Fill(*tile, edge);
+    }
+}
+
 // The quad's constants held in registers for the whole walk.
 template <int Mode>
 class TQuadRasteriser::TVectorTileFiller
@@ -798,9 +867,10 @@ public:
         }
     }
 
-    void operator()(STile &tile, const qint32 *edgeValues)
+    void operator()(STile &tile, const qint32 *edgeValues) { Fill(tile, Load(edgeValues)); }
+
+    void Fill(STile &tile, __m128i edge)
     {
-        const __m128i edge = Load(edgeValues);
         if (!AllGreater(edge, m_TileReject))
             return;
         tile.flag |= 1;
@@ -861,7 +931,10 @@ void TQuadRasteriser::FillVector(const SQuadSetup &setup)
 #ifdef __SSE2__
     const __m128i accumulator = _mm_load_si128(reinterpret_cast<const __m128i *>(m_Accumulator));
     TVectorTileFiller<Mode> filler(setup, accumulator);
-    WalkTiles(setup, filler);
+    if (setup.small)
+        WalkSmallTiles(setup, filler);
+    else
+        WalkTiles(setup, filler);
     _mm_store_si128(reinterpret_cast<__m128i *>(m_Accumulator), filler.Accumulator());
 #else
     FillScalar<Mode>(setup);

@@ -110,6 +110,10 @@ private:
 #endif
     template <typename TTileFiller>
     void WalkTiles(const SQuadSetup &setup, TTileFiller &filler);
+#ifdef __SSE2__
+    template <typename TTileFiller>
+    void WalkSmallTiles(const SQuadSetup &setup, TTileFiller &filler);
+#endif
     template <int Mode>
     void FillVector(const SQuadSetup &setup);
     template <int Mode>
