@@ -360,38 +360,41 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     if (buffer->m_QuadCount > SmallBufferQuads && !m_Rasteriser->IsBufferVisible(buffer))
         return;
     const float tolerance = JoinTolerance(buffer);
-    if (!stored || tolerance <= 0.0f) {
+    if (!stored) {
         JoinQuads(buffer, tolerance, [this](const float *xs, const float *ys, int level) {
             DrawJoinedQuad(xs, ys, level);
         });
         return;
     }
     // The cell's quads, joined for this scale, serve the frames until the cell grows or
-    // the scale changes by half.
+    // the scale changes by half. Where few quads join, the cell's own quads are drawn with
+    // their levels, which are worked out once.
     SJoinedCell &cell = m_JoinedCells[buffer];
-    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance) {
+    const int slot = ValueSlot();
+    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
         cell.quadCount = buffer->m_QuadCount;
         cell.tolerance = tolerance;
+        cell.slot = slot;
         cell.x.clear();
         cell.y.clear();
         cell.levels.clear();
-        JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
-            cell.x.insert(cell.x.end(), xs, xs + 4);
-            cell.y.insert(cell.y.end(), ys, ys + 4);
-            cell.levels.push_back(level);
-        });
-        // Where few quads join, the cell's own quads are drawn and nothing is kept.
-        cell.joined = 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
+        if (tolerance > 0.0f)
+            JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
+                cell.x.insert(cell.x.end(), xs, xs + 4);
+                cell.y.insert(cell.y.end(), ys, ys + 4);
+                cell.levels.push_back(level);
+            });
+        cell.joined = tolerance > 0.0f && 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
         if (!cell.joined) {
             std::vector<float>().swap(cell.x);
             std::vector<float>().swap(cell.y);
-            std::vector<int>().swap(cell.levels);
+            cell.levels.clear();
+            cell.levels.reserve(std::size_t(buffer->m_QuadCount));
+            JoinQuads(buffer, 0.0f, [&cell](const float *, const float *, int level) { cell.levels.push_back(level); });
         }
     }
     if (!cell.joined) {
-        JoinQuads(buffer, 0.0f, [this](const float *xs, const float *ys, int level) {
-            DrawJoinedQuad(xs, ys, level);
-        });
+        DrawQuads(buffer->m_X.data(), buffer->m_Y.data(), cell.levels);
         return;
     }
     alignas(16) float xs[4];
@@ -400,6 +403,17 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.x.data() + 4 * q, 4, xs);
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
+    }
+}
+
+void TPathLayer::DrawQuads(const float *xs, const float *ys, const std::vector<int> &levels)
+{
+    for (std::size_t q = 0; q < levels.size(); ++q) {
+        if (levels[q] != m_DrawnLevel) {
+            m_Rasteriser->SetAccumulator(levels[q]);
+            m_DrawnLevel = levels[q];
+        }
+        m_Rasteriser->RasteriseQuad(xs + 4 * q, ys + 4 * q);
     }
 }
 

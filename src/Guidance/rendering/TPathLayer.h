@@ -63,6 +63,8 @@ private:
     // over the buffer's bounding box; 0 where nothing may be joined.
     float JoinTolerance(const TQuadBuffer *buffer) const;
     void DrawJoinedQuad(const float *xs, const float *ys, int level);
+    // Quads of a buffer's aligned corners, each with its level.
+    void DrawQuads(const float *xs, const float *ys, const std::vector<int> &levels);
     // The position of the drawn value among a quad's values; -1 for the constant 10.
     int ValueSlot() const;
 
@@ -80,11 +82,13 @@ private:
     QTransform m_Transform;
     // The accumulator level last handed to the rasteriser in this frame.
     int m_DrawnLevel = 0;
-    // A cell's quads joined at one scale, with their levels; empty when too few joined.
+    // A cell's quads joined at one scale, with their levels; where too few joined, the
+    // level of each of the cell's quads.
     struct SJoinedCell
     {
         int quadCount = -1;
         float tolerance = 0.0f;
+        int slot = -1;
         bool joined = false;
         std::vector<float> x;
         std::vector<float> y;

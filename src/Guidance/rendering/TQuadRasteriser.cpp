@@ -17,6 +17,9 @@
 
 namespace {
 
+// For the steps every quad takes, which the compiler would otherwise call.
+#define QUAD_INLINE [[gnu::always_inline]] inline
+
 constexpr int TransformLaneCount = 9;
 constexpr int AccumulatorLanes = 8;
 
@@ -373,7 +376,7 @@ int TQuadRasteriser::GetTileValue(int column, int row) const
 
 // Transform and clip
 
-int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const
+QUAD_INLINE int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const
 {
     // masks[p]: the corners outside plane p, in the order near, far, left, right, top,
     // bottom. The answer ORs them all.
@@ -412,7 +415,7 @@ int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws,
 #endif
 }
 
-void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const
+QUAD_INLINE void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const
 {
     const float *lane = m_TransformLanes;
 #ifdef __SSE2__
@@ -445,10 +448,16 @@ void TQuadRasteriser::RasteriseQuad(const float *xs, const float *ys)
 
     int masks[6];
     if (Outcodes(tx, ty, tw, masks) == 0) {
+#ifdef __SSE2__
+        const __m128 w = _mm_load_ps(tw);
+        _mm_store_ps(tx, _mm_div_ps(_mm_load_ps(tx), w));
+        _mm_store_ps(ty, _mm_div_ps(_mm_load_ps(ty), w));
+#else
         for (int i = 0; i < 4; ++i) {
             tx[i] /= tw[i];
             ty[i] /= tw[i];
         }
+#endif
         FillQuad(tx, ty);
         return;
     }
@@ -717,7 +726,7 @@ __m128i SmallEdgeStart(__m128i X, __m128i Y, __m128i A, __m128i B, int x0, int y
 
 // The plain setup's work on the four edges at once, one per lane; the 64-bit edge values
 // stay plain. The cross-check of the two fillers holds the two setups to one another.
-bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const
+QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const
 {
     const __m128 x = _mm_loadu_ps(xs);
     const __m128 y = _mm_loadu_ps(ys);
