@@ -202,14 +202,36 @@ struct TQuadRasteriser::SQuadSetup
     // [edge][pixel]: the change from the block origin to each sample.
     alignas(16) qint32 primaryOffset[4][4];
     alignas(16) qint32 cornerOffset[4][4];
-    // A quad that spans less than a few pixels, as most do on a whole field's view, lies
-    // in at most two by two tiles; its edge values and their tile steps fit in 32 bits and
-    // are set only in the vector setup, which then leaves edge and the 64-bit steps unset.
-    bool small;
-    alignas(16) qint32 smallEdge[4];
-    alignas(16) qint32 smallStepX[4];
-    alignas(16) qint32 smallStepY[4];
 };
+
+#ifdef __SSE2__
+// What the plain setup works out, for the four edges at once, one per lane, held in
+// registers through the fill.
+struct TQuadRasteriser::SQuadVectors
+{
+    int x0;
+    int y0;
+    int xEnd;
+    int yEnd;
+    __m128i X;
+    __m128i Y;
+    __m128i A;
+    __m128i B;
+    __m128i tileReject;
+    __m128i tileAccept;
+    __m128i blockReject;
+    __m128i blockAccept;
+    __m128i blockOffset[4];
+    // [edge], one lane per pixel.
+    __m128i primary[4];
+    __m128i corner[4];
+    // A quad that spans less than a few pixels, as most do on a whole field's view, lies
+    // in at most two by two tiles, and its edge values and their tile steps fit in 32 bits:
+    // then smallEdge holds the edge values at (x0, y0).
+    bool small;
+    __m128i smallEdge;
+};
+#endif
 
 struct TQuadRasteriser::SClipVertex
 {
@@ -671,17 +693,17 @@ __m128i Min32(__m128i a, __m128i b)
     return Select(_mm_cmpgt_epi32(a, b), b, a);
 }
 
-// Stores rows[j] lane i at out[i][j].
-void StoreTransposed(const __m128i rows[4], qint32 (*out)[4])
+// out[i] lane j is rows[j] lane i.
+void Transpose(const __m128i rows[4], __m128i out[4])
 {
     const __m128i t0 = _mm_unpacklo_epi32(rows[0], rows[1]);
     const __m128i t1 = _mm_unpacklo_epi32(rows[2], rows[3]);
     const __m128i t2 = _mm_unpackhi_epi32(rows[0], rows[1]);
     const __m128i t3 = _mm_unpackhi_epi32(rows[2], rows[3]);
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[0]), _mm_unpacklo_epi64(t0, t1));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[1]), _mm_unpackhi_epi64(t0, t1));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[2]), _mm_unpacklo_epi64(t2, t3));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[3]), _mm_unpackhi_epi64(t2, t3));
+    out[0] = _mm_unpacklo_epi64(t0, t1);
+    out[1] = _mm_unpackhi_epi64(t0, t1);
+    out[2] = _mm_unpacklo_epi64(t2, t3);
+    out[3] = _mm_unpackhi_epi64(t2, t3);
 }
 
 void Store(qint32 *out, __m128i values)
@@ -725,8 +747,9 @@ __m128i SmallEdgeStart(__m128i X, __m128i Y, __m128i A, __m128i B, int x0, int y
 } // namespace
 
 // The plain setup's work on the four edges at once, one per lane; the 64-bit edge values
-// stay plain. The cross-check of the two fillers holds the two setups to one another.
-QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const
+// of larger quads stay plain. The cross-check of the two fillers holds the two setups to
+// one another.
+QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadVectors &v) const
 {
     const __m128 x = _mm_loadu_ps(xs);
     const __m128 y = _mm_loadu_ps(ys);
@@ -748,6 +771,10 @@ QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float
     const __m128i zero = _mm_setzero_si128();
     if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(A, zero), _mm_cmpeq_epi32(B, zero))) == 0xFFFF)
         return false;
+    v.X = X;
+    v.Y = Y;
+    v.A = A;
+    v.B = B;
 
     const __m128 minimum = _mm_min_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
     const __m128 maximum = _mm_max_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
@@ -756,42 +783,29 @@ QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float
     _mm_store_ps(low, _mm_min_ps(minimum, _mm_movehl_ps(minimum, minimum)));
     _mm_store_ps(high, _mm_max_ps(maximum, _mm_movehl_ps(maximum, maximum)));
     auto firstTile = [](float minimum) { return (minimum < 0.0f ? 0 : int(minimum)) & ~3; };
-    setup.x0 = firstTile(low[0]);
-    setup.y0 = firstTile(low[1]);
-    setup.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
-    setup.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
+    v.x0 = firstTile(low[0]);
+    v.y0 = firstTile(low[1]);
+    v.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
+    v.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
 
     const __m128i A2 = _mm_slli_epi32(A, 1);
     const __m128i B2 = _mm_slli_epi32(B, 1);
     const __m128i A4 = _mm_slli_epi32(A, 2);
     const __m128i B4 = _mm_slli_epi32(B, 2);
-
-    // Under seven pixels each way: every step and corner offset from the first tile fits
+    // Under seven pixels each way: every step and corner distance from the first tile fits
     // in 16 bits, and the edge values in 32.
-    setup.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan &&
-                  int(high[0] + 1.0f) - setup.x0 <= 8 && int(high[1] + 1.0f) - setup.y0 <= 8;
-    if (setup.small) {
-        Store(setup.smallEdge, SmallEdgeStart(X, Y, A, B, setup.x0, setup.y0, m_EdgeMode));
-        Store(setup.smallStepX, A4);
-        Store(setup.smallStepY, B4);
-    } else {
-        alignas(16) qint32 corners[2][4];
-        alignas(16) qint32 steps[2][4];
-        Store(corners[0], X);
-        Store(corners[1], Y);
-        Store(steps[0], A);
-        Store(steps[1], B);
-        for (int i = 0; i < 4; ++i)
-            SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
-    }
-    Store(setup.tileReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4)));
-    Store(setup.tileAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4)));
-    Store(setup.blockReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2)));
-    Store(setup.blockAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2)));
-    Store(setup.blockOffset[0], zero);
-    Store(setup.blockOffset[1], A2);
-    Store(setup.blockOffset[2], B2);
-    Store(setup.blockOffset[3], _mm_add_epi32(A2, B2));
+    v.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan &&
+              int(high[0] + 1.0f) - v.x0 <= 8 && int(high[1] + 1.0f) - v.y0 <= 8;
+    if (v.small)
+        v.smallEdge = SmallEdgeStart(X, Y, A, B, v.x0, v.y0, m_EdgeMode);
+    v.tileReject = _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4));
+    v.tileAccept = _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4));
+    v.blockReject = _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2));
+    v.blockAccept = _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2));
+    v.blockOffset[0] = zero;
+    v.blockOffset[1] = A2;
+    v.blockOffset[2] = B2;
+    v.blockOffset[3] = _mm_add_epi32(A2, B2);
 
     const __m128i a1 = _mm_srai_epi32(A, 1);
     const __m128i a2 = _mm_srai_epi32(A, 2);
@@ -802,17 +816,17 @@ QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float
     const __m128i farB = _mm_add_epi32(_mm_add_epi32(B, b1), b2);
     const __m128i corner[4] = {_mm_add_epi32(a2, b2), _mm_add_epi32(farA, b2), _mm_add_epi32(farA, farB),
                                _mm_add_epi32(a2, farB)};
-    StoreTransposed(corner, setup.cornerOffset);
+    Transpose(corner, v.corner);
     if (m_Aliased) {
         const __m128i nearA = _mm_add_epi32(A, a1);
         const __m128i nearB = _mm_add_epi32(B, b1);
         const __m128i primary[4] = {_mm_add_epi32(a1, b1), _mm_add_epi32(nearA, b1), _mm_add_epi32(nearA, nearB),
                                     _mm_add_epi32(a1, nearB)};
-        StoreTransposed(primary, setup.primaryOffset);
+        Transpose(primary, v.primary);
     } else {
         const __m128i primary[4] = {_mm_add_epi32(a1, B), _mm_add_epi32(A, b1),
                                     _mm_add_epi32(_mm_add_epi32(A, a1), B), _mm_add_epi32(_mm_add_epi32(A, B), b1)};
-        StoreTransposed(primary, setup.primaryOffset);
+        Transpose(primary, v.primary);
     }
     return true;
 }
@@ -843,16 +857,16 @@ void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
 #ifdef __SSE2__
 // The walk over the at most two by two tiles of a small quad, in 32 bits.
 template <typename TTileFiller>
-void TQuadRasteriser::WalkSmallTiles(const SQuadSetup &setup, TTileFiller &filler)
+void TQuadRasteriser::WalkSmallTiles(const SQuadVectors &v, TTileFiller &filler)
 {
-    const __m128i stepX = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallStepX));
-    const __m128i stepY = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallStepY));
-    __m128i rowEdge = _mm_load_si128(reinterpret_cast<const __m128i *>(setup.smallEdge));
-    STile *row = m_Tiles + (setup.y0 / 4) * m_TilesX + setup.x0 / 4;
-    for (int ty = setup.y0; ty < setup.yEnd; ty += 4, row += m_TilesX, rowEdge = _mm_add_epi32(rowEdge, stepY)) {
+    const __m128i stepX = _mm_slli_epi32(v.A, 2);
+    const __m128i stepY = _mm_slli_epi32(v.B, 2);
+    __m128i rowEdge = v.smallEdge;
+    STile *row = m_Tiles + (v.y0 / 4) * m_TilesX + v.x0 / 4;
+    for (int ty = v.y0; ty < v.yEnd; ty += 4, row += m_TilesX, rowEdge = _mm_add_epi32(rowEdge, stepY)) {
         __m128i edge = rowEdge;
         STile *tile = row;
-        for (int tx = setup.x0; tx < setup.xEnd; tx += 4, ++tile, edge = _mm_add_epi32(edge, stepX))
+        for (int tx = v.x0; tx < v.xEnd; tx += 4, ++tile, edge = _mm_add_epi32(edge, stepX))
             filler.Fill(*tile, edge);
     }
 }
@@ -862,17 +876,17 @@ template <int Mode>
 class TQuadRasteriser::TVectorTileFiller
 {
 public:
-    TVectorTileFiller(const SQuadSetup &setup, __m128i accumulator)
-        : m_TileReject(Load(setup.tileReject)),
-          m_TileAccept(Load(setup.tileAccept)),
-          m_BlockReject(Load(setup.blockReject)),
-          m_BlockAccept(Load(setup.blockAccept)),
+    TVectorTileFiller(const SQuadVectors &v, __m128i accumulator)
+        : m_TileReject(v.tileReject),
+          m_TileAccept(v.tileAccept),
+          m_BlockReject(v.blockReject),
+          m_BlockAccept(v.blockAccept),
           m_Accumulator(accumulator)
     {
         for (int k = 0; k < 4; ++k) {
-            m_BlockOffset[k] = Load(setup.blockOffset[k]);
-            m_Primary[k] = Load(setup.primaryOffset[k]);
-            m_Corner[k] = Load(setup.cornerOffset[k]);
+            m_BlockOffset[k] = v.blockOffset[k];
+            m_Primary[k] = v.primary[k];
+            m_Corner[k] = v.corner[k];
         }
     }
 
@@ -934,21 +948,33 @@ private:
 };
 #endif
 
-template <int Mode>
-void TQuadRasteriser::FillVector(const SQuadSetup &setup)
-{
 #ifdef __SSE2__
+template <int Mode>
+QUAD_INLINE void TQuadRasteriser::FillVector(const SQuadVectors &v)
+{
     const __m128i accumulator = _mm_load_si128(reinterpret_cast<const __m128i *>(m_Accumulator));
-    TVectorTileFiller<Mode> filler(setup, accumulator);
-    if (setup.small)
-        WalkSmallTiles(setup, filler);
-    else
+    TVectorTileFiller<Mode> filler(v, accumulator);
+    if (v.small) {
+        WalkSmallTiles(v, filler);
+    } else {
+        SQuadSetup setup;
+        setup.x0 = v.x0;
+        setup.y0 = v.y0;
+        setup.xEnd = v.xEnd;
+        setup.yEnd = v.yEnd;
+        alignas(16) qint32 corners[2][4];
+        alignas(16) qint32 steps[2][4];
+        Store(corners[0], v.X);
+        Store(corners[1], v.Y);
+        Store(steps[0], v.A);
+        Store(steps[1], v.B);
+        for (int i = 0; i < 4; ++i)
+            SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
         WalkTiles(setup, filler);
+    }
     _mm_store_si128(reinterpret_cast<__m128i *>(m_Accumulator), filler.Accumulator());
-#else
-    FillScalar<Mode>(setup);
-#endif
 }
+#endif
 
 template <int Mode>
 void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
@@ -1008,33 +1034,32 @@ void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
 
 void TQuadRasteriser::FillQuad(const float *xs, const float *ys)
 {
-    SQuadSetup setup;
 #ifdef __SSE2__
-    if (!PrepareQuadVector(xs, ys, setup))
+    SQuadVectors v;
+    if (!PrepareQuadVector(xs, ys, v))
         return;
-#else
-    if (!PrepareQuad(xs, ys, setup))
-        return;
-#endif
     switch (m_WriteMode) {
     case WriteAdd:
-        FillVector<WriteAdd>(setup);
+        FillVector<WriteAdd>(v);
         break;
     case WriteMax:
-        FillVector<WriteMax>(setup);
+        FillVector<WriteMax>(v);
         break;
     case WriteCount:
-        FillVector<WriteCount>(setup);
+        FillVector<WriteCount>(v);
         break;
     case WriteIfEmpty:
-        FillVector<WriteIfEmpty>(setup);
+        FillVector<WriteIfEmpty>(v);
         break;
     case WriteReplace:
-        FillVector<WriteReplace>(setup);
+        FillVector<WriteReplace>(v);
         break;
     default:
         break;
     }
+#else
+    FillQuadScalar(xs, ys);
+#endif
 }
 
 void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)

@@ -97,6 +97,7 @@ public:
 
 private:
     struct SQuadSetup;
+    struct SQuadVectors;
     struct SClipVertex;
     template <int Mode>
     class TVectorTileFiller;
@@ -105,17 +106,15 @@ private:
     // origin, and its steps to the next tile and tile row; x0 and y0 are set.
     void SetEdgeStart(SQuadSetup &setup, int i, qint32 x, qint32 y, qint32 stepX, qint32 stepY) const;
     bool PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const;
-#ifdef __SSE2__
-    bool PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const;
-#endif
     template <typename TTileFiller>
     void WalkTiles(const SQuadSetup &setup, TTileFiller &filler);
 #ifdef __SSE2__
+    bool PrepareQuadVector(const float *xs, const float *ys, SQuadVectors &v) const;
     template <typename TTileFiller>
-    void WalkSmallTiles(const SQuadSetup &setup, TTileFiller &filler);
-#endif
+    void WalkSmallTiles(const SQuadVectors &v, TTileFiller &filler);
     template <int Mode>
-    void FillVector(const SQuadSetup &setup);
+    void FillVector(const SQuadVectors &v);
+#endif
     template <int Mode>
     void FillScalar(const SQuadSetup &setup);
     void ClipAndFill(const float *xs, const float *ys, const float *ws, int outsideMasks);
