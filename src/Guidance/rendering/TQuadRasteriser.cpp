@@ -285,6 +285,12 @@ void TQuadRasteriser::SetTransform(const QTransform &transform)
                                                      transform.dx(),  transform.dy(),  transform.m33()};
     for (int i = 0; i < TransformLaneCount; ++i)
         std::fill(m_TransformLanes + 4 * i, m_TransformLanes + 4 * i + 4, float(coefficients[i]));
+    const QTransform inverse = transform.inverted(&m_InverseValid);
+    const double inverseCoefficients[TransformLaneCount] = {inverse.m11(), inverse.m12(), inverse.m13(),
+                                                            inverse.m21(), inverse.m22(), inverse.m23(),
+                                                            inverse.dx(),  inverse.dy(),  inverse.m33()};
+    for (int i = 0; i < TransformLaneCount; ++i)
+        m_Inverse[i] = float(inverseCoefficients[i]);
 }
 
 void TQuadRasteriser::SetClipRect(float xmin, float xmax, float ymin, float ymax)
@@ -915,6 +921,29 @@ public:
         tile.flag |= 3;
     }
 
+    // Hands each block of the tile that the quad covers, with the covered samples' bits of
+    // _mm_movemask_epi8, to a writer of a value per sample; the tile is marked mixed.
+    template <typename TBlockWriter>
+    void Cover(STile &tile, __m128i edge, TBlockWriter &writer) const
+    {
+        if (!AllGreater(edge, m_TileReject))
+            return;
+        tile.flag |= 3;
+        const bool accepted = AllGreater(edge, m_TileAccept);
+        for (int block = 0; block < 4; ++block) {
+            if (accepted) {
+                writer(tile, block, 0xFFFF);
+                continue;
+            }
+            const __m128i blockEdge = _mm_add_epi32(edge, m_BlockOffset[block]);
+            if (!AllGreater(blockEdge, m_BlockReject))
+                continue;
+            const int covered = AllGreater(blockEdge, m_BlockAccept) ? 0xFFFF : _mm_movemask_epi8(Coverage(blockEdge));
+            if (covered != 0)
+                writer(tile, block, covered);
+        }
+    }
+
     __m128i Accumulator() const { return m_Accumulator; }
 
 private:
@@ -957,22 +986,28 @@ QUAD_INLINE void TQuadRasteriser::FillVector(const SQuadVectors &v)
     if (v.small) {
         WalkSmallTiles(v, filler);
     } else {
-        SQuadSetup setup;
-        setup.x0 = v.x0;
-        setup.y0 = v.y0;
-        setup.xEnd = v.xEnd;
-        setup.yEnd = v.yEnd;
-        alignas(16) qint32 corners[2][4];
-        alignas(16) qint32 steps[2][4];
-        Store(corners[0], v.X);
-        Store(corners[1], v.Y);
-        Store(steps[0], v.A);
-        Store(steps[1], v.B);
-        for (int i = 0; i < 4; ++i)
-            SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+        const SQuadSetup setup = WideSetup(v);
         WalkTiles(setup, filler);
     }
     _mm_store_si128(reinterpret_cast<__m128i *>(m_Accumulator), filler.Accumulator());
+}
+
+TQuadRasteriser::SQuadSetup TQuadRasteriser::WideSetup(const SQuadVectors &v) const
+{
+    SQuadSetup setup;
+    setup.x0 = v.x0;
+    setup.y0 = v.y0;
+    setup.xEnd = v.xEnd;
+    setup.yEnd = v.yEnd;
+    alignas(16) qint32 corners[2][4];
+    alignas(16) qint32 steps[2][4];
+    Store(corners[0], v.X);
+    Store(corners[1], v.Y);
+    Store(steps[0], v.A);
+    Store(steps[1], v.B);
+    for (int i = 0; i < 4; ++i)
+        SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+    return setup;
 }
 #endif
 
@@ -1086,6 +1121,152 @@ void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)
     default:
         break;
     }
+}
+
+#ifdef __SSE2__
+namespace {
+
+// Where the samples of a block lie from its corner, in pixels: the primary and then the
+// corner sample of each pixel, as the fill's sample offsets place them.
+constexpr float SmoothSampleX[8] = {0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f, 1.0f, 0.25f};
+constexpr float SmoothSampleY[8] = {1.0f, 0.25f, 0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f};
+constexpr float AliasedSampleX[8] = {0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f, 0.5f, 0.25f};
+constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f};
+
+} // namespace
+#endif
+
+bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const int *levels, int count,
+                                     const SStripIndex &index)
+{
+#ifdef __SSE2__
+    if (!m_InverseValid || (m_WriteMode != WriteAdd && m_WriteMode != WriteMax) || count < 1)
+        return false;
+    alignas(16) float tx[4];
+    alignas(16) float ty[4];
+    alignas(16) float tw[4];
+    TransformCorners(xs, ys, tx, ty, tw);
+    int masks[6];
+    if (Outcodes(tx, ty, tw, masks) != 0)
+        return std::any_of(masks, masks + 6, [](int mask) { return mask == 0xF; });
+    const __m128 w = _mm_load_ps(tw);
+    _mm_store_ps(tx, _mm_div_ps(_mm_load_ps(tx), w));
+    _mm_store_ps(ty, _mm_div_ps(_mm_load_ps(ty), w));
+    SQuadVectors v;
+    if (!PrepareQuadVector(tx, ty, v))
+        return false;
+
+    const TVectorTileFiller<WriteAdd> filler(v, _mm_setzero_si128());
+    const bool highestWins = m_WriteMode == WriteMax;
+    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
+    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
+    const float *inverse = m_Inverse;
+    // Each covered sample back on the source plane, where the cuts tell whose it is. The
+    // searches of a block's samples run side by side and without branches on the data.
+    const int cutCount = count - 1;
+    // Within this distance of a cut, on the source plane, a sample lies on it: a 2048th of
+    // the strip's pixel.
+    const float sourceSpan = std::hypot(xs[2] - xs[0], ys[2] - ys[0]);
+    const float rasterSpan = std::hypot(tx[2] - tx[0], ty[2] - ty[0]);
+    const float tie = rasterSpan > 0.0f ? sourceSpan / rasterSpan / 2048.0f : 0.0f;
+    const float tieSquared = tie * tie;
+    const STile *lastTile = nullptr;
+    float tileX = 0.0f;
+    float tileY = 0.0f;
+    // Without perspective no sample needs dividing.
+    const bool affine = inverse[2] == 0.0f && inverse[5] == 0.0f && inverse[8] == 1.0f;
+    auto write = [&](STile &tile, int block, int covered) {
+        if (&tile != lastTile) {
+            const std::ptrdiff_t tileIndex = &tile - m_Tiles;
+            tileX = float(int(tileIndex % m_TilesX) * 4);
+            tileY = float(int(tileIndex / m_TilesX) * 4);
+            lastTile = &tile;
+        }
+        const float blockX = tileX + float((block & 1) * 2);
+        const float blockY = tileY + float((block >> 1) * 2);
+        float x[8];
+        float y[8];
+        int lanes[8];
+        int found[8];
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            if ((covered & (1 << (2 * lane))) == 0)
+                continue;
+            const float sx = blockX + sampleX[lane];
+            const float sy = blockY + sampleY[lane];
+            x[n] = inverse[0] * sx + inverse[3] * sy + inverse[6];
+            y[n] = inverse[1] * sx + inverse[4] * sy + inverse[7];
+            if (!affine) {
+                const float sw = inverse[2] * sx + inverse[5] * sy + inverse[8];
+                x[n] /= sw;
+                y[n] /= sw;
+            }
+            lanes[n] = lane;
+            ++n;
+        }
+        // found: how many cuts lie before the sample, from the index's guess on. A sample on
+        // a cut, as far as the fill can tell, goes to the quad that has the cut as its top
+        // or left edge, as the fill's rule has it.
+        const auto beyond = [cuts, inverse, tieSquared](float px, float py, int cut) {
+            const float *line = cuts + 3 * cut;
+            const float d = line[0] * px + line[1] * py + line[2];
+            if (d * d > tieSquared * (line[0] * line[0] + line[1] * line[1]))
+                return d > 0.0f;
+            // How the cut's value changes along the raster's x and y.
+            const float alongX = line[0] * (inverse[0] - px * inverse[2]) + line[1] * (inverse[1] - py * inverse[2]);
+            const float alongY = line[0] * (inverse[3] - px * inverse[5]) + line[1] * (inverse[4] - py * inverse[5]);
+            return alongX > 0.0f || (alongX == 0.0f && alongY > 0.0f);
+        };
+        for (int i = 0; i < n; ++i) {
+            const float t = (x[i] - index.axis[0]) * index.axis[2] + (y[i] - index.axis[1]) * index.axis[3];
+            // Also for a t that is no number.
+            const int guess = t > 0.0f ? int(std::min(t, float(std::max(0, cutCount - 1)))) : 0;
+            int cut = cutCount > 0 ? index.guesses[guess] : 0;
+            if (cut < cutCount && beyond(x[i], y[i], cut)) {
+                for (++cut; cut < cutCount && beyond(x[i], y[i], cut);)
+                    ++cut;
+            } else {
+                while (cut > 0 && !beyond(x[i], y[i], cut - 1))
+                    --cut;
+            }
+            found[i] = cut;
+        }
+        quint16 *samples = tile.samples[block];
+        for (int i = 0; i < n; ++i) {
+            const quint16 value = quint16(std::min(levels[found[i]], 0x7fff));
+            quint16 &sample = samples[lanes[i]];
+            if (!highestWins)
+                sample = quint16(sample + value);
+            else if (qint16(value) > qint16(sample))
+                sample = value;
+        }
+    };
+    struct SCover
+    {
+        const TVectorTileFiller<WriteAdd> &filler;
+        decltype(write) &writer;
+        void Fill(STile &tile, __m128i edge) { filler.Cover(tile, edge, writer); }
+        void operator()(STile &tile, const qint32 *edge)
+        {
+            Fill(tile, _mm_load_si128(reinterpret_cast<const __m128i *>(edge)));
+        }
+    } cover {filler, write};
+    if (v.small) {
+        WalkSmallTiles(v, cover);
+    } else {
+        const SQuadSetup setup = WideSetup(v);
+        WalkTiles(setup, cover);
+    }
+    return true;
+#else
+    Q_UNUSED(xs);
+    Q_UNUSED(ys);
+    Q_UNUSED(cuts);
+    Q_UNUSED(levels);
+    Q_UNUSED(count);
+    Q_UNUSED(index);
+    return false;
+#endif
 }
 
 // Resolve
