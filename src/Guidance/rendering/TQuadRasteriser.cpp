@@ -37,8 +37,10 @@ constexpr qint64 EdgeClamp = qint64(1) << 30;
 // quad beyond 17 vertices.
 constexpr int MaxClipVertices = 32;
 
-// The span below which a quad counts as small, in pixels.
-constexpr float SmallQuadSpan = 7.0f;
+// The span below which a quad counts as small, in pixels, and how far left of or above
+// the raster it may begin: then its corners lie within 16-bit steps of its first tile.
+constexpr float SmallQuadSpan = 28.0f;
+constexpr float SmallQuadMargin = -4.0f;
 
 void *AllocateAligned(size_t bytes, const char *what)
 {
@@ -225,9 +227,9 @@ struct TQuadRasteriser::SQuadVectors
     // [edge], one lane per pixel.
     __m128i primary[4];
     __m128i corner[4];
-    // A quad that spans less than a few pixels, as most do on a whole field's view, lies
-    // in at most two by two tiles, and its edge values and their tile steps fit in 32 bits:
-    // then smallEdge holds the edge values at (x0, y0).
+    // A quad that spans less than a few dozen pixels, as most do on a field's view, has
+    // edge values and tile steps that fit in 32 bits: then smallEdge holds the edge values
+    // at (x0, y0).
     bool small;
     __m128i smallEdge;
 };
@@ -327,6 +329,11 @@ void TQuadRasteriser::SetValueRange(int minValue, int maxValue)
 }
 
 int TQuadRasteriser::GetLevel(quint16 value) const
+{
+    return Level(value);
+}
+
+QUAD_INLINE int TQuadRasteriser::Level(quint16 value) const
 {
     return int(std::clamp<qint64>((qint64(value) - m_Base) >> m_Shift, 0, 255));
 }
@@ -798,10 +805,10 @@ QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float
     const __m128i B2 = _mm_slli_epi32(B, 1);
     const __m128i A4 = _mm_slli_epi32(A, 2);
     const __m128i B4 = _mm_slli_epi32(B, 2);
-    // Under seven pixels each way: every step and corner distance from the first tile fits
-    // in 16 bits, and the edge values in 32.
-    v.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan &&
-              int(high[0] + 1.0f) - v.x0 <= 8 && int(high[1] + 1.0f) - v.y0 <= 8;
+    // Every step and corner distance from the first tile fits in 16 bits, and the edge
+    // values over the quad's tiles in 32.
+    v.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan && low[0] >= SmallQuadMargin &&
+              low[1] >= SmallQuadMargin;
     if (v.small)
         v.smallEdge = SmallEdgeStart(X, Y, A, B, v.x0, v.y0, m_EdgeMode);
     v.tileReject = _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4));
@@ -861,7 +868,7 @@ void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
 }
 
 #ifdef __SSE2__
-// The walk over the at most two by two tiles of a small quad, in 32 bits.
+// The walk over the tiles of a small quad, in 32 bits.
 template <typename TTileFiller>
 void TQuadRasteriser::WalkSmallTiles(const SQuadVectors &v, TTileFiller &filler)
 {
@@ -1300,14 +1307,14 @@ void TQuadRasteriser::Resolve(quint32 *bits, int width, int height, int clearVal
                     for (int pixel = 0; pixel < 4; ++pixel) {
                         const quint16 value = uniform ? tile->samples[0][0] : tile->samples[block][2 * pixel];
                         const int index = PixelRow(block, pixel) * 4 + PixelColumn(block, pixel);
-                        colours.colour[index] = m_ColorTable[GetLevel(value)];
+                        colours.colour[index] = m_ColorTable[Level(value)];
                         colours.written[index] = value != 0 ? 0xFFFFFFFFu : 0;
                     }
                 }
             } else if (uniform) {
                 // The entries are small enough that three of them never carry into the
                 // next byte.
-                std::fill(colours.colour, colours.colour + 16, 3 * m_ColorTable[GetLevel(tile->samples[0][1])]);
+                std::fill(colours.colour, colours.colour + 16, 3 * m_ColorTable[Level(tile->samples[0][1])]);
             } else {
                 // Each pixel takes its own corner sample and the two samples on its
                 // borders with the other pixels of its block. Blocks equal to the one
@@ -1318,9 +1325,9 @@ void TQuadRasteriser::Resolve(quint32 *bits, int width, int height, int clearVal
                     const quint16 *samples = tile->samples[block];
                     if (!std::equal(samples, samples + 8, previous)) {
                         for (int pixel = 0; pixel < 4; ++pixel)
-                            previousColours[pixel] = m_ColorTable[GetLevel(samples[2 * pixel + 1])] +
-                                                     m_ColorTable[GetLevel(samples[2 * pixel])] +
-                                                     m_ColorTable[GetLevel(samples[2 * ((pixel + 1) % 4)])];
+                            previousColours[pixel] = m_ColorTable[Level(samples[2 * pixel + 1])] +
+                                                     m_ColorTable[Level(samples[2 * pixel])] +
+                                                     m_ColorTable[Level(samples[2 * ((pixel + 1) % 4)])];
                         std::copy(samples, samples + 8, previous);
                     }
                     for (int pixel = 0; pixel < 4; ++pixel)

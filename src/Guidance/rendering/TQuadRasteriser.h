@@ -144,6 +144,7 @@ private:
     template <typename TWriter>
     void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
     void ResetTile(STile &tile, int clearValue);
+    int Level(quint16 value) const;
 
     quint32 m_ColorTable[256] = {};
     qint32 m_TilesX = 0;
