@@ -19,7 +19,7 @@ constexpr int TextGap = 4;
 // Pixel sizes of the texts: an element's name, a tall section's figure, the least of both.
 constexpr int NameSize = 12;
 constexpr int LargeFigureSize = 22;
-constexpr int RowFigureSize = 15;
+constexpr int RowFigureSize = 14;
 constexpr int MinimumTextSize = 9;
 const QColor BlockFaceColour(52, 58, 68);
 const QColor BlockFrameColour(96, 104, 116);
@@ -244,7 +244,7 @@ void TDashboardBlock::DrawName(QPainter *painter, const QRect &rect, const QStri
     painter->save();
     QFont font = painter->font();
     font.setBold(false);
-    font.setPixelSize(qBound(MinimumTextSize, rect.height() * 2 / 5, NameSize));
+    font.setPixelSize(qBound(MinimumTextSize, rect.height() * 3 / 8, NameSize));
     painter->setFont(font);
     painter->setPen(NameColour);
     painter->drawText(rect, alignment, QFontMetrics(font).elidedText(name, Qt::ElideRight, rect.width()));
