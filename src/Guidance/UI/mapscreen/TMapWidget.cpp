@@ -142,6 +142,11 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
         MainScreen, tr("Layer Unavailable"),
         tr("Job file does not contain GPS Quality data.  The GPS Quality Map layer cannot be shown."),
         TMessageDialog::OkDialog, false, QPixmap());
+    // Over the middle of the screen, on a face of their own, not in its corner over the map.
+    for (TMessageDialog *dialog : {m_AppliedRateDialog, m_GPSQualityDialog}) {
+        dialog->SetAdjustOnShow(true);
+        dialog->setAutoFillBackground(true);
+    }
     m_ProjectLineAlarm = new TAlarm(13060, QCoreApplication::translate("TAlarm", "Project Line Too Far"), 3, 1, -1,
                                     EDiagnosticComponent(2), 40008, EDTCSeverity(1), QString(), -999, -1, QString(),
                                     tr("The locked project line is too far away and has been unlocked."), true, 0);
