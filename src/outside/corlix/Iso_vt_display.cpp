@@ -28,6 +28,12 @@ public:
         connect(vt, &VT_Interface::notify_wset_disconnected, this, refresh, Qt::QueuedConnection);
     }
 
+    // The terminal's area at its own size, until the window fixes another.
+    QSize sizeHint() const override
+    {
+        return m_vt ? VT::Display_layout::from(m_vt->screen_layout_message()).size() : QSize(640, 480);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
