@@ -9,9 +9,13 @@
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
 #include "VtClientPeer.h"
+#include "TestCanNode.h"
 #include "VtPoolSample.h"
 
 #include <QDir>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -202,4 +206,161 @@ TEST_F(VirtualTerminalPoolTest, AStoredVersionIsLoadedAgainAfterARestart)
     ASSERT_TRUE(QDir(folder).exists());
     ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnDeletePoolsButtonPressed"));
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !QDir(folder).exists(); }));
+}
+
+namespace {
+
+constexpr quint32 EcuToVt = 0xE700;
+constexpr quint32 VtToEcu = 0xE600;
+
+// A small pool: a data mask with a number, a container and an input number; an alarm mask.
+QByteArray SmallPool(quint16 activeMask = 100)
+{
+    const quint16 none = 0xFFFF;
+    return S::Object(0, 0).U8(1).U8(1).U16(activeMask).U8(0).U8(0).U8(0).Encoded()
+           + S::Object(100, 1).U8(1).U16(none).U8(3).U8(0).Bytes(S::Children({{200, 10, 10}, {300, 0, 100}, {400, 10, 200}})).Encoded()
+           + S::Object(200, 12).U16(100).U16(30).U8(1).U16(none).U8(0).U16(none).U32(5).U32(0).F32(1).U8(0).U8(0).U8(0).U8(0).Encoded()
+           + S::Object(300, 3).U16(50).U16(50).U8(0).U8(0).U8(0).Encoded()
+           + S::Object(400, 9).U16(100).U16(30).U8(7).U16(none).U8(0).U16(none).U32(10).U32(0).U32(100).U32(0).F32(1)
+                 .U8(0).U8(0).U8(0).U8(1).U8(0).Encoded()
+           + S::Object(500, 2).U8(12).U16(none).U8(1).U8(2).U8(0).U8(0).Encoded();
+}
+
+// A working set in the test's own thread: every message by single frames, the pool in
+// transfers of seven bytes each (the terminal appends them).
+class SmallWorkingSet : public TestCanNode
+{
+public:
+    explicit SmallWorkingSet(const QString &bus)
+        : TestCanNode(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1302, 4812, true), 0x87)
+    {
+        Claim();
+        QObject::connect(&m_maintenance, &QTimer::timeout, [this] { ToVt("FF0004"); });
+    }
+    bool ToVt(const QByteArray &hex)
+    {
+        return Send(EcuToVt, Isoman::Own_names::VirtualTerminalAddress, 5, QByteArray::fromHex(hex).leftJustified(8, char(0xFF)));
+    }
+    void Initiate()
+    {
+        ToVt("FF0104");
+        m_maintenance.start(1000);
+    }
+    void StopMaintenance() { m_maintenance.stop(); }
+    // The terminal's next answer of that function, as hex; empty when none came.
+    QByteArray Answer(quint8 function, int ms = 5000)
+    {
+        QByteArray answer;
+        WaitFor(
+            [&] {
+                for (const Heard &heard : ReceivedOf(VtToEcu)) {
+                    if (heard.frame.destination() == Address() && heard.frame.data[0] == function
+                        && !m_taken.contains(heard.ms * 1000 + heard.frame.data[0])) {
+                        m_taken.insert(heard.ms * 1000 + heard.frame.data[0]);
+                        answer = heard.data().toHex();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return answer;
+    }
+    QByteArray Upload(const QByteArray &pool)
+    {
+        for (int at = 0; at < pool.size(); at += 7)
+            Send(EcuToVt, Isoman::Own_names::VirtualTerminalAddress, 5,
+                 (QByteArray(1, char(0x11)) + pool.mid(at, 7)).leftJustified(8, char(0xFF)).left(1 + qMin(7, pool.size() - at)));
+        ToVt("12");
+        return Answer(0x12);
+    }
+
+private:
+    QTimer m_maintenance;
+    QSet<qint64> m_taken;
+};
+
+} // namespace
+
+// Commands are applied and answered as ISO 11783-6 lays the answers out.
+TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    SmallWorkingSet ws(isoBus);
+    ws.Run(300);
+    // Nothing but the questions anyone may ask before a working set initiates.
+    ws.ToVt("A02C0100");
+    ASSERT_TRUE(ws.WaitFor([&] { return !ws.ReceivedOf(0xE800).isEmpty(); }));
+    EXPECT_EQ(ws.ReceivedOf(0xE800).first().data().toHex(), QByteArray("01a0ffff8700e700")) << "negative acknowledgement";
+
+    ws.Initiate();
+    QSignalSpy alarms(Vt(), &Iso::VT_Interface::notify_alarm_mask_visible);
+    ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
+    struct Case
+    {
+        const char *command;
+        const char *answer;
+    };
+    const Case cases[] = {
+        {"A02C0100", "a02c010000ffffff"},         // hide the container
+        {"A0C80000", "a0c8000001ffffff"},         // a number is no container
+        {"A8C800FF2A000000", "a8c800002a000000"}, // change numeric value
+        {"A89001FF65000000", "a890010265000000"}, // past the input's maximum
+        {"AFC800030C000000", "afc8000300ffffff"}, // background colour, attribute 3
+        {"AFC80063", "afc8006302ffffff"},         // no attribute 99
+        {"A62C01280028", "a62c0100ffffffff"},     // change size
+        {"A52C01C8008082", "a52c01c80002ffff"},   // the number is no child of the container
+        {"BE09", "be0901ffffffffff"},             // no macro 9
+        {"A3010000", "a310ffffffffffff"},         // no tones of its own
+        {"B3C80001007800", "b3ffffc80002ffff"},   // a number takes no string
+        {"AD0000F401", "adf40100ffffffff"},       // the alarm mask in front
+        {"AD01006400", "ad640001ffffffff"},       // no working set 1
+    };
+    for (const Case &entry : cases) {
+        ws.ToVt(entry.command);
+        EXPECT_EQ(ws.Answer(quint8(QByteArray::fromHex(entry.command)[0])).toStdString(), entry.answer) << entry.command;
+    }
+    // The alarm mask was raised with its priority (medium) and sound.
+    ASSERT_TRUE(alarms.count() > 0 || alarms.wait(5000));
+    EXPECT_EQ(alarms.last().at(1).value<Iso::VT_Interface::vt_alarm_prio_t>(), Iso::VT_Interface::vt_alarm_medium);
+    EXPECT_EQ(alarms.last().at(2).value<Iso::VT_Interface::vt_alarm_sound_prio_t>(), Iso::VT_Interface::vt_sound_low);
+    // The status names the working set's master and the mask in front.
+    ASSERT_TRUE(ws.WaitFor([&] {
+        const auto status = ws.ReceivedOf(VtToEcu);
+        return !status.isEmpty() && status.last().data().toHex().startsWith("fe87f401");
+    }));
+
+    // An operator's entry on the console's number pad goes back as Change Numeric Value.
+    ws.ToVt("AD00006400");
+    EXPECT_EQ(ws.Answer(0xAD), QByteArray("ad640000ffffffff"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Vt(), "handle_object_pressed", Qt::QueuedConnection, Q_ARG(quint16, 400),
+                                          Q_ARG(QRect, QRect(10, 200, 100, 30))));
+    EXPECT_EQ(ws.Answer(0x03), QByteArray("0390010101ffffff")) << "the input is selected for entry";
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditNumberDone", Q_ARG(double, 42.0)));
+    EXPECT_EQ(ws.Answer(0x05), QByteArray("059001ff2a000000"));
+
+    // A working set that falls silent for 3 s is gone.
+    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+    ws.StopMaintenance();
+    ASSERT_TRUE(gone.wait(8000));
+    EXPECT_TRUE(Vt()->working_sets().isEmpty());
+}
+
+// A pool with an error is refused with the faulty object, and the operator is told.
+TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    SmallWorkingSet ws(isoBus);
+    ws.Run(300);
+    ws.Initiate();
+    QSignalSpy errors(Vt(), &Iso::VT_Interface::notify_vt_error);
+    // The working set's active mask 101 is not in the pool.
+    EXPECT_EQ(ws.Upload(SmallPool(101)), QByteArray("12010000650002ff"));
+    ASSERT_TRUE(errors.count() > 0 || errors.wait(5000));
+    EXPECT_EQ(errors.last().at(1).value<Iso::VT_Interface::vt_error_t>(), Iso::VT_Interface::vt_error_pool_upload);
+    EXPECT_TRUE(Vt()->working_sets().isEmpty());
+    // The same working set's next transfer is a pool of its own.
+    EXPECT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
 }
