@@ -31,20 +31,11 @@ enum : quint8
     OnChangeChildPosition = 26
 };
 
+using VT::Le;
+
 quint32 U(const QByteArray &data, int at, int bytes)
 {
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | (at + i < data.size() ? quint8(data[at + i]) : 0xFF);
-    return value;
-}
-
-QByteArray Le(quint32 value, int bytes)
-{
-    QByteArray out;
-    for (int byte = 0; byte < bytes; ++byte)
-        out.append(char((value >> (8 * byte)) & 0xFF));
-    return out;
+    return VT::Read(data, at, bytes);
 }
 
 QByteArray Answer(const QByteArray &bytes)

@@ -342,6 +342,8 @@ private:
     void number_entered(Working_set &ws, quint16 id, quint32 value);
     void move_focus(Working_set &ws, int step);
     void open_input(Working_set &ws, quint16 id, QRect geometry);
+    // The input open in the editor, given up: its ID (and working set's NAME).
+    quint16 take_editing(Iso::rawname &name);
     void redraw(Working_set &ws);
     Working_set *shown_working_set();
     Working_set *by_name(Iso::rawname name);

@@ -101,21 +101,11 @@ QFont Font_of(const Object *font)
     return qfont;
 }
 
-int Horizontal(quint32 justification, int free)
+// Of the free room, what goes before the text: justification bits 0-1 horizontally,
+// 2-3 vertically (0 start, 1 middle, 2 end).
+int Lead(quint32 justificationBits, int free)
 {
-    switch (justification & 0x03) {
-    case 1:
-        return free / 2;
-    case 2:
-        return free;
-    default:
-        return 0;
-    }
-}
-
-int Vertical(quint32 justification, int free)
-{
-    switch ((justification >> 2) & 0x03) {
+    switch (justificationBits & 0x03) {
     case 1:
         return free / 2;
     case 2:
@@ -401,8 +391,8 @@ void Painter::draw_text(QPainter &painter, const QRect &box, const QString &text
     const QSize cell = Font_size(font ? font->at(A::FontSize) : 0);
     const QString &shown = text;
     const QRect needed = painter.boundingRect(box, wrap ? Qt::TextWordWrap : Qt::TextSingleLine, shown);
-    const QRect place(box.left() + Horizontal(justification, box.width() - needed.width()),
-                      box.top() + Vertical(justification, box.height() - qMax(needed.height(), cell.height())),
+    const QRect place(box.left() + Lead(justification, box.width() - needed.width()),
+                      box.top() + Lead(justification >> 2, box.height() - qMax(needed.height(), cell.height())),
                       needed.width(), qMax(needed.height(), cell.height()));
     // Style bit 4: inverted, ink and background exchanged.
     if (font && (font->at(A::FontStyle) & 0x10)) {

@@ -60,6 +60,23 @@ struct VT_Interface::Screen
 
 namespace VT {
 
+// Little-endian fields of the terminal's messages; bytes past the end read as 0xFF.
+inline QByteArray Le(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int byte = 0; byte < bytes; ++byte)
+        out.append(char((value >> (8 * byte)) & 0xFF));
+    return out;
+}
+
+inline quint32 Read(const QByteArray &data, int at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | (at + i < data.size() ? quint8(data[at + i]) : 0xFF);
+    return value;
+}
+
 // How the terminal's area is laid out from the screen layout the console sent.
 struct Display_layout
 {

@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <utility>
 
 namespace Iso {
 
@@ -50,14 +51,6 @@ enum : quint8
     WorkingSetMaintenance = 0xFF
 };
 
-QByteArray Le(quint32 value, int bytes)
-{
-    QByteArray out;
-    for (int byte = 0; byte < bytes; ++byte)
-        out.append(char((value >> (8 * byte)) & 0xFF));
-    return out;
-}
-
 QByteArray Padded(QByteArray data)
 {
     if (data.size() < 8)
@@ -65,13 +58,8 @@ QByteArray Padded(QByteArray data)
     return data;
 }
 
-quint32 Read(const QByteArray &data, int at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | (at + i < data.size() ? quint8(data[at + i]) : 0xFF);
-    return value;
-}
+using VT::Le;
+using VT::Read;
 
 } // namespace
 
@@ -728,15 +716,18 @@ void VT_Interface::number_entered(Working_set &ws, quint16 id, quint32 value)
     redraw(ws);
 }
 
+quint16 VT_Interface::take_editing(Iso::rawname &name)
+{
+    QMutexLocker locker(&m_mutex);
+    name = m_editingSet;
+    m_editingSet = 0;
+    return std::exchange(m_editing, VT::NullId);
+}
+
 void VT_Interface::handle_user_number(double number)
 {
     Iso::rawname name = 0;
-    quint16 id = VT::NullId;
-    {
-        QMutexLocker locker(&m_mutex);
-        std::swap(name, m_editingSet);
-        std::swap(id, m_editing);
-    }
+    const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
     const VT::Object *object = ws ? ws->pool.find(id, VT::Input_number) : nullptr;
     if (!object)
@@ -758,12 +749,7 @@ void VT_Interface::handle_user_number_progress(double)
 void VT_Interface::handle_user_string(Iso::VT_String text)
 {
     Iso::rawname name = 0;
-    quint16 id = VT::NullId;
-    {
-        QMutexLocker locker(&m_mutex);
-        std::swap(name, m_editingSet);
-        std::swap(id, m_editing);
-    }
+    const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
     const VT::Object *object = ws ? ws->pool.find(id, VT::Input_string) : nullptr;
     if (!object || !text.can_encode(text.text()) || !text.can_fit_storage(text.text()))
@@ -790,13 +776,9 @@ void VT_Interface::handle_user_string(Iso::VT_String text)
 void VT_Interface::handle_user_edit_cancelled()
 {
     Iso::rawname name = 0;
-    quint16 id = VT::NullId;
-    {
-        QMutexLocker locker(&m_mutex);
-        std::swap(name, m_editingSet);
-        std::swap(id, m_editing);
-    }
-    if (Working_set *ws = by_name(name)) {
+    const quint16 id = take_editing(name);
+    Working_set *ws = by_name(name);
+    if (ws && id != VT::NullId) {
         send_to(ws->address, QByteArray(1, char(VtEsc)) + Le(id, 2) + char(0));
         run_macros(*ws, id, 21, 0);
     }
