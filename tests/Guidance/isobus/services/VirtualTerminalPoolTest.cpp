@@ -151,8 +151,11 @@ TEST_F(VirtualTerminalPoolTest, AnImplementUploadsItsWorkingSetAndTheOperatorWor
     const QRect number(S::NumberX, S::NumberY, S::NumberWidth, S::NumberHeight);
     const QImage numberBefore = mask.copy(number);
 
-    // The window's display shows the mask and, right of it, the soft keys.
-    m_Terminal->show();
+    // Its navigation button opens the window, whose display shows the mask and, right of
+    // it, the soft keys.
+    m_Screen.show();
+    QTest::mouseClick(m_Screen.GetNavigationButton(navId), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Terminal->isVisible(); }));
     QWidget *display = m_Terminal->GetVTWidget();
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return display->width() > 0 && display->isVisible(); }));
