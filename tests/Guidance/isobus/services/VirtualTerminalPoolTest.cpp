@@ -7,6 +7,7 @@
 #include "TScreen.h"
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
+#include "TVTTextEditWidget.h"
 #include "TVirtualTerminalCanvas.h"
 #include "VtClientPeer.h"
 #include "TestCanNode.h"
@@ -221,12 +222,14 @@ QByteArray SmallPool(quint16 activeMask = 100)
 {
     const quint16 none = 0xFFFF;
     return S::Object(0, 0).U8(1).U8(1).U16(activeMask).U8(0).U8(0).U8(0).Encoded()
-           + S::Object(100, 1).U8(1).U16(none).U8(3).U8(0).Bytes(S::Children({{200, 10, 10}, {300, 0, 100}, {400, 10, 200}})).Encoded()
+           + S::Object(100, 1).U8(1).U16(none).U8(4).U8(0).Bytes(S::Children({{200, 10, 10}, {300, 0, 100}, {400, 10, 200}, {600, 10, 250}})).Encoded()
            + S::Object(200, 12).U16(100).U16(30).U8(1).U16(none).U8(0).U16(none).U32(5).U32(0).F32(1).U8(0).U8(0).U8(0).U8(0).Encoded()
            + S::Object(300, 3).U16(50).U16(50).U8(0).U8(0).U8(0).Encoded()
            + S::Object(400, 9).U16(100).U16(30).U8(7).U16(none).U8(0).U16(none).U32(10).U32(0).U32(100).U32(0).F32(1)
                  .U8(0).U8(0).U8(0).U8(1).U8(0).Encoded()
-           + S::Object(500, 2).U8(12).U16(none).U8(1).U8(2).U8(0).U8(0).Encoded();
+           + S::Object(500, 2).U8(12).U16(none).U8(1).U8(2).U8(0).U8(0).Encoded()
+           + S::Object(600, 8).U16(100).U16(30).U8(7).U16(none).U16(none).U8(0).U16(none).U8(0).U8(4).Bytes("Ab  ")
+                 .U8(1).U8(0).Encoded();
 }
 
 // A working set in the test's own thread: every message by single frames, the pool in
@@ -342,6 +345,16 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     EXPECT_EQ(ws.Answer(0x03), QByteArray("0390010101ffffff")) << "the input is selected for entry";
     ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditNumberDone", Q_ARG(double, 42.0)));
     EXPECT_EQ(ws.Answer(0x05), QByteArray("059001ff2a000000"));
+    // A string entry on the console's editor, padded to the string's length.
+    ASSERT_TRUE(QMetaObject::invokeMethod(Vt(), "handle_object_pressed", Qt::QueuedConnection, Q_ARG(quint16, 600),
+                                          Q_ARG(QRect, QRect(10, 250, 100, 30))));
+    EXPECT_EQ(ws.Answer(0x03), QByteArray("0358020101ffffff"));
+    auto *editor = m_Screen.findChild<TVTTextEditWidget *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return editor->isVisibleTo(&m_Screen); }));
+    EXPECT_EQ(editor->GetVTString().text(), QStringLiteral("Ab"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditStringDone", Q_ARG(QString, QStringLiteral("Ab"))));
+    EXPECT_EQ(ws.Answer(0x08), QByteArray("0858020441622020"));
 
     // A working set that falls silent for 3 s is gone.
     QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
