@@ -370,6 +370,8 @@ void VT_Interface::pool_ready(Working_set &ws)
             }
         }
         emit notify_wset_connected(ws.name);
+        // Every change is drawn at once: the mini views' pictures are live.
+        emit notify_wset_mask_view_remote_updates_supported(ws.name, true);
         if (primary)
             emit notify_wset_primary(ws.name);
     }
