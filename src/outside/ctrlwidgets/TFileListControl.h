@@ -52,6 +52,7 @@ public:
     // The number of levels alone, the entry folder kept.
     void SetLevelCount(int levels);
     int GetLevelCount() const { return m_Levels; }
+    QString GetEntryFolder() const { return m_EntryFolder; }
     // The levels entered; 0 at the top.
     int GetLevel() const;
     // The home mode lists the drive from its own root, without levels, for as long as

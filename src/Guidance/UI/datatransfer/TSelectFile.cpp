@@ -106,8 +106,9 @@ QString ParamText(EParamID id)
 TSelectFile::TSelectFile(QWidget *parent)
     : TTaskWindow(parent)
 {
-    // The refusals and failures stay on the main screen after the window has closed.
-    QWidget *screen = MainScreen ? static_cast<QWidget *>(MainScreen) : static_cast<QWidget *>(this);
+    // The refusals and failures stay on the main screen after the window has closed;
+    // without a main screen they are windows of their own, kept by this window.
+    QWidget *screen = MainScreen;
     m_JobMessage = new TMessageDialog(screen, QString(), QString(), TMessageDialog::OkDialog, false, QPixmap());
     m_ShapefileMessage = new TMessageDialog(screen, QString(), QString(), TMessageDialog::OkDialog, false, QPixmap());
     m_SelectedFieldActiveMessage =
@@ -115,6 +116,14 @@ TSelectFile::TSelectFile(QWidget *parent)
                            TMessageDialog::OkDialog, false, QPixmap());
     AddControlButton(USBButton, QStringLiteral("USBSelect"),
                      tr("Switch view between internal file system and USB file system", "ToolTip"));
+}
+
+TSelectFile::~TSelectFile()
+{
+    if (!m_JobMessage->parent()) {
+        delete m_JobMessage;
+        delete m_ShapefileMessage;
+    }
 }
 
 void TSelectFile::Setup()

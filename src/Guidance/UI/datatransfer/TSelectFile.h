@@ -34,6 +34,7 @@ public:
     };
 
     explicit TSelectFile(QWidget *parent);
+    ~TSelectFile() override;
 
     void Setup() override;
     void MakeSystemConnections() override;
