@@ -246,7 +246,17 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             const SShownWidget *opener = widgets.FindNamed(QString::fromLatin1(step.menu));
             ASSERT_NE(opener, nullptr);
             m_Console.Tap(Centre(*opener));
-            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.FindNamed(what); }, &widgets));
+            // A menu opening beside the column may still be settling into its place: its
+            // element is pressed once it stands still.
+            QRect last;
+            ASSERT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shown = now.FindNamed(what);
+                    const bool still = shown && shown->area == last;
+                    last = shown ? shown->area : QRect();
+                    return still;
+                },
+                &widgets));
         }
         const SShownWidget *element = widgets.FindNamed(what);
         ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "

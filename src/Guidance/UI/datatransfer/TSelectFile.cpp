@@ -115,7 +115,8 @@ TSelectFile::TSelectFile(QWidget *parent)
         new TMessageDialog(this, tr("Field already active"), tr("The selected field is already active."),
                            TMessageDialog::OkDialog, false, QPixmap());
     AddControlButton(USBButton, QStringLiteral("USBSelect"),
-                     tr("Switch view between internal file system and USB file system", "ToolTip"));
+                     tr("Switch view between internal file system and USB file system", "ToolTip"))
+        ->setText(tr("USB"));
 }
 
 TSelectFile::~TSelectFile()
@@ -136,8 +137,10 @@ void TSelectFile::Setup()
     AddWidgetToLayout(m_FileChooser->GetSecondPanel());
     m_FileChooser->ShowView(false);
 
+    // The captions stand in for the makers' icons, which the console does not carry.
     AddControlButton(RootFileSystemButton, QStringLiteral("RootFileSystem"),
-                     tr("Switch between USB home view and Client/Farm/Field view", "ToolTip"));
+                     tr("Switch between USB home view and Client/Farm/Field view", "ToolTip"))
+        ->setText(tr("USB Root"));
     // The chooser switches its lists first, then the window follows it.
     TPushButton *usb = GetControlButton(USBButton);
     connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
@@ -148,7 +151,8 @@ void TSelectFile::Setup()
     SetButtonVisibility(RootFileSystemButton, false);
 
     AddControlButton(FieldRecognitionButton, QStringLiteral("FieldRecognition"),
-                     tr("Choose the closest field based on current GPS location", "ToolTip"));
+                     tr("Choose the closest field based on current GPS location", "ToolTip"))
+        ->setText(tr("Find Field"));
     connect(GetControlButton(FieldRecognitionButton), &QPushButton::clicked, this, &TSelectFile::OnSelectFieldByGPS);
     SetButtonVisibility(FieldRecognitionButton, false);
 
