@@ -251,6 +251,8 @@ QString TSelectFile::ActiveEntry() const
 
 void TSelectFile::showEvent(QShowEvent *event)
 {
+    // Shown by a plain show() the window builds its content first.
+    SetupIfRequired();
     if (!GetControlButton(RootFileSystemButton)->isHidden())
         SetButtonVisibility(RootFileSystemButton, false);
     UpdateView();
@@ -403,6 +405,7 @@ void TSelectFile::OnCFFChanged(bool USB, QString client, QString farm, QString f
 
 void TSelectFile::OnOk()
 {
+    SetupIfRequired();
     TFileListControl *list = m_FileChooser->GetShownList();
     if (list->IsFolderHighlighted()) {
         list->EnterHighlightedFolder();
