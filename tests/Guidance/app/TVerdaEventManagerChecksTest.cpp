@@ -63,6 +63,17 @@ protected:
             Manager().CheckEvents();
     }
 
+    // The notice acknowledged, the reference and the time known, the local time
+    // confirmed: the next tick makes the console ready.
+    void BecomeReady()
+    {
+        Manager().OnLegalAcknowledged();
+        ReceiveReference();
+        TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
+        SetParam(12741, true);
+        Tick();
+    }
+
     static void ReceiveReference()
     {
         TGPSReferenceData reference;
@@ -233,11 +244,7 @@ TEST_F(ChecksTest, AtReadinessARestoredJobThatDoesNotFitTheImplementIsDropped)
     }
     TSystemSettingsProxy().SetActiveJobFolder(job);
     Manager().SetUp();
-    Manager().OnLegalAcknowledged();
-    ReceiveReference();
-    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
-    SetParam(12741, true);
-    Tick();
+    BecomeReady();
     ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
     EXPECT_EQ(TSystemSettingsProxy().GetActiveJobFolder(), QString());
     const TMessageDialog *message = static_cast<TSelectFile *>(TScreenNavigator::GetScreen(21))->GetJobMessage();
@@ -267,11 +274,7 @@ TEST_F(ChecksTest, ImplementSoundsStartFromTheStatesAtReadiness)
     features.device.SetMasterSwitchOn(true);
     Manager().SetUp();
     ASSERT_NE(Manager().GetSoundEventManager(), nullptr);
-    Manager().OnLegalAcknowledged();
-    ReceiveReference();
-    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
-    SetParam(12741, true);
-    Tick();
+    BecomeReady();
     ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
 
     const int before = m_Sound.m_Plays;
