@@ -307,6 +307,75 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         BackToTheMap(step.element);
     }
 
+    // The file chooser walks the drive: client, farm, then the field, which is the active one
+    // already, so the chooser says so and stays open.
+    {
+        const auto row = [](const TShownWidgets &now, const QString &text) -> const SShownWidget * {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QListWidgetItem") && widget.text == text)
+                    return &widget;
+            }
+            return nullptr;
+        };
+        widgets = m_Console.Widgets();
+        const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Guidance/FieldMenu"));
+        ASSERT_NE(menu, nullptr);
+        m_Console.Tap(Centre(*menu));
+        QRect last;
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = now.FindNamed(QStringLiteral("Field/SelectField"));
+                const bool still = shown && shown->area == last;
+                last = shown ? shown->area : QRect();
+                return still;
+            },
+            &widgets));
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Field/SelectField"))));
+        for (const char *level : {"Client", "Farm", "North"}) {
+            SCOPED_TRACE(level);
+            const QString text = QString::fromLatin1(level);
+            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, text); }, &widgets))
+                << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*row(widgets, text)));
+        }
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *ok = now.FindNamed(QStringLiteral("OK"));
+                return ok && ok->enabled && now.Find(QStringLiteral("TSelectFile"));
+            },
+            &widgets));
+        // The button of that text inside the shown window of that class.
+        const auto button = [](const TShownWidgets &now, const char *window, const char *text) {
+            const SShownWidget *frame = now.Find(QString::fromLatin1(window));
+            const SShownWidget *found = nullptr;
+            for (const SShownWidget &widget : now.All()) {
+                if (frame && widget.text == QLatin1String(text) && frame->area.contains(widget.area))
+                    found = &widget;
+            }
+            return found;
+        };
+        ASSERT_NE(button(widgets, "TSelectFile", "OK"), nullptr);
+        m_Console.Tap(Centre(*button(widgets, "TSelectFile", "OK")));
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                return now.ShowsTextWithin(QRect(0, 0, 800, 480), QStringLiteral("The selected field is already active."))
+                    && now.Find(QStringLiteral("TSelectFile"));
+            },
+            &widgets))
+            << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Field-SelectField-active.png")));
+        // The message's OK, then the chooser's Cancel.
+        if (const SShownWidget *ok = button(widgets, "TMessageDialog", "OK"))
+            m_Console.Tap(Centre(*ok));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return !now.ShowsTextWithin(QRect(0, 0, 800, 480),
+                                                                      QStringLiteral("The selected field is already active.")); },
+            &widgets));
+        if (const SShownWidget *cancel = button(widgets, "TSelectFile", "Cancel"))
+            m_Console.Tap(Centre(*cancel));
+        BackToTheMap("the file chooser's walk");
+    }
+
     // The main screen once the walk is over, the drive well under way: the README's picture.
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("main.png")));
 

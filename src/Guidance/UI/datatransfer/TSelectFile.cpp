@@ -114,6 +114,13 @@ TSelectFile::TSelectFile(QWidget *parent)
     m_SelectedFieldActiveMessage =
         new TMessageDialog(this, tr("Field already active"), tr("The selected field is already active."),
                            TMessageDialog::OkDialog, false, QPixmap());
+    // A dialog inside another widget is no window: it would show with its parent and Qt
+    // would not size it. Each waits hidden and is fitted to its text and centred over
+    // its parent whenever it is shown.
+    for (TMessageDialog *dialog : {m_JobMessage, m_ShapefileMessage, m_SelectedFieldActiveMessage}) {
+        dialog->SetAdjustOnShow(true);
+        dialog->hide();
+    }
     AddControlButton(USBButton, QStringLiteral("USBSelect"),
                      tr("Switch view between internal file system and USB file system", "ToolTip"))
         ->setText(tr("USB"));

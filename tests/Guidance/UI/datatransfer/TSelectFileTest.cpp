@@ -298,6 +298,7 @@ TEST_F(TSelectFileTest, AFieldPickMakesItActiveAndTheActiveFieldKeepsTheWindowOp
     Build({0});
     ASSERT_TRUE(QDir().mkpath(Internal("Clients/Acme/Home/South")));
     Open(TSelectFile::FieldKind);
+    EXPECT_FALSE(m_Window->GetSelectedFieldActiveMessage()->isVisible()) << "shown only when asked";
     Chooser().SelectEntry("Acme", "Home", "South", "");
     ASSERT_EQ(Chooser().GetSelectedItem(), QStringLiteral("South"));
     m_Window->OnOk();
@@ -314,6 +315,10 @@ TEST_F(TSelectFileTest, AFieldPickMakesItActiveAndTheActiveFieldKeepsTheWindowOp
     EXPECT_EQ(Shown(m_Window->GetSelectedFieldActiveMessage()),
               QStringLiteral("Field already active: The selected field is already active."));
     EXPECT_EQ(ok.count(), 0);
+    // Fitted to its text, over the window.
+    const QRect shown = m_Window->GetSelectedFieldActiveMessage()->geometry();
+    EXPECT_TRUE(m_Window->rect().contains(shown));
+    EXPECT_GT(shown.height(), m_Window->GetSelectedFieldActiveMessage()->sizeHint().height() - 1);
 
     m_Window->GetSelectedFieldActiveMessage()->hide();
     m_Window->SetWarnIfFieldActive(false);
