@@ -489,8 +489,18 @@ void TBoundaryController::CreateBoundariesFromCoverage(TPath *coveragePath)
     m_CoverageJob = new BoundaryHelpers::TBoundaryFromCoverage(coveragePath, growth, CoverageMinimumArea);
     connect(m_CoverageJob, &BoundaryHelpers::TBoundaryFromCoverage::Progress, this,
             &TBoundaryController::BoundaryFromCoverageProgress);
-    connect(m_CoverageJob, &BoundaryHelpers::TBoundaryFromCoverage::Complete, this,
-            &TBoundaryController::OnBoundaryFromCoverageComplete);
+    // A retired job's answer may already wait in this thread's queue when the job is
+    // disconnected; its sender is then gone, so only the job's number tells it apart
+    // from the current job's answer (whose result it would otherwise read early).
+    const quint64 job = ++m_CoverageJobNumber;
+    connect(m_CoverageJob, &BoundaryHelpers::TBoundaryFromCoverage::Complete, this, [this, job] {
+        {
+            QReadLocker locker(&m_BoundaryLock);
+            if (job != m_CoverageJobNumber)
+                return;
+        }
+        OnBoundaryFromCoverageComplete();
+    });
     if (m_WorkerThread)
         m_WorkerThread->MoveToThisThread(m_CoverageJob);
     QMetaObject::invokeMethod(m_CoverageJob, "Calculate", Qt::QueuedConnection);
@@ -501,9 +511,6 @@ void TBoundaryController::OnBoundaryFromCoverageComplete()
     int numAdded = 0;
     {
         QWriteLocker locker(&m_BoundaryLock);
-        // A retired job's answer may already be on its way; only the current job counts.
-        if (sender() && sender() != m_CoverageJob)
-            return;
         if (m_CoverageJob) {
             const std::vector<std::vector<TWorldPoint>> rings = m_CoverageJob->GetResult();
             std::vector<const std::vector<TWorldPoint> *> added;

@@ -188,6 +188,8 @@ private:
     int m_RecordingState = NotRecording;
     TPartialBoundary m_PartialBoundary;
     BoundaryHelpers::TBoundaryFromCoverage *m_CoverageJob = nullptr;
+    // Counts the jobs made; the current job's number.
+    quint64 m_CoverageJobNumber = 0;
     TBoundaryInclusionRegionCache m_InclusionRegionCache;
     TFieldBoundarySet m_ActiveSet;
     mutable QMap<QString, TFieldBoundarySet> m_InactiveCache;

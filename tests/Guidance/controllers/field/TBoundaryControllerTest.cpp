@@ -6,6 +6,7 @@
 #include "TWorkerThread.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 namespace {
@@ -245,22 +246,36 @@ TEST_F(TBoundaryControllerTest, CoverageRingsAreAddedOnceThenMatchTheFieldsBound
 }
 
 // A job replaced while it runs in the worker thread is retired there; only the last
-// job's answer counts.
+// job's answer counts, even when the replaced job's answer already waits in the queue.
 TEST_F(TBoundaryControllerTest, AReplacedCoverageJobIsRetiredInItsOwnThread)
 {
     TWorkerThread worker(QStringLiteral("MainWorkerThread"));
     worker.start();
+    QObject inWorker;
+    worker.MoveToThisThread(&inWorker);
+    // Returns once the worker has run everything queued to it so far, without letting
+    // this thread take any answer out of its own queue.
+    const auto drainWorker = [&] {
+        QSemaphore done;
+        QMetaObject::invokeMethod(&inWorker, [&done] { done.release(); }, Qt::QueuedConnection);
+        done.acquire();
+    };
     TPath path(0);
     {
         TBoundaryController controller(nullptr);
         controller.SetWorkerThread(&worker);
         QSignalSpy complete(&controller, &TBoundaryController::BoundaryFromCoverageComplete);
-        for (int job = 0; job < 5; ++job)
+        controller.CreateBoundariesFromCoverage(&path);
+        drainWorker(); // the first job's answer now waits here
+        for (int job = 1; job < 5; ++job)
             controller.CreateBoundariesFromCoverage(&path);
+        drainWorker();
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return complete.count() >= 1; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(complete.count(), 1);
     }
+    QMetaObject::invokeMethod(&inWorker, [&inWorker] { inWorker.moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
     worker.Stop();
     worker.wait();
 }
