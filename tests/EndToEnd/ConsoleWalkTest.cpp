@@ -66,7 +66,9 @@ const SStep Walk[] = {
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
     {"Job/Select", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Job/New", "Guidance/JobMenu", EOutcome::Window, "TNewFile", "New Job", "Cancel"},
+    // A new job waits for the GPS time and date, which the new console's operator has not
+    // confirmed yet; its name entry opens from New AB Line below.
+    {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
@@ -247,6 +249,19 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             ASSERT_NE(opener, nullptr);
             m_Console.Tap(Centre(*opener));
             ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.FindNamed(what); }, &widgets));
+        }
+        if (step.menu) {
+            // A menu that has just opened may still slide into place: the press goes where
+            // the element has come to rest, not to a neighbour passing under it.
+            QRect last;
+            m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *found = now.FindNamed(what);
+                    const bool resting = found && found->area == last;
+                    last = found ? found->area : QRect();
+                    return resting;
+                },
+                &widgets);
         }
         const SShownWidget *element = widgets.FindNamed(what);
         ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "

@@ -116,7 +116,8 @@ void TNewFile::Setup()
     SetWindowContentHeight(ContentHeight);
     TTaskWindow::Setup();
     m_MessageDialog->SetupIfRequired();
-    m_NameRow->setFixedSize(GetContentWidget()->width(), PROPERTY_WIDGET_HEIGHT_MULTILINE);
+    // The row spans the content as the window's layout gives it its width.
+    m_NameRow->setFixedHeight(PROPERTY_WIDGET_HEIGHT_MULTILINE);
     AddWidgetToLayout(m_NameRow);
     m_NameRow->move(0, 5);
     m_NameRow->SetTextRestriction(TPropertyWidget::FileNameRestriction);
