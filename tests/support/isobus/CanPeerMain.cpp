@@ -12,11 +12,15 @@
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
+//   agterm_can_peer vt <bus> <version label> <ms>
+//     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
+//     with the 7-character version label, printing each step's outcome, for ms.
 //
 // The bus's socket folder is the one the socket settings below AGTERM_SYSROOT name, or,
 // with AGTERM_ISO_BUS=FOLDER set (as for the run command's console), that folder.
 #include "SectionRateEcuSim.h"
 #include "StandardStackPeer.h"
+#include "VtClientPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +117,21 @@ int RunStack(QCoreApplication &application, const QStringList &arguments)
     return code;
 }
 
+int RunVt(QCoreApplication &application, const QStringList &arguments)
+{
+    VtClientPeer peer(arguments[2]);
+    QObject::connect(&peer, &StandardStackPeer::Step, &application, [](const QString &line) {
+        Say(line.toLatin1());
+    });
+    QObject::connect(&peer, &StandardStackPeer::Finished, &application, &QCoreApplication::quit);
+    const QByteArray label = arguments[3].toLatin1().leftJustified(7, ' ', true);
+    QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
+    QTimer::singleShot(0, &peer, [&peer, label] { peer.Play(label); });
+    const int code = application.exec();
+    Corlix::Can::VirtualBus::Get(arguments[2]).Flush(10000);
+    return code;
+}
+
 // A system tree of the peer's own whose socket settings put the bus in the folder.
 bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
 {
@@ -137,7 +156,10 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
-        && !ShareBusIn(root, arguments[arguments[1] == QLatin1String("burst") || arguments[1] == QLatin1String("stack") ? 2 : 1],
+        && !ShareBusIn(root, arguments[arguments[1] == QLatin1String("burst") || arguments[1] == QLatin1String("stack")
+                                     || arguments[1] == QLatin1String("vt")
+                                 ? 2
+                                 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
@@ -146,6 +168,8 @@ int main(int argc, char **argv)
         return RunBurst(application, arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("vt"))
+        return RunVt(application, arguments);
     if (arguments.size() != 5)
         return 2;
     SectionRateEcuSim ecu(arguments[1], arguments[2].toUInt(), quint8(arguments[3].toUInt()));
