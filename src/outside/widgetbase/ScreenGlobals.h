@@ -58,6 +58,8 @@ extern bool USE_MINI_VIEWS;
 extern bool USE_MAP_SWITCHBOX_TITLEBAR;
 extern bool USE_MAP_FOCUS_AUTO_SHIFT;
 extern bool USE_KEYBOARD_AUTOPOP;
+// Whether the name-entry task windows open over the whole main screen.
+extern bool TASK_WINDOW_USE_FULLSCREEN;
 
 // Dashboard layout of the panel: whether the operator chooses the number of panels
 // (a fourth guidance block and the time and hard-key blocks join then), and whether
