@@ -100,7 +100,7 @@ class VT_Interface : public QObject
     Q_OBJECT
 
 public:
-    enum vt_control_button_t
+    enum vt_control_button_t : int
     {
         vt_button_esc,
         vt_button_up,
@@ -114,7 +114,7 @@ public:
         vt_input_key_released,
         vt_input_pointing
     };
-    enum vt_alarm_prio_t
+    enum vt_alarm_prio_t : int
     {
         vt_alarm_high,
         vt_alarm_medium,
@@ -127,7 +127,10 @@ public:
         vt_sound_low,
         vt_sound_none
     };
-    enum vt_error_t
+    // The control buttons above, the alarm priorities and the errors are whole ints: the
+    // console sends control codes beyond the named ones, and a server may report any
+    // priority or error code, which the console must receive and refuse.
+    enum vt_error_t : int
     {
         vt_error_none = 0,
         vt_error_pool = 1,
