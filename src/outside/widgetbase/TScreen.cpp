@@ -207,6 +207,16 @@ void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *
                                        const QString &tooltip)
 {
     Register({index, 'F', name, QString(), nullptr, canvas, setupWindow, tooltip});
+    if (setupWindow && setupWindow->metaObject()->indexOfSignal("CloseWindow()") >= 0)
+        connect(setupWindow, SIGNAL(CloseWindow()), this, SLOT(OnSetupWindowClosed()), Qt::UniqueConnection);
+}
+
+void TScreen::OnSetupWindowClosed()
+{
+    if (auto *window = qobject_cast<QWidget *>(sender()))
+        window->hide();
+    if (!m_Canvases.isEmpty())
+        ShowCanvas(m_Canvases.first());
 }
 
 void TScreen::NavigationButtonsAdded()
