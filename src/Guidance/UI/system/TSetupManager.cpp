@@ -136,6 +136,16 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
     m_ExitButton->SetToolTip(tr("Exit Setup", "ToolTip"));
     connect(m_ExitButton, &QPushButton::clicked, this, &TSetupManager::OnClose);
 
+    // Until the console's look provides the buttons' pictures they show what they do.
+    const struct
+    {
+        TPushButton *button;
+        const char *caption;
+    } standIns[] = {{m_PreviousButton, QT_TR_NOOP("Back")}, {m_NextButton, QT_TR_NOOP("Next")},
+                    {m_UpButton, QT_TR_NOOP("Up")},       {m_ExitButton, QT_TR_NOOP("Exit")},
+                    {m_ReturnButton, QT_TR_NOOP("Menu")}};
+    for (const auto &standIn : standIns)
+        standIn.button->SetPictureStandIn(tr(standIn.caption), QColor(225, 228, 232), QColor(40, 40, 40));
     for (TPushButton *button : {m_PreviousButton, m_NextButton, m_UpButton, m_ExitButton, m_ReturnButton}) {
         button->setEnabled(true);
         button->setParent(this);
@@ -180,7 +190,8 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
     QFont statusFont = m_LargeFont;
     statusFont.setPixelSize(14);
     m_StatusLabel->setFont(statusFont);
-    m_StatusLabel->SetTextColor(statusWindowColor);
+    // Light text: the status line lies on the window's dark page.
+    m_StatusLabel->SetTextColor(regularTextColor);
     m_StatusLabel->show();
 
     if (m_UserLevels) {
@@ -222,7 +233,8 @@ void TSetupManager::LayOutControls()
     else
         m_ExitButton->move(0, TWO_SCREEN_SETUP_MANAGER ? height() - h : SETUP_AREA_HEIGHT - h);
     m_ReturnButton->move(right, height() - h);
-    m_HintLabel->setGeometry(w, SETUP_WINDOW_POS_Y, width() - 2 * w, height() - SETUP_WINDOW_POS_Y);
+    const int menusTop = height() - qMin(3 * MAX_MENU_HEIGHT, height() - LargeExitHeight);
+    m_HintLabel->setGeometry(w, LargeExitHeight, width() - 2 * w, qMax(menusTop - LargeExitHeight, SETUP_WINDOW_POS_Y));
     m_StatusLabel->setGeometry(STATUS_WINDOW_LEFT_MARGIN, 0, int(0.75 * (width() - 2 * w)), STATUS_WINDOW_HEIGHT);
     m_SteeringStatus->move(width() - STATUS_WINDOW_RIGHT_MARGIN - m_SteeringStatus->width(), 0);
     if (m_ContentsArea) {
