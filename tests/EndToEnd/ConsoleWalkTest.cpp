@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,62 @@ bool MainScreenWhole(const TShownWidgets &widgets)
         && widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("GuidanceMenu"));
 }
 
+// The dashboard's blocks lie within the strip, side by side, none over another.
+bool BlocksFitTheStrip(const TShownWidgets &widgets)
+{
+    const SShownWidget *strip = widgets.Find(QStringLiteral("TDashboard"));
+    QVector<QRect> blocks;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type.endsWith(QLatin1String("Block")))
+            blocks.append(widget.area);
+    }
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (!strip || !strip->area.contains(blocks[i]))
+            return false;
+        for (int j = i + 1; j < blocks.size(); ++j) {
+            if (blocks[i].intersects(blocks[j]))
+                return false;
+        }
+    }
+    return !blocks.isEmpty();
+}
+
+// The map's buttons, by their tool tips.
+const QString LayersButton = QStringLiteral("Select Visible Map Layers");
+const QString ViewModeButton =
+    QStringLiteral("Toggle Map View Mode - Perspective View - North Up View - Overhead View");
+const QString RecentreButton = QStringLiteral("Centers the map view on the vehicle following a map panning operation");
+const QString SelectModeButton =
+    QStringLiteral("Press and hold on the map for half a second to enter selection mode then slide to highlight an "
+                   "item (e.g. flag point, boundary, etc.). Release to select the highlighted item.");
+// The map between its button strip and the dashboard, and the band of sky the
+// perspective view shows above the ground.
+const QRect MapArea(64, 60, 672, 340);
+const QRect SkyBand(64, 60, 672, 30);
+
+// The share of the area's pixels that are the sky's blue.
+double ShareOfSky(const QImage &picture, const QRect &area)
+{
+    int sky = 0;
+    int all = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QColor colour = picture.pixelColor(x, y);
+            ++all;
+            sky += colour.blue() > 150 && colour.blue() > colour.red() + 40;
+        }
+    }
+    return all ? double(sky) / all : 0.0;
+}
+
+// Whether the widget with the text is shown and offered (enabled) as wanted.
+bool ButtonOffered(const TShownWidgets &widgets, const QString &text, bool offered)
+{
+    const SShownWidget *button = widgets.FindNamed(text);
+    return button && button->enabled == offered;
+}
+
 // The buttons and menus shown, for a failure's message.
 QString Describe(const TShownWidgets &widgets)
 {
@@ -217,6 +274,85 @@ protected:
             EXPECT_LT(ShareDarker(screen, dashboard->area, 30), 0.5) << after;
     }
 
+    // The map's own buttons, and the map under the operator's finger.
+    void WalkTheMap()
+    {
+        SCOPED_TRACE("the map");
+        TShownWidgets widgets = m_Console.Widgets();
+        const SShownWidget *viewMode = widgets.FindNamed(ViewModeButton);
+        const SShownWidget *layers = widgets.FindNamed(LayersButton);
+        ASSERT_NE(viewMode, nullptr) << Describe(widgets).toStdString();
+        ASSERT_NE(layers, nullptr);
+        const QPoint viewModeAt = Centre(*viewMode);
+        const QPoint layersAt = Centre(*layers);
+
+        // Toggle Map: north up, then perspective (sky above the map's ground), then the
+        // overhead view again; each view shows the map around the vehicle.
+        const auto mapDrawn = [this](bool sky) {
+            return TestSupport::WaitUntil(
+                [&] {
+                    const QImage screen = m_Console.Grab();
+                    const QRect ground = sky ? MapArea.adjusted(0, 90, 0, 0) : MapArea;
+                    return (ShareOfSky(screen, SkyBand) > 0.5) == sky && Colours(screen, ground) > 3;
+                },
+                60000);
+        };
+        m_Console.Tap(viewModeAt);
+        EXPECT_TRUE(mapDrawn(false)) << "the north-up view shows no map";
+        m_Console.Tap(viewModeAt);
+        EXPECT_TRUE(mapDrawn(true)) << "the perspective view shows no sky or no map";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("map-perspective.png")));
+        m_Console.Tap(viewModeAt);
+        EXPECT_TRUE(mapDrawn(false)) << "the overhead view does not come back";
+
+        // Select Visible: the layer list, titled, closed by its Cancel.
+        m_Console.Tap(layersAt);
+        TShownWidgets shown;
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *list = now.Find(QStringLiteral("TMultiListControl"));
+                return list && list->title == QLatin1String("Map Layers");
+            },
+            &shown))
+            << "Select Visible shows no layer list";
+        if (const SShownWidget *list = shown.Find(QStringLiteral("TMultiListControl"))) {
+            const QImage screen = m_Console.Grab();
+            screen.save(m_Pictures.filePath(QStringLiteral("map-layers.png")));
+            EXPECT_GT(Colours(screen, list->area), 3) << "the layer list shows an empty face";
+            const SShownWidget *cancel = shown.FindNamed(QStringLiteral("Cancel"));
+            ASSERT_NE(cancel, nullptr);
+            m_Console.Tap(Centre(*cancel));
+            EXPECT_TRUE(m_Console.WaitFor(
+                [](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMultiListControl")); }));
+        }
+
+        // A press held still on the map enters selection mode, which the select-mode
+        // button shows while the finger stays down.
+        const QPoint onTheMap(300, 300);
+        m_Console.Press(onTheMap);
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return ButtonOffered(now, SelectModeButton, true); }))
+            << "a held press shows no selection mode";
+        m_Console.Release();
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return ButtonOffered(now, SelectModeButton, false); }));
+
+        // Dragging the map pans it away from the vehicle; Recenter brings it back.
+        m_Console.Press(onTheMap);
+        for (int step = 1; step <= 8; ++step)
+            m_Console.MoveTo(onTheMap + QPoint(20 * step, 10 * step));
+        m_Console.Release();
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return ButtonOffered(now, RecentreButton, true); }, &shown))
+            << "dragging the map does not pan it";
+        if (const SShownWidget *recentre = shown.FindNamed(RecentreButton))
+            m_Console.Tap(Centre(*recentre));
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return ButtonOffered(now, RecentreButton, false); }))
+            << "Recenter does not bring the vehicle back";
+        BackToTheMap("the map's buttons");
+    }
+
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath()};
@@ -244,6 +380,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
     m_Console.Tap(Centre(*yes));
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
     ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets));
+    EXPECT_TRUE(BlocksFitTheStrip(widgets)) << Describe(widgets).toStdString();
 
     // The console took its time from GPS at the start: that alarm shows in the alarm bar
     // at the next one-second check, and its Hide button takes it away.
@@ -345,6 +482,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         }
         BackToTheMap(step.element);
     }
+
+    WalkTheMap();
 
     // The main screen once the walk is over, the drive well under way: the README's picture.
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("main.png")));

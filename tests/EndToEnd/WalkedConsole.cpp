@@ -183,6 +183,22 @@ void TWalkedConsole::Tap(const QPoint &at)
                                         QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void TWalkedConsole::Press(const QPoint &at)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+void TWalkedConsole::MoveTo(const QPoint &at)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+void TWalkedConsole::Release()
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 void TWalkedConsole::Key(const QString &keys)
 {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});

@@ -66,6 +66,10 @@ public:
     QImage Grab();
     bool Grab(const QString &path);
     void Tap(const QPoint &at);
+    // A finger put down at the point, moved on the screen, and lifted.
+    void Press(const QPoint &at);
+    void MoveTo(const QPoint &at);
+    void Release();
     void Key(const QString &keys);
     QString UserLog() const;
     // A file of the session's internal drive.

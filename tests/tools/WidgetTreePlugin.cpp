@@ -6,9 +6,10 @@
 // AGTERM_WIDGET_TREE names the file. A test creates FILE.request; the plug-in then writes
 // the shown widgets to FILE, one a line, and removes the request:
 //
-//     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>window title<TAB>text
+//     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>title<TAB>text
 //
-// with the geometry in screen coordinates, the text a label's or a button's (else its
+// with the geometry in screen coordinates, the title a window's or a titled pop-up's,
+// the text a label's or a button's (else its
 // tool tip), the levels of a menu element's name separated by "/", other control
 // characters in texts replaced by spaces. Only widgets shown on
 // the screen are listed, parents before their children.
@@ -50,7 +51,7 @@ void Write(QTextStream &out, const QWidget *widget)
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));
     out << widget->metaObject()->className() << '\t' << Flat(widget->objectName()) << '\t' << at.x() << ','
         << at.y() << ',' << widget->width() << ',' << widget->height() << '\t' << (widget->isEnabled() ? 1 : 0)
-        << '\t' << Flat(widget->isWindow() ? widget->windowTitle() : QString()) << '\t' << Flat(text) << '\n';
+        << '\t' << Flat(widget->windowTitle()) << '\t' << Flat(text) << '\n';
     for (const QObject *child : widget->children()) {
         if (child->isWidgetType())
             Write(out, static_cast<const QWidget *>(child));

@@ -24,6 +24,15 @@ QVariant DefaultValue(int id)
         {12620, 1},      // time decimals of re-output sentences
         {12621, 4},      // latitude and longitude minute decimals of re-output sentences
         {12664, false},  // reverse direction from the receiver
+        {12840, true},   // the operator may drag the map to pan it
+        // Zoom of each map view mode (pixels per metre), for both views: a map shows
+        // the ground around the vehicle in every mode before the operator first zooms.
+        {12844, 3.0},
+        {12845, 3.0},
+        {12846, 3.0},
+        {12847, 3.0},
+        {12848, 3.0},
+        {12849, 3.0},
         {14113, 0.0},    // headland width, metres
         {14328, 0.0},    // smallest GPS quality value of the job
         {14329, 0.0},    // largest GPS quality value of the job

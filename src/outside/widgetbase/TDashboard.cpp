@@ -5,6 +5,14 @@
 #include "TScreen.h"
 #include "TSerializer.h"
 
+#include <QPainter>
+
+namespace {
+
+const QColor StripColour(28, 32, 38);
+
+} // namespace
+
 TDashboard::TDashboard(QWidget *parent)
     : QWidget(parent)
 {
@@ -70,6 +78,7 @@ void TDashboard::UnRegisterBlock(TDashboardBlock *block)
     for (int i = 0; i < m_Blocks.size(); ++i) {
         if (m_Blocks.at(i).first == block) {
             m_Blocks.removeAt(i);
+            m_LaidOut.remove(block);
             block->setParent(nullptr);
             return;
         }
@@ -105,17 +114,30 @@ bool TDashboard::ReclaimMainScreenBlock(TDashboardBlock *block)
 
 void TDashboard::LayOutBlocks()
 {
-    int left = 0;
+    // Each block at its own width, a gap apart; a block that would reach past the strip's
+    // end is hidden rather than cut or laid over its neighbour.
+    int left = BlockGap;
+    const int height = qMin(this->height() - 2 * BlockGap, DASHBOARD_PANEL_STANDARD_HEIGHT - 2 * BlockGap);
     for (const auto &registered : qAsConst(m_Blocks)) {
         TDashboardBlock *block = registered.first;
-        if (block->isHidden() && block->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        if (block->isHidden() && block->testAttribute(Qt::WA_WState_ExplicitShowHide) && !m_LaidOut.contains(block))
             continue;
-        if (left + DASHBOARD_PANEL_STANDARD_WIDTH > width()) {
+        const int width = qBound(block->GetMinimumWidth(), block->width(), block->GetMaximumWidth());
+        if (left + width > this->width()) {
             block->hide();
+            m_LaidOut.insert(block);
             continue;
         }
-        block->setGeometry(left, 0, DASHBOARD_PANEL_STANDARD_WIDTH, qMin(height(), DASHBOARD_PANEL_STANDARD_HEIGHT));
+        block->setFixedSize(width, height);
+        block->move(left, (this->height() - height) / 2);
         block->show();
-        left += DASHBOARD_PANEL_STANDARD_WIDTH;
+        m_LaidOut.remove(block);
+        left += width + BlockGap;
     }
+}
+
+void TDashboard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), StripColour);
 }

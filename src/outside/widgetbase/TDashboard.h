@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,9 +57,16 @@ public:
     // The shown blocks side by side from the strip's left end, as many as fit, each of
     // the standard block size.
     void LayOutBlocks();
+    // The room between two blocks and around them.
+    static constexpr int BlockGap = 2;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
+    // Blocks the layout hid for want of room, as against those hidden by their owners.
+    QSet<TDashboardBlock *> m_LaidOut;
     bool m_Editable = false;
     QTimer m_RefreshTimer;
 };

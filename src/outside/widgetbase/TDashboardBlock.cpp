@@ -1,5 +1,6 @@
 #include "TDashboardBlock.h"
 
+#include "ScreenGlobals.h"
 #include "TCustomizeEditWidget.h"
 #include "TRenderUtils.h"
 #include "UIColors.h"
@@ -12,6 +13,17 @@ constexpr int IconSize = 34;
 constexpr int SmallIconSize = 16;
 // A section this tall shows its gauge; shorter ones the icon or the small icon.
 constexpr int GaugeSectionHeight = 50;
+// The frame around the block's sections, and the room between an icon and a text.
+constexpr int FrameMargin = 2;
+constexpr int TextGap = 4;
+// Pixel sizes of the texts: an element's name, a tall section's figure, the least of both.
+constexpr int NameSize = 12;
+constexpr int LargeFigureSize = 22;
+constexpr int RowFigureSize = 14;
+constexpr int MinimumTextSize = 9;
+const QColor BlockFaceColour(52, 58, 68);
+const QColor BlockFrameColour(96, 104, 116);
+const QColor NameColour(190, 198, 210);
 
 } // namespace
 
@@ -141,6 +153,16 @@ QList<int> TDashboardBlock::ShownElements() const
     return shown;
 }
 
+int TDashboardBlock::GetSections() const
+{
+    if (m_Sections >= 0)
+        return m_Sections;
+    int selected = 0;
+    for (const TInfo &info : m_Info)
+        selected += info.selected;
+    return DASHBOARD_PANEL_MAX_SECTIONS > 0 ? qMin(selected, DASHBOARD_PANEL_MAX_SECTIONS) : selected;
+}
+
 int TDashboardBlock::GetVisibleIndex(int n) const
 {
     return ShownElements().value(n, -1);
@@ -148,50 +170,109 @@ int TDashboardBlock::GetVisibleIndex(int n) const
 
 QRect TDashboardBlock::GetBoundsForIndex(int index) const
 {
-    // The sections share the block's height, one below the other.
+    // The sections share the block's face inside its frame, one below the other.
     const QList<int> shown = ShownElements();
     const int position = shown.indexOf(index);
     if (position < 0)
         return QRect();
-    const int top = height() * position / shown.size();
-    const int bottom = height() * (position + 1) / shown.size();
-    return QRect(0, top, width(), bottom - top);
+    const QRect face = rect().adjusted(FrameMargin, FrameMargin, -FrameMargin, -FrameMargin);
+    const int top = face.top() + face.height() * position / shown.size();
+    const int bottom = face.top() + face.height() * (position + 1) / shown.size();
+    return QRect(face.left(), top, face.width(), bottom - top);
+}
+
+int TDashboardBlock::GaugeSide() const
+{
+    return qMin(height() - 2 * FrameMargin, m_GaugeWidth);
 }
 
 QRect TDashboardBlock::GetGaugeTextRect(QPoint origin, int) const
 {
-    // The lower half of the gauge, below its dial.
-    const int side = m_GaugeWidth;
-    return QRect(origin.x(), origin.y() + side / 2, side, side / 2);
+    // Beside the gauge, below the element's name, to the block's right edge.
+    const int side = GaugeSide();
+    const int left = origin.x() + side + TextGap;
+    const int nameHeight = side * 2 / 5;
+    return QRect(left, origin.y() + nameHeight, width() - FrameMargin - TextGap - left, side - nameHeight);
 }
 
 void TDashboardBlock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(BlockFrameColour);
+    painter.setBrush(BlockFaceColour);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     for (const int index : ShownElements()) {
         const TInfo &info = m_Info.at(index);
         const QRect bounds = GetBoundsForIndex(index);
         const QColor colour = GetTextColour(index).isValid() ? GetTextColour(index) : regularTextColor;
-        const int fontSize = info.largeText ? bounds.height() / 2 : bounds.height() / 3;
+        const QString text = info.text.isEmpty() ? m_PlaceholderText : info.text;
         if (info.showGauge && !info.gauge.isNull() && bounds.height() >= GaugeSectionHeight) {
-            const int side = qMin(bounds.height(), m_GaugeWidth);
-            const QRect gauge(bounds.left(), bounds.top(), side, side);
+            // One tall section: the gauge at the left, the element's name and its figure
+            // beside it.
+            const int side = GaugeSide();
+            const QRect gauge(bounds.left(), bounds.top() + (bounds.height() - side) / 2, side, side);
             drawIcon(&painter, gauge, info.gauge, index);
-            const QRect text = GetGaugeTextRect(gauge.topLeft(), index).translated(0, info.textOffset);
-            TRenderUtils::RenderText(&painter, text, Qt::AlignCenter, info.text, false, qMax(1, fontSize / 2), colour,
-                                     true, true);
+            const QRect figure = GetGaugeTextRect(gauge.topLeft(), index).translated(0, info.textOffset);
+            const QRect name(figure.left(), gauge.top(), figure.width(), figure.top() - gauge.top());
+            DrawName(&painter, name, info.label, Qt::AlignLeft | Qt::AlignBottom);
+            DrawFigure(&painter, figure.intersected(bounds), text, colour, Qt::AlignLeft | Qt::AlignVCenter,
+                       info.largeText ? LargeFigureSize + 4 : LargeFigureSize);
             continue;
         }
+        // A row: icon, name, and the figure at the right end.
         const int side = bounds.height() >= IconSize ? IconSize : SmallIconSize;
         const QPixmap &icon = side == IconSize ? info.icon : info.smallIcon;
         const QRect iconRect(bounds.left(), bounds.top() + (bounds.height() - side) / 2, side, side);
-        if (info.showIcon && !icon.isNull())
+        const bool iconShown = info.showIcon && !icon.isNull();
+        if (iconShown)
             drawIcon(&painter, iconRect, icon, index);
-        const QRect text(iconRect.right() + 1, bounds.top() + info.textOffset, bounds.width() - side,
-                         bounds.height());
-        TRenderUtils::RenderText(&painter, text, Qt::AlignVCenter | Qt::AlignRight, info.text, false,
-                                 qMax(1, fontSize), colour, true, true);
+        const int left = iconShown || info.ownIndicator ? iconRect.right() + 1 + TextGap : bounds.left() + TextGap;
+        const QRect row(left, bounds.top() + info.textOffset, bounds.right() - TextGap - left + 1, bounds.height());
+        const int figureSize = qBound(MinimumTextSize, bounds.height() / 2, RowFigureSize);
+        const int figureWidth = DrawFigure(&painter, row, text, colour, Qt::AlignRight | Qt::AlignVCenter,
+                                           info.largeText ? figureSize + 2 : figureSize);
+        const QRect name(row.left(), row.top(), row.width() - figureWidth - TextGap, row.height());
+        DrawName(&painter, name, info.label, Qt::AlignLeft | Qt::AlignVCenter);
     }
+}
+
+void TDashboardBlock::DrawName(QPainter *painter, const QRect &rect, const QString &name, int alignment) const
+{
+    if (rect.width() <= 0 || rect.height() <= 0 || name.isEmpty())
+        return;
+    painter->save();
+    QFont font = painter->font();
+    font.setBold(false);
+    font.setPixelSize(qBound(MinimumTextSize, rect.height() * 3 / 8, NameSize));
+    painter->setFont(font);
+    painter->setPen(NameColour);
+    painter->drawText(rect, alignment, QFontMetrics(font).elidedText(name, Qt::ElideRight, rect.width()));
+    painter->restore();
+}
+
+int TDashboardBlock::DrawFigure(QPainter *painter, const QRect &rect, const QString &text, const QColor &colour,
+                                int alignment, int pixelSize) const
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return 0;
+    // The figure shrinks to fit its room, never below the smallest readable size, and
+    // is never taller than its section.
+    QFont font = painter->font();
+    font.setBold(true);
+    int size = qMin(pixelSize, rect.height());
+    for (font.setPixelSize(size); size > MinimumTextSize; font.setPixelSize(--size)) {
+        if (QFontMetrics(font).horizontalAdvance(text) <= rect.width())
+            break;
+    }
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(colour);
+    painter->drawText(rect, alignment, shown);
+    painter->restore();
+    return metrics.horizontalAdvance(shown);
 }
 
 void TDashboardBlock::UpdateIndex(int index)

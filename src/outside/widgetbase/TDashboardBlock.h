@@ -77,9 +77,10 @@ public:
     // The block's name in the dashboard's block list.
     void SetBlockName(const QString &name) { m_BlockName = name; }
     QString GetBlockName() const { return m_BlockName; }
-    // How many sections the dashboard's layout shows of this block; all of them until
-    // the dashboard says otherwise.
-    virtual int GetSections() const { return m_Sections < 0 ? m_Info.size() : m_Sections; }
+    // How many sections the dashboard's layout shows of this block: until the dashboard
+    // says otherwise, one for each element the operator has shown, as many as a block
+    // holds (DASHBOARD_PANEL_MAX_SECTIONS).
+    virtual int GetSections() const;
     void SetSections(int sections);
     // An index outside the sections is ignored.
     void SetInfoLabel(int index, const QString &label);
@@ -107,7 +108,8 @@ public:
     // The section the element is drawn in, in block coordinates; empty while the
     // element is not shown.
     QRect GetBoundsForIndex(int index) const;
-    // Where the figure is written over a gauge whose top-left corner is at origin.
+    // Where the figure of a section drawn with its gauge is written, for a gauge whose
+    // top-left corner is at origin: beside the gauge, below the element's name.
     virtual QRect GetGaugeTextRect(QPoint origin, int index) const;
 
     // The text a section shows while its figure is not known.
@@ -123,6 +125,13 @@ protected:
 private:
     // The shown elements, in section order, no more than the sections.
     QList<int> ShownElements() const;
+    // The side of a section's gauge: the block's face, no wider than the gauge.
+    int GaugeSide() const;
+    // An element's name, cut short with an ellipsis where it does not fit.
+    void DrawName(QPainter *painter, const QRect &rect, const QString &name, int alignment) const;
+    // A section's figure, as large as pixelSize where it fits; answers the width drawn.
+    int DrawFigure(QPainter *painter, const QRect &rect, const QString &text, const QColor &colour, int alignment,
+                   int pixelSize) const;
     QString m_Title;
     bool m_Compact = false;
     int m_GaugeWidth = 0;

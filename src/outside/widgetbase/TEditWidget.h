@@ -56,7 +56,18 @@ signals:
     void selectionChanged(int index);
     void NumberPadCancelled();
 
+protected:
+    // A choice list's face: its title, a row per option with the chosen one marked,
+    // and Cancel; tapping an option picks and accepts it and closes the list.
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
+    bool IsChoiceList() const { return m_Item.Kind == TEditItem::ChoiceKind; }
+    QRect OptionRect(int index) const;
+    QRect CancelRect() const;
+    int ChoiceListHeight() const;
+
     TEditItem m_Item;
     QString m_Title;
     int m_Decimals = -1;

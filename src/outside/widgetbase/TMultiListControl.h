@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QPushButton;
+
 // A pop-up list of check options with rows of channels below them: each row shows the
 // selected entry of its channel list and, while its buttons are shown, steps through
 // the list or opens an editor for it.
@@ -20,7 +22,11 @@ public:
 
     void SetEditItem(const TEditItem &item);
     const TEditItem &GetItem() const { return m_Item; }
-    void SetTitle(const QString &title) { m_Title = title; }
+    void SetTitle(const QString &title)
+    {
+        m_Title = title;
+        setWindowTitle(title);
+    }
     QString GetTitle() const { return m_Title; }
 
     // Options outside the item are ignored, and never checked.
@@ -59,6 +65,20 @@ public:
 
     static constexpr int RowCount = 3;
 
+    // Where the operator taps, in the list's coordinates: an option's check row, a
+    // channel row's step button (direction -1 or 1) and its edit button; empty for a
+    // part not shown.
+    QRect OptionRect(int option) const;
+    QRect StepRect(int row, int direction) const;
+    QRect EditRect(int row) const;
+
+protected:
+    // The list's face: its title, a check row per offered option, a row per channel list
+    // (with step and edit buttons while they are shown) and OK and Cancel; a tap on a
+    // part runs the operator's action of that part.
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
 signals:
     void NewValue(double value);
     void selectionChanged(int option);
@@ -78,11 +98,21 @@ private:
     };
 
     bool IsRow(int row) const { return row >= 0 && row < RowCount; }
+    // An option with a text is offered; one without is not shown.
+    bool IsOffered(int option) const;
+    // Whether the channel row has entries to show.
+    bool IsRowShown(int row) const { return IsRow(row) && !m_Rows[row].ids.isEmpty(); }
+    QRect ChannelRowRect(int row) const;
+    QRect ConfirmRect() const;
+    QRect CancelRect() const;
+    void resizeEvent(QResizeEvent *event) override;
 
     TEditItem m_Item;
     QString m_Title;
     QVector<bool> m_Checked;
     SRow m_Rows[RowCount];
+    QPushButton *m_ConfirmButton;
+    QPushButton *m_CancelButton;
 };
 
 #endif

@@ -281,10 +281,23 @@ void TPushButton::PaintStandIn(QPainter &painter)
     painter.setBrush(face);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
     if (m_Icon.isNull() && text().isEmpty() && !m_StandInCaption.isEmpty()) {
+        // As large as the face lets the caption's longest word be read whole.
+        const QRect area = rect().adjusted(3, 3, -3, -3);
         QFont font = painter.font();
-        font.setPixelSize(11);
+        int size = 11;
+        for (font.setPixelSize(size); size > 7; font.setPixelSize(--size)) {
+            const QFontMetrics metrics(font);
+            bool fits = true;
+            for (const QString &word : m_StandInCaption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                fits = fits && metrics.horizontalAdvance(word) <= area.width();
+            if (fits && metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption).height()
+                            <= area.height())
+                break;
+        }
         painter.setFont(font);
-        painter.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption);
+        if (!isEnabled())
+            painter.setPen(QColor(m_StandInText.red(), m_StandInText.green(), m_StandInText.blue(), 110));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption);
     }
     painter.restore();
 }

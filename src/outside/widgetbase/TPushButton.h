@@ -166,6 +166,7 @@ public:
     // a plain face in the colour, and, without an icon and a text, the caption in the text
     // colour, so that the button can be seen and pressed.
     void SetPictureStandIn(const QString &caption, const QColor &face, const QColor &text);
+    QString GetPictureStandInCaption() const { return m_StandInCaption; }
 
 private:
     void PaintStandIn(QPainter &painter);

@@ -1,5 +1,7 @@
 #include "TRenderUtils.h"
 
+#include "UIColors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -40,6 +42,25 @@ void TRenderUtils::RenderSunkenRect(QPainter *painter, const QRect &rect, const 
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->restore();
+}
+
+void TRenderUtils::RenderPopupListFace(QPainter *painter, const QRect &rect, const QString &title, int titleHeight)
+{
+    if (!painter)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(popupListFrameColor);
+    painter->setBrush(popupListFaceColor);
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    QFont font = painter->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(regularTextColor);
+    painter->drawText(QRect(rect.left(), rect.top(), rect.width(), titleHeight), Qt::AlignCenter, title);
+    font.setBold(false);
+    font.setPixelSize(13);
+    painter->setFont(font);
 }
 
 void TRenderUtils::RenderTextInsideRect(QPainter *painter, const QRect &rect, int alignment, const QString &text,

@@ -26,6 +26,10 @@ public:
                                  const QColor &highlight, const QColor &frame);
     // Draws text on one line inside the rectangle with the alignment, at the largest
     // pixel size from pixelSize down to minimumPixelSize at which it fits the width.
+    // Draws a pop-up list's rounded face over the rectangle with the title centred in
+    // its top titleHeight rows; the painter is left antialiased, with the list's regular
+    // font.
+    static void RenderPopupListFace(QPainter *painter, const QRect &rect, const QString &title, int titleHeight);
     static void RenderTextInsideRect(QPainter *painter, const QRect &rect, int alignment, const QString &text,
                                      int pixelSize, int minimumPixelSize, const QColor &color);
     // Draws the picture stretched over the rectangle, turned clockwise by degrees about

@@ -28,6 +28,11 @@ extern const QColor editTextColor;
 extern const QColor regularButtonTextColor;
 extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
+// The face and frame of pop-up lists, the face of their parts and of a chosen part.
+extern const QColor popupListFaceColor;
+extern const QColor popupListFrameColor;
+extern const QColor popupListPartColor;
+extern const QColor popupListChosenColor;
 // Hints beside a page's rows.
 extern const QColor hintTextColor;
 // The veil behind a panel that edits values over the screen.

@@ -215,8 +215,9 @@ TEST_F(TDashboardBlockTest, SharesItsHeightAmongTheShownElements)
     EXPECT_EQ(m_Block.GetVisibleIndex(0), 0);
     EXPECT_EQ(m_Block.GetVisibleIndex(1), 2);
     EXPECT_EQ(m_Block.GetVisibleIndex(2), -1);
-    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(0, 0, 160, 32));
-    EXPECT_EQ(m_Block.GetBoundsForIndex(2), QRect(0, 32, 160, 32));
+    // Inside the block's two-pixel frame.
+    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(2, 2, 156, 30));
+    EXPECT_EQ(m_Block.GetBoundsForIndex(2), QRect(2, 32, 156, 30));
     EXPECT_TRUE(m_Block.GetBoundsForIndex(1).isEmpty());
     EXPECT_TRUE(m_Block.GetBoundsForIndex(7).isEmpty());
 
@@ -224,7 +225,7 @@ TEST_F(TDashboardBlockTest, SharesItsHeightAmongTheShownElements)
     QSignalSpy changed(&m_Block, &TDashboardBlock::ChangedBlockInfo);
     m_Block.SetSections(1);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(0, 0, 160, 64));
+    EXPECT_EQ(m_Block.GetBoundsForIndex(0), QRect(2, 2, 156, 60));
     EXPECT_EQ(m_Block.GetVisibleIndex(1), -1);
 }
 

@@ -268,9 +268,14 @@ void TGuidanceBlock::UpdateAreas()
         // The job keeps the covered area; what remains is the field less it.
         remaining = qMax(0.0f, JobInfoPtr->GetBoundaryArea() - JobInfoPtr->GetCoveredArea(counter));
     }
+    // The figure with the unit of its kind: the stand-in gauges carry no unit of their own.
     const auto text = [](float squareMetres) {
         const double hectares = TUnits::ConvertSqMetersToHectares(squareMetres);
-        return TUnits::GetValueString(hectares, EUnitsType(8), hectares < 10.0 ? 2 : 1, TUnits::NoThreshold, 1.0f);
+        QString value;
+        QString unit;
+        TUnits::GetValueAndUnitString(hectares, value, unit, EUnitsType(8), hectares < 10.0 ? 2 : 1,
+                                      TUnits::NoThreshold, 1.0f);
+        return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
     };
     UpdateText(AreaWorkedElement, text(worked), nullptr, true, false);
     UpdateText(AreaRemainingElement, text(remaining), nullptr, true, false);

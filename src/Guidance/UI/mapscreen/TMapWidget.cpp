@@ -87,6 +87,25 @@ QString ViewModeIcon(int mode)
     }
 }
 
+// The view a mode shows, on the view-mode button's face where its picture is missing.
+QString ViewModeCaption(int mode)
+{
+    switch (mode) {
+    case 0:
+        return TMapWidget::tr("Overhead View");
+    case 1:
+        return TMapWidget::tr("North Up View");
+    case 2:
+        return TMapWidget::tr("Perspective View");
+    default:
+        return QString();
+    }
+}
+
+// The plain tile of a button whose picture the resources lack.
+const QColor StandInFace(30, 40, 50, 200);
+const QColor StandInText(255, 255, 255, 220);
+
 QSpacerItem *ExpandingSpacer()
 {
     return new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -123,6 +142,11 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
         MainScreen, tr("Layer Unavailable"),
         tr("Job file does not contain GPS Quality data.  The GPS Quality Map layer cannot be shown."),
         TMessageDialog::OkDialog, false, QPixmap());
+    // Over the middle of the screen, on a face of their own, not in its corner over the map.
+    for (TMessageDialog *dialog : {m_AppliedRateDialog, m_GPSQualityDialog}) {
+        dialog->SetAdjustOnShow(true);
+        dialog->setAutoFillBackground(true);
+    }
     m_ProjectLineAlarm = new TAlarm(13060, QCoreApplication::translate("TAlarm", "Project Line Too Far"), 3, 1, -1,
                                     EDiagnosticComponent(2), 40008, EDTCSeverity(1), QString(), -999, -1, QString(),
                                     tr("The locked project line is too far away and has been unlocked."), true, 0);
@@ -198,17 +222,14 @@ TAlarm *TMapWidget::GetProjectLineAlarm() const
 }
 
 void TMapWidget::SetUpIconButton(TPushButton *button, const QString &icon, const QString &selectedBackground,
-                                 const QString &toolTip)
+                                 const QString &toolTip, const QString &caption)
 {
     button->setFixedSize(VIEW_ICON_SIZE, VIEW_ICON_SIZE);
     button->SetIcon(icon, QSize(-1, -1), true);
     if (!selectedBackground.isEmpty())
         button->SetBackgroundSelected(selectedBackground);
     button->SetToolTip(toolTip);
-    // Where the console's resources lack the pictures, a plain tile with the first words
-    // of what the button does.
-    button->SetPictureStandIn(toolTip.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1),
-                              QColor(30, 40, 50, 200), QColor(255, 255, 255, 220));
+    button->SetPictureStandIn(caption, StandInFace, StandInText);
 }
 
 void TMapWidget::BuildButtons()
@@ -216,20 +237,24 @@ void TMapWidget::BuildButtons()
     const QString halo = QStringLiteral("Halo");
     for (TPushButton *button : {m_ZoomInButton, m_ZoomOutButton, m_ViewModeButton, m_LayersButton})
         button->setEnabled(true);
-    SetUpIconButton(m_ZoomInButton, QStringLiteral("ViewIcons_zoomin"), halo, tr("Zoom In", "ToolTip"));
-    SetUpIconButton(m_ZoomOutButton, QStringLiteral("ViewIcons_zoomout"), halo, tr("Zoom Out", "ToolTip"));
+    SetUpIconButton(m_ZoomInButton, QStringLiteral("ViewIcons_zoomin"), halo, tr("Zoom In", "ToolTip"),
+                    tr("Zoom In"));
+    SetUpIconButton(m_ZoomOutButton, QStringLiteral("ViewIcons_zoomout"), halo, tr("Zoom Out", "ToolTip"),
+                    tr("Zoom Out"));
     SetUpIconButton(m_ViewModeButton, ViewModeIcon(m_ShownViewMode), halo,
                     tr("Toggle Map View Mode", "ToolTip") + QStringLiteral("\n- ") + tr("Perspective View")
                         + QStringLiteral("\n- ") + tr("North Up View") + QStringLiteral("\n- ")
-                        + tr("Overhead View"));
+                        + tr("Overhead View"),
+                    ViewModeCaption(m_ShownViewMode));
     SetUpIconButton(m_LayersButton, QStringLiteral("ViewIcons_layers"), QStringLiteral("ViewIcons_layersHalo"),
-                    tr("Select Visible Map Layers", "ToolTip"));
+                    tr("Select Visible Map Layers", "ToolTip"), tr("Map Layers"));
     if (!m_Mini) {
         PrepareForPanelManagement(this);
         m_RecentreButton->setEnabled(false);
         m_RecentreButton->hide();
         SetUpIconButton(m_RecentreButton, QStringLiteral("ViewIcons_center"), halo,
-                        tr("Centers the map view on the vehicle following a map panning operation", "ToolTip"));
+                        tr("Centers the map view on the vehicle following a map panning operation", "ToolTip"),
+                        tr("Recenter"));
         connect(m_RecentreButton, &QPushButton::clicked, this, &TMapWidget::OnRecenter);
         if (MainScreen)
             connect(MainScreen->GetWindowManager(), &TWindowManager::ObstructionLimitChanged, this,
@@ -241,7 +266,8 @@ void TMapWidget::BuildButtons()
                         tr("Press and hold on the map for half a second to enter selection mode then slide to "
                            "highlight an item (e.g. flag point, boundary, etc.). Release to select the highlighted "
                            "item.",
-                           "ToolTip"));
+                           "ToolTip"),
+                        tr("Select"));
     }
     connect(m_ZoomInButton, &QPushButton::clicked, this, &TMapWidget::OnZoomIn);
     connect(m_ZoomOutButton, &QPushButton::clicked, this, &TMapWidget::OnZoomOut);
@@ -398,8 +424,10 @@ void TMapWidget::UpdateViewModeIcon(bool force)
         return;
     m_ShownViewMode = mode;
     const QString icon = ViewModeIcon(mode);
-    if (!icon.isEmpty())
+    if (!icon.isEmpty()) {
         m_ViewModeButton->SetIcon(icon, QSize(-1, -1), true);
+        m_ViewModeButton->SetPictureStandIn(ViewModeCaption(mode), StandInFace, StandInText);
+    }
 }
 
 void TMapWidget::paintEvent(QPaintEvent *event)
@@ -674,6 +702,7 @@ void TMapWidget::BuildSwitchBoxPanel(TObstructionManager *obstructions)
     m_SwitchBoxButton->SetIcon(QStringLiteral("ViewIcons_switchbox"), QSize(-1, -1), true);
     m_SwitchBoxButton->SetBackgroundSelected(QStringLiteral("Halo"));
     m_SwitchBoxButton->SetToolTip(tr("Interactive Switch Box and Boom Display", "ToolTip"));
+    m_SwitchBoxButton->SetPictureStandIn(tr("Switch Box"), StandInFace, StandInText);
     connect(m_SwitchBoxButton, &QPushButton::clicked, this, &TMapWidget::SwitchBoxButtonClickedSlot);
     if (obstructions)
         obstructions->RegisterObstruction(m_SwitchBoxButton, ObstructionLeft);

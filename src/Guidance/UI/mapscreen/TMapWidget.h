@@ -119,8 +119,9 @@ private slots:
 
 private:
     void BuildButtons();
+    // caption: the face of a button whose picture the console's resources lack.
     void SetUpIconButton(TPushButton *button, const QString &icon, const QString &selectedBackground,
-                         const QString &toolTip);
+                         const QString &toolTip, const QString &caption);
     void BuildLegends(QWidget *owner);
     void FillButtonBar();
     void ConnectSystem();

@@ -200,8 +200,8 @@ TEST_F(TGuidanceBlockTest, TheAreasAreThoseOfTheCoverageTheMapShows)
     }
     const auto block = Make(0);
     block->UpdateBlock();
-    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("9.99"));
-    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaRemainingElement).text, QStringLiteral("10.0"));
+    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("9.99 ha"));
+    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaRemainingElement).text, QStringLiteral("10.0 ha"));
 
     // The map's coverage layer picks the counter, which every block then writes back.
     TMapViewSettings view = m_Env.m_Views.GetViewSettings(0);
@@ -209,15 +209,15 @@ TEST_F(TGuidanceBlockTest, TheAreasAreThoseOfTheCoverageTheMapShows)
     view.SetLayerSelection(3);
     m_Env.m_Views.SetViewVisible(0, true);
     block->UpdateBlock();
-    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("10.0"));
+    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("10.0 ha"));
     EXPECT_EQ(m_Env.Param(13456).toInt(), 3);
     EXPECT_EQ(Make(1)->GetShownCoverageCounter(), 3);
 
     // A layer whose data id is no coverage counter of the job reads no areas.
     view.SetLayerSelection(9);
     block->UpdateBlock();
-    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("0.00"));
-    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaRemainingElement).text, QStringLiteral("0.00"));
+    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaWorkedElement).text, QStringLiteral("0.00 ha"));
+    EXPECT_EQ(block->GetInfo(TGuidanceBlock::AreaRemainingElement).text, QStringLiteral("0.00 ha"));
 }
 
 TEST_F(TGuidanceBlockTest, TheSpeedFollowsTheSpeedSourceWithItsPictures)

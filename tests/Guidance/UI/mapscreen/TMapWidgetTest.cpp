@@ -182,6 +182,26 @@ TEST_F(MapWidgetTest, ItIsBuiltWithItsDialogsAlarmAndButtons)
     EXPECT_TRUE(map.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// Where the console's resources lack the buttons' pictures, each face names what the
+// button does in a word or two, the view-mode button the view shown now.
+TEST_F(MapWidgetTest, TheButtonFacesNameTheirActionsAndTheViewShown)
+{
+    m_Env.SetParam(12850, 0);
+    TMapWidget &map = Map();
+    Show();
+    EXPECT_EQ(map.GetZoomInButton()->GetPictureStandInCaption(), QStringLiteral("Zoom In"));
+    EXPECT_EQ(map.GetLayersButton()->GetPictureStandInCaption(), QStringLiteral("Map Layers"));
+    EXPECT_EQ(map.GetSelectModeButton()->GetPictureStandInCaption(), QStringLiteral("Select"));
+    EXPECT_EQ(map.GetRecentreButton()->GetPictureStandInCaption(), QStringLiteral("Recenter"));
+    const char *const views[] = {"Overhead View", "North Up View", "Perspective View", "Overhead View"};
+    for (const char *view : views) {
+        SCOPED_TRACE(view);
+        map.Refresh();
+        EXPECT_EQ(map.GetViewModeButton()->GetPictureStandInCaption(), QLatin1String(view));
+        map.OnToggleView();
+    }
+}
+
 TEST_F(MapWidgetTest, AProjectLineTooFarRaisesItsAlarm)
 {
     m_Env.SetParam(13060, true);

@@ -208,3 +208,20 @@ TEST_F(MapViewSettingsTest, EveryWriteAsksEachMapViewForExactlyOneFrame)
 }
 
 } // namespace
+
+// A console whose store has never held a zoom shows each view mode of both views at a
+// zoom inside that mode's limits (a zoom of 0 would draw an empty map), and lets the
+// operator pan the map.
+TEST_F(MapViewSettingsTest, AFreshConsoleHasAZoomForEveryViewModeAndPans)
+{
+    for (int view : {0, 1}) {
+        TMapViewSettings settings = m_ViewManager.GetViewSettings(view);
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(view * 10 + mode);
+            settings.SetViewMode(mode);
+            EXPECT_GE(settings.GetZoom(), mode == 2 ? 1.4f : 0.22f);
+            EXPECT_LE(settings.GetZoom(), 40.0f);
+        }
+    }
+    EXPECT_TRUE(m_Config.GetParam(EParamID(12840)).toBool());
+}

@@ -1,0 +1,180 @@
+#include "ScreenGlobals.h"
+#include "TDashboard.h"
+#include "TDashboardBlock.h"
+#include "TEditWidget.h"
+#include "TMultiListControl.h"
+#include "UIColors.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDashboardBlock::TInfo Element(const QString &label, const QString &text)
+{
+    TDashboardBlock::TInfo info;
+    info.label = label;
+    info.text = text;
+    info.selected = true;
+    return info;
+}
+
+// The rows of the picture that hold pixels of the colour.
+QVector<int> RowsWith(const QImage &picture, const QColor &colour)
+{
+    QVector<int> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) == colour) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEditItem Choices(const QStringList &options)
+{
+    TEditItem item;
+    item.Kind = TEditItem::ChoiceKind;
+    for (const QString &option : options)
+        item.Options.append(option);
+    item.Maximum = options.size() - 1;
+    return item;
+}
+
+} // namespace
+
+// Each shown element is a section with its name beside its figure; the figure, in the
+// block's own text colour, stays inside the block's frame, also in a single tall section.
+TEST(TDashboardBlockFace, NamesEachSectionAndKeepsItsFigureInsideTheFrame)
+{
+    for (const int elements : {1, 2, 3}) {
+        SCOPED_TRACE(elements);
+        TDashboardBlock named(160, 60, 86, QStringLiteral("Test"), false);
+        TDashboardBlock unnamed(160, 60, 86, QStringLiteral("Test"), false);
+        for (int i = 0; i < elements; ++i) {
+            named.AppendInfo(Element(QStringLiteral("Area Worked"), QStringLiteral("12.5 ha")));
+            unnamed.AppendInfo(Element(QString(), QStringLiteral("12.5 ha")));
+        }
+        const QImage withNames = named.grab().toImage();
+        const QImage withoutNames = unnamed.grab().toImage();
+        EXPECT_NE(withNames, withoutNames) << "the elements' names are not drawn";
+        const QVector<int> figureRows = RowsWith(withNames, regularTextColor);
+        ASSERT_FALSE(figureRows.isEmpty()) << "no figure is drawn";
+        EXPECT_GE(figureRows.first(), 2);
+        EXPECT_LE(figureRows.last(), named.height() - 3) << "the figure reaches the block's bottom edge";
+    }
+}
+
+// The strip lays its blocks out at their own widths, a gap apart, from its left end; a
+// block that would reach past the end is hidden until there is room again, and a block
+// its owner hid stays hidden.
+TEST(TDashboardLayout, BlocksSitSideBySideAtTheirOwnWidthsWithinTheStrip)
+{
+    TDashboard strip;
+    strip.resize(400, 64);
+    TDashboardBlock *blocks[] = {new TDashboardBlock(160, 64, 86, QStringLiteral("A"), false),
+                                 new TDashboardBlock(38, 64, 86, QStringLiteral("B"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("C"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("D"), false)};
+    for (int i = 0; i < 4; ++i)
+        strip.RegisterBlock(blocks[i], EParamID(13428 + i));
+    strip.show();
+    strip.LayOutBlocks();
+    const int gap = TDashboard::BlockGap;
+    EXPECT_EQ(blocks[0]->geometry(), QRect(gap, gap, 160, 60));
+    EXPECT_EQ(blocks[1]->geometry(), QRect(2 * gap + 160, gap, 38, 60));
+    EXPECT_EQ(blocks[2]->geometry(), QRect(3 * gap + 198, gap, 160, 60));
+    EXPECT_TRUE(blocks[3]->isHidden()) << "a block past the strip's end is drawn over its edge";
+
+    strip.resize(600, 64);
+    strip.LayOutBlocks();
+    EXPECT_FALSE(blocks[3]->isHidden());
+    EXPECT_EQ(blocks[3]->x(), 4 * gap + 358);
+
+    strip.SetBlockVisibility(blocks[1], false);
+    strip.LayOutBlocks();
+    EXPECT_TRUE(blocks[1]->isHidden());
+    EXPECT_EQ(blocks[2]->x(), 2 * gap + 160);
+}
+
+// The layer list shows its offered options, its channel rows and OK and Cancel, and a
+// tap on a part runs that part's action.
+TEST(TMultiListControlFace, TapsRunTheActionsOfThePartsTapped)
+{
+    TEditItem options = Choices({QStringLiteral("Grid Lines"), QString(), QStringLiteral("Flag Points")});
+    TMultiListControl list(nullptr, options);
+    list.SetTitle(QStringLiteral("Map Layers"));
+    list.SetChannelList(0, QStringLiteral("Coverage Map"), {0, 1, 2},
+                        {QStringLiteral("GPS Quality"), QStringLiteral("Coverage (Left)"), QStringLiteral("Coverage (Right)")},
+                        {QStringLiteral("GPS Quality"), QStringLiteral("Coverage (Left)"), QStringLiteral("Coverage (Right)")});
+    list.ShowHideButtonControls(0, true);
+    list.setSelectedChannel(0, 1);
+    list.Place(QPoint(10, 10), QSize(150, 50), QSize(80, SCREEN_HEIGHT), false);
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Map Layers"));
+    EXPECT_GE(list.width(), 200) << "too narrow for the channels' names";
+    EXPECT_TRUE(list.OptionRect(1).isEmpty()) << "an option without a text is offered";
+    EXPECT_LE(list.height(), SCREEN_HEIGHT);
+
+    QSignalSpy toggled(&list, &TMultiListControl::selectionChanged);
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, list.OptionRect(2).center());
+    EXPECT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(list.IsOptionChecked(2));
+
+    QSignalSpy stepped(&list, &TMultiListControl::SelectedChannel);
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, list.StepRect(0, 1).center());
+    ASSERT_EQ(stepped.count(), 1);
+    EXPECT_EQ(stepped.at(0).at(1).toInt(), 2);
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, list.StepRect(0, 1).center());
+    EXPECT_EQ(stepped.at(1).at(1).toInt(), 0) << "stepping does not go round the list";
+
+    QSignalSpy edited(&list, &TMultiListControl::middleButtonClicked);
+    QTest::mouseClick(&list, Qt::LeftButton, Qt::NoModifier, list.EditRect(0).center());
+    EXPECT_EQ(edited.count(), 1);
+
+    // Without its buttons a row only shows its choice.
+    list.ShowHideButtonControls(0, false);
+    EXPECT_TRUE(list.StepRect(0, -1).isEmpty());
+
+    QSignalSpy confirmed(&list, &TMultiListControl::NewValue);
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : list.findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("OK"))
+            ok = button;
+    }
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(list.isVisible());
+}
+
+// A choice list picks the option tapped, accepts it and closes; Cancel closes it without
+// a value. It opens as tall as its options, on the screen.
+TEST(TEditWidgetChoices, ATappedOptionIsPickedAndAccepted)
+{
+    TEditWidget picker(nullptr, Choices({QStringLiteral("GPS Quality"), QStringLiteral("Coverage")}));
+    picker.Place(QPoint(0, SCREEN_HEIGHT - 20), QSize(100, 30), QSize(80, SCREEN_HEIGHT), false);
+    EXPECT_LE(picker.y() + picker.height(), SCREEN_HEIGHT);
+    EXPECT_GT(picker.height(), 3 * 30);
+    picker.show();
+    QSignalSpy picked(&picker, &TEditWidget::selectionChanged);
+    QSignalSpy accepted(&picker, &TEditWidget::NewValue);
+    QTest::mouseClick(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker.width() / 2, 28 + 34 + 17));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_FALSE(picker.isVisible());
+
+    picker.show();
+    QSignalSpy cancelled(&picker, &TEditWidget::NumberPadCancelled);
+    QTest::mouseClick(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker.width() / 2, 28 + 2 * 34 + 17));
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_FALSE(picker.isVisible());
+}
