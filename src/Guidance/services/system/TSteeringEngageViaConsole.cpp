@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCall>
+#include <QTimer>
 
 namespace {
 
@@ -28,19 +29,25 @@ TSteeringEngageViaConsole *TSteeringEngageViaConsole::Instance()
 
 TSteeringEngageViaConsole::TSteeringEngageViaConsole()
 {
-    ConnectToConsole();
+    // The first call comes from the permanent toolbar's constructor, while the screens are
+    // being built: the bounded wait, which runs the event loop, waits for the loop.
+    QTimer::singleShot(0, this, &TSteeringEngageViaConsole::ConnectToConsole);
 }
 
 TSteeringEngageViaConsole::~TSteeringEngageViaConsole()
 {
-    // The one object goes at program exit, after the application: by then the bus
-    // connection is gone with it and the clients are left to the process's end.
+    // The one object goes at program exit, after the application and its bus connection:
+    // the clients went when the application's loop ended.
     if (QCoreApplication::instance())
         DisconnectFromConsole();
 }
 
 void TSteeringEngageViaConsole::ConnectToConsole()
 {
+    // Clients left until static destruction would outlive the bus connection they use.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &TSteeringEngageViaConsole::DisconnectFromConsole,
+                Qt::UniqueConnection);
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSteeringEngageViaConsole::OnLegalAcknowledged);

@@ -159,7 +159,9 @@ TEST_F(ConsoleSwitchInputs, TheEngageButtonRequestsEngagementOncePerPressAfterTh
     const std::unique_ptr<ConsoleSystemService> console = StartConsole();
     m_Config.SetParam(EParamID(12911), true, false);
     TSteeringEngageViaConsole *button = TSteeringEngageViaConsole::Instance();
-    EXPECT_EQ(console->DisableCalls(EngageChannel), 1);
+    // It reaches the console once the event loop runs, not inside the caller's constructor.
+    EXPECT_EQ(console->DisableCalls(EngageChannel), 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return console->DisableCalls(EngageChannel) == 1; }, 10000));
     EXPECT_EQ(console->IsOnCalls(EngageChannel), 0) << "the button's state is not read";
     QSignalSpy requests(button, &TSteeringEngageViaConsole::EngagedStatusChanged);
 
