@@ -28,6 +28,9 @@ constexpr int LateMoment = 40;
 constexpr int ZoomedMoment = 46;
 constexpr int MenuMoment = 51;
 const QPoint ZoomInButton(712, 24);
+// Before that the operator hides the alarm raised at the start ("Time not set"), whose bar
+// lies over the map's buttons; with no bar shown the tap falls beside the menu column.
+const QPoint AlarmHideButton(760, 44);
 const QPoint GuidelineMenuButton(768, 307);
 // Where the guideline menu opens its choices, left of the menu column.
 const QRect GuidelineChoices(655, 195, 60, 215);
@@ -154,7 +157,8 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     session.setProcessChannelMode(QProcess::MergedChannels);
     const auto tap = [](int moment, const QPoint &at) { return QStringLiteral("%1:%2:%3").arg(moment).arg(at.x()).arg(at.y()); };
     session.start(script, {build.absolutePath(), QStringLiteral("--pictures"), pictures, QString::number(EarlyMoment),
-                           QString::number(LateMoment), tap(LateMoment + 2, ZoomInButton),
+                           QString::number(LateMoment), tap(LateMoment + 1, AlarmHideButton),
+                           tap(LateMoment + 2, ZoomInButton),
                            QString::number(ZoomedMoment), tap(ZoomedMoment + 2, GuidelineMenuButton),
                            QString::number(MenuMoment)});
     ASSERT_TRUE(session.waitForStarted(60000));
