@@ -268,18 +268,26 @@ void TCropvane::ReadXmlReply(QNetworkReply *reply, ECropvaneRequest request)
                 continue;
             const QStringRef name = xml.name();
             if (failed) {
-                if (name == QLatin1String("message"))
-                    failure = xml.readElementText();
+                if (name == QLatin1String("message")) {
+                    const QString message = xml.readElementText();
+                    if (!xml.hasError())
+                        failure = message;
+                }
                 continue;
             }
             if (name == QLatin1String("status")) {
-                if (xml.readElementText() == QLatin1String("error")) {
+                const QString status = xml.readElementText();
+                if (!xml.hasError() && status == QLatin1String("error")) {
                     failed = true;
                     failure.clear();
                 }
             } else if (request == RequestValidateLogin && name == QLatin1String("userguid")) {
-                m_userGuid = xml.readElementText();
-                m_loggedIn = true;
+                // An element cut off by the damage counts as not read.
+                const QString userGuid = xml.readElementText();
+                if (!xml.hasError()) {
+                    m_userGuid = userGuid;
+                    m_loggedIn = true;
+                }
             } else if (request == RequestUserLocations && name == QLatin1String("locations")) {
                 m_locations.clear();
                 m_locationCount = 0;
@@ -287,8 +295,10 @@ void TCropvane::ReadXmlReply(QNetworkReply *reply, ECropvaneRequest request)
                 SCropvaneLocation location;
                 location.id = xml.attributes().value(QLatin1String("id")).toString();
                 location.name = xml.readElementText();
-                m_locations.push_back(location);
-                ++m_locationCount;
+                if (!xml.hasError()) {
+                    m_locations.push_back(location);
+                    ++m_locationCount;
+                }
             } else if (request == RequestDownloadList && name == QLatin1String("files")) {
                 m_files.clear();
                 m_fileCount = 0;

@@ -203,6 +203,13 @@ TEST_F(TCropvaneTest, XmlRepliesAreReadByElementWherever)
             EXPECT_EQ(completed.count(), 1);
         }
     }
+
+    // A second element at the top ends the document: what follows it is not read.
+    QSignalSpy completed(&m_Client, &TCropvane::LoginCompleted);
+    m_Server.AnswerXml("<status>ok</status><userguid>G</userguid>");
+    ASSERT_TRUE(Exchange([this] { return m_Client.Login("u", "p"); }));
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_FALSE(m_Client.IsLoggedIn());
 }
 
 TEST_F(TCropvaneTest, ListsFollowTheirMarkersAndSurviveAMalformedTail)
@@ -361,7 +368,7 @@ TEST_F(TCropvaneTest, PlainHttpGoesOnlyToThisMachine)
 TEST_F(TCropvaneTest, TheChecksumIsThatOfMd5sum)
 {
     const QByteArray bytes = "checked bytes\n";
-    for (const QString name : {QString("plain.tgz"), QString("back\\slash.tgz")}) {
+    for (const QString &name : {QString("plain.tgz"), QString("back\\slash.tgz")}) {
         const QString path = m_Drive.path() + "/" + name;
         ASSERT_TRUE(TestSupport::WriteFile(path, bytes));
         EXPECT_EQ(TCropvane::GetFileChecksum(path), QString::fromLatin1(Md5(bytes))) << name.toStdString();

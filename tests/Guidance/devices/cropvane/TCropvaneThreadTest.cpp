@@ -79,7 +79,7 @@ protected:
                                              "<location id=\"L2\">South</location></locations>")
     {
         QSignalSpy loggedIn(&m_Thread, &TCropvaneThread::LoggedIn);
-        m_Server.AnswerXml("<status>ok</status><userguid>G-1</userguid>");
+        m_Server.AnswerXml("<reply><status>ok</status><userguid>G-1</userguid></reply>");
         m_Server.AnswerXml(locations);
         Invoke("OnLoginAndGetLocationList");
         ASSERT_TRUE(WaitFor(loggedIn, 1));
@@ -156,7 +156,7 @@ TEST_F(TCropvaneThreadTest, AFailedLoginEndsIdleWithItsReason)
         QByteArray reply;
         const char *failure;
     } cases[] = {
-        {"refused by the service", "<status>error</status><message>Unknown user</message>", "Unknown user"},
+        {"refused by the service", "<r><status>error</status><message>Unknown user</message></r>", "Unknown user"},
         {"neither user nor error", "<status>ok</status>", "Login failed"},
     };
     for (const auto &test : cases) {
