@@ -59,21 +59,21 @@ const SStep Walk[] = {
     // The menu column and its menus.
     {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
-    {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
     {"Field/NewField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
-    {"Job/Select", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", "Cancel"},
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
-    {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Window, "TSelectFile", "Select AB Line", "Cancel"},
     {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Guidelines/ManualAB", "Guidance/GuidelineMenu", EOutcome::Window, "TABLine", "Manual AB Line", "Cancel"},
     {"Guidance/ControlledTrafficMenu", Column, EOutcome::Menu, "ControlledTrafficMenu", nullptr, nullptr},
@@ -347,6 +347,21 @@ protected:
         BackToTheMap("the map's buttons");
     }
 
+    // A menu opening beside the column may still be settling into its place: its element
+    // is pressed once it stands still, the same in two views one after the other.
+    bool WaitUntilStill(const QString &element, TShownWidgets &widgets)
+    {
+        QRect last;
+        return m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = now.FindNamed(element);
+                const bool still = shown && shown->area == last;
+                last = shown ? shown->area : QRect();
+                return still;
+            },
+            &widgets);
+    }
+
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath()};
@@ -383,7 +398,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             const SShownWidget *opener = widgets.FindNamed(QString::fromLatin1(step.menu));
             ASSERT_NE(opener, nullptr);
             m_Console.Tap(Centre(*opener));
-            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.FindNamed(what); }, &widgets));
+            ASSERT_TRUE(WaitUntilStill(what, widgets));
         }
         const SShownWidget *element = widgets.FindNamed(what);
         ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
@@ -407,7 +422,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                     return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
                 },
                 &shown);
-            EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title;
+            EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title << " among " << Describe(shown).toStdString();
             if (const SShownWidget *window = shown.Find(type)) {
                 const QImage screen = m_Console.Grab();
                 screen.save(m_Pictures.filePath(PictureName(what)));
@@ -432,6 +447,67 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         }
         }
         BackToTheMap(step.element);
+    }
+
+    // The file chooser walks the drive: client, farm, then the field, which is the active one
+    // already, so the chooser says so and stays open.
+    {
+        const auto row = [](const TShownWidgets &now, const QString &text) -> const SShownWidget * {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QListWidgetItem") && widget.text == text)
+                    return &widget;
+            }
+            return nullptr;
+        };
+        widgets = m_Console.Widgets();
+        const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Guidance/FieldMenu"));
+        ASSERT_NE(menu, nullptr);
+        m_Console.Tap(Centre(*menu));
+        ASSERT_TRUE(WaitUntilStill(QStringLiteral("Field/SelectField"), widgets));
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Field/SelectField"))));
+        for (const char *level : {"Client", "Farm", "North"}) {
+            SCOPED_TRACE(level);
+            const QString text = QString::fromLatin1(level);
+            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, text); }, &widgets))
+                << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*row(widgets, text)));
+        }
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *ok = now.FindNamed(QStringLiteral("OK"));
+                return ok && ok->enabled && now.Find(QStringLiteral("TSelectFile"));
+            },
+            &widgets));
+        // The button of that text inside the shown window of that class.
+        const auto button = [](const TShownWidgets &now, const char *window, const char *text) {
+            const SShownWidget *frame = now.Find(QString::fromLatin1(window));
+            const SShownWidget *found = nullptr;
+            for (const SShownWidget &widget : now.All()) {
+                if (frame && widget.text == QLatin1String(text) && frame->area.contains(widget.area))
+                    found = &widget;
+            }
+            return found;
+        };
+        ASSERT_NE(button(widgets, "TSelectFile", "OK"), nullptr);
+        m_Console.Tap(Centre(*button(widgets, "TSelectFile", "OK")));
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                return now.ShowsTextWithin(QRect(0, 0, 800, 480), QStringLiteral("The selected field is already active."))
+                    && now.Find(QStringLiteral("TSelectFile"));
+            },
+            &widgets))
+            << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Field-SelectField-active.png")));
+        // The message's OK, then the chooser's Cancel.
+        if (const SShownWidget *ok = button(widgets, "TMessageDialog", "OK"))
+            m_Console.Tap(Centre(*ok));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return !now.ShowsTextWithin(QRect(0, 0, 800, 480),
+                                                                      QStringLiteral("The selected field is already active.")); },
+            &widgets));
+        if (const SShownWidget *cancel = button(widgets, "TSelectFile", "Cancel"))
+            m_Console.Tap(Centre(*cancel));
+        BackToTheMap("the file chooser's walk");
     }
 
     WalkTheMap();

@@ -12,13 +12,15 @@
 // the text a label's or a button's (else its
 // tool tip), the levels of a menu element's name separated by "/", other control
 // characters in texts replaced by spaces. Only widgets shown on
-// the screen are listed, parents before their children.
+// the screen are listed, parents before their children. The rows of a list widget that
+// are in view follow the list as lines of the class "QListWidgetItem", with their text.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLabel>
+#include <QListWidget>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -52,6 +54,18 @@ void Write(QTextStream &out, const QWidget *widget)
     out << widget->metaObject()->className() << '\t' << Flat(widget->objectName()) << '\t' << at.x() << ','
         << at.y() << ',' << widget->width() << ',' << widget->height() << '\t' << (widget->isEnabled() ? 1 : 0)
         << '\t' << Flat(widget->windowTitle()) << '\t' << Flat(text) << '\n';
+    if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
+        const QRect view = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect item = list->visualItemRect(list->item(row));
+            if (!view.intersects(item))
+                continue;
+            const QPoint corner = list->viewport()->mapToGlobal(item.topLeft());
+            out << "QListWidgetItem\t\t" << corner.x() << ',' << corner.y() << ',' << item.width() << ','
+                << item.height() << '\t' << (list->isEnabled() ? 1 : 0) << "\t\t" << Flat(list->item(row)->text())
+                << '\n';
+        }
+    }
     for (const QObject *child : widget->children()) {
         if (child->isWidgetType())
             Write(out, static_cast<const QWidget *>(child));

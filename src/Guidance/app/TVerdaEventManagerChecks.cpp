@@ -13,6 +13,7 @@
 #include "TRegionSettingsProxy.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TSelectFile.h"
 #include "TSetupManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaApplication.h"
@@ -156,14 +157,11 @@ void TVerdaEventManager::CheckLocalTime()
 
 void TVerdaEventManager::EnterSystemReady()
 {
-    if (TWindow *chooser = TScreenNavigator::GetScreen(JobChooserScreen)) {
+    if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(JobChooserScreen))) {
         // The job chooser warns by itself when the active job does not fit the implement.
         TSystemSettingsProxy settings;
-        bool fits = true;
-        if (chooser->metaObject()->indexOfMethod("CheckActiveJob(QString)") >= 0
-            && QMetaObject::invokeMethod(chooser, "CheckActiveJob", Qt::DirectConnection, Q_RETURN_ARG(bool, fits),
-                                         Q_ARG(QString, settings.GetActiveJobPath()))
-            && !fits)
+        const QString job = settings.GetActiveJobPath();
+        if (!job.isEmpty() && !chooser->CanLoadJob(job))
             settings.SetActiveJobFolder(QString());
     }
     if (TVerdaController *controller = VerdaControllerPtr)

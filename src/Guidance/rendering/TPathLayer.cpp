@@ -35,6 +35,11 @@ constexpr int SmallBufferQuads = 3;
 // a pixel of every corner they leave out, so that it fills the samples the single quads
 // fill, apart from samples closer than that to an edge.
 constexpr float JoinPixelFraction = 1.0f / 256.0f;
+// Where the quads of a run that continue one another are thinner than about half a pixel
+// (this many times the metres that the join tolerance makes a 256th of a pixel, which is
+// a third to two thirds of a pixel), the run is drawn as one quad whose samples each look
+// up the quad they fall in.
+constexpr float StripQuadPixels = 1.0f;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -125,6 +130,9 @@ public:
 
     const float *X() const { return m_X; }
     const float *Y() const { return m_Y; }
+    // The line between the quad joined last and the quads before it, then the middle of
+    // their shared edge.
+    const float *Cut() const { return m_Cut; }
 
 private:
     // Joins along this quad's edge from corner i, which the other quad runs the other way
@@ -147,6 +155,14 @@ private:
             return false;
         m_Lines[0] = first;
         m_Lines[1] = second;
+        // The shared edge, as a line positive towards the quad joined on.
+        const float nx = m_Y[i] - m_Y[i1], ny = m_X[i1] - m_X[i];
+        const float sign = nx * (xs[m2] - m_X[i]) + ny * (ys[m2] - m_Y[i]) < 0.0f ? -1.0f : 1.0f;
+        m_Cut[0] = sign * nx;
+        m_Cut[1] = sign * ny;
+        m_Cut[2] = -sign * (nx * m_X[i] + ny * m_Y[i]);
+        m_Cut[3] = 0.5f * (m_X[i] + m_X[i1]);
+        m_Cut[4] = 0.5f * (m_Y[i] + m_Y[i1]);
         m_X[i] = xs[m2];
         m_Y[i] = ys[m2];
         m_X[i1] = xs[m3];
@@ -166,7 +182,15 @@ private:
     int m_Edge = 0;
     int m_Corner = 0;
     TEdgeLine m_Lines[2];
+    float m_Cut[5] = {};
 };
+
+void PrefetchRange(const void *data, std::size_t bytes)
+{
+    const char *first = static_cast<const char *>(data);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
+}
 
 QColor Faded(QColor colour)
 {
@@ -360,38 +384,42 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     if (buffer->m_QuadCount > SmallBufferQuads && !m_Rasteriser->IsBufferVisible(buffer))
         return;
     const float tolerance = JoinTolerance(buffer);
-    if (!stored || tolerance <= 0.0f) {
+    if (!stored) {
         JoinQuads(buffer, tolerance, [this](const float *xs, const float *ys, int level) {
             DrawJoinedQuad(xs, ys, level);
         });
         return;
     }
     // The cell's quads, joined for this scale, serve the frames until the cell grows or
-    // the scale changes by half.
+    // the scale changes by half. Where few quads join, the cell's own quads are drawn with
+    // their levels, which are worked out once.
     SJoinedCell &cell = m_JoinedCells[buffer];
-    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance) {
+    const int slot = ValueSlot();
+    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
         cell.quadCount = buffer->m_QuadCount;
         cell.tolerance = tolerance;
+        cell.slot = slot;
         cell.x.clear();
         cell.y.clear();
         cell.levels.clear();
-        JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
-            cell.x.insert(cell.x.end(), xs, xs + 4);
-            cell.y.insert(cell.y.end(), ys, ys + 4);
-            cell.levels.push_back(level);
-        });
-        // Where few quads join, the cell's own quads are drawn and nothing is kept.
-        cell.joined = 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
+        if (tolerance > 0.0f)
+            JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
+                cell.x.insert(cell.x.end(), xs, xs + 4);
+                cell.y.insert(cell.y.end(), ys, ys + 4);
+                cell.levels.push_back(level);
+            });
+        cell.joined = tolerance > 0.0f && 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
         if (!cell.joined) {
             std::vector<float>().swap(cell.x);
             std::vector<float>().swap(cell.y);
-            std::vector<int>().swap(cell.levels);
+            cell.levels.clear();
+            cell.levels.reserve(std::size_t(buffer->m_QuadCount));
+            JoinQuads(buffer, 0.0f, [&cell](const float *, const float *, int level) { cell.levels.push_back(level); });
+            JoinStrips(buffer, tolerance, cell);
         }
     }
     if (!cell.joined) {
-        JoinQuads(buffer, 0.0f, [this](const float *xs, const float *ys, int level) {
-            DrawJoinedQuad(xs, ys, level);
-        });
+        DrawStrips(buffer, cell);
         return;
     }
     alignas(16) float xs[4];
@@ -400,6 +428,134 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.x.data() + 4 * q, 4, xs);
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
+    }
+}
+
+void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, int count)
+{
+    for (int q = 0; q < count; ++q) {
+        if (levels[q] != m_DrawnLevel) {
+            m_Rasteriser->SetAccumulator(levels[q]);
+            m_DrawnLevel = levels[q];
+        }
+        m_Rasteriser->RasteriseQuad(xs + 4 * q, ys + 4 * q);
+    }
+}
+
+void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedCell &cell) const
+{
+    cell.strips.clear();
+    cell.stripX.clear();
+    cell.stripY.clear();
+    cell.cuts.clear();
+    cell.guesses.clear();
+    if (!(tolerance > 0.0f))
+        return;
+    const float thinnest = StripQuadPixels * tolerance / JoinPixelFraction;
+    std::vector<float> cuts;
+    std::vector<float> middles;
+    cuts.reserve(3 * std::size_t(buffer->m_QuadCount));
+    TJoinedQuad joined;
+    SStrip strip;
+    const auto finish = [&]() {
+        const std::size_t firstCut = std::size_t(strip.cut);
+        const int cutCount = strip.count - 1;
+        if (cutCount > 0) {
+            // The axis from the first cut's middle to the last one's, scaled so that a point
+            // at cut k's middle lies k along it.
+            const float ox = middles[2 * firstCut], oy = middles[2 * firstCut + 1];
+            const float dx = middles[middles.size() - 2] - ox, dy = middles.back() - oy;
+            const float squared = dx * dx + dy * dy;
+            const float scale = cutCount > 1 && squared > 0.0f ? float(cutCount - 1) / squared : 0.0f;
+            strip.axis[0] = ox;
+            strip.axis[1] = oy;
+            strip.axis[2] = scale * dx;
+            strip.axis[3] = scale * dy;
+            strip.thin = std::sqrt(squared) / float(std::max(1, cutCount - 1)) < thinnest;
+            // guesses[g]: how many cuts' middles lie before g + 1/2 along the axis, what a
+            // point between g and g + 1 mostly lies behind.
+            strip.guess = int(cell.guesses.size());
+            int before = 0;
+            for (int g = 0; g < cutCount; ++g) {
+                while (before < cutCount) {
+                    const float *middle = middles.data() + 2 * (firstCut + std::size_t(before));
+                    if (!((middle[0] - ox) * strip.axis[2] + (middle[1] - oy) * strip.axis[3] < float(g) + 0.5f))
+                        break;
+                    ++before;
+                }
+                cell.guesses.push_back(before);
+            }
+        } else {
+            strip.thin = false;
+        }
+        cell.strips.push_back(strip);
+        cell.stripX.insert(cell.stripX.end(), joined.X(), joined.X() + 4);
+        cell.stripY.insert(cell.stripY.end(), joined.Y(), joined.Y() + 4);
+    };
+    for (int q = 0; q < buffer->m_QuadCount; ++q) {
+        const float *xs = buffer->m_X.data() + 4 * q;
+        const float *ys = buffer->m_Y.data() + 4 * q;
+        if (strip.count > 0 && joined.Join(xs, ys, tolerance)) {
+            cuts.insert(cuts.end(), joined.Cut(), joined.Cut() + 3);
+            middles.insert(middles.end(), joined.Cut() + 3, joined.Cut() + 5);
+            ++strip.count;
+            continue;
+        }
+        if (strip.count > 0)
+            finish();
+        joined.Start(xs, ys);
+        strip = SStrip();
+        strip.first = q;
+        strip.count = 1;
+        strip.cut = int(cuts.size() / 3);
+    }
+    if (strip.count > 0)
+        finish();
+    // Few joins: the cell's quads alone are no slower.
+    if (2 * cell.strips.size() > std::size_t(buffer->m_QuadCount)) {
+        std::vector<SStrip>().swap(cell.strips);
+        std::vector<float>().swap(cell.stripX);
+        std::vector<float>().swap(cell.stripY);
+        std::vector<int>().swap(cell.guesses);
+        return;
+    }
+    cell.cuts.swap(cuts);
+}
+
+void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
+{
+    const float *xs = buffer->m_X.data();
+    const float *ys = buffer->m_Y.data();
+    if (cell.strips.empty()) {
+        DrawQuads(xs, ys, cell.levels.data(), buffer->m_QuadCount);
+        return;
+    }
+    // A strip's samples look up its cuts, guesses and levels in no order the processor can
+    // foresee: the next strip's are fetched while this one is drawn.
+    const auto prefetch = [&cell](std::size_t k) {
+        if (k >= cell.strips.size() || !cell.strips[k].thin)
+            return;
+        const SStrip &strip = cell.strips[k];
+        PrefetchRange(cell.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
+        PrefetchRange(cell.guesses.data() + strip.guess, sizeof(int) * std::size_t(strip.count - 1));
+        PrefetchRange(cell.levels.data() + strip.first, sizeof(int) * std::size_t(strip.count));
+    };
+    prefetch(0);
+    alignas(16) float stripX[4];
+    alignas(16) float stripY[4];
+    for (std::size_t k = 0; k < cell.strips.size(); ++k) {
+        prefetch(k + 1);
+        const SStrip &strip = cell.strips[k];
+        const int *levels = cell.levels.data() + strip.first;
+        if (strip.thin) {
+            std::copy_n(cell.stripX.data() + 4 * k, 4, stripX);
+            std::copy_n(cell.stripY.data() + 4 * k, 4, stripY);
+            const TQuadRasteriser::SStripIndex index {strip.axis, cell.guesses.data() + strip.guess};
+            if (m_Rasteriser->RasteriseStrip(stripX, stripY, cell.cuts.data() + 3 * strip.cut, levels, strip.count,
+                                             index))
+                continue;
+        }
+        DrawQuads(xs + 4 * strip.first, ys + 4 * strip.first, levels, strip.count);
     }
 }
 

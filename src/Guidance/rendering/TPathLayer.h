@@ -63,6 +63,8 @@ private:
     // over the buffer's bounding box; 0 where nothing may be joined.
     float JoinTolerance(const TQuadBuffer *buffer) const;
     void DrawJoinedQuad(const float *xs, const float *ys, int level);
+    // Quads of a buffer's aligned corners, each with its level.
+    void DrawQuads(const float *xs, const float *ys, const int *levels, int count);
     // The position of the drawn value among a quad's values; -1 for the constant 10.
     int ValueSlot() const;
 
@@ -80,15 +82,42 @@ private:
     QTransform m_Transform;
     // The accumulator level last handed to the rasteriser in this frame.
     int m_DrawnLevel = 0;
-    // A cell's quads joined at one scale, with their levels; empty when too few joined.
+    struct SJoinedCell;
+    // The runs of the cell's quads that continue one another, whatever their levels.
+    void JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedCell &cell) const;
+    void DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell);
+
+    struct SStrip
+    {
+        int first = 0;
+        int count = 0;
+        // Its first line in the cell's cuts.
+        int cut = 0;
+        // Its quads are thin enough on the view to be drawn as one.
+        bool thin = false;
+        // Its rasteriser's index: the axis, and its first guess in the cell's guesses.
+        float axis[4] = {};
+        int guess = 0;
+    };
+    // A cell's quads joined at one scale, with their levels; where too few joined, the
+    // level of each of the cell's quads.
     struct SJoinedCell
     {
         int quadCount = -1;
         float tolerance = 0.0f;
+        int slot = -1;
         bool joined = false;
         std::vector<float> x;
         std::vector<float> y;
         std::vector<int> levels;
+        // Where the quads' levels are not joined: runs of quads that continue one another,
+        // each joined into one quad of corners stripX and stripY, with the lines between
+        // its quads in cuts (three numbers a line); empty where too few quads join.
+        std::vector<SStrip> strips;
+        std::vector<float> stripX;
+        std::vector<float> stripY;
+        std::vector<float> cuts;
+        std::vector<int> guesses;
     };
     // By cell buffer of the path; the path's clear count tells when they were replaced.
     std::unordered_map<const TQuadBuffer *, SJoinedCell> m_JoinedCells;

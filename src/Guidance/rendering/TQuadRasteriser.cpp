@@ -17,6 +17,9 @@
 
 namespace {
 
+// For the steps every quad takes, which the compiler would otherwise call.
+#define QUAD_INLINE [[gnu::always_inline]] inline
+
 constexpr int TransformLaneCount = 9;
 constexpr int AccumulatorLanes = 8;
 
@@ -33,6 +36,11 @@ constexpr qint64 EdgeClamp = qint64(1) << 30;
 // A clipped polygon grows by at most a third per plane, so six planes never take a
 // quad beyond 17 vertices.
 constexpr int MaxClipVertices = 32;
+
+// The span below which a quad counts as small, in pixels, and how far left of or above
+// the raster it may begin: then its corners lie within 16-bit steps of its first tile.
+constexpr float SmallQuadSpan = 28.0f;
+constexpr float SmallQuadMargin = -4.0f;
 
 void *AllocateAligned(size_t bytes, const char *what)
 {
@@ -198,6 +206,35 @@ struct TQuadRasteriser::SQuadSetup
     alignas(16) qint32 cornerOffset[4][4];
 };
 
+#ifdef __SSE2__
+// What the plain setup works out, for the four edges at once, one per lane, held in
+// registers through the fill.
+struct TQuadRasteriser::SQuadVectors
+{
+    int x0;
+    int y0;
+    int xEnd;
+    int yEnd;
+    __m128i X;
+    __m128i Y;
+    __m128i A;
+    __m128i B;
+    __m128i tileReject;
+    __m128i tileAccept;
+    __m128i blockReject;
+    __m128i blockAccept;
+    __m128i blockOffset[4];
+    // [edge], one lane per pixel.
+    __m128i primary[4];
+    __m128i corner[4];
+    // A quad that spans less than a few dozen pixels, as most do on a field's view, has
+    // edge values and tile steps that fit in 32 bits: then smallEdge holds the edge values
+    // at (x0, y0).
+    bool small;
+    __m128i smallEdge;
+};
+#endif
+
 struct TQuadRasteriser::SClipVertex
 {
     float x;
@@ -250,6 +287,12 @@ void TQuadRasteriser::SetTransform(const QTransform &transform)
                                                      transform.dx(),  transform.dy(),  transform.m33()};
     for (int i = 0; i < TransformLaneCount; ++i)
         std::fill(m_TransformLanes + 4 * i, m_TransformLanes + 4 * i + 4, float(coefficients[i]));
+    const QTransform inverse = transform.inverted(&m_InverseValid);
+    const double inverseCoefficients[TransformLaneCount] = {inverse.m11(), inverse.m12(), inverse.m13(),
+                                                            inverse.m21(), inverse.m22(), inverse.m23(),
+                                                            inverse.dx(),  inverse.dy(),  inverse.m33()};
+    for (int i = 0; i < TransformLaneCount; ++i)
+        m_Inverse[i] = float(inverseCoefficients[i]);
 }
 
 void TQuadRasteriser::SetClipRect(float xmin, float xmax, float ymin, float ymax)
@@ -286,6 +329,11 @@ void TQuadRasteriser::SetValueRange(int minValue, int maxValue)
 }
 
 int TQuadRasteriser::GetLevel(quint16 value) const
+{
+    return Level(value);
+}
+
+QUAD_INLINE int TQuadRasteriser::Level(quint16 value) const
 {
     return int(std::clamp<qint64>((qint64(value) - m_Base) >> m_Shift, 0, 255));
 }
@@ -363,7 +411,7 @@ int TQuadRasteriser::GetTileValue(int column, int row) const
 
 // Transform and clip
 
-int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const
+QUAD_INLINE int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws, int *masks) const
 {
     // masks[p]: the corners outside plane p, in the order near, far, left, right, top,
     // bottom. The answer ORs them all.
@@ -402,7 +450,7 @@ int TQuadRasteriser::Outcodes(const float *xs, const float *ys, const float *ws,
 #endif
 }
 
-void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const
+QUAD_INLINE void TQuadRasteriser::TransformCorners(const float *xs, const float *ys, float *tx, float *ty, float *tw) const
 {
     const float *lane = m_TransformLanes;
 #ifdef __SSE2__
@@ -435,10 +483,16 @@ void TQuadRasteriser::RasteriseQuad(const float *xs, const float *ys)
 
     int masks[6];
     if (Outcodes(tx, ty, tw, masks) == 0) {
+#ifdef __SSE2__
+        const __m128 w = _mm_load_ps(tw);
+        _mm_store_ps(tx, _mm_div_ps(_mm_load_ps(tx), w));
+        _mm_store_ps(ty, _mm_div_ps(_mm_load_ps(ty), w));
+#else
         for (int i = 0; i < 4; ++i) {
             tx[i] /= tw[i];
             ty[i] /= tw[i];
         }
+#endif
         FillQuad(tx, ty);
         return;
     }
@@ -652,17 +706,17 @@ __m128i Min32(__m128i a, __m128i b)
     return Select(_mm_cmpgt_epi32(a, b), b, a);
 }
 
-// Stores rows[j] lane i at out[i][j].
-void StoreTransposed(const __m128i rows[4], qint32 (*out)[4])
+// out[i] lane j is rows[j] lane i.
+void Transpose(const __m128i rows[4], __m128i out[4])
 {
     const __m128i t0 = _mm_unpacklo_epi32(rows[0], rows[1]);
     const __m128i t1 = _mm_unpacklo_epi32(rows[2], rows[3]);
     const __m128i t2 = _mm_unpackhi_epi32(rows[0], rows[1]);
     const __m128i t3 = _mm_unpackhi_epi32(rows[2], rows[3]);
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[0]), _mm_unpacklo_epi64(t0, t1));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[1]), _mm_unpackhi_epi64(t0, t1));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[2]), _mm_unpacklo_epi64(t2, t3));
-    _mm_store_si128(reinterpret_cast<__m128i *>(out[3]), _mm_unpackhi_epi64(t2, t3));
+    out[0] = _mm_unpacklo_epi64(t0, t1);
+    out[1] = _mm_unpackhi_epi64(t0, t1);
+    out[2] = _mm_unpacklo_epi64(t2, t3);
+    out[3] = _mm_unpackhi_epi64(t2, t3);
 }
 
 void Store(qint32 *out, __m128i values)
@@ -670,11 +724,45 @@ void Store(qint32 *out, __m128i values)
     _mm_store_si128(reinterpret_cast<__m128i *>(out), values);
 }
 
+// The low 16 bits of low and of high as the two halves of each 32-bit lane, for the
+// multiply-adds of 16-bit pairs.
+__m128i Pairs(__m128i low, __m128i high)
+{
+    return _mm_or_si128(_mm_and_si128(low, LowSampleMask), _mm_slli_epi32(high, 16));
+}
+
+// What SetEdgeStart works out in 64 bits, for the four edges at once, where the steps A and
+// B and the distances from the corners to the first tile fit in 16 bits: then every
+// product does.
+__m128i SmallEdgeStart(__m128i X, __m128i Y, __m128i A, __m128i B, int x0, int y0, int edgeMode)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fraction = _mm_set1_epi32(1023);
+    const __m128i dx = _mm_sub_epi32(_mm_set1_epi32(x0), _mm_srai_epi32(X, 10));
+    const __m128i dy = _mm_sub_epi32(_mm_set1_epi32(y0), _mm_srai_epi32(Y, 10));
+    __m128i e = _mm_madd_epi16(Pairs(A, B), Pairs(dx, dy));
+    e = _mm_sub_epi32(e, _mm_srai_epi32(_mm_madd_epi16(Pairs(A, zero), _mm_and_si128(X, fraction)), 10));
+    e = _mm_sub_epi32(e, _mm_srai_epi32(_mm_madd_epi16(Pairs(B, zero), _mm_and_si128(Y, fraction)), 10));
+    // The top-left rule and the edges of zero length: a true comparison is -1.
+    const __m128i aZero = _mm_cmpeq_epi32(A, zero);
+    const __m128i topLeft = _mm_or_si128(_mm_cmpgt_epi32(A, zero), _mm_and_si128(aZero, _mm_cmpgt_epi32(B, zero)));
+    e = _mm_sub_epi32(e, topLeft);
+    e = _mm_sub_epi32(e, _mm_and_si128(aZero, _mm_cmpeq_epi32(B, zero)));
+    if (edgeMode == TQuadRasteriser::EdgeGrow || edgeMode == TQuadRasteriser::EdgeShrink) {
+        const __m128i A2 = _mm_slli_epi32(A, 1);
+        const __m128i B2 = _mm_slli_epi32(B, 1);
+        const __m128i outward = _mm_srai_epi32(_mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2)), 6);
+        e = edgeMode == TQuadRasteriser::EdgeGrow ? _mm_add_epi32(e, outward) : _mm_sub_epi32(e, outward);
+    }
+    return e;
+}
+
 } // namespace
 
 // The plain setup's work on the four edges at once, one per lane; the 64-bit edge values
-// stay plain. The cross-check of the two fillers holds the two setups to one another.
-bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const
+// of larger quads stay plain. The cross-check of the two fillers holds the two setups to
+// one another.
+QUAD_INLINE bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadVectors &v) const
 {
     const __m128 x = _mm_loadu_ps(xs);
     const __m128 y = _mm_loadu_ps(ys);
@@ -696,6 +784,10 @@ bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadS
     const __m128i zero = _mm_setzero_si128();
     if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(A, zero), _mm_cmpeq_epi32(B, zero))) == 0xFFFF)
         return false;
+    v.X = X;
+    v.Y = Y;
+    v.A = A;
+    v.B = B;
 
     const __m128 minimum = _mm_min_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
     const __m128 maximum = _mm_max_ps(_mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
@@ -704,32 +796,29 @@ bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadS
     _mm_store_ps(low, _mm_min_ps(minimum, _mm_movehl_ps(minimum, minimum)));
     _mm_store_ps(high, _mm_max_ps(maximum, _mm_movehl_ps(maximum, maximum)));
     auto firstTile = [](float minimum) { return (minimum < 0.0f ? 0 : int(minimum)) & ~3; };
-    setup.x0 = firstTile(low[0]);
-    setup.y0 = firstTile(low[1]);
-    setup.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
-    setup.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
-
-    alignas(16) qint32 corners[2][4];
-    alignas(16) qint32 steps[2][4];
-    Store(corners[0], X);
-    Store(corners[1], Y);
-    Store(steps[0], A);
-    Store(steps[1], B);
-    for (int i = 0; i < 4; ++i)
-        SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+    v.x0 = firstTile(low[0]);
+    v.y0 = firstTile(low[1]);
+    v.xEnd = std::min(int(high[0] + 1.0f), 4 * m_TilesX);
+    v.yEnd = std::min(int(high[1] + 1.0f), 4 * m_TilesY);
 
     const __m128i A2 = _mm_slli_epi32(A, 1);
     const __m128i B2 = _mm_slli_epi32(B, 1);
     const __m128i A4 = _mm_slli_epi32(A, 2);
     const __m128i B4 = _mm_slli_epi32(B, 2);
-    Store(setup.tileReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4)));
-    Store(setup.tileAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4)));
-    Store(setup.blockReject, _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2)));
-    Store(setup.blockAccept, _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2)));
-    Store(setup.blockOffset[0], zero);
-    Store(setup.blockOffset[1], A2);
-    Store(setup.blockOffset[2], B2);
-    Store(setup.blockOffset[3], _mm_add_epi32(A2, B2));
+    // Every step and corner distance from the first tile fits in 16 bits, and the edge
+    // values over the quad's tiles in 32.
+    v.small = high[0] - low[0] < SmallQuadSpan && high[1] - low[1] < SmallQuadSpan && low[0] >= SmallQuadMargin &&
+              low[1] >= SmallQuadMargin;
+    if (v.small)
+        v.smallEdge = SmallEdgeStart(X, Y, A, B, v.x0, v.y0, m_EdgeMode);
+    v.tileReject = _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A4)), Max32(zero, B4));
+    v.tileAccept = _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A4)), Min32(zero, B4));
+    v.blockReject = _mm_sub_epi32(_mm_sub_epi32(zero, Max32(zero, A2)), Max32(zero, B2));
+    v.blockAccept = _mm_sub_epi32(_mm_sub_epi32(zero, Min32(zero, A2)), Min32(zero, B2));
+    v.blockOffset[0] = zero;
+    v.blockOffset[1] = A2;
+    v.blockOffset[2] = B2;
+    v.blockOffset[3] = _mm_add_epi32(A2, B2);
 
     const __m128i a1 = _mm_srai_epi32(A, 1);
     const __m128i a2 = _mm_srai_epi32(A, 2);
@@ -740,17 +829,17 @@ bool TQuadRasteriser::PrepareQuadVector(const float *xs, const float *ys, SQuadS
     const __m128i farB = _mm_add_epi32(_mm_add_epi32(B, b1), b2);
     const __m128i corner[4] = {_mm_add_epi32(a2, b2), _mm_add_epi32(farA, b2), _mm_add_epi32(farA, farB),
                                _mm_add_epi32(a2, farB)};
-    StoreTransposed(corner, setup.cornerOffset);
+    Transpose(corner, v.corner);
     if (m_Aliased) {
         const __m128i nearA = _mm_add_epi32(A, a1);
         const __m128i nearB = _mm_add_epi32(B, b1);
         const __m128i primary[4] = {_mm_add_epi32(a1, b1), _mm_add_epi32(nearA, b1), _mm_add_epi32(nearA, nearB),
                                     _mm_add_epi32(a1, nearB)};
-        StoreTransposed(primary, setup.primaryOffset);
+        Transpose(primary, v.primary);
     } else {
         const __m128i primary[4] = {_mm_add_epi32(a1, B), _mm_add_epi32(A, b1),
                                     _mm_add_epi32(_mm_add_epi32(A, a1), B), _mm_add_epi32(_mm_add_epi32(A, B), b1)};
-        StoreTransposed(primary, setup.primaryOffset);
+        Transpose(primary, v.primary);
     }
     return true;
 }
@@ -779,28 +868,45 @@ void TQuadRasteriser::WalkTiles(const SQuadSetup &setup, TTileFiller &filler)
 }
 
 #ifdef __SSE2__
+// The walk over the tiles of a small quad, in 32 bits.
+template <typename TTileFiller>
+void TQuadRasteriser::WalkSmallTiles(const SQuadVectors &v, TTileFiller &filler)
+{
+    const __m128i stepX = _mm_slli_epi32(v.A, 2);
+    const __m128i stepY = _mm_slli_epi32(v.B, 2);
+    __m128i rowEdge = v.smallEdge;
+    STile *row = m_Tiles + (v.y0 / 4) * m_TilesX + v.x0 / 4;
+    for (int ty = v.y0; ty < v.yEnd; ty += 4, row += m_TilesX, rowEdge = _mm_add_epi32(rowEdge, stepY)) {
+        __m128i edge = rowEdge;
+        STile *tile = row;
+        for (int tx = v.x0; tx < v.xEnd; tx += 4, ++tile, edge = _mm_add_epi32(edge, stepX))
+            filler.Fill(*tile, edge);
+    }
+}
+
 // The quad's constants held in registers for the whole walk.
 template <int Mode>
 class TQuadRasteriser::TVectorTileFiller
 {
 public:
-    TVectorTileFiller(const SQuadSetup &setup, __m128i accumulator)
-        : m_TileReject(Load(setup.tileReject)),
-          m_TileAccept(Load(setup.tileAccept)),
-          m_BlockReject(Load(setup.blockReject)),
-          m_BlockAccept(Load(setup.blockAccept)),
+    TVectorTileFiller(const SQuadVectors &v, __m128i accumulator)
+        : m_TileReject(v.tileReject),
+          m_TileAccept(v.tileAccept),
+          m_BlockReject(v.blockReject),
+          m_BlockAccept(v.blockAccept),
           m_Accumulator(accumulator)
     {
         for (int k = 0; k < 4; ++k) {
-            m_BlockOffset[k] = Load(setup.blockOffset[k]);
-            m_Primary[k] = Load(setup.primaryOffset[k]);
-            m_Corner[k] = Load(setup.cornerOffset[k]);
+            m_BlockOffset[k] = v.blockOffset[k];
+            m_Primary[k] = v.primary[k];
+            m_Corner[k] = v.corner[k];
         }
     }
 
-    void operator()(STile &tile, const qint32 *edgeValues)
+    void operator()(STile &tile, const qint32 *edgeValues) { Fill(tile, Load(edgeValues)); }
+
+    void Fill(STile &tile, __m128i edge)
     {
-        const __m128i edge = Load(edgeValues);
         if (!AllGreater(edge, m_TileReject))
             return;
         tile.flag |= 1;
@@ -820,6 +926,29 @@ public:
                 ApplyVector<Mode>(tile.samples[block], Coverage(blockEdge), m_Accumulator);
         }
         tile.flag |= 3;
+    }
+
+    // Hands each block of the tile that the quad covers, with the covered samples' bits of
+    // _mm_movemask_epi8, to a writer of a value per sample; the tile is marked mixed.
+    template <typename TBlockWriter>
+    void Cover(STile &tile, __m128i edge, TBlockWriter &writer) const
+    {
+        if (!AllGreater(edge, m_TileReject))
+            return;
+        tile.flag |= 3;
+        const bool accepted = AllGreater(edge, m_TileAccept);
+        for (int block = 0; block < 4; ++block) {
+            if (accepted) {
+                writer(tile, block, 0xFFFF);
+                continue;
+            }
+            const __m128i blockEdge = _mm_add_epi32(edge, m_BlockOffset[block]);
+            if (!AllGreater(blockEdge, m_BlockReject))
+                continue;
+            const int covered = AllGreater(blockEdge, m_BlockAccept) ? 0xFFFF : _mm_movemask_epi8(Coverage(blockEdge));
+            if (covered != 0)
+                writer(tile, block, covered);
+        }
     }
 
     __m128i Accumulator() const { return m_Accumulator; }
@@ -855,18 +984,39 @@ private:
 };
 #endif
 
-template <int Mode>
-void TQuadRasteriser::FillVector(const SQuadSetup &setup)
-{
 #ifdef __SSE2__
+template <int Mode>
+QUAD_INLINE void TQuadRasteriser::FillVector(const SQuadVectors &v)
+{
     const __m128i accumulator = _mm_load_si128(reinterpret_cast<const __m128i *>(m_Accumulator));
-    TVectorTileFiller<Mode> filler(setup, accumulator);
-    WalkTiles(setup, filler);
+    TVectorTileFiller<Mode> filler(v, accumulator);
+    if (v.small) {
+        WalkSmallTiles(v, filler);
+    } else {
+        const SQuadSetup setup = WideSetup(v);
+        WalkTiles(setup, filler);
+    }
     _mm_store_si128(reinterpret_cast<__m128i *>(m_Accumulator), filler.Accumulator());
-#else
-    FillScalar<Mode>(setup);
-#endif
 }
+
+TQuadRasteriser::SQuadSetup TQuadRasteriser::WideSetup(const SQuadVectors &v) const
+{
+    SQuadSetup setup;
+    setup.x0 = v.x0;
+    setup.y0 = v.y0;
+    setup.xEnd = v.xEnd;
+    setup.yEnd = v.yEnd;
+    alignas(16) qint32 corners[2][4];
+    alignas(16) qint32 steps[2][4];
+    Store(corners[0], v.X);
+    Store(corners[1], v.Y);
+    Store(steps[0], v.A);
+    Store(steps[1], v.B);
+    for (int i = 0; i < 4; ++i)
+        SetEdgeStart(setup, i, corners[0][i], corners[1][i], steps[0][i], steps[1][i]);
+    return setup;
+}
+#endif
 
 template <int Mode>
 void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
@@ -926,33 +1076,32 @@ void TQuadRasteriser::FillScalar(const SQuadSetup &setup)
 
 void TQuadRasteriser::FillQuad(const float *xs, const float *ys)
 {
-    SQuadSetup setup;
 #ifdef __SSE2__
-    if (!PrepareQuadVector(xs, ys, setup))
+    SQuadVectors v;
+    if (!PrepareQuadVector(xs, ys, v))
         return;
-#else
-    if (!PrepareQuad(xs, ys, setup))
-        return;
-#endif
     switch (m_WriteMode) {
     case WriteAdd:
-        FillVector<WriteAdd>(setup);
+        FillVector<WriteAdd>(v);
         break;
     case WriteMax:
-        FillVector<WriteMax>(setup);
+        FillVector<WriteMax>(v);
         break;
     case WriteCount:
-        FillVector<WriteCount>(setup);
+        FillVector<WriteCount>(v);
         break;
     case WriteIfEmpty:
-        FillVector<WriteIfEmpty>(setup);
+        FillVector<WriteIfEmpty>(v);
         break;
     case WriteReplace:
-        FillVector<WriteReplace>(setup);
+        FillVector<WriteReplace>(v);
         break;
     default:
         break;
     }
+#else
+    FillQuadScalar(xs, ys);
+#endif
 }
 
 void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)
@@ -979,6 +1128,152 @@ void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)
     default:
         break;
     }
+}
+
+#ifdef __SSE2__
+namespace {
+
+// Where the samples of a block lie from its corner, in pixels: the primary and then the
+// corner sample of each pixel, as the fill's sample offsets place them.
+constexpr float SmoothSampleX[8] = {0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f, 1.0f, 0.25f};
+constexpr float SmoothSampleY[8] = {1.0f, 0.25f, 0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f};
+constexpr float AliasedSampleX[8] = {0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f, 0.5f, 0.25f};
+constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f};
+
+} // namespace
+#endif
+
+bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const int *levels, int count,
+                                     const SStripIndex &index)
+{
+#ifdef __SSE2__
+    if (!m_InverseValid || (m_WriteMode != WriteAdd && m_WriteMode != WriteMax) || count < 1)
+        return false;
+    alignas(16) float tx[4];
+    alignas(16) float ty[4];
+    alignas(16) float tw[4];
+    TransformCorners(xs, ys, tx, ty, tw);
+    int masks[6];
+    if (Outcodes(tx, ty, tw, masks) != 0)
+        return std::any_of(masks, masks + 6, [](int mask) { return mask == 0xF; });
+    const __m128 w = _mm_load_ps(tw);
+    _mm_store_ps(tx, _mm_div_ps(_mm_load_ps(tx), w));
+    _mm_store_ps(ty, _mm_div_ps(_mm_load_ps(ty), w));
+    SQuadVectors v;
+    if (!PrepareQuadVector(tx, ty, v))
+        return false;
+
+    const TVectorTileFiller<WriteAdd> filler(v, _mm_setzero_si128());
+    const bool highestWins = m_WriteMode == WriteMax;
+    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
+    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
+    const float *inverse = m_Inverse;
+    // Each covered sample back on the source plane, where the cuts tell whose it is. The
+    // searches of a block's samples run side by side and without branches on the data.
+    const int cutCount = count - 1;
+    // Within this distance of a cut, on the source plane, a sample lies on it: a 2048th of
+    // the strip's pixel.
+    const float sourceSpan = std::hypot(xs[2] - xs[0], ys[2] - ys[0]);
+    const float rasterSpan = std::hypot(tx[2] - tx[0], ty[2] - ty[0]);
+    const float tie = rasterSpan > 0.0f ? sourceSpan / rasterSpan / 2048.0f : 0.0f;
+    const float tieSquared = tie * tie;
+    const STile *lastTile = nullptr;
+    float tileX = 0.0f;
+    float tileY = 0.0f;
+    // Without perspective no sample needs dividing.
+    const bool affine = inverse[2] == 0.0f && inverse[5] == 0.0f && inverse[8] == 1.0f;
+    auto write = [&](STile &tile, int block, int covered) {
+        if (&tile != lastTile) {
+            const std::ptrdiff_t tileIndex = &tile - m_Tiles;
+            tileX = float(int(tileIndex % m_TilesX) * 4);
+            tileY = float(int(tileIndex / m_TilesX) * 4);
+            lastTile = &tile;
+        }
+        const float blockX = tileX + float((block & 1) * 2);
+        const float blockY = tileY + float((block >> 1) * 2);
+        float x[8];
+        float y[8];
+        int lanes[8];
+        int found[8];
+        int n = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            if ((covered & (1 << (2 * lane))) == 0)
+                continue;
+            const float sx = blockX + sampleX[lane];
+            const float sy = blockY + sampleY[lane];
+            x[n] = inverse[0] * sx + inverse[3] * sy + inverse[6];
+            y[n] = inverse[1] * sx + inverse[4] * sy + inverse[7];
+            if (!affine) {
+                const float sw = inverse[2] * sx + inverse[5] * sy + inverse[8];
+                x[n] /= sw;
+                y[n] /= sw;
+            }
+            lanes[n] = lane;
+            ++n;
+        }
+        // found: how many cuts lie before the sample, from the index's guess on. A sample on
+        // a cut, as far as the fill can tell, goes to the quad that has the cut as its top
+        // or left edge, as the fill's rule has it.
+        const auto beyond = [cuts, inverse, tieSquared](float px, float py, int cut) {
+            const float *line = cuts + 3 * cut;
+            const float d = line[0] * px + line[1] * py + line[2];
+            if (d * d > tieSquared * (line[0] * line[0] + line[1] * line[1]))
+                return d > 0.0f;
+            // How the cut's value changes along the raster's x and y.
+            const float alongX = line[0] * (inverse[0] - px * inverse[2]) + line[1] * (inverse[1] - py * inverse[2]);
+            const float alongY = line[0] * (inverse[3] - px * inverse[5]) + line[1] * (inverse[4] - py * inverse[5]);
+            return alongX > 0.0f || (alongX == 0.0f && alongY > 0.0f);
+        };
+        for (int i = 0; i < n; ++i) {
+            const float t = (x[i] - index.axis[0]) * index.axis[2] + (y[i] - index.axis[1]) * index.axis[3];
+            // Also for a t that is no number.
+            const int guess = t > 0.0f ? int(std::min(t, float(std::max(0, cutCount - 1)))) : 0;
+            int cut = cutCount > 0 ? index.guesses[guess] : 0;
+            if (cut < cutCount && beyond(x[i], y[i], cut)) {
+                for (++cut; cut < cutCount && beyond(x[i], y[i], cut);)
+                    ++cut;
+            } else {
+                while (cut > 0 && !beyond(x[i], y[i], cut - 1))
+                    --cut;
+            }
+            found[i] = cut;
+        }
+        quint16 *samples = tile.samples[block];
+        for (int i = 0; i < n; ++i) {
+            const quint16 value = quint16(std::min(levels[found[i]], 0x7fff));
+            quint16 &sample = samples[lanes[i]];
+            if (!highestWins)
+                sample = quint16(sample + value);
+            else if (qint16(value) > qint16(sample))
+                sample = value;
+        }
+    };
+    struct SCover
+    {
+        const TVectorTileFiller<WriteAdd> &filler;
+        decltype(write) &writer;
+        void Fill(STile &tile, __m128i edge) { filler.Cover(tile, edge, writer); }
+        void operator()(STile &tile, const qint32 *edge)
+        {
+            Fill(tile, _mm_load_si128(reinterpret_cast<const __m128i *>(edge)));
+        }
+    } cover {filler, write};
+    if (v.small) {
+        WalkSmallTiles(v, cover);
+    } else {
+        const SQuadSetup setup = WideSetup(v);
+        WalkTiles(setup, cover);
+    }
+    return true;
+#else
+    Q_UNUSED(xs);
+    Q_UNUSED(ys);
+    Q_UNUSED(cuts);
+    Q_UNUSED(levels);
+    Q_UNUSED(count);
+    Q_UNUSED(index);
+    return false;
+#endif
 }
 
 // Resolve
@@ -1012,14 +1307,14 @@ void TQuadRasteriser::Resolve(quint32 *bits, int width, int height, int clearVal
                     for (int pixel = 0; pixel < 4; ++pixel) {
                         const quint16 value = uniform ? tile->samples[0][0] : tile->samples[block][2 * pixel];
                         const int index = PixelRow(block, pixel) * 4 + PixelColumn(block, pixel);
-                        colours.colour[index] = m_ColorTable[GetLevel(value)];
+                        colours.colour[index] = m_ColorTable[Level(value)];
                         colours.written[index] = value != 0 ? 0xFFFFFFFFu : 0;
                     }
                 }
             } else if (uniform) {
                 // The entries are small enough that three of them never carry into the
                 // next byte.
-                std::fill(colours.colour, colours.colour + 16, 3 * m_ColorTable[GetLevel(tile->samples[0][1])]);
+                std::fill(colours.colour, colours.colour + 16, 3 * m_ColorTable[Level(tile->samples[0][1])]);
             } else {
                 // Each pixel takes its own corner sample and the two samples on its
                 // borders with the other pixels of its block. Blocks equal to the one
@@ -1030,9 +1325,9 @@ void TQuadRasteriser::Resolve(quint32 *bits, int width, int height, int clearVal
                     const quint16 *samples = tile->samples[block];
                     if (!std::equal(samples, samples + 8, previous)) {
                         for (int pixel = 0; pixel < 4; ++pixel)
-                            previousColours[pixel] = m_ColorTable[GetLevel(samples[2 * pixel + 1])] +
-                                                     m_ColorTable[GetLevel(samples[2 * pixel])] +
-                                                     m_ColorTable[GetLevel(samples[2 * ((pixel + 1) % 4)])];
+                            previousColours[pixel] = m_ColorTable[Level(samples[2 * pixel + 1])] +
+                                                     m_ColorTable[Level(samples[2 * pixel])] +
+                                                     m_ColorTable[Level(samples[2 * ((pixel + 1) % 4)])];
                         std::copy(samples, samples + 8, previous);
                     }
                     for (int pixel = 0; pixel < 4; ++pixel)

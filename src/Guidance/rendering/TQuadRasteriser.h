@@ -71,6 +71,24 @@ public:
     void RasteriseQuad(const float *xs, const float *ys);
     void RasteriseQuadAt(const TQuadBuffer *buffer, int index);
     void RasteriseQuadBuffer(const TQuadBuffer *buffer);
+    // A strip of count quads that continue one another, drawn as the one quad of corners xs
+    // and ys (aligned) in which the quads lie, each covered sample taking the level of the
+    // quad it falls in: quad k lies behind the k cuts before it, cut k being the line
+    // (a, b, c) = cuts[3k..3k+2] of the source plane, a x + b y + c > 0 beyond it. Much
+    // faster than quad by quad where the quads are thinner than a pixel; a sample within a
+    // hair of a cut may take the neighbour's level. False, with nothing drawn, where the
+    // strip must be drawn quad by quad: it is cut by a clip plane, the write mode is
+    // neither WriteAdd nor WriteMax, or the transform has no inverse.
+    // The index tells where to start looking: a point (x, y) lies about
+    // t = (x - axis[0]) axis[2] + (y - axis[1]) axis[3] cuts along, and at least guesses[t]
+    // cuts lie before t; a poor index only costs time.
+    struct SStripIndex
+    {
+        const float *axis;
+        const int *guesses;
+    };
+    bool RasteriseStrip(const float *xs, const float *ys, const float *cuts, const int *levels, int count,
+                        const SStripIndex &index);
     // False when the buffer's bounding box lies wholly outside one clip plane.
     bool IsBufferVisible(const TQuadBuffer *buffer) const;
 
@@ -97,6 +115,7 @@ public:
 
 private:
     struct SQuadSetup;
+    struct SQuadVectors;
     struct SClipVertex;
     template <int Mode>
     class TVectorTileFiller;
@@ -105,13 +124,16 @@ private:
     // origin, and its steps to the next tile and tile row; x0 and y0 are set.
     void SetEdgeStart(SQuadSetup &setup, int i, qint32 x, qint32 y, qint32 stepX, qint32 stepY) const;
     bool PrepareQuad(const float *xs, const float *ys, SQuadSetup &setup) const;
-#ifdef __SSE2__
-    bool PrepareQuadVector(const float *xs, const float *ys, SQuadSetup &setup) const;
-#endif
     template <typename TTileFiller>
     void WalkTiles(const SQuadSetup &setup, TTileFiller &filler);
+#ifdef __SSE2__
+    bool PrepareQuadVector(const float *xs, const float *ys, SQuadVectors &v) const;
+    template <typename TTileFiller>
+    void WalkSmallTiles(const SQuadVectors &v, TTileFiller &filler);
     template <int Mode>
-    void FillVector(const SQuadSetup &setup);
+    void FillVector(const SQuadVectors &v);
+    SQuadSetup WideSetup(const SQuadVectors &v) const;
+#endif
     template <int Mode>
     void FillScalar(const SQuadSetup &setup);
     void ClipAndFill(const float *xs, const float *ys, const float *ws, int outsideMasks);
@@ -122,12 +144,16 @@ private:
     template <typename TWriter>
     void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
     void ResetTile(STile &tile, int clearValue);
+    int Level(quint16 value) const;
 
     quint32 m_ColorTable[256] = {};
     qint32 m_TilesX = 0;
     qint32 m_TilesY = 0;
     STile *m_Tiles = nullptr;
     float *m_TransformLanes = nullptr;
+    // The inverse transform's coefficients in the order of the transform lanes.
+    float m_Inverse[9] = {};
+    bool m_InverseValid = false;
     quint16 *m_Accumulator = nullptr;
     qint32 m_Shift = 0;
     qint32 m_Base = 0;

@@ -17,13 +17,6 @@ constexpr int ElementMask = 0xFFF;
 // The object id of a value that no process-data object of the pool describes.
 constexpr unsigned int NoObject = 0xFFFF;
 
-template <typename T>
-const T *Find(const QMap<int, T> &objects, int objectId)
-{
-    auto it = objects.constFind(objectId);
-    return it == objects.constEnd() ? nullptr : &it.value();
-}
-
 } // namespace
 
 ECU::ECU(QObject *parent)
@@ -43,26 +36,6 @@ const TC_obj_info *ECU::get_tc_info(int objectId) const
 {
     auto it = m_objectIndex.constFind(objectId);
     return it == m_objectIndex.constEnd() ? nullptr : &m_objects.at(it.value());
-}
-
-const Device *ECU::get_device(int objectId) const
-{
-    return Find(m_devices, objectId);
-}
-
-const Device_element *ECU::get_element(int objectId) const
-{
-    return Find(m_elements, objectId);
-}
-
-const Process_data *ECU::get_process_data(int objectId) const
-{
-    return Find(m_processData, objectId);
-}
-
-const Property *ECU::get_property(int objectId) const
-{
-    return Find(m_properties, objectId);
 }
 
 // Object ids are unique within a pool: a second object of the same id is not taken.
@@ -177,6 +150,12 @@ void ECU::request_value(int element, int ddi)
 void ECU::set_value(int element, int ddi, int value)
 {
     send(process_data_message(Value, element, ddi, value));
+}
+
+void ECU::set_measurement(Command command, int element, int ddi, qint32 value)
+{
+    if (command >= Measurement_time_interval && command <= Measurement_change_threshold)
+        send(process_data_message(command, element, ddi, value));
 }
 
 void ECU::set_transport(std::function<bool(const QByteArray &)> transport)

@@ -97,7 +97,21 @@ public:
     enum Command : quint8
     {
         Request_value = 2,
-        Value = 3
+        Value = 3,
+        Measurement_time_interval = 4,
+        Measurement_distance_interval = 5,
+        Measurement_minimum_threshold = 6,
+        Measurement_maximum_threshold = 7,
+        Measurement_change_threshold = 8
+    };
+    // ISO 11783-10 trigger methods a process-data object offers (its trigger bits).
+    enum Trigger : quint8
+    {
+        Trigger_time_interval = 0x01,
+        Trigger_distance_interval = 0x02,
+        Trigger_threshold_limits = 0x04,
+        Trigger_on_change = 0x08,
+        Trigger_total = 0x10
     };
 
     explicit ECU(QObject *parent = nullptr);
@@ -119,10 +133,32 @@ public:
     }
     // The object of that id, of the kind asked for; null when the pool has none.
     const TC_obj_info *get_tc_info(int objectId) const;
-    const Device *get_device(int objectId) const;
-    const Device_element *get_element(int objectId) const;
-    const Process_data *get_process_data(int objectId) const;
-    const Property *get_property(int objectId) const;
+    // Inline, so that the implement-logic plug-ins read the pools the stack hands them.
+    const Device *get_device(int objectId) const { return find(m_devices, objectId); }
+    const Device_element *get_element(int objectId) const { return find(m_elements, objectId); }
+    const Process_data *get_process_data(int objectId) const { return find(m_processData, objectId); }
+    const Property *get_property(int objectId) const { return find(m_properties, objectId); }
+    // The first device element of that number, and its process data of that DDI; null
+    // when the pool has none.
+    const Device_element *get_element_by_number(int elementNumber) const
+    {
+        for (const TC_obj_info &object : m_objects) {
+            const Device_element *element = get_element(object.object_id);
+            if (element && element->element_number == elementNumber)
+                return element;
+        }
+        return nullptr;
+    }
+    const Process_data *find_process_data(int elementNumber, int ddi) const
+    {
+        const Device_element *element = get_element_by_number(elementNumber);
+        for (int child : element ? element->child_object_ids : QVector<int>()) {
+            const Process_data *data = get_process_data(child);
+            if (data && data->ddi == ddi)
+                return data;
+        }
+        return nullptr;
+    }
 
     // The stack fills these in as the pool is read. A process-data or property object
     // joins the element of elementObjectId, which must be in the pool already.
@@ -138,6 +174,9 @@ public:
     // ECU is valid and has a transport.
     void request_value(int element, int ddi);
     void set_value(int element, int ddi, int value);
+    // Sets up a measurement of the implement's value: command 4 to 8 with its interval or
+    // threshold (0 ends a time or distance measurement).
+    void set_measurement(Command command, int element, int ddi, qint32 value);
     // What sends the ECU's process-data messages to its working set; any thread.
     void set_transport(std::function<bool(const QByteArray &data)> transport);
     // A process-data message from the working set (eight bytes). Values are announced;
@@ -163,6 +202,12 @@ signals:
     void nitrova_sensor_update(int sensorId, int s1, int gainNo, int r1, int r2, int t0, int t1, int t2);
 
 private:
+    template <typename T>
+    static const T *find(const QMap<int, T> &objects, int objectId)
+    {
+        auto it = objects.constFind(objectId);
+        return it == objects.constEnd() ? nullptr : &it.value();
+    }
     void add_object(int objectId, int type);
     bool send(const QByteArray &data);
 

@@ -934,8 +934,8 @@ void Iso_manager::send_tc_status()
         if (local->state != Local_name::Claimed
             || local->name.function() != Isoman::Own_names::TaskControllerFunction)
             continue;
-        // Process data, command 0xE (task controller status), no task active.
-        const quint8 data[8] = {0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+        // Process data, command 0xE (task controller status): bit 0, a task is active.
+        const quint8 data[8] = {0xFE, 0xFF, 0xFF, 0xFF, quint8(m_tcServer.task_status() ? 0x01 : 0x00), 0x00, 0x00, 0x00};
         send_locked(local->bus, local->address, Iso::GlobalAddress, 3, ProcessDataPgn, data, 8);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Iso_manager.h"
 #include "Isoman_own_names.h"
+#include "Iso_vt_working_set.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -13,14 +14,6 @@ namespace Iso {
 namespace {
 
 constexpr quint32 IdentityMask = 0x1FFFFF;
-
-// The terminal's area as its display widget shows it: nothing until working sets
-// connect.
-class Display_widget : public QWidget
-{
-public:
-    using QWidget::QWidget;
-};
 
 } // namespace
 
@@ -103,23 +96,6 @@ QVariantList VT_Interface::screen_layout_message() const
 {
     QMutexLocker locker(&m_mutex);
     return m_layoutMessage;
-}
-
-QPixmap VT_Interface::get_wset_icon(Iso::rawname ws) const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_wsetIcons.value(ws);
-}
-
-QPixmap VT_Interface::GetMaskPixmap(Iso::rawname ws) const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_maskPixmaps.value(ws);
-}
-
-QWidget *VT_Interface::create_display_widget(QWidget *parent)
-{
-    return new Display_widget(parent);
 }
 
 QSet<int> VT_Interface::get_used_vt_numbers() const
@@ -231,6 +207,7 @@ void VT_Interface::set_comms_options(bool enabled, uint8_t functionInstance, int
                             check_conflict(name.value(), address);
                     });
         }
+        start_server();
         if (!m_statusTimer) {
             m_statusTimer = new QTimer(this);
             connect(m_statusTimer, &QTimer::timeout, this, &VT_Interface::send_status);
@@ -323,13 +300,6 @@ bool VT_Interface::send(quint32 pgn, const quint8 *data)
     return stack->write_message(m_bus, message);
 }
 
-void VT_Interface::send_status()
-{
-    // No working set is active: no master address, no masks, not busy.
-    const quint8 data[8] = {VtStatusFunction, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF};
-    send(VtToEcuPgn, data);
-}
-
 void VT_Interface::send_language()
 {
     Iso::Locale locale;
@@ -343,32 +313,6 @@ void VT_Interface::send_language()
     Locale_label(locale, data);
     data[7] = 0xFF;
     send(LanguageCommandPgn, data);
-}
-
-void VT_Interface::handle_control_button_pressed(Iso::VT_Interface::vt_control_button_t)
-{
-}
-
-void VT_Interface::handle_user_edit_cancelled()
-{
-}
-
-void VT_Interface::handle_user_number_progress(double)
-{
-}
-
-void VT_Interface::handle_user_number(double)
-{
-}
-
-void VT_Interface::handle_user_string(Iso::VT_String)
-{
-}
-
-void VT_Interface::SelectWorkingSet(Iso::rawname ws)
-{
-    QMutexLocker locker(&m_mutex);
-    m_selected = ws;
 }
 
 void VT_Interface::SetMaskViewRemoteUpdates(Iso::rawname ws, bool on)

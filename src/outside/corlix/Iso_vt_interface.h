@@ -3,9 +3,11 @@
 
 #include "Iso_locale.h"
 #include "Iso_message.h"
+#include "Iso_vt_painter.h"
 #include "Keyboard_layouts_api.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QColor>
 #include <QMap>
 #include <QMetaType>
@@ -20,6 +22,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class Iso_manager;
@@ -90,23 +93,29 @@ public:
     };
 };
 
-// The stack's ISO 11783-6 virtual terminal server as the console drives it. It lives in
-// the stack's thread; the console's GUI thread reaches it through queued connections
-// and the calls marked "any thread". Working sets, masks and their edit requests are the
-// server's business; this stand-in claims the terminal's control function, announces it
-// every second and carries the language command.
+// The stack's ISO 11783-6 virtual terminal server (version 4) as the console drives it.
+// It lives in the stack's thread; the console's GUI thread reaches it through queued
+// connections and the calls marked "any thread". It claims the terminal's control
+// function, announces it every second, takes the working sets' object pools (storing
+// and loading versions on the internal drive), applies their commands, draws their masks
+// and soft keys, and sends the operator's presses and entries back.
 class VT_Interface : public QObject
 {
     Q_OBJECT
 
 public:
+    // The console's control buttons, by the codes it sends them with.
     enum vt_control_button_t
     {
-        vt_button_esc,
-        vt_button_up,
-        vt_button_down,
-        vt_button_ok,
-        vt_button_next_ws
+        vt_button_ok = 0,
+        vt_button_esc = 1,
+        vt_button_delete_pools = 2,
+        vt_button_up = 3,
+        vt_button_down = 4,
+        vt_button_next_ws = 5,
+        vt_button_aux = 6,
+        vt_button_previous = 8,
+        vt_button_next = 9
     };
     enum vt_user_input_event_t
     {
@@ -116,6 +125,8 @@ public:
     };
     enum vt_alarm_prio_t
     {
+        // No alarm mask is shown any more.
+        vt_alarm_none = -1,
         vt_alarm_high,
         vt_alarm_medium,
         vt_alarm_low
@@ -157,6 +168,13 @@ public:
 
     // ISO 11783-6: the VT to ECU PGN with its status message, and the language command.
     static constexpr quint32 VtToEcuPgn = 0xE600;
+    static constexpr quint32 EcuToVtPgn = 0xE700;
+    // The version this terminal answers Get Memory with.
+    static constexpr quint8 Version = 4;
+    // Pools larger than this are refused (Get Memory, End of Object Pool).
+    static constexpr int MaxPoolBytes = 8 * 1024 * 1024;
+    // A working set silent this long is gone (ISO 11783-6).
+    static constexpr int MaintenanceTimeoutMs = 3000;
     static constexpr quint32 LanguageCommandPgn = 0xFE0F;
     static constexpr quint8 VtStatusFunction = 0xFE;
     static constexpr int StatusPeriodMs = 1000;
@@ -208,6 +226,20 @@ public:
     // The picture of the mask a working set shows now; null for a working set the server
     // does not know. Any thread.
     QPixmap GetMaskPixmap(Iso::rawname ws) const;
+    // The soft keys the working set shows now, in their cells; null as above. Any thread.
+    QImage soft_key_image(Iso::rawname ws) const;
+    // Where the operator may touch the working set's mask (its coordinates) and its
+    // soft keys (the soft key image's); any thread.
+    struct Areas
+    {
+        QVector<VT::Hit_area> mask;
+        QVector<VT::Hit_area> keys;
+    };
+    Areas touch_areas(Iso::rawname ws) const;
+    // The working sets whose pools are up; any thread.
+    QList<Iso::rawname> working_sets() const;
+    // The folder stored pools are kept in, one folder per working set's NAME.
+    QString storage_folder() const;
 
 signals:
     void notify_log(Iso::Iso_server_interface::isi_log_type_t type, int code, QString value, QString description);
@@ -245,6 +277,11 @@ public slots:
     void SelectWorkingSet(Iso::rawname ws);
     // A mini view watches the working set's mask, or stops watching it.
     void SetMaskViewRemoteUpdates(Iso::rawname ws, bool on);
+    // The operator touched an object the display drew (a soft key, a button, an input)
+    // of the shown working set, or let it go; the geometry is where the display shows
+    // it, for an editor.
+    void handle_object_pressed(quint16 id, QRect geometry);
+    void handle_object_released(quint16 id);
 
 public:
     // The working set last selected, 0 for none; any thread.
@@ -253,6 +290,9 @@ public:
     bool mask_view_remote_updates(Iso::rawname ws) const;
 
 private:
+    struct Working_set;
+    struct Screen;
+
     void send_status();
     void send_language();
     bool send(quint32 pgn, const quint8 *data);
@@ -277,10 +317,54 @@ private:
     bool m_localeSet = false;
     QTimer *m_statusTimer = nullptr;
     QVariantList m_layoutMessage;
-    QMap<Iso::rawname, QPixmap> m_wsetIcons;
-    QMap<Iso::rawname, QPixmap> m_maskPixmaps;
     Iso::rawname m_selected = 0;
     QSet<Iso::rawname> m_watchedMasks;
+
+    // --- The working sets (Iso_vt_working_sets.cpp, commands in Iso_vt_commands.cpp) ----
+    void start_server();
+    void on_message(unsigned int bus, Iso::Message &message);
+    void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
+    void on_ecu_message(quint8 source, const QByteArray &data);
+    bool answer_anyone(quint8 source, const QByteArray &data);
+    void maintain(quint8 source, const QByteArray &data);
+    void check_maintenance();
+    void end_of_pool(Working_set &ws);
+    void pool_ready(Working_set &ws);
+    void versions(Working_set &ws, const QByteArray &data);
+    void drop(quint8 address, bool unexpected);
+    // Applies a command of the working set (or of one of its macros); the answer's
+    // bytes, empty for none.
+    QByteArray command(Working_set &ws, const QByteArray &data, int macroDepth);
+    void run_macros(Working_set &ws, quint16 objectId, quint8 event, int macroDepth);
+    void run_macro(Working_set &ws, quint8 macroId, int macroDepth);
+    void change_active_mask(Working_set &ws, quint16 mask, int macroDepth);
+    void activation(Working_set &ws, quint16 id, quint8 code);
+    void number_entered(Working_set &ws, quint16 id, quint32 value);
+    void move_focus(Working_set &ws, int step);
+    void open_input(Working_set &ws, quint16 id, QRect geometry);
+    // The input open in the editor, given up: its ID (and working set's NAME).
+    quint16 take_editing(Iso::rawname &name);
+    void redraw(Working_set &ws);
+    Working_set *shown_working_set();
+    Working_set *by_name(Iso::rawname name);
+    bool send_to(quint8 destination, const QByteArray &data);
+    void nack(quint8 destination, quint8 function);
+    void delete_stored_pools();
+    QString version_file(Iso::rawname name, const QByteArray &label) const;
+
+    std::map<quint8, std::unique_ptr<Working_set>> m_workingSets;
+    // What the display and the mini views show, per working set, under m_mutex.
+    QMap<Iso::rawname, std::shared_ptr<const Screen>> m_screens;
+    QTimer *m_maintenanceTimer = nullptr;
+    QTimer *m_heldTimer = nullptr;
+    bool m_serverStarted = false;
+    // The input open in the console's editor.
+    Iso::rawname m_editingSet = 0;
+    quint16 m_editing = 0xFFFF;
+    // The soft key or button held down.
+    quint16 m_held = 0xFFFF;
+    quint8 m_busyFunction = 0xFF;
+    QString m_storageFolder;
 };
 
 } // namespace Iso

@@ -4,6 +4,10 @@
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <memory>
@@ -29,7 +33,27 @@ constexpr quint8 PoolTransfer = 0x6;
 constexpr quint8 PoolTransferResponse = 0x7;
 constexpr quint8 PoolActivate = 0x8;
 constexpr quint8 PoolActivateResponse = 0x9;
+constexpr quint8 PoolDelete = 0xA;
+constexpr quint8 PoolDeleteResponse = 0xB;
 constexpr quint8 ActivatePool = 0xFF;
+constexpr quint8 ProcessDataAcknowledge = 0xD;
+constexpr quint8 NoErrors = 0x00;
+// Activation error bits: errors in the pool.
+constexpr quint8 PoolHasErrors = 0x01;
+constexpr quint16 NoObject = 0xFFFF;
+// How often a logged value is measured: each second, each metre, or on every change.
+constexpr qint32 MeasurementIntervalMs = 1000;
+constexpr qint32 MeasurementDistanceMm = 1000;
+constexpr qint32 MeasurementChange = 1;
+constexpr int LabelBytes = 7;
+
+// What the implement reports back of the console's section and rate control, measured
+// from the activation on (ISO 11783-11): actual work state, actual condensed work states,
+// actual volume and mass per area.
+bool IsControlFeedback(quint16 ddi)
+{
+    return ddi == 141 || (ddi >= 161 && ddi <= 176) || ddi == 2 || ddi == 7;
+}
 constexpr int CheckPeriodMs = 250;
 // Options of the version message this server can honour: documentation (bit 0) and
 // implement section control (bit 4); no position-based control (TC-GEO).
@@ -52,6 +76,7 @@ public:
     explicit Pool_reader(const QByteArray &data) : m_data(data) {}
 
     bool at_end() const { return m_pos >= m_data.size(); }
+    int position() const { return m_pos; }
     bool ok() const { return m_ok; }
     QByteArray take(int count)
     {
@@ -84,6 +109,7 @@ struct Parsed_object
 {
     QByteArray kind;
     int id = 0;
+    int presentation = NoObject;
     int type = 0;
     QString designator;
     int number = 0;
@@ -160,6 +186,38 @@ void Client_handler::answer_version(Client &client)
                 qBound(0, options.sections, 255), 0}));
 }
 
+QByteArray Client_handler::raw_name(quint8 address) const
+{
+    QByteArray rawName;
+    const quint64 value = m_stack->control_functions(m_bus).value(address);
+    // The integer form has the first transmitted byte least significant.
+    for (int shift = 0; shift < 64; shift += 8)
+        rawName.append(char((value >> shift) & 0xFF));
+    return rawName;
+}
+
+QString Client_handler::stored_pool_path(const QByteArray &rawName) const
+{
+    const QString folder = m_server->pool_folder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromLatin1(rawName.toHex()) + ".ddop");
+}
+
+QByteArray Client_handler::stored_pool(const QByteArray &rawName) const
+{
+    QFile file(stored_pool_path(rawName));
+    if (file.fileName().isEmpty() || file.size() > MaxPoolBytes || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void Client_handler::answer_label(Client &client, quint8 answer, int offset)
+{
+    // The label of the pool kept for the client, or all 0xFF: none kept.
+    const QByteArray labels = pool_labels(stored_pool(raw_name(client.address)));
+    const QByteArray label = labels.isEmpty() ? QByteArray(LabelBytes, char(0xFF)) : labels.mid(offset, LabelBytes);
+    send(client.serverAddress, client.address, ProcessDataPgn, QByteArray(1, char(DeviceDescriptor | (answer << 4))) + label);
+}
+
 void Client_handler::on_process_data(Client &client, const QByteArray &data)
 {
     if (data.isEmpty())
@@ -168,8 +226,15 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
     const quint8 sub = quint8(data.at(0)) >> 4;
     const quint8 reply = quint8(DeviceDescriptor);
     if (command == Value) {
-        if (client.ecu)
-            client.ecu->handle_process_data(data);
+        take_value(client, data);
+        return;
+    }
+    if (command == ProcessDataAcknowledge) {
+        if (data.size() >= 6 && quint8(data.at(4)) != NoErrors)
+            qWarning("Task controller: client 0x%02x refused command %d for DDI 0x%04x of element %d: error bits "
+                     "0x%02x",
+                     client.address, quint8(data.at(5)) & 0x0F, quint8(data.at(2)) | (quint8(data.at(3)) << 8),
+                     (quint8(data.at(0)) >> 4) | (quint8(data.at(1)) << 4), quint8(data.at(4)));
         return;
     }
     if (command == TechnicalCapabilities) {
@@ -181,13 +246,10 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
         return;
     switch (sub) {
     case RequestStructureLabel:
-        // No pool of the client is stored: the label is unknown.
-        send(client.serverAddress, client.address, ProcessDataPgn,
-             Bytes({reply | (StructureLabel << 4), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        answer_label(client, StructureLabel, 0);
         break;
     case RequestLocalizationLabel:
-        send(client.serverAddress, client.address, ProcessDataPgn,
-             Bytes({reply | (LocalizationLabel << 4), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        answer_label(client, LocalizationLabel, LabelBytes);
         break;
     case RequestPoolTransfer: {
         const qint64 size = data.size() >= 5 ? qint64(quint8(data.at(1))) | (qint64(quint8(data.at(2))) << 8)
@@ -200,40 +262,137 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
         break;
     }
     case PoolTransfer: {
+        // The pool is checked as it is activated, where the standard's answer can name
+        // the faulty object.
         client.pool = data.mid(1);
-        std::unique_ptr<Implement_control::ECU> check(parse_pool(client.pool, QByteArray(8, '\0')));
         const int size = client.pool.size();
         send(client.serverAddress, client.address, ProcessDataPgn,
-             Bytes({reply | (PoolTransferResponse << 4), check ? 0 : 1, size, size >> 8, size >> 16, size >> 24,
-                    0xFF, 0xFF}));
-        if (!check)
-            client.pool.clear();
+             Bytes({reply | (PoolTransferResponse << 4), NoErrors, size, size >> 8, size >> 16, size >> 24, 0xFF,
+                    0xFF}));
         break;
     }
     case PoolActivate:
-        if (data.size() >= 2 && quint8(data.at(1)) == ActivatePool)
+        if (data.size() >= 2 && quint8(data.at(1)) == ActivatePool) {
             activate(client);
-        else
+        } else {
             remove(client);
+            send(client.serverAddress, client.address, ProcessDataPgn,
+                 Bytes({reply | (PoolActivateResponse << 4), NoErrors, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        }
         break;
+    case PoolDelete: {
+        // The client's pool goes from the server's memory and its store.
+        const QString stored = stored_pool_path(raw_name(client.address));
+        const bool had = !client.pool.isEmpty() || (!stored.isEmpty() && QFile::exists(stored));
+        remove(client);
+        if (!stored.isEmpty())
+            QFile::remove(stored);
+        send(client.serverAddress, client.address, ProcessDataPgn,
+             Bytes({reply | (PoolDeleteResponse << 4), had ? 0 : 1, had ? 0xFF : 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+        break;
+    }
     default:
         break;
     }
 }
 
-void Client_handler::activate(Client &client)
+void Client_handler::take_value(Client &client, const QByteArray &data)
 {
-    QByteArray rawName;
-    const quint64 value = m_stack->control_functions(m_bus).value(client.address);
-    // The integer form has the first transmitted byte most significant.
-    for (int shift = 0; shift < 64; shift += 8)
-        rawName.append(char((value >> shift) & 0xFF));
-    Implement_control::ECU *ecu = client.ecu ? nullptr : parse_pool(client.pool, rawName);
-    const quint8 error = client.ecu || ecu ? 0 : 1;
-    send(client.serverAddress, client.address, ProcessDataPgn,
-         Bytes({DeviceDescriptor | (PoolActivateResponse << 4), error, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    // Values before the activation are not the pool's yet.
+    if (!client.ecu || data.size() < 8)
+        return;
+    const int element = (quint8(data.at(0)) >> 4) | (quint8(data.at(1)) << 4);
+    const quint16 ddi = quint16(quint8(data.at(2)) | (quint8(data.at(3)) << 8));
+    // A value of an element the pool lacks still reaches whoever asked for it (the
+    // maker's crop sensor numbers its heads so), but the task cannot log it: the task
+    // data has no element to name.
+    if (!client.ecu->get_element_by_number(element) && !client.unknownElements.contains(element)) {
+        client.unknownElements.insert(element);
+        qWarning("Task controller: client 0x%02x sent DDI 0x%04x of element %d, which its device description "
+                 "does not have; its values are not logged",
+                 client.address, ddi, element);
+    }
+    client.ecu->handle_process_data(data);
+    const Implement_control::Process_data *logged = client.ecu->find_process_data(element, ddi);
+    if (!logged || !m_server->task_status())
+        return;
+    qint32 value = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        value = qint32((quint32(value) << 8) | quint8(data.at(4 + byte)));
+    const Iso::Position position = m_stack->manual_position();
+    m_server->log_value(*client.ecu, element, ddi, value,
+                        logged->trigger_methods & Implement_control::ECU::Trigger_total,
+                        m_stack->manual_position_count() > 0 ? &position : nullptr);
+}
+
+void Client_handler::measure(Client &client, bool on)
+{
+    client.measuring = on;
+    Implement_control::ECU *ecu = client.ecu;
     if (!ecu)
         return;
+    using Implement_control::ECU;
+    for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
+        if (!element)
+            continue;
+        for (int child : element->child_object_ids) {
+            const Implement_control::Process_data *data = ecu->get_process_data(child);
+            if (!data)
+                continue;
+            // One trigger per value, the one that logs it most evenly. What the section
+            // and rate control hear stays measured as it was set up at the activation.
+            const quint8 triggers = data->trigger_methods;
+            if (!on && IsControlFeedback(data->ddi))
+                continue;
+            if (triggers & ECU::Trigger_time_interval)
+                ecu->set_measurement(ECU::Measurement_time_interval, element->element_number, data->ddi,
+                                     on ? MeasurementIntervalMs : 0);
+            else if (triggers & ECU::Trigger_distance_interval)
+                ecu->set_measurement(ECU::Measurement_distance_interval, element->element_number, data->ddi,
+                                     on ? MeasurementDistanceMm : 0);
+            else if ((triggers & ECU::Trigger_on_change) && on)
+                ecu->set_measurement(ECU::Measurement_change_threshold, element->element_number, data->ddi,
+                                     MeasurementChange);
+            else
+                continue;
+            if (on)
+                m_server->declare_logged(*ecu, element->element_number, data->ddi);
+        }
+    }
+}
+
+void Client_handler::activate(Client &client)
+{
+    const QByteArray rawName = raw_name(client.address);
+    // A client whose labels matched activates the pool kept for it without a transfer.
+    const bool transferred = !client.pool.isEmpty();
+    const QByteArray pool = transferred ? client.pool : stored_pool(rawName);
+    Pool_error error;
+    Implement_control::ECU *ecu = client.ecu ? nullptr : parse_pool(pool, rawName, &error);
+    if (!client.ecu && !ecu) {
+        if (pool.isEmpty())
+            error = Pool_error {Pool_error::Unknown_error, NoObject, NoObject, QStringLiteral("no pool was transferred")};
+        qWarning("Task controller: the device description of client 0x%02x is refused: %s", client.address,
+                 qPrintable(error.reason));
+        client.pool.clear();
+    }
+    const quint8 errors = client.ecu || ecu ? NoErrors : PoolHasErrors;
+    send(client.serverAddress, client.address, ProcessDataPgn,
+         Bytes({DeviceDescriptor | (PoolActivateResponse << 4), errors, error.parent & 0xFF, error.parent >> 8,
+                error.object & 0xFF, error.object >> 8, error.pool_errors, 0xFF}));
+    if (!ecu)
+        return;
+    if (transferred) {
+        const QString stored = stored_pool_path(rawName);
+        QSaveFile file(stored);
+        if (!stored.isEmpty()
+            // The folder is made on a drive that is there, never the drive itself.
+            && !((QDir(QFileInfo(stored).path()).exists() || QDir().mkdir(QFileInfo(stored).path()))
+                 && file.open(QIODevice::WriteOnly) && file.write(pool) == pool.size() && file.commit()))
+            qWarning("Task controller: the device description of client 0x%02x cannot be kept in %s",
+                     client.address, qPrintable(stored));
+    }
     ecu->setParent(this);
     Iso_manager *stack = m_stack;
     const unsigned int bus = m_bus;
@@ -254,6 +413,23 @@ void Client_handler::activate(Client &client)
         name = (name << 8) | quint8(byte);
     m_server->connect_device(name);
     emit m_server->implement_manager()->working_set_activated(ecu);
+    using Implement_control::ECU;
+    for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
+        for (int child : element ? element->child_object_ids : QVector<int>()) {
+            const Implement_control::Process_data *data = ecu->get_process_data(child);
+            if (!data || !IsControlFeedback(data->ddi))
+                continue;
+            if (data->trigger_methods & ECU::Trigger_on_change)
+                ecu->set_measurement(ECU::Measurement_change_threshold, element->element_number, data->ddi,
+                                     MeasurementChange);
+            else if (data->trigger_methods & ECU::Trigger_time_interval)
+                ecu->set_measurement(ECU::Measurement_time_interval, element->element_number, data->ddi,
+                                     MeasurementIntervalMs);
+        }
+    }
+    if (m_server->task_status())
+        measure(client, true);
 }
 
 void Client_handler::remove(Client &client)
@@ -261,6 +437,8 @@ void Client_handler::remove(Client &client)
     Implement_control::ECU *ecu = client.ecu;
     client.ecu = nullptr;
     client.pool.clear();
+    client.measuring = false;
+    client.unknownElements.clear();
     if (!ecu)
         return;
     ecu->invalidate();
@@ -274,11 +452,18 @@ void Client_handler::remove(Client &client)
 
 void Client_handler::check_timeouts()
 {
+    const bool running = m_server->task_status();
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (it->heard.isValid() && it->heard.elapsed() > m_stack->tc_client_timeout_ms()) {
+            if (it->ecu)
+                qWarning("Task controller: client 0x%02x fell silent for %d ms; its working set is closed, what it "
+                         "logged stays in the task",
+                         it->address, m_stack->tc_client_timeout_ms());
             remove(*it);
             it = m_clients.erase(it);
         } else {
+            if (it->ecu && it->measuring != running)
+                measure(*it, running);
             ++it;
         }
     }
@@ -286,19 +471,39 @@ void Client_handler::check_timeouts()
 
 Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const QByteArray &rawName)
 {
+    return parse_pool(pool, rawName, nullptr);
+}
+
+Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const QByteArray &rawName,
+                                                   Pool_error *error)
+{
+    Pool_error failure;
+    const auto fail = [&](quint8 code, int object, int parent, const QString &reason) {
+        failure.pool_errors = code;
+        failure.object = quint16(object);
+        failure.parent = quint16(parent);
+        failure.reason = reason;
+        if (error)
+            *error = failure;
+        return nullptr;
+    };
     Pool_reader reader(pool);
     QVector<Parsed_object> objects;
+    QMap<int, int> byId;
     while (!reader.at_end()) {
         Parsed_object object;
         object.kind = reader.take(3);
         object.id = int(reader.number(2));
+        if (!reader.ok())
+            return fail(Pool_error::Unknown_error, NoObject, NoObject,
+                        QStringLiteral("the pool ends inside an object at byte %1").arg(reader.position()));
         if (object.kind == "DVC") {
             object.designator = reader.text();
             reader.text();   // software version
             reader.take(8);  // working-set master NAME
             reader.text();   // serial number
-            reader.take(7);  // structure label
-            reader.take(7);  // localisation label
+            reader.take(LabelBytes);  // structure label
+            reader.take(LabelBytes);  // localisation label
         } else if (object.kind == "DET") {
             object.type = int(reader.number(1));
             object.designator = reader.text();
@@ -312,25 +517,58 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
             reader.number(1);  // properties
             object.triggers = quint8(reader.number(1));
             object.designator = reader.text();
-            reader.number(2);  // presentation
+            object.presentation = int(reader.number(2));
         } else if (object.kind == "DPT") {
             object.ddi = quint16(reader.number(2));
             object.value = qint32(reader.number(4));
             object.designator = reader.text();
-            reader.number(2);  // presentation
+            object.presentation = int(reader.number(2));
         } else if (object.kind == "DVP") {
             reader.take(4 + 4 + 1);  // offset, scale, decimals
             reader.text();
         } else {
-            return nullptr;
+            return fail(Pool_error::Not_supported, object.id, NoObject,
+                        QStringLiteral("object %1 is of the unknown kind \"%2\"")
+                            .arg(object.id)
+                            .arg(QString::fromLatin1(object.kind.toHex())));
         }
         if (!reader.ok())
-            return nullptr;
+            return fail(Pool_error::Unknown_error, object.id, NoObject,
+                        QStringLiteral("the pool ends inside object %1").arg(object.id));
+        if (byId.contains(object.id))
+            return fail(Pool_error::Unknown_error, object.id, NoObject,
+                        QStringLiteral("object %1 appears twice").arg(object.id));
+        byId.insert(object.id, objects.size());
         objects.append(object);
     }
     // One device object first, as ISO 11783-10 orders a pool.
     if (objects.isEmpty() || objects.first().kind != "DVC")
-        return nullptr;
+        return fail(Pool_error::Unknown_error, objects.isEmpty() ? NoObject : objects.first().id, NoObject,
+                    QStringLiteral("the pool does not begin with its device object"));
+    const auto kindOf = [&](int id) { return byId.contains(id) ? objects.at(byId.value(id)).kind : QByteArray(); };
+    for (const Parsed_object &object : objects) {
+        if (object.kind == "DVC" && object.id != objects.first().id)
+            return fail(Pool_error::Unknown_error, object.id, NoObject,
+                        QStringLiteral("object %1 is a second device object").arg(object.id));
+        if (object.kind == "DET") {
+            const QByteArray parent = kindOf(object.parent);
+            if (parent != "DVC" && parent != "DET")
+                return fail(Pool_error::Unknown_reference, object.id, object.parent,
+                            QStringLiteral("element %1 names the missing parent %2").arg(object.id).arg(object.parent));
+            for (int child : object.children) {
+                const QByteArray kind = kindOf(child);
+                if (kind != "DPD" && kind != "DPT" && kind != "DET")
+                    return fail(Pool_error::Unknown_reference, object.id, object.parent,
+                                QStringLiteral("element %1 lists the missing object %2").arg(object.id).arg(child));
+            }
+        }
+        if ((object.kind == "DPD" || object.kind == "DPT") && object.presentation != NoObject
+            && kindOf(object.presentation) != "DVP")
+            return fail(Pool_error::Unknown_reference, object.id, NoObject,
+                        QStringLiteral("object %1 names the missing value presentation %2")
+                            .arg(object.id)
+                            .arg(object.presentation));
+    }
 
     auto *ecu = new Implement_control::ECU(rawName);
     for (const Parsed_object &object : objects) {
@@ -344,17 +582,31 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
         if (element.kind != "DET")
             continue;
         for (int child : element.children) {
-            for (const Parsed_object &object : objects) {
-                if (object.id != child)
-                    continue;
-                if (object.kind == "DPD")
-                    ecu->add_process_data(object.id, element.id, object.ddi, object.triggers, object.designator);
-                else if (object.kind == "DPT")
-                    ecu->add_property(object.id, element.id, object.ddi, object.value, object.designator);
-            }
+            const Parsed_object &object = objects.at(byId.value(child));
+            if (object.kind == "DPD")
+                ecu->add_process_data(object.id, element.id, object.ddi, object.triggers, object.designator);
+            else if (object.kind == "DPT")
+                ecu->add_property(object.id, element.id, object.ddi, object.value, object.designator);
         }
     }
+    if (error)
+        *error = Pool_error();
     return ecu;
+}
+
+QByteArray Client_handler::pool_labels(const QByteArray &pool)
+{
+    // The device object's structure and localisation labels, in that order.
+    Pool_reader reader(pool);
+    if (reader.take(3) != "DVC")
+        return QByteArray();
+    reader.number(2);
+    reader.text();
+    reader.text();
+    reader.take(8);
+    reader.text();
+    const QByteArray labels = reader.take(2 * LabelBytes);
+    return reader.ok() ? labels : QByteArray();
 }
 
 } // namespace Isoman::TC

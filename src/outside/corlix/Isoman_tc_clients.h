@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class Iso_manager;
 class QTimer;
@@ -37,10 +38,30 @@ public:
     Client_handler(Iso_manager *stack, Server *server, unsigned int bus);
     ~Client_handler() override;
 
+    // Why a pool was refused, as the activation answer tells the client (ISO 11783-10):
+    // the object pool error bits, the faulty object and its parent (0xFFFF: none).
+    struct Pool_error
+    {
+        enum Code : quint8
+        {
+            Not_supported = 0x01,     // a method or attribute the server does not support
+            Unknown_reference = 0x02, // an object names one the pool lacks
+            Unknown_error = 0x04
+        };
+        quint8 pool_errors = 0;
+        quint16 object = 0xFFFF;
+        quint16 parent = 0xFFFF;
+        QString reason;
+    };
+
     // The implement's device description in ISO 11783-10 binary form, read into an ECU
-    // with that NAME; null for a malformed or incomplete pool. Any thread; the caller
-    // owns the ECU.
+    // with that NAME; null for a malformed or incomplete pool, with the reason in error
+    // when given. Any thread; the caller owns the ECU.
     static Implement_control::ECU *parse_pool(const QByteArray &pool, const QByteArray &rawName);
+    static Implement_control::ECU *parse_pool(const QByteArray &pool, const QByteArray &rawName, Pool_error *error);
+    // The structure label and the localisation label of a pool's device object, 14
+    // bytes; empty when the pool has no readable device object.
+    static QByteArray pool_labels(const QByteArray &pool);
 
 private:
     struct Client
@@ -50,6 +71,10 @@ private:
         QByteArray pool;
         QPointer<Implement_control::ECU> ecu;
         QElapsedTimer heard;
+        // Whether the running task's measurements are set up on the implement.
+        bool measuring = false;
+        // The unknown elements the client reported values of, each told once.
+        QSet<int> unknownElements;
     };
 
     void on_message(unsigned int bus, Iso::Message &message);
@@ -60,6 +85,14 @@ private:
     void activate(Client &client);
     void remove(Client &client);
     void check_timeouts();
+    void take_value(Client &client, const QByteArray &data);
+    // Starts or ends the measurements of the values the running task logs.
+    void measure(Client &client, bool on);
+    QByteArray raw_name(quint8 address) const;
+    // The pool kept for the client's NAME, where it is kept, and the two labels.
+    QString stored_pool_path(const QByteArray &rawName) const;
+    QByteArray stored_pool(const QByteArray &rawName) const;
+    void answer_label(Client &client, quint8 answer, int offset);
     bool send(quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
 
     Iso_manager *m_stack;

@@ -1,7 +1,12 @@
 #include "Isoman_tc_server.h"
 
+#include "ECU.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace Isoman::TC {
 
@@ -18,6 +23,7 @@ void Server::start_task(int time_type)
         m_runningTime = m_selected.create_time(true);
         m_runningTime.start().set(QDateTime::currentDateTime(), true);
         m_runningTime.type().set(quint8(time_type), true);
+        open_time_log_locked();
     }
 }
 
@@ -26,6 +32,8 @@ void Server::stop_task()
     QMutexLocker locker(&m_mutex);
     if (m_running && m_selected.valid())
         m_selected.status().set(::TC::Task_data::Elements::Client::Task::Paused, true);
+    if (m_running)
+        close_time_log_locked();
     if (m_running && m_runningTime.valid())
         m_runningTime.stop().set(QDateTime::currentDateTime(), true);
     m_runningTime = ::TC::Task_data::Elements::Client::Time();
@@ -188,6 +196,144 @@ void Server::set_manager_handler(std::function<void()> handler)
 {
     QMutexLocker locker(&m_mutex);
     m_managerHandler = std::move(handler);
+}
+
+void Server::set_pool_folder(const QString &folder)
+{
+    QMutexLocker locker(&m_mutex);
+    m_poolFolder = folder;
+}
+
+QString Server::pool_folder() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_poolFolder;
+}
+
+void Server::open_time_log_locked()
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    m_totals.clear();
+    m_totalDlvs.clear();
+    const QString folder = m_taskDataManager.valid() ? m_taskDataManager.get_taskdata_save_path() : QString();
+    if (folder.isEmpty()) {
+        qWarning("Task controller: the task data has no folder; the task's work is not logged");
+        return;
+    }
+    // The next number that neither the task data nor a file of the folder uses.
+    quint32 number = 1;
+    const Task_data root = m_taskDataManager.get_client_root();
+    for (int t = 0; t < root.num_tasks(); ++t) {
+        const Task task = root.get_tasks(t);
+        for (int l = 0; l < task.num_time_logs(); ++l)
+            number = std::max(number, task.get_time_log(l).file_name() + 1);
+    }
+    for (const QString &file : QDir(folder).entryList({QStringLiteral("TLG*")}, QDir::Files)) {
+        bool ok = false;
+        const quint32 used = file.mid(3, 5).toUInt(&ok);
+        if (ok)
+            number = std::max(number, used + 1);
+    }
+    if (!m_timeLog.open(folder, number, m_timeType)) {
+        qWarning("Task controller: time log %u cannot be written in %s; the task's work is not logged", number,
+                 qPrintable(folder));
+        return;
+    }
+    m_selected.add_time_log(Time_log(number));
+}
+
+void Server::close_time_log_locked()
+{
+    if (!m_timeLog.is_open())
+        return;
+    m_timeLog.close();
+    // The totals the implement reported last are the task's.
+    using namespace ::TC::Task_data::Elements::Client;
+    if (!m_runningTime.valid())
+        return;
+    for (auto total = m_totals.constBegin(); total != m_totals.constEnd(); ++total) {
+        const auto &dlv = m_totalDlvs.value(total.key());
+        Data_log_value value(m_runningTime.create_child(Data_log_value::Kind, true));
+        value.ddi().set(dlv.first, true);
+        value.value().set(total.value(), true);
+        value.set_attribute(QStringLiteral("C"), dlv.second);
+    }
+}
+
+QString Server::element_id_locked(const Implement_control::ECU &ecu, int element)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    if (!m_taskDataManager.valid())
+        return QString();
+    quint64 name = 0;
+    for (char byte : ecu.get_iso_name())
+        name = (name << 8) | quint8(byte);
+    Task_data root = m_taskDataManager.get_client_root();
+    Device device;
+    for (int d = 0; d < root.num_devices() && !device.valid(); ++d) {
+        if (root.get_devices(d).master_name() == name)
+            device = root.get_devices(d);
+    }
+    if (!device.valid()) {
+        // The implement's device as its description gives it: its elements, each with
+        // the object number, type, number and parent the pool gave it.
+        QString designator;
+        for (int i = 0; i < ecu.get_num_tc_objects() && designator.isEmpty(); ++i) {
+            if (const Implement_control::Device *pooled = ecu.get_device(ecu.tc_info_by_index(i)->object_id))
+                designator = pooled->designator;
+        }
+        Device created(designator, name);
+        root.add_device(created);
+        device = created;
+        for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+            const Implement_control::Device_element *pooled = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+            if (!pooled)
+                continue;
+            Device_element det(quint16(pooled->object_id), quint8(pooled->type), pooled->designator,
+                               quint16(pooled->element_number), quint16(qMax(0, pooled->parent_object_id)));
+            device.add_element(det);
+        }
+    }
+    for (int e = 0; e < device.num_elements(); ++e) {
+        if (device.get_element(e).element_number() == element)
+            return device.get_element(e).get_id_as_string();
+    }
+    return QString();
+}
+
+int Server::dlv_locked(const Implement_control::ECU &ecu, int element, quint16 ddi)
+{
+    if (!m_running || !m_timeLog.is_open())
+        return -1;
+    const QString id = element_id_locked(ecu, element);
+    return id.isEmpty() ? -1 : m_timeLog.dlv(ddi, id);
+}
+
+void Server::declare_logged(const Implement_control::ECU &ecu, int element, quint16 ddi)
+{
+    QMutexLocker locker(&m_mutex);
+    dlv_locked(ecu, element, ddi);
+}
+
+void Server::log_value(const Implement_control::ECU &ecu, int element, quint16 ddi, qint32 value, bool total,
+                       const Iso::Position *position)
+{
+    QMutexLocker locker(&m_mutex);
+    const int dlv = dlv_locked(ecu, element, ddi);
+    if (dlv < 0)
+        return;
+    if (!m_timeLog.write(QDateTime::currentDateTime(), position, {{dlv, value}}))
+        qWarning("Task controller: a record of time log %u could not be written", m_timeLog.number());
+    if (total) {
+        m_totals.insert(dlv, value);
+        m_totalDlvs.insert(dlv, qMakePair(ddi, element_id_locked(ecu, element)));
+    }
+}
+
+quint32 Server::time_log_number() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_timeLog.is_open() ? m_timeLog.number() : 0;
 }
 
 } // namespace Isoman::TC

@@ -1,13 +1,20 @@
 #ifndef ISOMAN_TC_SERVER_H
 #define ISOMAN_TC_SERVER_H
 
+#include "Iso_position.h"
 #include "Isoman_implement_manager.h"
+#include "Isoman_tc_timelog.h"
 #include "Task.h"
 
+#include <QMap>
 #include <QMutex>
 #include <QSet>
 
 #include <functional>
+
+namespace Implement_control {
+class ECU;
+}
 
 namespace Isoman::TC {
 
@@ -74,7 +81,29 @@ public:
     // What start_manager() asks of the stack.
     void set_manager_handler(std::function<void()> handler);
 
+    // Where the server keeps the device descriptions of the implements it activated, so
+    // that an unchanged one need not be transferred again; none kept while empty.
+    void set_pool_folder(const QString &folder);
+    QString pool_folder() const;
+
+    // The running task's logging. The implement's device joins the task data as the
+    // task logs its first value; each logged value names its device element there.
+    // A value marked total also goes into the totals of the task's time element as
+    // the task stops. Nothing is logged while no task runs or none is selected.
+    void log_value(const Implement_control::ECU &ecu, int element, quint16 ddi, qint32 value, bool total,
+                   const Iso::Position *position);
+    // Adds the value to the time log's header before its first record.
+    void declare_logged(const Implement_control::ECU &ecu, int element, quint16 ddi);
+    // The number of the running task's time log; 0 while none is written.
+    quint32 time_log_number() const;
+
 private:
+    // Under the mutex.
+    QString element_id_locked(const Implement_control::ECU &ecu, int element);
+    int dlv_locked(const Implement_control::ECU &ecu, int element, quint16 ddi);
+    void open_time_log_locked();
+    void close_time_log_locked();
+
     mutable QMutex m_mutex;
     bool m_running = false;
     int m_timeType = 0;
@@ -92,6 +121,11 @@ private:
     ::TC::Task_data::Elements::Client::Element_man m_taskDataManager;
     // The time element of the running task, closed as the task stops.
     ::TC::Task_data::Elements::Client::Time m_runningTime;
+    QString m_poolFolder;
+    Time_log_writer m_timeLog;
+    // The last value of each logged total, by the time log's value index.
+    QMap<int, qint32> m_totals;
+    QMap<int, QPair<quint16, QString>> m_totalDlvs;
 };
 
 } // namespace Isoman::TC

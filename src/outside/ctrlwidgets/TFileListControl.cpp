@@ -1,6 +1,18 @@
 #include "TFileListControl.h"
 
 #include <QDir>
+#include <QListWidget>
+
+namespace {
+
+// A name listed in a folder: no separators, no way out through "..".
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+} // namespace
 
 TFileListControl::TFileListControl(QWidget *parent, const QString &folderName)
     : TListControl(parent, folderName)
@@ -22,20 +34,31 @@ void TFileListControl::SetNameFilters(const QStringList &filters)
     RefreshList();
 }
 
+void TFileListControl::SetFileFilter(bool enabled, const QString &extension)
+{
+    SetNameFilters(enabled && !extension.isEmpty() ? QStringList(QLatin1Char('*') + extension) : QStringList());
+}
+
 QString TFileListControl::GetAbsolutePath() const
 {
     if (m_Drive.isEmpty())
         return QString();
-    QString path = QDir(m_Drive).filePath(m_Folder);
+    QString path = m_Home ? m_Drive : QDir(m_Drive).filePath(m_Folder);
     if (!m_Path.isEmpty())
         path = QDir(path).filePath(m_Path);
+    if (IsLevelMode() && GetLevel() >= m_Levels && !m_EntryFolder.isEmpty())
+        path += QLatin1Char('/') + m_EntryFolder;
     return QDir::cleanPath(path);
+}
+
+int TFileListControl::GetLevel() const
+{
+    return m_Path.isEmpty() ? 0 : m_Path.count(QLatin1Char('/')) + 1;
 }
 
 bool TFileListControl::EnterFolder(const QString &name)
 {
-    // A listed name only: no separators, no way out through "..".
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (!IsPlainName(name) || (IsLevelMode() && GetLevel() >= m_Levels))
         return false;
     const QDir current(GetAbsolutePath());
     if (GetAbsolutePath().isEmpty() || !QFileInfo(current.filePath(name)).isDir())
@@ -64,7 +87,91 @@ void TFileListControl::RefreshList()
     if (!path.isEmpty()) {
         const QDir folder(path);
         entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        entries += folder.entryList(m_Filters, QDir::Files, QDir::Name);
+        // The levels above the entries hold the client, farm and field folders only.
+        if (!IsLevelMode() || GetLevel() >= m_Levels)
+            entries += folder.entryList(m_Filters, QDir::Files, QDir::Name);
     }
     SetItems(entries);
+    ListRefreshed();
+}
+
+void TFileListControl::ReloadFromRoot()
+{
+    m_Path.clear();
+    RefreshList();
+    emit PathChanged();
+}
+
+void TFileListControl::SetLevels(const QString &entryFolder, int levels)
+{
+    m_EntryFolder = entryFolder;
+    SetLevelCount(levels);
+}
+
+void TFileListControl::SetLevelCount(int levels)
+{
+    m_Levels = qMax(levels, 0);
+    ReloadFromRoot();
+}
+
+void TFileListControl::SetHomeMode(bool home)
+{
+    if (home == m_Home)
+        return;
+    m_Home = home;
+    ReloadFromRoot();
+}
+
+bool TFileListControl::IsFolderHighlighted() const
+{
+    if (IsLevelMode())
+        return GetLevel() < m_Levels;
+    QFileInfo info;
+    return GetFileInfo(GetSelectedRow(), info) && info.isDir();
+}
+
+bool TFileListControl::EnterHighlightedFolder()
+{
+    return IsFolderHighlighted() && EnterFolder(GetSelectedItem());
+}
+
+bool TFileListControl::GetFileInfo(int row, QFileInfo &info) const
+{
+    const QString name = GetItemText(row);
+    const QString path = GetAbsolutePath();
+    if (!IsPlainName(name) || path.isEmpty())
+        return false;
+    const QFileInfo entry(QDir(path).filePath(name));
+    if (!entry.exists())
+        return false;
+    info = entry;
+    return true;
+}
+
+void TFileListControl::SelectEntry(const QString &client, const QString &farm, const QString &field,
+                                   const QString &entry)
+{
+    const QString names[] = {client, farm, field};
+    m_Path.clear();
+    int level = 0;
+    const int reach = IsLevelMode() ? qMin(m_Levels, 3) : 0;
+    for (; level < reach; ++level) {
+        const QString &name = names[level];
+        if (!IsPlainName(name) || !QFileInfo(QDir(GetAbsolutePath()).filePath(name)).isDir())
+            break;
+        m_Path = m_Path.isEmpty() ? name : m_Path + QLatin1Char('/') + name;
+    }
+    RefreshList();
+    const QString wanted = !entry.isEmpty() ? entry : (level == reach && reach < 3 ? names[reach] : QString());
+    if (!wanted.isEmpty())
+        SelectItem(wanted, true);
+    emit PathChanged();
+}
+
+void TFileListControl::SetButtonsBackground(const QColor &color)
+{
+    m_RowColor = color;
+    QPalette rows = GetList()->palette();
+    rows.setColor(QPalette::Base, color);
+    GetList()->setPalette(rows);
 }

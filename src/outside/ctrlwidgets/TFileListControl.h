@@ -3,9 +3,17 @@
 
 #include "TListControl.h"
 
+#include <QColor>
+
+class QFileInfo;
+
 // A list of the entries of one folder of a drive: the folders first, then the files,
 // each sorted by name. The operator may open a folder and go back up, but never above
 // the list's top level, the named folder of the drive.
+//
+// In the level mode the list walks a fixed number of folder levels below its top level
+// (client, farm and field below the clients folder) and then shows the entries kept in
+// one folder of the last level: those are chosen, never opened.
 class TFileListControl : public TListControl
 {
     Q_OBJECT
@@ -20,26 +28,75 @@ public:
     // Only files matching one of the wildcard patterns ("*.ini") are listed; folders
     // always are. No patterns list every file.
     void SetNameFilters(const QStringList &filters);
+    // The filter of one extension (".shp"), or none while disabled.
+    void SetFileFilter(bool enabled, const QString &extension);
 
     // The folder shown, relative to the top level ("" at the top).
     QString GetPath() const { return m_Path; }
     QString GetAbsolutePath() const;
     bool IsTopLevel() const { return m_Path.isEmpty(); }
-    // Opens a folder listed at the current level; false for anything else.
+    // Opens a folder listed at the current level; false for anything else, and in the
+    // level mode for an entry of the last level.
     bool EnterFolder(const QString &name);
     // One level up; false at the top level.
     bool GoUp();
     // Reads the folder again.
     void RefreshList();
+    // Back to the top level, read again.
+    void ReloadFromRoot();
+
+    // The level mode: levels folder levels, then the entries of entryFolder (relative
+    // to the last level's folder; empty for that folder itself). 0 levels is the plain
+    // list. The list starts again at its top level.
+    void SetLevels(const QString &entryFolder, int levels);
+    // The number of levels alone, the entry folder kept.
+    void SetLevelCount(int levels);
+    int GetLevelCount() const { return m_Levels; }
+    QString GetEntryFolder() const { return m_EntryFolder; }
+    // The levels entered; 0 at the top.
+    int GetLevel() const;
+    // The home mode lists the drive from its own root, without levels, for as long as
+    // it is on; the level mode comes back when it goes off.
+    void SetHomeMode(bool home);
+    bool IsHomeMode() const { return m_Home; }
+
+    // Whether a press on OK opens rather than chooses: in the level mode every level
+    // above the entries, in the plain list a highlighted folder.
+    bool IsFolderHighlighted() const;
+    // Opens the highlighted folder; false when none is highlighted.
+    bool EnterHighlightedFolder();
+    // The file or folder the row names; false (info untouched) for a row outside the
+    // list or an entry that is gone.
+    bool GetFileInfo(int row, QFileInfo &info) const;
+    // Goes to the folder of the client, farm and field (as far as the levels reach and
+    // the names exist) and selects the entry there; an empty entry selects the next name
+    // that the levels do not reach, if any. Names that are no single folder name stop
+    // the walk.
+    void SelectEntry(const QString &client, const QString &farm, const QString &field, const QString &entry);
+
+    // The colour behind the rows.
+    void SetButtonsBackground(const QColor &color);
+    using TListControl::SetButtonsBackground;
+    QColor GetButtonsBackgroundColor() const { return m_RowColor; }
 
 signals:
     void PathChanged();
 
+protected:
+    // After each reading of the folder; nothing in the base.
+    virtual void ListRefreshed() {}
+
 private:
+    bool IsLevelMode() const { return m_Levels > 0 && !m_Home; }
+
     QString m_Folder;
     QString m_Drive;
     QString m_Path;
     QStringList m_Filters;
+    QString m_EntryFolder;
+    int m_Levels = 0;
+    bool m_Home = false;
+    QColor m_RowColor;
 };
 
 #endif

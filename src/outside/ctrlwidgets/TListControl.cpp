@@ -15,6 +15,9 @@ TListControl::TListControl(QWidget *parent, const QString &name)
     // The list widget has already applied the press to its selection.
     connect(m_List, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { emit MouseReleased(m_List->row(item)); });
+    connect(m_List, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { emit DoubleClick(m_List->row(item)); });
+    connect(m_List, &QListWidget::itemSelectionChanged, this, [this] { emit SelectionChanged(m_List->currentRow()); });
 }
 
 void TListControl::SetItems(const QStringList &items)
@@ -58,6 +61,15 @@ QStringList TListControl::GetSelectedItems() const
             selected.append(m_List->item(row)->text());
     }
     return selected;
+}
+
+int TListControl::GetSelectedRow() const
+{
+    for (int row = 0; row < m_List->count(); ++row) {
+        if (m_List->item(row)->isSelected())
+            return row;
+    }
+    return -1;
 }
 
 bool TListControl::IsAnythingSelected() const

@@ -37,6 +37,8 @@ public:
     QString GetSelectedItem() const;
     // The selected items in list order.
     QStringList GetSelectedItems() const;
+    // The row of the first selected item, -1 when none is.
+    int GetSelectedRow() const;
     bool IsAnythingSelected() const;
     void ClearSelection();
 
@@ -53,6 +55,9 @@ public:
 
 signals:
     void MouseReleased(int row);
+    void DoubleClick(int row);
+    // The selection changed; row is the current row (-1 in an empty list).
+    void SelectionChanged(int row);
 
 protected:
     QListWidget *GetList() const { return m_List; }

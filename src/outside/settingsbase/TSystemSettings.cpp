@@ -61,6 +61,7 @@ const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics")
 const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");
 const QString TSystemSettings::OptimalLinesFolder = QStringLiteral("OptimalLines");
 const QString TSystemSettings::ProjectLinesFolder = QStringLiteral("ProjectLines");
+const QString TSystemSettings::ShapefilesForBoundaryFolder = QStringLiteral("ShapefilesForBoundary");
 const QString TSystemSettings::ABLinesFolder = QStringLiteral("/ABLines");
 const QString TSystemSettings::CurvesFolder = QStringLiteral("/Curves");
 const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");

@@ -58,6 +58,9 @@ public:
     // The field's folders of the guidance shapefiles of optimal and project lines.
     static const QString OptimalLinesFolder;
     static const QString ProjectLinesFolder;
+    // The field's folder of the shapefiles that boundaries are made from, one folder
+    // per shapefile, named after it.
+    static const QString ShapefilesForBoundaryFolder;
     // The steering controller's profiles on the internal drive, one folder each; the
     // default vehicle's has its own name.
     static const QString SteeringFolder;

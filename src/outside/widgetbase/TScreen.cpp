@@ -440,8 +440,9 @@ const TScreen::SNavigationRegistration *TScreen::FindView(int index) const
 
 QWidget *TScreen::WindowOf(const SNavigationRegistration &view)
 {
-    // A canvas with a menu column of its own (the map's) is the view itself.
-    if (!view.canvas->GetRootToolbarRect().isEmpty())
+    // A canvas with a menu column of its own (the map's) is the view itself, unless the
+    // button names a full window for it (the virtual terminal's).
+    if (!view.canvas->GetRootToolbarRect().isEmpty() && !view.fullWindow)
         return nullptr;
     for (QWidget *candidate : {view.fullWindow, view.miniWindow}) {
         const auto *window = qobject_cast<const TWindow *>(candidate);

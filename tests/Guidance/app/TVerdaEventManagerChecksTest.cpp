@@ -7,11 +7,16 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
+#include "TMessageDialog.h"
 #include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSelectFile.h"
 #include "TSoundOutput.h"
+#include "TSystemSettingsProxy.h"
 
 #include <QDate>
 #include <QDir>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTime>
@@ -56,6 +61,17 @@ protected:
     {
         for (int i = 0; i < times; ++i)
             Manager().CheckEvents();
+    }
+
+    // The notice acknowledged, the reference and the time known, the local time
+    // confirmed: the next tick makes the console ready.
+    void BecomeReady()
+    {
+        Manager().OnLegalAcknowledged();
+        ReceiveReference();
+        TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
+        SetParam(12741, true);
+        Tick();
     }
 
     static void ReceiveReference()
@@ -214,6 +230,29 @@ TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
     EXPECT_FALSE(IsRaised(13015));
 }
 
+// A job restored at start-up that does not fit the active implement is dropped once the
+// console is ready, and the file chooser tells the operator why.
+TEST_F(ChecksTest, AtReadinessARestoredJobThatDoesNotFitTheImplementIsDropped)
+{
+    TScreenNavigator::AddScreen<TSelectFile>(21, &m_Screen);
+    const QString job = m_Root.filePath(QStringLiteral("Jobs/Spring"));
+    {
+        QSettings file(job + QStringLiteral("/Spring.ini"), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Parameters/14082"), true);
+        file.setValue(QStringLiteral("Parameters/13783"), 3);
+        file.setValue(QStringLiteral("Parameters/13799"), 4);
+    }
+    TSystemSettingsProxy().SetActiveJobFolder(job);
+    Manager().SetUp();
+    BecomeReady();
+    ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveJobFolder(), QString());
+    const TMessageDialog *message = static_cast<TSelectFile *>(TScreenNavigator::GetScreen(21))->GetJobMessage();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->GetTitle(), QStringLiteral("Incorrect Implement"));
+    TSystemSettingsProxy().SetActiveJobFolder(QString());
+}
+
 namespace {
 
 // A feature manager whose master switch the test holds.
@@ -235,11 +274,7 @@ TEST_F(ChecksTest, ImplementSoundsStartFromTheStatesAtReadiness)
     features.device.SetMasterSwitchOn(true);
     Manager().SetUp();
     ASSERT_NE(Manager().GetSoundEventManager(), nullptr);
-    Manager().OnLegalAcknowledged();
-    ReceiveReference();
-    TRegionSettingsProxy::SetUTCTimeAndDate(QTime(10, 0), QDate(2026, 5, 1), true);
-    SetParam(12741, true);
-    Tick();
+    BecomeReady();
     ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
 
     const int before = m_Sound.m_Plays;

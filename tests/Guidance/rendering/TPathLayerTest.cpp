@@ -364,6 +364,52 @@ TEST_F(PathLayerTest, KeptQuadsFollowTheCoverageAndTheColours)
     EXPECT_TRUE(Shows(scene, 110, 56, Green));
 }
 
+// A whole field of quads thinner than a pixel, whose rates change from quad to quad, is
+// drawn pass by pass as strips; the same quads recorded in a shuffled order join nothing
+// and are drawn quad by quad. The two pictures agree but for at most one pixel in 50,
+// within a hair of an edge.
+TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
+{
+    std::vector<std::vector<TWorldPoint>> quads;
+    std::vector<float> rates;
+    for (int pass = 0; pass < 20; ++pass)
+        for (int step = 0; step < 150; ++step) {
+            const float x = -120.0f + 12.0f * float(pass), y = -90.0f + 1.2f * float(step);
+            quads.push_back(Square(x, y, x + 12.0f, -90.0f + 1.2f * float(step + 1)));
+            rates.push_back(float((7 * pass + 13 * step) % 31));
+        }
+    std::vector<std::size_t> shuffled(quads.size());
+    for (std::size_t i = 0; i < shuffled.size(); ++i)
+        shuffled[i] = (i * 7919) % shuffled.size();
+    const auto picture = [&](bool inOrder) {
+        TPath path(0);
+        path.valueColumns[RateChannel] = 2;
+        path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const std::size_t q = inOrder ? i : shuffled[i];
+            const float values[ValuesPerQuad] = {10.0f, 0.0f, rates[q]};
+            path.sharedBuffer->AddQuad(quads[q], values);
+        }
+        TScene scene(200, 100, false);
+        TopView(scene);
+        scene.SetZoom(0.2f);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&path, AppliedRateDisplay, RateChannel, 0);
+        Draw(layer, scene);
+        const quint32 *bits = scene.GetSurface()->GetBackBits();
+        return std::vector<quint32>(bits, bits + 200 * 100);
+    };
+    const std::vector<quint32> strips = picture(true);
+    const std::vector<quint32> single = picture(false);
+    long differing = 0;
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        differing += strips[i] != single[i] ? 1 : 0;
+    EXPECT_GT(std::count(single.begin(), single.end(), 0xFF000000u), 0);
+    EXPECT_LT(std::count(single.begin(), single.end(), 0xFF000000u), 200 * 100 - 1500);
+    EXPECT_LE(differing * 50, 200 * 100);
+}
+
 // The tiles of a view that stays are kept; a frame after more coverage, a cell cleared
 // away or a move of the view shows what a layer drawing everything afresh shows.
 TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)

@@ -583,6 +583,133 @@ TEST_F(RasteriserTest, QuadBuffersAreCulledByTheirBoundsAndFilledQuadByQuad)
     }
 }
 
+// Passes of quads thinner than a pixel, each with its own level, drawn as strips and quad
+// by quad. Only a sample within a hair of an edge may go another way (where the quads
+// themselves do not quite agree on whose it is): at most one covered sample in 50 differs,
+// and so does at most one pixel in 50.
+TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
+{
+    struct SCase
+    {
+        const char *name;
+        QTransform view;
+        bool aliased;
+        int mode;
+        bool goodIndex;
+    };
+    // A whole field's scale; turned; the perspective view of a far field; a poor index.
+    const QTransform whole = QTransform::fromScale(0.15, 0.15) * QTransform::fromTranslate(40, 30);
+    const QTransform turned = QTransform().rotate(33) * whole;
+    const QTransform perspective = QTransform(0.25, 0, 0.0004, 0, 0.25, 0.0011, 40, 10, 1.0);
+    const SCase cases[] = {
+        {"whole field", whole, false, TQuadRasteriser::WriteAdd, true},
+        {"aliased", whole, true, TQuadRasteriser::WriteAdd, true},
+        {"turned, highest wins", turned, false, TQuadRasteriser::WriteMax, true},
+        {"perspective", perspective, false, TQuadRasteriser::WriteAdd, true},
+        {"poor index", turned, false, TQuadRasteriser::WriteAdd, false},
+    };
+    std::mt19937 random(93);
+    std::uniform_int_distribution<int> level(1, 300);
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuadRasteriser strips;
+        TQuadRasteriser quads;
+        for (TQuadRasteriser *raster : {&strips, &quads}) {
+            raster->Init(128, 96, c.aliased);
+            raster->SetTransform(c.view);
+            raster->SetModes(c.mode, TQuadRasteriser::EdgeExact);
+            raster->SetValueRange(0, 400);
+        }
+        long covered = 0;
+        long differing = 0;
+        int drawnAsStrips = 0;
+        // Passes of 12 m beside one another, quads of 1.2 m along them; on the raster the
+        // quads run clockwise.
+        for (int pass = 0; pass < 6; ++pass) {
+            const float x0 = 12.0f * float(pass), x1 = x0 + 12.0f;
+            const int count = 300;
+            std::vector<SAlignedQuad> passQuads;
+            std::vector<int> levels;
+            std::vector<float> cuts;
+            for (int q = 0; q < count; ++q) {
+                // Neighbours share their corners, as a recorded pass's quads do.
+                const float y0 = 1.2f * float(q), y1 = 1.2f * float(q + 1);
+                passQuads.push_back(Aligned(Rectangle(x0, y0, x1, y1)));
+                levels.push_back(level(random));
+                if (q + 1 < count) {
+                    // Positive towards the next quad, at larger y.
+                    cuts.insert(cuts.end(), {0.0f, 1.0f, -y1});
+                }
+            }
+            const SAlignedQuad whole = Aligned(Rectangle(x0, 0.0f, x1, 1.2f * float(count)));
+            const float axis[4] = {0.5f * (x0 + x1), 1.2f, 0.0f, c.goodIndex ? 1.0f / 1.2f : 0.0f};
+            std::vector<int> guesses(count - 1);
+            for (int g = 0; g < count - 1; ++g)
+                guesses[std::size_t(g)] = c.goodIndex ? g + 1 : 0;
+            const TQuadRasteriser::SStripIndex index {axis, guesses.data()};
+            // As the map draws a strip the clip planes cut.
+            const bool asStrip = strips.RasteriseStrip(whole.xs, whole.ys, cuts.data(), levels.data(), count, index);
+            drawnAsStrips += asStrip ? 1 : 0;
+            for (int q = 0; q < count; ++q)
+                for (TQuadRasteriser *raster : {&strips, &quads})
+                    if (raster == &quads || !asStrip) {
+                        raster->SetAccumulator(levels[std::size_t(q)]);
+                        raster->RasteriseQuad(passQuads[std::size_t(q)].xs, passQuads[std::size_t(q)].ys);
+                    }
+        }
+        for (int row = 0; row < quads.GetTilesY(); ++row)
+            for (int column = 0; column < quads.GetTilesX(); ++column)
+                for (int k = 0; k < 32; ++k) {
+                    const quint16 expected = (&quads.GetTile(column, row).samples[0][0])[k];
+                    covered += expected != 0 ? 1 : 0;
+                    differing += (&strips.GetTile(column, row).samples[0][0])[k] != expected ? 1 : 0;
+                }
+        EXPECT_GE(drawnAsStrips, 3);
+        EXPECT_GT(covered, 1000);
+        EXPECT_LE(differing * 50, covered);
+
+        for (TQuadRasteriser *raster : {&strips, &quads})
+            for (int value = 1; value <= 400; value += 4)
+                raster->SetColorRange(QColor(value % 256, (3 * value) % 256, 255 - value % 256), value, value + 3);
+        std::vector<quint32> stripImage(128 * 96, 0xFF000000u);
+        std::vector<quint32> quadImage = stripImage;
+        strips.ResolveTiles(stripImage.data(), 128, 96, 0);
+        quads.ResolveTiles(quadImage.data(), 128, 96, 0);
+        long pixels = 0;
+        for (std::size_t i = 0; i < quadImage.size(); ++i)
+            pixels += stripImage[i] != quadImage[i] ? 1 : 0;
+        EXPECT_LE(pixels * 50, long(quadImage.size()));
+        EXPECT_GT(std::count(quadImage.begin(), quadImage.end(), 0xFF000000u), 0);
+    }
+}
+
+// A strip the clip planes cut, or one in a write mode of another kind, is left to the
+// caller to draw quad by quad.
+TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
+{
+    TQuadRasteriser raster;
+    raster.Init(64, 64, false);
+    raster.SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
+    const float cuts[3] = {0.0f, 1.0f, -30.0f};
+    const int levels[2] = {5, 6};
+    const float axis[4] = {};
+    const int guesses[1] = {0};
+    const TQuadRasteriser::SStripIndex index {axis, guesses};
+    const SAlignedQuad inside = Aligned(Rectangle(10, 10, 20, 50));
+    const SAlignedQuad cut = Aligned(Rectangle(50, 10, 80, 50));
+    const SAlignedQuad outside = Aligned(Rectangle(70, 10, 80, 50));
+    EXPECT_FALSE(raster.RasteriseStrip(cut.xs, cut.ys, cuts, levels, 2, index));
+    EXPECT_TRUE(raster.RasteriseStrip(outside.xs, outside.ys, cuts, levels, 2, index));
+    EXPECT_EQ(0, raster.GetTileValue(12, 5));
+    raster.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    EXPECT_FALSE(raster.RasteriseStrip(inside.xs, inside.ys, cuts, levels, 2, index));
+    raster.SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
+    EXPECT_TRUE(raster.RasteriseStrip(inside.xs, inside.ys, cuts, levels, 2, index));
+    // Tile (3, 5) holds pixel (14, 22), before the cut at y = 30; tile (3, 9) pixel (14, 38).
+    EXPECT_EQ(5, raster.GetTileValue(3, 5));
+    EXPECT_EQ(6, raster.GetTileValue(3, 9));
+}
+
 // Two rasters fed the same work, one through the vector paths and one through the
 // plain ones, must agree bit for bit.
 class RasteriserCrossCheck : public ::testing::TestWithParam<std::tuple<int, bool, int>>

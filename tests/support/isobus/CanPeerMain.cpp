@@ -12,11 +12,23 @@
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
+//   agterm_can_peer implement <bus> <task controller> <ms>
+//     a sprayer with two booms of eight sections and a rate channel as a client of the
+//     task controller (TcClientSim::ImplementPool): prints "activated transferred" or
+//     "activated kept" (or "refused"), then "task active" once the task controller says
+//     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
+//     follows its setpoints), and "measured <count>" each second: the values sent on the
+//     task controller's measurements so far.
+//   agterm_can_peer vt <bus> <version label> <ms>
+//     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
+//     with the 7-character version label, printing each step's outcome, for ms.
 //
 // The bus's socket folder is the one the socket settings below AGTERM_SYSROOT name, or,
 // with AGTERM_ISO_BUS=FOLDER set (as for the run command's console), that folder.
 #include "SectionRateEcuSim.h"
 #include "StandardStackPeer.h"
+#include "TcClientSim.h"
+#include "VtClientPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +125,49 @@ int RunStack(QCoreApplication &application, const QStringList &arguments)
     return code;
 }
 
+int RunImplement(QCoreApplication &application, const QStringList &arguments)
+{
+    TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4720, true), 0x86);
+    QObject::connect(&implement, &TcClientSim::ValueSet, &application, [](int element, quint16 ddi, qint32 value) {
+        Say(QByteArray("set ") + QByteArray::number(element) + ' ' + QByteArray::number(ddi) + ' '
+            + QByteArray::number(value));
+    });
+    QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
+    if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), TcClientSim::ImplementPool(2, 8))) {
+        Say("refused");
+        return 1;
+    }
+    Say(implement.Transferred() ? "activated transferred" : "activated kept");
+    QTimer report;
+    bool active = false;
+    QObject::connect(&report, &QTimer::timeout, &application, [&] {
+        if (!active && implement.ServerStatus() == 1) {
+            active = true;
+            Say("task active");
+        }
+        Say("measured " + QByteArray::number(implement.MeasuredValuesSent()));
+    });
+    report.start(1000);
+    const int code = application.exec();
+    Corlix::Can::VirtualBus::Get(arguments[2]).Flush(10000);
+    return code;
+}
+
+int RunVt(QCoreApplication &application, const QStringList &arguments)
+{
+    VtClientPeer peer(arguments[2]);
+    QObject::connect(&peer, &StandardStackPeer::Step, &application, [](const QString &line) {
+        Say(line.toLatin1());
+    });
+    QObject::connect(&peer, &StandardStackPeer::Finished, &application, &QCoreApplication::quit);
+    const QByteArray label = arguments[3].toLatin1().leftJustified(7, ' ', true);
+    QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
+    QTimer::singleShot(0, &peer, [&peer, label] { peer.Play(label); });
+    const int code = application.exec();
+    Corlix::Can::VirtualBus::Get(arguments[2]).Flush(10000);
+    return code;
+}
+
 // A system tree of the peer's own whose socket settings put the bus in the folder.
 bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
 {
@@ -137,7 +192,8 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
-        && !ShareBusIn(root, arguments[arguments[1] == QLatin1String("burst") || arguments[1] == QLatin1String("stack") ? 2 : 1],
+        && !ShareBusIn(root,
+                       arguments[QStringList({"burst", "stack", "implement", "vt"}).contains(arguments[1]) ? 2 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
@@ -146,6 +202,10 @@ int main(int argc, char **argv)
         return RunBurst(application, arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("implement"))
+        return RunImplement(application, arguments);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("vt"))
+        return RunVt(application, arguments);
     if (arguments.size() != 5)
         return 2;
     SectionRateEcuSim ecu(arguments[1], arguments[2].toUInt(), quint8(arguments[3].toUInt()));

@@ -42,7 +42,13 @@ quint32 FromLe(const quint8 *bytes, int count)
 } // namespace
 
 StandardStackPeer::StandardStackPeer(const QString &busName, quint8 taskController, int poolBytes)
-    : TestCanNode(busName, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4711, true), 0x85)
+    : StandardStackPeer(busName, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4711, true), 0x85, taskController, poolBytes)
+{
+}
+
+StandardStackPeer::StandardStackPeer(const QString &busName, const JIN_name::NAME &name, quint8 address,
+                                     quint8 taskController, int poolBytes)
+    : TestCanNode(busName, name, address)
     , m_tc(taskController)
     , m_poolBytes(poolBytes)
 {
@@ -165,17 +171,18 @@ QByteArray StandardStackPeer::ProcessDataAnswer(quint8 firstByte, int ms)
     return answer;
 }
 
-QString StandardStackPeer::Transfer(quint32 pgn, const QByteArray &data)
+QString StandardStackPeer::Transfer(quint32 pgn, const QByteArray &data, int destination)
 {
     m_sending = Sending();
+    m_sending.destination = destination < 0 ? m_tc : quint8(destination);
     m_sending.extended = data.size() > 1785;
     m_sending.pgn = pgn;
     m_sending.data = data;
     const quint32 size = quint32(data.size());
     if (m_sending.extended)
-        Send(EtpConnectionPgn, m_tc, 7, QByteArray::fromHex("14") + Le(size, 4) + Le(pgn, 3));
+        Send(EtpConnectionPgn, m_sending.destination, 7, QByteArray::fromHex("14") + Le(size, 4) + Le(pgn, 3));
     else
-        Send(TpConnectionPgn, m_tc, 7,
+        Send(TpConnectionPgn, m_sending.destination, 7,
              QByteArray::fromHex("10") + Le(size, 2) + Le((size + 6) / 7, 1) + Le(OwnPacketsPerCts, 1) + Le(pgn, 3));
     WaitFor([this] { return m_sending.done || !m_sending.failure.isEmpty(); }, 10000);
     if (!m_sending.failure.isEmpty())
@@ -203,11 +210,11 @@ void StandardStackPeer::OnTransport(const Corlix::Can::Frame &frame)
         if (count > OwnPacketsPerCts) {
             // More than this stack said it takes: a standard stack gives up.
             sending.failure = QStringLiteral("granted %1 packets").arg(count);
-            Send(TpConnectionPgn, m_tc, 7, QByteArray::fromHex("FFFAFFFFFF") + Le(sending.pgn, 3));
+            Send(TpConnectionPgn, m_sending.destination, 7, QByteArray::fromHex("FFFAFFFFFF") + Le(sending.pgn, 3));
             return;
         }
         for (int number = next; number < next + count && number <= packets; ++number)
-            Send(TpDataPgn, m_tc, 7, QByteArray(1, char(number)) + packet(number));
+            Send(TpDataPgn, m_sending.destination, 7, QByteArray(1, char(number)) + packet(number));
         return;
     }
     case 0x15: { // extended clear to send
@@ -215,10 +222,10 @@ void StandardStackPeer::OnTransport(const Corlix::Can::Frame &frame)
         const int count = qMin(qMin(int(data[1]), OwnPacketsPerCts), packets - next + 1);
         if (count <= 0)
             return;
-        Send(EtpConnectionPgn, m_tc, 7, QByteArray::fromHex("16") + Le(quint32(count), 1) + Le(quint32(next - 1), 3)
+        Send(EtpConnectionPgn, m_sending.destination, 7, QByteArray::fromHex("16") + Le(quint32(count), 1) + Le(quint32(next - 1), 3)
                                             + Le(sending.pgn, 3));
         for (int sequence = 1; sequence <= count; ++sequence)
-            Send(EtpDataPgn, m_tc, 7, QByteArray(1, char(sequence)) + packet(next - 1 + sequence));
+            Send(EtpDataPgn, m_sending.destination, 7, QByteArray(1, char(sequence)) + packet(next - 1 + sequence));
         return;
     }
     case 0x13:
@@ -256,6 +263,11 @@ void StandardStackPeer::OnFrame(const Corlix::Can::Frame &frame)
     if (pgn == AcknowledgementPgn && frame.dlc == 8 && frame.data[0] == 1 && frame.data[4] == Address()) {
         m_nack = true;
         m_nackPgn = FromLe(frame.data + 5, 3);
+    }
+    if ((pgn == TpConnectionPgn || pgn == EtpConnectionPgn) && frame.destination() == Address() && frame.dlc == 8
+        && frame.source() == m_sending.destination && frame.source() != m_tc) {
+        OnTransport(frame);
+        return;
     }
     if (frame.source() != m_tc || frame.dlc != 8)
         return;

@@ -50,12 +50,15 @@ signals:
     void Finished();
 
 protected:
+    // Another implement of this stack with its own NAME and address.
+    StandardStackPeer(const QString &busName, const JIN_name::NAME &name, quint8 address, quint8 taskController,
+                      int poolBytes);
     void OnFrame(const Corlix::Can::Frame &frame) override;
+    // Sends a message by TP (up to 1785 bytes) or ETP to the destination (the task
+    // controller unless given), at most 16 packets at a time; the outcome line's text.
+    QString Transfer(quint32 pgn, const QByteArray &data, int destination = -1);
 
 private:
-    // Sends a message by TP (up to 1785 bytes) or ETP to the task controller, at most
-    // 16 packets at a time; the outcome line's text.
-    QString Transfer(quint32 pgn, const QByteArray &data);
     void OnTransport(const Corlix::Can::Frame &frame);
     QByteArray ProcessDataAnswer(quint8 firstByte, int ms = 3000);
     bool SendRequest(quint32 pgn, quint8 destination);
@@ -84,6 +87,7 @@ private:
     struct Sending
     {
         bool extended = false;
+        quint8 destination = 0xFF;
         quint32 pgn = 0;
         QByteArray data;
         bool done = false;

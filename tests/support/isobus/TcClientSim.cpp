@@ -41,12 +41,12 @@ TcClientSim::Pool &TcClientSim::Pool::Number(quint32 value, int bytes)
     return *this;
 }
 
-TcClientSim::Pool &TcClientSim::Pool::Device(int id, const QString &designator)
+TcClientSim::Pool &TcClientSim::Pool::Device(int id, const QString &designator, quint8 structureLabel)
 {
     Id("DVC", id).Text(designator).Text(QStringLiteral("1.0"));
     m_bytes.append(QByteArray(8, char(0xFF)));
     Text(QStringLiteral("SN1"));
-    m_bytes.append(QByteArray(7, char(0x01)));
+    m_bytes.append(QByteArray(7, char(structureLabel)));
     m_bytes.append(QByteArray(7, char(0xFF)));
     return *this;
 }
@@ -61,9 +61,48 @@ TcClientSim::Pool &TcClientSim::Pool::Element(int id, int type, const QString &d
     return *this;
 }
 
-TcClientSim::Pool &TcClientSim::Pool::ProcessData(int id, quint16 ddi, const QString &designator)
+TcClientSim::Pool &TcClientSim::Pool::ProcessData(int id, quint16 ddi, const QString &designator, quint8 triggers)
 {
-    return Id("DPD", id).Number(ddi, 2).Number(1, 1).Number(1, 1).Text(designator).Number(0xFFFF, 2);
+    // Properties: settable (bit 1).
+    return Id("DPD", id).Number(ddi, 2).Number(2, 1).Number(triggers, 1).Text(designator).Number(0xFFFF, 2);
+}
+
+QByteArray TcClientSim::ImplementPool(int booms, int sections, quint8 structureLabel)
+{
+    constexpr quint8 Time = 0x01;
+    constexpr quint8 OnChange = 0x08;
+    constexpr quint8 Total = 0x10;
+    Pool pool;
+    QVector<int> deviceChildren {10};
+    for (int boom = 0; boom < booms; ++boom)
+        deviceChildren.append(100 * (boom + 1));
+    pool.Device(0, QStringLiteral("Sprayer"), structureLabel).Element(1, 1, QStringLiteral("Sprayer"), 0, 0, deviceChildren);
+    pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total);
+    int number = booms + 1;
+    for (int boom = 0; boom < booms; ++boom) {
+        const int id = 100 * (boom + 1);
+        QVector<int> children {id + 1, id + 2};
+        if (boom == 0)
+            children << id + 3 << id + 4;
+        for (int section = 0; section < sections; ++section)
+            children.append(id + 10 + section);
+        // Side by side: the booms' lateral offsets (DDI 135) put them next to each other.
+        children.append(id + 5);
+        pool.Element(id, 2, QStringLiteral("Boom %1").arg(boom + 1), boom + 1, 1, children);
+        pool.Property(id + 5, 135, qint32((2 * boom + 1 - booms) * sections * 3000 / 2), QStringLiteral("Offset"));
+        pool.ProcessData(id + 1, SetpointCondensedWorkState, QStringLiteral("Setpoint work state"), OnChange);
+        pool.ProcessData(id + 2, ActualCondensedWorkState, QStringLiteral("Work state"), Time | OnChange);
+        if (boom == 0) {
+            pool.ProcessData(id + 3, SetpointVolumePerArea, QStringLiteral("Setpoint rate"), OnChange);
+            pool.ProcessData(id + 4, ActualVolumePerArea, QStringLiteral("Rate"), Time);
+        }
+        for (int section = 0; section < sections; ++section) {
+            pool.Element(id + 10 + section, 4, QStringLiteral("Section %1").arg(section + 1), number++, id,
+                         {id + 50 + section});
+            pool.Property(id + 50 + section, ActualWorkingWidth, 3000, QStringLiteral("Width"));
+        }
+    }
+    return pool.Bytes();
 }
 
 TcClientSim::Pool &TcClientSim::Pool::Property(int id, quint16 ddi, qint32 value, const QString &designator)
@@ -75,6 +114,31 @@ TcClientSim::TcClientSim(const QString &busName, const JIN_name::NAME &name, qui
     : TestCanNode(busName, name, address)
 {
     connect(&m_taskTimer, &QTimer::timeout, this, &TcClientSim::SendTask);
+    connect(&m_measureTimer, &QTimer::timeout, this, &TcClientSim::Measure);
+    m_clock.start();
+    m_measureTimer.start(100);
+}
+
+void TcClientSim::Measure()
+{
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_measurements.constBegin(); it != m_measurements.constEnd(); ++it) {
+        // Time intervals only; on-change values go as they change.
+        if (it.value().first != 4 || it.value().second <= 0 || now - m_lastMeasured.value(it.key(), -1000000) < it.value().second)
+            continue;
+        m_lastMeasured.insert(it.key(), now);
+        if (SendValue(it.key().first, it.key().second, m_values.value(it.key())))
+            ++m_measuredSent;
+    }
+}
+
+void TcClientSim::Changed(int element, quint16 ddi, qint32 value)
+{
+    const auto key = qMakePair(element, ddi);
+    const bool changed = m_values.value(key) != value;
+    m_values.insert(key, value);
+    if (changed && m_onChange.contains(key) && SendValue(element, ddi, value))
+        ++m_measuredSent;
 }
 
 bool TcClientSim::SendValue(int element, quint16 ddi, qint32 value)
@@ -103,6 +167,20 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
     m_taskTimer.start(1000);
     SendTask();
 
+    // The structure label of the pool's device object: the task controller that keeps
+    // the pool echoes it.
+    m_label.clear();
+    m_transferred = false;
+    SendToServer(QByteArray::fromHex("01FFFFFFFFFFFFFF"));
+    if (!WaitFor([this] { return !m_label.isEmpty(); }))
+        return false;
+    if (m_label == pool.mid(pool.indexOf("SN1") + 3, 7)) {
+        m_activationError = -1;
+        SendToServer(QByteArray::fromHex("81FFFFFFFFFFFFFF"));
+        return WaitFor([this] { return m_activationError >= 0; }) && m_activationError == 0;
+    }
+    m_transferred = true;
+
     const int size = pool.size() + 1;
     m_transferAnswer = -1;
     SendToServer(QByteArray::fromHex("41") + QByteArray(1, char(size & 0xFF)) + QByteArray(1, char(size >> 8))
@@ -123,6 +201,7 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
         return false;
 
     m_activationError = -1;
+    m_activationAnswer.clear();
     SendToServer(QByteArray::fromHex("81FFFFFFFFFFFFFF"));
     return WaitFor([this] { return m_activationError >= 0; }) && m_activationError == 0;
 }
@@ -156,10 +235,15 @@ void TcClientSim::OnFrame(const Corlix::Can::Frame &frame)
     const quint8 sub = quint8(data.at(0)) >> 4;
     const int element = (quint8(data.at(0)) >> 4) | (quint8(data.at(1)) << 4);
     const quint16 ddi = quint16(quint8(data.at(2)) | (quint8(data.at(3)) << 8));
-    if (command == 1 && (sub == 5 || sub == 7)) {
+    if (command == 0xE) {
+        m_serverStatus = quint8(data.at(4));
+    } else if (command == 1 && sub == 1) {
+        m_label = data.mid(1, 7);
+    } else if (command == 1 && (sub == 5 || sub == 7)) {
         m_transferAnswer = quint8(data.at(1));
     } else if (command == 1 && sub == 9) {
         m_activationError = quint8(data.at(1));
+        m_activationAnswer = data;
     } else if (command == 2) {
         ++m_requests;
         const auto value = m_values.constFind(qMakePair(element, ddi));
@@ -170,5 +254,20 @@ void TcClientSim::OnFrame(const Corlix::Can::Frame &frame)
         for (int byte = 3; byte >= 0; --byte)
             value = qint32((quint32(value) << 8) | quint8(data.at(4 + byte)));
         m_setValues.append(qMakePair(qMakePair(element, ddi), value));
+        emit ValueSet(element, ddi, value);
+        Changed(element, ddi, value);
+        // The implement follows its setpoints: work states and the rate.
+        if (ddi >= SetpointCondensedWorkState && ddi < SetpointCondensedWorkState + 16)
+            Changed(element, quint16(ActualCondensedWorkState + (ddi - SetpointCondensedWorkState)), value);
+        else if (ddi == SetpointVolumePerArea)
+            Changed(element, ActualVolumePerArea, value);
+    } else if (command >= 4 && command <= 8) {
+        qint32 value = 0;
+        for (int byte = 3; byte >= 0; --byte)
+            value = qint32((quint32(value) << 8) | quint8(data.at(4 + byte)));
+        m_measurements.insert(qMakePair(element, ddi), qMakePair(int(command), value));
+        // A value measured on change stays so while time intervals come and go.
+        if (command == 8)
+            m_onChange.insert(qMakePair(element, ddi));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QTimer>
 
 // An implement as a client of the console's task controller (ISO 11783-10): it builds
@@ -20,10 +21,13 @@ public:
     class Pool
     {
     public:
-        Pool &Device(int id, const QString &designator);
+        // The structure label is seven bytes of that value.
+        Pool &Device(int id, const QString &designator, quint8 structureLabel = 0x01);
         Pool &Element(int id, int type, const QString &designator, int number, int parent,
                       const QVector<int> &children);
-        Pool &ProcessData(int id, quint16 ddi, const QString &designator = QString());
+        // Settable, with the trigger methods given (bit 0 time, 1 distance, 3 on change,
+        // 4 total).
+        Pool &ProcessData(int id, quint16 ddi, const QString &designator = QString(), quint8 triggers = 1);
         Pool &Property(int id, quint16 ddi, qint32 value, const QString &designator = QString());
         QByteArray Bytes() const { return m_bytes; }
 
@@ -36,9 +40,25 @@ public:
 
     TcClientSim(const QString &busName, const JIN_name::NAME &name, quint8 address);
 
+    // An implement's pool: the device (element 0) with its area total, booms (elements
+    // 1, 2 ...) side by side with their setpoint and actual condensed work states and
+    // sections (type 4, 3 m wide each), and a rate channel on the first boom (setpoint and actual
+    // volume per area).
+    static QByteArray ImplementPool(int booms, int sections, quint8 structureLabel = 0x01);
+    // ISO 11783-10 DDIs the implement pool uses.
+    static constexpr quint16 SetpointVolumePerArea = 1;
+    static constexpr quint16 ActualVolumePerArea = 2;
+    static constexpr quint16 TotalArea = 116;
+    static constexpr quint16 ActualCondensedWorkState = 161;
+    static constexpr quint16 SetpointCondensedWorkState = 290;
+    static constexpr quint16 ActualWorkingWidth = 67;
+
     // Claims the address, uploads the pool to the task controller at that address and
-    // activates it; true once the task controller accepted both.
+    // activates it; true once the task controller accepted both. The structure label is
+    // asked for first: a task controller that keeps this pool gets no transfer.
     bool Connect(quint8 taskController, const QByteArray &pool);
+    // Whether the last Connect transferred the pool.
+    bool Transferred() const { return m_transferred; }
     // Stops the task message, as a client does whose implement is switched off.
     void FallSilent() { m_taskTimer.stop(); }
 
@@ -48,15 +68,30 @@ public:
     // The value requests the task controller made, and the values it set.
     int Requests() const { return m_requests; }
     QVector<QPair<QPair<int, quint16>, qint32>> SetValues() const { return m_setValues; }
-    // The task controller's answer to the pool's activation: 0 accepted.
+    // The task controller's answer to the pool's activation: 0 accepted; all eight bytes.
     int ActivationError() const { return m_activationError; }
+    QByteArray ActivationAnswer() const { return m_activationAnswer; }
+    // The measurements the task controller set up: command and value by (element, DDI).
+    QMap<QPair<int, quint16>, QPair<int, qint32>> Measurements() const { return m_measurements; }
+    qint32 Value(int element, quint16 ddi) const { return m_values.value(qMakePair(element, ddi)); }
+    // The values sent on the task controller's measurements so far.
+    int MeasuredValuesSent() const { return m_measuredSent; }
+    // The last task controller status heard: byte 4 (bit 0 a task is active); -1 none.
+    int ServerStatus() const { return m_serverStatus; }
 
 protected:
     void OnFrame(const Corlix::Can::Frame &frame) override;
 
+signals:
+    // A value the task controller set.
+    void ValueSet(int element, quint16 ddi, qint32 value);
+
 private:
     bool SendToServer(const QByteArray &data);
     void SendTask();
+    void Measure();
+    // A value changed: sent at once when the task controller measures it on change.
+    void Changed(int element, quint16 ddi, qint32 value);
 
     quint8 m_server = 0xFF;
     QByteArray m_transfer;
@@ -67,6 +102,16 @@ private:
     QVector<QPair<QPair<int, quint16>, qint32>> m_setValues;
     int m_requests = 0;
     QTimer m_taskTimer;
+    bool m_transferred = false;
+    QByteArray m_label;
+    QByteArray m_activationAnswer;
+    QMap<QPair<int, quint16>, QPair<int, qint32>> m_measurements;
+    QMap<QPair<int, quint16>, qint64> m_lastMeasured;
+    QSet<QPair<int, quint16>> m_onChange;
+    QTimer m_measureTimer;
+    QElapsedTimer m_clock;
+    int m_measuredSent = 0;
+    int m_serverStatus = -1;
 };
 
 #endif

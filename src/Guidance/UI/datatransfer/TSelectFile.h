@@ -1,11 +1,16 @@
 #ifndef TSELECTFILE_H
 #define TSELECTFILE_H
 
+#include "EGuidanceMode.h"
 #include "TFieldFinder.h"
 #include "TTaskWindow.h"
 
+class TFileChooser;
+class TMessageDialog;
+
 // The file chooser: the operator picks a job, a guideline of the current guidance
-// mode, a boundary shapefile or a field. OK and Cancel end the choice.
+// mode, a boundary shapefile or a field, on the internal drive or on a USB drive, whose
+// item is copied to the internal drive first. OK and Cancel end the choice.
 class TSelectFile : public TTaskWindow
 {
     Q_OBJECT
@@ -19,34 +24,94 @@ public:
         FieldKind = 11,
     };
 
+    // The control buttons beside OK and Cancel.
+    enum EButton
+    {
+        FolderButton = 0,
+        USBButton = 1,
+        RootFileSystemButton = 2,
+        FieldRecognitionButton = 3,
+    };
+
     explicit TSelectFile(QWidget *parent);
+    ~TSelectFile() override;
 
-    // The list of the files to choose from is not built yet: the window is not offered,
-    // and the elements that would open it are greyed.
-    bool IsOffered() const override { return false; }
+    void Setup() override;
+    void MakeSystemConnections() override;
 
+    // Prepares the window for one kind of file; callers call it before each showing.
     void SetFileType(int kind);
-    int GetFileType() const { return m_Kind; }
+    int GetFileType() const { return m_FileType; }
     // Whether the kind can be chosen now: guidelines only in the modes that keep them.
-    static bool IsKindAllowed(int kind);
+    static bool IsFileTypeAvailable(int kind);
 
-    // While set, a field found by position is offered for confirmation; cleared, it is
-    // taken at once. Set again at construction, on OK and on Cancel.
-    bool m_ConfirmFieldByGPS = true;
+    // Whether choosing the field that is active already is refused with a message
+    // (true) or simply closes the window. Set again at construction, on OK and on Cancel.
+    void SetWarnIfFieldActive(bool warn) { m_WarnIfFieldActive = warn; }
+    bool IsWarnIfFieldActive() const { return m_WarnIfFieldActive; }
     // The answer of the last search by position.
     const NearbyFieldData &GetFieldFoundByGPS() const { return m_FoundByGPS; }
 
+    // The job-load check of a job's settings file against the active implement; true
+    // when the job may be loaded. A refusal or a warning is shown on the main screen.
+    Q_INVOKABLE bool CanLoadJob(const QString &jobSettingsFile);
+
+    TFileChooser *GetFileChooser() const { return m_FileChooser; }
+    bool IsUSBView() const { return m_USBView; }
+    bool IsUSBHomeView() const { return m_USBHomeView; }
+    // The icon the OK button shows: a step down into a folder, or the tick.
+    QString GetOkIconName() const { return m_OkIcon; }
+    TMessageDialog *GetJobMessage() const { return m_JobMessage; }
+    TMessageDialog *GetShapefileMessage() const { return m_ShapefileMessage; }
+    TMessageDialog *GetSelectedFieldActiveMessage() const { return m_SelectedFieldActiveMessage; }
+
 public slots:
+    virtual void OnUSB();
+    virtual void OnToggleLevel();
+    void OnCancel() override;
+    void OnOk() override;
+    virtual void LoadFile();
+    virtual void OnGuidelineModeChanged(EGuidanceMode mode);
+    virtual void OnDoubleClick(int index);
+    virtual void OnMouseReleased(int index);
+    virtual void OnPathChanged();
+    virtual void OnCFFChanged(bool USB, QString client, QString farm, QString field);
+    virtual void OnSelectionChanged(int index);
+    virtual void FileImporterOnSelectionChanged(int index);
+    void OnUSBInsert(bool enable);
     // Looks for the field at the vehicle's position.
     void OnSelectFieldByGPS();
-    void OnOk() override;
-    void OnCancel() override;
+
+protected:
+    virtual void UpdateRootButton();
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void OnNearbyFieldFound(NearbyFieldData field);
 
 private:
-    int m_Kind = JobKind;
+    void UpdateView();
+    // The receiver of the kind's WindowShown() and WindowHidden(), and the link to it.
+    void ConnectOperation(int kind, bool connect);
+    void SetOkIcon(bool folder);
+    // The entry marked as active for the kind now.
+    QString ActiveEntry() const;
+    void LoadBoundaryShapefile(const QString &folder);
+    void LoadField(const QString &path, bool &stayOpen);
+    void ResetProjectLinesOffsets(const QString &folder) const;
+
+    bool m_WarnIfFieldActive = true;
+    TFileChooser *m_FileChooser = nullptr;
+    bool m_USBView = false;
+    bool m_USBHomeView = false;
+    int m_FileType = JobKind;
+    QString m_Title;
+    TMessageDialog *m_JobMessage = nullptr;
+    TMessageDialog *m_ShapefileMessage = nullptr;
+    TMessageDialog *m_SelectedFieldActiveMessage = nullptr;
+    QString m_OkIcon;
     NearbyFieldData m_FoundByGPS;
 };
 

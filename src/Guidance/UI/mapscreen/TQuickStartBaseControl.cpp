@@ -468,7 +468,7 @@ void TQuickStartBaseControl::ExecuteLoadGuideline()
     auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen));
     if (!chooser)
         return;
-    if (!TSelectFile::IsKindAllowed(TSelectFile::GuidelineKind)) {
+    if (!TSelectFile::IsFileTypeAvailable(TSelectFile::GuidelineKind)) {
         m_Message = tr("Guideline cannot be selected in current mode.");
         OnCurrentLevelFailure();
         return;

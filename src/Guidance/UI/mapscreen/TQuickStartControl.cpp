@@ -211,7 +211,7 @@ void TQuickStartControl::ExecuteField(int level)
     ShowStepWindow(SelectFileScreen);
     if (level == LocateFieldLevel) {
         // The field found at the vehicle is taken without asking.
-        chooser->m_ConfirmFieldByGPS = false;
+        chooser->SetWarnIfFieldActive(false);
         QMetaObject::invokeMethod(chooser, "OnSelectFieldByGPS", Qt::QueuedConnection);
     }
 }

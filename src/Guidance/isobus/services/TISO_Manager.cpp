@@ -13,6 +13,7 @@
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
 #include "TMMI_JIN_Client.h"
+#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
@@ -179,6 +180,9 @@ void TISO_Manager::Initialise()
     m_isoManager->set_locale(GetIsoLocale());
 
     tc.set_options(qBound(2, Param(TcVersionParam).toInt(), 3), 6, 200, 8, 0x17);
+    // Activated device descriptions are kept on the internal drive: an implement whose
+    // labels match need not transfer its pool again.
+    tc.set_pool_folder(TSystemSettings::GetInternalDrivePath() + QStringLiteral("tc-pools"));
     tc.set_numbering(1, quint8(Param(TcNumberParam).toUInt()), Param(TcInstanceParam).toInt());
     tc.start();
     if (tcManagerStarts)

@@ -108,13 +108,14 @@ public:
     // After the internal task-data file was made anew: no client, farm and field are
     // active, and the task controller reads the file again.
     void ResetTaskData();
+    // The pool operations are virtual, so that the implement-logic plug-ins reach them.
     // Registers the receiver for the task-controller pools whose NAME matches the name
     // under the mask (mask 0: every pool), once more for each call, and queues it an
     // "OnTCPoolActivated(Implement_control::ECU*)" for each matching pool active already.
     // The registrations go with the receiver.
-    void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    virtual void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
     // Every registration of the receiver under that filter goes; its others stay.
-    void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    virtual void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
     // The devices connected to the task controller, by NAME; none without the stack.
     QSet<quint64> GetPrescriptionWizard() const;
 
@@ -129,17 +130,17 @@ public:
     // QVector<int> elementNumbers) to the receiver: the numbers of the pool's device
     // elements of that type (-1 any) under the element of that number (-1 any); none for
     // an ECU that is no active pool.
-    void GetDeviceElementObjects(Implement_control::ECU *ecu, int elementType, int parentElement,
-                                 QObject *receiver, const char *method);
+    virtual void GetDeviceElementObjects(Implement_control::ECU *ecu, int elementType, int parentElement,
+                                         QObject *receiver, const char *method);
     // Asks the implement for the value of a process-data or property object (DDI) of its
     // device element; the answer is queued to the receiver as method(Implement_control::ECU *,
     // int element, unsigned int ddi, bool success, int value): at once (false, 0) when the
     // ECU is no active pool or the element has no such DDI, (false, 0) when the pool goes
     // first, never to a receiver destroyed meanwhile.
-    void RequestValues(Implement_control::ECU *ecu, int element, unsigned int ddi, QObject *receiver,
+    virtual void RequestValues(Implement_control::ECU *ecu, int element, unsigned int ddi, QObject *receiver,
                        const char *method);
     // Sets a process-data value of an active pool's implement; nothing for another ECU.
-    void SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value);
+    virtual void SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value);
     // The NAMEs of the active pools.
     QList<quint64> GetDeviceElementList() const;
 

@@ -234,7 +234,8 @@ TEST_F(TQuickStartTest, StepsDecidedAtOnceChainUntilTheFirstWindow)
         EXPECT_EQ(status->GetStepState(done), int(TQuickStartStatus::StepDone)) << done;
     EXPECT_EQ(status->GetStepState(47), int(TQuickStartStatus::StepInProgress));
 
-    chooser->OnOk();
+    // A guideline was chosen: the window closes with OK.
+    chooser->TTaskWindow::OnOk();
     EXPECT_EQ(control.GetCurrentLevel(), TQuickStartBaseControl::FinishLevel);
     EXPECT_EQ(Result(), QStringLiteral("Procedure complete."));
 }

@@ -13,6 +13,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -86,7 +87,12 @@ protected:
     {
         QSignalSpy initialised(m_Manager.get(), &TThreadedObject::Initialized);
         m_Manager->start();
-        return initialised.count() > 0 || initialised.wait(5000);
+        if (initialised.count() == 0 && !initialised.wait(5000))
+            return false;
+        // The task controller keeps the pools it activated in the test's own folder.
+        if (Stack())
+            Stack()->tcsrv().set_pool_folder(m_Pools.path());
+        return true;
     }
     void StopManager()
     {
@@ -103,6 +109,7 @@ protected:
     std::unique_ptr<TBrandSpecifics> m_Brand;
     std::unique_ptr<TBusFeatures> m_Features;
     std::unique_ptr<TISO_Manager> m_Manager;
+    QTemporaryDir m_Pools;
     QString isoBus;
     QString ecuBus;
     QString boxBus;

@@ -1,0 +1,364 @@
+#include "TTCImplement.h"
+
+#include "ECU.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TISO_Manager.h"
+#include "TRateControlChannelInfo.h"
+#include "TSectionControlChannelInfo.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace {
+
+// ISO 11783-11 DDIs.
+constexpr quint16 SetpointVolumePerArea = 1;
+constexpr quint16 ActualVolumePerArea = 2;
+constexpr quint16 SetpointMassPerArea = 6;
+constexpr quint16 ActualMassPerArea = 7;
+constexpr quint16 ActualWorkingWidth = 67;
+constexpr quint16 OffsetX = 134;
+constexpr quint16 OffsetY = 135;
+constexpr quint16 ActualCondensedWorkState = 161;
+constexpr quint16 SetpointCondensedWorkState = 290;
+constexpr int SectionsPerState = 16;
+constexpr int StateGroups = 16;
+// Two bits a section: 00 off, 01 on, 11 not installed.
+constexpr quint32 SectionOn = 0x1;
+constexpr quint32 NotInstalled = 0x3;
+// mm³/m² and mg/m² per l/ha and kg/ha.
+constexpr double RateUnits = 100.0;
+constexpr qint64 NothingSent = -1;
+
+QVector<int> ChildElements(const Implement_control::ECU &ecu, int parentObjectId, int type)
+{
+    QVector<int> children;
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+        if (element && element->parent_object_id == parentObjectId && element->type == type
+            && element->object_id != parentObjectId)
+            children.append(element->object_id);
+    }
+    return children;
+}
+
+// The element's property of that DDI; fallback when it has none.
+qint32 PropertyOf(const Implement_control::ECU &ecu, const Implement_control::Device_element &element, quint16 ddi,
+                  qint32 fallback)
+{
+    for (int child : element.child_object_ids) {
+        if (const Implement_control::Property *property = ecu.get_property(child); property && property->ddi == ddi)
+            return property->value;
+    }
+    return fallback;
+}
+
+QString NameText(const Implement_control::ECU &ecu)
+{
+    quint64 name = 0;
+    for (char byte : ecu.get_iso_name())
+        name = (name << 8) | quint8(byte);
+    return QStringLiteral("%1").arg(name, 16, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+TTCImplement::TTCImplement(QObject *featureManager, TISO_Manager *isoManager)
+    : m_featureManager(featureManager)
+    , m_isoManager(isoManager)
+{
+    if (m_isoManager)
+        m_isoManager->AddTCPoolReceiver(this, 0, 0);
+}
+
+TTCImplement::~TTCImplement()
+{
+    Detach();
+}
+
+void TTCImplement::Detach()
+{
+    TISO_Manager *isoManager = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        isoManager = m_isoManager.data();
+        m_isoManager.clear();
+        ForgetPoolLocked();
+    }
+    if (isoManager)
+        isoManager->RemoveTCPoolReceiver(this, 0, 0);
+}
+
+QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU &ecu)
+{
+    using Implement_control::Device_element;
+    QVector<SBoom> booms;
+    // A boom is an element whose children are sections; the device itself when its
+    // sections hang on it directly.
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Device_element *element = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+        if (!element)
+            continue;
+        const QVector<int> sections = ChildElements(ecu, element->object_id, Implement_control::Element_section);
+        if (sections.isEmpty())
+            continue;
+        SBoom boom;
+        boom.element = element->element_number;
+        boom.designator = element->designator;
+        boom.inlineOffset = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
+        boom.lateralOffset = PropertyOf(ecu, *element, OffsetY, 0) / 1000.0;
+        for (int id : sections)
+            boom.widths.append(PropertyOf(ecu, *ecu.get_element(id), ActualWorkingWidth, 0) / 1000.0);
+        booms.append(boom);
+    }
+    return booms;
+}
+
+QVector<TTCImplement::SChannel> TTCImplement::ChannelsOf(const Implement_control::ECU &ecu, const QVector<SBoom> &booms)
+{
+    QVector<SChannel> channels;
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+        if (!element)
+            continue;
+        for (quint16 setpoint : {SetpointVolumePerArea, SetpointMassPerArea}) {
+            if (!ecu.find_process_data(element->element_number, setpoint))
+                continue;
+            SChannel channel;
+            channel.element = element->element_number;
+            channel.designator = element->designator;
+            channel.setpointDdi = setpoint;
+            channel.actualDdi = setpoint == SetpointVolumePerArea ? ActualVolumePerArea : ActualMassPerArea;
+            // The boom it belongs to: itself or the nearest element above it that is one.
+            for (const Implement_control::Device_element *up = element; up;
+                 up = up->parent_object_id == up->object_id ? nullptr : ecu.get_element(up->parent_object_id)) {
+                bool found = false;
+                for (int b = 0; b < booms.size() && !found; ++b) {
+                    if (booms[b].element == up->element_number) {
+                        channel.boom = b;
+                        found = true;
+                    }
+                }
+                if (found)
+                    break;
+            }
+            channels.append(channel);
+            break;
+        }
+    }
+    return channels;
+}
+
+void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
+{
+    const QVector<SBoom> booms = BoomsOf(*ecu);
+    const QVector<SChannel> channels = ChannelsOf(*ecu, booms);
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_isoManager || m_ecu || (booms.isEmpty() && channels.isEmpty()))
+            return;
+        m_ecu = ecu;
+        m_booms = booms;
+        m_channels = channels;
+        m_sent = QVector<QVector<qint64>>(booms.size(), QVector<qint64>(StateGroups, NothingSent));
+        m_actual = QVector<QVector<quint32>>(booms.size(), QVector<quint32>(StateGroups, 0));
+        m_actualRates = QVector<qint32>(channels.size(), 0);
+        m_sentRates = QVector<qint64>(channels.size(), NothingSent);
+    }
+    // Runs in the stack's thread; the values arrive there too.
+    connect(ecu, SIGNAL(process_data_value(uint, uint, int, uint)), this, SLOT(OnValue(uint, uint, int, uint)),
+            Qt::DirectConnection);
+    qInfo("Task controller logic: implement %s adopted with %d booms and %d rate channels", qPrintable(NameText(*ecu)),
+          int(booms.size()), int(channels.size()));
+
+    QVector<TSectionControlChannelInfo> boomInfo;
+    for (int b = 0; b < booms.size(); ++b) {
+        TSectionControlChannelInfo info;
+        info.name = booms[b].designator;
+        info.valueB = booms[b].lateralOffset;
+        info.valueC = booms[b].inlineOffset;
+        double width = 0;
+        for (double w : booms[b].widths)
+            width += w;
+        info.valueD = width;
+        for (int c = 0; c < channels.size(); ++c) {
+            if (channels[c].boom == b)
+                info.channels.append(c);
+        }
+        boomInfo.append(info);
+    }
+    QVector<TRateControlChannelInfo> channelInfo;
+    for (const SChannel &channel : channels) {
+        TRateControlChannelInfo info;
+        info.name = channel.designator;
+        info.ecuName = NameText(*ecu);
+        info.boom = channel.boom;
+        channelInfo.append(info);
+    }
+    // The feature manager adopts them in its own thread, never under the pool lock the
+    // stack holds while it announces the pool.
+    if (m_featureManager) {
+        QMetaObject::invokeMethod(m_featureManager, "OnSectionControlValid", Qt::QueuedConnection,
+                                  Q_ARG(QVector<TSectionControlChannelInfo>, boomInfo));
+        QMetaObject::invokeMethod(m_featureManager, "OnRateControlValid", Qt::QueuedConnection,
+                                  Q_ARG(QVector<TRateControlChannelInfo>, channelInfo));
+    }
+}
+
+void TTCImplement::OnTCPoolDeleted(Implement_control::ECU *ecu)
+{
+    QMutexLocker locker(&m_mutex);
+    if (ecu != m_ecu)
+        return;
+    qWarning("Task controller logic: the implement %s is gone; its sections and rates are no longer controlled",
+             qPrintable(NameText(*ecu)));
+    ForgetPoolLocked();
+}
+
+void TTCImplement::ForgetPoolLocked()
+{
+    m_ecu = nullptr;
+    m_booms.clear();
+    m_channels.clear();
+    m_sent.clear();
+    m_actual.clear();
+    m_actualRates.clear();
+    m_sentRates.clear();
+}
+
+void TTCImplement::OnValue(uint element, uint ddi, int value, uint)
+{
+    QMutexLocker locker(&m_mutex);
+    if (ddi >= ActualCondensedWorkState && ddi < ActualCondensedWorkState + StateGroups) {
+        for (int b = 0; b < m_booms.size(); ++b) {
+            if (m_booms[b].element == int(element))
+                m_actual[b][int(ddi - ActualCondensedWorkState)] = quint32(value);
+        }
+    }
+    for (int c = 0; c < m_channels.size(); ++c) {
+        if (m_channels[c].element == int(element) && m_channels[c].actualDdi == ddi)
+            m_actualRates[c] = value;
+    }
+}
+
+bool TTCImplement::HasPool() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_ecu != nullptr;
+}
+
+int TTCImplement::SectionCount(int boom) const
+{
+    QMutexLocker locker(&m_mutex);
+    return boom >= 0 && boom < m_booms.size() ? m_booms[boom].widths.size() : 0;
+}
+
+double TTCImplement::SectionWidth(int boom, int section) const
+{
+    QMutexLocker locker(&m_mutex);
+    return boom >= 0 && boom < m_booms.size() ? m_booms[boom].widths.value(section) : 0.0;
+}
+
+void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
+{
+    QVector<QPair<quint16, qint32>> changed;
+    Implement_control::ECU *ecu = nullptr;
+    TISO_Manager *isoManager = nullptr;
+    int element = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_ecu || !m_isoManager || boom < 0 || boom >= m_booms.size())
+            return;
+        ecu = m_ecu;
+        isoManager = m_isoManager.data();
+        element = m_booms[boom].element;
+        const int sections = m_booms[boom].widths.size();
+        for (int group = 0; group * SectionsPerState < sections && group < StateGroups; ++group) {
+            quint32 value = 0;
+            for (int i = 0; i < SectionsPerState; ++i) {
+                const int section = group * SectionsPerState + i;
+                const quint32 bits = section >= sections ? NotInstalled
+                    : unsigned(section) < states.Size() && states.Get(unsigned(section)) ? SectionOn
+                                                                                          : 0u;
+                value |= bits << (2 * i);
+            }
+            if (m_sent[boom][group] != qint64(value)) {
+                m_sent[boom][group] = qint64(value);
+                changed.append(qMakePair(quint16(SetpointCondensedWorkState + group), qint32(value)));
+            }
+        }
+    }
+    // The manager refuses a pool that went meanwhile.
+    for (const auto &state : changed)
+        isoManager->SetValue(ecu, quint16(element), state.first, state.second);
+}
+
+TBoomSectionState TTCImplement::ActualSections(int boom) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (boom < 0 || boom >= m_booms.size())
+        return TBoomSectionState();
+    const int sections = m_booms[boom].widths.size();
+    TBoomSectionState states(unsigned(sections), false);
+    for (int section = 0; section < sections && section < SectionsPerState * StateGroups; ++section) {
+        const quint32 bits = (m_actual[boom][section / SectionsPerState] >> (2 * (section % SectionsPerState))) & 0x3;
+        states.Set(unsigned(section), bits == SectionOn);
+    }
+    return states;
+}
+
+void TTCImplement::SendRate(int channel, float rate)
+{
+    Implement_control::ECU *ecu = nullptr;
+    TISO_Manager *isoManager = nullptr;
+    SChannel target;
+    const qint32 value = qint32(std::lround(double(rate) * RateUnits));
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_ecu || !m_isoManager || channel < 0 || channel >= m_channels.size() || m_sentRates[channel] == value)
+            return;
+        m_sentRates[channel] = value;
+        ecu = m_ecu;
+        isoManager = m_isoManager.data();
+        target = m_channels[channel];
+    }
+    isoManager->SetValue(ecu, quint16(target.element), target.setpointDdi, value);
+}
+
+float TTCImplement::ActualRate(int channel) const
+{
+    QMutexLocker locker(&m_mutex);
+    return channel >= 0 && channel < m_actualRates.size() ? float(m_actualRates[channel] / RateUnits) : 0.0f;
+}
+
+void TTCBoomLogic::SetScheduledSectionStates(const TBoomSectionState &states)
+{
+    TBaseECULogic::SetScheduledSectionStates(states);
+    if (!IsActive())
+        return;
+    // With the master switch off nothing works; under automatic control the sections
+    // follow the console's decisions, otherwise all that may work.
+    const TBaseECUDeviceLogic *device = GetDeviceLogic();
+    const bool master = device && device->IsMasterSwitchOn();
+    const unsigned sections = unsigned(GetSectionCount());
+    m_implement->SendSections(GetBoom(), !master                ? TBoomSectionState(sections, false)
+                                             : IsAutoControlActive() ? states
+                                                                     : GetRequestedSectionStates());
+}
+
+void TTCRateLogic::SetPrescribedRate(float rate, int mode)
+{
+    TBaseECURateLogic::SetPrescribedRate(rate, mode);
+    if (IsActive())
+        m_implement->SendRate(GetChannel(), rate);
+}
+
+SChannelStatus TTCRateLogic::GetChannelStatus(int index) const
+{
+    SChannelStatus status = TBaseECURateLogic::GetChannelStatus(index);
+    status.AppliedRate = m_implement->ActualRate(GetChannel());
+    status.SecondRate = status.AppliedRate;
+    return status;
+}

@@ -1,0 +1,120 @@
+#include "IsoBusFixture.h"
+
+#include "Isoman_own_names.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
+#include "TBaseECURateLogic.h"
+#include "TFeatureManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TcClientSim.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int TaskControllerFeature = 96;
+constexpr int ControllerType = 6565;
+constexpr int ControlMode = 6580;
+constexpr int BoomCount = 6572;
+constexpr int SectionCount = 48;
+constexpr int ChannelCount = 6571;
+constexpr int ChannelBoom = 6843;
+
+TBoomSectionState States(unsigned sections, unsigned on)
+{
+    TBoomSectionState states(sections, false);
+    for (unsigned section = 0; section < on; ++section)
+        states.Set(section, true);
+    return states;
+}
+
+// The console configured for an ISOBUS implement: the feature manager loads the
+// task-controller logic plug-in, which adopts the implement that connects to the task
+// controller and drives its sections and rate.
+class TCImplementLogicTest : public IsoBusFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Drive.isValid());
+        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
+        // The default implement profile adopts nothing.
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Boom sprayer"));
+        SetConfig(ControllerType, 1);
+        SetConfig(ControlMode, 0);
+        ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+        Stack()->set_tc_client_timeout_ms(1500);
+        m_FeatureManager = std::make_unique<TFeatureManager>(&m_Config, nullptr, m_Manager.get(), m_Features.get());
+        m_FeatureManager->ConfigureECUInterfaces();
+    }
+    void TearDown() override
+    {
+        if (m_FeatureManager)
+            m_FeatureManager->DestroyECUInterfaces();
+        m_FeatureManager.reset();
+        TSystemSettingsProxy().SetActiveImplement(QString());
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
+    }
+
+    int Param(int id) const { return m_Config.GetParam(EParamID(id)).toInt(); }
+
+    QTemporaryDir m_Drive;
+    std::unique_ptr<TFeatureManager> m_FeatureManager;
+};
+
+} // namespace
+
+TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack)
+{
+    TBaseECULogic *left = m_FeatureManager->GetECULogic(0);
+    TBaseECULogic *right = m_FeatureManager->GetECULogic(1);
+    TBaseECURateLogic *rate = m_FeatureManager->GetRateLogic(0);
+    ASSERT_TRUE(left && right && rate && m_FeatureManager->GetDeviceLogic()) << "the plug-in's logics";
+    EXPECT_FALSE(left->IsReady()) << "no implement yet";
+
+    TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 81, true), 0x94);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(2, 8)));
+    // The configuration takes the implement's booms, sections and channel.
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return Param(BoomCount) == 2 && Param(SectionCount) == 8 && Param(SectionCount + 1) == 8; }, 5000));
+    EXPECT_EQ(Param(ChannelCount), 1);
+    EXPECT_EQ(Param(ChannelBoom), 0);
+    EXPECT_DOUBLE_EQ(left->GetSectionWidth(7), 3.0);
+    EXPECT_TRUE(left->IsReady());
+    EXPECT_TRUE(left->IsActive());
+
+    // Master switch on, automatic control: each boom's decisions go to the implement as
+    // Setpoint Condensed Work State; the implement's actual states come back as the
+    // sections the map paints.
+    m_FeatureManager->GetDeviceLogic()->SetControlInterfacesValid(true);
+    m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
+    ASSERT_TRUE(m_FeatureManager->GetDeviceLogic()->IsMasterSwitchOn());
+    for (TBaseECULogic *boom : {left, right})
+        boom->SetAutoControlActive(true);
+    left->SetScheduledSectionStates(States(8, 5));
+    right->SetScheduledSectionStates(States(8, 8));
+    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates() == States(8, 5); }, 5000));
+    ASSERT_TRUE(implement.WaitFor([&] { return right->GetSectionStates() == States(8, 8); }, 5000));
+    EXPECT_EQ(implement.Value(1, TcClientSim::SetpointCondensedWorkState), qint32(0xFFFF0155u));
+    EXPECT_EQ(implement.Value(2, TcClientSim::SetpointCondensedWorkState), qint32(0xFFFF5555u));
+    const int sent = implement.SetValues().size();
+    left->SetScheduledSectionStates(States(8, 5));
+    implement.Run(200);
+    EXPECT_EQ(implement.SetValues().size(), sent) << "unchanged states are not sent again";
+
+    // The target rate goes as setpoint volume per area, the actual rate comes back.
+    rate->SetPrescribedRate(150.0f, 0);
+    ASSERT_TRUE(implement.WaitFor([&] { return rate->GetChannelStatus(0).AppliedRate == 150.0f; }, 5000));
+    EXPECT_EQ(implement.Value(1, TcClientSim::SetpointVolumePerArea), 15000) << "mm³/m²";
+
+    // Master switch off: every section off.
+    m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(false);
+    left->SetScheduledSectionStates(States(8, 5));
+    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates().AllOff(); }, 5000));
+
+    // An implement that is gone works nothing.
+    implement.FallSilent();
+    implement.Unplug();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !left->IsReady(); }, 5000));
+    EXPECT_TRUE(right->GetSectionStates().AllOff());
+}

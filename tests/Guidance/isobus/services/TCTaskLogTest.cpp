@@ -1,0 +1,378 @@
+#include "IsoBusFixture.h"
+
+#include "ECU.h"
+#include "Iso_position.h"
+#include "Isoman_own_names.h"
+#include "Task.h"
+#include "TcClientSim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <memory>
+
+using TC::Task_data::Elements::Client::Element;
+using TC::Task_data::Elements::Client::Element_man;
+using TC::Task_data::Elements::Client::Task_data;
+
+namespace {
+
+constexpr int TaskControllerFeature = 96;
+constexpr quint8 Tc = Isoman::Own_names::TaskControllerAddress;
+
+const char OneTask[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <TSK A="TSK1" B="Spraying" G="1"/>
+</ISO11783_TaskData>
+)";
+
+// Eight sections on: two bits each from the lowest, the other eight not installed.
+constexpr qint32 EightOn = qint32(0xFFFF5555u);
+constexpr qint32 FirstFourOn = qint32(0xFFFF0055u);
+
+// A time log read as the standard lays it out, by this test's own reading: the header's
+// values in order, then each record's position and values.
+struct Logged
+{
+    QStringList dlvs; // "DDI element", DDI in four hex digits
+    struct Record
+    {
+        qint32 north = 0;
+        qint32 east = 0;
+        quint8 status = 0;
+        QMap<QString, qint32> values;
+    };
+    QVector<Record> records;
+    bool whole = true;
+};
+
+Logged ReadTimeLog(const QString &folder, const QString &stem)
+{
+    Logged log;
+    QFile header(QDir(folder).filePath(stem + ".xml"));
+    if (!header.open(QIODevice::ReadOnly))
+        return Logged {{}, {}, false};
+    const QString text = QString::fromUtf8(header.readAll());
+    // The header names north, east, up and status as logged per record.
+    if (!text.contains(QLatin1String("<PTN A=\"\" B=\"\" C=\"\" D=\"\"/>")))
+        log.whole = false;
+    const QRegularExpression dlv(QStringLiteral("<DLV A=\"([0-9A-F]{4})\" B=\"\" C=\"(DET-?\\d+)\"/>"));
+    for (auto match = dlv.globalMatch(text); match.hasNext();) {
+        const auto m = match.next();
+        log.dlvs.append(m.captured(1) + ' ' + m.captured(2));
+    }
+    QFile binary(QDir(folder).filePath(stem + ".bin"));
+    if (!binary.open(QIODevice::ReadOnly))
+        return Logged {{}, {}, false};
+    const QByteArray bytes = binary.readAll();
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    int at = 0;
+    while (at < bytes.size()) {
+        if (at + 6 + 13 + 1 > bytes.size())
+            return Logged {log.dlvs, log.records, false};
+        Logged::Record record;
+        at += 6; // time of day and date
+        record.north = qFromLittleEndian<qint32>(data + at);
+        record.east = qFromLittleEndian<qint32>(data + at + 4);
+        record.status = data[at + 12];
+        at += 13;
+        const int count = data[at++];
+        if (at + 5 * count > bytes.size())
+            return Logged {log.dlvs, log.records, false};
+        for (int i = 0; i < count; ++i, at += 5)
+            record.values.insert(data[at] < log.dlvs.size() ? log.dlvs.at(data[at]) : QStringLiteral("?"),
+                                 qFromLittleEndian<qint32>(data + at + 1));
+        log.records.append(record);
+    }
+    return log;
+}
+
+// Hears of the pools as the console's parts do.
+class TPoolReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<Implement_control::ECU *> ecu {nullptr};
+
+public slots:
+    void OnTCPoolActivated(Implement_control::ECU *pool) { ecu = pool; }
+    void OnTCPoolDeleted(Implement_control::ECU *) { ecu = nullptr; }
+};
+
+// An implement with two booms of eight sections and a rate channel, working for a
+// task of the console's task controller.
+class TCTaskLogTest : public IsoBusFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Drive.isValid());
+        m_File = m_Drive.filePath(QStringLiteral("TASKDATA.XML"));
+        ASSERT_TRUE(TestSupport::WriteFile(m_File, OneTask));
+        ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+        Stack()->set_tc_client_timeout_ms(1500);
+        m_Manager->AddTCPoolReceiver(&m_Receiver, 0, 0);
+        ASSERT_TRUE(m_Manager->CreateTaskData(m_File));
+        Task_data data;
+        ASSERT_TRUE(m_Manager->GetTaskData(data));
+        m_Manager->SelectTask(data.get_tasks(0));
+        m_Implement = std::make_unique<TcClientSim>(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 61, true), 0x92);
+        ASSERT_TRUE(m_Implement->Connect(Tc, TcClientSim::ImplementPool(2, 8)));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 1; }));
+    }
+
+    void Position(double latitude, double longitude)
+    {
+        Iso::Position position(latitude, longitude, 100.0, 4, 1.0f, 0.8f, 12, 0, 0, 2.5, 90.0, 0.0, 0.0);
+        m_Manager->HandleManualPosition(&position);
+    }
+
+    Implement_control::ECU *Pool() const { return m_Receiver.ecu; }
+
+    TPoolReceiver m_Receiver;
+    QTemporaryDir m_Drive;
+    QString m_File;
+    std::unique_ptr<TcClientSim> m_Implement;
+};
+
+} // namespace
+
+// The task sets up the implement's measurements, the console's section states and rate
+// go to its booms, its actual states and rate come back, and each value is logged with
+// the position into the task's time log.
+TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
+{
+    Position(52.1234567, 9.7654321);
+    m_Manager->StartTask();
+    // Boom 2's actual state is the last the task sets up.
+    ASSERT_TRUE(m_Implement->WaitFor(
+        [this] {
+            return m_Implement->Measurements().value(qMakePair(2, TcClientSim::ActualCondensedWorkState)).first == 4;
+        },
+        3000));
+    EXPECT_EQ(m_Implement->Measurements().size(), 7);
+    const auto measurements = m_Implement->Measurements();
+    // Actual work states and the rate each second, the setpoints on change, the area total
+    // each second.
+    EXPECT_EQ(measurements.value(qMakePair(1, TcClientSim::ActualCondensedWorkState)), qMakePair(4, qint32(1000)));
+    EXPECT_EQ(measurements.value(qMakePair(2, TcClientSim::ActualCondensedWorkState)), qMakePair(4, qint32(1000)));
+    EXPECT_EQ(measurements.value(qMakePair(1, TcClientSim::ActualVolumePerArea)), qMakePair(4, qint32(1000)));
+    EXPECT_EQ(measurements.value(qMakePair(1, TcClientSim::SetpointCondensedWorkState)), qMakePair(8, qint32(1)));
+    EXPECT_EQ(measurements.value(qMakePair(0, TcClientSim::TotalArea)), qMakePair(4, qint32(1000)));
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->ServerStatus() == 1; }, 3000))
+        << "the status message says a task is active";
+
+    Implement_control::ECU *pool = Pool();
+    ASSERT_NE(pool, nullptr);
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointCondensedWorkState, EightOn);
+    m_Manager->SetValue(pool, 2, TcClientSim::SetpointCondensedWorkState, FirstFourOn);
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointVolumePerArea, 20000);
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->SetValues().size() == 3; }));
+    m_Implement->SetValue(0, TcClientSim::TotalArea, 5400);
+    const int sent = m_Implement->MeasuredValuesSent();
+    Position(52.1235567, 9.7655321);
+    ASSERT_TRUE(m_Implement->WaitFor([&] { return m_Implement->MeasuredValuesSent() >= sent + 8; }, 5000));
+    m_Implement->Run(300);
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+
+    const QString stem = QStringLiteral("TLG00001");
+    const Logged log = ReadTimeLog(m_Drive.path(), stem);
+    ASSERT_TRUE(log.whole);
+    EXPECT_EQ(log.dlvs.size(), 7) << log.dlvs.join(", ").toStdString();
+    ASSERT_FALSE(log.records.isEmpty());
+    QMap<QString, qint32> last;
+    bool movedOn = false;
+    for (const Logged::Record &record : log.records) {
+        EXPECT_EQ(record.status, 4) << "RTK fixed";
+        movedOn = movedOn || record.north == 521235567;
+        for (auto value = record.values.constBegin(); value != record.values.constEnd(); ++value)
+            last.insert(value.key().left(4), value.value());
+    }
+    EXPECT_EQ(log.records.first().north, 521234567);
+    EXPECT_EQ(log.records.first().east, 97654321);
+    EXPECT_TRUE(movedOn);
+    EXPECT_EQ(last.value("0002"), 20000) << "the actual rate follows the setpoint";
+    EXPECT_EQ(last.value("0074"), 5400) << "the area total";
+
+    // The task data names the log and the implement's device, whose elements the log's
+    // values name; the area total went to the task's time.
+    Element_man reader = Element_man::create();
+    ASSERT_TRUE(reader.load_from_xml(m_File.toUtf8()));
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<TLG A=\"%1\"").arg(stem))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("DVC"))) << xml.toStdString();
+    const QString areaDet = log.dlvs.filter(QStringLiteral("0074 ")).value(0).mid(5);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DET A=\"%1\"").arg(areaDet))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"5400\" C=\"%1\"").arg(areaDet))) << xml.toStdString();
+    Element_man::destroy(reader);
+}
+
+// An implement that disappears mid-task closes its working set with a log line; what it
+// logged stays, and the task goes on to its stop and is saved.
+TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)
+{
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 5000));
+    m_Implement->FallSilent();
+    m_Implement->Unplug();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+    const Logged during = ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001"));
+    ASSERT_TRUE(during.whole);
+    EXPECT_GE(during.records.size(), 4);
+    EXPECT_TRUE(m_Manager->GetTaskStatus()) << "the task still runs";
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    const Logged after = ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001"));
+    EXPECT_TRUE(after.whole);
+    EXPECT_EQ(after.records.size(), during.records.size());
+}
+
+// An activated pool is kept: the same implement back on the bus finds its structure label
+// echoed and activates without a transfer; a changed pool is transferred again.
+TEST_F(TCTaskLogTest, AKeptPoolIsActivatedWithoutATransfer)
+{
+    EXPECT_TRUE(m_Implement->Transferred());
+    m_Implement->FallSilent();
+    m_Implement->Unplug();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+    m_Implement.reset();
+
+    const JIN_name::NAME name(2, 0, 6, 128, 0, 0, 1201, 61, true);
+    TcClientSim again(isoBus, name, 0x92);
+    ASSERT_TRUE(again.Connect(Tc, TcClientSim::ImplementPool(2, 8)));
+    EXPECT_FALSE(again.Transferred());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 1; }));
+    again.FallSilent();
+    again.Unplug();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+
+    TcClientSim changed(isoBus, name, 0x92);
+    ASSERT_TRUE(changed.Connect(Tc, TcClientSim::ImplementPool(2, 6, 0x02)));
+    EXPECT_TRUE(changed.Transferred());
+}
+
+// A malformed pool is refused as it is activated, with the standard's error bits and the
+// faulty object and its parent.
+TEST_F(TCTaskLogTest, AMalformedPoolIsRefusedWithTheFaultyObject)
+{
+    const auto pool = [](const QVector<int> &children, int parent, bool unknown) {
+        TcClientSim::Pool p;
+        p.Device(0, QStringLiteral("Bad")).Element(1, 1, QStringLiteral("Device"), 0, 0, {7});
+        p.Element(7, 2, QStringLiteral("Boom"), 1, parent, children);
+        QByteArray bytes = p.Bytes();
+        if (unknown)
+            bytes += QByteArray("XYZ\x09\x00", 5);
+        return bytes;
+    };
+    const struct
+    {
+        QByteArray pool;
+        const char *answer;
+        const char *what;
+    } cases[] = {
+        {pool({99}, 1, false), "91010100070002ff", "a child the pool lacks: unknown reference, element 7 of parent 1"},
+        {pool({}, 42, false), "91012a00070002ff", "a parent the pool lacks"},
+        {pool({}, 1, true), "9101ffff090001ff", "an object kind the server does not support"},
+    };
+    quint32 identity = 70;
+    for (const auto &c : cases) {
+        TcClientSim client(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, identity++, true), quint8(0x93 + identity - 70));
+        EXPECT_FALSE(client.Connect(Tc, c.pool)) << c.what;
+        EXPECT_EQ(client.ActivationAnswer().toHex().toStdString(), c.answer) << c.what;
+        client.FallSilent();
+        client.Unplug();
+    }
+    EXPECT_EQ(m_Manager->GetDeviceElementList().size(), 1) << "only the sound implement";
+}
+
+// The implement in a process of its own on the console's socket bus: its pool is
+// activated, a task started from the console sets its sections and its rate, its
+// actual states come back, and the task's time log holds what it reported where it was.
+TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    TestSupport::SystemRootGuard sysroot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("etc/corlix"));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Sockets]\n" + isoBus.toUtf8() + "=/run/can/iso\n"));
+    const QString file = root.filePath(QStringLiteral("TASKDATA.XML"));
+    ASSERT_TRUE(TestSupport::WriteFile(file, OneTask));
+    ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+    TPoolReceiver receiver;
+    m_Manager->AddTCPoolReceiver(&receiver, 0, 0);
+    ASSERT_TRUE(m_Manager->CreateTaskData(file));
+    Task_data data;
+    ASSERT_TRUE(m_Manager->GetTaskData(data));
+    m_Manager->SelectTask(data.get_tasks(0));
+
+    QProcess peer;
+    StartCanPeer(peer, {QStringLiteral("implement"), isoBus, QString::number(Tc), QStringLiteral("60000")});
+    QStringList lines;
+    int measured = 0;
+    const auto heard = [&](const QString &line) {
+        while (peer.canReadLine()) {
+            const QString read = QString::fromLatin1(peer.readLine().trimmed());
+            if (read.startsWith(QLatin1String("measured ")))
+                measured = read.mid(9).toInt();
+            else
+                lines.append(read);
+        }
+        return lines.contains(line) || peer.state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard(QStringLiteral("activated transferred")); }, 20000))
+        << lines.join(" | ").toStdString();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return receiver.ecu != nullptr; }));
+    Implement_control::ECU *pool = receiver.ecu;
+
+    const auto position = [&](double latitude, double longitude) {
+        Iso::Position fix(latitude, longitude, 100.0, 2, 1.0f, 0.8f, 12, 0, 0, 2.5, 90.0, 0.0, 0.0);
+        m_Manager->HandleManualPosition(&fix);
+    };
+    position(48.5, 11.25);
+    m_Manager->StartTask();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard(QStringLiteral("task active")); }, 10000));
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointCondensedWorkState, EightOn);
+    m_Manager->SetValue(pool, 2, TcClientSim::SetpointCondensedWorkState, FirstFourOn);
+    m_Manager->SetValue(pool, 1, TcClientSim::SetpointVolumePerArea, 15000);
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return heard(QStringLiteral("set 1 1 15000")) && lines.contains(QStringLiteral("set 2 290 %1").arg(FirstFourOn)); },
+        10000))
+        << lines.join(" | ").toStdString();
+    position(48.5001, 11.2501);
+    const int before = measured;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { heard(QString()); return measured >= before + 10; }, 15000));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    peer.kill();
+    peer.waitForFinished();
+
+    const Logged log = ReadTimeLog(root.path(), QStringLiteral("TLG00001"));
+    ASSERT_TRUE(log.whole);
+    ASSERT_FALSE(log.records.isEmpty());
+    QMap<QString, qint32> last;
+    for (const Logged::Record &record : log.records) {
+        EXPECT_EQ(record.status, 2) << "differential fix";
+        for (auto value = record.values.constBegin(); value != record.values.constEnd(); ++value)
+            last.insert(value.key(), value.value());
+    }
+    EXPECT_EQ(log.records.first().north, 485000000);
+    EXPECT_EQ(log.records.last().north, 485001000);
+    EXPECT_EQ(log.records.last().east, 112501000);
+    // Each boom's actual work state is the one the console set, and so is the rate.
+    const QStringList boomStates = log.dlvs.filter(QStringLiteral("00A1 "));
+    ASSERT_EQ(boomStates.size(), 2);
+    EXPECT_EQ(last.value(boomStates.at(0)), EightOn);
+    EXPECT_EQ(last.value(boomStates.at(1)), FirstFourOn);
+    EXPECT_EQ(last.value(log.dlvs.filter(QStringLiteral("0002 ")).value(0)), 15000);
+}
+
+#include "TCTaskLogTest.moc"

@@ -1,0 +1,218 @@
+#include "TFileChooser.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Items(const TListControl &list)
+{
+    QStringList items;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        items << list.GetItemText(row);
+    return items;
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+int Row(const TListControl &list, const QString &text)
+{
+    return Items(list).indexOf(text);
+}
+
+// An internal drive and a USB drive below the system root, each with a client, farm and
+// field; the field on the internal drive is the active one.
+class FileChooserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Drive.isValid() && m_Root.isValid());
+        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());
+        ASSERT_TRUE(QDir().mkpath(Internal("Clients/Acme/Home/North/Jobs")));
+        ASSERT_TRUE(QDir().mkpath(Usb("Clients/Acme/Home/North")));
+        TSystemSettingsProxy().SetActiveFieldPath(Internal("Clients/Acme/Home/North/North.ini"));
+        m_Chooser.Setup();
+    }
+
+    void TearDown() override
+    {
+        TSystemSettingsProxy().SetActiveFieldPath(QString());
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
+    }
+
+    QString Internal(const QString &path) const { return m_Drive.filePath(path); }
+    QString Usb(const QString &path) const { return m_Root.filePath(QStringLiteral("media/usb/") + path); }
+    static void Touch(const QString &path) { ASSERT_TRUE(TestSupport::WriteFile(path, "data")); }
+
+    TFileListControl &Importer() { return *m_Chooser.GetFileImporter(); }
+    void Pick(TFileListControl &list, const QString &entry)
+    {
+        const int row = Row(list, entry);
+        ASSERT_GE(row, 0) << entry.toStdString() << " not among " << Items(list).join(", ").toStdString();
+        list.ReleaseOnRow(row);
+    }
+    void Walk(TFileListControl &list, const QStringList &folders)
+    {
+        for (const QString &folder : folders) {
+            Pick(list, folder);
+            ASSERT_TRUE(list.EnterHighlightedFolder()) << folder.toStdString();
+        }
+    }
+
+    QTemporaryDir m_Drive;
+    QTemporaryDir m_Root;
+    TestSupport::SystemRootGuard m_RootGuard {m_Root.path()};
+    TFileChooser m_Chooser {nullptr, TSystemSettings::JobsFolder};
+};
+
+} // namespace
+
+// Client, farm and field are folders to open; below them the entries of the kind's
+// folder are chosen, never opened, and the active one is marked. A field list stops a
+// level earlier, and SelectEntry finds its way by names but never out of the tree.
+TEST_F(FileChooserTest, WalksTheLevelsAndChoosesTheEntriesBelowThem)
+{
+    Touch(Internal("Clients/Acme/Home/North/Jobs/Wheat/Wheat.ini"));
+    Touch(Internal("Clients/Acme/Home/North/Jobs/Barley/Barley.ini"));
+    Touch(Internal("Clients/Acme/Home/North/ABLines/East/East.ini"));
+    Touch(Internal("Clients/Acme/stray.txt"));
+    m_Chooser.SetFolder(TSystemSettings::JobsFolder, true, 3);
+    m_Chooser.SetActiveEntry(QStringLiteral("Wheat"));
+
+    EXPECT_EQ(Items(m_Chooser), QStringList {"Acme"});
+    EXPECT_TRUE(m_Chooser.IsFolderHighlighted());
+    Walk(m_Chooser, {"Acme"});
+    EXPECT_EQ(Items(m_Chooser), QStringList {"Home"}) << "the levels hold folders only";
+    Walk(m_Chooser, {"Home", "North"});
+    EXPECT_EQ(m_Chooser.GetLevel(), 3);
+    EXPECT_EQ(Items(m_Chooser), (QStringList {"Barley", "Wheat"}));
+    EXPECT_FALSE(m_Chooser.IsFolderHighlighted());
+    Pick(m_Chooser, "Wheat");
+    EXPECT_FALSE(m_Chooser.EnterHighlightedFolder()) << "an entry is chosen, not opened";
+    QFileInfo info;
+    ASSERT_TRUE(m_Chooser.GetFileInfo(m_Chooser.GetSelectedRow(), info));
+    EXPECT_EQ(info.absoluteFilePath(), Internal("Clients/Acme/Home/North/Jobs/Wheat"));
+    EXPECT_TRUE(m_Chooser.CheckSelection());
+    EXPECT_FALSE(m_Chooser.GetFileInfo(7, info));
+
+    QListWidget *rows = m_Chooser.findChild<QListWidget *>();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_TRUE(rows->item(Row(m_Chooser, "Wheat"))->font().bold());
+    EXPECT_FALSE(rows->item(Row(m_Chooser, "Barley"))->font().bold());
+
+    // The chosen entry went away: the check fails and the folder is read again.
+    ASSERT_TRUE(QDir(Internal("Clients/Acme/Home/North/Jobs/Wheat")).removeRecursively());
+    EXPECT_FALSE(m_Chooser.CheckSelection());
+    m_Chooser.HandleFailedSelection();
+    EXPECT_EQ(Items(m_Chooser), QStringList {"Barley"});
+    EXPECT_FALSE(m_Chooser.IsAnythingSelected());
+
+    m_Chooser.SelectEntry("Acme", "Home", "North", "Barley");
+    EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("Barley"));
+    m_Chooser.SelectEntry("..", "..", "..", "");
+    EXPECT_EQ(m_Chooser.GetLevel(), 0);
+    EXPECT_EQ(Items(m_Chooser), QStringList {"Acme"});
+
+    m_Chooser.SetFolder(QString(), true, 2);
+    m_Chooser.SelectEntry("Acme", "Home", "North", "");
+    EXPECT_EQ(m_Chooser.GetLevel(), 2);
+    EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("North"));
+    EXPECT_FALSE(m_Chooser.IsFolderHighlighted());
+}
+
+// From the client/farm/field view of the USB drive an entry comes to the same field of
+// the internal drive, whole; from the drive's root a shapefile X comes to the active
+// field as folder X with exactly the companions asked for. The chooser then shows the
+// copy, chosen, and says so once.
+TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
+{
+    m_Chooser.SetFolder(TSystemSettings::ShapefilesForBoundaryFolder, true, 3);
+    QSignalSpy complete(&m_Chooser, &TFileChooser::ImportComplete);
+    for (const char *file : {"Pond.shp", "Pond.shx", "Pond.dbf"})
+        Touch(Usb(QStringLiteral("Clients/Acme/Home/North/ShapefilesForBoundary/Pond/") + file));
+    m_Chooser.OnUSB();
+    ASSERT_TRUE(m_Chooser.IsUSBView());
+    EXPECT_EQ(m_Chooser.GetShownList(), &Importer());
+    Walk(Importer(), {"Acme", "Home", "North"});
+    Pick(Importer(), "Pond");
+    EXPECT_EQ(m_Chooser.GetFileImporterSelectedList(), QStringList {"Pond"});
+    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension}));
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Pond")),
+              (QStringList {"Pond.dbf", "Pond.shp", "Pond.shx"}));
+    EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("Pond"));
+    EXPECT_EQ(m_Chooser.GetLevel(), 3);
+
+    for (const char *file : {"Lake.shp", "Lake.shx", "Lake.dbf", "Lake.ini", "Lake.prj"})
+        Touch(Usb(file));
+    Importer().SetHomeMode(true);
+    Importer().SetFileFilter(true, TSystemSettings::ShpExtension);
+    EXPECT_EQ(Items(Importer()), (QStringList {"Clients", "Lake.shp"}));
+    Pick(Importer(), "Clients");
+    EXPECT_TRUE(Importer().IsFolderHighlighted()) << "the drive's own folders open in the home view";
+    Pick(Importer(), "Lake.shp");
+    EXPECT_FALSE(Importer().IsFolderHighlighted());
+    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension, TSystemSettings::DbfExtension}));
+    EXPECT_EQ(complete.count(), 2);
+    EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Lake")),
+              (QStringList {"Lake.dbf", "Lake.shp", "Lake.shx"}));
+    EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("Lake"));
+
+    // Without an active field the home view has nowhere to put a copy.
+    TSystemSettingsProxy().SetActiveFieldPath(QString());
+    Pick(Importer(), "Lake.shp");
+    EXPECT_FALSE(m_Chooser.Import({}));
+    EXPECT_EQ(complete.count(), 2);
+}
+
+// Names and links on a USB drive come from outside: a name the console would refuse, a
+// link to a file or a folder elsewhere, and a link inside a copied folder are never
+// followed out of the target; what else the folder holds is copied.
+TEST_F(FileChooserTest, ImportRefusesNamesAndLinksThatLeadOutOfTheTarget)
+{
+    m_Chooser.SetFolder(TSystemSettings::JobsFolder, true, 3);
+    QSignalSpy complete(&m_Chooser, &TFileChooser::ImportComplete);
+    const QString jobs = Usb("Clients/Acme/Home/North/Jobs/");
+    Touch(m_Root.filePath("secret/key.txt"));
+    Touch(jobs + "Wheat/Wheat.ini");
+    ASSERT_TRUE(QFile::link(m_Root.filePath("secret"), jobs + "Wheat/escape"));
+    ASSERT_TRUE(QFile::link(m_Root.filePath("secret"), jobs + "Linked"));
+    Touch(jobs + ".hidden/x.ini");
+    Touch(jobs + "a.b/x.ini");
+
+    m_Chooser.OnUSB();
+    Walk(Importer(), {"Acme", "Home", "North"});
+    struct SCase
+    {
+        const char *entry;
+        bool copied;
+    } const cases[] = {{"Linked", false}, {"a.b", false}, {"Wheat", true}};
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.entry);
+        Importer().ClearSelection();
+        Pick(Importer(), QString::fromLatin1(c.entry));
+        EXPECT_EQ(m_Chooser.Import({}), c.copied);
+    }
+    EXPECT_EQ(Row(Importer(), ".hidden"), -1) << "hidden folders are not listed";
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/Jobs")), QStringList {"Wheat"});
+    EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/Jobs/Wheat")), QStringList {"Wheat.ini"});
+
+    // A file of a hidden name in the home view is no more copied than a folder of one.
+    Touch(Usb(".profile.shp"));
+    Importer().SetHomeMode(true);
+    Importer().SetFileFilter(true, TSystemSettings::ShpExtension);
+    EXPECT_EQ(Row(Importer(), ".profile.shp"), -1);
+}
