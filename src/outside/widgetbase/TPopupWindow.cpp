@@ -18,13 +18,22 @@ TPopupWindow::TPopupWindow(QWidget *parent)
     layout->addWidget(m_Title);
     layout->addLayout(m_Content);
     layout->addLayout(m_ButtonRow);
+    // A pop-up inside its parent is a child widget: it would come up with the parent
+    // before anyone asks for it, and show the parent through where it has no face.
+    setAutoFillBackground(true);
+    if (parent)
+        hide();
 }
 
 void TPopupWindow::ShowWindow(bool modal)
 {
     SetupIfRequired();
-    if (m_AdjustOnShow)
+    if (m_AdjustOnShow) {
         AdjustForShow();
+    } else if (NeedsOwnSize()) {
+        AdjustForShow();
+        m_OwnSize = size();
+    }
     // Qt takes a new modality only while the window is hidden.
     if (isWindow() && windowModality() != (modal ? Qt::ApplicationModal : Qt::NonModal)) {
         hide();
@@ -33,6 +42,11 @@ void TPopupWindow::ShowWindow(bool modal)
     show();
     raise();
     NoteShown();
+}
+
+bool TPopupWindow::NeedsOwnSize() const
+{
+    return !isWindow() && (!testAttribute(Qt::WA_Resized) || size() == m_OwnSize);
 }
 
 void TPopupWindow::ClearModal()

@@ -52,12 +52,18 @@ protected:
     QBoxLayout *GetContentLayout() const { return m_Content; }
 
 private:
+    // A pop-up inside its parent that its owner has not sized would show as a sliver in
+    // the parent's corner: until the owner gives it a size, it fits its content and
+    // stands in the middle at every show.
+    bool NeedsOwnSize() const;
+
     QLabel *m_Title;
     QBoxLayout *m_Content;
     QBoxLayout *m_ButtonRow;
     QVector<QPushButton *> m_Buttons;
     bool m_FollowCanvasVisibility = true;
     bool m_AdjustOnShow = false;
+    QSize m_OwnSize;
 };
 
 #endif

@@ -135,3 +135,28 @@ TEST(TMessageDialog, ADialogShownInPassingDeletesItselfOnceHidden)
 }
 
 } // namespace
+
+// A dialog kept inside a screen waits to be asked for, then shows whole in the middle
+// of it; a size its owner gives it is kept.
+TEST(TMessageDialog, InsideItsParentItWaitsToBeShownThenFitsAndCentres)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    TMessageDialog dialog(&screen, QStringLiteral("Layer Unavailable"),
+                          QStringLiteral("The layer cannot be shown without its data."), TMessageDialog::OkDialog,
+                          false, QPixmap());
+    screen.show();
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.ShowWindow(false);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_GE(dialog.width(), dialog.sizeHint().width());
+    EXPECT_GE(dialog.height(), dialog.sizeHint().height());
+    EXPECT_LE((dialog.geometry().center() - screen.rect().center()).manhattanLength(), 2);
+    EXPECT_TRUE(dialog.autoFillBackground());
+
+    dialog.HideWindow();
+    dialog.setGeometry(10, 20, 300, 200);
+    dialog.ShowWindow(false);
+    EXPECT_EQ(dialog.geometry(), QRect(10, 20, 300, 200));
+}
