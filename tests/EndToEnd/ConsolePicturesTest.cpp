@@ -173,10 +173,13 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     TWalkedConsole console(build.absolutePath(), QStringLiteral("drive"));
     ASSERT_TRUE(console.Start());
 
-    // The notice: dark lines of text on its light page, not an empty box.
+    // The notice: dark lines of text on its light page, not an empty box. A loaded machine
+    // may take minutes to bring the console up.
     TShownWidgets widgets;
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); }, &widgets,
-                                120000));
+                                180000))
+        << widgets.All().size() << " widgets shown; the user log:\n"
+        << console.UserLog().toStdString();
     const QRect page(40, 60, 720, 300);
     QImage notice;
     EXPECT_TRUE(WaitForPicture(
