@@ -176,10 +176,14 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     // The notice: dark lines of text on its light page, not an empty box. A loaded machine
     // may take minutes to bring the console up.
     TShownWidgets widgets;
-    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); }, &widgets,
-                                180000))
-        << widgets.All().size() << " widgets shown; the user log:\n"
-        << console.UserLog().toStdString();
+    if (!console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); }, &widgets,
+                         180000)) {
+        QString output;
+        console.Stop(&output);
+        FAIL() << "no notice shown; the user log:\n"
+               << console.UserLog().toStdString() << "\nthe session:\n"
+               << output.toStdString();
+    }
     const QRect page(40, 60, 720, 300);
     QImage notice;
     EXPECT_TRUE(WaitForPicture(
