@@ -59,6 +59,17 @@ function(_agterm_unity target)
   endforeach()
 endfunction()
 
+# agterm_plugin(<target>): a library that the console (or a test program) loads by file name
+# and hands its own objects. The programs export none of their symbols, so under clang's
+# undefined-behaviour checks two of them cannot work across that boundary: the vptr check
+# makes the plug-in refer to the typeinfo of every console class it calls (TConnection,
+# ...), and it would no longer load; the function check compares an entry point's type on
+# both sides by address, and hidden visibility gives each side its own copy. Both stay on
+# in the programs, every other check stays on in the plug-in.
+function(agterm_plugin target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=vptr,function>)
+endfunction()
+
 # One precompiled header serves all of the console's folders and one all of the test
 # programs: every target includes the same Qt headers with the same flags, and a copy per
 # target cost a quarter of a gigabyte of disk and a long compile each. The holders are

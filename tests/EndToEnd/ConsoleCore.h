@@ -61,6 +61,8 @@ public:
     // How many epochs have been written so far, and whether all of the drive has been.
     int Fed() const { return m_Fed; }
     bool FedWhole() const { return m_Fed == m_Track.Epochs().size(); }
+    // Whether the console has read every byte written into the receiver so far.
+    bool ReadAllFed() const { return m_Receiver.SlaveInput() == 0; }
     void StopFeed();
     // Milliseconds since the core was made, and when the last epoch written had gone
     // into the receiver (-1 before the first).

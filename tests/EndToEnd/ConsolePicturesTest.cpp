@@ -18,7 +18,8 @@
 
 namespace {
 
-// The operator taps the map's zoom-in button, then the guideline menu in the menu column.
+// Once the alarm bar is hidden, the operator taps the map's zoom-in button, then the
+// guideline menu in the menu column.
 const QPoint ZoomInButton(712, 24);
 const QString GuidelineMenu = QStringLiteral("Guidance/GuidelineMenu");
 const QString GuidelineChoice = QStringLiteral("Guidelines/Select");
@@ -202,6 +203,20 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     console.Key(QStringLiteral("ctrl+End"));
     console.Tap(yes->area.center());
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
+    // The alarm raised at the start ("Time not set") lies over the map's buttons: the
+    // operator hides it.
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TAlarmWidget")); },
+                                &widgets, 120000))
+        << "no alarm shows";
+    const SShownWidget *alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
+    const SShownWidget *hide = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("Hide") && alarm->area.contains(widget.area))
+            hide = &widget;
+    }
+    ASSERT_NE(hide, nullptr);
+    console.Tap(hide->area.center());
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TAlarmWidget")); }));
 
     const QColor line = TColorSettingsProxy::GetTrackColor();
     const QColor covered = CoverageColour();

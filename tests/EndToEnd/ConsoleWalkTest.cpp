@@ -28,7 +28,8 @@ enum class EOutcome
 };
 
 // One step of the walk. The element is found by its object name or its text; a step of
-// a menu's element first opens the menu from the menu column. A window is put away
+// a menu's element first opens the menu from the menu column, or walks the elements of a
+// path joined by ">" one after the other (the setup window and its menus). A window is put away
 // again by its closing button (by text), or else by the Guidance button, and then the
 // main screen must be whole again.
 struct SStep
@@ -52,21 +53,23 @@ const SStep Walk[] = {
     {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
     {"System Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"System Diagnostics", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Job Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
     {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Setup", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Setup", Column, EOutcome::Window, "TSetupManager", "Setup", "Exit Setup Manager"},
     {"Inventory Manager", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     // The menu column and its menus.
     {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
     {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
-    {"Field/NewField", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", "Cancel"},
     {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
     {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", "Cancel"},
+    // A new job waits for the GPS time and date, which the new console's operator has not
+    // confirmed yet; its name entry opens from New AB Line below.
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
@@ -74,13 +77,18 @@ const SStep Walk[] = {
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
     {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Window, "TSelectFile", "Select AB Line", "Cancel"},
-    {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Window, "TNewFile", "New Guideline", "Cancel"},
     {"Guidelines/ManualAB", "Guidance/GuidelineMenu", EOutcome::Window, "TABLine", "Manual AB Line", "Cancel"},
     {"Guidance/ControlledTrafficMenu", Column, EOutcome::Menu, "ControlledTrafficMenu", nullptr, nullptr},
     {"Guidance/NudgeMenu", Column, EOutcome::Menu, "NudgeMenu", nullptr, nullptr},
     {"Steering/Left", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Steering/Right", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Steering/ToHere", "Guidance/NudgeMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    // The setup window's contents and the pages they lead to; the Exit button closes it.
+    {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", "Exit Setup"},
+    {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
+    {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
+    {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
 };
 
 bool OnPath(const char *program)
@@ -352,7 +360,8 @@ protected:
     TWalkedConsole m_Console {m_Build.absolutePath()};
 };
 
-// The console a new user meets: the notice, acknowledged; then each navigation button,
+// The console a new user meets: the notice, acknowledged; the alarm raised at the start,
+// shown and hidden; then each navigation button,
 // each menu of the menu column and each element of the walk shows what it opens, titled,
 // or is greyed out where what it would open is not built, and the main screen comes
 // back whole after each. The README's picture of the main screen is taken on the way.
@@ -375,15 +384,61 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
     ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets));
     EXPECT_TRUE(BlocksFitTheStrip(widgets)) << Describe(widgets).toStdString();
 
+    // The console took its time from GPS at the start: that alarm shows in the alarm bar
+    // at the next one-second check, and its Hide button takes it away.
+    const SShownWidget *alarm = nullptr;
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TAlarmWidget")); },
+                                  &widgets))
+        << "no alarm shows";
+    alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
+    EXPECT_TRUE(widgets.ShowsTextWithin(alarm->area, QStringLiteral("Time not set")));
+    const QImage picture = m_Console.Grab();
+    picture.save(m_Pictures.filePath(QStringLiteral("alarm.png")));
+    // The bar is drawn in front of the map, in its warning colour.
+    int warm = 0;
+    const QRect bar = alarm->area.intersected(picture.rect());
+    for (int y = bar.top(); y <= bar.bottom(); y += 2) {
+        for (int x = bar.left(); x <= bar.right(); x += 2)
+            warm += picture.pixelColor(x, y).red() > picture.pixelColor(x, y).green() + 40;
+    }
+    EXPECT_GT(warm, bar.width() * bar.height() / 4 / 4) << "the alarm bar is not in front";
+    const SShownWidget *hide = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("Hide") && alarm->area.contains(widget.area))
+            hide = &widget;
+    }
+    ASSERT_NE(hide, nullptr);
+    m_Console.Tap(Centre(*hide));
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TAlarmWidget")); },
+                                  &widgets))
+        << "the alarm stays after Hide";
+
     for (const SStep &step : Walk) {
         const QString what = QString::fromLatin1(step.element);
         SCOPED_TRACE(step.element);
         widgets = m_Console.Widgets();
         if (step.menu) {
-            const SShownWidget *opener = widgets.FindNamed(QString::fromLatin1(step.menu));
-            ASSERT_NE(opener, nullptr);
-            m_Console.Tap(Centre(*opener));
-            ASSERT_TRUE(m_Console.WaitUntilStill(what, widgets));
+            const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
+            for (int at = 0; at < path.size(); ++at) {
+                const SShownWidget *opener = widgets.FindNamed(path[at]);
+                ASSERT_NE(opener, nullptr) << "no " << path[at].toStdString() << " among "
+                                           << Describe(widgets).toStdString();
+                m_Console.Tap(Centre(*opener));
+                // A step on the way must be offered; the element itself is checked below,
+                // once it stands still.
+                if (at + 1 == path.size()) {
+                    ASSERT_TRUE(m_Console.WaitUntilStill(what, widgets));
+                    break;
+                }
+                const QString next = path[at + 1];
+                ASSERT_TRUE(m_Console.WaitFor(
+                    [&](const TShownWidgets &now) {
+                        const SShownWidget *found = now.FindNamed(next);
+                        return found && found->enabled;
+                    },
+                    &widgets))
+                    << "no " << next.toStdString() << " after " << path[at].toStdString();
+            }
         }
         const SShownWidget *element = widgets.FindNamed(what);
         ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "

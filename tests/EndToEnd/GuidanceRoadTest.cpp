@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <mutex>
@@ -104,7 +103,7 @@ TEST_F(GuidanceRoadTest, TheSwathAndCrossTrackErrorFollowTheDriveAgainstTheABLin
 
     StartFeed();
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Core.FedWhole(); }, 200000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Core.ReadAllFed(); }));
     controller.ShutDown(false);
 
     const TABLinePatternProxy line;

@@ -11,8 +11,19 @@ namespace {
 
 const QString Service = QStringLiteral("com.belvor.system");
 const QString Root = QStringLiteral("/com/belvor/system");
-const QString OutputPath = QStringLiteral("/com/belvor/system/device/io/output/digital/1");
-const QString InputPath = QStringLiteral("/com/belvor/system/device/io/input/digital/1");
+const QString OutputPrefix = QStringLiteral("/com/belvor/system/device/io/output/digital/");
+const QString InputPrefix = QStringLiteral("/com/belvor/system/device/io/input/digital/");
+constexpr int Channels = 4;
+
+// The digital channel an object path names, -1 for none of the served ones.
+int ChannelOf(const QString &path, const QString &prefix)
+{
+    if (!path.startsWith(prefix))
+        return -1;
+    bool number = false;
+    const int channel = path.mid(prefix.size()).toInt(&number);
+    return number && channel >= 1 && channel < Channels ? channel : -1;
+}
 const QString OutputInterface = QStringLiteral("com.belvor.system.device.io.output.digital");
 const QString InputInterface = QStringLiteral("com.belvor.system.device.io.input.digital");
 const QString FrequencyPath = QStringLiteral("/com/belvor/system/device/io/output/frequency/0");
@@ -24,20 +35,27 @@ const QString FrequencyInterface = QStringLiteral("com.belvor.system.device.io.o
 class ConsoleSystemService::IoObject : public QDBusVirtualObject
 {
 public:
-    void SetAnswer(const QVariant &answer)
+    void SetAnswer(int channel, const QVariant &answer)
     {
         QMutexLocker lock(&m_Mutex);
-        m_Answer = answer;
+        m_Answers[channel] = answer;
+    }
+
+    void SetSilent(int channel, bool silent)
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Silent[channel] = silent;
     }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         if (message.type() != QDBusMessage::MethodCallMessage)
             return false;
-        if (message.path() == OutputPath && message.interface() == OutputInterface
-            && message.member() == QLatin1String("disable")) {
-            ++m_DisableCalls;
-            connection.send(message.createReply());
+        const int output = ChannelOf(message.path(), OutputPrefix);
+        if (output > 0 && message.interface() == OutputInterface && message.member() == QLatin1String("disable")) {
+            ++m_DisableCalls[output];
+            if (!IsSilent(output))
+                connection.send(message.createReply());
             return true;
         }
         if (message.path() == FrequencyPath && message.interface() == FrequencyInterface
@@ -50,14 +68,16 @@ public:
                 connection.send(message.createReply());
             return true;
         }
-        if (message.path() == InputPath && message.interface() == InputInterface
-            && message.member() == QLatin1String("is_on")) {
-            ++m_IsOnCalls;
+        const int input = ChannelOf(message.path(), InputPrefix);
+        if (input > 0 && message.interface() == InputInterface && message.member() == QLatin1String("is_on")) {
+            ++m_IsOnCalls[input];
             QVariant answer;
             {
                 QMutexLocker lock(&m_Mutex);
-                answer = m_Answer;
+                answer = m_Answers[input];
             }
+            if (IsSilent(input))
+                return true;
             connection.send(answer.isValid()
                                 ? message.createReply(answer)
                                 : message.createErrorReply(QDBusError::Failed, QStringLiteral("input unreadable")));
@@ -85,12 +105,19 @@ public:
         m_HeldReplies.clear();
     }
 
-    QAtomicInt m_DisableCalls;
-    QAtomicInt m_IsOnCalls;
+    QAtomicInt m_DisableCalls[Channels];
+    QAtomicInt m_IsOnCalls[Channels];
 
 private:
+    bool IsSilent(int channel) const
+    {
+        QMutexLocker lock(&m_Mutex);
+        return m_Silent[channel];
+    }
+
     mutable QMutex m_Mutex;
-    QVariant m_Answer = false;
+    QVariant m_Answers[Channels] = {false, false, false, false};
+    bool m_Silent[Channels] = {};
     QList<uint> m_Frequencies;
     bool m_HoldReplies = false;
     QList<QDBusMessage> m_HeldReplies;
@@ -121,26 +148,34 @@ ConsoleSystemService::~ConsoleSystemService()
     QDBusConnection::disconnectFromBus(m_ConnectionName);
 }
 
-void ConsoleSystemService::SetInputAnswer(const QVariant &answer)
+void ConsoleSystemService::SetInputAnswer(const QVariant &answer, int channel)
 {
-    m_Io->SetAnswer(answer);
+    if (channel >= 1 && channel < Channels)
+        m_Io->SetAnswer(channel, answer);
 }
 
-void ConsoleSystemService::SendChanged(const QVariant &value)
+void ConsoleSystemService::SetSilent(int channel, bool silent)
 {
-    QDBusMessage changed = QDBusMessage::createSignal(InputPath, InputInterface, QStringLiteral("changed"));
+    if (channel >= 1 && channel < Channels)
+        m_Io->SetSilent(channel, silent);
+}
+
+void ConsoleSystemService::SendChanged(const QVariant &value, int channel)
+{
+    QDBusMessage changed = QDBusMessage::createSignal(InputPrefix + QString::number(channel), InputInterface,
+                                                      QStringLiteral("changed"));
     changed << value;
     m_Connection.send(changed);
 }
 
-int ConsoleSystemService::DisableCalls() const
+int ConsoleSystemService::DisableCalls(int channel) const
 {
-    return m_Io->m_DisableCalls.loadRelaxed();
+    return channel >= 1 && channel < Channels ? m_Io->m_DisableCalls[channel].loadRelaxed() : 0;
 }
 
-int ConsoleSystemService::IsOnCalls() const
+int ConsoleSystemService::IsOnCalls(int channel) const
 {
-    return m_Io->m_IsOnCalls.loadRelaxed();
+    return channel >= 1 && channel < Channels ? m_Io->m_IsOnCalls[channel].loadRelaxed() : 0;
 }
 
 QList<uint> ConsoleSystemService::FrequencyValues() const

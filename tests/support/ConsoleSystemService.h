@@ -25,12 +25,14 @@ public:
     bool IsValid() const { return m_Valid; }
 
     // What "is_on" answers from now on; an invalid value makes it answer with an error.
-    void SetInputAnswer(const QVariant &answer);
-    // Sends "changed" of input 1 with the value, marshalled as its type.
-    void SendChanged(const QVariant &value);
+    void SetInputAnswer(const QVariant &answer, int channel = 1);
+    // A silent channel takes its calls and never answers them.
+    void SetSilent(int channel, bool silent);
+    // Sends "changed" of the input with the value, marshalled as its type.
+    void SendChanged(const QVariant &value, int channel = 1);
 
-    int DisableCalls() const;
-    int IsOnCalls() const;
+    int DisableCalls(int channel = 1) const;
+    int IsOnCalls(int channel = 1) const;
 
     // Frequency output 0: the values of every "set" call so far, in order. While held,
     // the calls get no reply until the hold is released.

@@ -66,6 +66,8 @@
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
 #include "TMMIManager.h"
+#include "TJobs.h"
+#include "TNewField.h"
 #include "TNewFile.h"
 #include "TNewISOECUDialog.h"
 #include "TNH3AcknowledgeDialog.h"
@@ -702,6 +704,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TSelectFile>(SelectFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
@@ -712,6 +716,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TMapView>(MapViewScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
+        TScreenNavigator::AddScreen<TJobs>(JobsScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
         TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))

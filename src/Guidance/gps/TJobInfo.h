@@ -40,6 +40,9 @@ public:
     void SetWorkedArea(int counter, float area);
     float GetBoundaryArea() const;
     void SetBoundaryArea(float area);
+    // The boundary's area not yet covered by the counter's boom; negative where the
+    // coverage reaches beyond the boundary.
+    float GetRemainingArea(int counter) const { return GetBoundaryArea() - GetCoveredArea(counter); }
 
     QDateTime GetStartTime() const;
     QDateTime GetFinishTime() const;

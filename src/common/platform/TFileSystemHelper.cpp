@@ -144,7 +144,10 @@ bool TFileSystemHelper::Zip(QString archive, QStringList files)
 
 bool TFileSystemHelper::Unzip(QString archive, QString folder)
 {
-    return RunTar({QStringLiteral("-xzf"), archive, QStringLiteral("-C"), folder});
+    // Owners and modes recorded in the archive are not taken over: unpacked files belong
+    // to the console and follow its umask, wherever the archive came from.
+    return RunTar({QStringLiteral("--no-same-owner"), QStringLiteral("--no-same-permissions"), QStringLiteral("-xzf"),
+                   archive, QStringLiteral("-C"), folder});
 }
 
 bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,

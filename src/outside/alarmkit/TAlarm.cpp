@@ -18,7 +18,10 @@ TAlarm::TAlarm(int paramId, const QString &name, int priority, int audioType, in
 
 bool TAlarm::GetEnabled() const
 {
-    return ConfigManager != nullptr && ConfigManager->GetParam(m_ParamId).toBool();
+    if (ConfigManager == nullptr)
+        return false;
+    const QVariant enabled = ConfigManager->GetParam(m_ParamId);
+    return !enabled.isValid() || enabled.toBool();
 }
 
 QString TAlarm::GetAlarmDisplayString() const

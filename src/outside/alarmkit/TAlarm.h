@@ -34,7 +34,8 @@ public:
            const QString &longString, bool setupButton, int descriptionType);
 
     EParamID GetParamID() const { return m_ParamId; }
-    // The alarm's enable switch; off while no configuration store is there.
+    // The alarm's enable switch; off while no configuration store is there. A switch
+    // that was never set is on: the console ships with every alarm switched on.
     bool GetEnabled() const;
     int GetPriority() const { return m_Priority; }
     // 1 plays sound type 0, 2 plays the alarm's own sound, anything else is silent.

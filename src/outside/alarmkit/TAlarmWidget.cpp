@@ -22,6 +22,15 @@ TAlarmWidget::TAlarmWidget(QWidget *parent)
     layout->addLayout(buttons);
     m_Info->setWordWrap(true);
     m_Info->hide();
+    // An opaque bar in the warning colour, in front of whatever view is shown.
+    QPalette bar = palette();
+    bar.setColor(QPalette::Window, QColor(150, 70, 20));
+    bar.setColor(QPalette::WindowText, Qt::white);
+    setPalette(bar);
+    setAutoFillBackground(true);
+    QFont font = m_Text->font();
+    font.setBold(true);
+    m_Text->setFont(font);
     connect(m_Mute, &QPushButton::clicked, this, &TAlarmWidget::onMute);
     connect(m_Hide, &QPushButton::clicked, this, &TAlarmWidget::onHide);
     connect(m_Setup, &QPushButton::clicked, this, &TAlarmWidget::OnSetupClicked);

@@ -2,6 +2,8 @@
 
 #include "TCheckedSettings.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -75,6 +77,49 @@ void TConfigManager::SetStoreFile(const QString &fileName)
     m_storeFile = fileName;
 }
 
+namespace {
+
+// Secret parameters (passwords) are kept apart from the parameter file, which is copied
+// to backups, in a file only the console's user may read. No key is built into the
+// program: the file's permissions are what protects them.
+bool IsSecretParam(EParamID id)
+{
+    // The password of the online data-exchange service.
+    return id == 14380;
+}
+
+QString SecretFile(const QString &storeFile)
+{
+    if (storeFile.isEmpty())
+        return QString();
+    const QFileInfo store(storeFile);
+    return store.path() + QStringLiteral("/.") + store.completeBaseName() + QStringLiteral("-secrets.ini");
+}
+
+void StoreSecret(const QString &storeFile, EParamID id, const QVariant &value)
+{
+    const QString file = SecretFile(storeFile);
+    if (file.isEmpty())
+        return;
+    // Created for the owner alone before anything is written into it; Qt's writer keeps
+    // the permissions of the file it replaces.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    {
+        QFile secrets(file);
+        if (!secrets.exists() && secrets.open(QIODevice::WriteOnly))
+            secrets.close();
+        secrets.setPermissions(ownerOnly);
+    }
+    {
+        TCheckedSettings store(file);
+        store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
+        store.sync();
+    }
+    QFile::setPermissions(file, ownerOnly);
+}
+
+} // namespace
+
 void TConfigManager::Restore()
 {
     QMutexLocker storeLocker(&m_storeMutex);
@@ -83,11 +128,31 @@ void TConfigManager::Restore()
     TCheckedSettings store(m_storeFile);
     store.beginGroup(parameterGroup);
     QWriteLocker locker(&m_lock);
+    QList<int> secretsInClear;
     for (const QString &key : store.childKeys()) {
         bool isNumber = false;
         const int id = key.toInt(&isNumber);
-        if (isNumber)
-            m_values.insert(id, store.value(key));
+        if (!isNumber)
+            continue;
+        m_values.insert(id, store.value(key));
+        if (IsSecretParam(EParamID(id)))
+            secretsInClear << id;
+    }
+    {
+        TCheckedSettings secrets(SecretFile(m_storeFile));
+        secrets.beginGroup(parameterGroup);
+        for (const QString &key : secrets.childKeys()) {
+            bool isNumber = false;
+            const int id = key.toInt(&isNumber);
+            if (isNumber && IsSecretParam(EParamID(id)))
+                m_values.insert(id, secrets.value(key));
+        }
+    }
+    // A secret that an earlier version kept in the parameter file moves out of it, so
+    // that copies of that file no longer carry it.
+    for (const int id : secretsInClear) {
+        StoreSecret(m_storeFile, EParamID(id), m_values.value(id));
+        store.remove(QString::number(id));
     }
     store.endGroup();
     store.beginGroup(QStringLiteral("TankProfiles"));
@@ -105,6 +170,10 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
             file = m_profiles.at(*kind);
     }
     QMutexLocker locker(&m_storeMutex);
+    if (file.isEmpty() && IsSecretParam(id)) {
+        StoreSecret(m_storeFile, id, value);
+        return;
+    }
     if (file.isEmpty())
         file = m_storeFile;
     if (file.isEmpty())

@@ -105,7 +105,7 @@ class VT_Interface : public QObject
 
 public:
     // The console's control buttons, by the codes it sends them with.
-    enum vt_control_button_t
+    enum vt_control_button_t : int
     {
         vt_button_ok = 0,
         vt_button_esc = 1,
@@ -123,7 +123,7 @@ public:
         vt_input_key_released,
         vt_input_pointing
     };
-    enum vt_alarm_prio_t
+    enum vt_alarm_prio_t : int
     {
         // No alarm mask is shown any more.
         vt_alarm_none = -1,
@@ -138,7 +138,10 @@ public:
         vt_sound_low,
         vt_sound_none
     };
-    enum vt_error_t
+    // The control buttons above, the alarm priorities and the errors are whole ints: the
+    // console sends control codes beyond the named ones, and a server may report any
+    // priority or error code, which the console must receive and refuse.
+    enum vt_error_t : int
     {
         vt_error_none = 0,
         vt_error_pool = 1,

@@ -68,6 +68,11 @@ const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");
 const QString TSystemSettings::JobsFolder = QStringLiteral("/Jobs");
 const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");
 
+QString TSystemSettings::GetCropvaneServiceHost()
+{
+    return qEnvironmentVariable("AGTERM_CROPVANE_HOST").trimmed();
+}
+
 QString TSystemSettings::GetExternalDrivePath()
 {
     return TSystemRoot::Resolve(QStringLiteral("/media/usb"));
@@ -89,6 +94,8 @@ const QString TSystemSettings::CoverageShapefilesFolder = QStringLiteral("Covera
 const QString TSystemSettings::NSensorShapefilesFolder = QStringLiteral("NSensorShapefiles");
 const QString TSystemSettings::CropvaneTempUploadsFolder = QStringLiteral("Cropvane/TempUploads");
 const QString TSystemSettings::CropvaneUploadsFolder = QStringLiteral("Cropvane/Uploads");
+const QString TSystemSettings::CropvaneTempDownloadsFolder = QStringLiteral("Cropvane/TempDownloads");
+const QString TSystemSettings::CropvaneDownloadsFolder = QStringLiteral("Cropvane/Downloads");
 const QString TSystemSettings::PdfExtension = QStringLiteral(".pdf");
 const QString TSystemSettings::ZIPExtension = QStringLiteral(".zip");
 

@@ -86,6 +86,8 @@ public:
     static const QString NSensorShapefilesFolder;
     static const QString CropvaneTempUploadsFolder;
     static const QString CropvaneUploadsFolder;
+    static const QString CropvaneTempDownloadsFolder;
+    static const QString CropvaneDownloadsFolder;
     static const QString PdfExtension;
     static const QString ZIPExtension;
 
@@ -97,6 +99,10 @@ public:
     // The internal drive folder with a trailing "/", so that names append directly;
     // empty when no drive is named.
     static QString GetInternalDrivePath();
+
+    // The online data-exchange service: scheme, host and any port ("https://host:port");
+    // empty while none is configured, for there is no built-in service address.
+    static QString GetCropvaneServiceHost();
 
     // The disk cache of the ECU descriptions (CDS) the implement logic keeps, and the
     // names of its files.

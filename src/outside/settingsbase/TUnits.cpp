@@ -153,15 +153,43 @@ QString TUnits::EitherToDisplayableFloatStr(double value)
     return InternalToDisplayableFloatStr(QString::number(value, 'g', 15));
 }
 
+namespace {
+
+// The value in the unit type with its unit, as the volume and rate strings show it.
+QString ValueWithUnit(double value, bool withoutUnit, EUnitsType type, float factor, int precision,
+                      const double *thresholds)
+{
+    const double threshold = thresholds ? thresholds[0] : TUnits::NoThreshold;
+    QString valueText;
+    QString unitText;
+    TUnits::GetValueAndUnitString(value, valueText, unitText, type, precision < 0 ? 1 : precision, threshold, factor);
+    valueText = TUnits::InternalToDisplayableFloatStr(valueText);
+    return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+}
+
+} // namespace
+
 QString TUnits::GetVolumePerAreaString(bool, bool, double value, bool withoutUnit, EUnitsType type, int,
                                        float factor, int precision, const double *thresholds)
 {
-    const double threshold = thresholds ? thresholds[0] : NoThreshold;
-    QString valueText;
-    QString unitText;
-    GetValueAndUnitString(value, valueText, unitText, type, precision < 0 ? 1 : precision, threshold, factor);
-    valueText = InternalToDisplayableFloatStr(valueText);
-    return withoutUnit || unitText.isEmpty() ? valueText : valueText + QLatin1Char(' ') + unitText;
+    return ValueWithUnit(value, withoutUnit, type, factor, precision, thresholds);
+}
+
+QString TUnits::GetVolumeString(bool, bool, double value, EUnitsType type, int precision, const double *thresholds,
+                                float factor)
+{
+    return ValueWithUnit(value, false, type, factor, precision, thresholds);
+}
+
+QString TUnits::GetVolumePerTimeString(bool, bool, double value, bool withoutUnit, EUnitsType type, int,
+                                       float factor, int precision, const double *thresholds)
+{
+    return ValueWithUnit(value, withoutUnit, type, factor, precision, thresholds);
+}
+
+QString TUnits::GetFormattedDurationString(double minutes)
+{
+    return GetDurationString(minutes / 60.0);
 }
 
 QString TUnits::GetDistanceStringAdaptive(bool metric, float metres, bool withUnit, bool largeUnits)

@@ -82,6 +82,13 @@ public:
     // in size than the first entry of thresholds (when given) shows as 0.
     static QString GetVolumePerAreaString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
                                           int context, float factor, int precision, const double *thresholds);
+    // A volume, and a volume per time, shown as GetVolumePerAreaString shows a rate.
+    static QString GetVolumeString(bool metric, bool us, double value, EUnitsType type, int precision,
+                                   const double *thresholds, float factor);
+    static QString GetVolumePerTimeString(bool metric, bool us, double value, bool withoutUnit, EUnitsType type,
+                                          int context, float factor, int precision, const double *thresholds);
+    // A duration given in minutes as hours and minutes ("1:05").
+    static QString GetFormattedDurationString(double minutes);
 
     // A short distance in the unit that suits its size: metric below 1 m in
     // centimetres, else in metres (kilometres from 1000 m with largeUnits); imperial

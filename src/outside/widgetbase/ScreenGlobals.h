@@ -58,6 +58,8 @@ extern bool USE_MINI_VIEWS;
 extern bool USE_MAP_SWITCHBOX_TITLEBAR;
 extern bool USE_MAP_FOCUS_AUTO_SHIFT;
 extern bool USE_KEYBOARD_AUTOPOP;
+// Whether the name-entry task windows open over the whole main screen.
+extern bool TASK_WINDOW_USE_FULLSCREEN;
 
 // Dashboard layout of the panel: whether the operator chooses the number of panels
 // (a fourth guidance block and the time and hard-key blocks join then), and whether
@@ -99,5 +101,29 @@ extern int FULL_WINDOW_Y_POS;
 extern int WINDOW_SHADOW;
 // The tallest pop-up window.
 extern int WINDOW_MAX_HEIGHT;
+
+// The setup window: its navigation buttons (size, the row of the previous and next
+// buttons, the icon inset of the up button), the height of the contents area, the
+// rectangle a setup page takes, the status line, and the heights of one contents menu.
+// With the two-screen layout the contents and a setup page never share the display;
+// with the perspective contents the menu levels are drawn in perspective.
+extern int NAVIGATION_BUTTON_WIDTH;
+extern int NAVIGATION_BUTTON_HEIGHT;
+extern int NAVIGATION_BUTTON_Y_POS;
+extern int NAVIGATION_ICON_X_POS;
+extern int UP_BUTTON_ICON_SIZE;
+extern int SETUP_AREA_HEIGHT;
+extern int SETUP_WINDOW_POS_X;
+extern int SETUP_WINDOW_POS_Y;
+extern int SETUP_WINDOW_WIDTH;
+extern int SETUP_WINDOW_HEIGHT;
+extern int STATUS_WINDOW_LEFT_MARGIN;
+extern int STATUS_WINDOW_RIGHT_MARGIN;
+extern int STATUS_WINDOW_HEIGHT;
+extern int MIN_MENU_HEIGHT;
+extern int MAX_MENU_HEIGHT;
+extern int LEVEL_SPACER;
+extern bool TWO_SCREEN_SETUP_MANAGER;
+extern bool PERSPECTIVE_TABLE_OF_CONTENTS;
 
 #endif

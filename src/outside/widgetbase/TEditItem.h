@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,6 +57,12 @@ struct TEditItem
     std::function<void()> RefusalNotice;
     // Per option of a choice list: whether it may be chosen (every option until set).
     EditContainer<bool> OptionsAvailable {true};
+
+    // A pick list of folders: the extra entries (such as "New...") come first, then the
+    // names of the sub-folders of FolderPath in sorted order. Without a folder path the
+    // row's options are its own.
+    QStringList ExtraEntries;
+    QString FolderPath;
 };
 
 #endif

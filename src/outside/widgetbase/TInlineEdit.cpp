@@ -4,13 +4,76 @@
 #include "TEditProperty.h"
 #include "TPushButton.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr int TitleHeight = 28;
+constexpr int RowHeight = 36;
+
+// What a row shows as its value: the chosen option, the text, or the number in its
+// decimals with its unit.
+QString ValueText(const TEditProperty &row)
+{
+    if (row.Kind == TEditItem::ChoiceKind || !row.Numeric) {
+        if (row.Kind == TEditItem::TextKind)
+            return row.Texts.value(0);
+        return row.Options.value(int(row.Value));
+    }
+    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision);
+    if (!row.UnitText.isEmpty())
+        text += QLatin1Char(' ') + row.UnitText;
+    return text;
+}
+
+} // namespace
 
 TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
     : TWindow(parent)
     , m_TabBar(tabBar)
+    , m_TitleLabel(new QLabel(this))
 {
+    m_TitleLabel->setObjectName(QStringLiteral("PageTitle"));
+    m_TitleLabel->setIndent(8);
+    QFont font = m_TitleLabel->font();
+    font.setBold(true);
+    m_TitleLabel->setFont(font);
+    m_TitleLabel->hide();
+}
+
+void TInlineEdit::changeEvent(QEvent *event)
+{
+    TWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange)
+        return;
+    m_TitleLabel->setText(windowTitle());
+    m_TitleLabel->setGeometry(0, 0, width(), TitleHeight);
+    m_TitleLabel->setVisible(!windowTitle().isEmpty());
+}
+
+void TInlineEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    m_TitleLabel->resize(width(), TitleHeight);
+    int y = m_TitleLabel->isVisible() ? TitleHeight : 0;
+    const int labelWidth = width() * 3 / 5;
+    for (int index = 0; index < m_Count && y + RowHeight <= height(); ++index) {
+        const TEditProperty &row = m_Rows[index];
+        if (!row.Shown)
+            continue;
+        const QString label = row.Label.isEmpty() ? row.Title : row.Label;
+        painter.drawText(QRect(8, y, labelWidth - 8, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter.drawText(QRect(labelWidth, y, width() - labelWidth - 8, RowHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         ValueText(row));
+        painter.drawLine(8, y + RowHeight - 1, width() - 8, y + RowHeight - 1);
+        y += RowHeight;
+    }
 }
 
 void TInlineEdit::setProperties(TEditProperty *rows, int count)

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+class QLabel;
 class TBaseToolBar;
 class TEditProperty;
 class TPushButton;
@@ -57,8 +58,14 @@ public:
     void SetEditedText(const QString &text) { m_EditedText = text; }
     QString GetEditedText() const { return m_EditedText; }
 
+protected:
+    // The page draws its shown rows under its title: each row's label and value.
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_EditedText;
+    QLabel *m_TitleLabel = nullptr;
 
 private:
     const bool m_TabBar;

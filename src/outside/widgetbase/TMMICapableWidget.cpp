@@ -35,7 +35,7 @@ void TMMICapableWidget::OnMMIEnter()
 
 int TMMICapableWidget::GetMMIBehaviour() const
 {
-    return 0;
+    return m_Behaviour;
 }
 
 int TMMICapableWidget::GetMMISortPrecedence() const
@@ -45,7 +45,7 @@ int TMMICapableWidget::GetMMISortPrecedence() const
 
 bool TMMICapableWidget::GetMMIColumnFirst() const
 {
-    return false;
+    return m_ColumnFirst;
 }
 
 QWidget *TMMICapableWidget::GetMMIEntryWidget() const

@@ -33,12 +33,17 @@ public:
     void SetUseDefaultMMIHighlight(bool use) { m_UseDefaultHighlight = use; }
     void SetMMICarryOverSelection(bool carryOver) { m_CarryOverSelection = carryOver; }
     void SetMMIEntryWidget(QWidget *widget) { m_EntryWidget = widget; }
+    void SetMMIBehaviour(int behaviour) { m_Behaviour = behaviour; }
+    // Whether the keys walk the widget's children column by column.
+    void SetMMIColumnFirst(bool columnFirst) { m_ColumnFirst = columnFirst; }
 
 private:
     int m_SortPrecedence = 0;
     bool m_UseDefaultHighlight = true;
     bool m_CarryOverSelection = false;
     QWidget *m_EntryWidget = nullptr;
+    int m_Behaviour = 0;
+    bool m_ColumnFirst = false;
 };
 
 #endif

@@ -1,5 +1,8 @@
 #include "TPropertyWidget.h"
 
+#include "TFileSystemHelper.h"
+
+#include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,16 +39,64 @@ QString TPropertyWidget::GetPropertyName() const
 void TPropertyWidget::SetProperties(const TEditItem &item)
 {
     m_Item = item;
+    if (item.FolderPath.isEmpty())
+        return;
+    QStringList folders = QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    folders.sort(Qt::CaseInsensitive);
+    m_Item.Options.clear();
+    for (const QString &entry : item.ExtraEntries + folders)
+        m_Item.Options.append(entry);
 }
 
 void TPropertyWidget::SetPropertyValue(const QString &text)
 {
-    m_Button->setText(text);
+    m_Text = text;
+    if (m_Kind == ListProperty) {
+        const int index = m_Item.Options.values().indexOf(text);
+        if (index >= 0)
+            m_Value = index;
+    }
+    ShowValue();
 }
 
 QString TPropertyWidget::GetPropertyValue() const
 {
+    return m_Text;
+}
+
+void TPropertyWidget::SetDisplayValue(const QString &text)
+{
+    m_DisplayValue = text;
+    ShowValue();
+}
+
+QString TPropertyWidget::GetShownValue() const
+{
     return m_Button->text();
+}
+
+double TPropertyWidget::GetMaximumValue() const
+{
+    switch (m_Kind) {
+    case ListProperty:
+        return m_Item.Options.size() - 1;
+    case NumberProperty:
+        return m_Item.Maximum;
+    default:
+        return 0.0;
+    }
+}
+
+void TPropertyWidget::ShowValue()
+{
+    m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
+}
+
+bool TPropertyWidget::AcceptsCharacter(QChar character) const
+{
+    if (m_Restriction == FileNameRestriction)
+        return !TFileSystemHelper::GetInvalidFileNameString().contains(character);
+    return true;
 }
 
 void TPropertyWidget::SetNumericalValue(double value)
@@ -54,10 +105,11 @@ void TPropertyWidget::SetNumericalValue(double value)
     if (m_Kind == ListProperty) {
         const int index = int(value);
         if (index >= 0 && index < m_Item.Options.size())
-            m_Button->setText(m_Item.Options.value(index));
+            m_Text = m_Item.Options.value(index);
     } else if (m_Kind == NumberProperty) {
-        m_Button->setText(QString::number(value));
+        m_Text = QString::number(value);
     }
+    ShowValue();
 }
 
 void TPropertyWidget::SetButtonText(const QString &text, int size)
@@ -65,7 +117,8 @@ void TPropertyWidget::SetButtonText(const QString &text, int size)
     QFont font = m_Button->font();
     font.setPixelSize(size);
     m_Button->setFont(font);
-    m_Button->setText(text);
+    m_Text = text;
+    ShowValue();
 }
 
 void TPropertyWidget::OnButtonClicked()
@@ -77,8 +130,23 @@ void TPropertyWidget::OnButtonClicked()
 
 void TPropertyWidget::OnEditProperty()
 {
-    if (isEnabled())
-        m_EditorOpen = true;
+    if (!isEnabled())
+        return;
+    if (m_EditGuard && !m_EditGuard()) {
+        if (m_EditGuardFailed)
+            m_EditGuardFailed();
+        return;
+    }
+    m_EditorOpen = true;
+}
+
+void TPropertyWidget::CancelEditing()
+{
+    if (!m_EditorOpen)
+        return;
+    m_EditorOpen = false;
+    if (m_Kind == TextProperty)
+        emit TextEditCancel();
 }
 
 void TPropertyWidget::ChooseOption(int index)
@@ -106,7 +174,12 @@ void TPropertyWidget::EnterNumber(double value)
 void TPropertyWidget::EnterText(const QString &text)
 {
     m_EditorOpen = false;
-    SetPropertyValue(text);
+    QString typed;
+    for (const QChar character : text) {
+        if (AcceptsCharacter(character))
+            typed.append(character);
+    }
+    SetPropertyValue(typed);
     emit ValueChanged();
     emit NewValue();
 }

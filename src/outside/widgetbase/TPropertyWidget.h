@@ -3,6 +3,7 @@
 
 #include "TEditItem.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -35,12 +36,24 @@ public:
     QString GetPropertyName() const;
     void SetPropertyIcon(const QString &name) { m_IconName = name; }
     QString GetPropertyIcon() const { return m_IconName; }
-    // The row's range, step and options.
+    // The row's range, step and options. An item with a folder path lists its extra
+    // entries and then the folder's sub-folders, sorted, as its options.
     void SetProperties(const TEditItem &item);
     const TEditItem &GetProperties() const { return m_Item; }
-    // The text shown on the value button.
+    // The value's text; a list row with an option of that text also takes its index.
     void SetPropertyValue(const QString &text);
     QString GetPropertyValue() const;
+    // What the value button shows while the value is empty ("<Select Client>").
+    void SetDisplayValue(const QString &text);
+    QString GetDisplayValue() const { return m_DisplayValue; }
+    // The text the value button shows now: the value, or the display value without one.
+    QString GetShownValue() const;
+    // The highest value the row takes: a list's last option index (-1 without options),
+    // a number row's maximum, 0 for a text.
+    double GetMaximumValue() const;
+    // Where the row's icon sits on it, in pixels from its top left corner.
+    void SetIconPosition(int x, int y) { m_IconPosition = QPoint(x, y); }
+    QPoint GetIconPosition() const { return m_IconPosition; }
     // The value: the chosen option's index for a list, the number for a number row. A
     // list shows the option's text.
     void SetNumericalValue(double value);
@@ -52,11 +65,32 @@ public:
     // When false a click only announces Clicked and the owner opens the editor itself.
     void SetEditOnClick(bool edit) { m_EditOnClick = edit; }
 
+    // Characters a text row's editor accepts. NoRestriction takes every key;
+    // FileNameRestriction refuses the characters no file or folder name may hold.
+    enum ETextRestriction
+    {
+        NoRestriction = 0,
+        FileNameRestriction = 1,
+    };
+    void SetTextRestriction(int restriction) { m_Restriction = restriction; }
+    int GetTextRestriction() const { return m_Restriction; }
+    // Whether the editor takes the character under the row's restriction.
+    bool AcceptsCharacter(QChar character) const;
+
+    // Asked before the editor opens: while it answers false the editor stays shut and the
+    // failure notice runs instead. Null for no guard.
+    void SetIsEditGuardConditionSatisfiedPtr(bool (*condition)()) { m_EditGuard = condition; }
+    void SetDoOnEditGuardConditionFailedPtr(void (*notice)()) { m_EditGuardFailed = notice; }
+
     // What the editor does with the operator's entry: the option of that index, a number
-    // kept inside the row's range, or a text.
+    // kept inside the row's range, or a text typed key by key, of which the editor drops
+    // the characters its restriction refuses.
     void ChooseOption(int index);
     void EnterNumber(double value);
     void EnterText(const QString &text);
+    // The operator leaves the editor without an entry; a text row says so with
+    // TextEditCancel.
+    void CancelEditing();
     bool IsEditorOpen() const { return m_EditorOpen; }
     QPushButton *GetValueButton() const { return m_Button; }
 
@@ -65,6 +99,8 @@ signals:
     // The operator finished an entry in the row's editor; sent after ValueChanged.
     void NewValue();
     void Clicked();
+    // The operator left a text row's editor without an entry.
+    void TextEditCancel();
 
 public slots:
     // Opens the row's editor.
@@ -73,6 +109,7 @@ public slots:
 
 private:
     void OnButtonClicked();
+    void ShowValue();
 
     QLabel *m_Name;
     QPushButton *m_Button;
@@ -83,6 +120,12 @@ private:
     QString m_ButtonIcon;
     bool m_EditOnClick = true;
     bool m_EditorOpen = false;
+    QString m_Text;
+    QString m_DisplayValue;
+    QPoint m_IconPosition;
+    int m_Restriction = NoRestriction;
+    bool (*m_EditGuard)() = nullptr;
+    void (*m_EditGuardFailed)() = nullptr;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "TScreen.h"
 
+#include "TAlarmWidget.h"
+
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
 #include "TBaseToolBar.h"
@@ -28,6 +30,12 @@ TScreen::TScreen(QWidget *parent)
 void TScreen::Setup()
 {
     resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+    // The alarm bar, hidden until an alarm is shown in it.
+    if (!m_AlarmWidget) {
+        m_AlarmWidget = new TAlarmWidget(this);
+        m_AlarmWidget->setObjectName(QStringLiteral("AlarmBar"));
+        m_AlarmWidget->hide();
+    }
 }
 
 void TScreen::AddCanvas(TCanvas *canvas, int layer)
@@ -77,6 +85,9 @@ void TScreen::PlaceDashboard()
     m_Dashboard->LayOutBlocks();
     m_Dashboard->show();
     m_Dashboard->raise();
+    // A shown alarm stays in front of every view.
+    if (m_AlarmWidget && m_AlarmWidget->isVisible())
+        m_AlarmWidget->raise();
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
@@ -94,8 +105,9 @@ void TScreen::PlaceAlarmWidget(QWidget *widget)
 {
     if (!widget)
         return;
-    const int width = qMax(0, this->width() - m_ReservedRightWidth);
-    widget->setGeometry(0, 0, width, widget->sizeHint().height());
+    // Beside the navigation bar, which stays usable while an alarm shows.
+    const int width = qMax(0, this->width() - NAVBAR_WIDTH - m_ReservedRightWidth);
+    widget->setGeometry(NAVBAR_WIDTH, 0, width, widget->sizeHint().height());
     widget->raise();
 }
 
@@ -207,6 +219,16 @@ void TScreen::AddSetupNavigationButton(int index, const QString &name, TCanvas *
                                        const QString &tooltip)
 {
     Register({index, 'F', name, QString(), nullptr, canvas, setupWindow, tooltip});
+    if (setupWindow && setupWindow->metaObject()->indexOfSignal("CloseWindow()") >= 0)
+        connect(setupWindow, SIGNAL(CloseWindow()), this, SLOT(OnSetupWindowClosed()), Qt::UniqueConnection);
+}
+
+void TScreen::OnSetupWindowClosed()
+{
+    if (auto *window = qobject_cast<QWidget *>(sender()))
+        window->hide();
+    if (!m_Canvases.isEmpty())
+        ShowCanvas(m_Canvases.first());
 }
 
 void TScreen::NavigationButtonsAdded()

@@ -146,6 +146,9 @@ public slots:
     // temporary folder until one is set); the file's path, empty when it could not be
     // written.
     QString TakeScreenShot();
+    // The setup window asks to be closed (its CloseWindow()): it goes, and the home view
+    // comes back.
+    void OnSetupWindowClosed();
 
 public:
     bool AreToolTipsShown() const { return m_ToolTipsShown; }

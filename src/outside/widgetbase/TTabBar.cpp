@@ -23,4 +23,30 @@ void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
     layout()->addWidget(button);
     m_Pages.append(page);
     m_Buttons.append(button);
+    ShowVisibleButtons();
+}
+
+void TTabBar::AddTab(int page, const QString &iconName, const QString &text, const QString &title)
+{
+    AddTab(page, iconName, text);
+    m_Buttons.last()->setToolTip(title);
+}
+
+void TTabBar::RemoveAllTabs()
+{
+    qDeleteAll(m_Buttons);
+    m_Buttons.clear();
+    m_Pages.clear();
+}
+
+void TTabBar::SetMaxNumberOfVisibleButtons(int count)
+{
+    m_MaxVisible = count;
+    ShowVisibleButtons();
+}
+
+void TTabBar::ShowVisibleButtons()
+{
+    for (int place = 0; place < m_Buttons.size(); ++place)
+        m_Buttons[place]->setVisible(m_MaxVisible <= 0 || place < m_MaxVisible);
 }

@@ -17,8 +17,16 @@ public:
     // vertical lays the tabs out top to bottom; icons shows their icons.
     TTabBar(QWidget *parent, bool vertical, bool icons);
 
-    // A tab for the page, with an icon of the console's image resources by name.
+    // A tab for the page, with an icon of the console's image resources by name, and
+    // the title its tool tip gives.
     void AddTab(int page, const QString &iconName, const QString &text);
+    void AddTab(int page, const QString &iconName, const QString &text, const QString &title);
+    // Takes every tab away, and makes room for that many tabs to come.
+    void RemoveAllTabs();
+    void ReserveTabs(int count) { m_Pages.reserve(count); }
+    // At most that many tabs show at a time, the first ones; 0 shows them all.
+    void SetMaxNumberOfVisibleButtons(int count);
+    int GetMaxNumberOfVisibleButtons() const { return m_MaxVisible; }
     int GetTabCount() const { return m_Pages.size(); }
     // The page of the tab in that place; -1 outside the tabs.
     int GetTabPage(int place) const { return m_Pages.value(place, -1); }
@@ -28,6 +36,9 @@ signals:
     void TabClicked(int page);
 
 private:
+    void ShowVisibleButtons();
+
+    int m_MaxVisible = 0;
     bool m_Vertical;
     bool m_Icons;
     QList<int> m_Pages;

@@ -47,6 +47,8 @@ void TTaskWindow::ShowWindow(bool modal)
     if (isWindow()) {
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         PlaceOverMainScreen();
+    } else if (m_FullScreen && MainScreen && parentWidget() == MainScreen) {
+        setGeometry(MainScreen->GetViewArea());
     }
     show();
     raise();
@@ -60,7 +62,7 @@ void TTaskWindow::PlaceOverMainScreen()
     if (!MainScreen)
         return;
     const QRect area = MainScreen->GetViewArea().translated(MainScreen->mapToGlobal(QPoint(0, 0)));
-    QSize size = sizeHint().expandedTo(QSize(360, 200));
+    QSize size = m_FullScreen ? area.size() : sizeHint().expandedTo(QSize(360, 200));
     size = size.boundedTo(area.size());
     if (minimumWidth() == maximumWidth())
         size.setWidth(minimumWidth());
@@ -101,10 +103,21 @@ void TTaskWindow::AddWidgetToLayout(QWidget *widget)
     m_ContentLayout->addWidget(widget);
 }
 
+void TTaskWindow::AddLayoutToLayout(QLayout *layout)
+{
+    m_ContentLayout->addLayout(layout);
+}
+
 void TTaskWindow::SetGuideId(int chapter, int page)
 {
     m_GuideChapter = chapter;
     m_GuidePage = page;
+}
+
+void TTaskWindow::ResetGuideId()
+{
+    m_GuideChapter = -1;
+    m_GuidePage = -1;
 }
 
 TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, const QString &toolTip)

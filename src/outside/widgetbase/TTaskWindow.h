@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -35,12 +36,19 @@ public:
     QWidget *GetContentWidget() const { return m_Content; }
     // Appends the widget to the content, below what is there.
     void AddWidgetToLayout(QWidget *widget);
+    // Appends a layout of the window's own to the content, below what is there.
+    void AddLayoutToLayout(QLayout *layout);
     QPushButton *GetOkButton() const { return m_Ok; }
     QPushButton *GetCancelButton() const { return m_Cancel; }
     // The help page the window's guide button opens: a chapter and a page.
     void SetGuideId(int chapter, int page);
+    // The window has no help page of its own (the guide shows nothing for it).
+    void ResetGuideId();
     int GetGuideChapter() const { return m_GuideChapter; }
     int GetGuidePage() const { return m_GuidePage; }
+    // Whether the window opens over the whole main screen instead of beside the map.
+    void SetFullScreen(bool fullScreen) { m_FullScreen = fullScreen; }
+    bool IsFullScreen() const { return m_FullScreen; }
     // The window's width in pixels, taken by Setup.
     void SetPresetSize(int size) { m_PresetSize = size; }
     int GetPresetSize() const { return m_PresetSize; }
@@ -84,6 +92,7 @@ private:
     int m_GuidePage = -1;
     int m_PresetSize = 0;
     int m_ContentHeight = 0;
+    bool m_FullScreen = false;
     QGridLayout *m_Grid = nullptr;
     QHBoxLayout *m_ControlRow = nullptr;
     QMap<int, TPushButton *> m_ControlButtons;

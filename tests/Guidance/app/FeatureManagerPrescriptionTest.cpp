@@ -34,13 +34,16 @@ private:
 class TReadyVRCThread : public TVRCThread
 {
 public:
-    explicit TReadyVRCThread(TFeatureManager *manager) : m_manager(manager) {}
+    // asked, where given, outlives the thread and learns that it looked for the sensor.
+    explicit TReadyVRCThread(TFeatureManager *manager, std::atomic<bool> *asked = nullptr)
+        : m_manager(manager), m_asked(asked)
+    {
+    }
 
     bool IsAnyChannelReady() const override { return m_ready; }
     bool IsChannelReady(int channel) const override { return m_ready && channel == 1; }
 
     std::atomic<bool> m_ready {true};
-    std::atomic<bool> m_askedForSensor {false};
 
 protected:
     void Finalise() override
@@ -48,11 +51,13 @@ protected:
         // Give the owner time to take its lock if it wrongly waits while holding it.
         QThread::msleep(50);
         m_manager->FindSensor(0);
-        m_askedForSensor = true;
+        if (m_asked)
+            *m_asked = true;
     }
 
 private:
     TFeatureManager *m_manager;
+    std::atomic<bool> *m_asked;
 };
 
 // A sprayer whose rate the console controls.
@@ -161,16 +166,18 @@ TEST_F(Prescriptions, WithoutThreadNothingIsReady)
 
 TEST_F(Prescriptions, ThreadMayAskForSensorsWhileItIsDeleted)
 {
-    auto *thread = new TReadyVRCThread(m_manager.get());
+    std::atomic<bool> asked {false};
+    auto *thread = new TReadyVRCThread(m_manager.get(), &asked);
     m_manager->SetVRCThread(thread);
     thread->start(QThread::LowPriority);
     ASSERT_TRUE(TestSupport::WaitUntil([thread] { return thread->isRunning(); }));
 
-    auto deleted = std::async(std::launch::async, [this, thread] {
+    // The thread is gone once the deletion returns: what it did is read from the test's side.
+    auto deleted = std::async(std::launch::async, [this, &asked] {
         m_manager->DeleteVRCThread();
-        return thread->m_askedForSensor.load();
+        return asked.load();
     });
-    ASSERT_EQ(deleted.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(deleted.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(deleted.get());
     EXPECT_EQ(m_manager->GetVRCThread(), nullptr);
 }

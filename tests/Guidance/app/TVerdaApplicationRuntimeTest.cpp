@@ -312,7 +312,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                   QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - - System_Information"),
                   QStringLiteral("1 A NavGuidance MapCanvas 0 - Guidance"),
                   QStringLiteral("2 A NavGPS General 3 - GPS_Information"),
-                  QStringLiteral("4 A NavJobReport General - - Job_Information"),
+                  QStringLiteral("4 A NavJobReport General 6 - Job_Information"),
                   QStringLiteral("1 B NavGuidance - - - Guidance"),
                   QStringLiteral("10 A NavSwitchbox General 108 - Virtual_Switchbox"),
                   QStringLiteral("3 A NavDiagnostics DiagnosticsCanvas - - System_Diagnostics"),

@@ -354,6 +354,7 @@ TEST_F(TGPSCoordinatorTest, TheFallbackAlarmFollowsTheReceiverWhileItIsSwitchedO
     EXPECT_EQ(alarm->m_TroubleCodeNumber, 30410);
     EXPECT_EQ(int(alarm->m_Severity), 2);
 
+    ConfigManager->SetParam(EParamID(13371), false, false);
     receiver.fallback = true;
     SendEpoch();
     EXPECT_FALSE(alarm->IsAlarmTriggered()) << "switched off";

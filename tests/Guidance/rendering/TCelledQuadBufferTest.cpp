@@ -218,6 +218,7 @@ TEST(TCelledQuadBufferTest, LookUpNeverCreatesAndClearRemovesEveryCell)
     EXPECT_TRUE(buffer.IsEmpty());
     EXPECT_TRUE(buffer.m_Cells.empty());
     EXPECT_EQ(buffer.GetCell(TCellPoint(3, 4)), nullptr);
-    buffer.AddQuad(SquareAround({350, 450}, 1), One);
+    const float four[] = {1.0f, 2.0f, 3.0f, 4.0f};
+    buffer.AddQuad(SquareAround({350, 450}, 1), four);
     EXPECT_EQ(buffer.m_Cells, std::vector<TCellPoint>{TCellPoint(3, 4)});
 }

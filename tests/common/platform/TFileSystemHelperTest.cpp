@@ -299,7 +299,8 @@ TEST_F(TFileSystemHelperFiles, TarGetsExactArgumentListsAndItsExitCodeCounts)
          {"-czf", "/a.tgz", "-C", "/data", "--", "-x", "b c"}},
         {"zip files", [] { return TFileSystemHelper::Zip("/a.tgz", {"/data/f", "-g"}); },
          {"-czf", "/a.tgz", "--", "/data/f", "-g"}},
-        {"unzip", [] { return TFileSystemHelper::Unzip("/a.tgz", "/out"); }, {"-xzf", "/a.tgz", "-C", "/out"}},
+        {"unzip", [] { return TFileSystemHelper::Unzip("/a.tgz", "/out"); },
+         {"--no-same-owner", "--no-same-permissions", "-xzf", "/a.tgz", "-C", "/out"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

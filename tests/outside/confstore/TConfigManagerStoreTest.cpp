@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,4 +58,39 @@ TEST(TConfigManagerStoreTest, ADamagedStoredValueCostsOnlyThatParameter)
     next.Restore();
     EXPECT_DOUBLE_EQ(next.GetParam(EParamID(13)).toDouble(), 2.5);
     EXPECT_EQ(next.GetParam(EParamID(14)).toInt(), 7);
+}
+
+// The data-exchange password never lands in the parameter file, which is copied to
+// backups: it lives in a file of its own that only the console's user can read, and one
+// found in the parameter file from an earlier version is moved there at the next start.
+TEST(TConfigManagerStoreTest, APasswordIsKeptApartForTheOwnerOnly)
+{
+    QTemporaryDir drive;
+    const QString file = drive.path() + QStringLiteral("/Parameters.ini");
+    const QString secrets = drive.path() + QStringLiteral("/.Parameters-secrets.ini");
+    ASSERT_TRUE(TestSupport::WriteFile(file, "[Parameters]\n14379=farmer\n14380=old secret\n"));
+    {
+        TConfigManager store;
+        store.SetStoreFile(file);
+        store.Restore();
+        EXPECT_EQ(store.GetParam(EParamID(14380)).toString(), QStringLiteral("old secret"));
+    }
+    EXPECT_FALSE(TestSupport::ReadFile(file).contains("secret"));
+    EXPECT_TRUE(TestSupport::ReadFile(file).contains("farmer"));
+    EXPECT_TRUE(TestSupport::ReadFile(secrets).contains("old secret"));
+    EXPECT_EQ(QFile::permissions(secrets) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        TConfigManager store;
+        store.SetStoreFile(file);
+        store.Restore();
+        EXPECT_EQ(store.GetParam(EParamID(14380)).toString(), QStringLiteral("old secret"));
+        store.SetParam(EParamID(14380), QStringLiteral("new + secret"), false);
+    }
+    EXPECT_FALSE(TestSupport::ReadFile(file).contains("secret"));
+    TConfigManager next;
+    next.SetStoreFile(file);
+    next.Restore();
+    EXPECT_EQ(next.GetParam(EParamID(14380)).toString(), QStringLiteral("new + secret"));
+    EXPECT_EQ(next.GetParam(EParamID(14379)).toString(), QStringLiteral("farmer"));
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 class QWidget;
+class TFeatureManager;
+class TConfigManager;
+class TScreen;
+class TAppUserLevels;
 
 // The console loads the plug-in by file name and finds its two plain entry points.
 TEST(YieldPanePlugin, LoadsByFileNameAndResolvesEntryPoints)
@@ -15,7 +19,7 @@ TEST(YieldPanePlugin, LoadsByFileNameAndResolvesEntryPoints)
 
     // The parent, the feature manager, the configuration, the main screen and the user
     // levels, as the console passes them.
-    using Initialise = void (*)(QWidget *, void *, void *, void *, void *);
+    using Initialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
     using Finalise = void (*)();
     auto initialise = reinterpret_cast<Initialise>(plugin.resolve("Initialise"));
     auto finalise = reinterpret_cast<Finalise>(plugin.resolve("Finalise"));

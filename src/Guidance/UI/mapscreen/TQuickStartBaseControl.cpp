@@ -435,7 +435,7 @@ void TQuickStartBaseControl::ExecuteCreateGuideline(int level)
     auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
     if (!newFile)
         return;
-    if (!TNewFile::IsKindAllowed(TNewFile::GuidelineKind)) {
+    if (!TNewFile::CanCreateFileType(TNewFile::GuidelineKind)) {
         m_Message = tr("Guideline cannot be created in current mode.");
         OnCurrentLevelFailure();
         return;
@@ -459,7 +459,7 @@ void TQuickStartBaseControl::ExecuteCreateGuideline(int level)
         WaitFor(newFile, SIGNAL(Cancel()), SLOT(OnCurrentLevelFailure()));
         newFile->ShowWindow(false);
         if (USE_KEYBOARD_AUTOPOP)
-            newFile->PopUpKeyboardIfEmpty();
+            newFile->PopUpKeyboardIfVisible();
     }
 }
 

@@ -251,7 +251,7 @@ void TQuickStartControl::ExecuteAskedJob()
     newFile->SetFileType(TNewFile::JobKind, 0);
     ShowStepWindow(NewFileScreen);
     if (USE_KEYBOARD_AUTOPOP)
-        newFile->PopUpKeyboardIfEmpty();
+        newFile->PopUpKeyboardIfVisible();
 }
 
 void TQuickStartControl::ExecuteSelectJob()

@@ -3,6 +3,7 @@
 #include "SteeringScreens.h"
 #include "TGuidanceInfoProxy.h"
 #include "TPushButton.h"
+#include "TLocalTime.h"
 #include "TSteeringAPI.h"
 
 #include <QHideEvent>
@@ -25,7 +26,7 @@ constexpr int WaitingItem = 2;
 } // namespace
 
 TStevraGenericCalibration::TStevraGenericCalibration(QWidget *parent, int kind)
-    : TWizardWindow(parent), m_kind(kind),
+    : TWizardWindow(parent), m_kind(kind), m_clock(&TLocalTime::getCurrentTime),
       m_cancelDialog(nullptr, tr("Cancel Calibration"),
                      tr("Are you sure you want to cancel the calibration in progress?"), TMessageDialog::YesNoDialog,
                      false, QPixmap())
@@ -59,7 +60,7 @@ void TStevraGenericCalibration::ShowWindow(bool modal)
     m_lastStage = -1;
     m_itemStates.clear();
     m_state = WaitingState;
-    m_stateTime.start();
+    m_stateStart = Now();
     GetControlButton(NextButton)->setEnabled(false);
     UpdateCalibration();
 }
@@ -85,7 +86,7 @@ void TStevraGenericCalibration::OnTimer()
 void TStevraGenericCalibration::EnterState(int state)
 {
     m_state = state;
-    m_stateTime.start();
+    m_stateStart = Now();
 }
 
 void TStevraGenericCalibration::UpdateCalibration()
@@ -108,7 +109,7 @@ void TStevraGenericCalibration::UpdateCalibration()
     const int stage = GetStage();
     const bool stageChanged = stage != m_lastStage;
     m_lastStage = stage;
-    const qint64 elapsed = m_stateTime.isValid() ? m_stateTime.elapsed() : 0;
+    const qint64 elapsed = m_stateStart < 0 ? 0 : Now() - m_stateStart;
 
     switch (m_state) {
     case WaitingState:
@@ -130,7 +131,7 @@ void TStevraGenericCalibration::UpdateCalibration()
             if (ControlCalibration(BeginCommand))
                 EnterState(RunningState);
             else
-                m_stateTime.start();
+                m_stateStart = Now();
         }
         break;
     case RunningState:

@@ -4,9 +4,10 @@
 #include "TMessageDialog.h"
 #include "TWizardWindow.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QVector>
+
+#include <functional>
 
 class QHideEvent;
 class QShowEvent;
@@ -44,6 +45,9 @@ public:
     int GetDisplayedStep() const { return m_displayedStep; }
     TMessageDialog &GetCancelDialog() { return m_cancelDialog; }
     QTimer &GetUpdateTimer() { return m_timer; }
+    // The clock the handshake's and the variants' delays are measured by, in
+    // milliseconds; the console's monotonic clock unless a test drives its own.
+    void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
 public slots:
     void OnOk() override;
@@ -69,6 +73,7 @@ protected:
 
     // 0 begin, 1 reset or abort, 2 advance or accept; false without a steering interface.
     bool ControlCalibration(int command);
+    qint64 Now() const { return m_clock(); }
 
 private slots:
     void OnTimer();
@@ -83,7 +88,9 @@ private:
     int m_lastStage = -1;
     int m_displayedStep = 1;
     int m_state = WaitingState;
-    QElapsedTimer m_stateTime;
+    std::function<qint64()> m_clock;
+    // When the state was entered, by the clock; -1 before the wizard is first shown.
+    qint64 m_stateStart = -1;
     QVector<int> m_itemStates;
     TMessageDialog m_cancelDialog;
     QTimer m_timer;

@@ -82,7 +82,7 @@ void TStevraWASCalibration2::RefreshData()
         if (stage == SavedStage) {
             // The controller is done; whether it kept the result shows over the next seconds.
             if (changed) {
-                m_savingTime.start();
+                m_savingStart = Now();
                 m_displayedStage = SavingStage;
                 m_status = SavingStatus;
             }
@@ -95,7 +95,7 @@ void TStevraWASCalibration2::RefreshData()
         }
         break;
     case SavingStatus:
-        if (m_savingTime.isValid() && m_savingTime.elapsed() > SavingTime) {
+        if (m_savingStart >= 0 && Now() - m_savingStart > SavingTime) {
             if (!conditions.isEmpty()) {
                 m_status = FailedStatus;
                 m_conditions = conditions;

@@ -3,7 +3,6 @@
 
 #include "TStevraGenericCalibration.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 
 // The wheel angle sensor calibration as the steering controller runs it, manual or
@@ -51,7 +50,8 @@ private:
     int m_displayedStage = 0;
     int m_status = CheckingStatus;
     QSet<int> m_conditions;
-    QElapsedTimer m_savingTime;
+    // When the controller reported its result saved, by the wizard's clock; -1 before.
+    qint64 m_savingStart = -1;
 };
 
 #endif

@@ -1,15 +1,32 @@
 #ifndef TSETUPMANAGER_H
 #define TSETUPMANAGER_H
 
-#include "TWindow.h"
+#include "TFullWindow.h"
+#include "TSetupManagerInterface.h"
 
+#include <QFont>
+#include <QPointer>
+
+class QTimer;
 class TAppFeatures;
 class TAppUserLevels;
+class TConfigMenu;
+class TLabel;
+class TMessageDialog;
+class TProgressDialog;
+class TPushButton;
+class TSetupPixmapManager;
+class TStackableWidget;
+class TSteeringEngageStatusWidget;
+class TViewIndicator;
 
-// The one setup window: the parent of every setup page and the menus that lead to them.
-class TSetupManager : public TWindow
+// The one setup window: the parent of every setup page, the contents of setup menus
+// that lead to them, and the steps between them. The pages are found by screen id;
+// before each step the page shown is asked whether it may be left.
+class TSetupManager : public TFullWindow, public TSetupManagerInterface
 {
     Q_OBJECT
+    Q_INTERFACES(TSetupManagerInterface)
 
 public:
     // What the setup manager is asking the current setup screen about.
@@ -23,24 +40,71 @@ public:
     };
 
     TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features);
+    ~TSetupManager() override;
 
+    void Setup() override;
     // Run once every screen exists: the two profile choosers learn their kind.
     virtual void FinishScreenSetup();
+
+    int GetTopLevelMenuHandle(int kind) override;
+    int AddSubMenu(int parentHandle, const QString &icon, const QString &caption, const QString &key) override;
+    int AddSubMenu(TConfigMenu *parent, const QString &icon, const QString &caption, const QString &key) override;
+    int GetSpecialMenuHandle(int kind) override;
+    int AddScreenItem(int parentHandle, const QString &icon, const QString &caption, const QString &key,
+                      TWindow *window) override;
+    int AddScreenItem(TConfigMenu *parent, const QString &icon, const QString &caption, const QString &key,
+                      TWindow *window) override;
+    int AttachScreen(int handle, TWindow *window) override;
+    void ContinueNavigation(int menuHandle, int itemIndex) override;
+    void SetItemState(int handle, bool state) override;
+    int GetPendingAction() override { return m_PendingAction; }
+    bool RemoveItem(int handle) override;
+    void RestoreScreen() override;
+    int GetItemScreenId(int handle) override;
+
     // Whether the operator may open the setup now: not while the master switch is on
     // where parameter 12673 keeps the setup closed during application.
     virtual bool IsSetupAvailable() const;
-    // The setup menus that lead the operator to the pages are not built yet: without
-    // them the setup window has nothing to show.
-    bool IsOffered() const override { return false; }
-    // The console is about to power down: true when nothing in the setup holds it back.
+    // The console is about to power down: true when nothing in the setup holds it back;
+    // otherwise the operator is told why.
     bool CanPowerDown();
-    int GetPendingAction() const { return m_PendingAction; }
+
+    // Handle 0 the table of contents, -1 none, else the sub-menu the item opens.
+    TConfigMenu *GetMenu(int handle) const;
+    TConfigMenu *CreateSetupMenu(const QString &title);
+    void ConnectSetupMenu(TConfigMenu *menu);
+    int GetCurrentScreenId() const { return m_CurrentScreenId; }
+    TConfigMenu *GetRootMenu() const { return m_RootMenu; }
+    QString GetStatusLine() const;
+    bool IsHintShown() const;
+    TMessageDialog *GetShutdownDialog() const { return m_ShutdownDialog; }
+    TViewIndicator *GetPageMarks() const { return m_PageMarks; }
+
+signals:
+    // Asks the window framework to close the setup window.
+    void CloseWindow();
 
 public slots:
+    void OnShowSetupScreen(int id);
+    void OnShowSetupMenu(TConfigMenu *menu, bool show);
+    void OnLevelTransition(QWidget *menu, bool opening, int level);
+    void OnMenuSizeChanged(QWidget *menu, int elements);
+    void OnNext();
+    void OnBack();
+    void OnClose();
+    void OnReturnToTOC();
+    void OnUp();
+    void OnSelectionChanged(int index);
+    void OnConfigMenuItemClicked(TConfigMenu *menu);
     void UpdateMenus();
     void OnShowScreen(int id);
     void OnSetupTaskWindow(int id);
     void OnAlarmSetupScreen(int id);
+    void OnImplementProfileLoaded();
+    void GoToVehicleGeometryScreen();
+    void OnNewImplement();
+    void GoToImplementGeometryScreen();
+    void OnLegalAcknowledged();
 
     // A setup page's title: the title, then with flag bit 0 " - " and the active
     // implement's name, then " - " and the category text when there is one. Plain texts
@@ -54,9 +118,55 @@ public slots:
     static QString GetCategoryString(int categoryIndex = 0, int categoryFlags = 0, bool useProductAsTankName = false,
                                      const QString &categoryLabel = QString());
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void OnScrollAreaPanned();
+
 private:
-    TAppFeatures *m_Features;
+    void LayOutControls();
+    void BuildSetupContents();
+    void BuildMenuItems();
+    void HideCurrentScreen();
+    // No current screen, or it is hidden, or it agrees to be left.
+    bool MayLeave() const;
+    void UpdateStatusLine();
+    void ShowContents(bool shown);
+    // The visibility of the contents items, group by group.
+    void UpdateItemsOf(TConfigMenu *menu);
+    void UpdateSubMenuItem(TConfigMenu *parent, int handle);
+
+    TSetupPixmapManager *m_PixmapManager;
+    TPushButton *m_NextButton;
+    TPushButton *m_PreviousButton;
+    TPushButton *m_ExitButton;
+    TPushButton *m_UpButton;
+    TPushButton *m_UpOverlayButton;
+    TPushButton *m_ReturnButton;
+    TPushButton *m_LargeExitButton;
+    TConfigMenu *m_RootMenu = nullptr;
+    QPointer<TConfigMenu> m_LastClickedMenu;
+    int m_ClickedScreenId = -1;
     int m_PendingAction = NoAction;
+    int m_CurrentScreenId = -1;
+    int m_ScreenToRestore = -1;
+    TLabel *m_HintLabel;
+    TLabel *m_StatusLabel;
+    TLabel *m_SecondScreenLabel = nullptr;
+    QWidget *m_ContentsArea = nullptr;
+    TStackableWidget *m_MenuStack = nullptr;
+    TSteeringEngageStatusWidget *m_SteeringStatus;
+    TMessageDialog *m_ShutdownDialog = nullptr;
+    TProgressDialog *m_DetectionProgress = nullptr;
+    TViewIndicator *m_PageMarks = nullptr;
+    QTimer *m_FrameTimer;
+    QFont m_LargeFont;
+    TAppUserLevels *m_UserLevels;
+    TAppFeatures *m_Features;
+    bool m_Active = false;
 };
 
 #endif

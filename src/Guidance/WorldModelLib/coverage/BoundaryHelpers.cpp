@@ -23,8 +23,6 @@ namespace BoundaryHelpers {
 
 namespace {
 
-constexpr int PolygonShapeType = 5;
-
 // The attribute columns, in table order.
 const char TypeColumn[] = "Type";
 const char NameColumn[] = "Name";
@@ -156,7 +154,7 @@ bool SaveBoundaryToShapeFile(const TFieldBoundarySet &set, const QString &path)
 {
     EsriShapeFile shapes;
     tagESRIShapeFileHeader header;
-    header.shapeType = PolygonShapeType;
+    header.shapeType = ShapefileFiles::PolygonShapeType;
     shapes.SetHeader(header);
     AddColumns(shapes);
     for (const TFieldBoundary &boundary : set.GetBoundaries())

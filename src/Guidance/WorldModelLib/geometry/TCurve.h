@@ -41,10 +41,14 @@ public:
     void VisitCellPoints(const TCellPoint &cell, TWorldVisitor<TWorldPoint> &visitor) const;
     void VisitCellIntervals(const TCellPoint &cell, TWorldVisitor<TInterval<TWorldPoint> > &visitor) const;
 
-    // Valid while the frustum and the curve are unchanged.
+    // Valid while the frustum and the curve are unchanged. The iterators walk the
+    // frustum's own cell list, so a frustum that dies with the call is refused.
     TWorldCellIterator BeginCells(const TFrustum &frustum) const;
     TWorldIntervalIterator BeginIntervals(const TFrustum &frustum) const;
     TWorldPointIterator BeginPoints(const TFrustum &frustum) const;
+    TWorldCellIterator BeginCells(TFrustum &&) const = delete;
+    TWorldIntervalIterator BeginIntervals(TFrustum &&) const = delete;
+    TWorldPointIterator BeginPoints(TFrustum &&) const = delete;
 
 private:
     TSegment m_Segment;

@@ -84,7 +84,7 @@ void TFrustum::Append(int column, int row)
         m_Cells[m_Count++] = TCellPoint(column, row);
 }
 
-void TFrustum::MarkColumn(int rowIndex, int column)
+void TFrustum::MarkColumn(std::int64_t rowIndex, int column)
 {
     if (rowIndex < 0 || rowIndex >= RowTableSize)
         return;
@@ -108,7 +108,7 @@ void TFrustum::ScanEdge(const TWorldPoint &a, const TWorldPoint &b)
     const int lastRow = aIsLower ? cellB.row : cellA.row;
     // Counting rows rather than stepping y keeps the loop finite where 100 m is below
     // the float spacing.
-    for (int row = (aIsLower ? cellA.row : cellB.row) + 1; row <= lastRow; ++row) {
+    for (std::int64_t row = std::int64_t(aIsLower ? cellA.row : cellB.row) + 1; row <= lastRow; ++row) {
         const float y = static_cast<float>(row) * TCellPoint::CellSize;
         if (!(y < highY))
             break;
@@ -138,8 +138,8 @@ bool TFrustum::Update(const TQuad &view)
     const std::int64_t rows = highest - lowest + 3;
     if (rows > MaxScannedRows)
         return true;
-    m_MinRow = static_cast<int>(lowest - 1);
-    m_MaxRow = static_cast<int>(highest + 1);
+    m_MinRow = lowest - 1;
+    m_MaxRow = highest + 1;
     const int n = static_cast<int>(rows);
     std::fill(m_RowMinColumn, m_RowMinColumn + n, INT_MAX);
     std::fill(m_RowMaxColumn, m_RowMaxColumn + n, INT_MIN);
@@ -171,8 +171,12 @@ bool TFrustum::Update(const TQuad &view)
     GrowEmpty(std::min(needed, MaxCellsFromQuad));
 
     for (int i = 0; i < n; ++i) {
+        // No cell lies beyond the rows a point can name.
+        const std::int64_t row = m_MinRow + i;
+        if (row < INT_MIN || row > INT_MAX)
+            continue;
         for (int column = m_RowMinColumn[i]; column <= m_RowMaxColumn[i]; ++column)
-            Append(column, m_MinRow + i);
+            Append(column, static_cast<int>(row));
     }
     return !clamped;
 }

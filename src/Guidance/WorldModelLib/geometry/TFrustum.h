@@ -5,6 +5,7 @@
 #include "TFrustumCursor.h"
 #include "TQuad.h"
 
+#include <cstdint>
 #include <memory>
 
 class TRect;
@@ -59,15 +60,17 @@ public:
 private:
     static constexpr int RowTableSize = MaxScannedRows + 1;
 
-    void MarkColumn(int rowIndex, int column);
+    void MarkColumn(std::int64_t rowIndex, int column);
     void ScanEdge(const TWorldPoint &a, const TWorldPoint &b);
     // Replaces the array by an empty one of the given size when that is larger.
     void GrowEmpty(int capacity);
     void Append(int column, int row);
 
     int m_Capacity = InitialCapacity;
-    int m_MinRow = 0;
-    int m_MaxRow = 0;
+    // The scan's first and last rows, one beyond the view's: in 64 bits, since beside a
+    // view where the rows saturate they lie outside the range of a cell's row.
+    std::int64_t m_MinRow = 0;
+    std::int64_t m_MaxRow = 0;
     int m_RowMinColumn[RowTableSize] = {};
     int m_RowMaxColumn[RowTableSize] = {};
     int m_Count = 0;

@@ -13,6 +13,7 @@ public:
     typedef TWorld<TWorldPoint>::TCellMap TCellMap;
 
     TWorldCellIterator(const TFrustum &frustum, const TCellMap &cells);
+    TWorldCellIterator(TFrustum &&, const TCellMap &) = delete;
     virtual ~TWorldCellIterator() = default;
 
     // Moves the cursor past the visible cells the store does not hold.

@@ -11,6 +11,7 @@ public:
     typedef TCell<TWorldPoint>::TIntervalNode TIntervalNode;
 
     TWorldIntervalIterator(const TFrustum &frustum, const TWorldCellIterator::TCellMap &cells);
+    TWorldIntervalIterator(TFrustum &&, const TWorldCellIterator::TCellMap &) = delete;
     virtual ~TWorldIntervalIterator() = default;
 
     // The next run of the cell, else the first run of the next stored cell.

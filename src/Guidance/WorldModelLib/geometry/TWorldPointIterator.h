@@ -11,6 +11,7 @@ public:
     typedef TCell<TWorldPoint>::TPointNode TPointNode;
 
     TWorldPointIterator(const TFrustum &frustum, const TWorldCellIterator::TCellMap &cells);
+    TWorldPointIterator(TFrustum &&, const TWorldCellIterator::TCellMap &) = delete;
     virtual ~TWorldPointIterator() = default;
 
     // The next point of the run, else the newest point of the next run.

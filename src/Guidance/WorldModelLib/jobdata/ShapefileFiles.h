@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 // The one way the console writes a shapefile, whatever it holds (boundaries, coverage,
@@ -17,6 +18,10 @@
 // written under temporary names, put on the medium, readable by all and writable by
 // their owner only, and then renamed into place one by one.
 namespace ShapefileFiles {
+
+// The shape types of the main file's header and records that the console writes.
+constexpr std::int32_t PolylineShapeType = 3;
+constexpr std::int32_t PolygonShapeType = 5;
 
 // The extensions of one shapefile's files, main file first.
 QStringList Extensions();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t PolygonShapeType = 5;
 constexpr int FieldLength = 20;
 constexpr int FieldDecimals = 1;
 
@@ -26,7 +25,7 @@ TPolygonShapefile::TPolygonShapefile(const QString &attributeName)
     header.fileCode = 9994;
     header.fileLength = 0;
     header.version = 1000;
-    header.shapeType = PolygonShapeType;
+    header.shapeType = ShapefileFiles::PolygonShapeType;
     m_File.SetHeader(header);
     m_File.AddDbfFieldDescriptor(
         tagEsriDbfFieldDescriptor::Make(attributeName.toLatin1().left(10).constData(), 'F', FieldLength, FieldDecimals));

@@ -1,6 +1,7 @@
 #include "TShapeFile.h"
 
 #include "LocalPlaneConversion.h"
+#include "ShapefileFiles.h"
 #include "TGPSInfoProxy.h"
 #include "TLocalTime.h"
 #include "TSystemSettings.h"
@@ -11,14 +12,12 @@
 
 namespace {
 
-constexpr int PolylineShapeType = 3;
-constexpr int PolygonShapeType = 5;
 // What a closed file answers for every point.
 constexpr int ClosedFileClass = 1;
 
 bool IsPathType(int type)
 {
-    return type == PolygonShapeType || type == PolylineShapeType;
+    return type == ShapefileFiles::PolygonShapeType || type == ShapefileFiles::PolylineShapeType;
 }
 
 // A file beside the shapefile: only the path's own extension is replaced, so that a

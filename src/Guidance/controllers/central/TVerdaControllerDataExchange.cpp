@@ -26,11 +26,17 @@ void TVerdaController::UpdateCropvaneThread()
             m_cropvaneThread->Stop();
         return;
     }
-    if (!m_cropvaneThread)
+    if (!m_cropvaneThread) {
         m_cropvaneThread = new TCropvaneThread;
+        // Queued: the login runs on the thread, after its start-up. Unique, so that a
+        // screen connecting the same login does not send it twice.
+        connect(this, &TVerdaController::CropvaneAutoLogin, m_cropvaneThread,
+                &TCropvaneThread::OnLoginAndGetLocationList,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     emit CropvaneMiniViewMakeConnections();
     if (!m_cropvaneThread->isRunning())
-        m_cropvaneThread->start(QThread::LowPriority);
+        m_cropvaneThread->start(QThread::LowestPriority);
     emit CropvaneAutoLogin();
 }
 
@@ -59,8 +65,8 @@ QString TVerdaController::GetCropvaneLinkID() const
     return m_cropvaneThread ? m_cropvaneThread->GetLinkID() : tr("");
 }
 
-void TVerdaController::SetCropvaneRequestFlag(bool hold)
+void TVerdaController::SetCropvaneRequestFlag(bool flag)
 {
     if (m_cropvaneThread)
-        m_cropvaneThread->SetHold(hold);
+        m_cropvaneThread->SetRequestFlag(flag);
 }

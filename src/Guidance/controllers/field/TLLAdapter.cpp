@@ -9,6 +9,7 @@
 #include "TMapCanvas.h"
 #include "TMapWidget.h"
 #include "TSceneCoordinator.h"
+#include "TSetupManager.h"
 #include "TVehImplementState.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
@@ -81,7 +82,7 @@ QTime TLLAdapter::GetCurrentTime()
     return TLocalTime::currentTime();
 }
 
-TSetupManager *TLLAdapter::GetSetupManager()
+TSetupManagerInterface *TLLAdapter::GetSetupManager()
 {
     TVerdaApplication *application = Application();
     return application ? application->GetSetupManager() : nullptr;

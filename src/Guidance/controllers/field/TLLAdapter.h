@@ -16,7 +16,7 @@ class TAlarmManager;
 class TMMIFunctionManager;
 class TMenuManager;
 class TPanelDockManager;
-class TSetupManager;
+class TSetupManagerInterface;
 class TVehImplementState;
 class TVirtualPort;
 
@@ -68,7 +68,7 @@ public:
 
     virtual QTime GetCurrentTime();
     // Null where the console has no such service.
-    virtual TSetupManager *GetSetupManager();
+    virtual TSetupManagerInterface *GetSetupManager();
     virtual TMenuManager *GetMenuManager();
     // 0 without a map canvas.
     virtual int GetRootMenuID();

@@ -37,6 +37,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPalette>
+#include <QVBoxLayout>
 
 using namespace VirtualTerminalShared;
 

@@ -286,6 +286,9 @@ public:
     // The totals of the first device (in key order) of that NAME, elements in key order.
     static QList<SDeviceTotal> GetDeviceTotalsForDevice(const TC::Task_data::Elements::Client::Task &task,
                                                         quint64 deviceName);
+    // The order every view of device totals shows them in: by their titles in the
+    // language's collation.
+    static void SortDeviceTotals(QList<SDeviceTotal> &totals);
     // The documents loaded so far, by the path text they were loaded from, and the lock of
     // the hash; both live as long as the program.
     static QHash<QString, TC::Task_data::Elements::Client::Task_data> m_TaskDataCache;

@@ -135,3 +135,10 @@ QList<TTaskDataHelper::SDeviceTotal> TTaskDataHelper::GetDeviceTotalsForDevice(c
     const TDeviceTotalsMap totals = GetDeviceTotals(task, {deviceName});
     return totals.isEmpty() ? QList<SDeviceTotal>() : totals.first().values();
 }
+
+void TTaskDataHelper::SortDeviceTotals(QList<SDeviceTotal> &totals)
+{
+    std::sort(totals.begin(), totals.end(), [](const SDeviceTotal &first, const SDeviceTotal &second) {
+        return QString::localeAwareCompare(first.Title, second.Title) < 0;
+    });
+}

@@ -13,8 +13,6 @@ using namespace TC::Task_data::Elements::Client;
 
 namespace {
 
-constexpr std::int32_t PolyLineShapeType = 3;
-constexpr std::int32_t PolygonShapeType = 5;
 
 // One record per ring, numbered from 1, with the default table: rings of a polygon file
 // are closed, those of a polyline file are lines.
@@ -30,7 +28,7 @@ void WriteRings(const std::vector<TTaskDataHelper::TGeoRing> &rings, const QStri
         std::vector<tagEsriPoint> points;
         for (const std::pair<double, double> &position : ring)
             points.push_back({position.second, position.first});
-        ShapefileFiles::AddRecord(file, std::move(points), shapeType == PolygonShapeType);
+        ShapefileFiles::AddRecord(file, std::move(points), shapeType == ShapefileFiles::PolygonShapeType);
     }
     file.BuildDefaultDbf();
     ShapefileFiles::Save(file, path + TSystemSettings::ShpExtension);
@@ -79,10 +77,10 @@ void TTaskDataHelper::WriteABLineShapefile(const QFileInfo &file, const QString 
     double bLongitude = 0.0;
     TABLinePattern().ReadFile(file.canonicalFilePath(), aLatitude, aLongitude, bLatitude, bLongitude);
     // A line, not a ring: a polyline file.
-    WriteRings({{{aLatitude, aLongitude}, {bLatitude, bLongitude}}}, base + suffix, PolyLineShapeType);
+    WriteRings({{{aLatitude, aLongitude}, {bLatitude, bLongitude}}}, base + suffix, ShapefileFiles::PolylineShapeType);
 }
 
 void TTaskDataHelper::WritePolygonShapefile(const std::vector<TGeoRing> &rings, const QString &path)
 {
-    WriteRings(rings, path, PolygonShapeType);
+    WriteRings(rings, path, ShapefileFiles::PolygonShapeType);
 }

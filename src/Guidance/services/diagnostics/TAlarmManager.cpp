@@ -50,8 +50,8 @@ TAlarmManager::TAlarmManager()
 
 bool TAlarmManager::HasActiveAlarms()
 {
-    QMutexLocker lock(&m_Mutex);
-    return AnyQueued();
+    // Lock-free: asked by the remote view's thread while a raise may hold the lock.
+    return m_QueuedCount.load() > 0;
 }
 
 void TAlarmManager::AddAlarm(TAlarm *alarm)
@@ -107,6 +107,7 @@ void TAlarmManager::ActivateAlarm(TAlarm *alarm)
     alarm->SetAlarmTriggered(true);
     alarm->m_Muted = false;
     QueueOf(alarm).prepend(alarm);
+    Recount();
     emit NotifyAlarmDisplayed(DisplayState());
 }
 
@@ -168,6 +169,7 @@ TAlarm *TAlarmManager::GetNextAlarm()
         if (displayTime != -1 && m_CurrentAlarm->GetAlarmCount() >= displayTime) {
             // Shown long enough: it leaves the queue but stays raised until cleared.
             queue.removeFirst();
+            Recount();
             m_RotationCount = 0;
             m_CurrentAlarm->SetAlarmCount(0);
         } else if (++m_RotationCount >= RotationTicks) {
@@ -223,6 +225,7 @@ void TAlarmManager::OnAlarmChangeEnabled(EParamID id)
                 continue;
             alarm->SetAlarmCount(0);
             queue.removeAll(alarm);
+            Recount();
             if (alarm == m_CurrentAlarm)
                 emit NotifyAlarmDisplayed(DisplayState());
             alarm->OnAlarmAck();
@@ -247,6 +250,15 @@ void TAlarmManager::Unqueue(TAlarm *alarm)
 {
     QueueOf(alarm).removeAll(alarm);
     alarm->SetAlarmCount(0);
+    Recount();
+}
+
+void TAlarmManager::Recount()
+{
+    int queued = 0;
+    for (const QVector<TAlarm *> &queue : m_Queues)
+        queued += queue.size();
+    m_QueuedCount = queued;
 }
 
 bool TAlarmManager::AnyQueued() const

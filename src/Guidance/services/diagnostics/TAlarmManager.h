@@ -71,6 +71,8 @@ private:
     // Takes the alarm out of its queue, its shown count back to 0.
     void Unqueue(TAlarm *alarm);
     bool AnyQueued() const;
+    // Keeps the lock-free count of queued alarms; run under the lock after each change.
+    void Recount();
     bool DisplayState() const;
     void LogTroubleCodeChange(const TAlarm *alarm, const QString &change) const;
 
@@ -82,6 +84,7 @@ private:
     // One queue per priority, the newest alarm at the front.
     std::array<QVector<TAlarm *>, PriorityCount> m_Queues;
     std::atomic<bool> m_OnRoad {false};
+    std::atomic<int> m_QueuedCount {0};
     // Recursive: hiding an alarm that clears on hide clears it under the lock.
     QRecursiveMutex m_Mutex;
 };

@@ -38,14 +38,16 @@ enum EColumn
     ECU = 3,
 };
 
-// A console with its configuration store and a central controller without a system;
-// the page of each test is opened on it as the setup manager opens it.
+// A console with its configuration store, its job and a central controller without a
+// system; the page of each test is opened on it as the setup manager opens it.
 class TASCSectionsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ConfigManager = &m_Config;
+        m_SavedJobInfo = JobInfoPtr;
+        JobInfoPtr = &m_JobInfo;
         m_ScreenWidth = SCREEN_WIDTH;
         SetParam(6565, 2); // no implement controller
         SetParam(6564, 0);
@@ -55,7 +57,7 @@ protected:
     {
         m_Page.reset();
         m_Controller.m_featureManager = nullptr;
-        SetJobInProgress(false);
+        JobInfoPtr = m_SavedJobInfo;
         SCREEN_WIDTH = m_ScreenWidth;
         ConfigManager = nullptr;
     }
@@ -149,6 +151,8 @@ protected:
     }
 
     TConfigManager m_Config;
+    TJobInfo m_JobInfo;
+    TJobInfo *m_SavedJobInfo = nullptr;
     TVerdaController m_Controller;
     TAppUserLevels m_Levels {nullptr};
     std::unique_ptr<TFeatureManager> m_Features;

@@ -6,14 +6,13 @@
 #include "TStevraWASCalibration2.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
 namespace {
 
 const QString Initialising = QStringLiteral("Initialising hydraulics calibration. Please wait...");
 
 // A controller-run calibration on the steering screens' console; its passes run only
-// when the test ticks.
+// when the test ticks, and its clock moves only when the test moves it.
 template <typename TWizard>
 class GenericCalibrationTest : public SteeringScreenConsole
 {
@@ -25,6 +24,7 @@ protected:
         // Position and steering profile ready.
         m_Fake->answers[QStringLiteral("GetControllerReading")] = 1.0;
         m_Wizard = std::make_unique<TWizard>(&m_Background);
+        m_Wizard->SetClock([this] { return m_Now; });
         m_Wizard->Setup();
     }
 
@@ -40,6 +40,7 @@ protected:
         m_Wizard->GetUpdateTimer().stop();
     }
     void Pass(int times = 1) { Tick(&m_Wizard->GetUpdateTimer(), times); }
+    void Wait(int milliseconds) { m_Now += milliseconds; }
     // The controller commands of this calibration sent so far, as "kind,command".
     QStringList Commands() const
     {
@@ -54,9 +55,9 @@ protected:
     void Start()
     {
         Open();
-        QTest::qWait(TStevraGenericCalibration::StartDelay + 50);
+        Wait(TStevraGenericCalibration::StartDelay + 50);
         Pass();
-        QTest::qWait(TStevraGenericCalibration::HandshakeRetry + 50);
+        Wait(TStevraGenericCalibration::HandshakeRetry + 50);
         Pass();
         ASSERT_EQ(m_Wizard->GetState(), TStevraGenericCalibration::RunningState);
     }
@@ -67,6 +68,7 @@ protected:
     TPushButton *Next() const { return m_Wizard->GetControlButton(TWizardWindow::NextButton); }
 
     std::unique_ptr<TWizard> m_Wizard;
+    qint64 m_Now = 1000000;
 };
 
 using TStevraMINSCalibration2Test = GenericCalibrationTest<TStevraMINSCalibration2>;
@@ -85,12 +87,15 @@ TEST_F(TStevraMINSCalibration2Test, TheHandshakeResetsAfterASecondAndBeginsUntil
     Pass(3);
     EXPECT_TRUE(Commands().isEmpty());
 
-    QTest::qWait(TStevraGenericCalibration::StartDelay + 50);
+    Wait(TStevraGenericCalibration::StartDelay);
+    Pass();
+    EXPECT_TRUE(Commands().isEmpty()) << "not before the second is over";
+    Wait(1);
     Pass();
     EXPECT_EQ(Commands(), QStringList {"1,1"});
     Pass();
     EXPECT_EQ(Commands(), QStringList {"1,1"});
-    QTest::qWait(TStevraGenericCalibration::HandshakeRetry + 50);
+    Wait(TStevraGenericCalibration::HandshakeRetry + 50);
     Pass();
     // Refused: asked again 1.5 s later.
     EXPECT_EQ(Commands(), (QStringList {"1,1", "1,0"}));
@@ -98,7 +103,7 @@ TEST_F(TStevraMINSCalibration2Test, TheHandshakeResetsAfterASecondAndBeginsUntil
     m_Fake->answers[QStringLiteral("SetControllerModes")] = true;
     Pass();
     EXPECT_EQ(Commands().size(), 2);
-    QTest::qWait(TStevraGenericCalibration::HandshakeRetry + 50);
+    Wait(TStevraGenericCalibration::HandshakeRetry + 50);
     Pass();
     EXPECT_EQ(Commands(), (QStringList {"1,1", "1,0", "1,0"}));
     EXPECT_EQ(m_Wizard->GetState(), TStevraGenericCalibration::RunningState);
@@ -216,10 +221,10 @@ TEST_F(TStevraWASCalibration2Test, TheLastStageShowsTheSavingTextForFiveSecondsB
     Pass();
     EXPECT_EQ(m_Wizard->GetStatus(), TStevraWASCalibration2::SavingStatus);
     EXPECT_EQ(Shown(), QStringLiteral("Saving Calibration Data. Please wait..."));
-    QTest::qWait(TStevraWASCalibration2::SavingTime - 500);
+    Wait(TStevraWASCalibration2::SavingTime - 500);
     Pass();
     EXPECT_EQ(Shown(), QStringLiteral("Saving Calibration Data. Please wait..."));
-    QTest::qWait(600);
+    Wait(600);
     Pass();
     EXPECT_EQ(m_Wizard->GetStatus(), TStevraWASCalibration2::SucceededStatus);
     EXPECT_EQ(m_Wizard->GetState(), TStevraGenericCalibration::SucceededState);

@@ -6,8 +6,16 @@
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
+#include "ScreenGlobals.h"
+#include "TConfigMenu.h"
+#include "TMessageDialog.h"
+#include "TScreenNavigator.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -129,4 +137,226 @@ TEST_F(TSetupManagerTitlesTest, TheTitleAddsTheImplementAndTheCategory)
                                           Q_RETURN_ARG(QString, title), Q_ARG(QString, "Boom Setup"),
                                           Q_ARG(int, 0), Q_ARG(int, 4)));
     EXPECT_EQ(title, "Boom Setup - Front");
+}
+
+namespace {
+
+// A setup page that may refuse to be left.
+class TRefusingPage : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    bool SafeToCloseWindow() override { return m_MayLeave; }
+    bool m_MayLeave = true;
+};
+
+constexpr int Receiver = 83;
+constexpr int Advanced = 84;
+constexpr int Correction = 85;
+constexpr int NTRIP = 86;
+constexpr int PageIds[] = {Receiver, Advanced, Correction, NTRIP};
+
+// A setup window with the GPS pages registered under their ids, as the application
+// creates them: children of the setup window, after its Setup.
+class TSetupManagerNavigationTest : public TSetupManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        TSetupManagerTest::SetUp();
+        Open();
+    }
+    void TearDown() override
+    {
+        Close();
+        TSetupManagerTest::TearDown();
+    }
+
+    void Open()
+    {
+        m_Manager = std::make_unique<TSetupManager>(nullptr, nullptr, &m_Features);
+        m_Manager->Setup();
+        for (int id : PageIds) {
+            TScreenNavigator::AddScreen<TRefusingPage>(id, m_Manager.get());
+            m_Pages[id] = static_cast<TRefusingPage *>(TScreenNavigator::GetScreen(id));
+        }
+        m_Manager->UpdateMenus();
+        m_Manager->show();
+    }
+    void Close()
+    {
+        for (int id : PageIds)
+            TScreenNavigator::RemoveScreen(id);
+        m_Manager.reset();
+        m_Pages.clear();
+    }
+    TRefusingPage *Page(int id) { return m_Pages[id]; }
+    bool Shows(int id) { return m_Manager->GetCurrentScreenId() == id && Page(id)->isVisible(); }
+
+    TFixedFeatures m_Features {{0}};
+    std::unique_ptr<TSetupManager> m_Manager;
+    std::map<int, TRefusingPage *> m_Pages;
+};
+
+} // namespace
+
+TEST_F(TSetupManagerNavigationTest, ShowingAPageRemembersItForTheNextStart)
+{
+    EXPECT_TRUE(m_Manager->IsHintShown());
+    m_Manager->OnShowScreen(Correction);
+    EXPECT_TRUE(Shows(Correction));
+    EXPECT_FALSE(m_Manager->IsHintShown());
+    EXPECT_EQ(m_Config.GetParam(EParamID(12827)).toInt(), Correction);
+    EXPECT_EQ(m_Manager->GetStatusLine(), QStringLiteral("\u25BA System \u25BA GPS \u25BA Correction "));
+    // An id that no item opens changes nothing.
+    m_Manager->OnShowScreen(4711);
+    EXPECT_TRUE(Shows(Correction));
+
+    // The next start re-opens it the first time the window is shown.
+    Close();
+    Open();
+    EXPECT_TRUE(Shows(Correction));
+}
+
+TEST_F(TSetupManagerNavigationTest, APageThatMayNotBeLeftHoldsEveryStepUntilItResumes)
+{
+    const struct
+    {
+        const char *step;
+        std::function<void(TSetupManager &)> run;
+        int pending;
+        int resumedTo;
+    } cases[] = {
+        {"Next", [](TSetupManager &m) { m.OnNext(); }, TSetupManager::NoAction, -1},
+        {"Back", [](TSetupManager &m) { m.OnBack(); }, TSetupManager::NoAction, -1},
+        {"Return to the contents", [](TSetupManager &m) { m.OnReturnToTOC(); }, TSetupManager::NoAction, -1},
+        {"Exit", [](TSetupManager &m) { m.OnClose(); }, TSetupManager::ExitAction, -1},
+        {"another item", [](TSetupManager &m) { m.OnShowScreen(Receiver); }, TSetupManager::LeaveAction, Receiver},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        Page(Advanced)->m_MayLeave = true;
+        m_Manager->OnReturnToTOC();
+        m_Manager->OnShowScreen(Advanced);
+        ASSERT_TRUE(Shows(Advanced));
+        Page(Advanced)->m_MayLeave = false;
+        int closes = 0;
+        QMetaObject::Connection counting =
+            QObject::connect(m_Manager.get(), &TSetupManager::CloseWindow, [&closes] { ++closes; });
+        c.run(*m_Manager);
+        EXPECT_TRUE(Shows(Advanced));
+        EXPECT_EQ(closes, 0);
+        if (c.pending != TSetupManager::NoAction)
+            EXPECT_EQ(m_Manager->GetPendingAction(), c.pending);
+        // The page settled it with the operator: the held step goes on.
+        Page(Advanced)->m_MayLeave = true;
+        if (c.pending != TSetupManager::NoAction) {
+            m_Manager->ContinueNavigation(-1, -1);
+            if (c.resumedTo != -1)
+                EXPECT_TRUE(Shows(c.resumedTo));
+            else
+                EXPECT_EQ(closes, 1) << "Exit goes on";
+        }
+        QObject::disconnect(counting);
+    }
+}
+
+TEST_F(TSetupManagerNavigationTest, NextAndBackFollowTheContentsAndTheSameItemKeepsItsPage)
+{
+    m_Manager->OnShowScreen(Receiver);
+    m_Manager->OnNext();
+    EXPECT_TRUE(Shows(Advanced));
+    EXPECT_FALSE(Page(Receiver)->isVisible());
+    m_Manager->OnBack();
+    EXPECT_TRUE(Shows(Receiver));
+
+    // A click on the item of the page shown asks about staying and keeps the page.
+    m_Manager->GetRootMenu()->ShowScreen(Receiver);
+    EXPECT_EQ(m_Manager->GetPendingAction(), TSetupManager::StayAction);
+    EXPECT_TRUE(Shows(Receiver));
+}
+
+TEST_F(TSetupManagerNavigationTest, ExitFromTheNTRIPPageGoesByWayOfTheCorrectionPage)
+{
+    m_Manager->OnShowScreen(NTRIP);
+    ASSERT_TRUE(Shows(NTRIP));
+    int closes = 0;
+    QObject::connect(m_Manager.get(), &TSetupManager::CloseWindow, [&closes] { ++closes; });
+    m_Manager->OnClose();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Shows(Correction));
+}
+
+TEST_F(TSetupManagerNavigationTest, PowerDownWaitsForAPageThatMayNotBeLeft)
+{
+    const struct
+    {
+        bool windowShown;
+        bool pageShown;
+        bool mayLeave;
+        bool canPowerDown;
+    } cases[] = {
+        {false, true, false, true},
+        {true, false, false, true},
+        {true, true, true, true},
+        {true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowShown << c.pageShown << c.mayLeave);
+        m_Manager->show();
+        Page(Receiver)->m_MayLeave = true;
+        m_Manager->OnReturnToTOC();
+        m_Manager->GetShutdownDialog()->hide();
+        if (c.pageShown)
+            m_Manager->OnShowScreen(Receiver);
+        Page(Receiver)->m_MayLeave = c.mayLeave;
+        m_Manager->setVisible(c.windowShown);
+        EXPECT_EQ(m_Manager->CanPowerDown(), c.canPowerDown);
+        EXPECT_EQ(m_Manager->GetPendingAction(), TSetupManager::PowerDownAction);
+        EXPECT_EQ(m_Manager->GetShutdownDialog()->isVisible(), !c.canPowerDown);
+    }
+    m_Manager->GetShutdownDialog()->hide();
+}
+
+TEST_F(TSetupManagerNavigationTest, TheStatusLineIsInCapitalsOnTheSmallPanel)
+{
+    const int height = SCREEN_HEIGHT;
+    SCREEN_HEIGHT = 272;
+    m_Manager->OnShowScreen(Receiver);
+    SCREEN_HEIGHT = height;
+    EXPECT_EQ(m_Manager->GetStatusLine(), QStringLiteral("\u25BA SYSTEM \u25BA GPS \u25BA RECEIVER "));
+}
+
+TEST_F(TSetupManagerNavigationTest, OutsideLibrariesAddMenusAndPagesOfTheirOwn)
+{
+    TSetupManagerInterface *setup = qobject_cast<TSetupManagerInterface *>(m_Manager.get());
+    ASSERT_NE(setup, nullptr);
+    const int menu = setup->AddSubMenu(setup->GetTopLevelMenuHandle(2), QStringLiteral(":/Icons/Tools.png"),
+                                       QStringLiteral("Tools"), QStringLiteral("Tools"));
+    ASSERT_GT(menu, 0);
+    auto *first = new TWindow;
+    auto *second = new TWindow;
+    const int firstItem = setup->AddScreenItem(menu, QString(), QStringLiteral("Calibrate"),
+                                               QStringLiteral("Calibrate"), first);
+    const int secondItem = setup->AddScreenItem(menu, QString(), QStringLiteral("Check"), QStringLiteral("Check"),
+                                                second);
+    const int firstId = setup->GetItemScreenId(firstItem);
+    EXPECT_LE(firstId, -10);
+    EXPECT_EQ(setup->GetItemScreenId(secondItem), firstId - 1);
+    EXPECT_EQ(first->parent(), m_Manager.get());
+    EXPECT_EQ(TScreenNavigator::GetScreen(firstId), first);
+
+    m_Manager->OnShowScreen(firstId);
+    EXPECT_EQ(m_Manager->GetCurrentScreenId(), firstId);
+    EXPECT_TRUE(first->isVisible());
+
+    // Nothing to add to, nothing added.
+    EXPECT_EQ(setup->AddSubMenu(-1, QString(), QStringLiteral("None"), QStringLiteral("None")), -1);
+    EXPECT_EQ(setup->AddScreenItem(static_cast<TConfigMenu *>(nullptr), QString(), QString(), QString(), second), -1);
+    EXPECT_EQ(setup->AttachScreen(-1, second), 0);
+    EXPECT_EQ(setup->GetItemScreenId(-1), -1);
+    EXPECT_TRUE(setup->RemoveItem(secondItem));
+    EXPECT_EQ(setup->GetItemScreenId(secondItem), -1);
+    TScreenNavigator::RemoveScreen(firstId);
+    TScreenNavigator::RemoveScreen(firstId - 1);
 }

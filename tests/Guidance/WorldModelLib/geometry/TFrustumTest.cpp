@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -182,6 +183,17 @@ TEST(TFrustumTest, TooManyRowsGiveAnEmptyList)
     // Corners far out of any field do not overflow the scan.
     EXPECT_TRUE(frustum.Update(TQuad(TSegment(0.0f, 0.0f, 100.0f, 0.0f), TSegment(0.0f, 3e9f, 100.0f, INFINITY))));
     EXPECT_TRUE(Cells(frustum).empty());
+}
+
+TEST(TFrustumTest, AViewWhereTheRowsSaturateListsOnlyRowsACellCanHave)
+{
+    // A perspective view towards the sky puts its far corners where every row index is
+    // held at the int limits; the margin row beyond them names no cell.
+    TFrustum frustum;
+    frustum.Update(TQuad(TSegment(0.0f, -1e30f, 100.0f, -1e30f), TSegment(0.0f, -1e30f, 100.0f, -1e30f)));
+    EXPECT_EQ(Cells(frustum), RowMajor({{INT_MIN, -1, 2}, {INT_MIN + 1, -1, 2}}));
+    frustum.Update(TQuad(TSegment(0.0f, 1e30f, 100.0f, 1e30f), TSegment(0.0f, INFINITY, 100.0f, INFINITY)));
+    EXPECT_EQ(Cells(frustum), RowMajor({{INT_MAX - 1, -1, 2}, {INT_MAX, -1, 2}}));
 }
 
 TEST(TFrustumTest, ScanEndsWhereOneHundredMetresIsBelowTheFloatSpacing)

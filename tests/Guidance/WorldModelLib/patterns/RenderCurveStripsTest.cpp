@@ -51,14 +51,14 @@ TEST(RenderCurveStripsTest, LongRunGoesOutInOverlappingStrips)
     // 2500 points inside cell (0, 0): one run, newest first.
     for (int i = 0; i < 2500; ++i)
         ASSERT_TRUE(curve.AddPoint(TWorldPoint(float(i % 50) + 0.5f, float(i / 50) + 0.5f)));
+    const TFrustum frustum(TWorldPoint(50, 50), 100, 100);
     std::vector<TWorldPoint> run;
-    for (TWorldPointIterator it = curve.BeginPoints(TFrustum(TWorldPoint(50, 50), 100, 100)); it.IsValid();
-         it.Advance())
+    for (TWorldPointIterator it = curve.BeginPoints(frustum); it.IsValid(); it.Advance())
         run.push_back(*it.GetPoint());
     ASSERT_EQ(run.size(), 2500u);
 
     std::vector<std::vector<TWorldPoint> > strips;
-    RenderCurve(curve, TFrustum(TWorldPoint(50, 50), 100, 100), strips);
+    RenderCurve(curve, frustum, strips);
     ASSERT_EQ(strips.size(), 3u);
     EXPECT_EQ(strips[0].size(), 999u);
     EXPECT_EQ(strips[1].size(), 999u);

@@ -58,8 +58,10 @@ TEST(TSable4GeometryTest, SignsFoldsAndDistances)
 
     EXPECT_DOUBLE_EQ(Sagitta(3.0, 10.0), 15.0 - std::sqrt(225.0 - 9.0)) << "radius at least 15";
     EXPECT_DOUBLE_EQ(Sagitta(40.0, 20.0), 20.0) << "no chord longer than the circle";
-    EXPECT_DOUBLE_EQ(LookAheadOffset(2.0, 9.0, 30.0),
-                     std::sqrt(49.0 + 900.0) - 30.0 - 5.0 * std::sin(std::atan(5.0 / 30.0)));
+    // A small difference of numbers near 30: the last bits depend on how the compiler
+    // rounds, so within a nanometre.
+    EXPECT_NEAR(LookAheadOffset(2.0, 9.0, 30.0),
+                std::sqrt(49.0 + 900.0) - 30.0 - 5.0 * std::sin(std::atan(5.0 / 30.0)), 1e-9);
     EXPECT_TRUE(Collinear(P(0, 0), P(1, 1), P(2, 2.00005)));
     EXPECT_FALSE(Collinear(P(0, 0), P(1, 1), P(2, 2.001)));
 }

@@ -3,8 +3,11 @@
 #include "TCropvaneThread.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QSignalSpy>
+
+#include <atomic>
 
 namespace {
 
@@ -57,12 +60,12 @@ TEST_F(TVerdaControllerDataExchange, TheThreadFollowsTheFeatureAndKeepsItsObject
     EXPECT_TRUE(thread->isRunning());
     EXPECT_EQ(connections.count(), 1);
     EXPECT_EQ(login.count(), 1);
-    EXPECT_EQ(thread->thread()->priority(), QThread::LowPriority);
+    EXPECT_EQ(thread->thread()->priority(), QThread::LowestPriority);
 
     controller.SetCropvaneRequestFlag(true);
-    EXPECT_TRUE(thread->IsHeld());
+    EXPECT_TRUE(thread->GetRequestFlag());
     controller.SetCropvaneRequestFlag(false);
-    EXPECT_FALSE(thread->IsHeld());
+    EXPECT_FALSE(thread->GetRequestFlag());
 }
 
 TEST_F(TVerdaControllerDataExchange, AnAutomaticLoginNeedsTheFeatureAndTheWholeStoredLogin)
@@ -97,4 +100,29 @@ TEST_F(TVerdaControllerDataExchange, TheThreadAnswersLocationsAndTheLinkIdentifi
                                                    : interfaces.at(1).hardwareAddress().remove(QLatin1Char(':'));
     EXPECT_EQ(controller.GetCropvaneLinkID(), expected);
     EXPECT_FALSE(controller.GetCropvaneLinkID().contains(QLatin1Char(':')));
+}
+
+// The automatic login is no mere signal: it reaches the thread, once per login.
+TEST_F(TVerdaControllerDataExchange, TheAutomaticLoginReachesTheThreadOnce)
+{
+    TVerdaController &controller = Build({13}, {13});
+    TCropvaneThread *thread = controller.m_cropvaneThread;
+    ASSERT_NE(thread, nullptr);
+    // Lets the thread take what was queued to it so far, and its signals arrive here.
+    const auto settle = [thread] {
+        std::atomic<bool> done {false};
+        QMetaObject::invokeMethod(thread, [&done] { done = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(TestSupport::WaitUntil([&done] { return done.load(); }));
+        QCoreApplication::processEvents();
+    };
+    settle();
+    QSignalSpy busy(thread, &TCropvaneThread::CropvaneThreadIsBusy);
+    StoreLogin(QStringLiteral("farmer"), QStringLiteral("secret"));
+    controller.OnAutoCropvaneLogin();
+    settle();
+    EXPECT_EQ(busy.count(), 1);
+    StoreLogin(QStringLiteral("farmer"), QString());
+    controller.OnAutoCropvaneLogin();
+    settle();
+    EXPECT_EQ(busy.count(), 1);
 }

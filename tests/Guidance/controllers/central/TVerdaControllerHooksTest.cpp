@@ -210,9 +210,9 @@ TEST_F(TVerdaControllerHooks, SettingTheTimeKeepsTheJobClocksAndClearsTheTimeAla
         QReadLocker locker(&JobInfoPtr->GetLock());
         before = JobInfoPtr->GetProductiveHours();
     }
-    const QTime now = TLocalTime::currentTime();
-    const int hour = (now.hour() + 1) % 24;
-    controller.SetUserTime(hour, now.minute());
+    // Half past, so that the console's clock cannot pass into the next hour before it is read.
+    const int hour = (TLocalTime::currentTime().hour() + 1) % 24;
+    controller.SetUserTime(hour, 30);
     EXPECT_EQ(TLocalTime::currentTime().hour(), hour);
     {
         QReadLocker locker(&JobInfoPtr->GetLock());

@@ -229,7 +229,9 @@ inline TVRCThread *StartWithJobMaps(TFeatureManager &features)
         return nullptr;
     QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
     QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
-    return connected.wait(10000) && thread->IsChannelLoaded(0) ? thread : nullptr;
+    // Reading the maps may take long on a busy machine; the bound only matters for a failure.
+    const bool loaded = connected.count() > 0 || connected.wait(60000);
+    return loaded && thread->IsChannelLoaded(0) ? thread : nullptr;
 }
 
 // The GPS reference point the tests work around.

@@ -16,7 +16,11 @@
 class TCropvaneThreadTestAccess
 {
 public:
-    static void SetLoggedIn(TCropvaneThread &thread, bool loggedIn) { thread.m_LoggedIn = loggedIn; }
+    static void SetLoggedIn(TCropvaneThread &thread, bool loggedIn)
+    {
+        thread.m_LoggedIn = loggedIn;
+        thread.m_Locations = QStringList {QStringLiteral("Home farm")};
+    }
 };
 
 class TSteeringEngageRestrictionsTestAccess

@@ -66,12 +66,21 @@ protected:
         m_Screen.Setup();
         m_Screen.show();
         MainScreen = &m_Screen;
-        m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
-        m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
         TScreenNavigator::AddScreen<TOptionsProbe>(NudgeOptionsScreen, MainScreen);
         TScreenNavigator::AddScreen<TNudgePatternFailedMessage>(TNudgePatternFailedMessage::ScreenId, MainScreen);
         TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, MainScreen);
         m_Options = static_cast<TOptionsProbe *>(TScreenNavigator::GetScreen(NudgeOptionsScreen));
+        StartMenu();
+    }
+
+    // A new menu and guideline controller that read the settings as they now stand; the
+    // old menu goes first, as it refers to the old controller, and the options window
+    // follows the new one.
+    void StartMenu()
+    {
+        m_Menu.reset();
+        m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
+        m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
         m_Options->menu = m_Menu.get();
     }
 
@@ -199,9 +208,7 @@ TEST_F(TNudgeMenuTest, TheRefreshFollowsTheModeTheGuidelineAndTheNudge)
         SetABLine(c.line, c.complete);
         m_Config.SetParam(EParamID(int(ABLineNudgeParam) + c.mode), c.nudge, false);
         m_Config.SetParam(GuidanceModeParam, c.mode, false);
-        m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
-        m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
-        m_Options->menu = m_Menu.get();
+        StartMenu();
         m_Options->refreshes = 0;
         m_Options->lockFree = false;
         SetAll(false, false);
@@ -226,8 +233,7 @@ TEST_F(TNudgeMenuTest, TheControlledTrafficModesKeepTheEarlierStates)
 {
     SetABLine("North", true);
     m_Config.SetParam(ABLineNudgeParam, 1.5, false);
-    m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
-    m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
+    StartMenu();
     m_Menu->RefreshMenu();
     m_Config.SetParam(GuidanceModeParam, 5, false);
     m_Menu->RefreshMenu();
@@ -259,8 +265,7 @@ TEST_F(TNudgeMenuTest, NudgesMoveTheLineWithinOneHundredMetres)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.step);
         m_Config.SetParam(ABLineNudgeParam, 95.0, false);
-        m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
-        m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
+        StartMenu();
         m_Config.SetParam(NudgeStepParam, c.step, false);
         const int refreshes = m_Options->refreshes;
         Press("OnNudgeButtonPressed", TNudgeMenu::NudgeRightButton);
@@ -278,8 +283,7 @@ TEST_F(TNudgeMenuTest, SavingTheNudgedLineResetsTheNudgeOnce)
 {
     SetABLine("North", true);
     m_Config.SetParam(ABLineNudgeParam, 2.0, false);
-    m_Guidelines = std::make_unique<TGuidelineController>(nullptr);
-    m_Menu = std::make_unique<TNudgeMenu>(nullptr, m_Guidelines.get(), &m_Levels);
+    StartMenu();
     m_Menu->RefreshMenu();
     ASSERT_TRUE(Element(Save).IsEnabled());
     auto *entry = static_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));

@@ -380,3 +380,30 @@ TEST(TAlarmTest, TextsOfTheMomentFallBackAndRestore)
 }
 
 } // namespace
+
+// The console ships with every alarm switched on: a switch that was never set lets the
+// alarm through to the operator, a switch turned off keeps it back.
+TEST_F(TAlarmManagerTest, AnAlarmWhoseSwitchWasNeverSetReachesTheOperator)
+{
+    const struct
+    {
+        const char *name;
+        QVariant stored;
+        bool shown;
+    } cases[] = {{"never set", QVariant(), true}, {"on", true, true}, {"off", false, false}};
+    int id = 14500;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        if (c.stored.isValid())
+            m_config.SetParam(EParamID(id), c.stored, false);
+        auto *alarm = new TAlarm(id, QStringLiteral("Alarm %1").arg(id), 2, 1, -1, GPSComponent, 30400 + id % 100,
+                                 EDTCSeverity(2), QString(), -999, -1, QString(), QString(), false, 0);
+        m_manager.AddAlarm(alarm);
+        m_manager.ActivateAlarm(alarm);
+        EXPECT_EQ(m_manager.HasActiveAlarms(), c.shown);
+        EXPECT_EQ(m_manager.GetNextAlarm(), c.shown ? alarm : nullptr);
+        m_manager.DeactivateAlarm(alarm);
+        EXPECT_FALSE(m_manager.HasActiveAlarms());
+    }
+}

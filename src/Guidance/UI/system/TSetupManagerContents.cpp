@@ -1,0 +1,377 @@
+// The setup contents: the table of contents and the menus below it, their items, which
+// of them the operator is offered, and what outside libraries add to them.
+#include "TSetupManager.h"
+
+#include "ScreenGlobals.h"
+#include "TAppFeatures.h"
+#include "TConfigManager.h"
+#include "TConfigMenu.h"
+#include "TLabel.h"
+#include "TPushButton.h"
+#include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TSetupPixmapManager.h"
+#include "TStackableWidget.h"
+
+#include <QThread>
+
+namespace {
+
+constexpr EParamID LastSetupScreenParam = EParamID(12827);
+constexpr int NoFeature = -1;
+constexpr int ImplementControlFeature = 2;
+constexpr int UpOverlayHeight = 130;
+
+// The handles of the contents items that other code asks for; -1 while not created.
+int UserItem = -1;
+int SystemItem = -1;
+int VehicleItem = -1;
+int ImplementItem = -1;
+int ProductItem = -1;
+int AlarmsItem = -1;
+int ImplementGeometryItem = -1;
+int ImplementECUItem = -1;
+int SwitchBoxItem = -1;
+
+// The menus of the contents by what they are.
+enum EMenu
+{
+    RootMenu,
+    UserMenu,
+    RegionMenu,
+    SystemMenu,
+    FeaturesMenu,
+    GPSMenu,
+    AlarmsMenu,
+    ISOBUSMenu,
+    VehicleMenu,
+    ImplementMenu,
+    MenuCount
+};
+
+// One item: the menu it is in, caption (also its key), icon, the screen it opens or the
+// menu it opens, and the feature it needs to be created.
+struct SItem
+{
+    EMenu menu;
+    const char *caption;
+    int icon;
+    int screenId;
+    EMenu subMenu;
+    int feature;
+    int *handle;
+};
+
+constexpr EMenu NoMenu = MenuCount;
+
+// The contents in the order they are built, menu by menu.
+const SItem Items[] = {
+    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "User"), 72, -1, UserMenu, NoFeature, &UserItem},
+    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "System"), 67, -1, SystemMenu, NoFeature, &SystemItem},
+    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "Vehicle"), 74, -1, VehicleMenu, ImplementControlFeature,
+     &VehicleItem},
+    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, -1, ImplementMenu, ImplementControlFeature,
+     &ImplementItem},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Region"), 45, -1, RegionMenu, NoFeature, nullptr},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Lightbar"), 39, 75, NoMenu, 65, nullptr},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Environment"), 58, 76, NoMenu, NoFeature, nullptr},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Map"), 40, 107, NoMenu, 0, nullptr},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Access Level"), 0, 78, NoMenu, 1, nullptr},
+    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "User Controls"), 73, 79, NoMenu, 1, nullptr},
+    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Language"), 38, 74, NoMenu, NoFeature, nullptr},
+    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
+    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Units"), 46, 82, NoMenu, NoFeature, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "GPS"), 27, -1, GPSMenu, 0, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Serial Ports"), 4, 73, NoMenu, 20, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Alarms"), 2, -1, AlarmsMenu, NoFeature, &AlarmsItem},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flag Points"), 24, 141, NoMenu, 88, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "ISOBUS"), 106, -1, ISOBUSMenu, NoFeature, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Utilities"), 105, 88, NoMenu, NoFeature, nullptr},
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Console"), 67, 89, NoMenu, NoFeature, nullptr},
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Guidance"), 40, 90, NoMenu, 0, nullptr},
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 91, NoMenu, ImplementControlFeature, nullptr},
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Wireless"), 13, 94, NoMenu, 57, nullptr},
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Quick Start"), 110, 155, NoMenu, 29, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Receiver"), 30, 83, NoMenu, NoFeature, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Advanced Configuration"), 31, 84, NoMenu, NoFeature, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Correction"), 28, 85, NoMenu, NoFeature, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "NTRIP"), 26, 86, NoMenu, NoFeature, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "RTK"), 26, 87, NoMenu, NoFeature, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Output"), 29, 69, NoMenu, 19, nullptr},
+    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Radar"), 44, 72, NoMenu, 22, nullptr},
+    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Select"), 57, 104, NoMenu, 0, nullptr},
+    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "New"), 76, 106, NoMenu, 0, nullptr},
+    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Geometry"), 75, 71, NoMenu, 0, nullptr},
+    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Steering"), 3, 80, NoMenu, 0, nullptr},
+    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Antenna"), 21, 148, NoMenu, 0, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Select"), 57, 105, NoMenu, ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Geometry"), 35, 70, NoMenu, ImplementControlFeature,
+     &ImplementGeometryItem},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "ECU"), 17, 130, NoMenu, ImplementControlFeature,
+     &ImplementECUItem},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
+};
+
+const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
+                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu"};
+
+} // namespace
+
+void TSetupManager::BuildSetupContents()
+{
+    m_ContentsArea = new QWidget(this);
+    m_ContentsArea->move(0, 0);
+    m_ContentsArea->resize(width(), height());
+    if (TWO_SCREEN_SETUP_MANAGER) {
+        m_SecondScreenLabel = new TLabel(m_ContentsArea);
+        m_SecondScreenLabel->setGeometry(0, 0, width(), height());
+    }
+    if (!PERSPECTIVE_TABLE_OF_CONTENTS) {
+        m_MenuStack = new TStackableWidget(m_ContentsArea, MIN_MENU_HEIGHT, MAX_MENU_HEIGHT, false);
+        m_MenuStack->SetLevelOffset(MAX_MENU_HEIGHT - LEVEL_SPACER);
+    }
+    m_ContentsArea->setObjectName(QStringLiteral("Setup Table Buttons"));
+    m_ContentsArea->show();
+
+    m_UpOverlayButton->setEnabled(true);
+    m_UpOverlayButton->setParent(m_ContentsArea);
+    m_UpOverlayButton->setFixedSize(SCREEN_WIDTH - 2 * NAVIGATION_BUTTON_WIDTH, UpOverlayHeight);
+    m_UpOverlayButton->SetBackgroundSelected(QStringLiteral("UpButtonOverlay"));
+    m_UpOverlayButton->SetIcon(QString(), QSize(-1, -1), true);
+    m_UpOverlayButton->move(NAVIGATION_BUTTON_WIDTH, SETUP_AREA_HEIGHT);
+    m_UpOverlayButton->SetToolTip(tr("Up to the previous menu", "ToolTip"));
+    m_UpOverlayButton->setVisible(PERSPECTIVE_TABLE_OF_CONTENTS);
+    if (PERSPECTIVE_TABLE_OF_CONTENTS)
+        connect(m_UpOverlayButton, &QPushButton::clicked, this, &TSetupManager::OnUp);
+    for (TPushButton *button : {m_ReturnButton, m_ExitButton, m_UpButton, m_NextButton, m_PreviousButton})
+        button->raise();
+
+    m_RootMenu = new TConfigMenu(m_ContentsArea, false, 0, QString());
+    BuildMenuItems();
+    if (m_MenuStack) {
+        m_RootMenu->SetLayoutHint(SCREEN_WIDTH / 2);
+        m_MenuStack->ShowLevel(0, m_RootMenu);
+    }
+    m_RootMenu->show();
+    m_HintLabel->show();
+    if (ConfigManager) {
+        const QVariant last = ConfigManager->GetParam(LastSetupScreenParam);
+        m_ScreenToRestore = last.isValid() ? last.toInt() : -1;
+    }
+    m_Active = true;
+    ShowContents(true);
+    LayOutControls();
+}
+
+void TSetupManager::BuildMenuItems()
+{
+    TConfigMenu *menus[MenuCount] = {m_RootMenu};
+    for (int menu = UserMenu; menu < MenuCount; ++menu)
+        menus[menu] = CreateSetupMenu(QString::fromLatin1(MenuNames[menu]));
+    ConnectSetupMenu(m_RootMenu);
+    for (const SItem &item : Items) {
+        if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
+            continue;
+        TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
+        const QString caption = tr(item.caption);
+        const int handle = menus[item.menu]->AddItem(item.icon, caption, QString::fromLatin1(item.caption),
+                                                     item.screenId, subMenu);
+        if (item.handle)
+            *item.handle = handle;
+    }
+    m_RootMenu->SetMinimumMenuHeight(MIN_MENU_HEIGHT);
+    m_RootMenu->SetMaximumMenuHeight(MAX_MENU_HEIGHT);
+    m_RootMenu->show();
+}
+
+TConfigMenu *TSetupManager::CreateSetupMenu(const QString &title)
+{
+    auto *menu = new TConfigMenu(m_ContentsArea, true, 0, title);
+    menu->moveToThread(thread());
+    ConnectSetupMenu(menu);
+    menu->SetMinimumMenuHeight(MIN_MENU_HEIGHT);
+    menu->SetMaximumMenuHeight(MAX_MENU_HEIGHT);
+    menu->hide();
+    return menu;
+}
+
+void TSetupManager::ConnectSetupMenu(TConfigMenu *menu)
+{
+    connect(menu, &TConfigMenu::ShowSetupScreen, this, &TSetupManager::OnShowSetupScreen);
+    connect(menu, &TConfigMenu::ShowSetupMenu, this, &TSetupManager::OnShowSetupMenu);
+    connect(menu, &TConfigMenu::ConfigMenuItemClicked, this, &TSetupManager::OnConfigMenuItemClicked);
+    connect(menu, &TConfigMenu::LevelTransition, this, &TSetupManager::OnLevelTransition);
+    connect(menu, &TConfigMenu::SelectionChanged, this, &TSetupManager::OnSelectionChanged);
+    connect(menu, &TConfigMenu::MenuSizeChanged, this, &TSetupManager::OnMenuSizeChanged);
+}
+
+TConfigMenu *TSetupManager::GetMenu(int handle) const
+{
+    if (handle == 0)
+        return m_RootMenu;
+    if (handle == -1 || !m_RootMenu)
+        return nullptr;
+    return m_RootMenu->GetSubMenu(handle);
+}
+
+// Until every setup page is built an item is offered only while the page it opens
+// exists, and an item that opens a menu only while that menu offers an item.
+void TSetupManager::UpdateMenus()
+{
+    if (!m_Active || !m_RootMenu)
+        return;
+    UpdateItemsOf(m_RootMenu);
+    m_RootMenu->UpdateLayout(true, 0, 0);
+}
+
+void TSetupManager::UpdateItemsOf(TConfigMenu *menu)
+{
+    for (TConfigMenuElement *element : menu->GetItems()) {
+        if (TConfigMenu *sub = element->GetSubMenu()) {
+            UpdateItemsOf(sub);
+            UpdateSubMenuItem(menu, element->GetHandle());
+        } else {
+            menu->SetItemVisible(element->GetHandle(), TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr,
+                                 false);
+        }
+    }
+    menu->UpdateLayout(false, 0, 0);
+}
+
+void TSetupManager::UpdateSubMenuItem(TConfigMenu *parent, int handle)
+{
+    TConfigMenu *sub = parent->GetSubMenu(handle);
+    parent->SetItemVisible(handle, sub && sub->GetVisibleItemCount() > 0, false);
+}
+
+int TSetupManager::GetTopLevelMenuHandle(int kind)
+{
+    switch (kind) {
+    case 0:
+        return 0;
+    case 1:
+        return UserItem;
+    case 2:
+        return SystemItem;
+    case 3:
+        return VehicleItem;
+    case 4:
+        return ImplementItem;
+    case 5:
+        return ProductItem;
+    default:
+        return -1;
+    }
+}
+
+int TSetupManager::GetSpecialMenuHandle(int kind)
+{
+    switch (kind) {
+    case 0:
+        return ImplementGeometryItem;
+    case 1:
+        return ImplementECUItem;
+    case 2:
+        return SwitchBoxItem;
+    case 3:
+        return AlarmsItem;
+    default:
+        return -1;
+    }
+}
+
+int TSetupManager::AddSubMenu(int parentHandle, const QString &icon, const QString &caption, const QString &key)
+{
+    return AddSubMenu(GetMenu(parentHandle), icon, caption, key);
+}
+
+int TSetupManager::AddSubMenu(TConfigMenu *parent, const QString &icon, const QString &caption, const QString &key)
+{
+    if (!parent)
+        return -1;
+    TConfigMenu *sub = CreateSetupMenu(key);
+    const int handle = parent->AddItem(m_PixmapManager->AddPixmapCollection(icon), caption, key, -1, sub);
+    parent->Refresh();
+    return handle;
+}
+
+int TSetupManager::AddScreenItem(int parentHandle, const QString &icon, const QString &caption, const QString &key,
+                                 TWindow *window)
+{
+    return AddScreenItem(GetMenu(parentHandle), icon, caption, key, window);
+}
+
+int TSetupManager::AddScreenItem(TConfigMenu *parent, const QString &icon, const QString &caption, const QString &key,
+                                 TWindow *window)
+{
+    if (!parent || !window)
+        return -1;
+    // A window made in another thread is brought to the GUI thread before it is adopted.
+    if (window->parent() != this || window->thread() != thread()) {
+        window->moveToThread(thread());
+        window->setParent(this);
+    }
+    window->hide();
+    const int id = TScreenNavigator::AddDynamicScreen(window);
+    const int handle = parent->AddItem(m_PixmapManager->AddPixmapCollection(icon), caption, key, id, nullptr);
+    parent->Refresh();
+    return handle;
+}
+
+int TSetupManager::AttachScreen(int handle, TWindow *window)
+{
+    if (handle == -1 || !window || !m_RootMenu)
+        return 0;
+    window->moveToThread(thread());
+    window->setParent(this);
+    window->hide();
+    return m_RootMenu->SetItemScreen(handle, TScreenNavigator::AddDynamicScreen(window));
+}
+
+void TSetupManager::ContinueNavigation(int menuHandle, int itemIndex)
+{
+    const int pending = m_PendingAction;
+    if (menuHandle == -1 && itemIndex == -1) {
+        if (m_LastClickedMenu)
+            m_LastClickedMenu->RestoreLastItemClicked();
+    } else if (TConfigMenu *menu = GetMenu(menuHandle)) {
+        menu->OnItemClicked(itemIndex);
+    }
+    if (pending == ExitAction)
+        OnClose();
+}
+
+void TSetupManager::SetItemState(int handle, bool state)
+{
+    if (m_RootMenu)
+        m_RootMenu->SetItemState(handle, state);
+}
+
+bool TSetupManager::RemoveItem(int handle)
+{
+    if (!m_RootMenu || !m_RootMenu->RemoveItem(handle))
+        return false;
+    m_RootMenu->Refresh();
+    m_HintLabel->setVisible(m_CurrentScreenId == -1);
+    return true;
+}
+
+void TSetupManager::RestoreScreen()
+{
+    if (m_ScreenToRestore != -1 && m_RootMenu && m_RootMenu->HasScreen(m_ScreenToRestore)) {
+        OnShowScreen(m_ScreenToRestore);
+        m_ScreenToRestore = -1;
+    } else if (TWO_SCREEN_SETUP_MANAGER) {
+        OnReturnToTOC();
+    }
+}
+
+int TSetupManager::GetItemScreenId(int handle)
+{
+    const TConfigMenuElement *element = m_RootMenu ? m_RootMenu->FindItem(handle) : nullptr;
+    return element ? element->GetScreenId() : -1;
+}
