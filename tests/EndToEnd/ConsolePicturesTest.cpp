@@ -2,36 +2,27 @@
 #include "TColorManager.h"
 #include "TColorMapper.h"
 #include "TColorSettingsProxy.h"
-#include "TestPaths.h"
+#include "TestSupport.h"
+#include "WalkedConsole.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-// The moments of the drive the pictures are taken at, seconds from its first epoch (ten
-// epochs a second): the master switch goes on a few seconds into the drive, once the job
-// is back, so the covered strip has begun in the first picture and reaches the bottom
-// of the map in the second.
-constexpr int EarlyMoment = 16;
-constexpr int LateMoment = 40;
-// Then the operator taps the map's zoom-in button, and after that the guideline menu in
-// the menu column, each a few seconds before a picture.
-constexpr int ZoomedMoment = 46;
-constexpr int MenuMoment = 51;
+// Once the alarm bar is hidden, the operator taps the map's zoom-in button, then the
+// guideline menu in the menu column.
 const QPoint ZoomInButton(712, 24);
-// Before that the operator hides the alarm raised at the start ("Time not set"), whose bar
-// lies over the map's buttons; with no bar shown the tap falls beside the menu column.
-const QPoint AlarmHideButton(760, 44);
-const QPoint GuidelineMenuButton(768, 307);
+const QString GuidelineMenu = QStringLiteral("Guidance/GuidelineMenu");
+const QString GuidelineChoice = QStringLiteral("Guidelines/Select");
 // Where the guideline menu opens its choices, left of the menu column.
 const QRect GuidelineChoices(655, 195, 60, 215);
 
@@ -129,6 +120,33 @@ QColor CoverageColour()
     return levels[size_t(level)].color;
 }
 
+// How far down from the boom the strip reaches without a gap, pixels.
+int CoveredLength(const QImage &screen, const QColor &covered)
+{
+    int length = 0;
+    for (int y = VehicleY + 5; y < DashboardY; ++y) {
+        if (ShareOfHue(screen, QRect(ABLineX - 30, y, 20, 1), covered, 15) < 0.9)
+            break;
+        length = y - VehicleY;
+    }
+    return length;
+}
+
+// Waits, with a generous time-out, until the panel's picture shows what the condition
+// wants; the last picture taken is kept in picture, and saved as the file for a look.
+bool WaitForPicture(TWalkedConsole &console, const std::function<bool(const QImage &)> &condition, QImage &picture,
+                    const QString &file, int timeoutMs = 120000)
+{
+    const bool met = TestSupport::WaitUntil(
+        [&] {
+            picture = console.Grab();
+            return picture.size() == QSize(800, 480) && condition(picture);
+        },
+        timeoutMs);
+    picture.save(file);
+    return met;
+}
+
 bool OnPath(const char *program)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
@@ -136,12 +154,13 @@ bool OnPath(const char *program)
 
 } // namespace
 
-// The console as the run command shows it on a display of its own: the legal notice with
-// its text until it is acknowledged, then the main screen with its navigation bar, menu
-// column and map, the AB line in the line layer's colour ahead of the vehicle and the
-// strip the boom covers behind it in the coverage scale's colour, longer the further the
-// drive has gone; the map's zoom button and the menu column answer a tap. The pictures stay in the build folder's "pictures" folder, so that a
-// failure can be looked at.
+// The console as the run command shows it: the legal notice with its text until it is
+// acknowledged, then the main screen with its navigation bar, menu column and map, the AB
+// line in the line layer's colour ahead of the vehicle and the strip the boom covers behind
+// it in the coverage scale's colour, once the master switch is on, growing as the drive goes
+// on; the map's zoom button and the menu column answer a tap. Each picture is taken once the
+// console shows what it is of, however late a loaded machine brings it; the pictures stay in
+// the build folder's "pictures/drive" folder, so that a failure can be looked at.
 TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCoverage)
 {
     for (const char *program : {"Xvfb", "xdotool", "dbus-daemon"}) {
@@ -149,42 +168,74 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
             GTEST_SKIP() << program << " is not installed (scripts/install-deps installs it)";
     }
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    const QString pictures = build.absoluteFilePath(QStringLiteral("pictures"));
-    QDir(pictures).removeRecursively();
-    const QString script = QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session");
+    QDir pictures(build.absoluteFilePath(QStringLiteral("pictures/drive")));
+    pictures.removeRecursively();
+    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    TWalkedConsole console(build.absolutePath(), QStringLiteral("drive"));
+    ASSERT_TRUE(console.Start());
 
-    QProcess session;
-    session.setProcessChannelMode(QProcess::MergedChannels);
-    const auto tap = [](int moment, const QPoint &at) { return QStringLiteral("%1:%2:%3").arg(moment).arg(at.x()).arg(at.y()); };
-    session.start(script, {build.absolutePath(), QStringLiteral("--pictures"), pictures, QString::number(EarlyMoment),
-                           QString::number(LateMoment), tap(LateMoment + 1, AlarmHideButton),
-                           tap(LateMoment + 2, ZoomInButton),
-                           QString::number(ZoomedMoment), tap(ZoomedMoment + 2, GuidelineMenuButton),
-                           QString::number(MenuMoment)});
-    ASSERT_TRUE(session.waitForStarted(60000));
-    ASSERT_TRUE(session.waitForFinished((MenuMoment + 120) * 1000)) << session.readAll().toStdString();
-    const QString output = QString::fromLocal8Bit(session.readAll());
-    EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
-    // Ended as a power-off request ends it, after the pictures.
-    EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("console_system_service: input 1 on"))) << output.toStdString();
-
-    // The notice: dark lines of text on its light page, not an empty box.
-    const QImage notice(pictures + QStringLiteral("/legal.png"));
-    ASSERT_EQ(notice.size(), QSize(800, 480));
+    // The notice: dark lines of text on its light page, not an empty box. A loaded machine
+    // may take minutes to bring the console up.
+    TShownWidgets widgets;
+    if (!console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); }, &widgets,
+                         180000)) {
+        QString output;
+        console.Stop(&output);
+        FAIL() << "no notice shown; the user log:\n"
+               << console.UserLog().toStdString() << "\nthe session:\n"
+               << output.toStdString();
+    }
     const QRect page(40, 60, 720, 300);
-    EXPECT_GT(ShareDarker(notice, page, 100), 0.03);
-    EXPECT_GT(1.0 - ShareDarker(notice, page, 200), 0.6);
+    QImage notice;
+    EXPECT_TRUE(WaitForPicture(
+        console,
+        [&](const QImage &picture) {
+            return ShareDarker(picture, page, 100) > 0.03 && 1.0 - ShareDarker(picture, page, 200) > 0.6;
+        },
+        notice, pictures.filePath(QStringLiteral("legal.png"))))
+        << "dark on the page " << ShareDarker(notice, page, 100) << ", light " << 1.0 - ShareDarker(notice, page, 200);
+    // The operator reads it to its end and acknowledges it.
+    const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
+    const SShownWidget *yes = widgets.FindNamed(QStringLiteral("YES"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(yes, nullptr);
+    console.Tap(text->area.center());
+    console.Key(QStringLiteral("ctrl+End"));
+    console.Tap(yes->area.center());
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
+    // The alarm raised at the start ("Time not set") lies over the map's buttons: the
+    // operator hides it.
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TAlarmWidget")); },
+                                &widgets, 120000))
+        << "no alarm shows";
+    const SShownWidget *alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
+    const SShownWidget *hide = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("Hide") && alarm->area.contains(widget.area))
+            hide = &widget;
+    }
+    ASSERT_NE(hide, nullptr);
+    console.Tap(hide->area.center());
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TAlarmWidget")); }));
 
     const QColor line = TColorSettingsProxy::GetTrackColor();
     const QColor covered = CoverageColour();
-    // How far down from the boom the strip reaches without a gap, pixels.
-    int coveredLength[2] = {0, 0};
-    const int moments[] = {EarlyMoment, LateMoment};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(moments[i]);
-        const QImage screen(pictures + QStringLiteral("/drive-%1.png").arg(moments[i]));
-        ASSERT_EQ(screen.size(), QSize(800, 480));
+    // The strip has begun once the master switch is on, and runs under the dashboard once
+    // the drive has gone on for a while.
+    const struct
+    {
+        const char *moment;
+        int length;
+    } moments[] = {{"early", 31}, {"late", DashboardY - VehicleY - 5}};
+    QImage screen;
+    for (const auto &moment : moments) {
+        SCOPED_TRACE(moment.moment);
+        EXPECT_TRUE(WaitForPicture(
+            console, [&](const QImage &picture) { return CoveredLength(picture, covered) >= moment.length; }, screen,
+            pictures.filePath(QStringLiteral("drive-%1.png").arg(QLatin1String(moment.moment)))))
+            << "the coverage scale's colour " << covered.name().toStdString() << " reaches "
+            << CoveredLength(screen, covered) << " pixels behind the boom, the strip's "
+            << screen.pixelColor(ABLineX - 20, VehicleY + 20).name().toStdString();
 
         // The furniture is drawn: neither bar is the black of an empty screen.
         const SRegion furniture[] = {
@@ -198,32 +249,36 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
         EXPECT_GT(BestColumnNear(screen, ABLineX, 60, VehicleY - 20, line), 0.9)
             << "the line layer's colour " << line.name().toStdString() << ", on the line "
             << screen.pixelColor(ABLineX, VehicleY - 40).name().toStdString();
-
-        // Behind the vehicle the boom's strip, on both sides of the line; beside it the
-        // field is not covered.
-        for (int y = VehicleY + 5; y < DashboardY; ++y) {
-            const QRect row(ABLineX - 30, y, 20, 1);
-            if (ShareOfHue(screen, row, covered, 15) < 0.9)
-                break;
-            coveredLength[i] = y - VehicleY;
-        }
-        EXPECT_GT(coveredLength[i], 30) << "the coverage scale's colour " << covered.name().toStdString()
-                                        << ", the strip's " << screen.pixelColor(ABLineX - 20, VehicleY + 20).name().toStdString();
+        // Beside the boom's strip the field is not covered.
         EXPECT_LT(ShareOfHue(screen, QRect(ABLineX + 48, VehicleY + 10, 12, 60), covered, 15), 0.1);
     }
-    // The strip grows as the drive goes on, until it runs under the dashboard.
-    EXPECT_GE(coveredLength[1], DashboardY - VehicleY - 5);
 
-    // The zoom-in button brings the map closer: the strip is wider. The guideline menu
-    // opens its choices beside the column, where the map was.
-    const QImage late(pictures + QStringLiteral("/drive-%1.png").arg(LateMoment));
-    const QImage zoomed(pictures + QStringLiteral("/drive-%1.png").arg(ZoomedMoment));
-    const QImage menu(pictures + QStringLiteral("/drive-%1.png").arg(MenuMoment));
-    ASSERT_EQ(zoomed.size(), QSize(800, 480));
-    ASSERT_EQ(menu.size(), QSize(800, 480));
+    // The zoom-in button brings the map closer: the strip is wider.
     const int stripRow = VehicleY + 60;
-    EXPECT_GE(HueWidth(late, stripRow, covered), 66);
-    EXPECT_GT(HueWidth(zoomed, stripRow, covered), HueWidth(late, stripRow, covered) + 3);
+    const int lateWidth = HueWidth(screen, stripRow, covered);
+    EXPECT_GE(lateWidth, 66);
+    console.Tap(ZoomInButton);
+    QImage zoomed;
+    EXPECT_TRUE(WaitForPicture(
+        console, [&](const QImage &picture) { return HueWidth(picture, stripRow, covered) > lateWidth + 3; }, zoomed,
+        pictures.filePath(QStringLiteral("drive-zoomed.png"))))
+        << "the strip is " << HueWidth(zoomed, stripRow, covered) << " pixels wide, " << lateWidth << " before";
     EXPECT_GT(ShareDarker(zoomed, GuidelineChoices, 100), 0.8);
-    EXPECT_LT(ShareDarker(menu, GuidelineChoices, 100), 0.5);
+
+    // The guideline menu opens its choices beside the column, where the map was.
+    widgets = console.Widgets();
+    const SShownWidget *menu = widgets.FindNamed(GuidelineMenu);
+    ASSERT_NE(menu, nullptr);
+    console.Tap(menu->area.center());
+    EXPECT_TRUE(console.WaitUntilStill(GuidelineChoice, widgets));
+    QImage choices;
+    EXPECT_TRUE(WaitForPicture(
+        console, [&](const QImage &picture) { return ShareDarker(picture, GuidelineChoices, 100) < 0.5; }, choices,
+        pictures.filePath(QStringLiteral("drive-menu.png"))))
+        << "dark where the choices are " << ShareDarker(choices, GuidelineChoices, 100);
+
+    // Ended as a power-off request ends it, the master switch having gone on.
+    QString output;
+    EXPECT_TRUE(console.Stop(&output)) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("console_system_service: input 1 on"))) << output.toStdString();
 }

@@ -355,21 +355,6 @@ protected:
         BackToTheMap("the map's buttons");
     }
 
-    // A menu opening beside the column may still be settling into its place: its element
-    // is pressed once it stands still, the same in two views one after the other.
-    bool WaitUntilStill(const QString &element, TShownWidgets &widgets)
-    {
-        QRect last;
-        return m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *shown = now.FindNamed(element);
-                const bool still = shown && shown->area == last;
-                last = shown ? shown->area : QRect();
-                return still;
-            },
-            &widgets);
-    }
-
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath()};
@@ -442,7 +427,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                 // A step on the way must be offered; the element itself is checked below,
                 // once it stands still.
                 if (at + 1 == path.size()) {
-                    ASSERT_TRUE(WaitUntilStill(what, widgets));
+                    ASSERT_TRUE(m_Console.WaitUntilStill(what, widgets));
                     break;
                 }
                 const QString next = path[at + 1];
@@ -518,7 +503,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Guidance/FieldMenu"));
         ASSERT_NE(menu, nullptr);
         m_Console.Tap(Centre(*menu));
-        ASSERT_TRUE(WaitUntilStill(QStringLiteral("Field/SelectField"), widgets));
+        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Field/SelectField"), widgets));
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Field/SelectField"))));
         for (const char *level : {"Client", "Farm", "North"}) {
             SCOPED_TRACE(level);

@@ -38,9 +38,9 @@ bool TShownWidgets::ShowsTextWithin(const QRect &area, const QString &words) con
     return false;
 }
 
-TWalkedConsole::TWalkedConsole(const QString &build)
+TWalkedConsole::TWalkedConsole(const QString &build, const QString &session)
     : m_Build(QDir(build).absolutePath())
-    , m_Folder(QDir(m_Build).filePath(QStringLiteral("walk")))
+    , m_Folder(QDir(m_Build).filePath(session))
     , m_TreeFile(QDir(m_Folder).filePath(QStringLiteral("widgets.txt")))
 {
 }
@@ -150,6 +150,19 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
     if (last)
         *last = seen;
     return met;
+}
+
+bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widgets)
+{
+    QRect last;
+    return WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *shown = now.FindNamed(element);
+            const bool still = shown && shown->area == last;
+            last = shown ? shown->area : QRect();
+            return still;
+        },
+        &widgets);
 }
 
 bool TWalkedConsole::RunTool(const QString &program, const QStringList &arguments)

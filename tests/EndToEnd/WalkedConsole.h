@@ -46,8 +46,9 @@ private:
 class TWalkedConsole
 {
 public:
-    // The build folder that holds the programs, the plug-in and the run command's helpers.
-    explicit TWalkedConsole(const QString &build);
+    // The build folder that holds the programs, the plug-in and the run command's helpers;
+    // the session keeps what it writes in a folder of that name there, apart from others.
+    explicit TWalkedConsole(const QString &build, const QString &session = QStringLiteral("walk"));
     ~TWalkedConsole();
     TWalkedConsole(const TWalkedConsole &) = delete;
     TWalkedConsole &operator=(const TWalkedConsole &) = delete;
@@ -63,6 +64,9 @@ public:
     // the last list seen is kept in last.
     bool WaitFor(const std::function<bool(const TShownWidgets &)> &condition, TShownWidgets *last = nullptr,
                  int timeoutMs = 30000);
+    // A menu opening beside the column may still be settling into its place: waits until
+    // its element stands still, the same in two views one after the other.
+    bool WaitUntilStill(const QString &element, TShownWidgets &widgets);
     QImage Grab();
     bool Grab(const QString &path);
     void Tap(const QPoint &at);
