@@ -297,3 +297,11 @@ void ReadBackFailed(const char *what)
 }
 
 } // namespace FuzzSupport
+
+// A reader that draws (map quads, a terminal's masks) sets up Qt's font database once,
+// and fontconfig keeps a few blocks of that set-up out of reach until the process ends:
+// not a leak of the console's, in any fuzzer.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so";
+}

@@ -132,13 +132,6 @@ void BuildQuads(const QString &shapePath, const QString &tablePath)
 
 } // namespace
 
-// Drawing the map's quads sets up Qt's font database once, and fontconfig keeps a few
-// blocks of that set-up out of reach until the process ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     Start();
