@@ -17,9 +17,11 @@ void TVerdaController::RestartIsoManager(int controllerType)
         return;
     if (m_featureManager)
         m_featureManager->DestroyECUInterfaces();
-    m_isoManager->SetControllerTypeOverride(true, controllerType);
     m_isoManager->Stop();
     if (m_isoManager->isRunning())
         m_isoManager->wait();
+    // Only once the old run is over: a run still initialising would take the override
+    // meant for the next one, and the next would start with the configured type.
+    m_isoManager->SetControllerTypeOverride(true, controllerType);
     m_isoManager->start(QThread::NormalPriority);
 }
