@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <cstddef>
 #include <cstring>
 #include <iwlib.h>
 #include <sys/select.h>
@@ -43,6 +44,16 @@ struct SCell
     QString name;
     SWirelessAccessPoint record;
 };
+
+// The bytes of an event's data that lie inside the buffer: the event's own length field
+// may claim more than the driver wrote.
+int BytesInside(const void *data, int declared, const char *begin, const char *end)
+{
+    const char *first = static_cast<const char *>(data);
+    if (!first || first < begin || first >= end)
+        return 0;
+    return int(std::min<std::ptrdiff_t>(declared, end - first));
+}
 
 void StoreCell(TWirelessAccessPoints &table, const SCell &cell)
 {
@@ -188,6 +199,7 @@ void TWirelessNetworkScan::FinishScan(int error)
 TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int length)
 {
     TWirelessAccessPoints table;
+    const char *const end = buffer + std::max(length, 0);
     stream_descr stream;
     iw_init_event_stream(&stream, buffer, length);
     iw_event event;
@@ -199,9 +211,11 @@ TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int 
             cell = SCell();
             break;
         case SIOCGIWESSID:
-            if (event.u.essid.flags != 0 && event.u.essid.pointer) {
+            if (event.u.essid.flags != 0) {
                 char name[IW_ESSID_MAX_SIZE + 1] = {};
-                std::memcpy(name, event.u.essid.pointer, std::min<size_t>(event.u.essid.length, IW_ESSID_MAX_SIZE));
+                const int inside = BytesInside(event.u.essid.pointer, event.u.essid.length, buffer, end);
+                if (inside > 0)
+                    std::memcpy(name, event.u.essid.pointer, std::min(inside, IW_ESSID_MAX_SIZE));
                 cell.name = QString::fromLatin1(name);
             }
             break;
@@ -223,10 +237,8 @@ TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int 
                 cell.record.encryption = WirelessWEP;
             break;
         case IWEVGENIE: {
-            if (!event.u.data.pointer)
-                break;
             const auto *elements = static_cast<const unsigned char *>(event.u.data.pointer);
-            const int total = event.u.data.length;
+            const int total = BytesInside(elements, event.u.data.length, buffer, end);
             // Each element is read only up to the event's end, not the length it
             // claims: the lengths are whatever a radio nearby sent. One that claims to
             // run past the end is the last.
