@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 // The cases of an adaptor that comes and goes, has no address or a wired neighbour: run
@@ -94,56 +96,63 @@ TEST_F(TWirelessOwnNetworkTest, AnAdaptorWithoutAddress)
     EXPECT_TRUE(tools.HasNetworkAddress());
 }
 
-TEST_F(TWirelessOwnNetworkTest, UnpluggingAndPluggingTheAdaptor)
+// A manager joined to a network on an adaptor with an address.
+class TWirelessOwnNetworkConnectedTest : public TWirelessOwnNetworkTest
 {
+protected:
+    void SetUp() override
+    {
+        TWirelessOwnNetworkTest::SetUp();
+        if (IsSkipped())
+            return;
+        system.SetConnectionEvent(true);
+        ASSERT_TRUE(AddAdaptor("10.9.0.2/24"));
+        manager = std::make_unique<TWirelessNetworkManager>(&features, "wlan0");
+        seenList = Record(*manager, receiver);
+        manager->Start();
+        ASSERT_TRUE(manager->Connect("Yard", 0, QString()));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return seenList->contains("connected 0"); }));
+    }
+
     TWirelessTestSystem system;
-    system.SetConnectionEvent(true);
-    ASSERT_TRUE(AddAdaptor("10.9.0.2/24"));
     TAppFeatures features;
-    TWirelessNetworkManager manager(&features, "wlan0");
     QObject receiver;
-    QStringList &seen = *Record(manager, receiver);
-    manager.Start();
-    ASSERT_TRUE(manager.Connect("Yard", 0, QString()));
-    ASSERT_TRUE(TestSupport::WaitUntil([&seen] { return seen.contains("connected 0"); }));
+    std::unique_ptr<TWirelessNetworkManager> manager;
+    QStringList *seenList = nullptr;
+};
+
+TEST_F(TWirelessOwnNetworkConnectedTest, UnpluggingAndPluggingTheAdaptor)
+{
+    QStringList &seen = *seenList;
     seen.clear();
 
     ASSERT_TRUE(Ip({"link", "del", "wlan0"}));
-    manager.OnMonitorConnection();
+    manager->OnMonitorConnection();
     EXPECT_EQ(seen.mid(0, 3), (QStringList {"disconnecting 1", "lost 1", "adaptor 0"}));
-    ASSERT_TRUE(TestSupport::WaitUntil([&manager] { return !manager.IsDisconnecting(); }));
-    EXPECT_FALSE(manager.IsClientModeOn());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !manager->IsDisconnecting(); }));
+    EXPECT_FALSE(manager->IsClientModeOn());
     seen.clear();
 
     ASSERT_TRUE(AddAdaptor());
-    manager.OnMonitorConnection();
+    manager->OnMonitorConnection();
     EXPECT_EQ(seen, (QStringList {"lost 0", "adaptor 1"}));
 }
 
 // The interface lost its address while the client mode is on: the next look starts the
 // connection again, which joins the network used last and waits for as long as it takes.
-TEST_F(TWirelessOwnNetworkTest, AnAddressLostWhileConnectedIsRecovered)
+TEST_F(TWirelessOwnNetworkConnectedTest, AnAddressLostWhileConnectedIsRecovered)
 {
-    TWirelessTestSystem system;
-    system.SetConnectionEvent(true);
-    ASSERT_TRUE(AddAdaptor("10.9.0.2/24"));
-    TAppFeatures features;
-    TWirelessNetworkManager manager(&features, "wlan0");
-    QObject receiver;
-    QStringList &seen = *Record(manager, receiver);
-    manager.Start();
-    ASSERT_TRUE(manager.Connect("Yard", 0, QString()));
-    ASSERT_TRUE(TestSupport::WaitUntil([&seen] { return seen.contains("connected 0"); }));
+    QStringList &seen = *seenList;
     features.SetEnabled(EFeature(59), true);
     seen.clear();
     system.ClearCalls();
 
     ASSERT_TRUE(Ip({"addr", "flush", "dev", "wlan0"}));
-    manager.OnMonitorConnection();
-    EXPECT_TRUE(manager.IsDisconnecting());
-    ASSERT_TRUE(TestSupport::WaitUntil([&system] { return system.Programs().contains("udhcpc"); }));
+    manager->OnMonitorConnection();
+    EXPECT_TRUE(manager->IsDisconnecting());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return system.Programs().contains("udhcpc"); }));
     EXPECT_EQ(system.Programs().mid(0, 2), (QStringList {"kill", "kill"}));
-    EXPECT_TRUE(manager.IsClientModeOn());
+    EXPECT_TRUE(manager->IsClientModeOn());
     // Longer than the limit of an attempt the operator started.
     QElapsedTimer clock;
     clock.start();
@@ -167,7 +176,7 @@ TEST(TWirelessOwnNetworkRunTest, CasesOfAComingAndGoingAdaptor)
     environment.insert("AGTERM_WIRELESS_OWN_NETWORK", "1");
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start("unshare", {"-rn", QCoreApplication::applicationFilePath(), "--gtest_filter=TWirelessOwnNetworkTest.*"});
+    inner.start("unshare", {"-rn", QCoreApplication::applicationFilePath(), "--gtest_filter=TWirelessOwnNetwork*Test.*"});
     ASSERT_TRUE(inner.waitForFinished(240000));
     const QByteArray output = inner.readAll();
     EXPECT_EQ(inner.exitCode(), 0) << output.data();
