@@ -196,12 +196,21 @@ void TWirelessNetworkScan::FinishScan(int error)
     emit ScanComplete(error);
 }
 
-TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int length)
+TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(const char *buffer, int length)
 {
     TWirelessAccessPoints table;
-    const char *const end = buffer + std::max(length, 0);
+    if (length <= 0)
+        return table;
+    // libiw copies an event's fixed-size value whole even where a damaged stream ends
+    // inside it: it is given a copy with room behind the end, and the data it points
+    // into is cut to the end again below.
+    constexpr int Slack = int(sizeof(iw_event)) + 64;
+    QByteArray copy(length + Slack, '\0');
+    std::memcpy(copy.data(), buffer, size_t(length));
+    char *const begin = copy.data();
+    const char *const end = begin + length;
     stream_descr stream;
-    iw_init_event_stream(&stream, buffer, length);
+    iw_init_event_stream(&stream, begin, length);
     iw_event event;
     SCell cell;
     while (iw_extract_event_stream(&stream, &event, WirelessExtensionsVersion) > 0) {
@@ -213,7 +222,7 @@ TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int 
         case SIOCGIWESSID:
             if (event.u.essid.flags != 0) {
                 char name[IW_ESSID_MAX_SIZE + 1] = {};
-                const int inside = BytesInside(event.u.essid.pointer, event.u.essid.length, buffer, end);
+                const int inside = BytesInside(event.u.essid.pointer, event.u.essid.length, begin, end);
                 if (inside > 0)
                     std::memcpy(name, event.u.essid.pointer, std::min(inside, IW_ESSID_MAX_SIZE));
                 cell.name = QString::fromLatin1(name);
@@ -238,7 +247,7 @@ TWirelessAccessPoints TWirelessNetworkScan::DecodeScanResults(char *buffer, int 
             break;
         case IWEVGENIE: {
             const auto *elements = static_cast<const unsigned char *>(event.u.data.pointer);
-            const int total = BytesInside(elements, event.u.data.length, buffer, end);
+            const int total = BytesInside(elements, event.u.data.length, begin, end);
             // Each element is read only up to the event's end, not the length it
             // claims: the lengths are whatever a radio nearby sent. One that claims to
             // run past the end is the last.

@@ -30,7 +30,7 @@ public:
 
     // The networks in a buffer of the kernel's scan events. Reads nothing outside
     // buffer[0, length).
-    static TWirelessAccessPoints DecodeScanResults(char *buffer, int length);
+    static TWirelessAccessPoints DecodeScanResults(const char *buffer, int length);
 
     // The size of the buffer a poll hands the driver.
     static constexpr int ResultBufferSize = 16384;

@@ -158,6 +158,8 @@ TEST(TWirelessScanDecodingTest, ATruncatedElementReadsNothingPastTheEvent)
     QByteArray claimed = QByteArray::fromHex("1c00058c14000000") + QByteArray::fromHex("30120100000f");
     EXPECT_EQ(Decode(TWirelessScanEvents().Cell().Name("A").Raw(claimed).bytes),
               (TWirelessAccessPoints {{"A", Record(3, 0, -192)}}));
+    // An address event cut inside its value: libiw copies the value whole.
+    EXPECT_TRUE(Decode(TWirelessScanEvents().Cell().Name("A").bytes + QByteArray::fromHex("1400158b0000")).size() == 1);
     // A name event that claims more than is there.
     QByteArray name = QByteArray::fromHex("26001b8b1e000100") + "Yard";
     EXPECT_EQ(Decode(TWirelessScanEvents().Cell().Raw(name).bytes), (TWirelessAccessPoints {{"Yard", Record(0, 0, -192)}}));
