@@ -42,6 +42,7 @@ public:
     std::atomic<int> readError {0};
     QByteArray results;
 
+    std::atomic<bool> socketRefused {false};
     std::atomic<int> socketsOpened {0};
     std::atomic<int> reads {0};
 
@@ -49,7 +50,7 @@ protected:
     int OpenControlSocket() override
     {
         ++socketsOpened;
-        return TWirelessNetworkScan::OpenControlSocket();
+        return socketRefused ? -1 : TWirelessNetworkScan::OpenControlSocket();
     }
 
     int IssueRequest(unsigned long request, iwreq &data) override
@@ -208,6 +209,18 @@ TEST_F(TWirelessNetworkScanTest, DriverFailures)
         scanner.triggerError = 0;
         scanner.readError = 0;
     }
+}
+
+// Without a control socket nothing was asked of the driver: the last scan's networks stay.
+TEST_F(TWirelessNetworkScanTest, NoSocketKeepsTheLastNetworks)
+{
+    scanner.results = TWirelessScanEvents().Cell().Name("Yard").bytes;
+    ASSERT_EQ(Scan(), 0);
+    scanner.socketRefused = true;
+    scanner.reads = 0;
+    EXPECT_EQ(Scan(), 3);
+    EXPECT_EQ(scanner.reads, 0);
+    EXPECT_EQ(scanner.GetAccessPoints().keys(), QList<QString> {"Yard"});
 }
 
 TEST(TWirelessNetworkScanNoAdaptorTest, NoAdaptorEndsWithOneWithoutASocket)
