@@ -1,5 +1,6 @@
 #include "ControllerConsole.h"
 
+#include "FeatureQueries.h"
 #include "TFeatureManager.h"
 #include "TFileListControl.h"
 #include "TGPSInfoProxy.h"
@@ -37,6 +38,7 @@ QT_END_NAMESPACE
 namespace {
 
 constexpr int PrescriptionFeature = 11;
+constexpr int NitrovaFeature = 96;
 
 // A square polygon map with a numeric and a text attribute, written by shapelib.
 void WriteMap(const QString &folder, const QString &name, bool withIndex = true)
@@ -96,7 +98,7 @@ protected:
             m_Config.SetParam(EParamID(14073 + channel), 10.0 * (channel + 1), false);
         }
         m_Config.SetParam(EParamID(7343 + 1), 4, false);
-        TVerdaController &controller = Build({PrescriptionFeature}, {PrescriptionFeature});
+        TVerdaController &controller = Build({PrescriptionFeature, NitrovaFeature}, {PrescriptionFeature});
         TScreenNavigator::AddScreen<TVRCLoadFiles>(TVRCLoadFiles::ScreenId, nullptr);
         TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, nullptr);
         m_Popup = qobject_cast<TVRCLoadFiles *>(TScreenNavigator::GetScreen(TVRCLoadFiles::ScreenId));
@@ -111,6 +113,7 @@ protected:
 
     void TearDown() override
     {
+        SetAppFeatures(nullptr);
         TScreenNavigator::RemoveScreen(TVRCWizard::ScreenId);
         TScreenNavigator::RemoveScreen(TVRCLoadFiles::ScreenId);
         m_Controller.reset();
@@ -398,4 +401,77 @@ TEST_F(TVRCWizardTest, AConfirmedCancelWritesNothing)
     QReadLocker locker(&m_JobInfo.GetLock());
     EXPECT_FALSE(m_JobInfo.IsVRCJob());
     EXPECT_EQ(m_JobInfo.GetVRCChannelCount(), 0);
+}
+
+TEST_F(TVRCWizardTest, ACropSensorAloneSkipsTheFilesAndBackReturnsToTheFormats)
+{
+    m_Features->SetEnabled(EFeature(NitrovaFeature), true);
+    SetAppFeatures(m_Features.get());
+    StartJob();
+    m_Wizard->ShowWindow(false);
+    Next();
+    TListControl *formats = m_Wizard->GetFormatList();
+    const auto sensorOnly = [&] {
+        ASSERT_EQ(formats->GetItemCount(), 3);
+        ASSERT_EQ(formats->GetSelectionMode(), TListControl::MultipleSelection);
+        formats->ReleaseOnRow(0);
+        formats->ReleaseOnRow(2);
+        ASSERT_EQ(formats->GetSelectedItems(), QStringList({"Nitrova"}));
+        Next();
+    };
+    sensorOnly();
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Map Rates to Channels");
+    m_Wizard->GoBack();
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Select VRC rate source types");
+    sensorOnly();
+    ASSERT_EQ(m_Wizard->GetSources().size(), 2u);
+
+    TTableWidget *table = m_Wizard->GetMappingTable();
+    ASSERT_TRUE(table->ChooseValue(0, 0, 1));
+    EXPECT_EQ(table->GetTableStringValue(0, 1), "N/A");
+    EXPECT_FALSE(table->IsCellEditable(0, 2));
+    Next();
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Configuration Complete");
+    EXPECT_TRUE(m_Wizard->GetInstructionText().startsWith("Tank 3 channel has not been mapped to a valid attribute."))
+        << m_Wizard->GetInstructionText().toStdString();
+    m_Wizard->GetOkButton()->click();
+    QReadLocker locker(&m_JobInfo.GetLock());
+    ASSERT_EQ(m_JobInfo.GetVRCChannelCount(), 1);
+    EXPECT_EQ(m_JobInfo.GetVRCMapSourceKind(0), 3);
+    EXPECT_EQ(m_JobInfo.GetVRCChannelIndex(0), 0);
+    EXPECT_TRUE(QDir(Field(QStringLiteral("Jobs/Wheat"))).isEmpty()) << "a sensor needs no files";
+}
+
+TEST_F(TVRCWizardTest, TheExistingConfigurationShowsTheJobsSlotsAndOkWritesOnlyTheRates)
+{
+    StartJob();
+    {
+        QWriteLocker locker(&m_JobInfo.GetLock());
+        m_JobInfo.SetVRCJob(true);
+        m_JobInfo.SetVRCChannelCount(2);
+        m_JobInfo.SetVRCChannelIndex(0, 2);
+        m_JobInfo.SetVRCMapSourceKind(0, 1);
+        m_JobInfo.SetVRCMapSource(0, QStringLiteral("Wheat"));
+        m_JobInfo.SetVRCMapAttribute(0, QStringLiteral("RATE"));
+        m_JobInfo.SetVRCMapUnits(0, QStringLiteral("L/ha"));
+        // A channel the implement no longer has fills no row.
+        m_JobInfo.SetVRCChannelIndex(1, 7);
+        m_JobInfo.SetVRCMapSourceKind(1, 3);
+    }
+    m_Wizard->ShowWindow(false);
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Existing Configuration");
+    EXPECT_EQ(m_Wizard->GetStepCount(), 2);
+    Next();
+    EXPECT_EQ(m_Wizard->GetStepCaption(), "Step 2 of 2");
+    TTableWidget *table = m_Wizard->GetMappingTable();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->GetTableStringValue(0, 0), "Wheat");
+    EXPECT_EQ(table->GetTableStringValue(0, 1), "RATE");
+    EXPECT_DOUBLE_EQ(table->GetTableValue(0, 4), 30.0);
+    EXPECT_FALSE(m_Wizard->GetControlButton(TWizardWindow::NextButton)->isVisible());
+    ASSERT_TRUE(table->ChooseValue(0, 4, 55.0));
+    m_Wizard->GetOkButton()->click();
+    EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14073 + 2)).toDouble(), 55.0);
+    QReadLocker locker(&m_JobInfo.GetLock());
+    EXPECT_EQ(m_JobInfo.GetVRCChannelCount(), 2) << "the job's slots stay as they were";
 }
