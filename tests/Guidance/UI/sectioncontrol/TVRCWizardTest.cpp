@@ -475,3 +475,28 @@ TEST_F(TVRCWizardTest, TheExistingConfigurationShowsTheJobsSlotsAndOkWritesOnlyT
     QReadLocker locker(&m_JobInfo.GetLock());
     EXPECT_EQ(m_JobInfo.GetVRCChannelCount(), 2) << "the job's slots stay as they were";
 }
+
+TEST_F(TVRCWizardTest, AFoldersTaskDataFileIsFoundWhateverTheCaseOfItsName)
+{
+    struct SCase
+    {
+        const char *file;
+        const char *expected;
+    };
+    const SCase cases[] = {
+        {"TASKDATA.XML", "TASKDATA.XML"},
+        {"taskdata.XML", "taskdata.XML"},
+        {"notes.txt", "TASKDATA.XML"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString found = TVRCWizard::TaskDataFileOf(QFileInfo(folder.path()));
+        EXPECT_EQ(found, QDir(folder.path()).absoluteFilePath(QString::fromLatin1(c.expected)));
+        // A file chosen itself is its own task-data file.
+        EXPECT_EQ(TVRCWizard::TaskDataFileOf(QFileInfo(file.fileName())), QFileInfo(file.fileName()).absoluteFilePath());
+    }
+}
