@@ -4,6 +4,8 @@
 #include "TFeatureManager.h"
 #include "TFileListControl.h"
 #include "TGPSInfoProxy.h"
+#include "TISO_Manager.h"
+#include "Task.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TListControl.h"
@@ -499,4 +501,61 @@ TEST_F(TVRCWizardTest, AFoldersTaskDataFileIsFoundWhateverTheCaseOfItsName)
         // A file chosen itself is its own task-data file.
         EXPECT_EQ(TVRCWizard::TaskDataFileOf(QFileInfo(file.fileName())), QFileInfo(file.fileName()).absoluteFilePath());
     }
+}
+
+TEST_F(TVRCWizardTest, AnISOXMLTaskIsMappedByItsProductsAndMergedIntoTheSelectedTask)
+{
+    StartJob();
+    const QString set = m_Usb + QStringLiteral("/Clients/Acme/Home/North/PrescriptionTaskData/Set1");
+    QDir().mkpath(set);
+    QFile xml(set + QStringLiteral("/TASKDATA.XML"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" ManagementSoftwareManufacturer=\"Farm\" "
+              "DataTransferOrigin=\"1\">\n"
+              "<PDT A=\"PDT1\" B=\"Water\"/>\n<PDT A=\"PDT2\" B=\"Urea\"/>\n"
+              "<TSK A=\"TSK1\" B=\"North block\" G=\"1\">\n"
+              "<TZN A=\"1\" B=\"zone\"><PDV A=\"0001\" B=\"100\" C=\"PDT1\"/><PDV A=\"0006\" B=\"50\" C=\"PDT2\"/></TZN>\n"
+              "</TSK>\n<TSK A=\"TSK2\" B=\"South\" G=\"1\"/>\n</ISO11783_TaskData>\n");
+    xml.close();
+    TC::Task_data::Elements::Client::Task_data running(QStringLiteral("Console"));
+    TC::Task_data::Elements::Client::Task selected = running.create_tasks(true);
+    m_Controller->GetISOManager()->SelectTask(selected);
+
+    m_Wizard->ShowWindow(false);
+    Next();
+    m_Wizard->GetFormatList()->ReleaseOnRow(1);
+    Next();
+    ASSERT_EQ(m_Wizard->GetStepTitle(), "Select ISO XML database to use");
+    ChooseOnUSB({QStringLiteral("Set1")});
+    ASSERT_TRUE(NextEnabled());
+    Next();
+    ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+    TListControl *tasks = m_Wizard->GetTaskList();
+    ASSERT_EQ(tasks->GetItemCount(), 2);
+    EXPECT_EQ(tasks->GetItemText(0), "TSK1 :North block");
+    tasks->ReleaseOnRow(0);
+    Next();
+    ASSERT_EQ(m_Wizard->GetStepTitle(), "Map Rates to Channels");
+
+    TTableWidget *table = m_Wizard->GetMappingTable();
+    ASSERT_TRUE(table->ChooseValue(0, 0, 1));
+    m_Wizard->OnItemClicked(0, 1);
+    const TEditItem products = table->GetTableProperties(0, 1);
+    ASSERT_EQ(products.Maximum, 2.0);
+    EXPECT_EQ(products.Options.value(1), "PDT1: Water - 1");
+    EXPECT_EQ(products.Options.value(2), "PDT2: Urea - 6");
+    EXPECT_FALSE(table->ChooseValue(0, 1, 2)) << "a mass rate does not fit the liquid channel";
+    ASSERT_TRUE(table->ChooseValue(0, 1, 1));
+    Next();
+    ASSERT_EQ(m_Wizard->GetStepTitle(), "Configuration Complete");
+    m_Wizard->GetOkButton()->click();
+
+    EXPECT_EQ(running.num_products(), 2);
+    EXPECT_EQ(selected.num_treatment_zones(), 1);
+    QReadLocker locker(&m_JobInfo.GetLock());
+    ASSERT_EQ(m_JobInfo.GetVRCChannelCount(), 1);
+    EXPECT_EQ(m_JobInfo.GetVRCMapSourceKind(0), 2);
+    EXPECT_EQ(m_JobInfo.IsVRCChannelMapped(0), 0);
+    EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
 }
