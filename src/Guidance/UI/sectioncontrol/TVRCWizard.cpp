@@ -8,6 +8,7 @@
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TListControl.h"
+#include "TMapWidget.h"
 #include "TPushButton.h"
 #include "TScreenNavigator.h"
 #include "TSystemSettings.h"
@@ -192,7 +193,7 @@ void TVRCWizard::OnVRCLoadStarted(int files)
     m_filesRemaining = qMax(files, 0);
     if (m_loadFilesWindow) {
         auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-        if (QWidget *map = application ? reinterpret_cast<QWidget *>(application->GetMapWidget()) : nullptr)
+        if (QWidget *map = application ? static_cast<QWidget *>(application->GetMapWidget()) : nullptr)
             m_loadFilesWindow->setParent(map, m_loadFilesWindow->windowFlags());
         m_loadFilesWindow->ClearModal();
         m_loadFilesWindow->ShowWindow(false);

@@ -559,3 +559,20 @@ TEST_F(TVRCWizardTest, AnISOXMLTaskIsMappedByItsProductsAndMergedIntoTheSelected
     EXPECT_EQ(m_JobInfo.IsVRCChannelMapped(0), 0);
     EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
 }
+
+TEST_F(TVRCWizardTest, TheFileListReturnsToTheInternalDriveWhenTheUSBDriveGoes)
+{
+    StartJob();
+    QDir().mkpath(m_Usb);
+    ToFileStep();
+    TFileListControl *list = m_Wizard->GetFileList();
+    const QString internal = list->GetDrive();
+    ChooseOnUSB({});
+    EXPECT_EQ(QDir(list->GetDrive()).absolutePath(), QDir(m_Usb).absolutePath());
+    m_Wizard->OnUSBInsert(false);
+    EXPECT_EQ(list->GetDrive(), internal);
+    EXPECT_FALSE(m_Wizard->GetControlButton(TVRCWizard::USBButton)->isEnabled());
+    m_Wizard->OnUSBInsert(true);
+    EXPECT_TRUE(m_Wizard->GetControlButton(TVRCWizard::USBButton)->isEnabled());
+    EXPECT_EQ(list->GetDrive(), internal) << "a drive that comes back leaves the view as it is";
+}
