@@ -75,6 +75,9 @@ const SStep Walk[] = {
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    // The prescription-map wizard is offered with prescription maps on; the walked sprayer's
+    // master switch is on, which the wizard must not meet, so the press says so instead.
+    {"Job/VRC", "Guidance/JobMenu", EOutcome::Window, "TMessageDialog", "Operation Not Permitted", "OK"},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
     {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Window, "TSelectFile", "Select AB Line", "Cancel"},
     {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Window, "TNewFile", "New Guideline", "Cancel"},

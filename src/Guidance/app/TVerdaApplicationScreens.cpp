@@ -122,6 +122,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
+#include "TVRCLoadFiles.h"
 #include "TVRCWizard.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
@@ -708,6 +709,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVRCLoadFiles>(TVRCLoadFiles::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);

@@ -79,6 +79,11 @@ extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 // button keeps free around its picture and the height of a one-line property row.
 extern int MINIMUM_FONT_SIZE;
 extern int MAX_TASK_WINDOW_HEIGHT;
+// The widest task window, the width of a task window of standard size, and the border
+// around a mini view.
+extern int MAX_TASK_WINDOW_WIDTH;
+extern int TASK_WINDOW_WIDTH;
+extern int MINI_WINDOW_BORDER;
 extern int BUTTON_BLANK_AREA;
 extern int PROPERTY_WIDGET_HEIGHT;
 // The colour of the swath lines of the map, light and clearly visible over the field.

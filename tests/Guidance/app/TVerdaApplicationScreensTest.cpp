@@ -102,6 +102,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
         {63, "TMasterStatus none 1"},
+        {64, "TVRCLoadFiles none 1"},
         {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
         {69, "TGPSOutput setup 1"},
