@@ -89,6 +89,7 @@ const SStep Walk[] = {
     {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
     {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
     {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
+    {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
 };
 
 bool OnPath(const char *program)

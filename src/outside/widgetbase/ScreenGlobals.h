@@ -117,6 +117,8 @@ extern int SETUP_WINDOW_POS_X;
 extern int SETUP_WINDOW_POS_Y;
 extern int SETUP_WINDOW_WIDTH;
 extern int SETUP_WINDOW_HEIGHT;
+// The title strip a setup page draws its title in.
+extern int TITLEBAR_HEIGHT;
 extern int STATUS_WINDOW_LEFT_MARGIN;
 extern int STATUS_WINDOW_RIGHT_MARGIN;
 extern int STATUS_WINDOW_HEIGHT;

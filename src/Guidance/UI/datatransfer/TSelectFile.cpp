@@ -14,8 +14,10 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TShapeFile.h"
+#include "TSteeringEngageRestrictions.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TUnits.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -36,6 +38,7 @@ constexpr int PolygonShapeType = 5;
 constexpr EParamID ActiveClientParam = EParamID(12713);
 constexpr EParamID ActiveFarmParam = EParamID(12714);
 constexpr EParamID ActiveFieldParam = EParamID(12715);
+constexpr EParamID MetricUnitsParam = EParamID(12742);
 
 // The chooser's set-up for one kind of file. A null title keeps the one before.
 struct SFileTypeView
@@ -114,10 +117,19 @@ TSelectFile::TSelectFile(QWidget *parent)
     m_SelectedFieldActiveMessage =
         new TMessageDialog(this, tr("Field already active"), tr("The selected field is already active."),
                            TMessageDialog::OkDialog, false, QPixmap());
+    m_ClosestFieldQuestion = new TMessageDialog(this, tr("No Enclosing Field Found"), QString(),
+                                                TMessageDialog::OkCancelDialog, false, QPixmap());
+    connect(m_ClosestFieldQuestion, &TWindow::Ok, this, &TSelectFile::UpdateClientFarmFieldToGPSSelectedValues);
+    m_NoFieldMessage =
+        new TMessageDialog(this, tr("No Field Found"), QString(), TMessageDialog::OkDialog, false, QPixmap());
+    m_FoundFieldActiveMessage =
+        new TMessageDialog(this, tr("Field already active"), tr("The field found is already active."),
+                           TMessageDialog::OkDialog, false, QPixmap());
     // A dialog inside another widget is no window: it would show with its parent and Qt
     // would not size it. Each waits hidden and is fitted to its text and centred over
     // its parent whenever it is shown.
-    for (TMessageDialog *dialog : {m_JobMessage, m_ShapefileMessage, m_SelectedFieldActiveMessage}) {
+    for (TMessageDialog *dialog : {m_JobMessage, m_ShapefileMessage, m_SelectedFieldActiveMessage,
+                                   m_ClosestFieldQuestion, m_NoFieldMessage, m_FoundFieldActiveMessage}) {
         dialog->SetAdjustOnShow(true);
         dialog->hide();
     }
@@ -591,13 +603,67 @@ void TSelectFile::OnGuidelineModeChanged(EGuidanceMode)
 
 void TSelectFile::OnSelectFieldByGPS()
 {
-    if (BoundaryControllerPtr)
-        BoundaryControllerPtr->FindNearbyField(this, "OnNearbyFieldFound");
+    if (!TSteeringEngageRestrictions::IsSteeringDisengaged()) {
+        TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage();
+        return;
+    }
+    if (!BoundaryControllerPtr)
+        return;
+    // One search at a time: the button waits for the answer.
+    if (TPushButton *button = GetControlButton(FieldRecognitionButton))
+        button->setEnabled(false);
+    BoundaryControllerPtr->FindNearbyField(this, SLOT(OnNearbyFieldDetected(NearbyFieldData)));
 }
 
-void TSelectFile::OnNearbyFieldFound(NearbyFieldData field)
+void TSelectFile::OnNearbyFieldDetected(NearbyFieldData fieldData)
 {
-    // A search asked without confirmation counts once: the flag is set again.
-    m_FoundByGPS = field;
-    m_WarnIfFieldActive = true;
+    if (TPushButton *button = GetControlButton(FieldRecognitionButton))
+        button->setEnabled(true);
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
+    switch (fieldData.kind) {
+    case NearbyFieldData::NearestField: {
+        m_GPSClient = fieldData.client;
+        m_GPSFarm = fieldData.farm;
+        m_GPSField = fieldData.field;
+        const QString distance = TUnits::GetDistanceStringAdaptive(metric, fieldData.distance, true,
+                                                                   metric && fieldData.distance < 1000.0f);
+        m_ClosestFieldQuestion->SetMessage(
+            tr("Do you want to use the closest field \"%1\" (%2 away)?").arg(fieldData.field, distance));
+        m_ClosestFieldQuestion->ShowWindow(true);
+        break;
+    }
+    case NearbyFieldData::EnclosingField:
+        m_GPSClient = fieldData.client;
+        m_GPSFarm = fieldData.farm;
+        m_GPSField = fieldData.field;
+        UpdateClientFarmFieldToGPSSelectedValues();
+        break;
+    case NearbyFieldData::NoField:
+        m_NoFieldMessage->SetMessage(tr("No field has been found within %1. The selection will remain unchanged.")
+                                         .arg(TUnits::GetDistanceStringAdaptive(
+                                             metric, float(MAX_REFERENCE_POINT_LENGTH), true, false)));
+        m_NoFieldMessage->ShowWindow(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSelectFile::UpdateClientFarmFieldToGPSSelectedValues()
+{
+    if (m_USBView)
+        GetControlButton(USBButton)->click();
+    if (m_FileChooser)
+        m_FileChooser->SelectEntry(m_GPSClient, m_GPSFarm, m_GPSField, m_GPSField);
+    if (m_GPSClient == ParamText(ActiveClientParam) && m_GPSFarm == ParamText(ActiveFarmParam)
+        && m_GPSField == ParamText(ActiveFieldParam)) {
+        if (m_WarnIfFieldActive) {
+            m_FoundFieldActiveMessage->ShowWindow(true);
+        } else {
+            TTaskWindow::OnOk();
+            m_WarnIfFieldActive = true;
+        }
+        return;
+    }
+    LoadFile();
 }
