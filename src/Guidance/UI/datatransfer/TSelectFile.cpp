@@ -5,6 +5,7 @@
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TFileChooser.h"
+#include "TFolderSelector.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
@@ -160,11 +161,21 @@ void TSelectFile::Setup()
     AddControlButton(RootFileSystemButton, QStringLiteral("RootFileSystem"),
                      tr("Switch between USB home view and Client/Farm/Field view", "ToolTip"))
         ->setText(tr("USB Root"));
-    // The chooser switches its lists first, then the window follows it.
     TPushButton *usb = GetControlButton(USBButton);
-    connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
-    connect(usb, &QPushButton::clicked, this, &TSelectFile::OnUSB);
-    SetButtonVisibility(USBButton, true);
+    if (USE_FOLDER_SELECTOR) {
+        // The selector's choice names the drive too.
+        m_FolderSelector = new TFolderSelector(this);
+        m_FolderSelector->hide();
+        connect(m_FolderSelector, &TFolderSelector::CFFChanged, this, &TSelectFile::OnCFFChanged);
+        AddControlButton(FolderButton, QStringLiteral("Folder"), tr("Change Folder", "ToolTip"))->setText(tr("Folder"));
+        connect(GetControlButton(FolderButton), &QPushButton::clicked, this, &TSelectFile::OnFolderSelect);
+        SetButtonVisibility(FolderButton, true);
+    } else {
+        // The chooser switches its lists first, then the window follows it.
+        connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
+        connect(usb, &QPushButton::clicked, this, &TSelectFile::OnUSB);
+    }
+    SetButtonVisibility(USBButton, !m_FolderSelector);
     usb->setEnabled(TSystemSettingsProxy().IsExternalDrivePresent());
     connect(GetControlButton(RootFileSystemButton), &QPushButton::clicked, this, &TSelectFile::OnToggleLevel);
     SetButtonVisibility(RootFileSystemButton, false);
@@ -230,6 +241,8 @@ void TSelectFile::SetFileType(int kind)
     m_FileType = kind;
     ConnectOperation(kind, true);
     m_USBView = false;
+    if (m_FolderSelector)
+        m_FolderSelector->ResetToActive();
     SetTitleIcon(QStringLiteral("Select"));
     const SFileTypeView view = ViewOf(kind, GetCurrentGuidanceMode());
     if (view.title)
@@ -420,6 +433,12 @@ void TSelectFile::OnCFFChanged(bool USB, QString client, QString farm, QString f
     TFileListControl *list = USB ? m_FileChooser->GetFileImporter() : m_FileChooser;
     if (list)
         list->SelectEntry(client, farm, field, QString());
+}
+
+void TSelectFile::OnFolderSelect()
+{
+    if (m_FolderSelector)
+        m_FolderSelector->ShowWindow(false);
 }
 
 void TSelectFile::OnOk()

@@ -6,6 +6,7 @@
 #include "TTaskWindow.h"
 
 class TFileChooser;
+class TFolderSelector;
 class TMessageDialog;
 
 // The file chooser: the operator picks a job, a guideline of the current guidance
@@ -64,6 +65,7 @@ public:
     TMessageDialog *GetJobMessage() const { return m_JobMessage; }
     TMessageDialog *GetShapefileMessage() const { return m_ShapefileMessage; }
     TMessageDialog *GetSelectedFieldActiveMessage() const { return m_SelectedFieldActiveMessage; }
+    TFolderSelector *GetFolderSelector() const { return m_FolderSelector; }
     TMessageDialog *GetClosestFieldQuestion() const { return m_ClosestFieldQuestion; }
     TMessageDialog *GetNoFieldMessage() const { return m_NoFieldMessage; }
     TMessageDialog *GetFoundFieldActiveMessage() const { return m_FoundFieldActiveMessage; }
@@ -81,6 +83,8 @@ public slots:
     virtual void OnCFFChanged(bool USB, QString client, QString farm, QString field);
     virtual void OnSelectionChanged(int index);
     virtual void FileImporterOnSelectionChanged(int index);
+    // Opens the client, farm and field folder selector.
+    virtual void OnFolderSelect();
     void OnUSBInsert(bool enable);
     // Looks for the field at the vehicle's position; not while steering is engaged.
     void OnSelectFieldByGPS();
@@ -109,6 +113,8 @@ private:
 
     bool m_WarnIfFieldActive = true;
     TFileChooser *m_FileChooser = nullptr;
+    // Only where the UI library offers it.
+    TFolderSelector *m_FolderSelector = nullptr;
     bool m_USBView = false;
     bool m_USBHomeView = false;
     int m_FileType = JobKind;

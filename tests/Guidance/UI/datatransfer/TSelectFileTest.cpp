@@ -1,7 +1,9 @@
 #include "../../controllers/field/BoundaryConsole.h"
 #include "BoundaryTestSupport.h"
 
+#include "ScreenGlobals.h"
 #include "TFileChooser.h"
+#include "TFolderSelector.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
 #include "TMessageDialog.h"
@@ -514,4 +516,32 @@ TEST_F(TSelectFileTest, TheFieldFoundByPositionBecomesTheActiveOne)
         m_Window->GetFoundFieldActiveMessage()->hide();
         m_Window->OnCancel();
     }
+}
+
+// Where the UI library offers the folder selector, it replaces the drive button: its
+// choice names the drive and the field the chooser goes to.
+TEST_F(TSelectFileTest, TheFolderSelectorTakesTheChooserToItsField)
+{
+    Build({0});
+    USE_FOLDER_SELECTOR = true;
+    m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
+    m_Config.SetParam(EParamID(12714), QStringLiteral("Home"), false);
+    m_Config.SetParam(EParamID(12715), QStringLiteral("North"), false);
+    Open(TSelectFile::JobKind);
+    USE_FOLDER_SELECTOR = false;
+    TFolderSelector *selector = m_Window->GetFolderSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(m_Window->GetControlButton(TSelectFile::USBButton)->isHidden());
+    TPushButton *folder = m_Window->GetControlButton(TSelectFile::FolderButton);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_FALSE(folder->isHidden());
+    EXPECT_TRUE(selector->isHidden());
+    folder->click();
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->GetChoice(TFolderSelector::FieldLevel), QStringLiteral("North")) << "from the active field";
+
+    ASSERT_TRUE(QDir().mkpath(Internal("Clients/Acme/Home/South/Jobs/Maize")));
+    emit selector->CFFChanged(false, QStringLiteral("Acme"), QStringLiteral("Home"), QStringLiteral("South"));
+    EXPECT_FALSE(m_Window->IsUSBView());
+    EXPECT_EQ(Items(Chooser()), QStringList({QStringLiteral("Maize")}));
 }

@@ -15,6 +15,8 @@
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QWriteLocker>
 
 #include <gtest/gtest.h>
@@ -532,4 +534,32 @@ TEST_F(TImplementTest, TheLayoutHidesWhatTheImplementTypeDoesNotHave)
         EXPECT_FALSE(Button(TImplement::SwathWidthValue)->isHidden());
         m_Page.reset();
     }
+}
+
+TEST_F(TImplementTest, TheNumberPadTakesTheTappedKeys)
+{
+    Open();
+    Button(TImplement::OverlapValue)->click();
+    TEditWidget *pad = Button(TImplement::OverlapValue)->GetNumberPad();
+    ASSERT_NE(pad, nullptr);
+    const auto key = [pad](const QString &text) {
+        for (QPushButton *button : pad->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button->click();
+        }
+        FAIL() << text.toStdString();
+    };
+    for (const char *typed : {"1", ".", "2", "5", "-"})
+        key(QString::fromLatin1(typed));
+    EXPECT_EQ(pad->findChild<QLabel *>(QStringLiteral("NumberPadText"))->text(), QStringLiteral("-1.25"));
+    key(QStringLiteral("OK"));
+    EXPECT_EQ(Button(TImplement::OverlapValue)->GetNumberPad(), nullptr) << "closed";
+    EXPECT_DOUBLE_EQ(Button(TImplement::OverlapValue)->GetCurrentValue(), -1.25);
+    EXPECT_TRUE(m_Page->IsGeometryChanged());
+
+    Button(TImplement::OverlapValue)->click();
+    key(QStringLiteral("9"));
+    key(QStringLiteral("Cancel"));
+    EXPECT_DOUBLE_EQ(Button(TImplement::OverlapValue)->GetCurrentValue(), -1.25);
+    EXPECT_EQ(m_Page->windowTitle(), QStringLiteral("Implement Geometry - Boom 36 - B1"));
 }
