@@ -12,11 +12,16 @@
 #include "TMessageDialog.h"
 #include "TParamWriteRecorder.h"
 #include "TPushButton.h"
+#include "TISO_Manager.h"
 #include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
+#include "TestSupport.h"
 #include "TVerdaController.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWriteLocker>
 
 #include <gtest/gtest.h>
@@ -562,4 +567,70 @@ TEST_F(TImplementTest, TheNumberPadTakesTheTappedKeys)
     key(QStringLiteral("Cancel"));
     EXPECT_DOUBLE_EQ(Button(TImplement::OverlapValue)->GetCurrentValue(), -1.25);
     EXPECT_EQ(m_Page->windowTitle(), QStringLiteral("Implement Geometry - Boom 36 - B1"));
+}
+
+// The task controller's task data learns the implement's connector offset and working
+// width in millimetres: added the first time, updated after a warning the next.
+TEST_F(TImplementTest, TheTaskDataTakesTheConnectorOffsetAndWidthInMillimetres)
+{
+    using namespace TC::Task_data::Elements::Client;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString stored = folder.filePath(QStringLiteral("TASKDATA.XML"));
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\"/>\n");
+    file.close();
+    TISO_Manager iso;
+    iso.start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&iso] { return iso.GetIsoManager() != nullptr; }));
+    m_Controller.m_isoManager = &iso;
+    ASSERT_TRUE(iso.CreateTaskData(stored));
+
+    const struct
+    {
+        int type;
+        double offset;
+        double width;
+        qint32 connector;
+        qint32 working;
+        const char *title;
+    } cases[] = {
+        // Halves round upward, also below zero.
+        {Rigid, 1.2345, 6.0005, 1235, 6001, "Add Implement Geometry"},
+        {Front, -1.5, 3.0, 1500, 3000, "Update Implement Geometry"},
+        {SPSprayer, -0.0005, 24.0, 0, 24000, "Update Implement Geometry"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        SetParam(0, c.type);
+        Open();
+        m_Page->OnImplementOffset(c.offset);
+        m_Page->OnSwathWidth(c.width);
+        m_Page->OnAddImplementToTaskData();
+        TMessageDialog *question = m_Page->GetTaskDataDialog();
+        ASSERT_FALSE(question->isHidden());
+        EXPECT_EQ(question->GetTitle(), QLatin1String(c.title));
+        const QString close = QStringLiteral("\n\nPress \"Okay\" to continue, or \"Cancel\" to abort.");
+        EXPECT_EQ(question->GetMessage(),
+                  c.type == Rigid
+                      ? "This operation will add implement geometry for Boom 36 to the task data." + close
+                      : "This operation will update the implement geometry for Boom 36 in the task data.\nWARNING: "
+                        "This may affect any tasks that have already used the existing implement geometry."
+                            + close);
+        question->OnOk();
+        Task_data root;
+        ASSERT_TRUE(iso.GetTaskData(root));
+        const Device device = TTaskDataHelper::GetActiveImplementDevice(root);
+        ASSERT_TRUE(device.valid());
+        QHash<quint16, qint32> values;
+        for (const Device_property &property : device.properties())
+            values.insert(property.object_id().get(), property.value().get());
+        EXPECT_EQ(values.value(201), c.connector);
+        EXPECT_EQ(values.value(100), c.working);
+        m_Page.reset();
+    }
+    m_Controller.m_isoManager = nullptr;
+    iso.Stop();
+    iso.wait();
 }
