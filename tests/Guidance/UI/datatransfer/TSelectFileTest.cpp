@@ -4,6 +4,7 @@
 #include "ScreenGlobals.h"
 #include "TFileChooser.h"
 #include "TFolderSelector.h"
+#include "TIdleSteeringLink.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
 #include "TMessageDialog.h"
@@ -26,6 +27,11 @@ QStringList Items(const TListControl &list)
 }
 
 constexpr EParamID GuidanceModeParam = EParamID(12730);
+
+struct TEngagedSteering : TIdleSteeringLink
+{
+    bool IsEngaged() const override { return true; }
+};
 
 // The file chooser over a console of the test's own: an internal drive with one client,
 // farm and field, a USB drive below the system root, the GPS reference set, and the
@@ -436,6 +442,14 @@ TEST_F(TSelectFileTest, FindFieldSearchesTheBoundariesAndSaysWhenNoneIsNear)
     Open(TSelectFile::FieldKind);
     TPushButton *find = m_Window->GetControlButton(TSelectFile::FieldRecognitionButton);
     ASSERT_FALSE(find->isHidden());
+    // While steering is engaged no search starts.
+    {
+        TEngagedSteering engaged;
+        m_Controller->m_steeringAPI = &engaged;
+        find->click();
+        m_Controller->m_steeringAPI = nullptr;
+        EXPECT_TRUE(find->isEnabled());
+    }
     find->click();
     EXPECT_FALSE(find->isEnabled()) << "no second search while one runs";
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Window->GetNoFieldMessage()->isVisible(); }));

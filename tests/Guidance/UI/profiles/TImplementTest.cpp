@@ -13,6 +13,7 @@
 #include "TParamWriteRecorder.h"
 #include "TPushButton.h"
 #include "TISO_Manager.h"
+#include "TIdleSteeringLink.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TestSupport.h"
@@ -633,4 +634,24 @@ TEST_F(TImplementTest, TheTaskDataTakesTheConnectorOffsetAndWidthInMillimetres)
     m_Controller.m_isoManager = nullptr;
     iso.Stop();
     iso.wait();
+}
+
+TEST_F(TImplementTest, EngagedSteeringOrARunningJobKeepsTheGatedValuesShut)
+{
+    struct TEngagedSteering : TIdleSteeringLink
+    {
+        bool IsEngaged() const override { return true; }
+    } engaged;
+    Open();
+    m_Controller.m_steeringAPI = &engaged;
+    for (const int value : {TImplement::SwathWidthValue, TImplement::OverlapValue, TImplement::InlineOffsetValue}) {
+        Button(value)->click();
+        EXPECT_EQ(Button(value)->GetNumberPad(), nullptr) << value;
+    }
+    EXPECT_TRUE(Enter(TImplement::WorkingLengthValue, 1.0)) << "not gated";
+    m_Controller.m_steeringAPI = nullptr;
+    SetJobInProgress(true);
+    EXPECT_TRUE(Enter(TImplement::OverlapValue, 0.1)) << "only steering gates the overlap";
+    EXPECT_FALSE(Enter(TImplement::InlineOffsetValue, 0.1));
+    SetJobInProgress(false);
 }
