@@ -4,6 +4,7 @@
 #include "TMessageDialog.h"
 #include "TUnits.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -28,6 +29,8 @@ TEditButton::TEditButton(QWidget *parent, const QString &identifier, int style)
 {
     setObjectName(identifier);
     resize(ButtonWidth, ButtonHeight);
+    // Without the makers' button pictures the value stands on a plain light face.
+    SetPictureStandIn(QString(), QColor(232, 232, 232), QColor(Qt::black));
     connect(this, &QPushButton::clicked, this, &TEditButton::OnPressed);
     UpdateText();
 }

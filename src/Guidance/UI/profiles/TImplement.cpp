@@ -722,10 +722,22 @@ void TImplement::PlaceValueButton(TEditButton *button, int x, int y, int style)
 void TImplement::paintEvent(QPaintEvent *event)
 {
     TInlineEdit::paintEvent(event);
-    if (GetActivePropertyPage() < 0 || m_implementPixmap.isNull())
+    if (GetActivePropertyPage() < 0)
         return;
     QPainter painter(this);
-    painter.drawPixmap(PictureOrigin(), m_implementPixmap);
+    if (!m_implementPixmap.isNull()) {
+        painter.drawPixmap(PictureOrigin(), m_implementPixmap);
+        return;
+    }
+    // Without the implement's picture each value is named above its button.
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int index = 0; index < ValueCount; ++index) {
+        const TEditButton *button = m_valueButtons[std::size_t(index)];
+        if (button->isHidden())
+            continue;
+        const QRect above(button->x() - 20, button->y() - 18, button->width() + 40, 18);
+        painter.drawText(above, Qt::AlignHCenter | Qt::AlignBottom, tr(Values[index].label));
+    }
 }
 
 bool TImplement::SafeToCloseWindow()
