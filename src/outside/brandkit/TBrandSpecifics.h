@@ -78,6 +78,8 @@ public:
     // none. Whether its acknowledge button shows a tick instead of "YES".
     QString GetLegalDisclaimer() const;
     bool UseLegalDisclaimerTick() const;
+    // What the brand's console serial numbers start with, such as "GEN".
+    QString GetSerialNumberHeader() const;
 
     // Where a value button stands on the brand's picture of a self-propelled sprayer, in
     // picture coordinates, and whether it is shown; a coordinate of KeepDefaultPlace
