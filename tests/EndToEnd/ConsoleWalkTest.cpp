@@ -92,6 +92,7 @@ const SStep Walk[] = {
     {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
     {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
     {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
+    {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
 };
 
 bool OnPath(const char *program)
@@ -548,6 +549,26 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             [](const TShownWidgets &now) { return !now.ShowsTextWithin(QRect(0, 0, 800, 480),
                                                                       QStringLiteral("The selected field is already active.")); },
             &widgets));
+        // Find Field looks for the field at the vehicle and answers with one of its messages.
+        const QStringList answers = {QStringLiteral("No field has been found within"),
+                                     QStringLiteral("The field found is already active."),
+                                     QStringLiteral("Do you want to use the closest field")};
+        const auto answered = [&answers](const TShownWidgets &now) {
+            for (const QString &answer : answers) {
+                if (now.ShowsTextWithin(QRect(0, 0, 800, 480), answer))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_NE(button(widgets, "TSelectFile", "Find Field"), nullptr) << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*button(widgets, "TSelectFile", "Find Field")));
+        EXPECT_TRUE(m_Console.WaitFor(answered, &widgets)) << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Field-SelectField-FindField.png")));
+        if (const SShownWidget *no = button(widgets, "TMessageDialog", "Cancel"))
+            m_Console.Tap(Centre(*no));
+        else if (const SShownWidget *ok = button(widgets, "TMessageDialog", "OK"))
+            m_Console.Tap(Centre(*ok));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !answered(now); }, &widgets));
         if (const SShownWidget *cancel = button(widgets, "TSelectFile", "Cancel"))
             m_Console.Tap(Centre(*cancel));
         BackToTheMap("the file chooser's walk");

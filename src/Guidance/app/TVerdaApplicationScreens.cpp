@@ -49,6 +49,7 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "THeadlandOptions.h"
+#include "TImplement.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
@@ -671,6 +672,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);

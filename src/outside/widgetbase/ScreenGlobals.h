@@ -122,6 +122,11 @@ extern int SETUP_WINDOW_POS_X;
 extern int SETUP_WINDOW_POS_Y;
 extern int SETUP_WINDOW_WIDTH;
 extern int SETUP_WINDOW_HEIGHT;
+// The title strip a setup page draws its title in.
+extern int TITLEBAR_HEIGHT;
+// Windows that pick a field folder offer the client, farm and field folder selector
+// (which then also switches between the drives) instead of their own drive button.
+extern bool USE_FOLDER_SELECTOR;
 extern int STATUS_WINDOW_LEFT_MARGIN;
 extern int STATUS_WINDOW_RIGHT_MARGIN;
 extern int STATUS_WINDOW_HEIGHT;
