@@ -72,7 +72,7 @@ const SStep Walk[] = {
     // confirmed yet; its name entry opens from New AB Line below.
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Window, "TJobInfoEdit", "Record Job Info", "Cancel"},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},

@@ -38,6 +38,7 @@
 #include "TFeatureManager.h"
 #include "TFieldController.h"
 #include "TFlagPointTask.h"
+#include "TJobInfoEdit.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGPS.h"
 #include "TGPSAdvOptions.h"
@@ -706,6 +707,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);

@@ -74,6 +74,7 @@ constexpr int JobsScreen = 6;
 constexpr int NewFileScreen = 29;
 constexpr int NewFileWithMessageScreen = 30;
 constexpr int NewFieldScreen = 31;
+constexpr int JobInfoEditScreen = 32;
 constexpr int FlagPointTaskScreen = 36;
 constexpr int EditFlagPointScreen = 38;
 constexpr int BoundaryEditScreen = 39;

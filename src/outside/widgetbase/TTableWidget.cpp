@@ -6,6 +6,8 @@ namespace {
 
 // Marks a cell's icon as the enabled one.
 constexpr int IconEnabledRole = Qt::UserRole + 1;
+// The number behind a cell's text.
+constexpr int ValueRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -14,6 +16,22 @@ TTableWidget::TTableWidget(int rows, int columns, const TEditItem &column, QWidg
 {
     SetTableSize(rows, columns, false, 1);
     setHorizontalHeaderLabels({column.Title});
+    Init();
+}
+
+TTableWidget::TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int)
+    : QTableWidget(parent), m_Column(columnItems.value(0)), m_Columns(columnItems)
+{
+    SetTableSize(rows, columns, false, 1);
+    QStringList titles;
+    for (const TEditItem &item : columnItems)
+        titles.append(item.Title);
+    setHorizontalHeaderLabels(titles);
+    Init();
+}
+
+void TTableWidget::Init()
+{
     horizontalHeader()->setStretchLastSection(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,6 +56,36 @@ void TTableWidget::SetTableStringValue(int row, int column, const QString &text)
 {
     if (QTableWidgetItem *cell = QTableWidget::item(row, column))
         cell->setText(text);
+}
+
+QString TTableWidget::GetTableStringValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = QTableWidget::item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+TEditItem TTableWidget::GetColumnItem(int column) const
+{
+    return column >= 0 && column < m_Columns.size() ? m_Columns[column] : m_Column;
+}
+
+void TTableWidget::SetTableValue(int row, int column, double value)
+{
+    QTableWidgetItem *cell = QTableWidget::item(row, column);
+    if (!cell)
+        return;
+    cell->setData(ValueRole, value);
+    const TEditItem item = GetColumnItem(column);
+    if (!item.Options.isEmpty())
+        cell->setText(item.Options.value(int(value)));
+    else
+        cell->setText(QString::number(value, 'f', item.Precision));
+}
+
+double TTableWidget::GetTableValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = QTableWidget::item(row, column);
+    return cell ? cell->data(ValueRole).toDouble() : 0.0;
 }
 
 void TTableWidget::SetIconForItem(int row, int column, bool enabled)

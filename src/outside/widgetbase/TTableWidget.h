@@ -15,10 +15,21 @@ class TTableWidget : public QTableWidget
 public:
     // style is the makers' table style number.
     TTableWidget(int rows, int columns, const TEditItem &column, QWidget *parent, int style);
+    // A table of one edit item per column, each giving its column's title, and for a
+    // choice column its options.
+    TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style);
 
     // Every cell of the new size has an item.
     void SetTableSize(int rows, int columns, bool resizeToContents, int headerRows);
     void SetTableStringValue(int row, int column, const QString &text);
+    // The text of the cell; empty outside the table.
+    QString GetTableStringValue(int row, int column) const;
+    // The cell's value: a number, or the option's index in a choice column, which then
+    // shows the option's text. 0 outside the table or for a cell never given one.
+    void SetTableValue(int row, int column, double value);
+    double GetTableValue(int row, int column) const;
+    // The edit item of the column; the first column's for a table made with one.
+    TEditItem GetColumnItem(int column) const;
     // The cell shows the enabled or the disabled icon.
     void SetIconForItem(int row, int column, bool enabled);
     // Whether the cell shows the enabled icon; false for a cell without an icon.
@@ -31,7 +42,10 @@ signals:
     void ItemClicked(int row, int column);
 
 private:
+    void Init();
+
     TEditItem m_Column;
+    QList<TEditItem> m_Columns;
 
 public:
     // A disabled cell cannot be chosen for editing; a cell outside the table is ignored.
