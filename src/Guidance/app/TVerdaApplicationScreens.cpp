@@ -37,6 +37,7 @@
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
+#include "TBoundaryEditWindow.h"
 #include "TFlagPointTask.h"
 #include "TJobInfoEdit.h"
 #include "TGlobalHomeScreenManager.h"
@@ -709,6 +710,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
