@@ -38,7 +38,9 @@
 #include "TFeatureManager.h"
 #include "TFieldController.h"
 #include "TBoundaryEditWindow.h"
+#include "TBoundaryOffset.h"
 #include "TFlagPointTask.h"
+#include "TJobBoundaryRegions.h"
 #include "TJobInfoEdit.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGPS.h"
@@ -709,8 +711,10 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryOffset>(BoundaryOffsetScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
