@@ -62,7 +62,7 @@ const SStep Walk[] = {
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
     {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
     {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", "Cancel"},
-    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Window, "TFlagPointTask", "Add Flag Point", "Cancel"},
     {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Window, "TBoundaryOffset", "Boundary Offset",
      "Cancel"},

@@ -39,6 +39,7 @@
 #include "TFieldController.h"
 #include "TBoundaryEditWindow.h"
 #include "TBoundaryOffset.h"
+#include "TFlagPointEditor.h"
 #include "TFlagPointTask.h"
 #include "TJobBoundaryRegions.h"
 #include "TJobInfoEdit.h"
@@ -713,6 +714,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TBoundaryOffset>(BoundaryOffsetScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFlagPointEditor>(FlagPointEditorScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);

@@ -77,6 +77,7 @@ constexpr int NewFieldScreen = 31;
 constexpr int JobInfoEditScreen = 32;
 constexpr int BoundaryOffsetScreen = 35;
 constexpr int FlagPointTaskScreen = 36;
+constexpr int FlagPointEditorScreen = 37;
 constexpr int EditFlagPointScreen = 38;
 constexpr int BoundaryEditScreen = 39;
 constexpr int JobRegionsScreen = 40;

@@ -1,0 +1,263 @@
+#include "ControllerConsole.h"
+
+#include "TFlagPointEditor.h"
+#include "TFlagPointManager.h"
+#include "TFlagPointTask.h"
+#include "TPropertyWidget.h"
+#include "TPushButton.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QGridLayout>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+constexpr int FirstPresetTypeParam = 13754;
+constexpr int FirstPresetNameParam = 13763;
+
+// The flag point windows over the real flag points of the manager, stored in the active
+// field's flag points file of a fresh internal drive, with presets "Preset 0" to
+// "Preset 8" of the types 8 down to 0.
+class TFlagPointWindowsTest : public ControllerConsole
+{
+protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        const QString field = m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North"));
+        ASSERT_TRUE(QDir().mkpath(field));
+        m_Config.SetParam(EParamID(12715), QStringLiteral("North"), false);
+        TSystemSettingsProxy().SetActiveFieldPath(field + QStringLiteral("/North.ini"));
+        m_File = field + QStringLiteral("/FlagPoints.txt");
+        for (int i = 0; i < TFlagPointManager::PresetCount; ++i) {
+            m_Config.SetParam(EParamID(FirstPresetTypeParam + i), 8 - i, false);
+            m_Config.SetParam(EParamID(FirstPresetNameParam + i), QStringLiteral("Preset %1").arg(i), false);
+        }
+        Points().Clear();
+    }
+
+    void TearDown() override
+    {
+        m_Window.reset();
+        Points().Clear();
+        TSystemSettingsProxy().SetActiveFieldPath(QString());
+        ControllerConsole::TearDown();
+    }
+
+    static TFlagPointsData &Points() { return TFlagPointManager::Instance()->m_FlagPoints; }
+
+    static int Add(int type, const QString &name)
+    {
+        return Points().AddFlagPoint(TGeographicPoint(52.0, 5.0, 40.0), type, name);
+    }
+
+    static TFlagPoint Point(int id)
+    {
+        for (const TFlagPoint &point : Points().GetFlagPoints()) {
+            if (point.m_Id == id)
+                return point;
+        }
+        return TFlagPoint();
+    }
+
+    QByteArray FileContents() const
+    {
+        QFile file(m_File);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // The window of the mode, working on the flag point.
+    TFlagPointTask &Open(int mode, int id)
+    {
+        m_Window = std::make_unique<TFlagPointTask>(nullptr);
+        m_Window->MakeSystemConnections();
+        m_Window->SetMode(mode);
+        if (mode == TFlagPointTask::ChangeMode)
+            m_Window->SetFlagPoint(Point(id));
+        else
+            m_Window->SetFlagPointId(id);
+        m_Window->ShowForPlacement();
+        return *m_Window;
+    }
+
+    QString m_File;
+    std::unique_ptr<TFlagPointTask> m_Window;
+};
+
+// Where a widget sits in the grid that holds it.
+QPoint Cell(QWidget *container, QWidget *widget)
+{
+    auto *grid = container->findChild<QGridLayout *>();
+    int row = -1;
+    int column = -1;
+    int rows = 0;
+    int columns = 0;
+    if (grid && grid->indexOf(widget) >= 0)
+        grid->getItemPosition(grid->indexOf(widget), &row, &column, &rows, &columns);
+    return QPoint(column, row);
+}
+
+} // namespace
+
+// The editor lays nine icons out five to a row, checks the first, announces a press with
+// the icon's index but not a selection made by its owner, and takes names of up to 32
+// characters, the empty one too.
+TEST_F(TFlagPointWindowsTest, TheEditorsIconGridAndName)
+{
+    TFlagPointEditor editor(nullptr);
+    editor.Setup();
+    editor.SetIcons(TFlagPointManager::Instance()->GetFlagPointIcons());
+    ASSERT_EQ(editor.GetIconGroup()->buttons().size(), 9);
+    EXPECT_EQ(editor.GetIconGrid()->rowCount(), 2);
+    int lastRow = 0;
+    for (int i = 0; i < 9; ++i) {
+        int row, column, rowSpan, columnSpan;
+        QAbstractButton *button = editor.GetIconGroup()->button(i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName(), QStringLiteral("FlagPoint%1").arg(i));
+        editor.GetIconGrid()->getItemPosition(editor.GetIconGrid()->indexOf(button), &row, &column, &rowSpan,
+                                              &columnSpan);
+        EXPECT_EQ(QPoint(column, row), QPoint(i % 5, i / 5));
+        lastRow = row;
+    }
+    EXPECT_EQ(lastRow, 1);
+    EXPECT_EQ(editor.GetSelectedType(), 0);
+    EXPECT_EQ(editor.GetIcons()[0].size(), QSize(32, 32));
+
+    QSignalSpy checked(&editor, &TFlagPointEditor::ButtonChecked);
+    QSignalSpy text(&editor, &TFlagPointEditor::TextChanged);
+    editor.SelectIcon(4);
+    editor.SelectIcon(12);
+    EXPECT_EQ(editor.GetSelectedType(), 4);
+    editor.GetIconGroup()->button(7)->click();
+    EXPECT_EQ(editor.GetSelectedType(), 7);
+    ASSERT_EQ(checked.count(), 1);
+    EXPECT_EQ(checked[0][0].toInt(), 7);
+
+    const QString full(32, QLatin1Char('x'));
+    editor.GetNameRow()->EnterText(full + QLatin1Char('y'));
+    EXPECT_EQ(editor.GetName(), full);
+    editor.GetNameRow()->EnterText(QString());
+    ASSERT_EQ(text.count(), 2);
+    EXPECT_EQ(text[0][0].toString(), full);
+    EXPECT_EQ(text[1][0].toString(), QString());
+
+    // The icons given again replace the buttons.
+    editor.SetIcons(TFlagPointManager::Instance()->GetFlagPointIcons().mid(0, 3));
+    EXPECT_EQ(editor.GetIconGroup()->buttons().size(), 3);
+    EXPECT_EQ(editor.GetSelectedType(), 0);
+}
+
+// Cancel in add mode takes the dropped point away and leaves the flag points file as it
+// was before the drop; while the window was open the map picked no flag point.
+TEST_F(TFlagPointWindowsTest, CancellingAnAddedPointLeavesTheFileAsItWas)
+{
+    Add(1, QStringLiteral("Stone"));
+    Add(2, QStringLiteral("Gate"));
+    TVerdaController::StoreFlagPoints();
+    const QByteArray before = FileContents();
+    ASSERT_TRUE(before.contains("Gate"));
+
+    const int dropped = Add(0, QString());
+    m_Window = std::make_unique<TFlagPointTask>(nullptr);
+    QSignalSpy blocked(m_Window.get(), &TFlagPointTask::BlockPickForLayer);
+    QSignalSpy unblocked(m_Window.get(), &TFlagPointTask::UnblockPickForLayer);
+    QSignalSpy rejected(m_Window.get(), &TFlagPointTask::Rejected);
+    m_Window->SetMode(TFlagPointTask::AddMode);
+    m_Window->SetFlagPointId(dropped);
+    m_Window->ShowForPlacement();
+    m_Window->ShowForPlacement();
+    EXPECT_EQ(m_Window->GetTitle(), QLatin1String("Add Flag Point"));
+    EXPECT_EQ(blocked.count(), 1) << "a second showing blocked the flag layer twice";
+    m_Window->OnCancel();
+    EXPECT_EQ(unblocked.count(), 1);
+    ASSERT_EQ(blocked[0][0].value<TLayer::ELayerType>(), TLayer::FlagPointLayer);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_EQ(Points().GetFlagPoints().size(), 2);
+    EXPECT_EQ(FileContents(), before);
+    EXPECT_EQ(m_Window->GetFlagPointId(), -1);
+}
+
+// A preset press gives the point the preset's type and name, stores it and ends the
+// window; in change mode no point is added.
+TEST_F(TFlagPointWindowsTest, APresetPressWritesTypeAndNameAndStores)
+{
+    for (const int mode : {int(TFlagPointTask::AddMode), int(TFlagPointTask::ChangeMode)}) {
+        SCOPED_TRACE(mode);
+        Points().Clear();
+        const int id = Add(mode == TFlagPointTask::AddMode ? 0 : 5, QStringLiteral("Old"));
+        TFlagPointTask &window = Open(mode, id);
+        QSignalSpy accepted(&window, &TFlagPointTask::Accepted);
+        ASSERT_EQ(window.GetPresetGroup()->buttons().size(), 9);
+        window.GetPresetGroup()->button(2)->click();
+        EXPECT_EQ(accepted.count(), 1);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(Points().GetFlagPoints().size(), 1);
+        EXPECT_EQ(Point(id).m_Type, 6);
+        EXPECT_EQ(Point(id).m_Name, QLatin1String("Preset 2"));
+        EXPECT_TRUE(FileContents().contains("Preset 2"));
+    }
+}
+
+// "Custom" opens the editor on the point's kind; every icon press and name edit reaches
+// the point at once; the editor's Cancel writes the kind back and the window stays open,
+// its OK ends the window.
+TEST_F(TFlagPointWindowsTest, ACustomEditIsWrittenAtOnceAndItsCancelRestoresTheKind)
+{
+    const int id = Add(3, QStringLiteral("Ditch"));
+    TFlagPointTask &window = Open(TFlagPointTask::ChangeMode, id);
+    EXPECT_EQ(window.GetTitle(), QLatin1String("Change Flag Point"));
+    EXPECT_EQ(window.GetEditor()->GetTitle(), QLatin1String("Change Flag Point"));
+    window.GetCustomButton()->click();
+    TFlagPointEditor *editor = window.GetEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetSelectedType(), 3);
+    EXPECT_EQ(editor->GetName(), QLatin1String("Ditch"));
+    editor->GetIconGroup()->button(6)->click();
+    editor->GetIconGroup()->button(1)->click();
+    editor->GetNameRow()->EnterText(QStringLiteral("Wet patch"));
+    EXPECT_EQ(Point(id).m_Type, 1);
+    EXPECT_EQ(Point(id).m_Name, QLatin1String("Wet patch"));
+
+    window.hide();
+    EXPECT_TRUE(window.IsVisible()) << "the window does not count its open editor";
+    window.show();
+    editor->OnCancel();
+    EXPECT_EQ(Point(id).m_Type, 3);
+    EXPECT_EQ(Point(id).m_Name, QLatin1String("Ditch"));
+    EXPECT_TRUE(window.isVisible());
+
+    QSignalSpy accepted(&window, &TFlagPointTask::Accepted);
+    window.GetCustomButton()->click();
+    editor->GetIconGroup()->button(8)->click();
+    editor->OnOk();
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_EQ(Point(id).m_Type, 8);
+}
+
+// The presets fill two columns with "Custom" in the cell after the last; a changed preset
+// relabels the open window's buttons without changing their number; a preset of a type
+// without an icon shows none.
+TEST_F(TFlagPointWindowsTest, PresetButtonsFillTwoColumnsAndFollowThePresets)
+{
+    m_Config.SetParam(EParamID(FirstPresetTypeParam + 1), 42, false);
+    TFlagPointTask &window = Open(TFlagPointTask::AddMode, Add(0, QString()));
+    QWidget *content = window.GetContentWidget();
+    EXPECT_EQ(Cell(content, window.GetPresetGroup()->button(0)), QPoint(0, 0));
+    EXPECT_EQ(Cell(content, window.GetPresetGroup()->button(3)), QPoint(1, 1));
+    EXPECT_EQ(Cell(content, window.GetPresetGroup()->button(8)), QPoint(0, 4));
+    EXPECT_EQ(Cell(content, window.GetCustomButton()), QPoint(1, 4));
+    EXPECT_FALSE(window.GetOkButton()->isVisible());
+    auto *second = static_cast<TPushButton *>(window.GetPresetGroup()->button(1));
+    EXPECT_EQ(second->toolTip(), QLatin1String("Preset 2"));
+    EXPECT_EQ(second->GetUntranslatedText(), QLatin1String("Flag Point Presets 1"));
+
+    TFlagPointManager::Instance()->SetFlagPointPreset({4, QStringLiteral("Rocks")}, 1);
+    EXPECT_EQ(window.GetPresetGroup()->buttons().size(), 9);
+    EXPECT_EQ(window.GetPresets()[1].name, QLatin1String("Rocks"));
+    EXPECT_EQ(second->text(), QLatin1String("Rocks"));
+}
