@@ -39,6 +39,7 @@
 #include "TFieldController.h"
 #include "TBoundaryEditWindow.h"
 #include "TBoundaryOffset.h"
+#include "TEditFlagPointTask.h"
 #include "TFlagPointEditor.h"
 #include "TFlagPointTask.h"
 #include "TJobBoundaryRegions.h"
@@ -715,6 +716,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TBoundaryOffset>(BoundaryOffsetScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointEditor>(FlagPointEditorScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TEditFlagPointTask>(EditFlagPointScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);

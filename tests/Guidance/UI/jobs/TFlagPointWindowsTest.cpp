@@ -1,6 +1,12 @@
 #include "ControllerConsole.h"
 
+#include "TEditFlagPointTask.h"
 #include "TFlagPointEditor.h"
+#include "TGPSInfoProxy.h"
+#include "TIdleSteeringLink.h"
+#include "TMessageDialog.h"
+#include "TTextEditWidget.h"
+#include "TUnits.h"
 #include "TFlagPointManager.h"
 #include "TFlagPointTask.h"
 #include "TPropertyWidget.h"
@@ -9,6 +15,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <memory>
@@ -36,7 +43,8 @@ protected:
             m_Config.SetParam(EParamID(FirstPresetTypeParam + i), 8 - i, false);
             m_Config.SetParam(EParamID(FirstPresetNameParam + i), QStringLiteral("Preset %1").arg(i), false);
         }
-        Points().Clear();
+        // The flag points lie near the field's reference point.
+        Points().LoadFromFile(QString(), TGeographicPoint(52.0, 5.0, 40.0));
     }
 
     void TearDown() override
@@ -51,7 +59,7 @@ protected:
 
     static int Add(int type, const QString &name)
     {
-        return Points().AddFlagPoint(TGeographicPoint(52.0, 5.0, 40.0), type, name);
+        return Points().AddFlagPoint(TGeographicPoint(52.0002, 5.0003, 40.0), type, name);
     }
 
     static TFlagPoint Point(int id)
@@ -85,6 +93,21 @@ protected:
 
     QString m_File;
     std::unique_ptr<TFlagPointTask> m_Window;
+};
+
+// A steering link that keeps the offsets handed to it.
+class TOffsetsLink : public TIdleSteeringLink
+{
+public:
+    void SetControllerOffsets(float north, float east) override
+    {
+        m_North = north;
+        m_East = east;
+        ++m_Calls;
+    }
+    float m_North = 0;
+    float m_East = 0;
+    int m_Calls = 0;
 };
 
 // Where a widget sits in the grid that holds it.
@@ -260,4 +283,239 @@ TEST_F(TFlagPointWindowsTest, PresetButtonsFillTwoColumnsAndFollowThePresets)
     EXPECT_EQ(window.GetPresetGroup()->buttons().size(), 9);
     EXPECT_EQ(window.GetPresets()[1].name, QLatin1String("Rocks"));
     EXPECT_EQ(second->text(), QLatin1String("Rocks"));
+}
+
+namespace {
+
+// The edit task opened on the flag point at the index, as a map pick opens it.
+class TEditFlagPointTaskTest : public TFlagPointWindowsTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Edit.reset();
+        if (m_Controller)
+            m_Controller->m_steeringAPI = nullptr;
+        TGPSInfoProxy().Reset();
+        TFlagPointWindowsTest::TearDown();
+    }
+
+    TEditFlagPointTask &Pick(int index)
+    {
+        if (!m_Edit)
+            m_Edit = std::make_unique<TEditFlagPointTask>(nullptr);
+        m_Edit->OnLayerItemPicked(index);
+        return *m_Edit;
+    }
+
+    // The vehicle's position, the drift offsets already in it.
+    static void SetPosition(float x, float y)
+    {
+        TGPSUTMPosition position;
+        position.LocalX = x;
+        position.LocalY = y;
+        TGPSDataEx epoch;
+        epoch.FixQuality = 1;
+        // A standing vehicle, once a course has told the GPS input so, takes every
+        // position as it comes.
+        for (int fix = 0; fix < 2; ++fix) {
+            TGPSInfoProxy().MarkVTGReceived();
+            TGPSInfoProxy().SetUTMPosition(position);
+            TGPSInfoProxy().SetGPSDataEx(epoch, true);
+        }
+        ASSERT_NEAR(TGPSInfoProxy().GetPosition().x, x, 1e-3);
+        ASSERT_NEAR(TGPSInfoProxy().GetPosition().y, y, 1e-3);
+    }
+
+    std::unique_ptr<TEditFlagPointTask> m_Edit;
+};
+
+} // namespace
+
+// A pick opens the window on the flag point at that index, titled with its name and
+// icon; an index the list no longer holds opens nothing.
+TEST_F(TEditFlagPointTaskTest, APickOpensTheFlagPointAtItsIndex)
+{
+    Add(0, QStringLiteral("Stone"));
+    const int gate = Add(4, QStringLiteral("Gate"));
+    Add(2, QStringLiteral("Well"));
+    TEditFlagPointTask &window = Pick(1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.GetCurrentFlagPoint().m_Id, gate);
+    EXPECT_EQ(window.GetTitle(), QLatin1String("Gate"));
+    EXPECT_EQ(window.GetTitleIcon(), QLatin1String(":/FlagPoints/flagpoint5"));
+    ASSERT_EQ(window.GetActionButtons().size(), 5);
+    EXPECT_EQ(window.GetActionButtons()[4]->text(), QLatin1String("GPS Drift Correction"));
+
+    window.OnCancel();
+    Pick(3);
+    EXPECT_FALSE(window.isVisible());
+    Pick(-1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Rename takes at most 32 characters, and an empty name too: it is stored, the window
+// closes and the pick ends.
+TEST_F(TEditFlagPointTaskTest, RenameStoresTheNewNameEvenAnEmptyOne)
+{
+    const int id = Add(1, QStringLiteral("Stone"));
+    TEditFlagPointTask &window = Pick(0);
+    QSignalSpy handled(&window, &TEditFlagPointTask::PickHandled);
+    window.GetActionButtons()[1]->click();
+    TTextEditWidget *editor = window.GetRenameEditor();
+    EXPECT_EQ(editor->GetValue(), QLatin1String("Stone"));
+    EXPECT_EQ(editor->GetLineEdit()->maxLength(), 32);
+    editor->SetValue(QString());
+    editor->Finish();
+    EXPECT_EQ(Point(id).m_Name, QString());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(handled.count(), 1);
+    TVerdaController::StoreFlagPoints();
+    const QByteArray stored = FileContents();
+    EXPECT_FALSE(stored.contains("Stone"));
+}
+
+// Delete and Clear All ask first; No changes nothing, Yes removes, stores and closes;
+// Clear All with no flag points still stores and closes.
+TEST_F(TEditFlagPointTaskTest, DeleteAndClearAllAskFirst)
+{
+    Add(1, QStringLiteral("Stone"));
+    Add(2, QStringLiteral("Gate"));
+    TEditFlagPointTask &window = Pick(0);
+    QSignalSpy handled(&window, &TEditFlagPointTask::PickHandled);
+    window.GetActionButtons()[2]->click();
+    EXPECT_TRUE(window.GetDeleteConfirmation()->isVisible());
+    EXPECT_EQ(window.GetDeleteConfirmation()->GetMessage(),
+              QLatin1String("Are you sure you want to delete this flag point?"));
+    window.GetDeleteConfirmation()->GetAnswerButton(TMessageDialog::NoButton)->click();
+    EXPECT_EQ(Points().GetFlagPoints().size(), 2);
+    window.GetActionButtons()[2]->click();
+    window.GetDeleteConfirmation()->OnYes();
+    EXPECT_EQ(Points().GetFlagPoints().size(), 1);
+    EXPECT_FALSE(FileContents().contains("Stone"));
+    EXPECT_EQ(handled.count(), 1);
+
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        Pick(0).show();
+        window.GetActionButtons()[3]->click();
+        EXPECT_EQ(window.GetClearAllConfirmation()->GetMessage(),
+                  QLatin1String("Are you sure you want to clear all flag points?"));
+        window.GetClearAllConfirmation()->OnYes();
+        EXPECT_TRUE(Points().GetFlagPoints().isEmpty());
+        EXPECT_FALSE(FileContents().contains("Gate"));
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(handled.count(), 3);
+}
+
+// Change opens the add window in change mode on the flag point; its Cancel after a few
+// icon presses puts the kind back and stores it, leaving the edit window open; its OK
+// stores and closes both.
+TEST_F(TEditFlagPointTaskTest, ChangeRestoresTheKindOnCancelAndClosesBothOnOk)
+{
+    const int id = Add(3, QStringLiteral("Ditch"));
+    TEditFlagPointTask &window = Pick(0);
+    window.GetActionButtons()[0]->click();
+    TFlagPointTask *change = window.GetChangeWindow();
+    ASSERT_TRUE(change->isVisible());
+    EXPECT_EQ(change->GetMode(), int(TFlagPointTask::ChangeMode));
+    change->GetCustomButton()->click();
+    change->GetEditor()->GetIconGroup()->button(7)->click();
+    change->GetEditor()->GetIconGroup()->button(5)->click();
+    change->GetEditor()->GetNameRow()->EnterText(QStringLiteral("Puddle"));
+    change->GetEditor()->OnCancel();
+    change->OnCancel();
+    EXPECT_EQ(Point(id).m_Type, 3);
+    EXPECT_EQ(Point(id).m_Name, QLatin1String("Ditch"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Points().GetFlagPoints().size(), 1);
+
+    QSignalSpy handled(&window, &TEditFlagPointTask::PickHandled);
+    window.GetActionButtons()[0]->click();
+    change->GetPresetGroup()->button(0)->click();
+    EXPECT_EQ(Point(id).m_Type, 8);
+    EXPECT_TRUE(FileContents().contains("Preset 0"));
+    EXPECT_FALSE(change->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(handled.count(), 1);
+}
+
+// The drift correction puts the position on the flag point: a flag 100 m north of the
+// vehicle needs +100 m north, which is still accepted; 100.01 m is refused with the
+// limits in the message, and nothing changes.
+TEST_F(TEditFlagPointTaskTest, DriftUpToOneHundredMetresIsOfferedAndBeyondItRefused)
+{
+    Add(0, QStringLiteral("Flag"));
+    const TWorldPoint flag = Points().GetFlagPoints()[0].m_LocalPosition;
+    const struct
+    {
+        float north;
+        float east;
+        bool offered;
+    } cases[] = {
+        {100.0f, 0.0f, true},
+        {0.0f, -100.0f, true},
+        {100.01f, 0.0f, false},
+        {0.0f, 100.01f, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.north << " " << c.east);
+        // The vehicle south and west of the flag by the case's distances.
+        SetPosition(flag.x - c.east, flag.y + c.north);
+        TEditFlagPointTask &window = Pick(0);
+        double north = 0;
+        double east = 0;
+        window.ComputeGPSDriftOffsets(north, east);
+        EXPECT_NEAR(north, c.north, 1e-3);
+        EXPECT_NEAR(east, c.east, 1e-3);
+        window.GetActionButtons()[4]->click();
+        EXPECT_EQ(window.GetDriftConfirmation()->isVisible(), c.offered);
+        EXPECT_EQ(window.GetDriftFailedMessage()->isVisible(), !c.offered);
+        if (!c.offered) {
+            EXPECT_EQ(window.GetDriftFailedMessage()->GetMessage(),
+                      QStringLiteral("Selected flag point is too far, maximum allowed drift is -%1 to %1")
+                          .arg(TUnits::GetValueString(100, EUnitsType(1), 0, TUnits::NoThreshold, 1.0f)));
+            window.GetDriftFailedMessage()->hide();
+        }
+        window.GetDriftConfirmation()->hide();
+    }
+    EXPECT_FALSE(m_Config.HasParam(EParamID(12731)) && m_Config.GetParam(EParamID(12731)).toDouble() != 0.0);
+}
+
+// Confirmed, the offsets are computed from the position at that moment on top of those
+// in use, stored and handed to the steering link, so that the corrected position is the
+// flag point; without a steering link nothing is written. The window stays open.
+TEST_F(TEditFlagPointTaskTest, ConfirmedDriftIsStoredAndHandedToTheSteeringLink)
+{
+    Add(0, QStringLiteral("Flag"));
+    const TWorldPoint flag = Points().GetFlagPoints()[0].m_LocalPosition;
+    m_Config.SetParam(EParamID(12731), 2.0, false);
+    m_Config.SetParam(EParamID(12732), 1.0, false);
+    // Received 1 m south and 3 m east of the flag before the present offsets.
+    const float receivedX = flag.x + 3.0f;
+    const float receivedY = flag.y + 1.0f;
+    Build({});
+    SetPosition(receivedX + 1.0f, receivedY - 2.0f);
+    TEditFlagPointTask &window = Pick(0);
+    window.GetActionButtons()[4]->click();
+    ASSERT_TRUE(window.GetDriftConfirmation()->isVisible());
+    window.GetDriftConfirmation()->OnYes();
+    EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(12731)).toDouble(), 2.0) << "written without a steering link";
+
+    TOffsetsLink link;
+    m_Controller->m_steeringAPI = &link;
+    window.GetActionButtons()[4]->click();
+    window.GetDriftConfirmation()->OnYes();
+    const double north = m_Config.GetParam(EParamID(12731)).toDouble();
+    const double east = m_Config.GetParam(EParamID(12732)).toDouble();
+    EXPECT_NEAR(north, 2.0 + (-2.0 + 1.0), 1e-4);
+    EXPECT_NEAR(east, 1.0 + (-3.0 - 1.0), 1e-4);
+    // The GPS input's rule: x + east, y - north, applied to the received position.
+    EXPECT_NEAR(receivedX + east, flag.x, 1e-3);
+    EXPECT_NEAR(receivedY - north, flag.y, 1e-3);
+    EXPECT_EQ(link.m_Calls, 1);
+    EXPECT_FLOAT_EQ(link.m_North, float(north));
+    EXPECT_FLOAT_EQ(link.m_East, float(east));
+    EXPECT_TRUE(window.isVisible());
 }
