@@ -7,6 +7,7 @@
 #include "TPushButton.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 
@@ -230,4 +231,23 @@ TEST_F(TBoundaryEditWindowTest, DeleteRemovesTheBoundaryAfterTheQuestion)
     const TFieldBoundarySet set = ReadBack(m_Field);
     ASSERT_EQ(set.GetBoundaries().size(), 2u);
     EXPECT_EQ(set.GetBoundaries()[1].m_Name, QLatin1String("Barn"));
+}
+
+// The map's scene coordinator delivers a pick from its own thread, by the slot's name and
+// queued; the window opens in the GUI thread.
+TEST_F(TBoundaryEditWindowTest, APickFromTheRenderingThreadArrivesByName)
+{
+    Pick(0).OnCancel();
+    TBoundaryEditWindow *window = m_Window.get();
+    const int id = m_Ids[2];
+    bool invoked = false;
+    QThread *thread = QThread::create([window, id, &invoked] {
+        invoked = QMetaObject::invokeMethod(window, "OnLayerItemPicked", Qt::QueuedConnection, Q_ARG(int, id));
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+    EXPECT_TRUE(invoked);
+    EXPECT_TRUE(TestSupport::WaitUntil([window] { return window->isVisible(); }, 10000));
+    EXPECT_EQ(window->GetNameRow()->GetPropertyValue(), QLatin1String("Barn"));
 }

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 
@@ -518,4 +519,23 @@ TEST_F(TEditFlagPointTaskTest, ConfirmedDriftIsStoredAndHandedToTheSteeringLink)
     EXPECT_FLOAT_EQ(link.m_North, float(north));
     EXPECT_FLOAT_EQ(link.m_East, float(east));
     EXPECT_TRUE(window.isVisible());
+}
+
+// The map's scene coordinator delivers a pick from its own thread, by the slot's name and
+// queued; the window opens in the GUI thread.
+TEST_F(TEditFlagPointTaskTest, APickFromTheRenderingThreadArrivesByName)
+{
+    Add(0, QStringLiteral("Stone"));
+    m_Edit = std::make_unique<TEditFlagPointTask>(nullptr);
+    TEditFlagPointTask *window = m_Edit.get();
+    bool invoked = false;
+    QThread *thread = QThread::create([window, &invoked] {
+        invoked = QMetaObject::invokeMethod(window, "OnLayerItemPicked", Qt::QueuedConnection, Q_ARG(int, 0));
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+    EXPECT_TRUE(invoked);
+    EXPECT_TRUE(TestSupport::WaitUntil([window] { return window->isVisible(); }, 10000));
+    EXPECT_EQ(window->GetTitle(), QLatin1String("Stone"));
 }
