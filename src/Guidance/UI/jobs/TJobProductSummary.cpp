@@ -98,6 +98,8 @@ void TJobProductSummary::CreateWidgetBlock()
     m_Table->setMinimumWidth(10);
     m_Table->setMaximumWidth(500);
     layout->addWidget(m_Table);
+    connect(m_Table.data(), &TTableWidget::ItemClicked, this, &TJobProductSummary::OnCellClicked);
+    connect(m_Table.data(), &QTableWidget::itemChanged, this, &TJobProductSummary::OnCellEdited);
 
     m_AddButton = new TPushButton(block, 0, QString());
     m_AddButton->setGeometry(0, 0, 240, 50);
@@ -188,4 +190,28 @@ void TJobProductSummary::AddNewProduct(int)
             m_AddButton->setEnabled(false);
     }
     m_Table->setUpdatesEnabled(true);
+}
+
+void TJobProductSummary::OnCellClicked(int row, int column)
+{
+    if (column == UnitsColumn) {
+        const int options = std::max(m_Columns[UnitsColumn].Options.size(), 1);
+        m_Table->SetTableValue(row, column, (int(m_Table->GetTableValue(row, column)) + 1) % options);
+    } else if (QTableWidgetItem *cell = m_Table->item(row, column)) {
+        m_Table->editItem(cell);
+    }
+}
+
+void TJobProductSummary::OnCellEdited(QTableWidgetItem *cell)
+{
+    if (!cell || cell->column() != RateColumn)
+        return;
+    // A typed rate becomes the cell's value, kept within the column's range; a text that
+    // is no number leaves the value it had.
+    bool number = false;
+    const double typed = cell->text().toDouble(&number);
+    const TEditItem &rate = m_Columns[RateColumn];
+    const double value = number ? std::clamp(typed, rate.Minimum, rate.Maximum) : m_Table->GetTableValue(cell->row(), RateColumn);
+    const QSignalBlocker blocker(m_Table.data());
+    m_Table->SetTableValue(cell->row(), RateColumn, value);
 }

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+class QTableWidgetItem;
+
 // The products the job applied: a table of name, rate and rate unit, one row per
 // product, read from and written to the job information. A row without a name is not
 // recorded; Add appends a row up to the most products a job records.
@@ -38,6 +40,11 @@ public:
 
 public slots:
     void AddNewProduct(int productId);
+
+private slots:
+    // The operator types a name or a rate into its cell, and steps a unit to the next.
+    void OnCellClicked(int row, int column);
+    void OnCellEdited(QTableWidgetItem *cell);
 
 private:
     // The units column's value for a stored units text: its option, the first for an

@@ -335,3 +335,27 @@ TEST_F(TJobRecordTest, WindowHeightFollowsTheOpenBlocksWithinTheScreen)
     EXPECT_EQ(window.GetScrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(window.AreUpdatesEnabled());
 }
+
+// The operator types a name and a rate into their cells and steps the unit with a press;
+// a rate beyond the column's range is kept within it and a text that is no number keeps
+// the rate it had.
+TEST_F(TJobRecordTest, ProductCellsTakeTheOperatorsEntries)
+{
+    auto page = ProductPage();
+    TTableWidget *table = page->GetTable();
+    table->item(0, 0)->setText(QStringLiteral("Urea"));
+    table->item(0, 1)->setText(QStringLiteral("85.5"));
+    EXPECT_EQ(table->GetTableValue(0, 1), 85.5);
+    table->item(0, 1)->setText(QStringLiteral("lots"));
+    EXPECT_EQ(table->GetTableValue(0, 1), 85.5);
+    table->item(0, 1)->setText(QStringLiteral("5000"));
+    EXPECT_EQ(table->GetTableValue(0, 1), 1000);
+    emit table->ItemClicked(0, 2);
+    emit table->ItemClicked(0, 2);
+    EXPECT_EQ(table->GetTableStringValue(0, 2), TUnitAbbreviations::UnitAbbreviations[LIQUID_UNITS[2]]);
+    page->Store();
+    const QReadLocker locker(&m_Job.GetLock());
+    EXPECT_EQ(m_Job.GetProductName(0), QLatin1String("Urea"));
+    EXPECT_EQ(m_Job.GetProductRate(0), 1000);
+    EXPECT_EQ(m_Job.GetProductRateUnits(0), TUnitAbbreviations::UnitAbbreviations[LIQUID_UNITS[2]]);
+}
