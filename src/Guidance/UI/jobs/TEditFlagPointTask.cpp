@@ -13,7 +13,10 @@
 #include "TUnits.h"
 #include "TVerdaController.h"
 
+#include <QLineEdit>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,8 +164,14 @@ void TEditFlagPointTask::OnFlagPointEditRejected()
 void TEditFlagPointTask::RenameFlagPoint()
 {
     m_RenameEditor->SetValue(GetTitle());
-    m_RenameEditor->setGeometry(QRect(0, 0, 0, 0));
+    // Over the window's title, which it renames, so the operator sees what is typed.
+    QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    if (QWidget *screen = m_RenameEditor->parentWidget())
+        topLeft = screen->mapFromGlobal(topLeft);
+    m_RenameEditor->setGeometry(QRect(topLeft, QSize(std::max(width(), 1), TASK_WINDOW_BUTTON_HEIGHT)));
     m_RenameEditor->show();
+    m_RenameEditor->raise();
+    m_RenameEditor->GetLineEdit()->setFocus();
 }
 
 void TEditFlagPointTask::OnTextEditNewText(QString text)

@@ -364,6 +364,8 @@ TEST_F(TEditFlagPointTaskTest, RenameStoresTheNewNameEvenAnEmptyOne)
     QSignalSpy handled(&window, &TEditFlagPointTask::PickHandled);
     window.GetActionButtons()[1]->click();
     TTextEditWidget *editor = window.GetRenameEditor();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_GT(editor->width(), 0) << "the operator cannot see what is typed";
     EXPECT_EQ(editor->GetValue(), QLatin1String("Stone"));
     EXPECT_EQ(editor->GetLineEdit()->maxLength(), 32);
     editor->SetValue(QString());
