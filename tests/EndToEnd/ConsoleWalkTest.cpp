@@ -62,9 +62,10 @@ const SStep Walk[] = {
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
     {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
     {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", "Cancel"},
-    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Window, "TFlagPointTask", "Add Flag Point", "Cancel"},
     {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
-    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Window, "TBoundaryOffset", "Boundary Offset",
+     "Cancel"},
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
     {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", "Cancel"},
@@ -72,7 +73,7 @@ const SStep Walk[] = {
     // confirmed yet; its name entry opens from New AB Line below.
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Window, "TJobInfoEdit", "Record Job Info", "Cancel"},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     // The prescription-map wizard is offered with prescription maps on; the walked sprayer's

@@ -37,7 +37,13 @@
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
+#include "TBoundaryEditWindow.h"
+#include "TBoundaryOffset.h"
+#include "TEditFlagPointTask.h"
+#include "TFlagPointEditor.h"
 #include "TFlagPointTask.h"
+#include "TJobBoundaryRegions.h"
+#include "TJobInfoEdit.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGPS.h"
 #include "TGPSAdvOptions.h"
@@ -709,7 +715,13 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryOffset>(BoundaryOffsetScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFlagPointEditor>(FlagPointEditorScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TEditFlagPointTask>(EditFlagPointScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCLoadFiles>(TVRCLoadFiles::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);

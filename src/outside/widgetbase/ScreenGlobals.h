@@ -73,6 +73,10 @@ extern bool DASHBOARD_ALWAYS_FULL_WIDTH;
 extern int STANDARD_ICON_SIZE;
 extern int TABBAR_HEIGHT;
 extern int TASK_WINDOW_CONTROLS_HEIGHT;
+// The frame a task window draws around its content: its border and how far the content
+// starts below the window's top.
+extern int TASK_WINDOW_FRAME_BORDER_WIDTH;
+extern int TASK_WINDOW_FRAME_Y_OFFSET;
 extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 
 // The smallest font a shrinking text may take, the tallest task window, the margin a

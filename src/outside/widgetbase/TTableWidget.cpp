@@ -107,6 +107,14 @@ void TTableWidget::SetColumnResizingBehaviour(int behaviour)
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(qBound(0, behaviour, 3)));
 }
 
+TTableWidget::TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style)
+    : TTableWidget(rows, columns, columnItems.value(0), parent, style)
+{
+    QVector<TEditItem> items = columnItems.toVector();
+    items.resize(qMax(items.size(), columnCount()));
+    RefreshProperties(items.constData());
+}
+
 void TTableWidget::RefreshProperties(const TEditItem *columnItems)
 {
     if (!columnItems)
@@ -127,6 +135,11 @@ void TTableWidget::RefreshProperties(int row, int column, const TEditItem &item)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     m_CellItems.insert(qMakePair(row, column), item);
+}
+
+TEditItem TTableWidget::GetColumnItem(int column) const
+{
+    return column >= 0 && column < m_ColumnItems.size() ? m_ColumnItems[column] : m_Column;
 }
 
 TEditItem TTableWidget::GetTableProperties(int row, int column) const

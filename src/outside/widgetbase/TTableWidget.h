@@ -18,8 +18,13 @@ class TTableWidget : public QTableWidget
 public:
     // style is the makers' table style number.
     TTableWidget(int rows, int columns, const TEditItem &column, QWidget *parent, int style);
-    // A table whose columns are described by the items, one per column.
+    // A table whose columns are described by the items, one per column; the table opens
+    // the editor of a cell the operator may edit.
     TTableWidget(int rows, int columns, const TEditItem *columnItems, QWidget *parent, int style);
+    // A table whose columns are described by the items, one per column, each giving its
+    // column's title and, for a choice column, its options; its owner edits the cells
+    // it hears clicked.
+    TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style);
 
     // Every cell of the new size has an item.
     void SetTableSize(int rows, int columns, bool resizeToContents, int headerRows);
@@ -49,6 +54,8 @@ public:
     void RefreshProperties(int row, int column, const TEditItem &item);
     // The cell's description: its own, else its column's.
     TEditItem GetTableProperties(int row, int column) const;
+    // The column's description; the first column's for a table made with one item.
+    TEditItem GetColumnItem(int column) const;
     // A cell's value: a number shown with its description's decimals, or an option's
     // index shown as that option's text.
     void SetTableValue(int row, int column, double value);
