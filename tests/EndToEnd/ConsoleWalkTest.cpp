@@ -89,6 +89,10 @@ const SStep Walk[] = {
     {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
     {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
     {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
+    // The modem pages are left by way of the correction page, so the setup opens again in
+    // the GPS menu: these come last among the setup rows.
+    {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Exit Setup"},
+    {"RTK", "Setup", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Exit Setup"},
 };
 
 bool OnPath(const char *program)

@@ -84,6 +84,8 @@
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewManager.h"
 #include "TRTKDiagnostics.h"
+#include "TRTKGPRSSetup.h"
+#include "TRTKUHFSetup.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -668,6 +670,8 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKGPRSSetup>(TRTKGPRSSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKUHFSetup>(TRTKUHFSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     if (seeder) {

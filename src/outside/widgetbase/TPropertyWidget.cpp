@@ -154,9 +154,31 @@ void TPropertyWidget::ChooseOption(int index)
     m_EditorOpen = false;
     if (index < 0 || index >= m_Item.Options.size() || !m_Item.OptionsAvailable.value(index))
         return;
+    m_Highlighted = index;
+    if (m_Item.MultiSelect) {
+        QList<bool> chosen;
+        for (int option = 0; option < m_Item.Options.size(); ++option)
+            chosen.append(m_Item.OptionsSelected.value(option) != (option == index));
+        m_Item.OptionsSelected.clear();
+        for (const bool selected : chosen)
+            m_Item.OptionsSelected.append(selected);
+        emit ValueChanged();
+        emit NewValue();
+        return;
+    }
     SetNumericalValue(index);
     emit ValueChanged();
     emit NewValue();
+}
+
+bool TPropertyWidget::IsTextItemSelected(int index) const
+{
+    return m_Item.MultiSelect && index >= 0 && index < m_Item.Options.size() && m_Item.OptionsSelected.value(index);
+}
+
+void TPropertyWidget::UnSelectAllListItems()
+{
+    m_Highlighted = -1;
 }
 
 void TPropertyWidget::EnterNumber(double value)
