@@ -86,6 +86,7 @@
 #include "TRTKDiagnostics.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
+#include "TSatellites.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -697,6 +698,8 @@ void TVerdaApplication::CreateSetupPages()
 // The main windows, without parent, in the order the console has always built them.
 void TVerdaApplication::CreateMainWindows()
 {
+    TScreenNavigator::AddScreen<TSatellites>(TSatellites::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
@@ -711,7 +714,6 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
-    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);

@@ -99,8 +99,11 @@ extern int FULL_WINDOW_Y_POS;
 
 // The shadow a task window casts around its frame.
 extern int WINDOW_SHADOW;
-// The tallest pop-up window.
+// The tallest and the widest pop-up window, and where a pop-up opens by default.
 extern int WINDOW_MAX_HEIGHT;
+extern int WINDOW_MAX_WIDTH;
+extern int POPUP_WINDOW_POS_X;
+extern int POPUP_WINDOW_POS_Y;
 
 // The setup window: its navigation buttons (size, the row of the previous and next
 // buttons, the icon inset of the up button), the height of the contents area, the

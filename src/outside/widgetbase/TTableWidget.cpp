@@ -1,5 +1,6 @@
 #include "TTableWidget.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 
 namespace {
@@ -86,4 +87,16 @@ bool TTableWidget::IsItemEnabled(int row, int column) const
 void TTableWidget::SetColumnResizingBehaviour(int behaviour)
 {
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(qBound(0, behaviour, 3)));
+}
+
+void TTableWidget::SetCornerButtonLabel(const QString &text)
+{
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->setText(text);
+}
+
+QString TTableWidget::GetCornerButtonLabel() const
+{
+    const auto *corner = findChild<QAbstractButton *>();
+    return corner ? corner->text() : QString();
 }

@@ -40,6 +40,9 @@ public:
     // How the columns take their widths, as the header's resize modes number them
     // (0 interactive, 1 stretched, 2 fixed, 3 to the contents).
     void SetColumnResizingBehaviour(int behaviour);
+    // The caption of the button above the row headers.
+    void SetCornerButtonLabel(const QString &text);
+    QString GetCornerButtonLabel() const;
 };
 
 #endif

@@ -38,6 +38,18 @@ void MakeChoice(TEditProperty &row, const QString &label, const QStringList &opt
         SetIcons(row, icons);
 }
 
+void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon)
+{
+    row.Label = label;
+    row.Kind = TEditItem::NumberKind;
+    row.Numeric = true;
+    row.Minimum = minimum;
+    row.Maximum = maximum;
+    row.Step = 1;
+    row.Precision = 0;
+    SetIcons(row, {icon});
+}
+
 void SetIcons(TEditProperty &row, const QStringList &icons)
 {
     row.IllustrationKeys = icons;

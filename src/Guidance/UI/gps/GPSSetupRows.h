@@ -27,6 +27,8 @@ TGPSAPI *ReceiverInterface();
 void MakeChoice(TEditProperty &row, const QString &label, const QStringList &options,
                 const QStringList &icons = QStringList());
 void SetIcons(TEditProperty &row, const QStringList &icons);
+// A row of whole numbers from minimum to maximum, with its icon.
+void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon);
 // The row's value and the reference its changes are measured from.
 void SetValue(TEditProperty &row, double value);
 // The row cannot be changed while auto-steering is engaged; the operator is told why.

@@ -45,17 +45,6 @@ void MakeText(TEditProperty &row, const QString &label, int maxLength, const QSt
     SetIcons(row, {icon});
 }
 
-void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon)
-{
-    row.Label = label;
-    row.Kind = TEditItem::NumberKind;
-    row.Minimum = minimum;
-    row.Maximum = maximum;
-    row.Step = 1;
-    row.Precision = 0;
-    SetIcons(row, {icon});
-}
-
 void SetText(TEditProperty &row, const QByteArray &bytes)
 {
     row.Texts.clear();

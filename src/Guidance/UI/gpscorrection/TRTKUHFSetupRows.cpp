@@ -30,18 +30,6 @@ double StepMHz(int spacing)
     return double(IsKnownSpacing(spacing) ? SpacingStepHz[spacing] : DefaultStepHz) / 1e6;
 }
 
-void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon)
-{
-    row.Label = label;
-    row.Kind = TEditItem::NumberKind;
-    row.Numeric = true;
-    row.Minimum = minimum;
-    row.Maximum = maximum;
-    row.Step = 1;
-    row.Precision = 0;
-    SetIcons(row, {icon});
-}
-
 void ShowRow(TEditProperty &row, double value)
 {
     row.Shown = true;
