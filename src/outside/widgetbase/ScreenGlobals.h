@@ -33,6 +33,9 @@ extern int DASHBOARD_PANEL_STANDARD_HEIGHT;
 extern int DASHBOARD_PANEL_MAX_SECTIONS;
 extern int TYPICAL_DASHBOARD_HEIGHT;
 extern int MINI_WINDOW_SIZE;
+// The gap around a mini window, and the width of a system toolbar button.
+extern int MINI_WINDOW_BORDER;
+extern int SYSTEM_TOOLBAR_BUTTON_WIDTH;
 extern int MINI_WINDOW_SHADOW;
 extern int MINI_WINDOW_STRIPE;
 extern int MINI_WINDOW_CONTENT_WIDTH;

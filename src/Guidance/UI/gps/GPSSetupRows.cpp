@@ -17,6 +17,12 @@ void SetParam(int id, const QVariant &value)
         ConfigManager->SetParam(EParamID(id), value, true);
 }
 
+QString TextUpToNul(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
 TGPSAPI *ReceiverInterface()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;

@@ -19,6 +19,8 @@ namespace GPSSetupRows {
 QVariant Param(int id);
 // Stored with change notification, so that the receiver and the GPS input follow.
 void SetParam(int id, const QVariant &value);
+// The receiver's byte texts end at their first NUL byte (or with the array): as Latin-1.
+QString TextUpToNul(const QByteArray &bytes);
 // The central controller's active receiver interface; null when there is none.
 TGPSAPI *ReceiverInterface();
 

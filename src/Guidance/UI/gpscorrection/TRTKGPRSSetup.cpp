@@ -17,18 +17,11 @@ namespace {
 constexpr int ModemStatusStopped = 0;
 constexpr int ModemStatusReady = 15;
 
-// The text up to its first NUL byte, as ASCII.
-QString AsText(const QByteArray &bytes)
-{
-    const int end = bytes.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
-}
-
 // A decimal number; 0 when the text is none.
 double AsNumber(const QByteArray &bytes)
 {
     bool ok = false;
-    const int value = AsText(bytes).toInt(&ok, 10);
+    const int value = TextUpToNul(bytes).toInt(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -48,7 +41,7 @@ void MakeText(TEditProperty &row, const QString &label, int maxLength, const QSt
 void SetText(TEditProperty &row, const QByteArray &bytes)
 {
     row.Texts.clear();
-    row.Texts.append(AsText(bytes));
+    row.Texts.append(TextUpToNul(bytes));
 }
 
 QByteArray TextOf(const TEditProperty &row)

@@ -21,8 +21,7 @@ TSatellites::TSatellites(QWidget *parent)
     , m_Layout(new QVBoxLayout())
     , m_SatelliteInfo(this)
 {
-    // The tick.
-    AddButton(QString());
+    AddButton(QString())->setObjectName(QStringLiteral("Close Satellites"));
 }
 
 void TSatellites::Setup()
