@@ -50,7 +50,7 @@ constexpr const char *Column = nullptr;
 const SStep Walk[] = {
     // The navigation bar.
     {"GPS Information", Column, EOutcome::Window, "TGPS", "GPS Position", nullptr},
-    {"Satellites", "GPS Information", EOutcome::Window, "TSatellites", "Satellites", "Close Satellites"},
+    {"Satellites", "GPS Information>GPS Accuracy", EOutcome::Window, "TSatellites", "Satellites", "Close Satellites"},
     {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
     {"System Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"System Diagnostics", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
