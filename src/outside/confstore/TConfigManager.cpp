@@ -38,6 +38,10 @@ QVariant DefaultValue(int id)
         {14113, 0.0},    // headland width, metres
         {14328, 0.0},    // smallest GPS quality value of the job
         {14329, 0.0},    // largest GPS quality value of the job
+        {14421, 10},     // camera thumbnail frames per second
+        {14422, 0},      // colour encoding of a new camera: PAL
+        // A new camera settings file holds no camera number, so the pair takes a free one.
+        {14425, 16777215},
     };
     return defaults.value(id);
 }
