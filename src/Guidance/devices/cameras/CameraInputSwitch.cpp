@@ -101,7 +101,9 @@ QByteArray SwitchCommand(unsigned input)
 void SelectSwitchInput(const QString &serialDevice, unsigned input)
 {
     // The port lives in the calling thread, so it is open (or has failed) once open returns.
-    auto port = std::make_unique<TSerialPort>(true, false);
+    // Closing flushes the queues: it waits for the command to leave first, or a switch at
+    // 9600 baud would lose it.
+    auto port = std::make_unique<TSerialPort>(true, true);
     auto connection = std::make_unique<TConnection>(port.get(), port.get());
     port->open(serialDevice, SwitchBaud);
     const QByteArray command = SwitchCommand(input);

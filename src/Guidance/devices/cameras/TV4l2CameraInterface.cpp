@@ -21,6 +21,8 @@ namespace {
 
 constexpr unsigned long FirstDeviceId = 100;
 const QString SysfsRoot = QStringLiteral("/sys/devices/pci0000:00");
+// The format the message names: the four characters YUY2, as the video layer calls YUYV.
+constexpr unsigned RequestedFormatName = 0x32595559;
 
 // A signal can interrupt any ioctl; it is then simply issued again.
 int Xioctl(int fd, unsigned long request, void *argument)
@@ -310,7 +312,7 @@ void TV4l2CameraInterface::CameraStartPrivate(unsigned long id, unsigned input, 
     format.fmt.pix.bytesperline = 0;
     if (Xioctl(camera->fd, VIDIOC_S_FMT, &format) == -1) {
         if (errno == EINVAL)
-            std::fprintf(stderr, "Can't set the requested format 0x%08X\n", unsigned(V4L2_PIX_FMT_YUYV));
+            std::fprintf(stderr, "Can't set the requested format 0x%08X\n", RequestedFormatName);
         else
             std::perror("ioctl(VIDIOC_S_FMT)");
         return;
