@@ -46,6 +46,13 @@ QVariant DefaultValue(int id)
     return defaults.value(id);
 }
 
+// The profile kind a parameter is declared for, 0 for the console-wide ones: the
+// settings of one camera input (kind 6).
+int DeclaredProfileKind(int id)
+{
+    return id >= 14425 && id <= 14442 ? 6 : 0;
+}
+
 // Defaults shared by every element of a two-index parameter.
 QVariant DefaultElement(int id)
 {
@@ -168,8 +175,16 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
     QString file;
     {
-        QReadLocker locker(&m_lock);
-        const auto kind = m_profileParams.constFind(id);
+        QWriteLocker locker(&m_lock);
+        auto kind = m_profileParams.constFind(id);
+        // A parameter of a profile kind belongs to the kind's bound profile even before
+        // its file holds it: a new profile file starts empty.
+        const int declared = DeclaredProfileKind(id);
+        if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
+            m_profileParams.insert(id, declared);
+            m_paramKinds.insert(id, declared);
+            kind = m_profileParams.constFind(id);
+        }
         if (kind != m_profileParams.constEnd())
             file = m_profiles.at(*kind);
     }
