@@ -1,6 +1,7 @@
 #ifndef CAMERAINPUTSWITCH_H
 #define CAMERAINPUTSWITCH_H
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 

@@ -3,6 +3,7 @@
 
 #include "TThreadedObject.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QMutex>

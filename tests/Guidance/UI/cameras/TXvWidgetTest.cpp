@@ -3,11 +3,13 @@
 #include "TestSupport.h"
 
 #include <QImage>
+#include <QHash>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <memory>
 
 namespace {
 

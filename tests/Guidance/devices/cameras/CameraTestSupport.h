@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <QStringList>
 
 #include <utility>
+#include <functional>
 
 // Records what a camera interface announces, in the receiving (test) thread. With
 // putBack, each raw frame is given back to the camera as a consumer does.

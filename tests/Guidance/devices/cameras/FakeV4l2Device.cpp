@@ -1,6 +1,7 @@
 #include "FakeV4l2Device.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using TestSupport::WaitUntil;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(TFactoryCameraInterface, HoldsTheCaptureInterfaceOnlyWithTheCameraFeature)
