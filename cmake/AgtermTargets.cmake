@@ -225,11 +225,15 @@ function(agterm_write_test_paths)
   endif()
 endfunction()
 
-# agterm_test(<name> [LIBS ...])
+# agterm_test(<name> [TIMEOUT seconds] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
-# its sub-folders, whose helpers they include by name.
+# its sub-folders, whose helpers they include by name. Each test may take 300 s unless
+# TIMEOUT says otherwise.
 function(agterm_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   _agterm_tree(sources include_dirs "*.cpp" "*.h")
   set(target test_${name})
   add_executable(${target} ${sources})
@@ -244,7 +248,7 @@ function(agterm_test name)
     # The plug-ins the console loads by file name, such as the steering-controller
     # library, are found where the build puts them.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT 300)
+      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable of the calling folder

@@ -11,6 +11,7 @@
 #include "TShadowedLabel.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 

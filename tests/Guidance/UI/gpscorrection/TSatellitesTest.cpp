@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 
 namespace {
