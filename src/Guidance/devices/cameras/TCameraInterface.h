@@ -6,8 +6,9 @@
 #include <QImage>
 #include <QMetaType>
 
-// What a camera can be asked to change. Values 1, 7 and 11 are not used.
-enum ECameraFeatures
+// What a camera can be asked to change. Values 1, 7 and 11 are not used. Any int may
+// arrive from a caller and is answered as unsupported, so the type holds every int.
+enum ECameraFeatures : int
 {
     eAutoBrightness = 0,
     eBrightness = 2,
