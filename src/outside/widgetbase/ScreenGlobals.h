@@ -79,6 +79,7 @@ extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 // button keeps free around its picture and the height of a one-line property row.
 extern int MINIMUM_FONT_SIZE;
 extern int MAX_TASK_WINDOW_HEIGHT;
+extern int MAX_TASK_WINDOW_WIDTH;
 extern int BUTTON_BLANK_AREA;
 extern int PROPERTY_WIDGET_HEIGHT;
 // The colour of the swath lines of the map, light and clearly visible over the field.

@@ -1,13 +1,16 @@
 #include "TTaskWindow.h"
 
+#include "ScreenGlobals.h"
 #include "TPushButton.h"
 #include "TScreen.h"
+#include "TScrollArea.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -196,3 +199,32 @@ void TTaskWindow::AdjustWindowPosition()
     if (m_PreferredPositionSet)
         move(m_PreferredPosition);
 }
+
+void TTaskWindow::UseScrollingContent()
+{
+    if (m_ScrollArea)
+        return;
+    m_ScrollArea = new TScrollArea(this, true, false);
+    m_ScrollArea->setWidgetResizable(true);
+    m_ScrollArea->viewport()->setAutoFillBackground(false);
+    delete layout()->replaceWidget(m_Content, m_ScrollArea);
+    m_ScrollArea->setWidget(m_Content);
+    m_Content->setAutoFillBackground(false);
+    QScrollBar *bar = m_ScrollArea->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (bar->maximum() > 0 && value == bar->maximum())
+            OnMaxScrollLimit();
+    });
+}
+
+QScrollBar *TTaskWindow::GetContentScrollBar() const
+{
+    return m_ScrollArea ? m_ScrollArea->verticalScrollBar() : nullptr;
+}
+
+int TTaskWindow::GetMaximumContentheight() const
+{
+    return qMax(0, MAX_TASK_WINDOW_HEIGHT - TASK_WINDOW_CONTROLS_HEIGHT - m_Title->sizeHint().height());
+}
+
+void TTaskWindow::OnMaxScrollLimit() {}
