@@ -230,11 +230,11 @@ TEST_F(TJobZenfaWindowTest, AcceptingShowsThePagesAndLaterOksEmitTheRecordsInOrd
     TScreenNavigator::AddScreen<TShownCounter>(TJobZenfa::ResultsScreenId, nullptr);
     auto *results = static_cast<TShownCounter *>(TScreenNavigator::GetScreen(TJobZenfa::ResultsScreenId));
     QStringList order;
-    connect(m_Window, &TJobZenfa::PlanningBlock, [&] { order << QStringLiteral("planning"); });
-    connect(m_Window, &TJobZenfa::PurchaseBlock, [&] { order << QStringLiteral("purchase"); });
-    connect(m_Window, &TJobZenfa::LastFillBlock, [&] { order << QStringLiteral("last fill"); });
+    QObject::connect(m_Window, &TJobZenfa::PlanningBlock, [&] { order << QStringLiteral("planning"); });
+    QObject::connect(m_Window, &TJobZenfa::PurchaseBlock, [&] { order << QStringLiteral("purchase"); });
+    QObject::connect(m_Window, &TJobZenfa::LastFillBlock, [&] { order << QStringLiteral("last fill"); });
     QSignalSpy refills(m_Window, &TJobZenfa::RefillBlock);
-    connect(m_Window, &TJobZenfa::RefillBlock, [&] { order << QStringLiteral("refill"); });
+    QObject::connect(m_Window, &TJobZenfa::RefillBlock, [&] { order << QStringLiteral("refill"); });
 
     Accept();
     EXPECT_FALSE(m_Window->IsTermsPending());

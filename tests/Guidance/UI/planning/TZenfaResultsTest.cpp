@@ -1,6 +1,7 @@
 #include "PlanningTestSupport.h"
 
 #include "TEditProperty.h"
+#include "TPropertyBlock.h"
 #include "TEditWidget.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TJobExportFailedMessage.h"
@@ -216,7 +217,8 @@ TEST_F(TZenfaResultsTest, ACustomVolumeNamesItsColumnAndIsRecomputedWhenTheTable
         refill.GetEditor()->Accept(volume);
         EXPECT_EQ(second->horizontalHeaderItem(4)->text(), QStringLiteral("250L"));
     }
-    EXPECT_EQ(second->GetTableStringValue(0, 4), QStringLiteral("348.2"));
+    // The editor takes whole litres: 249.6 is 250.
+    EXPECT_EQ(second->GetTableStringValue(0, 4), QStringLiteral("347.8"));
     EXPECT_EQ(second->GetTableStringValue(3, 4), QStringLiteral("2.2"));
 
     // New inputs: the next showing recomputes the column for the header's volume.
@@ -235,7 +237,7 @@ TEST_F(TZenfaResultsTest, TheResultsWindowHandsEveryFailureOnAndShowsSuccessItse
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(53, nullptr);
     auto *failed = qobject_cast<TJobExportFailedMessage *>(TScreenNavigator::GetScreen(53));
     TJobZenfaResults results(nullptr);
-    results.SetupIfRequired();
+    results.ShowWindow(false);
     QSignalSpy failures(&results, &TJobZenfaResults::JobExportFailed);
     for (int code : {12, 0, 1, 2, 8, 9, 5}) {
         SCOPED_TRACE(code);
@@ -293,9 +295,9 @@ TEST_F(TZenfaResultsTest, TheSpecifyButtonScrollsTheResultsToTheTopBeforeTheEdit
     bar->setValue(bar->maximum());
     auto *refill = qobject_cast<TProductRefillBlock *>(results->GetRefillBlock());
     int scrolledWhenAsked = -1;
-    connect(refill, &TProductRefillBlock::CustomRateButtonClicked, [&] { scrolledWhenAsked = bar->value(); });
+    QObject::connect(refill, &TProductRefillBlock::CustomRateButtonClicked, [&] { scrolledWhenAsked = bar->value(); });
     bool editorShownBefore = true;
-    connect(refill, &TProductRefillBlock::CustomRateButtonClicked,
+    QObject::connect(refill, &TProductRefillBlock::CustomRateButtonClicked,
             [&] { editorShownBefore = refill->GetEditor()->isVisible(); });
     refill->GetButton()->click();
     EXPECT_EQ(bar->value(), 0);
