@@ -565,8 +565,9 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TJobZenfa")); },
                                       &widgets));
         EXPECT_FALSE(offered(widgets, "YES")) << "the terms can be accepted unread";
-        // The operator pages through the terms with taps on the scroll bar's track.
-        for (int page = 0; page < 12 && !offered(widgets, "YES"); ++page) {
+        // The operator pages through the terms with taps on the scroll bar's track, and
+        // steps the last bit with its arrow.
+        for (int page = 0; page < 20 && !offered(widgets, "YES"); ++page) {
             const SShownWidget *window = widgets.Find(QStringLiteral("TJobZenfa"));
             const SShownWidget *bar = nullptr;
             for (const SShownWidget &widget : widgets.All()) {
@@ -574,8 +575,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                     bar = &widget;
             }
             ASSERT_NE(bar, nullptr) << Describe(widgets).toStdString();
-            m_Console.Tap(QPoint(bar->area.center().x(), bar->area.bottom() - 20));
-            m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now, "YES"); }, &widgets, 2000);
+            m_Console.Tap(QPoint(bar->area.center().x(), bar->area.bottom() - (page % 2 ? 3 : 24)));
+            m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now, "YES"); }, &widgets, 1000);
         }
         ASSERT_TRUE(offered(widgets, "YES")) << "the end of the terms does not offer YES";
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("YES"))));
@@ -593,6 +594,33 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             &widgets))
             << Describe(widgets).toStdString();
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("Job-Zenfa-results.png")));
+        // Each section opens from its heading (title and description, for the planning
+        // record's own "Last Filling" page lies beneath) and shows its block, the lowest
+        // first so that the headings above stay where they are.
+        const struct
+        {
+            const char *heading;
+            const char *shows;
+        } sections[] = {{"Planning Block Planning Block", "Number of Fillings"},
+                        {"Last Filling Last Filling", "Still to be treated area"},
+                        {"Refill Quantities Refill Quantity", "Specify Volume Remaining"},
+                        {"Purchase Quantities Purchase Quantity", "Liquid Fertilizer"}};
+        for (const auto &section : sections) {
+            SCOPED_TRACE(section.heading);
+            const SShownWidget *window = widgets.Find(QStringLiteral("TJobZenfaResults"));
+            const SShownWidget *heading = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.type == QLatin1String("QPushButton") && window && window->area.contains(widget.area)
+                    && widget.text.contains(QLatin1String(section.heading)))
+                    heading = &widget;
+            }
+            ASSERT_NE(heading, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*heading));
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) { return now.FindNamed(QString::fromLatin1(section.shows)); }, &widgets))
+                << "the section shows no " << section.shows;
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Job-Zenfa-results-open.png")));
         // Back to the inputs, then out of the record.
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Return to data input view"))));
         ASSERT_TRUE(m_Console.WaitFor(

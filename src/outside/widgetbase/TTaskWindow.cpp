@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 TTaskWindow::TTaskWindow(QWidget *parent)
@@ -69,7 +70,11 @@ void TTaskWindow::PlaceOverMainScreen()
     size = size.boundedTo(area.size());
     if (minimumWidth() == maximumWidth())
         size.setWidth(minimumWidth());
-    setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+    // A window of fixed height keeps it, and its top stays on the screen.
+    if (minimumHeight() == maximumHeight())
+        size.setHeight(minimumHeight());
+    const int top = std::max(area.top(), std::min(area.center().y() - size.height() / 2, area.bottom() + 1 - size.height()));
+    setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, top), size));
     QPalette page = palette();
     page.setColor(QPalette::Window, QColor(43, 48, 54));
     page.setColor(QPalette::WindowText, Qt::white);

@@ -109,6 +109,9 @@ void TJobZenfa::Setup()
         connect(block, &TExpandingCollapsingBlock::AboutToCollapse, this, &TJobZenfa::OnToggleUpdates);
         connect(block, &TExpandingCollapsingBlock::enableUpdates, this, &TJobZenfa::OnEnableUpdates);
     }
+    // Closed pages stay together at the top.
+    if (content)
+        content->addStretch(1);
 }
 
 void TJobZenfa::MakeSystemConnections()
@@ -143,7 +146,8 @@ void TJobZenfa::RefreshTermsView()
         ok->setEnabled(false);
     } else {
         m_TermsLabel->hide();
-        ok->setIcon(QIcon(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("icon-next-larger"))));
+        ok->setIcon(QIcon(TSharedPixmapManager::GetNamedPixmapOrStandIn(QStringLiteral("icon-next-larger"),
+                                                                         QStringLiteral("\u25B6"), 24)));
         ok->setText(QString());
         ok->setToolTip(tr("View Results", "ToolTip"));
         ok->setEnabled(true);

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -32,7 +33,9 @@ TJobZenfaResults::TJobZenfaResults(QWidget *parent)
                          TMessageDialog::OkDialog, false, QPixmap())
 {
     SetTitle(tr("Zenfa Planning Results"));
-    AddControlButton(ExportButton, QStringLiteral("USBExportZenfaReport"), tr("Export ZENFA Report to PDF", "ToolTip"));
+    TPushButton *exportButton = AddControlButton(ExportButton, QStringLiteral("USBExportZenfaReport"),
+                                                 tr("Export ZENFA Report to PDF", "ToolTip"));
+    exportButton->SetPictureStandIn(tr("Export"), QColor(225, 228, 232), QColor(40, 40, 40));
     connect(GetControlButton(ExportButton), &TPushButton::clicked, this, &TJobZenfaResults::OnPrintReport);
     if (VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::ZenfaJobExportComplete, this,
@@ -90,13 +93,17 @@ void TJobZenfaResults::Setup()
         connect(block, &TExpandingCollapsingBlock::enableUpdates, this, &TJobZenfaResults::OnEnableUpdates);
         AddWidgetToLayout(block);
     }
+    // Closed sections stay together at the top.
+    if (auto *content = qobject_cast<QVBoxLayout *>(GetContentWidget()->layout()))
+        content->addStretch(1);
 
     m_ProgressDialog.Setup();
     m_CompletionDialog.Setup();
 
     QPushButton *back = GetCancelButton();
     back->setText(QString());
-    back->setIcon(QIcon(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("icon-back-larger"))));
+    back->setIcon(QIcon(TSharedPixmapManager::GetNamedPixmapOrStandIn(QStringLiteral("icon-back-larger"),
+                                                                       QStringLiteral("\u25C0"), 24)));
     back->setToolTip(tr("Return to data input view", "ToolTip"));
 }
 
