@@ -594,24 +594,25 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             &widgets))
             << Describe(widgets).toStdString();
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("Job-Zenfa-results.png")));
-        // Each section opens from its heading (title and description, for the planning
-        // record's own "Last Filling" page lies beneath) and shows its block, the lowest
-        // first so that the headings above stay where they are.
+        // Each section opens from its heading and shows its block, the lowest first so
+        // that the headings above stay where they are. The planning record's own "Last
+        // Filling" page lies beneath, below the third heading of the results.
         const struct
         {
             const char *heading;
             const char *shows;
-        } sections[] = {{"Planning Block Planning Block", "Number of Fillings"},
-                        {"Last Filling Last Filling", "Still to be treated area"},
-                        {"Refill Quantities Refill Quantity", "Specify Volume Remaining"},
-                        {"Purchase Quantities Purchase Quantity", "Liquid Fertilizer"}};
+        } sections[] = {{"Planning Block", "Number of Fillings"},
+                        {"Last Filling", "Still to be treated area"},
+                        {"Refill Quantities", "Specify Volume Remaining"},
+                        {"Purchase Quantities", "Liquid Fertilizer"}};
         for (const auto &section : sections) {
             SCOPED_TRACE(section.heading);
             const SShownWidget *window = widgets.Find(QStringLiteral("TJobZenfaResults"));
             const SShownWidget *heading = nullptr;
             for (const SShownWidget &widget : widgets.All()) {
                 if (widget.type == QLatin1String("QPushButton") && window && window->area.contains(widget.area)
-                    && widget.text.contains(QLatin1String(section.heading)))
+                    && widget.text.contains(QLatin1String(section.heading))
+                    && (!heading || widget.area.top() < heading->area.top()))
                     heading = &widget;
             }
             ASSERT_NE(heading, nullptr) << Describe(widgets).toStdString();

@@ -24,17 +24,17 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const TEditItem *item = m_Table->GetColumnItem(index.column());
-        if (item && item->Kind == TEditItem::ChoiceKind) {
+        const TEditItem item = m_Table->GetColumnItem(index.column());
+        if (item.Kind == TEditItem::ChoiceKind) {
             auto *choice = new QComboBox(parent);
-            choice->addItems(item->Options.values());
+            choice->addItems(item.Options.values());
             return choice;
         }
-        if (item && item->Kind == TEditItem::NumberKind) {
+        if (item.Kind == TEditItem::NumberKind) {
             auto *number = new QDoubleSpinBox(parent);
-            number->setRange(item->Minimum, item->Maximum);
-            number->setDecimals(item->Precision);
-            number->setSingleStep(item->Step);
+            number->setRange(item.Minimum, item.Maximum);
+            number->setDecimals(item.Precision);
+            number->setSingleStep(item.Step);
             return number;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -232,7 +232,13 @@ void TTableWidget::RefreshProperties(bool resize)
         resizeColumnsToContents();
 }
 
-const TEditItem *TTableWidget::GetColumnItem(int column) const
+TEditItem TTableWidget::GetColumnItem(int column) const
+{
+    const TEditItem *item = ColumnItem(column);
+    return item ? *item : TEditItem();
+}
+
+const TEditItem *TTableWidget::ColumnItem(int column) const
 {
     return column >= 0 && column < m_Columns.size() ? m_Columns[column] : nullptr;
 }
@@ -253,7 +259,7 @@ void TTableWidget::OnCellChanged(QTableWidgetItem *cell)
 {
     if (m_Writing || !cell)
         return;
-    const TEditItem *item = GetColumnItem(cell->column());
+    const TEditItem *item = ColumnItem(cell->column());
     double value = 0.0;
     if (item && item->Kind != TEditItem::TextKind) {
         // A value typed past the column's range is kept inside it.
@@ -265,7 +271,7 @@ void TTableWidget::OnCellChanged(QTableWidgetItem *cell)
 
 QString TTableWidget::CellText(int column, double value) const
 {
-    const TEditItem *item = GetColumnItem(column);
+    const TEditItem *item = ColumnItem(column);
     if (item && item->Kind == TEditItem::ChoiceKind)
         return item->Options.value(int(value));
     if (item && item->Kind == TEditItem::NumberKind)

@@ -66,7 +66,8 @@ public:
     bool IsColumnEnabled(int column) const;
     // Reads the columns' edit items again: header titles, ranges and options.
     void RefreshProperties(bool resize);
-    const TEditItem *GetColumnItem(int column) const;
+    // The edit item of the column; an empty one outside the columns.
+    TEditItem GetColumnItem(int column) const;
     // Width and height of the column's header section, and where it lies in the
     // coordinates of the table's parent.
     QSize GetSectionHeaderSize(int section) const;
@@ -74,6 +75,7 @@ public:
 
 private:
     void OnCellChanged(QTableWidgetItem *cell);
+    const TEditItem *ColumnItem(int column) const;
     // The cell's text for a value of the column.
     QString CellText(int column, double value) const;
 

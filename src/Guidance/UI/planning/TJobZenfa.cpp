@@ -97,11 +97,10 @@ void TJobZenfa::Setup()
     auto *content = qobject_cast<QVBoxLayout *>(GetContentWidget()->layout());
     for (TSummary *page : m_Summaries) {
         page->CreateWidgetBlock();
-        auto *block = new TExpandingCollapsingBlock(this);
+        auto *block = new TExpandingCollapsingBlock(this, 0);
         block->SetTitle(page->Name(), QString());
         block->SetDescription(page->Description());
         block->AddWidget(page->GetWidgetBlock());
-        block->SetIconName(page->GetSummaryIconName());
         if (content)
             content->addWidget(block, 0, Qt::AlignTop);
         block->hide();

@@ -25,7 +25,7 @@ public:
     // The properties hold the edits already; a page writes them where they belong.
     void Store() override;
     // The page's widget; null until CreateWidgetBlock has run.
-    virtual QWidget *GetWidgetBlock();
+    virtual QWidget *GetWidgetBlock() const;
     // Builds the page's widget: a row per property, its label and its editor.
     virtual void CreateWidgetBlock();
     virtual void SetSummaryIconName(const QString &name);

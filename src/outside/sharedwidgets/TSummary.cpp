@@ -46,7 +46,7 @@ void TSummary::Restore()
 
 void TSummary::Store() {}
 
-QWidget *TSummary::GetWidgetBlock()
+QWidget *TSummary::GetWidgetBlock() const
 {
     return m_WidgetBlock.data();
 }
