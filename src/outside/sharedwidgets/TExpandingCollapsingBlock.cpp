@@ -5,43 +5,60 @@
 #include <QVBoxLayout>
 
 TExpandingCollapsingBlock::TExpandingCollapsingBlock(QWidget *parent, int state)
-    : QWidget(parent), m_TitleButton(new QPushButton(this)), m_DescriptionLabel(new QLabel(this)),
+    : QWidget(parent), m_TitleButton(new QPushButton(this)), m_Description(new QLabel(this)),
       m_Body(new QWidget(this)), m_BodyLayout(new QVBoxLayout(m_Body)), m_Expanded(state != 0)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    m_TitleButton->setFlat(true);
-    m_TitleButton->setStyleSheet(QStringLiteral("text-align: left; color: white; padding: 4px;"));
-    m_DescriptionLabel->setStyleSheet(QStringLiteral("color: white; padding-left: 4px;"));
-    m_BodyLayout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_TitleButton);
-    layout->addWidget(m_DescriptionLabel);
+    layout->addWidget(m_Description);
     layout->addWidget(m_Body);
-    m_DescriptionLabel->hide();
+    m_BodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_Description->setWordWrap(true);
     m_Body->setVisible(m_Expanded);
     connect(m_TitleButton, &QPushButton::clicked, this, &TExpandingCollapsingBlock::Toggle);
-    ShowTitle();
 }
 
 void TExpandingCollapsingBlock::SetTitle(const QString &title, const QString &englishTitle)
 {
-    m_Title = title;
+    m_TitleButton->setText(title);
     m_EnglishTitle = englishTitle;
-    ShowTitle();
+}
+
+QString TExpandingCollapsingBlock::GetTitle() const
+{
+    return m_TitleButton->text();
 }
 
 void TExpandingCollapsingBlock::SetDescription(const QString &description)
 {
-    m_Description = description;
-    m_DescriptionLabel->setText(description);
-    m_DescriptionLabel->setVisible(!description.isEmpty());
+    m_Description->setText(description);
+}
+
+QString TExpandingCollapsingBlock::GetDescription() const
+{
+    return m_Description->text();
+}
+
+void TExpandingCollapsingBlock::SetEnglishName(const QString &name)
+{
+    m_EnglishName = name;
 }
 
 void TExpandingCollapsingBlock::AddWidget(QWidget *widget)
 {
-    if (widget)
-        m_BodyLayout->addWidget(widget);
+    if (!widget)
+        return;
+    widget->setParent(m_Body);
+    m_BodyLayout->addWidget(widget);
+    widget->show();
+}
+
+void TExpandingCollapsingBlock::ToggleUpdates(bool enabled)
+{
+    setUpdatesEnabled(enabled);
+    m_Body->setUpdatesEnabled(enabled);
 }
 
 void TExpandingCollapsingBlock::Toggle()
@@ -59,17 +76,5 @@ void TExpandingCollapsingBlock::SetExpanded(bool expanded)
         emit AboutToCollapse();
     m_Expanded = expanded;
     m_Body->setVisible(expanded);
-    ShowTitle();
     emit enableUpdates();
-}
-
-void TExpandingCollapsingBlock::ToggleUpdates(bool enabled)
-{
-    m_Body->setUpdatesEnabled(enabled);
-}
-
-void TExpandingCollapsingBlock::ShowTitle()
-{
-    // The mark tells open from closed at a glance.
-    m_TitleButton->setText((m_Expanded ? QStringLiteral("\u25BC ") : QStringLiteral("\u25B6 ")) + m_Title);
 }

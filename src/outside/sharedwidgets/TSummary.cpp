@@ -1,92 +1,96 @@
 #include "TSummary.h"
 
+#include "ScreenGlobals.h"
 #include "TEditProperty.h"
+#include "TPropertyWidget.h"
 
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSignalBlocker>
+#include <QVBoxLayout>
 
-namespace {
-
-const QString DefaultIconName = QStringLiteral("SummaryPage");
-
-void SetPropertyText(TEditProperty &property, const QString &text)
+TSummary::TSummary(QObject *parent)
+    : TPropertyBlock(parent)
 {
-    if (property.Texts.isEmpty())
-        property.Texts.append(text);
-    else
-        property.Texts.replace(0, text);
 }
-
-} // namespace
-
-TSummary::TSummary(QObject *parent) : TPropertyBlock(parent), m_IconName(DefaultIconName) {}
 
 TSummary::~TSummary()
 {
-    delete m_WidgetBlock.data();
+    if (m_Block && !m_Block->parent())
+        delete m_Block;
 }
-
-void TSummary::Restore()
-{
-    const QList<TEditProperty *> &properties = Properties();
-    for (int index = 0; index < properties.size() && index < m_Editors.size(); ++index) {
-        const TEditProperty &property = *properties[index];
-        if (auto *number = qobject_cast<QDoubleSpinBox *>(m_Editors[index].data())) {
-            const QSignalBlocker quiet(number);
-            number->setValue(property.Value);
-        } else if (auto *text = qobject_cast<QLineEdit *>(m_Editors[index].data())) {
-            const QSignalBlocker quiet(text);
-            text->setText(property.Texts.value(0));
-        }
-    }
-}
-
-void TSummary::Store() {}
 
 QWidget *TSummary::GetWidgetBlock() const
 {
-    return m_WidgetBlock.data();
+    return m_Block;
+}
+
+void TSummary::SetWidgetBlock(QWidget *block)
+{
+    m_Block = block;
 }
 
 void TSummary::CreateWidgetBlock()
 {
-    auto *widget = new QWidget;
-    auto *form = new QFormLayout(widget);
-    form->setContentsMargins(10, 0, 10, 0);
-    m_Editors.clear();
+    if (m_Block)
+        return;
+    m_Block = new QWidget;
+    auto *layout = new QVBoxLayout(m_Block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     for (TEditProperty *property : Properties()) {
-        QWidget *editor = nullptr;
-        if (property->Numeric) {
-            auto *number = new QDoubleSpinBox(widget);
-            number->setDecimals(property->Precision);
-            number->setRange(property->Minimum, property->Maximum);
-            if (!property->UnitText.isEmpty())
-                number->setSuffix(QLatin1Char(' ') + property->UnitText);
-            number->setValue(property->Value);
-            // The box keeps the value inside the property's range, so the property does too.
-            connect(number, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                    [property](double value) { property->Value = value; });
-            editor = number;
-        } else {
-            auto *text = new QLineEdit(widget);
-            if (property->Maximum > 0)
-                text->setMaxLength(int(property->Maximum));
-            text->setText(property->Texts.value(0));
-            connect(text, &QLineEdit::textChanged, this,
-                    [property](const QString &value) { SetPropertyText(*property, value); });
-            editor = text;
-        }
-        editor->setEnabled(property->Enabled);
-        editor->setVisible(property->Shown);
-        auto *label = new QLabel(property->Label, widget);
-        label->setStyleSheet(QStringLiteral("color: white;"));
-        form->addRow(label, editor);
-        m_Editors.append(editor);
+        auto *row = new TPropertyWidget(m_Block, -1);
+        row->setFixedHeight(TASK_WINDOW_BUTTON_HEIGHT);
+        row->SetPropertyName(property->Label);
+        TEditItem item;
+        property->CopyToEditItem(item);
+        item.Precision = property->Precision;
+        item.UnitText = property->UnitText;
+        item.UnitsType = property->UnitsType;
+        item.KeyboardEntry = property->KeyboardEntry;
+        item.MaxLength = property->MaxLength;
+        if (item.Kind == TEditItem::TextKind)
+            item.Options.clear();
+        const int kind = item.Kind == TEditItem::NumberKind   ? TPropertyWidget::NumberProperty
+                         : item.Kind == TEditItem::ChoiceKind ? TPropertyWidget::ListProperty
+                                                              : TPropertyWidget::TextProperty;
+        row->SetPropertyType(kind, nullptr);
+        row->SetProperties(item);
+        ShowProperty(row, property);
+        connect(row, &TPropertyWidget::ValueChanged, this, [this, row, property] { TakeEntry(row, property); });
+        layout->addWidget(row);
+        m_Rows.append(row);
     }
-    SetWidgetBlock(widget);
+}
+
+TPropertyWidget *TSummary::RowForProperty(const TEditProperty *property) const
+{
+    const int index = Properties().indexOf(const_cast<TEditProperty *>(property));
+    return index >= 0 && index < m_Rows.size() ? m_Rows[index] : nullptr;
+}
+
+void TSummary::ShowProperty(TPropertyWidget *row, const TEditProperty *property)
+{
+    if (row->GetPropertyType() == TPropertyWidget::TextProperty)
+        row->SetPropertyValue(property->Texts.value(0));
+    else
+        row->SetNumericalValue(property->Value);
+}
+
+void TSummary::TakeEntry(TPropertyWidget *row, TEditProperty *property)
+{
+    if (row->GetPropertyType() == TPropertyWidget::TextProperty) {
+        property->SetText(row->GetPropertyValue());
+    } else {
+        property->Value = row->GetNumericalValue();
+    }
+}
+
+void TSummary::Restore()
+{
+    for (int index = 0; index < m_Rows.size() && index < Properties().size(); ++index)
+        ShowProperty(m_Rows[index], Properties()[index]);
+}
+
+void TSummary::Store()
+{
 }
 
 void TSummary::SetSummaryIconName(const QString &name)
@@ -97,16 +101,4 @@ void TSummary::SetSummaryIconName(const QString &name)
 QString TSummary::GetSummaryIconName() const
 {
     return m_IconName;
-}
-
-QWidget *TSummary::GetEditor(int index) const
-{
-    return index >= 0 && index < m_Editors.size() ? m_Editors[index].data() : nullptr;
-}
-
-void TSummary::SetWidgetBlock(QWidget *widget)
-{
-    if (m_WidgetBlock != widget)
-        delete m_WidgetBlock.data();
-    m_WidgetBlock = widget;
 }

@@ -3,45 +3,50 @@
 
 #include "TPropertyBlock.h"
 
+#include <QList>
 #include <QPointer>
-#include <QVector>
+#include <QString>
+#include <QWidget>
 
-class QWidget;
+class TEditProperty;
+class TPropertyWidget;
 
-// A page of a record window: a property block that shows its properties in a widget of
-// its own, one row per property, or a widget that a page builds itself. The shown
-// values follow the operator's edits into the properties at once; Restore shows the
-// properties' values again.
+// A property block shown as a block of rows: one property row per edit property, in the
+// block's order. What the operator enters in a row goes into its property at once;
+// Restore shows the properties' values in the rows again. Subclasses fill the properties
+// from their settings and may build a block of their own.
 class TSummary : public TPropertyBlock
 {
     Q_OBJECT
 
 public:
     explicit TSummary(QObject *parent = nullptr);
+    // The widget block goes with the summary unless a parent took it.
     ~TSummary() override;
 
-    // Shows the properties' values in the widget.
+    // Shows every property's value in its row; nothing before the block exists.
     void Restore() override;
-    // The properties hold the edits already; a page writes them where they belong.
     void Store() override;
-    // The page's widget; null until CreateWidgetBlock has run.
+    // Null until CreateWidgetBlock ran.
     virtual QWidget *GetWidgetBlock() const;
-    // Builds the page's widget: a row per property, its label and its editor.
+    // Builds the block of rows; a second call builds nothing.
     virtual void CreateWidgetBlock();
     virtual void SetSummaryIconName(const QString &name);
     virtual QString GetSummaryIconName() const;
 
-    // The editor of the property at index in the built widget; null without one.
-    QWidget *GetEditor(int index) const;
+    // The row of the property, in the default block; null for none.
+    TPropertyWidget *RowForProperty(const TEditProperty *property) const;
 
 protected:
-    // A page that builds its own widget hands it over here; the page owns it until a
-    // window takes it into its layout.
-    void SetWidgetBlock(QWidget *widget);
+    // For a subclass that builds a block of its own.
+    void SetWidgetBlock(QWidget *block);
 
 private:
-    QPointer<QWidget> m_WidgetBlock;
-    QVector<QPointer<QWidget>> m_Editors;
+    void ShowProperty(TPropertyWidget *row, const TEditProperty *property);
+    void TakeEntry(TPropertyWidget *row, TEditProperty *property);
+
+    QPointer<QWidget> m_Block;
+    QList<TPropertyWidget *> m_Rows;
     QString m_IconName;
 };
 

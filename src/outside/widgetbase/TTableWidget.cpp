@@ -3,68 +3,20 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
-#include <QSignalBlocker>
-#include <QStyledItemDelegate>
+#include <QLineEdit>
 
 namespace {
 
 // Marks a cell's icon as the enabled one.
 constexpr int IconEnabledRole = Qt::UserRole + 1;
-// The number or option index a cell holds.
-constexpr int CellValueRole = Qt::UserRole + 2;
+// A cell's value, as a double.
+constexpr int ValueRole = Qt::UserRole + 2;
 
-// Edits a cell in the editor its column's item asks for: the options of a choice, a
-// number inside the range with the column's decimals, or a line of text.
-class TColumnDelegate : public QStyledItemDelegate
+// Whether a choice description offers that option index.
+bool OffersOption(const TEditItem &item, int index)
 {
-public:
-    TColumnDelegate(const TTableWidget *table) : QStyledItemDelegate(const_cast<TTableWidget *>(table)), m_Table(table)
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const TEditItem item = m_Table->GetColumnItem(index.column());
-        if (item.Kind == TEditItem::ChoiceKind) {
-            auto *choice = new QComboBox(parent);
-            choice->addItems(item.Options.values());
-            return choice;
-        }
-        if (item.Kind == TEditItem::NumberKind) {
-            auto *number = new QDoubleSpinBox(parent);
-            number->setRange(item.Minimum, item.Maximum);
-            number->setDecimals(item.Precision);
-            number->setSingleStep(item.Step);
-            return number;
-        }
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        const double value = index.data(CellValueRole).toDouble();
-        if (auto *choice = qobject_cast<QComboBox *>(editor))
-            choice->setCurrentIndex(int(value));
-        else if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-            number->setValue(value);
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        // The table writes the cell's text from the value.
-        if (auto *choice = qobject_cast<QComboBox *>(editor))
-            model->setData(index, choice->currentIndex(), CellValueRole);
-        else if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-            model->setData(index, number->value(), CellValueRole);
-        else
-            QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    const TTableWidget *m_Table;
-};
+    return index >= int(item.Minimum) && index <= int(item.Maximum) && item.OptionsAvailable.value(index);
+}
 
 } // namespace
 
@@ -79,17 +31,13 @@ TTableWidget::TTableWidget(int rows, int columns, const TEditItem &column, QWidg
     connect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
 }
 
-TTableWidget::TTableWidget(int rows, int columns, const QVector<TEditItem *> &items, QWidget *parent, int)
-    : QTableWidget(parent), m_Columns(items), m_ColumnEnabled(items.size(), true)
+TTableWidget::TTableWidget(int rows, int columns, const TEditItem *columnItems, QWidget *parent, int style)
+    : TTableWidget(rows, columns, columnItems ? columnItems[0] : TEditItem(), parent, style)
 {
-    SetTableSize(rows, columns, false, 1);
-    RefreshProperties(false);
-    horizontalHeader()->setStretchLastSection(true);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new TColumnDelegate(this));
-    connect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
-    connect(this, &QTableWidget::itemChanged, this, &TTableWidget::OnCellChanged);
+    disconnect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
+    connect(this, &QTableWidget::cellClicked, this, &TTableWidget::OnCellClicked);
+    if (columnItems)
+        RefreshProperties(columnItems);
 }
 
 void TTableWidget::SetTableSize(int rows, int columns, bool resizeToContents, int)
@@ -98,13 +46,8 @@ void TTableWidget::SetTableSize(int rows, int columns, bool resizeToContents, in
     setColumnCount(columns);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (!QTableWidget::item(row, column)) {
-                auto *cell = new QTableWidgetItem;
-                if (column < m_ColumnEnabled.size() && !m_ColumnEnabled[column])
-                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-                const QSignalBlocker quiet(this);
-                setItem(row, column, cell);
-            }
+            if (!QTableWidget::item(row, column))
+                setItem(row, column, new QTableWidgetItem);
         }
     }
     if (resizeToContents)
@@ -113,11 +56,8 @@ void TTableWidget::SetTableSize(int rows, int columns, bool resizeToContents, in
 
 void TTableWidget::SetTableStringValue(int row, int column, const QString &text)
 {
-    if (QTableWidgetItem *cell = QTableWidget::item(row, column)) {
-        m_Writing = true;
+    if (QTableWidgetItem *cell = QTableWidget::item(row, column))
         cell->setText(text);
-        m_Writing = false;
-    }
 }
 
 void TTableWidget::SetIconForItem(int row, int column, bool enabled)
@@ -168,35 +108,66 @@ void TTableWidget::SetColumnResizingBehaviour(int behaviour)
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(qBound(0, behaviour, 3)));
 }
 
+TTableWidget::TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style)
+    : TTableWidget(rows, columns, columnItems.value(0), parent, style)
+{
+    QVector<TEditItem> items = columnItems.toVector();
+    items.resize(qMax(items.size(), columnCount()));
+    RefreshProperties(items.constData());
+}
+
+void TTableWidget::RefreshProperties(const TEditItem *columnItems)
+{
+    if (!columnItems)
+        return;
+    m_ColumnItems.resize(columnCount());
+    m_ColumnEnabled.resize(columnCount());
+    QStringList titles;
+    for (int column = 0; column < columnCount(); ++column) {
+        m_ColumnItems[column] = columnItems[column];
+        m_ColumnEnabled[column] = columnItems[column].Enabled;
+        titles.append(columnItems[column].Title);
+    }
+    setHorizontalHeaderLabels(titles);
+}
+
+void TTableWidget::RefreshProperties(int row, int column, const TEditItem &item)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_CellItems.insert(qMakePair(row, column), item);
+}
+
+TEditItem TTableWidget::GetColumnItem(int column) const
+{
+    return column >= 0 && column < m_ColumnItems.size() ? m_ColumnItems[column] : m_Column;
+}
+
+TEditItem TTableWidget::GetTableProperties(int row, int column) const
+{
+    const auto own = m_CellItems.constFind(qMakePair(row, column));
+    if (own != m_CellItems.constEnd())
+        return *own;
+    return column >= 0 && column < m_ColumnItems.size() ? m_ColumnItems[column] : m_Column;
+}
+
 void TTableWidget::SetTableValue(int row, int column, double value)
 {
     QTableWidgetItem *cell = QTableWidget::item(row, column);
     if (!cell)
         return;
-    m_Writing = true;
-    cell->setData(CellValueRole, value);
-    cell->setText(CellText(column, value));
-    m_Writing = false;
-}
-
-void TTableWidget::EnterTableValue(int row, int column, double value)
-{
-    QTableWidgetItem *cell = QTableWidget::item(row, column);
-    if (cell && IsColumnEnabled(column))
-        cell->setData(CellValueRole, value);
-}
-
-void TTableWidget::EnterTableText(int row, int column, const QString &text)
-{
-    QTableWidgetItem *cell = QTableWidget::item(row, column);
-    if (cell && IsColumnEnabled(column))
-        cell->setText(text);
+    cell->setData(ValueRole, value);
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind)
+        cell->setText(description.Options.value(int(value)));
+    else
+        cell->setText(QString::number(value, 'f', qMax(0, description.Precision)));
 }
 
 double TTableWidget::GetTableValue(int row, int column) const
 {
     const QTableWidgetItem *cell = QTableWidget::item(row, column);
-    return cell ? cell->data(CellValueRole).toDouble() : 0.0;
+    return cell ? cell->data(ValueRole).toDouble() : 0.0;
 }
 
 QString TTableWidget::GetTableStringValue(int row, int column) const
@@ -207,40 +178,134 @@ QString TTableWidget::GetTableStringValue(int row, int column) const
 
 void TTableWidget::SetColumnEnabled(int column, bool enabled)
 {
-    if (column < 0 || column >= m_ColumnEnabled.size())
+    if (column < 0 || column >= columnCount())
         return;
+    if (m_ColumnEnabled.size() < columnCount())
+        m_ColumnEnabled.resize(columnCount());
     m_ColumnEnabled[column] = enabled;
-    const QSignalBlocker quiet(this);
     for (int row = 0; row < rowCount(); ++row) {
         if (QTableWidgetItem *cell = QTableWidget::item(row, column))
-            cell->setFlags(enabled ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+            cell->setForeground(enabled ? palette().text() : palette().brush(QPalette::Disabled, QPalette::Text));
     }
 }
 
 bool TTableWidget::IsColumnEnabled(int column) const
 {
-    return column >= 0 && column < m_ColumnEnabled.size() && m_ColumnEnabled[column];
+    if (column < 0 || column >= columnCount())
+        return false;
+    return column >= m_ColumnEnabled.size() || m_ColumnEnabled[column];
 }
 
-void TTableWidget::RefreshProperties(bool resize)
+void TTableWidget::SetRowTitles(const QStringList &titles)
+{
+    setVerticalHeaderLabels(titles);
+}
+
+QStringList TTableWidget::GetRowTitles() const
 {
     QStringList titles;
-    for (const TEditItem *item : m_Columns)
-        titles << (item ? item->Title : QString());
-    setHorizontalHeaderLabels(titles);
-    if (resize)
-        resizeColumnsToContents();
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem *header = verticalHeaderItem(row);
+        titles.append(header ? header->text() : QString());
+    }
+    return titles;
 }
 
-TEditItem TTableWidget::GetColumnItem(int column) const
+void TTableWidget::SetCornerButtonLabel(const QString &label)
 {
-    const TEditItem *item = ColumnItem(column);
-    return item ? *item : TEditItem();
+    m_CornerLabel = label;
+    setCornerButtonEnabled(false);
+    setToolTip(label);
 }
 
-const TEditItem *TTableWidget::ColumnItem(int column) const
+bool TTableWidget::IsCellEditable(int row, int column) const
 {
-    return column >= 0 && column < m_Columns.size() ? m_Columns[column] : nullptr;
+    return IsColumnEnabled(column) && IsItemEnabled(row, column) && GetTableProperties(row, column).Enabled;
+}
+
+bool TTableWidget::ChooseValue(int row, int column, double value)
+{
+    if (!IsCellEditable(row, column))
+        return false;
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind) {
+        if (!OffersOption(description, int(value)))
+            return false;
+        value = int(value);
+    } else {
+        value = qBound(description.Minimum, value, description.Maximum);
+    }
+    SetTableValue(row, column, value);
+    emit NewValue(row, column, value);
+    return true;
+}
+
+void TTableWidget::OnCellClicked(int row, int column)
+{
+    // The owner may fill the cell's choices as it hears the click; the editor shows them.
+    emit ItemClicked(row, column);
+    if (IsCellEditable(row, column))
+        OpenEditor(row, column);
+}
+
+void TTableWidget::OpenEditor(int row, int column)
+{
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind) {
+        auto *editor = new QComboBox;
+        for (int index = int(description.Minimum); index <= int(description.Maximum); ++index) {
+            if (description.OptionsAvailable.value(index))
+                editor->addItem(description.Options.value(index), index);
+        }
+        editor->setCurrentIndex(editor->findData(int(GetTableValue(row, column))));
+        connect(editor, QOverload<int>::of(&QComboBox::activated), this, [this, editor, row, column](int index) {
+            const int option = editor->itemData(index).toInt();
+            QObject::disconnect(editor, nullptr, this, nullptr);
+            removeCellWidget(row, column);
+            ChooseValue(row, column, option);
+        });
+        setCellWidget(row, column, editor);
+        editor->showPopup();
+        return;
+    }
+    if (description.Kind == TEditItem::TextKind) {
+        auto *editor = new QLineEdit(GetTableStringValue(row, column));
+        if (description.MaxLength > 0)
+            editor->setMaxLength(description.MaxLength);
+        connect(editor, &QLineEdit::editingFinished, this, [this, editor, row, column] {
+            const QString text = editor->text();
+            QObject::disconnect(editor, nullptr, this, nullptr);
+            removeCellWidget(row, column);
+            ChooseText(row, column, text);
+        });
+        setCellWidget(row, column, editor);
+        editor->setFocus();
+        return;
+    }
+    if (description.Kind != TEditItem::NumberKind)
+        return;
+    auto *editor = new QDoubleSpinBox;
+    editor->setRange(description.Minimum, description.Maximum);
+    editor->setDecimals(qMax(0, description.Precision));
+    editor->setSingleStep(description.Step);
+    editor->setValue(GetTableValue(row, column));
+    connect(editor, &QDoubleSpinBox::editingFinished, this, [this, editor, row, column] {
+        const double value = editor->value();
+        QObject::disconnect(editor, nullptr, this, nullptr);
+        removeCellWidget(row, column);
+        ChooseValue(row, column, value);
+    });
+    setCellWidget(row, column, editor);
+    editor->setFocus();
+}
+
+bool TTableWidget::ChooseText(int row, int column, const QString &text)
+{
+    if (!IsCellEditable(row, column) || GetTableProperties(row, column).Kind != TEditItem::TextKind)
+        return false;
+    SetTableStringValue(row, column, text);
+    emit NewValue(row, column, 0.0);
+    return true;
 }
 
 QSize TTableWidget::GetSectionHeaderSize(int section) const
@@ -252,29 +317,5 @@ QPoint TTableWidget::GetSectionHeaderPosition(int section) const
 {
     const QPoint inHeader(horizontalHeader()->sectionViewportPosition(section), 0);
     QWidget *parent = parentWidget();
-    return parent ? horizontalHeader()->mapTo(parent, inHeader) : horizontalHeader()->mapTo(this, inHeader);
-}
-
-void TTableWidget::OnCellChanged(QTableWidgetItem *cell)
-{
-    if (m_Writing || !cell)
-        return;
-    const TEditItem *item = ColumnItem(cell->column());
-    double value = 0.0;
-    if (item && item->Kind != TEditItem::TextKind) {
-        // A value typed past the column's range is kept inside it.
-        value = qBound(item->Minimum, cell->data(CellValueRole).toDouble(), qMax(item->Minimum, item->Maximum));
-        SetTableValue(cell->row(), cell->column(), value);
-    }
-    emit NewValue(cell->row(), cell->column(), value);
-}
-
-QString TTableWidget::CellText(int column, double value) const
-{
-    const TEditItem *item = ColumnItem(column);
-    if (item && item->Kind == TEditItem::ChoiceKind)
-        return item->Options.value(int(value));
-    if (item && item->Kind == TEditItem::NumberKind)
-        return QString::number(value, 'f', item->Precision);
-    return QString::number(value);
+    return horizontalHeader()->mapTo(parent ? parent : const_cast<TTableWidget *>(this), inHeader);
 }

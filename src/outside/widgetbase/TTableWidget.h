@@ -3,6 +3,8 @@
 
 #include "TEditItem.h"
 
+#include <QMap>
+#include <QPair>
 #include <QTableWidget>
 #include <QVector>
 
@@ -16,10 +18,13 @@ class TTableWidget : public QTableWidget
 public:
     // style is the makers' table style number.
     TTableWidget(int rows, int columns, const TEditItem &column, QWidget *parent, int style);
-    // One edit item per column, kept by its owner for the table's life: a text, number
-    // or choice column that the operator edits in place while it is enabled. The
-    // header shows each item's title.
-    TTableWidget(int rows, int columns, const QVector<TEditItem *> &items, QWidget *parent, int style);
+    // A table whose columns are described by the items, one per column; the table opens
+    // the editor of a cell the operator may edit.
+    TTableWidget(int rows, int columns, const TEditItem *columnItems, QWidget *parent, int style);
+    // A table whose columns are described by the items, one per column, each giving its
+    // column's title and, for a choice column, its options; its owner edits the cells
+    // it hears clicked.
+    TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style);
 
     // Every cell of the new size has an item.
     void SetTableSize(int rows, int columns, bool resizeToContents, int headerRows);
@@ -34,12 +39,57 @@ public:
 
 signals:
     void ItemClicked(int row, int column);
-    // The operator changed the cell: a number column's value, a choice column's index,
-    // 0 for a text column.
+    // The operator chose a new value for the cell: a number, or an option's index.
     void NewValue(int row, int column, double value);
 
 private:
     TEditItem m_Column;
+
+public:
+    // The column descriptions, one item per column: titles, kinds, limits and options;
+    // every cell without a description of its own follows its column's. A column whose
+    // item is disabled is disabled.
+    void RefreshProperties(const TEditItem *columnItems);
+    // A description of the cell's own, replacing its column's for that cell.
+    void RefreshProperties(int row, int column, const TEditItem &item);
+    // The cell's description: its own, else its column's.
+    TEditItem GetTableProperties(int row, int column) const;
+    // The column's description; the first column's for a table made with one item.
+    TEditItem GetColumnItem(int column) const;
+    // A cell's value: a number shown with its description's decimals, or an option's
+    // index shown as that option's text.
+    void SetTableValue(int row, int column, double value);
+    // 0 for a cell outside the table or one given only a text.
+    double GetTableValue(int row, int column) const;
+    QString GetTableStringValue(int row, int column) const;
+    // A disabled column's cells cannot be edited.
+    void SetColumnEnabled(int column, bool enabled);
+    bool IsColumnEnabled(int column) const;
+    void SetRowTitles(const QStringList &titles);
+    QStringList GetRowTitles() const;
+    void SetCornerButtonLabel(const QString &label);
+    QString GetCornerButtonLabel() const { return m_CornerLabel; }
+    // Whether the operator may edit the cell: it and its column are enabled.
+    bool IsCellEditable(int row, int column) const;
+    // The operator's choice for an editable cell, as the cell's editor hands it on: a
+    // number is kept inside the description's limits, an option index must be offered
+    // and available. The value is kept and announced; false when it is refused.
+    bool ChooseValue(int row, int column, double value);
+    // The operator's text for an editable text cell: kept and announced with the value 0.
+    bool ChooseText(int row, int column, const QString &text);
+    // Width and height of the column's header section, and where it lies in the
+    // coordinates of the table's parent.
+    QSize GetSectionHeaderSize(int section) const;
+    QPoint GetSectionHeaderPosition(int section) const;
+
+private:
+    void OnCellClicked(int row, int column);
+    void OpenEditor(int row, int column);
+
+    QVector<TEditItem> m_ColumnItems;
+    QMap<QPair<int, int>, TEditItem> m_CellItems;
+    QVector<bool> m_ColumnEnabled;
+    QString m_CornerLabel;
 
 public:
     // A disabled cell cannot be chosen for editing; a cell outside the table is ignored.
@@ -48,40 +98,6 @@ public:
     // How the columns take their widths, as the header's resize modes number them
     // (0 interactive, 1 stretched, 2 fixed, 3 to the contents).
     void SetColumnResizingBehaviour(int behaviour);
-
-    // --- Cells of columns with an edit item each --------------------------------------
-public:
-    // A number column shows the value with its decimals, a choice column the option of
-    // that index (kept as the cell's value); a text column shows the number as text.
-    void SetTableValue(int row, int column, double value);
-    // The number or choice index of the cell; 0 for a cell outside the table.
-    double GetTableValue(int row, int column) const;
-    QString GetTableStringValue(int row, int column) const;
-    // The operator's entry into a cell, as its editor makes it: kept inside the
-    // column's range and announced with NewValue. A disabled column takes none.
-    void EnterTableValue(int row, int column, double value);
-    void EnterTableText(int row, int column, const QString &text);
-    // A disabled column takes no edits.
-    void SetColumnEnabled(int column, bool enabled);
-    bool IsColumnEnabled(int column) const;
-    // Reads the columns' edit items again: header titles, ranges and options.
-    void RefreshProperties(bool resize);
-    // The edit item of the column; an empty one outside the columns.
-    TEditItem GetColumnItem(int column) const;
-    // Width and height of the column's header section, and where it lies in the
-    // coordinates of the table's parent.
-    QSize GetSectionHeaderSize(int section) const;
-    QPoint GetSectionHeaderPosition(int section) const;
-
-private:
-    void OnCellChanged(QTableWidgetItem *cell);
-    const TEditItem *ColumnItem(int column) const;
-    // The cell's text for a value of the column.
-    QString CellText(int column, double value) const;
-
-    QVector<TEditItem *> m_Columns;
-    QVector<bool> m_ColumnEnabled;
-    bool m_Writing = false;
 };
 
 #endif

@@ -40,7 +40,8 @@ TEditProperty *TextProperty(const QString &label)
     property->Label = label;
     property->Numeric = false;
     property->Kind = TEditItem::TextKind;
-    property->Maximum = TextLength;
+    property->MaxLength = TextLength;
+    property->KeyboardEntry = true;
     property->Texts.append(QString());
     return property;
 }
@@ -78,6 +79,7 @@ TEditItem *TextColumn(const QString &title)
     auto *column = new TEditItem;
     column->Title = title;
     column->Kind = TEditItem::TextKind;
+    column->MaxLength = TextLength;
     column->Options.append(QString());
     return column;
 }
@@ -114,7 +116,8 @@ QPalette WhiteText()
 // The page's table of six rows inside its own widget.
 TTableWidget *MakeTable(QWidget *widget, TEditItem *first, TEditItem *second, TEditItem *third)
 {
-    auto *table = new TTableWidget(1, TableColumns, {first, second, third}, widget, TableStyle);
+    const TEditItem columns[TableColumns] = {*first, *second, *third};
+    auto *table = new TTableWidget(1, TableColumns, columns, widget, TableStyle);
     table->setMaximumHeight(MAX_TASK_WINDOW_HEIGHT);
     table->setMinimumWidth(100);
     table->setMaximumWidth(500);

@@ -45,6 +45,8 @@ void FillColumns(TEditItem (&columns)[TProductRefillBlock::ColumnCount], const Q
     for (int column = 0; column < TProductRefillBlock::ColumnCount; ++column) {
         TEditItem &item = columns[column];
         item.Title = titles[column];
+        // The tables only show: no column takes input.
+        item.Enabled = false;
         if (column == 0) {
             item.Kind = TEditItem::TextKind;
             continue;
@@ -59,10 +61,7 @@ void FillColumns(TEditItem (&columns)[TProductRefillBlock::ColumnCount], const Q
 
 TTableWidget *MakeTable(QWidget *block, TEditItem (&columns)[TProductRefillBlock::ColumnCount])
 {
-    QVector<TEditItem *> items;
-    for (TEditItem &item : columns)
-        items << &item;
-    auto *table = new TTableWidget(8, TProductRefillBlock::ColumnCount, items, block, TableStyle);
+    auto *table = new TTableWidget(8, TProductRefillBlock::ColumnCount, columns, block, TableStyle);
     table->SetShowVerticalHeaderItem(false);
     table->SetMaximumTableHeight(MAX_TASK_WINDOW_HEIGHT, false);
     table->setMinimumWidth(100);
@@ -224,7 +223,7 @@ void TProductRefillBlock::OnDoneEditing(double value)
 {
     m_SecondColumns[CustomColumn].Title =
         TUnits::InternalToDisplayableFloatStr(QStringLiteral("%1L").arg(value, 0, 'f', 0));
-    m_SecondTable->RefreshProperties(false);
+    m_SecondTable->RefreshProperties(m_SecondColumns);
 
     TProductInfo quantities;
     if (auto *window = qobject_cast<TJobZenfa *>(TScreenNavigator::GetScreen(TJobZenfa::ScreenId)))

@@ -28,15 +28,15 @@ TEST_F(TJobZenfaPagesTest, TheFieldAreaSumsEveryRowAndItsLabelHidesAtZero)
     TTableWidget *table = page.GetTable();
     ASSERT_EQ(table->rowCount(), 6);
     // Sizes without names count as well.
-    table->EnterTableValue(0, 1, 2.5);
-    table->EnterTableValue(2, 1, 0);
-    table->EnterTableValue(5, 1, 7.25);
+    table->ChooseValue(0, 1, 2.5);
+    table->ChooseValue(2, 1, 0);
+    table->ChooseValue(5, 1, 7.25);
     EXPECT_DOUBLE_EQ(page.GetFieldArea(), 9.75);
     EXPECT_FALSE(page.GetSumLabel()->isHidden());
     EXPECT_EQ(page.GetSumLabel()->text(), QStringLiteral("Sum Area:  9.75 ") + Unit(8));
 
     for (int row : {0, 5})
-        table->EnterTableValue(row, 1, 0);
+        table->ChooseValue(row, 1, 0);
     EXPECT_DOUBLE_EQ(page.GetFieldArea(), 0);
     EXPECT_TRUE(page.GetSumLabel()->isHidden());
     // The unit column takes no entry.
@@ -52,10 +52,10 @@ TEST_F(TJobZenfaPagesTest, AFieldRowWithoutANameIsNotStoredAndShowsItsOldEntryAg
     page.Restore();
     TTableWidget *table = page.GetTable();
     EXPECT_DOUBLE_EQ(page.GetFieldArea(), 4);
-    table->EnterTableText(0, 0, QStringLiteral("North"));
-    table->EnterTableValue(0, 1, 10);
-    table->EnterTableText(1, 0, QString());
-    table->EnterTableValue(1, 1, 3);
+    table->ChooseText(0, 0, QStringLiteral("North"));
+    table->ChooseValue(0, 1, 10);
+    table->ChooseText(1, 0, QString());
+    table->ChooseValue(1, 1, 3);
     page.Store();
     EXPECT_EQ(m_JobInfo.GetPlanFieldCount(), 1);
     EXPECT_EQ(m_JobInfo.GetPlanFieldName(0), QStringLiteral("North"));
@@ -83,9 +83,9 @@ TEST_F(TJobZenfaPagesTest, NamedAgentsAreStoredAtTheirRowsAndCounted)
         page.Restore();
         TTableWidget *table = page.GetTable();
         for (int row : c.rows) {
-            table->EnterTableText(row, 0, QStringLiteral("Agent %1").arg(row));
-            table->EnterTableValue(row, 1, 0.25 * (row + 1));
-            table->EnterTableValue(row, 2, 2);
+            table->ChooseText(row, 0, QStringLiteral("Agent %1").arg(row));
+            table->ChooseValue(row, 1, 0.25 * (row + 1));
+            table->ChooseValue(row, 2, 2);
         }
         page.Store();
         EXPECT_EQ(job.GetPlanAgentCount(), c.rows.size());
