@@ -74,7 +74,10 @@ void TTaskWindow::PlaceOverMainScreen()
     if (minimumHeight() == maximumHeight())
         size.setHeight(minimumHeight());
     const int top = std::max(area.top(), std::min(area.center().y() - size.height() / 2, area.bottom() + 1 - size.height()));
-    setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, top), size));
+    // A window wider than the views stays on the screen.
+    const QRect screen(MainScreen->mapToGlobal(QPoint(0, 0)), MainScreen->size());
+    const int left = std::max(screen.left(), std::min(area.center().x() - size.width() / 2, screen.right() + 1 - size.width()));
+    setGeometry(QRect(QPoint(left, top), size));
     QPalette page = palette();
     page.setColor(QPalette::Window, QColor(43, 48, 54));
     page.setColor(QPalette::WindowText, Qt::white);

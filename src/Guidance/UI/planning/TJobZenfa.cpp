@@ -39,8 +39,8 @@ bool TJobZenfa::eventFilter(QObject *, QEvent *)
 void TJobZenfa::Setup()
 {
     SetTitle(tr("Zenfa Planning Record"));
-    // The pages' tables want more room than a narrow task window gives.
-    SetPresetSize(MAX_TASK_WINDOW_WIDTH + MINI_WINDOW_CONTENT_WIDTH);
+    // The pages' tables want the widest task window.
+    SetPresetSize(MAX_TASK_WINDOW_WIDTH);
     TTaskWindow::Setup();
 
     QFont font(QString::fromLatin1(STANDARD_FONT));
