@@ -75,6 +75,11 @@ int FULL_WINDOW_Y_POS = 0;
 
 int WINDOW_SHADOW = 8;
 int WINDOW_MAX_HEIGHT = 420;
+// The map between the two button columns of an 800 x 480 panel.
+int WINDOW_MAX_WIDTH = 672;
+int SYSTEM_TOOLBAR_BUTTON_WIDTH = 64;
+int POPUP_WINDOW_POS_X = 64;
+int POPUP_WINDOW_POS_Y = 30;
 
 // The setup window of an 800 x 480 panel: pages between a column of navigation buttons
 // on either side, below the status line.
