@@ -75,7 +75,7 @@ const SStep Walk[] = {
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Window, "TJobInfoEdit", "Record Job Info", "Cancel"},
-    {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Window, "TJobZenfa", "Zenfa Planning Record", "Cancel"},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     // The prescription-map wizard is offered with prescription maps on; the walked sprayer's
     // master switch is on, which the wizard must not meet, so the press says so instead.
@@ -591,6 +591,89 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         if (const SShownWidget *cancel = button(widgets, "TSelectFile", "Cancel"))
             m_Console.Tap(Centre(*cancel));
         BackToTheMap("the file chooser's walk");
+    }
+
+    // The planning record: the terms read to their end and accepted, then its results.
+    {
+        widgets = m_Console.Widgets();
+        const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Guidance/JobMenu"));
+        ASSERT_NE(menu, nullptr);
+        m_Console.Tap(Centre(*menu));
+        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Job/Zenfa"), widgets));
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Job/Zenfa"))));
+        const auto offered = [](const TShownWidgets &now, const char *text) {
+            const SShownWidget *button = now.FindNamed(QString::fromLatin1(text));
+            return button && button->enabled;
+        };
+        ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TJobZenfa")); },
+                                      &widgets));
+        EXPECT_FALSE(offered(widgets, "YES")) << "the terms can be accepted unread";
+        // The operator pages through the terms with taps on the scroll bar's track, and
+        // steps the last bit with its arrow.
+        for (int page = 0; page < 20 && !offered(widgets, "YES"); ++page) {
+            const SShownWidget *window = widgets.Find(QStringLiteral("TJobZenfa"));
+            const SShownWidget *bar = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.type == QLatin1String("QScrollBar") && window && window->area.contains(widget.area))
+                    bar = &widget;
+            }
+            ASSERT_NE(bar, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(QPoint(bar->area.center().x(), bar->area.bottom() - (page % 2 ? 3 : 24)));
+            m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now, "YES"); }, &widgets, 1000);
+        }
+        ASSERT_TRUE(offered(widgets, "YES")) << "the end of the terms does not offer YES";
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("YES"))));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now, "View Results"); },
+                                      &widgets));
+        EXPECT_TRUE(widgets.ShowsTextWithin(QRect(0, 0, 800, 480), QStringLiteral("Basic Data")))
+            << "the accepted terms show no pages";
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("View Results"))));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *window = now.Find(QStringLiteral("TJobZenfaResults"));
+                return window
+                    && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), QStringLiteral("Zenfa Planning Results"));
+            },
+            &widgets))
+            << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Job-Zenfa-results.png")));
+        // Each section opens from its heading and shows its block, the lowest first so
+        // that the headings above stay where they are. The planning record's own "Last
+        // Filling" page lies beneath, below the third heading of the results.
+        const struct
+        {
+            const char *heading;
+            const char *shows;
+        } sections[] = {{"Planning Block", "Number of Fillings"},
+                        {"Last Filling", "Still to be treated area"},
+                        {"Refill Quantities", "Specify Volume Remaining"},
+                        {"Purchase Quantities", "Liquid Fertilizer"}};
+        for (const auto &section : sections) {
+            SCOPED_TRACE(section.heading);
+            const SShownWidget *window = widgets.Find(QStringLiteral("TJobZenfaResults"));
+            const SShownWidget *heading = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.type == QLatin1String("QPushButton") && window && window->area.contains(widget.area)
+                    && widget.text.contains(QLatin1String(section.heading))
+                    && (!heading || widget.area.top() < heading->area.top()))
+                    heading = &widget;
+            }
+            ASSERT_NE(heading, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*heading));
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) { return now.FindNamed(QString::fromLatin1(section.shows)); }, &widgets))
+                << "the section shows no " << section.shows;
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Job-Zenfa-results-open.png")));
+        // Back to the inputs, then out of the record.
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Return to data input view"))));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                return !now.Find(QStringLiteral("TJobZenfaResults")) && now.Find(QStringLiteral("TJobZenfa"));
+            },
+            &widgets));
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Cancel"))));
+        BackToTheMap("the planning record");
     }
 
     WalkTheMap();

@@ -63,6 +63,8 @@
 #include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
+#include "TJobZenfa.h"
+#include "TJobZenfaResults.h"
 #include "TLegal.h"
 #include "TLightbarWidth.h"
 #include "TMapCanvas.h"
@@ -154,6 +156,7 @@ constexpr int DiagnosticsCanvasFeature = 62;
 constexpr int ASCFeature = 14;
 constexpr int SmartRefillFeature = 92;
 constexpr int CropvaneFeature = 13;
+constexpr int PlanningRecordFeature = 91;
 constexpr int OffScreenButtonSize = 1;
 
 TCanvas *NewCanvas(const char *name)
@@ -779,6 +782,12 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TMasterStatus>(StartTaskStatusScreen, BackgroundPtr);
     // Every export result ends here; the texts of its table are filled as it is built.
     TScreenNavigator::AddScreen<TJobExportFailedMessage>(JobExportFailedScreen, BackgroundPtr);
+    // The results window's blocks connect to the planning record window as they are
+    // built, and its export to the failure message above.
+    if (m_AppFeatures->IsAvailable(Feature(PlanningRecordFeature))) {
+        TScreenNavigator::AddScreen<TJobZenfa>(TJobZenfa::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TJobZenfaResults>(TJobZenfaResults::ScreenId, BackgroundPtr);
+    }
     if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
         TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);

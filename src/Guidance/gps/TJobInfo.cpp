@@ -18,7 +18,7 @@ constexpr float NoMinimumYet = 1e8f;
 constexpr int NoSourceKind = -1;
 constexpr int ShapefileSourceKind = 1;
 constexpr int IsoXmlSourceKind = 2;
-constexpr int MaximumPlanRowCount = 5;
+constexpr int MaximumProductCount = 24;
 constexpr float MaximumGPSQuality = 10;
 
 constexpr int MaximumSectionWidths = 200;
@@ -322,7 +322,7 @@ int TJobInfo::GetPlanFieldCount() const { return m_planFieldCount; }
 
 void TJobInfo::SetPlanFieldCount(int count)
 {
-    if (count >= 0 && count <= MaximumPlanRowCount)
+    if (count >= 0 && count <= PlanRowCount)
         m_planFieldCount = count;
 }
 
@@ -337,7 +337,7 @@ int TJobInfo::GetPlanAgentCount() const { return m_planAgentCount; }
 
 void TJobInfo::SetPlanAgentCount(int count)
 {
-    if (count >= 0 && count <= MaximumPlanRowCount)
+    if (count >= 0 && count <= PlanRowCount)
         m_planAgentCount = count;
 }
 
@@ -876,12 +876,12 @@ void TJobInfo::LoadFromFile(const QString &path, int pathCount)
             m_planSpecificWeight = file.Number(PlanSpecificWeight);
             m_planAreaToTreat = file.Number(PlanAreaToTreat);
             m_planResidualAmount = file.Number(PlanResidualAmount);
-            m_planFieldCount = file.Count(PlanFieldCount, MaximumPlanRowCount);
+            m_planFieldCount = file.Count(PlanFieldCount, PlanRowCount);
             for (int j = 0; j < PlanRowCount; ++j) {
                 m_planFieldNames[j] = file.Text(PlanFieldName + j);
                 m_planFieldSizes[j] = file.Number(PlanFieldSize + j);
             }
-            m_planAgentCount = file.Count(PlanAgentCount, MaximumPlanRowCount);
+            m_planAgentCount = file.Count(PlanAgentCount, PlanRowCount);
             for (int j = 0; j < PlanRowCount; ++j) {
                 m_planAgentNames[j] = file.Text(PlanAgentName + j);
                 m_planAgentRates[j] = file.Number(PlanAgentRate + j);

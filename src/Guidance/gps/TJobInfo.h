@@ -185,8 +185,8 @@ public:
     double GetPlanResidualAmount() const;
     void SetPlanResidualAmount(double value);
 
-    // Planning record: six field rows and six agent rows; counts of at most 5 are
-    // stored.
+    // Planning record: six field rows and six agent rows; a count from 0 to 6 is
+    // stored, any other leaves the count as it was.
     int GetPlanFieldCount() const;
     void SetPlanFieldCount(int count);
     QStringList GetPlanFieldNames() const;

@@ -4,7 +4,6 @@
 #include "TJobInfo.h"
 #include "TPropertyBlock.h"
 #include "TScreenNavigator.h"
-#include "TShadowedLabel.h"
 #include "TTableWidget.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
@@ -12,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QReadLocker>
@@ -74,7 +74,7 @@ QString PresentText(const QString &text)
 
 QString LabelText(QLayoutItem *item)
 {
-    const auto *label = item ? qobject_cast<TShadowedLabel *>(item->widget()) : nullptr;
+    const auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
     return label ? label->text() : QString();
 }
 
@@ -86,7 +86,7 @@ bool GridRows(QWidget *block, std::vector<STextPair> &rows)
         return false;
     for (int row = 0; row < grid->rowCount(); ++row) {
         QLayoutItem *first = grid->itemAtPosition(row, 0);
-        if (!first || !qobject_cast<TShadowedLabel *>(first->widget()))
+        if (!first || !qobject_cast<QLabel *>(first->widget()))
             continue;
         rows.push_back({LabelText(first), LabelText(grid->itemAtPosition(row, 1))});
     }
@@ -114,7 +114,7 @@ TReportInfoLayer::SPlanningTexts TReportInfoLayer::CapturePlanningTexts()
     for (int i = 0; box && i < box->count() - 1; ++i) {
         QWidget *widget = box->itemAt(i)->widget();
         SRefillItem item;
-        if (auto *label = qobject_cast<TShadowedLabel *>(widget)) {
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
             item.isHeading = true;
             item.heading = label->text();
         } else if (auto *table = qobject_cast<TTableWidget *>(widget)) {

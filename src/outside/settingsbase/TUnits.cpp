@@ -119,6 +119,8 @@ double TUnits::GetConversionFactor(const QString &unitText)
         {"gal/ac", 9.35396}, {"gpa", 9.35396}, {"qt/ac", 2.33849}, {"pt/ac", 1.16925}, {"floz/ac", 0.0730778},
         {"oz/ac", 0.0700532}, {"lb/ac", 1.12085}, {"lbs/ac", 1.12085}, {"ton/ac", 2.24170},
         {"seeds/ac", 2.47105}, {"ksds/ac", 2.47105}, {"plants/ac", 2.47105}, {"bu/ac", 2.47105},
+        // A small metric liquid rate to litres per hectare.
+        {"ml/ha", 0.001},
     };
     QString key = unitText.trimmed().toLower();
     key.remove(QLatin1Char(' '));

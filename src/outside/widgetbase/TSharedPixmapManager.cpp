@@ -1,5 +1,7 @@
 #include "TSharedPixmapManager.h"
 
+#include <QPainter>
+
 #include <QHash>
 #include <QString>
 
@@ -28,6 +30,23 @@ QPixmap TSharedPixmapManager::GetNamedPixmap(const QString &name)
     if (name.isEmpty())
         return QPixmap();
     return QPixmap(QStringLiteral(":/Images/Resources/%1.png").arg(name));
+}
+
+QPixmap TSharedPixmapManager::GetNamedPixmapOrStandIn(const QString &name, const QString &caption, int side)
+{
+    QPixmap picture = GetNamedPixmap(name);
+    if (!picture.isNull())
+        return picture;
+    picture = QPixmap(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(side * 2 / 3);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, caption);
+    return picture;
 }
 
 QPixmap TSharedPixmapManager::GetIcon(const QString &name, int size, bool keepAspect)

@@ -15,6 +15,9 @@ public:
     static QPixmap GetPixmap(SharedPixmapId id);
     // A picture of the console's image resources by name; null when there is none.
     static QPixmap GetNamedPixmap(const QString &name);
+    // The named picture, or, while the console's resources lack it, the caption drawn
+    // in white on a square of that side, so a button of no text can still be seen.
+    static QPixmap GetNamedPixmapOrStandIn(const QString &name, const QString &caption, int side);
     // The named picture as a square icon of size pixels; null when there is none.
     static QPixmap GetIcon(const QString &name, int size, bool keepAspect);
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLineEdit>
 
 namespace {
 
@@ -267,6 +268,20 @@ void TTableWidget::OpenEditor(int row, int column)
         editor->showPopup();
         return;
     }
+    if (description.Kind == TEditItem::TextKind) {
+        auto *editor = new QLineEdit(GetTableStringValue(row, column));
+        if (description.MaxLength > 0)
+            editor->setMaxLength(description.MaxLength);
+        connect(editor, &QLineEdit::editingFinished, this, [this, editor, row, column] {
+            const QString text = editor->text();
+            QObject::disconnect(editor, nullptr, this, nullptr);
+            removeCellWidget(row, column);
+            ChooseText(row, column, text);
+        });
+        setCellWidget(row, column, editor);
+        editor->setFocus();
+        return;
+    }
     if (description.Kind != TEditItem::NumberKind)
         return;
     auto *editor = new QDoubleSpinBox;
@@ -282,4 +297,25 @@ void TTableWidget::OpenEditor(int row, int column)
     });
     setCellWidget(row, column, editor);
     editor->setFocus();
+}
+
+bool TTableWidget::ChooseText(int row, int column, const QString &text)
+{
+    if (!IsCellEditable(row, column) || GetTableProperties(row, column).Kind != TEditItem::TextKind)
+        return false;
+    SetTableStringValue(row, column, text);
+    emit NewValue(row, column, 0.0);
+    return true;
+}
+
+QSize TTableWidget::GetSectionHeaderSize(int section) const
+{
+    return QSize(horizontalHeader()->sectionSize(section), horizontalHeader()->height());
+}
+
+QPoint TTableWidget::GetSectionHeaderPosition(int section) const
+{
+    const QPoint inHeader(horizontalHeader()->sectionViewportPosition(section), 0);
+    QWidget *parent = parentWidget();
+    return horizontalHeader()->mapTo(parent ? parent : const_cast<TTableWidget *>(this), inHeader);
 }

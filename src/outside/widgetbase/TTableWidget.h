@@ -75,6 +75,12 @@ public:
     // number is kept inside the description's limits, an option index must be offered
     // and available. The value is kept and announced; false when it is refused.
     bool ChooseValue(int row, int column, double value);
+    // The operator's text for an editable text cell: kept and announced with the value 0.
+    bool ChooseText(int row, int column, const QString &text);
+    // Width and height of the column's header section, and where it lies in the
+    // coordinates of the table's parent.
+    QSize GetSectionHeaderSize(int section) const;
+    QPoint GetSectionHeaderPosition(int section) const;
 
 private:
     void OnCellClicked(int row, int column);

@@ -1,15 +1,19 @@
 #include "TTaskWindow.h"
 
+#include "ScreenGlobals.h"
 #include "TPushButton.h"
 #include "TScreen.h"
+#include "TScrollArea.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 TTaskWindow::TTaskWindow(QWidget *parent)
@@ -66,7 +70,14 @@ void TTaskWindow::PlaceOverMainScreen()
     size = size.boundedTo(area.size());
     if (minimumWidth() == maximumWidth())
         size.setWidth(minimumWidth());
-    setGeometry(QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size));
+    // A window of fixed height keeps it, and its top stays on the screen.
+    if (minimumHeight() == maximumHeight())
+        size.setHeight(minimumHeight());
+    const int top = std::max(area.top(), std::min(area.center().y() - size.height() / 2, area.bottom() + 1 - size.height()));
+    // A window wider than the views stays on the screen.
+    const QRect screen(MainScreen->mapToGlobal(QPoint(0, 0)), MainScreen->size());
+    const int left = std::max(screen.left(), std::min(area.center().x() - size.width() / 2, screen.right() + 1 - size.width()));
+    setGeometry(QRect(QPoint(left, top), size));
     QPalette page = palette();
     page.setColor(QPalette::Window, QColor(43, 48, 54));
     page.setColor(QPalette::WindowText, Qt::white);
@@ -196,3 +207,32 @@ void TTaskWindow::AdjustWindowPosition()
     if (m_PreferredPositionSet)
         move(m_PreferredPosition);
 }
+
+void TTaskWindow::UseScrollingContent()
+{
+    if (m_ScrollArea)
+        return;
+    m_ScrollArea = new TScrollArea(this, true, false);
+    m_ScrollArea->setWidgetResizable(true);
+    m_ScrollArea->viewport()->setAutoFillBackground(false);
+    delete layout()->replaceWidget(m_Content, m_ScrollArea);
+    m_ScrollArea->setWidget(m_Content);
+    m_Content->setAutoFillBackground(false);
+    QScrollBar *bar = m_ScrollArea->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (bar->maximum() > 0 && value == bar->maximum())
+            OnMaxScrollLimit();
+    });
+}
+
+QScrollBar *TTaskWindow::GetContentScrollBar() const
+{
+    return m_ScrollArea ? m_ScrollArea->verticalScrollBar() : nullptr;
+}
+
+int TTaskWindow::GetMaximumContentheight() const
+{
+    return qMax(0, MAX_TASK_WINDOW_HEIGHT - TASK_WINDOW_CONTROLS_HEIGHT - m_Title->sizeHint().height());
+}
+
+void TTaskWindow::OnMaxScrollLimit() {}

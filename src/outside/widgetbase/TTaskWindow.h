@@ -12,8 +12,10 @@ class QHBoxLayout;
 class QLayout;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QVBoxLayout;
 class TPushButton;
+class TScrollArea;
 
 // A window beside the map in which the operator carries out one task: a title with
 // its icon, the content, and the standard OK and Cancel buttons below it.
@@ -110,6 +112,25 @@ public:
 private:
     QPoint m_PreferredPosition;
     bool m_PreferredPositionSet = false;
+
+    // --- Content taller than the window --------------------------------------------
+public:
+    // The content scrolls vertically inside the window from now on; OnMaxScrollLimit
+    // runs each time the operator scrolls it to its end.
+    void UseScrollingContent();
+    // Null until the content scrolls.
+    TScrollArea *GetContentScrollArea() const { return m_ScrollArea; }
+    QScrollBar *GetContentScrollBar() const;
+    // The height the content may take in the tallest task window, beside the title and
+    // the standard buttons.
+    int GetMaximumContentheight() const;
+
+protected slots:
+    // Nothing in the base.
+    virtual void OnMaxScrollLimit();
+
+private:
+    TScrollArea *m_ScrollArea = nullptr;
 };
 
 #endif

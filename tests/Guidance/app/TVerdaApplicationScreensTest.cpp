@@ -137,6 +137,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {155, "TQuickStartSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
+        {170, "TJobZenfa none 1"},
+        {171, "TJobZenfaResults none 1"},
         {178, "TControlledTrafficConfig none 1"},
         {179, "TControlledTrafficNewProjectLines none 1"},
         {180, "TControlledTrafficAsDrivenWizard none 1"},

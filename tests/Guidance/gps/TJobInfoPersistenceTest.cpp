@@ -614,8 +614,8 @@ TEST_F(TJobInfoPersistenceTest, StoredCountsOutsideTheFieldsAreCutToTheirLimits)
         {14000, 10, channels, 9},          {14000, -3, channels, 0},
         {14000, QStringLiteral("x"), channels, 0},
         {14127, 25, products, 24},         {14127, 1000000, products, 24},
-        {14127, -1, products, 0},          {14284, 6, fields, 5},
-        {14284, -7, fields, 0},            {14297, 2147483647, agents, 5},
+        {14127, -1, products, 0},          {14284, 7, fields, 6},
+        {14284, -7, fields, 0},            {14297, 2147483647, agents, 6},
         {14297, -2147483647 - 1, agents, 0},
     };
     for (const SCase &c : cases) {

@@ -197,8 +197,8 @@ TEST_F(TJobInfoTest, BoundedCountsKeepThePreviousCountWhenRefused)
     };
     const SCount counts[] = {
         {"products", &TJobInfo::SetProductCount, &TJobInfo::GetProductCount, 24},
-        {"plan fields", &TJobInfo::SetPlanFieldCount, &TJobInfo::GetPlanFieldCount, 5},
-        {"plan agents", &TJobInfo::SetPlanAgentCount, &TJobInfo::GetPlanAgentCount, 5},
+        {"plan fields", &TJobInfo::SetPlanFieldCount, &TJobInfo::GetPlanFieldCount, 6},
+        {"plan agents", &TJobInfo::SetPlanAgentCount, &TJobInfo::GetPlanAgentCount, 6},
     };
     for (const SCount &count : counts) {
         SCOPED_TRACE(count.name);

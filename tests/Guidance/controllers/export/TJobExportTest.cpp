@@ -1,5 +1,8 @@
 #include "ExportTestSupport.h"
 #include "TJobExportFailedMessage.h"
+#include "TJobZenfa.h"
+#include "TJobZenfaResults.h"
+#include "TScreenNavigator.h"
 #include "TJobExportOptions.h"
 #include "ShapefileChecks.h"
 #include "TJobExportRecord.h"
@@ -22,6 +25,8 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTime>
 #include <QtEndian>
 #include <QProcess>
@@ -598,6 +603,43 @@ TEST_F(TLoggingCoordinatorExportTest, ThePlanningReportHasFourPagesAndReplacesTh
     ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
     EXPECT_EQ(FilesBelow(Usb()), QStringList {QStringLiteral("Clients/Acme/Home/North/Reports/Spring_Zenfa.pdf")});
     EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_Zenfa.pdf")), 4);
+}
+
+// The report reads the planning record window and its results window as the console
+// builds them, once the operator has confirmed a plan.
+TEST_F(TLoggingCoordinatorExportTest, ThePlanningReportIsWrittenFromTheConfirmedPlanningWindows)
+{
+    MountUsb();
+    WriteJob();
+    ActivateJob();
+    TScreenNavigator::AddScreen<TJobZenfa>(TJobZenfa::ScreenId, nullptr);
+    TScreenNavigator::AddScreen<TJobZenfaResults>(TJobZenfaResults::ScreenId, nullptr);
+    auto *record = qobject_cast<TJobZenfa *>(TScreenNavigator::GetScreen(TJobZenfa::ScreenId));
+    ASSERT_NE(record, nullptr);
+    {
+        QWriteLocker locker(&m_LiveJob.GetLock());
+        m_LiveJob.SetPlanAgentName(0, QStringLiteral("Agent"));
+        m_LiveJob.SetPlanAgentRate(0, 1.25);
+        m_LiveJob.SetPlanAgentUnit(0, QStringLiteral("L/ha"));
+        m_LiveJob.SetPlanAgentCount(1);
+        m_LiveJob.SetPlanApplicationRate(200);
+        m_LiveJob.SetPlanTankCapacity(600);
+    }
+    record->ShowWindow(false);
+    QCoreApplication::processEvents();
+    record->GetContentScrollBar()->setValue(record->GetContentScrollBar()->maximum());
+    record->GetOkButton()->click();
+    record->GetOkButton()->click();
+    auto *results = qobject_cast<TJobZenfaResults *>(TScreenNavigator::GetScreen(TJobZenfaResults::ScreenId));
+    ASSERT_TRUE(results && results->isVisible());
+
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_Zenfa.pdf")), 4);
+    results->HideWindow();
+    record->HideWindow();
+    for (int id : {TJobZenfaResults::ScreenId, TJobZenfa::ScreenId})
+        TScreenNavigator::RemoveScreen(id);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(TLoggingCoordinatorExportTest, AJobWithoutCoverageLeavesNoDataExchangeFolderBehind)
