@@ -197,6 +197,8 @@ TEST_F(TWirelessNetworkHotSpotTest, StartOnlyMarksStartedWithoutTheHotSpotMode)
     for (const std::set<int> &enabled : {std::set<int> {}, std::set<int> {58, 59}}) {
         for (const int feature : {58, 59})
             features.SetEnabled(EFeature(feature), enabled.count(feature) != 0);
+        // The round before may have run its first step before its Stop ended it.
+        system.ClearCalls();
         hotSpot.Start();
         EXPECT_TRUE(system.Calls().isEmpty());
         EXPECT_FALSE(hotSpot.IsDisconnecting());

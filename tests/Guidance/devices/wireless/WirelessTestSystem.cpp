@@ -9,7 +9,10 @@ namespace {
 const char script[] = R"script(#!/bin/sh
 root='@ROOT@'
 name='@NAME@'
-{ printf '%s' "$name"; for a in "$@"; do printf '\t%s' "$a"; done; printf '\n'; } >> "$root/calls.log"
+# One write a call, so that a reader never sees half of one.
+line=$name
+for a in "$@"; do line=$(printf '%s\t%s' "$line" "$a"); done
+printf '%s\n' "$line" >> "$root/calls.log"
 daemon() {
   pidfile=$1; shift
   [ -e "$root/fake/missing-$name" ] && return
@@ -72,7 +75,10 @@ QString TWirelessTestSystem::Path(const QString &absolutePath) const
 QList<QStringList> TWirelessTestSystem::Calls() const
 {
     QList<QStringList> calls;
-    for (const QByteArray &line : TestSupport::ReadFile(Path(QStringLiteral("/calls.log"))).split('\n')) {
+    QByteArray log = TestSupport::ReadFile(Path(QStringLiteral("/calls.log")));
+    // A call still being written is not a call yet.
+    log.truncate(log.lastIndexOf('\n') + 1);
+    for (const QByteArray &line : log.split('\n')) {
         if (!line.isEmpty())
             calls << QString::fromUtf8(line).split(QLatin1Char('\t'));
     }
