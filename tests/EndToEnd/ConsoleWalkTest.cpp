@@ -402,16 +402,21 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         << "no alarm shows";
     alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
     EXPECT_TRUE(widgets.ShowsTextWithin(alarm->area, QStringLiteral("Time not set")));
-    const QImage picture = m_Console.Grab();
+    // The bar is drawn in front of the map, in its warning colour, once the console has
+    // painted what its widget tree already holds.
+    QImage picture;
+    const auto barInFront = [&] {
+        picture = m_Console.Grab();
+        int warm = 0;
+        const QRect bar = alarm->area.intersected(picture.rect());
+        for (int y = bar.top(); y <= bar.bottom(); y += 2) {
+            for (int x = bar.left(); x <= bar.right(); x += 2)
+                warm += picture.pixelColor(x, y).red() > picture.pixelColor(x, y).green() + 40;
+        }
+        return !bar.isEmpty() && warm > bar.width() * bar.height() / 4 / 4;
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil(barInFront, 60000)) << "the alarm bar is not in front";
     picture.save(m_Pictures.filePath(QStringLiteral("alarm.png")));
-    // The bar is drawn in front of the map, in its warning colour.
-    int warm = 0;
-    const QRect bar = alarm->area.intersected(picture.rect());
-    for (int y = bar.top(); y <= bar.bottom(); y += 2) {
-        for (int x = bar.left(); x <= bar.right(); x += 2)
-            warm += picture.pixelColor(x, y).red() > picture.pixelColor(x, y).green() + 40;
-    }
-    EXPECT_GT(warm, bar.width() * bar.height() / 4 / 4) << "the alarm bar is not in front";
     const SShownWidget *hide = nullptr;
     for (const SShownWidget &widget : widgets.All()) {
         if (widget.text == QLatin1String("Hide") && alarm->area.contains(widget.area))
