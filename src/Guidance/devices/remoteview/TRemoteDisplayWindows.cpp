@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int OpenAttempts = 3;
+
 int IgnoreError(Display *, XErrorEvent *)
 {
     return 0;
@@ -24,7 +26,11 @@ bool RemoteDisplayWindows::List(const QString &displayName, QVector<SClassHint> 
 {
     windows.clear();
     InstallErrorHandler();
-    Display *display = XOpenDisplay(displayName.toLocal8Bit().constData());
+    // A server busy with closing connections refuses a new one now and then; one refusal
+    // is no sign of anything on the display.
+    Display *display = nullptr;
+    for (int attempt = 0; attempt < OpenAttempts && !display; ++attempt)
+        display = XOpenDisplay(displayName.toLocal8Bit().constData());
     if (!display)
         return false;
     Window root = 0;

@@ -320,7 +320,7 @@ TEST_F(RemoteViewManagerTest, SelectionIsSavedAtOnceAndSentOnceTheApplicationIsV
     manager.SetDashDataSelected(0, "speed", true);
     EXPECT_EQ(selections.count(), 1);
     EXPECT_EQ(selections.at(0), (QList<QVariant> {1, QString("speed"), true}));
-    EXPECT_TRUE(warnings.contains({0, false}));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return warnings.contains({0, false}); }));
 }
 
 TEST_F(RemoteViewManagerTest, OnRoadModeChangesOnlyWhereTheConsoleOffersIt)

@@ -43,7 +43,8 @@ bool TTestXDisplay::OpenPlainWindow()
 
 bool TTestXDisplay::OpenWindow(const QString &instanceName, const QString &className)
 {
-    if (!m_Connection)
+    // The server refuses a connection now and then while it is closing others.
+    for (int attempt = 0; attempt < 20 && !m_Connection; ++attempt)
         m_Connection = XOpenDisplay(m_Name.toLocal8Bit().constData());
     auto *display = static_cast<Display *>(m_Connection);
     if (!display)
@@ -58,13 +59,20 @@ bool TTestXDisplay::OpenWindow(const QString &instanceName, const QString &class
     }
     XMapWindow(display, window);
     XSync(display, False);
+    m_Windows.push_back(window);
     return true;
 }
 
 void TTestXDisplay::CloseWindows()
 {
     if (m_Connection) {
-        XCloseDisplay(static_cast<Display *>(m_Connection));
+        // Gone for every other client once the server has answered the sync.
+        auto *display = static_cast<Display *>(m_Connection);
+        for (const unsigned long window : m_Windows)
+            XDestroyWindow(display, window);
+        XSync(display, False);
+        m_Windows.clear();
+        XCloseDisplay(display);
         m_Connection = nullptr;
     }
 }

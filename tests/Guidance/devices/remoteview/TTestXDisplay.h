@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QString>
 
-#include <memory>
+#include <vector>
 
 // An Xvfb server of the test's own on a free display, and windows on it with chosen class
 // hints (WM_CLASS), open until the display object goes.
@@ -28,6 +28,7 @@ private:
     QProcess m_Server;
     QString m_Name;
     void *m_Connection = nullptr;
+    std::vector<unsigned long> m_Windows;
 };
 
 #endif
