@@ -27,7 +27,8 @@ void TProcessLauncher::Start(QProcess &process, const QString &program, const QS
 }
 
 TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QStringList &arguments,
-                                               int timeoutMs, const QString &workingDirectory)
+                                               int timeoutMs, const QString &workingDirectory,
+                                               const QByteArray &standardInput)
 {
     Result result;
     QProcess process;
@@ -38,6 +39,8 @@ TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QSt
     if (!result.started)
         return result;
 
+    if (!standardInput.isEmpty())
+        process.write(standardInput);
     process.closeWriteChannel();
     result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {

@@ -36,9 +36,11 @@ public:
     // Starts program with arguments on process (not waiting for it).
     static void Start(QProcess &process, const QString &program, const QStringList &arguments);
 
-    // Runs program to its end or until timeoutMs passed (then it is killed).
+    // Runs program to its end or until timeoutMs passed (then it is killed). The program
+    // reads standardInput, then the end of its input: a secret handed over this way stays
+    // out of the command line, which every local user can read.
     static Result Run(const QString &program, const QStringList &arguments, int timeoutMs,
-                      const QString &workingDirectory = QString());
+                      const QString &workingDirectory = QString(), const QByteArray &standardInput = QByteArray());
 };
 
 #endif

@@ -13,13 +13,15 @@ struct SBrand
     // A boundary recorded inside a work region becomes an excluded region with a
     // headland of its own.
     bool exclusionHeadlands;
+    // What the brand's serial numbers start with.
+    const char *serialNumberHeader;
 };
 
 // Indexed by brand number.
 const SBrand brands[] = {
-    {"Generic", false, true, "Client", "Farm", false},
-    {"Belvor", false, true, "Belvor Client", "Belvor Farm", true},
-    {"Partner", true, false, "Partner Client", "Partner Farm", false},
+    {"Generic", false, true, "Client", "Farm", false, "GEN"},
+    {"Belvor", false, true, "Belvor Client", "Belvor Farm", true, "BLV"},
+    {"Partner", true, false, "Partner Client", "Partner Farm", false, "PTR"},
 };
 
 const SBrand *FindBrand(int brand)
@@ -207,4 +209,9 @@ QString TBrandSpecifics::GetLegalDisclaimer() const
 bool TBrandSpecifics::UseLegalDisclaimerTick() const
 {
     return false;
+}
+
+QString TBrandSpecifics::GetSerialNumberHeader() const
+{
+    return QString::fromLatin1(BrandOrGeneric(m_Brand).serialNumberHeader);
 }

@@ -78,6 +78,8 @@ public:
     // none. Whether its acknowledge button shows a tick instead of "YES".
     QString GetLegalDisclaimer() const;
     bool UseLegalDisclaimerTick() const;
+    // What the brand's console serial numbers start with, such as "GEN".
+    QString GetSerialNumberHeader() const;
 
 private:
     QString FolderName(const char *kind) const;

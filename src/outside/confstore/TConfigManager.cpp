@@ -84,8 +84,9 @@ namespace {
 // program: the file's permissions are what protects them.
 bool IsSecretParam(EParamID id)
 {
-    // The password of the online data-exchange service.
-    return id == 14380;
+    // The password of the online data-exchange service; the keys of the five remembered
+    // wireless networks and of the hot spot; the salts of the hot spot's default keys.
+    return id == 14380 || (id >= 14400 && id <= 14404) || id == 14413 || id == 14443 || id == 14444;
 }
 
 QString SecretFile(const QString &storeFile)

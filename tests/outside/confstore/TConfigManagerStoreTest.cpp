@@ -94,3 +94,31 @@ TEST(TConfigManagerStoreTest, APasswordIsKeptApartForTheOwnerOnly)
     EXPECT_EQ(next.GetParam(EParamID(14380)).toString(), QStringLiteral("new + secret"));
     EXPECT_EQ(next.GetParam(EParamID(14379)).toString(), QStringLiteral("farmer"));
 }
+
+// The keys of the remembered wireless networks and of the hot spot, and the salts of the
+// hot spot's default keys, are kept apart like the password; the network names are not
+// secrets and stay in the parameter file.
+TEST(TConfigManagerStoreTest, WirelessKeysAreKeptApartForTheOwnerOnly)
+{
+    QTemporaryDir drive;
+    const QString file = drive.path() + QStringLiteral("/Parameters.ini");
+    const QString secrets = drive.path() + QStringLiteral("/.Parameters-secrets.ini");
+    const int keys[] = {14400, 14401, 14402, 14403, 14404, 14413, 14443, 14444};
+    {
+        TConfigManager store;
+        store.SetStoreFile(file);
+        store.Restore();
+        store.SetParam(EParamID(14395), QStringLiteral("FieldNet"), false);
+        for (const int id : keys)
+            store.SetParam(EParamID(id), QStringLiteral("hidden%1").arg(id), false);
+    }
+    EXPECT_TRUE(TestSupport::ReadFile(file).contains("FieldNet"));
+    EXPECT_FALSE(TestSupport::ReadFile(file).contains("hidden"));
+    TConfigManager next;
+    next.SetStoreFile(file);
+    next.Restore();
+    for (const int id : keys) {
+        EXPECT_TRUE(TestSupport::ReadFile(secrets).contains(QByteArray("hidden") + QByteArray::number(id))) << id;
+        EXPECT_EQ(next.GetParam(EParamID(id)).toString(), QStringLiteral("hidden%1").arg(id));
+    }
+}

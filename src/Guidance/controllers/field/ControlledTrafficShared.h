@@ -12,7 +12,7 @@
 #include <vector>
 
 class EsriShapeFile;
-class TGeographicPoint;
+struct TGeographicPoint;
 class TSteeringAPI;
 class TWorldPoint;
 struct tagESRIShapeFileHeader;

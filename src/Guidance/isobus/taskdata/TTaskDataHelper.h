@@ -24,7 +24,7 @@ class Task;
 class QFileInfo;
 class TABLinePatternProxy;
 class TFieldBoundarySet;
-class TGeographicPoint;
+struct TGeographicPoint;
 class TISO_Manager;
 class TWorldPoint;
 class TFlagPointsData;

@@ -16,6 +16,7 @@
 #include "TUnits.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QListWidget>
 #include <QSignalSpy>

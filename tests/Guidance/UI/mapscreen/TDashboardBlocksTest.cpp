@@ -128,7 +128,9 @@ TEST_F(TSignalsBlockTest, TheNetworkTypeChoosesTheCellularSymbol)
     EXPECT_EQ(TSignalsBlock::NetworkKind(-1), 0);
 }
 
-TEST(TWirelessSignalTest, TheStrengthIsTheKernelsLinkQualityInPercent)
+// The bars show what the manager published at its last look at the link: without a
+// joined network or a hot spot that is nothing, whatever the kernel lists.
+TEST(TWirelessSignalTest, TheStrengthIsNothingWithoutALink)
 {
     QTemporaryDir root;
     const TestSupport::SystemRootGuard guard(root.path());
@@ -140,10 +142,9 @@ TEST(TWirelessSignalTest, TheStrengthIsTheKernelsLinkQualityInPercent)
         root.path() + QStringLiteral("/proc/net/wireless"),
         "Inter-| sta-|   Quality        |   Discarded packets               | Missed | WE\n"
         " face | tus | link level noise |  nwid  crypt   frag  retry   misc | beacon | 22\n"
-        " wlan1: 0000   70.  -40.  -256        0      0      0      0      0        0\n"
         " wlan0: 0000   56.  -54.  -256        0      0      0      3     12        0\n"));
-    EXPECT_EQ(wireless.GetSignalStrength(), 80);
-    EXPECT_EQ(TWirelessNetworkManager(nullptr, QStringLiteral("wlan2")).GetSignalStrength(), 0);
+    wireless.OnMonitorConnection();
+    EXPECT_EQ(wireless.GetSignalStrength(), 0);
 }
 
 namespace {
