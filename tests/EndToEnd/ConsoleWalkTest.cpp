@@ -62,9 +62,10 @@ const SStep Walk[] = {
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
     {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
     {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", "Cancel"},
-    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    {"Field/AddFlagPoint", "Guidance/FieldMenu", EOutcome::Window, "TFlagPointTask", "Add Flag Point", "Cancel"},
     {"Field/RecordFieldBoundary", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
-    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Field/BoundaryRecordingOffset", "Guidance/FieldMenu", EOutcome::Window, "TBoundaryOffset", "Boundary Offset",
+     "Cancel"},
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
     {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", "Cancel"},
@@ -72,9 +73,12 @@ const SStep Walk[] = {
     // confirmed yet; its name entry opens from New AB Line below.
     {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
-    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Window, "TJobInfoEdit", "Record Job Info", "Cancel"},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/Clear", "Guidance/JobMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
+    // The prescription-map wizard is offered with prescription maps on; the walked sprayer's
+    // master switch is on, which the wizard must not meet, so the press says so instead.
+    {"Job/VRC", "Guidance/JobMenu", EOutcome::Window, "TMessageDialog", "Operation Not Permitted", "OK"},
     {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
     {"Guidelines/Select", "Guidance/GuidelineMenu", EOutcome::Window, "TSelectFile", "Select AB Line", "Cancel"},
     {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Window, "TNewFile", "New Guideline", "Cancel"},
@@ -89,6 +93,7 @@ const SStep Walk[] = {
     {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
     {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
     {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
+    {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
 };
 
 bool OnPath(const char *program)
@@ -545,6 +550,26 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             [](const TShownWidgets &now) { return !now.ShowsTextWithin(QRect(0, 0, 800, 480),
                                                                       QStringLiteral("The selected field is already active.")); },
             &widgets));
+        // Find Field looks for the field at the vehicle and answers with one of its messages.
+        const QStringList answers = {QStringLiteral("No field has been found within"),
+                                     QStringLiteral("The field found is already active."),
+                                     QStringLiteral("Do you want to use the closest field")};
+        const auto answered = [&answers](const TShownWidgets &now) {
+            for (const QString &answer : answers) {
+                if (now.ShowsTextWithin(QRect(0, 0, 800, 480), answer))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_NE(button(widgets, "TSelectFile", "Find Field"), nullptr) << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*button(widgets, "TSelectFile", "Find Field")));
+        EXPECT_TRUE(m_Console.WaitFor(answered, &widgets)) << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("Field-SelectField-FindField.png")));
+        if (const SShownWidget *no = button(widgets, "TMessageDialog", "Cancel"))
+            m_Console.Tap(Centre(*no));
+        else if (const SShownWidget *ok = button(widgets, "TMessageDialog", "OK"))
+            m_Console.Tap(Centre(*ok));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !answered(now); }, &widgets));
         if (const SShownWidget *cancel = button(widgets, "TSelectFile", "Cancel"))
             m_Console.Tap(Centre(*cancel));
         BackToTheMap("the file chooser's walk");

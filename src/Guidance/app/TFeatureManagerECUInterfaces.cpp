@@ -133,10 +133,6 @@ public:
     TPluginSymbols &Add(const char *name, T &entry)
     {
         QFunctionPointer symbol = m_ok ? m_library.resolve(name) : nullptr;
-        // Only the first failure is worth telling: the others follow from it.
-        if (m_ok && !symbol)
-            qWarning("The controller plug-in %s cannot be used: %s", qPrintable(m_library.fileName()),
-                     qPrintable(m_library.errorString()));
         m_ok = symbol != nullptr;
         if (m_ok)
             m_assign.push_back([&entry, symbol] { entry = reinterpret_cast<T>(symbol); });

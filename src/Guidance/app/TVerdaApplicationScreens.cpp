@@ -37,7 +37,13 @@
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
+#include "TBoundaryEditWindow.h"
+#include "TBoundaryOffset.h"
+#include "TEditFlagPointTask.h"
+#include "TFlagPointEditor.h"
 #include "TFlagPointTask.h"
+#include "TJobBoundaryRegions.h"
+#include "TJobInfoEdit.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGPS.h"
 #include "TGPSAdvOptions.h"
@@ -49,6 +55,7 @@
 #include "TGuidanceBlock.h"
 #include "TGuidelineController.h"
 #include "THeadlandOptions.h"
+#include "TImplement.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
@@ -122,6 +129,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
+#include "TVRCLoadFiles.h"
 #include "TVRCWizard.h"
 #include "TWeatherAPI.h"
 #include "TWeatherBlock.h"
@@ -670,6 +678,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
@@ -706,8 +715,15 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewField>(NewFieldScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobInfoEdit>(JobInfoEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryOffset>(BoundaryOffsetScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TFlagPointTask>(FlagPointTaskScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFlagPointEditor>(FlagPointEditorScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TEditFlagPointTask>(EditFlagPointScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVRCLoadFiles>(TVRCLoadFiles::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TStevraAdvancedTuning>(TStevraAdvancedTuning::ScreenId, BackgroundPtr);

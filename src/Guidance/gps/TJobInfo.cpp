@@ -18,7 +18,6 @@ constexpr float NoMinimumYet = 1e8f;
 constexpr int NoSourceKind = -1;
 constexpr int ShapefileSourceKind = 1;
 constexpr int IsoXmlSourceKind = 2;
-constexpr int MaximumProductCount = 24;
 constexpr int MaximumPlanRowCount = 5;
 constexpr float MaximumGPSQuality = 10;
 

@@ -23,6 +23,8 @@ public:
     static constexpr int AreaCounterCount = 6;
     static constexpr int ChannelCount = 9;
     static constexpr int ProductCount = 25;
+    // The most products a job records: the product count never goes above it.
+    static constexpr int MaximumProductCount = 24;
     static constexpr int PlanRowCount = 6;
 
     TJobInfo();

@@ -209,6 +209,8 @@ void TControlledTrafficShapefileLineNumbersLayer::PlaceLabels(bool fresh)
 QRect TControlledTrafficShapefileLineNumbersLayer::LabelRect(const TWorldPoint &point, const QImage &image) const
 {
     const QPoint anchor = m_View->MapToScreen(point);
+    if (!TView::IsPlaceable(anchor))
+        return QRect();
     const int left = anchor.x() - image.width() / 2;
     return QRect(QPoint(left, anchor.y() - image.height()), QPoint(left + image.width() - 1, anchor.y() - 1));
 }
@@ -216,7 +218,7 @@ QRect TControlledTrafficShapefileLineNumbersLayer::LabelRect(const TWorldPoint &
 bool TControlledTrafficShapefileLineNumbersLayer::TryLabel(const QRect &rect, const QImage &image, int margin,
                                                           bool forced)
 {
-    if (image.isNull() || rect.left() < 0 || rect.right() > SCREEN_WIDTH || rect.top() < 0 ||
+    if (image.isNull() || rect.isEmpty() || rect.left() < 0 || rect.right() > SCREEN_WIDTH || rect.top() < 0 ||
         rect.bottom() > SCREEN_HEIGHT)
         return false;
     if (m_Scene->GetViewMode() == PerspectiveMode && rect.top() < m_View->GetSkyHeight() - 1)

@@ -56,6 +56,8 @@ ELinesOwner OptimalLinesOwner()
 void DrawMarker(TRenderSurface *surface, const TView *view, const QImage &image, int w, const TWorldPoint &point)
 {
     const QPoint p = view->MapToScreen(point);
+    if (!TView::IsPlaceable(p))
+        return;
     const int left = p.x() - w / 2;
     const int top = p.y() - w / 2;
     surface->DrawImageScaled(image, QRect(QPoint(left, top), QPoint(left + w - 1, top + w - 1)));

@@ -140,6 +140,8 @@ void TLLImplementLayer::Render()
 void TLLImplementLayer::DrawPointIcon(const QImage &icon, const TWorldPoint &point)
 {
     const QPoint centre = m_View->MapToScreen(point);
+    if (!TView::IsPlaceable(centre))
+        return;
     const int side = icon.width();
     m_Surface->DrawImageScaled(icon, QRect(centre.x() - side / 2, centre.y() - side / 2, side, side));
 }

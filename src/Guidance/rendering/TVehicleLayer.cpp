@@ -131,6 +131,8 @@ void TVehicleLayer::DrawBoundaryOffsetMarker()
     if (!BoundaryControllerPtr)
         return;
     const QPoint point = m_View->MapToScreen(BoundaryControllerPtr->GetVehicleBoundaryPoint().point);
+    if (!TView::IsPlaceable(point))
+        return;
     // Standing on the point, centred over it.
     m_Surface->DrawImageAt(point.x() - int(0.5 * m_MarkerImage.width()), point.y() - m_MarkerImage.height(),
                            m_MarkerImage);

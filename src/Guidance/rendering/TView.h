@@ -27,6 +27,14 @@ public:
     virtual void MapSegmentStrip(TSegmentStripF &strip) const;
     virtual QPoint MapToScreen(const TWorldPoint &point) const;
     virtual QPointF MapToScreenF(const TWorldPoint &point) const;
+    // Whether an image may be placed around the pixel with int arithmetic: false for a
+    // point behind the eye or mapped so far off the screen that it was held to the int
+    // range, where the image's corners would overflow (and nothing of it would show).
+    static bool IsPlaceable(const QPoint &pixel)
+    {
+        constexpr int Reach = 1 << 24;
+        return pixel.x() > -Reach && pixel.x() < Reach && pixel.y() > -Reach && pixel.y() < Reach;
+    }
     // Homogeneous projection without the divide: out holds x·w and y·w, weights the w.
     virtual void ProjectPoints(const TWorldPoint *points, QPointF *out, double *weights, int count) const;
     // Projects a segment, cutting it where it comes closer to the eye than the weight

@@ -211,6 +211,19 @@ bool TBrandSpecifics::UseLegalDisclaimerTick() const
     return false;
 }
 
+// Every brand draws the sprayer's boom where the rigid implement has it; the machine
+// carries its boom itself, so it has no trailer and no implement wheels.
+void TBrandSpecifics::GetSPSprayerImplementImageInfo(SImageInfo info[8]) const
+{
+    for (int index = 0; index < 8; ++index)
+        info[index] = {KeepDefaultPlace, KeepDefaultPlace, true};
+    constexpr int TrailerWheelsOffset = 4;
+    constexpr int ImplementWheelsOffset = 5;
+    constexpr int TrailerOffset = 6;
+    for (const int hidden : {TrailerWheelsOffset, ImplementWheelsOffset, TrailerOffset})
+        info[hidden].visible = false;
+}
+
 QString TBrandSpecifics::GetSerialNumberHeader() const
 {
     return QString::fromLatin1(BrandOrGeneric(m_Brand).serialNumberHeader);

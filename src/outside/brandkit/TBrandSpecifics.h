@@ -81,6 +81,20 @@ public:
     // What the brand's console serial numbers start with, such as "GEN".
     QString GetSerialNumberHeader() const;
 
+    // Where a value button stands on the brand's picture of a self-propelled sprayer, in
+    // picture coordinates, and whether it is shown; a coordinate of KeepDefaultPlace
+    // leaves the button where the other pictures have it.
+    struct SImageInfo
+    {
+        int x;
+        int y;
+        bool visible;
+    };
+    static constexpr int KeepDefaultPlace = -10000;
+    // Eight entries: swath width, overlap, implement offset, inline offset, trailer
+    // wheels offset, implement wheels offset, trailer offset, working length.
+    void GetSPSprayerImplementImageInfo(SImageInfo info[8]) const;
+
 private:
     QString FolderName(const char *kind) const;
 

@@ -1,5 +1,7 @@
 #include "TFileListControl.h"
 
+#include "TSystemSettings.h"
+
 #include <QDir>
 #include <QListWidget>
 
@@ -119,6 +121,25 @@ void TFileListControl::SetHomeMode(bool home)
     if (home == m_Home)
         return;
     m_Home = home;
+    ReloadFromRoot();
+}
+
+void TFileListControl::SetFolderView(const QString &folder, bool clientFarmField, int levels, bool unlimited,
+                                     bool ownFolder, bool)
+{
+    m_Path.clear();
+    if (clientFarmField) {
+        m_Home = false;
+        m_Folder = TSystemSettings::ClientsFolder;
+        m_EntryFolder = folder;
+        m_Levels = unlimited ? 0 : qMax(levels, 0);
+    } else {
+        m_EntryFolder.clear();
+        m_Levels = 0;
+        m_Home = folder.isEmpty() || !ownFolder;
+        if (!m_Home)
+            m_Folder = folder;
+    }
     ReloadFromRoot();
 }
 

@@ -59,6 +59,18 @@ public:
     // it is on; the level mode comes back when it goes off.
     void SetHomeMode(bool home);
     bool IsHomeMode() const { return m_Home; }
+    // One of the list's folder views, which starts again at its top level:
+    // - clientFarmField: the client/farm/field tree of the drive, levels deep (client,
+    //   farm, field), then the entries of folder in the field's folder; unlimited lifts
+    //   the level limit, so the tree is walked freely from the clients folder;
+    // - otherwise the plain list of folder below the drive (ownFolder: folder is the
+    //   list's top level), or of the drive's root for an empty folder.
+    // reserved is the makers' flag that no view here uses.
+    void SetFolderView(const QString &folder, bool clientFarmField, int levels, bool unlimited, bool ownFolder,
+                       bool reserved);
+    // Whether the list shows one of the levels above its entries (a client, farm or
+    // field level), whose entries are opened rather than chosen.
+    bool IsAtFolderLevel() const { return IsLevelMode() && GetLevel() < m_Levels; }
 
     // Whether a press on OK opens rather than chooses: in the level mode every level
     // above the entries, in the plain list a highlighted folder.

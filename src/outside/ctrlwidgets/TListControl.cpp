@@ -26,6 +26,55 @@ void TListControl::SetItems(const QStringList &items)
     m_List->addItems(items);
 }
 
+void TListControl::Clear()
+{
+    m_List->clear();
+}
+
+int TListControl::AddString(const QString &text)
+{
+    m_List->addItem(text);
+    return m_List->count() - 1;
+}
+
+void TListControl::SetItemData(int row, int role, const QVariant &data)
+{
+    if (QListWidgetItem *item = m_List->item(row))
+        item->setData(role, data);
+}
+
+QVariant TListControl::GetItemData(int row, int role) const
+{
+    const QListWidgetItem *item = m_List->item(row);
+    return item ? item->data(role) : QVariant();
+}
+
+bool TListControl::IsItemSelected(int row) const
+{
+    const QListWidgetItem *item = m_List->item(row);
+    return item && item->isSelected();
+}
+
+void TListControl::SelectRow(int row, bool select)
+{
+    QListWidgetItem *item = m_List->item(row);
+    if (!item)
+        return;
+    if (select && m_Mode == SingleSelection)
+        m_List->clearSelection();
+    item->setSelected(select);
+}
+
+QList<int> TListControl::GetSelectedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_List->count(); ++row) {
+        if (m_List->item(row)->isSelected())
+            rows.append(row);
+    }
+    return rows;
+}
+
 int TListControl::GetItemCount() const
 {
     return m_List->count();

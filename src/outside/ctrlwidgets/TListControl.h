@@ -3,7 +3,9 @@
 
 #include "SharedPixmapId.h"
 
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 class QListWidget;
@@ -26,6 +28,13 @@ public:
     TListControl(QWidget *parent, const QString &name);
 
     void SetItems(const QStringList &items);
+    void Clear();
+    // Appends an item; answers its row.
+    int AddString(const QString &text);
+    // Data kept with the item of a row under a role (Qt::UserRole and above); an
+    // invalid value for a row outside the list.
+    void SetItemData(int row, int role, const QVariant &data);
+    QVariant GetItemData(int row, int role) const;
     int GetItemCount() const;
     // Empty for a row outside the list.
     QString GetItemText(int row) const;
@@ -40,6 +49,11 @@ public:
     // The row of the first selected item, -1 when none is.
     int GetSelectedRow() const;
     bool IsAnythingSelected() const;
+    bool IsItemSelected(int row) const;
+    // Selects or deselects the item of a row, as SelectItem does by text.
+    void SelectRow(int row, bool select);
+    // The rows of the selected items in list order.
+    QList<int> GetSelectedRows() const;
     void ClearSelection();
 
     // Switching to the single mode keeps only the first selected item.

@@ -96,6 +96,9 @@ const QString TSystemSettings::CropvaneTempUploadsFolder = QStringLiteral("Cropv
 const QString TSystemSettings::CropvaneUploadsFolder = QStringLiteral("Cropvane/Uploads");
 const QString TSystemSettings::CropvaneTempDownloadsFolder = QStringLiteral("Cropvane/TempDownloads");
 const QString TSystemSettings::CropvaneDownloadsFolder = QStringLiteral("Cropvane/Downloads");
+const QString TSystemSettings::ThessorDownloadsFolder = QStringLiteral("Thessor/Downloads");
+const QString TSystemSettings::VRCShapeFilesFolder = QStringLiteral("PrescriptionMaps");
+const QString TSystemSettings::VRCXMLFilesFolder = QStringLiteral("PrescriptionTaskData");
 const QString TSystemSettings::PdfExtension = QStringLiteral(".pdf");
 const QString TSystemSettings::ZIPExtension = QStringLiteral(".zip");
 

@@ -88,6 +88,11 @@ public:
     static const QString CropvaneUploadsFolder;
     static const QString CropvaneTempDownloadsFolder;
     static const QString CropvaneDownloadsFolder;
+    static const QString ThessorDownloadsFolder;
+    // Folders of a client/farm/field folder holding its prescription maps: one folder per
+    // shapefile map, and one per ISO XML task-data set.
+    static const QString VRCShapeFilesFolder;
+    static const QString VRCXMLFilesFolder;
     static const QString PdfExtension;
     static const QString ZIPExtension;
 

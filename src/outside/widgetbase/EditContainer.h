@@ -19,6 +19,16 @@ public:
     // The value at index, the default beyond the end.
     T value(int index) const { return index >= 0 && index < m_Values.size() ? m_Values[index] : m_Default; }
     void replace(int index, const T &value) { m_Values.replace(index, value); }
+    // Sets the value at index, growing the container with default values up to it; a
+    // negative index is ignored.
+    void setAt(int index, const T &value)
+    {
+        if (index < 0)
+            return;
+        while (m_Values.size() <= index)
+            m_Values.append(m_Default);
+        m_Values[index] = value;
+    }
     const T &defaultValue() const { return m_Default; }
     const QList<T> &values() const { return m_Values; }
 

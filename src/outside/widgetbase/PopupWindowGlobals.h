@@ -5,6 +5,10 @@
 extern int REMOTEVIEW_POPUP_WINDOW_WIDTH;
 extern int REMOTEVIEW_POPUP_WINDOW_HEIGHT;
 
+// The size of a standard pop-up window in pixels.
+extern int POPUP_WINDOW_WIDTH;
+extern int POPUP_WINDOW_HEIGHT;
+
 // The frame of a pop-up window in pixels: its border, its title bar, and where its
 // content starts inside it.
 extern int POPUP_WINDOW_FRAME_BORDER_WIDTH;

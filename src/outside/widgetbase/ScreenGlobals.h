@@ -73,12 +73,21 @@ extern bool DASHBOARD_ALWAYS_FULL_WIDTH;
 extern int STANDARD_ICON_SIZE;
 extern int TABBAR_HEIGHT;
 extern int TASK_WINDOW_CONTROLS_HEIGHT;
+// The frame a task window draws around its content: its border and how far the content
+// starts below the window's top.
+extern int TASK_WINDOW_FRAME_BORDER_WIDTH;
+extern int TASK_WINDOW_FRAME_Y_OFFSET;
 extern int PROPERTY_WIDGET_HEIGHT_MULTILINE;
 
 // The smallest font a shrinking text may take, the tallest task window, the margin a
 // button keeps free around its picture and the height of a one-line property row.
 extern int MINIMUM_FONT_SIZE;
 extern int MAX_TASK_WINDOW_HEIGHT;
+// The widest task window, the width of a task window of standard size, and the border
+// around a mini view.
+extern int MAX_TASK_WINDOW_WIDTH;
+extern int TASK_WINDOW_WIDTH;
+extern int MINI_WINDOW_BORDER;
 extern int BUTTON_BLANK_AREA;
 extern int PROPERTY_WIDGET_HEIGHT;
 // The colour of the swath lines of the map, light and clearly visible over the field.
@@ -121,6 +130,11 @@ extern int SETUP_WINDOW_POS_X;
 extern int SETUP_WINDOW_POS_Y;
 extern int SETUP_WINDOW_WIDTH;
 extern int SETUP_WINDOW_HEIGHT;
+// The title strip a setup page draws its title in.
+extern int TITLEBAR_HEIGHT;
+// Windows that pick a field folder offer the client, farm and field folder selector
+// (which then also switches between the drives) instead of their own drive button.
+extern bool USE_FOLDER_SELECTOR;
 extern int STATUS_WINDOW_LEFT_MARGIN;
 extern int STATUS_WINDOW_RIGHT_MARGIN;
 extern int STATUS_WINDOW_HEIGHT;

@@ -63,6 +63,12 @@ struct TEditItem
     // row's options are its own.
     QStringList ExtraEntries;
     QString FolderPath;
+
+    // The longest text a text row takes, in characters; 0 for no limit.
+    int MaxLength = 0;
+    // A choice row of which the operator picks any number of options, each press of an
+    // option turning it on or off.
+    bool MultipleSelection = false;
 };
 
 #endif

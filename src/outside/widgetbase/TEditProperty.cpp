@@ -15,3 +15,11 @@ void TEditProperty::CopyToEditItem(TEditItem &item) const
     item.Step = Step;
     item.Options = Texts;
 }
+
+void TEditProperty::SetText(const QString &text)
+{
+    if (Texts.isEmpty())
+        Texts.append(text);
+    else
+        Texts.replace(0, text);
+}

@@ -21,8 +21,12 @@ public:
 
     // The property as a row for the property widgets.
     void CopyToEditItem(TEditItem &item) const;
+    // Text 0, appended when the property holds no text yet.
+    void SetText(const QString &text);
 
     QString Label;
+    // The label in the source language, the same in every language.
+    QString EnglishName;
     bool Numeric = true;
     EditContainer<QString> Texts;
     double ReferenceValue = 0.0;

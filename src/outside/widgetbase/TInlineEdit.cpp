@@ -1,5 +1,6 @@
 #include "TInlineEdit.h"
 
+#include "ScreenGlobals.h"
 #include "TBaseToolBar.h"
 #include "TEditProperty.h"
 #include "TPushButton.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int TitleHeight = 28;
 constexpr int RowHeight = 36;
 
 // What a row shows as its value: the chosen option, the text, or the number in its
@@ -34,7 +34,7 @@ QString ValueText(const TEditProperty &row)
 } // namespace
 
 TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
-    : TWindow(parent)
+    : TSetupWindow(parent)
     , m_TabBar(tabBar)
     , m_TitleLabel(new QLabel(this))
 {
@@ -48,11 +48,11 @@ TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
 
 void TInlineEdit::changeEvent(QEvent *event)
 {
-    TWindow::changeEvent(event);
+    TSetupWindow::changeEvent(event);
     if (event->type() != QEvent::WindowTitleChange)
         return;
     m_TitleLabel->setText(windowTitle());
-    m_TitleLabel->setGeometry(0, 0, width(), TitleHeight);
+    m_TitleLabel->setGeometry(0, 0, width(), TITLEBAR_HEIGHT);
     m_TitleLabel->setVisible(!windowTitle().isEmpty());
 }
 
@@ -60,8 +60,8 @@ void TInlineEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    m_TitleLabel->resize(width(), TitleHeight);
-    int y = m_TitleLabel->isVisible() ? TitleHeight : 0;
+    m_TitleLabel->resize(width(), TITLEBAR_HEIGHT);
+    int y = m_TitleLabel->isVisible() ? TITLEBAR_HEIGHT : 0;
     const int labelWidth = width() * 3 / 5;
     for (int index = 0; index < m_Count && y + RowHeight <= height(); ++index) {
         const TEditProperty &row = m_Rows[index];
@@ -177,10 +177,16 @@ TBaseToolBar *MakeTabBar(TBaseToolBar *&bar, QWidget *page)
 
 void TInlineEdit::SetActivePropertyPage(int page)
 {
-    if (page < 0 || page >= m_TabCount)
+    const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
+    if (tab < 0 || tab >= m_TabCount)
         return;
-    m_ActivePage = page;
+    m_ActivePage = tab;
     RestoreSettings();
+    OnActivePropertyPageChanged();
+}
+
+void TInlineEdit::OnActivePropertyPageChanged()
+{
 }
 
 void TInlineEdit::SetTabBarVisibility(bool visible)
@@ -206,7 +212,7 @@ void TInlineEdit::SetNumberOfTabBarButtons(int count)
         m_TabBarWidget->SetButtonVisibility(index, index < count);
         if (!made && index < count)
             connect(m_TabBarWidget->GetButton(index), &QPushButton::clicked, this,
-                    [this, index] { SetActivePropertyPage(index); });
+                    [this, index] { SetActivePropertyPage(index - (m_GeneralSettingsTab ? 1 : 0)); });
     }
     m_TabCount = count;
 }

@@ -1,7 +1,7 @@
 #ifndef TINLINEEDIT_H
 #define TINLINEEDIT_H
 
-#include "TWindow.h"
+#include "TSetupWindow.h"
 
 #include <QPoint>
 
@@ -13,7 +13,7 @@ class TPushButton;
 // A set-up page of property rows, edited in place. The page hands the base its array
 // of rows with setProperties; a touched row opens its editor unless the row's editable
 // check refuses, in which case the row's refusal notice runs instead.
-class TInlineEdit : public TWindow
+class TInlineEdit : public TSetupWindow
 {
     Q_OBJECT
 
@@ -51,6 +51,8 @@ public slots:
     virtual double OnCancelEditing();
     // The operator activated a row that carries a custom action; nothing in the base.
     virtual void OnEditOptionCustom(int row);
+    // Another tab became the active one; nothing in the base.
+    virtual void OnActivePropertyPageChanged();
 
 public:
     // The text the editor holds for a text row being edited; the row takes it as its
@@ -77,9 +79,15 @@ private:
 
 public:
     // The shown tab's index: the page's channel or boom. 0 while the tab bar is hidden.
-    int GetActivePropertyPage() const { return m_ActivePage; }
+    // With a general settings tab in front, that tab is page -1 and the others count
+    // from 0.
+    int GetActivePropertyPage() const { return m_ActivePage - (m_GeneralSettingsTab ? 1 : 0); }
     // The operator chose the tab: it becomes active and the page reads itself again.
     void SetActivePropertyPage(int page);
+    void SetGeneralSettingsTab(bool inFront) { m_GeneralSettingsTab = inFront; }
+    bool HasGeneralSettingsTab() const { return m_GeneralSettingsTab; }
+    // The first tab becomes the active one, quietly: the page reads itself as it wishes.
+    void ResetToFirstTab() { m_ActivePage = 0; }
     // A page without a tab bar ignores these. Tabs are numbered from 0; setting their
     // number shows each of them.
     void SetTabBarVisibility(bool visible);
@@ -104,7 +112,9 @@ public:
 private:
     TBaseToolBar *m_TabBarWidget = nullptr;
     int m_TabCount = 0;
+    // The index of the active tab, whatever the page numbers.
     int m_ActivePage = 0;
+    bool m_GeneralSettingsTab = false;
 
 public:
     // The top-right corner of the last shown tab button, in the page's coordinates; null

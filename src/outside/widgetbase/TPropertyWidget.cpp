@@ -39,6 +39,7 @@ QString TPropertyWidget::GetPropertyName() const
 void TPropertyWidget::SetProperties(const TEditItem &item)
 {
     m_Item = item;
+    m_Selected.clear();
     if (item.FolderPath.isEmpty())
         return;
     QStringList folders = QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -154,6 +155,16 @@ void TPropertyWidget::ChooseOption(int index)
     m_EditorOpen = false;
     if (index < 0 || index >= m_Item.Options.size() || !m_Item.OptionsAvailable.value(index))
         return;
+    if (m_Item.MultipleSelection) {
+        if (!m_Selected.removeOne(index))
+            m_Selected.append(index);
+        std::sort(m_Selected.begin(), m_Selected.end());
+        m_Text = GetMultiSelectPropertyValues().join(QStringLiteral(", "));
+        ShowValue();
+        emit ValueChanged();
+        emit NewValue();
+        return;
+    }
     SetNumericalValue(index);
     emit ValueChanged();
     emit NewValue();
@@ -176,10 +187,31 @@ void TPropertyWidget::EnterText(const QString &text)
     m_EditorOpen = false;
     QString typed;
     for (const QChar character : text) {
-        if (AcceptsCharacter(character))
+        // Keys past the row's longest text are refused like any other refused key.
+        if (AcceptsCharacter(character) && (m_Item.MaxLength <= 0 || typed.size() < m_Item.MaxLength))
             typed.append(character);
     }
     SetPropertyValue(typed);
     emit ValueChanged();
     emit NewValue();
+}
+
+QStringList TPropertyWidget::GetMultiSelectPropertyValues() const
+{
+    QStringList texts;
+    for (const int index : m_Selected)
+        texts.append(m_Item.Options.value(index));
+    return texts;
+}
+
+void TPropertyWidget::SelectMultipleListItems(const QStringList &texts)
+{
+    m_Selected.clear();
+    const QList<QString> &options = m_Item.Options.values();
+    for (int index = 0; index < options.size(); ++index) {
+        if (texts.contains(options[index]))
+            m_Selected.append(index);
+    }
+    m_Text = GetMultiSelectPropertyValues().join(QStringLiteral(", "));
+    ShowValue();
 }

@@ -4,7 +4,9 @@
 #include "TEditItem.h"
 
 #include <QPoint>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -92,6 +94,11 @@ public:
     // TextEditCancel.
     void CancelEditing();
     bool IsEditorOpen() const { return m_EditorOpen; }
+
+    // A row of several selections: the texts of the chosen options in option order, and
+    // the choice of exactly the options of those texts (others are ignored).
+    QStringList GetMultiSelectPropertyValues() const;
+    void SelectMultipleListItems(const QStringList &texts);
     QPushButton *GetValueButton() const { return m_Button; }
 
 signals:
@@ -121,6 +128,7 @@ private:
     bool m_EditOnClick = true;
     bool m_EditorOpen = false;
     QString m_Text;
+    QList<int> m_Selected;
     QString m_DisplayValue;
     QPoint m_IconPosition;
     int m_Restriction = NoRestriction;

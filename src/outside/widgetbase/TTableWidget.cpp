@@ -1,11 +1,21 @@
 #include "TTableWidget.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 
 namespace {
 
 // Marks a cell's icon as the enabled one.
 constexpr int IconEnabledRole = Qt::UserRole + 1;
+// A cell's value, as a double.
+constexpr int ValueRole = Qt::UserRole + 2;
+
+// Whether a choice description offers that option index.
+bool OffersOption(const TEditItem &item, int index)
+{
+    return index >= int(item.Minimum) && index <= int(item.Maximum) && item.OptionsAvailable.value(index);
+}
 
 } // namespace
 
@@ -18,6 +28,15 @@ TTableWidget::TTableWidget(int rows, int columns, const TEditItem &column, QWidg
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
+}
+
+TTableWidget::TTableWidget(int rows, int columns, const TEditItem *columnItems, QWidget *parent, int style)
+    : TTableWidget(rows, columns, columnItems ? columnItems[0] : TEditItem(), parent, style)
+{
+    disconnect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
+    connect(this, &QTableWidget::cellClicked, this, &TTableWidget::OnCellClicked);
+    if (columnItems)
+        RefreshProperties(columnItems);
 }
 
 void TTableWidget::SetTableSize(int rows, int columns, bool resizeToContents, int)
@@ -86,4 +105,181 @@ bool TTableWidget::IsItemEnabled(int row, int column) const
 void TTableWidget::SetColumnResizingBehaviour(int behaviour)
 {
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(qBound(0, behaviour, 3)));
+}
+
+TTableWidget::TTableWidget(int rows, int columns, const QList<TEditItem> &columnItems, QWidget *parent, int style)
+    : TTableWidget(rows, columns, columnItems.value(0), parent, style)
+{
+    QVector<TEditItem> items = columnItems.toVector();
+    items.resize(qMax(items.size(), columnCount()));
+    RefreshProperties(items.constData());
+}
+
+void TTableWidget::RefreshProperties(const TEditItem *columnItems)
+{
+    if (!columnItems)
+        return;
+    m_ColumnItems.resize(columnCount());
+    m_ColumnEnabled.resize(columnCount());
+    QStringList titles;
+    for (int column = 0; column < columnCount(); ++column) {
+        m_ColumnItems[column] = columnItems[column];
+        m_ColumnEnabled[column] = columnItems[column].Enabled;
+        titles.append(columnItems[column].Title);
+    }
+    setHorizontalHeaderLabels(titles);
+}
+
+void TTableWidget::RefreshProperties(int row, int column, const TEditItem &item)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_CellItems.insert(qMakePair(row, column), item);
+}
+
+TEditItem TTableWidget::GetColumnItem(int column) const
+{
+    return column >= 0 && column < m_ColumnItems.size() ? m_ColumnItems[column] : m_Column;
+}
+
+TEditItem TTableWidget::GetTableProperties(int row, int column) const
+{
+    const auto own = m_CellItems.constFind(qMakePair(row, column));
+    if (own != m_CellItems.constEnd())
+        return *own;
+    return column >= 0 && column < m_ColumnItems.size() ? m_ColumnItems[column] : m_Column;
+}
+
+void TTableWidget::SetTableValue(int row, int column, double value)
+{
+    QTableWidgetItem *cell = QTableWidget::item(row, column);
+    if (!cell)
+        return;
+    cell->setData(ValueRole, value);
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind)
+        cell->setText(description.Options.value(int(value)));
+    else
+        cell->setText(QString::number(value, 'f', qMax(0, description.Precision)));
+}
+
+double TTableWidget::GetTableValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = QTableWidget::item(row, column);
+    return cell ? cell->data(ValueRole).toDouble() : 0.0;
+}
+
+QString TTableWidget::GetTableStringValue(int row, int column) const
+{
+    const QTableWidgetItem *cell = QTableWidget::item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void TTableWidget::SetColumnEnabled(int column, bool enabled)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (m_ColumnEnabled.size() < columnCount())
+        m_ColumnEnabled.resize(columnCount());
+    m_ColumnEnabled[column] = enabled;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (QTableWidgetItem *cell = QTableWidget::item(row, column))
+            cell->setForeground(enabled ? palette().text() : palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+}
+
+bool TTableWidget::IsColumnEnabled(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    return column >= m_ColumnEnabled.size() || m_ColumnEnabled[column];
+}
+
+void TTableWidget::SetRowTitles(const QStringList &titles)
+{
+    setVerticalHeaderLabels(titles);
+}
+
+QStringList TTableWidget::GetRowTitles() const
+{
+    QStringList titles;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem *header = verticalHeaderItem(row);
+        titles.append(header ? header->text() : QString());
+    }
+    return titles;
+}
+
+void TTableWidget::SetCornerButtonLabel(const QString &label)
+{
+    m_CornerLabel = label;
+    setCornerButtonEnabled(false);
+    setToolTip(label);
+}
+
+bool TTableWidget::IsCellEditable(int row, int column) const
+{
+    return IsColumnEnabled(column) && IsItemEnabled(row, column) && GetTableProperties(row, column).Enabled;
+}
+
+bool TTableWidget::ChooseValue(int row, int column, double value)
+{
+    if (!IsCellEditable(row, column))
+        return false;
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind) {
+        if (!OffersOption(description, int(value)))
+            return false;
+        value = int(value);
+    } else {
+        value = qBound(description.Minimum, value, description.Maximum);
+    }
+    SetTableValue(row, column, value);
+    emit NewValue(row, column, value);
+    return true;
+}
+
+void TTableWidget::OnCellClicked(int row, int column)
+{
+    // The owner may fill the cell's choices as it hears the click; the editor shows them.
+    emit ItemClicked(row, column);
+    if (IsCellEditable(row, column))
+        OpenEditor(row, column);
+}
+
+void TTableWidget::OpenEditor(int row, int column)
+{
+    const TEditItem description = GetTableProperties(row, column);
+    if (description.Kind == TEditItem::ChoiceKind) {
+        auto *editor = new QComboBox;
+        for (int index = int(description.Minimum); index <= int(description.Maximum); ++index) {
+            if (description.OptionsAvailable.value(index))
+                editor->addItem(description.Options.value(index), index);
+        }
+        editor->setCurrentIndex(editor->findData(int(GetTableValue(row, column))));
+        connect(editor, QOverload<int>::of(&QComboBox::activated), this, [this, editor, row, column](int index) {
+            const int option = editor->itemData(index).toInt();
+            QObject::disconnect(editor, nullptr, this, nullptr);
+            removeCellWidget(row, column);
+            ChooseValue(row, column, option);
+        });
+        setCellWidget(row, column, editor);
+        editor->showPopup();
+        return;
+    }
+    if (description.Kind != TEditItem::NumberKind)
+        return;
+    auto *editor = new QDoubleSpinBox;
+    editor->setRange(description.Minimum, description.Maximum);
+    editor->setDecimals(qMax(0, description.Precision));
+    editor->setSingleStep(description.Step);
+    editor->setValue(GetTableValue(row, column));
+    connect(editor, &QDoubleSpinBox::editingFinished, this, [this, editor, row, column] {
+        const double value = editor->value();
+        QObject::disconnect(editor, nullptr, this, nullptr);
+        removeCellWidget(row, column);
+        ChooseValue(row, column, value);
+    });
+    setCellWidget(row, column, editor);
+    editor->setFocus();
 }

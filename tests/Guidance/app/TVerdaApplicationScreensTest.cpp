@@ -80,9 +80,15 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {29, "TNewFile none 1"},
         {30, "TNewFileWithMessage none 1"},
         {31, "TNewField none 1"},
+        {32, "TJobInfoEdit none 1"},
         {33, "THeadlandOptions none 1"},
         {34, "TActionEditor none 1"},
+        {35, "TBoundaryOffset none 1"},
         {36, "TFlagPointTask none 1"},
+        {37, "TFlagPointEditor none 1"},
+        {38, "TEditFlagPointTask none 1"},
+        {39, "TBoundaryEditWindow none 1"},
+        {40, "TJobBoundaryRegions none 1"},
         {41, "TStevraTiltCalibration none 1"},
         {42, "TStevraCompassCalibration none 1"},
         {43, "TStevraWASCalibration none 1"},
@@ -102,9 +108,11 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
         {63, "TMasterStatus none 1"},
+        {64, "TVRCLoadFiles none 1"},
         {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
         {69, "TGPSOutput setup 1"},
+        {70, "TImplement setup 1"},
         {75, "TLightbarWidth setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
@@ -151,8 +159,10 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 104 105 124 128 155 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 104 105 70 124 128 155 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
+    EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
+    EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
 
     EXPECT_EQ(Value(run, QStringLiteral("product_150")), QStringLiteral("0 Granular Product Setup"));
     EXPECT_EQ(Value(run, QStringLiteral("product_151")), QStringLiteral("1 Liquid Product Setup"));

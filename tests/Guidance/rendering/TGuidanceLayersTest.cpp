@@ -162,6 +162,23 @@ TEST_F(GuidanceLayersTest, WithOnlyTheAPointSetOnlyItsMarkerShows)
     EXPECT_EQ(elsewhere, 0);
 }
 
+// In the perspective view a point behind the eye has no pixel: its marker is left out
+// rather than placed at the sentinel the view answers for it.
+TEST_F(GuidanceLayersTest, AMarkerBehindThePerspectiveEyeIsLeftOut)
+{
+    TABLineLayer layer(&m_Scene);
+    m_Scene.SetViewMode(2);
+    m_Scene.SetCameraPosition(TWorldPoint(0.0f, 0.0f));
+    double latitude = 0.0;
+    double longitude = 0.0;
+    ASSERT_TRUE(TGPSInfoProxy().WorldPointToLatLon(TWorldPoint(0.25f, 200.25f), latitude, longitude));
+    TABLinePatternProxy().SetNextPoint(latitude, longitude);
+    ASSERT_EQ(TABLinePatternProxy().GetState(), 1);
+    Frame(layer);
+    ASSERT_FALSE(TView::IsPlaceable(Screen(TABLinePatternProxy().GetBaseSegment().Start())));
+    EXPECT_EQ(Drawn(), 0);
+}
+
 // In the optimal-lines mode of controlled traffic exactly one of the two layers draws.
 TEST_F(GuidanceLayersTest, OptimalLinesAreDrawnByTheABLayerOrTheCurveLayerByTheSetting)
 {

@@ -5,6 +5,7 @@
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TFileChooser.h"
+#include "TFolderSelector.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
@@ -14,8 +15,10 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TShapeFile.h"
+#include "TSteeringEngageRestrictions.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TUnits.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -36,6 +39,7 @@ constexpr int PolygonShapeType = 5;
 constexpr EParamID ActiveClientParam = EParamID(12713);
 constexpr EParamID ActiveFarmParam = EParamID(12714);
 constexpr EParamID ActiveFieldParam = EParamID(12715);
+constexpr EParamID MetricUnitsParam = EParamID(12742);
 
 // The chooser's set-up for one kind of file. A null title keeps the one before.
 struct SFileTypeView
@@ -114,10 +118,19 @@ TSelectFile::TSelectFile(QWidget *parent)
     m_SelectedFieldActiveMessage =
         new TMessageDialog(this, tr("Field already active"), tr("The selected field is already active."),
                            TMessageDialog::OkDialog, false, QPixmap());
+    m_ClosestFieldQuestion = new TMessageDialog(this, tr("No Enclosing Field Found"), QString(),
+                                                TMessageDialog::OkCancelDialog, false, QPixmap());
+    connect(m_ClosestFieldQuestion, &TWindow::Ok, this, &TSelectFile::UpdateClientFarmFieldToGPSSelectedValues);
+    m_NoFieldMessage =
+        new TMessageDialog(this, tr("No Field Found"), QString(), TMessageDialog::OkDialog, false, QPixmap());
+    m_FoundFieldActiveMessage =
+        new TMessageDialog(this, tr("Field already active"), tr("The field found is already active."),
+                           TMessageDialog::OkDialog, false, QPixmap());
     // A dialog inside another widget is no window: it would show with its parent and Qt
     // would not size it. Each waits hidden and is fitted to its text and centred over
     // its parent whenever it is shown.
-    for (TMessageDialog *dialog : {m_JobMessage, m_ShapefileMessage, m_SelectedFieldActiveMessage}) {
+    for (TMessageDialog *dialog : {m_JobMessage, m_ShapefileMessage, m_SelectedFieldActiveMessage,
+                                   m_ClosestFieldQuestion, m_NoFieldMessage, m_FoundFieldActiveMessage}) {
         dialog->SetAdjustOnShow(true);
         dialog->hide();
     }
@@ -148,11 +161,21 @@ void TSelectFile::Setup()
     AddControlButton(RootFileSystemButton, QStringLiteral("RootFileSystem"),
                      tr("Switch between USB home view and Client/Farm/Field view", "ToolTip"))
         ->setText(tr("USB Root"));
-    // The chooser switches its lists first, then the window follows it.
     TPushButton *usb = GetControlButton(USBButton);
-    connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
-    connect(usb, &QPushButton::clicked, this, &TSelectFile::OnUSB);
-    SetButtonVisibility(USBButton, true);
+    if (USE_FOLDER_SELECTOR) {
+        // The selector's choice names the drive too.
+        m_FolderSelector = new TFolderSelector(this);
+        m_FolderSelector->hide();
+        connect(m_FolderSelector, &TFolderSelector::CFFChanged, this, &TSelectFile::OnCFFChanged);
+        AddControlButton(FolderButton, QStringLiteral("Folder"), tr("Change Folder", "ToolTip"))->setText(tr("Folder"));
+        connect(GetControlButton(FolderButton), &QPushButton::clicked, this, &TSelectFile::OnFolderSelect);
+        SetButtonVisibility(FolderButton, true);
+    } else {
+        // The chooser switches its lists first, then the window follows it.
+        connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
+        connect(usb, &QPushButton::clicked, this, &TSelectFile::OnUSB);
+    }
+    SetButtonVisibility(USBButton, !m_FolderSelector);
     usb->setEnabled(TSystemSettingsProxy().IsExternalDrivePresent());
     connect(GetControlButton(RootFileSystemButton), &QPushButton::clicked, this, &TSelectFile::OnToggleLevel);
     SetButtonVisibility(RootFileSystemButton, false);
@@ -218,6 +241,8 @@ void TSelectFile::SetFileType(int kind)
     m_FileType = kind;
     ConnectOperation(kind, true);
     m_USBView = false;
+    if (m_FolderSelector)
+        m_FolderSelector->ResetToActive();
     SetTitleIcon(QStringLiteral("Select"));
     const SFileTypeView view = ViewOf(kind, GetCurrentGuidanceMode());
     if (view.title)
@@ -410,6 +435,12 @@ void TSelectFile::OnCFFChanged(bool USB, QString client, QString farm, QString f
         list->SelectEntry(client, farm, field, QString());
 }
 
+void TSelectFile::OnFolderSelect()
+{
+    if (m_FolderSelector)
+        m_FolderSelector->ShowWindow(false);
+}
+
 void TSelectFile::OnOk()
 {
     SetupIfRequired();
@@ -591,13 +622,67 @@ void TSelectFile::OnGuidelineModeChanged(EGuidanceMode)
 
 void TSelectFile::OnSelectFieldByGPS()
 {
-    if (BoundaryControllerPtr)
-        BoundaryControllerPtr->FindNearbyField(this, "OnNearbyFieldFound");
+    if (!TSteeringEngageRestrictions::IsSteeringDisengaged()) {
+        TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage();
+        return;
+    }
+    if (!BoundaryControllerPtr)
+        return;
+    // One search at a time: the button waits for the answer.
+    if (TPushButton *button = GetControlButton(FieldRecognitionButton))
+        button->setEnabled(false);
+    BoundaryControllerPtr->FindNearbyField(this, SLOT(OnNearbyFieldDetected(NearbyFieldData)));
 }
 
-void TSelectFile::OnNearbyFieldFound(NearbyFieldData field)
+void TSelectFile::OnNearbyFieldDetected(NearbyFieldData fieldData)
 {
-    // A search asked without confirmation counts once: the flag is set again.
-    m_FoundByGPS = field;
-    m_WarnIfFieldActive = true;
+    if (TPushButton *button = GetControlButton(FieldRecognitionButton))
+        button->setEnabled(true);
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
+    switch (fieldData.kind) {
+    case NearbyFieldData::NearestField: {
+        m_GPSClient = fieldData.client;
+        m_GPSFarm = fieldData.farm;
+        m_GPSField = fieldData.field;
+        const QString distance = TUnits::GetDistanceStringAdaptive(metric, fieldData.distance, true,
+                                                                   metric && fieldData.distance < 1000.0f);
+        m_ClosestFieldQuestion->SetMessage(
+            tr("Do you want to use the closest field \"%1\" (%2 away)?").arg(fieldData.field, distance));
+        m_ClosestFieldQuestion->ShowWindow(true);
+        break;
+    }
+    case NearbyFieldData::EnclosingField:
+        m_GPSClient = fieldData.client;
+        m_GPSFarm = fieldData.farm;
+        m_GPSField = fieldData.field;
+        UpdateClientFarmFieldToGPSSelectedValues();
+        break;
+    case NearbyFieldData::NoField:
+        m_NoFieldMessage->SetMessage(tr("No field has been found within %1. The selection will remain unchanged.")
+                                         .arg(TUnits::GetDistanceStringAdaptive(
+                                             metric, float(MAX_REFERENCE_POINT_LENGTH), true, false)));
+        m_NoFieldMessage->ShowWindow(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSelectFile::UpdateClientFarmFieldToGPSSelectedValues()
+{
+    if (m_USBView)
+        GetControlButton(USBButton)->click();
+    if (m_FileChooser)
+        m_FileChooser->SelectEntry(m_GPSClient, m_GPSFarm, m_GPSField, m_GPSField);
+    if (m_GPSClient == ParamText(ActiveClientParam) && m_GPSFarm == ParamText(ActiveFarmParam)
+        && m_GPSField == ParamText(ActiveFieldParam)) {
+        if (m_WarnIfFieldActive) {
+            m_FoundFieldActiveMessage->ShowWindow(true);
+        } else {
+            TTaskWindow::OnOk();
+            m_WarnIfFieldActive = true;
+        }
+        return;
+    }
+    LoadFile();
 }

@@ -6,6 +6,7 @@
 #include "TTaskWindow.h"
 
 class TFileChooser;
+class TFolderSelector;
 class TMessageDialog;
 
 // The file chooser: the operator picks a job, a guideline of the current guidance
@@ -49,8 +50,8 @@ public:
     // (true) or simply closes the window. Set again at construction, on OK and on Cancel.
     void SetWarnIfFieldActive(bool warn) { m_WarnIfFieldActive = warn; }
     bool IsWarnIfFieldActive() const { return m_WarnIfFieldActive; }
-    // The answer of the last search by position.
-    const NearbyFieldData &GetFieldFoundByGPS() const { return m_FoundByGPS; }
+    // The client, farm and field of the last search result that named a field.
+    QStringList GetFieldFoundByGPS() const { return {m_GPSClient, m_GPSFarm, m_GPSField}; }
 
     // The job-load check of a job's settings file against the active implement; true
     // when the job may be loaded. A refusal or a warning is shown on the main screen.
@@ -64,6 +65,10 @@ public:
     TMessageDialog *GetJobMessage() const { return m_JobMessage; }
     TMessageDialog *GetShapefileMessage() const { return m_ShapefileMessage; }
     TMessageDialog *GetSelectedFieldActiveMessage() const { return m_SelectedFieldActiveMessage; }
+    TFolderSelector *GetFolderSelector() const { return m_FolderSelector; }
+    TMessageDialog *GetClosestFieldQuestion() const { return m_ClosestFieldQuestion; }
+    TMessageDialog *GetNoFieldMessage() const { return m_NoFieldMessage; }
+    TMessageDialog *GetFoundFieldActiveMessage() const { return m_FoundFieldActiveMessage; }
 
 public slots:
     virtual void OnUSB();
@@ -78,9 +83,13 @@ public slots:
     virtual void OnCFFChanged(bool USB, QString client, QString farm, QString field);
     virtual void OnSelectionChanged(int index);
     virtual void FileImporterOnSelectionChanged(int index);
+    // Opens the client, farm and field folder selector.
+    virtual void OnFolderSelect();
     void OnUSBInsert(bool enable);
-    // Looks for the field at the vehicle's position.
+    // Looks for the field at the vehicle's position; not while steering is engaged.
     void OnSelectFieldByGPS();
+    // The field the search found becomes the chosen and the active one.
+    void UpdateClientFarmFieldToGPSSelectedValues();
 
 protected:
     virtual void UpdateRootButton();
@@ -89,7 +98,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private slots:
-    void OnNearbyFieldFound(NearbyFieldData field);
+    void OnNearbyFieldDetected(NearbyFieldData fieldData);
 
 private:
     void UpdateView();
@@ -104,6 +113,8 @@ private:
 
     bool m_WarnIfFieldActive = true;
     TFileChooser *m_FileChooser = nullptr;
+    // Only where the UI library offers it.
+    TFolderSelector *m_FolderSelector = nullptr;
     bool m_USBView = false;
     bool m_USBHomeView = false;
     int m_FileType = JobKind;
@@ -112,7 +123,13 @@ private:
     TMessageDialog *m_ShapefileMessage = nullptr;
     TMessageDialog *m_SelectedFieldActiveMessage = nullptr;
     QString m_OkIcon;
-    NearbyFieldData m_FoundByGPS;
+    // The field of the last search result that named one.
+    QString m_GPSClient;
+    QString m_GPSFarm;
+    QString m_GPSField;
+    TMessageDialog *m_ClosestFieldQuestion = nullptr;
+    TMessageDialog *m_NoFieldMessage = nullptr;
+    TMessageDialog *m_FoundFieldActiveMessage = nullptr;
 };
 
 #endif

@@ -248,10 +248,7 @@ void TActionEditor::PropertyChanged(QObject *object)
         if (!property)
             continue;
         if (row->GetPropertyType() == TPropertyWidget::TextProperty) {
-            if (property->Texts.isEmpty())
-                property->Texts.append(row->GetPropertyValue());
-            else
-                property->Texts.replace(0, row->GetPropertyValue());
+            property->SetText(row->GetPropertyValue());
         } else {
             property->Value = row->GetNumericalValue();
         }

@@ -18,3 +18,11 @@ QString TRestartWarningMessage::ComposeMessage()
     return warning
         + tr("This change requires the console to be restarted. Click OK to continue, or Cancel to undo the change.");
 }
+
+void TRestartWarningMessage::PrepareRestartWarningDialog(TMessageDialog *dialog)
+{
+    if (!dialog)
+        return;
+    dialog->SetTitle(tr("Operation Requires Restart"));
+    dialog->SetMessage(ComposeMessage());
+}

@@ -14,6 +14,8 @@ public:
 
     // The brand's shutdown warning followed directly by the restart sentence.
     static QString ComposeMessage();
+    // Gives a dialog the caller keeps for several purposes this dialog's title and text.
+    static void PrepareRestartWarningDialog(TMessageDialog *dialog);
 };
 
 #endif

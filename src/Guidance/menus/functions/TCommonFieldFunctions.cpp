@@ -36,8 +36,8 @@ bool TCommonFieldFunctions::NewFlagPoint(QString *reason)
     const int id = VerdaControllerPtr->NewFlagPoint();
     if (auto *window = qobject_cast<TFlagPointTask *>(TScreenNavigator::GetScreen(FlagPointScreen))) {
         window->SetMode(TFlagPointTask::AddMode);
-        window->SetFlagPointID(id);
-        window->OpenWindow();
+        window->SetFlagPointId(id);
+        window->ShowForPlacement();
     }
     SetReason(reason, QString());
     return true;

@@ -1,12 +1,16 @@
 #include "../../controllers/field/BoundaryConsole.h"
 #include "BoundaryTestSupport.h"
 
+#include "ScreenGlobals.h"
 #include "TFileChooser.h"
+#include "TFolderSelector.h"
+#include "TIdleSteeringLink.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 #include "TSelectFile.h"
+#include "TUnits.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +27,11 @@ QStringList Items(const TListControl &list)
 }
 
 constexpr EParamID GuidanceModeParam = EParamID(12730);
+
+struct TEngagedSteering : TIdleSteeringLink
+{
+    bool IsEngaged() const override { return true; }
+};
 
 // The file chooser over a console of the test's own: an internal drive with one client,
 // farm and field, a USB drive below the system root, the GPS reference set, and the
@@ -421,4 +430,132 @@ TEST_F(TSelectFileTest, ProjectLinesFromTheUSBRootLoseTheirOffsetLines)
     EXPECT_EQ(ini.value("Parameters/12631").toString(), QString());
     EXPECT_EQ(QSettings(Usb("Tram.ini"), QSettings::IniFormat).value("Parameters/12628").toInt(), 1)
         << "the USB drive's own set stays as it was";
+}
+
+// Find Field asks the boundary controller, once at a time; without a field boundary
+// within the search radius the operator is told so and the selection stays.
+TEST_F(TSelectFileTest, FindFieldSearchesTheBoundariesAndSaysWhenNoneIsNear)
+{
+    Build({0});
+    m_Config.SetParam(EParamID(12742), true, false);
+    m_Config.SetParam(EParamID(12715), QStringLiteral("North"), false);
+    Open(TSelectFile::FieldKind);
+    TPushButton *find = m_Window->GetControlButton(TSelectFile::FieldRecognitionButton);
+    ASSERT_FALSE(find->isHidden());
+    // While steering is engaged no search starts.
+    {
+        TEngagedSteering engaged;
+        m_Controller->m_steeringAPI = &engaged;
+        find->click();
+        m_Controller->m_steeringAPI = nullptr;
+        EXPECT_TRUE(find->isEnabled());
+    }
+    find->click();
+    EXPECT_FALSE(find->isEnabled()) << "no second search while one runs";
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Window->GetNoFieldMessage()->isVisible(); }));
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_EQ(Shown(m_Window->GetNoFieldMessage()),
+              QStringLiteral("No Field Found: No field has been found within %1. The selection will remain unchanged.")
+                  .arg(TUnits::GetDistanceStringAdaptive(true, 15000.0f, true, false)));
+    EXPECT_TRUE(m_Window->isVisible());
+    EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("North"));
+}
+
+// What the search found: an enclosing field is taken at once, the nearest one after the
+// operator's yes; the active field is refused unless the quick start asked.
+TEST_F(TSelectFileTest, TheFieldFoundByPositionBecomesTheActiveOne)
+{
+    Build({0});
+    ASSERT_TRUE(QDir().mkpath(Internal("Clients/Acme/Home/South")));
+    const struct
+    {
+        const char *name;
+        int kind;
+        const char *field;
+        float distance;
+        bool metric;
+        bool warn;
+        int answer; // 0 none, 1 OK, 2 Cancel to the closest-field question
+        bool open;  // the chooser stays open
+        const char *active;
+        const char *question; // the distance in the question, by the formatter's fourth flag
+    } cases[] = {
+        {"enclosing", 2, "South", 0.0f, true, true, 0, false, "South", nullptr},
+        {"nearest, taken", 1, "South", 999.0f, true, true, 1, false, "South", "large"},
+        {"nearest at 1 km", 1, "South", 1000.0f, true, true, 2, true, "North", "small"},
+        {"nearest in feet", 1, "South", 500.0f, false, true, 2, true, "North", "small"},
+        {"enclosing the active field", 2, "North", 0.0f, true, true, 0, true, "North", nullptr},
+        {"the active field from the quick start", 2, "North", 0.0f, true, false, 0, false, "North", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
+        m_Config.SetParam(EParamID(12714), QStringLiteral("Home"), false);
+        m_Config.SetParam(EParamID(12715), QStringLiteral("North"), false);
+        m_Config.SetParam(EParamID(12742), c.metric, false);
+        QSignalSpy ok(m_Window, &TWindow::Ok);
+        Open(TSelectFile::FieldKind);
+        m_Window->SetWarnIfFieldActive(c.warn);
+        NearbyFieldData found;
+        found.kind = c.kind;
+        found.distance = c.distance;
+        found.client = QStringLiteral("Acme");
+        found.farm = QStringLiteral("Home");
+        found.field = QString::fromLatin1(c.field);
+        ASSERT_TRUE(QMetaObject::invokeMethod(m_Window, "OnNearbyFieldDetected", Qt::DirectConnection,
+                                              Q_ARG(NearbyFieldData, found)));
+        TMessageDialog *question = m_Window->GetClosestFieldQuestion();
+        EXPECT_EQ(question->isVisible(), c.question != nullptr);
+        if (c.question) {
+            const bool large = QByteArray(c.question) == "large";
+            EXPECT_EQ(question->GetMessage(),
+                      QStringLiteral("Do you want to use the closest field \"South\" (%1 away)?")
+                          .arg(TUnits::GetDistanceStringAdaptive(c.metric, c.distance, true, large)));
+            EXPECT_EQ(question->GetTitle(), QStringLiteral("No Enclosing Field Found"));
+        }
+        if (c.answer == 1)
+            question->OnOk();
+        else if (c.answer == 2)
+            question->OnCancel();
+        EXPECT_EQ(m_Window->isVisible(), c.open);
+        EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QString::fromLatin1(c.active));
+        EXPECT_EQ(m_Window->GetFieldFoundByGPS(),
+                  QStringList({QStringLiteral("Acme"), QStringLiteral("Home"), QString::fromLatin1(c.field)}));
+        const bool refused = c.kind == 2 && QByteArray(c.field) == "North" && c.warn;
+        EXPECT_EQ(Shown(m_Window->GetFoundFieldActiveMessage()),
+                  refused ? QStringLiteral("Field already active: The field found is already active.") : QString());
+        if (!c.open)
+            EXPECT_EQ(ok.count(), 1);
+        EXPECT_TRUE(m_Window->IsWarnIfFieldActive() || c.open);
+        m_Window->GetFoundFieldActiveMessage()->hide();
+        m_Window->OnCancel();
+    }
+}
+
+// Where the UI library offers the folder selector, it replaces the drive button: its
+// choice names the drive and the field the chooser goes to.
+TEST_F(TSelectFileTest, TheFolderSelectorTakesTheChooserToItsField)
+{
+    Build({0});
+    USE_FOLDER_SELECTOR = true;
+    m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
+    m_Config.SetParam(EParamID(12714), QStringLiteral("Home"), false);
+    m_Config.SetParam(EParamID(12715), QStringLiteral("North"), false);
+    Open(TSelectFile::JobKind);
+    USE_FOLDER_SELECTOR = false;
+    TFolderSelector *selector = m_Window->GetFolderSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(m_Window->GetControlButton(TSelectFile::USBButton)->isHidden());
+    TPushButton *folder = m_Window->GetControlButton(TSelectFile::FolderButton);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_FALSE(folder->isHidden());
+    EXPECT_TRUE(selector->isHidden());
+    folder->click();
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->GetChoice(TFolderSelector::FieldLevel), QStringLiteral("North")) << "from the active field";
+
+    ASSERT_TRUE(QDir().mkpath(Internal("Clients/Acme/Home/South/Jobs/Maize")));
+    emit selector->CFFChanged(false, QStringLiteral("Acme"), QStringLiteral("Home"), QStringLiteral("South"));
+    EXPECT_FALSE(m_Window->IsUSBView());
+    EXPECT_EQ(Items(Chooser()), QStringList({QStringLiteral("Maize")}));
 }

@@ -7,6 +7,7 @@
 #include "TParamWriteRecorder.h"
 #include "TRestartWarningMessage.h"
 
+#include <QPixmap>
 #include <QSignalSpy>
 
 namespace {
@@ -259,6 +260,14 @@ TEST_F(TGPSReceiverTest, RestartWarningPutsTheBrandWarningFirst)
                                         + QStringLiteral("This change requires the console to be restarted. Click "
                                                          "OK to continue, or Cancel to undo the change."));
     EXPECT_EQ(warning.GetType(), TMessageDialog::OkCancelDialog);
+
+    // A dialog kept for other questions carries the same title and text once prepared.
+    TMessageDialog kept(nullptr, QStringLiteral("Other"), QStringLiteral("Other text"),
+                        TMessageDialog::OkCancelDialog, false, QPixmap());
+    TRestartWarningMessage::PrepareRestartWarningDialog(&kept);
+    EXPECT_EQ(kept.GetTitle(), warning.GetTitle());
+    EXPECT_EQ(kept.GetMessage(), warning.GetMessage());
+    TRestartWarningMessage::PrepareRestartWarningDialog(nullptr);
 }
 
 } // namespace

@@ -360,3 +360,40 @@ TEST_F(TSetupManagerNavigationTest, OutsideLibrariesAddMenusAndPagesOfTheirOwn)
     TScreenNavigator::RemoveScreen(firstId);
     TScreenNavigator::RemoveScreen(firstId - 1);
 }
+
+// The implement pages the setup window goes to by itself: the geometry after an ECU set-up
+// or a profile without implement controller, the ECU set-up after another profile, and
+// the implement type for a new implement (a page this console does not have yet).
+TEST_F(TSetupManagerTest, TheImplementSlotsShowTheirPages)
+{
+    constexpr int Geometry = 70;
+    constexpr int ECUSetup = 130;
+    TFixedFeatures features({0, 2});
+    TSetupManager manager(nullptr, nullptr, &features);
+    manager.Setup();
+    for (const int id : {Geometry, ECUSetup})
+        TScreenNavigator::AddScreen<TRefusingPage>(id, &manager);
+    manager.UpdateMenus();
+    manager.show();
+    const auto shows = [&manager](int id) {
+        return manager.GetCurrentScreenId() == id && TScreenNavigator::GetScreen(id)->isVisible();
+    };
+
+    manager.GoToImplementGeometryScreen();
+    EXPECT_TRUE(shows(Geometry));
+    manager.OnNewImplement();
+    EXPECT_TRUE(shows(Geometry)) << "no implement type page to go to";
+    m_Config.SetParam(EParamID(6565), 1, false);
+    manager.OnImplementProfileLoaded();
+    EXPECT_TRUE(shows(ECUSetup));
+    m_Config.SetParam(EParamID(6565), 2, false);
+    manager.OnImplementProfileLoaded();
+    EXPECT_TRUE(shows(Geometry));
+
+    manager.hide();
+    m_Config.SetParam(EParamID(6565), 1, false);
+    manager.OnImplementProfileLoaded();
+    EXPECT_EQ(manager.GetCurrentScreenId(), Geometry) << "nothing while the setup is closed";
+    for (const int id : {Geometry, ECUSetup})
+        TScreenNavigator::RemoveScreen(id);
+}

@@ -14,6 +14,7 @@
 #include "TPopupWindow.h"
 #include "TRestartWarningMessage.h"
 #include "TProductSetup.h"
+#include "TSceneCoordinator.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TUserLogAccessor.h"
@@ -77,6 +78,13 @@ void PrintScreens(TVerdaApplication &application, QTextStream &out)
     out << "screens " << idList.join(QLatin1Char(' ')) << '\n';
     out << "page_order " << PageOrder(setupManager) << '\n';
     out << "background_null " << (TGen2Component::BackgroundPtr == nullptr) << '\n';
+    // The windows that answer the main map's picks on boundaries and flag points.
+    if (TSceneCoordinator *map = VerdaControllerPtr ? VerdaControllerPtr->GetSceneCoordinator(0) : nullptr) {
+        for (const TLayer::ELayerType type : {TLayer::ActiveBoundaryLayer, TLayer::FlagPointLayer}) {
+            const QObject *handler = map->GetPickHandler(type);
+            out << "pick_" << int(type) << ' ' << (handler ? handler->metaObject()->className() : "none") << '\n';
+        }
+    }
     for (int id : {150, 151, 152}) {
         if (auto *page = qobject_cast<TProductSetup *>(TScreenNavigator::GetScreen(id)))
             out << "product_" << id << ' ' << page->GetProductType() << ' ' << page->windowTitle() << '\n';

@@ -71,7 +71,7 @@ TEST_F(TCommonFieldFunctionsTest, AFlagPointNeedsLiveGPSAndOpensItsWindowInAddMo
     ASSERT_TRUE(m_Functions.NewFlagPoint(&reason));
     EXPECT_TRUE(reason.isEmpty());
     ASSERT_EQ(FlagPointCount(), 1);
-    EXPECT_EQ(window->GetFlagPointID(), TFlagPointManager::Instance()->m_FlagPoints.GetFlagPoints()[0].m_Id);
+    EXPECT_EQ(window->GetFlagPointId(), TFlagPointManager::Instance()->m_FlagPoints.GetFlagPoints()[0].m_Id);
     EXPECT_EQ(window->GetTitle(), QStringLiteral("Add Flag Point"));
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(blocked.count(), 1);

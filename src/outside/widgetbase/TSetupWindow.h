@@ -1,0 +1,35 @@
+#ifndef TSETUPWINDOW_H
+#define TSETUPWINDOW_H
+
+#include "TWindow.h"
+
+#include <QMap>
+
+class TPushButton;
+
+// A page of the setup window: it keeps the size the setup window gives its pages and
+// may carry a strip of control buttons along its bottom edge, by index from the left.
+class TSetupWindow : public TWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TSetupWindow(QWidget *parent = nullptr);
+
+    // The page's fixed size; the control strip follows it.
+    void SetFrameSize(int width, int height);
+    // A second call for an index gives that button a new icon and tool tip.
+    TPushButton *AddControlButton(int index, const QString &iconName, const QString &toolTip);
+    // Null for an index without a button.
+    TPushButton *GetControlButton(int index) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void PlaceControlButtons();
+
+    QMap<int, TPushButton *> m_ControlButtons;
+};
+
+#endif
