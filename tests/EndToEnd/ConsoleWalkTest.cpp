@@ -50,6 +50,7 @@ constexpr const char *Column = nullptr;
 const SStep Walk[] = {
     // The navigation bar.
     {"GPS Information", Column, EOutcome::Window, "TGPS", "GPS Position", nullptr},
+    {"Satellites", "GPS Information>GPS Accuracy", EOutcome::Window, "TSatellites", "Satellites", "Close Satellites"},
     {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
     {"System Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"System Diagnostics", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
@@ -94,6 +95,10 @@ const SStep Walk[] = {
     {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
     {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
     {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
+    // The modem pages open their modem wizard over them while the console's receiver has no
+    // modem ready; the page cannot be left before the wizard is given up.
+    {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
+    {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
 };
 
 bool OnPath(const char *program)
@@ -474,8 +479,21 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                 EXPECT_LT(ShareDarker(screen, window->area, 20), 0.9) << step.element << " shows a black window";
                 EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
             }
-            if (step.close) {
-                if (const SShownWidget *close = shown.FindNamed(QString::fromLatin1(step.close)))
+            // A close of several elements joined by ">" taps them in turn, each once it is
+            // offered (a wizard's Cancel, its confirmation, then the window's own close).
+            const QStringList closes =
+                step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
+            for (int at = 0; at < closes.size(); ++at) {
+                if (at > 0) {
+                    EXPECT_TRUE(m_Console.WaitFor(
+                        [&](const TShownWidgets &now) {
+                            const SShownWidget *found = now.FindNamed(closes[at]);
+                            return found && found->enabled;
+                        },
+                        &shown))
+                        << "no " << closes[at].toStdString() << " to close " << step.element;
+                }
+                if (const SShownWidget *close = shown.FindNamed(closes[at]))
                     m_Console.Tap(Centre(*close));
             }
             break;

@@ -91,6 +91,9 @@
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewManager.h"
 #include "TRTKDiagnostics.h"
+#include "TRTKGPRSSetup.h"
+#include "TRTKUHFSetup.h"
+#include "TSatellites.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -676,6 +679,8 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKGPRSSetup>(TRTKGPRSSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKUHFSetup>(TRTKUHFSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
@@ -702,6 +707,8 @@ void TVerdaApplication::CreateSetupPages()
 // The main windows, without parent, in the order the console has always built them.
 void TVerdaApplication::CreateMainWindows()
 {
+    TScreenNavigator::AddScreen<TSatellites>(TSatellites::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
@@ -722,7 +729,6 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TEditFlagPointTask>(EditFlagPointScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TBoundaryEditWindow>(BoundaryEditScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TJobBoundaryRegions>(JobRegionsScreen, BackgroundPtr);
-    TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCLoadFiles>(TVRCLoadFiles::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVRCWizard>(TVRCWizard::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTuning>(TStevraTuning::ScreenId, BackgroundPtr, m_UserLevels);

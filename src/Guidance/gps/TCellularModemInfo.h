@@ -14,6 +14,8 @@ struct TCellularModemInfo
     int signalStrength = 0;
     // 255 while the status is not known.
     int status = 255;
+    // The IMEI, ICCID and firmware version are valid.
+    bool identityAvailable = false;
 };
 
 #endif

@@ -1,6 +1,9 @@
 #ifndef TGPSAPI_H
 #define TGPSAPI_H
 
+#include "SRTKGPRSSettings.h"
+#include "SUHFRadioSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -170,6 +173,18 @@ public:
     virtual bool IsReadyForSeeding() { return false; }
     virtual void StartSeeding() {}
     virtual bool GetSeedingStatus(QByteArray & /*status*/) { return false; }
+
+    // The correction modem's settings. The modem state is reset before a set-up page
+    // runs its modem wizard and after a write failed; the radio page tells the receiver
+    // when the settings were not ready after the wizard. The settings given are written
+    // by StartModemSync. A receiver without a modem has none to give or take.
+    virtual void ResetModemState() {}
+    virtual void SetRadioSettingsReady(bool /*ready*/) {}
+    virtual void GetGPRSSettings(SRTKGPRSSettings & /*settings*/) {}
+    virtual void SetGPRSSettings(SRTKGPRSSettings /*settings*/) {}
+    virtual void GetRadioSettings(SUHFRadioSettings & /*settings*/) {}
+    virtual void SetRadioSettings(SUHFRadioSettings /*settings*/) {}
+    virtual bool HasOmniSTARDiagnostics() { return false; }
 
 protected:
     ~TGPSAPI() = default;

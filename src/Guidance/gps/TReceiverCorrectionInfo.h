@@ -27,4 +27,9 @@ struct TReceiverCorrectionInfo
     quint32 flags = 0;
 };
 
+// A text handle is 4 bytes only on the console's own 32-bit target.
+#if QT_POINTER_SIZE == 4
+static_assert(sizeof(TReceiverCorrectionInfo) == 52, "the record is laid out as the steering library expects");
+#endif
+
 #endif

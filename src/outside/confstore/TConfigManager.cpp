@@ -38,8 +38,19 @@ QVariant DefaultValue(int id)
         {14113, 0.0},    // headland width, metres
         {14328, 0.0},    // smallest GPS quality value of the job
         {14329, 0.0},    // largest GPS quality value of the job
+        {14421, 10},     // camera thumbnail frames per second
+        {14422, 0},      // colour encoding of a new camera: PAL
+        // A new camera settings file holds no camera number, so the pair takes a free one.
+        {14425, 16777215},
     };
     return defaults.value(id);
+}
+
+// The profile kind a parameter is declared for, 0 for the console-wide ones: the
+// settings of one camera input (kind 6).
+int DeclaredProfileKind(int id)
+{
+    return id >= 14425 && id <= 14442 ? 6 : 0;
 }
 
 // Defaults shared by every element of a two-index parameter.
@@ -165,8 +176,16 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
     QString file;
     {
-        QReadLocker locker(&m_lock);
-        const auto kind = m_profileParams.constFind(id);
+        QWriteLocker locker(&m_lock);
+        auto kind = m_profileParams.constFind(id);
+        // A parameter of a profile kind belongs to the kind's bound profile even before
+        // its file holds it: a new profile file starts empty.
+        const int declared = DeclaredProfileKind(id);
+        if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
+            m_profileParams.insert(id, declared);
+            m_paramKinds.insert(id, declared);
+            kind = m_profileParams.constFind(id);
+        }
         if (kind != m_profileParams.constEnd())
             file = m_profiles.at(*kind);
     }

@@ -28,6 +28,7 @@ const QString TSystemSettings::BoomMaskExtension = QStringLiteral(".msk");
 const QString TSystemSettings::XMLExtension = QStringLiteral(".XML");
 const QString TSystemSettings::SteeringFolder = QStringLiteral("Steering");
 const QString TSystemSettings::DefaultSteeringProfile = QStringLiteral("Default");
+const QString TSystemSettings::CamerasFolder = QStringLiteral("Cameras");
 const QString TSystemSettings::GlobalHomeScreensFolder = QStringLiteral("GlobalHomeScreens");
 
 namespace {

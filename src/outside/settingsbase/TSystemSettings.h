@@ -135,6 +135,9 @@ public:
     // The active boundary of the active field, by name.
     QString m_ActiveBoundary;
 
+    // The internal drive's folder of the camera settings files, one per camera input.
+    static const QString CamerasFolder;
+
     // The folder of the saved global home screens on the internal drive.
     static const QString GlobalHomeScreensFolder;
 };

@@ -187,6 +187,17 @@ public:
     int ReceiverCallA(int) override { return 0; }
     void ModemOperation(char, int) override {}
     int ModemQuery(int) override { return 1; }
+    void ResetModemState() override {}
+    void SetRadioSettingsReady(bool) override {}
+    void GetGPRSSettings(SRTKGPRSSettings &) override {}
+    void SetGPRSSettings(const SRTKGPRSSettings &) override {}
+    void GetRadioSettings(SUHFRadioSettings &) override {}
+    void SetRadioSettings(const SUHFRadioSettings &) override {}
+    void StartModemConfiguration() override {}
+    void StartRTKLinkDiagnostics() override {}
+    void StopRTKLinkDiagnostics() override {}
+    bool GetRTKLinkStatus(SRTKLinkStatus *) override { return false; }
+    bool GetCorrectionInfo(TReceiverCorrectionInfo *) override { return false; }
     // Without a receiver there is no saved position to seed from.
     bool IsReadyForSeeding() override { return false; }
     void StartSeeding() override {}

@@ -12,7 +12,11 @@
 class QObject;
 class TConnection;
 class TUserLogAccessor;
+struct SRTKGPRSSettings;
+struct SRTKLinkStatus;
+struct SUHFRadioSettings;
 struct TCorrectionSettings;
+struct TReceiverCorrectionInfo;
 
 // The sizes of the vehicle profile and of the vehicle geometry and tuning block as the
 // controller stores them; the calibration results come laid out like the geometry.
@@ -274,6 +278,21 @@ public:
     // Fills in the name of the correction base position the receiver works against and
     // answers non-zero; 0 with the bytes unchanged when it knows none.
     virtual int RequestBasePosition(QByteArray &basePosition) const = 0;
+
+    // The receiver's correction modem settings and diagnostics. The settings given are
+    // written into the modem by StartModemConfiguration; a link without a controller has
+    // no settings to give, no link status and no correction-service state.
+    virtual void ResetModemState() = 0;
+    virtual void SetRadioSettingsReady(bool ready) = 0;
+    virtual void GetGPRSSettings(SRTKGPRSSettings &settings) = 0;
+    virtual void SetGPRSSettings(const SRTKGPRSSettings &settings) = 0;
+    virtual void GetRadioSettings(SUHFRadioSettings &settings) = 0;
+    virtual void SetRadioSettings(const SUHFRadioSettings &settings) = 0;
+    virtual void StartModemConfiguration() = 0;
+    virtual void StartRTKLinkDiagnostics() = 0;
+    virtual void StopRTKLinkDiagnostics() = 0;
+    virtual bool GetRTKLinkStatus(SRTKLinkStatus *status) = 0;
+    virtual bool GetCorrectionInfo(TReceiverCorrectionInfo *info) = 0;
 };
 
 // The library's five entry points, resolved by these names.

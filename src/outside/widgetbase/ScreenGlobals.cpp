@@ -77,6 +77,12 @@ float DASHBOARD_OPACITY = 0.8f;
 
 int WINDOW_SHADOW = 8;
 int WINDOW_MAX_HEIGHT = 420;
+// The map between the two button columns of an 800 x 480 panel.
+int WINDOW_MAX_WIDTH = 672;
+int MINI_WINDOW_BORDER = 4;
+int SYSTEM_TOOLBAR_BUTTON_WIDTH = 64;
+int POPUP_WINDOW_POS_X = 64;
+int POPUP_WINDOW_POS_Y = 30;
 
 // The setup window of an 800 x 480 panel: pages between a column of navigation buttons
 // on either side, below the status line.

@@ -33,6 +33,9 @@ extern int DASHBOARD_PANEL_STANDARD_HEIGHT;
 extern int DASHBOARD_PANEL_MAX_SECTIONS;
 extern int TYPICAL_DASHBOARD_HEIGHT;
 extern int MINI_WINDOW_SIZE;
+// The gap around a mini window, and the width of a system toolbar button.
+extern int MINI_WINDOW_BORDER;
+extern int SYSTEM_TOOLBAR_BUTTON_WIDTH;
 extern int MINI_WINDOW_SHADOW;
 extern int MINI_WINDOW_STRIPE;
 extern int MINI_WINDOW_CONTENT_WIDTH;
@@ -112,8 +115,11 @@ extern float DASHBOARD_OPACITY;
 
 // The shadow a task window casts around its frame.
 extern int WINDOW_SHADOW;
-// The tallest pop-up window.
+// The tallest and the widest pop-up window, and where a pop-up opens by default.
 extern int WINDOW_MAX_HEIGHT;
+extern int WINDOW_MAX_WIDTH;
+extern int POPUP_WINDOW_POS_X;
+extern int POPUP_WINDOW_POS_Y;
 
 // The setup window: its navigation buttons (size, the row of the previous and next
 // buttons, the icon inset of the up button), the height of the contents area, the

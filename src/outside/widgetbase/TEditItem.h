@@ -51,12 +51,18 @@ struct TEditItem
     // The entry keys offer a sign, and the entry is typed on the full keyboard.
     bool SignedEntry = false;
     bool KeyboardEntry = false;
+    // A text row: the most characters it takes (no limit at 0), and whether its text is
+    // a secret shown only masked.
+    int MaxLength = 0;
+    bool Masked = false;
     // While EditableCheck answers false the row does not open; RefusalNotice then tells
     // the operator why. Unset, the row always opens.
     std::function<bool()> EditableCheck;
     std::function<void()> RefusalNotice;
     // Per option of a choice list: whether it may be chosen (every option until set).
     EditContainer<bool> OptionsAvailable {true};
+    // For a row of MultipleSelection: which options are chosen (none until set).
+    EditContainer<bool> OptionsSelected {false};
 
     // A pick list of folders: the extra entries (such as "New...") come first, then the
     // names of the sub-folders of FolderPath in sorted order. Without a folder path the
@@ -64,8 +70,6 @@ struct TEditItem
     QStringList ExtraEntries;
     QString FolderPath;
 
-    // The longest text a text row takes, in characters; 0 for no limit.
-    int MaxLength = 0;
     // A choice row of which the operator picks any number of options, each press of an
     // option turning it on or off.
     bool MultipleSelection = false;

@@ -22,7 +22,7 @@ QString ValueText(const TEditProperty &row)
 {
     if (row.Kind == TEditItem::ChoiceKind || !row.Numeric) {
         if (row.Kind == TEditItem::TextKind)
-            return row.Texts.value(0);
+            return row.Masked ? QString(row.Texts.value(0).size(), QChar(0x2022)) : row.Texts.value(0);
         return row.Options.value(int(row.Value));
     }
     QString text = QString::number(row.Value * row.Factor, 'f', row.Precision);
@@ -82,6 +82,7 @@ void TInlineEdit::setProperties(TEditProperty *rows, int count)
     m_Count = m_Rows ? count : 0;
     m_EditedRow = -1;
     m_Editing = false;
+    m_AnyValueChanged = false;
     RefreshProperties();
 }
 
@@ -135,6 +136,9 @@ double TInlineEdit::OnFinishedEditing()
     if (!property)
         return 0.0;
     if (property->Kind == TEditItem::TextKind) {
+        if (property->MaxLength > 0)
+            m_EditedText.truncate(property->MaxLength);
+        m_AnyValueChanged = m_AnyValueChanged || property->Texts.value(0) != m_EditedText;
         property->Texts.clear();
         property->Texts.append(m_EditedText);
         RefreshProperties();
@@ -145,6 +149,7 @@ double TInlineEdit::OnFinishedEditing()
         value = property->Value;
     if (property->Maximum > property->Minimum)
         value = std::clamp(value, property->Minimum, property->Maximum);
+    m_AnyValueChanged = m_AnyValueChanged || property->Value != value;
     property->Value = value;
     RefreshProperties();
     return value;
@@ -155,6 +160,12 @@ double TInlineEdit::OnCancelEditing()
     const TEditProperty *property = m_Editing ? GetProperty(m_EditedRow) : nullptr;
     m_Editing = false;
     return property ? property->Value : 0.0;
+}
+
+void TInlineEdit::OnValueChange(double value)
+{
+    if (m_Editing)
+        m_EditedValue = value;
 }
 
 void TInlineEdit::OnEditOptionCustom(int)

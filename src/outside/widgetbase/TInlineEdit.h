@@ -36,6 +36,9 @@ public:
     bool IsEditing() const { return m_Editing; }
     // The value the editor holds for the row being edited.
     void SetEditedValue(double value);
+    // Whether an editing finished with another value or text than the row had, since
+    // the rows were given.
+    bool HasAnyPropertyValueChanged() const { return m_AnyValueChanged; }
     // Keep and put back the page's settings, around a cancelled session.
     virtual void StoreSettings();
     virtual void RestoreSettings();
@@ -49,6 +52,9 @@ public slots:
     virtual double OnFinishedEditing();
     // The editing is abandoned; the row keeps its value, which is answered.
     virtual double OnCancelEditing();
+    // The editor's value changed while the operator is still editing; the editor
+    // holds it until the editing finishes.
+    virtual void OnValueChange(double value);
     // The operator activated a row that carries a custom action; nothing in the base.
     virtual void OnEditOptionCustom(int row);
     // Another tab became the active one; nothing in the base.
@@ -75,6 +81,7 @@ private:
     int m_Count = 0;
     int m_EditedRow = -1;
     bool m_Editing = false;
+    bool m_AnyValueChanged = false;
     double m_EditedValue = 0.0;
 
 public:

@@ -95,6 +95,25 @@ void TPopupWindow::SetIcon(int button, const QString &iconName, SharedPixmapId, 
     }
 }
 
+void TPopupWindow::RemoveIcon(int button)
+{
+    if (QPushButton *pushButton = GetButton(button))
+        pushButton->setIcon(QIcon());
+}
+
+void TPopupWindow::ReCentre(QWidget *over)
+{
+    const QWidget *area = over ? over : parentWidget();
+    if (!area)
+        return;
+    QPoint centre = area->rect().center();
+    if (parentWidget() && area != parentWidget())
+        centre = parentWidget()->mapFromGlobal(area->mapToGlobal(centre));
+    else if (!parentWidget())
+        centre = area->mapToGlobal(centre);
+    move(centre.x() - width() / 2, centre.y() - height() / 2);
+}
+
 void TPopupWindow::SetButtonVisibility(int button, bool visible)
 {
     if (QPushButton *pushButton = GetButton(button))

@@ -32,11 +32,16 @@ public:
     void SetFollowCanvasVisibility(bool follow) { m_FollowCanvasVisibility = follow; }
     bool GetFollowCanvasVisibility() const { return m_FollowCanvasVisibility; }
 
-    // Caption, icon and visibility of button 0 or 1; other numbers are ignored. The two
+    // Caption, icon and visibility of a button; numbers without a button are ignored. The two
     // shared pictures are the makers' backgrounds of the button, drawn plainly here.
     void SetText(int button, const QString &text);
     void SetIcon(int button, const QString &iconName, SharedPixmapId background, SharedPixmapId selected);
     void SetButtonVisibility(int button, bool visible);
+    // Takes button 0 or 1's icon away.
+    void RemoveIcon(int button);
+    // Puts the pop-up in the middle of the widget (its parent when null), in the
+    // parent's coordinates.
+    void ReCentre(QWidget *over);
     // Fits the pop-up to its content and centres it over its parent. With the
     // adjust-on-show flag set, every ShowWindow does it first.
     virtual void AdjustForShow();

@@ -40,6 +40,12 @@ void TPropertyWidget::SetProperties(const TEditItem &item)
 {
     m_Item = item;
     m_Selected.clear();
+    if (item.MultipleSelection) {
+        for (int option = 0; option < item.Options.size(); ++option) {
+            if (item.OptionsSelected.value(option))
+                m_Selected.append(option);
+        }
+    }
     if (item.FolderPath.isEmpty())
         return;
     QStringList folders = QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -155,11 +161,12 @@ void TPropertyWidget::ChooseOption(int index)
     m_EditorOpen = false;
     if (index < 0 || index >= m_Item.Options.size() || !m_Item.OptionsAvailable.value(index))
         return;
+    m_Highlighted = index;
     if (m_Item.MultipleSelection) {
         if (!m_Selected.removeOne(index))
             m_Selected.append(index);
         std::sort(m_Selected.begin(), m_Selected.end());
-        m_Text = GetMultiSelectPropertyValues().join(QStringLiteral(", "));
+        KeepSelection();
         ShowValue();
         emit ValueChanged();
         emit NewValue();
@@ -168,6 +175,24 @@ void TPropertyWidget::ChooseOption(int index)
     SetNumericalValue(index);
     emit ValueChanged();
     emit NewValue();
+}
+
+bool TPropertyWidget::IsTextItemSelected(int index) const
+{
+    return m_Item.MultipleSelection && m_Selected.contains(index);
+}
+
+void TPropertyWidget::KeepSelection()
+{
+    m_Item.OptionsSelected.clear();
+    for (int option = 0; option < m_Item.Options.size(); ++option)
+        m_Item.OptionsSelected.append(m_Selected.contains(option));
+    m_Text = GetMultiSelectPropertyValues().join(QStringLiteral(", "));
+}
+
+void TPropertyWidget::UnSelectAllListItems()
+{
+    m_Highlighted = -1;
 }
 
 void TPropertyWidget::EnterNumber(double value)
@@ -212,6 +237,6 @@ void TPropertyWidget::SelectMultipleListItems(const QStringList &texts)
         if (texts.contains(options[index]))
             m_Selected.append(index);
     }
-    m_Text = GetMultiSelectPropertyValues().join(QStringLiteral(", "));
+    KeepSelection();
     ShowValue();
 }

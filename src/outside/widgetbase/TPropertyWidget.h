@@ -42,6 +42,13 @@ public:
     // entries and then the folder's sub-folders, sorted, as its options.
     void SetProperties(const TEditItem &item);
     const TEditItem &GetProperties() const { return m_Item; }
+    // A copy of the row's item, to change and give back with SetProperties.
+    TEditItem GetItemProperty() const { return m_Item; }
+    // A multiple-choice list: whether the option is chosen; and the list editor's
+    // highlight taken off, the choices staying as they are.
+    bool IsTextItemSelected(int index) const;
+    void UnSelectAllListItems();
+    int GetHighlightedItem() const { return m_Highlighted; }
     // The value's text; a list row with an option of that text also takes its index.
     void SetPropertyValue(const QString &text);
     QString GetPropertyValue() const;
@@ -84,7 +91,8 @@ public:
     void SetIsEditGuardConditionSatisfiedPtr(bool (*condition)()) { m_EditGuard = condition; }
     void SetDoOnEditGuardConditionFailedPtr(void (*notice)()) { m_EditGuardFailed = notice; }
 
-    // What the editor does with the operator's entry: the option of that index, a number
+    // What the editor does with the operator's entry: the option of that index (on a
+    // multiple-choice list, chosen or given up in turn), a number
     // kept inside the row's range, or a text typed key by key, of which the editor drops
     // the characters its restriction refuses.
     void ChooseOption(int index);
@@ -129,9 +137,12 @@ private:
     bool m_EditorOpen = false;
     QString m_Text;
     QList<int> m_Selected;
+    // The item's selection marks and the row's text follow m_Selected.
+    void KeepSelection();
     QString m_DisplayValue;
     QPoint m_IconPosition;
     int m_Restriction = NoRestriction;
+    int m_Highlighted = -1;
     bool (*m_EditGuard)() = nullptr;
     void (*m_EditGuardFailed)() = nullptr;
 };

@@ -104,6 +104,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {53, "TJobExportFailedMessage none 1"},
         {55, "TStevraHPInitSeeding none 1"},
         {56, "TNudgePatternFailedMessage none 1"},
+        {59, "TSatellites none 1"},
         {60, "TRTKDiagnostics none 1"},
         {61, "TSteeringStatus none 1"},
         {62, "TSteeringAlarms none 1"},
@@ -118,6 +119,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {83, "TGPSReceiver setup 1"},
         {84, "TGPSAdvOptions setup 1"},
         {85, "TCorrectionSource2 setup 1"},
+        {86, "TRTKGPRSSetup setup 1"},
+        {87, "TRTKUHFSetup setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {104, "TSelectProfile setup 1"},
@@ -159,7 +162,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 104 105 70 124 128 155 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 124 128 155 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));

@@ -87,3 +87,24 @@ TEST(TConfigManagerProfileFilesTest, TankProfileValuesSurviveTheNextStart)
     EXPECT_FALSE(next.GetTankProfileValue(QStringLiteral("Front/tank_1"), key, 5).isValid());
     EXPECT_FALSE(next.GetTankProfileValue(QStringLiteral("Front/tank_1"), {2, 7, key.implementId}, 4).isValid());
 }
+
+// A camera input's settings file starts empty: its parameters go into it all the same,
+// and binding another file leaves them behind with it.
+TEST(TConfigManagerProfileFilesTest, ParametersOfACameraInputGoIntoItsNewFile)
+{
+    QTemporaryDir drive;
+    const QString first = drive.filePath(QStringLiteral("Cameras/100_0.ini"));
+    const QString second = drive.filePath(QStringLiteral("Cameras/100_1.ini"));
+    TConfigManager config;
+    config.SetProfilePath(6, first);
+    config.SetParam(EParamID(14425), 3, true);
+    config.SetParam(EParamID(14421), 5, true);
+    EXPECT_EQ(InFile(first, 14425).toInt(), 3);
+    EXPECT_FALSE(InFile(first, 14421).isValid()) << "the frame rate is the console's";
+
+    config.SetProfilePath(6, second);
+    EXPECT_EQ(config.GetParam(EParamID(14425)).toInt(), 16777215) << "a new file holds no camera number";
+    EXPECT_EQ(config.GetParam(EParamID(14421)).toInt(), 5);
+    config.SetProfilePath(6, first);
+    EXPECT_EQ(config.GetParam(EParamID(14425)).toInt(), 3);
+}

@@ -17,6 +17,12 @@ void SetParam(int id, const QVariant &value)
         ConfigManager->SetParam(EParamID(id), value, true);
 }
 
+QString TextUpToNul(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
 TGPSAPI *ReceiverInterface()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
@@ -36,6 +42,18 @@ void MakeChoice(TEditProperty &row, const QString &label, const QStringList &opt
     row.Step = 1;
     if (!icons.isEmpty())
         SetIcons(row, icons);
+}
+
+void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon)
+{
+    row.Label = label;
+    row.Kind = TEditItem::NumberKind;
+    row.Numeric = true;
+    row.Minimum = minimum;
+    row.Maximum = maximum;
+    row.Step = 1;
+    row.Precision = 0;
+    SetIcons(row, {icon});
 }
 
 void SetIcons(TEditProperty &row, const QStringList &icons)

@@ -19,6 +19,8 @@ namespace GPSSetupRows {
 QVariant Param(int id);
 // Stored with change notification, so that the receiver and the GPS input follow.
 void SetParam(int id, const QVariant &value);
+// The receiver's byte texts end at their first NUL byte (or with the array): as Latin-1.
+QString TextUpToNul(const QByteArray &bytes);
 // The central controller's active receiver interface; null when there is none.
 TGPSAPI *ReceiverInterface();
 
@@ -27,6 +29,8 @@ TGPSAPI *ReceiverInterface();
 void MakeChoice(TEditProperty &row, const QString &label, const QStringList &options,
                 const QStringList &icons = QStringList());
 void SetIcons(TEditProperty &row, const QStringList &icons);
+// A row of whole numbers from minimum to maximum, with its icon.
+void MakeNumber(TEditProperty &row, const QString &label, double minimum, double maximum, const QString &icon);
 // The row's value and the reference its changes are measured from.
 void SetValue(TEditProperty &row, double value);
 // The row cannot be changed while auto-steering is engaged; the operator is told why.

@@ -203,6 +203,7 @@ void TGPS::BuildAccuracyPage()
     layout->setSpacing(0);
 
     m_satellitesButton = new TPushButton(page, 0, QString());
+    m_satellitesButton->setObjectName(QStringLiteral("Satellites"));
     m_satellitesButton->SetIcon(QStringLiteral("Dashboard_gps_SATicon"), SatelliteIconSize, true);
     m_satellitesButton->setFixedSize(80, 55);
     m_satellitesButton->move(MINI_WINDOW_CONTENT_WIDTH - 85, 0);

@@ -1,17 +1,26 @@
 #ifndef TEXPORTTASKDATA_H
 #define TEXPORTTASKDATA_H
 
+#include "TExportFailedError.h"
 #include "TTaskWindow.h"
 
 #include "Task.h"
 
 #include <QList>
+#include <QPair>
+#include <QStringList>
 
-// The task window that exports task data, or the report of chosen tasks, to the USB
-// drive. Its callers fill it before they show it, in this order: the title, optionally
-// the export behaviour and whether it is offered, the task data, the tasks and the
-// formats. This far the window keeps what it is given; the format and mode rows and the
-// export itself are not part of it yet.
+class TMessageDialog;
+class TProgressDialog;
+class TPropertyWidget;
+class TTaskDataExporter;
+
+// The task window that exports the console's task data, or the report of chosen tasks,
+// to the USB drive: the ISO XML task data (task data only) and the chosen CSV, PDF and
+// shapefile forms, and what becomes of the console's task data afterwards. The export
+// runs on a worker thread of its own while a progress dialog follows it. Its callers
+// fill it before they show it, in this order: the title, optionally the export
+// behaviour and whether it is offered, the task data, the tasks and the formats.
 class TExportTaskData : public TTaskWindow
 {
     Q_OBJECT
@@ -33,6 +42,10 @@ public:
     };
 
     explicit TExportTaskData(QWidget *parent);
+    ~TExportTaskData() override;
+
+    void Setup() override;
+    void MakeSystemConnections() override;
 
     // taskDataMode: the whole task data with its ISO XML; false for a task report.
     void SetTaskData(bool taskDataMode, const TC::Task_data::Elements::Client::Task_data &taskData);
@@ -46,18 +59,57 @@ public:
     const TC::Task_data::Elements::Client::Task_data &GetTaskData() const { return m_TaskData; }
     bool AreTasksGiven() const { return m_TasksGiven; }
     const QList<TC::Task_data::Elements::Client::Task> &GetTasks() const { return m_Tasks; }
-    int GetExportFormatFlags() const { return m_FormatFlags; }
+    // The OR of the chosen formats' bits.
+    int GetExportFormatFlags() const;
     int GetExportBehaviour() const { return m_ExportBehaviour; }
     bool IsExportBehaviourVisible() const { return m_ShowExportBehaviour; }
+    bool IsExportRunning() const { return m_ExportRunning; }
+
+    TPropertyWidget *GetFormatsWidget() const { return m_FormatsWidget; }
+    TPropertyWidget *GetExportBehaviourWidget() const { return m_ExportBehaviourWidget; }
+    TMessageDialog *GetMessageDialog() const { return m_MessageDialog; }
+    TMessageDialog *GetTaskActiveDialog() const { return m_TaskActiveDialog; }
+    TProgressDialog *GetProgressDialog() const { return m_ProgressDialog; }
+    TTaskDataExporter *GetExporter() const { return m_Exporter; }
+
+signals:
+    void ExportTaskDataComplete(TExportFailedError errorCode);
+
+public slots:
+    void OnOk() override;
+    void OnDoneWithExportTaskData();
+    void OnUserFormatsChanged();
+    void OnExportFinished(TExportFailedError errorCode, QStringList results);
+    void OnExportBehaviourChanged();
+    void SetProgress(int progress);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    bool IsExportBehaviourShown() const { return m_TaskDataMode && m_ShowExportBehaviour; }
+    void ShowRefusal(const QString &title, const QString &message);
+    void Close();
+
     bool m_TaskDataMode = true;
     bool m_TasksGiven = false;
     int m_ExportBehaviour = DeleteAllBehaviour;
-    int m_FormatFlags = 0;
-    bool m_ShowExportBehaviour = true;
+    QList<QPair<QString, int>> m_Formats;
+    TMessageDialog *m_MessageDialog = nullptr;
+    TMessageDialog *m_TaskActiveDialog = nullptr;
+    TProgressDialog *m_ProgressDialog = nullptr;
+    TTaskDataExporter *m_Exporter = nullptr;
+    TPropertyWidget *m_FormatsWidget = nullptr;
+    TPropertyWidget *m_ExportBehaviourWidget = nullptr;
     TC::Task_data::Elements::Client::Task_data m_TaskData;
     QList<TC::Task_data::Elements::Client::Task> m_Tasks;
+    bool m_ShowExportBehaviour = true;
+    TExportFailedError m_LastResult = ExportSuccess;
+    // From OnOk until the exporter's result has arrived.
+    bool m_ExportRunning = false;
+    // The operator closed the progress dialog before the result came: the result is
+    // reported when it arrives.
+    bool m_ResultAwaited = false;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "TJobExportFailedMessage.h"
 
 #include "TConfigManager.h"
+#include "TExportFailedError.h"
 #include "TUserLogAccessor.h"
 
 #include <QCoreApplication>
@@ -49,9 +50,12 @@ void TJobExportFailedMessage::OnJobExportFailedError(int errorType)
         if (ConfigManager && UserLogAccessorPtr && ConfigManager->IsUserLogEnabled(16, 0, 1, 10))
             UserLogAccessorPtr->Log(16, 0, 1, 10, QString::number(errorType), QStringLiteral("Job Export Error"));
         if (!m_SuppressNextMessage) {
-            SetTitle(TitleFor(errorType));
+            // A code no export gives is still a failure the operator must see.
+            const bool known = errorType >= 0 && errorType < MessageCount;
+            const int shown = known ? errorType : int(ExportUnexpectedError);
+            SetTitle(TitleFor(shown));
             SetupIfRequired();
-            SetMessage(GetText(errorType));
+            SetMessage(GetText(shown));
             ShowWindow(false);
         }
     }

@@ -275,10 +275,10 @@ void TQuickStartTaskDataControl::ExecuteExportTaskReport()
     TWindow *window = TScreenNavigator::GetScreen(ExportTaskDataScreen);
     SetStepWindow(window);
     WaitFor(window, SIGNAL(Cancel()), SLOT(OnCurrentLevelFailure()));
-    WaitFor(window, SIGNAL(ExportTaskDataComplete(int)), SLOT(OnExportTaskDataComplete(int)));
+    WaitFor(window, SIGNAL(ExportTaskDataComplete(TExportFailedError)), SLOT(OnExportTaskDataComplete(TExportFailedError)));
 }
 
-void TQuickStartTaskDataControl::OnExportTaskDataComplete(int errorCode)
+void TQuickStartTaskDataControl::OnExportTaskDataComplete(TExportFailedError errorCode)
 {
     if (errorCode == ExportReady)
         OnCurrentLevelSuccess();

@@ -1,6 +1,7 @@
 #ifndef TQUICKSTARTTASKDATACONTROL_H
 #define TQUICKSTARTTASKDATACONTROL_H
 
+#include "TExportFailedError.h"
 #include "TQuickStartBaseControl.h"
 
 #include <QTimer>
@@ -31,7 +32,7 @@ public:
     const QTimer &GetStopTaskPoll() const { return m_StopTaskPoll; }
 
 public slots:
-    void OnExportTaskDataComplete(int errorCode);
+    void OnExportTaskDataComplete(TExportFailedError errorCode);
     void OnNewFieldCreated(int newFieldId);
     // Ends the stop-task step once no task runs and the master switch is off, and asks
     // again a second later until then.

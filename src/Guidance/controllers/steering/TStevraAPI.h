@@ -246,6 +246,20 @@ public:
     void RequestModemParameters(bool value) override { ModemOperationE(value); }
     bool HasRadioModemParameters() override { return ModemQueryA() != 0; }
     bool HasCellularModemParameters() override { return ModemQueryB() != 0; }
+    // The modem settings and the link diagnostics go to the link under its lock; without
+    // a link there is nothing to set and nothing to report.
+    void ResetModemState() override;
+    void SetRadioSettingsReady(bool ready) override;
+    void GetGPRSSettings(SRTKGPRSSettings &settings) override;
+    void SetGPRSSettings(SRTKGPRSSettings settings) override;
+    void GetRadioSettings(SUHFRadioSettings &settings) override;
+    void SetRadioSettings(SUHFRadioSettings settings) override;
+    void StartModemSync() override;
+    void RequestRTKDiagnostics() override;
+    void LinkNotifyA() override;
+    bool GetRTKDiagnostics(SRTKLinkStatus &status) override;
+    bool GetCorrectionInfo(TReceiverCorrectionInfo &info) override;
+    bool HasOmniSTARDiagnostics() override { return false; }
 
     // The receiver inside the controller: what it offers beyond NMEA, and the texts and
     // set-up of its correction link.

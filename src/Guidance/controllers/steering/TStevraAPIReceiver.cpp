@@ -1,6 +1,9 @@
 #include "TStevraAPI.h"
 #include "TStevraAPIShared.h"
 
+#include "SRTKLinkStatus.h"
+#include "TReceiverCorrectionInfo.h"
+
 #include "FeatureQueries.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -762,6 +765,70 @@ int TStevraAPI::ModemQueryB()
 {
     QWriteLocker locker(&m_LinkLock);
     return m_Link ? m_Link->ModemQuery(1) : 1;
+}
+
+void TStevraAPI::ResetModemState()
+{
+    if (m_Link)
+        WriteLink([](TStevraLink &link) { link.ResetModemState(); });
+}
+
+void TStevraAPI::SetRadioSettingsReady(bool ready)
+{
+    if (m_Link)
+        WriteLink([ready](TStevraLink &link) { link.SetRadioSettingsReady(ready); });
+}
+
+void TStevraAPI::GetGPRSSettings(SRTKGPRSSettings &settings)
+{
+    if (m_Link)
+        WriteLink([&settings](TStevraLink &link) { link.GetGPRSSettings(settings); });
+}
+
+void TStevraAPI::SetGPRSSettings(SRTKGPRSSettings settings)
+{
+    if (m_Link)
+        WriteLink([&settings](TStevraLink &link) { link.SetGPRSSettings(settings); });
+}
+
+void TStevraAPI::GetRadioSettings(SUHFRadioSettings &settings)
+{
+    if (m_Link)
+        WriteLink([&settings](TStevraLink &link) { link.GetRadioSettings(settings); });
+}
+
+void TStevraAPI::SetRadioSettings(SUHFRadioSettings settings)
+{
+    if (m_Link)
+        WriteLink([&settings](TStevraLink &link) { link.SetRadioSettings(settings); });
+}
+
+void TStevraAPI::StartModemSync()
+{
+    if (m_Link)
+        WriteLink([](TStevraLink &link) { link.StartModemConfiguration(); });
+}
+
+void TStevraAPI::RequestRTKDiagnostics()
+{
+    if (m_Link)
+        WriteLink([](TStevraLink &link) { link.StartRTKLinkDiagnostics(); });
+}
+
+void TStevraAPI::LinkNotifyA()
+{
+    if (m_Link)
+        WriteLink([](TStevraLink &link) { link.StopRTKLinkDiagnostics(); });
+}
+
+bool TStevraAPI::GetRTKDiagnostics(SRTKLinkStatus &status)
+{
+    return m_Link && WriteLink([&status](TStevraLink &link) { return link.GetRTKLinkStatus(&status); });
+}
+
+bool TStevraAPI::GetCorrectionInfo(TReceiverCorrectionInfo &info)
+{
+    return m_Link && WriteLink([&info](TStevraLink &link) { return link.GetCorrectionInfo(&info); });
 }
 
 int TStevraAPI::RequestBasePosition(QByteArray &basePosition)

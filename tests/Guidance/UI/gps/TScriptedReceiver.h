@@ -1,6 +1,8 @@
 #ifndef TSCRIPTEDRECEIVER_H
 #define TSCRIPTEDRECEIVER_H
 
+#include "SRTKGPRSSettings.h"
+#include "SUHFRadioSettings.h"
 #include "TCellularModemInfo.h"
 #include "TGPSAPI.h"
 #include "TIdleSteeringLink.h"
@@ -22,6 +24,8 @@ struct TScriptedReceiver : TGPSAPI
     // gives, its state and type texts, and whether its parameters have come in.
     bool modemInfo = false;
     int modemStatus = 255;
+    // The status a failed read still leaves in the record; untouched while negative.
+    int failedReadStatus = -1;
     QString modemState = QStringLiteral("undet");
     QString modemType = QStringLiteral("undet");
     bool radioParameters = true;
@@ -57,6 +61,8 @@ struct TScriptedReceiver : TGPSAPI
     {
         if (modemInfo)
             info.status = modemStatus;
+        else if (failedReadStatus >= 0)
+            info.status = failedReadStatus;
         return modemInfo;
     }
     QString GetModemState() override { return modemState; }
@@ -84,6 +90,25 @@ struct TScriptedReceiver : TGPSAPI
         calls << QStringLiteral("Antenna %1 %2 %3 %4").arg(external).arg(forward).arg(right).arg(height);
     }
     bool HasCellularModemParameters() override { return cellularParameters; }
+    // The modem's settings as it gives them, and the last ones it was given.
+    SUHFRadioSettings radioSettings;
+    SUHFRadioSettings writtenRadio;
+    SRTKGPRSSettings gprsSettings;
+    SRTKGPRSSettings writtenGPRS;
+    void ResetModemState() override { calls << QStringLiteral("ResetModemState"); }
+    void SetRadioSettingsReady(bool ready) override { calls << QStringLiteral("SetRadioSettingsReady %1").arg(ready); }
+    void GetRadioSettings(SUHFRadioSettings &given) override { given = radioSettings; }
+    void SetRadioSettings(SUHFRadioSettings given) override
+    {
+        writtenRadio = given;
+        calls << QStringLiteral("SetRadioSettings");
+    }
+    void GetGPRSSettings(SRTKGPRSSettings &given) override { given = gprsSettings; }
+    void SetGPRSSettings(SRTKGPRSSettings given) override
+    {
+        writtenGPRS = given;
+        calls << QStringLiteral("SetGPRSSettings");
+    }
 };
 
 // A steering interface that reports the position accuracy as the test sets it and the

@@ -48,3 +48,17 @@ TEST(TJobExportFailedMessageTest, SuppressionLastsForOneResult)
         EXPECT_EQ(shown.count(), 1);
     }
 }
+
+// A code outside the table is no success: it is shown as the unexpected error.
+TEST(TJobExportFailedMessageTest, AnUnknownCodeShowsTheUnexpectedError)
+{
+    for (int code : {-1, 13, 255}) {
+        SCOPED_TRACE(code);
+        TJobExportFailedMessage message(nullptr);
+        QSignalSpy shown(&message, &TWindow::WindowShown);
+        message.OnJobExportFailedError(code);
+        EXPECT_EQ(shown.count(), 1);
+        EXPECT_EQ(message.GetTitle(), QStringLiteral("Job Export Failed"));
+        EXPECT_EQ(message.GetMessage(), QStringLiteral("An unexpected error occurred."));
+    }
+}

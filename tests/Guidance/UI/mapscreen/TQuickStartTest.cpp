@@ -533,7 +533,7 @@ TEST_F(TQuickStartTest, TaskExportFailureShowsItsText)
     control.Start();
     // Without an ISO manager there is no report to wait for: the export is ready.
     EXPECT_EQ(control.GetCurrentLevel(), 20);
-    control.OnExportTaskDataComplete(5);
+    control.OnExportTaskDataComplete(TExportFailedError(5));
     TMessageDialog *other = control.GetFailureDialog();
     ASSERT_TRUE(other->isVisible());
     EXPECT_EQ(other->GetTitle(), QStringLiteral("Export Job Report Failed"));

@@ -1,6 +1,8 @@
 #include "ControllerConsole.h"
 
+#include "FakeV4l2Device.h"
 #include "TASCCoordinator.h"
+#include "TCameraManager.h"
 #include "TControlledTrafficManager.h"
 #include "TDataLoader.h"
 #include "TGPSCoordinator.h"
@@ -14,6 +16,8 @@
 #include "TWorkerThread.h"
 #include "TWorldModel.h"
 
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QStringList>
 
 namespace {
@@ -152,4 +156,25 @@ TEST_F(TVerdaControllerThreads, ShutDownSavesOnceAndStopsEverything)
     const int entries = m_Log.GetEntries().size();
     controller.ShutDown(false);
     EXPECT_EQ(m_Log.GetEntries().size(), entries);
+}
+
+TEST_F(TVerdaControllerThreads, StartFindsTheCaptureCameraAndNumbersItsInputs)
+{
+    FakeV4l2Device device;
+    ASSERT_TRUE(TestSupport::WriteFile(qEnvironmentVariable("AGTERM_SYSROOT") + QStringLiteral("/dev/video0"),
+                                       QByteArray()));
+    TVerdaController &controller = BuildUnstarted({26}, {26});
+    ASSERT_NE(controller.m_cameraManager, nullptr);
+    QSignalSpy plugged(controller.m_cameraManager, &TCameraManager::CameraPlugged);
+    controller.Start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return plugged.count() == 2; }));
+    EXPECT_EQ(plugged.at(0).at(0).toUInt(), 0u);
+    EXPECT_EQ(plugged.at(1).at(0).toUInt(), 1u);
+    for (const char *file : {"/Cameras/100_0.ini", "/Cameras/100_1.ini"})
+        EXPECT_TRUE(QFileInfo::exists(m_Drive.path() + QLatin1String(file))) << file;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return device.IsOpen(); }));
+
+    controller.StopThreads();
+    EXPECT_FALSE(controller.m_cameraManager->HasCameraInterface());
+    EXPECT_FALSE(device.IsOpen()) << "stopping closes the camera";
 }

@@ -1,5 +1,8 @@
 #include "SteeringLinkFixture.h"
 
+#include "SRTKLinkStatus.h"
+#include "TReceiverCorrectionInfo.h"
+
 // The receiver inside the steering controller, as the console's receiver interface:
 // the configuration it answers from, the texts and the simulation it drives.
 namespace {
@@ -167,6 +170,37 @@ TEST_F(TStevraAPIReceiverTest, ValuesAndTextsOfTheReceiverAreTheLinks)
     EXPECT_EQ(m_Fake->calls, QStringList({"ModemOperationE(1)", "ModemOperationC(7)"}));
 }
 
+// The modem settings and the link diagnostics of the set-up pages and the diagnostics
+// pop-up go to the link, which answers for the receiver inside the controller.
+TEST_F(TStevraAPIReceiverTest, ModemSettingsAndDiagnosticsAreTheLinks)
+{
+    TGPSAPI &receiver = *m_Link;
+    receiver.ResetModemState();
+    receiver.SetRadioSettingsReady(false);
+    SUHFRadioSettings radio;
+    receiver.GetRadioSettings(radio);
+    receiver.SetRadioSettings(radio);
+    SRTKGPRSSettings cellular;
+    receiver.GetGPRSSettings(cellular);
+    receiver.SetGPRSSettings(cellular);
+    receiver.StartModemSync();
+    receiver.RequestRTKDiagnostics();
+    receiver.LinkNotifyA();
+    SRTKLinkStatus links;
+    EXPECT_FALSE(receiver.GetRTKDiagnostics(links));
+    m_Fake->answers["GetRTKLinkStatus"] = true;
+    EXPECT_TRUE(receiver.GetRTKDiagnostics(links));
+    TReceiverCorrectionInfo info;
+    EXPECT_FALSE(receiver.GetCorrectionInfo(info));
+    EXPECT_FALSE(receiver.HasOmniSTARDiagnostics());
+    EXPECT_TRUE(receiver.SupportsSatelliteData());
+    EXPECT_EQ(m_Fake->calls,
+              QStringList({"ResetModemState()", "SetRadioSettingsReady(false)", "GetRadioSettings()",
+                           "SetRadioSettings()", "GetGPRSSettings()", "SetGPRSSettings()",
+                           "StartModemConfiguration()", "StartRTKLinkDiagnostics()", "StopRTKLinkDiagnostics()",
+                           "GetRTKLinkStatus()", "GetRTKLinkStatus()", "GetCorrectionInfo()"}));
+}
+
 TEST_F(TStevraAPIReceiverTest, SeedingIsTheLinksWithItsStatusTextUnchanged)
 {
     EXPECT_FALSE(m_Link->IsReadyForSeeding());
@@ -220,6 +254,14 @@ TEST_F(SteeringLinkFixture, WithoutALinkTheReceiverGivesItsNeutralValues)
     QByteArray status;
     EXPECT_FALSE(m_Link->GetSeedingStatus(status));
     EXPECT_EQ(m_Link->RequestBasePosition(status), 0);
+    // Nor are there modem settings or link reports to give.
+    m_Link->ResetModemState();
+    SRTKLinkStatus links;
+    links.state = 7;
+    EXPECT_FALSE(m_Link->GetRTKDiagnostics(links));
+    EXPECT_EQ(links.state, 7);
+    TReceiverCorrectionInfo info;
+    EXPECT_FALSE(m_Link->GetCorrectionInfo(info));
 }
 
 } // namespace

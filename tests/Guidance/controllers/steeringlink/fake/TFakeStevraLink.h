@@ -429,6 +429,26 @@ public:
         basePosition = answer.toByteArray();
         return 1;
     }
+    // The modem and diagnostics calls are noted; the records stay as given.
+    void ResetModemState() override { Note(QStringLiteral("ResetModemState")); }
+    void SetRadioSettingsReady(bool ready) override { Note(QStringLiteral("SetRadioSettingsReady"), {ready}); }
+    void GetGPRSSettings(SRTKGPRSSettings &) override { Note(QStringLiteral("GetGPRSSettings")); }
+    void SetGPRSSettings(const SRTKGPRSSettings &) override { Note(QStringLiteral("SetGPRSSettings")); }
+    void GetRadioSettings(SUHFRadioSettings &) override { Note(QStringLiteral("GetRadioSettings")); }
+    void SetRadioSettings(const SUHFRadioSettings &) override { Note(QStringLiteral("SetRadioSettings")); }
+    void StartModemConfiguration() override { Note(QStringLiteral("StartModemConfiguration")); }
+    void StartRTKLinkDiagnostics() override { Note(QStringLiteral("StartRTKLinkDiagnostics")); }
+    void StopRTKLinkDiagnostics() override { Note(QStringLiteral("StopRTKLinkDiagnostics")); }
+    bool GetRTKLinkStatus(SRTKLinkStatus *) override
+    {
+        Note(QStringLiteral("GetRTKLinkStatus"));
+        return Answer(QStringLiteral("GetRTKLinkStatus"), false).toBool();
+    }
+    bool GetCorrectionInfo(TReceiverCorrectionInfo *) override
+    {
+        Note(QStringLiteral("GetCorrectionInfo"));
+        return Answer(QStringLiteral("GetCorrectionInfo"), false).toBool();
+    }
 
     TConnection *const connection;
     QByteArray received;
