@@ -79,7 +79,6 @@ int WINDOW_SHADOW = 8;
 int WINDOW_MAX_HEIGHT = 420;
 // The map between the two button columns of an 800 x 480 panel.
 int WINDOW_MAX_WIDTH = 672;
-int MINI_WINDOW_BORDER = 4;
 int SYSTEM_TOOLBAR_BUTTON_WIDTH = 64;
 int POPUP_WINDOW_POS_X = 64;
 int POPUP_WINDOW_POS_Y = 30;
