@@ -599,7 +599,7 @@ void TVerdaApplication::RecreateScreens()
         CreateWeatherBlock();
     if (TRemoteViewManager *remoteViews = m_VerdaController->m_remoteViewManager) {
         for (int index = 0; index < 2; ++index) {
-            if (!remoteViews->HasMiniView(index))
+            if (!remoteViews->HasDashboardView(index))
                 continue;
             m_RemoteViewBlocks[index] = new TVncBlock;
             m_RemoteViewBlocks[index]->SetNumber(index);

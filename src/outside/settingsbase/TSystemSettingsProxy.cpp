@@ -584,3 +584,21 @@ QString TSystemSettingsProxy::GetPerformanceTempLogPath() const
     const QString drive = TSystemSettings::GetInternalDrivePath();
     return drive.isEmpty() ? QString() : drive + QStringLiteral("PerformanceTest.log");
 }
+
+QString TSystemSettingsProxy::GetRemoteViewProfilePath()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("RemoteView/");
+}
+
+QString TSystemSettingsProxy::GetRemoteViewProfilePath(int uid)
+{
+    const QString folder = GetRemoteViewProfilePath();
+    return folder.isEmpty() ? QString() : folder + QString::number(uid) + TSystemSettings::IniExtension;
+}
+
+QString TSystemSettingsProxy::GetRemoteViewSaltPath() const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("RemoteViewSalt");
+}

@@ -164,6 +164,15 @@ public:
     QString GetABLinePath(const QString &name) const;
     // The steering test's log of samples on the internal drive; empty without one.
     QString GetPerformanceTempLogPath() const;
+    // --- Remote view ----------------------------------------------------------------------
+    // The folder of the remote-view applications' profiles ("RemoteView/" on the internal
+    // drive), and the profile file of one application by its number there ("<uid>.ini").
+    // Empty without an internal drive.
+    static QString GetRemoteViewProfilePath();
+    static QString GetRemoteViewProfilePath(int uid);
+    // The secret that the remote-view programs' digests are salted with, provisioned with
+    // the profiles; empty without an internal drive.
+    QString GetRemoteViewSaltPath() const;
 
 };
 

@@ -1,7 +1,10 @@
 #include "PopupWindowGlobals.h"
 
-int REMOTEVIEW_POPUP_WINDOW_WIDTH = 572;
-int REMOTEVIEW_POPUP_WINDOW_HEIGHT = 400;
+#include "ScreenGlobals.h"
+
+// Square, derived from the full window's width when the program starts.
+int REMOTEVIEW_POPUP_WINDOW_WIDTH = FULL_WINDOW_WIDTH - 117;
+int REMOTEVIEW_POPUP_WINDOW_HEIGHT = FULL_WINDOW_WIDTH - 117;
 
 int POPUP_WINDOW_WIDTH = 400;
 int POPUP_WINDOW_HEIGHT = 200;

@@ -108,6 +108,10 @@ extern bool USE_SMALL_SCREEN_LAYOUT;
 // and the row it starts on.
 extern int FULL_WINDOW_HEIGHT;
 extern int FULL_WINDOW_Y_POS;
+// The width of a full window, its frame's shadow included.
+extern int FULL_WINDOW_WIDTH;
+// How opaque the dashboard's background is drawn under a block.
+extern float DASHBOARD_OPACITY;
 
 // The shadow a task window casts around its frame.
 extern int WINDOW_SHADOW;

@@ -45,7 +45,15 @@ TDashboardBlock::TDashboardBlock(int width, int height, int gaugeWidth, const QS
     m_Title = title;
     m_Compact = compact;
     m_GaugeWidth = gaugeWidth;
+    m_Height = height;
     setFixedSize(width, height);
+}
+
+QPixmap TDashboardBlock::GetDashboardBackground()
+{
+    QPixmap background(1, 1);
+    background.fill(BlockFaceColour);
+    return background;
 }
 
 void TDashboardBlock::AppendInfo(const TInfo &info)

@@ -74,6 +74,18 @@ public:
     static TInfo MakeInfo(const QString &label, int id, const QString &gaugeFile, const QPixmap &icon,
                           const QString &text, bool selected);
 
+    // How many of the block's elements the operator may have shown at once.
+    void SetMaximumSelection(int maximum) { m_MaximumSelection = maximum; }
+    int GetMaximumSelection() const { return m_MaximumSelection; }
+    // The picture the dashboard draws behind its blocks.
+    static QPixmap GetDashboardBackground();
+    // The height the block was made with.
+    int GetHeight() const { return m_Height; }
+    // A block marks an element whose figure failed; clearing drops the mark.
+    void SetError() { m_Error = true; }
+    void ClearError() { m_Error = false; }
+    bool HasError() const { return m_Error; }
+
     // The block's name in the dashboard's block list.
     void SetBlockName(const QString &name) { m_BlockName = name; }
     QString GetBlockName() const { return m_BlockName; }
@@ -141,6 +153,9 @@ private:
     int m_Sections = -1;
     TCustomizeEditWidget *m_Customize = nullptr;
     QString m_PlaceholderText = QStringLiteral("---");
+    int m_MaximumSelection = -1;
+    int m_Height = 0;
+    bool m_Error = false;
 
 public:
     // Repaints the section the element is drawn in; nothing while it is not shown.

@@ -1,5 +1,7 @@
 #include "TScreen.h"
 
+#include "TSoundOutput.h"
+
 #include "TAlarmWidget.h"
 
 #include "ScreenGlobals.h"
@@ -120,6 +122,13 @@ void TScreen::SetTaskSaving(bool saving)
 void TScreen::ToggleToolTips()
 {
     m_ToolTipsShown = !m_ToolTipsShown;
+    emit NotifyToolTipsToggled();
+}
+
+void tscreenPlaySound(ESoundType type)
+{
+    if (MainScreen && MainScreen->GetSoundOutput())
+        MainScreen->GetSoundOutput()->Play(false, 100, type);
 }
 
 void TScreen::OnUSBButtonClick()

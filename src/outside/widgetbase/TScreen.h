@@ -7,6 +7,8 @@
 #include "TNavigationButton.h"
 #include "TWindowManager.h"
 
+#include "ESoundType.h"
+
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -176,6 +178,8 @@ signals:
     // The launch toolbar or the system toolbar moved or changed size.
     void LaunchToolbarGeometryChanged();
     void SystemToolbarGeometryChanged();
+    // Tooltip mode was switched on or off (AreToolTipsShown tells which).
+    void NotifyToolTipsToggled();
 
 private:
     TObstructionManager m_ObstructionManager;
@@ -310,5 +314,9 @@ private:
 
 // The one main screen, created by the application.
 extern TScreen *MainScreen;
+
+// Plays a one-off sound of the user interface (2 is the key click) on the main screen's
+// loudspeaker at full volume; nothing without a main screen or a loudspeaker.
+void tscreenPlaySound(ESoundType type);
 
 #endif

@@ -1,5 +1,18 @@
 #include "TRemoteViewManager.h"
 
+#include "EFeature.h"
+#include "ESoundType.h"
+#include "TAppFeatures.h"
+#include "TBrandSpecifics.h"
+#include "TConfigManager.h"
+#include "TRemoteValidationManager.h"
+#include "TScreen.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaController.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int StartIntervalMs = 2000;
@@ -7,28 +20,122 @@ constexpr int ValidationIntervalMs = 2000;
 constexpr int DeepValidationIntervalMs = 300000;
 constexpr int SoundPollIntervalMs = 1000;
 
-} // namespace
+constexpr int RemoteViewProfile = 10;
+constexpr int MiniViewParam = 13728;
+constexpr int FullViewParam = 13729;
+constexpr int DashboardParam = 13730;
+constexpr int ProgramParam = 13731;
+constexpr int DigestParam = 13732;
+constexpr int BrandsParam = 13734;
+constexpr int FirstDashDataSelectedParam = 13735;
+// Only the first two profiles of the folder are ever read.
+constexpr int MaxApplications = 2;
 
-TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *, TMMIManager *, TAppFeatures *)
+constexpr int OnRoadFeature = 75;
+constexpr int PopupSize = 4;
+constexpr int KeyClickSound = 2;
+constexpr int InvalidApplicationError = 15;
+
+// The widths of an application's region by the views its profile enables.
+constexpr int FullViewWidth = 680;
+constexpr int MiniViewWidth = 248;
+constexpr int DashboardWidth = 108;
+
+QVariant ProfileParam(int id)
 {
-    qRegisterMetaType<QImage>("QImage");
-    connect(&m_ValidationTimer, &QTimer::timeout, this, &TRemoteViewManager::OnValidationTimeout);
-    connect(&m_DeepValidationTimer, &QTimer::timeout, this, &TRemoteViewManager::OnDeepValidationTimeout);
-    connect(&m_StartTimer, &QTimer::timeout, this, &TRemoteViewManager::OnStartTimeout);
-    connect(&m_SoundPoll, &QTimer::timeout, this, &TRemoteViewManager::OnSoundMuteChanged);
+    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
-void TRemoteViewManager::SetOnRoad(bool onRoad)
+} // namespace
+
+TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMMIManager *mmiManager,
+                                       TAppFeatures *features)
+    : m_FunctionManager(functionManager)
+    , m_MMIManager(mmiManager)
+    , m_Features(features)
 {
-    if (m_OnRoad == onRoad)
+    qRegisterMetaType<QImage>("QImage");
+    if (MainScreen)
+        connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewManager::OnNotifyToolTipsToggled);
+
+    m_Validation = new TRemoteValidationManager;
+    m_Validation->start(QThread::InheritPriority);
+    ReadProfiles();
+    connect(m_Validation, &TRemoteValidationManager::ValidationWarning, this, &TRemoteViewManager::OnValidationWarning,
+            Qt::QueuedConnection);
+    connect(m_Validation, &TRemoteValidationManager::ValidationCaution, this, &TRemoteViewManager::OnValidationCaution,
+            Qt::QueuedConnection);
+    connect(m_Validation, &TRemoteValidationManager::ValidationError, this, &TRemoteViewManager::OnValidationError);
+
+    const auto makeTimer = [this](void (TRemoteViewManager::*slot)()) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, slot);
+        return timer;
+    };
+    m_ValidationTimer = makeTimer(&TRemoteViewManager::OnValidationTimeout);
+    m_DeepValidationTimer = makeTimer(&TRemoteViewManager::OnDeepValidationTimeout);
+    m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
+    m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
+}
+
+TRemoteViewManager::~TRemoteViewManager()
+{
+    m_Validation->Stop();
+    m_Validation->wait();
+    delete m_Validation;
+}
+
+bool TRemoteViewManager::IsFeatureAvailable(int feature) const
+{
+    return m_Features && m_Features->IsAvailable(EFeature(feature));
+}
+
+bool TRemoteViewManager::AreToolTipsShown() const
+{
+    return MainScreen && MainScreen->AreToolTipsShown();
+}
+
+void TRemoteViewManager::ReadProfiles()
+{
+    const QString folder = TSystemSettingsProxy::GetRemoteViewProfilePath();
+    if (folder.isEmpty() || !ConfigManager)
         return;
-    m_OnRoad = onRoad;
-    emit OnRoadChanged(onRoad);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
+    const QString brandId = brand ? QString::number(brand->GetBrand()) : QString();
+    int position = 0;
+    for (const QFileInfo &file : files.mid(0, MaxApplications)) {
+        bool converted = false;
+        const int uid = file.fileName().section(QLatin1Char('.'), 0, 0).toInt(&converted, 10);
+        if (!converted || uid == 0)
+            continue;
+        ConfigManager->SetProfilePath(RemoteViewProfile, TSystemSettingsProxy::GetRemoteViewProfilePath(uid));
+        SRemoteViewApplication application;
+        application.uid = uid;
+        application.hasDashboard = ProfileParam(DashboardParam).toBool();
+        application.hasMiniView = ProfileParam(MiniViewParam).toBool();
+        application.hasFullView = ProfileParam(FullViewParam).toBool();
+        application.program = ProfileParam(ProgramParam).toString();
+        application.expectedDigest = ProfileParam(DigestParam).toString();
+        application.brands = ProfileParam(BrandsParam).toString();
+        if (brandId.isEmpty() || !application.brands.contains(brandId))
+            continue;
+        application.width = application.hasFullView ? FullViewWidth
+            : application.hasMiniView              ? MiniViewWidth
+            : application.hasDashboard             ? DashboardWidth
+                                                   : 0;
+        application.position = position;
+        for (int n = 0; n < DashDataCount; ++n)
+            application.dashData[n].selected = ProfileParam(FirstDashDataSelectedParam + n).toBool();
+        m_Validation->AddExternalApplication(uid, application.program, application.expectedDigest);
+        m_Applications.append(application);
+        position += application.width;
+    }
 }
 
 void TRemoteViewManager::InitialiseDeviceState()
 {
-    m_SoundPoll.start(SoundPollIntervalMs);
+    m_SoundPoll->start(SoundPollIntervalMs);
 }
 
 void TRemoteViewManager::Start()
@@ -36,13 +143,23 @@ void TRemoteViewManager::Start()
     for (const SRemoteViewApplication &application : qAsConst(m_Applications))
         emit RemoteViewStart(application.uid, application.position);
     m_Started = true;
+    m_Validation->CheckValid(true);
     for (int index = 0; index < m_Applications.size(); ++index) {
         if (m_Applications[index].size != 0)
             SetViewSize(index, m_Applications[index].size);
     }
-    m_StartTimer.start(StartIntervalMs);
-    m_ValidationTimer.start(ValidationIntervalMs);
-    m_DeepValidationTimer.start(DeepValidationIntervalMs);
+    m_StartTimer->start(StartIntervalMs);
+    m_ValidationTimer->start(ValidationIntervalMs);
+    m_DeepValidationTimer->start(DeepValidationIntervalMs);
+}
+
+int TRemoteViewManager::IndexOfUid(int uid) const
+{
+    for (int index = 0; index < m_Applications.size(); ++index) {
+        if (m_Applications[index].uid == uid)
+            return index;
+    }
+    return NoApplication;
 }
 
 bool TRemoteViewManager::HasDashboardView(int index) const
@@ -60,19 +177,86 @@ bool TRemoteViewManager::HasFullView(int index) const
     return IsIndex(index) && m_Applications[index].hasFullView;
 }
 
+bool TRemoteViewManager::IsDashDataSelected(int index, int n) const
+{
+    return IsIndex(index) && n >= 0 && n < DashDataCount && m_Applications[index].dashData[n].selected;
+}
+
+int TRemoteViewManager::GetViewPosition(int index) const
+{
+    return IsIndex(index) ? m_Applications[index].position : 0;
+}
+
+int TRemoteViewManager::GetViewWidth(int index) const
+{
+    return IsIndex(index) ? m_Applications[index].width : 0;
+}
+
+int TRemoteViewManager::GetUid(int index) const
+{
+    return IsIndex(index) ? m_Applications[index].uid : 0;
+}
+
 void TRemoteViewManager::SetViewSize(int index, int size)
 {
     if (!IsIndex(index))
         return;
     emit ClearAllToolTips(index);
-    m_Applications[index].size = size;
-    if (m_Started)
-        emit RemoteViewResize(m_Applications[index].uid, size);
+    SRemoteViewApplication &application = m_Applications[index];
+    application.size = size;
+    if (!m_Started)
+        return;
+    emit RemoteViewResize(application.uid, size);
+    if (AreToolTipsShown()) {
+        const int shown = application.popupShown ? PopupSize : size;
+        if (shown != 0)
+            emit RemoteViewTooltips(application.uid, shown);
+    }
 }
 
 int TRemoteViewManager::GetViewSize(int index) const
 {
     return IsIndex(index) ? m_Applications[index].size : 0;
+}
+
+void TRemoteViewManager::SetDashDataSelectedAt(int index, int n, bool selected)
+{
+    if (!IsIndex(index) || n < 0 || n >= DashDataCount)
+        return;
+    SRemoteViewDashData &data = m_Applications[index].dashData[n];
+    if (data.selected == selected)
+        return;
+    data.selected = selected;
+    SaveDashDataSelections();
+    if (m_Started && IsRemoteViewValid(index))
+        emit DashDataSelectionChanged(m_Applications[index].uid, data.text, selected);
+    else
+        m_DashSelectionsPending = true;
+}
+
+void TRemoteViewManager::SetDashDataSelected(int index, const QString &data, bool selected)
+{
+    if (!IsIndex(index))
+        return;
+    for (int n = 0; n < DashDataCount; ++n) {
+        const SRemoteViewDashData &entry = m_Applications[index].dashData[n];
+        if (!entry.present)
+            return;
+        if (entry.text == data) {
+            SetDashDataSelectedAt(index, n, selected);
+            return;
+        }
+    }
+}
+
+bool TRemoteViewManager::IsRemoteViewValid(int index) const
+{
+    return IsIndex(index) && m_Validation->IsValid(GetUid(index));
+}
+
+bool TRemoteViewManager::IsValidationOk() const
+{
+    return m_Validation->IsCautionClear();
 }
 
 void TRemoteViewManager::RestartApplication(int index)
@@ -85,6 +269,144 @@ void TRemoteViewManager::RestartApplication(int index)
         SetViewSize(index, application.size);
 }
 
+void TRemoteViewManager::RemoteViewReady(int uid)
+{
+    const int index = IndexOfUid(uid);
+    if (!m_Started || !IsIndex(index))
+        return;
+    m_Validation->CheckValid(false);
+    m_Applications[index].resizeComplete = true;
+    RestartApplication(index);
+}
+
+void TRemoteViewManager::RemoteViewResizeComplete(int uid, int size)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    m_Applications[index].resizeComplete = true;
+    emit RemoteViewResizeReady(index, size);
+}
+
+void TRemoteViewManager::RemoteViewButtonClick()
+{
+    if (IsValidationOk())
+        tscreenPlaySound(ESoundType(KeyClickSound));
+}
+
+void TRemoteViewManager::SetRemoteViewTitle(int uid, QString title)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    m_Applications[index].titleSet = true;
+    emit RemoteViewTitleChange(index, title);
+}
+
+void TRemoteViewManager::SetRemoteViewTooltip(int uid, QString tooltip)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    m_Applications[index].tooltipSet = true;
+    emit RemoteViewToolTipChange(index, tooltip);
+}
+
+void TRemoteViewManager::SetRemoteViewIcon(int uid, QImage icon)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    m_Applications[index].iconSet = true;
+    emit RemoteViewIconChange(index, icon);
+}
+
+void TRemoteViewManager::ShowPopup(int uid, QString title, bool modal, int width, int height)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    m_Applications[index].popupShown = true;
+    if (AreToolTipsShown()) {
+        emit ClearAllToolTips(index);
+        emit RemoteViewTooltips(uid, PopupSize);
+    }
+    emit RemoteViewShowPopup(index, title, modal, width, height);
+}
+
+void TRemoteViewManager::HidePopup(int uid)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    SRemoteViewApplication &application = m_Applications[index];
+    application.popupShown = false;
+    emit RemoteViewHidePopup(index);
+    if (AreToolTipsShown()) {
+        emit ClearAllToolTips(index);
+        if (application.size != 0)
+            emit RemoteViewTooltips(uid, application.size);
+    }
+}
+
+void TRemoteViewManager::SetFullView(int uid)
+{
+    // Also for a uid of no application: no full view has that number.
+    emit MaximizeFullView(IndexOfUid(uid));
+}
+
+void TRemoteViewManager::AddDashBoardData(int uid, QString data)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    for (SRemoteViewDashData &entry : m_Applications[index].dashData) {
+        if (!entry.present) {
+            entry.present = true;
+            entry.text = data;
+            emit DashBoardDataAdded(index, data);
+            emit DashDataSelectionChanged(uid, data, entry.selected);
+            return;
+        }
+        if (entry.text == data)
+            return;
+    }
+}
+
+void TRemoteViewManager::SetDashBoardTitle(int uid, QString title)
+{
+    const int index = IndexOfUid(uid);
+    if (IsIndex(index))
+        emit DashBoardTitleChange(index, title);
+}
+
+void TRemoteViewManager::SetDashBoardDataMax(int uid, int max)
+{
+    const int index = IndexOfUid(uid);
+    if (IsIndex(index))
+        emit DashBoardDataMaxChange(index, max);
+}
+
+void TRemoteViewManager::SetOnRoad(bool onRoad)
+{
+    if (m_OnRoad == onRoad || !IsFeatureAvailable(OnRoadFeature))
+        return;
+    m_OnRoad = onRoad;
+    emit OnRoadChanged(onRoad);
+}
+
+void TRemoteViewManager::OnNotifyToolTipsToggled()
+{
+    // Tooltip mode on: every shown application is asked for its tooltips again.
+    if (!AreToolTipsShown())
+        return;
+    for (const SRemoteViewApplication &application : qAsConst(m_Applications)) {
+        const int size = application.popupShown ? PopupSize : application.size;
+        if (size != 0)
+            emit RemoteViewTooltips(application.uid, size);
+    }
+}
+
 void TRemoteViewManager::OnStartTimeout()
 {
     // The start is repeated until the application has answered with all four.
@@ -95,13 +417,85 @@ void TRemoteViewManager::OnStartTimeout()
     }
 }
 
-// No validation manager checks the applications' programs yet.
 void TRemoteViewManager::OnValidationTimeout()
 {
+    m_Validation->CheckValid(false);
 }
 
 void TRemoteViewManager::OnDeepValidationTimeout()
 {
+    m_Validation->CheckValid(true);
+}
+
+void TRemoteViewManager::OnValidationWarning(int uid, bool warning)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    if (warning) {
+        m_Applications[index].resizeComplete = false;
+        RestartApplication(index);
+        FlushPendingRequests();
+    }
+    emit RemoteViewValidationWarning(index, warning);
+}
+
+void TRemoteViewManager::OnValidationCaution(bool caution)
+{
+    if (caution) {
+        for (int index = 0; index < m_Applications.size(); ++index) {
+            m_Applications[index].resizeComplete = false;
+            RestartApplication(index);
+        }
+        FlushPendingRequests();
+    }
+    emit RemoteViewValidationCaution(caution);
+}
+
+void TRemoteViewManager::OnValidationError()
+{
+    if (m_ValidationErrorReported)
+        return;
+    m_ValidationErrorReported = true;
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->SetStartupError(InvalidApplicationError);
+}
+
+void TRemoteViewManager::FlushPendingRequests()
+{
+    if (m_DashSelectionsPending) {
+        m_DashSelectionsPending = false;
+        ReemitDashDataSelections();
+    }
+}
+
+void TRemoteViewManager::SaveDashDataSelections()
+{
+    if (!ConfigManager)
+        return;
+    for (const SRemoteViewApplication &application : qAsConst(m_Applications)) {
+        const QString profile = TSystemSettingsProxy::GetRemoteViewProfilePath(application.uid);
+        ConfigManager->SetProfilePath(RemoteViewProfile, profile);
+        // Written into the profile itself: a flag the profile did not hold yet would
+        // otherwise land in the console's own store.
+        for (int n = 0; n < DashDataCount; ++n)
+            ConfigManager->SetParamInFile(EParamID(FirstDashDataSelectedParam + n), application.dashData[n].selected,
+                                          profile);
+    }
+}
+
+void TRemoteViewManager::ReemitDashDataSelections()
+{
+    for (int index = 0; index < m_Applications.size(); ++index) {
+        if (!HasDashboardView(index))
+            continue;
+        const SRemoteViewApplication &application = m_Applications[index];
+        for (const SRemoteViewDashData &entry : application.dashData) {
+            if (!entry.present)
+                break;
+            emit DashDataSelectionChanged(application.uid, entry.text, entry.selected);
+        }
+    }
 }
 
 void TRemoteViewManager::OnSoundMuteChanged()

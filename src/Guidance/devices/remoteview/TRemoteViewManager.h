@@ -12,17 +12,25 @@
 class TAppFeatures;
 class TMMIFunctionManager;
 class TMMIManager;
+class TRemoteValidationManager;
 
 // The console's side of the remote-view protocol: outside applications draw into regions
 // of the console's second display, and the console shows them in its own windows. The
-// manager keeps one record per application (at most two, index 0 and 1) and drives the
-// start-up handshake with each.
+// manager knows the applications from their profiles (at most two, index 0 and 1, named
+// on the bus by their uid), drives the start-up handshake with each, has their programs
+// checked and turns their requests into signals for the windows.
 class TRemoteViewManager : public QObject, public TMMIFunctionKey
 {
     Q_OBJECT
 
 public:
+    // The index of no application.
+    static constexpr int NoApplication = 0xFFFFFF;
+    // Dashboard data items an application may offer.
+    static constexpr int DashDataCount = 15;
+
     TRemoteViewManager(TMMIFunctionManager *functionManager, TMMIManager *mmiManager, TAppFeatures *features);
+    ~TRemoteViewManager() override;
 
     // Starts following the console's device state for the applications.
     virtual void InitialiseDeviceState();
@@ -32,49 +40,98 @@ public:
     virtual bool HasDashboardView(int index) const;
     virtual bool HasMiniView(int index) const;
     virtual bool HasFullView(int index) const;
+    // Whether dashboard data item n of the application is selected; false outside 0 to 14.
+    virtual bool IsDashDataSelected(int index, int n) const;
+    // The application's region of the shared display: left edge and width.
+    virtual int GetViewPosition(int index) const;
+    virtual int GetViewWidth(int index) const;
+    virtual int GetUid(int index) const;
     // Stores the size code the index's window shows it at and, once started, tells the
     // application.
     virtual void SetViewSize(int index, int size);
     virtual int GetViewSize(int index) const;
+    // Selects or clears a dashboard data item, by number or by its text; the choice is
+    // kept in the application's profile at once.
+    virtual void SetDashDataSelectedAt(int index, int n, bool selected);
+    virtual void SetDashDataSelected(int index, const QString &data, bool selected);
+    virtual bool IsRemoteViewValid(int index) const;
+    // Nothing unknown is on the remote display.
+    virtual bool IsValidationOk() const;
     virtual void RestartApplication(int index);
 
+    int IndexOfUid(int uid) const;
+    int GetApplicationCount() const { return m_Applications.size(); }
     bool IsStarted() const { return m_Started; }
-    bool IsOnRoad() const { return m_OnRoad; }
-    // What the remote-view service sets when a client switches the on-road mode; a change
-    // is announced with OnRoadChanged.
-    void SetOnRoad(bool onRoad);
+    TRemoteValidationManager *GetValidationManager() const { return m_Validation; }
 
-    const QTimer &GetStartTimer() const { return m_StartTimer; }
-    const QTimer &GetValidationTimer() const { return m_ValidationTimer; }
-    const QTimer &GetDeepValidationTimer() const { return m_DeepValidationTimer; }
-    const QTimer &GetSoundPoll() const { return m_SoundPoll; }
+    const QTimer &GetStartTimer() const { return *m_StartTimer; }
+    const QTimer &GetValidationTimer() const { return *m_ValidationTimer; }
+    const QTimer &GetDeepValidationTimer() const { return *m_DeepValidationTimer; }
+    const QTimer &GetSoundPoll() const { return *m_SoundPoll; }
 
 signals:
+    void DashBoardDataAdded(int number, QString data);
+    void DashBoardDataMaxChange(int number, int max);
+    void DashBoardTitleChange(int number, QString title);
     void ClearAllToolTips(int number);
     void RemoteViewTitleChange(int number, QString title);
     void RemoteViewToolTipChange(int number, QString tooltip);
     void RemoteViewIconChange(int number, QImage icon);
     void RemoteViewShowPopup(int number, QString title, bool modal, int width, int height);
     void RemoteViewHidePopup(int number);
+    void RemoteViewResizeReady(int number, int size);
     void MaximizeFullView(int number);
     void NewTooltip(int number, int size, int x, int y, int width, int height, QString tooltip);
     void NewTooltip(int number, int size, int x, int y, int width, int height, QString tooltip, QImage icon);
+    // valid is true when the application is NOT valid.
+    void RemoteViewValidationWarning(int number, bool valid);
+    void RemoteViewValidationCaution(bool valid);
     void RemoteViewStart(int uid, int position);
     void RemoteViewResize(int uid, int size);
+    void RemoteViewTooltips(int uid, int size);
+    void DashDataSelectionChanged(int uid, QString data, bool selected);
     // A remote client switched the console's on-road mode.
     void OnRoadChanged(bool onRoad);
 
 public slots:
+    // The remote-view service's methods, by the application's uid.
+    void RemoteViewReady(int uid);
+    void RemoteViewResizeComplete(int uid, int size);
+    void RemoteViewButtonClick();
+    void SetRemoteViewTitle(int uid, QString title);
+    void SetRemoteViewTooltip(int uid, QString tooltip);
+    void SetRemoteViewIcon(int uid, QImage icon);
+    void ShowPopup(int uid, QString title, bool modal, int width, int height);
+    void HidePopup(int uid);
+    void SetFullView(int uid);
+    void AddDashBoardData(int uid, QString data);
+    void SetDashBoardTitle(int uid, QString title);
+    void SetDashBoardDataMax(int uid, int max);
+    // Changes the console's on-road mode where the console offers it; a change is
+    // announced with OnRoadChanged.
+    void SetOnRoad(bool onRoad);
+    bool IsOnRoad() const { return m_OnRoad; }
     // False while an outside remote-view client has switched the console's touch screen off.
     bool IsTouchScreenEnabled() const { return m_TouchScreenEnabled; }
 
 private slots:
+    void OnNotifyToolTipsToggled();
     void OnStartTimeout();
     void OnValidationTimeout();
     void OnDeepValidationTimeout();
     void OnSoundMuteChanged();
+    void OnValidationWarning(int uid, bool warning);
+    void OnValidationCaution(bool caution);
+    void OnValidationError();
 
 private:
+    struct SRemoteViewDashData
+    {
+        bool present = false;
+        bool selected = false;
+        QString text;
+    };
+
     struct SRemoteViewApplication
     {
         int uid = 0;
@@ -84,24 +141,40 @@ private:
         bool hasDashboard = false;
         bool hasMiniView = false;
         bool hasFullView = false;
+        bool popupShown = false;
+        QString program;
+        QString expectedDigest;
+        QString brands;
         bool titleSet = false;
         bool tooltipSet = false;
         bool iconSet = false;
         bool resizeComplete = true;
         int size = 0;
+        SRemoteViewDashData dashData[DashDataCount];
     };
 
     bool IsIndex(int index) const { return index >= 0 && index < m_Applications.size(); }
+    bool IsFeatureAvailable(int feature) const;
+    bool AreToolTipsShown() const;
+    void ReadProfiles();
+    void FlushPendingRequests();
+    void SaveDashDataSelections();
+    void ReemitDashDataSelections();
 
-    // Read from the remote-view profiles; none are read yet, so the list stays empty.
+    TMMIFunctionManager *const m_FunctionManager;
+    TMMIManager *const m_MMIManager;
+    TAppFeatures *const m_Features;
+    TRemoteValidationManager *m_Validation = nullptr;
     QVector<SRemoteViewApplication> m_Applications;
     bool m_Started = false;
+    bool m_ValidationErrorReported = false;
     bool m_OnRoad = false;
     bool m_TouchScreenEnabled = true;
-    QTimer m_StartTimer;
-    QTimer m_ValidationTimer;
-    QTimer m_DeepValidationTimer;
-    QTimer m_SoundPoll;
+    bool m_DashSelectionsPending = false;
+    QTimer *m_StartTimer = nullptr;
+    QTimer *m_ValidationTimer = nullptr;
+    QTimer *m_DeepValidationTimer = nullptr;
+    QTimer *m_SoundPoll = nullptr;
 };
 
 #endif

@@ -1,35 +1,82 @@
 #ifndef TVNCCLIENTTHREAD_H
 #define TVNCCLIENTTHREAD_H
 
-#include <QMutex>
-#include <QThread>
-#include <QUrl>
-#include <QWaitCondition>
+#include "TRemoteViewClientThread.h"
 
-// The client of a remote display, served in its own thread: it shows the display
-// server at the given address (vnc://host:port) in the remote-view windows.
-class TVncClientThread : public QThread
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QUrl>
+
+struct _rfbClient;
+
+// The VNC client of the remote-view applications' display: it keeps the latest frame,
+// tells the windows which rectangle changed, hands them copies and sends the operator's
+// pointer input back. It sends no keys and handles no clipboard or cursor shapes.
+class TVncClientThread : public TRemoteViewClientThread
 {
     Q_OBJECT
 
 public:
     TVncClientThread(QObject *parent, const QUrl &url);
+    ~TVncClientThread() override;
+
+    void Stop() override;
+
+    // A copy of the rectangle of the current frame; with w 0 the whole frame, sharing
+    // its pixels. A null image before the first update.
+    QImage GetImage(int x, int y, int w, int h) const;
+    void SetImage(const QImage &image);
 
     QString GetHost() const;
+    // The URL's port until the thread runs, then the TCP port it connects to.
     int GetPort() const;
+    // The TCP port of a URL port: none or below 1 is the first display's 5900, 1 to 99 a
+    // display number above it, 100 and more a TCP port as it stands.
+    static int TcpPortOf(int urlPort);
 
-    // Asks the thread to finish; returns at once.
-    void Stop();
+    // Whether a frame buffer of that desktop size can be held as one image: the size is
+    // what the server says, and the bytes must fit what an image can address.
+    static bool IsAcceptableDesktop(int width, int height);
+
+signals:
+    // The rectangle of the frame buffer has changed; emitted in the client thread, which
+    // waits inside it for windows connected with a blocking queued connection.
+    void ScreenUpdated(int x, int y, int w, int h);
+
+public slots:
+    // Queues a pointer event in frame-buffer pixels with the RFB button mask (bit 0 left,
+    // bit 1 middle, bit 2 right); dropped once the thread is finishing.
+    void MouseEvent(int x, int y, int buttonMask);
 
 protected:
     void run() override;
 
 private:
-    mutable QMutex m_mutex;
-    QWaitCondition m_finishing;
-    bool m_finishRequested = false;
-    QString m_host;
-    int m_port;
+    struct SPointerEvent
+    {
+        int x;
+        int y;
+        int buttonMask;
+    };
+
+    static signed char OnMallocFrameBuffer(_rfbClient *client);
+    static void OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, int w, int h);
+    static void OnClientLog(const char *format, ...);
+    static TVncClientThread *ThreadOf(_rfbClient *client);
+
+    bool IsFinishing() const;
+
+    // The pixels libvncclient writes into; the image owns them and frees them with its
+    // last copy, so a copy a window still holds never outlives them.
+    QImage m_FrameBuffer;
+    _rfbClient *m_Client = nullptr;
+    QImage m_CurrentFrame;
+    QList<SPointerEvent> m_PendingEvents;
+    mutable QMutex m_Mutex;
+    QString m_Host;
+    int m_Port;
+    bool m_Finishing = false;
 };
 
 #endif

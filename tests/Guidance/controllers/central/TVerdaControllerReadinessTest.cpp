@@ -286,7 +286,7 @@ TEST_F(TVerdaControllerReadiness, OnTheRoadNothingIsReadyToApply)
         SCOPED_TRACE(c.name);
         TStandInChecksController &controller = BuildChecked(c.available);
         ActivateJob(controller);
-        TRemoteViewManager remoteView(nullptr, nullptr, nullptr);
+        TRemoteViewManager remoteView(nullptr, nullptr, controller.m_features);
         controller.m_remoteViewManager = &remoteView;
         remoteView.SetOnRoad(c.onRoad);
         EXPECT_EQ(controller.IsOnRoadMode(), c.onRoad && !c.ready);

@@ -1,0 +1,27 @@
+#ifndef TREMOTEDISPLAYWINDOWS_H
+#define TREMOTEDISPLAYWINDOWS_H
+
+#include <QString>
+#include <QVector>
+
+// The top-level windows of an X display by their class hints. Xlib stays in this one
+// place: its names clash with Qt's.
+namespace RemoteDisplayWindows {
+
+struct SClassHint
+{
+    QString instanceName;
+    QString className;
+};
+
+// The children of the default screen's root window that carry class hints, in the
+// server's stacking order; false when the display cannot be opened or its tree read.
+bool List(const QString &displayName, QVector<SClassHint> &windows);
+
+// Xlib's own error handler ends the process; a window that closes while it is looked at
+// must not end the console. Installed once, before the first display is opened.
+void InstallErrorHandler();
+
+} // namespace RemoteDisplayWindows
+
+#endif

@@ -1,0 +1,190 @@
+#include "TRemoteValidation.h"
+
+#include "EFeature.h"
+#include "FeatureQueries.h"
+#include "TSystemRoot.h"
+#include "TSystemSettingsProxy.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr EFeature EnforcedValidationFeature = EFeature(94);
+
+const QString ProgramFolder = QStringLiteral("/usr/bin/");
+
+QMutex SaltMutex;
+
+bool IsEnforced()
+{
+    return IsFeatureAvailable(EnforcedValidationFeature);
+}
+
+} // namespace
+
+const QString TRemoteValidation::RemoteDisplay = QStringLiteral(":1");
+QByteArray TRemoteValidation::m_Salt;
+bool TRemoteValidation::m_SaltInitialized = false;
+
+TRemoteValidation::TRemoteValidation(int uid, const QString &name, const QString &expectedDigest)
+    : m_Uid(uid)
+    , m_Name(name)
+    , m_ExpectedDigest(expectedDigest)
+    , m_ProgramPath(ProgramFolder + name)
+    , m_ExpectedCommandLine({m_ProgramPath, QStringLiteral("-display"), RemoteDisplay, QString()})
+{
+}
+
+bool TRemoteValidation::IsPlainName() const
+{
+    return !m_Name.isEmpty() && m_Name != QLatin1String(".") && m_Name != QLatin1String("..")
+        && !m_Name.contains(QLatin1Char('/')) && !m_Name.contains(QChar(0));
+}
+
+bool TRemoteValidation::IsValid() const
+{
+    return m_Found && m_StartedCorrectly && m_FileValid && !m_Duplicated;
+}
+
+bool TRemoteValidation::CheckWindow(const QString &resName, const QString &resClass)
+{
+    if (resName == m_Name && resClass.toLower() == m_Name) {
+        m_PendingFound = true;
+        return true;
+    }
+    if (IsEnforced())
+        return false;
+    m_PendingFound = true;
+    return true;
+}
+
+QByteArray TRemoteValidation::ReadCommandLine(const QString &procDir, const QString &pid, bool &readable)
+{
+    QFile file(procDir + QLatin1Char('/') + pid + QStringLiteral("/cmdline"));
+    readable = file.open(QIODevice::ReadOnly);
+    return readable ? file.readAll() : QByteArray();
+}
+
+bool TRemoteValidation::IsExpectedCommandLine(const QByteArray &content) const
+{
+    if (!IsPlainName())
+        return false;
+    const QList<QByteArray> parts = content.split('\0');
+    if (parts.size() != m_ExpectedCommandLine.size())
+        return false;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (QString::fromLatin1(parts.at(i)) != m_ExpectedCommandLine.at(i))
+            return false;
+    }
+    return true;
+}
+
+bool TRemoteValidation::CheckCommandLine(const QString &procDir, const QString &pid)
+{
+    bool readable = false;
+    const QByteArray content = ReadCommandLine(procDir, pid, readable);
+    if (!readable || !IsExpectedCommandLine(content))
+        return false;
+    m_PendingStartedCorrectly = true;
+    m_ProcessId = pid;
+    return true;
+}
+
+bool TRemoteValidation::CheckProcessName(const QString &procDir, const QString &pid)
+{
+    if (!IsPlainName())
+        return false;
+    bool readable = false;
+    const QByteArray content = ReadCommandLine(procDir, pid, readable);
+    if (!readable || !content.contains(m_Name.toLatin1()))
+        return false;
+    if (!m_PendingProcessSeen) {
+        m_PendingProcessSeen = true;
+        return false;
+    }
+    m_PendingDuplicated = true;
+    return true;
+}
+
+bool TRemoteValidation::CheckStillRunning(const QString &procDir)
+{
+    if (m_Duplicated || m_ProcessId.isEmpty())
+        return false;
+    return CheckCommandLine(procDir, m_ProcessId);
+}
+
+bool TRemoteValidation::ValidateProgramFile()
+{
+    const bool enforced = IsEnforced();
+    // A name that is no single file name is never looked up: it would lead out of the
+    // program folder.
+    QFile file(IsPlainName() ? TSystemRoot::Resolve(m_ProgramPath) : QString());
+    if (IsPlainName() && file.open(QIODevice::ReadOnly)) {
+        if (enforced) {
+            const QString digest = GetSaltedDigest(&file);
+            m_PendingFileValid = !digest.isEmpty() && digest == m_ExpectedDigest;
+        } else {
+            m_PendingFileValid = true;
+        }
+    } else {
+        m_PendingFileValid = !enforced;
+    }
+    return m_PendingFileValid;
+}
+
+void TRemoteValidation::CommitFound()
+{
+    m_Found = IsEnforced() ? m_PendingFound : true;
+    m_PendingFound = false;
+}
+
+void TRemoteValidation::CommitStartedCorrectly()
+{
+    m_StartedCorrectly = m_PendingStartedCorrectly;
+    m_PendingStartedCorrectly = false;
+}
+
+void TRemoteValidation::CommitDuplicated()
+{
+    m_Duplicated = m_PendingDuplicated;
+    m_PendingDuplicated = false;
+    m_PendingProcessSeen = false;
+}
+
+void TRemoteValidation::CommitFileValid()
+{
+    m_FileValid = m_PendingFileValid;
+    m_PendingFileValid = false;
+}
+
+QString TRemoteValidation::GetSaltedDigest(QIODevice *device)
+{
+    QByteArray salt;
+    {
+        QMutexLocker locker(&SaltMutex);
+        if (!m_SaltInitialized) {
+            // The salt is a secret provisioned with the profiles: read once, never shown.
+            QFile file(TSystemSettingsProxy().GetRemoteViewSaltPath());
+            m_Salt = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            m_SaltInitialized = true;
+        }
+        salt = m_Salt;
+    }
+    if (salt.isEmpty())
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(salt);
+    if (!hash.addData(device))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void TRemoteValidation::ForgetSalt()
+{
+    QMutexLocker locker(&SaltMutex);
+    m_Salt.clear();
+    m_SaltInitialized = false;
+}

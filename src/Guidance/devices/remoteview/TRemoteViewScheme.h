@@ -1,0 +1,57 @@
+#ifndef TREMOTEVIEWSCHEME_H
+#define TREMOTEVIEWSCHEME_H
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QPainter;
+class TVncClientThread;
+
+// What the remote-view windows share: where each takes its picture from in an
+// application's region of the shared display, and how a picture is painted.
+extern const int AVOID_SHADOW;
+extern const int ADJUST_HEIGHT;
+extern const int REMOTEVIEW_BLOCK_WINDOW_CONTENT_WIDTH;
+
+namespace RemoteViewScheme {
+
+// The size codes of the remote-view protocol.
+enum ESizeCode : int
+{
+    NotDisplayed = 0,
+    MiniViewSize = 1,
+    FullViewSize = 2,
+    DashboardSize = 3,
+    PopupSize = 4,
+};
+
+enum EArea
+{
+    FullViewArea,
+    MiniViewArea,
+    BlockStripArea,
+    PopupArea,
+};
+
+// The nominal area of a size code; empty for any other.
+QSize SizeOfCode(int code);
+
+// The area in frame-buffer pixels, for an application whose region starts at position.
+QRect AreaOf(EArea area, int position);
+
+// The changed rectangle relative to the area's top-left corner, cut at its right and
+// bottom edges.
+QRect RelativeUpdate(const QRect &area, int x, int y, int w, int h);
+
+// The client thread a window may attach to: the controller's, when it is a VNC client.
+TVncClientThread *AttachableClient();
+
+// Paints the picture with its pixel (0, 0) at origin, never scaled: all of it when the
+// exposed rectangle covers it, else only what is exposed.
+void PaintPicture(QPainter &painter, const QImage &picture, QPoint origin, const QRect &exposed);
+
+} // namespace RemoteViewScheme
+
+#endif

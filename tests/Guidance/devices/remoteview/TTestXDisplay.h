@@ -1,0 +1,34 @@
+#ifndef TTESTXDISPLAY_H
+#define TTESTXDISPLAY_H
+
+#include <QProcess>
+#include <QString>
+
+#include <vector>
+
+// An Xvfb server of the test's own on a free display, and windows on it with chosen class
+// hints (WM_CLASS), open until the display object goes.
+class TTestXDisplay
+{
+public:
+    TTestXDisplay();
+    ~TTestXDisplay();
+
+    bool IsRunning() const { return !m_Name.isEmpty(); }
+    // ":<number>"
+    QString GetName() const { return m_Name; }
+
+    // A mapped top-level window with those class hints; false when it could not be made.
+    bool OpenWindow(const QString &instanceName, const QString &className);
+    // A top-level window without class hints.
+    bool OpenPlainWindow();
+    void CloseWindows();
+
+private:
+    QProcess m_Server;
+    QString m_Name;
+    void *m_Connection = nullptr;
+    std::vector<unsigned long> m_Windows;
+};
+
+#endif

@@ -1,0 +1,244 @@
+#include "TCustomizeEditWidget.h"
+#include "TFixedFeatures.h"
+#include "TRemoteViewFixture.h"
+#include "TRemoteViewManager.h"
+#include "TTestVncServer.h"
+#include "TVerdaController.h"
+#include "TVncBlock.h"
+#include "TVncClientThread.h"
+#include "UIColors.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+using TestSupport::WaitUntil;
+
+const QRgb Red = qRgb(220, 20, 20);
+const QRgb Green = qRgb(20, 220, 20);
+const QRgb Black = qRgb(0, 0, 0);
+// Where the block strip starts on the shared display: below the full-view area.
+constexpr int StripTop = 518;
+const QString DashboardProgram = QStringLiteral("agdash");
+
+// Two applications side by side, the second with a dashboard block at x 680, mirrored by
+// a real client thread from a test server.
+class VncBlockTest : public RemoteViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        RemoteViewFixture::SetUp();
+        VerdaControllerPtr = &m_Controller;
+        WriteProfile("1.ini", {false, false, true});
+        WriteProfile("2.ini", DashboardProfile());
+        RunProgram(100, DashboardProgram);
+        m_Features = std::make_unique<TBrandedFeatures>(std::set<int> {});
+        m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
+        m_Controller.m_remoteViewManager = m_Manager.get();
+    }
+    void TearDown() override
+    {
+        m_Blocks.clear();
+        if (m_Client) {
+            m_Client->Stop();
+            m_Client->wait();
+        }
+        m_Controller.m_remoteViewClient = nullptr;
+        m_Controller.m_remoteViewManager = nullptr;
+        m_Client.reset();
+        m_Manager.reset();
+        VerdaControllerPtr = nullptr;
+        RemoteViewFixture::TearDown();
+    }
+    static SProfile DashboardProfile()
+    {
+        SProfile profile {true, false, false};
+        profile.program = DashboardProgram;
+        return profile;
+    }
+    void StartClient()
+    {
+        m_Server = std::make_unique<TTestVncServer>(800, 600);
+        ASSERT_TRUE(m_Server->IsListening());
+        m_Client = std::make_unique<TVncClientThread>(nullptr, QUrl(m_Server->GetUrl()));
+        m_Controller.m_remoteViewClient = m_Client.get();
+        m_Client->start();
+        ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 600); }));
+    }
+    TVncBlock &Block(int number, bool shown = true)
+    {
+        m_Blocks.push_back(std::make_unique<TVncBlock>());
+        TVncBlock &block = *m_Blocks.back();
+        block.SetNumber(number);
+        if (shown)
+            block.show();
+        return block;
+    }
+    static QRgb Pixel(TVncBlock &block, int x, int y) { return block.grab().toImage().pixel(x, y); }
+    // The lowest row of the picture the block's height leaves visible.
+    static int Bottom(const TVncBlock &block) { return qMin(79, block.height() - 1); }
+    // The block shows colour at the picture's corners.
+    static bool Shows(TVncBlock &block, QRgb colour)
+    {
+        const QImage picture = block.grab().toImage();
+        return picture.pixel(1, 7) == colour && picture.pixel(108, Bottom(block)) == colour;
+    }
+    void MakeValid(bool valid)
+    {
+        if (valid)
+            RunProgram(100, DashboardProgram);
+        else
+            QDir(m_Root.filePath("proc/100")).removeRecursively();
+        m_Manager->GetValidationManager()->CheckValid(false);
+        ASSERT_TRUE(WaitUntil([&] { return m_Manager->IsRemoteViewValid(1) == valid; }));
+    }
+
+    TVerdaController m_Controller;
+    std::unique_ptr<TBrandedFeatures> m_Features;
+    std::unique_ptr<TRemoteViewManager> m_Manager;
+    std::unique_ptr<TTestVncServer> m_Server;
+    std::unique_ptr<TVncClientThread> m_Client;
+    std::vector<std::unique_ptr<TVncBlock>> m_Blocks;
+};
+
+} // namespace
+
+TEST_F(VncBlockTest, StripIsShownInsideTheSunkenFrame)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    TVncBlock &block = Block(1);
+    EXPECT_EQ(block.GetPictureState(), 0);
+    EXPECT_EQ(block.width(), 110);
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
+    EXPECT_EQ(block.GetPictureState(), 3);
+    const QImage picture = block.grab().toImage();
+    for (const QPoint &outside : {QPoint(0, 6), QPoint(109, Bottom(block)), QPoint(50, 5), QPoint(0, 40)})
+        EXPECT_NE(picture.pixel(outside), Red) << outside.x() << "," << outside.y();
+    EXPECT_EQ(picture.pixel(0, 6), DashboardLowlightFrameColor.rgb());
+}
+
+TEST_F(VncBlockTest, UpdatesOutsideTheStripAreIgnoredAndEdgesCut)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    TVncBlock &block = Block(1);
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
+
+    // Starting left of the strip, and more than 73 rows below its top: not looked at.
+    m_Server->Fill(QRect(670, StripTop, 30, 10), Green);
+    m_Server->Fill(QRect(700, StripTop + 74, 10, 10), Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(705, StripTop + 78, 1, 1).pixel(0, 0) == Green; }));
+    EXPECT_EQ(Pixel(block, 1, 7), Red);
+
+    m_Server->Fill(QRect(780, StripTop + 40, 20, 40), Green);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(block, 108, Bottom(block)) == Green; }));
+    EXPECT_EQ(block.GetLastUpdate(), QRect(100, 40, 8, 33));
+    // The accepted update copies the whole strip again.
+    EXPECT_EQ(Pixel(block, 1, 7), Green);
+}
+
+TEST_F(VncBlockTest, InvalidApplicationIsBlackAtOnceAndComesBackAfterARedraw)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    MakeValid(true);
+    TVncBlock &block = Block(1);
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
+    block.OnInitialRedrawTimeout();
+
+    MakeValid(false);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Black); }));
+    // Updates do not reach an invalid application's block.
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
+    EXPECT_TRUE(Shows(block, Black));
+
+    MakeValid(true);
+    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 4; }));
+    const QRgb background = Pixel(block, 1, 7);
+    EXPECT_NE(background, Black);
+    EXPECT_NE(background, Green);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(block, Green); }));
+    EXPECT_EQ(block.GetPictureState(), 3);
+}
+
+TEST_F(VncBlockTest, BlackUntilTheInitialRedrawThenOnlyTheFrame)
+{
+    TVncBlock &block = Block(0);
+    EXPECT_EQ(block.GetPictureState(), -2);
+    EXPECT_TRUE(Shows(block, Black));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(block, Black); }));
+}
+
+TEST_F(VncBlockTest, FinishedClientLeavesTheFrameOnly)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    TVncBlock &block = Block(1);
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
+    m_Server->Shutdown();
+    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == -2; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Shows(block, Red) && !Shows(block, Black); }));
+}
+
+TEST_F(VncBlockTest, DataItemsFollowTheirApplication)
+{
+    TVncBlock &first = Block(0, false);
+    TVncBlock &second = Block(1, false);
+    EXPECT_EQ(first.GetTitle(), QStringLiteral("Remote View"));
+    EXPECT_EQ(second.GetMaximumSelection(), 0);
+
+    emit m_Manager->DashBoardDataAdded(1, "speed");
+    emit m_Manager->DashBoardDataAdded(1, "speed");
+    emit m_Manager->DashBoardDataAdded(0, "speed");
+    m_Manager->AddDashBoardData(2, "rate");
+    ASSERT_EQ(second.GetInfoCount(), 2);
+    EXPECT_EQ(first.GetInfoCount(), 1);
+    EXPECT_EQ(second.GetInfo(0).label, QStringLiteral("speed"));
+    EXPECT_EQ(second.GetInfo(1).label, QStringLiteral("rate"));
+    EXPECT_EQ(second.GetInfo(1).id, 13736);
+    EXPECT_EQ(first.GetInfo(0).id, 13735);
+
+    m_Manager->SetDashBoardDataMax(2, 1);
+    m_Manager->SetDashBoardTitle(2, "Yield");
+    EXPECT_EQ(second.GetMaximumSelection(), 1);
+    EXPECT_EQ(second.GetBlockName(), QStringLiteral("Yield"));
+    EXPECT_EQ(first.GetMaximumSelection(), 0);
+}
+
+TEST_F(VncBlockTest, ClosingTheEditorReportsOnlyTheChangedItems)
+{
+    SProfile profile = DashboardProfile();
+    profile.selected = {true, false};
+    WriteProfile("2.ini", profile);
+    m_Controller.m_remoteViewManager = nullptr;
+    m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
+    m_Controller.m_remoteViewManager = m_Manager.get();
+    TVncBlock &block = Block(1, false);
+    ASSERT_TRUE(m_Manager->IsDashDataSelected(1, 0));
+    m_Manager->AddDashBoardData(2, "speed");
+    m_Manager->AddDashBoardData(2, "rate");
+    ASSERT_EQ(block.GetInfoCount(), 2);
+    // The editor starts from what the application's profile holds.
+    EXPECT_TRUE(block.IsSectionSelected(0));
+    EXPECT_FALSE(block.IsSectionSelected(1));
+
+    block.SetError();
+    block.OnDoneEditing();
+    EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 0));
+    EXPECT_FALSE(block.HasError());
+
+    block.GetCustomizeEditWidget()->SetElementState(1, true);
+    block.OnDoneEditing();
+    EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 0));
+    EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 1));
+    EXPECT_TRUE(StoredSelection(2, 1));
+}

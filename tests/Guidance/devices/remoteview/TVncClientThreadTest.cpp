@@ -1,0 +1,210 @@
+#include "TTestVncServer.h"
+#include "TVncClientThread.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using TestSupport::WaitUntil;
+
+// What a remote-view window sees of the thread: the changed rectangles, taken in the GUI
+// thread while the client thread waits, as a window's blocking connection does.
+class TUpdateRecorder : public QObject
+{
+public:
+    explicit TUpdateRecorder(TVncClientThread *thread)
+    {
+        connect(thread, &TVncClientThread::ScreenUpdated, this,
+                [this](int x, int y, int w, int h) { updates.append(QRect(x, y, w, h)); },
+                Qt::BlockingQueuedConnection);
+        connect(thread, &QThread::finished, this, [this] { finished = true; });
+    }
+    QRegion Covered() const
+    {
+        QRegion region;
+        for (const QRect &rect : updates)
+            region += rect;
+        return region;
+    }
+    QVector<QRect> updates;
+    bool finished = false;
+};
+
+struct TConnectedClient
+{
+    explicit TConnectedClient(int width = 64, int height = 48)
+        : server(width, height)
+    {
+        EXPECT_TRUE(server.IsListening());
+        client = std::make_unique<TVncClientThread>(nullptr, QUrl(server.GetUrl()));
+        recorder = std::make_unique<TUpdateRecorder>(client.get());
+        client->start();
+    }
+    ~TConnectedClient()
+    {
+        client->Stop();
+        WaitUntil([this] { return client->isFinished(); });
+    }
+    // The client has its first frame of the server's desktop size.
+    bool WaitForFrame(QSize size)
+    {
+        return WaitUntil([&] { return client->GetImage(0, 0, 0, 0).size() == size; });
+    }
+    TTestVncServer server;
+    std::unique_ptr<TVncClientThread> client;
+    std::unique_ptr<TUpdateRecorder> recorder;
+};
+
+int ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+TEST(TVncClientThreadTest, UrlPortBecomesTheTcpPort)
+{
+    const struct
+    {
+        int urlPort;
+        int tcpPort;
+    } cases[] = {{-1, 5900}, {0, 5900}, {1, 5901}, {99, 5999}, {100, 100}, {5901, 5901}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TVncClientThread::TcpPortOf(c.urlPort), c.tcpPort) << c.urlPort;
+    EXPECT_EQ(QUrl("vnc://localhost:1").port(), 1);
+    EXPECT_EQ(QUrl("vnc://localhost").port(), -1);
+}
+
+TEST(TVncClientThreadTest, DesktopLargerThanAnImageCanAddressIsRefused)
+{
+    const struct
+    {
+        int width;
+        int height;
+        bool acceptable;
+    } cases[] = {{800, 753, true}, {16384, 16384, true}, {65535, 65535, false}, {46341, 46341, false},
+                 {0, 10, false}, {10, -1, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TVncClientThread::IsAcceptableDesktop(c.width, c.height), c.acceptable)
+            << c.width << "x" << c.height;
+}
+
+TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
+{
+    TConnectedClient vnc(64, 48);
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    EXPECT_EQ(vnc.client->GetPort(), vnc.server.GetPort());
+
+    const QRect painted(10, 5, 20, 8);
+    vnc.server.Fill(painted, qRgb(200, 30, 40));
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetImage(15, 8, 1, 1).pixel(0, 0) == qRgb(200, 30, 40); }));
+    EXPECT_TRUE(vnc.recorder->Covered().contains(painted));
+
+    const QImage part = vnc.client->GetImage(8, 4, 24, 10);
+    ASSERT_EQ(part.size(), QSize(24, 10));
+    for (const QPoint &p : {QPoint(2, 1), QPoint(21, 8), QPoint(1, 1), QPoint(22, 9)})
+        EXPECT_EQ(part.pixel(p), painted.contains(p + QPoint(8, 4)) ? qRgb(200, 30, 40) : qRgb(0, 0, 0)) << p.x()
+                                                                                                      << "," << p.y();
+    const QImage whole = vnc.client->GetImage(0, 0, 0, 0);
+    EXPECT_EQ(whole.format(), QImage::Format_RGB32);
+    EXPECT_EQ(whole.pixel(10, 5), qRgb(200, 30, 40));
+    EXPECT_EQ(whole.pixel(30, 5), qRgb(0, 0, 0));
+}
+
+TEST(TVncClientThreadTest, DesktopResizeReplacesTheFrameWithTheNextUpdate)
+{
+    TConnectedClient vnc(64, 48);
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.server.Fill(QRect(0, 0, 64, 48), qRgb(0, 0, 255));
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetImage(63, 47, 1, 1).pixel(0, 0) == qRgb(0, 0, 255); }));
+    // A window's shared copy of the old frame stays readable across the change.
+    const QImage kept = vnc.client->GetImage(0, 0, 0, 0);
+
+    vnc.server.Resize(100, 30);
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(100, 30)));
+    EXPECT_EQ(vnc.client->GetImage(99, 29, 1, 1).pixel(0, 0), qRgb(0, 0, 0));
+    vnc.server.Fill(QRect(90, 20, 10, 10), qRgb(0, 255, 0));
+    EXPECT_TRUE(WaitUntil([&] { return vnc.client->GetImage(95, 25, 1, 1).pixel(0, 0) == qRgb(0, 255, 0); }));
+    EXPECT_EQ(kept.size(), QSize(64, 48));
+    EXPECT_EQ(kept.pixel(63, 47), qRgb(0, 0, 255));
+}
+
+TEST(TVncClientThreadTest, QueuedPointerEventsReachTheServerInOrder)
+{
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    const QVector<TTestVncServer::SPointer> sent = {{5, 6, 4}, {7, 8, 4}, {7, 8, 0}, {30, 40, 1}, {31, 40, 3}};
+    for (const auto &event : sent)
+        vnc.client->MouseEvent(event.x, event.y, event.buttonMask);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().size() >= sent.size(); }));
+    EXPECT_EQ(vnc.server.GetPointerEvents(), sent);
+}
+
+TEST(TVncClientThreadTest, StopEndsTheThreadAndDropsLaterPointerEvents)
+{
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.client->Stop();
+    vnc.client->Stop();
+    vnc.client->MouseEvent(1, 2, 1);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.recorder->finished; }));
+    EXPECT_TRUE(vnc.client->isFinished());
+    EXPECT_TRUE(vnc.server.GetPointerEvents().isEmpty());
+    // The last frame stays the client's.
+    EXPECT_EQ(vnc.client->GetImage(0, 0, 0, 0).size(), QSize(64, 48));
+}
+
+TEST(TVncClientThreadTest, StopBeforeTheStartConnectsNowhere)
+{
+    TTestVncServer server(16, 16);
+    TVncClientThread client(nullptr, QUrl(server.GetUrl()));
+    client.Stop();
+    client.start();
+    ASSERT_TRUE(client.wait(30000));
+    EXPECT_EQ(server.GetClientCount(), 0);
+    EXPECT_TRUE(client.GetImage(0, 0, 0, 0).isNull());
+}
+
+TEST(TVncClientThreadTest, NoServerEndsTheThreadAtOnce)
+{
+    TVncClientThread client(nullptr, QUrl(QStringLiteral("vnc://127.0.0.1:%1").arg(ClosedPort())));
+    TUpdateRecorder recorder(&client);
+    client.start();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.finished; }));
+    EXPECT_TRUE(recorder.updates.isEmpty());
+    EXPECT_TRUE(client.GetImage(0, 0, 0, 0).isNull());
+    client.MouseEvent(1, 1, 1);
+}
+
+TEST(TVncClientThreadTest, ServerGoneEndsTheThread)
+{
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.server.Shutdown();
+    EXPECT_TRUE(WaitUntil([&] { return vnc.recorder->finished; }));
+}
+
+TEST(TVncClientThreadTest, ThreadIsNamedForTheOperatingSystem)
+{
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    EXPECT_TRUE(TestSupport::RunningThreadNames().contains(QStringLiteral("TVncClientThrea")));
+}
+
+TEST(TVncClientThreadTest, DestroyingARunningClientEndsIt)
+{
+    TTestVncServer server(16, 16);
+    auto client = std::make_unique<TVncClientThread>(nullptr, QUrl(server.GetUrl()));
+    client->start();
+    ASSERT_TRUE(WaitUntil([&] { return server.GetClientCount() == 1; }));
+    client.reset();
+    EXPECT_TRUE(WaitUntil([&] { return server.GetClientCount() == 0; }));
+}
