@@ -120,9 +120,14 @@ void TSerialPort::OnCloseInternal()
             delete m_readNotifier;
             m_readNotifier = nullptr;
         }
-        if (m_drainOnClose)
+        // What was drained has left; flushing the output after it would, on a
+        // pseudo-terminal, also throw away what the other end has not read yet.
+        if (m_drainOnClose) {
             tcdrain(m_fd);
-        tcflush(m_fd, TCIOFLUSH);
+            tcflush(m_fd, TCIFLUSH);
+        } else {
+            tcflush(m_fd, TCIOFLUSH);
+        }
         tcsetattr(m_fd, TCSANOW, &m_savedSettings);
         ::close(m_fd);
         m_fd = -1;
