@@ -10,6 +10,7 @@
 #include "TScreenNavigator.h"
 #include "TScrollArea.h"
 #include "TSharedPixmapManager.h"
+#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
 #include <QPushButton>
@@ -116,12 +117,8 @@ void TJobZenfa::Setup()
 void TJobZenfa::MakeSystemConnections()
 {
     TTaskWindow::MakeSystemConnections();
-    if (!VerdaControllerPtr)
-        return;
-    connect(this, &TWindow::WindowShown, VerdaControllerPtr,
-            &TVerdaController::OnJobFieldOrTaskDataOperationStarted);
-    connect(this, &TWindow::WindowHidden, VerdaControllerPtr,
-            &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    if (VerdaControllerPtr)
+        ConnectJobFieldOrTaskDataOperationWindow(this, VerdaControllerPtr);
 }
 
 void TJobZenfa::ShowWindow(bool modal)

@@ -9,6 +9,7 @@
 #include "TScreenNavigator.h"
 #include "TScrollArea.h"
 #include "TSharedPixmapManager.h"
+#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TZenfaResultBlocks.h"
 
@@ -110,12 +111,8 @@ void TJobZenfaResults::Setup()
 void TJobZenfaResults::MakeSystemConnections()
 {
     TTaskWindow::MakeSystemConnections();
-    if (!VerdaControllerPtr)
-        return;
-    connect(this, &TWindow::WindowShown, VerdaControllerPtr,
-            &TVerdaController::OnJobFieldOrTaskDataOperationStarted);
-    connect(this, &TWindow::WindowHidden, VerdaControllerPtr,
-            &TVerdaController::OnJobFieldOrTaskDataOperationFinished);
+    if (VerdaControllerPtr)
+        ConnectJobFieldOrTaskDataOperationWindow(this, VerdaControllerPtr);
 }
 
 void TJobZenfaResults::ShowWindow(bool modal)
