@@ -185,7 +185,8 @@ TEST_F(TCropvaneMiniViewTest, OkWritesOnlyTheRowsThatChanged)
     EXPECT_TRUE(m_View->GetLoginWindow()->isVisible());
     m_View->GetUserNameWidget()->EnterText("contractor");
     m_Server.AnswerXml("<r><status>error</status><message>Unknown user</message></r>");
-    m_View->OkButtonPressed();
+    m_View->GetLoginWindow()->GetOkButton()->click();
+    EXPECT_FALSE(m_View->GetLoginWindow()->isVisible());
     EXPECT_EQ(m_Config.GetParam(UserNameParam).toString(), "contractor");
     EXPECT_EQ(m_Config.GetParam(PasswordParam).toString(), "s3cret");
     EXPECT_EQ(m_View->GetStatusText(), "Logging in....");
