@@ -24,6 +24,7 @@
 #include <QLayoutItem>
 #include <QPalette>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,16 +187,30 @@ QString TCropvaneMiniView::GetStatusText() const
     return label ? label->text() : QString();
 }
 
+void TCropvaneMiniView::resizeEvent(QResizeEvent *event)
+{
+    TMiniWindow::resizeEvent(event);
+    for (QWidget *page : {m_loginPage, m_uploadPage, m_deletePage}) {
+        if (page)
+            FitPage(page);
+    }
+}
+
 // --- Pages ------------------------------------------------------------------------------
+
+void TCropvaneMiniView::FitPage(QWidget *page) const
+{
+    const int top = TabBarY + TABBAR_HEIGHT;
+    page->move(0, top);
+    page->setFixedSize(width(), std::max(0, height() - top));
+}
 
 QWidget *TCropvaneMiniView::CreatePage()
 {
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    const int top = TabBarY + TABBAR_HEIGHT;
-    page->move(0, top);
-    page->setFixedSize(width(), std::max(0, height() - top));
+    FitPage(page);
     QPalette palette = page->palette();
     palette.setBrush(QPalette::All, QPalette::WindowText, regularTextColor);
     page->setPalette(palette);

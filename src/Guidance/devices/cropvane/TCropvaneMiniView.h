@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QResizeEvent;
 class QShowEvent;
 class TAppUserLevels;
 class TListWidget;
@@ -93,6 +94,8 @@ protected slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The pages fill the view below the tab bar, whatever size the main screen gives it.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum EUploadButtonText
@@ -104,6 +107,7 @@ private:
     };
 
     QWidget *CreatePage();
+    void FitPage(QWidget *page) const;
     void CreateLoginPage();
     void CreateUploadPage();
     void CreateDeletePage();

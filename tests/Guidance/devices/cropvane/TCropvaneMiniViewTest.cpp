@@ -127,6 +127,12 @@ TEST_F(TCropvaneMiniViewTest, TheFirstShowIsTheLoginPageAloneWithTheLoginStillTo
     EXPECT_EQ(m_View->GetPasswordWidget()->GetPropertyValue(), "s3cret");
     EXPECT_FALSE(m_View->GetPasswordWidget()->GetShownValue().contains("s3cret"));
     EXPECT_EQ(m_View->GetUserNameWidget()->GetShownValue(), "farmer");
+    // The main screen gives the view its area; the pages follow it.
+    m_View->resize(400, 300);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(m_View->GetPage(page)->width(), 400);
+        EXPECT_EQ(m_View->GetPage(page)->geometry().bottom(), 299);
+    }
 
     const struct
     {
