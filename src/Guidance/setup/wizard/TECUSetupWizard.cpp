@@ -98,9 +98,9 @@ void TECUSetupWizard::Setup()
     QWidget *content = GetContentWidget();
     const int h = PROPERTY_WIDGET_HEIGHT;
     const int x = content->width() / 2 - RowWidth / 2;
-    const TPropertyWidget *rows[] = {GetPropertyWidget(), m_propertyWidget2, m_propertyWidget3};
+    TPropertyWidget *const rows[] = {GetPropertyWidget(), m_propertyWidget2, m_propertyWidget3};
     for (int index = 0; index < 3; ++index) {
-        auto *row = const_cast<TPropertyWidget *>(rows[index]);
+        TPropertyWidget *row = rows[index];
         row->setFixedSize(RowWidth, h);
         row->move(x, FirstRowY + index * h);
         connect(row, &TPropertyWidget::ValueChanged, this, &TECUSetupWizard::OnPropertyWidgetValueChanged);
