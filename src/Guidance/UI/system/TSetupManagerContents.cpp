@@ -20,6 +20,7 @@ namespace {
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
+constexpr int SprayerFeature = 5;
 constexpr int UpOverlayHeight = 130;
 
 // The handles of the contents items that other code asks for; -1 while not created.
@@ -46,6 +47,8 @@ enum EMenu
     ISOBUSMenu,
     VehicleMenu,
     ImplementMenu,
+    OperatorInputsMenu,
+    SprayerMenu,
     MenuCount
 };
 
@@ -112,12 +115,23 @@ const SItem Items[] = {
      &ImplementECUItem},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Section Switch"), 66, 111, NoMenu, ImplementControlFeature,
+     nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Operator Inputs"), 111, -1, OperatorInputsMenu,
+     ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, -1, SprayerMenu, SprayerFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
+    {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
+     &SwitchBoxItem},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Control Valve"), 14, 118, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Speed Source"), 77, 112, NoMenu, SprayerFeature, nullptr},
 };
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
-                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu"};
+                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
+                                          "OperatorInputsMenu", "SprayerMenu"};
 
 } // namespace
 
