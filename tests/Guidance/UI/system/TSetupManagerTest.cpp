@@ -11,6 +11,9 @@
 #include "TMessageDialog.h"
 #include "TScreenNavigator.h"
 
+#include <QMetaMethod>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -396,4 +399,25 @@ TEST_F(TSetupManagerTest, TheImplementSlotsShowTheirPages)
     EXPECT_EQ(manager.GetCurrentScreenId(), Geometry) << "nothing while the setup is closed";
     for (const int id : {Geometry, ECUSetup})
         TScreenNavigator::RemoveScreen(id);
+}
+
+// Pages and plug-ins reach the two title functions through the meta-object in every
+// form their default arguments allow.
+TEST(TSetupManagerTitleForms, TheMetaObjectOffersEveryShortForm)
+{
+    const QMetaObject &meta = TSetupManager::staticMetaObject;
+    QStringList forms;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        const QByteArray signature = meta.method(index).methodSignature();
+        if (signature.startsWith("GetScreenTitle(") || signature.startsWith("GetCategoryString("))
+            forms << QString::fromLatin1(signature);
+    }
+    const QStringList expected = {
+        "GetScreenTitle(QString,int,int,bool,QString)", "GetScreenTitle(QString,int,int,bool)",
+        "GetScreenTitle(QString,int,int)",              "GetScreenTitle(QString,int)",
+        "GetScreenTitle(QString)",                      "GetCategoryString(int,int,bool,QString)",
+        "GetCategoryString(int,int,bool)",              "GetCategoryString(int,int)",
+        "GetCategoryString(int)",                       "GetCategoryString()",
+    };
+    EXPECT_EQ(forms, expected);
 }
