@@ -192,6 +192,8 @@ void TInlineEdit::SetActivePropertyPage(int page)
     const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
     if (tab < 0 || tab >= m_TabCount)
         return;
+    if (tab != m_ActivePage)
+        OnActivePropertyPageLeaving();
     m_ActivePage = tab;
     if (ConfigManager && HasActivePropertyPageParameter())
         ConfigManager->SetParam(GetActivePropertyPageParameter(), page, true);
@@ -200,6 +202,10 @@ void TInlineEdit::SetActivePropertyPage(int page)
 }
 
 void TInlineEdit::OnActivePropertyPageChanged()
+{
+}
+
+void TInlineEdit::OnActivePropertyPageLeaving()
 {
 }
 

@@ -60,6 +60,8 @@ public slots:
     virtual void OnEditOptionCustom(int row);
     // Another tab became the active one; nothing in the base.
     virtual void OnActivePropertyPageChanged();
+    // The operator is about to leave the shown tab for another one; nothing in the base.
+    virtual void OnActivePropertyPageLeaving();
 
 public:
     // The text the editor holds for a text row being edited; the row takes it as its

@@ -66,6 +66,14 @@ struct SItem
 };
 
 constexpr EMenu NoMenu = MenuCount;
+constexpr int MasterSwitchIcon = 109;
+
+// The makers' Zephon seeder ECU (controller type 3, model 1).
+bool IsZephonSystem()
+{
+    return ConfigManager && ConfigManager->GetParam(EParamID(6565)).toInt() == 3
+        && ConfigManager->GetParam(EParamID(6568)).toInt() == 1;
+}
 
 // The contents in the order they are built, menu by menu.
 const SItem Items[] = {
@@ -191,9 +199,15 @@ void TSetupManager::BuildMenuItems()
         if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
             continue;
         TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
-        const QString caption = tr(item.caption);
-        const int handle = menus[item.menu]->AddItem(item.icon, caption, QString::fromLatin1(item.caption),
-                                                     item.screenId, subMenu);
+        const char *key = item.caption;
+        int icon = item.icon;
+        // A Zephon seeder's switch box is its master switch.
+        if (item.handle == &SwitchBoxItem && IsZephonSystem()) {
+            key = QT_TRANSLATE_NOOP("TSetupManager", "Master Switch");
+            icon = MasterSwitchIcon;
+        }
+        const QString caption = tr(key);
+        const int handle = menus[item.menu]->AddItem(icon, caption, QString::fromLatin1(key), item.screenId, subMenu);
         if (item.handle)
             *item.handle = handle;
     }

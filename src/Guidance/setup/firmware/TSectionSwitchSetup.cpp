@@ -316,6 +316,12 @@ bool TSectionSwitchSetup::SafeToCloseWindow()
     return TInlineTableEdit::SafeToCloseWindow();
 }
 
+void TSectionSwitchSetup::OnActivePropertyPageLeaving()
+{
+    if (validate())
+        StoreSettings();
+}
+
 void TSectionSwitchSetup::OnActivePropertyPageChanged()
 {
     setWindowTitle(GetScreenTitle(QString()));

@@ -50,6 +50,8 @@ public slots:
 
 protected:
     void OnActivePropertyPageChanged() override;
+    // The boom shown keeps its switches and map before another boom is read.
+    void OnActivePropertyPageLeaving() override;
 
 private:
     // The general page: the general tab when there is one, else the first page.

@@ -62,6 +62,12 @@ void TImplementInlineEdit::OnActivePropertyPageChanged()
     setWindowTitle(GetScreenTitle(QString()));
 }
 
+void TImplementInlineEdit::OnActivePropertyPageLeaving()
+{
+    if (validate())
+        StoreSettings();
+}
+
 void TImplementInlineEdit::UpdateTabBar()
 {
     const int channels = std::max(0, IntParam(ChannelCountParam));

@@ -38,6 +38,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void OnActivePropertyPageChanged() override;
+    // What the operator set on the tank shown is kept before another tank is read.
+    void OnActivePropertyPageLeaving() override;
 
     // The family's titles: the page's title and the active implement, then with flags 2
     // the channel's name (after the products when parameter 7097 says so).

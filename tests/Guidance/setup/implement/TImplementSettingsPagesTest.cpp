@@ -146,6 +146,18 @@ TEST_F(ImplementSettingsPagesTest, ATankChosenOnFlowIsTheTankControlValveOpensOn
     EXPECT_EQ(valve->GetActivePropertyPage(), 0) << "a tank without a tab gives way to the first shown";
 }
 
+TEST_F(ImplementSettingsPagesTest, ATankKeepsItsSettingsWhenTheOperatorTurnsToAnother)
+{
+    Channels({0, 0});
+    auto flow = Open<TSprayerSettingsFlow>();
+    ASSERT_EQ(flow->GetActivePropertyPage(), 0);
+    ASSERT_TRUE(Edit(*flow, 8, 1));
+    flow->GetTabButton(1)->click();
+    EXPECT_TRUE(Param(7316).toBool());
+    EXPECT_EQ(flow->GetProperty(8)->Value, 0.0) << "the second tank shows its own value";
+    EXPECT_EQ(m_Features.rates[0]->settingsChanged, 1);
+}
+
 TEST_F(ImplementSettingsPagesTest, TheFlowRowsFollowTheChannelAndTheController)
 {
     enum
