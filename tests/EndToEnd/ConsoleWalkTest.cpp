@@ -108,6 +108,11 @@ const SStep Walk[] = {
     {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
      "Control Valve Setup", "Exit Setup"},
     {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    // The online data-exchange service's mini view, on its Login page first; uploads wait
+    // for a login, and a deletion asks first.
+    {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
+    {"Login to upload files", "Cropvane>Upload", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
 };
 
 bool OnPath(const char *program)
