@@ -100,6 +100,15 @@ const SStep Walk[] = {
     {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
     {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
     {"Geometry", "Setup>Vehicle", EOutcome::Window, "TVehicleSetup", "Vehicle Geometry", "Exit Setup"},
+    // The implement's switch pages and the sprayer's pages.
+    {"Section Switch", "Setup>Implement", EOutcome::Window, "TSectionSwitchSetup", "Section Switching Setup",
+     "Exit Setup"},
+    {"Switch Box", "Setup>Implement>Operator Inputs", EOutcome::Window, "TSwitchBoxSetup", "Master Switch Setup",
+     "Exit Setup"},
+    {"Flow", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsFlow", "Flow Setup", "Exit Setup"},
+    {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
+     "Control Valve Setup", "Exit Setup"},
+    {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

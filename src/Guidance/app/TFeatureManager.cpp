@@ -474,6 +474,11 @@ bool TFeatureManager::UsesSprayerPanel()
         && IsRateControlAvailable();
 }
 
+bool TFeatureManager::IsTarkelSprayer()
+{
+    return UsesSprayerPanel();
+}
+
 bool TFeatureManager::UsesSpreaderPanel()
 {
     return Param(ControllerTypeParam) == TarkelController && Param(ImplementTypeParam) == Spreader;

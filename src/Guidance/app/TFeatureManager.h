@@ -438,6 +438,12 @@ private:
 public:
     // Controller type 0 (parameter 6565) on a spreader (parameter 6564 is 1).
     bool IsControllerType0Spreader() const;
+
+    // --- What the switch set-up pages ask ----------------------------------------------------
+public:
+    // The makers' section/rate ECU on a sprayer that controls its rates: the sprayer
+    // panel's implement.
+    bool IsTarkelSprayer();
 };
 
 #endif

@@ -106,10 +106,14 @@
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederNH3SettingsControlValve.h"
 #include "TSelectFile.h"
+#include "TSectionSwitchSetup.h"
 #include "TSelectProfile.h"
 #include "TSetupManager.h"
 #include "TSignalsBlock.h"
 #include "TSmartRefillView.h"
+#include "TSpeedSetup.h"
+#include "TSprayerSettingsControlValve.h"
+#include "TSprayerSettingsFlow.h"
 #include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
 #include "TStevraAdvancedTuning.h"
@@ -126,6 +130,7 @@
 #include "TStevraWASCalibration.h"
 #include "TStevraWASTuning.h"
 #include "TSwitchBox.h"
+#include "TSwitchBoxSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
 #include "TUSBErrorMessage.h"
@@ -690,6 +695,14 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
     TScreenNavigator::AddScreen<TVehicleSetup>(TVehicleSetup::ScreenId, BackgroundPtr, m_BrandSpecifics);
+    TScreenNavigator::AddScreen<TSwitchBoxSetup>(TSwitchBoxSetup::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TSectionSwitchSetup>(TSectionSwitchSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(SprayerFeature))) {
+        TScreenNavigator::AddScreen<TSprayerSettingsFlow>(TSprayerSettingsFlow::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsControlValve>(TSprayerSettingsControlValve::ScreenId,
+                                                                  BackgroundPtr);
+    }
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);

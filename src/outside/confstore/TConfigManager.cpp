@@ -552,6 +552,28 @@ QVariant TConfigManager::GetProductParam(const QString &productKey, int attribut
     return m_products.value(productKey).value(attribute);
 }
 
+void TConfigManager::SetChannelCalibrationFactor(int channel, int index, double factor)
+{
+    static constexpr int FactorParams[] = {7136, 7145, 7154};
+    if (channel < 0 || channel > 8 || index < 0 || index > 2)
+        return;
+    SetParam(EParamID(FactorParams[index] + channel), factor, true);
+}
+
+QVariant TConfigManager::GetProductValueByName(const QString &name, int field) const
+{
+    static constexpr int NameAttribute = 1;
+    if (name.isEmpty())
+        return QString();
+    QReadLocker locker(&m_lock);
+    for (const QString &key : m_productKeys) {
+        const QHash<int, QVariant> &product = m_products.value(key);
+        if (product.value(NameAttribute).toString() == name)
+            return field == 0 ? QVariant(name) : product.value(field);
+    }
+    return QString();
+}
+
 void TConfigManager::SetProductParam(const QString &productKey, int attribute, const QVariant &value)
 {
     QWriteLocker locker(&m_lock);

@@ -245,6 +245,15 @@ public:
     virtual QString GetTankLabel(int number) const;
     void SetTankLabel(int number, const QString &label);
 
+    // Calibration factor index (0 for one valve open, 1 for two, 2 for three) of the
+    // channel (0 to 8), kept in parameter 7136, 7145 or 7154 plus the channel and
+    // announced; another index or channel writes nothing.
+    virtual void SetChannelCalibrationFactor(int channel, int index, double factor);
+    // A field of the stored product whose name (attribute 1) is the name: field 0 answers
+    // that name, another field the product's attribute of that number. Empty for a name
+    // that no product carries.
+    virtual QVariant GetProductValueByName(const QString &name, int field) const;
+
 private:
     QHash<QString, double> m_productCalFactors;
     QHash<int, QString> m_tankLabels;

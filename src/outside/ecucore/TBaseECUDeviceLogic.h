@@ -37,6 +37,9 @@ public:
     }
     // The console cannot apply product (true) or can again.
     virtual void SetNotReady(bool notReady) { m_notReady = notReady; }
+    // The console's event manager, handed over when the implement has no controller of
+    // its own and the logic follows the console's inputs; the base logic needs none.
+    virtual void ConnectEventManager(QObject *eventManager) { Q_UNUSED(eventManager); }
 
     bool IsActive() const { return m_active; }
     bool AreControlInterfacesValid() const { return m_controlInterfacesValid; }

@@ -37,6 +37,8 @@ public:
     // Run once by the console's initialisation; the implement logic may prepare its
     // boom here. The console's own logic has nothing to prepare.
     virtual void OnStartup() {}
+    // The boom's switch settings were stored again; the base logic reads them when asked.
+    virtual void OnBoomSettingsChanged() {}
 
     virtual TBoomSectionState GetRequestedSectionStates() const;
     // What the sections output now.

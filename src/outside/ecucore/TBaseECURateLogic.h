@@ -58,6 +58,8 @@ public:
     virtual void SetActive(bool active);
     // Lets the channel go: the implement is disconnected or the console shuts down.
     virtual void ReleaseChannel();
+    // The channel's settings were stored again; the base logic reads them when asked.
+    virtual void OnSettingsChanged() {}
     virtual SChannelStatus GetChannelStatus(int index) const;
 
     // The channel's delayed section states; index 0 is the channel itself.

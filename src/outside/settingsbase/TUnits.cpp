@@ -309,6 +309,16 @@ EUnitsType TUnits::GetLiquidVolumeUnits()
     return Litres;
 }
 
+EUnitsType TUnits::GetLiquidVolumePerMinUnits()
+{
+    return EUnitsType(62);
+}
+
+EUnitsType TUnits::GetLiquidFlowCalFactorUnits()
+{
+    return EUnitsType(87);
+}
+
 EUnitsType TUnits::GetDryVolumeUnits()
 {
     return Kilograms;

@@ -118,6 +118,10 @@ public:
     static QString GetDistanceStringAdaptive(bool imperial, double metres);
     // The operator's units of liquid and dry volumes (amounts of product).
     static EUnitsType GetLiquidVolumeUnits();
+    // The units of a liquid flow (litres per minute, the console's own flow unit) and of
+    // a flow meter's calibration factor (pulses per litre).
+    static EUnitsType GetLiquidVolumePerMinUnits();
+    static EUnitsType GetLiquidFlowCalFactorUnits();
     static EUnitsType GetDryVolumeUnits();
     // --- Conversions of the report's scale bar ---
     static double ConvertFeetToMeters(double feet);

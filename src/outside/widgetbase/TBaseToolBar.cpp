@@ -97,6 +97,12 @@ TSystemToolBar::TSystemToolBar(QWidget *parent)
 TPushButton *TSystemToolBar::AssignButton(int number, const QString &iconName, const QString &text,
                                           const QString &toolTip)
 {
+    return TBaseToolBar::AssignButton(number, iconName, text, toolTip);
+}
+
+TPushButton *TBaseToolBar::AssignButton(int number, const QString &iconName, const QString &text,
+                                        const QString &toolTip)
+{
     TPushButton *button = ButtonAt(number);
     button->SetIcon(iconName, QSize(-1, -1), true);
     button->setText(text);

@@ -33,6 +33,10 @@ public:
     TPushButton *GetButton(int number) const;
     // The number of shown buttons.
     int GetButtonCount() const;
+    // Gives the number its icon (by resource name, at the picture's own size), caption
+    // and tool tip and shows it; answers its button.
+    TPushButton *AssignButton(int number, const QString &iconName, const QString &text, const QString &toolTip);
+    bool IsButtonVisible(int number) const { return IsButtonShown(number); }
 
     // The size of every button; the toolbar lays them out again.
     void ArrangeButtons(int buttonWidth, int buttonHeight);

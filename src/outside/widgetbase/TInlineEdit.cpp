@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TBaseToolBar.h"
+#include "TConfigManager.h"
 #include "TEditProperty.h"
 #include "TPushButton.h"
 
@@ -191,12 +192,20 @@ void TInlineEdit::SetActivePropertyPage(int page)
     const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
     if (tab < 0 || tab >= m_TabCount)
         return;
+    if (tab != m_ActivePage)
+        OnActivePropertyPageLeaving();
     m_ActivePage = tab;
+    if (ConfigManager && HasActivePropertyPageParameter())
+        ConfigManager->SetParam(GetActivePropertyPageParameter(), page, true);
     RestoreSettings();
     OnActivePropertyPageChanged();
 }
 
 void TInlineEdit::OnActivePropertyPageChanged()
+{
+}
+
+void TInlineEdit::OnActivePropertyPageLeaving()
 {
 }
 
@@ -246,6 +255,11 @@ TPushButton *TInlineEdit::GetTabButton(int index) const
 
 void TInlineEdit::UpdateTabBar()
 {
+    EnsureActivePropertyPageVisible();
+}
+
+void TInlineEdit::EnsureActivePropertyPageVisible()
+{
     if (!IsTabBarVisible()) {
         m_ActivePage = 0;
         return;
@@ -292,4 +306,37 @@ QPoint TInlineEdit::GetLastButtonPosition() const
         return m_TabBarWidget->mapTo(this, button->geometry().topRight());
     }
     return QPoint();
+}
+
+bool TInlineEdit::HasActivePropertyPageParameter()
+{
+    return false;
+}
+
+EParamID TInlineEdit::GetActivePropertyPageParameter()
+{
+    return EParamID(0);
+}
+
+void TInlineEdit::LoadActivePropertyPage(EParamID id)
+{
+    if (!ConfigManager)
+        return;
+    bool isNumber = false;
+    const int page = ConfigManager->GetParam(id).toInt(&isNumber);
+    const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
+    if (isNumber && tab >= 0 && tab < m_TabCount)
+        m_ActivePage = tab;
+}
+
+bool TInlineEdit::HasPropertyValueChanged(int row) const
+{
+    const TEditProperty *property = GetProperty(row);
+    return property && property->Value != property->ReferenceValue;
+}
+
+void TInlineEdit::RefreshProperty(int row)
+{
+    if (GetProperty(row))
+        update();
 }

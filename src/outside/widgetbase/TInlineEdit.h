@@ -7,6 +7,7 @@
 
 class QLabel;
 class TBaseToolBar;
+enum EParamID : int;
 class TEditProperty;
 class TPushButton;
 
@@ -59,6 +60,8 @@ public slots:
     virtual void OnEditOptionCustom(int row);
     // Another tab became the active one; nothing in the base.
     virtual void OnActivePropertyPageChanged();
+    // The operator is about to leave the shown tab for another one; nothing in the base.
+    virtual void OnActivePropertyPageLeaving();
 
 public:
     // The text the editor holds for a text row being edited; the row takes it as its
@@ -127,6 +130,25 @@ public:
     // The top-right corner of the last shown tab button, in the page's coordinates; null
     // while no tab button is shown, so that a page can place a note beside the tabs.
     QPoint GetLastButtonPosition() const;
+
+    // Whether a configuration parameter keeps the page's active tab, and which. A page
+    // that has one opens on the tab the parameter holds, and a tab the operator chooses
+    // is written to it (with notification) before the page reads itself again, so that
+    // the pages sharing the parameter open on the same tab.
+    virtual bool HasActivePropertyPageParameter();
+    virtual EParamID GetActivePropertyPageParameter();
+    // Makes the page the parameter holds the active one, quietly; a page outside the tabs
+    // leaves the active one as it is.
+    void LoadActivePropertyPage(EParamID id);
+    // A hidden active tab gives way to the first shown one (to the first tab while the
+    // bar is hidden).
+    void EnsureActivePropertyPageVisible();
+    // The tab bar; null for a page without one until it is first laid out.
+    TBaseToolBar *GetTabBar() const { return m_TabBarWidget; }
+    // Whether the row's value differs from the reference value it was given.
+    bool HasPropertyValueChanged(int row) const;
+    // One row is drawn again with its present value.
+    void RefreshProperty(int row);
 };
 
 #endif

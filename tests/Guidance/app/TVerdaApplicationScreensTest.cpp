@@ -129,6 +129,11 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {105, "TSelectProfile setup 1"},
         {107, "TPointOfInterest none 1"},
         {108, "TSwitchBox none 1"},
+        {109, "TSwitchBoxSetup setup 1"},
+        {111, "TSectionSwitchSetup setup 1"},
+        {112, "TSpeedSetup setup 1"},
+        {115, "TSprayerSettingsFlow setup 1"},
+        {118, "TSprayerSettingsControlValve setup 1"},
         {124, "TMultiChannelLinkInlineEdit setup 1"},
         {128, "TMultiChannelLinkInlineEdit setup 1"},
         {134, "TVRCWizard none 1"},
@@ -166,7 +171,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 124 128 155 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 155 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -200,6 +205,8 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
           QStringLiteral("13")},
          {QStringLiteral("124")}},
+        {"no sprayer", QStringLiteral("0"), QString(), -1, {QStringLiteral("115"), QStringLiteral("118")},
+         {QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("112")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
          {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},
     };

@@ -20,6 +20,7 @@ namespace {
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
+constexpr int SprayerFeature = 5;
 constexpr int UpOverlayHeight = 130;
 
 // The handles of the contents items that other code asks for; -1 while not created.
@@ -46,6 +47,8 @@ enum EMenu
     ISOBUSMenu,
     VehicleMenu,
     ImplementMenu,
+    OperatorInputsMenu,
+    SprayerMenu,
     MenuCount
 };
 
@@ -63,6 +66,14 @@ struct SItem
 };
 
 constexpr EMenu NoMenu = MenuCount;
+constexpr int MasterSwitchIcon = 109;
+
+// The makers' Zephon seeder ECU (controller type 3, model 1).
+bool IsZephonSystem()
+{
+    return ConfigManager && ConfigManager->GetParam(EParamID(6565)).toInt() == 3
+        && ConfigManager->GetParam(EParamID(6568)).toInt() == 1;
+}
 
 // The contents in the order they are built, menu by menu.
 const SItem Items[] = {
@@ -112,12 +123,23 @@ const SItem Items[] = {
      &ImplementECUItem},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Section Switch"), 66, 111, NoMenu, ImplementControlFeature,
+     nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Operator Inputs"), 111, -1, OperatorInputsMenu,
+     ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, -1, SprayerMenu, SprayerFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
+    {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
+     &SwitchBoxItem},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Control Valve"), 14, 118, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Speed Source"), 77, 112, NoMenu, SprayerFeature, nullptr},
 };
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
-                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu"};
+                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
+                                          "OperatorInputsMenu", "SprayerMenu"};
 
 } // namespace
 
@@ -177,9 +199,15 @@ void TSetupManager::BuildMenuItems()
         if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
             continue;
         TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
-        const QString caption = tr(item.caption);
-        const int handle = menus[item.menu]->AddItem(item.icon, caption, QString::fromLatin1(item.caption),
-                                                     item.screenId, subMenu);
+        const char *key = item.caption;
+        int icon = item.icon;
+        // A Zephon seeder's switch box is its master switch.
+        if (item.handle == &SwitchBoxItem && IsZephonSystem()) {
+            key = QT_TRANSLATE_NOOP("TSetupManager", "Master Switch");
+            icon = MasterSwitchIcon;
+        }
+        const QString caption = tr(key);
+        const int handle = menus[item.menu]->AddItem(icon, caption, QString::fromLatin1(key), item.screenId, subMenu);
         if (item.handle)
             *item.handle = handle;
     }

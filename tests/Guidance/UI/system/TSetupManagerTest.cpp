@@ -11,6 +11,9 @@
 #include "TMessageDialog.h"
 #include "TScreenNavigator.h"
 
+#include <QMetaMethod>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -438,4 +441,25 @@ TEST_F(TSetupManagerTest, ALoadedVehicleOpensItsGeometryWhileTheSetupIsOpen)
     EXPECT_EQ(manager.GetCurrentScreenId(), VehicleGeometry);
     EXPECT_TRUE(TScreenNavigator::GetScreen(VehicleGeometry)->isVisible());
     TScreenNavigator::RemoveScreen(VehicleGeometry);
+}
+
+// Pages and plug-ins reach the two title functions through the meta-object in every
+// form their default arguments allow.
+TEST(TSetupManagerTitleForms, TheMetaObjectOffersEveryShortForm)
+{
+    const QMetaObject &meta = TSetupManager::staticMetaObject;
+    QStringList forms;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        const QByteArray signature = meta.method(index).methodSignature();
+        if (signature.startsWith("GetScreenTitle(") || signature.startsWith("GetCategoryString("))
+            forms << QString::fromLatin1(signature);
+    }
+    const QStringList expected = {
+        "GetScreenTitle(QString,int,int,bool,QString)", "GetScreenTitle(QString,int,int,bool)",
+        "GetScreenTitle(QString,int,int)",              "GetScreenTitle(QString,int)",
+        "GetScreenTitle(QString)",                      "GetCategoryString(int,int,bool,QString)",
+        "GetCategoryString(int,int,bool)",              "GetCategoryString(int,int)",
+        "GetCategoryString(int)",                       "GetCategoryString()",
+    };
+    EXPECT_EQ(forms, expected);
 }

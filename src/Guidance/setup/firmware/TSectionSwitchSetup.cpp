@@ -1,0 +1,338 @@
+#include "TSectionSwitchSetup.h"
+
+#include "FeatureQueries.h"
+#include "GPSSetupRows.h"
+#include "TBaseECULogic.h"
+#include "TBaseToolBar.h"
+#include "TBasicSectionLogicHelpers.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TPushButton.h"
+#include "TSetupManager.h"
+#include "TTableWidget.h"
+#include "TVerdaController.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace GPSSetupRows;
+
+namespace {
+
+constexpr int SwitchBoxTypeParam = 6506;
+constexpr int ExternalSwitchBoxParam = 6514;
+constexpr int SwitchBoxInUseParam = 12637;
+constexpr int SectionCountParam = 48;
+constexpr int SwitchCountParam = 54;
+constexpr int SwitchMapParam = 2833;
+constexpr int BoomCountParam = 6572;
+constexpr int BoomTabParam = 6439;
+constexpr int ImplementTypeParam = 6564;
+constexpr int ControllerTypeParam = 6565;
+constexpr int SectionTableParam = 9129;
+constexpr int SectionTableHiddenParam = 12146;
+
+constexpr int MaxBooms = 6;
+constexpr int NoSwitchBox = 0;
+constexpr int VirtualSwitchBox = 1;
+constexpr int Spreader = 1;
+constexpr int Seeder = 4;
+constexpr int TarkelController = 0;
+constexpr int ISOBUSController = 1;
+constexpr int PartnerControllersFeature = 31;
+
+enum ERow
+{
+    TypeRow,
+    SwitchesRow,
+};
+
+int IntParam(int id)
+{
+    return Param(id).toInt();
+}
+
+TFeatureManager *Features()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+}
+
+// The booms that have section switches: those of types 0 to 2, in boom order.
+QList<int> SwitchedBooms()
+{
+    QList<int> booms;
+    TFeatureManager *features = Features();
+    if (!features)
+        return booms;
+    for (const auto &boom : features->GetBooms({})) {
+        if (int(boom.second) >= 0 && int(boom.second) <= 2)
+            booms.append(boom.first);
+    }
+    return booms;
+}
+
+bool PartnerControllerWithFeature()
+{
+    TFeatureManager *features = Features();
+    return IsFeatureAvailable(EFeature(PartnerControllersFeature)) && features && features->IsPartnerController();
+}
+
+} // namespace
+
+TSectionSwitchSetup::TSectionSwitchSetup(QWidget *parent)
+    // The booms' tabs need the tab bar.
+    : TInlineTableEdit(parent, true, true, 27)
+{
+}
+
+void TSectionSwitchSetup::Setup()
+{
+    TInlineTableEdit::Setup();
+    SetTableSize(0, 1);
+    SetCornerButtonLabel(tr("Section"));
+}
+
+void TSectionSwitchSetup::setProperties()
+{
+    TEditProperty &type = m_rows[TypeRow];
+    MakeChoice(type, tr("Type:"), {tr("None"), tr("Virtual"), tr("External ECU Sense")},
+               {QStringLiteral("SwitchboxDisabled"), QStringLiteral("SwitchboxEnabled"),
+                QStringLiteral("SwitchboxEnabled")});
+    type.Shown = false;
+    SetValue(type, m_switchBoxType);
+    TEditProperty &switches = m_rows[SwitchesRow];
+    MakeNumber(switches, tr("Switches:"), 1, 8, QStringLiteral("SwitchCount"));
+    SetValue(switches, 1);
+    MakeNumber(m_column, tr("Switch"), 1, 1, QString());
+    SetTableColumns(&m_column, 1);
+    TInlineEdit::setProperties(m_rows.data(), int(m_rows.size()));
+    TInlineTableEdit::setProperties();
+}
+
+int TSectionSwitchSetup::GetMaxSwitches(int type, int boom) const
+{
+    static constexpr int Limits[] = {1, 16, 10, 6};
+    if (type < 1 || type > 3)
+        return 1;
+    return std::min(Limits[type], std::max(0, IntParam(SectionCountParam + boom)));
+}
+
+void TSectionSwitchSetup::RebuildSwitchMapping(int boom)
+{
+    if (boom < 0 || boom >= IntParam(BoomCountParam))
+        return;
+    const std::vector<int> mapping =
+        TBasicSectionLogicHelpers::LinearSectionSwitchMapping(IntParam(SectionCountParam + boom), m_switchCount);
+    m_sectionSwitchMap = QList<int>(mapping.begin(), mapping.end());
+}
+
+void TSectionSwitchSetup::StoreBoomSettings(int boom)
+{
+    if (boom < 0 || boom >= MaxBooms || !ConfigManager)
+        return;
+    const int sections = IntParam(SectionCountParam + boom);
+    for (int section = 0; section < sections && section < m_sectionSwitchMap.size(); ++section) {
+        // A switch number the boom no longer has becomes its last switch.
+        const int maxSwitch = std::max(0, m_switchCount - 1);
+        ConfigManager->SetParamIndexed(EParamID(SwitchMapParam), boom, section,
+                                       std::clamp(m_sectionSwitchMap[section], 0, maxSwitch), false);
+    }
+    SetParam(SwitchCountParam + boom, m_switchCount);
+    TFeatureManager *features = Features();
+    TBaseECULogic *logic = features ? features->GetECULogic(boom) : nullptr;
+    if (logic && IntParam(ControllerTypeParam) != ISOBUSController)
+        logic->OnBoomSettingsChanged();
+}
+
+void TSectionSwitchSetup::RestoreSettings()
+{
+    m_switchBoxType = IntParam(SwitchBoxTypeParam);
+    const int boom = GetActivePropertyPage();
+    if (boom != -1 && ConfigManager) {
+        m_switchCount = IntParam(SwitchCountParam + boom);
+        const int sections = std::max(0, IntParam(SectionCountParam + boom));
+        SetTableSize(sections, 1);
+        m_sectionSwitchMap.clear();
+        for (int section = 0; section < sections; ++section)
+            m_sectionSwitchMap.append(ConfigManager->GetParamIndexed2(EParamID(SwitchMapParam), boom, section).toInt());
+    }
+    UpdateTabBar();
+    RefreshProperties();
+    setWindowTitle(GetScreenTitle(QString()));
+}
+
+void TSectionSwitchSetup::UpdateTabBar()
+{
+    const QList<int> booms = SwitchedBooms();
+    TBaseToolBar *bar = nullptr;
+    if (booms.size() > 1 && m_switchBoxType != NoSwitchBox) {
+        SetGeneralSettingsTab(true);
+        SetNumberOfTabBarButtons(booms.size() + 1);
+        bar = GetTabBar();
+        if (bar)
+            bar->AssignButton(0, QStringLiteral("GeneralSettings"), QString(), tr("General Switchbox Settings"));
+        SetTabBarVisibility(true);
+        for (int k = 0; k < booms.size(); ++k) {
+            SetTabBarButtonVisibility(k + 1, IntParam(BoomTabParam + booms[k]) > 1);
+            if (TPushButton *button = GetTabButton(k + 1)) {
+                const QString number = QString::number(booms[k] + 1);
+                button->SetText(number, number, true, QString(), false);
+            }
+        }
+    } else {
+        SetGeneralSettingsTab(false);
+        SetTabBarVisibility(false);
+    }
+    TInlineTableEdit::UpdateTabBar();
+}
+
+bool TSectionSwitchSetup::IsGeneralPage() const
+{
+    return HasGeneralSettingsTab() ? GetActivePropertyPage() == -1 : GetActivePropertyPage() == 0;
+}
+
+void TSectionSwitchSetup::RefreshProperties()
+{
+    const int boom = GetActivePropertyPage();
+    const int implement = IntParam(ImplementTypeParam);
+    TEditProperty &type = m_rows[TypeRow];
+    TEditProperty &switches = m_rows[SwitchesRow];
+    if (IsGeneralPage()) {
+        type.Shown = true;
+        SetValue(type, m_switchBoxType);
+        if (implement == Seeder) {
+            type.Label = tr("Virtual Section Switchbox:");
+            type.Options.replace(0, tr("Disabled"));
+            type.Options.replace(1, tr("Enabled"));
+            if (IntParam(BoomCountParam) <= 1)
+                type.Shown = false;
+        } else {
+            type.Label = tr("Type:");
+            type.Options.replace(0, tr("None"));
+            type.Options.replace(1, tr("Virtual"));
+        }
+        if (implement == Spreader) {
+            type.Maximum = 0;
+            type.Enabled = false;
+        } else {
+            type.Enabled = true;
+            type.Maximum = IntParam(ControllerTypeParam) == TarkelController ? 2 : 1;
+        }
+    }
+    TTableWidget *table = GetTable();
+    if (boom == -1) {
+        switches.Shown = false;
+        table->hide();
+    } else {
+        switches.Shown = m_switchBoxType != NoSwitchBox;
+        SetValue(switches, m_switchCount);
+        switches.Maximum = GetMaxSwitches(m_switchBoxType, boom);
+        const bool tableShown = m_switchBoxType != NoSwitchBox && Param(SectionTableParam).toBool()
+            && !Param(SectionTableHiddenParam).toBool();
+        if (tableShown) {
+            m_column.Maximum = m_switchCount;
+            table->SetColumnResizingBehaviour(2);
+            for (int section = 0; section < m_sectionSwitchMap.size(); ++section)
+                SetTableValue(section, 0, m_sectionSwitchMap[section] + 1);
+            table->SetColumnResizingBehaviour(0);
+            table->show();
+        } else {
+            table->hide();
+        }
+        if (HasGeneralSettingsTab())
+            type.Shown = false;
+    }
+    if (PartnerControllerWithFeature()) {
+        type.Shown = true;
+        type.Maximum = 1;
+    }
+    TInlineTableEdit::RefreshProperties();
+}
+
+double TSectionSwitchSetup::OnFinishedEditing()
+{
+    const int row = IsEditing() ? GetEditedRow() : -1;
+    const double value = TInlineTableEdit::OnFinishedEditing();
+    const int whole = int(std::trunc(value));
+    const int boom = GetActivePropertyPage();
+    if (row == TypeRow && whole != m_switchBoxType) {
+        m_switchBoxType = whole;
+        if (boom != -1) {
+            if (whole == VirtualSwitchBox) {
+                // The other booms' counts and maps follow at once: a Virtual switch box
+                // needs a count within its limit on every boom.
+                const int booms = IntParam(BoomCountParam);
+                for (int other = 0; other < booms; ++other) {
+                    const int stored = IntParam(SwitchCountParam + other);
+                    const int limit = GetMaxSwitches(VirtualSwitchBox, other);
+                    if ((stored > 1 && limit < stored) || (stored <= 1 && limit != 1)) {
+                        m_switchCount = limit;
+                        RebuildSwitchMapping(other);
+                        StoreBoomSettings(other);
+                    }
+                }
+            }
+            m_switchCount = std::min(IntParam(SwitchCountParam + boom), GetMaxSwitches(whole, boom));
+            RebuildSwitchMapping(boom);
+        }
+    } else if (row == SwitchesRow && whole != m_switchCount) {
+        m_switchCount = whole;
+        RebuildSwitchMapping(boom);
+    }
+    UpdateTabBar();
+    RefreshProperties();
+    return 0.0;
+}
+
+void TSectionSwitchSetup::OnNewTableValue(int row, int, double value)
+{
+    // Only the boom's sections have a switch to choose.
+    if (row < 0 || row >= m_sectionSwitchMap.size())
+        return;
+    m_sectionSwitchMap[row] = int(std::trunc(value)) - 1;
+}
+
+void TSectionSwitchSetup::StoreSettings()
+{
+    if (m_switchBoxType != IntParam(SwitchBoxTypeParam)) {
+        SetParam(SwitchBoxTypeParam, m_switchBoxType);
+        const bool external = m_switchBoxType == 2 || m_switchBoxType == 3;
+        SetParam(ExternalSwitchBoxParam, external);
+        const bool inUse = m_switchBoxType != NoSwitchBox;
+        if (Param(SwitchBoxInUseParam).toBool() != inUse)
+            SetParam(SwitchBoxInUseParam, inUse);
+        if (VerdaControllerPtr)
+            VerdaControllerPtr->UpdateSectionConfiguration(false, !external);
+    }
+    if (GetActivePropertyPage() != -1)
+        StoreBoomSettings(GetActivePropertyPage());
+}
+
+bool TSectionSwitchSetup::SafeToCloseWindow()
+{
+    if (!validate())
+        return false;
+    StoreSettings();
+    return TInlineTableEdit::SafeToCloseWindow();
+}
+
+void TSectionSwitchSetup::OnActivePropertyPageLeaving()
+{
+    if (validate())
+        StoreSettings();
+}
+
+void TSectionSwitchSetup::OnActivePropertyPageChanged()
+{
+    setWindowTitle(GetScreenTitle(QString()));
+}
+
+QString TSectionSwitchSetup::GetScreenTitle(const QString &text)
+{
+    return TSetupManager::GetScreenTitle(tr("Section Switching Setup"), GetActivePropertyPage(), 5, false, text);
+}
+
+QString TSectionSwitchSetup::GetIndexedButtonTooltip(int index, const QString &text)
+{
+    return TSetupManager::GetScreenTitle(tr("Section Switching Setup"), index, 4, false, text);
+}

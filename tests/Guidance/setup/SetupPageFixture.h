@@ -1,0 +1,140 @@
+#ifndef SETUPPAGEFIXTURE_H
+#define SETUPPAGEFIXTURE_H
+
+#include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
+#include "TBaseECURateLogic.h"
+#include "TConfigManager.h"
+#include "TEditProperty.h"
+#include "TFeatureManager.h"
+#include "TInlineEdit.h"
+#include "TParamWriteRecorder.h"
+#include "TVerdaController.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+// The implement logic's objects, which record what the set-up pages tell them.
+class TRecordingRateLogic : public TBaseECURateLogic
+{
+public:
+    using TBaseECURateLogic::TBaseECURateLogic;
+    void OnSettingsChanged() override { ++settingsChanged; }
+    int settingsChanged = 0;
+};
+
+class TRecordingBoomLogic : public TBaseECULogic
+{
+public:
+    using TBaseECULogic::TBaseECULogic;
+    void OnBoomSettingsChanged() override { ++settingsChanged; }
+    int settingsChanged = 0;
+};
+
+class TRecordingDeviceLogic : public TBaseECUDeviceLogic
+{
+public:
+    void SetMasterSwitchOn(bool on) override
+    {
+        masterSwitchCalls.append(on);
+        TBaseECUDeviceLogic::SetMasterSwitchOn(on);
+    }
+    void ConnectEventManager(QObject *eventManager) override
+    {
+        ++eventManagerConnections;
+        TBaseECUDeviceLogic::ConnectEventManager(eventManager);
+    }
+    QList<bool> masterSwitchCalls;
+    int eventManagerConnections = 0;
+};
+
+// A loaded implement logic with a logic object for every channel and boom.
+class TRecordingImplement : public TFeatureManager
+{
+public:
+    explicit TRecordingImplement(TConfigManager *config) : TFeatureManager(config, nullptr, nullptr, nullptr)
+    {
+        for (int i = 0; i < 9; ++i)
+            rates[std::size_t(i)] = std::make_unique<TRecordingRateLogic>(i);
+        for (int i = 0; i < 6; ++i)
+            booms[std::size_t(i)] = std::make_unique<TRecordingBoomLogic>(i);
+    }
+    TBaseECURateLogic *GetRateLogic(int channel) override
+    {
+        return channel >= 0 && channel < 9 ? rates[std::size_t(channel)].get() : nullptr;
+    }
+    TBaseECULogic *GetECULogic(int boom) override
+    {
+        return boom >= 0 && boom < 6 ? booms[std::size_t(boom)].get() : nullptr;
+    }
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return withDevice ? &device : nullptr; }
+    void ShowMessage(const QString &title, const QString &text) override { messages << title + QStringLiteral(": ") + text; }
+
+    std::array<std::unique_ptr<TRecordingRateLogic>, 9> rates;
+    std::array<std::unique_ptr<TRecordingBoomLogic>, 6> booms;
+    TRecordingDeviceLogic device;
+    bool withDevice = true;
+    QStringList messages;
+};
+
+// A set-up page on a console whose configuration the test seeds.
+class SetupPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_Controller.m_featureManager = &m_Features;
+    }
+    void TearDown() override
+    {
+        m_Controller.m_featureManager = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    void Set(int id, const QVariant &value) { m_Config.SetParam(EParamID(id), value, false); }
+    QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
+    void Listen(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            m_Recorder.Listen(m_Config, EParamID(id));
+    }
+    QList<int> WrittenIds() const
+    {
+        QList<int> ids;
+        for (const auto &write : m_Recorder.writes)
+            ids << write.first;
+        return ids;
+    }
+
+    // The operator touches the row and picks the value in its editor; false when the
+    // editor does not open.
+    static bool Edit(TInlineEdit &page, int row, double value)
+    {
+        page.OnEditOption(row);
+        if (!page.IsEditing())
+            return false;
+        page.SetEditedValue(value);
+        page.OnFinishedEditing();
+        return true;
+    }
+    static QStringList Options(const TInlineEdit &page, int row)
+    {
+        QStringList options;
+        for (const QString &option : page.GetProperty(row)->Options.values())
+            options << option;
+        return options;
+    }
+    static bool Shown(const TInlineEdit &page, int row) { return page.GetProperty(row)->Shown; }
+
+    TConfigManager m_Config;
+    TParamWriteRecorder m_Recorder;
+    TVerdaController m_Controller;
+    TRecordingImplement m_Features {&m_Config};
+};
+
+#endif
