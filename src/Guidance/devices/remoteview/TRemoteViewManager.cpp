@@ -6,12 +6,15 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TRemoteValidationManager.h"
+#include "TMMIFunctionManager.h"
 #include "TScreen.h"
+#include "TSharedPixmapManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 
 namespace {
 
@@ -501,4 +504,119 @@ void TRemoteViewManager::ReemitDashDataSelections()
 void TRemoteViewManager::OnSoundMuteChanged()
 {
     // The main screen has no sound device whose mute state could change.
+}
+
+bool TRemoteViewManager::SendKeyPress(int index, int key)
+{
+    if (!IsIndex(index))
+        return false;
+    emit MMIKeyPressed(m_Applications[index].uid, key);
+    return true;
+}
+
+void TRemoteViewManager::AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon)
+{
+    AddMMIFunctionKey(uid, key, text, dash_text, icon, false);
+}
+
+void TRemoteViewManager::AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon,
+                                           bool fullscreen)
+{
+    if (!IsIndex(IndexOfUid(uid)))
+        return;
+    constexpr int IconSide = 46;
+    const QString iconName = QStringLiteral("REMOTEVIEW_%1_MMI_%2").arg(uid).arg(key);
+    TSharedPixmapManager::SetNamedPixmap(
+        iconName, QPixmap::fromImage(icon.scaled(IconSide, IconSide, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    if (!m_FunctionManager)
+        return;
+    const QString module = (fullscreen ? QStringLiteral("REMOTEVIEWFULL_%1") : QStringLiteral("REMOTEVIEW_%1")).arg(uid);
+    m_FunctionManager->AddFunction(module, QStringLiteral("KEY_%1").arg(key), text, dash_text, iconName, this, true,
+                                   true);
+}
+
+void TRemoteViewManager::HandleMMIFunction(const QString &module, const QString &function, int event)
+{
+    const QStringList moduleParts = module.split(QLatin1Char('_'));
+    if (moduleParts.size() != 2
+        || (moduleParts[0] != QLatin1String("REMOTEVIEW") && moduleParts[0] != QLatin1String("REMOTEVIEWFULL")))
+        return;
+    const QStringList functionParts = function.split(QLatin1Char('_'));
+    if (functionParts.size() != 2 || functionParts[0] != QLatin1String("KEY"))
+        return;
+    const int uid = moduleParts[1].toInt(nullptr, 10);
+    const int key = functionParts[1].toInt(nullptr, 10);
+    switch (event) {
+    case 0:
+        if (moduleParts[0] == QLatin1String("REMOTEVIEWFULL"))
+            emit MaximizeFullView(IndexOfUid(uid));
+        emit MMIKeyPressed(uid, key);
+        break;
+    case 1:
+        emit MMIKeyRelease(uid, key);
+        break;
+    case 2:
+        emit MMIKeyDoubleClick(uid, key);
+        break;
+    case 3:
+        emit MMIKeyDoubleClickTimeout(uid, key);
+        break;
+    case 4:
+        emit MMIKeyHold(uid, key);
+        break;
+    case 5:
+        emit MMIKeyHoldTimeout(uid, key);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRemoteViewManager::OnMMIFunctionPress(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 0);
+}
+
+void TRemoteViewManager::OnMMIFunctionRelease(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 1);
+}
+
+void TRemoteViewManager::OnMMIFunctionDoubleClick(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 2);
+}
+
+void TRemoteViewManager::OnMMIFunctionDoubleClickTimeout(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 3);
+}
+
+void TRemoteViewManager::OnMMIFunctionHold(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 4);
+}
+
+void TRemoteViewManager::OnMMIFunctionHoldTimeout(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 5);
+}
+
+void TRemoteViewManager::AddTooltip(int uid, int x, int y, int width, int height, QString tooltip)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    const SRemoteViewApplication &application = m_Applications[index];
+    emit NewTooltip(index, application.popupShown ? PopupSize : application.size, x, y, width, height, tooltip);
+}
+
+void TRemoteViewManager::AddTooltip(int uid, int x, int y, int width, int height, QString tooltip, QImage icon)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    const SRemoteViewApplication &application = m_Applications[index];
+    emit NewTooltip(index, application.popupShown ? PopupSize : application.size, x, y, width, height, tooltip,
+                    icon);
 }
