@@ -1,6 +1,7 @@
 #include "TVncViewCore.h"
 
 #include "ScreenGlobals.h"
+#include "TVerdaController.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -145,9 +146,9 @@ void TVncViewCore::Paint(QPaintEvent *event)
     event->accept();
     QPainter painter(m_Window);
     if (m_PictureState != Showing && !m_InitialRedraw) {
-        // The view promises to paint all it covers: without a picture it shows its own
-        // face, never what lay beneath it.
-        painter.fillRect(event->rect(), m_Window->palette().window());
+        // The view paints opaquely: without a picture, the picture's place shows the
+        // view's own face, never what lay beneath it.
+        painter.fillRect(event->rect() & QRect(m_Figures.origin, m_Picture.size()), m_Window->palette().window());
         return;
     }
     RemoteViewScheme::PaintPicture(painter, m_Picture, m_Figures.origin, event->rect());

@@ -3,7 +3,6 @@
 
 #include "TRemoteViewManager.h"
 #include "TRemoteViewScheme.h"
-#include "TVerdaController.h"
 #include "TVncClientThread.h"
 
 #include <QImage>

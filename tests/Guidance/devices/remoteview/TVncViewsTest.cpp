@@ -15,11 +15,15 @@
 #include "TVncPopupWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
