@@ -4,11 +4,14 @@
 #include "ESoundType.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TBrightnessController.h"
 #include "TConfigManager.h"
-#include "TRemoteValidationManager.h"
 #include "TMMIFunctionManager.h"
+#include "TMMIManager.h"
+#include "TRemoteValidationManager.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
+#include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
@@ -33,6 +36,9 @@ constexpr int BrandsParam = 13734;
 constexpr int FirstDashDataSelectedParam = 13735;
 // Only the first two profiles of the folder are ever read.
 constexpr int MaxApplications = 2;
+
+constexpr int SplashScreenParam = 14481;
+constexpr int AboutIconParam = 14482;
 
 constexpr int OnRoadFeature = 75;
 constexpr int PopupSize = 4;
@@ -79,6 +85,9 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_DeepValidationTimer = makeTimer(&TRemoteViewManager::OnDeepValidationTimeout);
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
+                &TRemoteViewManager::OnBrightnessChanged);
 }
 
 TRemoteViewManager::~TRemoteViewManager()
@@ -138,6 +147,11 @@ void TRemoteViewManager::ReadProfiles()
 
 void TRemoteViewManager::InitialiseDeviceState()
 {
+    // The backlight as last known (the brightness controller has no backlight state yet);
+    // this also takes up the sound device's mute switch.
+    OnBacklightChanged(m_BacklightEnabled);
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        OnBrightnessChanged(brightness->brightness());
     m_SoundPoll->start(SoundPollIntervalMs);
 }
 
@@ -501,9 +515,94 @@ void TRemoteViewManager::ReemitDashDataSelections()
     }
 }
 
+namespace {
+
+TSoundOutput *SoundDevice()
+{
+    return MainScreen ? MainScreen->GetSoundOutput() : nullptr;
+}
+
+} // namespace
+
 void TRemoteViewManager::OnSoundMuteChanged()
 {
-    // The main screen has no sound device whose mute state could change.
+    TSoundOutput *sound = SoundDevice();
+    if (!sound || sound->IsMuted() == m_SoundMuted)
+        return;
+    m_SoundMuted = sound->IsMuted();
+    emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::OnBacklightChanged(bool enabled)
+{
+    bool changed = enabled != m_BacklightEnabled;
+    m_BacklightEnabled = enabled;
+    // A change of the mute switch since the last poll goes out with it.
+    if (TSoundOutput *sound = SoundDevice(); sound && sound->IsMuted() != m_SoundMuted) {
+        m_SoundMuted = sound->IsMuted();
+        changed = true;
+    }
+    if (changed)
+        emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::OnBrightnessChanged(double value)
+{
+    m_Brightness = int(value);
+    emit BrightnessChanged(m_Brightness);
+}
+
+void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool sound)
+{
+    bool changed = false;
+    if (touchscreen != m_TouchScreenEnabled) {
+        m_TouchScreenEnabled = touchscreen;
+        changed = true;
+    }
+    TSoundOutput *device = SoundDevice();
+    if (sound != IsSoundEnabled() && device) {
+        device->SetMuted(!sound);
+        m_SoundMuted = device->IsMuted();
+        changed = true;
+    }
+    // The console's brightness controller has no backlight switch yet: the backlight
+    // stays as it is, as on a console without one.
+    static_cast<void>(backlight);
+    if (changed)
+        emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::SetMMIBrightness(int level)
+{
+    if (m_MMIManager)
+        m_MMIManager->SetBrightnessPercent(level);
+}
+
+void TRemoteViewManager::SetSplashScreen(QString splash_screen)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(SplashScreenParam), splash_screen, true);
+}
+
+QString TRemoteViewManager::GetSplashScreen() const
+{
+    return ProfileParam(SplashScreenParam).toString();
+}
+
+void TRemoteViewManager::SetAboutIcon(QString about_icon)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(AboutIconParam), about_icon, true);
+    if (!MainScreen)
+        return;
+    const QImage icon = !about_icon.isEmpty() && QFileInfo::exists(about_icon) ? QImage(about_icon) : QImage();
+    MainScreen->SetNavigationButtonIcon(
+        0, !icon.isNull() ? icon : TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavSystemInformation")).toImage());
+}
+
+QString TRemoteViewManager::GetAboutIcon() const
+{
+    return ProfileParam(AboutIconParam).toString();
 }
 
 bool TRemoteViewManager::SendKeyPress(int index, int key)

@@ -113,6 +113,10 @@ signals:
     void MMIKeyHoldTimeout(int uid, int key);
     // A remote client switched the console's on-road mode.
     void OnRoadChanged(bool onRoad);
+    // The console's device options or display brightness changed, by an application or
+    // by the console itself.
+    void DeviceOptionsChanged(bool backlight, bool touchscreen, bool sound);
+    void BrightnessChanged(int value);
 
 public slots:
     // The remote-view service's methods, by the application's uid.
@@ -141,6 +145,16 @@ public slots:
     bool IsOnRoad() const { return m_OnRoad; }
     // False while an outside remote-view client has switched the console's touch screen off.
     bool IsTouchScreenEnabled() const { return m_TouchScreenEnabled; }
+    // The console settings an application may read and change.
+    void SetDeviceOptions(bool backlight, bool touchscreen, bool sound);
+    bool IsBacklightEnabled() const { return m_BacklightEnabled; }
+    bool IsSoundEnabled() const { return !m_SoundMuted; }
+    int GetBrightness() const { return m_Brightness; }
+    void SetMMIBrightness(int level);
+    void SetSplashScreen(QString splash_screen);
+    QString GetSplashScreen() const;
+    void SetAboutIcon(QString about_icon);
+    QString GetAboutIcon() const;
 
 private slots:
     void OnNotifyToolTipsToggled();
@@ -148,6 +162,8 @@ private slots:
     void OnValidationTimeout();
     void OnDeepValidationTimeout();
     void OnSoundMuteChanged();
+    void OnBacklightChanged(bool enabled);
+    void OnBrightnessChanged(double value);
     void OnValidationWarning(int uid, bool warning);
     void OnValidationCaution(bool caution);
     void OnValidationError();
@@ -198,6 +214,10 @@ private:
     bool m_ValidationErrorReported = false;
     bool m_OnRoad = false;
     bool m_TouchScreenEnabled = true;
+    bool m_BacklightEnabled = true;
+    // Muted until the sound device has been read.
+    bool m_SoundMuted = true;
+    int m_Brightness = 0;
     bool m_DashSelectionsPending = false;
     QTimer *m_StartTimer = nullptr;
     QTimer *m_ValidationTimer = nullptr;
