@@ -2,6 +2,7 @@
 
 #include "TPushButton.h"
 
+#include <QVariant>
 #include <QWidget>
 
 namespace {

@@ -19,9 +19,11 @@ constexpr int OwnHardKeys = 1;
 
 TVncFullView::TVncFullView(QWidget *parent)
     : TRemoteViewFullView(parent)
-    , m_RedrawTimer(new QTimer(this))
+    , m_RedrawTimer(new QTimer)
     , m_Core(this, FullViewFigures(), m_RedrawTimer)
 {
+    // A child announces itself to the view's event handler, which needs the core.
+    m_RedrawTimer->setParent(this);
     connect(m_RedrawTimer, &QTimer::timeout, this, &TVncFullView::OnRedrawTimeout);
     QTimer::singleShot(m_Core.Figures().initialRedrawMs, this, &TVncFullView::OnInitialRedrawTimeout);
 }

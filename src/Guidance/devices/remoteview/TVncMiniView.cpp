@@ -17,9 +17,11 @@ TVncViewCore::SFigures MiniViewFigures()
 
 TVncMiniView::TVncMiniView(QWidget *parent)
     : TRemoteViewMiniView(parent)
-    , m_RedrawTimer(new QTimer(this))
+    , m_RedrawTimer(new QTimer)
     , m_Core(this, MiniViewFigures(), m_RedrawTimer)
 {
+    // A child announces itself to the view's event handler, which needs the core.
+    m_RedrawTimer->setParent(this);
     connect(m_RedrawTimer, &QTimer::timeout, this, &TVncMiniView::OnRedrawTimeout);
     QTimer::singleShot(m_Core.Figures().initialRedrawMs, this, &TVncMiniView::OnInitialRedrawTimeout);
 }
