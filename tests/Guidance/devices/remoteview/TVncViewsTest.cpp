@@ -357,3 +357,22 @@ TEST_F(VncViewsTest, HardKeyFunctionsComeBackAsTheApplicationsKeys)
         m_Manager->OnMMIFunctionPress(QString::fromLatin1(names.first), QString::fromLatin1(names.second));
     EXPECT_EQ(pressed.count(), 2);
 }
+
+TEST_F(VncViewsTest, ToolTipsFollowTheSizeTheApplicationIsShownAt)
+{
+    QSignalSpy tips(m_Manager.get(), SIGNAL(NewTooltip(int, int, int, int, int, int, QString)));
+    QSignalSpy asked(m_Manager.get(), &TRemoteViewManager::RemoteViewTooltips);
+    m_Manager->SetViewSize(0, 2);
+    m_Manager->AddTooltip(1, 1, 2, 3, 4, QStringLiteral("A"));
+    m_Manager->ShowPopup(1, QStringLiteral("Rates"), false, 100, 100);
+    m_Manager->AddTooltip(1, 1, 2, 3, 4, QStringLiteral("B"));
+    m_Manager->AddTooltip(9, 1, 2, 3, 4, QStringLiteral("unknown"));
+    ASSERT_EQ(tips.count(), 2);
+    EXPECT_EQ(tips.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(tips.at(1).at(1).toInt(), 4);
+
+    // Tool-tip mode on while the pop-up shows: the application is asked for size 4.
+    m_Screen.ToggleToolTips();
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0), (QList<QVariant> {1, 4}));
+}
