@@ -696,6 +696,34 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         BackToTheMap("the planning record");
     }
 
+    // The remote-view application's navigation button opens its full view in the system
+    // information's place. The walked console runs no such application (its profile names
+    // a program that is not running), so the view shows its own face, not a picture.
+    {
+        widgets = m_Console.Widgets();
+        const SShownWidget *remote = widgets.FindNamed(QStringLiteral("NavExtApp0"));
+        ASSERT_NE(remote, nullptr) << Describe(widgets).toStdString();
+        EXPECT_TRUE(remote->enabled) << "the remote view's button is greyed out";
+        m_Console.Tap(Centre(*remote));
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *view = now.Find(QStringLiteral("TVncFullView"));
+                return view && view->area.left() >= 64 && view->area.width() > 400;
+            },
+            &widgets))
+            << "the remote view's button shows no full view among " << Describe(widgets).toStdString();
+        // Its face, once the first second's black is over; not the map beneath it.
+        if (const SShownWidget *view = widgets.Find(QStringLiteral("TVncFullView"))) {
+            const QRect area = view->area.intersected(MapArea);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] {
+                const QImage screen = m_Console.Grab();
+                return ShareDarker(screen, area, 20) < 0.1 && Colours(screen, area) <= 2;
+            }, 60000)) << "the remote view shows what lies beneath it";
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("NavExtApp0.png")));
+        BackToTheMap("the remote view");
+    }
+
     WalkTheMap();
 
     // The main screen once the walk is over, the drive well under way: the README's picture.

@@ -457,8 +457,10 @@ void TVerdaApplication::OnRemoteViewShowPopup(int number, QString title, bool mo
         return;
     if (popup->isVisible())
         popup->HideWindow();
-    popup->setWindowTitle(title);
+    popup->SetTitle(title);
     popup->SetContentSize(width, height);
+    if (!modal)
+        popup->ClearModal();
     popup->ShowWindow(modal);
 }
 

@@ -94,6 +94,8 @@
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewManager.h"
+#include "TVncFullView.h"
+#include "TVncMiniView.h"
 #include "TRTKDiagnostics.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
@@ -350,14 +352,13 @@ void TVerdaApplication::RegisterNavigationButtons(TCanvas *systemInfo, TCanvas *
 namespace {
 
 // The application's tool tips, with and without an icon, and their clearing.
-void ConnectRemoteViewToolTips(TRemoteViewManager *remoteViews, TRemoteViewPopupWindow *window)
+void ConnectRemoteViewToolTips(TRemoteViewManager *remoteViews, QWidget *window)
 {
     QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString)), window,
                      SLOT(OnNewTooltip(int, int, int, int, int, int, QString)));
     QObject::connect(remoteViews, SIGNAL(NewTooltip(int, int, int, int, int, int, QString, QImage)), window,
                      SLOT(OnNewTooltip(int, int, int, int, int, int, QString, QImage)));
-    QObject::connect(remoteViews, &TRemoteViewManager::ClearAllToolTips, window,
-                     &TRemoteViewPopupWindow::OnClearAllToolTips);
+    QObject::connect(remoteViews, SIGNAL(ClearAllToolTips(int)), window, SLOT(OnClearAllToolTips(int)));
 }
 
 } // namespace
@@ -370,21 +371,22 @@ void TVerdaApplication::RegisterRemoteViewButtons(TCanvas *systemInfo)
     for (int index = 0; index < RemoteViewCount; ++index) {
         if (!remoteViews->HasMiniView(index))
             continue;
-        for (int id : {16 + index, FirstRemoteViewPopupScreen + index}) {
-            if (auto *window = dynamic_cast<TRemoteViewPopupWindow *>(Screen(id))) {
-                window->SetNumber(index);
-                ConnectRemoteViewToolTips(remoteViews, window);
-                if (id == 16 + index)
-                    connect(remoteViews, &TRemoteViewManager::RemoteViewTitleChange, window,
-                            &TRemoteViewPopupWindow::OnRemoteViewTitleChange);
-            }
+        if (auto *mini = dynamic_cast<TRemoteViewMiniView *>(Screen(16 + index))) {
+            mini->SetNumber(index);
+            connect(remoteViews, &TRemoteViewManager::RemoteViewTitleChange, mini,
+                    &TRemoteViewMiniView::OnRemoteViewTitleChange);
+            ConnectRemoteViewToolTips(remoteViews, mini);
+        }
+        if (auto *popup = dynamic_cast<TRemoteViewPopupWindow *>(Screen(FirstRemoteViewPopupScreen + index))) {
+            popup->SetNumber(index);
+            ConnectRemoteViewToolTips(remoteViews, popup);
         }
         const QString name = QStringLiteral("NavExtApp%1").arg(index);
         if (remoteViews->HasFullView(index)) {
-            if (auto *full = dynamic_cast<TRemoteViewPopupWindow *>(Screen(14 + index))) {
+            if (auto *full = dynamic_cast<TRemoteViewFullView *>(Screen(14 + index))) {
                 full->SetNumber(index);
                 connect(remoteViews, &TRemoteViewManager::MaximizeFullView, full,
-                        &TRemoteViewPopupWindow::OnMaximizeFullView);
+                        &TRemoteViewFullView::OnMaximizeFullView);
                 ConnectRemoteViewToolTips(remoteViews, full);
             }
             MainScreen->AddNavigationButtonWithIcon(FirstRemoteViewButton + index, QStringLiteral("REQ_ICON"), name,
@@ -837,7 +839,16 @@ void TVerdaApplication::CreateRemoteViewWindows()
     if (!remoteViews)
         return;
     for (int index = 0; index < RemoteViewCount; ++index) {
-        if (remoteViews->HasMiniView(index))
+        // Set up at once: they follow the remote display from then on.
+        if (remoteViews->HasMiniView(index)) {
+            TScreenNavigator::AddScreen<TVncMiniView>(16 + index, BackgroundPtr);
+            TScreenNavigator::SetupScreen(16 + index);
             TScreenNavigator::AddScreen<TVncPopupWindow>(FirstRemoteViewPopupScreen + index, BackgroundPtr);
+            TScreenNavigator::SetupScreen(FirstRemoteViewPopupScreen + index);
+        }
+        if (remoteViews->HasFullView(index)) {
+            TScreenNavigator::AddScreen<TVncFullView>(14 + index, BackgroundPtr);
+            TScreenNavigator::SetupScreen(14 + index);
+        }
     }
 }

@@ -72,6 +72,8 @@ bool USE_SMALL_SCREEN_LAYOUT = false;
 
 int FULL_WINDOW_HEIGHT = 520;
 int FULL_WINDOW_Y_POS = 0;
+// Right of the navigation bar.
+int FULL_WINDOW_X_POS = 64;
 int FULL_WINDOW_WIDTH = 689;
 float DASHBOARD_OPACITY = 0.8f;
 

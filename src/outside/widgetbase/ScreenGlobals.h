@@ -108,6 +108,8 @@ extern bool USE_SMALL_SCREEN_LAYOUT;
 // and the row it starts on.
 extern int FULL_WINDOW_HEIGHT;
 extern int FULL_WINDOW_Y_POS;
+// The column a full view starts in.
+extern int FULL_WINDOW_X_POS;
 // The width of a full window, its frame's shadow included.
 extern int FULL_WINDOW_WIDTH;
 // How opaque the dashboard's background is drawn under a block.

@@ -184,6 +184,8 @@ void TScreen::Register(const SNavigationRegistration &registration)
     m_NavigationButtons[registration.index].toolTip = registration.tooltip;
     if (!m_NavigationButtonWidgets.contains(registration.index)) {
         auto *button = new TNavigationButton(registration.index, this);
+        // Known by its navigation name, also while it shows only an icon.
+        button->setObjectName(registration.name);
         button->hide();
         connect(button, &TNavigationButton::DraggedOffRight, &m_WindowManager, &TWindowManager::OnDraggedOffRight);
         connect(button, &TNavigationButton::Clicked, this, &TScreen::OnNavigationButtonClicked);

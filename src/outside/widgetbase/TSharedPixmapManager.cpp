@@ -25,10 +25,28 @@ QPixmap TSharedPixmapManager::GetPixmap(SharedPixmapId id)
     return Pixmaps().value(id);
 }
 
+namespace {
+
+QHash<QString, QPixmap> &NamedPixmaps()
+{
+    static QHash<QString, QPixmap> pixmaps;
+    return pixmaps;
+}
+
+} // namespace
+
+void TSharedPixmapManager::SetNamedPixmap(const QString &name, const QPixmap &pixmap)
+{
+    NamedPixmaps().insert(name, pixmap);
+}
+
 QPixmap TSharedPixmapManager::GetNamedPixmap(const QString &name)
 {
     if (name.isEmpty())
         return QPixmap();
+    const auto made = NamedPixmaps().constFind(name);
+    if (made != NamedPixmaps().constEnd())
+        return *made;
     return QPixmap(QStringLiteral(":/Images/Resources/%1.png").arg(name));
 }
 

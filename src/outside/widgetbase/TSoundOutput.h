@@ -14,6 +14,13 @@ public:
 
     // on selects the alarm channel (true) or the one-off sounds; volume in percent.
     virtual void Play(bool on, int volume, ESoundType type);
+
+    // The console's mute switch of the loudspeaker, as the mixer holds it.
+    virtual bool IsMuted() const { return m_Muted; }
+    virtual void SetMuted(bool muted) { m_Muted = muted; }
+
+private:
+    bool m_Muted = false;
 };
 
 #endif

@@ -4,14 +4,20 @@
 #include "ESoundType.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TBrightnessController.h"
 #include "TConfigManager.h"
+#include "TMMIFunctionManager.h"
+#include "TMMIManager.h"
 #include "TRemoteValidationManager.h"
 #include "TScreen.h"
+#include "TSharedPixmapManager.h"
+#include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 
 namespace {
 
@@ -30,6 +36,9 @@ constexpr int BrandsParam = 13734;
 constexpr int FirstDashDataSelectedParam = 13735;
 // Only the first two profiles of the folder are ever read.
 constexpr int MaxApplications = 2;
+
+constexpr int SplashScreenParam = 14481;
+constexpr int AboutIconParam = 14482;
 
 constexpr int OnRoadFeature = 75;
 constexpr int PopupSize = 4;
@@ -76,6 +85,9 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_DeepValidationTimer = makeTimer(&TRemoteViewManager::OnDeepValidationTimeout);
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
+                &TRemoteViewManager::OnBrightnessChanged);
 }
 
 TRemoteViewManager::~TRemoteViewManager()
@@ -135,6 +147,11 @@ void TRemoteViewManager::ReadProfiles()
 
 void TRemoteViewManager::InitialiseDeviceState()
 {
+    // The backlight as last known (the brightness controller has no backlight state yet);
+    // this also takes up the sound device's mute switch.
+    OnBacklightChanged(m_BacklightEnabled);
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        OnBrightnessChanged(brightness->brightness());
     m_SoundPoll->start(SoundPollIntervalMs);
 }
 
@@ -498,7 +515,207 @@ void TRemoteViewManager::ReemitDashDataSelections()
     }
 }
 
+namespace {
+
+TSoundOutput *SoundDevice()
+{
+    return MainScreen ? MainScreen->GetSoundOutput() : nullptr;
+}
+
+} // namespace
+
 void TRemoteViewManager::OnSoundMuteChanged()
 {
-    // The main screen has no sound device whose mute state could change.
+    TSoundOutput *sound = SoundDevice();
+    if (!sound || sound->IsMuted() == m_SoundMuted)
+        return;
+    m_SoundMuted = sound->IsMuted();
+    emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::OnBacklightChanged(bool enabled)
+{
+    bool changed = enabled != m_BacklightEnabled;
+    m_BacklightEnabled = enabled;
+    // A change of the mute switch since the last poll goes out with it.
+    if (TSoundOutput *sound = SoundDevice(); sound && sound->IsMuted() != m_SoundMuted) {
+        m_SoundMuted = sound->IsMuted();
+        changed = true;
+    }
+    if (changed)
+        emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::OnBrightnessChanged(double value)
+{
+    m_Brightness = int(value);
+    emit BrightnessChanged(m_Brightness);
+}
+
+void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool sound)
+{
+    bool changed = false;
+    if (touchscreen != m_TouchScreenEnabled) {
+        m_TouchScreenEnabled = touchscreen;
+        changed = true;
+    }
+    TSoundOutput *device = SoundDevice();
+    if (sound != IsSoundEnabled() && device) {
+        device->SetMuted(!sound);
+        m_SoundMuted = device->IsMuted();
+        changed = true;
+    }
+    // The console's brightness controller has no backlight switch yet: the backlight
+    // stays as it is, as on a console without one.
+    static_cast<void>(backlight);
+    if (changed)
+        emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::SetMMIBrightness(int level)
+{
+    if (m_MMIManager)
+        m_MMIManager->SetBrightnessPercent(level);
+}
+
+void TRemoteViewManager::SetSplashScreen(QString splash_screen)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(SplashScreenParam), splash_screen, true);
+}
+
+QString TRemoteViewManager::GetSplashScreen() const
+{
+    return ProfileParam(SplashScreenParam).toString();
+}
+
+void TRemoteViewManager::SetAboutIcon(QString about_icon)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(EParamID(AboutIconParam), about_icon, true);
+    if (!MainScreen)
+        return;
+    const QImage icon = !about_icon.isEmpty() && QFileInfo::exists(about_icon) ? QImage(about_icon) : QImage();
+    MainScreen->SetNavigationButtonIcon(
+        0, !icon.isNull() ? icon : TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavSystemInformation")).toImage());
+}
+
+QString TRemoteViewManager::GetAboutIcon() const
+{
+    return ProfileParam(AboutIconParam).toString();
+}
+
+bool TRemoteViewManager::SendKeyPress(int index, int key)
+{
+    if (!IsIndex(index))
+        return false;
+    emit MMIKeyPressed(m_Applications[index].uid, key);
+    return true;
+}
+
+void TRemoteViewManager::AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon)
+{
+    AddMMIFunctionKey(uid, key, text, dash_text, icon, false);
+}
+
+void TRemoteViewManager::AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon,
+                                           bool fullscreen)
+{
+    if (!IsIndex(IndexOfUid(uid)))
+        return;
+    constexpr int IconSide = 46;
+    const QString iconName = QStringLiteral("REMOTEVIEW_%1_MMI_%2").arg(uid).arg(key);
+    TSharedPixmapManager::SetNamedPixmap(
+        iconName, QPixmap::fromImage(icon.scaled(IconSide, IconSide, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    if (!m_FunctionManager)
+        return;
+    const QString module = (fullscreen ? QStringLiteral("REMOTEVIEWFULL_%1") : QStringLiteral("REMOTEVIEW_%1")).arg(uid);
+    m_FunctionManager->AddFunction(module, QStringLiteral("KEY_%1").arg(key), text, dash_text, iconName, this, true,
+                                   true);
+}
+
+void TRemoteViewManager::HandleMMIFunction(const QString &module, const QString &function, int event)
+{
+    const QStringList moduleParts = module.split(QLatin1Char('_'));
+    if (moduleParts.size() != 2
+        || (moduleParts[0] != QLatin1String("REMOTEVIEW") && moduleParts[0] != QLatin1String("REMOTEVIEWFULL")))
+        return;
+    const QStringList functionParts = function.split(QLatin1Char('_'));
+    if (functionParts.size() != 2 || functionParts[0] != QLatin1String("KEY"))
+        return;
+    const int uid = moduleParts[1].toInt(nullptr, 10);
+    const int key = functionParts[1].toInt(nullptr, 10);
+    switch (event) {
+    case 0:
+        if (moduleParts[0] == QLatin1String("REMOTEVIEWFULL"))
+            emit MaximizeFullView(IndexOfUid(uid));
+        emit MMIKeyPressed(uid, key);
+        break;
+    case 1:
+        emit MMIKeyRelease(uid, key);
+        break;
+    case 2:
+        emit MMIKeyDoubleClick(uid, key);
+        break;
+    case 3:
+        emit MMIKeyDoubleClickTimeout(uid, key);
+        break;
+    case 4:
+        emit MMIKeyHold(uid, key);
+        break;
+    case 5:
+        emit MMIKeyHoldTimeout(uid, key);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRemoteViewManager::OnMMIFunctionPress(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 0);
+}
+
+void TRemoteViewManager::OnMMIFunctionRelease(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 1);
+}
+
+void TRemoteViewManager::OnMMIFunctionDoubleClick(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 2);
+}
+
+void TRemoteViewManager::OnMMIFunctionDoubleClickTimeout(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 3);
+}
+
+void TRemoteViewManager::OnMMIFunctionHold(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 4);
+}
+
+void TRemoteViewManager::OnMMIFunctionHoldTimeout(const QString &module, const QString &function)
+{
+    HandleMMIFunction(module, function, 5);
+}
+
+void TRemoteViewManager::AddTooltip(int uid, int x, int y, int width, int height, QString tooltip)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    const SRemoteViewApplication &application = m_Applications[index];
+    emit NewTooltip(index, application.popupShown ? PopupSize : application.size, x, y, width, height, tooltip);
+}
+
+void TRemoteViewManager::AddTooltip(int uid, int x, int y, int width, int height, QString tooltip, QImage icon)
+{
+    const int index = IndexOfUid(uid);
+    if (!IsIndex(index))
+        return;
+    const SRemoteViewApplication &application = m_Applications[index];
+    emit NewTooltip(index, application.popupShown ? PopupSize : application.size, x, y, width, height, tooltip,
+                    icon);
 }

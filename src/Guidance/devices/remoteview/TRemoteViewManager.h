@@ -60,6 +60,20 @@ public:
     virtual void RestartApplication(int index);
 
     int IndexOfUid(int uid) const;
+    // The console's key reaches application index as a press of its own; false for an
+    // index of no application.
+    bool SendKeyPress(int index, int key);
+
+    // A hard key assigned to one of an application's functions: module "REMOTEVIEW_<uid>"
+    // or "REMOTEVIEWFULL_<uid>", function "KEY_<key>"; event 0 press, 1 release, 2 double
+    // click, 3 double-click time-out, 4 hold, 5 hold time-out. Other names do nothing.
+    void HandleMMIFunction(const QString &module, const QString &function, int event);
+    void OnMMIFunctionPress(const QString &module, const QString &function) override;
+    void OnMMIFunctionRelease(const QString &module, const QString &function) override;
+    void OnMMIFunctionDoubleClick(const QString &module, const QString &function) override;
+    void OnMMIFunctionDoubleClickTimeout(const QString &module, const QString &function) override;
+    void OnMMIFunctionHold(const QString &module, const QString &function) override;
+    void OnMMIFunctionHoldTimeout(const QString &module, const QString &function) override;
     int GetApplicationCount() const { return m_Applications.size(); }
     bool IsStarted() const { return m_Started; }
     TRemoteValidationManager *GetValidationManager() const { return m_Validation; }
@@ -90,8 +104,19 @@ signals:
     void RemoteViewResize(int uid, int size);
     void RemoteViewTooltips(int uid, int size);
     void DashDataSelectionChanged(int uid, QString data, bool selected);
+    // The application's hard-key functions and the console's keys, by its uid.
+    void MMIKeyPressed(int uid, int key);
+    void MMIKeyRelease(int uid, int key);
+    void MMIKeyDoubleClick(int uid, int key);
+    void MMIKeyDoubleClickTimeout(int uid, int key);
+    void MMIKeyHold(int uid, int key);
+    void MMIKeyHoldTimeout(int uid, int key);
     // A remote client switched the console's on-road mode.
     void OnRoadChanged(bool onRoad);
+    // The console's device options or display brightness changed, by an application or
+    // by the console itself.
+    void DeviceOptionsChanged(bool backlight, bool touchscreen, bool sound);
+    void BrightnessChanged(int value);
 
 public slots:
     // The remote-view service's methods, by the application's uid.
@@ -107,12 +132,29 @@ public slots:
     void AddDashBoardData(int uid, QString data);
     void SetDashBoardTitle(int uid, QString title);
     void SetDashBoardDataMax(int uid, int max);
+    // A function of the application the operator may put on a hard key, with its icon;
+    // a full-screen one also shows the application's full view when pressed.
+    void AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon);
+    void AddMMIFunctionKey(int uid, int key, QString text, QString dash_text, QImage icon, bool fullscreen);
+    // A place of the application's screen with a tool tip, for the size it is shown at.
+    void AddTooltip(int uid, int x, int y, int width, int height, QString tooltip);
+    void AddTooltip(int uid, int x, int y, int width, int height, QString tooltip, QImage icon);
     // Changes the console's on-road mode where the console offers it; a change is
     // announced with OnRoadChanged.
     void SetOnRoad(bool onRoad);
     bool IsOnRoad() const { return m_OnRoad; }
     // False while an outside remote-view client has switched the console's touch screen off.
     bool IsTouchScreenEnabled() const { return m_TouchScreenEnabled; }
+    // The console settings an application may read and change.
+    void SetDeviceOptions(bool backlight, bool touchscreen, bool sound);
+    bool IsBacklightEnabled() const { return m_BacklightEnabled; }
+    bool IsSoundEnabled() const { return !m_SoundMuted; }
+    int GetBrightness() const { return m_Brightness; }
+    void SetMMIBrightness(int level);
+    void SetSplashScreen(QString splash_screen);
+    QString GetSplashScreen() const;
+    void SetAboutIcon(QString about_icon);
+    QString GetAboutIcon() const;
 
 private slots:
     void OnNotifyToolTipsToggled();
@@ -120,6 +162,8 @@ private slots:
     void OnValidationTimeout();
     void OnDeepValidationTimeout();
     void OnSoundMuteChanged();
+    void OnBacklightChanged(bool enabled);
+    void OnBrightnessChanged(double value);
     void OnValidationWarning(int uid, bool warning);
     void OnValidationCaution(bool caution);
     void OnValidationError();
@@ -170,6 +214,10 @@ private:
     bool m_ValidationErrorReported = false;
     bool m_OnRoad = false;
     bool m_TouchScreenEnabled = true;
+    bool m_BacklightEnabled = true;
+    // Muted until the sound device has been read.
+    bool m_SoundMuted = true;
+    int m_Brightness = 0;
     bool m_DashSelectionsPending = false;
     QTimer *m_StartTimer = nullptr;
     QTimer *m_ValidationTimer = nullptr;

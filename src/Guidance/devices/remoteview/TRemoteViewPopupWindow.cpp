@@ -1,13 +1,20 @@
 #include "TRemoteViewPopupWindow.h"
 
 #include "PopupWindowGlobals.h"
+#include "TRemoteViewScheme.h"
 #include "TScreen.h"
 
 #include <QtGlobal>
 
 TRemoteViewPopupWindow::TRemoteViewPopupWindow(QWidget *parent)
-    : TWindow(parent)
+    : TPopupWindow(parent)
+    , m_ToolTips(this, RemoteViewScheme::PopupSize)
 {
+    m_ToolTips.SetOrigin(QPoint(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET));
+    // Every show passes the adjustment hook, which applies only a newly asked size.
+    SetAdjustOnShow(true);
+    if (MainScreen)
+        connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewPopupWindow::OnNotifyToolTipsToggled);
 }
 
 void TRemoteViewPopupWindow::SetContentSize(int width, int height)
@@ -17,30 +24,46 @@ void TRemoteViewPopupWindow::SetContentSize(int width, int height)
     m_SizePending = true;
 }
 
-// The window shows no remote picture yet, so it carries no tool tips.
-void TRemoteViewPopupWindow::OnNewTooltip(int, int, int, int, int, int, const QString &)
+void TRemoteViewPopupWindow::AdjustForShow()
 {
+    if (!m_SizePending)
+        return;
+    TPopupWindow::AdjustForShow();
+    m_SizePending = false;
+    setFixedSize(POPUP_WINDOW_FRAME_BORDER_WIDTH + m_ContentWidth,
+                 POPUP_WINDOW_TITLEBAR_HEIGHT + m_ContentHeight + POPUP_WINDOW_FRAME_BORDER_HEIGHT);
+    ReCentre(parentWidget() ? parentWidget() : MainScreen);
 }
 
-void TRemoteViewPopupWindow::OnNewTooltip(int, int, int, int, int, int, const QString &, const QImage &)
+void TRemoteViewPopupWindow::Setup()
 {
+    if (m_BaseSetUp)
+        return;
+    m_BaseSetUp = true;
+    TPopupWindow::Setup();
 }
 
-void TRemoteViewPopupWindow::OnClearAllToolTips(int)
+void TRemoteViewPopupWindow::OnNewTooltip(int number, int size, int x, int y, int width, int height,
+                                          const QString &tooltip)
 {
+    m_ToolTips.Add(m_Number, number, size, QRect(x, y, width, height), tooltip);
 }
 
-void TRemoteViewPopupWindow::OnRemoteViewTitleChange(int number, const QString &title)
+void TRemoteViewPopupWindow::OnNewTooltip(int number, int size, int x, int y, int width, int height,
+                                          const QString &tooltip, const QImage &icon)
+{
+    m_ToolTips.Add(m_Number, number, size, QRect(x, y, width, height), tooltip, &icon);
+}
+
+void TRemoteViewPopupWindow::OnNotifyToolTipsToggled()
+{
+    if (MainScreen && MainScreen->AreToolTipsShown())
+        return;
+    m_ToolTips.Clear();
+}
+
+void TRemoteViewPopupWindow::OnClearAllToolTips(int number)
 {
     if (number == m_Number)
-        setWindowTitle(title);
-}
-
-void TRemoteViewPopupWindow::OnMaximizeFullView(int number)
-{
-    // The remote views' mini views follow the camera's in the navigation bar.
-    constexpr int FirstRemoteViewMiniView = 20;
-    if (number == NoNumber || number != m_Number || isVisible() || !MainScreen)
-        return;
-    MainScreen->GetWindowManager()->OnMaximizeMiniView(FirstRemoteViewMiniView + number);
+        m_ToolTips.Clear();
 }

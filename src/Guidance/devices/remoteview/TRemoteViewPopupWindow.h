@@ -1,13 +1,14 @@
 #ifndef TREMOTEVIEWPOPUPWINDOW_H
 #define TREMOTEVIEWPOPUPWINDOW_H
 
-#include "TWindow.h"
+#include "TPopupWindow.h"
+#include "TRemoteViewToolTips.h"
 
 #include <QImage>
 
 // A pop-up window of a remote view: it shows the part of the application's popup area
-// that the application asks for.
-class TRemoteViewPopupWindow : public TWindow
+// that the application asks for, with its tool-tip buttons.
+class TRemoteViewPopupWindow : public TPopupWindow
 {
     Q_OBJECT
 
@@ -20,21 +21,24 @@ public:
     // The remote view (0 or 1) the window shows.
     virtual void SetNumber(int number) { m_Number = number; }
     virtual int GetNumber() const { return m_Number; }
+    virtual void SetToolTipsVisible(bool visible) { m_ToolTips.SetVisible(visible); }
+    const TRemoteViewToolTips &GetToolTips() const { return m_ToolTips; }
 
     int GetContentWidth() const { return m_ContentWidth; }
     int GetContentHeight() const { return m_ContentHeight; }
     bool IsSizePending() const { return m_SizePending; }
 
+    // Sizes the window to a newly asked content size, frame and title bar included, and
+    // centres it; nothing when no new size was asked for.
+    void AdjustForShow() override;
+    void Setup() override;
+
 public slots:
     virtual void OnNewTooltip(int number, int size, int x, int y, int width, int height, const QString &tooltip);
     virtual void OnNewTooltip(int number, int size, int x, int y, int width, int height, const QString &tooltip,
                               const QImage &icon);
+    virtual void OnNotifyToolTipsToggled();
     virtual void OnClearAllToolTips(int number);
-    // The mini view of the view's number takes the application's title.
-    virtual void OnRemoteViewTitleChange(int number, const QString &title);
-    // The application of the view's number asks to be shown full: its mini view is
-    // maximised, which shows the full view. Nothing while the window already shows.
-    virtual void OnMaximizeFullView(int number);
 
 private:
     static constexpr int NoNumber = 0xFFFFFF;
@@ -42,6 +46,8 @@ private:
     int m_ContentWidth = 260;
     int m_ContentHeight = 200;
     bool m_SizePending = false;
+    bool m_BaseSetUp = false;
+    TRemoteViewToolTips m_ToolTips;
 };
 
 #endif

@@ -3,8 +3,10 @@
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
 #include "TVerdaController.h"
+#include "TScreen.h"
 #include "TVncClientThread.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 const int AVOID_SHADOW = 9;
@@ -56,6 +58,13 @@ QRect RemoteViewScheme::RelativeUpdate(const QRect &area, int x, int y, int w, i
     return QRect(rx, ry, rx + w > area.width() ? area.width() - rx : w, ry + h > area.height() ? area.height() - ry : h);
 }
 
+bool RemoteViewScheme::IsUpdateTaken(const QRect &relative, const QSize &area)
+{
+    const int right = relative.x() + relative.width();
+    const bool starts = relative.x() >= 0 && relative.x() <= area.width() && relative.y() <= area.height();
+    return starts || (right >= 0 && right <= area.width());
+}
+
 TVncClientThread *RemoteViewScheme::AttachableClient()
 {
     TVncClientThread *client = VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewClient : nullptr;
@@ -72,4 +81,31 @@ void RemoteViewScheme::PaintPicture(QPainter &painter, const QImage &picture, QP
     const QRect part = exposed & content;
     if (!part.isEmpty())
         painter.drawImage(part, picture, part.translated(-origin));
+}
+
+bool RemoteViewScheme::ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft,
+                                      QPoint origin)
+{
+    // In tool-tip mode a touch shows a tool tip instead of acting.
+    if (MainScreen && MainScreen->AreToolTipsShown())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseMove)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    // The pointer buttons of the remote framebuffer protocol: left, middle, right.
+    const int bit = mouse->button() == Qt::LeftButton ? 1
+        : mouse->button() == Qt::MiddleButton         ? 2
+        : mouse->button() == Qt::RightButton          ? 4
+                                                      : 0;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        buttonMask |= bit;
+    else if (type == QEvent::MouseButtonRelease)
+        buttonMask &= ~bit;
+    if (client) {
+        const QPoint at = areaTopLeft + mouse->pos() - origin;
+        client->MouseEvent(at.x(), at.y(), buttonMask);
+    }
+    return true;
 }

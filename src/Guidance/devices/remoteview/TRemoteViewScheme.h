@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QEvent;
 class QPainter;
 class TVncClientThread;
 
@@ -45,12 +46,22 @@ QRect AreaOf(EArea area, int position);
 // bottom edges.
 QRect RelativeUpdate(const QRect &area, int x, int y, int w, int h);
 
+// Whether a window already showing its picture takes the relative update: one that starts
+// inside the area, or else ends inside its width. One wholly to the left is not taken.
+bool IsUpdateTaken(const QRect &relative, const QSize &area);
+
 // The client thread a window may attach to: the controller's, when it is a VNC client.
 TVncClientThread *AttachableClient();
 
 // Paints the picture with its pixel (0, 0) at origin, never scaled: all of it when the
 // exposed rectangle covers it, else only what is exposed.
 void PaintPicture(QPainter &painter, const QImage &picture, QPoint origin, const QRect &exposed);
+
+// A touch on a window becomes a pointer event of the application at the frame-buffer
+// point under the finger (areaTopLeft + event point - origin), with buttonMask kept up to
+// date. True when the event was a pointer event the application was meant to have; none
+// is while the main screen is in tool-tip mode.
+bool ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft, QPoint origin);
 
 } // namespace RemoteViewScheme
 

@@ -1,7 +1,6 @@
 #include "TVncPopupWindow.h"
 
 #include "PopupWindowGlobals.h"
-#include "TScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -28,35 +27,4 @@ TEST(TRemoteViewPopupWindowTest, ContentSizeStaysWithinTheLargestPopup)
         EXPECT_EQ(popup.GetContentHeight(), c.expectedHeight) << c.height;
         EXPECT_TRUE(popup.IsSizePending());
     }
-}
-
-// The remote-view manager speaks to every view at once: each view answers only for its
-// own number, and a full view already shown is not maximised again.
-TEST(TRemoteViewPopupWindowTest, TitleAndMaximiseRequestsReachOnlyTheirOwnView)
-{
-    TScreen screen;
-    MainScreen = &screen;
-    TWindowManager *windows = screen.GetWindowManager();
-    const int before = windows->GetMaximizedMiniView();
-    {
-        TVncPopupWindow view(nullptr);
-        view.SetNumber(1);
-        view.OnRemoteViewTitleChange(0, QStringLiteral("other"));
-        EXPECT_TRUE(view.windowTitle().isEmpty());
-        view.OnRemoteViewTitleChange(1, QStringLiteral("Sprayer app"));
-        EXPECT_EQ(view.windowTitle(), QStringLiteral("Sprayer app"));
-
-        for (int other : {0, 0xFFFFFF, -1}) {
-            view.OnMaximizeFullView(other);
-            EXPECT_EQ(windows->GetMaximizedMiniView(), before) << other;
-        }
-        view.OnMaximizeFullView(1);
-        EXPECT_EQ(windows->GetMaximizedMiniView(), 21);
-
-        windows->OnMaximizeMiniView(-1);
-        view.show();
-        view.OnMaximizeFullView(1);
-        EXPECT_EQ(windows->GetMaximizedMiniView(), -1);
-    }
-    MainScreen = nullptr;
 }

@@ -1,0 +1,55 @@
+#include "TRemoteViewMiniView.h"
+
+#include "ScreenGlobals.h"
+#include "TRemoteViewScheme.h"
+#include "TScreen.h"
+
+TRemoteViewMiniView::TRemoteViewMiniView(QWidget *parent)
+    : TMiniWindow(parent)
+    , m_ToolTips(this, RemoteViewScheme::MiniViewSize)
+{
+    m_ToolTips.SetOrigin(QPoint(MINI_WINDOW_CONTENT_X_OFFSET, MINI_WINDOW_CONTENT_Y_OFFSET));
+    if (MainScreen)
+        connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewMiniView::OnNotifyToolTipsToggled);
+}
+
+void TRemoteViewMiniView::ShowWindow(bool modal)
+{
+    TMiniWindow::ShowWindow(modal);
+}
+
+void TRemoteViewMiniView::HideWindow()
+{
+    TWindow::HideWindow();
+}
+
+void TRemoteViewMiniView::OnRemoteViewTitleChange(int number, const QString &title)
+{
+    if (number == m_Number)
+        SetTitle(title);
+}
+
+void TRemoteViewMiniView::OnNewTooltip(int number, int size, int x, int y, int width, int height,
+                                       const QString &tooltip)
+{
+    m_ToolTips.Add(m_Number, number, size, QRect(x, y, width, height), tooltip);
+}
+
+void TRemoteViewMiniView::OnNewTooltip(int number, int size, int x, int y, int width, int height,
+                                       const QString &tooltip, const QImage &icon)
+{
+    m_ToolTips.Add(m_Number, number, size, QRect(x, y, width, height), tooltip, &icon);
+}
+
+void TRemoteViewMiniView::OnNotifyToolTipsToggled()
+{
+    if (MainScreen && MainScreen->AreToolTipsShown())
+        return;
+    m_ToolTips.Clear();
+}
+
+void TRemoteViewMiniView::OnClearAllToolTips(int number)
+{
+    if (number == m_Number)
+        m_ToolTips.Clear();
+}
