@@ -201,6 +201,8 @@ TEST_F(TYUVToolsTest, NothingIsRenderedWithoutAFrameOrOutsideTheThreadsRun)
 {
     EXPECT_TRUE(m_Tools.SoftwareRenderFull(100, false));
     EXPECT_TRUE(m_Tools.SoftwareRenderFull(100, true));
+    // The queued request is served before a frame exists, however late the thread runs.
+    QMetaObject::invokeMethod(&m_Tools, [] {}, Qt::BlockingQueuedConnection);
     QByteArray frame = NoiseFrame(4);
     m_Tools.FlipImagePrivate(100, 0, reinterpret_cast<unsigned char *>(frame.data()), 1, true, true);
     Store(100, 0, 1, frame);
