@@ -2,8 +2,7 @@
 
 #include "ScreenGlobals.h"
 
-#include <QLabel>
-#include <QPalette>
+#include <QWidget>
 
 TFullWindow::TFullWindow(QWidget *parent)
     : TWindow(parent)
@@ -11,25 +10,23 @@ TFullWindow::TFullWindow(QWidget *parent)
     setGeometry(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
-void TFullWindow::SetTitle(const QString &title, int flags)
+void TFullWindow::SetTitle(const QString &title, int)
 {
+    // The main screen puts the window's title in the row above it.
     m_Title = title;
-    auto *bar = static_cast<QLabel *>(GetTitleBarWidget());
-    bar->setAlignment(Qt::Alignment(flags & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
-    bar->setText(title);
+    setWindowTitle(title);
 }
 
 QWidget *TFullWindow::GetTitleBarWidget() const
 {
+    // The row itself belongs to the main screen; this strip only holds the width that
+    // the window asks of it.
     if (!m_TitleBar) {
         auto *self = const_cast<TFullWindow *>(this);
-        self->m_TitleBar = new QLabel(self);
+        self->m_TitleBar = new QWidget(self);
         self->m_TitleBar->setObjectName(QStringLiteral("TitleBar"));
-        self->m_TitleBar->setGeometry(0, 0, width(), FULL_WINDOW_TITLEBAR_HEIGHT);
-        QPalette white = self->m_TitleBar->palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        self->m_TitleBar->setPalette(white);
-        self->m_TitleBar->show();
+        self->m_TitleBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        self->m_TitleBar->hide();
     }
     return m_TitleBar;
 }

@@ -89,6 +89,7 @@ TEST_F(CameraViewsTest, ACameraKeyShowsItsCameraAndAgainTheNext)
     view.OnMMIFunctionPress(QStringLiteral("CAMERA"), TCameraManager::GetSettingsGroup(1));
     EXPECT_EQ(view.GetSelectedCamera(), 1);
     EXPECT_FALSE(view.GetContainer()->IsSplit());
+    EXPECT_EQ(view.windowTitle(), m_Manager->GetCameraName(1));
     view.OnMMIFunctionPress(QStringLiteral("CAMERA"), TCameraManager::GetSettingsGroup(1));
     EXPECT_EQ(view.GetSelectedCamera(), 0);
     // Other modules, and numbers beyond the table, change nothing.

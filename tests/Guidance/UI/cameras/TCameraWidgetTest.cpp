@@ -4,7 +4,9 @@
 #include "FakeV4l2Device.h"
 #include "ScreenGlobals.h"
 #include "TEditWidget.h"
+#include "TPopupWindow.h"
 #include "TPushButton.h"
+#include "TScreen.h"
 
 #include <QApplication>
 #include <QImage>
@@ -183,6 +185,32 @@ TEST_F(CameraWidgetTest, FrameBlockReasonsHoldPaintedFramesUntilTheLastIsCleared
     // Reasons outside the twelve are ignored.
     widget->AddFrameBlock(12);
     EXPECT_FALSE(widget->IsFrameBlocked());
+}
+
+TEST_F(CameraWidgetTest, ScreenshotsAndPopupsOfTheMainScreenHoldPaintedFrames)
+{
+    TScreen screen;
+    TScreen *saved = MainScreen;
+    MainScreen = &screen;
+    {
+        auto widget = Shown(QSize(640, 480));
+        QSignalSpy shots(&screen, &TScreen::NotifyScreenShot);
+        QList<bool> blockedDuringShot;
+        QObject::connect(&screen, &TScreen::NotifyScreenShot, widget.get(),
+                         [&](bool) { blockedDuringShot << widget->IsFrameBlocked(); });
+        screen.SetScreenShotFolder(m_Drive.path());
+        EXPECT_FALSE(screen.TakeScreenShot().isEmpty());
+        ASSERT_EQ(shots.count(), 2);
+        EXPECT_TRUE(shots.at(0).at(0).toBool());
+        EXPECT_EQ(blockedDuringShot, QList<bool>({true, false}));
+
+        TPopupWindow popup(nullptr);
+        popup.ShowWindow(false);
+        EXPECT_TRUE(widget->IsFrameBlocked());
+        popup.HideWindow();
+        EXPECT_FALSE(widget->IsFrameBlocked());
+    }
+    MainScreen = saved;
 }
 
 TEST_F(CameraWidgetTest, ControlsBarFollowsTheWidgetWidth)
