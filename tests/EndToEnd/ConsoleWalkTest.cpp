@@ -58,6 +58,8 @@ const SStep Walk[] = {
     {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Setup", Column, EOutcome::Window, "TSetupManager", "Setup", "Exit Setup Manager"},
     {"Inventory Manager", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    // Without a camera plugged the camera view shows camera 1's empty picture.
+    {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
     // The menu column and its menus.
     {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},

@@ -21,6 +21,8 @@
 #include "TBrandSpecifics.h"
 #include "TCameraFullView.h"
 #include "TCameraManager.h"
+#include "TCameraMiniView.h"
+#include "TMaxCamerasExceededDialog.h"
 #include "TCanvas.h"
 #include "TConfigManager.h"
 #include "TConfirmPowerDown.h"
@@ -765,8 +767,16 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
-    if (m_AppFeatures->IsAvailable(Feature(CamerasFeature)))
+    if (m_AppFeatures->IsAvailable(Feature(CamerasFeature))) {
         TScreenNavigator::AddScreen<TCameraFullView>(CameraFullViewScreen, BackgroundPtr);
+        TScreenNavigator::AddScreen<TCameraMiniView>(TCameraMiniView::ScreenId, BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TMaxCamerasExceededDialog>(TMaxCamerasExceededDialog::ScreenId, BackgroundPtr);
+        // Pictures that XVideo draws straight onto the display are missing from a
+        // screenshot unless converted for it.
+        if (TCameraManager *cameras = m_VerdaController->m_cameraManager)
+            connect(MainScreen, &TScreen::NotifyScreenShot, cameras, &TCameraManager::OnNotifyScreenShot,
+                    Qt::UniqueConnection);
+    }
     TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
         TScreenNavigator::AddScreen<TWorkToZeroMiniView>(TWorkToZeroMiniView::ScreenId, BackgroundPtr, m_UserLevels);

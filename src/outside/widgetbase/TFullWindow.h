@@ -3,6 +3,9 @@
 
 #include "TWindow.h"
 
+#include <QString>
+
+
 // A window that covers the whole panel.
 class TFullWindow : public TWindow
 {
@@ -20,7 +23,18 @@ public:
     void SetClearOfDashboard(bool clear) { m_ClearOfDashboard = clear; }
     bool IsClearOfDashboard() const { return m_ClearOfDashboard; }
 
+    // The title shown over the window; flags are the makers' text options, which this
+    // library draws no differently.
+    void SetTitle(const QString &title, int flags);
+    QString GetTitle() const { return m_Title; }
+    // Where subclasses put their content: the window itself, below the title bar.
+    QWidget *GetContentArea() { return this; }
+    // The strip of the title bar, whose width the window may set.
+    QWidget *GetTitleBarWidget() const;
+
 private:
+    QString m_Title;
+    QWidget *m_TitleBar = nullptr;
     bool m_FollowsPanelLayout = true;
     bool m_ClearOfDashboard = false;
 };

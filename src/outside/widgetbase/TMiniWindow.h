@@ -38,6 +38,9 @@ public slots:
 
 signals:
     void Maximized();
+    // The view slides up or down in the strip, from one top edge to another.
+    void MiniWindowSlideUp(int from, int to);
+    void MiniWindowSlideDown(int from, int to);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +67,8 @@ public:
     // Prepares a list or table for rows of captions and values: no frame, no scroll bars,
     // no focus or selection, a transparent background.
     static void InitItemView(QAbstractItemView *view);
+    // Where subclasses put their content: the view itself.
+    QWidget *GetContentArea() { return this; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

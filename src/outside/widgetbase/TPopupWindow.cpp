@@ -1,4 +1,5 @@
 #include "TPopupWindow.h"
+#include "TScreen.h"
 
 #include "TSharedPixmapManager.h"
 
@@ -42,6 +43,8 @@ void TPopupWindow::ShowWindow(bool modal)
     show();
     raise();
     NoteShown();
+    if (MainScreen)
+        MainScreen->GetWindowManager()->WatchPopup(this);
 }
 
 bool TPopupWindow::NeedsOwnSize() const

@@ -142,7 +142,12 @@ QString TScreen::TakeScreenShot()
     const QString path = QDir(folder).filePath(
         QStringLiteral("screenshot_%1.png")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz"))));
-    return grab().save(path, "PNG") ? path : QString();
+    // Pictures drawn straight onto the display would be missing from the grab: their
+    // owners paint them while the screenshot lasts.
+    emit NotifyScreenShot(true);
+    const bool saved = grab().save(path, "PNG");
+    emit NotifyScreenShot(false);
+    return saved ? path : QString();
 }
 
 void TScreen::SetNavigationButtonToolTip(int index, const QString &tooltip)

@@ -180,6 +180,9 @@ signals:
     void SystemToolbarGeometryChanged();
     // Tooltip mode was switched on or off (AreToolTipsShown tells which).
     void NotifyToolTipsToggled();
+    // The screen locks or unlocks; a screenshot starts (true) and is taken (false).
+    void NotifyScreenLock(bool locked);
+    void NotifyScreenShot(bool started);
 
 private:
     TObstructionManager m_ObstructionManager;

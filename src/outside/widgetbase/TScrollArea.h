@@ -15,6 +15,18 @@ public:
     // The height that shows the whole scrolled widget at that width, frame included;
     // the frame alone without a widget.
     int heightForWidth(int width) const override;
+
+    // While disabled, the area does not scroll by itself (wheel or keys); the program may
+    // still set its scroll bars.
+    void DisableScroll(bool disable) { m_ScrollDisabled = disable; }
+    bool IsScrollDisabled() const { return m_ScrollDisabled; }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_ScrollDisabled = false;
 };
 
 #endif

@@ -57,6 +57,8 @@ void TTaskWindow::ShowWindow(bool modal)
     show();
     raise();
     NoteShown();
+    if (MainScreen)
+        MainScreen->GetWindowManager()->WatchTaskWindow(this);
 }
 
 void TTaskWindow::PlaceOverMainScreen()

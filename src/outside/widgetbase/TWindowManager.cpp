@@ -1,5 +1,8 @@
 #include "TWindowManager.h"
 
+#include <QEvent>
+#include <QWidget>
+
 #include "TObstructionManager.h"
 #include "TSerializer.h"
 
@@ -129,4 +132,53 @@ bool TWindowManager::RestoreStateFromSnapShot(const QDomElement &windows)
         return false;
     m_DefaultView = view;
     return true;
+}
+
+void TWindowManager::WatchPopup(QWidget *popup)
+{
+    if (!popup)
+        return;
+    if (!m_OpenPopups.contains(popup)) {
+        m_OpenPopups.insert(popup);
+        popup->installEventFilter(this);
+        connect(popup, &QObject::destroyed, this, &TWindowManager::Forget, Qt::UniqueConnection);
+    }
+    emit PopupOpened();
+}
+
+void TWindowManager::WatchTaskWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (!m_OpenTaskWindows.contains(window)) {
+        m_OpenTaskWindows.insert(window);
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, &TWindowManager::Forget, Qt::UniqueConnection);
+    }
+    emit TaskWindowOpened();
+}
+
+void TWindowManager::Forget(QObject *window)
+{
+    if (m_OpenPopups.remove(window) && m_OpenPopups.isEmpty())
+        emit AllPopupsClosed();
+    if (m_OpenTaskWindows.remove(window) && m_OpenTaskWindows.isEmpty())
+        emit AllTaskWindowsClosed();
+}
+
+bool TWindowManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && (m_OpenPopups.contains(watched) || m_OpenTaskWindows.contains(watched))) {
+        watched->removeEventFilter(this);
+        Forget(watched);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TWindowManager::SetMiniViewObscured(int view, bool obscured)
+{
+    if (obscured)
+        m_ObscuredMiniViews.insert(view);
+    else
+        m_ObscuredMiniViews.remove(view);
 }

@@ -105,6 +105,39 @@ public:
     // answers false.
     void SaveStateSnapshot(QDomDocument &document, QDomElement &windows) const;
     bool RestoreStateFromSnapShot(const QDomElement &windows);
+
+public:
+    // Pop-ups and task windows being shown: each showing is announced, and when the last
+    // of its kind is hidden or gone, that too. Windows call these from ShowWindow.
+    void WatchPopup(QWidget *popup);
+    void WatchTaskWindow(QWidget *window);
+    bool HasOpenPopup() const { return !m_OpenPopups.isEmpty(); }
+    bool HasOpenTaskWindow() const { return !m_OpenTaskWindows.isEmpty(); }
+    // Whether something lies over the mini view of that id, as the screen reports it.
+    bool IsMiniViewObscured(int view) const { return m_ObscuredMiniViews.contains(view); }
+    void SetMiniViewObscured(int view, bool obscured);
+
+signals:
+    void PopupOpened();
+    void AllPopupsClosed();
+    void TaskWindowOpened();
+    void AllTaskWindowsClosed();
+    // A mini view starts to open, is open, starts to hide, is hidden; one was moved.
+    void MiniViewOpening(int view);
+    void MiniViewOpen(int view);
+    void MiniViewHiding(int view);
+    void MiniViewHidden(int view);
+    void MiniViewHasMoved(int view, int x, int y);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Forget(QObject *window);
+
+    QSet<QObject *> m_OpenPopups;
+    QSet<QObject *> m_OpenTaskWindows;
+    QSet<int> m_ObscuredMiniViews;
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include "TCameraManager.h"
+#include "TCameraManagerShared.h"
 
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
@@ -8,54 +9,20 @@
 #include "TYUVTools.h"
 
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <iterator>
 
+// Outside any namespace, as the resource macro requires.
+static void InitCameraImages()
+{
+    Q_INIT_RESOURCE(CameraImages);
+}
+
 namespace {
 
-constexpr EFeature CamerasFeature = EFeature(26);
-constexpr int CameraSettingsProfile = 6;
-const QString FunctionGroup = QStringLiteral("CAMERA");
-
-// The parameters of the cameras: two global ones, the rest in each pair's settings file.
-enum ECameraParam : int
-{
-    ThumbnailFrameRateParam = 14421,
-    DefaultColourParam = 14422,
-    CameraNumberParam = 14425,
-    CameraNameParam = 14426,
-    AutoBrightnessParam = 14427,
-    BrightnessParam = 14428,
-    ContrastParam = 14429,
-    AutoGainParam = 14430,
-    GainParam = 14431,
-    HueParam = 14435,
-    SaturationParam = 14436,
-    AutoWhiteBalanceParam = 14437,
-    RedWhiteBalanceParam = 14438,
-    BlueWhiteBalanceParam = 14439,
-    GammaParam = 14440,
-    ColourParam = 14441,
-    BoxVersionParam = 14442,
-};
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-void BindSettingsFile(const QString &file)
-{
-    if (ConfigManager)
-        ConfigManager->SetProfilePath(CameraSettingsProfile, file);
-}
+using namespace CameraManagerShared;
 
 QImage BlackImage(int width, int height)
 {
@@ -79,6 +46,9 @@ TCameraManager::TCameraManager(TMMIFunctionManager *functionManager, TAppFeature
 {
     std::fill(std::begin(m_CameraIds), std::end(m_CameraIds), TCameraInterface::NoCamera);
     std::fill(std::begin(m_Inputs), std::end(m_Inputs), NoInput);
+    InitCameraImages();
+    m_PauseMiniImage.load(QStringLiteral(":/Images/Resources/CameraPauseMini.png"));
+    m_PauseThumbnailImage.load(QStringLiteral(":/Images/Resources/CameraPauseThumbnail.png"));
     if (m_Features)
         connect(m_Features, &TAppFeatures::FeaturesEnabledChanged, this, &TCameraManager::OnFeaturesEnabledChanged);
 }
@@ -382,46 +352,9 @@ void TCameraManager::OnCameraUnplugged(unsigned long id)
     }
 }
 
-// Frames. Until the viewers take them, every frame goes straight back to its camera, so
-// that capture never stalls.
-
-void TCameraManager::OnCameraFrameReady(unsigned long, QImage, unsigned long)
-{
-}
-
-void TCameraManager::OnCameraFrameReady(unsigned long id, unsigned char *, unsigned long frameNumber)
-{
-    if (m_CaptureInterface)
-        m_CaptureInterface->CameraPutFrame(id, frameNumber);
-}
-
-void TCameraManager::OnCameraRenderTimeout()
-{
-}
-
-void TCameraManager::OnThumbnailReady(unsigned long, unsigned, QImage, unsigned long)
-{
-}
-
-void TCameraManager::OnHalfReady(unsigned long, unsigned, QImage, unsigned long)
-{
-}
-
-void TCameraManager::OnFullReady(unsigned long, unsigned, QImage, unsigned long)
-{
-}
-
 void TCameraManager::OnShowingCameraControls()
 {
     emit HideAllCameraControls(false);
-}
-
-void TCameraManager::OnCameraStopTimeout()
-{
-}
-
-void TCameraManager::OnNotifyScreenShot(bool)
-{
 }
 
 // Features.

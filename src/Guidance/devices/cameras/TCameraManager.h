@@ -122,6 +122,29 @@ public:
     // The picture settings of the number's settings file, to the camera.
     void ApplyCameraSettings(unsigned n);
 
+    // Viewers. A widget registered as viewer of number n gets that number's pictures and
+    // makes its camera capture: the widest viewer decides which input a camera with a
+    // camera input switch captures; viewers of the other inputs see their last pictures
+    // paused. Capture stops 5000 ms after the last viewer left.
+    bool RegisterViewer(unsigned n, int width, int height, TCameraWidget *widget, bool force);
+    void UnregisterViewer(unsigned n, TCameraWidget *widget);
+    // painted: the widget wants converted images instead of raw frames for XVideo.
+    void SetViewerPainted(unsigned n, TCameraWidget *widget, bool painted);
+    // The image class of a viewer width: 640 (full), 320 (half), else the width itself.
+    static int GetSizeClass(int width);
+    int GetRenderPeriod() const { return m_RenderPeriod; }
+    // How a camera input is captured, from its settings file.
+    struct SInputSettings
+    {
+        float frameRate = 0;
+        ECameraColour colour = ePAL;
+        bool greyscale = false;
+    };
+    static constexpr int StopDelay = 5000;
+    static constexpr int IdleRenderPeriod = 1000;
+    // The first frames of a capture are never shown.
+    static constexpr unsigned long FirstShownFrame = 6;
+
 signals:
     void CameraPlugged(unsigned cameraNumber);
     void CameraUnplugged(unsigned cameraNumber);
@@ -148,6 +171,16 @@ private slots:
 
 private:
     bool IsUsed(unsigned n) const;
+    SInputSettings ChooseInputSettings(unsigned long id, unsigned input) const;
+    bool StartCamera(unsigned long id, unsigned input, int left, int top, int captureWidth, int captureHeight,
+                     int viewerWidth, int viewerHeight, const SInputSettings &settings);
+    bool StopCamera(unsigned long id);
+    bool SelectCameraInput(unsigned long id, unsigned input, const SInputSettings &settings);
+    // The stored image of the input for a viewer of that width.
+    static QImage *StoredImage(SCameraInputImages &images, int width);
+    // Pause symbols on the other inputs' images, and their paused pictures to their viewers.
+    void ShowPausedInputs(SCameraDevice &device);
+    void RestartRenderTimer(int period);
     void ApplyAutoAndLevel(unsigned n, int autoParam, int levelParam, ECameraFeatures autoFeature,
                            ECameraFeatures levelFeature);
 

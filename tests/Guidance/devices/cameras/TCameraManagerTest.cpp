@@ -1,5 +1,6 @@
 #include "TCameraManager.h"
 
+#include "CameraManagerFixture.h"
 #include "FakeV4l2Device.h"
 #include "TConfigManager.h"
 #include "TFixedFeatures.h"
@@ -19,7 +20,6 @@ using TestSupport::WaitUntil;
 
 namespace {
 
-constexpr EParamID CameraNumberParam = EParamID(14425);
 constexpr EParamID CameraNameParam = EParamID(14426);
 constexpr EParamID ColourParam = EParamID(14441);
 constexpr EParamID BoxVersionParam = EParamID(14442);
@@ -41,69 +41,6 @@ QList<unsigned> Numbers(const QSignalSpy &spy)
         numbers << call.at(0).toUInt();
     return numbers;
 }
-
-// A manager on a temporary internal drive with the console's sixteen camera hard-key
-// functions, under a system root without capture devices unless a test adds one.
-class CameraManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Drive.isValid() && m_Root.isValid());
-        ASSERT_TRUE(QDir().mkpath(m_Root.path() + QStringLiteral("/dev")));
-        m_SavedDrive = qgetenv("AGTERM_INTERNAL_DRIVE");
-        qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toUtf8());
-        ConfigManager = &m_Config;
-        m_Manager = std::make_unique<TCameraManager>(&m_Functions, &m_Features);
-        for (unsigned n = 0; n < TCameraManager::CameraNumbers; ++n)
-            m_Functions.AddFunction(QStringLiteral("CAMERA"), TCameraManager::GetSettingsGroup(n),
-                                    m_Manager->GetCameraName(n), m_Manager->GetCameraName(n),
-                                    QStringLiteral("NavVideoCamera"), &m_Functions, true,
-                                    m_Manager->IsCameraConnected(n));
-    }
-
-    void TearDown() override
-    {
-        m_Manager.reset();
-        ConfigManager = nullptr;
-        qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive);
-    }
-
-    TMMIFunctionAssignment Function(unsigned n) const
-    {
-        for (const TMMIFunctionAssignment &assignment : m_Functions.GetAssignments()) {
-            if (assignment.m_ModuleName == QLatin1String("CAMERA")
-                && assignment.m_FunctionName == TCameraManager::GetSettingsGroup(n))
-                return assignment;
-        }
-        return TMMIFunctionAssignment();
-    }
-
-    QString File(unsigned long id, unsigned input) const
-    {
-        return m_Drive.path() + QStringLiteral("/Cameras/%1_%2.ini").arg(id).arg(input);
-    }
-
-    void StoreNumber(unsigned long id, unsigned input, unsigned number)
-    {
-        ASSERT_TRUE(QDir().mkpath(m_Drive.path() + QStringLiteral("/Cameras")));
-        ASSERT_TRUE(m_Config.SetParamInFile(CameraNumberParam, number, File(id, input)));
-    }
-
-    unsigned StoredNumber(unsigned long id, unsigned input) const
-    {
-        return m_Config.GetParamFromFile(CameraNumberParam, File(id, input)).toUInt();
-    }
-
-    QTemporaryDir m_Drive;
-    QTemporaryDir m_Root;
-    TestSupport::SystemRootGuard m_Guard {m_Root.path()};
-    QByteArray m_SavedDrive;
-    TConfigManager m_Config;
-    TMMIFunctionManager m_Functions;
-    TFixedFeatures m_Features {{26}, {26}};
-    std::unique_ptr<TCameraManager> m_Manager;
-};
 
 TEST_F(CameraManagerTest, NewCameraTakesTheLowestNumbersAndGetsThemBackWhenPluggedAgain)
 {
