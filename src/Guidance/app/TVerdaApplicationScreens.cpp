@@ -124,6 +124,7 @@
 #include "TStevraWASCalibration.h"
 #include "TStevraWASTuning.h"
 #include "TSwitchBox.h"
+#include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
 #include "TUSBErrorMessage.h"
@@ -691,6 +692,7 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
     }
+    TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);

@@ -60,6 +60,8 @@ struct SItem
     EMenu subMenu;
     int feature;
     int *handle;
+    // The item's key where it differs from its caption.
+    const char *key = nullptr;
 };
 
 constexpr EMenu NoMenu = MenuCount;
@@ -112,6 +114,8 @@ const SItem Items[] = {
      &ImplementECUItem},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
+    {ISOBUSMenu, QT_TRANSLATE_NOOP("TSetupManager", "TC"), 108, 154, NoMenu, ImplementControlFeature, nullptr,
+     "Task Controller"},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
 };
@@ -178,7 +182,8 @@ void TSetupManager::BuildMenuItems()
             continue;
         TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
         const QString caption = tr(item.caption);
-        const int handle = menus[item.menu]->AddItem(item.icon, caption, QString::fromLatin1(item.caption),
+        const int handle = menus[item.menu]->AddItem(item.icon, caption,
+                                                     QString::fromLatin1(item.key ? item.key : item.caption),
                                                      item.screenId, subMenu);
         if (item.handle)
             *item.handle = handle;
