@@ -96,7 +96,16 @@ double TPropertyWidget::GetMaximumValue() const
 
 void TPropertyWidget::ShowValue()
 {
-    m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
+    if (m_Item.Masked && m_Kind == TextProperty && !m_Text.isEmpty())
+        m_Button->setText(QString(m_Text.size(), QChar(0x2022)));
+    else
+        m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
+}
+
+void TPropertyWidget::setAllowHideText(bool hide)
+{
+    m_Item.Masked = hide;
+    ShowValue();
 }
 
 bool TPropertyWidget::AcceptsCharacter(QChar character) const
@@ -215,6 +224,10 @@ void TPropertyWidget::EnterText(const QString &text)
         // Keys past the row's longest text are refused like any other refused key.
         if (AcceptsCharacter(character) && (m_Item.MaxLength <= 0 || typed.size() < m_Item.MaxLength))
             typed.append(character);
+    }
+    if (typed.isEmpty() && !m_AllowEmptyStrings) {
+        emit TextEditCancel();
+        return;
     }
     SetPropertyValue(typed);
     emit ValueChanged();

@@ -109,6 +109,13 @@ public:
     void SelectMultipleListItems(const QStringList &texts);
     QPushButton *GetValueButton() const { return m_Button; }
 
+    // A text row's secret: its value button shows only a bullet per character.
+    void setAllowHideText(bool hide);
+    void setMaxLength(int length) { m_Item.MaxLength = length; }
+    // Refused, an empty entry leaves the row's text as it was, as if the editor was left.
+    void setAllowEmptyStrings(bool allow) { m_AllowEmptyStrings = allow; }
+    bool GetAllowEmptyStrings() const { return m_AllowEmptyStrings; }
+
 signals:
     void ValueChanged();
     // The operator finished an entry in the row's editor; sent after ValueChanged.
@@ -145,6 +152,7 @@ private:
     int m_Highlighted = -1;
     bool (*m_EditGuard)() = nullptr;
     void (*m_EditGuardFailed)() = nullptr;
+    bool m_AllowEmptyStrings = true;
 };
 
 #endif
