@@ -99,7 +99,8 @@ const SStep Walk[] = {
     // modem ready; the page cannot be left before the wizard is given up.
     {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
     {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
-    {"TC", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup", "Exit Setup"},
+    {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
+     "Exit Setup"},
 };
 
 bool OnPath(const char *program)

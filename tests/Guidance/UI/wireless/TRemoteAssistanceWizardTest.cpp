@@ -4,6 +4,7 @@
 #include "TRemoteAssistanceManager.h"
 #include "TRemoteAssistanceWizard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
