@@ -95,7 +95,9 @@ void TTaskControllerSetup::RefreshProperties()
         return !m_userLevels || m_userLevels->IsControlAccessible(EControl(control));
     };
     m_rows[VersionRow].Shown = accessible(VersionControl);
-    m_rows[VersionRow].Value = StoredVersion();
+    // A version waiting for its restart confirmation is what the row shows meanwhile.
+    const bool pending = m_restartWarning && m_restartWarning->isVisible();
+    m_rows[VersionRow].Value = pending ? m_pendingVersion : StoredVersion();
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
     m_rows[StopTaskRow].Shown = taskData && IsFeatureVisible(StopWithMasterFeature);
     m_rows[StopTaskRow].Value = IsFeatureEnabled(StopWithMasterFeature) ? 1 : 0;
@@ -145,6 +147,8 @@ double TTaskControllerSetup::OnFinishedEditing()
     default:
         break;
     }
+    // The base redrew the rows before the change was stored.
+    RefreshProperties();
     return 0;
 }
 

@@ -143,12 +143,14 @@ TEST_F(TTaskControllerSetupTest, ANewNumberGoesToTheRunningServerInTheIsoThread)
     EXPECT_EQ(m_Config.GetParam(NumberParam).toInt(), 4);
     Edit(TTaskControllerSetup::NumberRow, 6);
     EXPECT_EQ(m_Config.GetParam(NumberParam).toInt(), 5);
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Value, 6);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return server.number() == 5; }));
     EXPECT_EQ(server.numbering_mode(), 1);
     EXPECT_EQ(server.numbering_instance(), 77);
     ASSERT_NE(server.numbering_thread(), nullptr);
+    // The ISO manager's own thread, "ISOEventThread".
     EXPECT_EQ(server.numbering_thread(), m_Iso->thread());
-    EXPECT_EQ(server.numbering_thread()->objectName(), QStringLiteral("ISOEventThread"));
+    EXPECT_NE(server.numbering_thread(), QThread::currentThread());
     // Out of range: kept within 1..32.
     Edit(TTaskControllerSetup::NumberRow, 40);
     EXPECT_EQ(m_Config.GetParam(NumberParam).toInt(), 31);

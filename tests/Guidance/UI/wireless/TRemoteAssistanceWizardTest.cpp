@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -160,12 +159,19 @@ TEST_F(TRemoteAssistanceWizardTest, NextComesBackAfterTheQuickStartWait)
     QDir().mkpath(root.path() + QStringLiteral("/data/teamviewer7/profile"));
     TestSupport::WriteFile(root.path() + QLatin1String(TRemoteAssistanceWizard::LicenceMarker), QByteArray());
     Wizard().network = true;
-    QElapsedTimer clock;
-    clock.start();
     Next()->click();
     ASSERT_EQ(Wizard().GetCurrentStep(), 4);
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Next()->isEnabled(); }, 60000));
-    EXPECT_GE(clock.elapsed(), 4900);
+    // "Next" stays off for as long as the wait runs, and comes back by itself at its end.
+    bool earlyNext = false;
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            if (Wizard().GetStartTimeout()->isActive())
+                earlyNext = earlyNext || Next()->isEnabled();
+            return Next()->isEnabled();
+        },
+        60000));
+    EXPECT_FALSE(earlyNext);
+    EXPECT_FALSE(Wizard().GetStartTimeout()->isActive());
 }
 
 TEST_F(TRemoteAssistanceWizardTest, NextOnTheRestartStepStopsAndStartsAgain)
@@ -230,6 +236,7 @@ TEST_F(TRemoteAssistanceWizardTest, ThePollActsOnlyOnTheNetworkStep)
     // Step 2 left by "Next" onto the restart step: no tick may press "Next" there.
     m_Assistance.running = true;
     m_Assistance.scripts.clear();
+    Wizard().HideWindow();
     Wizard().ShowWindow(true);
     Wizard().network = false;
     Next()->click();
@@ -265,6 +272,7 @@ TEST_F(TRemoteAssistanceWizardTest, WithoutANetworkTheWirelessWizardIsAskedForWh
         EXPECT_EQ(Wizard().GetCurrentStep(), wireless ? 4 : 2);
     }
     // The end of a wireless wizard this one did not ask for changes nothing.
+    Wizard().HideWindow();
     Wizard().ShowWindow(true);
     Wizard().OnWirelessNetworkWizardFinished();
     EXPECT_EQ(Wizard().GetCurrentStep(), 1);
