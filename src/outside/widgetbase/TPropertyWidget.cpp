@@ -96,7 +96,7 @@ double TPropertyWidget::GetMaximumValue() const
 
 void TPropertyWidget::ShowValue()
 {
-    if (m_Item.Masked && m_Kind == TextProperty && !m_Text.isEmpty())
+    if (m_HideText && !m_Text.isEmpty())
         m_Button->setText(QString(m_Text.size(), QChar(0x2022)));
     else
         m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
@@ -104,6 +104,7 @@ void TPropertyWidget::ShowValue()
 
 void TPropertyWidget::setAllowHideText(bool hide)
 {
+    m_HideText = hide;
     m_Item.Masked = hide;
     ShowValue();
 }

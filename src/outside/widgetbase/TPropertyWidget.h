@@ -109,8 +109,9 @@ public:
     void SelectMultipleListItems(const QStringList &texts);
     QPushButton *GetValueButton() const { return m_Button; }
 
-    // A text row's secret: its value button shows only a bullet per character.
+    // A text row whose value is a secret: it shows masked, also while it is edited.
     void setAllowHideText(bool hide);
+    bool GetAllowHideText() const { return m_HideText; }
     void setMaxLength(int length) { m_Item.MaxLength = length; }
     // Refused, an empty entry leaves the row's text as it was, as if the editor was left.
     void setAllowEmptyStrings(bool allow) { m_AllowEmptyStrings = allow; }
@@ -152,6 +153,7 @@ private:
     int m_Highlighted = -1;
     bool (*m_EditGuard)() = nullptr;
     void (*m_EditGuardFailed)() = nullptr;
+    bool m_HideText = false;
     bool m_AllowEmptyStrings = true;
 };
 
