@@ -116,6 +116,8 @@ const SStep Walk[] = {
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
     {"Login to upload files", "Cropvane>Upload", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
+    {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
+     "Exit Setup"},
 };
 
 bool OnPath(const char *program)

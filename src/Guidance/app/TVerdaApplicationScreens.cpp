@@ -135,6 +135,7 @@
 #include "TStevraWASTuning.h"
 #include "TSwitchBox.h"
 #include "TSwitchBoxSetup.h"
+#include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
 #include "TUSBErrorMessage.h"
@@ -711,6 +712,7 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
     }
+    TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSet>
 
+#include "TUserLevelManager.h"
+
 class TAppFeatures;
 
 // A control of the console that the access level can lock.
@@ -17,28 +19,71 @@ inline uint qHash(EControl control, uint seed = 0)
     return ::qHash(int(control), seed);
 }
 
-// Who is using the console (operator, dealer, technician) and which controls that
-// user may change.
+// Who is using the console and which controls that user is offered. Five access
+// levels, lowest first: three operator levels, the dealer's and the technician's. The
+// dealer and technician levels are always protected; an operator level is protected once
+// a password is set for it. Passwords are kept only as salted PBKDF2-SHA256 hashes in
+// "UserLevels.ini" on the internal drive, so that no file (nor a USB backup of it) holds
+// one in clear, and the program holds none of its own: the protected levels open only
+// with a password provisioned into that file.
 class TAppUserLevels : public QObject
 {
     Q_OBJECT
 
 public:
-    // The user levels, lowest first.
     enum EUserLevel
     {
-        Operator = 0,
-        Dealer = 1,
-        Technician = 2,
+        Easy = 0,
+        Standard = 1,
+        Expert = 2,
+        DealerLevel = 3,
+        TechnicianLevel = 4,
     };
+    static constexpr int LevelCount = 5;
 
-    // Every control is open to every level here, whatever the features.
+    // The levels and control levels are read from "UserLevels.ini" on the internal drive;
+    // a console without that file runs at the lowest level with every control offered
+    // from it.
     explicit TAppUserLevels(TAppFeatures *features, QObject *parent = nullptr);
+    ~TAppUserLevels() override;
 
-    // A fresh console runs at the operator level.
-    int GetUserLevel() const { return m_UserLevel; }
-    // Whether the current user may use the control.
+    // The file the levels are kept in.
+    static QString GetStoreFile();
+
+    // The level in force, and the one displayed (equal while no preview runs).
+    EUserLevel GetCurrentUserLevel() const;
+    EUserLevel GetCurrentDisplayLevel() const;
+    // Setting the current level ends a preview.
+    void SetCurrentDisplayLevel(EUserLevel level);
+    // The level in force, as the older callers ask for it.
+    int GetUserLevel() const { return GetCurrentUserLevel(); }
+
+    // Whether text is the level's password; a level without a password takes only the
+    // empty text; a protected level without a provisioned password takes none.
+    bool PasswordMatches(EUserLevel level, const QString &text) const;
+    // The level becomes the one in force when the password matches or the level is
+    // authorised; a level opened by its password is authorised from then on.
+    bool SetCurrentUserLevel(EUserLevel level, const QString &password);
+    bool IsLevelAuthorised(EUserLevel level) const;
+    void ResetAuthorisation();
+    bool HasPassword(EUserLevel level) const;
+    // The lowest level has no password and cannot be given one: the console must always
+    // start somewhere.
+    bool IsPasswordModifiable(EUserLevel level) const;
+    // Only for a level without a password or one authorised now.
+    bool CanChangePasswordWithoutOld(EUserLevel level) const;
+    // False when the level's password cannot be changed or oldPassword is wrong (not
+    // asked when the level may change without it). An empty new password takes an
+    // operator level's protection away; a protected level refuses an empty one.
+    bool SetPassword(EUserLevel level, const QString &newPassword, const QString &oldPassword);
+
+    // Whether the current user is offered the control at the displayed level.
     bool IsControlAccessible(EControl control) const;
+    // Keeps the control levels in the file.
+    void SaveControls();
+    TUserLevelManager *GetUserLevelManager() const;
+    // Tells the listeners of changed control levels.
+    void NotifyControlsChanged(const QSet<EControl> &controls) { emit ControlLevelChanged(controls); }
 
     // The feature a control belongs to, which must be available for the control to be
     // offered; NoParentFeature when it belongs to none (every control until told).
@@ -47,8 +92,11 @@ public:
     void SetControlFeatureParent(EControl control, int feature) { m_FeatureParents.insert(int(control), feature); }
     // The id under which a control is known to the menus: its own number.
     static int GetID(EControl control) { return int(control); }
-    // Locks the control for the current user, or opens it again; the access-level set-up
-    // decides this on a console, a test by hand.
+    // The level manager's id of a level, and back (-1 for an id that is no level).
+    static int GetID(EUserLevel level) { return int(level) + 1; }
+    static int GetLevel(int levelId);
+    // Locks the control for the current user, or opens it again, over what its level
+    // says; a test does this by hand.
     void SetControlLocked(EControl control, bool locked);
 
 signals:
@@ -56,10 +104,27 @@ signals:
     void ControlLevelChanged(QSet<EControl> controls);
 
 private:
-    int m_UserLevel = Operator;
+    void Load();
+    void SavePasswords() const;
+    QString StoredHash(EUserLevel level) const;
+
+    TAppFeatures *const m_Features;
+    TUserLevelManager *const m_Manager;
+    QString m_Hashes[LevelCount];
+    QSet<int> m_Authorised;
     QHash<int, int> m_FeatureParents;
     QSet<int> m_LockedControls;
 };
+
+namespace TUserLevelManagerHelpers {
+
+// The level records from the lowest to the highest.
+QList<SUserLevel> GetUserLevelsSorted(const TUserLevelManager &manager);
+// The shown controls whose feature the features make available (a control without a
+// feature of its own always is).
+QList<SUserControl> GetControlsFilteredAvailable(const TAppUserLevels &levels, const TAppFeatures *features);
+
+} // namespace TUserLevelManagerHelpers
 
 Q_DECLARE_METATYPE(QSet<EControl>)
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 
@@ -102,6 +103,13 @@ void Server::set_numbering(int mode, quint8 number, int instance)
     m_numberingMode = mode;
     m_number = number;
     m_numberingInstance = instance;
+    m_numberingThread = QThread::currentThread();
+}
+
+QThread *Server::numbering_thread() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_numberingThread;
 }
 
 int Server::numbering_mode() const

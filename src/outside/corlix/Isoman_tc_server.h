@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QSet>
 
+class QThread;
+
 #include <functional>
 
 namespace Implement_control {
@@ -58,6 +60,8 @@ public:
     int numbering_mode() const;
     quint8 number() const;
     int numbering_instance() const;
+    // The thread the last numbering came from; null before the first.
+    QThread *numbering_thread() const;
     // Claims the server's own NAME on the ISO bus and sends its status message every
     // two seconds from then on.
     void start();
@@ -113,6 +117,7 @@ private:
     int m_numberingMode = 0;
     quint8 m_number = 0;
     int m_numberingInstance = 0;
+    QThread *m_numberingThread = nullptr;
     bool m_started = false;
     bool m_managerStarted = false;
     std::function<void()> m_startHandler;

@@ -164,3 +164,15 @@ void TListControl::ReleaseOnRow(int row)
     }
     emit MouseReleased(row);
 }
+
+int TListControl::AddString(const QString &text, int, const QString &)
+{
+    return AddString(text);
+}
+
+void TListControl::SetListGeometry(int x, int y, int width, int height, int margin, bool scrollBar)
+{
+    m_ListMargin = margin;
+    m_ScrollBar = scrollBar;
+    setGeometry(x, y, width, height);
+}

@@ -31,6 +31,15 @@ public:
     void Clear();
     // Appends an item; answers its row.
     int AddString(const QString &text);
+    // The same with the makers' item flags and icon, which this list does not draw.
+    int AddString(const QString &text, int flags, const QString &iconName);
+    // Nothing to prepare in this list; kept for the callers that set it up.
+    void Setup() {}
+    // Places the list in its parent; the row margin and the scroll-bar choice are the
+    // makers' drawing, kept for whoever asks.
+    void SetListGeometry(int x, int y, int width, int height, int margin, bool scrollBar);
+    int GetListMargin() const { return m_ListMargin; }
+    bool HasListScrollBar() const { return m_ScrollBar; }
     // Data kept with the item of a row under a role (Qt::UserRole and above); an
     // invalid value for a row outside the list.
     void SetItemData(int row, int role, const QVariant &data);
@@ -79,6 +88,8 @@ protected:
 private:
     QListWidget *m_List;
     int m_Mode = SingleSelection;
+    int m_ListMargin = 0;
+    bool m_ScrollBar = false;
     SharedPixmapId m_Background = SharedPixmapId(0);
     SharedPixmapId m_SelectedBackground = SharedPixmapId(1);
 };

@@ -50,6 +50,17 @@ public:
     // The room the content has inside a pop-up of that outer size: the size less the
     // frame, the title and the button row.
     QSize GetContentSizeForWindowSize(const QSize &windowSize) const;
+    // The makers' background picture of the pop-up by number (0 none), and whether it is
+    // left out: this library keeps the choice for whoever asks and draws the plain face.
+    void SetBackground(int picture) { m_BackgroundPicture = picture; }
+    int GetBackground() const { return m_BackgroundPicture; }
+    void HideBackground(bool hidden, bool update)
+    {
+        m_BackgroundHidden = hidden;
+        if (update)
+            this->update();
+    }
+    bool IsBackgroundHidden() const { return m_BackgroundHidden; }
 
 protected:
     QPushButton *AddButton(const QString &text);
@@ -69,6 +80,8 @@ private:
     bool m_FollowCanvasVisibility = true;
     bool m_AdjustOnShow = false;
     QSize m_OwnSize;
+    int m_BackgroundPicture = 0;
+    bool m_BackgroundHidden = false;
 };
 
 #endif

@@ -226,6 +226,10 @@ void TPropertyWidget::EnterText(const QString &text)
         if (AcceptsCharacter(character) && (m_Item.MaxLength <= 0 || typed.size() < m_Item.MaxLength))
             typed.append(character);
     }
+    if (typed.isEmpty() && !m_AllowEmptyStrings) {
+        emit TextEditCancel();
+        return;
+    }
     SetPropertyValue(typed);
     emit ValueChanged();
     emit NewValue();

@@ -112,6 +112,10 @@ public:
     // A text row whose value is a secret: it shows masked, also while it is edited.
     void setAllowHideText(bool hide);
     bool GetAllowHideText() const { return m_HideText; }
+    void setMaxLength(int length) { m_Item.MaxLength = length; }
+    // Refused, an empty entry leaves the row's text as it was, as if the editor was left.
+    void setAllowEmptyStrings(bool allow) { m_AllowEmptyStrings = allow; }
+    bool GetAllowEmptyStrings() const { return m_AllowEmptyStrings; }
 
 signals:
     void ValueChanged();
@@ -150,6 +154,7 @@ private:
     bool (*m_EditGuard)() = nullptr;
     void (*m_EditGuardFailed)() = nullptr;
     bool m_HideText = false;
+    bool m_AllowEmptyStrings = true;
 };
 
 #endif

@@ -143,6 +143,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
+        {154, "TTaskControllerSetup setup 1"},
         {155, "TQuickStartSetup setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
@@ -173,7 +174,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 155 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 154 155 148 162 163 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));

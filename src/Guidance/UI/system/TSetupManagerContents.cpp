@@ -63,6 +63,8 @@ struct SItem
     EMenu subMenu;
     int feature;
     int *handle;
+    // The item's key where it differs from its caption.
+    const char *key = nullptr;
 };
 
 constexpr EMenu NoMenu = MenuCount;
@@ -128,6 +130,8 @@ const SItem Items[] = {
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Operator Inputs"), 111, -1, OperatorInputsMenu,
      ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, -1, SprayerMenu, SprayerFeature, nullptr},
+    {ISOBUSMenu, QT_TRANSLATE_NOOP("TSetupManager", "TC"), 108, 154, NoMenu, ImplementControlFeature, nullptr,
+     "Task Controller"},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
     {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
@@ -199,14 +203,15 @@ void TSetupManager::BuildMenuItems()
         if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
             continue;
         TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
-        const char *key = item.caption;
+        const char *key = item.key ? item.key : item.caption;
+        const char *shown = item.caption;
         int icon = item.icon;
         // A Zephon seeder's switch box is its master switch.
         if (item.handle == &SwitchBoxItem && IsZephonSystem()) {
-            key = QT_TRANSLATE_NOOP("TSetupManager", "Master Switch");
+            key = shown = QT_TRANSLATE_NOOP("TSetupManager", "Master Switch");
             icon = MasterSwitchIcon;
         }
-        const QString caption = tr(key);
+        const QString caption = tr(shown);
         const int handle = menus[item.menu]->AddItem(icon, caption, QString::fromLatin1(key), item.screenId, subMenu);
         if (item.handle)
             *item.handle = handle;

@@ -2,27 +2,34 @@
 
 #include "TGen2Component.h"
 #include "TMessageDialog.h"
+#include "TProcessLauncher.h"
+#include "TSystemRoot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QProcess>
 #include <QStringList>
 
 namespace {
 
 const char RemoteSupportProgram[] = "TeamViewer.exe";
 const char ServiceScript[] = "/etc/init.d/teamviewer";
+// The makers' picture behind the warning.
+constexpr int WarningBackground = 98;
 
 // The process's command line with its arguments separated by single spaces.
-QString CommandLine(const QString &process)
+QString CommandLine(const QString &processes, const QString &process)
 {
-    QFile file(QStringLiteral("/proc/") + process + QStringLiteral("/cmdline"));
+    QFile file(processes + QLatin1Char('/') + process + QStringLiteral("/cmdline"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromLocal8Bit(file.readAll().replace('\0', ' '));
+    QByteArray text = file.readAll();
+    // The kernel ends the last argument with a zero byte too: no blank after it.
+    if (text.endsWith('\0'))
+        text.chop(1);
+    return QString::fromLocal8Bit(text.replace('\0', ' '));
 }
 
 } // namespace
@@ -34,16 +41,27 @@ TRemoteAssistanceManager::TRemoteAssistanceManager()
         QApplication::setOverrideCursor(Qt::PointingHandCursor);
 }
 
+TRemoteAssistanceManager::~TRemoteAssistanceManager()
+{
+    // The background may have freed the warning with itself already.
+    delete m_WarningDialog.data();
+}
+
+TMessageDialog *TRemoteAssistanceManager::GetWarningDialog() const
+{
+    return m_WarningDialog;
+}
+
 bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
 {
     const bool wasRunning = m_Running;
     m_Running = false;
-    const QDir processes(QStringLiteral("/proc"));
+    const QDir processes(TSystemRoot::Resolve(QStringLiteral("/proc")));
     if (processes.exists()) {
         const QStringList entries =
             processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
         for (const QString &entry : entries) {
-            if (!entry.isEmpty() && CommandLine(entry).contains(QLatin1String(RemoteSupportProgram))) {
+            if (!entry.isEmpty() && CommandLine(processes.path(), entry).contains(QLatin1String(RemoteSupportProgram))) {
                 m_Running = true;
                 break;
             }
@@ -84,7 +102,7 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
 void TRemoteAssistanceManager::RunServiceScript(const QString &action)
 {
     // Its exit status is not looked at: what the service did shows in the processes.
-    QProcess::execute(QLatin1String(ServiceScript), {action});
+    TProcessLauncher::Run(QLatin1String(ServiceScript), {action}, -1);
 }
 
 void TRemoteAssistanceManager::RequestDoubleClickEngage()
@@ -119,6 +137,8 @@ void TRemoteAssistanceManager::ShowWarning()
         m_WarningDialog = new TMessageDialog(TGen2Component::BackgroundPtr, tr("WARNING"), QString(),
                                              TMessageDialog::CancelDialog, false, QPixmap());
         m_WarningDialog->Setup();
+        m_WarningDialog->SetBackground(WarningBackground);
+        m_WarningDialog->HideBackground(false, true);
         connect(m_WarningDialog, &TMessageDialog::Cancel, this, &TRemoteAssistanceManager::OnWarningCancel);
     }
     QStringList features;

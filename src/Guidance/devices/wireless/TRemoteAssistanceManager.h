@@ -2,6 +2,7 @@
 #define TREMOTEASSISTANCEMANAGER_H
 
 #include <QObject>
+#include <QPointer>
 
 class QKeyEvent;
 class TMessageDialog;
@@ -15,8 +16,10 @@ class TRemoteAssistanceManager : public QObject
 
 public:
     TRemoteAssistanceManager();
+    ~TRemoteAssistanceManager() override;
 
-    // Whether the remote-support program runs: a process whose command line names it.
+    // Whether the remote-support program runs: a process under the system root's /proc
+    // whose command line names it. A change since the last look is announced.
     virtual bool IsRemoteAssistanceRunning();
     // False when the service does not run, respectively already runs.
     virtual bool StopRemoteAssistance();
@@ -32,7 +35,7 @@ public:
     virtual bool HandleKeyEvent(QKeyEvent *event);
 
     // The warning shown while requests wait; null until the first one.
-    TMessageDialog *GetWarningDialog() const { return m_WarningDialog; }
+    TMessageDialog *GetWarningDialog() const;
 
 signals:
     void DoubleClickEngageConfirm(bool accepted);
@@ -45,7 +48,8 @@ public slots:
     void OnWarningCancel();
 
 protected:
-    // Runs the service's init script with the action and waits for it.
+    // Runs the service's init script with the action and waits for it, however long it
+    // takes (the service decides; what it did shows in the processes).
     virtual void RunServiceScript(const QString &action);
 
 private:
@@ -55,7 +59,7 @@ private:
     void HoldBackOrAccept();
     void ShowWarning();
 
-    TMessageDialog *m_WarningDialog = nullptr;
+    QPointer<TMessageDialog> m_WarningDialog;
     bool m_Running = false;
     bool m_DoubleClickEngagePending = false;
     bool m_VirtualEngagePending = false;

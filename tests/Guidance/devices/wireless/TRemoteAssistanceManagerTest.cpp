@@ -1,11 +1,16 @@
 #include "TRemoteAssistanceManager.h"
 
 #include "TMessageDialog.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -136,4 +141,119 @@ TEST(TRemoteAssistanceManagerTest, NoRemoteSupportProcessMeansNotRunning)
     EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
     EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
     EXPECT_EQ(started.count() + stopped.count(), 0);
+}
+
+namespace {
+
+// A system tree with a /proc of its own and the service's init script, which records its
+// argument and adds or removes the remote-support program's process as the real service
+// would.
+class TRemoteSupportSystem
+{
+public:
+    TRemoteSupportSystem()
+        : m_guard(m_root.path())
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("proc/1"));
+        QDir(m_root.path()).mkpath(QStringLiteral("etc/init.d"));
+        // Another process, and a folder without a command line, are looked past.
+        TestSupport::WriteFile(Path("/proc/1/cmdline"), QByteArray("/sbin/init\0splash\0", 18));
+        QDir(m_root.path()).mkpath(QStringLiteral("proc/self-less"));
+        const QByteArray script = "#!/bin/sh\n"
+                                  "root='" + QFile::encodeName(m_root.path()) + "'\n"
+                                  "printf '%s\\n' \"$1\" >> \"$root/calls.log\"\n"
+                                  "case \"$1\" in\n"
+                                  "start) mkdir -p \"$root/proc/4242\"\n"
+                                  "  printf '%s\\0' /opt/teamviewer/wine 'C:\\TeamViewer\\TeamViewer.exe' -n > "
+                                  "\"$root/proc/4242/cmdline\" ;;\n"
+                                  "stop) rm -rf \"$root/proc/4242\" ;;\n"
+                                  "esac\n";
+        const QString path = Path("/etc/init.d/teamviewer");
+        TestSupport::WriteFile(path, script);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Path(const char *absolutePath) const { return m_root.path() + QLatin1String(absolutePath); }
+    QStringList Calls() const
+    {
+        return QString::fromUtf8(TestSupport::ReadFile(Path("/calls.log"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The program ends without the service being asked.
+    void EndProgram() const { QDir(Path("/proc/4242")).removeRecursively(); }
+
+private:
+    QTemporaryDir m_root;
+    TestSupport::SystemRootGuard m_guard;
+};
+
+void RestoreCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+TEST(TRemoteAssistanceServiceTest, TheServiceScriptStartsAndStopsTheProgramSeenInTheProcesses)
+{
+    TRemoteSupportSystem system;
+    TRemoteAssistanceManager manager;
+    QSignalSpy started(&manager, &TRemoteAssistanceManager::RemoteAssistanceStarted);
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_FALSE(manager.StopRemoteAssistance());
+    EXPECT_TRUE(system.Calls().isEmpty());
+
+    EXPECT_TRUE(manager.StartRemoteAssistance());
+    EXPECT_EQ(system.Calls(), QStringList {QStringLiteral("start")});
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(started.count(), 1);
+    // The program is there now: looking again announces nothing new.
+    EXPECT_TRUE(manager.IsRemoteAssistanceRunning());
+    EXPECT_FALSE(manager.StartRemoteAssistance());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(system.Calls().size(), 1);
+
+    EXPECT_TRUE(manager.StopRemoteAssistance());
+    EXPECT_EQ(system.Calls(), (QStringList {QStringLiteral("start"), QStringLiteral("stop")}));
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_EQ(stopped.count(), 1);
+    RestoreCursor();
+}
+
+TEST(TRemoteAssistanceServiceTest, AProgramEndedFromOutsideIsAnnouncedOnce)
+{
+    TRemoteSupportSystem system;
+    TRemoteAssistanceManager manager;
+    ASSERT_TRUE(manager.StartRemoteAssistance());
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    system.EndProgram();
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    EXPECT_EQ(stopped.count(), 1);
+    RestoreCursor();
+}
+
+TEST(TRemoteAssistanceServiceTest, ARunningProgramAtConstructionPointsTheCursorAndTheWarningGoesWithTheManager)
+{
+    TRemoteSupportSystem system;
+    QDir().mkpath(system.Path("/proc/77"));
+    TestSupport::WriteFile(system.Path("/proc/77/cmdline"), QByteArray("wine\0TeamViewer.exe\0", 20));
+    QPointer<TMessageDialog> warning;
+    {
+        TRemoteAssistanceManager manager;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        manager.RequestMasterSwitch();
+        warning = manager.GetWarningDialog();
+        ASSERT_FALSE(warning.isNull());
+        EXPECT_EQ(warning->GetType(), TMessageDialog::CancelDialog);
+        EXPECT_EQ(warning->GetBackground(), 98);
+        EXPECT_FALSE(warning->IsBackgroundHidden());
+        EXPECT_TRUE(warning->isVisible());
+    }
+    EXPECT_TRUE(warning.isNull());
+    RestoreCursor();
 }
