@@ -99,6 +99,11 @@ const SStep Walk[] = {
     // modem ready; the page cannot be left before the wizard is given up.
     {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
     {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
+    // The spreader's pages are offered on a console with the spreader feature.
+    {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Bin Control Valve Setup", "Exit Setup"},
+    {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Spinner Control Valve Setup", "Exit Setup"},
 };
 
 bool OnPath(const char *program)

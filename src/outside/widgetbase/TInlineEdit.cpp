@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TBaseToolBar.h"
+#include "TConfigManager.h"
 #include "TEditProperty.h"
 #include "TPushButton.h"
 
@@ -191,7 +192,14 @@ void TInlineEdit::SetActivePropertyPage(int page)
     const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
     if (tab < 0 || tab >= m_TabCount)
         return;
+    if (m_KeepsActivePage) {
+        if (!validate())
+            return;
+        StoreSettings();
+    }
     m_ActivePage = tab;
+    if (m_KeepsActivePage && ConfigManager)
+        ConfigManager->SetParam(EParamID(m_ActivePageParameter), GetActivePropertyPage(), true);
     RestoreSettings();
     OnActivePropertyPageChanged();
 }
@@ -292,4 +300,22 @@ QPoint TInlineEdit::GetLastButtonPosition() const
         return m_TabBarWidget->mapTo(this, button->geometry().topRight());
     }
     return QPoint();
+}
+
+bool TInlineEdit::HasPropertyPageTabs() const
+{
+    return m_TabBar;
+}
+
+EParamID TInlineEdit::GetActivePropertyPageParameter() const
+{
+    return EParamID(0);
+}
+
+void TInlineEdit::LoadActivePropertyPage(EParamID parameter)
+{
+    m_ActivePageParameter = parameter;
+    m_KeepsActivePage = true;
+    const int tab = (ConfigManager ? ConfigManager->GetParam(parameter).toInt() : 0) + (m_GeneralSettingsTab ? 1 : 0);
+    m_ActivePage = tab >= 0 && tab < m_TabCount ? tab : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+enum EParamID : int;
 class QLabel;
 class TBaseToolBar;
 class TEditProperty;
@@ -127,6 +128,22 @@ public:
     // The top-right corner of the last shown tab button, in the page's coordinates; null
     // while no tab button is shown, so that a page can place a note beside the tabs.
     QPoint GetLastButtonPosition() const;
+
+    // --- The active tab kept in a parameter ---------------------------------------
+public:
+    // Whether the page's tabs are property pages of their own; the pages with a tab bar.
+    virtual bool HasPropertyPageTabs() const;
+    // The parameter that keeps the page's active tab; 0 for none.
+    virtual EParamID GetActivePropertyPageParameter() const;
+    // The tab that the parameter holds becomes the active one (the first when it holds
+    // none of the tabs). From then on a change of tab first checks (validate) and keeps
+    // (StoreSettings) the shown tab, stays on it when the check refuses, and writes the
+    // new tab into the parameter before the page reads it.
+    void LoadActivePropertyPage(EParamID parameter);
+
+private:
+    int m_ActivePageParameter = 0;
+    bool m_KeepsActivePage = false;
 };
 
 #endif

@@ -16,7 +16,8 @@ namespace {
 // Untranslated texts, one per unit type, ten to a row: lengths, areas and speeds;
 // volumes; liquid rates (30 to 55); masses and mass flows; electrics, pressures and
 // calibration factors; granular (99) and NH3 (103) rates; flows and densities;
-// seeding (120); time, frequency and signal (128).
+// seeding (120); time, frequency, temperature and signal (128); latitude and longitude
+// (141, 142).
 const char *const UnitTexts[TUnitAbbreviations::UnitCount] = {
     /*   0 */ "", "m", "km", "cm", "mm", "ft", "mi", "in", "ha", "ac",
     /*  10 */ "m²", "ft²", "km²", "km/h", "mph", "m/s", "ft/s", "yd", "ha/h", "ac/h",
@@ -31,7 +32,8 @@ const char *const UnitTexts[TUnitAbbreviations::UnitCount] = {
     /* 100 */ "lb/ac", "g/ha", "oz/ac", "kg N/ha", "lb N/ac", "kg NH3/ha", "lb NH3/ac", "L/s", "m³/h", "kg/s",
     /* 110 */ "km/L", "mi/US gal", "L/km", "kg/m", "lb/ft", "g/L", "kg/L", "lb/US gal", "lb/UK gal", "g/cm³",
     /* 120 */ "seeds", "seeds/m", "seeds/ft", "seeds/m²", "seeds/ft²", "plants/ha", "seeds/ha", "seeds/ac", "s", "ms",
-    /* 130 */ "min", "h", "Hz", "kHz", "dB", "dBm", "d", "rpm", "rev", "µs",
+    /* 130 */ "min", "h", "Hz", "kHz", "dB", "°C", "d", "rpm", "rev", "µs",
+    /* 140 */ "", "°", "°",
 };
 
 } // namespace

@@ -20,6 +20,7 @@ namespace {
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
+constexpr int SpreaderFeature = 6;
 constexpr int UpOverlayHeight = 130;
 
 // The handles of the contents items that other code asks for; -1 while not created.
@@ -46,6 +47,7 @@ enum EMenu
     ISOBUSMenu,
     VehicleMenu,
     ImplementMenu,
+    SpreaderMenu,
     MenuCount
 };
 
@@ -112,12 +114,17 @@ const SItem Items[] = {
      &ImplementECUItem},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, nullptr},
+    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, nullptr},
+    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature,
+     nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
 };
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
-                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu"};
+                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
+                                          "SpreaderMenu"};
 
 } // namespace
 
