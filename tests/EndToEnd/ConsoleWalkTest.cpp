@@ -104,6 +104,11 @@ const SStep Walk[] = {
      "Bin Control Valve Setup", "Exit Setup"},
     {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
      "Spinner Control Valve Setup", "Exit Setup"},
+    // The online data-exchange service's mini view, on its Login page first; uploads wait
+    // for a login, and a deletion asks first.
+    {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
+    {"Login to upload files", "Cropvane>Upload", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
 };
 
 bool OnPath(const char *program)

@@ -33,6 +33,7 @@
 #include "TControlledTrafficOffsetLinesWizard.h"
 #include "TControlledTrafficSplitLinesWizard.h"
 #include "TCorrectionSource2.h"
+#include "TCropvaneMiniView.h"
 #include "TDashboard.h"
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
@@ -761,6 +762,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
         TScreenNavigator::AddScreen<TWorkToZeroMiniView>(TWorkToZeroMiniView::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CropvaneFeature)))
+        TScreenNavigator::AddScreen<TCropvaneMiniView>(TCropvaneMiniView::ScreenId, BackgroundPtr, m_UserLevels);
     CreateRemoteViewWindows();
     // The editor first: the options window fills it with the actions when it is set up.
     if (m_AppFeatures->IsAvailable(Feature(HeadlandFeature))) {

@@ -123,6 +123,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {87, "TRTKUHFSetup setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
+        {102, "TCropvaneMiniView none 1"},
         {104, "TSelectProfile setup 1"},
         {105, "TSelectProfile setup 1"},
         {107, "TPointOfInterest none 1"},
