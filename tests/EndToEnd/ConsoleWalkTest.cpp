@@ -99,6 +99,7 @@ const SStep Walk[] = {
     // modem ready; the page cannot be left before the wizard is given up.
     {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
     {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
+    {"Geometry", "Setup>Vehicle", EOutcome::Window, "TVehicleSetup", "Vehicle Geometry", "Exit Setup"},
     // The spreader's pages are offered on a console with the spreader feature.
     {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
      "Bin Control Valve Setup", "Exit Setup"},

@@ -5,6 +5,7 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
 #include "TLabel.h"
 #include "TMessageDialog.h"
@@ -43,6 +44,7 @@ constexpr int RTKScreenId = 87;
 
 constexpr EFeature ImplementControlFeature = EFeature(2);
 constexpr EFeature SpreaderFeature = EFeature(6);
+constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
@@ -205,6 +207,7 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
 
 TSetupManager::~TSetupManager()
 {
+    delete m_ECUSetupWizard;
     TConfigMenuElement::m_setupPixmapManager = nullptr;
     delete m_PixmapManager;
     delete m_FrameTimer;
@@ -268,6 +271,9 @@ void TSetupManager::Setup()
     m_SteeringStatus->setFixedSize(SCREEN_WIDTH / 2, STATUS_WINDOW_HEIGHT);
 
     if (TVerdaController *controller = VerdaControllerPtr) {
+        connect(controller, &TVerdaController::NewImplementCreated, this, &TSetupManager::OnNewImplementCreated);
+        connect(controller, &TVerdaController::MatchingSPSprayerImplementCreated, this,
+                &TSetupManager::OnNewImplementCreated);
         connect(controller, &TVerdaController::NewImplementAsCopyCreated, this,
                 &TSetupManager::OnImplementProfileLoaded);
         connect(controller, &TVerdaController::ImplementLoaded, this, &TSetupManager::OnImplementProfileLoaded);
@@ -513,6 +519,34 @@ void TSetupManager::GoToImplementGeometryScreen()
 {
     if (isVisible())
         OnShowScreen(ImplementGeometryScreenId);
+}
+
+void TSetupManager::OnNewImplementCreated()
+{
+    RunECUSetupWizard(false);
+}
+
+void TSetupManager::RunECUSetupWizardSlot(bool editCurrentImplement)
+{
+    RunECUSetupWizard(editCurrentImplement);
+}
+
+void TSetupManager::RunECUSetupWizardSlot()
+{
+    RunECUSetupWizard(false);
+}
+
+// Without the wizard the implement is left as it was created: the automatic detection
+// of an implement ECU in its place is not built yet.
+void TSetupManager::RunECUSetupWizard(bool editCurrentImplement)
+{
+    if (!m_Features || !m_Features->IsAvailable(ImplementSetupWizardFeature))
+        return;
+    if (!m_ECUSetupWizard) {
+        m_ECUSetupWizard = new TECUSetupWizard(MainScreen, m_Features);
+        m_ECUSetupWizard->MakeSystemConnections();
+    }
+    m_ECUSetupWizard->ShowWindow(true, editCurrentImplement);
 }
 
 void TSetupManager::OnLegalAcknowledged()
