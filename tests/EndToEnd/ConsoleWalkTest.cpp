@@ -111,6 +111,11 @@ const SStep Walk[] = {
     {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
      "Control Valve Setup", "Exit Setup"},
     {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    // The spreader's pages are offered on a console with the spreader feature.
+    {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Bin Control Valve Setup", "Exit Setup"},
+    {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Spinner Control Valve Setup", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

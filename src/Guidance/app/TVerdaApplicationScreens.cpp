@@ -109,6 +109,7 @@
 #include "TSeederGranularSettingsDrive.h"
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederNH3SettingsControlValve.h"
+#include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
 #include "TSelectProfile.h"
@@ -719,6 +720,14 @@ void TVerdaApplication::CreateSetupPages()
     if (seeder) {
         AddMultiChannelPage(GranularDriveScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsDrive>);
         AddMultiChannelPage(GranularControlScreen, BackgroundPtr, NewGroup<TSeederGranularSettingsControl>);
+    }
+    if (m_AppFeatures->IsAvailable(Feature(SpreaderFeature))) {
+        // One class for both pages; the setup manager flags the spinner's once every
+        // screen exists.
+        TScreenNavigator::AddScreen<TSpreaderSettingsControlValve>(TSpreaderSettingsControlValve::BinScreenId,
+                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TSpreaderSettingsControlValve>(TSpreaderSettingsControlValve::SpinnerScreenId,
+                                                                   BackgroundPtr);
     }
     if (m_AppFeatures->IsAvailable(Feature(ProductsFeature))) {
         for (int type = 0; type < ProductTypeCount; ++type) {

@@ -39,6 +39,7 @@ constexpr int AssignableGlobalHomeFeature = 45;
 constexpr int SignalsBlockFeature = 57;
 constexpr int SprayerFeature = 5;
 constexpr int SeederFeature = 8;
+constexpr int SpreaderFeature = 6;
 constexpr int VirtualTerminalFeature = 15;
 constexpr int ProductsFeature = 66;
 constexpr int WorkToZeroFeature = 74;

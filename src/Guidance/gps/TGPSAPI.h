@@ -185,6 +185,8 @@ public:
     virtual void GetRadioSettings(SUHFRadioSettings & /*settings*/) {}
     virtual void SetRadioSettings(SUHFRadioSettings /*settings*/) {}
     virtual bool HasOmniSTARDiagnostics() { return false; }
+    // Whether the receiver answers now.
+    virtual bool IsReceiverConnected() { return false; }
 
 protected:
     ~TGPSAPI() = default;

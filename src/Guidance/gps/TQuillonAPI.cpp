@@ -184,6 +184,11 @@ bool TQuillonAPI::IsReady()
     return GetFirmwareVersion() != NotAvailable;
 }
 
+bool TQuillonAPI::IsReceiverConnected()
+{
+    return IsReady();
+}
+
 void TQuillonAPI::SetupSBAS(const TCorrectionSettings &settings)
 {
     LogReceiver(QStringLiteral("Set SBAS %1:").arg(GetCorrectionSourceName(settings.source)),

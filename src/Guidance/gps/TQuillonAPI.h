@@ -27,6 +27,8 @@ public:
     QString GetSerialNumber() override;
     // True once the receiver has told its firmware version.
     bool IsReady() override;
+    // The receiver answers once it has named its firmware: IsReady.
+    bool IsReceiverConnected() override;
     void SetupSBAS(const TCorrectionSettings &settings) override;
     void SetupOmniSTARBeam(int frequency, int region) override;
     // The GLONASS switch of the configured correction source.

@@ -1,5 +1,7 @@
 #include "TBrandSpecifics.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct SBrand
@@ -163,6 +165,16 @@ bool TBrandSpecifics::GetAlarmMMINoComsEnabledDefault() const
 QString TBrandSpecifics::GetMMIName() const
 {
     return IsOEMBrand(m_Brand) ? GetBrandName() + QStringLiteral(" MMI") : QStringLiteral("MMI");
+}
+
+QString TBrandSpecifics::GetInternalTemperatureName() const
+{
+    return QCoreApplication::translate("TBrandSpecifics", "Internal Temperature");
+}
+
+QString TBrandSpecifics::GetBatteryVoltageName() const
+{
+    return QCoreApplication::translate("TBrandSpecifics", "Battery Voltage");
 }
 
 QString TBrandSpecifics::GetVTName() const

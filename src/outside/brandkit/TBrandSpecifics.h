@@ -65,6 +65,9 @@ public:
     bool GetAlarmMMINoComsEnabledDefault() const;
     // The brand's name of the hard-key device, as its alarms name it.
     QString GetMMIName() const;
+    // The names of the console's own health readings.
+    QString GetInternalTemperatureName() const;
+    QString GetBatteryVoltageName() const;
     // The brand's names of the console's ISOBUS virtual terminal: the full one and the
     // short one that messages use.
     QString GetVTName() const;

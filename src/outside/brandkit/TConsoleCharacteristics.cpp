@@ -42,6 +42,15 @@ bool TConsoleCharacteristics::HasLightbar() const
     return console.value(QStringLiteral("Console/Lightbar"), false).toBool();
 }
 
+bool TConsoleCharacteristics::SupportsDiagnostics() const
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return true;
+    const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
+    return console.value(QStringLiteral("Console/Diagnostics"), true).toBool();
+}
+
 // Every console numbers its connectors the same way: receiver, output, implement link.
 int TConsoleCharacteristics::GetDefaultGPSInputComPort() const
 {

@@ -31,6 +31,9 @@ public:
     // Whether a light bar is fitted: "Console.ini" on the internal drive says so as
     // Console/Lightbar (none when it says nothing).
     bool HasLightbar() const;
+    // Whether the console reports its own health (temperature, supply and battery
+    // voltage, touch sensitivity): "Console.ini" may say no as Console/Diagnostics.
+    bool SupportsDiagnostics() const;
     // The COM port numbers the console's connectors are wired to when nobody chose
     // others: the receiver's input, the position output and the KINLETS link.
     int GetDefaultGPSInputComPort() const;

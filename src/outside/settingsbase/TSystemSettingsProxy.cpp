@@ -9,6 +9,7 @@
 #include <QReadWriteLock>
 #include <QWriteLocker>
 
+#include <cmath>
 #include <utility>
 #include <atomic>
 
@@ -228,6 +229,21 @@ int ReadFileSystem(const QString &path, quint32 &total, quint32 &free)
 std::atomic<TSystemSettingsProxy::FileSystemReader> FileSystemReaderHook {nullptr};
 
 } // namespace
+
+int TSystemSettingsProxy::GetCpuLoadInfo(double &load) const
+{
+    load = 0.0;
+    QFile file(TSystemRoot::Resolve(QStringLiteral("/proc/loadavg")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QList<QByteArray> fields = file.readLine(256).simplified().split(' ');
+    bool ok = false;
+    const double value = fields.value(0).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0.0)
+        return -1;
+    load = value;
+    return 0;
+}
 
 int TSystemSettingsProxy::GetMainMemoryInfo(quint32 &total, quint32 &free) const
 {

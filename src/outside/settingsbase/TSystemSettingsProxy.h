@@ -73,6 +73,9 @@ public:
     // on success, -1 when nothing could be read (both counts then 0).
     int GetMainMemoryInfo(quint32 &total, quint32 &free) const;
     int GetFileSystemInfo(quint32 &total, quint32 &free) const;
+    // The processor load: the run-queue average of the last minute ("/proc/loadavg").
+    // 0 on success, -1 when nothing could be read (the load then 0).
+    int GetCpuLoadInfo(double &load) const;
 
     // Where GetFileSystemInfo reads from; null restores the file system's own reading.
     using FileSystemReader = int (*)(const QString &path, quint32 &total, quint32 &free);

@@ -363,6 +363,33 @@ double TUnits::ConvertToKilometersPerHour(double speed, EUnitsType type)
     return int(type) == MetresPerSecond ? speed * 3.6 : speed;
 }
 
+EUnitsType TUnits::GetShortDistanceUnits(bool largeUnits, int)
+{
+    return EUnitsType(largeUnits ? 2 : 1);
+}
+
+double TUnits::GetUnitValue(EUnitsType type, double value, bool metric, EUnitsType &unit)
+{
+    constexpr int KilometresPerHour = 13;
+    constexpr int MilesPerHour = 14;
+    unit = type;
+    if (int(type) == KilometresPerHour && !metric) {
+        unit = EUnitsType(MilesPerHour);
+        return value / 1.609344;
+    }
+    return value;
+}
+
+QString TUnits::GetSimpleValueString(EUnitsType unit, double value, int precision, const double *thresholds)
+{
+    if (thresholds && std::fabs(value) < thresholds[0])
+        value = 0.0;
+    QString text = InternalToDisplayableFloatStr(QString::number(value, 'f', precision < 0 ? 1 : precision));
+    if (unit > 0 && unit < TUnitAbbreviations::UnitCount && !TUnitAbbreviations::UnitAbbreviations[unit].isEmpty())
+        text += QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[unit];
+    return text;
+}
+
 EUnitsType TUnits::GetDryDensityUnits()
 {
     return KilogramsPerLitre;

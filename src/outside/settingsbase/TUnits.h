@@ -142,6 +142,17 @@ public:
 
     // A speed of the unit type (12 m/s, 13 km/h) in km/h; any other type as it is.
     static double ConvertToKilometersPerHour(double speed, EUnitsType type);
+
+    // The unit of short distances: metres, kilometres with largeUnits; the kind (0 a
+    // distance, 5 a height) does not change it on a metric console.
+    static EUnitsType GetShortDistanceUnits(bool largeUnits, int kind);
+    // A value of the type (13 a speed in km/h) in the unit system: metric keeps it, else
+    // a speed is given in mph. unit is the unit of the result.
+    static double GetUnitValue(EUnitsType type, double value, bool metric, EUnitsType &unit);
+    // The value in its unit with precision decimals (-1: one) and the unit's abbreviation
+    // after a blank; a value smaller in size than the first threshold (when given) shows
+    // as 0.
+    static QString GetSimpleValueString(EUnitsType unit, double value, int precision, const double *thresholds);
 };
 
 #endif

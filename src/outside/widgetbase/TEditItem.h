@@ -73,6 +73,9 @@ struct TEditItem
     // A choice row of which the operator picks any number of options, each press of an
     // option turning it on or off.
     bool MultipleSelection = false;
+
+    // A number row's editor offers number keys to type the value, not only steps.
+    bool NumericEntry = false;
 };
 
 #endif

@@ -16,7 +16,8 @@ namespace {
 // Untranslated texts, one per unit type, ten to a row: lengths, areas and speeds;
 // volumes; liquid rates (30 to 55); masses and mass flows; electrics, pressures and
 // calibration factors; granular (99) and NH3 (103) rates; flows and densities;
-// seeding (120); time, frequency and signal (128).
+// seeding (120); time, frequency, temperature and signal (128); degrees of latitude and
+// longitude (141, 142). Temperatures are 135, as the console's screens ask for them.
 const char *const UnitTexts[TUnitAbbreviations::UnitCount] = {
     /*   0 */ "", "m", "km", "cm", "mm", "ft", "mi", "in", "ha", "ac",
     /*  10 */ "m²", "ft²", "km²", "km/h", "mph", "m/s", "ft/s", "yd", "ha/h", "ac/h",
@@ -25,13 +26,14 @@ const char *const UnitTexts[TUnitAbbreviations::UnitCount] = {
     /*  40 */ "m³/ha", "L/m²", "mL/m²", "US gal/1000 ft²", "fl oz/1000 ft²", "L/100 m", "mL/100 m", "US gal/1000 ft", "fl oz/1000 ft", "L/min",
     /*  50 */ "US gal/min", "UK gal/min", "L/h", "US gal/h", "UK gal/h", "mL/min", "kg", "g", "t", "lb",
     /*  60 */ "oz", "ton", "kg/h", "t/h", "lb/h", "ton/h", "kg/min", "lb/min", "t/ha", "ton/ac",
-    /*  70 */ "bu/ac", "bu/ha", "%", "°C", "°F", "V", "mA", "A", "W", "kW",
+    /*  70 */ "bu/ac", "bu/ha", "%", "dBm", "°F", "V", "mA", "A", "W", "kW",
     /*  80 */ "hp", "kPa", "bar", "psi", "MPa", "°", "°/s", "rad", "pulses/L", "pulses/US gal",
     /*  90 */ "pulses/km", "pulses/mi", "pulses/100 m", "pulses/rev", "N·m", "N", "kN", "lbf", "kg/m³", "kg/ha",
     /* 100 */ "lb/ac", "g/ha", "oz/ac", "kg N/ha", "lb N/ac", "kg NH3/ha", "lb NH3/ac", "L/s", "m³/h", "kg/s",
     /* 110 */ "km/L", "mi/US gal", "L/km", "kg/m", "lb/ft", "g/L", "kg/L", "lb/US gal", "lb/UK gal", "g/cm³",
     /* 120 */ "seeds", "seeds/m", "seeds/ft", "seeds/m²", "seeds/ft²", "plants/ha", "seeds/ha", "seeds/ac", "s", "ms",
-    /* 130 */ "min", "h", "Hz", "kHz", "dB", "dBm", "d", "rpm", "rev", "µs",
+    /* 130 */ "min", "h", "Hz", "kHz", "dB", "°C", "d", "rpm", "rev", "µs",
+    /* 140 */ "ns", "°N", "°E",
 };
 
 } // namespace

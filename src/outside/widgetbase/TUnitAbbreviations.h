@@ -8,7 +8,7 @@
 class TUnitAbbreviations
 {
 public:
-    static constexpr int UnitCount = 140;
+    static constexpr int UnitCount = 143;
 
     static QString UnitAbbreviations[UnitCount];
 

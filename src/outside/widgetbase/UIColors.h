@@ -28,6 +28,12 @@ extern const QColor editTextColor;
 extern const QColor regularButtonTextColor;
 extern const QColor modalFadeoutColor;
 extern const QColor statusWindowColor;
+// A diagnostic value's grade: good, degraded, caution, bad and not known.
+extern const QColor statusGoodColor;
+extern const QColor statusDegradedColor;
+extern const QColor statusCautionColor;
+extern const QColor statusBadColor;
+extern const QColor statusUnknownColor;
 // The face and frame of pop-up lists, the face of their parts and of a chosen part.
 extern const QColor popupListFaceColor;
 extern const QColor popupListFrameColor;

@@ -139,6 +139,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {124, "TMultiChannelLinkInlineEdit setup 1"},
         {128, "TMultiChannelLinkInlineEdit setup 1"},
         {134, "TVRCWizard none 1"},
+        {137, "TSpreaderSettingsControlValve setup 1"},
+        {138, "TSpreaderSettingsControlValve setup 1"},
         {148, "TAntennaSetup setup 1"},
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
@@ -174,7 +176,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 154 155 148 162 163 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 154 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));

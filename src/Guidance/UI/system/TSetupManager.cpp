@@ -15,6 +15,7 @@
 #include "TScreenNavigator.h"
 #include "TSelectProfile.h"
 #include "TSetupPixmapManager.h"
+#include "TSpreaderSettingsControlValve.h"
 #include "TStackableWidget.h"
 #include "TSteeringEngageStatusWidget.h"
 #include "TSystemSettingsProxy.h"
@@ -42,6 +43,7 @@ constexpr int NTRIPScreenId = 86;
 constexpr int RTKScreenId = 87;
 
 constexpr EFeature ImplementControlFeature = EFeature(2);
+constexpr EFeature SpreaderFeature = EFeature(6);
 constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
@@ -301,6 +303,11 @@ void TSetupManager::FinishScreenSetup()
     if (TScreenNavigator::GetScreen(VehicleProfileScreenId)) {
         SetProfileType(VehicleProfileScreenId, VehicleProfileType);
         SetProfileType(ImplementProfileScreenId, ImplementProfileType);
+        if (m_Features && m_Features->IsAvailable(SpreaderFeature)) {
+            if (auto *spinner = qobject_cast<TSpreaderSettingsControlValve *>(
+                    TScreenNavigator::GetScreen(TSpreaderSettingsControlValve::SpinnerScreenId)))
+                spinner->SetSpinnerFlag(true);
+        }
     }
     TVerdaApplication *application = Application();
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)

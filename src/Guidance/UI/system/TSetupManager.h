@@ -44,7 +44,8 @@ public:
     ~TSetupManager() override;
 
     void Setup() override;
-    // Run once every screen exists: the two profile choosers learn their kind.
+    // Run once every screen exists: the two profile choosers learn their kind, and the
+    // spinner's control valve page is marked as such.
     virtual void FinishScreenSetup();
 
     int GetTopLevelMenuHandle(int kind) override;

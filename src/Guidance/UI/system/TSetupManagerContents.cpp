@@ -21,6 +21,7 @@ constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
 constexpr int SprayerFeature = 5;
+constexpr int SpreaderFeature = 6;
 constexpr int UpOverlayHeight = 130;
 
 // The handles of the contents items that other code asks for; -1 while not created.
@@ -49,6 +50,7 @@ enum EMenu
     ImplementMenu,
     OperatorInputsMenu,
     SprayerMenu,
+    SpreaderMenu,
     MenuCount
 };
 
@@ -132,6 +134,10 @@ const SItem Items[] = {
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, -1, SprayerMenu, SprayerFeature, nullptr},
     {ISOBUSMenu, QT_TRANSLATE_NOOP("TSetupManager", "TC"), 108, 154, NoMenu, ImplementControlFeature, nullptr,
      "Task Controller"},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, nullptr},
+    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, nullptr},
+    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature,
+     nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
     {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
@@ -143,7 +149,7 @@ const SItem Items[] = {
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
                                           "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
-                                          "OperatorInputsMenu", "SprayerMenu"};
+                                          "OperatorInputsMenu", "SprayerMenu", "SpreaderMenu"};
 
 } // namespace
 

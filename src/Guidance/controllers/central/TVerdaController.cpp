@@ -35,6 +35,7 @@
 #include "TJobCoordinator.h"
 #include "TLightBar.h"
 #include "TLoggingCoordinator.h"
+#include "TLocalTime.h"
 #include "TMasterSwitchViaConsole.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
@@ -184,6 +185,7 @@ TVerdaController::TVerdaController()
     : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
+    m_startTime = TLocalTime::getCurrentTime();
 }
 
 TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *features)
@@ -313,6 +315,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     connect(m_delayTaskStopTimer, &QTimer::timeout, this, &TVerdaController::OnDelayTaskStopTimeout);
 
     Initialize();
+    m_startTime = TLocalTime::getCurrentTime();
     if (!m_startupFailed)
         Start();
 }

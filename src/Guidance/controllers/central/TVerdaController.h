@@ -341,6 +341,9 @@ public:
     // The implement's logic objects and what the configured implement can do; null
     // while the controller has none.
     TFeatureManager *GetFeatureManager() const { return m_featureManager; }
+    // The console's monotonic millisecond count when the controller had built its
+    // system, before any of its threads ran.
+    qint64 GetStartTime() const { return m_startTime; }
 
     // Set by the first ShutDown and never cleared; long reads stop when it is set.
     static std::atomic<bool> m_shutDownInProgress;
@@ -479,6 +482,7 @@ public:
     TSmartRefillController *m_smartRefillController = nullptr;
     TSmartRefillManager *m_smartRefillManager = nullptr;
     TDiagnosticsManager *m_diagnosticsManager = nullptr;
+    qint64 m_startTime = 0;
     TNitrovaManager *m_nitrovaManager = nullptr;
     // No job export, and no data-service job export, is running.
     std::atomic<bool> m_jobExportDone {true};

@@ -106,6 +106,11 @@ bool TStevraAPI::IsReceiverReady() const
     return m_Link->IsReceiverReady();
 }
 
+bool TStevraAPI::IsReceiverConnected()
+{
+    return IsReceiverReady();
+}
+
 bool TStevraAPI::IsSteeringLinkAvailable() const
 {
     return m_Available;

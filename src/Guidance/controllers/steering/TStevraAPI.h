@@ -466,6 +466,9 @@ public:
     bool IsReadyForSeeding() override;
     void StartSeeding() override;
     bool GetSeedingStatus(QByteArray &status) override;
+    // The receiver inside the controller answers: the link reports it ready; false
+    // without a link.
+    bool IsReceiverConnected() override;
 
     // The receiver inside the controller names its correction base position; 0 with the
     // bytes unchanged without a link.

@@ -18,3 +18,25 @@ void TDiagnosticsManager::Stop()
 {
     m_started = false;
 }
+
+void TDiagnosticsManager::OnTemperatureChange(double temperature)
+{
+    m_temperature = temperature;
+}
+
+void TDiagnosticsManager::OnVoltageChange(double voltage)
+{
+    m_supplyVoltage = voltage;
+}
+
+void TDiagnosticsManager::OnBatteryChange(double voltage)
+{
+    m_batteryVoltage = voltage;
+}
+
+void TDiagnosticsManager::OnSensitivityChange(bool valid, int level)
+{
+    if (valid)
+        m_touchSensitivity = level;
+    m_touchSensitivityValid = valid;
+}
