@@ -27,6 +27,7 @@ TScreen *MainScreen = nullptr;
 TScreen::TScreen(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_WindowManager, &TWindowManager::DefaultViewRestored, this, &TScreen::OnNavigationButtonClicked);
 }
 
 void TScreen::Setup()

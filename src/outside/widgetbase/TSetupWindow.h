@@ -23,6 +23,10 @@ public:
     // Null for an index without a button.
     TPushButton *GetControlButton(int index) const;
 
+signals:
+    // A scrolling page was moved: the share of its pages in view changed.
+    void ScrollAreaPanned();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -130,3 +130,11 @@ bool TWindowManager::RestoreStateFromSnapShot(const QDomElement &windows)
     m_DefaultView = view;
     return true;
 }
+
+void TWindowManager::RestoreDefaultView()
+{
+    m_MaximizedMiniView = -1;
+    RestoreAllMiniViews();
+    OnSwitchToView(m_DefaultView);
+    emit DefaultViewRestored(m_DefaultView);
+}

@@ -105,6 +105,15 @@ public:
     // answers false.
     void SaveStateSnapshot(QDomDocument &document, QDomElement &windows) const;
     bool RestoreStateFromSnapShot(const QDomElement &windows);
+
+public:
+    // Back to the arrangement the screen starts with: no mini view over the whole
+    // screen, the mini-view strip back (unless held off) and the default view in the full
+    // view, which the screen is told to show.
+    void RestoreDefaultView();
+
+signals:
+    void DefaultViewRestored(int view);
 };
 
 #endif

@@ -3,21 +3,35 @@
 #include "TSetupManager.h"
 
 #include "ScreenGlobals.h"
+#include "TAlarmSetup.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TFeatureManager.h"
 #include "TLabel.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupPixmapManager.h"
 #include "TStackableWidget.h"
+#include "TVerdaController.h"
 
 #include <QThread>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
+constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
+constexpr EParamID ImplementKindParam = EParamID(6564);
+constexpr int FirstOtherMakerController = 4;
+constexpr int LastOtherMakerController = 13;
+constexpr int SprayerKind = 0;
+constexpr int SpreaderKind = 1;
+constexpr int SeederKind = 4;
+constexpr int ImplementAlarmsScreenId = 143;
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
 constexpr int UpOverlayHeight = 130;
@@ -32,6 +46,11 @@ int AlarmsItem = -1;
 int ImplementGeometryItem = -1;
 int ImplementECUItem = -1;
 int SwitchBoxItem = -1;
+int ImplementAlarmsItem = -1;
+int SprayerAlarmsItem = -1;
+int SpreaderAlarmsItem = -1;
+int SeederAlarmsItem = -1;
+int HarvesterAlarmsItem = -1;
 
 // The menus of the contents by what they are.
 enum EMenu
@@ -113,7 +132,12 @@ const SItem Items[] = {
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature,
+     &ImplementAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, 144, NoMenu, 5, &SprayerAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, 145, NoMenu, 6, &SpreaderAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Seeder"), 62, 146, NoMenu, 8, &SeederAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Harvester"), 64, 147, NoMenu, 43, &HarvesterAlarmsItem},
 };
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
@@ -173,6 +197,11 @@ void TSetupManager::BuildMenuItems()
     for (int menu = UserMenu; menu < MenuCount; ++menu)
         menus[menu] = CreateSetupMenu(QString::fromLatin1(MenuNames[menu]));
     ConnectSetupMenu(m_RootMenu);
+    // A setup manager built again keeps no handle of the one before.
+    for (const SItem &item : Items) {
+        if (item.handle)
+            *item.handle = -1;
+    }
     for (const SItem &item : Items) {
         if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
             continue;
@@ -218,28 +247,96 @@ TConfigMenu *TSetupManager::GetMenu(int handle) const
     return m_RootMenu->GetSubMenu(handle);
 }
 
-// Until every setup page is built an item is offered only while the page it opens
-// exists, and an item that opens a menu only while that menu offers an item.
+// An item is offered only while the page it opens exists, and an item that opens a menu
+// only while that menu offers an item. The alarm pages follow the implement as well;
+// the other groups' own rules are not built yet.
 void TSetupManager::UpdateMenus()
 {
     if (!m_Active || !m_RootMenu)
         return;
+    UpdateAlarmsMenu();
     UpdateItemsOf(m_RootMenu);
     m_RootMenu->UpdateLayout(true, 0, 0);
 }
 
 void TSetupManager::UpdateItemsOf(TConfigMenu *menu)
 {
+    const bool ruled = menu == GetMenu(AlarmsItem);
     for (TConfigMenuElement *element : menu->GetItems()) {
         if (TConfigMenu *sub = element->GetSubMenu()) {
             UpdateItemsOf(sub);
             UpdateSubMenuItem(menu, element->GetHandle());
-        } else {
+        } else if (!ruled) {
             menu->SetItemVisible(element->GetHandle(), TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr,
                                  false);
         }
     }
     menu->UpdateLayout(false, 0, 0);
+}
+
+// The implement's own alarm page where its controller has one: the console's own
+// controllers by their implement kind, another maker's (types 4 to 13) by the kind alone;
+// the general implement page for the console's own controller otherwise.
+void TSetupManager::UpdateAlarmsMenu()
+{
+    TConfigMenu *menu = GetMenu(AlarmsItem);
+    if (!menu)
+        return;
+    const int type = ConfigManager ? ConfigManager->GetParam(ImplementControllerTypeParam).toInt() : -1;
+    const int kind = ConfigManager ? ConfigManager->GetParam(ImplementKindParam).toInt() : -1;
+    const bool otherMaker = type >= FirstOtherMakerController && type <= LastOtherMakerController;
+    bool sprayer = false;
+    bool spreader = false;
+    bool seeder = false;
+    bool harvester = false;
+    if (TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr) {
+        sprayer = features->UsesSprayerPanel() || (otherMaker && kind == SprayerKind);
+        spreader = features->UsesSpreaderPanel() || (otherMaker && kind == SpreaderKind);
+        seeder = features->UsesSeederPanel() || (otherMaker && kind == SeederKind);
+        harvester = features->IsHarvesterController();
+    }
+    const struct
+    {
+        int handle;
+        bool shown;
+    } rules[] = {{ImplementAlarmsItem, type == 0 && !sprayer && !spreader && !seeder},
+                 {SprayerAlarmsItem, sprayer},
+                 {SpreaderAlarmsItem, spreader},
+                 {SeederAlarmsItem, seeder},
+                 {HarvesterAlarmsItem, harvester}};
+    for (TConfigMenuElement *element : menu->GetItems()) {
+        bool shown = TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr;
+        for (const auto &rule : rules) {
+            if (rule.handle == element->GetHandle())
+                shown = shown && rule.shown;
+        }
+        menu->SetItemVisible(element->GetHandle(), shown, false);
+    }
+}
+
+void TSetupManager::OnAlarmSetupScreen(int id)
+{
+    TConfigMenu *menu = GetMenu(AlarmsItem);
+    if (!menu)
+        return;
+    UpdateMenus();
+    const int implementPages[] = {SprayerAlarmsItem, SpreaderAlarmsItem, SeederAlarmsItem, HarvesterAlarmsItem};
+    for (const TConfigMenuElement *element : menu->GetItems()) {
+        auto *page = qobject_cast<TAlarmSetup *>(TScreenNavigator::GetScreen(element->GetScreenId()));
+        if (!page || !page->ContainsElementWithParamId(EParamID(id)))
+            continue;
+        // An implement's own alarm page that does not apply now leads to the general
+        // implement page, with no alarm chosen.
+        const int handle = element->GetHandle();
+        if (std::find(std::begin(implementPages), std::end(implementPages), handle) != std::end(implementPages)
+            && !menu->IsItemVisible(handle)) {
+            OnShowScreen(ImplementAlarmsScreenId);
+            return;
+        }
+        OnShowScreen(element->GetScreenId());
+        page->SelectAlarmWithParamId(EParamID(id));
+        return;
+    }
 }
 
 void TSetupManager::UpdateSubMenuItem(TConfigMenu *parent, int handle)
