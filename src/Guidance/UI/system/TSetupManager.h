@@ -155,6 +155,10 @@ private:
     void UpdateItemsOf(TConfigMenu *menu);
     void UpdateSubMenuItem(TConfigMenu *parent, int handle);
     void UpdateAlarmsMenu();
+    bool IsControlOpen(int control) const;
+    int SubMenuControl(int handle) const;
+    bool IsPageApplicable(int screenId) const;
+    static bool HasVisibleRow(int screenId);
 
     TSetupPixmapManager *m_PixmapManager;
     TPushButton *m_NextButton;

@@ -5,15 +5,19 @@
 #include "ScreenGlobals.h"
 #include "TAlarmSetup.h"
 #include "TAppFeatures.h"
+#include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
 #include "TFeatureManager.h"
+#include "TInlineEdit.h"
 #include "TLabel.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupPixmapManager.h"
 #include "TStackableWidget.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
 #include <QThread>
@@ -32,6 +36,31 @@ constexpr int SprayerKind = 0;
 constexpr int SpreaderKind = 1;
 constexpr int SeederKind = 4;
 constexpr int ImplementAlarmsScreenId = 143;
+
+// The pages whose items have rules of their own, and what the rules ask.
+constexpr int UserControlsScreen = 79;
+constexpr int SerialPortsScreen = 73;
+constexpr int FlagPointsScreen = 141;
+constexpr int UtilitiesScreen = 88;
+constexpr int ConsoleFeaturesScreen = 89;
+constexpr int GuidanceFeaturesScreen = 90;
+constexpr int ImplementFeaturesScreen = 91;
+constexpr int QuickStartScreen = 155;
+constexpr int SelectVehicleScreen = 104;
+constexpr int NewVehicleScreen = 106;
+constexpr int VehicleGeometryScreen = 71;
+constexpr int SteeringScreen = 80;
+constexpr int UserControlsFeature = 101;
+constexpr int QuickStartFeature = 29;
+constexpr int NoControl = -1;
+constexpr int SystemControl = 113;
+constexpr int FeaturesControl = 116;
+constexpr int SerialPortsControl = 124;
+constexpr int AlarmsControl = 125;
+constexpr int FlagPointsControl = 127;
+constexpr int UtilitiesControl = 130;
+constexpr int VehicleProfileControl = 138;
+constexpr int VehicleSetupControl = 139;
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
 constexpr int UpOverlayHeight = 130;
@@ -46,6 +75,7 @@ int AlarmsItem = -1;
 int ImplementGeometryItem = -1;
 int ImplementECUItem = -1;
 int SwitchBoxItem = -1;
+int FeaturesItem = -1;
 int ImplementAlarmsItem = -1;
 int SprayerAlarmsItem = -1;
 int SpreaderAlarmsItem = -1;
@@ -100,7 +130,7 @@ const SItem Items[] = {
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Language"), 38, 74, NoMenu, NoFeature, nullptr},
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Units"), 46, 82, NoMenu, NoFeature, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, &FeaturesItem},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "GPS"), 27, -1, GPSMenu, 0, nullptr},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Serial Ports"), 4, 73, NoMenu, 20, nullptr},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Alarms"), 2, -1, AlarmsMenu, NoFeature, &AlarmsItem},
@@ -266,12 +296,76 @@ void TSetupManager::UpdateItemsOf(TConfigMenu *menu)
         if (TConfigMenu *sub = element->GetSubMenu()) {
             UpdateItemsOf(sub);
             UpdateSubMenuItem(menu, element->GetHandle());
+            if (!IsControlOpen(SubMenuControl(element->GetHandle())))
+                menu->SetItemVisible(element->GetHandle(), false, false);
         } else if (!ruled) {
-            menu->SetItemVisible(element->GetHandle(), TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr,
+            menu->SetItemVisible(element->GetHandle(),
+                                 TScreenNavigator::GetScreen(element->GetScreenId()) && IsPageApplicable(element->GetScreenId()),
                                  false);
         }
     }
     menu->UpdateLayout(false, 0, 0);
+}
+
+bool TSetupManager::IsControlOpen(int control) const
+{
+    return control == NoControl || !m_UserLevels || m_UserLevels->IsControlAccessible(EControl(control));
+}
+
+// The user control that opens a sub-menu's item, none for those always offered.
+int TSetupManager::SubMenuControl(int handle) const
+{
+    if (handle == SystemItem)
+        return SystemControl;
+    if (handle == FeaturesItem)
+        return FeaturesControl;
+    if (handle == AlarmsItem)
+        return AlarmsControl;
+    return NoControl;
+}
+
+// Whether a page that exists applies to this user and this console. The receiver-bound
+// pages of the GPS menu and the antenna page keep the page rule alone for now.
+bool TSetupManager::IsPageApplicable(int screenId) const
+{
+    const bool defaultVehicle = TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
+    switch (screenId) {
+    case UserControlsScreen:
+        return m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Technician && m_Features
+               && m_Features->IsEnabled(EFeature(UserControlsFeature));
+    case SerialPortsScreen:
+        return IsControlOpen(SerialPortsControl);
+    case FlagPointsScreen:
+        return IsControlOpen(FlagPointsControl);
+    case UtilitiesScreen:
+        return IsControlOpen(UtilitiesControl) && HasVisibleRow(screenId);
+    case ConsoleFeaturesScreen:
+    case GuidanceFeaturesScreen:
+    case ImplementFeaturesScreen:
+        return HasVisibleRow(screenId);
+    case QuickStartScreen:
+        return m_Features && m_Features->IsEnabled(EFeature(QuickStartFeature));
+    case SelectVehicleScreen:
+    case NewVehicleScreen:
+        return IsControlOpen(VehicleProfileControl);
+    case VehicleGeometryScreen:
+    case SteeringScreen:
+        return !defaultVehicle && IsControlOpen(VehicleSetupControl);
+    default:
+        return true;
+    }
+}
+
+bool TSetupManager::HasVisibleRow(int screenId)
+{
+    const auto *page = qobject_cast<TInlineEdit *>(TScreenNavigator::GetScreen(screenId));
+    if (!page)
+        return false;
+    for (int row = 0; row < page->GetPropertyCount(); ++row) {
+        if (page->GetProperty(row)->Shown)
+            return true;
+    }
+    return false;
 }
 
 // The implement's own alarm page where its controller has one: the console's own

@@ -3,7 +3,9 @@
 #include "TSetupManager.h"
 
 #include "TAlarmSetup.h"
+#include "TAppUserLevels.h"
 #include "TConfigManager.h"
+#include "TConfigMenu.h"
 #include "TEditProperty.h"
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
@@ -11,6 +13,8 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 #include "TViewIndicator.h"
 #include "TWindowManager.h"
@@ -134,13 +138,15 @@ TEST_F(TSetupManagerPagesTest, TheAlarmBarOpensThePageThatListsTheAlarm)
 
         m_Manager->OnAlarmSetupScreen(c.alarm);
         EXPECT_EQ(m_Manager->GetCurrentScreenId(), c.shown);
-        if (c.shown != -1)
+        if (c.shown != -1) {
             EXPECT_TRUE(Shows(c.shown));
+        }
         const TAlarmSetup *page = c.shown == SprayerAlarms ? static_cast<TAlarmSetup *>(sprayer) : general;
         const TAlarmSetup::TParamInfo *chosen = page->GetSelectedAlarm();
         EXPECT_EQ(chosen != nullptr, c.selected);
-        if (c.selected && chosen)
+        if (c.selected && chosen) {
             EXPECT_EQ(chosen->ParamID, c.alarm);
+        }
         EXPECT_EQ(sprayer->GetSelectedAlarm() != nullptr, c.shown == SprayerAlarms) << "no alarm chosen on 144";
         TearDown();
         m_Registered.clear();
@@ -298,4 +304,65 @@ TEST_F(TSetupManagerPagesTest, ATaskWindowOpensOverTheDefaultViewOnceTheSetupIsC
     EXPECT_EQ(windows->GetCurrentFullView(), 1);
     EXPECT_EQ(windows->GetMaximizedMiniView(), -1);
     task->hide();
+}
+
+namespace {
+
+constexpr int SerialPorts = 73;
+constexpr int VehicleGeometry = 71;
+constexpr int ConsoleFeatures = 89;
+
+} // namespace
+
+// Items whose pages exist are offered by the user's controls, the vehicle profile and
+// whether the page has anything to show.
+TEST_F(TSetupManagerPagesTest, ItemsFollowTheUserControlsTheProfileAndThePagesRows)
+{
+    const struct
+    {
+        const char *name;
+        int lockedControl;
+        bool defaultVehicle;
+        bool consoleRowShown;
+        bool serialPorts;
+        bool geometry;
+        bool consoleFeatures;
+        bool system;
+    } cases[] = {
+        {"everything open", -1, false, true, true, true, true, true},
+        {"serial ports locked", 124, false, true, false, true, true, true},
+        {"vehicle setup locked", 139, false, true, true, false, true, true},
+        {"the default vehicle", -1, true, true, true, false, true, true},
+        {"a features page with nothing to show", -1, false, false, true, true, false, true},
+        {"the system menu locked", 113, false, true, false, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Config.SetParam(EParamID(12827), -1, false);
+        TSystemSettingsProxy().SetActiveVehicle(c.defaultVehicle ? TSystemSettings::DefaultVehicleProfile
+                                                                 : QStringLiteral("Tractor"));
+        m_Features = std::make_unique<TFixedFeatures>(std::set<int> {0, 2, 20});
+        TAppUserLevels levels(m_Features.get());
+        if (c.lockedControl != -1)
+            levels.SetControlLocked(EControl(c.lockedControl), true);
+        m_Manager = std::make_unique<TSetupManager>(nullptr, &levels, m_Features.get());
+        m_Manager->Setup();
+        Add<TRowsPage>(SerialPorts)->SetRowCount(1);
+        Add<TRowsPage>(VehicleGeometry)->SetRowCount(1);
+        TRowsPage *console = Add<TRowsPage>(ConsoleFeatures);
+        console->SetRowCount(1);
+        console->GetProperty(0)->Shown = c.consoleRowShown;
+        Show();
+
+        TConfigMenu *root = m_Manager->GetRootMenu();
+        const auto offered = [root](int id) { return root->HasScreen(id); };
+        EXPECT_EQ(offered(SerialPorts), c.serialPorts);
+        EXPECT_EQ(offered(VehicleGeometry), c.geometry);
+        EXPECT_EQ(offered(ConsoleFeatures), c.consoleFeatures);
+        EXPECT_EQ(root->IsItemVisible(m_Manager->GetTopLevelMenuHandle(2)), c.system);
+        TearDown();
+        m_Registered.clear();
+        SetUp();
+    }
+    TSystemSettingsProxy().SetActiveVehicle(QString());
 }
