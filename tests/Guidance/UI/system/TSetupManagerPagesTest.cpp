@@ -3,7 +3,9 @@
 #include "TSetupManager.h"
 
 #include "TAlarmSetup.h"
+#include "TAlarmWidget.h"
 #include "TAppUserLevels.h"
+#include "TCanvas.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
 #include "TEditProperty.h"
@@ -21,6 +23,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <cstdlib>
 #include <memory>
@@ -365,4 +369,47 @@ TEST_F(TSetupManagerPagesTest, ItemsFollowTheUserControlsTheProfileAndThePagesRo
         SetUp();
     }
     TSystemSettingsProxy().SetActiveVehicle(QString());
+}
+
+// The alarm bar's spanner opens the setup window on the alarm's page, or on the alarm
+// page that lists the alarm when it names no page.
+TEST_F(TSetupManagerPagesTest, TheAlarmBarsSetupButtonOpensTheSetupWindowOnItsPage)
+{
+    TScreen screen(nullptr);
+    screen.Setup();
+    MainScreen = &screen;
+    auto *canvas = new TCanvas(&screen);
+    screen.AddCanvas(canvas, 1);
+    m_Config.SetParam(EParamID(12827), -1, false);
+    Open({0, 2});
+    m_Manager->setParent(canvas);
+    screen.AddSetupNavigationButton(23, QStringLiteral("NavSetup"), canvas, m_Manager.get(), QString());
+    Add<TRowsPage>(Receiver)->SetRowCount(1);
+    Add<TGeneralAlarms>(GeneralAlarms);
+    m_Manager->UpdateMenus();
+    TAlarmWidget *bar = screen.GetAlarmWidget();
+    ASSERT_NE(bar, nullptr);
+    QObject::connect(bar, &TAlarmWidget::SetupScreen, m_Manager.get(), &TSetupManager::OnShowScreen);
+    QObject::connect(bar, &TAlarmWidget::AlarmSetupScreen, m_Manager.get(), &TSetupManager::OnAlarmSetupScreen);
+    screen.show();
+    QPushButton *spanner = nullptr;
+    for (QPushButton *button : bar->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Setup"))
+            spanner = button;
+    }
+    ASSERT_NE(spanner, nullptr);
+
+    bar->SetSetupScreenId(Receiver);
+    spanner->click();
+    EXPECT_TRUE(m_Manager->isVisible());
+    EXPECT_TRUE(Shows(Receiver));
+
+    m_Manager->OnClose();
+    ASSERT_FALSE(m_Manager->isVisible());
+    bar->SetSetupScreenId(-1);
+    bar->SetAlarmId(GPSLost);
+    spanner->click();
+    EXPECT_TRUE(m_Manager->isVisible());
+    EXPECT_TRUE(Shows(GeneralAlarms));
+    m_Manager->setParent(nullptr);
 }
