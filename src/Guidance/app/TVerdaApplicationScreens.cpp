@@ -33,6 +33,7 @@
 #include "TControlledTrafficOffsetLinesWizard.h"
 #include "TControlledTrafficSplitLinesWizard.h"
 #include "TCorrectionSource2.h"
+#include "TCropvaneMiniView.h"
 #include "TDashboard.h"
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
@@ -56,6 +57,7 @@
 #include "TGuidelineController.h"
 #include "THeadlandOptions.h"
 #include "TImplement.h"
+#include "TVehicleSetup.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
@@ -687,6 +689,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
+    TScreenNavigator::AddScreen<TVehicleSetup>(TVehicleSetup::ScreenId, BackgroundPtr, m_BrandSpecifics);
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
@@ -752,6 +755,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TVirtualTerminal>(VirtualTerminalScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(WorkToZeroFeature)))
         TScreenNavigator::AddScreen<TWorkToZeroMiniView>(TWorkToZeroMiniView::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(CropvaneFeature)))
+        TScreenNavigator::AddScreen<TCropvaneMiniView>(TCropvaneMiniView::ScreenId, BackgroundPtr, m_UserLevels);
     CreateRemoteViewWindows();
     // The editor first: the options window fills it with the actions when it is set up.
     if (m_AppFeatures->IsAvailable(Feature(HeadlandFeature))) {

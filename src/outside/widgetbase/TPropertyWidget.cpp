@@ -96,7 +96,17 @@ double TPropertyWidget::GetMaximumValue() const
 
 void TPropertyWidget::ShowValue()
 {
-    m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
+    if (m_HideText && !m_Text.isEmpty())
+        m_Button->setText(QString(m_Text.size(), QChar(0x2022)));
+    else
+        m_Button->setText(m_Text.isEmpty() ? m_DisplayValue : m_Text);
+}
+
+void TPropertyWidget::setAllowHideText(bool hide)
+{
+    m_HideText = hide;
+    m_Item.Masked = hide;
+    ShowValue();
 }
 
 bool TPropertyWidget::AcceptsCharacter(QChar character) const

@@ -109,6 +109,10 @@ public:
     void SelectMultipleListItems(const QStringList &texts);
     QPushButton *GetValueButton() const { return m_Button; }
 
+    // A text row whose value is a secret: it shows masked, also while it is edited.
+    void setAllowHideText(bool hide);
+    bool GetAllowHideText() const { return m_HideText; }
+
 signals:
     void ValueChanged();
     // The operator finished an entry in the row's editor; sent after ValueChanged.
@@ -145,6 +149,7 @@ private:
     int m_Highlighted = -1;
     bool (*m_EditGuard)() = nullptr;
     void (*m_EditGuardFailed)() = nullptr;
+    bool m_HideText = false;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
 #include "TInlineEdit.h"
 #include "TLabel.h"
@@ -45,6 +46,7 @@ constexpr int NTRIPScreenId = 86;
 constexpr int RTKScreenId = 87;
 
 constexpr EFeature ImplementControlFeature = EFeature(2);
+constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
@@ -209,6 +211,7 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
 
 TSetupManager::~TSetupManager()
 {
+    delete m_ECUSetupWizard;
     TConfigMenuElement::m_setupPixmapManager = nullptr;
     delete m_PixmapManager;
     delete m_FrameTimer;
@@ -272,6 +275,9 @@ void TSetupManager::Setup()
     m_SteeringStatus->setFixedSize(SCREEN_WIDTH / 2, STATUS_WINDOW_HEIGHT);
 
     if (TVerdaController *controller = VerdaControllerPtr) {
+        connect(controller, &TVerdaController::NewImplementCreated, this, &TSetupManager::OnNewImplementCreated);
+        connect(controller, &TVerdaController::MatchingSPSprayerImplementCreated, this,
+                &TSetupManager::OnNewImplementCreated);
         connect(controller, &TVerdaController::NewImplementAsCopyCreated, this,
                 &TSetupManager::OnImplementProfileLoaded);
         connect(controller, &TVerdaController::ImplementLoaded, this, &TSetupManager::OnImplementProfileLoaded);
@@ -533,6 +539,34 @@ void TSetupManager::GoToImplementGeometryScreen()
 {
     if (isVisible())
         OnShowScreen(ImplementGeometryScreenId);
+}
+
+void TSetupManager::OnNewImplementCreated()
+{
+    RunECUSetupWizard(false);
+}
+
+void TSetupManager::RunECUSetupWizardSlot(bool editCurrentImplement)
+{
+    RunECUSetupWizard(editCurrentImplement);
+}
+
+void TSetupManager::RunECUSetupWizardSlot()
+{
+    RunECUSetupWizard(false);
+}
+
+// Without the wizard the implement is left as it was created: the automatic detection
+// of an implement ECU in its place is not built yet.
+void TSetupManager::RunECUSetupWizard(bool editCurrentImplement)
+{
+    if (!m_Features || !m_Features->IsAvailable(ImplementSetupWizardFeature))
+        return;
+    if (!m_ECUSetupWizard) {
+        m_ECUSetupWizard = new TECUSetupWizard(MainScreen, m_Features);
+        m_ECUSetupWizard->MakeSystemConnections();
+    }
+    m_ECUSetupWizard->ShowWindow(true, editCurrentImplement);
 }
 
 void TSetupManager::OnLegalAcknowledged()
