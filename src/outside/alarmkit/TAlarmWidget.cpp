@@ -85,8 +85,11 @@ void TAlarmWidget::Expand()
 // The setup button opens the alarm's task window when it has one, else its setup page.
 void TAlarmWidget::OnSetupClicked()
 {
+    // The alarm's task window, else the page it names, else the alarm page that lists it.
     if (m_TaskWindowId >= 0)
         emit TaskWindow(m_TaskWindowId);
     else if (m_SetupScreenId >= 0)
-        emit AlarmSetupScreen(m_SetupScreenId);
+        emit SetupScreen(m_SetupScreenId);
+    else
+        emit AlarmSetupScreen(m_AlarmId);
 }

@@ -49,6 +49,8 @@ public:
 signals:
     void onMute();
     void onHide();
+    // The spanner: the alarm page listing the alarm (id: its enable parameter), the page
+    // the alarm names, or its task window.
     void AlarmSetupScreen(int id);
     void SetupScreen(int id);
     void TaskWindow(int id);

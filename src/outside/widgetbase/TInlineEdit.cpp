@@ -8,7 +8,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -62,12 +64,18 @@ void TInlineEdit::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     m_TitleLabel->resize(width(), TITLEBAR_HEIGHT);
-    int y = m_TitleLabel->isVisible() ? TITLEBAR_HEIGHT : 0;
+    const int top = RowsTop();
+    int y = top - m_ScrollOffset;
+    painter.setClipRect(0, top, width(), height() - top);
     const int labelWidth = width() * 3 / 5;
-    for (int index = 0; index < m_Count && y + RowHeight <= height(); ++index) {
+    for (int index = 0; index < m_Count && y < height(); ++index) {
         const TEditProperty &row = m_Rows[index];
         if (!row.Shown)
             continue;
+        if (y + RowHeight <= top) {
+            y += RowHeight;
+            continue;
+        }
         const QString label = row.Label.isEmpty() ? row.Title : row.Label;
         painter.drawText(QRect(8, y, labelWidth - 8, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
         painter.drawText(QRect(labelWidth, y, width() - labelWidth - 8, RowHeight), Qt::AlignRight | Qt::AlignVCenter,
@@ -94,6 +102,8 @@ TEditProperty *TInlineEdit::GetProperty(int row) const
 
 void TInlineEdit::RefreshProperties()
 {
+    // Rows that went leave no offset beyond the end.
+    ScrollTo(m_ScrollOffset);
     update();
 }
 
@@ -339,4 +349,93 @@ void TInlineEdit::RefreshProperty(int row)
 {
     if (GetProperty(row))
         update();
+}
+
+int TInlineEdit::RowsTop() const
+{
+    return m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;
+}
+
+int TInlineEdit::GetRowsHeight() const
+{
+    int shown = 0;
+    for (int index = 0; index < m_Count; ++index)
+        shown += m_Rows[index].Shown ? 1 : 0;
+    return shown * RowHeight;
+}
+
+int TInlineEdit::GetViewHeight() const
+{
+    return std::max(0, height() - RowsTop());
+}
+
+bool TInlineEdit::WillScroll() const
+{
+    return GetViewHeight() > 0 && GetRowsHeight() > GetViewHeight();
+}
+
+// The rows are taken in pages of the view's height; each page's share in view, signed
+// by the end that is in view: positive for its upper part, negative for its lower part.
+QList<int> TInlineEdit::GetScrollState() const
+{
+    QList<int> state;
+    const int view = GetViewHeight();
+    const int rows = GetRowsHeight();
+    if (view <= 0)
+        return state;
+    for (int pageTop = 0; pageTop < rows || state.isEmpty(); pageTop += view) {
+        const int pageBottom = std::min(pageTop + view, std::max(rows, 1));
+        const int pageHeight = pageBottom - pageTop;
+        const int from = std::max(pageTop, m_ScrollOffset);
+        const int to = std::min(pageBottom, m_ScrollOffset + view);
+        const int shown = std::max(0, to - from);
+        int percent = pageHeight > 0 ? int(std::lround(100.0 * shown / pageHeight)) : 100;
+        if (percent > 0 && percent < 100 && from > pageTop)
+            percent = -percent;
+        state.append(percent);
+    }
+    return state;
+}
+
+void TInlineEdit::ScrollTo(int offset)
+{
+    const int limit = std::max(0, GetRowsHeight() - GetViewHeight());
+    const int clamped = std::clamp(offset, 0, limit);
+    if (clamped == m_ScrollOffset)
+        return;
+    m_ScrollOffset = clamped;
+    update();
+    emit ScrollAreaPanned();
+}
+
+void TInlineEdit::wheelEvent(QWheelEvent *event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0 || !WillScroll()) {
+        TSetupWindow::wheelEvent(event);
+        return;
+    }
+    ScrollTo(m_ScrollOffset - notches * RowHeight);
+    event->accept();
+}
+
+// A finger dragged over the rows pans them.
+void TInlineEdit::mousePressEvent(QMouseEvent *event)
+{
+    m_PanFrom = event->pos().y();
+    m_PanOffset = m_ScrollOffset;
+    TSetupWindow::mousePressEvent(event);
+}
+
+void TInlineEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && m_PanFrom >= 0 && WillScroll())
+        ScrollTo(m_PanOffset + m_PanFrom - event->pos().y());
+    TSetupWindow::mouseMoveEvent(event);
+}
+
+void TInlineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_PanFrom = -1;
+    TSetupWindow::mouseReleaseEvent(event);
 }

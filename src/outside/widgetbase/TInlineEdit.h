@@ -3,6 +3,7 @@
 
 #include "TSetupWindow.h"
 
+#include <QList>
 #include <QPoint>
 
 class QLabel;
@@ -149,6 +150,32 @@ public:
     bool HasPropertyValueChanged(int row) const;
     // One row is drawn again with its present value.
     void RefreshProperty(int row);
+
+public:
+    // Whether the shown rows are taller than the page, so that the page scrolls.
+    bool WillScroll() const;
+    // The rows taken in pages of the page's height: each page's share in view in percent,
+    // positive when its upper part is in view, negative when its lower part is.
+    QList<int> GetScrollState() const;
+    // The rows' scroll position in pixels, kept within the rows; a change is announced
+    // by ScrollAreaPanned.
+    void ScrollTo(int offset);
+    int GetScrollOffset() const { return m_ScrollOffset; }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int RowsTop() const;
+    int GetRowsHeight() const;
+    int GetViewHeight() const;
+
+    int m_ScrollOffset = 0;
+    int m_PanFrom = -1;
+    int m_PanOffset = 0;
 };
 
 #endif

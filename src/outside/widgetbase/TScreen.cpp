@@ -27,6 +27,7 @@ TScreen *MainScreen = nullptr;
 TScreen::TScreen(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_WindowManager, &TWindowManager::DefaultViewRestored, this, &TScreen::OnNavigationButtonClicked);
 }
 
 void TScreen::Setup()
@@ -37,6 +38,20 @@ void TScreen::Setup()
         m_AlarmWidget = new TAlarmWidget(this);
         m_AlarmWidget->setObjectName(QStringLiteral("AlarmBar"));
         m_AlarmWidget->hide();
+        // Connected before anyone else hears the bar, so the page opens in a shown window.
+        connect(m_AlarmWidget, &TAlarmWidget::SetupScreen, this, &TScreen::OpenSetupWindow);
+        connect(m_AlarmWidget, &TAlarmWidget::AlarmSetupScreen, this, &TScreen::OpenSetupWindow);
+    }
+}
+
+void TScreen::OpenSetupWindow()
+{
+    for (const SNavigationRegistration &view : qAsConst(m_NavigationRegistrations)) {
+        if (view.fullWindow && view.fullWindow->metaObject()->indexOfSignal("CloseWindow()") >= 0) {
+            if (!view.fullWindow->isVisible())
+                OnNavigationButtonClicked(view.index);
+            return;
+        }
     }
 }
 

@@ -151,6 +151,9 @@ public slots:
     // The setup window asks to be closed (its CloseWindow()): it goes, and the home view
     // comes back.
     void OnSetupWindowClosed();
+    // The alarm bar asks for a setup page: the setup window opens first, so that the page
+    // is shown in it; nothing while it is open or none is registered.
+    void OpenSetupWindow();
 
 public:
     bool AreToolTipsShown() const { return m_ToolTipsShown; }

@@ -24,6 +24,8 @@ public:
     TPushButton *GetControlButton(int index) const;
 
 signals:
+    // A scrolling page was moved: the share of its pages in view changed.
+    void ScrollAreaPanned();
     // What the page changed alters which setup menu items apply: the setup manager
     // rebuilds its menus.
     void UpdateSetupMenus();

@@ -182,3 +182,11 @@ void TWindowManager::SetMiniViewObscured(int view, bool obscured)
     else
         m_ObscuredMiniViews.remove(view);
 }
+
+void TWindowManager::RestoreDefaultView()
+{
+    m_MaximizedMiniView = -1;
+    RestoreAllMiniViews();
+    OnSwitchToView(m_DefaultView);
+    emit DefaultViewRestored(m_DefaultView);
+}

@@ -138,6 +138,15 @@ private:
     QSet<QObject *> m_OpenPopups;
     QSet<QObject *> m_OpenTaskWindows;
     QSet<int> m_ObscuredMiniViews;
+
+public:
+    // Back to the arrangement the screen starts with: no mini view over the whole
+    // screen, the mini-view strip back (unless held off) and the default view in the full
+    // view, which the screen is told to show.
+    void RestoreDefaultView();
+
+signals:
+    void DefaultViewRestored(int view);
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "TConfigMenu.h"
 #include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
+#include "TInlineEdit.h"
 #include "TLabel.h"
 #include "TMessageDialog.h"
 #include "TProgressDialog.h"
@@ -23,10 +24,13 @@
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TViewIndicator.h"
+#include "TWindowManager.h"
 #include "UIColors.h"
 
 #include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -67,6 +71,8 @@ constexpr SharedPixmapId LargeExitButtonSelected = SharedPixmapId(157);
 constexpr int LargeExitWidth = 300;
 constexpr int LargeExitHeight = 70;
 constexpr int FrameMilliseconds = 50;
+constexpr int BackClickMilliseconds = 100;
+constexpr int WheelClickMilliseconds = 25;
 
 void SetProfileType(int screenId, int type)
 {
@@ -346,16 +352,37 @@ void TSetupManager::OnShowSetupScreen(int id)
                         height() - STATUS_WINDOW_HEIGHT);
     screen->ShowWindow(false);
     screen->raise();
+    auto *page = qobject_cast<TInlineEdit *>(screen);
+    const bool scrolls = page && page->WillScroll();
+    if (scrolls)
+        connect(page, &TSetupWindow::ScrollAreaPanned, this, &TSetupManager::OnScrollAreaPanned,
+                Qt::UniqueConnection);
     m_CurrentScreenId = id;
     if (ConfigManager)
         ConfigManager->SetParam(LastSetupScreenParam, id, true);
-    // No page of this console scrolls in the setup window yet: the marks stay hidden.
-    m_PageMarks->hide();
+    m_PageMarks->setVisible(scrolls);
+    m_PageMarks->raise();
+    OnScrollAreaPanned();
     UpdateStatusLine();
 }
 
 void TSetupManager::OnScrollAreaPanned()
 {
+    auto *page = qobject_cast<TInlineEdit *>(TScreenNavigator::GetScreen(m_CurrentScreenId));
+    if (!page)
+        return;
+    const QList<int> state = page->GetScrollState();
+    m_PageMarks->SetViewCount(state.size());
+    for (int view = 0; view < state.size(); ++view) {
+        const int share = state[view];
+        if (std::abs(share) > 99)
+            m_PageMarks->SetViewShown(view, true);
+        else if (share == 0)
+            m_PageMarks->SetViewShown(view, false);
+        else
+            m_PageMarks->SetViewPartial(view, share);
+    }
+    m_PageMarks->update();
 }
 
 void TSetupManager::HideCurrentScreen()
@@ -363,6 +390,9 @@ void TSetupManager::HideCurrentScreen()
     TWindow *screen = TScreenNavigator::GetScreen(m_CurrentScreenId);
     if (!screen)
         return;
+    // A page shown again is connected once only.
+    if (auto *page = qobject_cast<TSetupWindow *>(screen))
+        disconnect(page, &TSetupWindow::ScrollAreaPanned, this, &TSetupManager::OnScrollAreaPanned);
     m_PageMarks->hide();
     screen->HideWindow();
 }
@@ -484,13 +514,10 @@ void TSetupManager::OnSetupTaskWindow(int id)
         if (isVisible())
             return;
     }
+    if (MainScreen)
+        MainScreen->GetWindowManager()->RestoreDefaultView();
     if (TWindow *screen = TScreenNavigator::GetScreen(id))
         screen->ShowWindow(false);
-}
-
-// The alarm setup pages are not built yet: no page lists an alarm to select.
-void TSetupManager::OnAlarmSetupScreen(int)
-{
 }
 
 void TSetupManager::OnImplementProfileLoaded()
@@ -599,6 +626,32 @@ void TSetupManager::showEvent(QShowEvent *event)
 void TSetupManager::hideEvent(QHideEvent *)
 {
     m_FrameTimer->stop();
+}
+
+void TSetupManager::OnMMIBack()
+{
+    m_ExitButton->animateClick(BackClickMilliseconds);
+}
+
+void TSetupManager::OnMMIWheelLeft()
+{
+    m_PreviousButton->animateClick(WheelClickMilliseconds);
+}
+
+void TSetupManager::OnMMIWheelRight()
+{
+    m_NextButton->animateClick(WheelClickMilliseconds);
+}
+
+void TSetupManager::OnMMIEnter()
+{
+    if (auto *keys = dynamic_cast<TMMICapableWidget *>(TScreenNavigator::GetScreen(m_CurrentScreenId)))
+        keys->SetMMIColumnFirst(true);
+}
+
+QWidget *TSetupManager::GetMMIEntryWidget() const
+{
+    return TScreenNavigator::GetScreen(m_CurrentScreenId);
 }
 
 bool TSetupManager::CanPowerDown()

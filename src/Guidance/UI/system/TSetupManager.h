@@ -3,6 +3,7 @@
 
 #include "TECUSetupWizard.h"
 #include "TFullWindow.h"
+#include "TMMICapableWidget.h"
 #include "TSetupManagerInterface.h"
 
 #include <QFont>
@@ -24,7 +25,7 @@ class TViewIndicator;
 // The one setup window: the parent of every setup page, the contents of setup menus
 // that lead to them, and the steps between them. The pages are found by screen id;
 // before each step the page shown is asked whether it may be left.
-class TSetupManager : public TFullWindow, public TSetupManagerInterface
+class TSetupManager : public TFullWindow, public TSetupManagerInterface, public TMMICapableWidget
 {
     Q_OBJECT
     Q_INTERFACES(TSetupManagerInterface)
@@ -71,6 +72,18 @@ public:
     // otherwise the operator is told why.
     bool CanPowerDown();
 
+    // The hard keys: Back leaves the setup, the knob steps to the previous or next setup
+    // step, and its press enters the page shown.
+    void OnMMIBack() override;
+    void OnMMIWheelLeft() override;
+    void OnMMIWheelRight() override;
+    // The page shown is walked column by column.
+    void OnMMIEnter() override;
+    int GetMMIBehaviour() const override { return 1; }
+    bool UseDefaultMMIHighlight() const override { return false; }
+    // The page shown; null while only the contents are.
+    QWidget *GetMMIEntryWidget() const override;
+
     // Handle 0 the table of contents, -1 none, else the sub-menu the item opens.
     TConfigMenu *GetMenu(int handle) const;
     TConfigMenu *CreateSetupMenu(const QString &title);
@@ -81,6 +94,9 @@ public:
     bool IsHintShown() const;
     TMessageDialog *GetShutdownDialog() const { return m_ShutdownDialog; }
     TViewIndicator *GetPageMarks() const { return m_PageMarks; }
+    TPushButton *GetNextButton() const { return m_NextButton; }
+    TPushButton *GetPreviousButton() const { return m_PreviousButton; }
+    TPushButton *GetExitButton() const { return m_ExitButton; }
     // Null until the first implement set-up.
     TECUSetupWizard *GetECUSetupWizard() const { return m_ECUSetupWizard; }
 
@@ -152,6 +168,11 @@ private:
     // The visibility of the contents items, group by group.
     void UpdateItemsOf(TConfigMenu *menu);
     void UpdateSubMenuItem(TConfigMenu *parent, int handle);
+    void UpdateAlarmsMenu();
+    bool IsControlOpen(int control) const;
+    int SubMenuControl(int handle) const;
+    bool IsPageApplicable(int screenId) const;
+    static bool HasVisibleRow(int screenId);
 
     TSetupPixmapManager *m_PixmapManager;
     TPushButton *m_NextButton;

@@ -3,21 +3,64 @@
 #include "TSetupManager.h"
 
 #include "ScreenGlobals.h"
+#include "TAlarmSetup.h"
 #include "TAppFeatures.h"
+#include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TFeatureManager.h"
+#include "TInlineEdit.h"
 #include "TLabel.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupPixmapManager.h"
 #include "TStackableWidget.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaController.h"
 
 #include <QThread>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
+constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
+constexpr EParamID ImplementKindParam = EParamID(6564);
+constexpr int FirstOtherMakerController = 4;
+constexpr int LastOtherMakerController = 13;
+constexpr int SprayerKind = 0;
+constexpr int SpreaderKind = 1;
+constexpr int SeederKind = 4;
+constexpr int ImplementAlarmsScreenId = 143;
+
+// The pages whose items have rules of their own, and what the rules ask.
+constexpr int UserControlsScreen = 79;
+constexpr int SerialPortsScreen = 73;
+constexpr int FlagPointsScreen = 141;
+constexpr int UtilitiesScreen = 88;
+constexpr int ConsoleFeaturesScreen = 89;
+constexpr int GuidanceFeaturesScreen = 90;
+constexpr int ImplementFeaturesScreen = 91;
+constexpr int QuickStartScreen = 155;
+constexpr int SelectVehicleScreen = 104;
+constexpr int NewVehicleScreen = 106;
+constexpr int VehicleGeometryScreen = 71;
+constexpr int SteeringScreen = 80;
+constexpr int UserControlsFeature = 101;
+constexpr int QuickStartFeature = 29;
+constexpr int NoControl = -1;
+constexpr int SystemControl = 113;
+constexpr int FeaturesControl = 116;
+constexpr int SerialPortsControl = 124;
+constexpr int AlarmsControl = 125;
+constexpr int FlagPointsControl = 127;
+constexpr int UtilitiesControl = 130;
+constexpr int VehicleProfileControl = 138;
+constexpr int VehicleSetupControl = 139;
 constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
 constexpr int SprayerFeature = 5;
@@ -34,6 +77,12 @@ int AlarmsItem = -1;
 int ImplementGeometryItem = -1;
 int ImplementECUItem = -1;
 int SwitchBoxItem = -1;
+int FeaturesItem = -1;
+int ImplementAlarmsItem = -1;
+int SprayerAlarmsItem = -1;
+int SpreaderAlarmsItem = -1;
+int SeederAlarmsItem = -1;
+int HarvesterAlarmsItem = -1;
 
 // The menus of the contents by what they are.
 enum EMenu
@@ -96,7 +145,7 @@ const SItem Items[] = {
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Language"), 38, 74, NoMenu, NoFeature, nullptr},
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
     {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Units"), 46, 82, NoMenu, NoFeature, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, nullptr},
+    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, &FeaturesItem},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "GPS"), 27, -1, GPSMenu, 0, nullptr},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Serial Ports"), 4, 73, NoMenu, 20, nullptr},
     {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Alarms"), 2, -1, AlarmsMenu, NoFeature, &AlarmsItem},
@@ -139,7 +188,12 @@ const SItem Items[] = {
     {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature,
      nullptr},
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature, nullptr},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature,
+     &ImplementAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, 144, NoMenu, 5, &SprayerAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, 145, NoMenu, 6, &SpreaderAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Seeder"), 62, 146, NoMenu, 8, &SeederAlarmsItem},
+    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Harvester"), 64, 147, NoMenu, 43, &HarvesterAlarmsItem},
     {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
      &SwitchBoxItem},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
@@ -205,6 +259,11 @@ void TSetupManager::BuildMenuItems()
     for (int menu = UserMenu; menu < MenuCount; ++menu)
         menus[menu] = CreateSetupMenu(QString::fromLatin1(MenuNames[menu]));
     ConnectSetupMenu(m_RootMenu);
+    // A setup manager built again keeps no handle of the one before.
+    for (const SItem &item : Items) {
+        if (item.handle)
+            *item.handle = -1;
+    }
     for (const SItem &item : Items) {
         if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
             continue;
@@ -257,28 +316,160 @@ TConfigMenu *TSetupManager::GetMenu(int handle) const
     return m_RootMenu->GetSubMenu(handle);
 }
 
-// Until every setup page is built an item is offered only while the page it opens
-// exists, and an item that opens a menu only while that menu offers an item.
+// An item is offered only while the page it opens exists, and an item that opens a menu
+// only while that menu offers an item. The alarm pages follow the implement as well;
+// the other groups' own rules are not built yet.
 void TSetupManager::UpdateMenus()
 {
     if (!m_Active || !m_RootMenu)
         return;
+    UpdateAlarmsMenu();
     UpdateItemsOf(m_RootMenu);
     m_RootMenu->UpdateLayout(true, 0, 0);
 }
 
 void TSetupManager::UpdateItemsOf(TConfigMenu *menu)
 {
+    const bool ruled = menu == GetMenu(AlarmsItem);
     for (TConfigMenuElement *element : menu->GetItems()) {
         if (TConfigMenu *sub = element->GetSubMenu()) {
             UpdateItemsOf(sub);
             UpdateSubMenuItem(menu, element->GetHandle());
-        } else {
-            menu->SetItemVisible(element->GetHandle(), TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr,
+            if (!IsControlOpen(SubMenuControl(element->GetHandle())))
+                menu->SetItemVisible(element->GetHandle(), false, false);
+        } else if (!ruled) {
+            menu->SetItemVisible(element->GetHandle(),
+                                 TScreenNavigator::GetScreen(element->GetScreenId()) && IsPageApplicable(element->GetScreenId()),
                                  false);
         }
     }
     menu->UpdateLayout(false, 0, 0);
+}
+
+bool TSetupManager::IsControlOpen(int control) const
+{
+    return control == NoControl || !m_UserLevels || m_UserLevels->IsControlAccessible(EControl(control));
+}
+
+// The user control that opens a sub-menu's item, none for those always offered.
+int TSetupManager::SubMenuControl(int handle) const
+{
+    if (handle == SystemItem)
+        return SystemControl;
+    if (handle == FeaturesItem)
+        return FeaturesControl;
+    if (handle == AlarmsItem)
+        return AlarmsControl;
+    return NoControl;
+}
+
+// Whether a page that exists applies to this user and this console. The receiver-bound
+// pages of the GPS menu and the antenna page keep the page rule alone for now.
+bool TSetupManager::IsPageApplicable(int screenId) const
+{
+    const bool defaultVehicle = TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
+    switch (screenId) {
+    case UserControlsScreen:
+        return m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Technician && m_Features
+               && m_Features->IsEnabled(EFeature(UserControlsFeature));
+    case SerialPortsScreen:
+        return IsControlOpen(SerialPortsControl);
+    case FlagPointsScreen:
+        return IsControlOpen(FlagPointsControl);
+    case UtilitiesScreen:
+        return IsControlOpen(UtilitiesControl) && HasVisibleRow(screenId);
+    case ConsoleFeaturesScreen:
+    case GuidanceFeaturesScreen:
+    case ImplementFeaturesScreen:
+        return HasVisibleRow(screenId);
+    case QuickStartScreen:
+        return m_Features && m_Features->IsEnabled(EFeature(QuickStartFeature));
+    case SelectVehicleScreen:
+    case NewVehicleScreen:
+        return IsControlOpen(VehicleProfileControl);
+    case VehicleGeometryScreen:
+    case SteeringScreen:
+        return !defaultVehicle && IsControlOpen(VehicleSetupControl);
+    default:
+        return true;
+    }
+}
+
+bool TSetupManager::HasVisibleRow(int screenId)
+{
+    const auto *page = qobject_cast<TInlineEdit *>(TScreenNavigator::GetScreen(screenId));
+    if (!page)
+        return false;
+    for (int row = 0; row < page->GetPropertyCount(); ++row) {
+        if (page->GetProperty(row)->Shown)
+            return true;
+    }
+    return false;
+}
+
+// The implement's own alarm page where its controller has one: the console's own
+// controllers by their implement kind, another maker's (types 4 to 13) by the kind alone;
+// the general implement page for the console's own controller otherwise.
+void TSetupManager::UpdateAlarmsMenu()
+{
+    TConfigMenu *menu = GetMenu(AlarmsItem);
+    if (!menu)
+        return;
+    const int type = ConfigManager ? ConfigManager->GetParam(ImplementControllerTypeParam).toInt() : -1;
+    const int kind = ConfigManager ? ConfigManager->GetParam(ImplementKindParam).toInt() : -1;
+    const bool otherMaker = type >= FirstOtherMakerController && type <= LastOtherMakerController;
+    bool sprayer = false;
+    bool spreader = false;
+    bool seeder = false;
+    bool harvester = false;
+    if (TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr) {
+        sprayer = features->UsesSprayerPanel() || (otherMaker && kind == SprayerKind);
+        spreader = features->UsesSpreaderPanel() || (otherMaker && kind == SpreaderKind);
+        seeder = features->UsesSeederPanel() || (otherMaker && kind == SeederKind);
+        harvester = features->IsHarvesterController();
+    }
+    const struct
+    {
+        int handle;
+        bool shown;
+    } rules[] = {{ImplementAlarmsItem, type == 0 && !sprayer && !spreader && !seeder},
+                 {SprayerAlarmsItem, sprayer},
+                 {SpreaderAlarmsItem, spreader},
+                 {SeederAlarmsItem, seeder},
+                 {HarvesterAlarmsItem, harvester}};
+    for (TConfigMenuElement *element : menu->GetItems()) {
+        bool shown = TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr;
+        for (const auto &rule : rules) {
+            if (rule.handle == element->GetHandle())
+                shown = shown && rule.shown;
+        }
+        menu->SetItemVisible(element->GetHandle(), shown, false);
+    }
+}
+
+void TSetupManager::OnAlarmSetupScreen(int id)
+{
+    TConfigMenu *menu = GetMenu(AlarmsItem);
+    if (!menu)
+        return;
+    UpdateMenus();
+    const int implementPages[] = {SprayerAlarmsItem, SpreaderAlarmsItem, SeederAlarmsItem, HarvesterAlarmsItem};
+    for (const TConfigMenuElement *element : menu->GetItems()) {
+        auto *page = qobject_cast<TAlarmSetup *>(TScreenNavigator::GetScreen(element->GetScreenId()));
+        if (!page || !page->ContainsElementWithParamId(EParamID(id)))
+            continue;
+        // An implement's own alarm page that does not apply now leads to the general
+        // implement page, with no alarm chosen.
+        const int handle = element->GetHandle();
+        if (std::find(std::begin(implementPages), std::end(implementPages), handle) != std::end(implementPages)
+            && !menu->IsItemVisible(handle)) {
+            OnShowScreen(ImplementAlarmsScreenId);
+            return;
+        }
+        OnShowScreen(element->GetScreenId());
+        page->SelectAlarmWithParamId(EParamID(id));
+        return;
+    }
 }
 
 void TSetupManager::UpdateSubMenuItem(TConfigMenu *parent, int handle)
