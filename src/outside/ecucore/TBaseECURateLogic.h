@@ -138,10 +138,6 @@ public:
     virtual int GetControlMode() const { return m_controlMode; }
     void SetControlMode(int mode) { m_controlMode = mode; }
 
-    // The channel's settings in the configuration were changed by a set-up page; the
-    // logic reads what it needs again. Nothing in the base.
-    virtual void OnSettingsChanged() {}
-
 private:
     std::atomic<int> m_controlMode {0};
 };
