@@ -2,6 +2,8 @@
 
 #include "TRegionSettingsProxy.h"
 #include "TScreenNavigator.h"
+#include "TYieldMonitorControllerMiniView.h"
+#include "YieldPaneGlobals.h"
 #include "TYieldMonitorThread.h"
 
 YieldMonitorGUIMainDLL::YieldMonitorGUIMainDLL(QWidget *parent)
@@ -22,6 +24,8 @@ void YieldMonitorGUIMainDLL::Initialise()
 
 void YieldMonitorGUIMainDLL::CreateScreens()
 {
+    yield_monitor_screen_navigator::TScreenNavigator::AddScreen<TYieldMonitorControllerMiniView>(0, BackgroundPtr,
+                                                                                                   *UserLevels);
     m_Thread = new TYieldMonitorThread(nullptr);
     m_Thread->Initialise(QStringLiteral("YieldMonitorThread"));
 }
@@ -43,4 +47,7 @@ void YieldMonitorGUIMainDLL::Finalise()
     TGen2DynamicLibrary::Finalise();
     delete m_Thread;
     m_Thread = nullptr;
+    // The host unloads the plug-in next: its windows, children of the host's background,
+    // must not outlive their code.
+    yield_monitor_screen_navigator::TScreenNavigator::RemoveAllScreens();
 }

@@ -1,3 +1,4 @@
+#include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TScreen.h"
 #include "TestSupport.h"
@@ -10,8 +11,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-class TAppUserLevels;
 
 namespace {
 
@@ -79,6 +78,7 @@ protected:
     TScriptedYieldFeatureManager m_Logic {&m_Config};
     QWidget m_Background;
     TScreen m_Screen;
+    TAppUserLevels m_UserLevels {nullptr};
     QLibrary m_Plugin;
     Initialise m_Initialise = nullptr;
     Finalise m_Finalise = nullptr;
@@ -86,25 +86,29 @@ protected:
 
 TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread)
 {
-    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, nullptr);
-    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, nullptr);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
 
     EXPECT_EQ(MainScreen, &m_Screen);
     EXPECT_EQ(YieldButtons(m_Screen), 2);
     const auto &button = m_Screen.GetNavigationRegistrations().last();
     EXPECT_EQ(button.iconName, QStringLiteral("NavYieldMonitor"));
     EXPECT_EQ(m_Screen.GetNavigationButtonToolTip(8), QStringLiteral("Yield Monitor Controller"));
+    ASSERT_NE(button.miniWindow, nullptr);
+    EXPECT_STREQ(button.miniWindow->metaObject()->className(), "TYieldMonitorControllerMiniView");
+    EXPECT_EQ(button.miniWindow->parentWidget(), &m_Background);
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 1; }));
 
     ShutDown();
-    EXPECT_EQ(ThreadsNamed("YieldMonitorThr"), 0);
+    // The kernel drops the thread shortly after its run has ended.
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 0; }));
 }
 
 TEST_F(YieldPanePluginTest, TheEngineInItsThreadStoresTheJobFiguresOnItsOwnCycle)
 {
     m_Logic.Device.SetWorking(true);
     m_Logic.Report(0, 6.5f, 0.0f);
-    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, nullptr);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
 
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Config.GetParam(JobWetYield).toDouble() == 6.5; }));
     ShutDown();
@@ -114,9 +118,9 @@ TEST_F(YieldPanePluginTest, WithoutFeatureManagerTheEngineStaysIdle)
 {
     m_Logic.Device.SetWorking(true);
     m_Logic.Report(0, 6.5f, 0.0f);
-    m_Initialise(&m_Background, nullptr, &m_Config, &m_Screen, nullptr);
+    m_Initialise(&m_Background, nullptr, &m_Config, &m_Screen, &m_UserLevels);
     // A later feature manager does not wake it.
-    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, nullptr);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
     ASSERT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 1; }));
     ShutDown();
     EXPECT_TRUE(m_Config.Written.isEmpty());
@@ -124,7 +128,7 @@ TEST_F(YieldPanePluginTest, WithoutFeatureManagerTheEngineStaysIdle)
 
 TEST_F(YieldPanePluginTest, WithoutMainScreenThereIsNoButton)
 {
-    m_Initialise(&m_Background, &m_Logic, &m_Config, nullptr, nullptr);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, nullptr, &m_UserLevels);
     EXPECT_EQ(MainScreen, nullptr);
     EXPECT_EQ(YieldButtons(m_Screen), 0);
     ShutDown();
