@@ -11,7 +11,7 @@
 class TYieldMonitorBlock;
 
 // The tabs of the yield figures: the current values and the job and three sub totals.
-enum ETYieldMonitoringTab
+enum ETYieldMonitoringTab : int
 {
     YieldTabCurrent = 0,
     YieldTabJobTotals = 1,
