@@ -99,6 +99,7 @@ const SStep Walk[] = {
     // modem ready; the page cannot be left before the wizard is given up.
     {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
     {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
+    {"Geometry", "Setup>Vehicle", EOutcome::Window, "TVehicleSetup", "Vehicle Geometry", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

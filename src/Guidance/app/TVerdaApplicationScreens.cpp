@@ -57,6 +57,7 @@
 #include "TGuidelineController.h"
 #include "THeadlandOptions.h"
 #include "TImplement.h"
+#include "TVehicleSetup.h"
 #include "TIncorrectPowerDown.h"
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
@@ -688,6 +689,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
+    TScreenNavigator::AddScreen<TVehicleSetup>(TVehicleSetup::ScreenId, BackgroundPtr, m_BrandSpecifics);
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);

@@ -224,6 +224,20 @@ void TBrandSpecifics::GetSPSprayerImplementImageInfo(SImageInfo info[8]) const
         info[hidden].visible = false;
 }
 
+void TBrandSpecifics::GetSPSprayerVehicleImageInfo(SImageInfo info[9]) const
+{
+    for (int index = 0; index < 9; ++index)
+        info[index] = {KeepDefaultPlace, KeepDefaultPlace, true};
+    // The sprayer's antenna sits on its cab roof, higher on the picture than a tractor's;
+    // it has no articulation and no tow point of its own.
+    constexpr int GPSHeight = 4;
+    constexpr int TowPoint = 5;
+    constexpr int ArticulationPoint = 8;
+    info[GPSHeight].y = 110;
+    info[TowPoint].visible = false;
+    info[ArticulationPoint].visible = false;
+}
+
 QString TBrandSpecifics::GetSerialNumberHeader() const
 {
     return QString::fromLatin1(BrandOrGeneric(m_Brand).serialNumberHeader);

@@ -94,6 +94,9 @@ public:
     // Eight entries: swath width, overlap, implement offset, inline offset, trailer
     // wheels offset, implement wheels offset, trailer offset, working length.
     void GetSPSprayerImplementImageInfo(SImageInfo info[8]) const;
+    // Nine entries for the vehicle picture: wheelbase, GPS antenna, GPS steer, axle
+    // height, GPS height, tow point, front hitch, track spacing, articulation point.
+    void GetSPSprayerVehicleImageInfo(SImageInfo info[9]) const;
 
 private:
     QString FolderName(const char *kind) const;

@@ -23,6 +23,11 @@ public:
     // Null for an index without a button.
     TPushButton *GetControlButton(int index) const;
 
+signals:
+    // What the page changed alters which setup menu items apply: the setup manager
+    // rebuilds its menus.
+    void UpdateSetupMenus();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "TImplement.h"
 
+#include "DiagramButtons.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBrandSpecifics.h"
@@ -147,12 +148,6 @@ const int SprayerOrder[TImplement::ValueCount] = {
     TImplement::InlineOffsetValue,       TImplement::TrailerWheelsOffsetValue,
     TImplement::ImplementWheelsOffsetValue, TImplement::TrailerOffsetValue, TImplement::WorkingLengthValue,
 };
-
-// Millimetres for the task data, halves rounded upward whatever the sign.
-qint32 Millimetres(double metres)
-{
-    return qint32(std::floor(metres * 1000.0 + 0.5));
-}
 
 } // namespace
 
@@ -694,29 +689,7 @@ void TImplement::LayoutValueButtons()
 
 void TImplement::PlaceValueButton(TEditButton *button, int x, int y, int style)
 {
-    const double s = m_scale;
-    const int bw = button->width();
-    const int bh = button->height();
-    double left = x;
-    if (style == EditButtonCentred) {
-        left += (s - 1) * (bw / 2);
-    } else if (style == EditButtonRightOfPoint) {
-        if (left + bw > width()) {
-            left -= 16 * s + bw;
-            style = EditButtonLeftOfPoint;
-        }
-    } else if (style == EditButtonLeftOfPoint) {
-        left += (s - 1) * bw;
-        if (left < 0) {
-            left += bw + 16 * s;
-            style = EditButtonRightOfPoint;
-        }
-    }
-    double top = y + (s - 1) * (bh / 2);
-    if (top + bh > height())
-        top = height() - bh;
-    button->SetButtonStyle(style);
-    button->move(int(left), int(top));
+    PlaceDiagramButton(button, x, y, style, m_scale, size());
 }
 
 void TImplement::paintEvent(QPaintEvent *event)
@@ -862,10 +835,10 @@ void TImplement::OnAddImplementToTaskData()
 
 void TImplement::OnImplementTaskDataMsgOk()
 {
-    qint32 offset = Millimetres(m_implementOffset[0]);
+    qint32 offset = TaskDataMillimetres(m_implementOffset[0]);
     if (IntParam(ImplementTypeParam) == Front)
         offset = -offset;
-    const qint32 width = Millimetres(m_swathWidth[0]);
+    const qint32 width = TaskDataMillimetres(m_swathWidth[0]);
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     if (!iso)
         return;

@@ -12,10 +12,25 @@ class TRestartWarningMessage : public TMessageDialog
 public:
     TRestartWarningMessage(QWidget *parent, bool flag);
 
+    // What the console's brand says before any restart; may be empty.
+    static QString ShutdownAndRestartWarning();
     // The brand's shutdown warning followed directly by the restart sentence.
     static QString ComposeMessage();
     // Gives a dialog the caller keeps for several purposes this dialog's title and text.
     static void PrepareRestartWarningDialog(TMessageDialog *dialog);
+};
+
+// The confirmation that loading a profile changes the implement configuration, the
+// steering configuration or both, and which restart that takes. OK lets the owner load
+// the profile; the dialog restarts nothing itself.
+class TProfileRestartWarningDialog : public TMessageDialog
+{
+public:
+    TProfileRestartWarningDialog(QWidget *parent, bool flag, bool implementChange, bool steeringChange);
+
+    // The brand's shutdown warning followed by the sentence for the changes; empty when
+    // neither changes.
+    void SetRestartMessage(bool implementChange, bool steeringChange);
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
 #include "TLabel.h"
 #include "TMessageDialog.h"
@@ -41,6 +42,7 @@ constexpr int NTRIPScreenId = 86;
 constexpr int RTKScreenId = 87;
 
 constexpr EFeature ImplementControlFeature = EFeature(2);
+constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
@@ -203,6 +205,7 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
 
 TSetupManager::~TSetupManager()
 {
+    delete m_ECUSetupWizard;
     TConfigMenuElement::m_setupPixmapManager = nullptr;
     delete m_PixmapManager;
     delete m_FrameTimer;
@@ -266,6 +269,9 @@ void TSetupManager::Setup()
     m_SteeringStatus->setFixedSize(SCREEN_WIDTH / 2, STATUS_WINDOW_HEIGHT);
 
     if (TVerdaController *controller = VerdaControllerPtr) {
+        connect(controller, &TVerdaController::NewImplementCreated, this, &TSetupManager::OnNewImplementCreated);
+        connect(controller, &TVerdaController::MatchingSPSprayerImplementCreated, this,
+                &TSetupManager::OnNewImplementCreated);
         connect(controller, &TVerdaController::NewImplementAsCopyCreated, this,
                 &TSetupManager::OnImplementProfileLoaded);
         connect(controller, &TVerdaController::ImplementLoaded, this, &TSetupManager::OnImplementProfileLoaded);
@@ -506,6 +512,34 @@ void TSetupManager::GoToImplementGeometryScreen()
 {
     if (isVisible())
         OnShowScreen(ImplementGeometryScreenId);
+}
+
+void TSetupManager::OnNewImplementCreated()
+{
+    RunECUSetupWizard(false);
+}
+
+void TSetupManager::RunECUSetupWizardSlot(bool editCurrentImplement)
+{
+    RunECUSetupWizard(editCurrentImplement);
+}
+
+void TSetupManager::RunECUSetupWizardSlot()
+{
+    RunECUSetupWizard(false);
+}
+
+// Without the wizard the implement is left as it was created: the automatic detection
+// of an implement ECU in its place is not built yet.
+void TSetupManager::RunECUSetupWizard(bool editCurrentImplement)
+{
+    if (!m_Features || !m_Features->IsAvailable(ImplementSetupWizardFeature))
+        return;
+    if (!m_ECUSetupWizard) {
+        m_ECUSetupWizard = new TECUSetupWizard(MainScreen, m_Features);
+        m_ECUSetupWizard->MakeSystemConnections();
+    }
+    m_ECUSetupWizard->ShowWindow(true, editCurrentImplement);
 }
 
 void TSetupManager::OnLegalAcknowledged()

@@ -1,6 +1,7 @@
 #ifndef TSETUPMANAGER_H
 #define TSETUPMANAGER_H
 
+#include "TECUSetupWizard.h"
 #include "TFullWindow.h"
 #include "TSetupManagerInterface.h"
 
@@ -79,6 +80,8 @@ public:
     bool IsHintShown() const;
     TMessageDialog *GetShutdownDialog() const { return m_ShutdownDialog; }
     TViewIndicator *GetPageMarks() const { return m_PageMarks; }
+    // Null until the first implement set-up.
+    TECUSetupWizard *GetECUSetupWizard() const { return m_ECUSetupWizard; }
 
 signals:
     // Asks the window framework to close the setup window.
@@ -105,6 +108,11 @@ public slots:
     void OnNewImplement();
     void GoToImplementGeometryScreen();
     void OnLegalAcknowledged();
+    // A new implement was created: its set-up starts.
+    void OnNewImplementCreated();
+    // Shows the implement setup wizard, made on first use and kept for every later run;
+    // with editCurrentImplement it adds to the active implement.
+    void RunECUSetupWizard(bool editCurrentImplement);
 
     // A setup page's title: the title, then with flag bit 0 " - " and the active
     // implement's name, then " - " and the category text when there is one. Plain texts
@@ -122,6 +130,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+protected slots:
+    // Called by name by the pages that start the implement set-up.
+    void RunECUSetupWizardSlot(bool editCurrentImplement);
+    void RunECUSetupWizardSlot();
 
 private slots:
     void OnScrollAreaPanned();
@@ -162,6 +175,8 @@ private:
     TMessageDialog *m_ShutdownDialog = nullptr;
     TProgressDialog *m_DetectionProgress = nullptr;
     TViewIndicator *m_PageMarks = nullptr;
+    // A child of the main screen, which may go first.
+    QPointer<TECUSetupWizard> m_ECUSetupWizard;
     QTimer *m_FrameTimer;
     QFont m_LargeFont;
     TAppUserLevels *m_UserLevels;

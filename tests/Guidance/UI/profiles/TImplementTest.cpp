@@ -12,6 +12,7 @@
 #include "TMessageDialog.h"
 #include "TParamWriteRecorder.h"
 #include "TPushButton.h"
+#include "TRunningTaskController.h"
 #include "TISO_Manager.h"
 #include "TIdleSteeringLink.h"
 #include "TSystemSettingsProxy.h"
@@ -19,10 +20,8 @@
 #include "TestSupport.h"
 #include "TVerdaController.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWriteLocker>
 
 #include <gtest/gtest.h>
@@ -575,18 +574,10 @@ TEST_F(TImplementTest, TheNumberPadTakesTheTappedKeys)
 TEST_F(TImplementTest, TheTaskDataTakesTheConnectorOffsetAndWidthInMillimetres)
 {
     using namespace TC::Task_data::Elements::Client;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString stored = folder.filePath(QStringLiteral("TASKDATA.XML"));
-    QFile file(stored);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\"/>\n");
-    file.close();
-    TISO_Manager iso;
-    iso.start();
-    ASSERT_TRUE(TestSupport::WaitUntil([&iso] { return iso.GetIsoManager() != nullptr; }));
+    TRunningTaskController controller;
+    ASSERT_TRUE(controller.IsReady());
+    TISO_Manager &iso = controller.Manager();
     m_Controller.m_isoManager = &iso;
-    ASSERT_TRUE(iso.CreateTaskData(stored));
 
     const struct
     {
@@ -632,8 +623,6 @@ TEST_F(TImplementTest, TheTaskDataTakesTheConnectorOffsetAndWidthInMillimetres)
         m_Page.reset();
     }
     m_Controller.m_isoManager = nullptr;
-    iso.Stop();
-    iso.wait();
 }
 
 TEST_F(TImplementTest, EngagedSteeringOrARunningJobKeepsTheGatedValuesShut)

@@ -397,3 +397,45 @@ TEST_F(TSetupManagerTest, TheImplementSlotsShowTheirPages)
     for (const int id : {Geometry, ECUSetup})
         TScreenNavigator::RemoveScreen(id);
 }
+
+// A new implement opens the implement setup wizard; the one wizard serves every run.
+TEST_F(TSetupManagerTest, ANewImplementRunsTheOneImplementSetupWizard)
+{
+    TFixedFeatures features({2});
+    TVerdaController controller;
+    TSetupManager manager(nullptr, nullptr, &features);
+    manager.Setup();
+    emit controller.NewImplementCreated();
+    EXPECT_EQ(manager.GetECUSetupWizard(), nullptr) << "not without the wizard feature";
+
+    features.SetAvailable({2, 98});
+    emit controller.NewImplementCreated();
+    TECUSetupWizard *wizard = manager.GetECUSetupWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(wizard->IsEditingActiveImplement());
+    wizard->HideWindow();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&manager, "RunECUSetupWizardSlot", Q_ARG(bool, true)));
+    EXPECT_EQ(manager.GetECUSetupWizard(), wizard);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(wizard->IsEditingActiveImplement());
+    wizard->HideWindow();
+}
+
+TEST_F(TSetupManagerTest, ALoadedVehicleOpensItsGeometryWhileTheSetupIsOpen)
+{
+    constexpr int VehicleGeometry = 71;
+    TFixedFeatures features({0, 2});
+    TVerdaController controller;
+    TSetupManager manager(nullptr, nullptr, &features);
+    manager.Setup();
+    TScreenNavigator::AddScreen<TRefusingPage>(VehicleGeometry, &manager);
+    manager.UpdateMenus();
+    emit controller.VehicleProfileLoaded();
+    EXPECT_NE(manager.GetCurrentScreenId(), VehicleGeometry) << "the setup is closed";
+    manager.show();
+    emit controller.VehicleProfileLoaded();
+    EXPECT_EQ(manager.GetCurrentScreenId(), VehicleGeometry);
+    EXPECT_TRUE(TScreenNavigator::GetScreen(VehicleGeometry)->isVisible());
+    TScreenNavigator::RemoveScreen(VehicleGeometry);
+}
