@@ -9,6 +9,11 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#ifdef SCREEN_NAVIGATOR_NAMESPACE
+// A plug-in's copy of the framework works on the plug-in's own registry.
+using namespace SCREEN_NAVIGATOR_NAMESPACE;
+#endif
+
 QWidget *TGen2Component::BackgroundPtr = nullptr;
 
 TGen2Component::~TGen2Component() = default;

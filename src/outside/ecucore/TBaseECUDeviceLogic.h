@@ -134,6 +134,14 @@ private:
     QMap<int, int> m_driveAssignments;
     mutable QMutex m_settingsMutex;
     QHash<int, int> m_settings;
+
+public:
+    // Whether the implement is working (harvesting, spreading): the ECU link reports it.
+    virtual bool IsWorking() const { return m_working; }
+    void SetWorking(bool working) { m_working = working; }
+
+private:
+    std::atomic<bool> m_working {false};
 };
 
 #endif

@@ -121,6 +121,11 @@ private:
     TBoomSectionState m_boundary;
     mutable QMutex m_firmwareMutex;
     QString m_firmwareVersion = QStringLiteral("0.00.00");
+
+public:
+    // Takes up the configuration the console has changed; the console's own logic reads
+    // its configuration when asked.
+    virtual void TakeUpConfiguration() {}
 };
 
 #endif

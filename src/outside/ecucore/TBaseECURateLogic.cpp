@@ -93,3 +93,27 @@ void TBaseECURateLogic::SetStatus(const SRateLogicStatus &status)
     QMutexLocker locker(&m_statusMutex);
     m_status = status;
 }
+
+TTankRateState TBaseECURateLogic::GetRateState(int internalChannel) const
+{
+    QMutexLocker lock(&m_rateStateMutex);
+    return m_rateStates.value(internalChannel);
+}
+
+TControllerRateState TBaseECURateLogic::GetControllerRateState() const
+{
+    QMutexLocker lock(&m_rateStateMutex);
+    return m_controllerRateState;
+}
+
+void TBaseECURateLogic::SetRateState(int internalChannel, const TTankRateState &state)
+{
+    QMutexLocker lock(&m_rateStateMutex);
+    m_rateStates.insert(internalChannel, state);
+}
+
+void TBaseECURateLogic::SetControllerRateState(const TControllerRateState &state)
+{
+    QMutexLocker lock(&m_rateStateMutex);
+    m_controllerRateState = state;
+}

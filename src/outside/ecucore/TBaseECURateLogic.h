@@ -3,8 +3,11 @@
 
 #include "TBoomSectionState.h"
 
+#include "TControllerRateState.h"
 #include "TECUComponents.h"
+#include "TTankRateState.h"
 
+#include <QMap>
 #include <QMutex>
 #include <QString>
 
@@ -140,6 +143,23 @@ public:
 
 private:
     std::atomic<int> m_controlMode {0};
+
+public:
+    // The rate state of one of the channel's internal channels and the controller's rate
+    // state, as the logic measures them; the ECU side reports them. Unreported internal
+    // channels answer a default record.
+    virtual TTankRateState GetRateState(int internalChannel) const;
+    virtual TControllerRateState GetControllerRateState() const;
+    // Takes up the configuration the console has changed. The console's own logic reads
+    // its configuration when asked, so it has nothing to take up.
+    virtual void TakeUpConfiguration() {}
+    void SetRateState(int internalChannel, const TTankRateState &state);
+    void SetControllerRateState(const TControllerRateState &state);
+
+private:
+    mutable QMutex m_rateStateMutex;
+    QMap<int, TTankRateState> m_rateStates;
+    TControllerRateState m_controllerRateState;
 };
 
 #endif

@@ -50,3 +50,18 @@ void TTabBar::ShowVisibleButtons()
     for (int place = 0; place < m_Buttons.size(); ++place)
         m_Buttons[place]->setVisible(m_MaxVisible <= 0 || place < m_MaxVisible);
 }
+
+bool TTabBar::IsTabSelectable(int page) const
+{
+    const int place = m_Pages.indexOf(page);
+    return place >= 0 && m_Buttons.at(place)->isEnabled();
+}
+
+void TTabBar::SetActiveTab(int page)
+{
+    m_ActiveTab = page;
+    for (int place = 0; place < m_Buttons.size(); ++place) {
+        m_Buttons.at(place)->setCheckable(true);
+        m_Buttons.at(place)->setChecked(m_Pages.at(place) == page);
+    }
+}

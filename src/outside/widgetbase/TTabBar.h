@@ -31,6 +31,11 @@ public:
     // The page of the tab in that place; -1 outside the tabs.
     int GetTabPage(int place) const { return m_Pages.value(place, -1); }
     QPushButton *GetTabButton(int place) const { return m_Buttons.value(place); }
+    // Whether the page's tab may be chosen: it exists and its button is enabled.
+    bool IsTabSelectable(int page) const;
+    // Marks the page's tab as the chosen one; other pages' tabs lose the mark.
+    void SetActiveTab(int page);
+    int GetActiveTab() const { return m_ActiveTab; }
 
 signals:
     void TabClicked(int page);
@@ -39,6 +44,7 @@ private:
     void ShowVisibleButtons();
 
     int m_MaxVisible = 0;
+    int m_ActiveTab = -1;
     bool m_Vertical;
     bool m_Icons;
     QList<int> m_Pages;

@@ -1,26 +1,24 @@
 // The two plain entry points the console resolves by name when it loads the plug-in.
 // Everything else of the plug-in stays hidden.
 
-class QWidget;
-class TAppUserLevels;
-class TConfigManager;
-class TFeatureManager;
-class TScreen;
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TScreen.h"
+#include "TScreenNavigator.h"
+#include "TTroubleCodeManager.h"
+#include "TUserLogAccessor.h"
+#include "TYieldMonitorEngine.h"
+#include "YieldMonitorGUIMainDLL.h"
+#include "YieldPaneGlobals.h"
+
+#include <QCoreApplication>
+
+TAppUserLevels *UserLevels = nullptr;
+YieldMonitorGUIMainDLL *dll = nullptr;
 
 namespace {
 
-// What the console hands over; it keeps owning all of it. The plug-in builds no screen
-// yet, so nothing uses them before Finalise lets them go.
-struct SConsoleObjects
-{
-    QWidget *parent = nullptr;
-    TFeatureManager *featureManager = nullptr;
-    TConfigManager *config = nullptr;
-    TScreen *mainScreen = nullptr;
-    TAppUserLevels *userLevels = nullptr;
-};
-
-SConsoleObjects Console;
+constexpr int YieldMonitorButton = 8;
 
 } // namespace
 
@@ -30,12 +28,35 @@ __attribute__((visibility("default"))) void Initialise(QWidget *parent, TFeature
                                                        TConfigManager *config, TScreen *mainScreen,
                                                        TAppUserLevels *userLevels)
 {
-    Console = {parent, featureManager, config, mainScreen, userLevels};
+    ConfigManager = config;
+    UserLogAccessorPtr = config->GetUserLogAccessor();
+    TroubleCodeManager = config->GetTroubleCodeManager();
+    MainScreen = mainScreen;
+    UserLevels = userLevels;
+    if (dll == nullptr) {
+        dll = new YieldMonitorGUIMainDLL(parent);
+        dll->Initialise();
+        if (featureManager != nullptr && YieldMonitorEngine != nullptr) {
+            YieldMonitorEngine->SetFeatureManager(featureManager);
+            YieldMonitorEngine->Initialise();
+            YieldMonitorEngine->UpdateConfig();
+        }
+    }
+    if (MainScreen != nullptr) {
+        // The main screen keeps the names after the plug-in is unloaded: they must not
+        // point into the plug-in's constant data, as literals would.
+        const QString name = QString::fromLatin1("NavYieldMonitor");
+        MainScreen->AddNavigationButtonWithIcon(
+            YieldMonitorButton, name, name,
+            yield_monitor_screen_navigator::TScreenNavigator::GetScreen(0), nullptr, nullptr,
+            QCoreApplication::translate("QObject", "Yield Monitor Controller", "ToolTip"), false);
+    }
 }
 
 __attribute__((visibility("default"))) void Finalise()
 {
-    Console = SConsoleObjects();
+    if (dll != nullptr)
+        dll->Finalise();
 }
 
 }

@@ -1,32 +1,137 @@
+#include "TAppUserLevels.h"
+#include "TConfigManager.h"
+#include "TScreen.h"
+#include "TestSupport.h"
+#include "YieldLogicFixture.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibrary>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
-class QWidget;
-class TFeatureManager;
-class TConfigManager;
-class TScreen;
-class TAppUserLevels;
+namespace {
 
-// The console loads the plug-in by file name and finds its two plain entry points.
-TEST(YieldPanePlugin, LoadsByFileNameAndResolvesEntryPoints)
+constexpr EParamID ChannelCount = EParamID(6571);
+constexpr EParamID JobWetYield = EParamID(7051);
+
+using Initialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
+using Finalise = void (*)();
+
+// The threads of this process with the name the kernel keeps (15 bytes).
+int ThreadsNamed(const QByteArray &name)
 {
-    // Plug-ins are built into the library folder beside the program folder, under the
-    // file name the console asks for.
-    QLibrary plugin(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libyieldpane.so.1"));
-    ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
-
-    // The parent, the feature manager, the configuration, the main screen and the user
-    // levels, as the console passes them.
-    using Initialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
-    using Finalise = void (*)();
-    auto initialise = reinterpret_cast<Initialise>(plugin.resolve("Initialise"));
-    auto finalise = reinterpret_cast<Finalise>(plugin.resolve("Finalise"));
-    ASSERT_NE(initialise, nullptr);
-    ASSERT_NE(finalise, nullptr);
-    initialise(nullptr, nullptr, nullptr, nullptr, nullptr);
-    finalise();
-
-    EXPECT_TRUE(plugin.unload());
+    int count = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            ++count;
+    }
+    return count;
 }
+
+int YieldButtons(const TScreen &screen)
+{
+    int count = 0;
+    for (const auto &registration : screen.GetNavigationRegistrations()) {
+        if (registration.index == 8)
+            ++count;
+    }
+    return count;
+}
+
+// The console's side: its configuration, main screen and a yield logic, and the plug-in
+// loaded by file name as the console loads it.
+class YieldPanePluginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_Config.SetParam(ChannelCount, 5, false);
+        // Plug-ins are built into the library folder beside the program folder.
+        m_Plugin.setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libyieldpane.so.1"));
+        ASSERT_TRUE(m_Plugin.load()) << m_Plugin.errorString().toStdString();
+        m_Initialise = reinterpret_cast<Initialise>(m_Plugin.resolve("Initialise"));
+        m_Finalise = reinterpret_cast<Finalise>(m_Plugin.resolve("Finalise"));
+        ASSERT_NE(m_Initialise, nullptr);
+        ASSERT_NE(m_Finalise, nullptr);
+    }
+    void TearDown() override
+    {
+        MainScreen = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    // As the console shuts down: finalise, flush the deferred deletions, unload.
+    void ShutDown()
+    {
+        m_Finalise();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_Plugin.unload()) << m_Plugin.errorString().toStdString();
+    }
+
+    TRecordingConfig m_Config;
+    TScriptedYieldFeatureManager m_Logic {&m_Config};
+    QWidget m_Background;
+    TScreen m_Screen;
+    TAppUserLevels m_UserLevels {nullptr};
+    QLibrary m_Plugin;
+    Initialise m_Initialise = nullptr;
+    Finalise m_Finalise = nullptr;
+};
+
+TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread)
+{
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+
+    EXPECT_EQ(MainScreen, &m_Screen);
+    EXPECT_EQ(YieldButtons(m_Screen), 2);
+    const auto &button = m_Screen.GetNavigationRegistrations().last();
+    EXPECT_EQ(button.iconName, QStringLiteral("NavYieldMonitor"));
+    EXPECT_EQ(m_Screen.GetNavigationButtonToolTip(8), QStringLiteral("Yield Monitor Controller"));
+    ASSERT_NE(button.miniWindow, nullptr);
+    EXPECT_STREQ(button.miniWindow->metaObject()->className(), "TYieldMonitorControllerMiniView");
+    EXPECT_EQ(button.miniWindow->parentWidget(), &m_Background);
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 1; }));
+
+    ShutDown();
+    // The kernel drops the thread shortly after its run has ended.
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 0; }));
+}
+
+TEST_F(YieldPanePluginTest, TheEngineInItsThreadStoresTheJobFiguresOnItsOwnCycle)
+{
+    m_Logic.Device.SetWorking(true);
+    m_Logic.Report(0, 6.5f, 0.0f);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Config.GetParam(JobWetYield).toDouble() == 6.5; }));
+    ShutDown();
+}
+
+TEST_F(YieldPanePluginTest, WithoutFeatureManagerTheEngineStaysIdle)
+{
+    m_Logic.Device.SetWorking(true);
+    m_Logic.Report(0, 6.5f, 0.0f);
+    m_Initialise(&m_Background, nullptr, &m_Config, &m_Screen, &m_UserLevels);
+    // A later feature manager does not wake it.
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 1; }));
+    ShutDown();
+    EXPECT_TRUE(m_Config.Written.isEmpty());
+}
+
+TEST_F(YieldPanePluginTest, WithoutMainScreenThereIsNoButton)
+{
+    m_Initialise(&m_Background, &m_Logic, &m_Config, nullptr, &m_UserLevels);
+    EXPECT_EQ(MainScreen, nullptr);
+    EXPECT_EQ(YieldButtons(m_Screen), 0);
+    ShutDown();
+}
+
+} // namespace

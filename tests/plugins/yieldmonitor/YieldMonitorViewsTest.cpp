@@ -1,0 +1,209 @@
+#include "TAppUserLevels.h"
+#include "TMessageDialog.h"
+#include "TPushButton.h"
+#include "TTabBar.h"
+#include "TYieldMonitorControllerMiniView.h"
+#include "TYieldMonitorEngine.h"
+#include "TYieldMonitorTankTab.h"
+#include "YieldLogicFixture.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr EParamID ChannelCount = EParamID(6571);
+constexpr EParamID ControllerType = EParamID(6565);
+
+// The window over an engine fed by the scripted yield logic, updated by hand.
+class YieldMonitorViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_Config.SetParam(ChannelCount, 5, false);
+        m_Engine = std::make_unique<TYieldMonitorEngine>();
+        m_Engine->SetFeatureManager(&m_Logic);
+        m_Engine->Initialise();
+        m_View = std::make_unique<TYieldMonitorControllerMiniView>(nullptr, m_UserLevels);
+        m_View->Setup();
+    }
+    void TearDown() override
+    {
+        m_View.reset();
+        m_Engine->Finalise();
+        m_Engine.reset();
+        ConfigManager = nullptr;
+    }
+
+    int VisibleTabs() const
+    {
+        int visible = -1;
+        for (int tab = 0; tab < 5; ++tab) {
+            if (m_View->GetTab(tab)->isVisibleTo(m_View.get()))
+                visible = visible == -1 ? tab : -2;
+        }
+        return visible;
+    }
+
+    TRecordingConfig m_Config;
+    TScriptedYieldFeatureManager m_Logic {&m_Config};
+    TAppUserLevels m_UserLevels {nullptr};
+    std::unique_ptr<TYieldMonitorEngine> m_Engine;
+    std::unique_ptr<TYieldMonitorControllerMiniView> m_View;
+};
+
+TEST_F(YieldMonitorViewsTest, TheTabBarChoosesOneOfFiveTabsAndIgnoresOtherIds)
+{
+    EXPECT_EQ(m_View->GetCurrentTab(), -1);
+    EXPECT_EQ(m_View->GetTabBar()->GetTabCount(), 5);
+    EXPECT_EQ(VisibleTabs(), -1);
+
+    m_View->GetTabBar()->GetTabButton(3)->click();
+    EXPECT_EQ(m_View->GetCurrentTab(), 3);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Sub Totals 2"));
+    EXPECT_EQ(VisibleTabs(), 3);
+    m_View->OnTabButtonClicked(3);
+    EXPECT_EQ(VisibleTabs(), 3);
+
+    for (int id : {5, -1}) {
+        m_View->OnTabButtonClicked(id);
+        EXPECT_EQ(m_View->GetCurrentTab(), 3);
+    }
+    m_View->OnTabButtonClicked(1);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Job Totals"));
+    EXPECT_EQ(VisibleTabs(), 1);
+}
+
+TEST_F(YieldMonitorViewsTest, ShowingMovesFromATabNoLongerAllowedToTheFirstAllowedOne)
+{
+    m_View->OnTabButtonClicked(2);
+    m_View->GetTabBar()->GetTabButton(2)->setEnabled(false);
+    m_View->GetTabBar()->GetTabButton(0)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(m_View->GetCurrentTab(), 1);
+    EXPECT_EQ(m_View->GetTabBar()->GetActiveTab(), 1);
+}
+
+TEST_F(YieldMonitorViewsTest, TheShownTabFollowsEveryEngineUpdateOnlyWhileTheWindowIsShown)
+{
+    TYieldMonitorTankTab *page = m_View->GetTab(0);
+    m_View->OnTabButtonClicked(0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Shown twice: still one refresh, one smoothing step, per update.
+        m_View->show();
+        m_View->show();
+        const float before = page->GetItemValue(0);
+        const float sample = 10.0f * (round + 1);
+        m_Logic.Report(0, sample, 0.0f);
+        m_Engine->UpdateData();
+        EXPECT_FLOAT_EQ(page->GetItemValue(0), 0.1f * sample + 0.9f * before);
+
+        m_View->hide();
+        const float hidden = page->GetItemValue(0);
+        m_Logic.Report(0, 99.0f, 0.0f);
+        m_Engine->UpdateData();
+        EXPECT_FLOAT_EQ(page->GetItemValue(0), hidden);
+    }
+}
+
+TEST_F(YieldMonitorViewsTest, TheWindowIsAvailableWithTheYieldFeatureAndControl166)
+{
+    m_Config.SetParam(ControllerType, 17, false);
+    EXPECT_EQ(m_View->IsAvailable(), m_Logic.UsesYieldMonitorPanel());
+    m_UserLevels.SetControlLocked(EControl(166), true);
+    EXPECT_FALSE(m_View->IsAvailable());
+    m_UserLevels.SetControlLocked(EControl(166), false);
+    m_Engine->SetFeatureManager(nullptr);
+    EXPECT_TRUE(m_View->IsAvailable());
+}
+
+TEST_F(YieldMonitorViewsTest, OnlyTheSubTotalTabsOfferToClearTheirTotals)
+{
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        TYieldMonitorTankTab *page = m_View->GetTab(tab);
+        ASSERT_EQ(page->GetResetButton() != nullptr, tab >= 2);
+        if (tab < 2)
+            continue;
+        EXPECT_EQ(page->GetClearDialog()->GetTitle(), QStringLiteral("Clear Totals %1").arg(tab - 1));
+    }
+    m_Logic.Device.SetWorking(true);
+    m_Logic.Report(0, 10.0f, 0.0f);
+    m_Engine->UpdateData();
+    TYieldMonitorTankTab *page = m_View->GetTab(3);
+    page->GetResetButton()->click();
+    emit page->GetClearDialog()->No();
+    EXPECT_EQ(m_Engine->GetYieldData(YieldTabSubTotals2).SampleCount, 1u);
+    page->GetResetButton()->click();
+    page->GetClearDialog()->OnYes();
+    EXPECT_EQ(m_Engine->GetYieldData(YieldTabSubTotals2).SampleCount, 0u);
+    EXPECT_EQ(m_Engine->GetYieldData(YieldTabSubTotals1).SampleCount, 1u);
+}
+
+TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDensity)
+{
+    TYieldMonitorTankTab *page = m_View->GetTab(0);
+    const float samples[] = {1.0f, 2.0f, 3.0f};
+    const float shown[] = {1.0f, 1.1f, 1.29f};
+    m_Logic.Device.SetWorking(true);
+    for (int i = 0; i < 3; ++i) {
+        m_Logic.Report(0, samples[i], 0.0f);
+        m_Logic.Report(2, samples[i], 0.0f);
+        m_Engine->UpdateData();
+        page->Refresh();
+        EXPECT_FLOAT_EQ(page->GetItemValue(0), shown[i]);
+    }
+    // Showing primes the filters with the present figures.
+    m_View->OnTabButtonClicked(0);
+    m_View->show();
+    EXPECT_FLOAT_EQ(page->GetItemValue(0), 3.0f);
+
+    m_Config.SetProductParam(QStringLiteral("Wheat"), 4, 0.5);
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Wheat"), false);
+    page->Refresh();
+    EXPECT_EQ(page->GetItemText(0), QStringLiteral("Current Wet Yield: 1.50"));
+    // Moisture is not a mass: no density, and its own unit.
+    EXPECT_EQ(page->GetItemText(4), QStringLiteral("Current Moisture Content: 3.0 %"));
+}
+
+TEST_F(YieldMonitorViewsTest, AProductChosenForOneChannelGoesToAtMostNineChannels)
+{
+    struct Case
+    {
+        int channels;
+        int written;
+    };
+    const Case cases[] = {{0, 0}, {4, 4}, {12, 9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.channels);
+        m_Config.SetParam(ChannelCount, c.channels, false);
+        m_Config.SetProductParam(QStringLiteral("Barley"), 4, 0.7);
+        m_Config.SetParam(EParamID(7014 + 2), QStringLiteral("Barley"), false);
+        m_Config.Written.clear();
+        m_View->GetTab(0)->OnProductChanged(2);
+        int names = 0;
+        for (int id : m_Config.Written)
+            names += id >= 7014 && id < 7023;
+        EXPECT_EQ(names, c.written);
+        EXPECT_FALSE(m_Config.Written.contains(7023));
+        if (c.written > 0)
+            EXPECT_NEAR(m_Config.GetParam(EParamID(7005)).toDouble(), 0.7, 1e-6);
+    }
+}
+
+TEST(YieldMonitorTankTabLabels, EachTabNamesItsItemsAndAllShareTheWorkingWidth)
+{
+    EXPECT_EQ(TYieldMonitorTankTab::ItemLabel(0, 0), QStringLiteral("Current Wet Yield"));
+    EXPECT_EQ(TYieldMonitorTankTab::ItemLabel(3, 1), QStringLiteral("Job Average Dry Yield Rate"));
+    EXPECT_EQ(TYieldMonitorTankTab::ItemLabel(8, 4), QStringLiteral("Totals 3 Average Cut Rate"));
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(TYieldMonitorTankTab::ItemLabel(7, tab), QStringLiteral("Current Working Width"));
+}
+
+} // namespace
