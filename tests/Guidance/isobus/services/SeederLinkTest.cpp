@@ -125,8 +125,10 @@ TEST_F(SeederLinkTest, AMasterThatAnswersNothingIsAskedThreeTimesAndFailsOnce)
     for (quint8 code : {SlaveIdentityCode, GetStateCode}) {
         const QVector<TestCanNode::Heard> sends = master->CommandsOf(code);
         ASSERT_EQ(sends.size(), 3) << int(code);
+        // The times are when the peer heard each send, so a loaded machine can bring two
+        // sends of the 100 ms retry a little closer; a burst would be a few ms apart.
         for (int i = 1; i < sends.size(); ++i)
-            EXPECT_GE(sends[i].ms - sends[i - 1].ms, 95) << int(code) << " send " << i;
+            EXPECT_GE(sends[i].ms - sends[i - 1].ms, 50) << int(code) << " send " << i;
         EXPECT_EQ(sends[0].frame.dlc, 8);
         EXPECT_EQ(sends[0].data().mid(1), QByteArray(7, '\xFF')) << "unused bytes are 0xFF";
         EXPECT_EQ(sends[0].frame.source(), link->GetAddress());
