@@ -370,7 +370,7 @@ bool TSetupManager::IsPageApplicable(int screenId) const
     const bool defaultVehicle = TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
     switch (screenId) {
     case UserControlsScreen:
-        return m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::TechnicianLevel && m_Features
+        return m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Expert && m_Features
                && m_Features->IsEnabled(EFeature(UserControlsFeature));
     case SerialPortsScreen:
         return IsControlOpen(SerialPortsControl);
