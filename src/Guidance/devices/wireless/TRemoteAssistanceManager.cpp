@@ -6,6 +6,7 @@
 #include "TSystemRoot.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -32,13 +33,23 @@ QString CommandLine(const QString &processes, const QString &process)
     return QString::fromLocal8Bit(text.replace('\0', ' '));
 }
 
+// The console keeps one override cursor of its own (the blank one); changing it in place
+// keeps every start and stop from pushing another level that nothing would take off.
+void ShowCursor(Qt::CursorShape shape)
+{
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    else
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+}
+
 } // namespace
 
 TRemoteAssistanceManager::TRemoteAssistanceManager()
 {
     // A support person already connected points at the screen.
     if (IsRemoteAssistanceRunning())
-        QApplication::setOverrideCursor(Qt::PointingHandCursor);
+        ShowCursor(Qt::PointingHandCursor);
 }
 
 TRemoteAssistanceManager::~TRemoteAssistanceManager()
@@ -80,7 +91,7 @@ bool TRemoteAssistanceManager::StartRemoteAssistance()
 {
     if (IsRemoteAssistanceRunning())
         return false;
-    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    ShowCursor(Qt::PointingHandCursor);
     RunServiceScript(QStringLiteral("start"));
     // The program may take a while to appear; the next look at the processes tells.
     m_Running = true;
@@ -92,7 +103,7 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
 {
     if (!IsRemoteAssistanceRunning())
         return false;
-    QApplication::setOverrideCursor(Qt::BlankCursor);
+    ShowCursor(Qt::BlankCursor);
     RunServiceScript(QStringLiteral("stop"));
     m_Running = false;
     emit RemoteAssistanceStopped();

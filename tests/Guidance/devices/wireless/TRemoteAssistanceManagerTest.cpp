@@ -257,3 +257,21 @@ TEST(TRemoteAssistanceServiceTest, ARunningProgramAtConstructionPointsTheCursorA
     EXPECT_TRUE(warning.isNull());
     RestoreCursor();
 }
+
+// The console's own blank cursor is changed in place: however often the service starts and
+// stops, taking the console's one override off leaves none.
+TEST(TRemoteAssistanceServiceTest, StartsAndStopsChangeTheConsolesCursorWithoutStackingIt)
+{
+    TRemoteSupportSystem system;
+    QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    TRemoteAssistanceManager manager;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(manager.StartRemoteAssistance());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+        ASSERT_TRUE(manager.StopRemoteAssistance());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    RestoreCursor();
+}
