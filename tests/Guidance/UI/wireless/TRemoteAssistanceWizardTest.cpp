@@ -68,6 +68,8 @@ protected:
         m_Wizard.reset();
         if (m_Controller)
             m_Controller->m_remoteAssistanceManager = nullptr;
+        // Building again frees the feature set the application still points at.
+        SetAppFeatures(nullptr);
         Build(available);
         SetAppFeatures(m_Features.get());
         m_Controller->m_remoteAssistanceManager = &m_Assistance;
