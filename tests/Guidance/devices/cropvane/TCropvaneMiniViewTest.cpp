@@ -166,9 +166,12 @@ TEST_F(TCropvaneMiniViewTest, ConnectionsMadeAgainStillCarryOneLoginPerOk)
     m_Server.AnswerXml(LoginAnswer);
     m_Server.AnswerXml(Locations({"North", "South"}));
     emit m_Controller.CropvaneAutoLogin();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Server.RequestCount() >= 4; }));
+    // Done once its answer is read, not once the service has the last request: a click
+    // while the thread is still logging in would not be a logged-in console's.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return loggedIn.count() == 2; }));
     Settle();
     EXPECT_EQ(m_Server.RequestCount(), 4);
+    EXPECT_EQ(loggedIn.count(), 2);
 
     // The login button of a console logged in logs out at once, without a question.
     QSignalSpy loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
