@@ -119,6 +119,9 @@
 #include "TSpeedSetup.h"
 #include "TSprayerSettingsControlValve.h"
 #include "TSprayerSettingsFlow.h"
+#include "TSprayerSettingsPressure.h"
+#include "TSprayerSettingsPressureControl.h"
+#include "TSprayerSettingsPumpSpeed.h"
 #include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
 #include "TStevraAdvancedTuning.h"
@@ -706,8 +709,12 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(SprayerFeature))) {
         TScreenNavigator::AddScreen<TSprayerSettingsFlow>(TSprayerSettingsFlow::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPressure>(TSprayerSettingsPressure::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPressureControl>(TSprayerSettingsPressureControl::ScreenId,
+                                                                     BackgroundPtr);
         TScreenNavigator::AddScreen<TSprayerSettingsControlValve>(TSprayerSettingsControlValve::ScreenId,
                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPumpSpeed>(TSprayerSettingsPumpSpeed::ScreenId, BackgroundPtr);
     }
     if (seeder) {
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);

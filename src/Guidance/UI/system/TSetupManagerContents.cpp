@@ -197,7 +197,10 @@ const SItem Items[] = {
     {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
      &SwitchBoxItem},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pressure"), 27, 116, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pressure Control"), 27, 117, NoMenu, SprayerFeature, nullptr},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Control Valve"), 14, 118, NoMenu, SprayerFeature, nullptr},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pump Speed"), 77, 119, NoMenu, SprayerFeature, nullptr},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Speed Source"), 77, 112, NoMenu, SprayerFeature, nullptr},
 };
 
