@@ -100,6 +100,16 @@ TImplementSettingsPressure::~TImplementSettingsPressure()
     delete m_voltageRangeDialog.data();
 }
 
+TMessageDialog *TImplementSettingsPressure::GetVoltageRangeDialog() const
+{
+    return m_voltageRangeDialog.data();
+}
+
+TMessageDialog *TImplementSettingsPressure::GetAlarmRangeDialog() const
+{
+    return m_alarmRangeDialog.data();
+}
+
 void TImplementSettingsPressure::Setup()
 {
     TImplementInlineEdit::Setup();

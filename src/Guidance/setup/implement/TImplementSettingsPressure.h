@@ -32,8 +32,8 @@ public:
     QString GetScreenTitle(const QString &text) override;
     QString GetIndexedButtonTooltip(int index, const QString &text) override;
 
-    TMessageDialog *GetVoltageRangeDialog() const { return m_voltageRangeDialog; }
-    TMessageDialog *GetAlarmRangeDialog() const { return m_alarmRangeDialog; }
+    TMessageDialog *GetVoltageRangeDialog() const;
+    TMessageDialog *GetAlarmRangeDialog() const;
 
 public slots:
     double OnFinishedEditing() override;

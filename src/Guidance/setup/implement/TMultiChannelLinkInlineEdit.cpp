@@ -65,6 +65,11 @@ TMultiChannelLinkInlineEdit::~TMultiChannelLinkInlineEdit()
     delete m_messageDialog.data();
 }
 
+TMessageDialog *TMultiChannelLinkInlineEdit::GetMessageDialog() const
+{
+    return m_messageDialog.data();
+}
+
 void TMultiChannelLinkInlineEdit::SetGroup(TBaseChannelInlineProperty *group)
 {
     if (group != m_group)
@@ -234,14 +239,16 @@ double TMultiChannelLinkInlineEdit::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const TEditProperty *edited = GetProperty(row);
     const double before = edited ? edited->Value : 0.0;
+    // The base's refresh has shown the group's and the links' values again: the edit is
+    // the value the base answers.
     const double value = TImplementInlineEdit::OnFinishedEditing();
-    const double after = edited ? edited->Value : value;
-    const int whole = int(std::trunc(after));
+    const bool changed = edited && value != before;
+    const int whole = int(std::trunc(value));
     if (m_hasLinkRows && row >= m_firstLinkRow && !m_linkValues.empty()) {
         const int k = row - m_firstLinkRow;
         if (k == 0) {
             m_linkValues[AllChannelsLink] = whole;
-            if (after != before)
+            if (changed)
                 m_changedRows.insert(row);
         } else if (whole > 0 && whole <= LastChannel + 1 && m_linkValues[std::size_t(whole - 1)] != 0) {
             if (m_messageDialog) {
@@ -251,14 +258,14 @@ double TMultiChannelLinkInlineEdit::OnFinishedEditing()
             }
         } else if (k - 1 < LinkCount) {
             m_linkValues[std::size_t(k - 1)] = whole;
-            if (after != before)
+            if (changed)
                 m_changedRows.insert(row);
         }
         RefreshProperties();
     } else if (row >= 0 && (!m_hasLinkRows || row < m_firstLinkRow) && m_group) {
-        if (after != before)
+        if (changed)
             m_changedRows.insert(row);
-        m_group->SetPropertyValue(GetActivePropertyPage(), row, float(after));
+        m_group->SetPropertyValue(GetActivePropertyPage(), row, float(value));
     }
     return value;
 }

@@ -43,7 +43,7 @@ public:
 
     bool HasLinkRows() const { return m_hasLinkRows; }
     int GetFirstLinkRow() const { return m_firstLinkRow; }
-    TMessageDialog *GetMessageDialog() const { return m_messageDialog; }
+    TMessageDialog *GetMessageDialog() const;
 
     // Also when the group asks for its rows to be shown again.
     void RefreshProperties() override;

@@ -90,9 +90,18 @@ TSprayerSettingsPressureControl::TSprayerSettingsPressureControl(QWidget *parent
         m_nominalFlow[std::size_t(size)] = IsoSizes[size].nominalFlow;
 }
 
+void TSprayerSettingsPressureControl::SetSwitchPointUnits()
+{
+    TEditProperty &row = m_rows[SwitchPointRow];
+    const bool injection = IntParam(ChannelTypeParam + GetActivePropertyPage()) == InjectionChannel;
+    row.Maximum = injection ? 10 : 1000;
+    row.Step = injection ? 10 : 1;
+    row.UnitsType = EUnitsType(injection ? InjectionFlowUnits : FlowUnits);
+    row.Precision = Param(MetricParam).toBool() ? 1 : 2;
+}
+
 void TSprayerSettingsPressureControl::setProperties()
 {
-    const int c = GetActivePropertyPage();
     MakeChoice(m_rows[ModeRow], tr("Pressure Control"), {tr("Disabled"), tr("Pressure Only"), tr("Pressure Fallback")},
                {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled"),
                 QStringLiteral("PressureControl-flow-fallback")});
@@ -132,11 +141,9 @@ void TSprayerSettingsPressureControl::setProperties()
     SetValue(m_rows[DensityRow], m_density);
 
     TEditProperty &switchPoint = m_rows[SwitchPointRow];
-    const bool injection = IntParam(ChannelTypeParam + c) == InjectionChannel;
-    MakeEntry(switchPoint, tr("Control Switch Point"), injection ? 10 : 1000, injection ? 10 : 1,
-              Param(MetricParam).toBool() ? 1 : 2, QStringLiteral("FlowSwitchPoint"));
-    switchPoint.UnitsType = EUnitsType(injection ? InjectionFlowUnits : FlowUnits);
+    MakeEntry(switchPoint, tr("Control Switch Point"), 1000, 1, 2, QStringLiteral("FlowSwitchPoint"));
     switchPoint.UnitIncrements = {TUnitIncrement(EUnitsType(65), 0.25), TUnitIncrement(EUnitsType(63), 0.25)};
+    SetSwitchPointUnits();
     SetValue(switchPoint, m_switchPoint);
 
     for (const int row : {ReferencePressureRow, CalibrationRow, ActualRateRow, DensityRow, SwitchPointRow})
@@ -230,6 +237,7 @@ void TSprayerSettingsPressureControl::RefreshProperties()
     m_rows[DensityRow].Shown = enabled;
     SetValue(m_rows[SwitchPointRow], m_switchPoint);
     m_rows[SwitchPointRow].Shown = m_mode == FallbackMode;
+    SetSwitchPointUnits();
     TImplementInlineEdit::RefreshProperties();
 }
 

@@ -41,6 +41,9 @@ private:
     static constexpr int RowCount = 7;
     // The ISO options' texts in the current units.
     void BuildNozzleTexts();
+    // The switch point of a chemical injection channel is a smaller flow: the channel
+    // shown decides, so the row follows each tab.
+    void SetSwitchPointUnits();
 
     std::array<TEditProperty, RowCount> m_rows;
     int m_pressureSensorType = 0;

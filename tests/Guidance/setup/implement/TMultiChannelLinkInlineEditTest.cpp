@@ -10,6 +10,7 @@
 #include "TSystemSettingsProxy.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -77,6 +78,7 @@ public:
     EParamID GetActivePropertyPageParameter() override { return EParamID(12094); }
 
     void AskForRefresh() { emit SignalRefreshProperty(); }
+    QStringList Stores() const { return calls.filter(QRegularExpression(QStringLiteral("^store "))); }
 
     float rate = 0.0f;
     bool links = true;
@@ -156,9 +158,11 @@ TEST_F(MultiChannelLinkTest, WithoutTwoMatchingTanksThePageIsAPlainChannelPage)
         EXPECT_EQ(page->GetPropertyCount(), 2);
         EXPECT_EQ(page->GetProductKind(), 2);
         EXPECT_EQ(ShownRows(*page), (QList<int> {0, 1}));
+        Set(RateParam, 0.0);
+        page->RestoreSettings();
         ASSERT_TRUE(Edit(*page, 0, 12));
         EXPECT_TRUE(page->SafeToCloseWindow());
-        EXPECT_EQ(group->calls.filter(QStringLiteral("store")), QStringList {"store 0 0 0"});
+        EXPECT_EQ(group->Stores(), QStringList {"store 0 0 0"});
         EXPECT_EQ(Param(RateParam).toDouble(), 12.0);
     }
 }
@@ -202,12 +206,12 @@ TEST_F(MultiChannelLinkTest, ATankCannotTakeTheSettingsOfALinkedTank)
     EXPECT_EQ(page->GetProperty(first + 1)->Value, 0.0);
     ASSERT_TRUE(page->SafeToCloseWindow());
     EXPECT_EQ(Param(LinkBase).toInt(), 0);
-    EXPECT_TRUE(group->calls.filter(QStringLiteral("store")).isEmpty());
+    EXPECT_TRUE(group->Stores().isEmpty());
 
     ASSERT_TRUE(Edit(*page, first + 1, 3));
     ASSERT_TRUE(page->SafeToCloseWindow());
     EXPECT_EQ(Param(LinkBase).toInt(), 3) << "taking the settings of a tank that is not linked is kept";
-    EXPECT_EQ(group->calls.filter(QStringLiteral("store")), QStringList {"store 0 1 2"});
+    EXPECT_EQ(group->Stores(), QStringList {"store 0 1 2"});
 }
 
 TEST_F(MultiChannelLinkTest, TankOnesSettingsForAllTanksReachEveryTank)
@@ -231,7 +235,7 @@ TEST_F(MultiChannelLinkTest, TankOnesSettingsForAllTanksReachEveryTank)
     ASSERT_TRUE(Edit(*page, 0, 42));
     EXPECT_EQ(group->calls.first(), QStringLiteral("set 0 0 42"));
     ASSERT_TRUE(page->SafeToCloseWindow());
-    EXPECT_EQ(group->calls.filter(QStringLiteral("store")),
+    EXPECT_EQ(group->Stores(),
               (QStringList {"store 0 0 0", "store 1 0 0", "store 2 0 0"}));
     for (int tank = 0; tank < 3; ++tank)
         EXPECT_EQ(Param(RateParam + tank).toDouble(), 42.0) << tank;
@@ -247,14 +251,14 @@ TEST_F(MultiChannelLinkTest, ChoosingOneTankForAllCopiesItsStoredSettings)
     EXPECT_EQ(ShownRows(*page), QList<int> {first});
     ASSERT_TRUE(page->SafeToCloseWindow());
     EXPECT_EQ(Param(LinkBase + 9).toInt(), 2);
-    EXPECT_EQ(group->calls.filter(QStringLiteral("store")), (QStringList {"store 0 1 1", "store 2 1 1"}));
+    EXPECT_EQ(group->Stores(), (QStringList {"store 0 1 1", "store 2 1 1"}));
     EXPECT_EQ(Param(RateParam).toDouble(), 7.5);
     EXPECT_EQ(Param(RateParam + 2).toDouble(), 7.5);
 
     group->calls.clear();
     page->RestoreSettings();
     EXPECT_TRUE(page->SafeToCloseWindow());
-    EXPECT_TRUE(group->calls.filter(QStringLiteral("store")).isEmpty()) << "nothing changed, nothing is stored";
+    EXPECT_TRUE(group->Stores().isEmpty()) << "nothing changed, nothing is stored";
 }
 
 TEST_F(MultiChannelLinkTest, LinksTheGroupRefusesAreRemovedWhenThePageShows)
@@ -327,7 +331,7 @@ TEST_F(MultiChannelLinkTest, AGroupsRefusalKeepsThePageOpen)
     auto page = Open(0);
     ASSERT_TRUE(Edit(*page, 0, 3));
     EXPECT_FALSE(page->SafeToCloseWindow());
-    EXPECT_TRUE(group->calls.filter(QStringLiteral("store")).isEmpty());
+    EXPECT_TRUE(group->Stores().isEmpty());
 }
 
 TEST_F(MultiChannelLinkTest, WithoutAGroupThePageAnswersNothing)

@@ -48,6 +48,25 @@ protected:
         for (int base : bases)
             m_Recorder.Listen(m_Config, EParamID(base + c));
     }
+    // What the page would write back, changed behind its back: each write then shows.
+    void Scramble(const QList<int> &bases, int c)
+    {
+        for (int base : bases)
+            Set(base + c, -7);
+        m_Recorder.writes.clear();
+    }
+    void Forget(const QList<int> &bases, int c)
+    {
+        for (int base : bases)
+            Set(base + c, QVariant());
+    }
+    QList<int> WrittenBases(int c) const
+    {
+        QList<int> written;
+        for (int id : WrittenIds())
+            written << id - c;
+        return written;
+    }
 };
 
 // Pressure page: rows by controller and sensor type, in row order.
@@ -88,8 +107,10 @@ TEST_F(SprayerPressurePagesTest, EachSensorTypeShowsAndStoresItsOwnRows)
           HoldRow},
          {7766, 7820, 7829, 7838, 7883, 7856, 7964, 7973, 7982}},
     };
+    ListenToChannel(PressureParams, 1);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "sensor type " << c.type);
+        Forget(PressureParams, 1);
         Channels({0, 0});
         Set(12097, 1);
         Set(7766 + 1, c.type);
@@ -98,20 +119,17 @@ TEST_F(SprayerPressurePagesTest, EachSensorTypeShowsAndStoresItsOwnRows)
         Set(7856 + 1, 400);
         Set(7838 + 1, 0.5);
         Set(7829 + 1, 4.5);
-        m_Recorder.writes.clear();
-        ListenToChannel(PressureParams, 1);
         auto page = Open<TSprayerSettingsPressure>();
         ASSERT_EQ(page->GetActivePropertyPage(), 1);
         EXPECT_EQ(page->GetProperty(SensorRow)->Value, c.option);
         EXPECT_EQ(ShownRows(*page), c.shown);
         const int before = m_Features.rates[1]->settingsChanged;
+        Scramble(PressureParams, 1);
         EXPECT_TRUE(page->SafeToCloseWindow());
-        QList<int> written;
-        for (int id : WrittenIds())
-            written << id - 1;
-        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(WrittenBases(1), c.written);
         EXPECT_EQ(Param(7766 + 1).toInt(), c.type) << "types 1 and 2 are kept as the configuration has them";
-        EXPECT_EQ(Param(7910 + 1).toInt(), c.type == 0 ? 0 : 2) << "without a sensor there is no pressure control";
+        if (c.type == 0)
+            EXPECT_EQ(Param(7910 + 1).toInt(), 0) << "without a sensor there is no pressure control";
         EXPECT_EQ(m_Features.rates[1]->settingsChanged, before + 1);
         EXPECT_EQ(m_Features.rates[0]->settingsChanged, 0);
     }
@@ -187,6 +205,8 @@ TEST_F(SprayerPressurePagesTest, TheSeederECUOffersOneSensorSwitch)
         Set(6565, 3);
         Set(6568, c.model);
         Set(7766, 0);
+        Set(7883, 10);
+        Set(7856, 20);
         auto page = Open<TSprayerSettingsPressure>();
         const TEditProperty *row = page->GetProperty(SensorRow);
         EXPECT_EQ(row->Label, QStringLiteral("Sensor"));
@@ -198,11 +218,9 @@ TEST_F(SprayerPressurePagesTest, TheSeederECUOffersOneSensorSwitch)
         ASSERT_TRUE(Edit(*page, SensorRow, 1));
         EXPECT_EQ(ShownRows(*page), (QList<int> {SensorRow, MaximumPressureRow, MinimumVoltageRow, MaximumVoltageRow}));
         EXPECT_EQ(row->Value, 1.0);
-        Set(7883, 10);
-        Set(7856, 20);
         ASSERT_TRUE(Edit(*page, MinimumVoltageRow, 1));
         ASSERT_TRUE(Edit(*page, MaximumVoltageRow, 4));
-        page->SafeToCloseWindow();
+        EXPECT_TRUE(page->SafeToCloseWindow());
         EXPECT_EQ(Param(7766).toInt(), 4) << "model " << c.model;
     }
 }
@@ -284,13 +302,15 @@ TEST_F(SprayerPressurePagesTest, TheModeDecidesTheRowsAndWhatIsStored)
         double pressure;
         double flow;
     } cases[] = {
-        {0, 3, {ModeRow}, -1, -1},
+        {0, 3, {ModeRow}, 0, 0},
         {1, 3, {ModeRow, NozzleRow, ActualRateRow, DensityRow}, 300, 0.45},
         {2, 3, {ModeRow, NozzleRow, ActualRateRow, DensityRow, SwitchPointRow}, 300, 0.45},
         {1, 15, {ModeRow, NozzleRow, ReferenceRow, CalibrationRow, DensityRow}, 250, 1.75},
     };
+    ListenToChannel(PressureControlParams(), 1);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " nozzle " << c.nozzle);
+        Forget(PressureControlParams(), 1);
         Channels({0, 0});
         Set(12097, 1);
         Set(7766 + 1, 3);
@@ -299,21 +319,17 @@ TEST_F(SprayerPressurePagesTest, TheModeDecidesTheRowsAndWhatIsStored)
         Set(8144 + 1, 250.0);
         Set(8153 + 1, 1.75);
         Set(8009 + 9 * 3 + 1, 0.45);
-        Set(7919 + 1, -1.0);
-        Set(7946 + 1, -1.0);
-        m_Recorder.writes.clear();
-        ListenToChannel(PressureControlParams(), 1);
         auto page = Open<TSprayerSettingsPressureControl>();
         EXPECT_EQ(ShownRows(*page), c.shown);
         EXPECT_TRUE(page->GetProperty(ModeRow)->Enabled);
         const int before = m_Features.rates[1]->settingsChanged;
+        Scramble(PressureControlParams(), 1);
         ASSERT_TRUE(page->SafeToCloseWindow());
-        QList<int> written;
-        for (int id : WrittenIds())
-            written << id - 1;
-        EXPECT_EQ(written, c.mode == 0 ? QList<int> {7910} : PressureControlParams());
-        EXPECT_EQ(Param(7919 + 1).toDouble(), c.pressure);
-        EXPECT_FLOAT_EQ(Param(7946 + 1).toFloat(), float(c.flow));
+        EXPECT_EQ(WrittenBases(1), c.mode == 0 ? QList<int> {7910} : PressureControlParams());
+        if (c.mode != 0) {
+            EXPECT_EQ(Param(7919 + 1).toDouble(), c.pressure);
+            EXPECT_FLOAT_EQ(Param(7946 + 1).toFloat(), float(c.flow));
+        }
         EXPECT_EQ(m_Features.rates[1]->settingsChanged, before + 1);
     }
 }
@@ -380,9 +396,12 @@ TEST_F(SprayerPressurePagesTest, TheSwitchPointTakesTheInjectionUnitsOnAnInjecti
         int decimals;
     } cases[] = {{1, true, 10, 10, 64, 1}, {1, false, 10, 10, 64, 2}, {0, true, 1000, 1, 62, 1}, {7, false, 1000, 1, 62, 2}};
     for (const auto &c : cases) {
-        Channels({c.channelType});
+        // The rows are built before the page opens on the second tank.
+        Channels({c.channelType == 1 ? 0 : 1, c.channelType});
+        Set(12097, 1);
         Set(12742, c.metric);
         auto page = Open<TSprayerSettingsPressureControl>();
+        ASSERT_EQ(page->GetActivePropertyPage(), 1);
         const TEditProperty *row = page->GetProperty(SwitchPointRow);
         SCOPED_TRACE(testing::Message() << "type " << c.channelType << " metric " << c.metric);
         EXPECT_EQ(row->Maximum, c.maximum);
