@@ -33,6 +33,7 @@ void TImplementSettingsPumpSpeed::setProperties()
     MakeChoice(m_rows[PumpSpeedRow], tr("Pump Speed"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("pumpSpeed_disabled"), QStringLiteral("pumpSpeed_enabled")});
     MakeNumber(m_rows[PulsesRow], tr("Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
+    m_rows[PulsesRow].NumericEntry = true;
     for (TEditProperty &row : m_rows) {
         row.UnitText = QString();
         SetValue(row, 0);
