@@ -150,8 +150,6 @@ void TMultiChannelLinkInlineEdit::RestoreSettings()
     m_changedRows.clear();
     TImplementInlineEdit::RestoreSettings();
     RefreshProperties();
-    for (int row = m_firstLinkRow; m_hasLinkRows && row < int(m_rows.size()); ++row)
-        m_rows[std::size_t(row)].ReferenceValue = m_rows[std::size_t(row)].Value;
 }
 
 void TMultiChannelLinkInlineEdit::RefreshProperties()
