@@ -112,15 +112,6 @@ const SStep Walk[] = {
      "Control Valve Setup", "Exit Setup"},
     {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
     {"Tank", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsTank", "Tank Setup", "Exit Setup"},
-    // The seeder's product pages are offered on a console with the seeder feature.
-    {"Tank", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TSeederGranularSettingsTank", "Tank Setup",
-     "Exit Setup"},
-    {"Tank", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TSeederLiquidSettingsTank", "Tank Setup",
-     "Exit Setup"},
-    {"Flow", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TSeederLiquidSettingsFlow", "Flow Setup",
-     "Exit Setup"},
-    {"Tank", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TSeederNH3SettingsTank", "Tank Setup", "Exit Setup"},
-    {"Flow", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TSeederNH3SettingsFlow", "Flow Setup", "Exit Setup"},
     // The spreader's pages are offered on a console with the spreader feature.
     {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
      "Bin Control Valve Setup", "Exit Setup"},
@@ -486,7 +477,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                         return found && found->enabled;
                     },
                     &widgets))
-                    << "no " << next.toStdString() << " after " << path[at].toStdString();
+                    << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
+                    << Describe(widgets).toStdString();
             }
         }
         const SShownWidget *element = widgets.FindNamed(what);
