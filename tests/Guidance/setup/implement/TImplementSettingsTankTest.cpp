@@ -1,4 +1,5 @@
 #include "SetupPageFixture.h"
+#include "TAppUserLevels.h"
 #include "TIdleSteeringLink.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
@@ -610,6 +611,69 @@ TEST_F(ImplementSettingsTankTest, TheNH3FlowFactorIsEditedInItsOwnUnitInWholeSte
     EXPECT_EQ(int(liquid.GetProperty(1)->UnitsType), 89);
     liquid.GetTabButton(2)->click();
     EXPECT_EQ(liquid.GetProperty(1)->UnitsType, TUnits::GetLiquidFlowCalFactorUnits());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImplementSettingsTankTest, TheEmptySensorRowNeedsAZephonSensorChannelAndTheUsersAccess)
+{
+    TAppUserLevels levels(nullptr);
+    // The sensor control is offered at the level a console starts at.
+    ASSERT_TRUE(levels.IsControlAccessible(EControl(97)));
+    const struct
+    {
+        const char *name;
+        int type;
+        int maker;
+        int model;
+        int drive;
+        bool enabled;
+        bool shown;
+    } cases[] = {
+        {"a granular bin", 6, 0, 1, 0, true, true},
+        {"a liquid tank", 7, 0, 1, 0, true, true},
+        {"the other maker's liquid tank", 7, 1, 1, 0, true, false},
+        {"no Zephon", 6, 0, 0, 0, true, false},
+        {"no drive", 6, 0, 1, -1, true, false},
+        {"a disabled bin", 6, 0, 1, 0, false, false},
+        {"an NH3 tank", 8, 0, 1, 0, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Tanks({c.type, c.type});
+        Set(9186, c.maker);
+        Set(6568, c.model);
+        Set(6852, c.drive);
+        Set(6834, c.enabled);
+        Set(6933, true);
+        Set(7032, 1);
+        TSeederGranularSettingsTank page(nullptr, &levels);
+        Set(12094, 0);
+        Set(12095, 0);
+        if (c.type == 6) {
+            page.ShowWindow(true);
+            EXPECT_EQ(Shown(page, Tank::EmptySensorRow), c.shown);
+            EXPECT_EQ(page.GetProperty(Tank::EmptySensorRow)->Value, 2);
+        } else {
+            TSeederLiquidSettingsTank liquid(nullptr, &levels);
+            TSeederNH3SettingsTank nh3(nullptr, &levels);
+            Set(12096, 0);
+            TImplementSettingsTank &other = c.type == 8 ? static_cast<Tank &>(nh3) : liquid;
+            other.ShowWindow(true);
+            EXPECT_EQ(Shown(other, Tank::EmptySensorRow), c.shown);
+        }
+    }
+    levels.SetControlLocked(EControl(97), true);
+    Clear();
+    Tanks({6, 6});
+    Set(6568, 1);
+    TSeederGranularSettingsTank locked(nullptr, &levels);
+    Set(12094, 0);
+    locked.ShowWindow(true);
+    EXPECT_FALSE(Shown(locked, Tank::EmptySensorRow));
 }
 
 } // namespace
