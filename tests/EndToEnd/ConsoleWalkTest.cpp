@@ -123,6 +123,12 @@ const SStep Walk[] = {
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
     {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
      "Exit Setup"},
+    // The feature screens of the console, guidance and implement areas.
+    {"Console", "Setup>System>Features", EOutcome::Window, "TSelectFeatureConsole", "Console Features", "Exit Setup"},
+    {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features",
+     "Exit Setup"},
+    {"Implement", "Setup>System>Features", EOutcome::Window, "TSelectFeatureImplement", "Implement Features",
+     "Exit Setup"},
 };
 
 bool OnPath(const char *program)

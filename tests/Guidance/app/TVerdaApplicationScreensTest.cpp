@@ -124,6 +124,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {85, "TCorrectionSource2 setup 1"},
         {86, "TRTKGPRSSetup setup 1"},
         {87, "TRTKUHFSetup setup 1"},
+        {89, "TSelectFeatureConsole setup 1"},
+        {90, "TSelectFeatureGuidance setup 1"},
+        {91, "TSelectFeatureImplement setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {102, "TCropvaneMiniView none 1"},
@@ -176,7 +179,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 154 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 89 90 91 154 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
