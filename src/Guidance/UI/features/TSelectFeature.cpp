@@ -1,6 +1,7 @@
 #include "TSelectFeature.h"
 
 #include "FeatureQueries.h"
+#include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
 #include "TRemoteAssistanceWizard.h"

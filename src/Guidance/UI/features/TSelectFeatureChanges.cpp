@@ -3,6 +3,7 @@
 #include "FarmDataServiceLibrary.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
+#include "TConfigManager.h"
 #include "TGen2Component.h"
 #include "TISO_Manager.h"
 #include "TMessageDialog.h"
@@ -62,6 +63,9 @@ bool IsImplementProfileLoaded()
 
 double TSelectFeature::OnFinishedEditing()
 {
+    // The edited row stays named after its editing ended: only an editing in hand counts.
+    if (!IsEditing())
+        return TInlineEdit::OnFinishedEditing();
     const int row = GetEditedRow();
     const double value = TInlineEdit::OnFinishedEditing();
     // The base's redraw read the rows again from what is stored; the edited row shows

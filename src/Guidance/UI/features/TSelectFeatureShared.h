@@ -2,7 +2,6 @@
 #define TSELECTFEATURESHARED_H
 
 #include "EFeature.h"
-#include "TConfigManager.h"
 
 #include <QVariant>
 

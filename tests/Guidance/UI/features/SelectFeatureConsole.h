@@ -9,10 +9,12 @@
 #include "TRestartWarningMessage.h"
 #include "TSelectFeature.h"
 
+#include <QMap>
 #include <QPushButton>
 #include <QSettings>
 
 #include <memory>
+#include <set>
 
 // A console for the feature screens: the central controller over a feature set of the
 // test's own (with Features.ini's parents), the user levels, and a page built and set up
@@ -62,6 +64,8 @@ protected:
         TPage &made = *page;
         m_Page = std::move(page);
         made.Setup();
+        // Shown as the setup window shows it: its own notices appear with it.
+        made.show();
         return made;
     }
 

@@ -13,6 +13,8 @@
 #include "TVirtualTerminal.h"
 #include "TWorkToZeroController.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -53,15 +55,16 @@ protected:
         notice->hide();
     }
 
-    // A simulated ISOBUS implement on one boom, its master switch off.
-    void SimulatedImplement(const std::set<int> &available, const std::set<int> &enabled = {})
+    // A simulated implement on one boom, its master switch off: of the ISOBUS controller
+    // type (1), whose task controller manages tasks, or of the console's own (0).
+    void SimulatedImplement(const std::set<int> &available, int controllerType)
     {
         m_Config.SetParam(EParamID(6581), true, false);
         m_Config.SetParam(EParamID(6572), 1, false);
-        m_Config.SetParam(EParamID(6565), 1, false);
+        m_Config.SetParam(EParamID(6565), controllerType, false);
         std::set<int> offered = available;
         offered.insert(0);
-        Console(offered, enabled);
+        Console(offered);
         ASSERT_NE(m_Controller->m_featureManager->GetDeviceLogic(), nullptr);
         ASSERT_FALSE(m_Controller->IsMasterSwitchOn());
     }
@@ -153,7 +156,7 @@ TEST_F(TSelectFeatureChangesTest, TaskDataWaitsForTheMasterSwitchAndTheTask)
 
     // A task that runs on: the switch went off, its stop waits for the boom's delay.
     m_Config.SetParam(EParamID(6), 60.0, false);
-    SimulatedImplement({61});
+    SimulatedImplement({61}, 1);
     RunISOManager();
     m_Controller->ToggleMasterSwitch();
     m_Controller->ToggleMasterSwitch();
@@ -167,7 +170,7 @@ TEST_F(TSelectFeatureChangesTest, TaskDataWaitsForTheMasterSwitchAndTheTask)
 
 TEST_F(TSelectFeatureChangesTest, EnablingTaskDataWithoutTaskManagementAsksForARestart)
 {
-    SimulatedImplement({11, 61});
+    SimulatedImplement({11, 61}, 0);
     ASSERT_FALSE(m_Controller->GetISOManager() && m_Controller->GetISOManager()->IsTaskControllerStarted());
     Make<TSelectFeatureImplement>(m_Levels.get());
     Edit(R::TaskDataRow, 1);
@@ -247,6 +250,8 @@ TEST_F(TSelectFeatureChangesTest, SettingsAndFeaturesAreAppliedAtOnce)
     Edit(R::PerPointDataLoggingRow, 1);
     EXPECT_TRUE(Enabled(28));
 
+    m_Config.SetParam(EParamID(12570), 1, false);
+    m_Config.SetParam(EParamID(12910), false, false);
     Make<TSelectFeatureGuidance>();
     Edit(R::ReverseDetectionRow, 1);
     EXPECT_TRUE(m_Config.GetParam(EParamID(12664)).toBool());
@@ -265,7 +270,10 @@ TEST_F(TSelectFeatureChangesTest, SettingsAndFeaturesAreAppliedAtOnce)
     Make<TSelectFeatureImplement>(m_Levels.get());
     Edit(R::LockSetupMenuRow, 1);
     EXPECT_TRUE(m_Config.GetParam(EParamID(12673)).toBool());
-    // Work to zero: the controller hears that it stops before the feature goes.
+    // Work to zero waits for a single-tank sprayer under rate control; on such a console
+    // the controller hears that it stops before the feature goes.
+    EXPECT_FALSE(Row(R::WorkToZeroRow).Enabled);
+    Row(R::WorkToZeroRow).Enabled = true;
     SetFeatureEnabled(EFeature(74), true);
     QSignalSpy workToZero(&Page(), &TSelectFeature::SetWorkToZeroActive);
     bool enabledWhenStopped = false;
@@ -276,6 +284,7 @@ TEST_F(TSelectFeatureChangesTest, SettingsAndFeaturesAreAppliedAtOnce)
     ASSERT_EQ(workToZero.count(), 1);
     EXPECT_FALSE(workToZero.at(0).at(0).toBool());
     EXPECT_TRUE(enabledWhenStopped);
+    Row(R::WorkToZeroRow).Enabled = true;
     Edit(R::WorkToZeroRow, 1);
     EXPECT_TRUE(Enabled(74));
     EXPECT_EQ(workToZero.count(), 1);

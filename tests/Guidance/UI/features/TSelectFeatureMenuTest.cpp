@@ -8,6 +8,11 @@
 #include "TSelectFeatureKinlets.h"
 #include "TSetupManager.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
+
 namespace {
 
 class TSelectFeatureMenuTest : public SelectFeatureConsole

@@ -44,14 +44,14 @@ void Abort(TWizard *wizard)
 
 TEST_F(TSelectFeatureRestartTest, CancelClearsThePendingChangeSoThatOKTogglesOnlyTheAutoSteer)
 {
-    m_Config.SetParam(EParamID(12570), 2, false);
-    m_Config.SetParam(EParamID(12910), false, false);
     // A simulated implement with its master switch off.
     m_Config.SetParam(EParamID(6581), true, false);
     m_Config.SetParam(EParamID(6572), 1, false);
-    m_Config.SetParam(EParamID(6565), 1, false);
+    m_Config.SetParam(EParamID(6565), 0, false);
     Console({0, 61});
     ASSERT_FALSE(m_Controller->IsMasterSwitchOn());
+    m_Config.SetParam(EParamID(12570), 2, false);
+    m_Config.SetParam(EParamID(12910), false, false);
     Make<TSelectFeatureImplement>(m_Levels.get());
     // The controller's task controller is not up: task data waits for a restart.
     Edit(R::TaskDataRow, 1);
@@ -165,7 +165,8 @@ TEST_F(TSelectFeatureRestartTest, ADisconnectHoldsTheWirelessRowOffUntilItEnds)
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(Page().GetWirelessNetworkWizard(), nullptr);
     ASSERT_NE(Page().GetRemoteAssistanceWizard(), nullptr);
-    EXPECT_EQ(Row(R::WirelessNetworkRow).Value, 1) << "feature 59 when the rows are built";
+    // Shown, the row follows the manager, which has no connection.
+    EXPECT_EQ(Row(R::WirelessNetworkRow).Value, 0);
 
     emit manager->WirelessDisconnecting(true);
     EXPECT_FALSE(Row(R::WirelessNetworkRow).Enabled);

@@ -229,16 +229,20 @@ TEST_F(TSelectFeatureRowsTest, TheGuardedRowsRefuseWithTheirReasonWhileAnOperati
     EXPECT_TRUE(refusal->isVisible());
     EXPECT_EQ(refusal->GetMessage(), QStringLiteral("Task data cannot be enabled while an operation is in progress."));
     refusal->hide();
-    Page().OnEditOption(R::ControlledTrafficRow);
-    EXPECT_FALSE(Page().IsEditing());
-    EXPECT_EQ(refusal->GetMessage(),
-              QStringLiteral("Controlled traffic cannot be disabled while an operation is in progress."));
-    refusal->hide();
-
     guidelines.OnGuidelineOperationFinished();
     Page().OnEditOption(R::TaskDataRow);
     EXPECT_TRUE(Page().IsEditing());
     Page().OnCancelEditing();
+
+    Make<TSelectFeatureGuidance>();
+    guidelines.OnGuidelineOperationStarted();
+    Page().OnEditOption(R::ControlledTrafficRow);
+    EXPECT_FALSE(Page().IsEditing());
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->GetMessage(),
+              QStringLiteral("Controlled traffic cannot be disabled while an operation is in progress."));
+    refusal->hide();
+    guidelines.OnGuidelineOperationFinished();
     Page().OnEditOption(R::ControlledTrafficRow);
     EXPECT_TRUE(Page().IsEditing());
     Page().OnCancelEditing();

@@ -39,6 +39,8 @@ TEST_F(TSelectFeatureScreensTest, EachScreenShowsItsOwnRowsUnderItsTitle)
     const std::set<int> all = {11, 12, 13, 14, 15, 18, 23, 26, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
                                43, 44, 56, 59, 60, 61, 64, 74, 80, 81, 82, 83, 86, 92, 96, 97, 100};
     m_Config.SetParam(EParamID(12622), 1, false);
+    m_Config.SetParam(EParamID(12570), 1, false);
+    m_Config.SetParam(EParamID(12910), false, false);
     Console(all, {74, 92});
     Make<TSelectFeatureConsole>(m_Levels.get());
     EXPECT_EQ(Page().windowTitle(), QStringLiteral("Console Features"));
