@@ -127,6 +127,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {89, "TSelectFeatureConsole setup 1"},
         {90, "TSelectFeatureGuidance setup 1"},
         {91, "TSelectFeatureImplement setup 1"},
+        {92, "TSelectFeatureKinlets setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {102, "TCropvaneMiniView none 1"},
@@ -179,7 +180,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 89 90 91 154 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 89 90 91 92 154 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -207,7 +208,8 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
         {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0"), QStringLiteral("180")},
          {QStringLiteral("11"), QStringLiteral("47"), QStringLiteral("108")}},
         {"no seeder", QStringLiteral("0,66"), QString(), -1,
-         {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163")},
+         {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163"),
+          QStringLiteral("92")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
