@@ -130,6 +130,12 @@ const SStep Walk[] = {
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
     {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
      "Exit Setup"},
+    // The feature screens of the console and guidance areas. The implement area's item
+    // shares its name with the contents' Implement item, which the walk would press instead
+    // (TSelectFeatureMenuTest opens it from the Features menu).
+    {"Console", "Setup>System>Features", EOutcome::Window, "TSelectFeatureConsole", "Console Features", "Exit Setup"},
+    {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features",
+     "Exit Setup"},
 };
 
 bool OnPath(const char *program)

@@ -1,4 +1,6 @@
 #include "TVerdaApplication.h"
+
+#include "FarmDataServiceLibrary.h"
 #include "TVerdaApplicationShared.h"
 
 #include "FeatureQueries.h"
@@ -86,20 +88,6 @@ void FinaliseGUIPlugins()
     }
 }
 
-void UnloadFarmDataServiceLibrary()
-{
-    if (!FarmDataServiceLibrary.isLoaded())
-        return;
-    // Nobody may reach the service's interface once its code is about to go.
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->m_thessorLink = nullptr;
-    if (auto finalise = reinterpret_cast<TPluginFinalise>(FarmDataServiceLibrary.resolve("Finalise")))
-        finalise();
-    // What the library scheduled for deletion goes while its code is still mapped.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FarmDataServiceLibrary.unload();
-}
-
 using TPanelInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *,
                                   TAppFeatures *);
 using TScraperInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
@@ -180,6 +168,22 @@ void LoadYieldPanel(QWidget *parent, TAppUserLevels *userLevels)
                   false);
 }
 
+} // namespace
+
+void UnloadFarmDataServiceLibrary()
+{
+    if (!FarmDataServiceLibrary.isLoaded())
+        return;
+    // Nobody may reach the service's interface once its code is about to go.
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->m_thessorLink = nullptr;
+    if (auto finalise = reinterpret_cast<TPluginFinalise>(FarmDataServiceLibrary.resolve("Finalise")))
+        finalise();
+    // What the library scheduled for deletion goes while its code is still mapped.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FarmDataServiceLibrary.unload();
+}
+
 // At most once per run.
 void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
 {
@@ -201,7 +205,10 @@ void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAp
         VerdaControllerPtr->m_thessorLink = getInterface();
 }
 
-} // namespace
+bool IsFarmDataServiceLibraryLoaded()
+{
+    return FarmDataServiceLibrary.isLoaded();
+}
 
 QString GetIncorrectPowerDownMarkerPath()
 {

@@ -145,6 +145,10 @@
 #include "TStevraWASTuning.h"
 #include "TSwitchBox.h"
 #include "TSwitchBoxSetup.h"
+#include "TSelectFeatureConsole.h"
+#include "TSelectFeatureGuidance.h"
+#include "TSelectFeatureImplement.h"
+#include "TSelectFeatureKinlets.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
@@ -674,6 +678,9 @@ void TVerdaApplication::CreateScreens()
     CreateMainWindows();
     if (m_AppFeatures->IsEnabled(Feature(VirtualTerminalFeature)))
         TScreenNavigator::SetupScreen(VirtualTerminalScreen);
+    for (int screen : {TSelectFeatureConsole::ScreenId, TSelectFeatureGuidance::ScreenId,
+                       TSelectFeatureImplement::ScreenId})
+        TScreenNavigator::SetupScreen(screen);
     m_SetupManager->UpdateMenus();
     m_EventManager->ConnectWindows();
 }
@@ -736,6 +743,12 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
     }
+    TScreenNavigator::AddScreen<TSelectFeatureConsole>(TSelectFeatureConsole::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TSelectFeatureGuidance>(TSelectFeatureGuidance::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectFeatureImplement>(TSelectFeatureImplement::ScreenId, BackgroundPtr,
+                                                         m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
+        TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);

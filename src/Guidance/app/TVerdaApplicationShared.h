@@ -51,6 +51,8 @@ constexpr int HeadlandFeature = 69;
 constexpr int GPSOutputFeature = 19;
 constexpr int ControlledTrafficFeature = 18;
 constexpr int SectionControlFeature = 14;
+// Links to the other makers' implement controllers.
+constexpr int KinletsFeature = 31;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);

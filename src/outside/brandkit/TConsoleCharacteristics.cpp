@@ -4,6 +4,21 @@
 #include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 
+namespace {
+
+// What "Console.ini" on the internal drive says of the console under Console/<key>; the
+// fallback without a drive or an answer.
+bool ConsoleFlag(const char *key, bool fallback)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return fallback;
+    const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
+    return console.value(QStringLiteral("Console/") + QLatin1String(key), fallback).toBool();
+}
+
+} // namespace
+
 TConsoleCharacteristics::TConsoleCharacteristics()
 {
     switch (SCREEN_HEIGHT) {
@@ -35,20 +50,17 @@ QString TConsoleCharacteristics::GetComPortName(int port) const
 
 bool TConsoleCharacteristics::HasLightbar() const
 {
-    const QString drive = TSystemSettings::GetInternalDrivePath();
-    if (drive.isEmpty())
-        return false;
-    const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
-    return console.value(QStringLiteral("Console/Lightbar"), false).toBool();
+    return ConsoleFlag("Lightbar", false);
 }
 
 bool TConsoleCharacteristics::SupportsDiagnostics() const
 {
-    const QString drive = TSystemSettings::GetInternalDrivePath();
-    if (drive.isEmpty())
-        return true;
-    const TCheckedSettings console(drive + QStringLiteral("Console.ini"));
-    return console.value(QStringLiteral("Console/Diagnostics"), true).toBool();
+    return ConsoleFlag("Diagnostics", true);
+}
+
+bool TConsoleCharacteristics::SupportsBootUpgrading() const
+{
+    return ConsoleFlag("BootUpgrading", false);
 }
 
 // Every console numbers its connectors the same way: receiver, output, implement link.

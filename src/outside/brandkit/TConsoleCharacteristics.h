@@ -34,6 +34,9 @@ public:
     // Whether the console reports its own health (temperature, supply and battery
     // voltage, touch sensitivity): "Console.ini" may say no as Console/Diagnostics.
     bool SupportsDiagnostics() const;
+    // Whether the console upgrades its own software while it boots, so that the program
+    // need not start an upgrade: "Console.ini" may say so as Console/BootUpgrading.
+    bool SupportsBootUpgrading() const;
     // The COM port numbers the console's connectors are wired to when nobody chose
     // others: the receiver's input, the position output and the KINLETS link.
     int GetDefaultGPSInputComPort() const;

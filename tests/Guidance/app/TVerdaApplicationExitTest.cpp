@@ -38,6 +38,7 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         {"recalibrate", "", 9},
         {"sensitivity", "", 10},
         {"software", "", 19},
+        {"feature_upgrade", "", 19},
         // No receiver answers on a build machine: each type takes its not-ready path.
         {"firmware", "2", 5},
         {"firmware", "5", 13},
@@ -58,6 +59,18 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         EXPECT_EQ(lines.value(QStringLiteral("shut_downs")), QStringLiteral("1"));
         EXPECT_FALSE(QFile::exists(drive.path() + QStringLiteral("/.incorrect-power-down")));
     }
+}
+
+// A confirmed change on a feature screen restarts the console at the event manager's next
+// check.
+TEST(TVerdaApplicationExit, AConfirmedFeatureChangeRestarts)
+{
+    QTemporaryDir drive;
+    const SAppRun run = RunExit(drive.path(), {"feature_restart", "", 3});
+    ASSERT_TRUE(run.finished);
+    const QMap<QString, QString> lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("warning_visible")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("exit_code")), QStringLiteral("3"));
 }
 
 // A confirmed change of receiver stores the new receiver's settings and restarts the

@@ -160,6 +160,8 @@ const SItem Items[] = {
     {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Console"), 67, 89, NoMenu, NoFeature, nullptr},
     {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Guidance"), 40, 90, NoMenu, 0, nullptr},
     {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 91, NoMenu, ImplementControlFeature, nullptr},
+    //: Kinlets is a product name
+    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Kinlets"), 17, 92, NoMenu, 31, nullptr},
     {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Wireless"), 13, 94, NoMenu, 57, nullptr},
     {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Quick Start"), 110, 155, NoMenu, 29, nullptr},
     {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Receiver"), 30, 83, NoMenu, NoFeature, nullptr},

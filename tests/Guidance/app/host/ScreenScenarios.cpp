@@ -15,6 +15,7 @@
 #include "TRestartWarningMessage.h"
 #include "TProductSetup.h"
 #include "TSceneCoordinator.h"
+#include "TSelectFeature.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TUserLogAccessor.h"
@@ -143,6 +144,31 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
          [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnConsoleSoftwareUpgrade"); }},
         {"firmware",
          [](TVerdaApplication &application) { Invoke(application.GetEventManager(), "OnFirmwareUpgradeConfirmed"); }},
+        // The console feature screen's upgrade row, confirmed; the other feature screens'
+        // upgrade signal reaches nothing.
+        {"feature_upgrade",
+         [](TVerdaApplication &) {
+             auto *guidance = qobject_cast<TSelectFeature *>(TScreenNavigator::GetScreen(90));
+             emit guidance->ConsoleSoftwareUpgrade();
+             auto *console = qobject_cast<TSelectFeature *>(TScreenNavigator::GetScreen(89));
+             console->OnEditOption(TSelectFeature::ConsoleSoftwareUpgradeRow);
+             QTextStream(stdout) << "upgrade_warning_visible " << console->GetUpgradeRestartWarning()->isVisible()
+                                 << '\n';
+             console->GetUpgradeRestartWarning()->OnOk();
+         }},
+        // Advanced mode changed on the console feature screen and the restart confirmed: the
+        // event manager's next check restarts the console.
+        {"feature_restart",
+         [](TVerdaApplication &) {
+             auto *console = qobject_cast<TSelectFeature *>(TScreenNavigator::GetScreen(89));
+             // Shown as on a console that offers advanced mode.
+             console->Row(TSelectFeature::ConfigurationRow).Shown = true;
+             console->OnEditOption(TSelectFeature::ConfigurationRow);
+             console->SetEditedValue(1);
+             console->OnFinishedEditing();
+             QTextStream(stdout) << "warning_visible " << console->GetRestartWarning()->isVisible() << '\n';
+             console->GetRestartWarning()->OnOk();
+         }},
         // The operator picks another receiver on its page and confirms the restart; the
         // next check of the event manager restarts the console.
         {"receiver_change",
