@@ -112,7 +112,6 @@ int MAX_MENU_HEIGHT = 110;
 int LEVEL_SPACER = 0;
 bool TWO_SCREEN_SETUP_MANAGER = true;
 bool PERSPECTIVE_TABLE_OF_CONTENTS = false;
-int OB_HEIGHT = 54;
 int OB_LEFT = 6;
 int OB_TOP = 6;
 int OB_RIGHT = 6;

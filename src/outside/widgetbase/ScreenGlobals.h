@@ -160,10 +160,9 @@ extern int LEVEL_SPACER;
 extern bool TWO_SCREEN_SETUP_MANAGER;
 extern bool PERSPECTIVE_TABLE_OF_CONTENTS;
 
-// Option buttons of the set-up pages: their height and the border area of their
-// background picture; the pages' borders, margins and narrowest column; the distance
-// from one row of a page to the next; and the most rows a page shows at a time.
-extern int OB_HEIGHT;
+// Option buttons of the set-up pages: the border area of their background picture; the
+// pages' borders, margins and narrowest column; the distance from one row of a page to
+// the next; and the most rows a page shows at a time.
 extern int OB_LEFT;
 extern int OB_TOP;
 extern int OB_RIGHT;
