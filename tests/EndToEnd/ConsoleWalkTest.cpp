@@ -136,6 +136,9 @@ const SStep Walk[] = {
     {"Console", "Setup>System>Features", EOutcome::Window, "TSelectFeatureConsole", "Console Features", "Exit Setup"},
     {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features",
      "Exit Setup"},
+    // The radar output and the flag point presets.
+    {"Radar", "Setup>System>GPS", EOutcome::Window, "TRadar", "Radar Output Setup", "Exit Setup"},
+    {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
 };
 
 bool OnPath(const char *program)

@@ -64,6 +64,9 @@
 #include "TInsertUSBMessage.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TFieldReferencePointFailureMsgDialog.h"
+#include "TFlagPointSetup.h"
+#include "TJobsFullView.h"
 #include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
@@ -101,6 +104,7 @@
 #include "TRTKDiagnostics.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
+#include "TRadar.h"
 #include "TSatellites.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
@@ -256,8 +260,11 @@ void TVerdaApplication::BuildMainScreenFurniture()
 
     constexpr int JobAssistGroup = 0;
     constexpr int JobAssistSteps = 12;
-    for (int step = 0; step < JobAssistSteps; ++step)
-        MainScreen->AddGuideWidget(JobAssistGroup, new TJobAssistGuideWidget(nullptr, JobAssistGroup, step));
+    for (int step = 0; step < JobAssistSteps; ++step) {
+        auto *guide = new TJobAssistGuideWidget(nullptr, JobAssistGroup, step);
+        guide->Setup();
+        MainScreen->AddGuideWidget(JobAssistGroup, guide);
+    }
 
     RegisterNavigationButtons(systemInfo, general, diagnostics, inventory);
 
@@ -713,6 +720,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKGPRSSetup>(TRTKGPRSSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKUHFSetup>(TRTKUHFSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRadar>(TRadar::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
@@ -750,6 +758,7 @@ void TVerdaApplication::CreateSetupPages()
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
@@ -781,6 +790,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFieldReferencePointFailureMsgDialog>(TFieldReferencePointFailureMsgDialog::ScreenId,
+                                                                      BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
         TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
     TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
@@ -810,6 +821,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TJobs>(JobsScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(TaskTotalsViewFeature)))
+        TScreenNavigator::AddScreen<TJobsFullView>(TJobsFullView::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
         TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))

@@ -53,6 +53,8 @@ constexpr int ControlledTrafficFeature = 18;
 constexpr int SectionControlFeature = 14;
 // Links to the other makers' implement controllers.
 constexpr int KinletsFeature = 31;
+// The full-screen view of the selected task's totals.
+constexpr int TaskTotalsViewFeature = 63;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);

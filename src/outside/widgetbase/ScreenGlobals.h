@@ -160,4 +160,21 @@ extern int LEVEL_SPACER;
 extern bool TWO_SCREEN_SETUP_MANAGER;
 extern bool PERSPECTIVE_TABLE_OF_CONTENTS;
 
+// Option buttons of the set-up pages: the border area of their background picture; the
+// pages' borders, margins and narrowest column; the distance from one row of a page to
+// the next; and the most rows a page shows at a time.
+extern int OB_LEFT;
+extern int OB_TOP;
+extern int OB_RIGHT;
+extern int OB_BOTTOM;
+extern int IE_LEFT_BORDER;
+extern int IE_RIGHT_BORDER;
+extern int IE_TOP_MARGIN;
+extern int IE_BOTTOM_MARGIN;
+extern int IE_MIN_COLUMN_WIDTH;
+extern int ROW_OFFSET;
+extern int MAX_VISIBLE_ITEMS;
+// How far the system toolbar's buttons reach into the main screen from its right edge.
+extern int SYSTEM_TOOLBAR_BUTTON_OFFSET;
+
 #endif
