@@ -90,8 +90,10 @@ TEST(TRemoteViewManagerTest, EcuAndCameraManagersGetReadyOnce)
 TEST(TRemoteViewManagerTest, EcuTypeIsWhatTheClientLastAnnounced)
 {
     TRemoteViewECUManager ecu;
-    EXPECT_TRUE(ecu.GetECUType().isEmpty());
+    EXPECT_EQ(ecu.GetECUType(), QStringLiteral("N/A"));
+    EXPECT_FALSE(ecu.HasECUDetails());
     ecu.SetECUType(QStringLiteral("Sprayer"));
+    EXPECT_TRUE(ecu.HasECUDetails());
     ecu.SetECUType(QStringLiteral("Seeder"));
     EXPECT_EQ(ecu.GetECUType(), QStringLiteral("Seeder"));
 }
