@@ -500,3 +500,63 @@ TEST_F(TECUSetupWizardWriteTest, ATarkelSprayerWithTwoSimulatedECUsIsSetUpAndRes
     EXPECT_EQ(Param(12827).toInt(), 130);
     EXPECT_TRUE(m_Controller.IsRestartRequired());
 }
+
+// A Zephon seeder's units are recorded one by one, their NAMEs as lower-case hexadecimal
+// text; the connect page offers what may still be added.
+TEST_F(TECUSetupWizardTest, AZephonSystemRecordsEachDetectedUnit)
+{
+    TECUSetupWizard &wizard = Open();
+    Answers().Function() = 4;
+    Answers().ECUType() = 3;
+    Answers().Zephon() = 1;
+    Answers().Control() = 0;
+    Answers().Show(W::ConnectECUStep);
+    EXPECT_EQ(wizard.GetInstructionText(),
+              QStringLiteral("Ensure only an Zephon RK-62 is connected to the CAN bus, then press \"Next\"."));
+    const struct
+    {
+        int ecuClass;
+        quint64 name;
+        const char *detected;
+        const char *connect;
+    } units[] = {
+        {1, 0x00A0F0000001ull, "Zephon RK-62 detected. Press \"Next\" to continue.",
+         "Connect Zephon RK-62 number 2 or Zephon PX-47 number 1 and then press \"Next\"."},
+        {3, 0x0BEEull, "Zephon PX-47 1 detected. Press \"Next\" to continue.",
+         "Connect Zephon RK-62 number 2 or Zephon PX-47 number 2 and then press \"Next\"."},
+        {2, 0x2ull, "Zephon RK-62 2 detected. Press \"Next\" to continue.",
+         "Connect Zephon RK-62 number 3 or Zephon PX-47 number 2 and then press \"Next\"."},
+        {2, 0x3ull, "Zephon RK-62 3 detected. Press \"Next\" to continue.",
+         "The maximum number of 3 Zephon RK-62s has been reached. Connect Zephon PX-47 number 2 and then press "
+         "\"Next\"."},
+    };
+    for (const auto &unit : units) {
+        SCOPED_TRACE(unit.detected);
+        TECUPtr ecu(new TECU);
+        ecu->SetECUClass(unit.ecuClass);
+        ecu->SetISOName(unit.name);
+        ecu->SetName(QStringLiteral("Unit"));
+        wizard.OnECUDetected(ecu);
+        EXPECT_EQ(wizard.GetStepIndex(), W::ECUDetectedStep);
+        EXPECT_EQ(wizard.GetInstructionText(), QString::fromLatin1(unit.detected));
+        Answers().Show(W::ConnectECUStep);
+        EXPECT_EQ(wizard.GetInstructionText(), QString::fromLatin1(unit.connect));
+    }
+    EXPECT_EQ(Answers().ECUCount(), 4);
+    EXPECT_EQ(Answers().ECUName()[0], QStringLiteral("a0f0000001"));
+    EXPECT_EQ(Answers().ECUName()[1], QStringLiteral("bee"));
+    wizard.OnECUDetected(TECUPtr());
+    EXPECT_EQ(wizard.GetStepIndex(), W::ECUDetectedStep) << "nothing to record, yet the step moves";
+    EXPECT_EQ(Answers().ECUCount(), 4);
+
+    // The ECU table: a PX-47 unit chooses its function with section control.
+    Answers().Show(W::ECUStep);
+    TTableWidget *table = wizard.GetTable();
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_TRUE(table->IsCellEditable(1, 2));
+    EXPECT_FALSE(table->IsCellEditable(0, 2));
+    EXPECT_EQ(table->GetTableStringValue(0, 2), QStringLiteral("Rate Control Only"));
+    EXPECT_EQ(table->GetTableStringValue(1, 2), QStringLiteral("Section Control/Monitoring"));
+    wizard.OnNext();
+    EXPECT_EQ(Answers().SectionECUs(), (QList<int> {5})) << "the first PX-47 unit does section control";
+}
