@@ -111,6 +111,12 @@ const SStep Walk[] = {
     {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
      "Control Valve Setup", "Exit Setup"},
     {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    {"Pressure", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressure", "Pressure Sensor Setup",
+     "Exit Setup"},
+    {"Pressure Control", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressureControl",
+     "Pressure Control Setup", "Exit Setup"},
+    {"Pump Speed", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPumpSpeed", "Pump Speed Setup",
+     "Exit Setup"},
     {"Tank", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsTank", "Tank Setup", "Exit Setup"},
     // The spreader's pages are offered on a console with the spreader feature.
     {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
