@@ -2,6 +2,7 @@
 #define TFIXEDFEATURES_H
 
 #include "FeatureQueries.h"
+#include "SRateSectionCapabilities.h"
 #include "TAppFeatures.h"
 
 #include <set>
@@ -17,9 +18,13 @@ public:
     }
     bool IsAvailable(EFeature feature) const override { return m_Available.count(feature) != 0; }
     bool IsEnabled(EFeature feature) const override { return m_Enabled.count(feature) != 0; }
+    SRateSectionCapabilities GetRateSectionCapabilities() const override { return capabilities; }
 
     void SetAvailable(std::set<int> available) { m_Available = std::move(available); }
     void SetEnabledSet(std::set<int> enabled) { m_Enabled = std::move(enabled); }
+
+    // What the console may control; the feature file's defaults until a test changes them.
+    SRateSectionCapabilities capabilities;
 
 private:
     std::set<int> m_Available;

@@ -10,6 +10,8 @@ struct SRateSectionCapabilities
     bool seederSupported = true;
     bool spreaderSupported = true;
     bool sprayerSupported = true;
+    // The makers' own Tarkel section and rate ECU may be set up.
+    bool tarkelECUSupported = true;
     quint8 maxSpreaderBins = 8;
     quint8 maxSprayerTanks = 9;
     quint8 maxSeederTanks = 9;

@@ -51,6 +51,7 @@ void ReadCapabilities(const QSettings &file, SRateSectionCapabilities &capabilit
     capabilities.seederSupported = value("SeederSupported", capabilities.seederSupported).toBool();
     capabilities.spreaderSupported = value("SpreaderSupported", capabilities.spreaderSupported).toBool();
     capabilities.sprayerSupported = value("SprayerSupported", capabilities.sprayerSupported).toBool();
+    capabilities.tarkelECUSupported = value("TarkelECUSupported", capabilities.tarkelECUSupported).toBool();
     capabilities.maxSpreaderBins = quint8(value("MaxSpreaderBins", capabilities.maxSpreaderBins).toUInt());
     capabilities.maxSprayerTanks = quint8(value("MaxSprayerTanks", capabilities.maxSprayerTanks).toUInt());
     capabilities.maxSeederTanks = quint8(value("MaxSeederTanks", capabilities.maxSeederTanks).toUInt());

@@ -428,7 +428,7 @@ void TECUSetupWizard::GroupZephonSectionECUs()
     for (int unit = 0; unit < units; ++unit) {
         const int function = m_ecuFunction[std::size_t(unit)];
         if (function == 1)
-            m_sectionEcus.append(ordinal + 5);
+            AddSectionEcu(ordinal + 5);
         if (function == 1 || function == 2)
             ++ordinal;
     }
@@ -491,31 +491,10 @@ void TECUSetupWizard::OnCancelMessageConfirmed()
 }
 
 // --- Not built yet ---------------------------------------------------------------------
-// The detection, the step rows, the per-step buttons and the writing of the
-// configuration: until they are built each of these leaves the wizard as it is.
+// The per-step buttons, the Zephon boom list and the edit of the active seeder: until
+// they are built each of these leaves the wizard as it is.
 
-void TECUSetupWizard::StartECUDetection() {}
-void TECUSetupWizard::OnISOManagerReady(const QList<int> &) {}
-void TECUSetupWizard::OnISOManagerRestartTimeout() {}
-void TECUSetupWizard::OnECUDetectionFailed() {}
-void TECUSetupWizard::OnECUDetected(QString) {}
-void TECUSetupWizard::OnECUDetected(TECUPtr) {}
-void TECUSetupWizard::OnMultipleNewECUsDetected() {}
-void TECUSetupWizard::OnRetryButtonClicked() {}
-void TECUSetupWizard::OnSkipButtonClicked() {}
-void TECUSetupWizard::OnRestartButtonClicked() {}
-void TECUSetupWizard::OnAddECUButtonClicked() {}
-void TECUSetupWizard::OnTableItemClicked(int, int) {}
-void TECUSetupWizard::OnNewTableValue(int, int, double) {}
-void TECUSetupWizard::OnPropertyWidgetValueChanged() {}
-void TECUSetupWizard::OnPropertyWidgetNewValue() {}
-void TECUSetupWizard::OnISOBUSECUAssignmentClicked() {}
-void TECUSetupWizard::StoreStepAnswers() {}
-void TECUSetupWizard::RefreshStepRows() {}
 void TECUSetupWizard::UpdateButtons() {}
-void TECUSetupWizard::UpdateProgress() {}
 void TECUSetupWizard::GenerateZephonBooms() {}
-void TECUSetupWizard::LayoutBoomSections() {}
-void TECUSetupWizard::ApplyConfiguration() {}
 void TECUSetupWizard::ApplyEditedImplement() {}
 bool TECUSetupWizard::CanAddDownForce() const { return false; }

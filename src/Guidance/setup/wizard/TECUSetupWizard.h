@@ -65,6 +65,17 @@ public:
         SelectISOBUSECUStep = 28,
         SaveConfigurationStep = 29,
     };
+    // What the implement does.
+    enum EFunction
+    {
+        Sprayer = 0,
+        Spreader = 1,
+        Other = 2,
+        Planter = 3,
+        Seeder = 4,
+        Scraper = 5,
+        Harvester = 6,
+    };
     static constexpr int ECUSlots = 10;
     static constexpr int TankSlots = 9;
     static constexpr int BinECUSlots = 8;
@@ -106,6 +117,33 @@ public:
     TPushButton *GetAddECUButton() const { return m_addECUButton; }
     QTimer *GetISOManagerRestartTimer() const { return m_isoManagerRestartTimer; }
     const TEditItem &GetColumn(int column) const { return m_columns[std::size_t(column)]; }
+    TPropertyWidget *GetPropertyWidget2() const { return m_propertyWidget2; }
+    TPropertyWidget *GetPropertyWidget3() const { return m_propertyWidget3; }
+    float GetProgress() const { return m_progress; }
+
+    // Option keys of the first rows and the answers they stand for.
+    static int ImplementFunctionToOption(int function);
+    static int OptionToImplementFunction(int option);
+    int EcuTypeToOption(int ecuType) const;
+    static int OptionToEcuType(int option);
+    static int ImplementControlToOption(int control);
+    static int OptionToImplementControl(int option);
+
+    bool HasSectionControl() const { return m_implementControl == 0 || m_implementControl == 1; }
+    bool HasRateControl() const { return m_implementControl == 0 || m_implementControl == 2; }
+    // The configurations whose ECUs the wizard finds on the bus itself.
+    bool UsesDetectedEcus() const { return m_ecuType == 0 || (m_ecuType == 3 && m_zephonSystem == 1); }
+    int SectionControlChannelCount() const;
+    int MaxGranularBooms(bool zephon) const;
+    int MaxLiquidBooms(bool zephon) const;
+    int SectionEcuCount() const { return m_sectionEcus.size(); }
+    // 0 past the end of the list.
+    int SectionEcuAt(unsigned index) const;
+    int SectionEcuNumber(unsigned index) const;
+    void ClearSectionEcus() { m_sectionEcus.clear(); }
+    void AddSectionEcu(int entry) { m_sectionEcus.append(entry); }
+    // The channels that one bin ECU of a spreader controls, by their names.
+    QString GetBinEcuLabel(int binEcu) const;
 
 signals:
     void ECUSetupWizardCompleted();
@@ -154,14 +192,16 @@ private:
     void ConnectDetection(bool connectThem);
     void PlaceAddECUButton();
     QString StepInstruction(QString &title) const;
-    int NextStep(bool kinlets) const;
+    QString DetectionInstruction() const;
+    bool MultiSectionBoomsPossible() const;
+    int NextStep(bool kinlets);
     int PreviousStep() const;
     void GroupZephonSectionECUs();
 
     // The per-function step rules; a function without its rule keeps the step.
-    int NextSprayerStep() const;
+    int NextSprayerStep();
     int PreviousSprayerStep() const;
-    int NextSpreaderStep() const;
+    int NextSpreaderStep();
     int PreviousSpreaderStep() const;
     int NextSeederStep() const;
     int PreviousSeederStep() const;
@@ -170,14 +210,36 @@ private:
     int NextHarvesterStep() const;
     int PreviousHarvesterStep() const;
 
-    // Not built yet: each leaves the wizard as it is.
-    void StoreStepAnswers();
+    // The rows, option lists and table of the current step, from the answers.
     void RefreshStepRows();
-    void UpdateButtons();
+    void RefreshECUTypeRow(TEditItem &item);
+    void RefreshBoomTable();
+    void RefreshSummaryTable();
+    void UpdateStepProgress();
     void UpdateProgress();
-    void GenerateZephonBooms();
+    // The rows of the current step into the answers, with what a choice presets.
+    void StoreStepAnswers();
+    void StoreFirstStepAnswers();
+    void StoreSeederAnswers();
+    void StoreSprayerAnswers();
+    void NameChannels(int function, int typeOfFirst);
+    void CheckBinNames();
     void LayoutBoomSections();
+    void StoreDrillControlBoom();
+    // The sprayer's ECU summary may be left; a refusal is shown.
+    bool CheckSprayerSummary();
+    void LayoutSpreaderBins();
+    void BeginECUDetection();
+    void FinishDetection(int step);
+    void StoreAssignedIsoName();
     void ApplyConfiguration();
+    void ApplySectionLimitMode();
+    void ApplyTarkelConfiguration();
+    void ShowInvalidSettings(const QString &message);
+
+    // Not built yet: each leaves the wizard as it is.
+    void UpdateButtons();
+    void GenerateZephonBooms();
     void ApplyEditedImplement();
     bool CanAddDownForce() const;
 
@@ -205,6 +267,8 @@ private:
     std::array<int, 11> m_detectedKindCount {};
     int m_rateChannelCount = 0;
     std::array<int, TankSlots> m_rateChannels {};
+    // The channel whose rate the section control follows.
+    int m_rateChannel = 0;
 
     // Spreader answers.
     int m_spreaderType = 0;

@@ -19,15 +19,6 @@ constexpr int FlexicoilSeeder = 11;
 constexpr int RemoteViewECU = 15;
 constexpr int RavenCustom = 7;
 
-enum EFunction
-{
-    Sprayer = 0,
-    Spreader = 1,
-    Seeder = 4,
-    Scraper = 5,
-    Harvester = 6,
-};
-
 // Title and instruction of the steps whose texts are fixed; an empty title marks a
 // step with texts of its own.
 struct SStepText
@@ -75,8 +66,8 @@ const SStepText StepTexts[] = {
      QT_TRANSLATE_NOOP("TECUSetupWizard", "Set the number of tanks:")},
     {QT_TRANSLATE_NOOP("TECUSetupWizard", "Yield Monitor Type"),
      QT_TRANSLATE_NOOP("TECUSetupWizard", "Select the Harvester's Yield Monitor:")},
-    {QT_TRANSLATE_NOOP("TECUSetupWizard", "Connect ECU"), nullptr},
-    {QT_TRANSLATE_NOOP("TECUSetupWizard", "Detecting ECU"), nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
     {nullptr, nullptr},
     {nullptr, nullptr},
     {QT_TRANSLATE_NOOP("TECUSetupWizard", "Wheel Sensor ECU"),
@@ -140,16 +131,22 @@ QString TECUSetupWizard::StepInstruction(QString &title) const
         title = tr("ECU");
         return m_ecuType == 3 && m_zephonSystem == 1 ? tr("The Zephon system configuration summary:")
                                                      : tr("Select the ECU configuration:");
+    case ConnectECUStep:
+        title = tr("Connect ECU");
+        return DetectionInstruction();
+    case DetectingECUStep:
+        title = tr("Detecting ECU");
+        return DetectionInstruction();
     case ECUDetectedStep:
         title = m_detectionFailed ? tr("ECU Detection Failed") : tr("ECU Detected");
-        return QString();
+        return DetectionInstruction();
     case ECUSummaryStep:
         title = m_implementFunction == Seeder ? tr("Tank Summary") : tr("ECU Summary");
-        return QString();
+        return DetectionInstruction();
     case SaveConfigurationStep: {
         if (m_multipleNewECUsDetected) {
             title = tr("ECU Detection Error");
-            return QString();
+            return DetectionInstruction();
         }
         title = tr("Save Configuration");
         const int previous = ConfigManager ? ConfigManager->GetParam(ParamIds::PreviousECUType).toInt() : NoECU;
@@ -173,7 +170,7 @@ void TECUSetupWizard::UpdateStepText()
     SetStep(m_stepNumber, -1);
 }
 
-int TECUSetupWizard::NextStep(bool kinlets) const
+int TECUSetupWizard::NextStep(bool kinlets)
 {
     switch (m_step) {
     case ImplementControlStep:
@@ -296,11 +293,5 @@ int TECUSetupWizard::PreviousHarvesterStep() const
     return m_step == SaveConfigurationStep ? YieldMonitorTypeStep : m_step;
 }
 
-// The sprayer's, the spreader's and the seeder's steps are not built yet: their rules
-// keep the step.
-int TECUSetupWizard::NextSprayerStep() const { return m_step; }
-int TECUSetupWizard::PreviousSprayerStep() const { return m_step; }
-int TECUSetupWizard::NextSpreaderStep() const { return m_step; }
-int TECUSetupWizard::PreviousSpreaderStep() const { return m_step; }
+// The seeder's Next rule is not built yet: it keeps the step.
 int TECUSetupWizard::NextSeederStep() const { return m_step; }
-int TECUSetupWizard::PreviousSeederStep() const { return m_step; }

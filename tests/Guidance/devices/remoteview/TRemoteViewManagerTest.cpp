@@ -1,5 +1,6 @@
 #include "TRemoteDataManager.h"
 #include "TRemoteViewCameraManager.h"
+#include "TConfigManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TRemoteViewFixture.h"
 #include "TRemoteViewManager.h"
@@ -90,10 +91,42 @@ TEST(TRemoteViewManagerTest, EcuAndCameraManagersGetReadyOnce)
 TEST(TRemoteViewManagerTest, EcuTypeIsWhatTheClientLastAnnounced)
 {
     TRemoteViewECUManager ecu;
-    EXPECT_TRUE(ecu.GetECUType().isEmpty());
+    EXPECT_EQ(ecu.GetECUType(), QStringLiteral("N/A"));
+    EXPECT_FALSE(ecu.HasECUDetails());
     ecu.SetECUType(QStringLiteral("Sprayer"));
+    EXPECT_TRUE(ecu.HasECUDetails());
     ecu.SetECUType(QStringLiteral("Seeder"));
     EXPECT_EQ(ecu.GetECUType(), QStringLiteral("Seeder"));
+}
+
+// A trigger is announced once; its enabled state is a setting the ECU hears change.
+TEST(TRemoteViewManagerTest, EcuTriggersAreKeptOnceEachUpToTheirLimit)
+{
+    TConfigManager config;
+    ConfigManager = &config;
+    config.SetParam(EParamID(8248), true, false);
+    {
+        TRemoteViewECUManager ecu;
+        QSignalSpy changed(&ecu, &TRemoteViewECUManager::ECUTriggerChanged);
+        QSignalSpy added(&ecu, &TRemoteViewECUManager::TriggerAdded);
+        EXPECT_TRUE(ecu.AddECUTrigger(QStringLiteral("Boom")));
+        EXPECT_TRUE(ecu.AddECUTrigger(QStringLiteral("Seed")));
+        EXPECT_FALSE(ecu.AddECUTrigger(QStringLiteral("Boom")));
+        ASSERT_EQ(ecu.GetTriggers().size(), 2);
+        EXPECT_FALSE(ecu.GetTriggers()[0].enabled);
+        EXPECT_TRUE(ecu.GetTriggers()[1].enabled) << "trigger 2 follows parameter 8248";
+        EXPECT_EQ(added.count(), 2);
+        ASSERT_EQ(changed.count(), 2);
+        config.SetParam(EParamID(8247), true, true);
+        ASSERT_EQ(changed.count(), 3);
+        EXPECT_EQ(changed.last().value(0).toString(), QStringLiteral("Boom"));
+        EXPECT_TRUE(changed.last().value(1).toBool());
+        for (int trigger = 2; trigger < TRemoteViewECUManager::MaxTriggers; ++trigger)
+            EXPECT_TRUE(ecu.AddECUTrigger(QStringLiteral("T%1").arg(trigger)));
+        EXPECT_FALSE(ecu.AddECUTrigger(QStringLiteral("One too many")));
+        EXPECT_EQ(ecu.GetTriggers().size(), TRemoteViewECUManager::MaxTriggers);
+    }
+    ConfigManager = nullptr;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "TECUSetupWizard.h"
+#include "TECUSetupWizardFixture.h"
 
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -18,75 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Sets the answers that the step rows will give once they are read.
-class TECUSetupWizardTestAccess
-{
-public:
-    explicit TECUSetupWizardTestAccess(TECUSetupWizard &wizard) : m_Wizard(wizard) {}
-
-    void SetControl(int control) { m_Wizard.m_implementControl = control; }
-    void SetECUType(int type) { m_Wizard.m_ecuType = type; }
-    void SetFunction(int function) { m_Wizard.m_implementFunction = function; }
-    void SetZephon(int system) { m_Wizard.m_zephonSystem = system; }
-    void SetRavenModel(int model) { m_Wizard.m_ravenModel = model; }
-    void SetTankCount(int count) { m_Wizard.m_tankCount = count; }
-    void SetConfiguration(int configuration) { m_Wizard.m_ecuConfiguration = configuration; }
-    void SetFurtherModules(int count) { m_Wizard.m_detectedKindCount[2] = count; }
-    void SetEditing(bool editing) { m_Wizard.m_editActiveImplement = editing; }
-    void SetSpreaderType(int type) { m_Wizard.m_spreaderType = type; }
-    int ECUCount() const { return m_Wizard.m_ecuCount; }
-    int TankCount() const { return m_Wizard.m_tankCount; }
-    int Tank(int index) const { return m_Wizard.m_tankDrive[std::size_t(index)]; }
-    QString TankName(int index) const { return m_Wizard.m_tankName[std::size_t(index)]; }
-
-private:
-    TECUSetupWizard &m_Wizard;
-};
-
-namespace {
-
-constexpr int Kinlets = 31;
-
-// The wizard on a console with its configuration store and a central controller without
-// a system, shown as the setup manager shows it.
-class TECUSetupWizardTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ConfigManager = &m_Config;
-        SetParam(6579, 2);
-    }
-    void TearDown() override
-    {
-        m_Wizard.reset();
-        m_Controller.m_featureManager = nullptr;
-        m_Controller.m_isoManager = nullptr;
-        ConfigManager = nullptr;
-    }
-
-    void SetParam(int id, const QVariant &value) { m_Config.SetParam(EParamID(id), value, false); }
-    QVariant Param(int id) const { return m_Config.GetParam(EParamID(id)); }
-
-    TECUSetupWizard &Open(bool edit = false)
-    {
-        if (!m_Wizard) {
-            m_Wizard = std::make_unique<TECUSetupWizard>(nullptr, &m_Features);
-            m_Wizard->MakeSystemConnections();
-        }
-        m_Wizard->ShowWindow(true, edit);
-        return *m_Wizard;
-    }
-    TECUSetupWizardTestAccess Answers() { return TECUSetupWizardTestAccess(*m_Wizard); }
-
-    TConfigManager m_Config;
-    TVerdaController m_Controller;
-    TFixedFeatures m_Features {{}};
-    std::unique_ptr<TECUSetupWizard> m_Wizard;
-};
-
-} // namespace
 
 TEST_F(TECUSetupWizardTest, ANewSetupStartsOnImplementControlWithItsTexts)
 {
@@ -110,48 +41,51 @@ TEST_F(TECUSetupWizardTest, ANewSetupStartsOnImplementControlWithItsTexts)
         << "left of Cancel";
 }
 
-// Next and Previous from the first steps by the answers, with and without the feature
-// that links the console to other makers' controllers.
+// Next and Previous from the first steps by the operator's choices, with and without the
+// feature that links the console to other makers' controllers.
 TEST_F(TECUSetupWizardTest, NextAndPreviousFollowTheAnswers)
 {
     using W = TECUSetupWizard;
+    struct SMove
+    {
+        int choice;
+        int step;
+    };
     const struct
     {
         const char *name;
         bool kinlets;
-        int control;
-        int ecuType;
-        int function;
-        QVector<int> forward;
+        std::set<int> enabled;
+        QVector<SMove> forward;
         QVector<int> back;
     } cases[] = {
-        {"scraper control", false, 4, 14, 5, {W::ScraperTypeStep, W::SaveConfigurationStep},
+        {"scraper control", false, {42}, {{4, W::ScraperTypeStep}, {1, W::SaveConfigurationStep}},
          {W::ScraperTypeStep, W::ImplementControlStep}},
-        {"yield monitor", false, 5, 17, 6, {W::YieldMonitorTypeStep, W::SaveConfigurationStep},
+        {"yield monitor", false, {43}, {{5, W::YieldMonitorTypeStep}, {0, W::SaveConfigurationStep}},
          {W::YieldMonitorTypeStep, W::ImplementControlStep}},
-        {"no control", false, 3, 2, 2, {W::ImplementFunctionStep, W::SaveConfigurationStep},
+        {"no control", false, {}, {{0, W::ImplementFunctionStep}, {4, W::SaveConfigurationStep}},
          {W::ImplementFunctionStep, W::ImplementControlStep}},
-        {"Raven with the feature", true, 0, 4, 0, {W::ECUTypeStep, W::RavenModelStep, W::SaveConfigurationStep}, {}},
-        {"Raven without it", false, 0, 4, 0, {W::ECUTypeStep, W::ImplementFunctionStep}, {W::ECUTypeStep}},
-        {"Bogballe", true, 1, 8, 1, {W::ECUTypeStep, W::BogballeModelStep}, {}},
-        {"Flexicoil", true, 2, 11, 4, {W::ECUTypeStep, W::FlexicoilSeederStep}, {}},
-        {"Kuhn", true, 0, 13, 1, {W::ECUTypeStep, W::SaveConfigurationStep}, {}},
-        {"Kuhn without the feature", false, 0, 13, 1, {W::ECUTypeStep, W::ImplementFunctionStep}, {}},
-        {"remote-view ECU", false, 0, 15, 0, {W::ECUTypeStep, W::SaveConfigurationStep}, {}},
-        {"a planter has no rule", false, 0, 0, 3, {W::ECUTypeStep, W::ImplementFunctionStep, W::ImplementFunctionStep},
+        {"Raven with the feature", true, {32},
+         {{3, W::ECUTypeStep}, {4, W::RavenModelStep}, {0, W::SaveConfigurationStep}}, {W::RavenModelStep}},
+        {"Raven without it", false, {32}, {{3, W::ECUTypeStep}, {4, W::ImplementFunctionStep}}, {W::ECUTypeStep}},
+        {"Bogballe", true, {36}, {{3, W::ECUTypeStep}, {8, W::BogballeModelStep}}, {W::ECUTypeStep}},
+        {"Flexicoil", true, {39}, {{3, W::ECUTypeStep}, {6, W::FlexicoilSeederStep}}, {W::ECUTypeStep}},
+        {"Kuhn", true, {41}, {{3, W::ECUTypeStep}, {9, W::SaveConfigurationStep}}, {W::ECUTypeStep}},
+        {"Kuhn without the feature", false, {41}, {{3, W::ECUTypeStep}, {9, W::ImplementFunctionStep}}, {}},
+        {"remote-view ECU", false, {}, {{1, W::ECUTypeStep}, {14, W::SaveConfigurationStep}}, {W::ECUTypeStep}},
+        {"a planter has no rule", false, {},
+         {{2, W::ECUTypeStep}, {0, W::ImplementFunctionStep}, {3, W::ImplementFunctionStep}},
          {W::ECUTypeStep, W::ImplementControlStep, W::ImplementControlStep}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         m_Features.SetAvailable(c.kinlets ? std::set<int> {Kinlets} : std::set<int> {});
+        m_Features.SetEnabledSet(c.enabled);
         TECUSetupWizard &wizard = Open();
-        Answers().SetControl(c.control);
-        Answers().SetECUType(c.ecuType);
-        Answers().SetFunction(c.function);
         int number = 1;
-        for (const int step : c.forward) {
-            wizard.OnNext();
-            EXPECT_EQ(wizard.GetStepIndex(), step);
+        for (const SMove &move : c.forward) {
+            Next(move.choice);
+            EXPECT_EQ(wizard.GetStepIndex(), move.step);
             EXPECT_EQ(wizard.GetStep(), ++number) << "every Next counts, also when the step stays";
         }
         for (const int step : c.back) {
@@ -166,14 +100,12 @@ TEST_F(TECUSetupWizardTest, NextAndPreviousFollowTheAnswers)
 TEST_F(TECUSetupWizardTest, TheRavenModelLeadsToItsCustomStepOnlyForTheCustomModel)
 {
     m_Features.SetAvailable({Kinlets});
+    m_Features.SetEnabledSet({32});
     TECUSetupWizard &wizard = Open();
-    Answers().SetControl(0);
-    Answers().SetECUType(4);
-    wizard.OnNext();
-    wizard.OnNext();
+    Next(3);
+    Next(4);
     ASSERT_EQ(wizard.GetStepIndex(), TECUSetupWizard::RavenModelStep);
-    Answers().SetRavenModel(7);
-    wizard.OnNext();
+    Next(7);
     EXPECT_EQ(wizard.GetStepIndex(), TECUSetupWizard::RavenCustomStep);
     EXPECT_EQ(wizard.GetStepTitle(), QStringLiteral("Raven Custom"));
 }
@@ -185,12 +117,10 @@ TEST_F(TECUSetupWizardTest, AnISOBUSImplementChoosesItsECUAndHasTheISOBUSRestart
     TISO_Manager iso;
     m_Controller.m_isoManager = &iso;
     TECUSetupWizard &wizard = Open();
-    Answers().SetControl(0);
-    Answers().SetECUType(1);
-    wizard.OnNext();
-    wizard.OnNext();
+    Next(2);
+    Next(1);
     ASSERT_EQ(wizard.GetStepIndex(), TECUSetupWizard::ImplementFunctionStep);
-    wizard.OnNext();
+    Next(0);
     EXPECT_EQ(wizard.GetStepIndex(), TECUSetupWizard::SelectISOBUSECUStep);
     EXPECT_EQ(wizard.GetStepTitle(), QStringLiteral("Select ISOBUS ECU"));
     EXPECT_TRUE(iso.isRunning() || TestSupport::WaitUntil([&iso] { return iso.GetIsoManager() != nullptr; }))
@@ -214,8 +144,7 @@ TEST_F(TECUSetupWizardTest, AnISOBUSImplementChoosesItsECUAndHasTheISOBUSRestart
 TEST_F(TECUSetupWizardTest, ASecondNewSetupStartsAgainAndKeepsWhatItDoesNotReset)
 {
     TECUSetupWizard &wizard = Open();
-    Answers().SetControl(3);
-    Answers().SetZephon(1);
+    Answers().Zephon() = 1;
     wizard.OnNext();
     wizard.OnNext();
     ASSERT_EQ(wizard.GetStepIndex(), TECUSetupWizard::SaveConfigurationStep);
@@ -224,9 +153,9 @@ TEST_F(TECUSetupWizardTest, ASecondNewSetupStartsAgainAndKeepsWhatItDoesNotReset
     EXPECT_EQ(wizard.GetStepIndex(), TECUSetupWizard::ImplementControlStep);
     EXPECT_EQ(wizard.GetStepNumber(), 1);
     EXPECT_EQ(wizard.GetStep(), 1);
-    Answers().SetECUType(3);
-    Answers().SetFunction(4);
-    Answers().SetTankCount(1);
+    Answers().ECUType() = 3;
+    Answers().Function() = 4;
+    Answers().Tanks() = 1;
     EXPECT_EQ(wizard.BuildDriveNameList(true).size(), 5) << "the Zephon system answer was kept";
 }
 
@@ -273,8 +202,8 @@ TEST_F(TECUSetupWizardTest, OkCompletesOrStoresAndAsksForTheRestart)
         SetParam(12637, true);
         TECUSetupWizard &wizard = Open(c.edit);
         QSignalSpy completed(&m_Controller, &TVerdaController::ECUSetupWizardCompleted);
-        Answers().SetECUType(c.ecuType);
-        Answers().SetEditing(c.edit);
+        Answers().ECUType() = c.ecuType;
+        Answers().Editing() = c.edit;
         wizard.OnOk();
         EXPECT_TRUE(wizard.isHidden());
         EXPECT_EQ(completed.count(), c.completed ? 1 : 0);
@@ -346,10 +275,10 @@ TEST_F(TECUSetupWizardTest, EditingASeederLoadsItsTanks)
     TECUSetupWizard &wizard = Open(true);
     EXPECT_EQ(wizard.GetTitle(), QStringLiteral("Edit Implement Setup"));
     EXPECT_EQ(wizard.GetStepIndex(), TECUSetupWizard::TanksStep) << "down force cannot be added yet";
-    EXPECT_EQ(Answers().TankCount(), 9) << "kept to the slots";
-    EXPECT_EQ(Answers().Tank(0), 0);
-    EXPECT_EQ(Answers().Tank(2), 2);
-    EXPECT_EQ(Answers().TankName(8), QStringLiteral("T9"));
+    EXPECT_EQ(Answers().Tanks(), 9) << "kept to the slots";
+    EXPECT_EQ(Answers().TankDrive()[0], 0);
+    EXPECT_EQ(Answers().TankDrive()[2], 2);
+    EXPECT_EQ(Answers().TankName()[8], QStringLiteral("T9"));
 }
 
 TEST_F(TECUSetupWizardTest, TheDrivesFollowTheVX3Configuration)
@@ -378,7 +307,7 @@ TEST_F(TECUSetupWizardTest, TheDrivesFollowTheVX3Configuration)
     Open();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.configuration);
-        Answers().SetConfiguration(c.configuration);
+        Answers().Configuration() = c.configuration;
         EXPECT_EQ(m_Wizard->BuildDriveNameList(false), QStringList {"No Drive"} + c.drives);
     }
 }
@@ -387,7 +316,7 @@ TEST_F(TECUSetupWizardTest, AZephonSystemOffersFourDrivesPerModuleUpToEight)
 {
     Open();
     EXPECT_EQ(m_Wizard->BuildDriveNameList(true), QStringList {"No Drive"}) << "no tank yet";
-    Answers().SetTankCount(2);
+    Answers().Tanks() = 2;
     const QStringList master {"Zephon RK-62 1 - Drive 1", "Zephon RK-62 1 - Drive 2", "Zephon RK-62 1 - Drive 3",
                               "Zephon RK-62 1 - Drive 4"};
     const QStringList second {"Zephon RK-62 2 - Drive 1", "Zephon RK-62 2 - Drive 2", "Zephon RK-62 2 - Drive 3",
@@ -399,13 +328,13 @@ TEST_F(TECUSetupWizardTest, AZephonSystemOffersFourDrivesPerModuleUpToEight)
     } cases[] = {{0, master}, {1, master + second}, {3, master + second}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.further);
-        Answers().SetFurtherModules(c.further);
+        Answers().KindCount()[2] = c.further;
         EXPECT_EQ(m_Wizard->BuildDriveNameList(true), QStringList {"No Drive"} + c.drives);
     }
 
     SetParam(6569, 2);
-    Answers().SetFurtherModules(0);
-    Answers().SetEditing(true);
+    Answers().KindCount()[2] = 0;
+    Answers().Editing() = true;
     EXPECT_EQ(m_Wizard->BuildDriveNameList(true), QStringList {"No Drive"} + master + second);
     EXPECT_EQ(Answers().ECUCount(), 2);
 }
