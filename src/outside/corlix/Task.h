@@ -81,6 +81,23 @@ class Connection : public Element
 };
 
 // A task of the task data.
+// A worker a task allocates (WAN).
+class Worker_allocation : public Element
+{
+    TASKDATA_ELEMENT(Worker_allocation)
+    Attributes::Client::LinkedID worker_id() const { return link("A", Worker::Kind); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
+};
+
+// A comment a task allocates (CAN).
+class Comment_allocation : public Element
+{
+    TASKDATA_ELEMENT(Comment_allocation)
+    Attributes::Client::LinkedID coded_comment_id() const { return link("A", QStringLiteral("CCT")); }
+    Attributes::Client::String free_comment_text() const { return attribute<QString>("C"); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
+};
+
 class Task : public Element
 {
     TASKDATA_ELEMENT(Task)
@@ -117,6 +134,8 @@ class Task : public Element
     TASKDATA_CHILDREN(Data_log_trigger, data_log_triggers)
     TASKDATA_CHILDREN(Time_log, timelog)
     TASKDATA_CHILDREN(Grid, grid)
+    TASKDATA_CHILDREN(Worker_allocation, worker_allocation)
+    TASKDATA_CHILDREN(Comment_allocation, comment_allocation)
 
     // The task's device allocations and connections, in document order.
     QList<Device_allocation> device_allocations() const;

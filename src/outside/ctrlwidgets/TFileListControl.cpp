@@ -3,6 +3,7 @@
 #include "TSystemSettings.h"
 
 #include <QDir>
+#include <QLayout>
 #include <QListWidget>
 
 namespace {
@@ -125,18 +126,19 @@ void TFileListControl::SetHomeMode(bool home)
 }
 
 void TFileListControl::SetFolderView(const QString &folder, bool clientFarmField, int levels, bool unlimited,
-                                     bool ownFolder, bool)
+                                     bool ownFolder, bool leaf)
 {
+    constexpr int FieldLevel = 3;
     m_Path.clear();
     if (clientFarmField) {
         m_Home = false;
         m_Folder = TSystemSettings::ClientsFolder;
-        m_EntryFolder = folder;
         m_Levels = unlimited ? 0 : qMax(levels, 0);
+        m_EntryFolder = unlimited || m_Levels >= FieldLevel ? folder : QString();
     } else {
         m_EntryFolder.clear();
         m_Levels = 0;
-        m_Home = folder.isEmpty() || !ownFolder;
+        m_Home = folder.isEmpty() || !(ownFolder || leaf);
         if (!m_Home)
             m_Folder = folder;
     }
@@ -195,4 +197,14 @@ void TFileListControl::SetButtonsBackground(const QColor &color)
     QPalette rows = GetList()->palette();
     rows.setColor(QPalette::Base, color);
     GetList()->setPalette(rows);
+}
+
+QRect TFileListControl::SetRightMarginWidth(int width)
+{
+    m_RightMargin = qBound(0, width, this->width());
+    // The rows end where the margin begins; what lies over the margin stays clickable.
+    GetList()->setFixedWidth(this->width() - m_RightMargin);
+    if (layout())
+        layout()->setAlignment(GetList(), Qt::AlignLeft);
+    return QRect(0, 0, this->width() - m_RightMargin, height());
 }
