@@ -139,8 +139,10 @@ void TFileListControl::SetFolderView(const QString &folder, bool clientFarmField
         m_EntryFolder.clear();
         m_Levels = 0;
         m_Home = folder.isEmpty() || !(ownFolder || leaf);
+        // Folder names of the field level carry a leading separator; below the drive they
+        // name the same folder.
         if (!m_Home)
-            m_Folder = folder;
+            m_Folder = folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder;
     }
     ReloadFromRoot();
 }

@@ -458,7 +458,9 @@ void TInventoryManager::OnItemChanged()
 
     m_CategoryWidget->SetPropertyValue(text);
     m_FileList->SetHeaderText(text);
-    m_FileList->SetFolderView(folder, ostrelUSB ? !browse : browse, level, false, false, !browse);
+    // A plain list shows the category's folder itself.
+    const bool levels = ostrelUSB ? !browse : browse;
+    m_FileList->SetFolderView(folder, levels, level, false, !levels, !browse);
 
     if (m_SavedDirectory != m_FileList->GetParentDirectory()) {
         m_SavedSelection.clear();

@@ -99,6 +99,11 @@ void TInventoryManager::OnExportCANLog()
     m_CANLogProcess = new QProcess(this);
     connect(m_CANLogProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &TInventoryManager::OnExportCANLogComplete);
+    // A compressor that never starts never finishes either.
+    connect(m_CANLogProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            OnExportCANLogComplete(-1, QProcess::CrashExit);
+    });
     TProcessLauncher::StartPipeline(*m_CANLogCapture, QLatin1String(CANTool), CANToolArguments(), *m_CANLogProcess,
                                     QLatin1String(Compressor), {}, target);
     std::printf("Export CAN Log started[%s %s | %s]\n", CANTool, qPrintable(CANToolArguments().join(QLatin1Char(' '))),

@@ -11,7 +11,9 @@
 #include "TProcessLauncher.h"
 #include "TTextEditWidget.h"
 
+#include <QDirIterator>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,6 +24,15 @@ constexpr EParamID ChannelProductParam = EParamID(7014);
 constexpr EParamID ClientParam = EParamID(12713);
 constexpr EParamID FarmParam = EParamID(12714);
 constexpr EParamID FieldParam = EParamID(12715);
+
+QStringList Tree(const QString &root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next().mid(root.size());
+    return paths;
+}
 
 class TInventoryManagerTest : public InventoryConsole
 {
@@ -360,11 +371,12 @@ TEST_F(TInventoryManagerTest, SelectedItemsAreCopiedByTheCopyRequestOfTheirModeA
     Write(Internal("Clients/Acme/Home/South/Boundaries/Boundaries.dbf"), "south");
     Write(Usb("Boundaries/East.shp"), "east");
     Write(Usb("OptimalLines/Flat/Flat.shp"), "flat");
+    m_Config.SetParam(EParamID(12769), true, false);
+    Open({84, 85});
+    // The active client, farm and field, once the controller has set its own.
     m_Config.SetParam(ClientParam, QStringLiteral("C"), false);
     m_Config.SetParam(FarmParam, QStringLiteral("F"), false);
     m_Config.SetParam(FieldParam, QStringLiteral("Fd"), false);
-    m_Config.SetParam(EParamID(12769), true, false);
-    Open({84, 85});
     QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
 
     Select({"Tractor"});
@@ -398,7 +410,8 @@ TEST_F(TInventoryManagerTest, SelectedItemsAreCopiedByTheCopyRequestOfTheirModeA
     complete.clear();
     m_Window->OnExportImport();
     WaitForCopy(complete);
-    EXPECT_EQ(Read(Internal("Clients/C/F/East/Boundaries/East.shp")), QByteArray("east"));
+    EXPECT_EQ(Read(Internal("Clients/C/F/East/Boundaries/East.shp")), QByteArray("east"))
+        << Tree(Internal("Clients")).join(' ').toStdString();
 
     Choose(Category::ProjectLinesCategory);
     Select({"Flat"});
@@ -411,15 +424,16 @@ TEST_F(TInventoryManagerTest, SelectedItemsAreCopiedByTheCopyRequestOfTheirModeA
 // A boundary file's base name becomes a field folder: one that is no name is refused.
 TEST_F(TInventoryManagerTest, AnOstrelBoundaryNamedOutOfTheFarmIsRefused)
 {
-    Write(Usb("Boundaries/..shp"), "escape");
-    m_Config.SetParam(ClientParam, QStringLiteral("C"), false);
-    m_Config.SetParam(FarmParam, QStringLiteral("F"), false);
+    Write(Usb("Boundaries/up..shp"), "escape");
     m_Config.SetParam(EParamID(12769), true, false);
     Open();
+    m_Config.SetParam(ClientParam, QStringLiteral("C"), false);
+    m_Config.SetParam(FarmParam, QStringLiteral("F"), false);
     m_Window->OnToggleOstrelFileTransfer();
     m_Window->OnUSB();
     Choose(Category::BoundariesCategory);
-    Select({"..shp"});
+    Select({"up..shp"});
+    ASSERT_EQ(List().GetSelectedItems(), QStringList {"up..shp"});
     EXPECT_FALSE(m_Window->CopySelectedItems());
     EXPECT_TRUE(Shown(m_Window->GetActionFailedDialog()).startsWith(QStringLiteral("Import Failed: ")));
     EXPECT_FALSE(QFileInfo::exists(Internal("Clients/C/Boundaries")));
@@ -452,9 +466,8 @@ TEST_F(TInventoryManagerTest, AnExistingDestinationIsAskedAbout)
     QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
     Select({"Tractor"});
     m_Window->OnExportImport();
-    QTRY_VERIFY_WITH_TIMEOUT(m_Window->GetFileCopyPopup().GetFileExistsDialog()
-                                 && m_Window->GetFileCopyPopup().GetFileExistsDialog()->isVisible(),
-                             60000);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Window->GetFileCopyPopup().GetFileExistsDialog()
+                                 && m_Window->GetFileCopyPopup().GetFileExistsDialog()->isVisible(); }, 60000));
     m_Window->GetFileCopyPopup().GetFileExistsDialog()->OnYes();
     WaitForCopy(complete);
     EXPECT_EQ(Read(Usb("Vehicles/Tractor/Tractor.ini")), QByteArray("new"));
@@ -568,6 +581,12 @@ protected:
                         .arg(exitCode)
                         .toLatin1());
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        // The real compressor, where the system root keeps it.
+        ASSERT_TRUE(QDir().mkpath(m_Temp.filePath(QStringLiteral("root/bin"))));
+        const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+        ASSERT_FALSE(gzip.isEmpty());
+        QFile::remove(m_Temp.filePath(QStringLiteral("root/bin/gzip")));
+        ASSERT_TRUE(QFile::link(gzip, m_Temp.filePath(QStringLiteral("root/bin/gzip"))));
     }
     QString LogFile() const
     {
@@ -583,7 +602,7 @@ TEST_F(TInventoryManagerCANLogTest, TheCANLogHoldsTheToolsOutputCompressed)
     m_Window->OnExportCANLog();
     m_Window->OnExportCANLog();
     ASSERT_TRUE(m_Window->IsCANLogRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Window->IsCANLogRunning(), 60000);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Window->IsCANLogRunning(); }, 60000));
     EXPECT_EQ(Shown(m_Window->GetCANLogExportedDialog()),
               QStringLiteral("Export Complete: The CAN log was exported successfully!"));
     const QString log = LogFile();
@@ -593,13 +612,20 @@ TEST_F(TInventoryManagerCANLogTest, TheCANLogHoldsTheToolsOutputCompressed)
     EXPECT_EQ(unzipped.output, QByteArray("frame 1\nframe 2\n"));
 }
 
-TEST_F(TInventoryManagerCANLogTest, AFailingToolIsReportedAsAFailure)
+TEST_F(TInventoryManagerCANLogTest, AFailingToolOrAMissingCompressorIsReportedAsAFailure)
 {
     WriteTool(3);
     Open();
     m_Window->OnExportCANLog();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Window->IsCANLogRunning(), 60000);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Window->IsCANLogRunning(); }, 60000));
     EXPECT_FALSE(m_Window->GetCANLogExportedDialog().isVisible());
+    EXPECT_EQ(Shown(m_Window->GetActionFailedDialog()), QStringLiteral("Export CAN Log: The CAN log could not be exported."));
+
+    m_Window->GetActionFailedDialog().HideWindow();
+    WriteTool(0);
+    ASSERT_TRUE(QFile::remove(m_Temp.filePath(QStringLiteral("root/bin/gzip"))));
+    m_Window->OnExportCANLog();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Window->IsCANLogRunning(); }, 60000));
     EXPECT_EQ(Shown(m_Window->GetActionFailedDialog()), QStringLiteral("Export CAN Log: The CAN log could not be exported."));
 }
 
