@@ -66,6 +66,7 @@
 #include "TInventoryManager.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TFieldReferencePointFailureMsgDialog.h"
 #include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
@@ -103,6 +104,7 @@
 #include "TRTKDiagnostics.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
+#include "TRadar.h"
 #include "TSatellites.h"
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
@@ -245,8 +247,11 @@ void TVerdaApplication::BuildMainScreenFurniture()
 
     constexpr int JobAssistGroup = 0;
     constexpr int JobAssistSteps = 12;
-    for (int step = 0; step < JobAssistSteps; ++step)
-        MainScreen->AddGuideWidget(JobAssistGroup, new TJobAssistGuideWidget(nullptr, JobAssistGroup, step));
+    for (int step = 0; step < JobAssistSteps; ++step) {
+        auto *guide = new TJobAssistGuideWidget(nullptr, JobAssistGroup, step);
+        guide->Setup();
+        MainScreen->AddGuideWidget(JobAssistGroup, guide);
+    }
 
     RegisterNavigationButtons(systemInfo, general, diagnostics, inventory);
 
@@ -699,6 +704,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKGPRSSetup>(TRTKGPRSSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKUHFSetup>(TRTKUHFSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRadar>(TRadar::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(VehicleProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectProfile>(ImplementProfileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplement>(TImplement::ScreenId, BackgroundPtr, m_BrandSpecifics);
@@ -747,6 +753,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TUSBErrorMessage>(USBErrorScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TFieldReferencePointFailureMsgDialog>(TFieldReferencePointFailureMsgDialog::ScreenId,
+                                                                      BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
         TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
     TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);

@@ -76,6 +76,13 @@ struct TEditItem
 
     // A number row's editor offers number keys to type the value, not only steps.
     bool NumericEntry = false;
+
+    // A number row the operator may read in other units: the units types offered, in
+    // order, and the makers' selector flags and attribute, which this library keeps for
+    // the page without acting on them.
+    QList<EUnitsType> UnitsChoices;
+    int UnitsSelectorFlags = 0;
+    int UnitsSelectorAttribute = 0;
 };
 
 #endif

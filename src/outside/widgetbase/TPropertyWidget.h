@@ -1,6 +1,7 @@
 #ifndef TPROPERTYWIDGET_H
 #define TPROPERTYWIDGET_H
 
+#include "SharedPixmapId.h"
 #include "TEditItem.h"
 
 #include <QPoint>
@@ -155,6 +156,18 @@ private:
     void (*m_EditGuardFailed)() = nullptr;
     bool m_HideText = false;
     bool m_AllowEmptyStrings = true;
+
+public:
+    // The row's pictures from the shared set: its background, and the one while it is
+    // chosen; kept for the row's owner, the plain row draws no pictures of its own.
+    void SetBackground(SharedPixmapId id) { m_Background = id; }
+    void SetBackgroundSelected(SharedPixmapId id) { m_SelectedBackground = id; }
+    SharedPixmapId GetBackground() const { return m_Background; }
+    SharedPixmapId GetBackgroundSelected() const { return m_SelectedBackground; }
+
+private:
+    SharedPixmapId m_Background = SharedPixmapId(0);
+    SharedPixmapId m_SelectedBackground = SharedPixmapId(1);
 };
 
 #endif

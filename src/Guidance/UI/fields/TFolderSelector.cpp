@@ -216,6 +216,10 @@ void TFolderSelector::UpdateEnabledStates()
 
 void TFolderSelector::UpdateAppearance()
 {
+    for (TPropertyWidget *row : {m_ClientRow, m_FarmRow, m_FieldRow}) {
+        row->SetBackground(SharedPixmapId(0));
+        row->SetBackgroundSelected(SharedPixmapId(1));
+    }
     TPushButton *usb = GetControlButton(USBButton);
     if (m_Drive == USBDrive) {
         if (usb)
@@ -235,9 +239,13 @@ void TFolderSelector::UpdateAppearance()
 
 void TFolderSelector::OnOk()
 {
+    // A USB choice while no USB drive is mounted would otherwise be checked against the
+    // internal drive and reported as a folder on the USB drive.
     QString root = TSystemSettings::GetInternalDrivePath();
-    if (m_Drive == USBDrive)
-        TSystemSettingsProxy().GetExternalDrivePath(root);
+    if (m_Drive == USBDrive && !TSystemSettingsProxy().GetExternalDrivePath(root)) {
+        m_IncompleteSelection.ShowWindow(true);
+        return;
+    }
     const QString path = root + QLatin1Char('/') + TSystemSettings::ClientsFolder + QLatin1Char('/')
         + m_Client[m_Drive] + QLatin1Char('/') + m_Farm[m_Drive] + QLatin1Char('/') + m_Field[m_Drive];
     const bool valid = TFileSystemHelper::IsValidFileName(m_Client[m_Drive])

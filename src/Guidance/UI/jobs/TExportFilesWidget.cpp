@@ -2,7 +2,11 @@
 
 #include "TProgressBar.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QPalette>
 
 TExportFilesWidget::TExportFilesWidget(QWidget *parent)
     : QWidget(parent)
@@ -11,29 +15,38 @@ TExportFilesWidget::TExportFilesWidget(QWidget *parent)
     , m_FileName(new QLabel(this))
 {
     setObjectName(QStringLiteral("TExportFilesClass"));
+    setWindowModality(Qt::WindowModal);
     resize(234, 210);
     m_ProgressBar->setObjectName(QStringLiteral("progressBar"));
     m_ProgressBar->setGeometry(15, 55, 204, 31);
     m_ProgressBar->setRange(0, 100);
     m_ProgressBar->setValue(0);
-    m_ProgressBar->setAlignment(Qt::AlignCenter);
+    m_ProgressBar->setAlignment(Qt::Alignment(0x85));
+    m_ProgressBar->setOrientation(Qt::Horizontal);
+    m_ProgressBar->setTextDirection(QProgressBar::TopToBottom);
     m_Activity->setObjectName(QStringLiteral("activityLabel"));
     m_Activity->setGeometry(0, 0, 234, 61);
+    m_Activity->setFont(QFont(QStringLiteral("Arial"), 12, 50));
     m_FileName->setObjectName(QStringLiteral("fileName"));
     m_FileName->setGeometry(0, 90, 234, 51);
-    QFont bold(QStringLiteral("Arial"), 12, QFont::Bold);
-    m_Activity->setFont(bold);
-    QFont large(QStringLiteral("Arial"), 14, QFont::Bold);
-    large.setPixelSize(14);
-    m_FileName->setFont(large);
+    m_FileName->setFont(QFont(QStringLiteral("Arial"), 14, 75));
     for (QLabel *label : {m_Activity, m_FileName}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setText(tr("Data Transfer"));
     }
+
+    // The screen's fonts are sized in pixels: the file text keeps its size as such.
+    QFont fileFont = m_FileName->font();
+    if (fileFont.pointSize() > 0) {
+        fileFont.setPixelSize(fileFont.pointSize());
+        m_FileName->setFont(fileFont);
+    }
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(255, 255, 255, 255));
+    colours.setBrush(QPalette::All, QPalette::WindowText, QBrush(QColor(255, 255, 255, 255), Qt::SolidPattern));
     setPalette(colours);
+    setWindowOpacity(1.0);
+    m_Activity->setFont(QFont(QStringLiteral("Arial"), 12, 75));
 }
 
 void TExportFilesWidget::SetText(const QString &activity, const QString &file)

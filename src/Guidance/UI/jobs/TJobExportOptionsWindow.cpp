@@ -1,8 +1,7 @@
 #include "TJobExportOptionsWindow.h"
 
-#include "ScreenGlobals.h"
+#include "JobExportWidgets.h"
 #include "TPushButton.h"
-#include "UIColors.h"
 
 namespace {
 
@@ -31,12 +30,8 @@ const SOptionText OptionTexts[TJobExportOptionsWindow::OptionCount] = {
 TJobExportOptionsWindow::TJobExportOptionsWindow(QWidget *parent)
     : TTaskWindow(parent)
 {
-    for (int id = 0; id < OptionCount; ++id) {
-        auto *button = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), id, QString());
-        button->setCheckable(true);
-        button->SetBackgroundChecked(SharedPixmapId(6));
-        m_Options[id] = button;
-    }
+    for (int id = 0; id < OptionCount; ++id)
+        m_Options[id] = JobExportWidgets::NewCheckButton(this, id);
     for (int id = 0; id < OptionCount; ++id) {
         const SOptionText &option = OptionTexts[id];
         m_Options[id]->SetText(tr(option.text), QString::fromLatin1(option.untranslated), true, QString(), false);
@@ -50,15 +45,7 @@ void TJobExportOptionsWindow::Setup()
     TTaskWindow::Setup();
     SetTitle(tr("Job Report Options"));
     m_Caption.setText(tr("Select Option(s)"));
-    m_Caption.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont font(QString::fromLatin1(CONDENSED_FONT));
-    font.setPixelSize(15);
-    font.setWeight(75);
-    m_Caption.setFont(font);
-    QPalette palette = m_Caption.palette();
-    palette.setColor(QPalette::WindowText, regularTextColor);
-    m_Caption.setPalette(palette);
-    m_Caption.SetLeftMargin(5);
+    JobExportWidgets::StyleCaption(m_Caption);
     AddWidgetToLayout(&m_Caption);
     for (TPushButton *button : m_Options)
         AddWidgetToLayout(button);

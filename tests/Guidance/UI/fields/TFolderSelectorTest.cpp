@@ -138,12 +138,38 @@ TEST_F(TFolderSelectorTest, EachDriveKeepsItsChoiceUntilResetToTheActiveField)
     EXPECT_EQ(Choices(), QStringList({"", "", ""})) << "the USB choice is forgotten";
 }
 
+// A USB choice made while the drive was there is refused once it is gone, even when the
+// internal drive holds the same folders: nothing says USB for an internal folder.
+TEST_F(TFolderSelectorTest, OKRefusesAUSBChoiceWithoutTheDrive)
+{
+    ASSERT_TRUE(QDir().mkpath(m_Drive.filePath(QStringLiteral("Clients/Stick/Farm/Field"))));
+    m_Selector->OnUSB();
+    Pick(0, "Stick");
+    Pick(1, "Farm");
+    Pick(2, "Field");
+    ASSERT_TRUE(QDir(m_Temp.filePath(QStringLiteral("root/media/usb"))).removeRecursively());
+    QSignalSpy chosen(m_Selector.get(), &TFolderSelector::CFFChanged);
+    m_Selector->OnOk();
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(m_Selector->isVisible());
+    EXPECT_FALSE(m_Selector->GetIncompleteSelectionDialog()->isHidden());
+    m_Selector->GetIncompleteSelectionDialog()->hide();
+
+    ASSERT_TRUE(QDir().mkpath(m_Temp.filePath(QStringLiteral("root/media/usb/Clients/Stick/Farm/Field"))));
+    m_Selector->OnOk();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first(), QVariantList({true, "Stick", "Farm", "Field"}));
+}
+
 TEST_F(TFolderSelectorTest, OnASmallScreenTheRowsAreLower)
 {
     const int height = SCREEN_HEIGHT;
     SCREEN_HEIGHT = 272;
     m_Selector->UpdateAppearance();
     SCREEN_HEIGHT = height;
-    for (const int level : {0, 1, 2})
+    for (const int level : {0, 1, 2}) {
         EXPECT_EQ(Row(level).maximumHeight(), 50);
+        EXPECT_EQ(Row(level).GetBackground(), SharedPixmapId(0));
+        EXPECT_EQ(Row(level).GetBackgroundSelected(), SharedPixmapId(1));
+    }
 }
