@@ -154,6 +154,7 @@ bool HasCrashReports()
 
 TInventoryManager::TInventoryManager(QWidget *parent, TAppUserLevels *userLevels)
     : TFullWindow(parent)
+    , m_JobExportActionsWindow(HelperParent(this))
     , m_JobExportOptionsWindow(HelperParent(this))
     , m_ImportExportOptionsWindow(new TImportExportOptionsWindow(HelperParent(this)))
     , m_ConfirmDeleteDialog(this, tr("Confirm Delete"), tr("Delete"), TMessageDialog::YesNoDialog, false, QPixmap())
@@ -183,6 +184,7 @@ TInventoryManager::TInventoryManager(QWidget *parent, TAppUserLevels *userLevels
     m_CANLogExportedDialog.hide();
     m_FileCopyPopup.hide();
     m_ImportExportOptionsWindow->hide();
+    m_JobExportActionsWindow.hide();
     m_JobExportOptionsWindow.hide();
     m_RenameEdit->setObjectName(QStringLiteral("InventoryRenameEdit"));
     m_RenameEdit->hide();
@@ -281,6 +283,10 @@ void TInventoryManager::Setup()
     connect(m_RenameEdit, &TTextEditWidget::NewText, this, &TInventoryManager::OnNewText);
     connect(&m_ConfirmDeleteDialog, &TMessageDialog::Yes, this, &TInventoryManager::OnclearEntryConfirm);
 
+    m_JobExportActionsWindow.Setup();
+    m_JobExportActionsWindow.hide();
+    connect(&m_JobExportActionsWindow, &TJobExportActionsWindow::JobExportActionsSelected, this,
+            &TInventoryManager::OnJobExportActionsSelected, Qt::QueuedConnection);
     m_JobExportOptionsWindow.Setup();
     m_JobExportOptionsWindow.hide();
     connect(&m_JobExportOptionsWindow, &TJobExportOptionsWindow::JobExportOptionsSelected, this,
@@ -585,7 +591,7 @@ void TInventoryManager::DisableEnableControls()
         selectAll->setEnabled(true);
         if (!(m_OstrelMode && m_Category == BoundariesCategory && !m_USBView))
             transfer->setEnabled(m_USBPresent);
-        jobExport->setEnabled(false);
+        jobExport->setEnabled(TJobExportActionsWindow::IsAnyDestinationAvailable());
         const bool projectInUse = IsWaterProjectInUse(selected);
         if (selected.size() == 1) {
             rename->setEnabled(!projectInUse);
@@ -753,6 +759,7 @@ void TInventoryManager::OnUSBInsert(bool enable)
         GetControlButton(RestoreButton)->setEnabled(false);
         GetControlButton(ExportButton)->setEnabled(false);
     }
+    m_JobExportActionsWindow.SetUSBAvailable(enable);
     if (!enable && m_USBView)
         OnUSB();
 }

@@ -3,6 +3,7 @@
 
 #include "TFileCopyTaskPopup.h"
 #include "TFullWindow.h"
+#include "TJobExportActionsWindow.h"
 #include "TJobExportOptions.h"
 #include "TJobExportOptionsWindow.h"
 #include "TMessageDialog.h"
@@ -118,6 +119,8 @@ public:
     TMessageDialog &GetCopyUserSettingsDialog() { return m_CopyUserSettingsDialog; }
     TMessageDialog &GetExportCANLogDialog() { return m_ExportCANLogDialog; }
     TMessageDialog &GetCANLogExportedDialog() { return m_CANLogExportedDialog; }
+    TJobExportActionsWindow &GetJobExportActionsWindow() { return m_JobExportActionsWindow; }
+    TJobExportOptionsWindow &GetJobExportOptionsWindow() { return m_JobExportOptionsWindow; }
     TImportExportOptionsWindow *GetImportExportOptionsWindow() const { return m_ImportExportOptionsWindow; }
     TFileCopyTaskPopup &GetFileCopyPopup() { return m_FileCopyPopup; }
     TFileCopyTask &GetFileCopyTask() { return *m_FileCopyTask; }
@@ -191,6 +194,7 @@ private:
     void SetCanvasBackground(int picture);
 
     TFolderSelector *m_FolderSelector = nullptr;
+    TJobExportActionsWindow m_JobExportActionsWindow;
     TJobExportOptionsWindow m_JobExportOptionsWindow;
     TImportExportOptionsWindow *m_ImportExportOptionsWindow;
     TFileListControl *m_FileList = nullptr;

@@ -147,12 +147,13 @@ void TInventoryManager::OnExportCANLogComplete(int exitCode, QProcess::ExitStatu
 
 void TInventoryManager::OnJobExport()
 {
+    m_JobExportActionsWindow.ShowWindow(true);
 }
 
 void TInventoryManager::OnJobExportActionsSelected(int actions, int destinations)
 {
-    constexpr int ExportJobAction = 1;
-    constexpr int JobReportAction = 2;
+    constexpr int ExportJobAction = TJobExportActionsWindow::ExportJobAction;
+    constexpr int JobReportAction = TJobExportActionsWindow::CreateJobReportAction;
     m_JobExportDestinations = destinations;
     const bool copy = actions & ExportJobAction;
     const bool reports = actions & JobReportAction;

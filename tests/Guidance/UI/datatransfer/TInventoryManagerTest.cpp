@@ -629,6 +629,45 @@ TEST_F(TInventoryManagerCANLogTest, AFailingToolOrAMissingCompressorIsReportedAs
     EXPECT_EQ(Shown(m_Window->GetActionFailedDialog()), QStringLiteral("Export CAN Log: The CAN log could not be exported."));
 }
 
+// The job export button asks what to do; an export copies the jobs, a report request
+// offers the report options the jobs allow.
+TEST_F(TInventoryManagerTest, TheJobExportCopiesJobsAndOffersTheReportOptions)
+{
+    Write(Internal("Clients/Acme/Home/North/Jobs/Spring/Spring.ini"), "spring");
+    Write(Internal("Clients/Acme/Home/North/Jobs/Spring/TASKDATA/TASKDATA.XML"), "<ISO11783_TaskData/>");
+    Open();
+    Choose(Category::JobsCategory);
+    Enter({"Acme", "Home", "North"});
+    Select({"Spring"});
+    EXPECT_TRUE(Button(Category::JobExportButton).isEnabled()) << "the USB drive is there";
+    Button(Category::JobExportButton).click();
+    EXPECT_TRUE(m_Window->GetJobExportActionsWindow().isVisible());
+    m_Window->GetJobExportActionsWindow().HideWindow();
+
+    QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
+    m_Window->OnJobExportActionsSelected(TJobExportActionsWindow::ExportJobAction,
+                                         TJobExportActionsWindow::USBDestination);
+    WaitForCopy(complete);
+    EXPECT_EQ(Read(Usb("Clients/Acme/Home/North/Jobs/Spring/Spring.ini")), QByteArray("spring"));
+    EXPECT_FALSE(m_Window->GetJobExportOptionsWindow().isVisible());
+
+    m_Window->OnJobExportActionsSelected(TJobExportActionsWindow::CreateJobReportAction,
+                                         TJobExportActionsWindow::USBDestination);
+    TJobExportOptionsWindow &options = m_Window->GetJobExportOptionsWindow();
+    ASSERT_TRUE(options.isVisible());
+    EXPECT_FALSE(options.GetOptionButton(TJobExportOptionsWindow::TaskDataFilesOption)->isHidden());
+    EXPECT_TRUE(options.GetOptionButton(TJobExportOptionsWindow::PerPointDataFilesOption)->isHidden());
+    EXPECT_TRUE(options.GetOptionButton(TJobExportOptionsWindow::AutoAdjustRangesOption)->isHidden());
+
+    // Nothing selected: nothing to report on.
+    options.HideWindow();
+    Select({});
+    m_Window->OnJobExportActionsSelected(TJobExportActionsWindow::CreateJobReportAction,
+                                         TJobExportActionsWindow::USBDestination);
+    EXPECT_EQ(Shown(m_Window->GetActionFailedDialog()),
+              QStringLiteral("Job Report Export Failed: Please select an entry to export."));
+}
+
 TEST_F(TInventoryManagerTest, TheReportSummaryCountsSuccessesAndListsFailures)
 {
     Open();
