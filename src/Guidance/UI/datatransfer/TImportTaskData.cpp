@@ -115,6 +115,13 @@ TImportTaskData::TImportTaskData(QWidget *parent)
     connect(m_ProgressDialog, &TWindow::Cancel, this, &TImportTaskData::OnUpdateUSBTaskDataListCancel);
 }
 
+TImportTaskData::~TImportTaskData()
+{
+    // The scan reads the window's cancel flag to its end.
+    m_UpdateUSBTaskDataListCancelled = true;
+    m_UpdateUSBTaskDataListFuture.waitForFinished();
+}
+
 void TImportTaskData::Setup()
 {
     setFixedWidth(SCREEN_WIDTH <= 1023 ? MAX_TASK_WINDOW_WIDTH_AND_OVERLAP_MINIVIEWS : MAX_TASK_WINDOW_WIDTH);

@@ -32,6 +32,7 @@ public:
     static constexpr int ScreenId = 183;
 
     explicit TImportTaskData(QWidget *parent);
+    ~TImportTaskData() override;
 
     void Setup() override;
     void MakeSystemConnections() override;

@@ -210,6 +210,9 @@ TInventoryManager::~TInventoryManager()
     // The task may be at work in its thread: it goes once that thread is done with it.
     m_FileCopyTask->Stop();
     m_FileCopyTask->deleteLater();
+    // Made with the window's own parent: without one nobody else frees it.
+    if (!m_RenameEdit->parent())
+        delete m_RenameEdit;
 }
 
 void TInventoryManager::Setup()
