@@ -124,6 +124,9 @@ const SStep Walk[] = {
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
     {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
      "Exit Setup"},
+    // The radar output and the flag point presets.
+    {"Radar", "Setup>System>GPS", EOutcome::Window, "TRadar", "Radar Output Setup", "Exit Setup"},
+    {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
 };
 
 bool OnPath(const char *program)

@@ -67,6 +67,8 @@
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TFieldReferencePointFailureMsgDialog.h"
+#include "TFlagPointSetup.h"
+#include "TJobsFullView.h"
 #include "TJobAssistGuideWidget.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
@@ -738,6 +740,7 @@ void TVerdaApplication::CreateSetupPages()
                                                                  BackgroundPtr, m_UserLevels);
     }
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
+    TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
@@ -801,6 +804,8 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TGPS>(TGPS::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature)))
         TScreenNavigator::AddScreen<TJobs>(JobsScreen, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(TaskTotalsViewFeature)))
+        TScreenNavigator::AddScreen<TJobsFullView>(TJobsFullView::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
         TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))

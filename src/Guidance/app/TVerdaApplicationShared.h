@@ -51,6 +51,8 @@ constexpr int HeadlandFeature = 69;
 constexpr int GPSOutputFeature = 19;
 constexpr int ControlledTrafficFeature = 18;
 constexpr int SectionControlFeature = 14;
+// The full-screen view of the selected task's totals.
+constexpr int TaskTotalsViewFeature = 63;
 
 constexpr EParamID ConsoleStringParam = EParamID(16435);
 constexpr EParamID ExitCodeParam = EParamID(16436);

@@ -80,6 +80,20 @@ class Connection : public Element
     Attributes::Client::LinkedID device_element_id_1() const { return link("D", Device_element::Kind); }
 };
 
+// A comment made on a task (CAN): a coded comment with one of its answers, or a free
+// text; the allocation stamps say when.
+class Comment_allocation : public Element
+{
+    TASKDATA_ELEMENT(Comment_allocation)
+    Attributes::Client::LinkedID coded_comment_id() const { return link("A", Coded_comment::Kind); }
+    Attributes::Client::LinkedID coded_comment_list_value_id() const
+    {
+        return link("B", Coded_comment_list_value::Kind);
+    }
+    Attributes::Client::String free_comment_text() const { return attribute<QString>("C"); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamps)
+};
+
 // A task of the task data.
 // A worker a task allocates (WAN).
 class Worker_allocation : public Element
@@ -133,6 +147,7 @@ class Task : public Element
     TASKDATA_CHILDREN(Product_allocation, product_allocation)
     TASKDATA_CHILDREN(Data_log_trigger, data_log_triggers)
     TASKDATA_CHILDREN(Time_log, timelog)
+    TASKDATA_CHILDREN(Comment_allocation, comment_allocations)
     TASKDATA_CHILDREN(Grid, grid)
     TASKDATA_CHILDREN(Worker_allocation, worker_allocation)
     TASKDATA_CHILDREN(Comment_allocation, comment_allocation)

@@ -75,10 +75,26 @@ TASKDATA_CODING_ELEMENT(Coded_comment)
 TASKDATA_CODING_ELEMENT(Coded_comment_group)
 TASKDATA_CODING_ELEMENT(Cultural_practice)
 TASKDATA_CODING_ELEMENT(Operation_technique)
-TASKDATA_CODING_ELEMENT(Worker)
 TASKDATA_CODING_ELEMENT(Colour_legend)
 
 #undef TASKDATA_CODING_ELEMENT
+
+// A person who carried out a task (WKR): the designator is the last name.
+class Worker : public Element
+{
+    TASKDATA_ELEMENT(Worker)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+    Attributes::Client::String first_name() const { return attribute<QString>("C"); }
+};
+
+// One of the answers a coded comment offers (CCL).
+class Coded_comment_list_value : public Element
+{
+    TASKDATA_ELEMENT(Coded_comment_list_value)
+    Attributes::Client::UniqueID id() const { return id_attribute(); }
+    Attributes::Client::String designator() const { return attribute<QString>("B"); }
+};
 
 // A file that holds some of the root's elements (XFR); its elements are merged in when
 // the task data is read.

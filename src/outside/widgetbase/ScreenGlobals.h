@@ -166,5 +166,22 @@ extern int INV_CATEGORY_MARGIN;
 extern int ITEM_SELECT_Y_POS;
 extern int ITEM_SELECT_HEIGHT;
 extern int CONTROL_MARGIN;
+// Option buttons of the set-up pages: their height and the border area of their
+// background picture; the pages' borders, margins and narrowest column; the distance
+// from one row of a page to the next; and the most rows a page shows at a time.
+extern int OB_HEIGHT;
+extern int OB_LEFT;
+extern int OB_TOP;
+extern int OB_RIGHT;
+extern int OB_BOTTOM;
+extern int IE_LEFT_BORDER;
+extern int IE_RIGHT_BORDER;
+extern int IE_TOP_MARGIN;
+extern int IE_BOTTOM_MARGIN;
+extern int IE_MIN_COLUMN_WIDTH;
+extern int ROW_OFFSET;
+extern int MAX_VISIBLE_ITEMS;
+// How far the system toolbar's buttons reach into the main screen from its right edge.
+extern int SYSTEM_TOOLBAR_BUTTON_OFFSET;
 
 #endif

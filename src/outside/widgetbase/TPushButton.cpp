@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
+#include <qdrawutil.h>
 
 TPushButton::TPushButton(QWidget *parent, int id, const QString &text)
     : QPushButton(text, parent)
@@ -113,7 +114,9 @@ void TPushButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QPixmap background = CurrentBackground();
-    if (!background.isNull())
+    if (!background.isNull() && !m_BackgroundBorders.isNull())
+        qDrawBorderPixmap(&painter, rect(), m_BackgroundBorders, background);
+    else if (!background.isNull())
         painter.drawPixmap(rect(), background);
     else if (m_StandInFace.isValid())
         PaintStandIn(painter);
@@ -300,4 +303,10 @@ void TPushButton::PaintStandIn(QPainter &painter)
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption);
     }
     painter.restore();
+}
+
+void TPushButton::SetBackgroundBorderArea(int left, int top, int right, int bottom)
+{
+    m_BackgroundBorders = QMargins(left, top, right, bottom);
+    update();
 }

@@ -5,6 +5,7 @@
 #include "TMMICapableWidget.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
@@ -174,6 +175,16 @@ private:
     QString m_StandInCaption;
     QColor m_StandInFace;
     QColor m_StandInText;
+
+public:
+    // The edges of the background picture, in pixels, that keep their size when the
+    // picture is stretched over the button; only the middle stretches. Unset, the whole
+    // picture stretches.
+    void SetBackgroundBorderArea(int left, int top, int right, int bottom);
+    QMargins GetBackgroundBorderArea() const { return m_BackgroundBorders; }
+
+private:
+    QMargins m_BackgroundBorders;
 };
 
 #endif

@@ -346,6 +346,11 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     EXPECT_FALSE(tall.value(QStringLiteral("offscreen")).contains(QStringLiteral("OffscreenHome")));
     const auto noDiagnostics = furnish(icon, {QStringLiteral("minis=1")}, "0");
     EXPECT_TRUE(noDiagnostics.value(QStringLiteral("navigation")).contains(QStringLiteral("3 A NavDiagnostics - - -")));
+    // With the task totals view the job information button opens it, on the system
+    // information canvas.
+    const auto totalsView = furnish(icon, {}, "0,63");
+    EXPECT_TRUE(totalsView.value(QStringLiteral("navigation"))
+                    .contains(QStringLiteral("4 A NavJobReport SystemInfoCanvas 6 7 Job_Information")));
 
     // The small console has buttons of its own: no off-screen buttons.
     const auto small = furnish(icon, {QStringLiteral("height=272")}, "0");

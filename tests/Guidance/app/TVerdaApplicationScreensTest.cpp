@@ -65,6 +65,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {3, "TGPS none 1"},
         {4, "TASCSetup none 1"},
         {6, "TJobs none 1"},
+        {7, "TJobsFullView none 1"},
         {10, "TWeatherStation none 1"},
         {11, "TVirtualTerminal none 1 1"},
         {12, "TCameraMiniView none 1"},
@@ -106,6 +107,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {54, "TMaxCamerasExceededDialog none 1"},
         {55, "TStevraHPInitSeeding none 1"},
         {56, "TNudgePatternFailedMessage none 1"},
+        {57, "TFieldReferencePointFailureMsgDialog none 1"},
         {59, "TSatellites none 1"},
         {60, "TRTKDiagnostics none 1"},
         {61, "TSteeringStatus none 1"},
@@ -117,6 +119,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {69, "TGPSOutput setup 1"},
         {70, "TImplement setup 1"},
         {71, "TVehicleSetup setup 1"},
+        {72, "TRadar setup 1"},
         {75, "TLightbarWidth setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
@@ -147,6 +150,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {134, "TVRCWizard none 1"},
         {137, "TSpreaderSettingsControlValve setup 1"},
         {138, "TSpreaderSettingsControlValve setup 1"},
+        {141, "TFlagPointSetup setup 1"},
         {148, "TAntennaSetup setup 1"},
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
@@ -182,7 +186,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 120 121 122 124 125 126 128 129 154 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 72 104 105 70 71 109 111 112 115 118 120 121 122 124 125 126 128 129 154 141 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -218,9 +222,10 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
           QStringLiteral("13")},
          {QStringLiteral("124")}},
-        {"no sprayer", QStringLiteral("0"), QString(), -1,
-         {QStringLiteral("115"), QStringLiteral("118"), QStringLiteral("120")},
-         {QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("112")}},
+        {"no sprayer or task totals view", QStringLiteral("0"), QString(), -1,
+         {QStringLiteral("115"), QStringLiteral("118"), QStringLiteral("120"), QStringLiteral("7")},
+         {QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("57"),
+          QStringLiteral("72"), QStringLiteral("141")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
          {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},
     };

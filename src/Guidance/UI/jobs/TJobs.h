@@ -91,6 +91,19 @@ public:
         double fuelPerHectare = 0.0;
         double fuelPerKilometre = 0.0;
     };
+    // The job information of the boom, read under the job's lock; all zero without one.
+    static SJobFigures ReadJobFigures(int boom);
+    // Where FormatFigures puts the statistics the full view shows too.
+    enum EStatistic
+    {
+        WorkedAreaStatistic = 0,
+        BoundaryAreaStatistic = 1,
+        RemainingAreaStatistic = 2,
+        TimeToFinishStatistic = 7,
+    };
+    // A logged total in its display unit, with at most six significant digits, and the
+    // unit's abbreviation.
+    static QString DeviceTotalText(const TTaskDataHelper::SDeviceTotal &total);
     // The texts of the eight statistics and four fuel rows of a job with a position.
     static void FormatFigures(const SJobFigures &figures, bool metric, bool us, QStringList &statistics,
                               QStringList &fuel);

@@ -60,7 +60,15 @@ QString Duration(double minutes)
     return TUnits::GetFormattedDurationString(minutes);
 }
 
-TJobs::SJobFigures ReadJobFigures(int boom)
+TC::Task_data::Elements::Client::Task SelectedTask()
+{
+    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
+    return iso ? iso->GetSelectedTask() : TC::Task_data::Elements::Client::Task();
+}
+
+} // namespace
+
+TJobs::SJobFigures TJobs::ReadJobFigures(int boom)
 {
     TJobs::SJobFigures figures;
     if (!JobInfoPtr)
@@ -80,14 +88,6 @@ TJobs::SJobFigures ReadJobFigures(int boom)
     figures.fuelPerKilometre = JobInfoPtr->GetFuelConsumptionPerKm();
     return figures;
 }
-
-TC::Task_data::Elements::Client::Task SelectedTask()
-{
-    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-    return iso ? iso->GetSelectedTask() : TC::Task_data::Elements::Client::Task();
-}
-
-} // namespace
 
 void TJobs::Update()
 {
@@ -212,6 +212,15 @@ void TJobs::UpdateTaskTotals()
     ShowTaskTotals(totals);
 }
 
+QString TJobs::DeviceTotalText(const TTaskDataHelper::SDeviceTotal &total)
+{
+    const TC::Task_data::Elements::Enhanced::DDI_unit unit(total.Ddi);
+    const int type = unit.unit_type();
+    const QString abbreviation =
+        type > 0 && type < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[type] : QString();
+    return QStringLiteral("%1 %2").arg(unit.convert_val_from_iso(double(total.Value)), 0, 'g').arg(abbreviation);
+}
+
 void TJobs::ShowTaskTotals(QList<TTaskDataHelper::SDeviceTotal> totals)
 {
     TTaskDataHelper::SortDeviceTotals(totals);
@@ -225,15 +234,8 @@ void TJobs::ShowTaskTotals(QList<TTaskDataHelper::SDeviceTotal> totals)
         QListWidgetItem *label = m_TaskTotalsList->item(2 * row);
         QListWidgetItem *value = m_TaskTotalsList->item(2 * row + 1);
         if (row < totals.size()) {
-            const TTaskDataHelper::SDeviceTotal &total = totals[row];
-            const TC::Task_data::Elements::Enhanced::DDI_unit unit(total.Ddi);
-            const int type = unit.unit_type();
-            const QString abbreviation =
-                type > 0 && type < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[type] : QString();
             label->setText(ShownLabel(names[row], SMALL_FONT_SIZE));
-            value->setText(QStringLiteral("%1 %2")
-                               .arg(unit.convert_val_from_iso(double(total.Value)), 0, 'g')
-                               .arg(abbreviation));
+            value->setText(DeviceTotalText(totals[row]));
         } else {
             label->setText(QString());
             value->setText(QString());
