@@ -94,7 +94,6 @@ class Comment_allocation : public Element
     TASKDATA_CHILDREN(Allocation_stamp, allocation_stamps)
 };
 
-// A task of the task data.
 // A worker a task allocates (WAN).
 class Worker_allocation : public Element
 {
@@ -103,15 +102,7 @@ class Worker_allocation : public Element
     TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
 };
 
-// A comment a task allocates (CAN).
-class Comment_allocation : public Element
-{
-    TASKDATA_ELEMENT(Comment_allocation)
-    Attributes::Client::LinkedID coded_comment_id() const { return link("A", QStringLiteral("CCT")); }
-    Attributes::Client::String free_comment_text() const { return attribute<QString>("C"); }
-    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
-};
-
+// A task of the task data.
 class Task : public Element
 {
     TASKDATA_ELEMENT(Task)
@@ -150,7 +141,6 @@ class Task : public Element
     TASKDATA_CHILDREN(Comment_allocation, comment_allocations)
     TASKDATA_CHILDREN(Grid, grid)
     TASKDATA_CHILDREN(Worker_allocation, worker_allocation)
-    TASKDATA_CHILDREN(Comment_allocation, comment_allocation)
 
     // The task's device allocations and connections, in document order.
     QList<Device_allocation> device_allocations() const;

@@ -169,7 +169,6 @@ extern int CONTROL_MARGIN;
 // Option buttons of the set-up pages: their height and the border area of their
 // background picture; the pages' borders, margins and narrowest column; the distance
 // from one row of a page to the next; and the most rows a page shows at a time.
-extern int OB_HEIGHT;
 extern int OB_LEFT;
 extern int OB_TOP;
 extern int OB_RIGHT;

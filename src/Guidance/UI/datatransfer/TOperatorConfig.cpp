@@ -13,14 +13,25 @@ const QString Root = QStringLiteral("ISO11783_TaskData");
 constexpr int MaxDesignatorLength = 32;
 constexpr quint8 Planned = 1;
 
+// The first allocation stamp of an allocation; invalid without one.
+template <typename Allocation>
+Allocation_stamp FirstStamp(const Allocation &allocation)
+{
+    return allocation.num_allocation_stamp() > 0 ? allocation.get_allocation_stamp(0) : Allocation_stamp();
+}
+
+Allocation_stamp FirstStamp(const Comment_allocation &allocation)
+{
+    return allocation.num_allocation_stamps() > 0 ? allocation.get_allocation_stamps(0) : Allocation_stamp();
+}
+
 // Whether the allocation was planned: its first stamp says so.
 template <typename Allocation>
 bool IsPlanned(const Allocation &allocation)
 {
-    if (allocation.num_allocation_stamp() == 0)
-        return false;
+    const Allocation_stamp stamp = FirstStamp(allocation);
     quint8 type = 0;
-    return allocation.get_allocation_stamp(0).type().get(type) && type == Planned;
+    return stamp.valid() && stamp.type().get(type) && type == Planned;
 }
 
 // Removes the allocations of one kind that were not planned.
@@ -64,7 +75,7 @@ void TBaseConfig::ResetTaskToPlanned(const Element &element)
     while (task.num_time_logs() > 0)
         task.remove_time_log(task.num_time_logs() - 1);
     RemoveUnplanned(task, task.num_device_allocation(), &Task::get_device_allocation);
-    RemoveUnplanned(task, task.num_comment_allocation(), &Task::get_comment_allocation);
+    RemoveUnplanned(task, task.num_comment_allocations(), &Task::get_comment_allocations);
     RemoveUnplanned(task, task.num_worker_allocation(), &Task::get_worker_allocation);
     RemoveUnplanned(task, task.num_product_allocation(), &Task::get_product_allocation);
     for (int index = task.num_times() - 1; index >= 0; --index) {

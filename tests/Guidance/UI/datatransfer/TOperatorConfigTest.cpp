@@ -116,7 +116,8 @@ TEST(TOperatorConfigTest, AResetTaskKeepsOnlyWhatWasPlannedAndTakesAFreeName)
     Stamp(task.create_worker_allocation(true), "1");
     Stamp(task.create_worker_allocation(true), nullptr);
     Stamp(task.create_product_allocation(true), "4");
-    Stamp(task.create_comment_allocation(true), "1");
+    Stamp(task.create_comment_allocations(true), "1");
+    Stamp(task.create_comment_allocations(true), "4");
     Element planned = task.create_child(Time::Kind, true);
     planned.set_attribute(QStringLiteral("D"), QStringLiteral("1"));
     Element effective = task.create_child(Time::Kind, true);
@@ -129,7 +130,7 @@ TEST(TOperatorConfigTest, AResetTaskKeepsOnlyWhatWasPlannedAndTakesAFreeName)
     EXPECT_EQ(task.num_device_allocation(), 1);
     EXPECT_EQ(task.num_worker_allocation(), 1);
     EXPECT_EQ(task.num_product_allocation(), 0);
-    EXPECT_EQ(task.num_comment_allocation(), 1);
+    EXPECT_EQ(task.num_comment_allocations(), 1);
     ASSERT_EQ(task.num_times(), 1);
     EXPECT_EQ(task.get_time(0).get_attribute(QStringLiteral("D")), QStringLiteral("1"));
     EXPECT_EQ(Designator(task), QStringLiteral("Spraying_1"));
