@@ -57,7 +57,7 @@ const SStep Walk[] = {
     {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
     {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Setup", Column, EOutcome::Window, "TSetupManager", "Setup", "Exit Setup Manager"},
-    {"Inventory Manager", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
     // Without a camera plugged the camera view shows camera 1's empty picture.
     {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
     // The menu column and its menus.

@@ -61,7 +61,9 @@
 #include "TImplement.h"
 #include "TVehicleSetup.h"
 #include "TIncorrectPowerDown.h"
+#include "TImportTaskData.h"
 #include "TInsertUSBMessage.h"
+#include "TInventoryManager.h"
 #include "TISO_Manager.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TFieldReferencePointFailureMsgDialog.h"
@@ -799,6 +801,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectFile>(SelectFileScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TInventoryManager>(TInventoryManager::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TABLine>(TABLine::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFile>(NewFileScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewFileWithMessage>(NewFileWithMessageScreen, BackgroundPtr);
@@ -855,6 +858,7 @@ void TVerdaApplication::CreateMainWindows()
     for (int index = 0; index < TaskElementScreens; ++index)
         TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(FirstTaskElementScreen + index, BackgroundPtr,
                                                                       noElement);
+    TScreenNavigator::AddScreen<TImportTaskData>(TImportTaskData::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TExportTaskData>(ExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Task_chooser>(TaskChooserScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TExportTaskData>(SecondExportTaskDataScreen, BackgroundPtr);

@@ -62,11 +62,17 @@ TFileCopyTask::TFileCopyTask(EFileExistsAction action) : m_Action(action)
 void TFileCopyTask::CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot,
                               const QString &destinationRoot, int depth)
 {
-    QMutexLocker locker(&m_Mutex);
-    m_SourceFiles = files;
     // A mount path or folder name may hold "+", "(", "[" and the like: the root is matched
     // as literal text.
-    m_SourceRegExp = QRegExp(QLatin1Char('^') + QRegExp::escape(sourceRoot), Qt::CaseSensitive, QRegExp::RegExp);
+    CopyFilesMatching(files, QRegExp::escape(sourceRoot), destinationRoot, depth);
+}
+
+void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
+                                      const QString &destinationRoot, int depth)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_SourceFiles = files;
+    m_SourceRegExp = QRegExp(QLatin1Char('^') + sourcePattern, Qt::CaseSensitive, QRegExp::RegExp);
     m_Destination = destinationRoot;
     m_Depth = depth;
     m_FilesCopied = 0;

@@ -49,6 +49,11 @@ public:
     // complete base name of each entry.
     void CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot, const QString &destinationRoot,
                    int depth);
+    // The same with a source pattern (a regular expression anchored at the start of each
+    // entry's absolute path) in place of a literal root: entries it does not match are
+    // left out, and the matching beginning is replaced by destinationRoot.
+    void CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
+                           const QString &destinationRoot, int depth);
 
 signals:
     void State(int state, QFileInfo currentFile);
@@ -92,7 +97,7 @@ private:
     int m_Depth = 0;
     QString m_Destination;
     QString m_AltDestPrefix; // replaces m_Destination for the next entry only
-    QRegExp m_SourceRegExp;  // the source root as a literal prefix
+    QRegExp m_SourceRegExp;  // the anchored source pattern
     std::atomic<bool> m_StopRequested{false};
 };
 

@@ -26,6 +26,16 @@ void TProcessLauncher::Start(QProcess &process, const QString &program, const QS
     process.start(Program(program), arguments, QIODevice::ReadWrite);
 }
 
+void TProcessLauncher::StartPipeline(QProcess &first, const QString &firstProgram, const QStringList &firstArguments,
+                                     QProcess &second, const QString &secondProgram,
+                                     const QStringList &secondArguments, const QString &outputFile)
+{
+    first.setStandardOutputProcess(&second);
+    second.setStandardOutputFile(outputFile, QIODevice::Truncate);
+    Start(first, firstProgram, firstArguments);
+    Start(second, secondProgram, secondArguments);
+}
+
 TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QStringList &arguments,
                                                int timeoutMs, const QString &workingDirectory,
                                                const QByteArray &standardInput)

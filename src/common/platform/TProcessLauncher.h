@@ -36,6 +36,12 @@ public:
     // Starts program with arguments on process (not waiting for it).
     static void Start(QProcess &process, const QString &program, const QStringList &arguments);
 
+    // Starts the two programs as a pipeline: first's standard output feeds second, whose
+    // standard output is written to outputFile. Neither waits; no shell is involved.
+    static void StartPipeline(QProcess &first, const QString &firstProgram, const QStringList &firstArguments,
+                              QProcess &second, const QString &secondProgram, const QStringList &secondArguments,
+                              const QString &outputFile);
+
     // Runs program to its end or until timeoutMs passed (then it is killed). The program
     // reads standardInput, then the end of its input: a secret handed over this way stays
     // out of the command line, which every local user can read.

@@ -574,6 +574,69 @@ QVariant TConfigManager::GetProductValueByName(const QString &name, int field) c
     return QString();
 }
 
+namespace {
+
+constexpr int ProductNameAttribute = 1;
+
+} // namespace
+
+QString TConfigManager::MapProductName(const QString &name, bool toStored) const
+{
+    QReadLocker locker(&m_lock);
+    for (const QString &key : m_productKeys) {
+        const QString productName = m_products.value(key).value(ProductNameAttribute).toString();
+        if (toStored && productName == name)
+            return key;
+        if (!toStored && key == name)
+            return productName;
+    }
+    return name;
+}
+
+void TConfigManager::RenameProduct(const QString &oldName, const QString &newName)
+{
+    if (newName.isEmpty())
+        return;
+    QWriteLocker locker(&m_lock);
+    for (const QString &key : qAsConst(m_productKeys)) {
+        QHash<int, QVariant> &product = m_products[key];
+        if (product.value(ProductNameAttribute).toString() == oldName) {
+            product.insert(ProductNameAttribute, newName);
+            return;
+        }
+    }
+    if (m_products.contains(newName))
+        return;
+    m_productKeys.append(newName);
+    m_products[newName].insert(ProductNameAttribute, newName);
+}
+
+void TConfigManager::RemoveProduct(const QString &name)
+{
+    QWriteLocker locker(&m_lock);
+    for (int index = 0; index < m_productKeys.size(); ++index) {
+        const QString key = m_productKeys.at(index);
+        if (m_products.value(key).value(ProductNameAttribute).toString() == name) {
+            m_products.remove(key);
+            m_productKeys.removeAt(index);
+            return;
+        }
+    }
+}
+
+bool TConfigManager::GetReservedProductName(QString &name) const
+{
+    QReadLocker locker(&m_lock);
+    name = m_reservedProduct;
+    return !name.isEmpty();
+}
+
+void TConfigManager::SetReservedProductName(const QString &name)
+{
+    QWriteLocker locker(&m_lock);
+    m_reservedProduct = name;
+}
+
 void TConfigManager::SetProductParam(const QString &productKey, int attribute, const QVariant &value)
 {
     QWriteLocker locker(&m_lock);

@@ -135,6 +135,19 @@ public:
     virtual QVariant GetProductParam(const QString &productKey, int attribute) const;
     void SetProductParam(const QString &productKey, int attribute, const QVariant &value);
 
+    // The product operations of the inventory. A product is stored under its key; its
+    // name (attribute 1) is what the operator sees. MapProductName gives the stored form
+    // of a name (toStored) or the name of a stored form; a text without product maps to
+    // itself. RenameProduct gives the product of oldName the new name, and registers a
+    // product of that name when none has it (an imported one: old and new name alike).
+    // RemoveProduct forgets the product of that name. The reserved product, which the
+    // inventory never deletes, is none until set; false then.
+    QString MapProductName(const QString &name, bool toStored) const;
+    void RenameProduct(const QString &oldName, const QString &newName);
+    void RemoveProduct(const QString &name);
+    bool GetReservedProductName(QString &name) const;
+    void SetReservedProductName(const QString &name);
+
     // Value index of the product with the given key when it is used in channel; an
     // invalid variant when the product database does not know the product.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
@@ -219,6 +232,7 @@ private:
     std::set<TEntryKey> m_userLogEntriesOff;
     QStringList m_productKeys;
     QHash<QString, QHash<int, QVariant>> m_products;
+    QString m_reservedProduct;
     std::map<std::pair<int, int>, QVariant> m_channelValues;
 
     // The bound profile files by kind, and the kind whose profile holds a parameter

@@ -200,6 +200,28 @@ bool Server::save_taskdata(const QByteArray &path, bool)
     return m_taskDataManager.valid() && !path.isEmpty() && m_taskDataManager.save_to_xml(path, false);
 }
 
+void Server::wait_for_save_taskdata(bool)
+{
+    // A save runs under the mutex: taking it waits for one in progress.
+    QMutexLocker locker(&m_mutex);
+    while (m_savePending)
+        m_saveEnded.wait(&m_mutex);
+}
+
+void Server::set_save_pending(bool pending)
+{
+    QMutexLocker locker(&m_mutex);
+    m_savePending = pending;
+    if (!pending)
+        m_saveEnded.wakeAll();
+}
+
+bool Server::save_pending() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_savePending;
+}
+
 void Server::set_manager_handler(std::function<void()> handler)
 {
     QMutexLocker locker(&m_mutex);

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSet>
 
 class QThread;
@@ -82,6 +83,12 @@ public:
     // or the file could not be written. This stand-in writes at once also when asked to
     // write in the background.
     bool save_taskdata(const QByteArray &path, bool background);
+    // Returns once no task-data save is pending: a save in progress, or one announced
+    // with set_save_pending(true) and not yet ended. The argument is the makers' flag of
+    // a blocking wait, the only kind here.
+    void wait_for_save_taskdata(bool blocking);
+    void set_save_pending(bool pending);
+    bool save_pending() const;
     // What start_manager() asks of the stack.
     void set_manager_handler(std::function<void()> handler);
 
@@ -109,6 +116,8 @@ private:
     void close_time_log_locked();
 
     mutable QMutex m_mutex;
+    QWaitCondition m_saveEnded;
+    bool m_savePending = false;
     bool m_running = false;
     int m_timeType = 0;
     ::TC::Task_data::Elements::Client::Task m_selected;

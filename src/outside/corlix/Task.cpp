@@ -35,6 +35,7 @@ const QString Grid::Kind = QStringLiteral("GRD");
 const QString Data_log_trigger::Kind = QStringLiteral("DLT");
 const QString Position::Kind = QStringLiteral("PTN");
 const QString Allocation_stamp::Kind = QStringLiteral("ASP");
+const QString Worker_allocation::Kind = QStringLiteral("WAN");
 const QString Data_log_value::Kind = QStringLiteral("DLV");
 const QString Time::Kind = QStringLiteral("TIM");
 const QString Product_allocation::Kind = QStringLiteral("PAN");

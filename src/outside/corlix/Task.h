@@ -94,6 +94,14 @@ class Comment_allocation : public Element
     TASKDATA_CHILDREN(Allocation_stamp, allocation_stamps)
 };
 
+// A worker a task allocates (WAN).
+class Worker_allocation : public Element
+{
+    TASKDATA_ELEMENT(Worker_allocation)
+    Attributes::Client::LinkedID worker_id() const { return link("A", Worker::Kind); }
+    TASKDATA_CHILDREN(Allocation_stamp, allocation_stamp)
+};
+
 // A task of the task data.
 class Task : public Element
 {
@@ -132,6 +140,7 @@ class Task : public Element
     TASKDATA_CHILDREN(Time_log, timelog)
     TASKDATA_CHILDREN(Comment_allocation, comment_allocations)
     TASKDATA_CHILDREN(Grid, grid)
+    TASKDATA_CHILDREN(Worker_allocation, worker_allocation)
 
     // The task's device allocations and connections, in document order.
     QList<Device_allocation> device_allocations() const;

@@ -3,6 +3,7 @@
 #include "TSystemSettings.h"
 
 #include <QDir>
+#include <QLayout>
 #include <QListWidget>
 
 namespace {
@@ -125,20 +126,23 @@ void TFileListControl::SetHomeMode(bool home)
 }
 
 void TFileListControl::SetFolderView(const QString &folder, bool clientFarmField, int levels, bool unlimited,
-                                     bool ownFolder, bool)
+                                     bool ownFolder, bool leaf)
 {
+    constexpr int FieldLevel = 3;
     m_Path.clear();
     if (clientFarmField) {
         m_Home = false;
         m_Folder = TSystemSettings::ClientsFolder;
-        m_EntryFolder = folder;
         m_Levels = unlimited ? 0 : qMax(levels, 0);
+        m_EntryFolder = unlimited || m_Levels >= FieldLevel ? folder : QString();
     } else {
         m_EntryFolder.clear();
         m_Levels = 0;
-        m_Home = folder.isEmpty() || !ownFolder;
+        m_Home = folder.isEmpty() || !(ownFolder || leaf);
+        // Folder names of the field level carry a leading separator; below the drive they
+        // name the same folder.
         if (!m_Home)
-            m_Folder = folder;
+            m_Folder = folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder;
     }
     ReloadFromRoot();
 }
@@ -195,4 +199,14 @@ void TFileListControl::SetButtonsBackground(const QColor &color)
     QPalette rows = GetList()->palette();
     rows.setColor(QPalette::Base, color);
     GetList()->setPalette(rows);
+}
+
+QRect TFileListControl::SetRightMarginWidth(int width)
+{
+    m_RightMargin = qBound(0, width, this->width());
+    // The rows end where the margin begins; what lies over the margin stays clickable.
+    GetList()->setFixedWidth(this->width() - m_RightMargin);
+    if (layout())
+        layout()->setAlignment(GetList(), Qt::AlignLeft);
+    return QRect(0, 0, this->width() - m_RightMargin, height());
 }

@@ -4,6 +4,7 @@
 #include "TListControl.h"
 
 #include <QColor>
+#include <QRect>
 
 class QFileInfo;
 
@@ -65,9 +66,11 @@ public:
     //   the level limit, so the tree is walked freely from the clients folder;
     // - otherwise the plain list of folder below the drive (ownFolder: folder is the
     //   list's top level), or of the drive's root for an empty folder.
-    // reserved is the makers' flag that no view here uses.
+    // leaf: the folder's own entries are the items (as ownFolder). A folder named for
+    // the field level (jobs, guidance patterns) is entered only at that level: with
+    // fewer levels the entries of the last level reached are the items.
     void SetFolderView(const QString &folder, bool clientFarmField, int levels, bool unlimited, bool ownFolder,
-                       bool reserved);
+                       bool leaf);
     // Whether the list shows one of the levels above its entries (a client, farm or
     // field level), whose entries are opened rather than chosen.
     bool IsAtFolderLevel() const { return IsLevelMode() && GetLevel() < m_Levels; }
@@ -85,6 +88,20 @@ public:
     // that the levels do not reach, if any. Names that are no single folder name stop
     // the walk.
     void SelectEntry(const QString &client, const QString &farm, const QString &field, const QString &entry);
+
+    // The folder whose entries are listed now (the list's current directory).
+    QString GetParentDirectory() const { return GetAbsolutePath(); }
+    // The text over the list, and the margin kept around it.
+    void SetHeaderText(const QString &text) { m_HeaderText = text; }
+    QString GetHeaderText() const { return m_HeaderText; }
+    void SetMargin(int margin) { m_Margin = margin; }
+    int GetMargin() const { return m_Margin; }
+    // Room kept free at the right edge of the rows (for buttons over the list); answers
+    // the area the rows take, in the list's coordinates.
+    QRect SetRightMarginWidth(int width);
+    // The entry marked as the one the system uses; none when empty.
+    void SetActiveItem(const QString &text) { m_ActiveItem = text; }
+    QString GetActiveItem() const { return m_ActiveItem; }
 
     // The colour behind the rows.
     void SetButtonsBackground(const QColor &color);
@@ -109,6 +126,10 @@ private:
     int m_Levels = 0;
     bool m_Home = false;
     QColor m_RowColor;
+    QString m_HeaderText;
+    QString m_ActiveItem;
+    int m_Margin = 0;
+    int m_RightMargin = 0;
 };
 
 #endif

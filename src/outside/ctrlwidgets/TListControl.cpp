@@ -131,6 +131,29 @@ void TListControl::ClearSelection()
     m_List->clearSelection();
 }
 
+void TListControl::SelectAll()
+{
+    if (m_Mode == SingleSelection)
+        SelectRow(0, true);
+    else
+        m_List->selectAll();
+}
+
+void TListControl::SelectItems(const QStringList &texts)
+{
+    for (const QString &text : texts)
+        SelectItem(text, true);
+}
+
+int TListControl::GetIndexfromText(const QString &text) const
+{
+    for (int row = 0; row < m_List->count(); ++row) {
+        if (m_List->item(row)->text() == text)
+            return row;
+    }
+    return -1;
+}
+
 void TListControl::SetSelectionMode(int mode)
 {
     m_Mode = mode == MultipleSelection ? MultipleSelection : SingleSelection;

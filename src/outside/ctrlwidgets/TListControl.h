@@ -64,6 +64,12 @@ public:
     // The rows of the selected items in list order.
     QList<int> GetSelectedRows() const;
     void ClearSelection();
+    // Every item selected; in the single mode only the first.
+    void SelectAll();
+    // Selects the items of those texts in addition to what is selected.
+    void SelectItems(const QStringList &texts);
+    // The row of the first item of that text, -1 when none has it.
+    int GetIndexfromText(const QString &text) const;
 
     // Switching to the single mode keeps only the first selected item.
     void SetSelectionMode(int mode);

@@ -30,6 +30,10 @@ const QString TSystemSettings::SteeringFolder = QStringLiteral("Steering");
 const QString TSystemSettings::DefaultSteeringProfile = QStringLiteral("Default");
 const QString TSystemSettings::CamerasFolder = QStringLiteral("Cameras");
 const QString TSystemSettings::GlobalHomeScreensFolder = QStringLiteral("GlobalHomeScreens");
+const QString TSystemSettings::ProductsFolder = QStringLiteral("Products");
+const QString TSystemSettings::WaterConservationProjectsFolder = QStringLiteral("WaterConservationProjects");
+const QString TSystemSettings::GeoidFolder = QStringLiteral("Geoid");
+const QString TSystemSettings::UsersFolder = QStringLiteral("Users");
 
 namespace {
 

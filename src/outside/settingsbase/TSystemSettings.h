@@ -140,6 +140,13 @@ public:
 
     // The folder of the saved global home screens on the internal drive.
     static const QString GlobalHomeScreensFolder;
+
+    // Product profiles, water conservation projects, geoid files and the user accounts,
+    // each a folder below the drive root.
+    static const QString ProductsFolder;
+    static const QString WaterConservationProjectsFolder;
+    static const QString GeoidFolder;
+    static const QString UsersFolder;
 };
 
 #endif

@@ -160,6 +160,12 @@ extern int LEVEL_SPACER;
 extern bool TWO_SCREEN_SETUP_MANAGER;
 extern bool PERSPECTIVE_TABLE_OF_CONTENTS;
 
+// The inventory manager's layout: the margin around its category chooser, the chooser's
+// top, the room above its item list and the gap above the control buttons.
+extern int INV_CATEGORY_MARGIN;
+extern int ITEM_SELECT_Y_POS;
+extern int ITEM_SELECT_HEIGHT;
+extern int CONTROL_MARGIN;
 // Option buttons of the set-up pages: the border area of their background picture; the
 // pages' borders, margins and narrowest column; the distance from one row of a page to
 // the next; and the most rows a page shows at a time.

@@ -1,8 +1,18 @@
 #include "TFullWindow.h"
 
 #include "ScreenGlobals.h"
+#include "TPushButton.h"
+
+#include <QResizeEvent>
 
 #include <QWidget>
+
+namespace {
+
+constexpr int ControlButtonSize = 56;
+constexpr int ControlButtonGap = 6;
+
+} // namespace
 
 TFullWindow::TFullWindow(QWidget *parent)
     : TWindow(parent)
@@ -29,4 +39,51 @@ QWidget *TFullWindow::GetTitleBarWidget() const
         self->m_TitleBar->hide();
     }
     return m_TitleBar;
+}
+
+TPushButton *TFullWindow::AddControlButton(int index, const QString &iconName, const QString &toolTip)
+{
+    TPushButton *button = m_ControlButtons.value(index, nullptr);
+    if (!button) {
+        button = new TPushButton(this, index, QString());
+        button->resize(ControlButtonSize, ControlButtonSize);
+        m_ControlButtons.insert(index, button);
+    }
+    button->setObjectName(iconName);
+    button->SetIcon(iconName, QSize(-1, -1), true);
+    button->SetToolTip(toolTip);
+    PositionControlButtons();
+    return button;
+}
+
+TPushButton *TFullWindow::GetControlButton(int index) const
+{
+    return m_ControlButtons.value(index, nullptr);
+}
+
+void TFullWindow::SetButtonVisibility(int index, bool visible)
+{
+    if (TPushButton *button = m_ControlButtons.value(index, nullptr)) {
+        button->setVisible(visible);
+        PositionControlButtons();
+    }
+}
+
+void TFullWindow::PositionControlButtons()
+{
+    int x = ControlButtonGap;
+    for (TPushButton *button : qAsConst(m_ControlButtons)) {
+        // A button the window has taken over for a place of its own keeps it.
+        if (button->parentWidget() != this || button->isHidden())
+            continue;
+        button->move(x, height() - ControlButtonSize - ControlButtonGap);
+        button->raise();
+        x += ControlButtonSize + ControlButtonGap;
+    }
+}
+
+void TFullWindow::resizeEvent(QResizeEvent *event)
+{
+    TWindow::resizeEvent(event);
+    PositionControlButtons();
 }

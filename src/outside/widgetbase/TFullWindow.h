@@ -3,7 +3,10 @@
 
 #include "TWindow.h"
 
+#include <QMap>
 #include <QString>
+
+class TPushButton;
 
 
 // A window that covers the whole panel.
@@ -32,7 +35,20 @@ public:
     // The strip of the title bar, whose width the window may set.
     QWidget *GetTitleBarWidget() const;
 
+    // Control buttons along the bottom edge, placed in index order; a second call for an
+    // index gives that button a new icon and tool tip.
+    TPushButton *AddControlButton(int index, const QString &iconName, const QString &toolTip);
+    // Null for an index without a button.
+    TPushButton *GetControlButton(int index) const;
+    void SetButtonVisibility(int index, bool visible);
+    // Places the visible control buttons again, left to right.
+    void PositionControlButtons();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QMap<int, TPushButton *> m_ControlButtons;
     QString m_Title;
     QWidget *m_TitleBar = nullptr;
     bool m_FollowsPanelLayout = true;

@@ -317,7 +317,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                   QStringLiteral("10 A NavSwitchbox General 108 - Virtual_Switchbox"),
                   QStringLiteral("3 A NavDiagnostics DiagnosticsCanvas - - System_Diagnostics"),
                   QStringLiteral("19 D NavVideoCamera CameraCanvas 12 13 Camera_Display"),
-                  QStringLiteral("24 E NavInventoryManager InventoryManagerCanvas - - Inventory_Manager"),
+                  QStringLiteral("24 E NavInventoryManager InventoryManagerCanvas - 103 Inventory_Manager"),
                   QStringLiteral("23 F NavSetup SetupCanvas - other Setup"),
               })
                   .join(';')

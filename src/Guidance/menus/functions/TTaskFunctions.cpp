@@ -305,7 +305,7 @@ void TTaskFunctions::OnNewTaskData(int selectThisFieldId)
     TISO_Manager *iso = IsoManager();
     if (!editor || !iso)
         return;
-    GiveConfig(editor, GetNewTaskEditorConfig());
+    GiveConfig(editor, GetNewTaskConfig());
     Task_data taskData;
     if (!iso->GetTaskData(taskData))
         return;

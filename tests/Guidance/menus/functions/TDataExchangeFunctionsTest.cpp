@@ -4,6 +4,7 @@
 #include "TDataExchangeFunctions.h"
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
+#include "TImportTaskData.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
 #include "TJobExportFailedMessage.h"
@@ -375,9 +376,12 @@ TEST_F(TDataExchangeFunctionsTest, TheImportWarnsOfTheRestartWhileTheTaskControl
 TEST_F(TDataExchangeFunctionsTest, TheImportOpensAtOnceWhenTheTaskControllerRuns)
 {
     TDataExchangeFunctions &functions = Console({TaskDataFeature});
-    TScreenNavigator::AddScreen<TPlainWindow>(ImportTaskDataScreen, MainScreen);
+    TScreenNavigator::AddScreen<TImportTaskData>(ImportTaskDataScreen, MainScreen);
     ASSERT_TRUE(StartIsoManager().IsTaskControllerStarted());
     functions.ImportTaskData();
-    EXPECT_TRUE(TScreenNavigator::GetScreen(ImportTaskDataScreen)->isVisible());
+    TWindow *import = TScreenNavigator::GetScreen(ImportTaskDataScreen);
+    ASSERT_TRUE(qobject_cast<TImportTaskData *>(import));
+    EXPECT_TRUE(import->isVisible());
+    EXPECT_EQ(qobject_cast<TImportTaskData *>(import)->GetTitle(), QStringLiteral("Import Task Data From USB"));
     EXPECT_TRUE(ShownDialogs(QStringLiteral("Operation Requires Restart")).isEmpty());
 }

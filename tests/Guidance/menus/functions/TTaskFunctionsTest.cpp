@@ -179,12 +179,12 @@ TEST_F(TTaskFunctionsTest, ANewTaskLiesOnTheGivenOrTheNearestPartfield)
         EXPECT_TRUE(task.designator().get().startsWith(QStringLiteral("TSK ")));
         EXPECT_FALSE(task.designator().get().contains(QLatin1Char('_')));
         EXPECT_EQ(task.id().get(), 2);
-        EXPECT_EQ(editor->get_config(), GetNewTaskEditorConfig());
+        EXPECT_EQ(editor->get_config(), GetNewTaskConfig());
         EXPECT_EQ(editor->get_list_id(), Task_data::tasks_LIST_ID);
         emit editor->Cancel();
     }
-    EXPECT_TRUE(GetNewTaskEditorConfig()->is_attribute_shown(Task::Kind, QStringLiteral("worker")));
-    EXPECT_FALSE(GetNewTaskEditorConfig()->is_attribute_shown(Task::Kind, QStringLiteral("status")));
+    EXPECT_TRUE(GetNewTaskConfig()->is_attribute_shown(Task::Kind, QStringLiteral("worker")));
+    EXPECT_FALSE(GetNewTaskConfig()->is_attribute_shown(Task::Kind, QStringLiteral("status")));
 }
 
 // The customer, farm and worker come from the selected task, and only the links it has.

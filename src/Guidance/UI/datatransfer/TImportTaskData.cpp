@@ -1,0 +1,592 @@
+#include "TImportTaskData.h"
+
+#include "Element.h"
+#include "Iso_manager.h"
+#include "Isoman_tc_server.h"
+#include "ScreenGlobals.h"
+#include "TConfigManager.h"
+#include "TFileChooser.h"
+#include "TFileListControl.h"
+#include "TFileSystemHelper.h"
+#include "TISO_Manager.h"
+#include "TListControl.h"
+#include "TMessageDialog.h"
+#include "TProgressDialog.h"
+#include "TPushButton.h"
+#include "TRenderUtils.h"
+#include "TScreen.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
+#include "TTaskDataHelper.h"
+#include "TUnits.h"
+#include "TVerdaApplication.h"
+#include "TVerdaController.h"
+#include "TVerdaEventManager.h"
+#include "Task.h"
+#include "UIColors.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr EParamID USBMountPathParam = EParamID(12694);
+constexpr EParamID TwentyFourHourParam = EParamID(12825);
+constexpr EParamID DateFormatParam = EParamID(12826);
+constexpr int FmisOrigin = 1;
+constexpr int ProgressDelayMs = 200;
+// Where the former internal files wait while an import replaces them.
+const char FormerFilesFolder[] = ".ImportedOver";
+
+TISO_Manager *IsoManager()
+{
+    return VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
+}
+
+TVerdaEventManager *EventManager()
+{
+    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    return application ? application->GetEventManager() : nullptr;
+}
+
+QString NoValue()
+{
+    return QStringLiteral("---");
+}
+
+QFileInfoList PlainFiles(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+} // namespace
+
+TImportTaskData::TImportTaskData(QWidget *parent)
+    : TTaskWindow(parent)
+    , m_FileNavigator(new TFileListControl(GetContentWidget(), QStringLiteral(".")))
+    , m_SelectLabel(new TLabel(GetContentWidget()))
+    , m_TaskDataList(new TListControl(GetContentWidget(), QStringLiteral("TaskDataList")))
+    , m_InvalidTaskDataMessage(new TMessageDialog(this, tr("Import Task Data Error"),
+                                                  tr("The selected task data is not valid."), TMessageDialog::OkDialog,
+                                                  false, QPixmap()))
+    , m_NonFmisMessage(new TMessageDialog(
+          this, tr("Import Task Data Warning"),
+          tr("The selected task data does not seem to originate from a farm management information system. Do you "
+             "want to import the selected task data?"),
+          TMessageDialog::YesNoDialog, false, QPixmap()))
+    , m_OverwriteMessage(new TMessageDialog(this, tr("Import Task Data Warning"),
+                                            tr("Task data already exists. If you continue, existing task data will be "
+                                               "overwritten and you will lose data. Do you want to continue?"),
+                                            TMessageDialog::YesNoDialog, false, QPixmap()))
+    , m_InformationMessage(new TMessageDialog(MainScreen, tr("Import Task Data"), QString(), TMessageDialog::OkDialog,
+                                              false, QPixmap()))
+    , m_ProgressDialog(new TProgressDialog(this, tr("Operation In Progress"), 0))
+    , m_InformationPanel(GetContentWidget())
+    , m_ImportModeWidget(GetContentWidget(), -1)
+{
+    setObjectName(QStringLiteral("TImportTaskData"));
+    for (TWindow *dialog : std::initializer_list<TWindow *> {m_InvalidTaskDataMessage, m_NonFmisMessage,
+                                                            m_OverwriteMessage, m_InformationMessage,
+                                                            m_ProgressDialog})
+        dialog->hide();
+    m_FileNavigator->setObjectName(QStringLiteral("TaskDataNavigator"));
+    m_FileNavigator->SetHeaderText(tr("Select TASKDATA.XML"));
+    m_FileNavigator->SetNameFilters({TSystemSettings::TaskDataXml});
+    m_TaskDataList->Setup();
+    m_TaskDataList->SetSelectionMode(TListControl::SingleSelection);
+    m_ProgressDialog->SetMessage(tr("Scanning USB device...") + QLatin1Char('\n') + tr("Press \"Cancel\" to abort."));
+
+    connect(m_FileNavigator, &TListControl::MouseReleased, this, &TImportTaskData::OnMouseReleased);
+    connect(m_FileNavigator, &TFileListControl::PathChanged, this, &TImportTaskData::UpdateDisplay);
+    connect(m_FileNavigator, &TListControl::SelectionChanged, this, &TImportTaskData::UpdateDisplay);
+    connect(m_TaskDataList, &TListControl::SelectionChanged, this, &TImportTaskData::UpdateDisplay);
+    connect(m_InvalidTaskDataMessage, &TWindow::Ok, this, &TImportTaskData::OnConfirmationRejected);
+    connect(m_NonFmisMessage, &TMessageDialog::Yes, this, &TImportTaskData::OnConfirmImportNonFmisAccepted);
+    connect(m_NonFmisMessage, &TMessageDialog::No, this, &TImportTaskData::OnConfirmationRejected);
+    connect(m_OverwriteMessage, &TMessageDialog::Yes, this, &TImportTaskData::OnConfirmOverwriteAccepted);
+    connect(m_OverwriteMessage, &TMessageDialog::No, this, &TImportTaskData::OnConfirmationRejected);
+    connect(m_ProgressDialog, &TWindow::Cancel, this, &TImportTaskData::OnUpdateUSBTaskDataListCancel);
+}
+
+TImportTaskData::~TImportTaskData()
+{
+    // The scan reads the window's cancel flag to its end.
+    m_UpdateUSBTaskDataListCancelled = true;
+    m_UpdateUSBTaskDataListFuture.waitForFinished();
+}
+
+void TImportTaskData::Setup()
+{
+    setFixedWidth(SCREEN_WIDTH <= 1023 ? MAX_TASK_WINDOW_WIDTH_AND_OVERLAP_MINIVIEWS : MAX_TASK_WINDOW_WIDTH);
+    SetWindowContentHeight(MAX_TASK_WINDOW_HEIGHT - TASK_WINDOW_CONTROLS_HEIGHT);
+    TTaskWindow::Setup();
+    SetTitle(tr("Import Task Data From USB"));
+
+    QFont font {QLatin1String(CONDENSED_FONT)};
+    font.setPixelSize(16);
+    font.setWeight(75);
+    const int contentWidth = width();
+    const int contentHeight = MAX_TASK_WINDOW_HEIGHT - TASK_WINDOW_CONTROLS_HEIGHT;
+    const int half = contentWidth / 2;
+
+    m_FileNavigator->Setup();
+    m_FileNavigator->SetMargin(BUTTON_BLANK_AREA);
+    m_FileNavigator->SetButtonsBackground(USBFileListButtonColor);
+    QString usb;
+    TSystemSettingsProxy().GetExternalDrivePath(usb);
+    m_FileNavigator->SetDrive(usb);
+    m_FileNavigator->ReloadFromRoot();
+    m_FileNavigator->setGeometry(0, 0, contentWidth, contentHeight - TASK_WINDOW_CONTROLS_HEIGHT);
+
+    m_SelectLabel->setText(tr("Select TASKDATA.XML:"));
+    m_SelectLabel->setFont(font);
+    m_SelectLabel->SetTextColor(regularTextColor);
+    m_SelectLabel->setWordWrap(true);
+    m_SelectLabel->setGeometry(10, 10, half - 20, m_SelectLabel->sizeHint().height());
+    const int listTop = 10 + m_SelectLabel->height();
+    m_TaskDataList->setGeometry(10, listTop, half - 20,
+                                qMax(0, contentHeight - TASK_WINDOW_CONTROLS_HEIGHT - 20 - listTop));
+
+    auto *panel = new QVBoxLayout(&m_InformationPanel);
+    auto *heading = new TLabel(tr("Task Data Information"));
+    heading->setFont(font);
+    heading->SetTextColor(regularTextColor);
+    panel->addWidget(heading);
+    font.setPixelSize(14);
+    const struct
+    {
+        const char *name;
+        TLabel *value;
+    } rows[] = {
+        {QT_TR_NOOP("File Path:"), &m_FilePathLabel},
+        {QT_TR_NOOP("Modification Date/Time:"), &m_DateTimeLabel},
+        {QT_TR_NOOP("Number Of Tasks:"), &m_NumberOfTasksLabel},
+    };
+    for (const auto &row : rows) {
+        auto *name = new TLabel(tr(row.name));
+        name->setFont(font);
+        name->SetTextColor(regularLabelTextColor);
+        panel->addWidget(name);
+        row.value->setFont(font);
+        row.value->SetTextColor(regularTextColor);
+        row.value->setWordWrap(true);
+        panel->addWidget(row.value);
+    }
+    m_FilePathLabel.setWordWrap(true);
+    panel->addStretch();
+    m_InformationPanel.setGeometry(half, 15, half,
+                                   qMax(0, contentHeight - 15 - PROPERTY_WIDGET_HEIGHT_MULTILINE
+                                               - TASK_WINDOW_CONTROLS_HEIGHT));
+
+    TEditItem mode;
+    mode.Kind = TEditItem::ChoiceKind;
+    mode.Options.append(tr("Import All Data"));
+    mode.Options.append(tr("Import Coding Data Only"));
+    mode.Maximum = 1;
+    mode.Value = m_ImportMode;
+    m_ImportModeWidget.SetProperties(mode);
+    m_ImportModeWidget.SetPropertyType(TPropertyWidget::ListProperty, nullptr);
+    m_ImportModeWidget.SetNumericalValue(m_ImportMode);
+    m_ImportModeWidget.setObjectName(QStringLiteral("TaskDataImportModeButton"));
+    m_ImportModeWidget.SetPropertyName(tr("Import Mode"));
+    m_ImportModeWidget.setGeometry(half, m_InformationPanel.geometry().bottom() + 1, half,
+                                   PROPERTY_WIDGET_HEIGHT_MULTILINE);
+
+    TPushButton *toggle = AddControlButton(0, QStringLiteral("TaskDataImportMode"),
+                                           tr("Toggle view between file system navigator and task data file list",
+                                              "ToolTip"));
+    connect(&m_ImportModeWidget, &TPropertyWidget::ValueChanged, this, &TImportTaskData::OnImportModeChanged);
+    connect(toggle, &QPushButton::clicked, this,
+            &TImportTaskData::OnToggleViewClicked);
+    connect(&m_UpdateUSBTaskDataListWatcher, &QFutureWatcher<QList<QFileInfo>>::finished, this,
+            &TImportTaskData::OnUpdateUSBTaskDataListFinished, Qt::QueuedConnection);
+}
+
+void TImportTaskData::MakeSystemConnections()
+{
+    TTaskWindow::MakeSystemConnections();
+    if (VerdaControllerPtr) {
+        connect(this, &TWindow::WindowShown, VerdaControllerPtr,
+                &TVerdaController::OnJobFieldOrTaskDataOperationStarted, Qt::UniqueConnection);
+        connect(this, &TWindow::WindowHidden, VerdaControllerPtr,
+                &TVerdaController::OnJobFieldOrTaskDataOperationFinished, Qt::UniqueConnection);
+    }
+}
+
+void TImportTaskData::ShowInformation(const QString &text)
+{
+    m_InformationMessage->SetMessage(text);
+    m_InformationMessage->ShowWindow(false);
+}
+
+void TImportTaskData::ShowWindow(bool modal)
+{
+    TISO_Manager *iso = IsoManager();
+    if (iso && iso->GetTaskStatus()) {
+        ShowInformation(tr("Task data cannot be imported while a task is active."));
+        return;
+    }
+    SetupIfRequired();
+    m_ImportPending = false;
+    // The drive may have come since the window was set up.
+    QString usb;
+    TSystemSettingsProxy().GetExternalDrivePath(usb);
+    if (m_FileNavigator->GetDrive() != usb)
+        m_FileNavigator->SetDrive(usb);
+    m_FileNavigator->ReloadFromRoot();
+    m_FileNavigator->RefreshList();
+    m_SelectedFile = QFileInfo();
+    m_NonFmisAccepted = false;
+    m_OverwriteAccepted = false;
+    TTaskWindow::ShowWindow(modal);
+    UpdateDisplay();
+    if (TVerdaEventManager *events = EventManager())
+        connect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent, Qt::UniqueConnection);
+}
+
+void TImportTaskData::HideWindow()
+{
+    if (TVerdaEventManager *events = EventManager())
+        disconnect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent);
+    m_USBTaskDataListValid = false;
+    TTaskWindow::HideWindow();
+}
+
+void TImportTaskData::UpdateDisplay()
+{
+    if (m_ShowTaskDataList)
+        ShowTaskDataList();
+    else
+        ShowFileNavigator();
+}
+
+void TImportTaskData::ShowFileNavigator()
+{
+    const int contentHeight = m_FileNavigator->height();
+    const int contentWidth = width();
+    QFileInfo file;
+    const bool isFile = m_FileNavigator->GetFileInfo(m_FileNavigator->GetSelectedRow(), file) && file.isFile();
+    if (isFile) {
+        m_FileNavigator->resize(contentWidth / 2, contentHeight);
+        ShowTaskDataInformation(file);
+        m_InformationPanel.show();
+        m_ImportModeWidget.SetNumericalValue(m_ImportMode);
+        m_ImportModeWidget.show();
+    } else {
+        m_FileNavigator->resize(contentWidth, contentHeight);
+        m_InformationPanel.hide();
+        m_ImportModeWidget.hide();
+    }
+    m_FileNavigator->show();
+    m_TaskDataList->hide();
+    m_SelectLabel->hide();
+}
+
+void TImportTaskData::ShowTaskDataList()
+{
+    if (!m_USBTaskDataListValid && !m_UpdatingUSBTaskDataList) {
+        m_UpdatingUSBTaskDataList = true;
+        m_TaskDataList->Clear();
+        m_UpdateUSBTaskDataListFuture = QtConcurrent::run([this] { return UpdateUSBTaskDataList(); });
+        m_UpdateUSBTaskDataListWatcher.setFuture(m_UpdateUSBTaskDataListFuture);
+        QTimer::singleShot(ProgressDelayMs, this, &TImportTaskData::ShowUpdateUSBTaskDataListInProgress);
+    }
+    const int row = m_TaskDataList->GetSelectedRow();
+    const QFileInfo file = m_USBTaskDataListValid && row >= 0 && row < m_USBTaskDataFiles.size()
+        ? m_USBTaskDataFiles.at(row)
+        : QFileInfo();
+    ShowTaskDataInformation(file);
+    m_InformationPanel.show();
+    m_ImportModeWidget.SetNumericalValue(m_ImportMode);
+    m_ImportModeWidget.show();
+    m_TaskDataList->show();
+    m_SelectLabel->show();
+    m_FileNavigator->hide();
+}
+
+QList<QFileInfo> TImportTaskData::UpdateUSBTaskDataList()
+{
+    QList<QFileInfo> result;
+    QString usb;
+    if (TSystemSettingsProxy().GetExternalDrivePath(usb))
+        result = FindTaskDataFiles({QStringLiteral("taskdata.xml")}, usb + QStringLiteral("/TASKDATA"), 1);
+    if (m_UpdateUSBTaskDataListCancelled)
+        result.clear();
+    return result;
+}
+
+QList<QFileInfo> TImportTaskData::FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth)
+{
+    QDir dir(folder);
+    dir.setFilter(QDir::Files);
+    dir.setNameFilters(nameFilters);
+    dir.setSorting(QDir::Unsorted);
+    QList<QFileInfo> result = dir.entryInfoList();
+    if (depth != 0) {
+        const QFileInfoList folders = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &sub : folders)
+            result += FindTaskDataFiles(nameFilters, sub.absoluteFilePath(), depth - 1);
+    }
+    return result;
+}
+
+void TImportTaskData::OnUpdateUSBTaskDataListFinished()
+{
+    if (m_UpdateUSBTaskDataListCancelled) {
+        m_ShowTaskDataList = false;
+        m_USBTaskDataListValid = false;
+        m_UpdateUSBTaskDataListCancelled = false;
+    } else {
+        m_USBTaskDataFiles = m_UpdateUSBTaskDataListFuture.result();
+        for (const QFileInfo &file : qAsConst(m_USBTaskDataFiles))
+            m_TaskDataList->AddString(file.dir().dirName());
+        m_USBTaskDataListValid = true;
+    }
+    m_ProgressDialog->HideWindow();
+    m_UpdatingUSBTaskDataList = false;
+    UpdateDisplay();
+}
+
+void TImportTaskData::OnUpdateUSBTaskDataListCancel()
+{
+    m_UpdateUSBTaskDataListCancelled = true;
+}
+
+void TImportTaskData::ShowUpdateUSBTaskDataListInProgress()
+{
+    if (m_UpdatingUSBTaskDataList)
+        m_ProgressDialog->ShowWindow(true);
+}
+
+void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
+{
+    QString path = NoValue();
+    QString dateTime = NoValue();
+    QString count = NoValue();
+    if (file.exists() && file.isFile()) {
+        QString folder = file.absolutePath();
+        const QString mount = ConfigManager ? ConfigManager->GetParam(USBMountPathParam).toString() : QString();
+        if (!mount.isEmpty())
+            folder.remove(mount);
+        path = tr("USB:") + (folder.startsWith(QLatin1Char('/')) ? folder : QLatin1Char('/') + folder);
+        const bool twentyFour = ConfigManager && ConfigManager->GetParam(TwentyFourHourParam).toBool();
+        const int dateFormat = ConfigManager ? int(ConfigManager->GetParam(DateFormatParam).toBool()) : 0;
+        const QDateTime modified = file.lastModified();
+        dateTime = TUnits::GetDateString(modified.date(), dateFormat) + QLatin1Char(' ')
+            + modified.time().toString(twentyFour ? QStringLiteral("h:mm") : QStringLiteral("h:mm ap"));
+        count = QString::number(GetNumberOfTasks(file.absoluteFilePath()));
+    }
+    m_FilePathLabel.setText(path);
+    m_DateTimeLabel.setText(dateTime);
+    m_NumberOfTasksLabel.setText(count);
+}
+
+int TImportTaskData::GetNumberOfTasks(const QString &path)
+{
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty())
+        return 0;
+    const QString task = QStringLiteral("<TSK");
+    int count = text.count(task);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String("<XFR")) || !line.contains(QLatin1String("TSK")))
+            continue;
+        const int start = line.indexOf(QLatin1String("A=\""));
+        if (start < 0)
+            continue;
+        const int end = line.indexOf(QLatin1Char('"'), start + 3);
+        if (end < 0)
+            continue;
+        const QString name = line.mid(start + 3, end - start - 3) + TSystemSettings::XMLExtension;
+        for (const QFileInfo &external : files) {
+            if (external.fileName().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            QFile referenced(external.absoluteFilePath());
+            if (referenced.open(QIODevice::ReadOnly))
+                count += QString::fromUtf8(referenced.readAll()).count(task);
+        }
+    }
+    return count;
+}
+
+void TImportTaskData::OnOk()
+{
+    if (m_ShowTaskDataList) {
+        const int row = m_TaskDataList->GetSelectedRow();
+        if (m_USBTaskDataListValid && row >= 0 && row < m_USBTaskDataFiles.size()) {
+            m_SelectedFile = m_USBTaskDataFiles.at(row);
+            ContinueImport();
+        }
+        return;
+    }
+    if (m_FileNavigator->IsFolderHighlighted()) {
+        m_FileNavigator->EnterHighlightedFolder();
+        return;
+    }
+    QFileInfo file;
+    if (m_FileNavigator->GetFileInfo(m_FileNavigator->GetSelectedRow(), file)) {
+        m_SelectedFile = file;
+        ContinueImport();
+    }
+}
+
+void TImportTaskData::OnMouseReleased(int index)
+{
+    QFileInfo entry;
+    if (m_FileNavigator->IsItemSelected(index) && m_FileNavigator->GetFileInfo(index, entry) && entry.isDir())
+        m_FileNavigator->EnterFolder(entry.fileName());
+}
+
+void TImportTaskData::OnConfirmImportNonFmisAccepted()
+{
+    m_NonFmisAccepted = true;
+    ContinueImport();
+}
+
+void TImportTaskData::OnConfirmOverwriteAccepted()
+{
+    m_OverwriteAccepted = true;
+    ContinueImport();
+}
+
+void TImportTaskData::OnConfirmationRejected()
+{
+    m_NonFmisAccepted = false;
+    m_OverwriteAccepted = false;
+}
+
+void TImportTaskData::OnImportModeChanged()
+{
+    m_ImportMode = int(m_ImportModeWidget.GetNumericalValue());
+}
+
+void TImportTaskData::OnToggleViewClicked()
+{
+    m_ShowTaskDataList = !m_ShowTaskDataList;
+    UpdateDisplay();
+}
+
+void TImportTaskData::ContinueImport()
+{
+    using namespace TC::Task_data::Elements::Client;
+    m_ImportPending = true;
+    const QString path = m_SelectedFile.absoluteFilePath();
+
+    Element_man manager = Element_man::create();
+    struct SRelease
+    {
+        Element_man &manager;
+        ~SRelease() { Element_man::destroy(manager); }
+    } release {manager};
+
+    if (!manager.load_from_xml(path.toUtf8(), String_filter()) || !manager.get_client_root().valid()) {
+        m_InvalidTaskDataMessage->ShowWindow(true);
+        return;
+    }
+    quint8 origin = 0;
+    if (!manager.get_client_root().data_xfer_origin().get(origin)) {
+        qWarning() << "TImportTaskData::ContinueImport: could not read data transfer origin from" << path;
+        return;
+    }
+    if (origin != FmisOrigin && !m_NonFmisAccepted) {
+        m_NonFmisMessage->ShowWindow(true);
+        return;
+    }
+    const QString existing = TTaskDataHelper::GetInternalTaskDataXmlPath();
+    if (!existing.isEmpty() && QFileInfo::exists(existing) && !m_OverwriteAccepted) {
+        m_OverwriteMessage->ShowWindow(true);
+        return;
+    }
+
+    // The wait needs the task controller's server; without it nothing may change.
+    TISO_Manager *iso = IsoManager();
+    Iso_manager *stack = iso ? iso->GetIsoManager() : nullptr;
+    if (!stack) {
+        ShowInformation(tr("Importing task data failed."));
+        m_ImportPending = false;
+        return;
+    }
+    stack->tcsrv().wait_for_save_taskdata(true);
+
+    const bool imported = ReplaceInternalTaskData(path);
+    if (imported) {
+        HideWindow();
+        iso->ResetTaskData();
+    } else {
+        ShowInformation(tr("Importing task data failed."));
+    }
+    m_ImportPending = false;
+}
+
+bool TImportTaskData::ReplaceInternalTaskData(const QString &path)
+{
+    const QString internal = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') + TSystemSettings::TaskDataDir;
+    const QString former = internal + QLatin1Char('/') + QLatin1String(FormerFilesFolder);
+    // The console's task data goes aside first, so that a failed import loses nothing.
+    TFileSystemHelper::DeleteDirGeneric(former, true, true);
+    QDir().mkpath(former);
+    for (const QFileInfo &file : PlainFiles(internal))
+        QFile::rename(file.absoluteFilePath(), former + QLatin1Char('/') + file.fileName());
+
+    bool imported = false;
+    if (m_ImportMode == 1) {
+        imported = TTaskDataHelper::ImportCodingData(path);
+    } else {
+        const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path);
+        imported = !files.isEmpty();
+        for (const QString &source : files) {
+            const QString destination = internal + QLatin1Char('/') + QFileInfo(source).fileName();
+            if (!TFileSystemHelper::FileCopy(source, destination, true)) {
+                qWarning() << "TImportTaskData::ContinueImport: failed to copy" << source << "to" << destination;
+                imported = false;
+                break;
+            }
+        }
+    }
+
+    if (!imported) {
+        for (const QFileInfo &file : PlainFiles(internal))
+            QFile::remove(file.absoluteFilePath());
+        for (const QFileInfo &file : PlainFiles(former))
+            QFile::rename(file.absoluteFilePath(), internal + QLatin1Char('/') + file.fileName());
+    }
+    TFileSystemHelper::DeleteDirGeneric(former, true, true);
+    return imported;
+}
+
+void TImportTaskData::OnUsbPresent(bool present)
+{
+    if (present)
+        return;
+    m_InvalidTaskDataMessage->HideWindow();
+    m_NonFmisMessage->HideWindow();
+    m_OverwriteMessage->HideWindow();
+    HideWindow();
+    if (m_ImportPending)
+        ShowInformation(tr("The USB drive was removed. Importing task data aborted."));
+}
+
+void TImportTaskData::paintEvent(QPaintEvent *event)
+{
+    TTaskWindow::paintEvent(event);
+    if (!m_ShowTaskDataList)
+        return;
+    QPainter painter(this);
+    const QRect content = GetContentWidget()->geometry();
+    const int half = content.width() / 2;
+    const QRect frame(QPoint(content.x() + 5, content.y() + 5),
+                      QPoint(content.x() + half - 6, content.y() + content.height() - 6 - TASK_WINDOW_CONTROLS_HEIGHT));
+    TRenderUtils::RenderSunkenRect(&painter, frame, sunkenFrameShadowColor, sunkenFrameHighlightColor, clearColor);
+}

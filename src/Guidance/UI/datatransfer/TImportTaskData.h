@@ -1,0 +1,125 @@
+#ifndef TIMPORTTASKDATA_H
+#define TIMPORTTASKDATA_H
+
+#include "TLabel.h"
+#include "TPropertyWidget.h"
+#include "TTaskWindow.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <atomic>
+
+class TFileListControl;
+class TListControl;
+class TMessageDialog;
+class TProgressDialog;
+
+// The window in which the operator picks an ISO 11783-10 task-data file on the USB
+// drive, either in a folder browser or from the list a background scan of the drive's
+// TASKDATA folder found, sees where it lies, when it changed and how many tasks it
+// holds, and imports it whole or only its coding data into the internal task-data
+// folder, from which the task controller reloads.
+class TImportTaskData : public TTaskWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ScreenId = 183;
+
+    explicit TImportTaskData(QWidget *parent);
+    ~TImportTaskData() override;
+
+    void Setup() override;
+    void MakeSystemConnections() override;
+    void HideWindow() override;
+
+    // The task-data files of the folder matching the name filters (in any letter case),
+    // then those of its sub-folders down to depth levels.
+    static QList<QFileInfo> FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth);
+    // The tasks of the task-data file at path, counted in its text and in the text of the
+    // task files it refers to (one level).
+    static int GetNumberOfTasks(const QString &path);
+
+    // What the window shows, for whoever looks at it.
+    bool IsTaskDataListShown() const { return m_ShowTaskDataList; }
+    bool IsTaskDataListValid() const { return m_USBTaskDataListValid; }
+    bool IsScanning() const { return m_UpdatingUSBTaskDataList; }
+    bool IsImportPending() const { return m_ImportPending; }
+    int GetImportMode() const { return m_ImportMode; }
+    QList<QFileInfo> GetUSBTaskDataFiles() const { return m_USBTaskDataFiles; }
+    TFileListControl *GetFileNavigator() const { return m_FileNavigator; }
+    TListControl *GetTaskDataList() const { return m_TaskDataList; }
+    TPropertyWidget &GetImportModeWidget() { return m_ImportModeWidget; }
+    TMessageDialog *GetInvalidTaskDataMessage() const { return m_InvalidTaskDataMessage; }
+    TMessageDialog *GetNonFmisMessage() const { return m_NonFmisMessage; }
+    TMessageDialog *GetOverwriteMessage() const { return m_OverwriteMessage; }
+    TMessageDialog *GetInformationMessage() const { return m_InformationMessage; }
+    TProgressDialog *GetProgressDialog() const { return m_ProgressDialog; }
+    QString GetFilePathText() const { return m_FilePathLabel.text(); }
+    QString GetDateTimeText() const { return m_DateTimeLabel.text(); }
+    QString GetNumberOfTasksText() const { return m_NumberOfTasksLabel.text(); }
+
+public slots:
+    void ShowWindow(bool modal) override;
+    void ShowWindow() { ShowWindow(false); }
+    void OnMouseReleased(int index);
+    void UpdateDisplay();
+    void OnUsbPresent(bool present);
+    void OnConfirmImportNonFmisAccepted();
+    void OnConfirmOverwriteAccepted();
+    void OnConfirmationRejected();
+    void OnImportModeChanged();
+    void OnToggleViewClicked();
+    void OnUpdateUSBTaskDataListFinished();
+    void OnUpdateUSBTaskDataListCancel();
+    void ShowUpdateUSBTaskDataListInProgress();
+    void OnOk() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void ContinueImport();
+    // Replaces the internal task data by the selected file's; the former files are put
+    // back when that fails.
+    bool ReplaceInternalTaskData(const QString &path);
+    QList<QFileInfo> UpdateUSBTaskDataList();
+    void ShowTaskDataInformation(const QFileInfo &file);
+    void ShowFileNavigator();
+    void ShowTaskDataList();
+    void ShowInformation(const QString &text);
+
+    bool m_ImportPending = false;
+    TFileListControl *m_FileNavigator;
+    QFileInfo m_SelectedFile;
+    bool m_ShowTaskDataList = false;
+    TLabel *m_SelectLabel;
+    TListControl *m_TaskDataList;
+    QList<QFileInfo> m_USBTaskDataFiles;
+    bool m_USBTaskDataListValid = false;
+    bool m_UpdatingUSBTaskDataList = false;
+    // Written by the GUI thread, read by the scan on the thread pool.
+    std::atomic<bool> m_UpdateUSBTaskDataListCancelled {false};
+    QFutureWatcher<QList<QFileInfo>> m_UpdateUSBTaskDataListWatcher;
+    QFuture<QList<QFileInfo>> m_UpdateUSBTaskDataListFuture;
+    TMessageDialog *m_InvalidTaskDataMessage;
+    TMessageDialog *m_NonFmisMessage;
+    TMessageDialog *m_OverwriteMessage;
+    TMessageDialog *m_InformationMessage;
+    TProgressDialog *m_ProgressDialog;
+    bool m_NonFmisAccepted = false;
+    bool m_OverwriteAccepted = false;
+    QWidget m_InformationPanel;
+    TLabel m_FilePathLabel;
+    TLabel m_DateTimeLabel;
+    TLabel m_NumberOfTasksLabel;
+    TPropertyWidget m_ImportModeWidget;
+    int m_ImportMode = 0;
+};
+
+#endif

@@ -1,0 +1,250 @@
+#include "InventoryConsole.h"
+
+#include "Iso_manager.h"
+#include "Isoman_tc_server.h"
+#include "TISO_Manager.h"
+#include "TImportTaskData.h"
+#include "TListControl.h"
+#include "TProgressDialog.h"
+
+#include <QTest>
+
+namespace {
+
+// A farm office's task data with one task; origin is the data-transfer origin, none when empty.
+QByteArray TaskData(const char *origin, const char *body = "<TSK A=\"TSK1\" B=\"Spraying\" G=\"1\"/>")
+{
+    QByteArray text = "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" "
+                      "ManagementSoftwareManufacturer=\"Farm Office\"";
+    if (*origin)
+        text += QByteArray(" DataTransferOrigin=\"") + origin + "\"";
+    return text + ">\n<PFD A=\"PFD1\" C=\"North\"/>\n" + body + "\n</ISO11783_TaskData>\n";
+}
+
+class TImportTaskDataTest : public InventoryConsole
+{
+protected:
+    void SetUp() override
+    {
+        InventoryConsole::SetUp();
+        m_Iso.start();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Iso.GetIsoManager() != nullptr; }));
+        m_Light.m_isoManager = &m_Iso;
+        m_Window = new TImportTaskData(nullptr);
+    }
+
+    void TearDown() override
+    {
+        delete m_Window;
+        m_Light.m_isoManager = nullptr;
+        m_Iso.Stop();
+        m_Iso.wait();
+        InventoryConsole::TearDown();
+    }
+
+    // The operator picks the file in the navigator and presses OK.
+    void ImportFromNavigator(const QStringList &folders, const QString &file)
+    {
+        m_Window->ShowWindow(false);
+        TFileListControl &navigator = *m_Window->GetFileNavigator();
+        for (const QString &folder : folders)
+            ASSERT_TRUE(navigator.EnterFolder(folder)) << folder.toStdString();
+        navigator.SelectItem(file, true);
+        ASSERT_EQ(navigator.GetSelectedItem(), file);
+        m_Window->OnOk();
+    }
+    QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
+    void ShowList()
+    {
+        m_Window->OnToggleViewClicked();
+        ASSERT_TRUE(m_Window->IsTaskDataListShown());
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsScanning(); }, 60000));
+    }
+
+    TISO_Manager m_Iso;
+    TVerdaController m_Light;
+    TImportTaskData *m_Window = nullptr;
+};
+
+TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(Usb("TASKDATA/FarmA/taskdata.xml"), TaskData("1"));
+    Write(Usb("TASKDATA/FarmA/Deep/TASKDATA.XML"), TaskData("1"));
+    Write(Usb("TASKDATA/FarmB/other.xml"), TaskData("1"));
+    m_Window->ShowWindow(false);
+    ShowList();
+    ASSERT_TRUE(m_Window->IsTaskDataListValid());
+    QStringList entries = Items(*m_Window->GetTaskDataList());
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList {"FarmA", "TASKDATA"}));
+    EXPECT_EQ(m_Window->GetDateTimeText(), QStringLiteral("---")) << "nothing chosen yet";
+
+    m_Window->GetTaskDataList()->SelectItem(QStringLiteral("FarmA"), true);
+    EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:") + QFileInfo(Usb("TASKDATA/FarmA")).absoluteFilePath());
+    EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("1"));
+
+    // Hiding forgets the list; toggling the views while it is valid does not scan again.
+    m_Window->OnToggleViewClicked();
+    m_Window->OnToggleViewClicked();
+    EXPECT_FALSE(m_Window->IsScanning());
+    m_Window->HideWindow();
+    EXPECT_FALSE(m_Window->IsTaskDataListValid());
+}
+
+TEST_F(TImportTaskDataTest, ACancelledScanDiscardsItsResultAndReturnsToTheNavigator)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    m_Window->ShowWindow(false);
+    m_Window->OnToggleViewClicked();
+    m_Window->OnUpdateUSBTaskDataListCancel();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsScanning(); }, 60000));
+    EXPECT_FALSE(m_Window->IsTaskDataListShown());
+    EXPECT_FALSE(m_Window->IsTaskDataListValid());
+    EXPECT_EQ(m_Window->GetTaskDataList()->GetItemCount(), 0);
+    ShowList();
+    EXPECT_EQ(m_Window->GetTaskDataList()->GetItemCount(), 1) << "the next list view scans again";
+}
+
+// Only a scan that runs for 200 ms shows its progress.
+TEST_F(TImportTaskDataTest, OnlyALongScanShowsItsProgress)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    m_Window->ShowWindow(false);
+    ShowList();
+    QTest::qWait(300);
+    EXPECT_FALSE(m_Window->GetProgressDialog()->isVisible()) << "the scan had ended";
+}
+
+TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
+{
+    const struct
+    {
+        QByteArray main;
+        QByteArray external;
+        int expected;
+    } cases[] = {
+        {"<TSK A=\"1\"/><TSK A=\"2\"/>\n<TSK A=\"3\"/>", {}, 3},
+        {"<TSK A=\"1\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>", "<TSK/><TSK/>", 3},
+        {"<XFR A=\"PFD00001\" B=\"1\"/>", "<TSK/>", 0},
+        {"<XFR A=\"TSK00002\" B=\"1\"/>", "<TSK/>", 0},
+        {{}, {}, 0},
+    };
+    for (const auto &c : cases) {
+        QDir(Usb("Count")).removeRecursively();
+        Write(Usb("Count/TASKDATA.XML"), c.main);
+        if (!c.external.isNull())
+            Write(Usb("Count/tsk00001.xml"), c.external);
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
+    }
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/none.xml")), 0);
+}
+
+TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskController)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(InternalTaskData("OLD.XML"), "old");
+    ASSERT_TRUE(QDir().mkpath(InternalTaskData("Kept")));
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
+    QStringList files = QDir(Internal("TaskData")).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList {"TASKDATA.xml"});
+    EXPECT_TRUE(QFileInfo(InternalTaskData("Kept")).isDir());
+    TC::Task_data::Elements::Client::Task_data loaded;
+    ASSERT_TRUE(m_Iso.GetTaskData(loaded));
+    EXPECT_EQ(loaded.num_tasks(), 1);
+}
+
+TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("2"));
+    Write(InternalTaskData("TASKDATA.XML"), TaskData("1", "<TSK A=\"TSK1\" B=\"Old\"/><TSK A=\"TSK2\" B=\"Older\"/>"));
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ASSERT_TRUE(m_Window->GetNonFmisMessage()->isVisible());
+    m_Window->GetNonFmisMessage()->OnYes();
+    ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
+    m_Window->GetOverwriteMessage()->OnYes();
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+}
+
+TEST_F(TImportTaskDataTest, CodingDataOnlyLeavesTheTasksOut)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    m_Window->ShowWindow(false);
+    m_Window->GetImportModeWidget().ChooseOption(1);
+    EXPECT_EQ(m_Window->GetImportMode(), 1);
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    EXPECT_FALSE(m_Window->isVisible());
+    const QByteArray written = Read(InternalTaskData("TASKDATA.XML"));
+    EXPECT_TRUE(written.contains("PFD")) << written.constData();
+    EXPECT_FALSE(written.contains("<TSK")) << written.constData();
+}
+
+// The console's task data goes back in place when the new one cannot be copied.
+TEST_F(TImportTaskDataTest, AFailedImportKeepsTheOldTaskData)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>"));
+    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"/>");
+    Write(Usb("TASKDATA/TLG00001.BIN"), "binary");
+    Write(InternalTaskData("TASKDATA.XML"), "old task data");
+    // A folder where a copy must go makes the copy fail.
+    ASSERT_TRUE(QDir().mkpath(InternalTaskData("TLG00001.bin")));
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    m_Window->GetOverwriteMessage()->OnYes();
+    EXPECT_TRUE(m_Window->isVisible());
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.XML"});
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
+}
+
+TEST_F(TImportTaskDataTest, InvalidOrOriginlessTaskDataImportsNothing)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), "not task data");
+    Write(Usb("Other/TASKDATA.XML"), TaskData(""));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    EXPECT_EQ(Shown(*m_Window->GetInvalidTaskDataMessage()),
+              QStringLiteral("Import Task Data Error: The selected task data is not valid."));
+    m_Window->GetInvalidTaskDataMessage()->HideWindow();
+    m_Window->HideWindow();
+    ImportFromNavigator({"Other"}, "TASKDATA.XML");
+    EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
+    EXPECT_FALSE(m_Window->GetOverwriteMessage()->isVisible());
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+}
+
+TEST_F(TImportTaskDataTest, ARemovedDriveEndsAPendingImport)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("2"));
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    m_Window->GetNonFmisMessage()->No();
+    m_Window->OnConfirmationRejected();
+    m_Window->OnUsbPresent(false);
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+              QStringLiteral("Import Task Data: The USB drive was removed. Importing task data aborted."));
+}
+
+TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
+{
+    m_Iso.GetIsoManager()->tcsrv().start_task(0);
+    m_Window->ShowWindow(false);
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+              QStringLiteral("Import Task Data: Task data cannot be imported while a task is active."));
+    m_Iso.GetIsoManager()->tcsrv().stop_task();
+
+    m_Window->GetInformationMessage()->HideWindow();
+    m_Light.m_isoManager = nullptr;
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    m_Window->GetOverwriteMessage()->OnYes();
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+}
+
+} // namespace
