@@ -14,7 +14,10 @@ TListControl::TListControl(QWidget *parent, const QString &name)
     layout->addWidget(m_List);
     // The list widget has already applied the press to its selection.
     connect(m_List, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { emit MouseReleased(m_List->row(item)); });
+            [this](QListWidgetItem *item) {
+                emit MouseReleased(m_List->row(item));
+                emit Click(m_List->row(item));
+            });
     connect(m_List, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit DoubleClick(m_List->row(item)); });
     connect(m_List, &QListWidget::itemSelectionChanged, this, [this] { emit SelectionChanged(m_List->currentRow()); });
@@ -163,6 +166,7 @@ void TListControl::ReleaseOnRow(int row)
         item->setSelected(true);
     }
     emit MouseReleased(row);
+    emit Click(row);
 }
 
 int TListControl::AddString(const QString &text, int, const QString &)
