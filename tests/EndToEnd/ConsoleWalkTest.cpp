@@ -116,8 +116,6 @@ const SStep Walk[] = {
      "Bin Control Valve Setup", "Exit Setup"},
     {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
      "Spinner Control Valve Setup", "Exit Setup"},
-    // A new implement profile starts from its hitch type.
-    {"New", "Setup>Implement", EOutcome::Window, "TImplementType", "New Implement Type", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

@@ -15,8 +15,10 @@ TListControl::TListControl(QWidget *parent, const QString &name)
     // The list widget has already applied the press to its selection.
     connect(m_List, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) {
-                emit MouseReleased(m_List->row(item));
-                emit Click(m_List->row(item));
+                // What the release does may clear the list and free the item.
+                const int row = m_List->row(item);
+                emit MouseReleased(row);
+                emit Click(row);
             });
     connect(m_List, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit DoubleClick(m_List->row(item)); });

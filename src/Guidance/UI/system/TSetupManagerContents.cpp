@@ -170,7 +170,6 @@ const SItem Items[] = {
     {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Steering"), 3, 80, NoMenu, 0, nullptr},
     {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Antenna"), 21, 148, NoMenu, 0, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Select"), 57, 105, NoMenu, ImplementControlFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "New"), 36, 99, NoMenu, ImplementControlFeature, nullptr},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Geometry"), 35, 70, NoMenu, ImplementControlFeature,
      &ImplementGeometryItem},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "ECU"), 17, 130, NoMenu, ImplementControlFeature,
