@@ -109,7 +109,14 @@ TEST_F(TImplementTypeTest, SteeringEngagedOrAJobInProgressRefusesANewImplement)
     }
     EXPECT_FALSE(m_Page->GetRestartWarning()->isVisible());
 
-    ASSERT_NE(JobInfoPtr, nullptr);
+    // A job of the test's own, whatever other tests left in the global.
+    struct SOwnJob
+    {
+        SOwnJob() { JobInfoPtr = &job; }
+        ~SOwnJob() { JobInfoPtr = saved; }
+        TJobInfo job;
+        TJobInfo *saved = JobInfoPtr;
+    } own;
     JobInfoPtr->SetJobInProgress(true);
     for (bool vrc : {false, true}) {
         JobInfoPtr->SetVRCJob(vrc);
@@ -119,7 +126,6 @@ TEST_F(TImplementTypeTest, SteeringEngagedOrAJobInProgressRefusesANewImplement)
         EXPECT_EQ(m_Page->GetRefusal()->GetMessage().contains(QStringLiteral("VRC job")), vrc);
         EXPECT_FALSE(m_Page->GetRestartWarning()->isVisible());
     }
-    JobInfoPtr->SetVRCJob(false);
     JobInfoPtr->SetJobInProgress(false);
     EXPECT_EQ(Param(6579).toInt(), -1);
     EXPECT_FALSE(NewFile()->isVisible());
