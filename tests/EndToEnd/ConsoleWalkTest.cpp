@@ -111,6 +111,7 @@ const SStep Walk[] = {
     {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
      "Control Valve Setup", "Exit Setup"},
     {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    {"Tank", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsTank", "Tank Setup", "Exit Setup"},
     // The spreader's pages are offered on a console with the spreader feature.
     {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
      "Bin Control Valve Setup", "Exit Setup"},
@@ -476,7 +477,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                         return found && found->enabled;
                     },
                     &widgets))
-                    << "no " << next.toStdString() << " after " << path[at].toStdString();
+                    << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
+                    << Describe(widgets).toStdString();
             }
         }
         const SShownWidget *element = widgets.FindNamed(what);

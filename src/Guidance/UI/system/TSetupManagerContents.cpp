@@ -65,6 +65,7 @@ constexpr int NoFeature = -1;
 constexpr int ImplementControlFeature = 2;
 constexpr int SprayerFeature = 5;
 constexpr int SpreaderFeature = 6;
+constexpr int SeederFeature = 8;
 constexpr int UpOverlayHeight = 130;
 
 // The handles of the contents items that other code asks for; -1 while not created.
@@ -100,6 +101,10 @@ enum EMenu
     OperatorInputsMenu,
     SprayerMenu,
     SpreaderMenu,
+    SeederMenu,
+    SeederGranularMenu,
+    SeederLiquidMenu,
+    SeederNH3Menu,
     MenuCount
 };
 
@@ -184,6 +189,7 @@ const SItem Items[] = {
     {ISOBUSMenu, QT_TRANSLATE_NOOP("TSetupManager", "TC"), 108, 154, NoMenu, ImplementControlFeature, nullptr,
      "Task Controller"},
     {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, nullptr},
+    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Seeder"), 62, -1, SeederMenu, SeederFeature, nullptr},
     {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, nullptr},
     {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature,
      nullptr},
@@ -196,14 +202,24 @@ const SItem Items[] = {
     {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Harvester"), 64, 147, NoMenu, 43, &HarvesterAlarmsItem},
     {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
      &SwitchBoxItem},
+    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 68, 120, NoMenu, SprayerFeature, nullptr},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Control Valve"), 14, 118, NoMenu, SprayerFeature, nullptr},
     {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Speed Source"), 77, 112, NoMenu, SprayerFeature, nullptr},
+    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "Granular"), 91, -1, SeederGranularMenu, SeederFeature, nullptr},
+    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "Liquid"), 92, -1, SeederLiquidMenu, SeederFeature, nullptr},
+    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "NH3"), 93, -1, SeederNH3Menu, SeederFeature, nullptr},
+    {SeederGranularMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 94, 129, NoMenu, SeederFeature, nullptr},
+    {SeederLiquidMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 68, 121, NoMenu, SeederFeature, nullptr},
+    {SeederLiquidMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 122, NoMenu, SeederFeature, nullptr},
+    {SeederNH3Menu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 100, 125, NoMenu, SeederFeature, nullptr},
+    {SeederNH3Menu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 126, NoMenu, SeederFeature, nullptr},
 };
 
 const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
                                           "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
-                                          "OperatorInputsMenu", "SprayerMenu", "SpreaderMenu"};
+                                          "OperatorInputsMenu", "SprayerMenu", "SpreaderMenu",
+                                          "SeederMenu", "SeederGranularMenu", "SeederLiquidMenu", "SeederNH3Menu"};
 
 } // namespace
 
