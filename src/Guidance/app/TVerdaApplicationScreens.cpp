@@ -59,6 +59,7 @@
 #include "TGuidelineController.h"
 #include "THeadlandOptions.h"
 #include "TImplement.h"
+#include "TImplementType.h"
 #include "TVehicleSetup.h"
 #include "TIncorrectPowerDown.h"
 #include "TImportTaskData.h"
@@ -76,6 +77,7 @@
 #include "TJobZenfaResults.h"
 #include "TLegal.h"
 #include "TLightbarWidth.h"
+#include "TLoadImplementConfirmationDialog.h"
 #include "TMapCanvas.h"
 #include "TMapView.h"
 #include "TMapWidget.h"
@@ -88,6 +90,7 @@
 #include "TNewField.h"
 #include "TNewFile.h"
 #include "TNewISOECUDialog.h"
+#include "TNewISOImplementWizard.h"
 #include "TNH3AcknowledgeDialog.h"
 #include "TNudgeOptions.h"
 #include "TNudgePatternFailedMessage.h"
@@ -717,6 +720,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TImplementType>(TImplementType::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);
@@ -864,6 +868,8 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TExportTaskData>(SecondExportTaskDataScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TC::Task_data::UI::Prescription_wizard>(PrescriptionWizardScreen, BackgroundPtr, true);
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TNewISOImplementWizard>(NewISOImplementWizardScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TLoadImplementConfirmationDialog>(LoadImplementConfirmationScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTiltCalibration>(TStevraTiltCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);

@@ -124,7 +124,7 @@ void TVerdaEventManager::CreateNewISOImplement()
         return;
     InvokeOnWindow(wizard, "SetEcu(Implement_control::ECU*)", "SetEcu",
                    Q_ARG(Implement_control::ECU *, m_AskedISOECU));
-    InvokeOnWindow(wizard, "SetOfferToLoad(bool)", "SetOfferToLoad", Q_ARG(bool, true));
+    InvokeOnWindow(wizard, "SetLoadAfterCreate(bool)", "SetLoadAfterCreate", Q_ARG(bool, true));
     wizard->ShowWindow(true);
 }
 
@@ -133,7 +133,8 @@ void TVerdaEventManager::OnRequestLoadImplement(TImplementInfo implement)
     TWindow *confirmation = TScreenNavigator::GetScreen(LoadImplementConfirmationScreen);
     if (!confirmation)
         return;
-    InvokeOnWindow(confirmation, "SetImplement(TImplementInfo)", "SetImplement", Q_ARG(TImplementInfo, implement));
+    InvokeOnWindow(confirmation, "SetImplementInfo(TImplementInfo)", "SetImplementInfo",
+                   Q_ARG(TImplementInfo, implement));
     confirmation->ShowWindow(true);
 }
 

@@ -14,7 +14,12 @@ TListControl::TListControl(QWidget *parent, const QString &name)
     layout->addWidget(m_List);
     // The list widget has already applied the press to its selection.
     connect(m_List, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { emit MouseReleased(m_List->row(item)); });
+            [this](QListWidgetItem *item) {
+                // What the release does may clear the list and free the item.
+                const int row = m_List->row(item);
+                emit MouseReleased(row);
+                emit Click(row);
+            });
     connect(m_List, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { emit DoubleClick(m_List->row(item)); });
     connect(m_List, &QListWidget::itemSelectionChanged, this, [this] { emit SelectionChanged(m_List->currentRow()); });
@@ -186,6 +191,7 @@ void TListControl::ReleaseOnRow(int row)
         item->setSelected(true);
     }
     emit MouseReleased(row);
+    emit Click(row);
 }
 
 int TListControl::AddString(const QString &text, int, const QString &)

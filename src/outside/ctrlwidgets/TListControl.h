@@ -84,6 +84,8 @@ public:
 
 signals:
     void MouseReleased(int row);
+    // A row was clicked (the operator released on it), announced after MouseReleased.
+    void Click(int row);
     void DoubleClick(int row);
     // The selection changed; row is the current row (-1 in an empty list).
     void SelectionChanged(int row);

@@ -90,6 +90,9 @@ extern int MAX_TASK_WINDOW_HEIGHT;
 // around a mini view.
 extern int MAX_TASK_WINDOW_WIDTH;
 extern int TASK_WINDOW_WIDTH;
+// The height a task window takes beside its content: the title strip and the strip of
+// standard buttons.
+extern int TASK_WINDOW_HEIGHT;
 extern int MINI_WINDOW_BORDER;
 extern int BUTTON_BLANK_AREA;
 extern int PROPERTY_WIDGET_HEIGHT;

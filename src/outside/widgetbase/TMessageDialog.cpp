@@ -1,6 +1,7 @@
 #include "TMessageDialog.h"
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -106,4 +107,26 @@ void TMessageDialog::SetPixmap(const QPixmap &pixmap)
 QPixmap TMessageDialog::GetPixmap() const
 {
     return m_Picture && m_Picture->pixmap() ? *m_Picture->pixmap() : QPixmap();
+}
+
+void TMessageDialog::SetTextFormat(Qt::Alignment alignment, bool wrap, const QFont &font)
+{
+    m_Message->setAlignment(alignment);
+    m_Message->setWordWrap(wrap);
+    m_Message->setFont(font);
+}
+
+Qt::Alignment TMessageDialog::GetTextAlignment() const
+{
+    return m_Message->alignment();
+}
+
+bool TMessageDialog::IsTextWrapped() const
+{
+    return m_Message->wordWrap();
+}
+
+QFont TMessageDialog::GetTextFont() const
+{
+    return m_Message->font();
 }

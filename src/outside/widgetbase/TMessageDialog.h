@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+class QFont;
 class QLabel;
 class QPixmap;
 
@@ -64,6 +65,12 @@ public:
     // The picture above the message; a null pixmap takes it away.
     void SetPixmap(const QPixmap &pixmap);
     QPixmap GetPixmap() const;
+    // How the message is set: its alignment, whether it wraps at the dialog's width, and
+    // its font.
+    void SetTextFormat(Qt::Alignment alignment, bool wrap, const QFont &font);
+    Qt::Alignment GetTextAlignment() const;
+    bool IsTextWrapped() const;
+    QFont GetTextFont() const;
 
 public slots:
     // The Yes answer given by the program, as if the operator pressed Yes.

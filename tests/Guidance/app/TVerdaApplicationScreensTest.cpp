@@ -108,6 +108,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {55, "TStevraHPInitSeeding none 1"},
         {56, "TNudgePatternFailedMessage none 1"},
         {57, "TFieldReferencePointFailureMsgDialog none 1"},
+        {58, "TLoadImplementConfirmationDialog none 1"},
         {59, "TSatellites none 1"},
         {60, "TRTKDiagnostics none 1"},
         {61, "TSteeringStatus none 1"},
@@ -133,6 +134,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {92, "TSelectFeatureKinlets setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
+        {99, "TImplementType setup 1"},
         {102, "TCropvaneMiniView none 1"},
         {103, "TInventoryManager none 1"},
         {104, "TSelectProfile setup 1"},
@@ -184,6 +186,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {190, "TC::Task_data::UI::Prescription_wizard none 1"},
         {193, "TControlledTrafficImportOptimalLines none 1"},
         {195, "TNewISOECUDialog none 1"},
+        {196, "TNewISOImplementWizard none 1"},
     };
     QStringList ids;
     for (const auto &window : expected) {
@@ -195,7 +198,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 72 104 105 70 71 109 111 112 115 116 117 118 119 120 121 122 124 125 126 128 129 89 90 91 92 154 141 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 70 71 109 111 112 115 116 117 118 119 120 121 122 124 125 126 128 129 89 90 91 92 154 141 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -259,4 +262,34 @@ TEST(TVerdaApplicationScreens, TheVirtualTerminalIsSetUpOnlyWithItsFeatureOn)
               QStringLiteral("TVirtualTerminal none 1 1"));
     EXPECT_EQ(Value(RunScreens(QStringLiteral("15")), QStringLiteral("screen_11")),
               QStringLiteral("TVirtualTerminal none 1 0"));
+}
+
+// A new ISOBUS ECU, end to end in the running application: the event manager's question,
+// Yes to the implement wizard (named after the pool's device), the profile written, and
+// the wizard's OK offering the load through the confirmation, whose OK hands it on once.
+TEST(TVerdaApplicationScreens, ANewISOBUSECUGetsItsProfileThroughTheWizardAndItsLoadIsConfirmed)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(WriteFeatures(drive.path(), QStringLiteral("0"), QString()));
+    const SAppRun run = RunAppHost({QStringLiteral("isoimplement")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } expected[] = {
+        {"question_visible", "1"},
+        {"question_tip", "Do not ask to create implement for this ECU again."},
+        {"wizard_visible", "1"},
+        {"wizard_step", "Choose Implement Type"},
+        {"wizard_name", "Boomer"},
+        {"wizard_created", "'Boomer' was created successfully."},
+        {"profile_6565", "1"},
+        {"wizard_closed", "1"},
+        {"confirmation_visible", "1"},
+        {"confirmation_title", "Load 'Boomer'?"},
+        {"confirmed", "1"},
+    };
+    for (const auto &line : expected)
+        EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
 }

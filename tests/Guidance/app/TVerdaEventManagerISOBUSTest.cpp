@@ -53,7 +53,7 @@ public:
 
 public slots:
     void SetEcu(Implement_control::ECU *ecu) { m_Ecu = ecu; }
-    void SetOfferToLoad(bool offer) { m_Offer = offer; }
+    void SetLoadAfterCreate(bool offer) { m_Offer = offer; }
 
 signals:
     void Ok();

@@ -11,6 +11,8 @@ class TNewISOECUDialog : public TMessageDialog
 
 public:
     explicit TNewISOECUDialog(QWidget *parent);
+
+    void Setup() override;
 };
 
 #endif

@@ -230,7 +230,11 @@ bool TVerdaController::CreateImplementFromInfo(const TImplementInfo &info, QStri
     }
     TParamPeeker implement(implementFile);
     info.m_implementParams.CopyTo(implement);
-    emit ImplementCreated(info);
+    // The report names the files written, so that a listener can offer loading them.
+    TImplementInfo created = info;
+    created.m_implementProfilePath = implementFile;
+    created.m_vehicleProfilePath = vehicleFile;
+    emit ImplementCreated(created);
     return true;
 }
 

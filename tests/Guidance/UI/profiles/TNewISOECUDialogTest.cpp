@@ -22,4 +22,15 @@ TEST(TStartupDialogs, TheNewECUQuestionHasThreeAnswers)
     EXPECT_EQ(std::make_tuple(yes.count(), no.count(), cancel.count()), std::make_tuple(1, 1, 1));
 }
 
+TEST(TStartupDialogs, TheNewECUQuestionsAnswersSayWhatTheyDo)
+{
+    TNewISOECUDialog question(nullptr);
+    question.Setup();
+    EXPECT_EQ(question.GetAnswerButton(TMessageDialog::YesButton)->toolTip(), QStringLiteral("Create new implement."));
+    EXPECT_EQ(question.GetAnswerButton(TMessageDialog::NoButton)->toolTip(),
+              QStringLiteral("Do not ask to create implement for this ECU again."));
+    EXPECT_EQ(question.GetAnswerButton(TMessageDialog::CancelButton)->toolTip(),
+              QStringLiteral("Do not create implement this time."));
+}
+
 } // namespace

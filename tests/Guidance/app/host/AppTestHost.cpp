@@ -262,6 +262,8 @@ int main(int argc, char **argv)
         return RuntimeScenario(argc, argv);
     if (std::strcmp(scenario, "powerbutton") == 0)
         return PowerButtonScenario(argc, argv);
+    if (std::strcmp(scenario, "isoimplement") == 0)
+        return ISOImplementScenario(argc, argv);
     if (std::strcmp(scenario, "sigterm") == 0) {
         THostApplication application(argc, argv);
         return SigTermScenario(application);

@@ -1,5 +1,6 @@
 #include "ScreenScenarios.h"
 
+#include "ECU.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
 #include "TAppliedRateManager.h"
@@ -10,7 +11,12 @@
 #include "TGPSReceiver.h"
 #include "TGuidelineController.h"
 #include "TJobController.h"
+#include "TLoadImplementConfirmationDialog.h"
 #include "TMultiChannelLinkInlineEdit.h"
+#include "TNewISOImplementWizard.h"
+#include "TParamPeeker.h"
+#include "TPushButton.h"
+#include "TPropertyWidget.h"
 #include "TPopupWindow.h"
 #include "TRestartWarningMessage.h"
 #include "TProductSetup.h"
@@ -18,6 +24,8 @@
 #include "TSelectFeature.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
+#include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
@@ -273,6 +281,59 @@ int PowerButtonScenario(int argc, char **argv)
     const int waitMs = argc > 2 ? QByteArray(argv[2]).toInt() : 3000;
     ProcessEventsFor(waitMs, [confirm] { return confirm && confirm->isVisible(); });
     out << "confirm_visible " << (confirm && confirm->isVisible()) << '\n';
+    out.flush();
+    application.Finalise();
+    return 0;
+}
+
+int ISOImplementScenario(int argc, char **argv)
+{
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    QTextStream out(stdout);
+    // A sprayer (device class 6) whose pool's device is called "Boomer"; the bus carries
+    // the NAME least significant byte first.
+    const quint64 name = 77 | quint64(99) << 21 | quint64(6) << 49 | quint64(2) << 60;
+    QByteArray raw;
+    for (int i = 0; i < 8; ++i)
+        raw.append(char((name >> (8 * i)) & 0xff));
+    Implement_control::ECU ecu(raw);
+    ecu.add_device(1, QStringLiteral("Boomer"));
+    TVerdaEventManager *events = application.GetEventManager();
+    events->OnAddPendingISOECU(&ecu);
+    events->PromptNextPendingISOECU();
+    auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(195));
+    out << "question_visible " << (question && question->isVisible()) << '\n';
+    if (!question)
+        return 1;
+    out << "question_tip " << question->GetAnswerButton(TMessageDialog::NoButton)->toolTip() << '\n';
+    question->GetAnswerButton(TMessageDialog::YesButton)->click();
+    auto *wizard = qobject_cast<TNewISOImplementWizard *>(TScreenNavigator::GetScreen(196));
+    out << "wizard_visible " << (wizard && wizard->isVisible()) << '\n';
+    if (!wizard)
+        return 1;
+    out << "wizard_step " << wizard->GetStepTitle() << '\n';
+    wizard->GetNextButton()->click();
+    out << "wizard_name " << wizard->GetNamePage()->GetNameEntry()->GetPropertyValue() << '\n';
+    wizard->GetNextButton()->click();
+    out << "wizard_created " << wizard->GetInstructionText() << '\n';
+    const QString profile = TSystemSettings::GetInternalDrivePath() + TSystemSettings::ImplementsFolder
+        + QStringLiteral("/Boomer/Boomer.ini");
+    out << "profile_6565 " << TParamPeeker(profile).GetParam(EParamID(6565)).toInt() << '\n';
+    auto *confirmation = qobject_cast<TLoadImplementConfirmationDialog *>(TScreenNavigator::GetScreen(58));
+    if (!confirmation)
+        return 1;
+    int confirmed = 0;
+    QObject::connect(confirmation, &TLoadImplementConfirmationDialog::LoadImplementConfirmed,
+                     [&confirmed] { ++confirmed; });
+    wizard->GetOkButton()->click();
+    out << "wizard_closed " << !wizard->isVisible() << '\n';
+    ProcessEventsFor(10000, [confirmation] { return confirmation->isVisible(); });
+    out << "confirmation_visible " << confirmation->isVisible() << '\n';
+    out << "confirmation_title " << confirmation->GetTitle() << '\n';
+    confirmation->GetAnswerButton(TMessageDialog::OkButton)->click();
+    out << "confirmed " << confirmed << '\n';
+    out << "active_implement " << TSystemSettingsProxy().GetActiveImplement() << '\n';
     out.flush();
     application.Finalise();
     return 0;

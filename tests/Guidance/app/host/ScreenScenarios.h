@@ -10,5 +10,8 @@ int ScreensScenario(int argc, char **argv);
 int ExitScenario(int argc, char **argv);
 // "powerbutton": waits for the power-down question that a press of the button brings.
 int PowerButtonScenario(int argc, char **argv);
+// "isoimplement": a new ISOBUS ECU through the question, the implement wizard and the
+// load confirmation.
+int ISOImplementScenario(int argc, char **argv);
 
 #endif

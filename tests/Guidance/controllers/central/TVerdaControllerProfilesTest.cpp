@@ -185,7 +185,11 @@ TEST_F(TVerdaControllerProfiles, ImplementsAreCreatedFromTheirDescription)
     EXPECT_EQ(Stored(VehicleFile("Rover"), 13001).toDouble(), 3.5);
     EXPECT_EQ(Stored(VehicleFile("Rover"), 13002).toInt(), 7);
     EXPECT_EQ(Stored(Drive("Vehicles/Rover/SPSprayerImplement.ini"), 6571).toInt(), 3);
-    EXPECT_EQ(created.count(), 1);
+    ASSERT_EQ(created.count(), 1);
+    // The report names the files written, so that their load can be offered.
+    const auto reported = created.first().first().value<TImplementInfo>();
+    EXPECT_EQ(QDir::cleanPath(reported.m_implementProfilePath), Drive("Vehicles/Rover/SPSprayerImplement.ini"));
+    EXPECT_EQ(QDir::cleanPath(reported.m_vehicleProfilePath), VehicleFile("Rover"));
 
     EXPECT_FALSE(controller.CanCreateImplement(sprayer, nullptr)) << "the vehicle name is taken now";
     TImplementInfo drill;
@@ -193,6 +197,8 @@ TEST_F(TVerdaControllerProfiles, ImplementsAreCreatedFromTheirDescription)
     drill.m_implementParams.SetParam(EParamID(6571), 1);
     EXPECT_TRUE(controller.CreateImplementFromInfo(drill, nullptr)) << "implements have names of their own";
     EXPECT_EQ(Stored(ImplementFile("Rover"), 6571).toInt(), 1);
+    EXPECT_EQ(QDir::cleanPath(created.last().first().value<TImplementInfo>().m_implementProfilePath), ImplementFile("Rover"));
+    EXPECT_TRUE(created.last().first().value<TImplementInfo>().m_vehicleProfilePath.isEmpty());
 }
 
 TEST_F(TVerdaControllerProfiles, TheSelfPropelledSprayerBringsItsOwnImplement)
