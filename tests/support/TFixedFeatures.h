@@ -20,6 +20,7 @@ public:
 
     void SetAvailable(std::set<int> available) { m_Available = std::move(available); }
     void SetEnabledSet(std::set<int> enabled) { m_Enabled = std::move(enabled); }
+    void SetBrand(TBrandSpecifics *brand) { SetBrandSpecifics(brand); }
 
 private:
     std::set<int> m_Available;

@@ -281,6 +281,8 @@ TEST_F(TSetupManagerNavigationTest, NextAndBackFollowTheContentsAndTheSameItemKe
 
 TEST_F(TSetupManagerNavigationTest, ExitFromTheNTRIPPageGoesByWayOfTheCorrectionPage)
 {
+    // The NTRIP page is offered for a correction source that comes by NTRIP.
+    m_Config.SetParam(EParamID(12571), 16, false);
     m_Manager->OnShowScreen(NTRIP);
     ASSERT_TRUE(Shows(NTRIP));
     int closes = 0;
