@@ -450,9 +450,10 @@ void TSetupManager::OnReturnToTOC()
     HideCurrentScreen();
     // Back at the contents no screen is current: the next show of a page is a new step.
     m_CurrentScreenId = -1;
-    m_HintLabel->show();
+    // The menus closed on the way hide the prompt; the contents ask for a choice again.
     if (m_RootMenu)
         m_RootMenu->ResetToTop();
+    m_HintLabel->show();
 }
 
 void TSetupManager::OnSelectionChanged(int)
