@@ -461,7 +461,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                         return found && found->enabled;
                     },
                     &widgets))
-                    << "no " << next.toStdString() << " after " << path[at].toStdString();
+                    << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
+                    << Describe(widgets).toStdString();
             }
         }
         const SShownWidget *element = widgets.FindNamed(what);

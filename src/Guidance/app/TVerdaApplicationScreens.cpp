@@ -107,8 +107,13 @@
 #include "TScreenNavigator.h"
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSettingsDrive.h"
+#include "TSeederGranularSettingsTank.h"
 #include "TSeederLiquidSettingsControlValve.h"
+#include "TSeederLiquidSettingsFlow.h"
+#include "TSeederLiquidSettingsTank.h"
 #include "TSeederNH3SettingsControlValve.h"
+#include "TSeederNH3SettingsFlow.h"
+#include "TSeederNH3SettingsTank.h"
 #include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
@@ -119,6 +124,7 @@
 #include "TSpeedSetup.h"
 #include "TSprayerSettingsControlValve.h"
 #include "TSprayerSettingsFlow.h"
+#include "TSprayerSettingsTank.h"
 #include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
 #include "TStevraAdvancedTuning.h"
@@ -708,10 +714,20 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSprayerSettingsFlow>(TSprayerSettingsFlow::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TSprayerSettingsControlValve>(TSprayerSettingsControlValve::ScreenId,
                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsTank>(TSprayerSettingsTank::ScreenId, BackgroundPtr,
+                                                          m_UserLevels);
     }
     if (seeder) {
+        TScreenNavigator::AddScreen<TSeederLiquidSettingsTank>(TSeederLiquidSettingsTank::ScreenId, BackgroundPtr,
+                                                               m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederLiquidSettingsFlow>(TSeederLiquidSettingsFlow::ScreenId, BackgroundPtr);
         AddMultiChannelPage(LiquidControlValveScreen, BackgroundPtr, NewGroup<TSeederLiquidSettingsControlValve>);
+        TScreenNavigator::AddScreen<TSeederNH3SettingsTank>(TSeederNH3SettingsTank::ScreenId, BackgroundPtr,
+                                                            m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederNH3SettingsFlow>(TSeederNH3SettingsFlow::ScreenId, BackgroundPtr);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
+        TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
     }
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))

@@ -263,3 +263,23 @@ void TInlineTableEdit::SetIconForItem(int row, int column, bool enabled)
     if (m_ShowIcons)
         m_Table->SetIconForItem(row, column, enabled);
 }
+
+void TInlineTableEdit::SetTableVisibility(bool visible)
+{
+    m_Table->setVisible(visible);
+}
+
+bool TInlineTableEdit::IsTableVisible() const
+{
+    return !m_Table->isHidden();
+}
+
+void TInlineTableEdit::SetTableItemEnabled(int row, int column, bool enabled)
+{
+    m_Table->SetItemEnabled(row, column, enabled);
+}
+
+void TInlineTableEdit::SetShowVerticalHeaderItem(bool show)
+{
+    m_Table->SetShowVerticalHeaderItem(show);
+}

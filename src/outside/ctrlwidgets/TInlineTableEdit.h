@@ -110,6 +110,13 @@ public:
     void SetShowIconForItem(bool show) { m_ShowIcons = show; }
     bool IsIconShownForItem() const { return m_ShowIcons; }
     void SetIconForItem(int row, int column, bool enabled);
+    // The table may be put away, leaving the rows alone on the page.
+    void SetTableVisibility(bool visible);
+    bool IsTableVisible() const;
+    // A disabled cell cannot be chosen for editing; a cell outside the table is ignored.
+    void SetTableItemEnabled(int row, int column, bool enabled);
+    // Whether the rows show their titles.
+    void SetShowVerticalHeaderItem(bool show);
 
 private:
     QList<int> m_ColumnsWithoutEditor;

@@ -324,6 +324,16 @@ EUnitsType TUnits::GetDryVolumeUnits()
     return Kilograms;
 }
 
+EUnitsType TUnits::GetLiquidCapacityUnits()
+{
+    return Litres;
+}
+
+EUnitsType TUnits::GetDryCapacityUnits()
+{
+    return Litres;
+}
+
 double TUnits::ConvertFeetToMeters(double feet)
 {
     return feet * 0.3048;

@@ -123,6 +123,10 @@ public:
     static EUnitsType GetLiquidVolumePerMinUnits();
     static EUnitsType GetLiquidFlowCalFactorUnits();
     static EUnitsType GetDryVolumeUnits();
+    // The units a tank's or bin's capacity is shown in: the console keeps capacities in
+    // litres, liquid and dry alike.
+    static EUnitsType GetLiquidCapacityUnits();
+    static EUnitsType GetDryCapacityUnits();
     // --- Conversions of the report's scale bar ---
     static double ConvertFeetToMeters(double feet);
     // The unit a type stands for in a context: this console's unit types name their unit

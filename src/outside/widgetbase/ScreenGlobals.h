@@ -140,6 +140,14 @@ extern int SETUP_WINDOW_WIDTH;
 extern int SETUP_WINDOW_HEIGHT;
 // The title strip a setup page draws its title in.
 extern int TITLEBAR_HEIGHT;
+// How far a setup page's frame reaches under the title strip and the tab bar, the width of
+// a tab button, how far control buttons reach into the frame, and the height and top
+// alignment of an option button.
+extern int FRAME_OVERLAP;
+extern int TAB_BUTTON_WIDTH;
+extern int CONTROL_BUTTON_OVERLAP;
+extern int OB_HEIGHT;
+extern int OB_TOP_ALIGNMENT;
 // Windows that pick a field folder offer the client, farm and field folder selector
 // (which then also switches between the drives) instead of their own drive button.
 extern bool USE_FOLDER_SELECTOR;

@@ -134,10 +134,32 @@ void TInlineEdit::OnEditOption(int row)
         OnEditOptionCustom(row);
         return;
     }
+    OpenEditor(row);
+}
+
+void TInlineEdit::OpenEditor(int row)
+{
+    const TEditProperty *property = GetProperty(row);
+    if (!property || !property->Shown || !property->Enabled)
+        return;
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
     m_EditedText = property->Texts.value(0);
+}
+
+void TInlineEdit::UpdateTitle(const QString &text)
+{
+    setWindowTitle(GetScreenTitle(text));
+}
+
+void TInlineEdit::UpdateTabBarTooltips()
+{
+    const int offset = m_GeneralSettingsTab ? 1 : 0;
+    for (int index = 0; index < m_TabCount; ++index) {
+        if (TPushButton *button = GetTabButton(index))
+            button->SetToolTip(GetIndexedButtonTooltip(index - offset, QString()));
+    }
 }
 
 double TInlineEdit::OnFinishedEditing()

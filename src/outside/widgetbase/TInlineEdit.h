@@ -119,6 +119,13 @@ public:
     virtual QString GetIndexedButtonTooltip(int index, const QString &suffix);
     // Drops the edits not kept: the page reads itself again.
     virtual void ResetSettings();
+    // The window title again, from the page's title for the text.
+    virtual void UpdateTitle(const QString &text);
+    // Every tab's tool tip again, as the page words it now.
+    virtual void UpdateTabBarTooltips();
+    // Opens the row's editor even for a row with a custom action, once the page's own
+    // action let it; a hidden or disabled row stays shut.
+    void OpenEditor(int row);
 
 private:
     TBaseToolBar *m_TabBarWidget = nullptr;

@@ -319,3 +319,24 @@ QPoint TTableWidget::GetSectionHeaderPosition(int section) const
     QWidget *parent = parentWidget();
     return horizontalHeader()->mapTo(parent ? parent : const_cast<TTableWidget *>(this), inHeader);
 }
+
+void TTableWidget::ResizeColumns(bool toContents)
+{
+    if (toContents) {
+        resizeColumnsToContents();
+        return;
+    }
+    const int columns = columnCount();
+    if (columns < 1)
+        return;
+    const int width = viewport()->width() / columns;
+    for (int column = 0; column < columns; ++column)
+        setColumnWidth(column, width);
+}
+
+void TTableWidget::RefreshProperties(const TEditItem *columnItems, bool resize)
+{
+    RefreshProperties(columnItems);
+    if (resize && columnItems)
+        ResizeColumns(true);
+}

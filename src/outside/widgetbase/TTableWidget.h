@@ -98,6 +98,10 @@ public:
     // How the columns take their widths, as the header's resize modes number them
     // (0 interactive, 1 stretched, 2 fixed, 3 to the contents).
     void SetColumnResizingBehaviour(int behaviour);
+    // The columns fit their contents, or share the table's width evenly.
+    void ResizeColumns(bool toContents);
+    // The columns take the items again and, with resize, fit their contents.
+    void RefreshProperties(const TEditItem *columnItems, bool resize);
 };
 
 #endif

@@ -136,8 +136,14 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {112, "TSpeedSetup setup 1"},
         {115, "TSprayerSettingsFlow setup 1"},
         {118, "TSprayerSettingsControlValve setup 1"},
+        {120, "TSprayerSettingsTank setup 1"},
+        {121, "TSeederLiquidSettingsTank setup 1"},
+        {122, "TSeederLiquidSettingsFlow setup 1"},
         {124, "TMultiChannelLinkInlineEdit setup 1"},
+        {125, "TSeederNH3SettingsTank setup 1"},
+        {126, "TSeederNH3SettingsFlow setup 1"},
         {128, "TMultiChannelLinkInlineEdit setup 1"},
+        {129, "TSeederGranularSettingsTank setup 1"},
         {134, "TVRCWizard none 1"},
         {137, "TSpreaderSettingsControlValve setup 1"},
         {138, "TSpreaderSettingsControlValve setup 1"},
@@ -176,7 +182,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 124 128 154 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 120 121 122 124 125 126 128 129 154 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -204,13 +210,16 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
         {"no core console", QStringLiteral("2,8,26,66"), QString(), -1, {QStringLiteral("0"), QStringLiteral("180")},
          {QStringLiteral("11"), QStringLiteral("47"), QStringLiteral("108")}},
         {"no seeder", QStringLiteral("0,66"), QString(), -1,
-         {QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("162"), QStringLiteral("163")},
+         {QStringLiteral("121"), QStringLiteral("122"), QStringLiteral("124"), QStringLiteral("125"),
+          QStringLiteral("126"), QStringLiteral("128"), QStringLiteral("129"), QStringLiteral("162"),
+          QStringLiteral("163")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
           QStringLiteral("13")},
          {QStringLiteral("124")}},
-        {"no sprayer", QStringLiteral("0"), QString(), -1, {QStringLiteral("115"), QStringLiteral("118")},
+        {"no sprayer", QStringLiteral("0"), QString(), -1,
+         {QStringLiteral("115"), QStringLiteral("118"), QStringLiteral("120")},
          {QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("112")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
          {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},

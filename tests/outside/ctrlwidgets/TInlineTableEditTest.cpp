@@ -4,6 +4,8 @@
 #include "TPushButton.h"
 #include "TTableWidget.h"
 
+#include <QHeaderView>
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -176,4 +178,41 @@ TEST_F(TInlineTableEditTest, TabsPickTheActivePageAndEachShowingReadsIt)
     m_Page.loads.clear();
     m_Page.show();
     EXPECT_EQ(m_Page.loads, std::vector<int> {0});
+}
+
+TEST_F(TInlineTableEditTest, ThePageHidesItsTableDisablesCellsAndHidesRowTitles)
+{
+    m_Page.SetTableItemEnabled(1, 0, false);
+    EXPECT_FALSE(m_Page.Edit(1, 0, 3.0));
+    EXPECT_TRUE(m_Page.Edit(0, 0, 3.0));
+    m_Page.SetTableItemEnabled(9, 9, false);
+
+    m_Page.SetTableVisibility(false);
+    EXPECT_FALSE(m_Page.IsTableVisible());
+    m_Page.SetTableVisibility(true);
+    EXPECT_TRUE(m_Page.IsTableVisible());
+
+    m_Page.SetShowVerticalHeaderItem(false);
+    EXPECT_TRUE(m_Page.GetTable()->verticalHeader()->isHidden());
+    m_Page.SetShowVerticalHeaderItem(true);
+    EXPECT_FALSE(m_Page.GetTable()->verticalHeader()->isHidden());
+}
+
+TEST_F(TInlineTableEditTest, TheColumnsFitTheirContentsOrShareTheWidth)
+{
+    TTableWidget *table = m_Page.GetTable();
+    table->resize(600, 200);
+    m_Page.SetTableStringValue(0, 0, QStringLiteral("a rather long text for one cell"));
+    table->ResizeColumns(true);
+    EXPECT_GT(table->columnWidth(0), table->columnWidth(1));
+    table->ResizeColumns(false);
+    EXPECT_EQ(table->columnWidth(0), table->columnWidth(1));
+
+    TEditItem items[3];
+    items[0].Title = QStringLiteral("One");
+    items[1].Title = QStringLiteral("Two");
+    items[2].Title = QStringLiteral("Three");
+    table->RefreshProperties(items, true);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Three"));
+    EXPECT_EQ(table->GetColumnItem(1).Title, QStringLiteral("Two"));
 }

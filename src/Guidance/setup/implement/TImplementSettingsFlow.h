@@ -36,6 +36,7 @@ public slots:
 
 protected:
     static constexpr int RowCount = 13;
+    static constexpr int CalibrationFactorRow = 1;
     std::array<TEditProperty, RowCount> m_rows;
 
     int m_valveOption = 1;

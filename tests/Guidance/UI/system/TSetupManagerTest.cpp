@@ -465,3 +465,54 @@ TEST(TSetupManagerTitleForms, TheMetaObjectOffersEveryShortForm)
     };
     EXPECT_EQ(forms, expected);
 }
+
+// The sprayer's and the seeder's tank pages and the seeder's flow pages open from their
+// menu items, each through the menus above it.
+TEST_F(TSetupManagerTest, TheTankAndSeederProductItemsOpenTheirPages)
+{
+    TFixedFeatures features({0, 2, 5, 8});
+    TSetupManager manager(nullptr, nullptr, &features);
+    manager.Setup();
+    const int pages[] = {120, 121, 122, 125, 126, 129};
+    for (const int id : pages)
+        TScreenNavigator::AddScreen<TRefusingPage>(id, &manager);
+    manager.UpdateMenus();
+    manager.show();
+    // The shown item of the caption in the named menu.
+    const auto press = [&manager](const char *menu, const char *caption) {
+        QList<TConfigMenu *> menus = manager.findChildren<TConfigMenu *>(QLatin1String(menu));
+        if (!*menu)
+            menus = {manager.GetMenu(0)};
+        for (TConfigMenu *shown : menus) {
+            for (TConfigMenuElement *element : shown->GetItems()) {
+                if (element->text() == QLatin1String(caption) && element->IsItemVisible()) {
+                    element->click();
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const struct
+    {
+        std::vector<std::pair<const char *, const char *>> path;
+        int page;
+    } cases[] = {
+        {{{"ImplementMenu", "Sprayer"}, {"SprayerMenu", "Tank"}}, 120},
+        {{{"ImplementMenu", "Seeder"}, {"SeederMenu", "Granular"}, {"SeederGranularMenu", "Tank"}}, 129},
+        {{{"ImplementMenu", "Seeder"}, {"SeederMenu", "Liquid"}, {"SeederLiquidMenu", "Tank"}}, 121},
+        {{{"ImplementMenu", "Seeder"}, {"SeederMenu", "Liquid"}, {"SeederLiquidMenu", "Flow"}}, 122},
+        {{{"ImplementMenu", "Seeder"}, {"SeederMenu", "NH3"}, {"SeederNH3Menu", "Tank"}}, 125},
+        {{{"ImplementMenu", "Seeder"}, {"SeederMenu", "NH3"}, {"SeederNH3Menu", "Flow"}}, 126},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(press("", "Implement"));
+        for (const auto &step : c.path)
+            ASSERT_TRUE(press(step.first, step.second)) << step.second;
+        EXPECT_EQ(manager.GetCurrentScreenId(), c.page);
+        EXPECT_TRUE(TScreenNavigator::GetScreen(c.page)->isVisible());
+    }
+    for (const int id : pages)
+        TScreenNavigator::RemoveScreen(id);
+}
