@@ -124,6 +124,9 @@
 #include "TSpeedSetup.h"
 #include "TSprayerSettingsControlValve.h"
 #include "TSprayerSettingsFlow.h"
+#include "TSprayerSettingsPressure.h"
+#include "TSprayerSettingsPressureControl.h"
+#include "TSprayerSettingsPumpSpeed.h"
 #include "TSprayerSettingsTank.h"
 #include "TSteeringAlarms.h"
 #include "TSteeringStatus.h"
@@ -712,8 +715,12 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(SprayerFeature))) {
         TScreenNavigator::AddScreen<TSprayerSettingsFlow>(TSprayerSettingsFlow::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPressure>(TSprayerSettingsPressure::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPressureControl>(TSprayerSettingsPressureControl::ScreenId,
+                                                                     BackgroundPtr);
         TScreenNavigator::AddScreen<TSprayerSettingsControlValve>(TSprayerSettingsControlValve::ScreenId,
                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TSprayerSettingsPumpSpeed>(TSprayerSettingsPumpSpeed::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TSprayerSettingsTank>(TSprayerSettingsTank::ScreenId, BackgroundPtr,
                                                           m_UserLevels);
     }

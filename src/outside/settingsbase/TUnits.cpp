@@ -189,6 +189,17 @@ QString TUnits::GetVolumePerTimeString(bool, bool, double value, bool withoutUni
     return ValueWithUnit(value, withoutUnit, type, factor, precision, thresholds);
 }
 
+double TUnits::ConvertKilopascalsToPoundsPerSquareInch(double kilopascals)
+{
+    // One pound-force per square inch is 6.894757293168 kPa.
+    return kilopascals / 6.894757293168;
+}
+
+double TUnits::ConvertKilopascalsToBar(double kilopascals)
+{
+    return kilopascals / 100.0;
+}
+
 QString TUnits::GetFormattedDurationString(double minutes)
 {
     return GetDurationString(minutes / 60.0);

@@ -89,6 +89,9 @@ public:
                                           int context, float factor, int precision, const double *thresholds);
     // A duration given in minutes as hours and minutes ("1:05").
     static QString GetFormattedDurationString(double minutes);
+    // Pressures held in kilopascals, in the operator's other pressure units.
+    static double ConvertKilopascalsToPoundsPerSquareInch(double kilopascals);
+    static double ConvertKilopascalsToBar(double kilopascals);
 
     // A short distance in the unit that suits its size: metric below 1 m in
     // centimetres, else in metres (kilometres from 1000 m with largeUnits); imperial

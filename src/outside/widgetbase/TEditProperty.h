@@ -39,6 +39,8 @@ public:
     // Per option of a choice, whether it may be picked now; an option beyond the list
     // counts as available.
     QList<bool> OptionAvailable;
+    // The option list shows the icon of OptionKeys beside each option.
+    bool ListIcons = false;
     // How the report and the read-only views show a number (decimals, unit, factor):
     // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };

@@ -135,7 +135,10 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {111, "TSectionSwitchSetup setup 1"},
         {112, "TSpeedSetup setup 1"},
         {115, "TSprayerSettingsFlow setup 1"},
+        {116, "TSprayerSettingsPressure setup 1"},
+        {117, "TSprayerSettingsPressureControl setup 1"},
         {118, "TSprayerSettingsControlValve setup 1"},
+        {119, "TSprayerSettingsPumpSpeed setup 1"},
         {120, "TSprayerSettingsTank setup 1"},
         {121, "TSeederLiquidSettingsTank setup 1"},
         {122, "TSeederLiquidSettingsFlow setup 1"},
@@ -182,7 +185,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 118 120 121 122 124 125 126 128 129 154 155 148 162 163 137 138 150 151 152"));
+              QStringLiteral("69 80 75 95 96 83 84 85 86 87 104 105 70 71 109 111 112 115 116 117 118 119 120 121 122 124 125 126 128 129 154 155 148 162 163 137 138 150 151 152"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -219,7 +222,8 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("13")},
          {QStringLiteral("124")}},
         {"no sprayer", QStringLiteral("0"), QString(), -1,
-         {QStringLiteral("115"), QStringLiteral("118"), QStringLiteral("120")},
+         {QStringLiteral("115"), QStringLiteral("116"), QStringLiteral("117"), QStringLiteral("118"),
+          QStringLiteral("119"), QStringLiteral("120")},
          {QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("112")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
          {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},

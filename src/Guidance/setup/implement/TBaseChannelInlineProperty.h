@@ -2,42 +2,62 @@
 #define TBASECHANNELINLINEPROPERTY_H
 
 #include "TConfigManager.h"
+#include "TEditProperty.h"
 
 #include <QObject>
+#include <QString>
 
-// The content of a multi-channel implement page: a setting that exists once per
-// channel (tank). A group tells the page which product its channels carry, where the
-// links between channels are kept and which parameter holds the channel being edited.
+#include <vector>
+
+// The content of a multi-channel implement page: one kind of setting that exists once
+// per channel (tank, 0 to 8). A group builds the setting's rows, reads a channel into
+// its working values, applies edits, writes a channel back or copies another channel's
+// settings onto it. Channel -1 is the page's link tab: nothing is read for it and
+// every row is hidden there. A group has no Qt parent: the page that shows it keeps it.
 class TBaseChannelInlineProperty : public QObject
 {
     Q_OBJECT
 
 public:
-    // Product kinds: 1 liquid, 2 granular, 3 NH3, 0 any product.
-    virtual int GetProductKind() const { return m_Answers.productKind; }
-    virtual bool SupportsChannelLinks() const { return m_Answers.linkParameter != EParamID(0); }
-    // The first of the ten parameters that keep the channels' links.
-    virtual EParamID GetChannelLinkParameter() const { return m_Answers.linkParameter; }
-    virtual bool CheckChannelLinksOnShow() const { return m_Answers.checkLinksOnShow; }
-    virtual bool UsesActivePropertyPageParameter() const { return m_Answers.activeChannelParameter != EParamID(0); }
-    virtual EParamID GetActivePropertyPageParameter() const { return m_Answers.activeChannelParameter; }
+    ~TBaseChannelInlineProperty() override = default;
+
+    // Product kinds: 1 liquid, 2 granular, 3 NH3.
+    virtual int GetProductKind() = 0;
+    // The rows in display order; GetChannelProperties answers as many in the same order.
+    virtual std::vector<TEditProperty> GetProperties() = 0;
+    virtual void RestoreChannel(int channel) = 0;
+    // The rows with the working values and their visibility and enabling.
+    virtual std::vector<TEditProperty> GetChannelProperties(int channel) = 0;
+    // One finished edit of the row; the group then emits SignalRefreshProperty.
+    virtual void SetPropertyValue(int channel, int row, float value) = 0;
+    // The working values (copy false) or the stored settings of channel source (copy
+    // true) into the channel's parameters; nothing for a channel or source above 8.
+    virtual void StoreChannel(int channel, bool copy, int source) = 0;
+    // On refusal the group tells the operator why.
+    virtual bool ValidateChannel(int channel);
+    virtual bool IsSafeToClose();
+    virtual bool SupportsChannelLinks();
+    // Parameter base + c holds the link of channel c, base + 9 that of all channels:
+    // 0 own settings, k (1 to 9) the settings of channel k.
+    virtual EParamID GetLinkParameterBase();
+    virtual bool ValidateLinksOnShow();
+    virtual bool CanLinkChannels(int a, int b);
+    virtual QString GetScreenTitle(int page, int flags, const QString &text);
+    virtual QString GetIndexedButtonTooltip(int index, int flags, const QString &text);
+    virtual bool UsesChannelTabFilter();
+    virtual bool IsChannelTabAllowed(int channel);
+    virtual bool HasActivePropertyPageParameter();
+    virtual EParamID GetActivePropertyPageParameter();
 
 signals:
+    // The page shows the group's rows again.
     void SignalRefreshProperty();
 
 protected:
-    struct SAnswers
-    {
-        int productKind = 0;
-        EParamID linkParameter = EParamID(0);
-        EParamID activeChannelParameter = EParamID(0);
-        bool checkLinksOnShow = false;
-    };
+    TBaseChannelInlineProperty() = default;
 
-    explicit TBaseChannelInlineProperty(const SAnswers &answers) : m_Answers(answers) {}
-
-private:
-    const SAnswers m_Answers;
+    std::vector<TEditProperty> m_properties;
+    QString m_name;
 };
 
 #endif

@@ -47,14 +47,19 @@ void TImplementInlineEdit::setProperties()
 void TImplementInlineEdit::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
-    if (!m_rowsBuilt) {
-        m_rowsBuilt = true;
-        setProperties();
-    }
+    BuildRowsIfRequired();
     UpdateTabBar();
     RestoreSettings();
     setWindowTitle(GetScreenTitle(QString()));
     TInlineEdit::showEvent(event);
+}
+
+void TImplementInlineEdit::BuildRowsIfRequired()
+{
+    if (!m_rowsBuilt) {
+        m_rowsBuilt = true;
+        setProperties();
+    }
 }
 
 void TImplementInlineEdit::OnActivePropertyPageChanged()

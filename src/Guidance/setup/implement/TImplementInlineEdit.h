@@ -46,6 +46,9 @@ protected:
     QString ChannelScreenTitle(const QString &title, int index, int flags, const QString &text) const;
     // The running implement logic of the channel shown reads its settings again.
     void NotifyChannelLogic();
+    // The rows are built once, before the page first lays out its tabs; a page that
+    // needs them earlier in its showing builds them here.
+    void BuildRowsIfRequired();
 
     int m_productKind;
     bool m_hasGeneralTab = false;

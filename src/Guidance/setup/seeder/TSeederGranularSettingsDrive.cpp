@@ -1,6 +1,8 @@
 #include "TSeederGranularSettingsDrive.h"
 
-TSeederGranularSettingsDrive::TSeederGranularSettingsDrive()
-    : TBaseChannelInlineProperty({2, EParamID(16405), EParamID(12094), false})
+#include "TSeederGranularSettingsControl.h"
+
+bool TSeederGranularSettingsDrive::IsChannelTabAllowed(int channel)
 {
+    return TSeederGranularSettingsControl::HasMeteringDrive(channel);
 }

@@ -1,15 +1,18 @@
 #ifndef TSEEDERLIQUIDSETTINGSCONTROLVALVE_H
 #define TSEEDERLIQUIDSETTINGSCONTROLVALVE_H
 
-#include "TBaseChannelInlineProperty.h"
+#include "TSeederSettingsControlValve.h"
 
 // The per-tank settings of the liquid seeder's control valves.
-class TSeederLiquidSettingsControlValve : public TBaseChannelInlineProperty
+class TSeederLiquidSettingsControlValve : public TSeederSettingsControlValve
 {
     Q_OBJECT
 
 public:
-    TSeederLiquidSettingsControlValve();
+    int GetProductKind() override { return 1; }
+    EParamID GetLinkParameterBase() override { return EParamID(16385); }
+    bool HasActivePropertyPageParameter() override { return true; }
+    EParamID GetActivePropertyPageParameter() override { return EParamID(12095); }
 };
 
 #endif
