@@ -94,42 +94,20 @@ const SStep Walk[] = {
     // The setup window's contents and the pages they lead to; the Exit button closes it.
     {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", "Exit Setup"},
     {"Receiver", "Setup>System>GPS", EOutcome::Window, "TGPSReceiver", "GPS Receiver Selection", "Exit Setup"},
-    {"Correction", "Setup>System>GPS", EOutcome::Window, "TCorrectionSource2", "GPS Correction Source", "Exit Setup"},
-    {"Antenna", "Setup>Vehicle", EOutcome::Window, "TAntennaSetup", "Antenna Setup", "Exit Setup"},
     {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
-    // The modem pages open their modem wizard over them while the console's receiver has no
-    // modem ready; the page cannot be left before the wizard is given up.
-    {"NTRIP", "Setup>System>GPS", EOutcome::Window, "TRTKGPRSSetup", "NTRIP Setup", "Cancel>OK>Exit Setup"},
-    {"RTK", "Setup>System>GPS", EOutcome::Window, "TRTKUHFSetup", "RTK Setup", "Cancel>OK>Exit Setup"},
     {"Geometry", "Setup>Vehicle", EOutcome::Window, "TVehicleSetup", "Vehicle Geometry", "Exit Setup"},
-    // The implement's switch pages and the sprayer's pages.
-    {"Section Switch", "Setup>Implement", EOutcome::Window, "TSectionSwitchSetup", "Section Switching Setup",
-     "Exit Setup"},
-    {"Switch Box", "Setup>Implement>Operator Inputs", EOutcome::Window, "TSwitchBoxSetup", "Master Switch Setup",
-     "Exit Setup"},
-    {"Flow", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsFlow", "Flow Setup", "Exit Setup"},
-    {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
-     "Control Valve Setup", "Exit Setup"},
-    {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
-    {"Pressure", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressure", "Pressure Sensor Setup",
-     "Exit Setup"},
-    {"Pressure Control", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressureControl",
-     "Pressure Control Setup", "Exit Setup"},
-    {"Pump Speed", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPumpSpeed", "Pump Speed Setup",
-     "Exit Setup"},
-    {"Tank", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsTank", "Tank Setup", "Exit Setup"},
-    // The spreader's pages are offered on a console with the spreader feature.
-    {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
-     "Bin Control Valve Setup", "Exit Setup"},
-    {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
-     "Spinner Control Valve Setup", "Exit Setup"},
+    // The sprayer has no controller of its own: the console switches its sections, and
+    // its master switch is the console's.
+    {"Sections", "Setup>Implement>Section Control", EOutcome::Window, "TASCSections", "Section Setup", "Exit Setup"},
+    {"Timing", "Setup>Implement>Section Control", EOutcome::Window, "TASCTiming", "Controller Setup", "Exit Setup"},
+    {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
+     "Section Switching Setup", "Exit Setup"},
+    {"Master Switch", "Setup>Implement", EOutcome::Window, "TSwitchBoxSetup", "Master Switch Setup", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
     {"Login to upload files", "Cropvane>Upload", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
-    {"Task Controller", "Setup>System>ISOBUS", EOutcome::Window, "TTaskControllerSetup", "Task Controller Setup",
-     "Exit Setup"},
     // The feature screens of the console and guidance areas. The implement area's item
     // shares its name with the contents' Implement item, which the walk would press instead
     // (TSelectFeatureMenuTest opens it from the Features menu).

@@ -1,6 +1,7 @@
 #ifndef TBRANDSPECIFICS_H
 #define TBRANDSPECIFICS_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,10 @@ public:
     QString GetVTInitialisedName() const;
     // The ISO 11783 manufacturer code the brand's virtual terminal announces.
     int GetISOManufacturerCode() const;
+    // The vehicle types (parameter 12917's values) the brand's new-vehicle page offers; a
+    // brand may narrow them, such as to its self-propelled sprayer (4) alone.
+    QList<int> GetSupportedNewVehicleTypes() const { return m_NewVehicleTypes; }
+    void SetSupportedNewVehicleTypes(const QList<int> &types) { m_NewVehicleTypes = types; }
     // What the brand says before a restart of the console (how to shut the machine down
     // first); empty for a brand that says nothing.
     QString GetShutdownAndRestartWarning() const;
@@ -108,6 +113,7 @@ private:
     int m_Brand;
     int m_BrandStatus;
     std::atomic<bool> m_BrandMismatch {false};
+    QList<int> m_NewVehicleTypes {0, 1, 2, 3, 4, 5};
 };
 
 #endif

@@ -966,3 +966,13 @@ void Iso_manager::emit_events(QVector<Event> &events)
         }
     }
 }
+
+void Iso_manager::create_config_menus(QWidget *, TSetupManagerInterface *, TConfigMenu *menu)
+{
+    m_configMenuCalls.append(menu);
+}
+
+void Iso_manager::create_vt_config_menus(QWidget *, TSetupManagerInterface *, TConfigMenu *menu)
+{
+    m_vtConfigMenuCalls.append(menu);
+}

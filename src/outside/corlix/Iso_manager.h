@@ -41,6 +41,10 @@ class QTimer;
 // is never held while a signal is emitted.
 //
 // The buses are the process's virtual CAN buses of the names given to add_bus.
+class QWidget;
+class TConfigMenu;
+class TSetupManagerInterface;
+
 class Iso_manager : public QObject
 {
     Q_OBJECT
@@ -244,6 +248,21 @@ private:
     QElapsedTimer m_clock;
     QTimer *m_transportTimer = nullptr;
     QVector<Event> m_transported;
+
+    // --- Setup menus -------------------------------------------------------------------
+public:
+    // The stack's own pages in the console's setup: beside the ISOBUS menu's items, and in
+    // the table of contents for the virtual terminal. This stack has no pages of its own
+    // on a build machine: the calls are counted and add nothing.
+    void create_config_menus(QWidget *parent, TSetupManagerInterface *setup, TConfigMenu *menu);
+    void create_vt_config_menus(QWidget *parent, TSetupManagerInterface *setup, TConfigMenu *menu);
+    // The menus the two builders were given, in call order.
+    QList<TConfigMenu *> config_menu_calls() const { return m_configMenuCalls; }
+    QList<TConfigMenu *> vt_config_menu_calls() const { return m_vtConfigMenuCalls; }
+
+private:
+    QList<TConfigMenu *> m_configMenuCalls;
+    QList<TConfigMenu *> m_vtConfigMenuCalls;
 
     // --- The ID server ------------------------------------------------------------------
 public:

@@ -21,8 +21,21 @@ TProgressDialog::TProgressDialog(QWidget *parent, const QString &title, int)
 void TProgressDialog::SetProgress(int percent)
 {
     m_Bar->setValue(std::clamp(percent, 0, 100));
-    if (percent >= 100)
+    if (m_OkButton)
+        m_OkButton->setVisible(percent >= 100);
+    if (percent >= 100 && m_ClosesAtEnd)
         HideWindow();
+}
+
+void TProgressDialog::SetClosesAtEnd(bool closes)
+{
+    m_ClosesAtEnd = closes;
+    if (!closes && !m_OkButton) {
+        m_OkButton = AddButton(tr("OK"));
+        connect(m_OkButton, &QPushButton::clicked, this, &TProgressDialog::OnOk);
+    }
+    if (m_OkButton)
+        m_OkButton->setVisible(!closes && GetProgress() >= 100);
 }
 
 int TProgressDialog::GetProgress() const

@@ -4,6 +4,7 @@
 #include "TPopupWindow.h"
 
 class QLabel;
+class QPushButton;
 class TProgressBar;
 
 // A pop-up that shows how far a long operation has come, with a Cancel button. At
@@ -22,10 +23,15 @@ public:
     // A line of text above the bar; empty shows none.
     void SetMessage(const QString &text);
     QString GetMessage() const;
+    // With false the dialog stays up at 100 per cent with an OK button, which the operator
+    // presses to close it (Ok()); by default it takes itself down.
+    void SetClosesAtEnd(bool closes);
 
 private:
     TProgressBar *m_Bar;
     QLabel *m_Message = nullptr;
+    QPushButton *m_OkButton = nullptr;
+    bool m_ClosesAtEnd = true;
 };
 
 #endif

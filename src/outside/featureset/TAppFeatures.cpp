@@ -86,6 +86,8 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_ISOBUSSCSDependsOnASC = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnASC"), false).toBool();
     m_ISOBUSSCSDependsOnGPS = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnGPS"), false).toBool();
     m_ISOBUSNoVirtualMaster = file.value(QStringLiteral("Features/ISOBUSNoVirtualMaster"), false).toBool();
+    m_HideProductsSetup = file.value(QStringLiteral("Features/HideProductsSetup"), false).toBool();
+    m_HideMasterSwitchSetup = file.value(QStringLiteral("Features/HideMasterSwitchSetup"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())
         m_parents[static_cast<EFeature>(key.toInt())] = ParseFeatures(file.value(key));
@@ -94,6 +96,19 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
 }
 
 TAppFeatures::~TAppFeatures() = default;
+
+QSet<int> TAppFeatures::GetSupportedProducts() const
+{
+    const SRateSectionCapabilities capabilities = GetRateSectionCapabilities();
+    QSet<int> kinds;
+    if (capabilities.spreaderSupported || capabilities.seederSupported)
+        kinds.insert(0);
+    if (capabilities.sprayerSupported || capabilities.seederSupported)
+        kinds.insert(1);
+    if (capabilities.seederSupported)
+        kinds.insert(2);
+    return kinds;
+}
 
 bool TAppFeatures::IsAvailable(EFeature feature) const
 {

@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -79,6 +80,14 @@ public:
     // An ISOBUS implement brings its own master switch, so the console offers no virtual
     // one ("Features.ini" key ISOBUSNoVirtualMaster).
     bool UseISOBUSNoVirtualMaster() const { return m_ISOBUSNoVirtualMaster; }
+    // Whether the setup offers no product pages, or no master-switch page ("Features.ini"
+    // keys HideProductsSetup and HideMasterSwitchSetup).
+    virtual bool HideProductsSetup() const { return m_HideProductsSetup; }
+    virtual bool HideMasterSwitchSetup() const { return m_HideMasterSwitchSetup; }
+    // The product kinds the console keeps products of (0 granular, 1 liquid, 2 NH3), by
+    // the implements it may control: liquids for sprayers and seeders, granular products
+    // for spreaders and seeders, NH3 for seeders.
+    virtual QSet<int> GetSupportedProducts() const;
     // The drill fold (feature 46) is switched on and the active implement is a seeder.
     bool IsSeederDrillFoldAllowedOnCurrentImplement() const;
     TBrandSpecifics *GetBrandSpecifics() const { return m_Brand; }
@@ -96,6 +105,10 @@ public:
 signals:
     void FeaturesEnabledChanged(const std::set<EFeature> &features);
 
+protected:
+    // A set made without the console's files may still speak for a brand.
+    void SetBrandSpecifics(TBrandSpecifics *brand) { m_Brand = brand; }
+
 private:
     bool IsEnabledLocked(EFeature feature) const;
 
@@ -106,6 +119,8 @@ private:
     bool m_ISOBUSSCSDependsOnASC = false;
     bool m_ISOBUSSCSDependsOnGPS = false;
     bool m_ISOBUSNoVirtualMaster = false;
+    bool m_HideProductsSetup = false;
+    bool m_HideMasterSwitchSetup = false;
 
     mutable QReadWriteLock m_lock;
     std::set<EFeature> m_available;

@@ -162,6 +162,13 @@ extern int MAX_MENU_HEIGHT;
 extern int LEVEL_SPACER;
 extern bool TWO_SCREEN_SETUP_MANAGER;
 extern bool PERSPECTIVE_TABLE_OF_CONTENTS;
+// The stacked contents: how far a drag moves the levels; the perspective contents: where
+// a freshly opened level rests (target) and the top the receding levels approach, and
+// the size of a level at rest.
+extern double TABLE_OF_CONTENTS_DRAG_RATIO;
+extern int TABLE_OF_CONTENTS_TARGET_Y;
+extern int TABLE_OF_CONTENTS_MIN_Y;
+extern float TABLE_OF_CONTENTS_SCALE_FACTOR;
 
 // The inventory manager's layout: the margin around its category chooser, the chooser's
 // top, the room above its item list and the gap above the control buttons.

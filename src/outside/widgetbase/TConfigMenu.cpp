@@ -37,13 +37,27 @@ TConfigMenuElement::TConfigMenuElement(TConfigMenu *menu, int handle, int pixmap
     setObjectName(key);
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
-    if (m_setupPixmapManager) {
-        const QPixmap icon = m_setupPixmapManager->GetPixmap(pixmapId);
-        if (!icon.isNull()) {
-            setIcon(QIcon(icon));
-            setIconSize(QSize(48, 48));
-        }
-    }
+    ShowPixmap();
+}
+
+void TConfigMenuElement::SetPixmapId(int pixmapId)
+{
+    m_PixmapId = pixmapId;
+    ShowPixmap();
+}
+
+void TConfigMenuElement::SetCaption(const QString &caption)
+{
+    m_Caption = caption;
+    setText(caption);
+}
+
+void TConfigMenuElement::ShowPixmap()
+{
+    const QPixmap icon = m_setupPixmapManager ? m_setupPixmapManager->GetPixmap(m_PixmapId) : QPixmap();
+    setIcon(icon.isNull() ? QIcon() : QIcon(icon));
+    if (!icon.isNull())
+        setIconSize(QSize(48, 48));
 }
 
 TConfigMenu::TConfigMenu(QWidget *parent, bool, int, const QString &name)
@@ -90,6 +104,15 @@ bool TConfigMenu::SetItemVisible(int handle, bool visible, bool relayout)
     element->SetItemVisible(visible);
     if (relayout)
         element->GetMenu()->UpdateLayout(false, 0, 0);
+    return true;
+}
+
+bool TConfigMenu::SetItemCaption(int handle, const QString &caption)
+{
+    TConfigMenuElement *element = FindItem(handle);
+    if (!element)
+        return false;
+    element->SetCaption(caption);
     return true;
 }
 
@@ -173,6 +196,7 @@ void TConfigMenu::ShowScreen(int screenId)
             m_Selected = index;
             emit SelectionChanged(index);
             emit ShowSetupMenu(sub, true);
+            emit LevelTransition(sub, true, sub->GetLevel());
             sub->ShowScreen(screenId);
             return;
         }
@@ -201,9 +225,39 @@ void TConfigMenu::SetLayoutHint(int width)
     UpdateLayout(false, 0, 0);
 }
 
+int TConfigMenu::GetLevel() const
+{
+    int level = 0;
+    for (const TConfigMenu *menu = m_ParentMenu; menu; menu = menu->m_ParentMenu)
+        ++level;
+    return level;
+}
+
+void TConfigMenu::SetCurrent(bool current)
+{
+    m_Current = current;
+}
+
+void TConfigMenu::SetMenuSize(int size)
+{
+    m_MenuSize = size;
+    UpdateLayout(false, 0, 0);
+}
+
+void TConfigMenu::OnShowMenu()
+{
+    UpdateLayout(false, 0, 0);
+}
+
+void TConfigMenu::OnHideMenu()
+{
+    m_PendingIndex = -1;
+}
+
 void TConfigMenu::UpdateLayout(bool emitSize, int, int)
 {
-    const int height = std::max(m_MaximumHeight, m_MinimumHeight);
+    // A size given by the contents wins over the menu's own bounds.
+    const int height = m_MenuSize > 0 ? m_MenuSize : std::max(m_MaximumHeight, m_MinimumHeight);
     int x = 0;
     int shown = 0;
     for (int index = 0; index < m_Items.size(); ++index) {
@@ -236,7 +290,7 @@ void TConfigMenu::OnItemClicked(int index)
     if (index < 0 || index >= m_Items.size())
         return;
     TConfigMenuElement *element = m_Items[index];
-    if (!element->IsItemVisible() || !element->isEnabled())
+    if (!element->IsItemVisible() || !element->isEnabled() || !m_Current)
         return;
     TConfigMenu *root = Root();
     root->m_ClickedScreenId = element->GetSubMenu() ? -1 : element->GetScreenId();
@@ -272,6 +326,7 @@ void TConfigMenu::Act(int index)
     if (TConfigMenu *sub = element->GetSubMenu()) {
         sub->ResetToTop();
         emit ShowSetupMenu(sub, true);
+        emit LevelTransition(sub, true, sub->GetLevel());
         return;
     }
     Root()->m_CurrentStepHandle = element->GetHandle();
@@ -293,8 +348,10 @@ void TConfigMenu::ClearSelection()
 void TConfigMenu::ResetToTop()
 {
     for (TConfigMenuElement *element : qAsConst(m_Items)) {
-        if (element->GetSubMenu() && element->GetSubMenu()->isVisible())
+        if (element->GetSubMenu() && element->GetSubMenu()->isVisible()) {
             emit ShowSetupMenu(element->GetSubMenu(), false);
+            emit LevelTransition(element->GetSubMenu(), false, GetLevel());
+        }
     }
     m_Selected = -1;
     m_PendingIndex = -1;

@@ -20,6 +20,9 @@ public:
 
     int GetHandle() const { return m_Handle; }
     int GetPixmapId() const { return m_PixmapId; }
+    // The icon drawn from then on; the key stays.
+    void SetPixmapId(int pixmapId);
+    void SetCaption(const QString &caption);
     QString GetKey() const { return m_Key; }
     int GetScreenId() const { return m_ScreenId; }
     void SetScreenId(int id) { m_ScreenId = id; }
@@ -35,6 +38,8 @@ public:
     static TPixmapManager *m_setupPixmapManager;
 
 private:
+    void ShowPixmap();
+
     TConfigMenu *m_Menu;
     int m_Handle;
     int m_PixmapId;
@@ -70,6 +75,8 @@ public:
     bool RemoveItem(int handle);
     // Makes the item open that screen; returns the id, 0 when there is no such item.
     int SetItemScreen(int handle, int screenId);
+    // The text the item shows from then on; its key stays. False for an unknown handle.
+    bool SetItemCaption(int handle, const QString &caption);
     // An item whose state is false is shown greyed and cannot be clicked.
     void SetItemState(int handle, bool state);
     // Whether an item offered by the contents opens that screen.
@@ -95,6 +102,17 @@ public:
     // Back to the menu's start: nothing selected, no sub-menu open below it.
     void ResetToTop();
     TConfigMenu *GetParentMenu() const { return m_ParentMenu; }
+    // 0 for the table of contents, one more for each menu above.
+    int GetLevel() const;
+    // Whether the menu is the level the operator works in; only that one takes clicks.
+    void SetCurrent(bool current);
+    bool IsCurrent() const { return m_Current; }
+    // The height the menu's items are drawn at, between its minimum and maximum.
+    void SetMenuSize(int size);
+    int GetMenuSize() const { return m_MenuSize; }
+    // The menu comes on screen, or goes.
+    void OnShowMenu();
+    void OnHideMenu();
 
 signals:
     void ShowSetupScreen(int screenId);
@@ -126,6 +144,8 @@ private:
     int m_MinimumHeight = 0;
     int m_MaximumHeight = 0;
     int m_LayoutWidth = 0;
+    int m_MenuSize = 0;
+    bool m_Current = true;
     // Root only: the click being handled and the setup step last opened.
     int m_ClickedScreenId = -1;
     int m_CurrentStepHandle = -1;

@@ -293,3 +293,33 @@ TEST(TVerdaApplicationScreens, ANewISOBUSECUGetsItsProfileThroughTheWizardAndIts
     for (const auto &line : expected)
         EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
 }
+
+// The operator's way through the real setup contents: Vehicle > Select opens the vehicle
+// chooser; an item whose feature the console lacks is not offered.
+TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
+{
+    const struct
+    {
+        const char *name;
+        QString available;
+        QStringList path;
+        QString screen;
+        QString page;
+    } cases[] = {
+        {"the vehicle chooser", QStringLiteral("0,2"), {QStringLiteral("Vehicle"), QStringLiteral("Select")},
+         QStringLiteral("104"), QStringLiteral("TSelectProfile 1")},
+        {"the implement chooser", QStringLiteral("0,2"), {QStringLiteral("Implement"), QStringLiteral("Select")},
+         QStringLiteral("105"), QStringLiteral("TSelectProfile 1")},
+        {"no vehicle without implement control", QStringLiteral("0"), {QStringLiteral("Vehicle")},
+         QStringLiteral("-1"), QStringLiteral("none 0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir drive;
+        ASSERT_TRUE(WriteFeatures(drive.path(), c.available, QString()));
+        const SAppRun run = RunAppHost(QStringList {QStringLiteral("setup-path")} + c.path, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(Value(run, QStringLiteral("screen")), c.screen);
+        EXPECT_EQ(Value(run, QStringLiteral("page")), c.page);
+    }
+}

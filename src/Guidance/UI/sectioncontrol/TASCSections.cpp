@@ -200,6 +200,7 @@ void TASCSections::showEvent(QShowEvent *event)
 {
     TGuidanceInfoProxy().SetEngageAllowed(false);
     TInlineTableEdit::showEvent(event);
+    setWindowTitle(GetScreenTitle(QString()));
 }
 
 void TASCSections::hideEvent(QHideEvent *event)

@@ -45,6 +45,7 @@ TASCTiming::TASCTiming(QWidget *parent)
 void TASCTiming::showEvent(QShowEvent *event)
 {
     TInlineTableEdit::showEvent(event);
+    setWindowTitle(GetScreenTitle(QString()));
 }
 
 void TASCTiming::hideEvent(QHideEvent *event)

@@ -3,6 +3,8 @@
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
+#include "TAutoImplementDetector.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
 #include "TECUSetupWizard.h"
@@ -49,6 +51,7 @@ constexpr int RTKScreenId = 87;
 constexpr EFeature ImplementControlFeature = EFeature(2);
 constexpr EFeature SpreaderFeature = EFeature(6);
 constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
+constexpr EFeature AutoImplementDetectionFeature = EFeature(99);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
@@ -204,6 +207,8 @@ TSetupManager::TSetupManager(QWidget *parent, TAppUserLevels *userLevels, TAppFe
     m_StatusLabel->SetTextColor(regularTextColor);
     m_StatusLabel->show();
 
+    m_FrameTimer->setInterval(FrameMilliseconds);
+    connect(m_FrameTimer, &QTimer::timeout, this, &TSetupManager::OnNextFrame);
     if (m_UserLevels) {
         connect(m_UserLevels, &TAppUserLevels::UserLevelChanged, this, &TSetupManager::UpdateMenus);
         connect(m_UserLevels, &TAppUserLevels::ControlLevelChanged, this, &TSetupManager::UpdateMenus);
@@ -253,8 +258,11 @@ void TSetupManager::LayOutControls()
         m_LargeExitButton->setGeometry((width() - LargeExitWidth) / 2, -6, LargeExitWidth, LargeExitHeight);
     }
     if (m_MenuStack) {
-        const int stackHeight = qMin(3 * MAX_MENU_HEIGHT, height() - LargeExitHeight);
-        m_MenuStack->setGeometry(0, height() - stackHeight, width(), stackHeight);
+        // The panels of fixed stack sizes keep the place the contents gave it.
+        if (m_MenuStack->minimumHeight() != m_MenuStack->maximumHeight()) {
+            const int stackHeight = qMin(3 * MAX_MENU_HEIGHT, height() - LargeExitHeight);
+            m_MenuStack->setGeometry(0, height() - stackHeight, width(), stackHeight);
+        }
         m_MenuStack->PositionLevels();
     }
     if (m_PageMarks)
@@ -297,6 +305,10 @@ void TSetupManager::Setup()
         TMessageDialog::EMessageDialogType(0), false, QPixmap());
     m_DetectionProgress = new TProgressDialog(MainScreen ? static_cast<QWidget *>(MainScreen) : this,
                                               tr("Auto-detecting Implement"), 0);
+    // The result stays up until the operator answers it.
+    m_DetectionProgress->SetClosesAtEnd(false);
+    connect(m_DetectionProgress, &TWindow::Ok, this, &TSetupManager::OnAutoImplementProgressOk);
+    connect(m_DetectionProgress, &TWindow::Cancel, this, &TSetupManager::OnAutoImplementProgressCancelled);
 
     m_PageMarks = new TViewIndicator(this, false);
     m_PageMarks->setFixedSize(SETUP_WINDOW_WIDTH, 5);
@@ -397,26 +409,6 @@ void TSetupManager::HideCurrentScreen()
     screen->HideWindow();
 }
 
-void TSetupManager::OnShowSetupMenu(TConfigMenu *menu, bool show)
-{
-    if (!menu || !m_MenuStack)
-        return;
-    if (!show) {
-        m_MenuStack->HideFrom(menu);
-        return;
-    }
-    int level = 0;
-    for (TConfigMenu *parent = menu; parent && parent != m_RootMenu; parent = parent->GetParentMenu())
-        ++level;
-    menu->UpdateLayout(false, 0, 0);
-    m_MenuStack->ShowLevel(level, menu);
-    UpdateStatusLine();
-}
-
-void TSetupManager::OnLevelTransition(QWidget *, bool, int)
-{
-}
-
 void TSetupManager::OnMenuSizeChanged(QWidget *menu, int)
 {
     if (menu)
@@ -435,11 +427,6 @@ void TSetupManager::OnBack()
     UpdateMenus();
     if (MayLeave() && m_RootMenu)
         m_RootMenu->OnPrevious();
-}
-
-void TSetupManager::OnUp()
-{
-    UpdateMenus();
 }
 
 void TSetupManager::OnClose()
@@ -463,9 +450,10 @@ void TSetupManager::OnReturnToTOC()
     HideCurrentScreen();
     // Back at the contents no screen is current: the next show of a page is a new step.
     m_CurrentScreenId = -1;
-    m_HintLabel->show();
+    // The menus closed on the way hide the prompt; the contents ask for a choice again.
     if (m_RootMenu)
         m_RootMenu->ResetToTop();
+    m_HintLabel->show();
 }
 
 void TSetupManager::OnSelectionChanged(int)
@@ -563,17 +551,70 @@ void TSetupManager::RunECUSetupWizardSlot()
     RunECUSetupWizard(false);
 }
 
-// Without the wizard the implement is left as it was created: the automatic detection
-// of an implement ECU in its place is not built yet.
+// The wizard where the console has it, else the automatic detection of a single ECU;
+// a detection still under way starts again.
 void TSetupManager::RunECUSetupWizard(bool editCurrentImplement)
 {
-    if (!m_Features || !m_Features->IsAvailable(ImplementSetupWizardFeature))
+    if (m_Features && m_Features->IsAvailable(ImplementSetupWizardFeature)) {
+        if (!m_ECUSetupWizard) {
+            m_ECUSetupWizard = new TECUSetupWizard(MainScreen, m_Features);
+            m_ECUSetupWizard->MakeSystemConnections();
+        }
+        m_ECUSetupWizard->ShowWindow(true, editCurrentImplement);
         return;
-    if (!m_ECUSetupWizard) {
-        m_ECUSetupWizard = new TECUSetupWizard(MainScreen, m_Features);
-        m_ECUSetupWizard->MakeSystemConnections();
     }
-    m_ECUSetupWizard->ShowWindow(true, editCurrentImplement);
+    if (!m_Features || !m_Features->IsAvailable(AutoImplementDetectionFeature))
+        return;
+    if (!m_Detector) {
+        m_Detector = new TAutoImplementDetector;
+        connect(m_Detector, &TAutoImplementDetector::StateChanged, this,
+                &TSetupManager::OnAutoImplementDetectorStateChanged);
+    }
+    m_Detector->Reset();
+    m_Detector->Start();
+    if (m_DetectionProgress) {
+        m_DetectionProgress->ShowWindow(true);
+        m_DetectionProgress->SetMessage(tr("Attempting to find ECU."));
+        m_DetectionProgress->SetProgress(0);
+    }
+}
+
+void TSetupManager::OnAutoImplementDetectorStateChanged()
+{
+    if (!m_Detector)
+        return;
+    const TAutoImplementDetector::DetectorState state = m_Detector->GetState();
+    if (m_DetectionProgress && (state == TAutoImplementDetector::WaitISOManager
+                                || state == TAutoImplementDetector::Detecting)) {
+        m_DetectionProgress->SetProgress(50);
+    } else if (m_DetectionProgress && (state == TAutoImplementDetector::Detected
+                                       || state == TAutoImplementDetector::Failed)) {
+        const TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
+        const QString warning = brand ? brand->GetShutdownAndRestartWarning() : QString();
+        m_DetectionProgress->SetMessage(warning + (state == TAutoImplementDetector::Detected ? tr("ECU Detected")
+                                                                                            : tr("No ECU Detected.")));
+        m_DetectionProgress->SetProgress(100);
+    }
+    if (m_Active && m_RootMenu)
+        UpdateImplementMenus();
+    if ((state == TAutoImplementDetector::Detected || state == TAutoImplementDetector::Failed)
+        && m_CurrentScreenId != VehicleGeometryScreenId)
+        GoToImplementGeometryScreen();
+}
+
+// The new implement takes effect with the restart that the refresh leads to.
+void TSetupManager::OnAutoImplementProgressOk()
+{
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->RefreshConfiguration(true);
+}
+
+void TSetupManager::OnAutoImplementProgressCancelled()
+{
+    if (m_Detector)
+        m_Detector->Reset();
+    if (m_DetectionProgress)
+        m_DetectionProgress->HideWindow();
 }
 
 void TSetupManager::OnLegalAcknowledged()

@@ -5,13 +5,16 @@
 #include "TFullWindow.h"
 #include "TMMICapableWidget.h"
 #include "TSetupManagerInterface.h"
+#include "ScreenGlobals.h"
 
 #include <QFont>
+#include <QList>
 #include <QPointer>
 
 class QTimer;
 class TAppFeatures;
 class TAppUserLevels;
+class TAutoImplementDetector;
 class TConfigMenu;
 class TLabel;
 class TMessageDialog;
@@ -21,6 +24,7 @@ class TSetupPixmapManager;
 class TStackableWidget;
 class TSteeringEngageStatusWidget;
 class TViewIndicator;
+struct SSectionControlState;
 
 // The one setup window: the parent of every setup page, the contents of setup menus
 // that lead to them, and the steps between them. The pages are found by screen id;
@@ -155,24 +159,83 @@ protected slots:
 
 private slots:
     void OnScrollAreaPanned();
+    // One step of the contents' animation between menu levels.
+    void OnNextFrame();
+    void OnAutoImplementDetectorStateChanged();
+    void OnAutoImplementProgressOk();
+    void OnAutoImplementProgressCancelled();
+
+public:
+    // The contents' open levels (perspective contents): the current one, a level's frame
+    // and its menu; the frame tables; the transition under way (0 idle, 1 opening, 2
+    // closing).
+    static constexpr int LevelCount = 4;
+    static constexpr int FrameCount = 20;
+    enum ETransition
+    {
+        IdleTransition = 0,
+        OpeningTransition = 1,
+        ClosingTransition = 2,
+    };
+    int GetCurrentLevel() const { return m_CurrentLevel; }
+    int GetLevelFrame(int level) const { return m_Levels[level].frame; }
+    QWidget *GetLevelMenu(int level) const { return m_Levels[level].menu; }
+    int GetTransitionState() const { return m_TransitionState; }
+    int GetSizeTableEntry(int frame) const { return m_SizeTable[frame]; }
+    int GetYTableEntry(int frame) const { return m_YTable[frame]; }
+    // While set, every level change runs to its end at once, without frames.
+    void SetFinishTransitionsAtOnce(bool atOnce) { m_FinishTransitionsAtOnce = atOnce; }
+    TStackableWidget *GetMenuStack() const { return m_MenuStack; }
+    // Null until the first automatic implement detection.
+    TAutoImplementDetector *GetAutoImplementDetector() const { return m_Detector; }
+    TProgressDialog *GetDetectionProgress() const { return m_DetectionProgress; }
 
 private:
+    struct SLevel
+    {
+        int frame;
+        int settle;
+        QWidget *menu;
+    };
+
     void LayOutControls();
     void BuildSetupContents();
     void BuildMenuItems();
+    bool IsCreated(int condition, bool newImplementMenu) const;
+    void ComputePerspectiveTables();
+    void SetCurrentLevel(int level);
+    void PositionLevel(int level);
+    void PushLevelsBack(bool current, bool lower);
+    void BringLevelsForward(bool current, bool lower);
+    // The level's frame moved by delta, kept within the frame tables.
+    void MoveLevel(int level, int delta);
+    // The next queued change of level, once the running step has ended.
+    bool ReplayQueue();
     void HideCurrentScreen();
     // No current screen, or it is hidden, or it agrees to be left.
     bool MayLeave() const;
     void UpdateStatusLine();
     void ShowContents(bool shown);
     // The visibility of the contents items, group by group.
-    void UpdateItemsOf(TConfigMenu *menu);
-    void UpdateSubMenuItem(TConfigMenu *parent, int handle);
-    void UpdateAlarmsMenu();
     bool IsControlOpen(int control) const;
-    int SubMenuControl(int handle) const;
-    bool IsPageApplicable(int screenId) const;
-    static bool HasVisibleRow(int screenId);
+    bool IsFeatureAvailable(int feature) const;
+    bool IsFeatureEnabled(int feature) const;
+    void ShowItem(int handle, bool shown);
+    void ShowMenuItem(int handle);
+    void OfferRegisteredPages(TConfigMenu *menu);
+    void HideEmptyMenus(TConfigMenu *menu);
+    void UpdateAlarmsMenu();
+    void UpdateVehicleMenu();
+    void UpdateImplementMenus();
+    void UpdateSystemMenu();
+    void UpdateGPSMenu();
+    void UpdateCamerasMenu();
+    void UpdateFeaturesMenu();
+    void UpdateISOBUSMenu();
+    void UpdateUserMenu();
+    SSectionControlState UpdateSectionControlCase(int type, int kind, bool zephon, bool ownSeeder, bool harvester,
+                                                  bool &keypad);
+    bool UpdateSeederMenus(bool zephon);
 
     TSetupPixmapManager *m_PixmapManager;
     TPushButton *m_NextButton;
@@ -199,6 +262,21 @@ private:
     TViewIndicator *m_PageMarks = nullptr;
     // A child of the main screen, which may go first.
     QPointer<TECUSetupWizard> m_ECUSetupWizard;
+    // Made without a parent on first use and kept for the run.
+    TAutoImplementDetector *m_Detector = nullptr;
+    SLevel m_Levels[LevelCount] = {{0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr}, {0, 4, nullptr}};
+    int m_CurrentLevel = 0;
+    int m_TransitionState = IdleTransition;
+    QList<QWidget *> m_QueuedMenus;
+    QList<int> m_QueuedDirections;
+    int m_NextState = OpeningTransition;
+    int m_LastTransitionLevel = -1;
+    bool m_LastTransitionShown = false;
+    bool m_Skip = false;
+    int m_SkipLevel = -1;
+    int m_SizeTable[FrameCount] = {};
+    int m_YTable[FrameCount] = {};
+    bool m_FinishTransitionsAtOnce = !PERSPECTIVE_TABLE_OF_CONTENTS;
     QTimer *m_FrameTimer;
     QFont m_LargeFont;
     TAppUserLevels *m_UserLevels;

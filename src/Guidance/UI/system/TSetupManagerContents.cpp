@@ -1,115 +1,235 @@
-// The setup contents: the table of contents and the menus below it, their items, which
-// of them the operator is offered, and what outside libraries add to them.
+// The setup contents: the table of contents and the menus below it, their items, and
+// what outside libraries add to them. Which items are offered is the rules' matter
+// (TSetupManagerMenus.cpp).
 #include "TSetupManager.h"
 
 #include "ScreenGlobals.h"
 #include "TAlarmSetup.h"
 #include "TAppFeatures.h"
-#include "TAppUserLevels.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
-#include "TFeatureManager.h"
-#include "TInlineEdit.h"
+#include "TISO_Manager.h"
 #include "TLabel.h"
+#include "TSharedPixmapManager.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TSetupManagerItems.h"
 #include "TSetupPixmapManager.h"
 #include "TStackableWidget.h"
-#include "TSystemSettings.h"
-#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
+
+#include "Iso_manager.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+
+namespace SetupItems {
+
+int User = -1;
+int System = -1;
+int Vehicle = -1;
+int Implement = -1;
+int Product = -1;
+int UserControls = -1;
+int Features = -1;
+int GPS = -1;
+int SerialPorts = -1;
+int Alarms = -1;
+int FlagPoints = -1;
+int Cameras = -1;
+int ISOBUS = -1;
+int Utilities = -1;
+int ConsoleFeatures = -1;
+int GuidanceFeatures = -1;
+int ImplementFeatures = -1;
+int Wireless = -1;
+int QuickStart = -1;
+int Receiver = -1;
+int AdvancedConfiguration = -1;
+int Correction = -1;
+int NTRIP = -1;
+int RTK = -1;
+int GPSOutput = -1;
+int Radar = -1;
+int VehicleSelect = -1;
+int VehicleNew = -1;
+int VehicleGeometry = -1;
+int Steering = -1;
+int Antenna = -1;
+int ImplementAlarms = -1;
+int SprayerAlarms = -1;
+int SpreaderAlarms = -1;
+int SeederAlarms = -1;
+int HarvesterAlarms = -1;
+int CameraGeneral = -1;
+int CameraColour = -1;
+int CameraEnhance = -1;
+int CameraOptions = -1;
+int CameraTriggers = -1;
+int CameraDefaults = -1;
+int VirtualTerminal = -1;
+int TaskController = -1;
+int ImplementSelect = -1;
+int ImplementNew = -1;
+int ECU = -1;
+int ImplementGeometry = -1;
+int SectionControl = -1;
+int ECUMapCoverage = -1;
+int MasterSwitch = -1;
+int OperatorInputs = -1;
+int Sprayer = -1;
+int Spreader = -1;
+int Seeder = -1;
+int Planter = -1;
+int Harvester = -1;
+int ImplementBin = -1;
+int ImplementTank = -1;
+int Speed = -1;
+int ECUSetup = -1;
+int ECUSimulation = -1;
+int SprayerTank = -1;
+int SprayerFlow = -1;
+int SprayerPressure = -1;
+int SprayerPressureControl = -1;
+int SprayerControlValve = -1;
+int SprayerPumpSpeed = -1;
+int SprayerSpeedSource = -1;
+int SpreaderBin = -1;
+int SpreaderBinControlValve = -1;
+int SpreaderActuator = -1;
+int SpreaderSpinner = -1;
+int SpreaderSpinnerControlValve = -1;
+int SpreaderSpeedSource = -1;
+int SeederGranular = -1;
+int SeederLiquid = -1;
+int SeederNH3 = -1;
+int SeederPumps = -1;
+int SeederDrillControl = -1;
+int SeederSpeedSource = -1;
+int GranularTank = -1;
+int GranularTankGrouping = -1;
+int GranularControlSetup = -1;
+int Sensors = -1;
+int GranularSection = -1;
+int GeneralInputs = -1;
+int Encoders = -1;
+int GeneralOutputs = -1;
+int DrillFold = -1;
+int DownForce = -1;
+int DownForceControl = -1;
+int PackForce = -1;
+int MultiRange = -1;
+int Sections = -1;
+int Timing = -1;
+int SpreaderTiming = -1;
+int SectionSwitch = -1;
+int SectionGeneral = -1;
+int SwitchBox = -1;
+int Keypad = -1;
+
+} // namespace SetupItems
+
+using namespace SetupItems;
 
 namespace {
 
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
-constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr int FirstOtherMakerController = 4;
-constexpr int LastOtherMakerController = 13;
-constexpr int SprayerKind = 0;
-constexpr int SpreaderKind = 1;
-constexpr int SeederKind = 4;
+constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID ZephonFamilyParam = EParamID(6568);
+constexpr EParamID NoYieldMonitorParam = EParamID(7095);
+constexpr int ISOBUSControllerType = 1;
+constexpr int ZephonControllerType = 3;
+constexpr int RemoteViewECUControllerType = 15;
+constexpr int UpOverlayHeight = 130;
 constexpr int ImplementAlarmsScreenId = 143;
+// The main screen's picture behind the contents on a second screen.
+constexpr SharedPixmapId SecondScreenPixmap = SharedPixmapId(178);
 
-// The pages whose items have rules of their own, and what the rules ask.
-constexpr int UserControlsScreen = 79;
-constexpr int SerialPortsScreen = 73;
-constexpr int FlagPointsScreen = 141;
-constexpr int UtilitiesScreen = 88;
-constexpr int ConsoleFeaturesScreen = 89;
-constexpr int GuidanceFeaturesScreen = 90;
-constexpr int ImplementFeaturesScreen = 91;
-constexpr int QuickStartScreen = 155;
-constexpr int SelectVehicleScreen = 104;
-constexpr int NewVehicleScreen = 106;
-constexpr int VehicleGeometryScreen = 71;
-constexpr int SteeringScreen = 80;
-constexpr int UserControlsFeature = 101;
-constexpr int QuickStartFeature = 29;
-constexpr int NoControl = -1;
-constexpr int SystemControl = 113;
-constexpr int FeaturesControl = 116;
-constexpr int SerialPortsControl = 124;
-constexpr int AlarmsControl = 125;
-constexpr int FlagPointsControl = 127;
-constexpr int UtilitiesControl = 130;
-constexpr int VehicleProfileControl = 138;
-constexpr int VehicleSetupControl = 139;
 constexpr int NoFeature = -1;
-constexpr int ImplementControlFeature = 2;
+constexpr int ImplementControl = 2;
 constexpr int SprayerFeature = 5;
 constexpr int SpreaderFeature = 6;
+constexpr int PlanterFeature = 7;
 constexpr int SeederFeature = 8;
-constexpr int UpOverlayHeight = 130;
+constexpr int EventSoundsFeature = 10;
+constexpr int KinletsFeature = 31;
+constexpr int CamerasFeature = 26;
+constexpr int AdvancedCamerasFeature = 27;
+constexpr int YieldMonitorFeature = 43;
+constexpr int ProductsFeature = 66;
+constexpr int FactoryImplementsFeature = 73;
+constexpr int RemoteViewECUFeature = 93;
 
-// The handles of the contents items that other code asks for; -1 while not created.
-int UserItem = -1;
-int SystemItem = -1;
-int VehicleItem = -1;
-int ImplementItem = -1;
-int ProductItem = -1;
-int AlarmsItem = -1;
-int ImplementGeometryItem = -1;
-int ImplementECUItem = -1;
-int SwitchBoxItem = -1;
-int FeaturesItem = -1;
-int ImplementAlarmsItem = -1;
-int SprayerAlarmsItem = -1;
-int SpreaderAlarmsItem = -1;
-int SeederAlarmsItem = -1;
-int HarvesterAlarmsItem = -1;
-
-// The menus of the contents by what they are.
+// The menus of the contents, in the order they are created.
 enum EMenu
 {
     RootMenu,
     UserMenu,
-    RegionMenu,
     SystemMenu,
+    VehicleMenu,
+    ImplementMenu,
+    ProductMenu,
+    RegionMenu,
     FeaturesMenu,
     GPSMenu,
     AlarmsMenu,
+    CamerasMenu,
     ISOBUSMenu,
-    VehicleMenu,
-    ImplementMenu,
-    OperatorInputsMenu,
+    NewImplementMenu,
     SprayerMenu,
     SpreaderMenu,
     SeederMenu,
-    SeederGranularMenu,
+    PlanterMenu,
+    SectionControlMenu,
+    HarvesterMenu,
+    ECUMenu,
+    OperatorInputsMenu,
     SeederLiquidMenu,
+    SeederGranularMenu,
     SeederNH3Menu,
+    SeederAccessoriesMenu,
+    SeederDrillControlMenu,
     MenuCount
 };
 
+constexpr EMenu NoMenu = MenuCount;
+
+const char *const MenuNames[MenuCount] = {
+    "",           "UserMenu",          "SystemMenu",       "VehicleMenu",        "ImplementMenu",
+    "ProductMenu", "RegionMenu",       "FeatureMenu",      "GPSMenu",            "AlarmsMenu",
+    "CamerasMenu", "ISOBUSMenu",       "NewImplementMenu", "SprayerMenu",        "SpreaderMenu",
+    "SeederMenu",  "PlanterMenu",      "SectionControlMenu", "",                 "ECUMenu",
+    "OperatorInputsMenu", "SeederLiquidMenu", "SeederGranularMenu", "SeederNH3Menu", "SeederAccessoriesMenu",
+    "SeederDrillControlMenu"};
+
+// What an item needs, besides its feature, to be created; decided once, when the
+// contents are built.
+enum ECreate
+{
+    Always,
+    // The implement's New item opens the implement type page without factory templates.
+    WithoutNewImplementMenu,
+    // The remote-view ECU's coverage page takes the master switch's place.
+    RemoteViewECU,
+    MasterSwitchPage,
+    ZephonSystem,
+    ISOBUSController,
+    SprayerOrSpreader,
+    // The hard-key module's features page, while its feature is enabled.
+    HardKeyModule,
+    YieldMonitor,
+    GranularProduct,
+    LiquidProduct,
+    NH3Product,
+};
+
 // One item: the menu it is in, caption (also its key), icon, the screen it opens or the
-// menu it opens, and the feature it needs to be created.
+// menu it opens, the feature it needs to be created, and its handle.
 struct SItem
 {
     EMenu menu;
@@ -121,124 +241,239 @@ struct SItem
     int *handle;
     // The item's key where it differs from its caption.
     const char *key = nullptr;
+    ECreate when = Always;
 };
 
-constexpr EMenu NoMenu = MenuCount;
-constexpr int MasterSwitchIcon = 109;
+#define TR(text) QT_TRANSLATE_NOOP("TSetupManager", text)
 
-// The makers' Zephon seeder ECU (controller type 3, model 1).
-bool IsZephonSystem()
+// The contents in the order they are built, menu by menu; an item's place in its menu
+// is its place here.
+const SItem Items[] = {
+    // The table of contents.
+    {RootMenu, TR("User"), 72, -1, UserMenu, NoFeature, &User},
+    {RootMenu, TR("System"), 67, -1, SystemMenu, NoFeature, &System},
+    {RootMenu, TR("Vehicle"), 74, -1, VehicleMenu, ImplementControl, &Vehicle},
+    {RootMenu, TR("Implement"), 32, -1, ImplementMenu, ImplementControl, &Implement},
+    {RootMenu, TR("Product"), 101, -1, ProductMenu, ImplementControl, &Product},
+    // User.
+    {UserMenu, TR("Region"), 45, -1, RegionMenu, NoFeature, nullptr},
+    {UserMenu, TR("Lightbar"), 39, 75, NoMenu, 65, nullptr},
+    {UserMenu, TR("Environment"), 58, 76, NoMenu, NoFeature, nullptr},
+    {UserMenu, TR("Map"), 40, 107, NoMenu, 0, nullptr},
+    {UserMenu, TR("Access Level"), 0, 78, NoMenu, 1, nullptr},
+    {UserMenu, TR("User Controls"), 73, 79, NoMenu, 1, &UserControls},
+    {RegionMenu, TR("Language"), 38, 74, NoMenu, NoFeature, nullptr},
+    {RegionMenu, TR("Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
+    {RegionMenu, TR("Units"), 46, 82, NoMenu, NoFeature, nullptr},
+    // System.
+    {SystemMenu, TR("Features"), 23, -1, FeaturesMenu, NoFeature, &Features},
+    {SystemMenu, TR("GPS"), 27, -1, GPSMenu, 0, &GPS},
+    {SystemMenu, TR("Serial Ports"), 4, 73, NoMenu, 20, &SerialPorts},
+    {SystemMenu, TR("Alarms"), 2, -1, AlarmsMenu, NoFeature, &Alarms},
+    {SystemMenu, TR("Flag Points"), 24, 141, NoMenu, 88, &FlagPoints},
+    {SystemMenu, TR("Cameras"), 6, -1, CamerasMenu, NoFeature, &Cameras},
+    {SystemMenu, TR("ISOBUS"), 106, -1, ISOBUSMenu, NoFeature, &ISOBUS},
+    {SystemMenu, TR("Utilities"), 105, 88, NoMenu, NoFeature, &Utilities},
+    {FeaturesMenu, TR("Console"), 67, 89, NoMenu, NoFeature, &ConsoleFeatures},
+    {FeaturesMenu, TR("Guidance"), 40, 90, NoMenu, 0, &GuidanceFeatures},
+    {FeaturesMenu, TR("Implement"), 32, 91, NoMenu, ImplementControl, &ImplementFeatures},
+    {FeaturesMenu, TR("Kinlets"), 17, 92, NoMenu, KinletsFeature, nullptr},
+    // Captioned and keyed by the brand's name of its hard-key module.
+    {FeaturesMenu, nullptr, 12, 93, NoMenu, NoFeature, nullptr, nullptr, HardKeyModule},
+    {FeaturesMenu, TR("Wireless"), 13, 94, NoMenu, 57, &Wireless},
+    {FeaturesMenu, TR("Quick Start"), 110, 155, NoMenu, 29, &QuickStart},
+    {GPSMenu, TR("Receiver"), 30, 83, NoMenu, NoFeature, &Receiver},
+    {GPSMenu, TR("Advanced Configuration"), 31, 84, NoMenu, NoFeature, &AdvancedConfiguration},
+    {GPSMenu, TR("Correction"), 28, 85, NoMenu, NoFeature, &Correction},
+    {GPSMenu, TR("NTRIP"), 26, 86, NoMenu, NoFeature, &NTRIP},
+    {GPSMenu, TR("RTK"), 26, 87, NoMenu, NoFeature, &RTK},
+    {GPSMenu, TR("Output"), 29, 69, NoMenu, 19, &GPSOutput},
+    {GPSMenu, TR("Radar"), 44, 72, NoMenu, 22, &Radar},
+    // Vehicle.
+    {VehicleMenu, TR("Select"), 57, 104, NoMenu, 0, &VehicleSelect},
+    {VehicleMenu, TR("New"), 76, 106, NoMenu, 0, &VehicleNew},
+    {VehicleMenu, TR("Geometry"), 75, 71, NoMenu, 0, &VehicleGeometry},
+    {VehicleMenu, TR("Steering"), 3, 80, NoMenu, 0, &Steering},
+    {VehicleMenu, TR("Antenna"), 21, 148, NoMenu, 0, &Antenna},
+    // Implement.
+    {ImplementMenu, TR("Select"), 57, 105, NoMenu, ImplementControl, &ImplementSelect},
+    {ImplementMenu, TR("New"), 34, -1, NewImplementMenu, ImplementControl, &ImplementNew},
+    {ImplementMenu, TR("New"), 36, 99, NoMenu, ImplementControl, &ImplementNew, nullptr, WithoutNewImplementMenu},
+    {ImplementMenu, TR("ECU"), 17, -1, ECUMenu, ImplementControl, &ECU},
+    {ImplementMenu, TR("Geometry"), 35, 70, NoMenu, ImplementControl, &ImplementGeometry},
+    {ImplementMenu, TR("Section Control"), 47, -1, SectionControlMenu, ImplementControl, &SectionControl},
+    {ImplementMenu, TR("ECU Map Coverage"), 88, 110, NoMenu, ImplementControl, &ECUMapCoverage, nullptr,
+     RemoteViewECU},
+    {ImplementMenu, TR("Master Switch"), 109, 109, NoMenu, ImplementControl, &MasterSwitch, nullptr,
+     MasterSwitchPage},
+    {ImplementMenu, TR("Operator Inputs"), 111, -1, OperatorInputsMenu, ImplementControl, &OperatorInputs},
+    {ImplementMenu, TR("Sprayer"), 60, -1, SprayerMenu, SprayerFeature, &Sprayer},
+    {ImplementMenu, TR("Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, &Spreader},
+    {ImplementMenu, TR("Seeder"), 62, -1, SeederMenu, SeederFeature, &Seeder},
+    {ImplementMenu, TR("Planter"), 63, -1, PlanterMenu, PlanterFeature, &Planter},
+    {ImplementMenu, TR("Harvester"), 64, -1, HarvesterMenu, YieldMonitorFeature, &Harvester},
+    {ImplementMenu, TR("Bin"), 5, 136, NoMenu, KinletsFeature, &ImplementBin},
+    {ImplementMenu, TR("Tank"), 68, 120, NoMenu, KinletsFeature, &ImplementTank},
+    {ImplementMenu, TR("Speed"), 22, 149, NoMenu, ImplementControl, &Speed},
+    {NewImplementMenu, TR("Custom"), 36, 99, NoMenu, NoFeature, nullptr},
+    {NewImplementMenu, TR("Factory"), 33, 100, NoMenu, NoFeature, nullptr},
+    // Product, by the kinds of product the console keeps.
+    {ProductMenu, TR("Liquid"), 103, 151, NoMenu, ImplementControl, nullptr, nullptr, LiquidProduct},
+    {ProductMenu, TR("Granular"), 102, 150, NoMenu, ImplementControl, nullptr, nullptr, GranularProduct},
+    {ProductMenu, TR("NH3"), 104, 152, NoMenu, ImplementControl, nullptr, nullptr, NH3Product},
+    {PlanterMenu, TR("Settings"), 106, 139, NoMenu, PlanterFeature, nullptr},
+    {HarvesterMenu, TR("Yield Monitor"), 65, 140, NoMenu, YieldMonitorFeature, nullptr, nullptr, YieldMonitor},
+    {HarvesterMenu, TR("Bin"), 5, 136, NoMenu, YieldMonitorFeature, nullptr},
+    {HarvesterMenu, TR("Settings"), 106, 139, NoMenu, YieldMonitorFeature, nullptr},
+    // ECU.
+    {ECUMenu, TR("ECU Setup"), 17, 130, NoMenu, NoFeature, &ECUSetup},
+    {ECUMenu, TR("Add/Replace ECU"), 18, 131, NoMenu, ImplementControl, nullptr, nullptr, ZephonSystem},
+    {ECUMenu, TR("Upgrade ECU"), 19, 132, NoMenu, ImplementControl, nullptr, nullptr, ZephonSystem},
+    {ECUMenu, TR("ECU Simulation"), 20, 133, NoMenu, NoFeature, &ECUSimulation},
+    // Alarms.
+    {AlarmsMenu, TR("General"), 67, 142, NoMenu, NoFeature, nullptr},
+    {AlarmsMenu, TR("Implement"), 32, 143, NoMenu, ImplementControl, &ImplementAlarms},
+    {AlarmsMenu, TR("Sprayer"), 60, 144, NoMenu, SprayerFeature, &SprayerAlarms},
+    {AlarmsMenu, TR("Spreader"), 61, 145, NoMenu, SpreaderFeature, &SpreaderAlarms},
+    {AlarmsMenu, TR("Seeder"), 62, 146, NoMenu, SeederFeature, &SeederAlarms},
+    {AlarmsMenu, TR("Harvester"), 64, 147, NoMenu, YieldMonitorFeature, &HarvesterAlarms},
+    // Cameras.
+    {CamerasMenu, TR("General"), 7, 172, NoMenu, NoFeature, &CameraGeneral},
+    {CamerasMenu, TR("Colour"), 8, 173, NoMenu, AdvancedCamerasFeature, &CameraColour},
+    {CamerasMenu, TR("Enhance"), 9, 174, NoMenu, AdvancedCamerasFeature, &CameraEnhance},
+    {CamerasMenu, TR("Options"), 67, 175, NoMenu, AdvancedCamerasFeature, &CameraOptions},
+    {CamerasMenu, TR("Triggers"), 88, 177, NoMenu, NoFeature, &CameraTriggers},
+    // The network icon with the advanced camera pages, the system icon without them.
+    {CamerasMenu, TR("Defaults"), 67, 176, NoMenu, NoFeature, &CameraDefaults},
+    // ISOBUS; the virtual terminal is captioned by the brand's name of it.
+    {ISOBUSMenu, nullptr, 107, 153, NoMenu, NoFeature, &VirtualTerminal, "Virtual Terminal"},
+    {ISOBUSMenu, TR("TC"), 108, 154, NoMenu, ImplementControl, &TaskController, "Task Controller"},
+    // Sprayer.
+    {SprayerMenu, TR("Settings"), 106, 139, NoMenu, SprayerFeature, nullptr, nullptr, ISOBUSController},
+    {SprayerMenu, TR("Tank"), 68, 120, NoMenu, SprayerFeature, &SprayerTank},
+    {SprayerMenu, TR("Flow"), 25, 115, NoMenu, SprayerFeature, &SprayerFlow},
+    {SprayerMenu, TR("Pressure"), 41, 116, NoMenu, SprayerFeature, &SprayerPressure},
+    {SprayerMenu, TR("Pressure Control"), 42, 117, NoMenu, SprayerFeature, &SprayerPressureControl},
+    {SprayerMenu, TR("Control Valve"), 14, 118, NoMenu, NoFeature, &SprayerControlValve, nullptr, SprayerOrSpreader},
+    {SprayerMenu, TR("Pump Speed"), 43, 119, NoMenu, SprayerFeature, &SprayerPumpSpeed},
+    {SprayerMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SprayerSpeedSource, nullptr, SprayerOrSpreader},
+    // Spreader.
+    {SpreaderMenu, TR("Settings"), 106, 139, NoMenu, SpreaderFeature, nullptr, nullptr, ISOBUSController},
+    {SpreaderMenu, TR("Bin"), 5, 136, NoMenu, SpreaderFeature, &SpreaderBin},
+    {SpreaderMenu, TR("Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, &SpreaderBinControlValve},
+    {SpreaderMenu, TR("Actuator"), 1, 156, NoMenu, SpreaderFeature, &SpreaderActuator},
+    {SpreaderMenu, TR("Spinner"), 59, 135, NoMenu, SpreaderFeature, &SpreaderSpinner},
+    {SpreaderMenu, TR("Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature, &SpreaderSpinnerControlValve},
+    {SpreaderMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SpreaderSpeedSource, nullptr, SprayerOrSpreader},
+    // Seeder.
+    {SeederMenu, TR("Granular"), 91, -1, SeederGranularMenu, SeederFeature, &SeederGranular},
+    {SeederMenu, TR("Liquid"), 92, -1, SeederLiquidMenu, SeederFeature, &SeederLiquid},
+    {SeederMenu, TR("NH3"), 93, -1, SeederNH3Menu, SeederFeature, &SeederNH3},
+    {SeederMenu, TR("Fans"), 78, 157, NoMenu, SeederFeature, nullptr},
+    {SeederMenu, TR("Pumps"), 79, 158, NoMenu, SeederFeature, &SeederPumps},
+    {SeederMenu, TR("Drill Control"), 80, -1, SeederDrillControlMenu, SeederFeature, &SeederDrillControl},
+    {SeederMenu, TR("Accessories"), 96, -1, SeederAccessoriesMenu, SeederFeature, nullptr},
+    {SeederMenu, TR("Speed Source"), 77, 112, NoMenu, SeederFeature, &SeederSpeedSource},
+    {SeederLiquidMenu, TR("Tank"), 68, 121, NoMenu, SeederFeature, nullptr},
+    {SeederLiquidMenu, TR("Flow"), 25, 122, NoMenu, SeederFeature, nullptr},
+    {SeederLiquidMenu, TR("Control Valve"), 14, 124, NoMenu, SeederFeature, nullptr},
+    {SeederLiquidMenu, TR("Pressure"), 41, 123, NoMenu, SeederFeature, nullptr},
+    {SeederGranularMenu, TR("Tank"), 94, 129, NoMenu, SeederFeature, &GranularTank},
+    {SeederGranularMenu, TR("Tank Grouping"), 97, 159, NoMenu, SeederFeature, &GranularTankGrouping},
+    {SeederGranularMenu, TR("Drive Setup"), 98, 162, NoMenu, SeederFeature, nullptr},
+    {SeederGranularMenu, TR("Control Setup"), 99, 163, NoMenu, SeederFeature, &GranularControlSetup},
+    {SeederNH3Menu, TR("Tank"), 100, 125, NoMenu, SeederFeature, nullptr},
+    {SeederNH3Menu, TR("Flow"), 25, 126, NoMenu, SeederFeature, nullptr},
+    {SeederNH3Menu, TR("Control Valve"), 14, 128, NoMenu, SeederFeature, nullptr},
+    {SeederNH3Menu, TR("Pressure"), 41, 127, NoMenu, SeederFeature, nullptr},
+    {SeederAccessoriesMenu, TR("Sensors"), 90, 114, NoMenu, SeederFeature, &Sensors, "Sensor Setup"},
+    {SeederAccessoriesMenu, TR("Blocked Head"), 86, 160, NoMenu, SeederFeature, nullptr, "Blocked Head Monitor"},
+    {SeederAccessoriesMenu, TR("Granular Section"), 87, 161, NoMenu, SeederFeature, &GranularSection,
+     "Granular Section Monitor"},
+    {SeederAccessoriesMenu, TR("General Inputs"), 88, 164, NoMenu, SeederFeature, &GeneralInputs},
+    {SeederAccessoriesMenu, TR("Encoders"), 89, 113, NoMenu, SeederFeature, &Encoders, "Encoder Setup"},
+    {SeederAccessoriesMenu, TR("General Outputs"), 112, 192, NoMenu, SeederFeature, &GeneralOutputs},
+    {SeederAccessoriesMenu, TR("Drill Fold Setup"), 113, 194, NoMenu, SeederFeature, &DrillFold},
+    {SeederDrillControlMenu, TR("Lift/Lower"), 81, 165, NoMenu, SeederFeature, nullptr, "Drill Control"},
+    {SeederDrillControlMenu, TR("Down Force"), 82, 166, NoMenu, SeederFeature, &DownForce},
+    {SeederDrillControlMenu, TR("Control Settings"), 83, 167, NoMenu, SeederFeature, &DownForceControl},
+    {SeederDrillControlMenu, TR("Pack Force"), 84, 168, NoMenu, SeederFeature, &PackForce, "Pack Force Setup"},
+    {SeederDrillControlMenu, TR("Multi-Range"), 85, 169, NoMenu, SeederFeature, &MultiRange,
+     "Fixed Pack Force Control"},
+    // The event sounds of each implement kind.
+    {SprayerMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
+    {SpreaderMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
+    {SeederMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
+    {PlanterMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
+    // Section Control.
+    {SectionControlMenu, TR("Sections"), 51, 95, NoMenu, ImplementControl, &Sections},
+    {SectionControlMenu, TR("Timing"), 53, 96, NoMenu, ImplementControl, &Timing},
+    {SectionControlMenu, TR("Timing"), 53, 97, NoMenu, ImplementControl, &SpreaderTiming},
+    {SectionControlMenu, TR("Section Switch"), 66, 111, NoMenu, ImplementControl, &SectionSwitch},
+    {SectionControlMenu, TR("General"), 95, 98, NoMenu, SeederFeature, &SectionGeneral},
+    // Operator Inputs: a Zephon seeder's switch box is its master switch.
+    {OperatorInputsMenu, TR("Switch Box"), 66, 109, NoMenu, ImplementControl, &SwitchBox},
+    {OperatorInputsMenu, TR("Keypad"), 37, 191, NoMenu, ImplementControl, &Keypad},
+};
+
+#undef TR
+
+constexpr int MasterSwitchIcon = 109;
+constexpr int NetworkIcon = 10;
+
+int ControllerType()
 {
-    return ConfigManager && ConfigManager->GetParam(EParamID(6565)).toInt() == 3
-        && ConfigManager->GetParam(EParamID(6568)).toInt() == 1;
+    return ConfigManager ? ConfigManager->GetParam(ControllerTypeParam).toInt() : -1;
 }
 
-// The contents in the order they are built, menu by menu.
-const SItem Items[] = {
-    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "User"), 72, -1, UserMenu, NoFeature, &UserItem},
-    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "System"), 67, -1, SystemMenu, NoFeature, &SystemItem},
-    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "Vehicle"), 74, -1, VehicleMenu, ImplementControlFeature,
-     &VehicleItem},
-    {RootMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, -1, ImplementMenu, ImplementControlFeature,
-     &ImplementItem},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Region"), 45, -1, RegionMenu, NoFeature, nullptr},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Lightbar"), 39, 75, NoMenu, 65, nullptr},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Environment"), 58, 76, NoMenu, NoFeature, nullptr},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Map"), 40, 107, NoMenu, 0, nullptr},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "Access Level"), 0, 78, NoMenu, 1, nullptr},
-    {UserMenu, QT_TRANSLATE_NOOP("TSetupManager", "User Controls"), 73, 79, NoMenu, 1, nullptr},
-    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Language"), 38, 74, NoMenu, NoFeature, nullptr},
-    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
-    {RegionMenu, QT_TRANSLATE_NOOP("TSetupManager", "Units"), 46, 82, NoMenu, NoFeature, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Features"), 23, -1, FeaturesMenu, NoFeature, &FeaturesItem},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "GPS"), 27, -1, GPSMenu, 0, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Serial Ports"), 4, 73, NoMenu, 20, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Alarms"), 2, -1, AlarmsMenu, NoFeature, &AlarmsItem},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flag Points"), 24, 141, NoMenu, 88, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "ISOBUS"), 106, -1, ISOBUSMenu, NoFeature, nullptr},
-    {SystemMenu, QT_TRANSLATE_NOOP("TSetupManager", "Utilities"), 105, 88, NoMenu, NoFeature, nullptr},
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Console"), 67, 89, NoMenu, NoFeature, nullptr},
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Guidance"), 40, 90, NoMenu, 0, nullptr},
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 91, NoMenu, ImplementControlFeature, nullptr},
-    //: Kinlets is a product name
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Kinlets"), 17, 92, NoMenu, 31, nullptr},
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Wireless"), 13, 94, NoMenu, 57, nullptr},
-    {FeaturesMenu, QT_TRANSLATE_NOOP("TSetupManager", "Quick Start"), 110, 155, NoMenu, 29, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Receiver"), 30, 83, NoMenu, NoFeature, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Advanced Configuration"), 31, 84, NoMenu, NoFeature, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Correction"), 28, 85, NoMenu, NoFeature, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "NTRIP"), 26, 86, NoMenu, NoFeature, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "RTK"), 26, 87, NoMenu, NoFeature, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Output"), 29, 69, NoMenu, 19, nullptr},
-    {GPSMenu, QT_TRANSLATE_NOOP("TSetupManager", "Radar"), 44, 72, NoMenu, 22, nullptr},
-    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Select"), 57, 104, NoMenu, 0, nullptr},
-    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "New"), 76, 106, NoMenu, 0, nullptr},
-    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Geometry"), 75, 71, NoMenu, 0, nullptr},
-    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Steering"), 3, 80, NoMenu, 0, nullptr},
-    {VehicleMenu, QT_TRANSLATE_NOOP("TSetupManager", "Antenna"), 21, 148, NoMenu, 0, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Select"), 57, 105, NoMenu, ImplementControlFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Geometry"), 35, 70, NoMenu, ImplementControlFeature,
-     &ImplementGeometryItem},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "ECU"), 17, 130, NoMenu, ImplementControlFeature,
-     &ImplementECUItem},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sections"), 51, 95, NoMenu, ImplementControlFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Timing"), 53, 96, NoMenu, ImplementControlFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Section Switch"), 66, 111, NoMenu, ImplementControlFeature,
-     nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Operator Inputs"), 111, -1, OperatorInputsMenu,
-     ImplementControlFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, -1, SprayerMenu, SprayerFeature, nullptr},
-    {ISOBUSMenu, QT_TRANSLATE_NOOP("TSetupManager", "TC"), 108, 154, NoMenu, ImplementControlFeature, nullptr,
-     "Task Controller"},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, nullptr},
-    {ImplementMenu, QT_TRANSLATE_NOOP("TSetupManager", "Seeder"), 62, -1, SeederMenu, SeederFeature, nullptr},
-    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, nullptr},
-    {SpreaderMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature,
-     nullptr},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "General"), 67, 142, NoMenu, NoFeature, nullptr},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Implement"), 32, 143, NoMenu, ImplementControlFeature,
-     &ImplementAlarmsItem},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Sprayer"), 60, 144, NoMenu, 5, &SprayerAlarmsItem},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Spreader"), 61, 145, NoMenu, 6, &SpreaderAlarmsItem},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Seeder"), 62, 146, NoMenu, 8, &SeederAlarmsItem},
-    {AlarmsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Harvester"), 64, 147, NoMenu, 43, &HarvesterAlarmsItem},
-    {OperatorInputsMenu, QT_TRANSLATE_NOOP("TSetupManager", "Switch Box"), 66, 109, NoMenu, ImplementControlFeature,
-     &SwitchBoxItem},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 68, 120, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 115, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pressure"), 27, 116, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pressure Control"), 27, 117, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Control Valve"), 14, 118, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Pump Speed"), 77, 119, NoMenu, SprayerFeature, nullptr},
-    {SprayerMenu, QT_TRANSLATE_NOOP("TSetupManager", "Speed Source"), 77, 112, NoMenu, SprayerFeature, nullptr},
-    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "Granular"), 91, -1, SeederGranularMenu, SeederFeature, nullptr},
-    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "Liquid"), 92, -1, SeederLiquidMenu, SeederFeature, nullptr},
-    {SeederMenu, QT_TRANSLATE_NOOP("TSetupManager", "NH3"), 93, -1, SeederNH3Menu, SeederFeature, nullptr},
-    {SeederGranularMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 94, 129, NoMenu, SeederFeature, nullptr},
-    {SeederLiquidMenu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 68, 121, NoMenu, SeederFeature, nullptr},
-    {SeederLiquidMenu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 122, NoMenu, SeederFeature, nullptr},
-    {SeederNH3Menu, QT_TRANSLATE_NOOP("TSetupManager", "Tank"), 100, 125, NoMenu, SeederFeature, nullptr},
-    {SeederNH3Menu, QT_TRANSLATE_NOOP("TSetupManager", "Flow"), 25, 126, NoMenu, SeederFeature, nullptr},
-};
+// The makers' Zephon seeder ECU (controller type 3, family 1).
+bool IsZephonSystem()
+{
+    return ControllerType() == ZephonControllerType && ConfigManager
+        && ConfigManager->GetParam(ZephonFamilyParam).toInt() == 1;
+}
 
-const char *const MenuNames[MenuCount] = {"",           "UserMenu",  "RegionMenu", "SystemMenu", "FeatureMenu",
-                                          "GPSMenu",    "AlarmsMenu", "ISOBUSMenu", "VehicleMenu", "ImplementMenu",
-                                          "OperatorInputsMenu", "SprayerMenu", "SpreaderMenu",
-                                          "SeederMenu", "SeederGranularMenu", "SeederLiquidMenu", "SeederNH3Menu"};
+bool Has(const TAppFeatures *features, int feature)
+{
+    return features && features->IsAvailable(EFeature(feature));
+}
 
 } // namespace
+
+// Frame f of the perspective contents sits at x(f) on a logarithmic scale: frame 4 at 1,
+// the frames before it larger and lower, those after it smaller and higher.
+void TSetupManager::ComputePerspectiveTables()
+{
+    for (int frame = 0; frame < FrameCount; ++frame) {
+        const float x = frame == 0 ? 0.01f : 1.0f + float(frame - 4) * 4.0f * 0.0625f;
+        const double depth = 1.0 - std::log10(double(x));
+        m_SizeTable[frame] = int(depth * 430.0 / 3.0 * double(TABLE_OF_CONTENTS_SCALE_FACTOR));
+        m_YTable[frame] =
+            int(depth * double(TABLE_OF_CONTENTS_TARGET_Y - TABLE_OF_CONTENTS_MIN_Y) + double(TABLE_OF_CONTENTS_MIN_Y));
+    }
+}
 
 void TSetupManager::BuildSetupContents()
 {
     m_ContentsArea = new QWidget(this);
     m_ContentsArea->move(0, 0);
-    m_ContentsArea->resize(width(), height());
+    m_ContentsArea->setFixedSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (TWO_SCREEN_SETUP_MANAGER) {
         m_SecondScreenLabel = new TLabel(m_ContentsArea);
-        m_SecondScreenLabel->setGeometry(0, 0, width(), height());
+        m_SecondScreenLabel->move(0, 0);
+        m_SecondScreenLabel->setFixedSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        m_SecondScreenLabel->setPixmap(TSharedPixmapManager::GetPixmap(SecondScreenPixmap));
     }
     if (!PERSPECTIVE_TABLE_OF_CONTENTS) {
         m_MenuStack = new TStackableWidget(m_ContentsArea, MIN_MENU_HEIGHT, MAX_MENU_HEIGHT, false);
+        m_MenuStack->SetDragRatio(TABLE_OF_CONTENTS_DRAG_RATIO);
+        if (SCREEN_HEIGHT > 767)
+            m_MenuStack->setFixedSize(SCREEN_WIDTH, 3 * MAX_MENU_HEIGHT + MIN_MENU_HEIGHT);
+        else if (SCREEN_HEIGHT == 600)
+            m_MenuStack->setFixedSize(SCREEN_WIDTH, int(2.5 * MAX_MENU_HEIGHT));
+        else if (SCREEN_HEIGHT == 272)
+            m_MenuStack->setFixedSize(SCREEN_WIDTH, 3 * MAX_MENU_HEIGHT);
+        m_MenuStack->move(0, SCREEN_HEIGHT - m_MenuStack->height() + 10);
         m_MenuStack->SetLevelOffset(MAX_MENU_HEIGHT - LEVEL_SPACER);
     }
     m_ContentsArea->setObjectName(QStringLiteral("Setup Table Buttons"));
@@ -259,9 +494,22 @@ void TSetupManager::BuildSetupContents()
 
     m_RootMenu = new TConfigMenu(m_ContentsArea, false, 0, QString());
     BuildMenuItems();
-    if (m_MenuStack) {
+    if (TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr) {
+        Iso_manager *stack = iso->isRunning() ? iso->GetIsoManager() : nullptr;
+        if (stack) {
+            stack->create_config_menus(this, this, GetMenu(ISOBUS));
+            stack->create_vt_config_menus(this, this, m_RootMenu);
+        }
+    }
+    if (PERSPECTIVE_TABLE_OF_CONTENTS) {
+        m_Levels[0] = {4, 4, m_RootMenu};
+        m_TransitionState = IdleTransition;
+        SetCurrentLevel(0);
+        ComputePerspectiveTables();
+        PositionLevel(0);
+    } else {
         m_RootMenu->SetLayoutHint(SCREEN_WIDTH / 2);
-        m_MenuStack->ShowLevel(0, m_RootMenu);
+        OnShowSetupMenu(m_RootMenu, true);
     }
     m_RootMenu->show();
     m_HintLabel->show();
@@ -274,31 +522,82 @@ void TSetupManager::BuildSetupContents()
     LayOutControls();
 }
 
+// Whether an item that needs more than its feature is created on this console.
+bool TSetupManager::IsCreated(int condition, bool newImplementMenu) const
+{
+    const QSet<int> products = m_Features ? m_Features->GetSupportedProducts() : QSet<int>();
+    const bool remoteViewECU = Has(m_Features, RemoteViewECUFeature) && ControllerType() == RemoteViewECUControllerType;
+    switch (ECreate(condition)) {
+    case WithoutNewImplementMenu:
+        return !newImplementMenu;
+    case RemoteViewECU:
+        return remoteViewECU;
+    case MasterSwitchPage:
+        return !remoteViewECU && !(m_Features && m_Features->HideMasterSwitchSetup());
+    case ZephonSystem:
+        return IsZephonSystem();
+    case ISOBUSController:
+        return ControllerType() == ISOBUSControllerType;
+    case SprayerOrSpreader:
+        return Has(m_Features, SprayerFeature) || Has(m_Features, SpreaderFeature);
+    case HardKeyModule:
+        return m_Features && m_Features->IsEnabled(EFeature(44));
+    case YieldMonitor:
+        return !(ConfigManager && ConfigManager->GetParam(NoYieldMonitorParam).toInt() == 1);
+    case GranularProduct:
+        return products.contains(0);
+    case LiquidProduct:
+        return products.contains(1);
+    case NH3Product:
+        return products.contains(2);
+    case Always:
+        break;
+    }
+    return true;
+}
+
 void TSetupManager::BuildMenuItems()
 {
+    // The menus that only some consoles have.
+    const bool products = Has(m_Features, ProductsFeature) && !m_Features->HideProductsSetup();
+    const bool newImplement = Has(m_Features, FactoryImplementsFeature) && TVerdaController::HasFactoryImplements();
     TConfigMenu *menus[MenuCount] = {m_RootMenu};
-    for (int menu = UserMenu; menu < MenuCount; ++menu)
+    for (int menu = UserMenu; menu < MenuCount; ++menu) {
+        if ((menu == ProductMenu && !products) || (menu == CamerasMenu && !Has(m_Features, CamerasFeature))
+            || (menu == NewImplementMenu && !newImplement))
+            continue;
         menus[menu] = CreateSetupMenu(QString::fromLatin1(MenuNames[menu]));
+    }
     ConnectSetupMenu(m_RootMenu);
     // A setup manager built again keeps no handle of the one before.
     for (const SItem &item : Items) {
         if (item.handle)
             *item.handle = -1;
     }
+    const bool zephon = IsZephonSystem();
+    TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
     for (const SItem &item : Items) {
-        if (item.feature != NoFeature && !(m_Features && m_Features->IsAvailable(EFeature(item.feature))))
+        if (!menus[item.menu] || (item.feature != NoFeature && !Has(m_Features, item.feature))
+            || (item.subMenu != NoMenu && !menus[item.subMenu]) || !IsCreated(item.when, newImplement))
             continue;
         TConfigMenu *subMenu = item.subMenu == NoMenu ? nullptr : menus[item.subMenu];
-        const char *key = item.key ? item.key : item.caption;
-        const char *shown = item.caption;
+        QString key = QString::fromLatin1(item.key ? item.key : item.caption);
+        QString caption = item.caption ? tr(item.caption) : QString();
         int icon = item.icon;
-        // A Zephon seeder's switch box is its master switch.
-        if (item.handle == &SwitchBoxItem && IsZephonSystem()) {
-            key = shown = QT_TRANSLATE_NOOP("TSetupManager", "Master Switch");
+        if (item.handle == &SwitchBox && zephon) {
+            key = QStringLiteral("Master Switch");
+            caption = tr("Master Switch");
             icon = MasterSwitchIcon;
+        } else if (item.when == HardKeyModule) {
+            key = caption = brand ? brand->GetMMIName() : QStringLiteral("MMI");
+        } else if (item.handle == &VirtualTerminal) {
+            caption = brand ? brand->GetVTInitialisedName() : key;
+        } else if (item.handle == &CameraDefaults && Has(m_Features, AdvancedCamerasFeature)) {
+            icon = NetworkIcon;
+        } else if (item.caption && item.key == nullptr && QLatin1String(item.caption) == QLatin1String("Kinlets")) {
+            caption = tr(item.caption, "Kinlets is a product name");
         }
-        const QString caption = tr(shown);
-        const int handle = menus[item.menu]->AddItem(icon, caption, QString::fromLatin1(key), item.screenId, subMenu);
+        const int handle = menus[item.menu]->AddItem(icon, caption, key, item.screenId, subMenu);
         if (item.handle)
             *item.handle = handle;
     }
@@ -337,144 +636,13 @@ TConfigMenu *TSetupManager::GetMenu(int handle) const
     return m_RootMenu->GetSubMenu(handle);
 }
 
-// An item is offered only while the page it opens exists, and an item that opens a menu
-// only while that menu offers an item. The alarm pages follow the implement as well;
-// the other groups' own rules are not built yet.
-void TSetupManager::UpdateMenus()
-{
-    if (!m_Active || !m_RootMenu)
-        return;
-    UpdateAlarmsMenu();
-    UpdateItemsOf(m_RootMenu);
-    m_RootMenu->UpdateLayout(true, 0, 0);
-}
-
-void TSetupManager::UpdateItemsOf(TConfigMenu *menu)
-{
-    const bool ruled = menu == GetMenu(AlarmsItem);
-    for (TConfigMenuElement *element : menu->GetItems()) {
-        if (TConfigMenu *sub = element->GetSubMenu()) {
-            UpdateItemsOf(sub);
-            UpdateSubMenuItem(menu, element->GetHandle());
-            if (!IsControlOpen(SubMenuControl(element->GetHandle())))
-                menu->SetItemVisible(element->GetHandle(), false, false);
-        } else if (!ruled) {
-            menu->SetItemVisible(element->GetHandle(),
-                                 TScreenNavigator::GetScreen(element->GetScreenId()) && IsPageApplicable(element->GetScreenId()),
-                                 false);
-        }
-    }
-    menu->UpdateLayout(false, 0, 0);
-}
-
-bool TSetupManager::IsControlOpen(int control) const
-{
-    return control == NoControl || !m_UserLevels || m_UserLevels->IsControlAccessible(EControl(control));
-}
-
-// The user control that opens a sub-menu's item, none for those always offered.
-int TSetupManager::SubMenuControl(int handle) const
-{
-    if (handle == SystemItem)
-        return SystemControl;
-    if (handle == FeaturesItem)
-        return FeaturesControl;
-    if (handle == AlarmsItem)
-        return AlarmsControl;
-    return NoControl;
-}
-
-// Whether a page that exists applies to this user and this console. The receiver-bound
-// pages of the GPS menu and the antenna page keep the page rule alone for now.
-bool TSetupManager::IsPageApplicable(int screenId) const
-{
-    const bool defaultVehicle = TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
-    switch (screenId) {
-    case UserControlsScreen:
-        return m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Expert && m_Features
-               && m_Features->IsEnabled(EFeature(UserControlsFeature));
-    case SerialPortsScreen:
-        return IsControlOpen(SerialPortsControl);
-    case FlagPointsScreen:
-        return IsControlOpen(FlagPointsControl);
-    case UtilitiesScreen:
-        return IsControlOpen(UtilitiesControl) && HasVisibleRow(screenId);
-    case ConsoleFeaturesScreen:
-    case GuidanceFeaturesScreen:
-    case ImplementFeaturesScreen:
-        return HasVisibleRow(screenId);
-    case QuickStartScreen:
-        return m_Features && m_Features->IsEnabled(EFeature(QuickStartFeature));
-    case SelectVehicleScreen:
-    case NewVehicleScreen:
-        return IsControlOpen(VehicleProfileControl);
-    case VehicleGeometryScreen:
-    case SteeringScreen:
-        return !defaultVehicle && IsControlOpen(VehicleSetupControl);
-    default:
-        return true;
-    }
-}
-
-bool TSetupManager::HasVisibleRow(int screenId)
-{
-    const auto *page = qobject_cast<TInlineEdit *>(TScreenNavigator::GetScreen(screenId));
-    if (!page)
-        return false;
-    for (int row = 0; row < page->GetPropertyCount(); ++row) {
-        if (page->GetProperty(row)->Shown)
-            return true;
-    }
-    return false;
-}
-
-// The implement's own alarm page where its controller has one: the console's own
-// controllers by their implement kind, another maker's (types 4 to 13) by the kind alone;
-// the general implement page for the console's own controller otherwise.
-void TSetupManager::UpdateAlarmsMenu()
-{
-    TConfigMenu *menu = GetMenu(AlarmsItem);
-    if (!menu)
-        return;
-    const int type = ConfigManager ? ConfigManager->GetParam(ImplementControllerTypeParam).toInt() : -1;
-    const int kind = ConfigManager ? ConfigManager->GetParam(ImplementKindParam).toInt() : -1;
-    const bool otherMaker = type >= FirstOtherMakerController && type <= LastOtherMakerController;
-    bool sprayer = false;
-    bool spreader = false;
-    bool seeder = false;
-    bool harvester = false;
-    if (TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr) {
-        sprayer = features->UsesSprayerPanel() || (otherMaker && kind == SprayerKind);
-        spreader = features->UsesSpreaderPanel() || (otherMaker && kind == SpreaderKind);
-        seeder = features->UsesSeederPanel() || (otherMaker && kind == SeederKind);
-        harvester = features->IsHarvesterController();
-    }
-    const struct
-    {
-        int handle;
-        bool shown;
-    } rules[] = {{ImplementAlarmsItem, type == 0 && !sprayer && !spreader && !seeder},
-                 {SprayerAlarmsItem, sprayer},
-                 {SpreaderAlarmsItem, spreader},
-                 {SeederAlarmsItem, seeder},
-                 {HarvesterAlarmsItem, harvester}};
-    for (TConfigMenuElement *element : menu->GetItems()) {
-        bool shown = TScreenNavigator::GetScreen(element->GetScreenId()) != nullptr;
-        for (const auto &rule : rules) {
-            if (rule.handle == element->GetHandle())
-                shown = shown && rule.shown;
-        }
-        menu->SetItemVisible(element->GetHandle(), shown, false);
-    }
-}
-
 void TSetupManager::OnAlarmSetupScreen(int id)
 {
-    TConfigMenu *menu = GetMenu(AlarmsItem);
+    TConfigMenu *menu = GetMenu(Alarms);
     if (!menu)
         return;
     UpdateMenus();
-    const int implementPages[] = {SprayerAlarmsItem, SpreaderAlarmsItem, SeederAlarmsItem, HarvesterAlarmsItem};
+    const int implementPages[] = {SprayerAlarms, SpreaderAlarms, SeederAlarms, HarvesterAlarms};
     for (const TConfigMenuElement *element : menu->GetItems()) {
         auto *page = qobject_cast<TAlarmSetup *>(TScreenNavigator::GetScreen(element->GetScreenId()));
         if (!page || !page->ContainsElementWithParamId(EParamID(id)))
@@ -493,27 +661,21 @@ void TSetupManager::OnAlarmSetupScreen(int id)
     }
 }
 
-void TSetupManager::UpdateSubMenuItem(TConfigMenu *parent, int handle)
-{
-    TConfigMenu *sub = parent->GetSubMenu(handle);
-    parent->SetItemVisible(handle, sub && sub->GetVisibleItemCount() > 0, false);
-}
-
 int TSetupManager::GetTopLevelMenuHandle(int kind)
 {
     switch (kind) {
     case 0:
         return 0;
     case 1:
-        return UserItem;
+        return User;
     case 2:
-        return SystemItem;
+        return System;
     case 3:
-        return VehicleItem;
+        return Vehicle;
     case 4:
-        return ImplementItem;
+        return Implement;
     case 5:
-        return ProductItem;
+        return Product;
     default:
         return -1;
     }
@@ -523,13 +685,13 @@ int TSetupManager::GetSpecialMenuHandle(int kind)
 {
     switch (kind) {
     case 0:
-        return ImplementGeometryItem;
+        return ImplementGeometry;
     case 1:
-        return ImplementECUItem;
+        return ECU;
     case 2:
-        return SwitchBoxItem;
+        return SwitchBox;
     case 3:
-        return AlarmsItem;
+        return Alarms;
     default:
         return -1;
     }
@@ -614,7 +776,11 @@ bool TSetupManager::RemoveItem(int handle)
 void TSetupManager::RestoreScreen()
 {
     if (m_ScreenToRestore != -1 && m_RootMenu && m_RootMenu->HasScreen(m_ScreenToRestore)) {
+        // The way to the remembered page opens without frames.
+        const bool atOnce = m_FinishTransitionsAtOnce;
+        m_FinishTransitionsAtOnce = true;
         OnShowScreen(m_ScreenToRestore);
+        m_FinishTransitionsAtOnce = atOnce;
         m_ScreenToRestore = -1;
     } else if (TWO_SCREEN_SETUP_MANAGER) {
         OnReturnToTOC();

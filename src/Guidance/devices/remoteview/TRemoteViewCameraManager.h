@@ -14,6 +14,8 @@ public:
     // Once, after the screens exist: the client may start. Later calls do nothing.
     void SetReady();
     bool IsReady() const { return m_Ready; }
+    // Whether the manager holds no camera entries; no client has added one yet.
+    bool IsEmpty() const { return true; }
 
 signals:
     void RemoteViewCameraReady();

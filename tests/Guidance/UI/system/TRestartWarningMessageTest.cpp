@@ -1,5 +1,7 @@
 #include "TRestartWarningMessage.h"
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 // The profile dialog's text follows what the profile changes; the brand of this console
@@ -30,4 +32,29 @@ TEST(TProfileRestartWarningDialogTest, TheTextNamesWhatChangesAndWhatRestarts)
         EXPECT_EQ(dialog.GetMessage(), QLatin1String(c.message));
         EXPECT_EQ(dialog.GetType(), TMessageDialog::OkCancelDialog);
     }
+}
+
+namespace {
+
+const char *const RestartSentence =
+    "This change requires the console to be restarted. Click OK to continue, or Cancel to undo the change.";
+
+} // namespace
+
+// The general warning asks OK or Cancel; a dialog reworded for another purpose gets the
+// standard warning back.
+TEST(TRestartWarningMessageTest, TheWarningIsTheRestartSentenceAndCanBeRestored)
+{
+    TRestartWarningMessage warning(nullptr, false);
+    EXPECT_EQ(warning.GetTitle(), QStringLiteral("Operation Requires Restart"));
+    EXPECT_EQ(warning.GetMessage(), QLatin1String(RestartSentence));
+    EXPECT_EQ(warning.GetType(), TMessageDialog::OkCancelDialog);
+
+    TMessageDialog other(nullptr, QStringLiteral("Implement Type"), QStringLiteral("Another sentence."),
+                         TMessageDialog::OkCancelDialog, false, QPixmap());
+    TRestartWarningMessage::PrepareRestartWarningDialog(&other);
+    EXPECT_EQ(other.GetTitle(), QStringLiteral("Operation Requires Restart"));
+    EXPECT_EQ(other.GetMessage(), QLatin1String(RestartSentence));
+    EXPECT_FALSE(other.isVisible()) << "prepared, not shown";
+    TRestartWarningMessage::PrepareRestartWarningDialog(nullptr);
 }

@@ -281,6 +281,8 @@ TEST_F(TSetupManagerNavigationTest, NextAndBackFollowTheContentsAndTheSameItemKe
 
 TEST_F(TSetupManagerNavigationTest, ExitFromTheNTRIPPageGoesByWayOfTheCorrectionPage)
 {
+    // The NTRIP page is offered for a correction source that comes by NTRIP.
+    m_Config.SetParam(EParamID(12571), 16, false);
     m_Manager->OnShowScreen(NTRIP);
     ASSERT_TRUE(Shows(NTRIP));
     int closes = 0;
@@ -466,9 +468,32 @@ TEST(TSetupManagerTitleForms, TheMetaObjectOffersEveryShortForm)
 
 // The sprayer's and the seeder's tank pages and the seeder's flow pages open from their
 // menu items, each through the menus above it.
+namespace {
+
+// An implement the console controls itself, as a sprayer and as a seeder with liquid and
+// NH3 channels: the menus of both are offered.
+class TOwnProductImplement : public TFeatureManager
+{
+public:
+    using TFeatureManager::TFeatureManager;
+    bool UsesSprayerPanel() override { return true; }
+    bool UsesSeederPanel() override { return true; }
+    int CountLiquidChannels(bool) override { return 1; }
+    int CountNH3Channels(bool) override { return 1; }
+};
+
+} // namespace
+
 TEST_F(TSetupManagerTest, TheTankAndSeederProductItemsOpenTheirPages)
 {
     TFixedFeatures features({0, 2, 5, 8});
+    TVerdaController controller;
+    TOwnProductImplement implement {&m_Config, nullptr, nullptr, nullptr};
+    controller.m_featureManager = &implement;
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Drill"));
+    // One granular channel.
+    m_Config.SetParam(EParamID(9182), 1, false);
+    m_Config.SetParam(EParamID(6816), 6, false);
     TSetupManager manager(nullptr, nullptr, &features);
     manager.Setup();
     const int pages[] = {120, 121, 122, 125, 126, 129};
@@ -513,4 +538,6 @@ TEST_F(TSetupManagerTest, TheTankAndSeederProductItemsOpenTheirPages)
     }
     for (const int id : pages)
         TScreenNavigator::RemoveScreen(id);
+    controller.m_featureManager = nullptr;
+    TSystemSettingsProxy().SetActiveImplement(QString());
 }

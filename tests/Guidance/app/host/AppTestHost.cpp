@@ -256,6 +256,8 @@ int main(int argc, char **argv)
         return StartupScenario(argc, argv);
     if (std::strcmp(scenario, "screens") == 0)
         return ScreensScenario(argc, argv);
+    if (std::strcmp(scenario, "setup-path") == 0)
+        return SetupPathScenario(argc, argv);
     if (std::strcmp(scenario, "exit") == 0)
         return ExitScenario(argc, argv);
     if (std::strcmp(scenario, "runtime") == 0)

@@ -7,6 +7,7 @@
 #include "TBaseChannelInlineProperty.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TConfigMenu.h"
 #include "TConfirmPowerDown.h"
 #include "TGPSReceiver.h"
 #include "TGuidelineController.h"
@@ -241,6 +242,36 @@ int ScreensScenario(int argc, char **argv)
     application.Initialise();
     QTextStream out(stdout);
     PrintScreens(application, out);
+    out.flush();
+    application.Finalise();
+    return 0;
+}
+
+int SetupPathScenario(int argc, char **argv)
+{
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    QTextStream out(stdout);
+    TSetupManager *setup = application.GetSetupManager();
+    TConfigMenu *menu = setup ? setup->GetRootMenu() : nullptr;
+    if (setup)
+        setup->UpdateMenus();
+    for (int arg = 2; arg < argc && menu; ++arg) {
+        const QVector<TConfigMenuElement *> items = menu->GetItems();
+        const auto item = std::find_if(items.begin(), items.end(), [argv, arg](const TConfigMenuElement *element) {
+            return element->GetKey() == QLatin1String(argv[arg]) && element->IsItemVisible();
+        });
+        if (item == items.end()) {
+            out << "not_offered " << argv[arg] << '\n';
+            break;
+        }
+        menu->OnItemClicked(int(item - items.begin()));
+        menu = (*item)->GetSubMenu();
+    }
+    const int shown = setup ? setup->GetCurrentScreenId() : -1;
+    const TWindow *page = TScreenNavigator::GetScreen(shown);
+    out << "screen " << shown << '\n';
+    out << "page " << (page ? page->metaObject()->className() : "none") << ' ' << (page && !page->isHidden()) << '\n';
     out.flush();
     application.Finalise();
     return 0;

@@ -6,6 +6,9 @@
 
 // "screens": the registry after start-up.
 int ScreensScenario(int argc, char **argv);
+// "setup-path <key>...": the setup contents clicked along the keys from the table of
+// contents, as the operator would, and the page that then shows.
+int SetupPathScenario(int argc, char **argv);
 // "exit <way>": one way out of the event loop, with what it left behind.
 int ExitScenario(int argc, char **argv);
 // "powerbutton": waits for the power-down question that a press of the button brings.
