@@ -1,6 +1,7 @@
 #include "TVerdaEventManagerFixture.h"
 
 #include "ECU.h"
+#include "IsoNames.h"
 #include "TNewISOECUDialog.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -22,24 +23,13 @@ constexpr int QuestionScreen = 195;
 constexpr int WizardScreen = 196;
 constexpr int ChooserScreen = 67;
 
-// The raw NAME of an ECU, as the bus carries it (least significant byte first).
+// The raw NAME of an ECU, as the bus carries it.
 QByteArray RawName(quint64 deviceClass, quint64 maker, quint64 industryGroup, quint64 identity = 7)
 {
-    const quint64 name = identity | maker << 21 | deviceClass << 49 | industryGroup << 60;
-    QByteArray raw;
-    for (int i = 0; i < 8; ++i)
-        raw.append(char((name >> (8 * i)) & 0xff));
-    return raw;
+    return TestSupport::NameOnTheBus(TestSupport::IsoName(deviceClass, maker, industryGroup, identity));
 }
 
-// The NAME as the console stores it: the raw bytes read most significant first.
-quint64 StoredName(const QByteArray &raw)
-{
-    quint64 value = 0;
-    for (char byte : raw)
-        value = value << 8 | quint8(byte);
-    return value;
-}
+using TestSupport::StoredName;
 
 // The new-implement wizard and the implement chooser as far as the manager drives them.
 class Wizard : public TWindow

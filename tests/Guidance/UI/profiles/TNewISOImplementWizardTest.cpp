@@ -1,6 +1,7 @@
 #include "ControllerConsole.h"
 
 #include "ECU.h"
+#include "IsoNames.h"
 #include "TListControl.h"
 #include "TMessageDialog.h"
 #include "TNewISOImplementWizard.h"
@@ -18,24 +19,13 @@
 
 namespace {
 
-// The raw NAME as the bus carries it (least significant byte first): a sprayer (device
-// class 6) of maker 99.
+// The raw NAME of a sprayer (device class 6) of maker 99, as the bus carries it.
 QByteArray SprayerName()
 {
-    const quint64 name = 1234 | quint64(99) << 21 | quint64(6) << 49 | quint64(2) << 60;
-    QByteArray raw;
-    for (int i = 0; i < 8; ++i)
-        raw.append(char((name >> (8 * i)) & 0xff));
-    return raw;
+    return TestSupport::NameOnTheBus(TestSupport::IsoName(6, 99, 2, 1234));
 }
 
-quint64 StoredName(const QByteArray &raw)
-{
-    quint64 value = 0;
-    for (char byte : raw)
-        value = value << 8 | quint8(byte);
-    return value;
-}
+using TestSupport::StoredName;
 
 class TNewISOImplementWizardTest : public ControllerConsole
 {
