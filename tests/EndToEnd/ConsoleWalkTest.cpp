@@ -103,6 +103,7 @@ const SStep Walk[] = {
     {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
      "Section Switching Setup", "Exit Setup"},
     {"Master Switch", "Setup>Implement", EOutcome::Window, "TSwitchBoxSetup", "Master Switch Setup", "Exit Setup"},
+    {"New", "Setup>Implement", EOutcome::Window, "TImplementType", "New Implement Type", "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

@@ -1,9 +1,11 @@
 #include "TTypeConfiguration.h"
 
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QRegularExpression>
 
 namespace {
 
@@ -34,6 +36,12 @@ void TTypeConfiguration::AddType(const QString &identifier, int type)
     button->setFixedSize(TypeButtonSize, TypeButtonSize);
     button->setCheckable(true);
     button->SetIcon(identifier, QSize(-1, -1), true);
+    // Without its picture a type would be an invisible button: show its name instead.
+    if (TSharedPixmapManager::GetNamedPixmap(identifier).isNull()) {
+        QString caption = identifier;
+        caption.replace(QRegularExpression(QStringLiteral("([a-z])([A-Z])")), QStringLiteral("\\1 \\2"));
+        button->SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+    }
     m_Group->addButton(button, type);
     const int index = m_Order.size();
     m_Grid->addWidget(button, index / TypeColumns, index % TypeColumns);
