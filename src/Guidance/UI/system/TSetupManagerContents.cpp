@@ -525,15 +525,20 @@ void TSetupManager::BuildSetupContents()
 // Whether an item that needs more than its feature is created on this console.
 bool TSetupManager::IsCreated(int condition, bool newImplementMenu) const
 {
-    const QSet<int> products = m_Features ? m_Features->GetSupportedProducts() : QSet<int>();
-    const bool remoteViewECU = Has(m_Features, RemoteViewECUFeature) && ControllerType() == RemoteViewECUControllerType;
+    // Asked per item while the menus are built: each condition reads only what it needs.
+    const auto remoteViewECU = [this] {
+        return Has(m_Features, RemoteViewECUFeature) && ControllerType() == RemoteViewECUControllerType;
+    };
+    const auto supportsProduct = [this](int kind) {
+        return m_Features && m_Features->GetSupportedProducts().contains(kind);
+    };
     switch (ECreate(condition)) {
     case WithoutNewImplementMenu:
         return !newImplementMenu;
     case RemoteViewECU:
-        return remoteViewECU;
+        return remoteViewECU();
     case MasterSwitchPage:
-        return !remoteViewECU && !(m_Features && m_Features->HideMasterSwitchSetup());
+        return !remoteViewECU() && !(m_Features && m_Features->HideMasterSwitchSetup());
     case ZephonSystem:
         return IsZephonSystem();
     case ISOBUSController:
@@ -545,11 +550,11 @@ bool TSetupManager::IsCreated(int condition, bool newImplementMenu) const
     case YieldMonitor:
         return !(ConfigManager && ConfigManager->GetParam(NoYieldMonitorParam).toInt() == 1);
     case GranularProduct:
-        return products.contains(0);
+        return supportsProduct(0);
     case LiquidProduct:
-        return products.contains(1);
+        return supportsProduct(1);
     case NH3Product:
-        return products.contains(2);
+        return supportsProduct(2);
     case Always:
         break;
     }
