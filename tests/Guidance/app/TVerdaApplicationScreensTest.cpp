@@ -54,6 +54,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
 {
     const SAppRun run = RunScreens(QString::fromLatin1(AllFeatures), QStringLiteral("15"));
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // The map's menus were built first: their elements are the controls the user controls
+    // screen lists.
+    EXPECT_GT(Value(run, QStringLiteral("user_controls")).toInt(), 0);
 
     const struct
     {

@@ -29,6 +29,7 @@
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TSystemSettings.h"
+#include "TUserControls.h"
 #include "TSystemSettingsProxy.h"
 #include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
@@ -93,6 +94,12 @@ void PrintScreens(TVerdaApplication &application, QTextStream &out)
     out << "screens " << idList.join(QLatin1Char(' ')) << '\n';
     out << "page_order " << PageOrder(setupManager) << '\n';
     out << "background_null " << (TGen2Component::BackgroundPtr == nullptr) << '\n';
+    // The user controls screen, set up as its first showing does, lists the elements of
+    // the menus that were built after it.
+    if (auto *controls = qobject_cast<TUserControls *>(TScreenNavigator::GetScreen(TUserControls::ScreenId))) {
+        controls->SetupIfRequired();
+        out << "user_controls " << controls->GetControls().size() << '\n';
+    }
     // The windows that answer the main map's picks on boundaries and flag points.
     if (TSceneCoordinator *map = VerdaControllerPtr ? VerdaControllerPtr->GetSceneCoordinator(0) : nullptr) {
         for (const TLayer::ELayerType type : {TLayer::ActiveBoundaryLayer, TLayer::FlagPointLayer}) {
