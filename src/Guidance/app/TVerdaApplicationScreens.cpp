@@ -124,6 +124,9 @@
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSettingsDrive.h"
+#include "TSeederSettingsDownforce.h"
+#include "TSeederSettingsDownforceValve.h"
+#include "TSeederSettingsDrillControl.h"
 #include "TSeederGranularSettingsTank.h"
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederLiquidSettingsFlow.h"
@@ -798,6 +801,12 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDrillControl>(TSeederSettingsDrillControl::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforce>(TSeederSettingsDownforce::ScreenId, BackgroundPtr,
+                                                              m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforceValve>(TSeederSettingsDownforceValve::ScreenId,
+                                                                   BackgroundPtr, m_UserLevels);
     }
     TScreenNavigator::AddScreen<TUserAccessLevel>(TUserAccessLevel::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TUserControls>(TUserControls::ScreenId, BackgroundPtr, m_UserLevels,
