@@ -125,6 +125,7 @@
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSettingsDrive.h"
 #include "TSeederSettingsDownforce.h"
+#include "TSeederSettingsDownforcePackingFixed.h"
 #include "TSeederSettingsDownforceValve.h"
 #include "TSeederSettingsDrillControl.h"
 #include "TSeederGranularSettingsTank.h"
@@ -807,6 +808,8 @@ void TVerdaApplication::CreateSetupPages()
                                                               m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsDownforceValve>(TSeederSettingsDownforceValve::ScreenId,
                                                                    BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforcePackingFixed>(
+            TSeederSettingsDownforcePackingFixed::ScreenId, BackgroundPtr);
     }
     TScreenNavigator::AddScreen<TUserAccessLevel>(TUserAccessLevel::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TUserControls>(TUserControls::ScreenId, BackgroundPtr, m_UserLevels,
