@@ -123,6 +123,7 @@
 #include "TScreenNavigator.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
+#include "TSeederGranularSectionSense.h"
 #include "TSeederGranularSettingsDrive.h"
 #include "TSeederSettingsDownforce.h"
 #include "TSeederSettingsDownforcePackingFixed.h"
@@ -801,6 +802,8 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSeederNH3SettingsPressure>(TSeederNH3SettingsPressure::ScreenId, BackgroundPtr);
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederGranularSectionSense>(TSeederGranularSectionSense::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsDrillControl>(TSeederSettingsDrillControl::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
