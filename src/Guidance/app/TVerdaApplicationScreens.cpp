@@ -125,6 +125,7 @@
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSectionSense.h"
 #include "TSeederGranularSettingsDrive.h"
+#include "TSeederSettingsBlockedHead.h"
 #include "TSeederSettingsDownforce.h"
 #include "TSeederSettingsDownforcePackingFixed.h"
 #include "TSeederSettingsDownforceValve.h"
@@ -803,6 +804,8 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsBlockedHead>(TSeederSettingsBlockedHead::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
         TScreenNavigator::AddScreen<TSeederGranularSectionSense>(TSeederGranularSectionSense::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsDrillControl>(TSeederSettingsDrillControl::ScreenId,
