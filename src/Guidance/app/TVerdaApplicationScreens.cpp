@@ -123,7 +123,13 @@
 #include "TScreenNavigator.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
+#include "TSeederGranularSectionSense.h"
 #include "TSeederGranularSettingsDrive.h"
+#include "TSeederSettingsBlockedHead.h"
+#include "TSeederSettingsDownforce.h"
+#include "TSeederSettingsDownforcePackingFixed.h"
+#include "TSeederSettingsDownforceValve.h"
+#include "TSeederSettingsDrillControl.h"
 #include "TSeederGranularSettingsTank.h"
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederLiquidSettingsFlow.h"
@@ -798,6 +804,18 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsBlockedHead>(TSeederSettingsBlockedHead::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederGranularSectionSense>(TSeederGranularSectionSense::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDrillControl>(TSeederSettingsDrillControl::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforce>(TSeederSettingsDownforce::ScreenId, BackgroundPtr,
+                                                              m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforceValve>(TSeederSettingsDownforceValve::ScreenId,
+                                                                   BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforcePackingFixed>(
+            TSeederSettingsDownforcePackingFixed::ScreenId, BackgroundPtr);
     }
     TScreenNavigator::AddScreen<TUserAccessLevel>(TUserAccessLevel::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TUserControls>(TUserControls::ScreenId, BackgroundPtr, m_UserLevels,
