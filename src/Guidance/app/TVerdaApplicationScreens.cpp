@@ -193,6 +193,7 @@
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TVirtualTerminalSetup.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
 #include "TVRCLoadFiles.h"
@@ -810,6 +811,7 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
     if (seeder)
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVirtualTerminalSetup>(TVirtualTerminalSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
