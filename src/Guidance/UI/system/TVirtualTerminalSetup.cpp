@@ -1,12 +1,13 @@
 #include "TVirtualTerminalSetup.h"
 
+#include "FeatureQueries.h"
 #include "ScreenGlobals.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TVirtualTerminal.h"
-#include "TVirtualTerminalShared.h"
 
 #include <QtGlobal>
 
@@ -67,8 +68,12 @@ void SetLocationRow(TEditProperty &row, const QString &label, const QList<TVirtu
 TVirtualTerminalSetup::TVirtualTerminalSetup(QWidget *parent)
     : TInlineEdit(parent, false)
 {
-    m_longName = VirtualTerminalShared::Brand().GetVTName();
-    m_shortName = VirtualTerminalShared::Brand().GetVTInitialisedName();
+    static const TBrandSpecifics generic(0, TBrandSpecifics::BrandGeneric, 0);
+    TAppFeatures *features = GetAppFeatures();
+    const TBrandSpecifics &brand =
+            features && features->GetBrandSpecifics() ? *features->GetBrandSpecifics() : generic;
+    m_longName = brand.GetVTName();
+    m_shortName = brand.GetVTInitialisedName();
     setWindowTitle(tr("%1 Setup").arg(m_longName));
 
     const struct
@@ -96,6 +101,13 @@ TVirtualTerminalSetup::TVirtualTerminalSetup(QWidget *parent)
     m_softKeysPerColumn = {5, 6, 8};
     if (USE_SMALL_SCREEN_LAYOUT)
         m_softKeysPerColumn.prepend(4);
+}
+
+TVirtualTerminalSetup::~TVirtualTerminalSetup()
+{
+    // The main screen takes the dialog down with it; without one it is the page's.
+    if (m_errorDialog && !m_errorDialog->parent())
+        delete m_errorDialog.data();
 }
 
 void TVirtualTerminalSetup::Setup()

@@ -43,6 +43,7 @@ public:
     };
 
     explicit TVirtualTerminalSetup(QWidget *parent);
+    ~TVirtualTerminalSetup() override;
 
     void Setup() override;
     void MakeSystemConnections() override;
