@@ -188,6 +188,7 @@
 #include "TUSBErrorMessage.h"
 #include "TUserAccessLevel.h"
 #include "TUserControls.h"
+#include "TUtilities.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -807,6 +808,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectFeatureGuidance>(TSelectFeatureGuidance::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectFeatureImplement>(TSelectFeatureImplement::ScreenId, BackgroundPtr,
                                                          m_UserLevels);
+    TScreenNavigator::AddScreen<TUtilities>(TUtilities::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
     if (seeder)
