@@ -182,6 +182,7 @@
 #include "TSelectFeatureImplement.h"
 #include "TSelectFeatureKinlets.h"
 #include "TSelectFeatureMMI.h"
+#include "TSelectFeatureWireless.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
@@ -811,6 +812,8 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TUtilities>(TUtilities::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature)))
+        TScreenNavigator::AddScreen<TSelectFeatureWireless>(TSelectFeatureWireless::ScreenId, BackgroundPtr);
     if (seeder)
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TVirtualTerminalSetup>(TVirtualTerminalSetup::ScreenId, BackgroundPtr);
