@@ -645,7 +645,7 @@ void TVerdaApplication::RecreateScreens()
         Replace(m_GPSBlock, new TGPSBlock);
         m_Dashboard->RegisterBlock(m_GPSBlock, GPSBlockParam);
     }
-    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature))
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature))
         || m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
         Replace(m_SignalsBlock, new TSignalsBlock);
         m_Dashboard->RegisterBlock(m_SignalsBlock, SignalsBlockParam);
@@ -812,7 +812,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TUtilities>(TUtilities::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
-    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature)))
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureWireless>(TSelectFeatureWireless::ScreenId, BackgroundPtr);
     if (seeder)
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
