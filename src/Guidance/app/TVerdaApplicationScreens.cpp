@@ -188,17 +188,20 @@
 #include "TSelectFeatureImplement.h"
 #include "TSelectFeatureKinlets.h"
 #include "TSelectFeatureMMI.h"
+#include "TSelectFeatureWireless.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
 #include "TUSBErrorMessage.h"
 #include "TUserAccessLevel.h"
 #include "TUserControls.h"
+#include "TUtilities.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TVirtualTerminalSetup.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
 #include "TVRCLoadFiles.h"
@@ -648,7 +651,7 @@ void TVerdaApplication::RecreateScreens()
         Replace(m_GPSBlock, new TGPSBlock);
         m_Dashboard->RegisterBlock(m_GPSBlock, GPSBlockParam);
     }
-    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature))
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature))
         || m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
         Replace(m_SignalsBlock, new TSignalsBlock);
         m_Dashboard->RegisterBlock(m_SignalsBlock, SignalsBlockParam);
@@ -824,10 +827,14 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectFeatureGuidance>(TSelectFeatureGuidance::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectFeatureImplement>(TSelectFeatureImplement::ScreenId, BackgroundPtr,
                                                          m_UserLevels);
+    TScreenNavigator::AddScreen<TUtilities>(TUtilities::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature)))
+        TScreenNavigator::AddScreen<TSelectFeatureWireless>(TSelectFeatureWireless::ScreenId, BackgroundPtr);
     if (seeder)
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVirtualTerminalSetup>(TVirtualTerminalSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))

@@ -33,6 +33,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
+#include "TUtilities.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -231,6 +232,21 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
              marker.open(QIODevice::ReadOnly);
              QTextStream(stdout) << "marker_names_file " << (marker.readAll() == (usb + QStringLiteral("/isobus.xml")).toLatin1())
                                  << '\n';
+         }},
+        // Yes to the Utilities page's factory restore and deletion questions.
+        {"utilities_restore",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TUtilities *>(TScreenNavigator::GetScreen(TUtilities::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TUtilities::RestoreRow);
+             page->GetDialog(TUtilities::RestoreConfirm)->OnYes();
+         }},
+        {"utilities_delete",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TUtilities *>(TScreenNavigator::GetScreen(TUtilities::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TUtilities::DeleteRow);
+             page->GetDialog(TUtilities::DeleteConfirm)->OnYes();
          }},
         {"twice",
          [](TVerdaApplication &application) {
