@@ -9,6 +9,7 @@
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticTroubleCodesWidget.h"
 #include "TDiagnosticsWidget.h"
+#include "TLoggingWidget.h"
 #include "TTabBar.h"
 #include "UIColors.h"
 
@@ -124,8 +125,9 @@ void TDiagnostics::Setup()
     }
 
     m_troubleCodePage = new TDiagnosticTroubleCodesWidget(this, TDiagnosticTroubleCodesWidget::AllComponents, true);
-    m_loggingPage = new QWidget(this);
+    m_loggingPage = new TLoggingWidget(this, m_userLevels, true);
     m_loggingPage->setFixedSize(FULL_WINDOW_WIDTH, pageHeight);
+    m_loggingPage->Setup();
 
     m_pageStack = new QStackedWidget(this);
     // Each page at the index of its tab: without the console list its place stays
@@ -205,6 +207,8 @@ void TDiagnostics::OnTabButtonClicked(int buttonId)
 
 void TDiagnostics::RefreshData()
 {
+    if (m_loggingPage && m_loggingPage->isVisible())
+        m_loggingPage->OnRefresh();
     if (m_consoleList && m_consoleList->isVisible()) {
         for (std::size_t index = 0; index < m_consoleAddresses.size(); ++index) {
             QString valueText;

@@ -15,6 +15,7 @@ class QStackedWidget;
 class TAppUserLevels;
 class TDiagnosticTroubleCodesWidget;
 class TDiagnosticsWidget;
+class TLoggingWidget;
 class TTabBar;
 
 // The small diagnostics window: tabs for memory usage, the console's own diagnostic
@@ -51,6 +52,7 @@ public:
     QWidget *GetPage(int tab) const;
     TDiagnosticsWidget *GetMemoryPage() const { return m_memoryPage; }
     TDiagnosticTroubleCodesWidget *GetTroubleCodePage() const { return m_troubleCodePage; }
+    TLoggingWidget *GetLoggingPage() const { return m_loggingPage; }
     int GetCurrentTab() const { return m_currentTab; }
 
 public slots:
@@ -65,12 +67,11 @@ protected:
 private:
     bool HasConsoleAddresses() const { return m_consoleAddresses[0] >= 0; }
 
-    // The logging page is empty until its widget exists; each page stands at the index
-    // of its tab.
+    // Each page stands at the index of its tab.
     TDiagnosticsWidget *m_memoryPage = nullptr;
     QListWidget *m_consoleList = nullptr;
     TDiagnosticTroubleCodesWidget *m_troubleCodePage = nullptr;
-    QWidget *m_loggingPage = nullptr;
+    TLoggingWidget *m_loggingPage = nullptr;
     QFont m_listFont;
     TTabBar *m_tabBar = nullptr;
     QStackedWidget *m_pageStack = nullptr;
