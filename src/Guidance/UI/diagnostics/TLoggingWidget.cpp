@@ -263,7 +263,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     setChoices(m_loggingModeRow, choices(modes, false));
 
     for (int component = 0; component < ComponentCount; ++component) {
-        const QPixmap picture(QLatin1String(ComponentPictures[component]));
+        const QPixmap picture {QLatin1String(ComponentPictures[component])};
         m_fullPictures[std::size_t(component)] = picture;
         const int threeQuarter = int(STANDARD_ICON_SIZE * 0.75);
         const int half = int(STANDARD_ICON_SIZE * 0.5);

@@ -10,6 +10,8 @@
 #include "TTabBar.h"
 #include "TVerdaController.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 
