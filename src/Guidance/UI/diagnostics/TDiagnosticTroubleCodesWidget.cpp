@@ -1,6 +1,7 @@
 #include "TDiagnosticTroubleCodesWidget.h"
 
 #include "ScreenGlobals.h"
+#include "SteeringImages.h"
 #include "TVerdaController.h"
 #include "UIColors.h"
 
@@ -40,6 +41,8 @@ TDiagnosticTroubleCodesWidget::TDiagnosticTroubleCodesWidget(QWidget *parent, in
     setWidget(m_inner);
     setWidgetResizable(true);
 
+    // The bullets are the steering screens' pictures.
+    RegisterSteeringImages();
     m_failureBullet = QPixmap(QStringLiteral(":/Images/Resources/DTCBulletFailure.png"));
     m_cautionBullet = QPixmap(QStringLiteral(":/Images/Resources/DTCBulletCaution.png"));
     m_informationBullet = QPixmap(QStringLiteral(":/Images/Resources/DTCBulletInformation.png"));

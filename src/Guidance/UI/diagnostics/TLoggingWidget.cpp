@@ -31,6 +31,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
+
+// The pictures live in a static library: registering them by hand makes the linker keep
+// them. Outside any namespace, as the resource's registration function is.
+static void RegisterDiagnosticsImages()
+{
+    Q_INIT_RESOURCE(DiagnosticsImages);
+}
 
 namespace {
 
@@ -167,6 +175,8 @@ int TLoggingWidget::DurationMinutes(int index)
 TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool compact)
     : QWidget(parent), m_compact(compact), m_userLevels(userLevels)
 {
+    static std::once_flag registered;
+    std::call_once(registered, RegisterDiagnosticsImages);
     if (ms_LogFileSizeText.isEmpty())
         ms_LogFileSizeText = tr("0 KB");
     m_statusText = SCREEN_WIDTH >= 1024 ? tr("Ready") : QString();

@@ -17,6 +17,7 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 
+#include <QImage>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -482,6 +483,49 @@ TEST_F(TLoggingTest, ACancelledChoiceReturnsToTheStoredSelection)
     EXPECT_TRUE(TLoggingWidget::IsDiagnosticCodeSelected(DiagnosticGPS, DiagnosticEvent, 0));
     EXPECT_TRUE(Stored().value(TConfigManager::GetDiagnosticAddressKey(1, 1, 15)).toBool());
     EXPECT_EQ(Stored().value(TConfigManager::GetDiagnosticEventLevelKey()).toInt(), 66);
+}
+
+TEST_F(TLoggingTest, TheEventIconComposesThePicturesOfTheChosenComponents)
+{
+    TLoggingWidget &widget = Full();
+    TPropertyWidget *row = widget.GetEventComponentsRow();
+    const int size = STANDARD_ICON_SIZE;
+    const int quarter = int(size * 0.25);
+    const int half = size / 2;
+    auto colourOf = [](const char *file) {
+        const QImage picture {QLatin1String(file)};
+        return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
+    };
+    const QColor console = colourOf(":/Icons/Resources/ComponentConsole.png");
+    const QColor gps = colourOf(":/Icons/Resources/ComponentGPS.png");
+    const QColor steering = colourOf(":/Icons/Resources/ComponentSteering.png");
+    const QColor implement = colourOf(":/Icons/Resources/ComponentImplement.png");
+    ASSERT_TRUE(console.isValid() && gps.isValid());
+    auto at = [&](int x, int y) { return widget.GetEventComponentsIcon().toImage().pixelColor(x, y); };
+
+    row->ChooseOption(1);
+    EXPECT_EQ(at(1, 1), gps);
+    EXPECT_EQ(at(size - 2, size - 2), gps);
+
+    // Two: three-quarter pictures, the second a quarter of the icon down and right.
+    row->ChooseOption(0);
+    EXPECT_EQ(at(1, 1), console);
+    EXPECT_EQ(at(size - 2, size - 2), gps);
+    EXPECT_EQ(at(quarter - 1, size - 2).alpha(), 0);
+
+    // Three or four: halves in the quadrants, Console, GPS, Steering, Implement.
+    row->ChooseOption(3);
+    EXPECT_EQ(at(half / 2, half / 2), console);
+    EXPECT_EQ(at(half + half / 2, half / 2), gps);
+    EXPECT_EQ(at(half / 2, half + half / 2).alpha(), 0);
+    EXPECT_EQ(at(half + half / 2, half + half / 2), implement);
+    row->ChooseOption(2);
+    EXPECT_EQ(at(half / 2, half + half / 2), steering);
+
+    // None chosen: an empty icon.
+    for (int option : {0, 1, 2, 3})
+        row->ChooseOption(option);
+    EXPECT_EQ(at(half, half).alpha(), 0);
 }
 
 TEST_F(TLoggingTest, TheCommsRowExistsOnlyForItsControlMode)
