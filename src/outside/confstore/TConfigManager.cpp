@@ -794,3 +794,13 @@ void TConfigManager::SetTankLabel(int number, const QString &label)
     QWriteLocker locker(&m_lock);
     m_tankLabels.insert(number, label);
 }
+
+QString TConfigManager::GetDiagnosticAddressKey(int component, int type, int code)
+{
+    return QStringLiteral("DiagnosticLogging/Address_%1_%2_%3").arg(component).arg(type).arg(code);
+}
+
+QString TConfigManager::GetDiagnosticEventLevelKey()
+{
+    return QStringLiteral("DiagnosticLogging/EventLevelMask");
+}

@@ -96,6 +96,12 @@ public:
     static constexpr int FieldProfile = 11;
     void SetProfilePath(int kind, const QString &path);
     QString GetProfilePath(int kind) const;
+    // The keys of an on-demand diagnostic logging profile (kind 2) that the user log's
+    // event filter reads: whether a diagnostic address is logged, and the mask of the
+    // event levels logged.
+    static constexpr int DiagnosticLoggingProfile = 2;
+    static QString GetDiagnosticAddressKey(int component, int type, int code);
+    static QString GetDiagnosticEventLevelKey();
     // Reads the kind's bound profile file again, as binding it does; nothing while the
     // kind has no profile.
     void RefreshProfile(int kind);

@@ -1,6 +1,7 @@
 #ifndef TBASEECUDEVICELOGIC_H
 #define TBASEECUDEVICELOGIC_H
 
+#include "SRateLogicDiagnostics.h"
 #include "TECUFirmwareUpgrade.h"
 
 #include <QHash>
@@ -189,6 +190,21 @@ public:
         Q_UNUSED(index);
         return QString();
     }
+
+    // The implement's message counts; all 0 until the ECU side reports.
+    virtual TCommsStatistics GetCommsStatistics() const
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        return m_commsStatistics;
+    }
+    void SetCommsStatistics(const TCommsStatistics &statistics)
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        m_commsStatistics = statistics;
+    }
+
+private:
+    TCommsStatistics m_commsStatistics {};
 };
 
 #endif

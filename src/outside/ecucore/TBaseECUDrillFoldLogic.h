@@ -3,6 +3,8 @@
 
 #include "TECUFirmwareUpgrade.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,7 +31,21 @@ public:
     // The version of the firmware the ECU runs, as it reports it; empty while unknown.
     virtual QString GetFirmwareVersionText() const { return QString(); }
 
+    // What is wrong with the fold, as its ECU reports it; empty while nothing is.
+    virtual QString GetFaultText() const
+    {
+        QMutexLocker locker(&m_faultMutex);
+        return m_faultText;
+    }
+    void SetFaultText(const QString &text)
+    {
+        QMutexLocker locker(&m_faultMutex);
+        m_faultText = text;
+    }
+
 private:
+    mutable QMutex m_faultMutex;
+    QString m_faultText;
     std::atomic<bool> m_active {false};
     std::atomic<quint64> m_slaveISOName {0};
 };

@@ -7,7 +7,9 @@
 #include "TECUComponents.h"
 
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <vector>
@@ -142,6 +144,22 @@ public:
     // Fields separated by vertical bars; the third is the firmware of the channel's ECU.
     virtual QString GetChannelText(int) const { return QString(); }
     virtual QString GetModuleFirmwareInfo(int) const { return QString(); }
+
+    // How often each section has switched, as the boom's ECU counts it; none until the
+    // ECU side reports.
+    virtual QVector<uint> GetSectionCycleCounts() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_sectionCycleCounts;
+    }
+    void SetSectionCycleCounts(const QVector<uint> &counts)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_sectionCycleCounts = counts;
+    }
+
+private:
+    QVector<uint> m_sectionCycleCounts;
 };
 
 #endif

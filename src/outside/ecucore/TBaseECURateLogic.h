@@ -1,6 +1,7 @@
 #ifndef TBASEECURATELOGIC_H
 #define TBASEECURATELOGIC_H
 
+#include "SRateLogicDiagnostics.h"
 #include "TBoomSectionState.h"
 
 #include "TControllerRateState.h"
@@ -174,6 +175,38 @@ public:
     virtual QString GetFirmwareText(int) const { return QString(); }
     // The first name is the ECU's.
     virtual QStringList GetNameList(int) const { return QStringList(); }
+
+    // Whether the channel's ECU talks to the console; the diagnostic measurements it
+    // last reported (0: the channel's own) and how it wants its rates shown. The
+    // console's own logic has no ECU until its ECU side reports.
+    virtual bool IsConnected() const { return m_connected; }
+    virtual SRateLogicDiagnosticRecord GetDiagnosticRecord(int) const
+    {
+        QMutexLocker locker(&m_diagnosticMutex);
+        return m_diagnosticRecord;
+    }
+    virtual SRateDisplayRecord GetRateDisplayRecord() const
+    {
+        QMutexLocker locker(&m_diagnosticMutex);
+        return m_rateDisplayRecord;
+    }
+    void SetConnected(bool connected) { m_connected = connected; }
+    void SetDiagnosticRecord(const SRateLogicDiagnosticRecord &record)
+    {
+        QMutexLocker locker(&m_diagnosticMutex);
+        m_diagnosticRecord = record;
+    }
+    void SetRateDisplayRecord(const SRateDisplayRecord &record)
+    {
+        QMutexLocker locker(&m_diagnosticMutex);
+        m_rateDisplayRecord = record;
+    }
+
+private:
+    std::atomic<bool> m_connected {false};
+    mutable QMutex m_diagnosticMutex;
+    SRateLogicDiagnosticRecord m_diagnosticRecord;
+    SRateDisplayRecord m_rateDisplayRecord;
 };
 
 #endif

@@ -1,9 +1,12 @@
 #ifndef TBASEECUSEEDERDEVICELOGIC_H
 #define TBASEECUSEEDERDEVICELOGIC_H
 
+#include "SRateLogicDiagnostics.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QString>
 
 #include <atomic>
 
@@ -74,7 +77,49 @@ public:
     void SetSensorDetectionDone(bool done) { m_detectionDone = done; }
     void SetInputsPerModule(int inputs) { m_inputsPerModule = inputs; }
 
+    // Whether the blockage sensor sees seed flowing (true) or is blocked; the section
+    // monitor's record; the over-current text of the relays (empty while none is over).
+    // The seeder side reports them; a sensor it has not reported flows.
+    virtual bool GetBlockageSensorState(int sensor) const
+    {
+        QMutexLocker locker(&m_reportMutex);
+        return !m_blockedSensors.contains(sensor);
+    }
+    virtual void GetSectionMonitorRecord(SSectionMonitorRecord *record) const
+    {
+        QMutexLocker locker(&m_reportMutex);
+        if (record)
+            *record = m_sectionMonitor;
+    }
+    virtual QString GetRelayOverCurrentText() const
+    {
+        QMutexLocker locker(&m_reportMutex);
+        return m_relayOverCurrent;
+    }
+    void SetBlockageSensorState(int sensor, bool flowing)
+    {
+        QMutexLocker locker(&m_reportMutex);
+        if (flowing)
+            m_blockedSensors.remove(sensor);
+        else
+            m_blockedSensors.insert(sensor);
+    }
+    void SetSectionMonitorRecord(const SSectionMonitorRecord &record)
+    {
+        QMutexLocker locker(&m_reportMutex);
+        m_sectionMonitor = record;
+    }
+    void SetRelayOverCurrentText(const QString &text)
+    {
+        QMutexLocker locker(&m_reportMutex);
+        m_relayOverCurrent = text;
+    }
+
 private:
+    mutable QMutex m_reportMutex;
+    QSet<int> m_blockedSensors;
+    SSectionMonitorRecord m_sectionMonitor;
+    QString m_relayOverCurrent;
     std::atomic<bool> m_masterSwitchGating {true};
     mutable QMutex m_inputsMutex;
     QSet<int> m_answeringInputs;

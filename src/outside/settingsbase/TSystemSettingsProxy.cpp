@@ -17,6 +17,8 @@
 
 #include "TSystemRoot.h"
 #include <QFile>
+
+#include <climits>
 #include "TConfigManager.h"
 
 const QString TSystemSettingsProxy::SettingsFileName = QStringLiteral("SystemSettings.ini");
@@ -290,6 +292,22 @@ int TSystemSettingsProxy::GetFileSystemInfo(quint32 &total, quint32 &free) const
     if (result != 0)
         total = free = 0;
     return result;
+}
+
+int TSystemSettingsProxy::GetUSBMemoryInfo(int &total, int &free) const
+{
+    total = free = 0;
+    if (!IsExternalDrivePresent())
+        return 0;
+    quint32 blocks = 0, available = 0;
+    const FileSystemReader reader = FileSystemReaderHook.load();
+    if ((reader ? reader : ReadFileSystem)(TSystemSettings::GetExternalDrivePath(), blocks, available) != 0)
+        return -1;
+    // A drive larger than an int can count keeps its ratio.
+    const quint32 scale = blocks > quint32(INT_MAX) ? blocks / quint32(INT_MAX) + 1 : 1;
+    total = int(blocks / scale);
+    free = int(qMin(available, blocks) / scale);
+    return 1;
 }
 
 void TSystemSettingsProxy::SetFileSystemReader(FileSystemReader reader)

@@ -73,6 +73,10 @@ public:
     // on success, -1 when nothing could be read (both counts then 0).
     int GetMainMemoryInfo(quint32 &total, quint32 &free) const;
     int GetFileSystemInfo(quint32 &total, quint32 &free) const;
+    // The USB drive's file system in blocks, through the same reader: 1 when a drive is
+    // mounted and read, 0 without a drive, -1 when it could not be read (both counts 0
+    // but for a reading).
+    int GetUSBMemoryInfo(int &total, int &free) const;
     // The processor load: the run-queue average of the last minute ("/proc/loadavg").
     // 0 on success, -1 when nothing could be read (the load then 0).
     int GetCpuLoadInfo(double &load) const;

@@ -407,6 +407,22 @@ double TUnits::GetUnitValue(EUnitsType type, double value, bool metric, EUnitsTy
     return value;
 }
 
+double TUnits::GetVolumePerAreaValue(EUnitsType &unit, bool, bool, double value, bool, EUnitsType type, int,
+                                     float factor)
+{
+    unit = type;
+    return value * double(factor);
+}
+
+QString TUnits::GetRateAndRelativeErrorString(double rate, EUnitsType unit, bool show, double relativeError)
+{
+    QString text = int(unit) > 0 ? GetSimpleValueString(unit, rate, 2, nullptr)
+                                 : InternalToDisplayableFloatStr(QString::number(rate, 'f', 2));
+    if (show)
+        text += QStringLiteral(" (+/-%1%)").arg(InternalToDisplayableFloatStr(QString::number(relativeError, 'f', 1)));
+    return text;
+}
+
 QString TUnits::GetSimpleValueString(EUnitsType unit, double value, int precision, const double *thresholds)
 {
     if (thresholds && std::fabs(value) < thresholds[0])

@@ -158,6 +158,13 @@ public:
     // A value of the type (13 a speed in km/h) in the unit system: metric keeps it, else
     // a speed is given in mph. unit is the unit of the result.
     static double GetUnitValue(EUnitsType type, double value, bool metric, EUnitsType &unit);
+    // A rate per area times factor in the unit of the type, unrounded; unit is the unit
+    // of the result. The metric and US flags are those the unit type was chosen for.
+    static double GetVolumePerAreaValue(EUnitsType &unit, bool metric, bool us, double value, bool liquid,
+                                        EUnitsType type, int context, float factor);
+    // A rate in its unit (two decimals) and, when show is set, its relative error in per
+    // cent after it: "12.50 l/ha (+/-1.5%)". Unit 0 gives the number alone.
+    static QString GetRateAndRelativeErrorString(double rate, EUnitsType unit, bool show, double relativeError);
     // The value in its unit with precision decimals (-1: one) and the unit's abbreviation
     // after a blank; a value smaller in size than the first threshold (when given) shows
     // as 0.

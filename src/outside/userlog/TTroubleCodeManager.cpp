@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 TTroubleCodeManager *TroubleCodeManager = nullptr;
 
 void TTroubleCodeManager::ReportTroubleCode(int code, int category, const QString &type, const QString &text)
@@ -75,6 +77,10 @@ void TTroubleCodeManager::SetActive(EDiagnosticComponent component, int number, 
         if (code != m_Codes.end()) {
             changed = code->second.active != active;
             code->second.active = active;
+            const TComponentCodePair pair {int(component), number};
+            m_Recent.removeAll(pair);
+            if (changed && !active)
+                m_Recent.prepend(pair);
         }
     }
     // Announced outside the lock: a receiver may ask the manager again.
@@ -132,6 +138,31 @@ QVector<TComponentCodePair> TTroubleCodeManager::GetActiveTroubleCodes() const
 void TTroubleCodeManager::EmitActiveTroubleCodes()
 {
     emit activeTroubleCodes(GetActiveTroubleCodes());
+}
+
+QVector<TComponentCodePair> TTroubleCodeManager::GetRecentTroubleCodes() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Recent;
+}
+
+void TTroubleCodeManager::RequestTroubleCodeUpdate()
+{
+    emit activeTroubleCodes(GetActiveTroubleCodes());
+    emit inactiveTroubleCodes(GetRecentTroubleCodes());
+}
+
+void TTroubleCodeManager::ResetOccurrenceCounters(int component)
+{
+    {
+        QMutexLocker lock(&m_Mutex);
+        m_Recent.erase(std::remove_if(m_Recent.begin(), m_Recent.end(),
+                                      [component](const TComponentCodePair &pair) {
+                                          return component == 6 || pair.component == component;
+                                      }),
+                       m_Recent.end());
+    }
+    RequestTroubleCodeUpdate();
 }
 
 QString TTroubleCodeManager::GetTroubleCodeText(int component, int code) const

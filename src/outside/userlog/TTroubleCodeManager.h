@@ -91,6 +91,14 @@ public:
     QVector<TComponentCodePair> GetActiveTroubleCodes() const;
     // Announces the active codes as they are now.
     void EmitActiveTroubleCodes();
+    // The codes that were active and are no longer, most recently resolved first; a code
+    // that becomes active again leaves the list.
+    QVector<TComponentCodePair> GetRecentTroubleCodes() const;
+    // Announces both lists as they are now.
+    void RequestTroubleCodeUpdate();
+    // Forgets the recent codes of the component (6: of every component) and announces the
+    // lists again.
+    void ResetOccurrenceCounters(int component);
     // The registered code's description and severity (0 failure, 1 caution, 2
     // information); empty and 0 for an unknown code.
     QString GetTroubleCodeText(int component, int code) const;
@@ -101,6 +109,7 @@ public:
 
 signals:
     void activeTroubleCodes(QVector<TComponentCodePair> codes);
+    void inactiveTroubleCodes(QVector<TComponentCodePair> codes);
 
 private:
     using TCodeKey = std::pair<int, int>;
@@ -110,6 +119,7 @@ private:
     mutable QMutex m_Mutex;
     QVector<STroubleCodeReport> m_Reports;
     std::map<TCodeKey, SRegisteredTroubleCode> m_Codes;
+    QVector<TComponentCodePair> m_Recent;
     int m_OpenChangeBatches = 0;
     int m_CompletedChangeBatches = 0;
 };

@@ -51,6 +51,76 @@ void TUserLogAccessor::SetLogFile(const QString &path)
         qWarning("TUserLogAccessor: cannot write the user log file %s", qPrintable(path));
 }
 
+namespace {
+
+// A CSV field: quoted, with its quotes doubled, so that commas and line ends in a text
+// cannot split the line.
+QString CsvField(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+void TUserLogAccessor::AddDiagnosticEntry(int component, int type, int code, const QString &valueText,
+                                          const QString &description)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_diagnosticFile)
+        return;
+    const QString line = QStringLiteral("%1,%2,%3,%4,%5,%6\n")
+                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))
+                             .arg(component)
+                             .arg(type)
+                             .arg(code)
+                             .arg(CsvField(valueText), CsvField(description));
+    m_diagnosticFile->write(line.toUtf8());
+    m_diagnosticFile->flush();
+}
+
+void TUserLogAccessor::SetDiagnosticLogFile(const QString &path)
+{
+    QMutexLocker locker(&m_mutex);
+    m_diagnosticFile.reset();
+    if (path.isEmpty())
+        return;
+    auto file = std::make_unique<QFile>(path);
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        m_diagnosticFile = std::move(file);
+    else
+        qWarning("TUserLogAccessor: cannot write the diagnostic log file %s", qPrintable(path));
+}
+
+QString TUserLogAccessor::GetDiagnosticLogFile() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_diagnosticFile ? m_diagnosticFile->fileName() : QString();
+}
+
+QString TUserLogAccessor::GetEventLevelName(int mask)
+{
+    switch (mask) {
+    case 2: return QStringLiteral("Errors");
+    case 16: return QStringLiteral("Warnings");
+    case 64: return QStringLiteral("Information");
+    default: return QString();
+    }
+}
+
+void TDiagnosticLogProxy::Close()
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->SetDiagnosticLogFile(QString());
+}
+
+void TDiagnosticLogProxy::Restore(const QString &path, int, qint64)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->SetDiagnosticLogFile(path);
+}
+
 QVector<SUserLogEntry> TUserLogAccessor::GetEntries() const
 {
     QMutexLocker locker(&m_mutex);

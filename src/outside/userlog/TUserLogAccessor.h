@@ -49,15 +49,46 @@ public:
     // nothing logged. An empty path stops the copying.
     void SetLogFile(const QString &path);
 
+    // The diagnostic log: each entry is one CSV line (time, component, type, code, value
+    // text, description) added to the end of the current diagnostic log file, written
+    // through at once. Without a file the entry is dropped.
+    void AddDiagnosticEntry(int component, int type, int code, const QString &valueText,
+                            const QString &description);
+    // The file the diagnostic entries go to; an empty path closes the current one.
+    void SetDiagnosticLogFile(const QString &path);
+    QString GetDiagnosticLogFile() const;
+
+    // The names of the event levels by their mask (2, 16 and 64); empty for another.
+    static QString GetEventLevelName(int mask);
+
 private:
     void Append(SUserLogEntry entry);
 
     mutable QMutex m_mutex;
     std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QFile> m_diagnosticFile;
     std::deque<SUserLogEntry> m_entries;
 };
 
 // The one user log, created at start-up right after the configuration store.
 extern TUserLogAccessor *UserLogAccessorPtr;
+
+// Where the user log's diagnostic entries go: closing the current file, and writing on
+// to another one. The log's size limit and mode are its own; this log appends to the
+// file whatever its size.
+class TDiagnosticLogProxy
+{
+public:
+    virtual ~TDiagnosticLogProxy() = default;
+    void Close();
+    // mode 1 continues a file of a session, 0 the console's own file; maxSize is the
+    // largest size the file may grow to (0: the log's own limit).
+    void Restore(const QString &path, int mode, qint64 maxSize);
+};
+
+// The proxy of the user diagnostic log, made on the stack where it is needed.
+class TUserDiagnosticLogProxy : public TDiagnosticLogProxy
+{
+};
 
 #endif

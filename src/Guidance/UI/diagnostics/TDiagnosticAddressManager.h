@@ -65,6 +65,9 @@ private:
     static double GetConsoleValue(int code, QString *valueText, QString *unitText, int *status, bool metric);
     static double GetGPSValue(int code, QString *valueText, QString *unitText, int *status, bool metric);
     static double GetSteeringValue(int code, QString *valueText, QString *unitText, int *status, bool metric);
+    static double GetImplementValue(int code, QString *valueText, QString *unitText, int *status, bool metric);
+    static double GetCommsValue(int code, QString *valueText, QString *unitText, int *status);
+    static double GetEnvironmentValue(int code, int *status);
 
     TDiagnosticConfigureSectionDialog *m_sectionDialog;
     TDiagnosticConfigureSectionDialog *m_cyclesDialog;

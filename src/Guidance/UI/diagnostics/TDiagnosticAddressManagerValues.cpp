@@ -235,7 +235,9 @@ double TDiagnosticAddressManager::GetValue(EDiagnosticComponent component, int c
     case DiagnosticConsole: return GetConsoleValue(code, valueText, unitText, status, metric);
     case DiagnosticGPS: return GetGPSValue(code, valueText, unitText, status, metric);
     case DiagnosticSteering: return GetSteeringValue(code, valueText, unitText, status, metric);
-    default: return 0.0;
+    case DiagnosticImplement: return GetImplementValue(code, valueText, unitText, status, metric);
+    case DiagnosticComms: return GetCommsValue(code, valueText, unitText, status);
+    case DiagnosticEnvironment: return GetEnvironmentValue(code, status);
     }
 }
 

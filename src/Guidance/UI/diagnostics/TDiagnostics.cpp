@@ -7,6 +7,9 @@
 #include "TAppUserLevels.h"
 #include "TConsoleCharacteristics.h"
 #include "TDiagnosticAddressManager.h"
+#include "TDiagnosticTroubleCodesWidget.h"
+#include "TDiagnosticsWidget.h"
+#include "TLoggingWidget.h"
 #include "TTabBar.h"
 #include "UIColors.h"
 
@@ -43,7 +46,7 @@ bool Accessible(const TAppUserLevels *userLevels, EControl control)
 } // namespace
 
 TDiagnostics::TDiagnostics(QWidget *parent, TAppUserLevels *userLevels)
-    : TMiniWindow(parent), m_memoryPage(new QWidget(this)), m_userLevels(userLevels)
+    : TMiniWindow(parent), m_memoryPage(new TDiagnosticsWidget(this)), m_userLevels(userLevels)
 {
     // Internal temperature, battery voltage, external voltage and operating time.
     if (ConsoleSupportsDiagnostics())
@@ -97,6 +100,7 @@ void TDiagnostics::Setup()
     const int pageHeight = qMax(0, MINI_WINDOW_CONTENT_Y_OFFSET + MINI_WINDOW_CONTENT_HEIGHT - tabBarBottom);
     const QSize pageSize(MINI_WINDOW_CONTENT_WIDTH - 6, pageHeight);
     m_memoryPage->setFixedSize(pageSize);
+    m_memoryPage->SetMiniWindowFonts();
 
     if (HasConsoleAddresses()) {
         m_consoleList = new QListWidget(this);
@@ -120,9 +124,10 @@ void TDiagnostics::Setup()
         }
     }
 
-    m_troubleCodePage = new QWidget(this);
-    m_loggingPage = new QWidget(this);
+    m_troubleCodePage = new TDiagnosticTroubleCodesWidget(this, TDiagnosticTroubleCodesWidget::AllComponents, true);
+    m_loggingPage = new TLoggingWidget(this, m_userLevels, true);
     m_loggingPage->setFixedSize(FULL_WINDOW_WIDTH, pageHeight);
+    m_loggingPage->Setup();
 
     m_pageStack = new QStackedWidget(this);
     // Each page at the index of its tab: without the console list its place stays
@@ -202,6 +207,8 @@ void TDiagnostics::OnTabButtonClicked(int buttonId)
 
 void TDiagnostics::RefreshData()
 {
+    if (m_loggingPage && m_loggingPage->isVisible())
+        m_loggingPage->OnRefresh();
     if (m_consoleList && m_consoleList->isVisible()) {
         for (std::size_t index = 0; index < m_consoleAddresses.size(); ++index) {
             QString valueText;

@@ -13,6 +13,9 @@ class QListWidget;
 class QListWidgetItem;
 class QStackedWidget;
 class TAppUserLevels;
+class TDiagnosticTroubleCodesWidget;
+class TDiagnosticsWidget;
+class TLoggingWidget;
 class TTabBar;
 
 // The small diagnostics window: tabs for memory usage, the console's own diagnostic
@@ -47,6 +50,9 @@ public:
     // Null on a console without diagnostics support.
     QListWidget *GetConsoleList() const { return m_consoleList; }
     QWidget *GetPage(int tab) const;
+    TDiagnosticsWidget *GetMemoryPage() const { return m_memoryPage; }
+    TDiagnosticTroubleCodesWidget *GetTroubleCodePage() const { return m_troubleCodePage; }
+    TLoggingWidget *GetLoggingPage() const { return m_loggingPage; }
     int GetCurrentTab() const { return m_currentTab; }
 
 public slots:
@@ -61,12 +67,11 @@ protected:
 private:
     bool HasConsoleAddresses() const { return m_consoleAddresses[0] >= 0; }
 
-    // The memory usage, trouble-code and logging pages are empty until their widgets
-    // exist; each stands at the index of its tab.
-    QWidget *m_memoryPage = nullptr;
+    // Each page stands at the index of its tab.
+    TDiagnosticsWidget *m_memoryPage = nullptr;
     QListWidget *m_consoleList = nullptr;
-    QWidget *m_troubleCodePage = nullptr;
-    QWidget *m_loggingPage = nullptr;
+    TDiagnosticTroubleCodesWidget *m_troubleCodePage = nullptr;
+    TLoggingWidget *m_loggingPage = nullptr;
     QFont m_listFont;
     TTabBar *m_tabBar = nullptr;
     QStackedWidget *m_pageStack = nullptr;

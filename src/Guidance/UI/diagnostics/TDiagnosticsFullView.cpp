@@ -8,6 +8,7 @@
 #include "TGPSAPI.h"
 #include "TISO_Manager.h"
 #include "TIsoDiagWidget.h"
+#include "TLoggingWidget.h"
 #include "TPushButton.h"
 #include "TSerializer.h"
 #include "TVerdaController.h"
@@ -98,7 +99,7 @@ void TDiagnosticsFullView::Setup()
     for (int component = 0; component < ComponentPageCount; ++component)
         m_componentPages[std::size_t(component)] =
             new TDiagnosticsLayoutWidget(this, EDiagnosticComponent(component));
-    m_loggingWidget = new QWidget(this);
+    m_loggingWidget = new TLoggingWidget(this, m_userLevels, false);
     m_isoGroupView = new TIsoDiagWidget(this, 1);
     m_isoPlainView = new TIsoDiagWidget(this, 0);
 
@@ -121,6 +122,7 @@ void TDiagnosticsFullView::Setup()
     m_pages->setFixedSize(qMax(0, width() - buttonWidth), qMax(0, height() - FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT));
 
     OnTabClicked(ConsoleTab);
+    m_loggingWidget->Setup();
     m_refreshTimer.start(RefreshInterval);
     m_gpsQueryTimer.start(GpsQueryInterval);
 }
@@ -198,6 +200,8 @@ void TDiagnosticsFullView::OnRefresh()
         // Each page refreshes only its rows on screen: in effect the shown one.
         for (TDiagnosticsLayoutWidget *page : m_componentPages)
             page->OnRefresh();
+    } else if (current == LoggingTab) {
+        m_loggingWidget->OnRefresh();
     }
 }
 

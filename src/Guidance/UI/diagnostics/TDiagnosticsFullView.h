@@ -13,6 +13,7 @@ class TAppUserLevels;
 class TDiagnosticsLayoutWidget;
 class TFullViewSideToolBar;
 class TIsoDiagWidget;
+class TLoggingWidget;
 class TPushButton;
 class TSerializer;
 
@@ -59,6 +60,7 @@ public:
     TDiagnosticsLayoutWidget *GetComponentPage(int component) const;
     TIsoDiagWidget *GetIsoGroupView() const { return m_isoGroupView; }
     TIsoDiagWidget *GetIsoPlainView() const { return m_isoPlainView; }
+    TLoggingWidget *GetLoggingWidget() const { return m_loggingWidget; }
     int GetCurrentTab() const { return m_currentTab; }
     const QTimer &GetRefreshTimer() const { return m_refreshTimer; }
     const QTimer &GetGpsQueryTimer() const { return m_gpsQueryTimer; }
@@ -80,8 +82,7 @@ private:
     std::array<TDiagnosticsLayoutWidget *, ComponentPageCount> m_componentPages {};
     TIsoDiagWidget *m_isoGroupView = nullptr;
     TIsoDiagWidget *m_isoPlainView = nullptr;
-    // The logging page is empty until the logging widget exists.
-    QWidget *m_loggingWidget = nullptr;
+    TLoggingWidget *m_loggingWidget = nullptr;
     TFullViewSideToolBar *m_sideToolBar = nullptr;
     QVector<TPushButton *> m_tabButtons;
     int m_currentTab = -1;

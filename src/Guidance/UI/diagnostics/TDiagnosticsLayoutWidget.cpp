@@ -6,13 +6,16 @@
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticAddresses.h"
 #include "TDiagnosticConfigureSectionDialog.h"
+#include "TDiagnosticTroubleCodesWidget.h"
 #include "TEditItem.h"
 #include "TFeatureManager.h"
 #include "TGraph.h"
 #include "TProperty.h"
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
+#include "TRenderUtils.h"
 #include "TScrollArea.h"
+#include "TTroubleCodeManager.h"
 #include "TVerdaController.h"
 #include "UIColors.h"
 
@@ -200,6 +203,34 @@ TDiagnosticsLayoutWidget::TDiagnosticsLayoutWidget(QWidget *parent, EDiagnosticC
     connect(m_previousGraph, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnPreviousGraph);
     m_nextGraph = NewButton(this, "NextGraph", QStringLiteral("icon-right"), tr("Next Graph", "ToolTip"));
     connect(m_nextGraph, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnNextGraph);
+
+    m_troubleCodes = new TDiagnosticTroubleCodesWidget(this, component, true);
+    if (SCREEN_HEIGHT == 600) {
+        m_troubleCodes->setFixedSize(250, 154);
+        m_troubleCodes->move(10, H + 345);
+    } else {
+        m_troubleCodes->setFixedSize(315, 154);
+        m_troubleCodes->move(290, H + 345);
+    }
+    UpdateTroubleCodeTitle();
+    m_activeRecentToggle = new TPushButton(
+        this, QString(), SharedPixmapId(0), SharedPixmapId(1), -1,
+        tr("Toggle between Active DTCs and DTCs which have occurred recently but are no longer active", "ToolTip"));
+    m_activeRecentToggle->setObjectName(QStringLiteral("ActiveRecentToggle"));
+    m_activeRecentToggle->SetIcon(QStringLiteral("DiagnosticsAddresses"), QSize(-1, -1), true);
+    m_activeRecentToggle->setFixedSize(qMax(0, m_troubleCodes->width() - 2 * H + 12), H);
+    m_activeRecentToggle->SetText(tr("Active"), QStringLiteral("Active/Recent Toggle"), true, tr("Resolved"), true);
+    connect(m_activeRecentToggle, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnActiveRecentToggle);
+    // Twice: the list ends in the mode it started in, with the toggle and title set for it.
+    OnActiveRecentToggle();
+    OnActiveRecentToggle();
+    m_filter = NewButton(this, "Filter", QStringLiteral("DTCFilterAll"), tr("Filter Trouble Codes by Severity", "ToolTip"));
+    connect(m_filter, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnFilter);
+    m_reset = NewButton(this, "Reset", QStringLiteral("Reset"),
+                        tr("Reset the occurrence counters for all trouble codes.  This also clears the recent "
+                           "trouble codes list.",
+                           "ToolTip"));
+    connect(m_reset, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnResetAll);
 
     m_addressManager = new TDiagnosticAddressManager(this);
 
@@ -427,6 +458,49 @@ void TDiagnosticsLayoutWidget::resizeEvent(QResizeEvent *event)
     m_channelSelector->setFixedWidth(262 - 2 * H);
     m_nextChannel->move(RightOf(m_channelSelector));
     m_nextGraph->move(m_graphSelector->geometry().right(), 300);
+    if (SCREEN_HEIGHT == 600) {
+        m_troubleCodes->setFixedSize(qMax(0, width() - 295), qMax(0, height() - H - 315));
+        m_troubleCodes->move(285, H + 315);
+        m_activeRecentToggle->move(10, height() - 10 - H);
+    } else {
+        m_activeRecentToggle->move(285, height() - 10 - H);
+    }
+    m_filter->move(RightOf(m_activeRecentToggle));
+    m_reset->move(RightOf(m_filter));
+}
+
+void TDiagnosticsLayoutWidget::UpdateTroubleCodeTitle()
+{
+    m_troubleCodeTitle = m_troubleCodes->IsActiveMode() ? tr("Active Diagnostic Trouble Codes")
+                                                        : tr("Recently Resolved Trouble Codes");
+}
+
+void TDiagnosticsLayoutWidget::OnActiveRecentToggle()
+{
+    m_troubleCodes->ToggleActiveInactive();
+    const bool active = m_troubleCodes->IsActiveMode();
+    m_activeRecentToggle->SetFontProperties(regularTextColor, 16, true, true, false, Qt::AlignLeft | Qt::AlignVCenter,
+                                            !active);
+    m_activeRecentToggle->SetFontProperties(regularLabelTextColor, 14, false, true, false,
+                                            Qt::AlignLeft | Qt::AlignVCenter, active);
+    m_activeRecentToggle->SetIcon(active ? QStringLiteral("ToggleIcon") : QStringLiteral("ToggleIconOff"),
+                                  QSize(-1, -1), true);
+    UpdateTroubleCodeTitle();
+    update();
+}
+
+void TDiagnosticsLayoutWidget::OnFilter()
+{
+    m_troubleCodes->CycleSeverityFilter();
+    static const char *const icons[] = {"DTCFilterFailure", "DTCFilterCaution", "DTCFilterInformation",
+                                        "DTCFilterAll"};
+    m_filter->SetIcon(QLatin1String(icons[qBound(0, m_troubleCodes->GetSeverityFilter(), 3)]), QSize(-1, -1), true);
+}
+
+void TDiagnosticsLayoutWidget::OnResetAll()
+{
+    if (TroubleCodeManager)
+        TroubleCodeManager->ResetOccurrenceCounters(int(m_component));
 }
 
 void TDiagnosticsLayoutWidget::paintEvent(QPaintEvent *)
@@ -446,4 +520,8 @@ void TDiagnosticsLayoutWidget::paintEvent(QPaintEvent *)
         sunkenLine(QPoint(276, 0), QPoint(276, height() - 15));
         sunkenLine(QPoint(285, H + 310), QPoint(width() - 10, H + 310));
     }
+    const QRect title = SCREEN_HEIGHT == 600 ? QRect(QPoint(15, H + 315), QPoint(289, H + 339))
+                                             : QRect(QPoint(290, H + 320), QPoint(width() / 2 + 289, H + 344));
+    TRenderUtils::RenderText(&painter, title, Qt::AlignLeft | Qt::AlignVCenter, m_troubleCodeTitle, false, 16,
+                             regularTextColor, false, true);
 }

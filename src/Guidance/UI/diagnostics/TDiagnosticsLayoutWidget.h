@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class TDiagnosticAddressManager;
+class TDiagnosticTroubleCodesWidget;
 class TEditItem;
 class TGraph;
 class TProperty;
@@ -42,6 +43,10 @@ public:
     // The rows in the column, top to bottom.
     QList<TProperty *> GetShownRows() const;
     TPushButton *GetButton(const QString &name) const;
+    TDiagnosticTroubleCodesWidget *GetTroubleCodes() const { return m_troubleCodes; }
+    const QString &GetTroubleCodeTitle() const { return m_troubleCodeTitle; }
+    // Sets the title over the trouble codes from the list's mode.
+    virtual void UpdateTroubleCodeTitle();
 
 public slots:
     void OnRefresh();
@@ -53,6 +58,9 @@ public slots:
     void OnChannelSelectionChanged();
     void OnNextChannel();
     void OnPreviousChannel();
+    void OnActiveRecentToggle();
+    void OnFilter();
+    void OnResetAll();
     void OnGraphCollectNewData();
 
 protected:
@@ -80,6 +88,11 @@ private:
     TPushButton *m_nextGraph = nullptr;
     TPushButton *m_previousChannel = nullptr;
     TPushButton *m_nextChannel = nullptr;
+    TDiagnosticTroubleCodesWidget *m_troubleCodes = nullptr;
+    QString m_troubleCodeTitle;
+    TPushButton *m_activeRecentToggle = nullptr;
+    TPushButton *m_reset = nullptr;
+    TPushButton *m_filter = nullptr;
     QList<TProperty *> m_rows;
     TDiagnosticAddressManager *m_addressManager = nullptr;
     int m_first = 0;

@@ -1,0 +1,591 @@
+#include "DiagnosticsTestConsole.h"
+
+#include "TAppUserLevels.h"
+#include "ScreenGlobals.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TDiagnosticAddressManager.h"
+#include "TDiagnostics.h"
+#include "TDiagnosticsFullView.h"
+#include "TDiagnosticsManager.h"
+#include "TFeatureManager.h"
+#include "TLoggingWidget.h"
+#include "TMessageDialog.h"
+#include "TPropertyWidget.h"
+#include "TPushButton.h"
+#include "TSystemSettings.h"
+#include "TTabBar.h"
+#include "TUserLogAccessor.h"
+#include "TVerdaController.h"
+
+#include <QImage>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+// An implement of two rate channels and a device logic whose message counts the test sets.
+class TLoggingFeatures : public TFeatureManager
+{
+public:
+    TLoggingFeatures(TConfigManager *config, TAppFeatures *features)
+        : TFeatureManager(config, nullptr, nullptr, features)
+    {
+    }
+    QList<int> GetRateChannels(bool) override { return {0, 1}; }
+    TBaseECUDeviceLogic *GetDeviceLogic() override { return &device; }
+
+    TBaseECUDeviceLogic device;
+};
+
+class TLoggingTest : public DiagnosticsTest
+{
+protected:
+    void SetUp() override
+    {
+        DiagnosticsTest::SetUp();
+        TLoggingWidget::ResetSharedState();
+        UserLogAccessorPtr = &m_log;
+        m_implement = std::make_unique<TLoggingFeatures>(&m_config, m_features.get());
+        m_controller.m_featureManager = m_implement.get();
+        m_controller.m_diagnosticsManager = &m_manager;
+    }
+    void TearDown() override
+    {
+        if (TLoggingWidget::IsLoggingActive())
+            TLoggingWidget::ControlLogging(LoggingStop, nullptr);
+        m_full.reset();
+        m_compact.reset();
+        m_levels.reset();
+        TLoggingWidget::ResetSharedState();
+        UserLogAccessorPtr = nullptr;
+        m_controller.m_featureManager = nullptr;
+        m_implement.reset();
+        DiagnosticsTest::TearDown();
+    }
+
+    void PlugUsb() { ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("media/usb"))); }
+    void UnplugUsb() { ASSERT_TRUE(QDir(m_root.filePath(QStringLiteral("media/usb"))).removeRecursively()); }
+
+    TLoggingWidget &Full()
+    {
+        m_full = std::make_unique<TLoggingWidget>(nullptr, nullptr, false);
+        m_full->Setup();
+        m_full->OnRefresh();
+        return *m_full;
+    }
+    TLoggingWidget &Compact(TAppUserLevels *levels = nullptr)
+    {
+        m_compact = std::make_unique<TLoggingWidget>(nullptr, levels, true);
+        m_compact->Setup();
+        m_compact->OnRefresh();
+        return *m_compact;
+    }
+
+    QString UsbDiagnostics() const
+    {
+        return m_root.filePath(QStringLiteral("media/usb/")) + TSystemSettings::DiagnosticsFolder + '/';
+    }
+
+    // The lines of the session's log file.
+    static QStringList LogLines(const QString &name)
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    static int Count(const QStringList &lines, const QString &text)
+    {
+        int count = 0;
+        for (const QString &line : lines)
+            count += line.contains(text) ? 1 : 0;
+        return count;
+    }
+
+    QSettings Stored() const { return QSettings(TLoggingWidget::GetConfigFilePath(), QSettings::IniFormat); }
+
+    TUserLogAccessor m_log;
+    TVerdaController m_controller;
+    TDiagnosticsManager m_manager;
+    std::unique_ptr<TLoggingFeatures> m_implement;
+    std::unique_ptr<TAppUserLevels> m_levels;
+    std::unique_ptr<TLoggingWidget> m_full;
+    std::unique_ptr<TLoggingWidget> m_compact;
+};
+
+TEST_F(TLoggingTest, APeriodicSessionWritesEveryChannelOfTheSelectedAddresses)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    widget.GetSuffixRow()->ChooseOption(2);
+    widget.GetLoggingModeRow()->ChooseOption(1);
+    TLoggingWidget::SetDiagnosticCodeSelected(DiagnosticImplement, DiagnosticValue, 0, true);
+    TLoggingWidget::SetDiagnosticCodeSelected(DiagnosticComms, DiagnosticValue, 0, true);
+    widget.OnRefresh();
+    ASSERT_TRUE(widget.GetStartStopButton()->isEnabled());
+    widget.GetStartStopButton()->click();
+    ASSERT_TRUE(TLoggingWidget::IsLoggingActive());
+    EXPECT_EQ(widget.GetStatusText(), QStringLiteral("Logging in progress..."));
+    EXPECT_EQ(TLoggingWidget::GetSampleTimer()->interval(), 500);
+    EXPECT_FALSE(widget.GetLogFileNameRow()->isEnabled());
+
+    const QString path = UsbDiagnostics() + QStringLiteral("Log.csv");
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Count(LogLines(path), QStringLiteral("(Channel 2)")) >= 2; }));
+    widget.GetStartStopButton()->click();
+    EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+    EXPECT_EQ(widget.GetStatusText(), QStringLiteral("Logging Terminated."));
+    EXPECT_TRUE(widget.GetLogFileNameRow()->isEnabled());
+
+    const QStringList lines = LogLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("\"Initial Parameter Values:\""))) << lines.first().toStdString();
+    EXPECT_EQ(Count(lines, QStringLiteral("only on change")), 0);
+    const QString ecu = TDiagnosticAddressManager::GetName(DiagnosticImplement, 0);
+    EXPECT_EQ(Count(lines, ecu + QStringLiteral(" (Channel 1)")), Count(lines, ecu + QStringLiteral(" (Channel 2)")));
+    // One channel: no channel in the description.
+    const int comms = Count(lines, QStringLiteral(",4,0,0,"));
+    EXPECT_GE(comms, 2);
+    EXPECT_EQ(Count(lines, TDiagnosticAddressManager::GetName(DiagnosticComms, 0) + QStringLiteral(" (Channel")), 0);
+    // Stopped, the diagnostic log goes back to its internal file.
+    EXPECT_EQ(m_log.GetDiagnosticLogFile(),
+              TSystemSettings::GetInternalDrivePath() + TSystemSettings::DiagnosticsFolder + QStringLiteral("/User") +
+                  TSystemSettings::CSVExtension);
+}
+
+TEST_F(TLoggingTest, OnChangeWritesTheFirstSampleAndThenOnlyChanges)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    widget.GetSuffixRow()->ChooseOption(2);
+    TCommsStatistics statistics {};
+    statistics[0] = 7;
+    m_implement->device.SetCommsStatistics(statistics);
+    TLoggingWidget::SetDiagnosticCodeSelected(DiagnosticComms, DiagnosticValue, 0, true);
+    widget.OnRefresh();
+    widget.GetStartStopButton()->click();
+    const QString path = UsbDiagnostics() + QStringLiteral("Log.csv");
+    QStringList lines = LogLines(path);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Initial Parameter Values:")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(",4,0,0,\"7\"")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("Parameter Values now logged only on change:")));
+
+    // Unchanged readings add nothing; a changed one is written once.
+    for (int tick = 0; tick < 3; ++tick)
+        TLoggingWidget::LogParameterValues(false);
+    EXPECT_EQ(LogLines(path).size(), 3);
+    statistics[0] = 8;
+    m_implement->device.SetCommsStatistics(statistics);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return LogLines(path).size() == 4; }));
+    EXPECT_TRUE(LogLines(path).last().contains(QStringLiteral(",4,0,0,\"8\"")));
+    TLoggingWidget::LogParameterValues(false);
+    EXPECT_EQ(LogLines(path).size(), 4);
+}
+
+TEST_F(TLoggingTest, NothingSelectedWritesOnlyTheHeaders)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    widget.GetSuffixRow()->ChooseOption(2);
+    widget.OnRefresh();
+    widget.GetStartStopButton()->click();
+    TLoggingWidget::LogParameterValues(false);
+    const QStringList lines = LogLines(UsbDiagnostics() + QStringLiteral("Log.csv"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Initial Parameter Values:")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Parameter Values now logged only on change:")));
+}
+
+TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    widget.GetSuffixRow()->ChooseOption(1);
+    QStringList names;
+    for (int session = 0; session < 2; ++session) {
+        widget.OnRefresh();
+        names << TLoggingWidget::GetLogFileName();
+        widget.GetStartStopButton()->click();
+        widget.GetStartStopButton()->click();
+    }
+    EXPECT_EQ(names, (QStringList {"Log_1", "Log_2"}));
+    EXPECT_TRUE(QFileInfo::exists(UsbDiagnostics() + QStringLiteral("Log_1.csv")));
+    EXPECT_TRUE(QFileInfo::exists(UsbDiagnostics() + QStringLiteral("Log_2.csv")));
+    EXPECT_EQ(Stored().value(QStringLiteral("Misc/LogIterationNumber")).toUInt(), 3u);
+
+    widget.GetLogFileNameRow()->EnterText(QStringLiteral("Field"));
+    widget.OnRefresh();
+    EXPECT_EQ(TLoggingWidget::GetLogFileName(), QStringLiteral("Field_1"));
+    EXPECT_EQ(Stored().value(QStringLiteral("Misc/LogIterationNumber")).toUInt(), 1u);
+    EXPECT_EQ(Stored().value(QStringLiteral("Misc/FileNamePrefix")).toString(), QStringLiteral("Field"));
+}
+
+TEST_F(TLoggingTest, SizeTextAtItsLimits)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    widget.GetSuffixRow()->ChooseOption(2);
+    widget.OnRefresh();
+    ASSERT_TRUE(QDir().mkpath(UsbDiagnostics()));
+    const struct
+    {
+        qint64 size;
+        const char *text;
+    } cases[] = {{0, "0 Bytes"}, {1023, "1023 Bytes"}, {1024, "1 KB"}, {1048575, "1023 KB"}, {1048576, "1 MB"}};
+    for (const auto &c : cases) {
+        QFile file(UsbDiagnostics() + QStringLiteral("Log.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        TLoggingWidget::UpdateLogFileInfo();
+        EXPECT_EQ(TLoggingWidget::GetLogFileSizeText(), QLatin1String(c.text)) << c.size;
+    }
+    // Without a drive the size is none, not that of a file in the working folder.
+    UnplugUsb();
+    TLoggingWidget::UpdateLogFileInfo();
+    EXPECT_EQ(TLoggingWidget::GetLogFileSizeText(), QStringLiteral("0 Bytes"));
+}
+
+TEST_F(TLoggingTest, TheStopTimeIsTheOptionsMinutesAndEndsTheSession)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    const struct
+    {
+        int option;
+        int minutes;
+    } cases[] = {{0, 1}, {5, 120}, {9, 1440}, {10, 35791}};
+    for (const auto &c : cases) {
+        widget.GetDurationRow()->ChooseOption(c.option);
+        EXPECT_EQ(TLoggingWidget::GetDurationMs(), c.minutes * 60000) << c.option;
+        EXPECT_EQ(Stored().value(QStringLiteral("Misc/LoggingDurationIndex")).toInt(), c.option);
+    }
+    widget.GetStartStopButton()->click();
+    EXPECT_EQ(TLoggingWidget::GetStopTimer()->interval(), 35791 * 60000);
+    // The stop time passing ends the session as the button does.
+    QMetaObject::invokeMethod(const_cast<QTimer *>(TLoggingWidget::GetStopTimer()), "timeout");
+    EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+    EXPECT_EQ(widget.GetStatusText(), QStringLiteral("Logging Terminated."));
+}
+
+TEST_F(TLoggingTest, RemovingTheDriveStopsTheSessionAndRestoresTheInternalLog)
+{
+    PlugUsb();
+    TLoggingWidget &compact = Compact();
+    TLoggingWidget &full = Full();
+    full.GetStartStopButton()->click();
+    ASSERT_TRUE(TLoggingWidget::IsLoggingActive());
+    EXPECT_FALSE(full.GetEventLevelRow()->isEnabled());
+
+    UnplugUsb();
+    full.OnUSBPresent(false);
+    compact.OnUSBPresent(false);
+    EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+    EXPECT_FALSE(TLoggingWidget::GetSampleTimer()->isActive());
+    EXPECT_FALSE(TLoggingWidget::GetStopTimer()->isActive());
+    EXPECT_EQ(full.GetStatusText(), QStringLiteral("Logging Terminated."));
+    EXPECT_EQ(compact.GetStatusText(), QStringLiteral("Logging Terminated."));
+    EXPECT_TRUE(full.GetEventLevelRow()->isEnabled());
+    EXPECT_TRUE(m_log.GetDiagnosticLogFile().endsWith(QStringLiteral("/User.csv")));
+    EXPECT_TRUE(m_log.GetDiagnosticLogFile().startsWith(TSystemSettings::GetInternalDrivePath()));
+}
+
+TEST_F(TLoggingTest, ASessionOutlivesTheScreensThatStartedIt)
+{
+    PlugUsb();
+    Full().GetStartStopButton()->click();
+    ASSERT_TRUE(TLoggingWidget::IsLoggingActive());
+    m_full.reset();
+    // Neither timer reaches the destroyed screen; the stop time still ends the session.
+    TLoggingWidget::LogParameterValues(false);
+    QMetaObject::invokeMethod(const_cast<QTimer *>(TLoggingWidget::GetStopTimer()), "timeout");
+    EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+}
+
+TEST_F(TLoggingTest, AFirstRunCreatesTheFileAndTakesTheDefaults)
+{
+    const QString path = TLoggingWidget::GetConfigFilePath();
+    EXPECT_EQ(path, TSystemSettings::GetInternalDrivePath() + QStringLiteral("Diagnostics/OnDemandDiagnosticLogging") +
+                        TSystemSettings::IniExtension);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    TLoggingWidget::LoadSettings();
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
+    EXPECT_EQ(TLoggingWidget::GetSuffixIndex(), 0);
+    EXPECT_EQ(TLoggingWidget::GetIterationNumber(), 1);
+    EXPECT_EQ(TLoggingWidget::GetDurationIndex(), 0);
+    EXPECT_EQ(TLoggingWidget::GetDurationMs(), 60000);
+    EXPECT_EQ(TLoggingWidget::GetLoggingModeIndex(), 0);
+    EXPECT_EQ(TLoggingWidget::GetEventLevelMask(), 0);
+    EXPECT_EQ(TLoggingWidget::GetConfigFileName(), QStringLiteral("Config"));
+    EXPECT_FALSE(TLoggingWidget::IsDiagnosticCodeSelected(0, 0, 0));
+}
+
+TEST_F(TLoggingTest, StoredIndexesOutsideTheirTablesReadAsTheFirstOption)
+{
+    const struct
+    {
+        const char *key;
+        int stored;
+        int (*read)();
+    } cases[] = {
+        {"Misc/FileNameSuffixIndex", 3, &TLoggingWidget::GetSuffixIndex},
+        {"Misc/FileNameSuffixIndex", -1, &TLoggingWidget::GetSuffixIndex},
+        {"Misc/LoggingDurationIndex", 11, &TLoggingWidget::GetDurationIndex},
+        {"Misc/LoggingModeIndex", 6, &TLoggingWidget::GetLoggingModeIndex},
+        {"Misc/LoggingModeIndex", -2, &TLoggingWidget::GetLoggingModeIndex},
+        {"Misc/LoggingModeIndex", 5, &TLoggingWidget::GetLoggingModeIndex},
+    };
+    for (const auto &c : cases) {
+        {
+            QSettings settings = Stored();
+            settings.setValue(QLatin1String(c.key), c.stored);
+        }
+        TLoggingWidget::LoadSettings();
+        EXPECT_EQ(c.read(), c.stored == 5 ? 5 : 0) << c.key << " " << c.stored;
+    }
+}
+
+TEST_F(TLoggingTest, NamesThatWouldLeaveTheirFolderAreRefused)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    for (const char *name : {"../up", "a/b", "a\\b", "a.b", ""}) {
+        SCOPED_TRACE(name);
+        widget.GetLogFileNameRow()->EnterText(QLatin1String(name));
+        EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
+        EXPECT_EQ(widget.GetLogFileNameRow()->GetPropertyValue(), QStringLiteral("Log"));
+
+        widget.GetConfigFileNameRow()->EnterText(QLatin1String(name));
+        widget.GetSaveButton()->click();
+        EXPECT_TRUE(widget.GetNotSavedDialog()->isVisible());
+        widget.GetNotSavedDialog()->hide();
+    }
+    // Nothing was made on the drive, and nothing beside it.
+    EXPECT_FALSE(QFileInfo::exists(UsbDiagnostics()));
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("media/up"))));
+}
+
+TEST_F(TLoggingTest, ExportReplacesAndImportBringsTheSettingsToTheFullScreen)
+{
+    PlugUsb();
+    TLoggingWidget &compact = Compact();
+    TLoggingWidget &full = Full();
+    full.GetLogFileNameRow()->EnterText(QStringLiteral("Spring"));
+    full.GetDurationRow()->ChooseOption(3);
+    full.GetAddressRow(DiagnosticGPS)->ChooseOption(2);
+    full.GetConfigFileNameRow()->EnterText(QStringLiteral("Trial"));
+    full.GetSaveButton()->click();
+    EXPECT_TRUE(full.GetSavedDialog()->isVisible());
+    const QString exported = UsbDiagnostics() + QStringLiteral("Trial/Trial") + TSystemSettings::IniExtension;
+    ASSERT_TRUE(QFileInfo(exported).isFile());
+    full.GetDurationRow()->ChooseOption(4);
+    full.GetSaveButton()->click();
+    EXPECT_EQ(QSettings(exported, QSettings::IniFormat).value(QStringLiteral("Misc/LoggingDurationIndex")).toInt(), 4);
+
+    // Changed here after the export: the import brings back what was exported.
+    full.GetLogFileNameRow()->EnterText(QStringLiteral("Autumn"));
+    full.GetAddressRow(DiagnosticGPS)->ChooseOption(2);
+    EXPECT_FALSE(TLoggingWidget::IsDiagnosticCodeSelected(DiagnosticGPS, DiagnosticValue, 2));
+
+    compact.OnRefresh();
+    TPropertyWidget *chooser = compact.GetConfigFileRow();
+    ASSERT_TRUE(chooser->isEnabled());
+    // A listed folder without its file, and the exported one.
+    ASSERT_TRUE(QDir().mkpath(UsbDiagnostics() + QStringLiteral("Empty")));
+    compact.OnLoadConfigFileFromUSB();
+    compact.GetNotLoadedDialog()->hide();
+    ASSERT_EQ(chooser->GetProperties().Options.size(), 2);
+    chooser->ChooseOption(0);
+    EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Autumn"));
+    compact.GetNotLoadedDialog()->hide();
+
+    chooser->ChooseOption(1);
+    EXPECT_FALSE(compact.GetNotLoadedDialog()->isVisible());
+    EXPECT_EQ(chooser->GetPropertyValue(), QStringLiteral("Trial"));
+    EXPECT_TRUE(TLoggingWidget::IsConfigLoadedFromUSB());
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Spring"));
+    EXPECT_EQ(full.GetLogFileNameRow()->GetPropertyValue(), QStringLiteral("Spring"));
+    EXPECT_EQ(full.GetDurationRow()->GetPropertyValue(), QStringLiteral("After 60 Minutes"));
+    EXPECT_TRUE(TLoggingWidget::IsDiagnosticCodeSelected(DiagnosticGPS, DiagnosticValue, 2));
+    EXPECT_TRUE(full.GetAddressRow(DiagnosticGPS)->IsTextItemSelected(2));
+}
+
+TEST_F(TLoggingTest, AnImportedPrefixThatIsNoFileNameIsRefused)
+{
+    PlugUsb();
+    TLoggingWidget &compact = Compact();
+    const QString folder = UsbDiagnostics() + QStringLiteral("Bad/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QSettings bad(folder + QStringLiteral("Bad") + TSystemSettings::IniExtension, QSettings::IniFormat);
+        bad.setValue(QStringLiteral("Misc/FileNamePrefix"), QStringLiteral("../../etc"));
+    }
+    compact.OnLoadConfigFileFromUSB();
+    compact.GetNotLoadedDialog()->hide();
+    compact.GetConfigFileRow()->ChooseOption(0);
+    EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
+    EXPECT_FALSE(TLoggingWidget::IsConfigLoadedFromUSB());
+}
+
+TEST_F(TLoggingTest, ButtonsFollowTheDriveTheSessionAndTheUserLevel)
+{
+    TLoggingWidget &full = Full();
+    m_levels = std::make_unique<TAppUserLevels>(m_features.get());
+    const bool operatorMayStart = m_levels->IsControlAccessible(EControl(149));
+    TLoggingWidget &compact = Compact(m_levels.get());
+    // No drive: nothing to start, save or load, and no folder listed.
+    EXPECT_FALSE(full.GetStartStopButton()->isEnabled());
+    EXPECT_FALSE(full.GetSaveButton()->isEnabled());
+    EXPECT_FALSE(compact.GetStartStopButton()->isEnabled());
+    EXPECT_FALSE(compact.GetConfigFileRow()->isEnabled());
+    EXPECT_EQ(compact.GetConfigFileRow()->GetProperties().Options.size(), 0);
+    EXPECT_TRUE(compact.GetSaveButton()->isHidden());
+    EXPECT_TRUE(compact.GetLogFileNameRow()->isHidden());
+
+    PlugUsb();
+    full.OnRefresh();
+    compact.OnRefresh();
+    EXPECT_TRUE(full.GetStartStopButton()->isEnabled());
+    EXPECT_TRUE(full.GetSaveButton()->isEnabled());
+    EXPECT_EQ(compact.GetStartStopButton()->isEnabled(), operatorMayStart);
+    full.GetStartStopButton()->click();
+    full.OnRefresh();
+    EXPECT_FALSE(full.GetSaveButton()->isEnabled());
+    EXPECT_TRUE(full.GetStartStopButton()->isEnabled());
+    EXPECT_EQ(compact.GetStartStopButton()->GetUntranslatedText(), QStringLiteral("Stop Logging"));
+}
+
+TEST_F(TLoggingTest, ACancelledChoiceReturnsToTheStoredSelection)
+{
+    TLoggingWidget &widget = Full();
+    TPropertyWidget *levels = widget.GetEventLevelRow();
+    levels->ChooseOption(0);
+    levels->ChooseOption(2);
+    EXPECT_EQ(TLoggingWidget::GetEventLevelMask(), 2 | 64);
+    TPropertyWidget *steering = widget.GetAddressRow(DiagnosticSteering);
+    steering->ChooseOption(4);
+    EXPECT_TRUE(TLoggingWidget::IsDiagnosticCodeSelected(DiagnosticSteering, DiagnosticValue, 4));
+
+    widget.OnEventLoggingLevelCancelled();
+    EXPECT_TRUE(levels->IsTextItemSelected(0));
+    EXPECT_FALSE(levels->IsTextItemSelected(1));
+    EXPECT_TRUE(levels->IsTextItemSelected(2));
+    steering->SelectTextItem(5, true);
+    widget.OnSteeringAddressesCancelled();
+    EXPECT_FALSE(steering->IsTextItemSelected(5));
+    EXPECT_TRUE(steering->IsTextItemSelected(4));
+
+    // Events of a component chosen on the row are stored for every code of it.
+    widget.GetEventComponentsRow()->ChooseOption(1);
+    EXPECT_TRUE(TLoggingWidget::IsDiagnosticCodeSelected(DiagnosticGPS, DiagnosticEvent, 0));
+    EXPECT_TRUE(Stored().value(TConfigManager::GetDiagnosticAddressKey(1, 1, 15)).toBool());
+    EXPECT_EQ(Stored().value(TConfigManager::GetDiagnosticEventLevelKey()).toInt(), 66);
+}
+
+TEST_F(TLoggingTest, TheEventIconComposesThePicturesOfTheChosenComponents)
+{
+    TLoggingWidget &widget = Full();
+    TPropertyWidget *row = widget.GetEventComponentsRow();
+    const int size = STANDARD_ICON_SIZE;
+    const int quarter = int(size * 0.25);
+    const int half = size / 2;
+    auto colourOf = [](const char *file) {
+        const QImage picture {QLatin1String(file)};
+        return picture.isNull() ? QColor() : picture.pixelColor(0, 0);
+    };
+    const QColor console = colourOf(":/Icons/Resources/ComponentConsole.png");
+    const QColor gps = colourOf(":/Icons/Resources/ComponentGPS.png");
+    const QColor steering = colourOf(":/Icons/Resources/ComponentSteering.png");
+    const QColor implement = colourOf(":/Icons/Resources/ComponentImplement.png");
+    ASSERT_TRUE(console.isValid() && gps.isValid());
+    auto at = [&](int x, int y) { return widget.GetEventComponentsIcon().toImage().pixelColor(x, y); };
+
+    row->ChooseOption(1);
+    EXPECT_EQ(at(1, 1), gps);
+    EXPECT_EQ(at(size - 2, size - 2), gps);
+
+    // Two: three-quarter pictures, the second a quarter of the icon down and right.
+    row->ChooseOption(0);
+    EXPECT_EQ(at(1, 1), console);
+    EXPECT_EQ(at(size - 2, size - 2), gps);
+    EXPECT_EQ(at(quarter - 1, size - 2).alpha(), 0);
+
+    // Three or four: halves in the quadrants, Console, GPS, Steering, Implement.
+    row->ChooseOption(3);
+    EXPECT_EQ(at(half / 2, half / 2), console);
+    EXPECT_EQ(at(half + half / 2, half / 2), gps);
+    EXPECT_EQ(at(half / 2, half + half / 2).alpha(), 0);
+    EXPECT_EQ(at(half + half / 2, half + half / 2), implement);
+    row->ChooseOption(2);
+    EXPECT_EQ(at(half / 2, half + half / 2), steering);
+
+    // None chosen: an empty icon.
+    for (int option : {0, 1, 2, 3})
+        row->ChooseOption(option);
+    EXPECT_EQ(at(half, half).alpha(), 0);
+}
+
+TEST_F(TLoggingTest, TheCommsRowExistsOnlyForItsControlMode)
+{
+    EXPECT_EQ(Full().GetAddressRow(DiagnosticComms), nullptr);
+    m_config.SetParam(EParamID(6565), 3, false);
+    TLoggingWidget &widget = Full();
+    TPropertyWidget *comms = widget.GetAddressRow(DiagnosticComms);
+    ASSERT_NE(comms, nullptr);
+    const int H = PROPERTY_WIDGET_HEIGHT;
+    // Slot 11 on a narrow screen, 12 from the bottom of the right column on a wide one.
+    if (SCREEN_WIDTH < 1024)
+        EXPECT_EQ(comms->pos(), QPoint(327 + 3, 5 * H));
+    else
+        EXPECT_EQ(comms->pos(), QPoint(315, 8 * (H + 3)));
+}
+
+TEST_F(TLoggingTest, TheMiniWindowsLoggingTabShowsTheCompactScreen)
+{
+    m_controller.m_featureManager = nullptr;
+    m_implement.reset();
+    UseConsole({QStringLiteral("89"), QStringLiteral("62")}, true);
+    m_implement = std::make_unique<TLoggingFeatures>(&m_config, m_features.get());
+    m_controller.m_featureManager = m_implement.get();
+    m_levels = std::make_unique<TAppUserLevels>(m_features.get());
+    TDiagnostics window(nullptr, m_levels.get());
+    window.Setup();
+    window.show();
+    bool clicked = false;
+    for (int place = 0; place < window.GetTabBar()->GetTabCount(); ++place) {
+        if (window.GetTabBar()->GetTabPage(place) == TDiagnostics::LoggingTab) {
+            window.GetTabBar()->GetTabButton(place)->click();
+            clicked = true;
+        }
+    }
+    ASSERT_TRUE(clicked);
+    TLoggingWidget *page = window.GetLoggingPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsCompact());
+    EXPECT_EQ(window.GetPageStack()->currentWidget(), page);
+    // The window's refresh reaches the page: its file name follows the prefix.
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return TLoggingWidget::GetLogFileName().startsWith("Log_"); }));
+}
+
+TEST_F(TLoggingTest, TheFullViewsLoggingTabShowsTheFullScreen)
+{
+    m_levels = std::make_unique<TAppUserLevels>(m_features.get());
+    TDiagnosticsFullView view(nullptr, m_levels.get());
+    view.Setup();
+    view.ShowWindow(false);
+    TPushButton *tab = view.GetTabButton(TDiagnosticsFullView::LoggingTab);
+    ASSERT_NE(tab, nullptr);
+    tab->click();
+    TLoggingWidget *page = view.GetLoggingWidget();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->IsCompact());
+    EXPECT_EQ(view.GetPages()->currentWidget(), page);
+    // The full screen read the stored settings at its set-up and shows them.
+    EXPECT_EQ(page->GetConfigFileNameRow()->GetPropertyValue(), QStringLiteral("Config"));
+    EXPECT_TRUE(TestSupport::WaitUntil([] { return TLoggingWidget::GetLogFileName().startsWith("Log_"); }));
+}
+
+} // namespace
