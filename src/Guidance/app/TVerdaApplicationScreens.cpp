@@ -121,6 +121,7 @@
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TDrillFoldSetup.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSettingsDrive.h"
@@ -133,6 +134,9 @@
 #include "TSeederNH3SettingsFlow.h"
 #include "TSeederNH3SettingsPressure.h"
 #include "TSeederNH3SettingsTank.h"
+#include "TSeederSettingsFan.h"
+#include "TSeederSettingsPackForceSetup.h"
+#include "TSeederSettingsPump.h"
 #include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
@@ -808,8 +812,14 @@ void TVerdaApplication::CreateSetupPages()
                                                          m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
-    if (seeder)
+    if (seeder) {
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSeederSettingsFan>(TSeederSettingsFan::ScreenId, BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsPump>(TSeederSettingsPump::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSeederSettingsPackForceSetup>(TSeederSettingsPackForceSetup::ScreenId,
+                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TDrillFoldSetup>(TDrillFoldSetup::ScreenId, BackgroundPtr);
+    }
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
