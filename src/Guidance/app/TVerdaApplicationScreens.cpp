@@ -137,6 +137,7 @@
 #include "TSeederSettingsFan.h"
 #include "TSeederSettingsPackForceSetup.h"
 #include "TSeederSettingsPump.h"
+#include "TSeederTankGrouping.h"
 #include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
@@ -816,6 +817,7 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TSeederSettingsFan>(TSeederSettingsFan::ScreenId, BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsPump>(TSeederSettingsPump::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSeederTankGrouping>(TSeederTankGrouping::ScreenId, BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsPackForceSetup>(TSeederSettingsPackForceSetup::ScreenId,
                                                                    BackgroundPtr);
         TScreenNavigator::AddScreen<TDrillFoldSetup>(TDrillFoldSetup::ScreenId, BackgroundPtr);
