@@ -76,8 +76,10 @@ TSeederTankGrouping::TSeederTankGrouping(QWidget *parent, TAppUserLevels *userLe
 TSeederTankGrouping::~TSeederTankGrouping()
 {
     // The window goes first: the guard must not call back into it.
-    static_cast<TMainScreenGuard *>(m_MainScreenGuard)->Disarm();
-    delete m_MainScreenGuard;
+    if (m_MainScreenGuard) {
+        static_cast<TMainScreenGuard *>(m_MainScreenGuard.data())->Disarm();
+        delete m_MainScreenGuard.data();
+    }
 }
 
 void TSeederTankGrouping::DetachFromMainScreen()

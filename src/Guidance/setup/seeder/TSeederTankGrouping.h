@@ -6,6 +6,7 @@
 #include "TTankGroupingManager.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -85,7 +86,7 @@ private:
     // Made before the two dialogs on the main screen, so that the main screen, should it
     // go first, drops it before them: it then takes them off the main screen, which would
     // otherwise delete what the window owns.
-    QObject *m_MainScreenGuard;
+    QPointer<QObject> m_MainScreenGuard;
     TMessageDialog m_DeleteWarning;
     TMessageDialog m_NotAllowedMessage;
     TMessageDialog m_SelectionChangeWarning;

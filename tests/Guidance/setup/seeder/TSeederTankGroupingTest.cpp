@@ -6,6 +6,7 @@
 #include "TNewFile.h"
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
+#include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSeederTankGrouping.h"
 #include "TTankGroupingGraphicsScene.h"
@@ -362,6 +363,24 @@ TEST_F(SeederTankGroupingTest, PromotingMakesTheCustomGroupingTheLastFactoryOne)
     EXPECT_EQ(window.m_Index, 1);
     EXPECT_EQ(window.GetTitleLabel()->text(), QStringLiteral("Factory Grouping:  Custom 2"));
     EXPECT_EQ(window.m_Grouping.ToText(), QStringLiteral("1 4/"));
+}
+
+TEST_F(SeederTankGroupingTest, TheMainScreenGoingFirstLeavesTheWindowsDialogsToIt)
+{
+    auto screen = std::make_unique<TScreen>();
+    MainScreen = screen.get();
+    Groupings({"1 2/"}, {});
+    TSeederTankGrouping &window = Open();
+    EXPECT_EQ(window.GetDeleteWarning().parent(), screen.get());
+    EXPECT_EQ(window.GetNotAllowedMessage().parent(), screen.get());
+    screen.reset();
+    MainScreen = nullptr;
+    EXPECT_EQ(window.GetDeleteWarning().parent(), nullptr);
+    EXPECT_EQ(window.GetNotAllowedMessage().parent(), nullptr);
+    window.GetDeleteButton()->setEnabled(true);
+    window.OnDelete();
+    EXPECT_TRUE(window.GetDeleteWarning().isVisible());
+    m_Window.reset();
 }
 
 } // namespace
