@@ -101,7 +101,7 @@ void TSeederSettingsFan::setProperties()
 {
     using GPSSetupRows::MakeChoice;
     using GPSSetupRows::MakeNumber;
-    m_NotVezirorev = m_ShowPressureSensor = !IsVezirorev();
+    ReadImplement();
     const QStringList onOff {tr("Disabled"), tr("Enabled")};
     MakeChoice(m_rows[FanSpeedRow], tr("Fan Speed"), onOff,
                {QStringLiteral("FanSpeedDisabled"), QStringLiteral("FanSpeedEnabled")});
@@ -111,7 +111,6 @@ void TSeederSettingsFan::setProperties()
                {tr("None"), tr("Standard"), tr("Current (4-20 mA)"), tr("Voltage")},
                {QStringLiteral("FanPressureSenseDisabled"), QStringLiteral("FanPressureSenseEnabled"),
                 QStringLiteral("FanPressureSenseEnabled"), QStringLiteral("FanPressureSenseEnabled")});
-    m_rows[PressureSensorRow].OptionsAvailable.setAt(CurrentSensor, !IsZephon());
     MakeNumber(m_rows[MaximumPressureRow], tr("Maximum Pressure"), 0, 20000, QStringLiteral("max-pressure"));
     m_rows[MaximumPressureRow].Precision = 1;
     m_rows[MaximumPressureRow].UnitsType = EUnitsType(82);
@@ -141,9 +140,18 @@ void TSeederSettingsFan::setProperties()
     TInlineEdit::setProperties(m_rows.data(), RowCount);
 }
 
+// The rows are built once; the maker and the controller can change between showings.
+void TSeederSettingsFan::ReadImplement()
+{
+    m_NotVezirorev = m_ShowPressureSensor = !IsVezirorev();
+    m_rows[PressureSensorRow].OptionsAvailable.setAt(CurrentSensor, !IsZephon());
+}
+
 void TSeederSettingsFan::RestoreSettings()
 {
+    ReadImplement();
     const int fan = GetActivePropertyPage();
+    // The general tab is page -1: base + page would read the parameter before fan 1's.
     if (fan >= 0) {
         m_FanSpeedEnabled = BoolParam(FanSpeedParam + fan);
         m_PulsesPerRev = IntParam(PulsesParam + fan);

@@ -66,6 +66,7 @@ protected:
 
 private:
     void SetCaseDrainAlarm(bool on);
+    void ReadImplement();
 
     std::array<TEditProperty, RowCount> m_rows;
     bool m_FanSpeedEnabled = false;
