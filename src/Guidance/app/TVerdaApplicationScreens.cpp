@@ -121,6 +121,7 @@
 #include "TSceneCoordinator.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TDrillFoldSetup.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
 #include "TSeederGranularSectionSense.h"
@@ -139,6 +140,10 @@
 #include "TSeederNH3SettingsFlow.h"
 #include "TSeederNH3SettingsPressure.h"
 #include "TSeederNH3SettingsTank.h"
+#include "TSeederSettingsFan.h"
+#include "TSeederSettingsPackForceSetup.h"
+#include "TSeederSettingsPump.h"
+#include "TSeederTankGrouping.h"
 #include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
@@ -832,8 +837,15 @@ void TVerdaApplication::CreateSetupPages()
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(WirelessFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureWireless>(TSelectFeatureWireless::ScreenId, BackgroundPtr);
-    if (seeder)
+    if (seeder) {
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSeederSettingsFan>(TSeederSettingsFan::ScreenId, BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsPump>(TSeederSettingsPump::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSeederTankGrouping>(TSeederTankGrouping::ScreenId, BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsPackForceSetup>(TSeederSettingsPackForceSetup::ScreenId,
+                                                                   BackgroundPtr);
+        TScreenNavigator::AddScreen<TDrillFoldSetup>(TDrillFoldSetup::ScreenId, BackgroundPtr);
+    }
     TScreenNavigator::AddScreen<TVirtualTerminalSetup>(TVirtualTerminalSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);

@@ -173,6 +173,9 @@ public:
     // What the channel's ECU tells about itself, by the kind of text asked for (0: its
     // own). The console's own logic has no ECU: empty.
     virtual QString GetFirmwareText(int) const { return QString(); }
+    // The tank's place in the tank grouping changed (true) or the change was taken in
+    // (false); the console's own logic keeps no per-tank product state to reset.
+    virtual void SetTankGroupingMark(bool) {}
     // The first name is the ECU's.
     virtual QStringList GetNameList(int) const { return QStringList(); }
 

@@ -40,6 +40,29 @@ TPushButton *TSetupWindow::GetControlButton(int index) const
     return m_ControlButtons.value(index, nullptr);
 }
 
+TPushButton *TSetupWindow::GetOkButton()
+{
+    if (!m_OkButton)
+        m_OkButton = MakeFrameButton(tr("OK"));
+    return m_OkButton;
+}
+
+TPushButton *TSetupWindow::GetCancelButton()
+{
+    if (!m_CancelButton)
+        m_CancelButton = MakeFrameButton(tr("Cancel"));
+    return m_CancelButton;
+}
+
+TPushButton *TSetupWindow::MakeFrameButton(const QString &text)
+{
+    auto *button = new TPushButton(this, -1, text);
+    button->resize(ControlButtonSize, ControlButtonSize);
+    button->hide();
+    PlaceControlButtons();
+    return button;
+}
+
 void TSetupWindow::resizeEvent(QResizeEvent *event)
 {
     TWindow::resizeEvent(event);
@@ -54,5 +77,15 @@ void TSetupWindow::PlaceControlButtons()
         button->move(x, height() - ControlButtonSize - ControlButtonGap);
         button->raise();
         x += ControlButtonSize + ControlButtonGap;
+    }
+    // OK and Cancel from the right end, Cancel outermost.
+    int right = width() - ControlButtonGap;
+    for (TPushButton *button : {m_CancelButton, m_OkButton}) {
+        if (!button)
+            continue;
+        right -= ControlButtonSize;
+        button->move(right, height() - ControlButtonSize - ControlButtonGap);
+        button->raise();
+        right -= ControlButtonGap;
     }
 }

@@ -22,6 +22,10 @@ public:
     TPushButton *AddControlButton(int index, const QString &iconName, const QString &toolTip);
     // Null for an index without a button.
     TPushButton *GetControlButton(int index) const;
+    // The page's own OK and Cancel at the right end of the bottom edge, made hidden on the
+    // first call; a page that uses them shows them and connects their clicks.
+    TPushButton *GetOkButton();
+    TPushButton *GetCancelButton();
 
 signals:
     // A scrolling page was moved: the share of its pages in view changed.
@@ -36,7 +40,11 @@ protected:
 private:
     void PlaceControlButtons();
 
+    TPushButton *MakeFrameButton(const QString &text);
+
     QMap<int, TPushButton *> m_ControlButtons;
+    TPushButton *m_OkButton = nullptr;
+    TPushButton *m_CancelButton = nullptr;
 };
 
 #endif

@@ -194,6 +194,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {153, "TVirtualTerminalSetup setup 1"},
         {154, "TTaskControllerSetup setup 1"},
         {155, "TQuickStartSetup setup 1"},
+        {157, "TSeederSettingsFan setup 1"},
+        {158, "TSeederSettingsPump setup 1"},
+        {159, "TSeederTankGrouping setup 1"},
         {160, "TSeederSettingsBlockedHead setup 1"},
         {161, "TSeederGranularSectionSense setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
@@ -202,6 +205,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {165, "TSeederSettingsDrillControl setup 1"},
         {166, "TSeederSettingsDownforce setup 1"},
         {167, "TSeederSettingsDownforceValve setup 1"},
+        {168, "TSeederSettingsPackForceSetup setup 1"},
         {169, "TSeederSettingsDownforcePackingFixed setup 1"},
         {170, "TJobZenfa none 1"},
         {171, "TJobZenfaResults none 1"},
@@ -227,6 +231,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {191, "TKeypadSetup setup 1"},
         {192, "TImplementOutputSetup setup 1"},
         {193, "TControlledTrafficImportOptimalLines none 1"},
+        {194, "TDrillFoldSetup setup 1"},
         {195, "TNewISOECUDialog none 1"},
         {196, "TNewISOImplementWizard none 1"},
     };
@@ -240,7 +245,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 153 154 141 155 148 93 162 163 164 192 137 138 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -273,7 +278,8 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("163"), QStringLiteral("92"), QStringLiteral("113"), QStringLiteral("114"),
           QStringLiteral("164"), QStringLiteral("192"), QStringLiteral("146"), QStringLiteral("123"),
           QStringLiteral("127"), QStringLiteral("160"), QStringLiteral("161"), QStringLiteral("165"),
-          QStringLiteral("166"), QStringLiteral("167"), QStringLiteral("169")},
+          QStringLiteral("166"), QStringLiteral("167"), QStringLiteral("169"), QStringLiteral("157"),
+          QStringLiteral("158"), QStringLiteral("159"), QStringLiteral("168"), QStringLiteral("194")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),

@@ -36,8 +36,10 @@ public:
         if (journal)
             *journal << QStringLiteral("unavailable %1 %2").arg(GetChannel()).arg(unavailable);
     }
+    void SetTankGroupingMark(bool mark) override { groupingMarks << mark; }
     int settingsChanged = 0;
     int paired = -1;
+    QList<bool> groupingMarks;
     // Shared with the implement, so that the order of the calls shows.
     QStringList *journal = nullptr;
 };
