@@ -142,6 +142,11 @@ public:
     // Fields separated by vertical bars; the third is the firmware of the channel's ECU.
     virtual QString GetChannelText(int) const { return QString(); }
     virtual QString GetModuleFirmwareInfo(int) const { return QString(); }
+
+public:
+    // A bin's low sensor was given another input: the console's own logic reads the
+    // assignment when it next polls its inputs.
+    virtual void OnSensorAssignmentChanged() {}
 };
 
 #endif
