@@ -202,11 +202,16 @@ void TSpreaderSettingsBin::RestoreSettings()
 
 double TSpreaderSettingsBin::OnFinishedEditing()
 {
+    // The rows are refreshed from the members while the edit finishes: the name first.
+    const bool naming = IsEditing() && GetEditedRow() == NameRow;
+    if (naming)
+        m_name = GetEditedText();
     const double value = TInlineEdit::OnFinishedEditing();
     const int bin = GetActivePropertyPage();
     switch (GetEditedRow()) {
     case NameRow:
-        m_name = m_rows[NameRow].Texts.value(0);
+        if (!naming)
+            break;
         UpdateTitle(m_name);
         break;
     case CapacityRow: m_capacity = float(value); break;
