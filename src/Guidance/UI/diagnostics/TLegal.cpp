@@ -64,7 +64,6 @@ TLegal::TLegal(QWidget *parent, const QStringList &supportedLanguages)
 
 TLegal::~TLegal()
 {
-    delete m_languagePicker;
     delete m_restartWarning.data();
 }
 
@@ -120,7 +119,8 @@ void TLegal::Setup()
     languages.ShowLimits = false;
     languages.SignedEntry = false;
     languages.KeyboardEntry = false;
-    m_languagePicker = new TEditWidget(MainScreen, languages);
+    // Inside the notice: a list on the main screen would lie under the modal notice, out of reach.
+    m_languagePicker = new TEditWidget(this, languages);
     m_languagePicker->Place(QPoint(width() / 2, 60),
                             QSize(m_languagePicker->getValueFieldButtonWidth(), int(height() * 0.8)),
                             QSize(80, SCREEN_HEIGHT), false);

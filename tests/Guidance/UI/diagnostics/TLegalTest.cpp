@@ -73,6 +73,7 @@ TEST_F(TLegalTest, ThePickedLanguageIsStoredAndConfirmedOrUndone)
     m_Legal->GetButton(1)->click();
     TEditWidget *picker = m_Legal->GetLanguagePicker();
     EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(m_Legal->isAncestorOf(picker)) << "within reach above the modal notice";
     EXPECT_EQ(picker->GetItem().Options.size(), 28);
     EXPECT_TRUE(picker->GetItem().OptionsAvailable.value(1)) << "German";
     EXPECT_FALSE(picker->GetItem().OptionsAvailable.value(2)) << "French";
