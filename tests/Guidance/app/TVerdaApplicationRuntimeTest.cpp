@@ -78,6 +78,19 @@ TEST(TVerdaApplicationRuntime, TheLanguagePageAsksInTheNewLanguageAndCancelPutsT
     EXPECT_EQ(lines.value(QStringLiteral("cancel_row")), QStringLiteral("Language"));
 }
 
+TEST(TVerdaApplicationRuntime, TheLegalNoticeIsReadInAnotherLanguageThenAcknowledged)
+{
+    const SAppRun run = RunRuntime("legallanguage", "0", "", {}, false);
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("german_registered")), QStringLiteral("1"));
+    ASSERT_EQ(lines.value(QStringLiteral("notice_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picker_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picked_stored")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picked_warning")), QStringLiteral("Neustart_erforderlich 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("restart_pending")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("acknowledged")), QStringLiteral("1 0"));
+}
+
 TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHolds)
 {
     const SAppRun run = RunRuntime("hardkeys", "0,44", "44");

@@ -12,6 +12,7 @@
 #include "TGuideWidget.h"
 #include "TISO_Manager.h"
 #include "TLanguage.h"
+#include "TLegal.h"
 #include "TRestartWarningMessage.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TMMIFunctionManager.h"
@@ -40,7 +41,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResource>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +148,36 @@ void LanguagePage(TRuntimeApplication &application, QTextStream &out)
     emit page->GetRestartWarning()->Cancel();
     page->GetRestartWarning()->HideWindow();
     report("cancel");
+}
+
+// The legal notice read in another language: the warning comes out in it, OK marks the
+// restart, and the acknowledgement reaches the event manager.
+void LegalLanguage(TRuntimeApplication &application, QTextStream &out)
+{
+    QTemporaryDir translations;
+    out << "german_registered "
+        << RegisterTranslationFiles(translations.path(),
+                                    {{QStringLiteral("pellmar_de.qm"),
+                                      {{"TRestartWarningMessage", "Operation Requires Restart",
+                                        QStringLiteral("Neustart erforderlich")}}}})
+        << '\n';
+    auto *legal = qobject_cast<TLegal *>(TScreenNavigator::GetScreen(46));
+    out << "notice_shown " << (legal && legal->isVisible()) << '\n';
+    if (!legal)
+        return;
+    legal->GetButton(1)->click();
+    out << "picker_shown " << legal->GetLanguagePicker()->isVisible() << '\n';
+    legal->GetLanguagePicker()->Accept(1);
+    TRestartWarningMessage *warning = legal->GetRestartWarning();
+    out << "picked_stored " << ConfigManager->GetParam(EParamID(12823)).toInt() << '\n';
+    out << "picked_warning " << QString(warning->GetTitle()).replace(' ', '_') << ' ' << warning->isVisible() << '\n';
+    emit warning->Ok();
+    warning->HideWindow();
+    out << "restart_pending " << (VerdaControllerPtr && VerdaControllerPtr->IsRestartRequired()) << '\n';
+    QScrollBar *bar = legal->GetNoticeView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    legal->GetButton(0)->click();
+    out << "acknowledged " << application.IsLegalAcknowledged() << ' ' << legal->isVisible() << '\n';
 }
 
 void Languages(TRuntimeApplication &application, QTextStream &out)
@@ -552,7 +586,8 @@ int RuntimeScenario(int argc, char **argv)
     out << "legal_acknowledged " << application.IsLegalAcknowledged() << '\n';
     out << "hard_keys_in_use " << application.AreHardKeysInUse() << '\n';
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
-        {"languages", Languages}, {"languagepage", LanguagePage}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
+        {"languages", Languages}, {"languagepage", LanguagePage},
+        {"legallanguage", LegalLanguage}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
         {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
