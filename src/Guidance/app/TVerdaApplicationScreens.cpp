@@ -82,6 +82,7 @@
 #include "TJobExportFailedMessage.h"
 #include "TJobZenfa.h"
 #include "TJobZenfaResults.h"
+#include "TLanguage.h"
 #include "TLegal.h"
 #include "TLightbarWidth.h"
 #include "TLoadImplementConfirmationDialog.h"
@@ -144,7 +145,12 @@
 #include "TSeederSettingsPackForceSetup.h"
 #include "TSeederSettingsPump.h"
 #include "TSeederTankGrouping.h"
+#include "TSpreaderAlarmSetup.h"
+#include "TSpreaderSectionTiming.h"
+#include "TSpreaderSettingsActuatorSetup.h"
+#include "TSpreaderSettingsBin.h"
 #include "TSpreaderSettingsControlValve.h"
+#include "TSpreaderSettingsSpinner.h"
 #include "TSelectFile.h"
 #include "TSectionSwitchSetup.h"
 #include "TSelectProfile.h"
@@ -761,8 +767,10 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TStevraSteeringControllerSetup>(TStevraSteeringControllerSetup::ScreenId, BackgroundPtr,
                                                                 m_UserLevels);
     TScreenNavigator::AddScreen<TLightbarWidth>(TLightbarWidth::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TLanguage>(TLanguage::ScreenId, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
     TScreenNavigator::AddScreen<TASCSections>(SectionSetupScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSpreaderSectionTiming>(TSpreaderSectionTiming::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplementType>(TImplementType::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
@@ -867,6 +875,11 @@ void TVerdaApplication::CreateSetupPages()
                                                                    BackgroundPtr);
         TScreenNavigator::AddScreen<TSpreaderSettingsControlValve>(TSpreaderSettingsControlValve::SpinnerScreenId,
                                                                    BackgroundPtr);
+        TScreenNavigator::AddScreen<TSpreaderSettingsSpinner>(TSpreaderSettingsSpinner::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSpreaderSettingsBin>(TSpreaderSettingsBin::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSpreaderAlarmSetup>(TSpreaderAlarmSetup::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TSpreaderSettingsActuatorSetup>(TSpreaderSettingsActuatorSetup::ScreenId,
+                                                                    BackgroundPtr);
     }
     TScreenNavigator::AddScreen<TISOBUSImpFunctionSettings>(TISOBUSImpFunctionSettings::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(ProductsFeature))) {

@@ -82,6 +82,34 @@ QString TBrandSpecifics::GetSoftwareVersion() const
     return GetBrandName() + QLatin1Char(' ') + QLatin1String(softwareVersion);
 }
 
+namespace {
+
+QLatin1String BuildStage()
+{
+#ifdef AGTERM_BUILD_STAGE
+    return QLatin1String(AGTERM_BUILD_STAGE);
+#else
+    return QLatin1String("release");
+#endif
+}
+
+} // namespace
+
+bool TBrandSpecifics::IsDevBuild() const
+{
+    return BuildStage() == QLatin1String("dev");
+}
+
+bool TBrandSpecifics::IsAlphaBuild() const
+{
+    return BuildStage() == QLatin1String("alpha");
+}
+
+bool TBrandSpecifics::IsBetaBuild() const
+{
+    return BuildStage() == QLatin1String("beta");
+}
+
 QString TBrandSpecifics::GetSoftwareVersionBeautified() const
 {
     return QLatin1String(softwareVersion);

@@ -53,6 +53,11 @@ public:
     bool IsBrandMismatch() const { return m_BrandMismatch; }
 
     bool HasLegalDisclaimer() const;
+    // The stage of this build of the software, fixed when it is built: a development,
+    // an alpha or a beta build, or none of them for a release.
+    bool IsDevBuild() const;
+    bool IsAlphaBuild() const;
+    bool IsBetaBuild() const;
     QStringList GetSupportedLanguages() const;
     // The brand's names of the console's own receiver and of the Sable-4 receiver.
     QString GetQuillonName() const;

@@ -145,6 +145,10 @@ public:
     virtual QString GetChannelText(int) const { return QString(); }
     virtual QString GetModuleFirmwareInfo(int) const { return QString(); }
 
+    // A bin's low sensor was given another input: the console's own logic reads the
+    // assignment when it next polls its inputs.
+    virtual void OnSensorAssignmentChanged() {}
+
     // How often each section has switched, as the boom's ECU counts it; none until the
     // ECU side reports.
     virtual QVector<uint> GetSectionCycleCounts() const

@@ -14,6 +14,8 @@ public:
     static void InitializeLanguageStrings();
 
     static const QStringList &GetLanguageNames();
+    // The name of the language of that index; empty for an index the console lacks.
+    static QString GetLanguageString(int language);
 };
 
 #endif

@@ -46,6 +46,8 @@ public:
     // differently.
     void Place(const QPoint &topLeft, const QSize &size, const QSize &secondSize, bool flag);
     int GetEditWidgetHeight() const { return height(); }
+    // The width the editor's value field and its buttons take.
+    int getValueFieldButtonWidth() const { return ValueFieldButtonWidth; }
     // The operator picks the option at index: the value follows, and the choice is told.
     void Select(int index);
     // The operator leaves the editor without a value.
@@ -67,6 +69,8 @@ private:
     QRect OptionRect(int index) const;
     QRect CancelRect() const;
     int ChoiceListHeight() const;
+
+    static constexpr int ValueFieldButtonWidth = 200;
 
     TEditItem m_Item;
     QString m_Title;

@@ -63,6 +63,34 @@ TEST(TVerdaApplicationRuntime, LanguagesOutsideTheBrandsListFallBackToTheFirst)
     EXPECT_EQ(lines.value(QStringLiteral("translated_own")), QStringLiteral("own,_program"));
 }
 
+TEST(TVerdaApplicationRuntime, TheLanguagePageAsksInTheNewLanguageAndCancelPutsTheOldOneBack)
+{
+    const SAppRun run = RunRuntime("languagepage", "0", "");
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("german_registered")), QStringLiteral("1"));
+    ASSERT_EQ(lines.value(QStringLiteral("page")), QStringLiteral("1"));
+    ASSERT_EQ(lines.value(QStringLiteral("shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("closes")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("leave_stored")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("leave_row")), QStringLiteral("Sprache"));
+    EXPECT_EQ(lines.value(QStringLiteral("leave_warning")), QStringLiteral("Neustart_erforderlich 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("cancel_stored")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("cancel_row")), QStringLiteral("Language"));
+}
+
+TEST(TVerdaApplicationRuntime, TheLegalNoticeIsReadInAnotherLanguageThenAcknowledged)
+{
+    const SAppRun run = RunRuntime("legallanguage", "0", "", {}, false);
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("german_registered")), QStringLiteral("1"));
+    ASSERT_EQ(lines.value(QStringLiteral("notice_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picker_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picked_stored")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("picked_warning")), QStringLiteral("Neustart_erforderlich 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("restart_pending")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("acknowledged")), QStringLiteral("1 0"));
+}
+
 TEST(TVerdaApplicationRuntime, FunctionKeysAreTimedIntoPressesDoubleClicksAndHolds)
 {
     const SAppRun run = RunRuntime("hardkeys", "0,44", "44");

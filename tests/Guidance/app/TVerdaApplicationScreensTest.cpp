@@ -126,6 +126,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {70, "TImplement setup 1"},
         {71, "TVehicleSetup setup 1"},
         {72, "TRadar setup 1"},
+        {74, "TLanguage setup 1"},
         {75, "TLightbarWidth setup 1"},
         {77, "TImplementEventAudio setup 1"},
         {78, "TUserAccessLevel setup 1"},
@@ -145,6 +146,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {94, "TSelectFeatureWireless setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
+        {97, "TSpreaderSectionTiming setup 1"},
         {99, "TImplementType setup 1"},
         {101, "TVehicleType setup 1"},
         {102, "TCropvaneMiniView none 1"},
@@ -177,6 +179,8 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {130, "TECUSetup setup 1"},
         {132, "TECUUpgrade setup 1"},
         {134, "TVRCWizard none 1"},
+        {135, "TSpreaderSettingsSpinner setup 1"},
+        {136, "TSpreaderSettingsBin setup 1"},
         {137, "TSpreaderSettingsControlValve setup 1"},
         {138, "TSpreaderSettingsControlValve setup 1"},
         {139, "TISOBUSImpFunctionSettings setup 1"},
@@ -185,6 +189,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {142, "TGeneralAlarmSetup setup 1"},
         {143, "TImplementAlarmSetup setup 1"},
         {144, "TSprayerAlarmSetup setup 1"},
+        {145, "TSpreaderAlarmSetup setup 1"},
         {146, "TSeederAlarmSetup setup 1"},
         {147, "THarvesterAlarmSetup setup 1"},
         {148, "TAntennaSetup setup 1"},
@@ -194,6 +199,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {153, "TVirtualTerminalSetup setup 1"},
         {154, "TTaskControllerSetup setup 1"},
         {155, "TQuickStartSetup setup 1"},
+        {156, "TSpreaderSettingsActuatorSetup setup 1"},
         {157, "TSeederSettingsFan setup 1"},
         {158, "TSeederSettingsPump setup 1"},
         {159, "TSeederTankGrouping setup 1"},
@@ -245,7 +251,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -294,6 +300,10 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("8")}},
         {"brand without a legal disclaimer", QStringLiteral("0"), QString(), 2, {QStringLiteral("46")},
          {QStringLiteral("47"), QStringLiteral("0"), QStringLiteral("95")}},
+        {"no spreader", QStringLiteral("0"), QString(), -1,
+         {QStringLiteral("135"), QStringLiteral("136"), QStringLiteral("145"), QStringLiteral("156"),
+          QStringLiteral("137")},
+         {QStringLiteral("74"), QStringLiteral("97")}},
     };
     for (const auto &condition : cases) {
         SCOPED_TRACE(condition.name);

@@ -60,8 +60,7 @@ TEST(TStartupDialogs, TheStartUpMessagesAre500WideCentredAndAcknowledgedWithOk)
 }
 
 // Without an application object there is no event manager; the notice still goes
-// away when acknowledged. The language button stays hidden while no language list is
-// built for it to open.
+// away when acknowledged. The language button opens the language list.
 TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
 {
     TLegal legal(nullptr, {QStringLiteral("en"), QStringLiteral("de")});
@@ -74,7 +73,7 @@ TEST(TLegal, IsAlwaysModalAndAcknowledgedOnceReadToTheEnd)
     ASSERT_NE(legal.GetButton(1), nullptr);
 
     legal.ShowWindow(false);
-    EXPECT_FALSE(legal.GetButton(1)->isVisible());
+    EXPECT_TRUE(legal.GetButton(1)->isVisible());
     EXPECT_EQ(legal.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(acknowledge->isEnabled()) << "a text with nothing to scroll is read at once";
     acknowledge->click();

@@ -11,6 +11,9 @@
 #include "TGlobalHomeScreenManager.h"
 #include "TGuideWidget.h"
 #include "TISO_Manager.h"
+#include "TLanguage.h"
+#include "TLegal.h"
+#include "TRestartWarningMessage.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIGuidanceFunctions.h"
@@ -38,7 +41,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResource>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,17 +79,10 @@ public:
     void OnKeyHoldTimeout(int key) override { events << QStringLiteral("hold-timeout %1").arg(key); }
 };
 
-// English translations of the program and of the ISOBUS stack under the names the
-// application loads; both translate the shared text.
-bool RegisterTestTranslations(const QString &folder)
+// Translation files under the names the application loads, compiled into a resource
+// bundle in the folder and registered.
+bool RegisterTranslationFiles(const QString &folder, const QList<std::pair<QString, QList<SQmMessage>>> &files)
 {
-    const QByteArray context = "LanguageCheck";
-    const QList<std::pair<QString, QList<SQmMessage>>> files = {
-        {QStringLiteral("pellmar_en.qm"),
-         {{context, "Shared text", QStringLiteral("shared, program")},
-          {context, "Own text", QStringLiteral("own, program")}}},
-        {QStringLiteral("ISOMAN_en.qm"), {{context, "Shared text", QStringLiteral("shared, ISOBUS")}}},
-    };
     QString qrc = QStringLiteral("<RCC><qresource prefix=\"/Translations\">");
     for (const auto &file : files) {
         QFile qm(folder + QLatin1Char('/') + file.first);
@@ -100,6 +99,85 @@ bool RegisterTestTranslations(const QString &folder)
     return QProcess::execute(QStringLiteral(AGTERM_RCC), {QStringLiteral("-binary"), list.fileName(),
                                                           QStringLiteral("-o"), bundle}) == 0
            && QResource::registerResource(bundle);
+}
+
+// English translations of the program and of the ISOBUS stack under the names the
+// application loads; both translate the shared text.
+bool RegisterTestTranslations(const QString &folder)
+{
+    const QByteArray context = "LanguageCheck";
+    return RegisterTranslationFiles(
+        folder, {
+                    {QStringLiteral("pellmar_en.qm"),
+                     {{context, "Shared text", QStringLiteral("shared, program")},
+                      {context, "Own text", QStringLiteral("own, program")}}},
+                    {QStringLiteral("ISOMAN_en.qm"), {{context, "Shared text", QStringLiteral("shared, ISOBUS")}}},
+                });
+}
+
+// The language page changes the language before it asks: the warning and the rows come
+// out in the new language, and Cancel brings the old one back.
+void LanguagePage(TRuntimeApplication &application, QTextStream &out)
+{
+    QTemporaryDir translations;
+    out << "german_registered "
+        << RegisterTranslationFiles(translations.path(),
+                                    {{QStringLiteral("pellmar_de.qm"),
+                                      {{"TLanguage", "Language", QStringLiteral("Sprache")},
+                                       {"TRestartWarningMessage", "Operation Requires Restart",
+                                        QStringLiteral("Neustart erforderlich")}}}})
+        << '\n';
+    auto *page = qobject_cast<TLanguage *>(TScreenNavigator::GetScreen(TLanguage::ScreenId));
+    out << "page " << (page != nullptr) << '\n';
+    if (!page || !application.GetSetupManager())
+        return;
+    application.GetSetupManager()->show();
+    page->show();
+    out << "shown " << page->isVisible() << '\n';
+    page->OnEditOption(TLanguage::LanguageRow);
+    page->SetEditedValue(1);
+    page->OnFinishedEditing();
+    const auto report = [page, &out](const char *when) {
+        out << when << "_stored " << ConfigManager->GetParam(EParamID(12823)).toInt() << '\n';
+        out << when << "_row " << QString(page->GetProperty(TLanguage::LanguageRow)->Label).replace(' ', '_') << '\n';
+        out << when << "_warning " << QString(page->GetRestartWarning()->GetTitle()).replace(' ', '_') << ' '
+            << page->GetRestartWarning()->isVisible() << '\n';
+    };
+    out << "closes " << page->SafeToCloseWindow() << '\n';
+    report("leave");
+    emit page->GetRestartWarning()->Cancel();
+    page->GetRestartWarning()->HideWindow();
+    report("cancel");
+}
+
+// The legal notice read in another language: the warning comes out in it, OK marks the
+// restart, and the acknowledgement reaches the event manager.
+void LegalLanguage(TRuntimeApplication &application, QTextStream &out)
+{
+    QTemporaryDir translations;
+    out << "german_registered "
+        << RegisterTranslationFiles(translations.path(),
+                                    {{QStringLiteral("pellmar_de.qm"),
+                                      {{"TRestartWarningMessage", "Operation Requires Restart",
+                                        QStringLiteral("Neustart erforderlich")}}}})
+        << '\n';
+    auto *legal = qobject_cast<TLegal *>(TScreenNavigator::GetScreen(46));
+    out << "notice_shown " << (legal && legal->isVisible()) << '\n';
+    if (!legal)
+        return;
+    legal->GetButton(1)->click();
+    out << "picker_shown " << legal->GetLanguagePicker()->isVisible() << '\n';
+    legal->GetLanguagePicker()->Accept(1);
+    TRestartWarningMessage *warning = legal->GetRestartWarning();
+    out << "picked_stored " << ConfigManager->GetParam(EParamID(12823)).toInt() << '\n';
+    out << "picked_warning " << QString(warning->GetTitle()).replace(' ', '_') << ' ' << warning->isVisible() << '\n';
+    emit warning->Ok();
+    warning->HideWindow();
+    out << "restart_pending " << (VerdaControllerPtr && VerdaControllerPtr->IsRestartRequired()) << '\n';
+    QScrollBar *bar = legal->GetNoticeView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    legal->GetButton(0)->click();
+    out << "acknowledged " << application.IsLegalAcknowledged() << ' ' << legal->isVisible() << '\n';
 }
 
 void Languages(TRuntimeApplication &application, QTextStream &out)
@@ -508,7 +586,8 @@ int RuntimeScenario(int argc, char **argv)
     out << "legal_acknowledged " << application.IsLegalAcknowledged() << '\n';
     out << "hard_keys_in_use " << application.AreHardKeysInUse() << '\n';
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
-        {"languages", Languages}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
+        {"languages", Languages}, {"languagepage", LanguagePage},
+        {"legallanguage", LegalLanguage}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
         {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
         {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
