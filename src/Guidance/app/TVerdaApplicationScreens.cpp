@@ -7,6 +7,7 @@
 #include "Prescription_wizard.h"
 #include "ScreenGlobals.h"
 #include "TABLine.h"
+#include "TAbout.h"
 #include "TActionEditor.h"
 #include "TAlarm.h"
 #include "TAntennaSetup.h"
@@ -114,6 +115,7 @@
 #include "TVncFullView.h"
 #include "TVncMiniView.h"
 #include "TRTKDiagnostics.h"
+#include "TRestoreCoverageProgress.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
 #include "TRadar.h"
@@ -135,6 +137,7 @@
 #include "TSeederNH3SettingsTank.h"
 #include "TSpreaderSettingsControlValve.h"
 #include "TSelectFile.h"
+#include "TSerialPortSetup.h"
 #include "TSectionSwitchSetup.h"
 #include "TSelectProfile.h"
 #include "TNewVehicle.h"
@@ -150,6 +153,7 @@
 #include "TSpeedSetup.h"
 #include "TSprayerAlarmSetup.h"
 #include "TEncoderSetup.h"
+#include "TEnvironment.h"
 #include "TISOBUSImpFunctionSettings.h"
 #include "TImplementInputSetup.h"
 #include "TKeypadSetup.h"
@@ -161,6 +165,8 @@
 #include "TSprayerSettingsPumpSpeed.h"
 #include "TSprayerSettingsTank.h"
 #include "TSteeringAlarms.h"
+#include "TTimeDateSetup.h"
+#include "TUnitsSetup.h"
 #include "TSteeringStatus.h"
 #include "TStevraAdvancedTuning.h"
 #include "TStevraCalibration.h"
@@ -839,7 +845,11 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    TScreenNavigator::AddScreen<TSerialPortSetup>(TSerialPortSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TEnvironment>(TEnvironment::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TImplementEventAudio>(TImplementEventAudio::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TTimeDateSetup>(TTimeDateSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TUnitsSetup>(TUnitsSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TGeneralAlarmSetup>(TGeneralAlarmSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplementAlarmSetup>(TImplementAlarmSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(YieldMonitorFeature))) {
@@ -867,7 +877,8 @@ void TVerdaApplication::CreateMainWindows()
                                                                       BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
         TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
-    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRestoreCoverageProgress>(TRestoreCoverageProgress::ScreenId, nullptr);
+    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, nullptr);
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
@@ -958,6 +969,7 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TJobZenfa>(TJobZenfa::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TJobZenfaResults>(TJobZenfaResults::ScreenId, BackgroundPtr);
     }
+    TScreenNavigator::AddScreen<TAbout>(TAbout::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
         TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);
