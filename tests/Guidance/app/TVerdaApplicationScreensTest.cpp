@@ -358,6 +358,18 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
         {"the ECU upgrade page", QStringLiteral("0,2"),
          {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Upgrade ECU")}, QStringLiteral("132"),
          QStringLiteral("TECUUpgrade 1"), "6564=4\n6565=3\n6568=1\n"},
+        {"the time and date page", QStringLiteral("0,2"),
+         {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Time/Date")}, QStringLiteral("81"),
+         QStringLiteral("TTimeDateSetup 1")},
+        {"the units page", QStringLiteral("0,2"),
+         {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Units")}, QStringLiteral("82"),
+         QStringLiteral("TUnitsSetup 1")},
+        {"the environment page", QStringLiteral("0,2"), {QStringLiteral("User"), QStringLiteral("Environment")},
+         QStringLiteral("76"), QStringLiteral("TEnvironment 1")},
+        {"the serial ports page", QStringLiteral("0,2,20"), {QStringLiteral("System"), QStringLiteral("Serial Ports")},
+         QStringLiteral("73"), QStringLiteral("TSerialPortSetup 1")},
+        {"no serial ports page without its feature", QStringLiteral("0,2"),
+         {QStringLiteral("System"), QStringLiteral("Serial Ports")}, QStringLiteral("-1"), QStringLiteral("none 0")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
