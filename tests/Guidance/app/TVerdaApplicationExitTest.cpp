@@ -45,6 +45,8 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         {"firmware", "3", 0},
         // The last code wins; the controller shuts down only once.
         {"twice", "", 3},
+        {"environment_recalibrate", "", 9},
+        {"environment_sensitivity", "", 10},
     };
     for (const SExitCase &exit : cases) {
         SCOPED_TRACE(std::string(exit.way) + " " + exit.receiverType);
