@@ -77,7 +77,7 @@ TEnvironment::TEnvironment(QWidget *parent, TAppUserLevels *userLevels)
 
 TEnvironment::~TEnvironment()
 {
-    if (m_CursorInstalled)
+    if (m_CursorInstalled && QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     delete m_RecalibrateWarning.data();
     delete m_SensitivityWarning.data();
@@ -305,7 +305,9 @@ void TEnvironment::SetCursorPointer(bool on)
         QApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
         m_CursorInstalled = true;
     } else if (!on && m_CursorInstalled) {
-        QApplication::restoreOverrideCursor();
+        // Someone may have taken every override cursor away meanwhile.
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         m_CursorInstalled = false;
     }
     RefreshProperties();
