@@ -3,12 +3,12 @@
 
 #include "TEditProperty.h"
 #include "TInlineEdit.h"
+#include "TRestartWarningMessage.h"
 
 #include <QPointer>
 
 class QShowEvent;
 class TAppUserLevels;
-class TRestartWarningMessage;
 
 // The "Environment Setup" page: the operator's surroundings at the console (volume,
 // clicks, alarm sounds, the off-screen region and home screens, Ostrel transfers, the
