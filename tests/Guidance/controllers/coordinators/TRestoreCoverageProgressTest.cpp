@@ -12,6 +12,7 @@
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
