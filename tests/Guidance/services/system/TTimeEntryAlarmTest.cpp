@@ -18,11 +18,22 @@ namespace {
 class TTimeEntryAlarmTest : public ControllerConsole
 {
 protected:
+    void SetUp() override
+    {
+        ControllerConsole::SetUp();
+        // A job of the test's own, whatever an earlier test left behind.
+        m_SavedJob = JobInfoPtr;
+        JobInfoPtr = &m_Job;
+    }
     void TearDown() override
     {
         TLocalTime::SetOffset(0);
         ControllerConsole::TearDown();
+        JobInfoPtr = m_SavedJob;
     }
+
+    TJobInfo m_Job;
+    TJobInfo *m_SavedJob = nullptr;
 };
 
 } // namespace
