@@ -7,6 +7,7 @@
 #include "Prescription_wizard.h"
 #include "ScreenGlobals.h"
 #include "TABLine.h"
+#include "TAbout.h"
 #include "TActionEditor.h"
 #include "TAlarm.h"
 #include "TAntennaSetup.h"
@@ -115,6 +116,7 @@
 #include "TVncFullView.h"
 #include "TVncMiniView.h"
 #include "TRTKDiagnostics.h"
+#include "TRestoreCoverageProgress.h"
 #include "TRTKGPRSSetup.h"
 #include "TRTKUHFSetup.h"
 #include "TRadar.h"
@@ -152,6 +154,7 @@
 #include "TSpreaderSettingsControlValve.h"
 #include "TSpreaderSettingsSpinner.h"
 #include "TSelectFile.h"
+#include "TSerialPortSetup.h"
 #include "TSectionSwitchSetup.h"
 #include "TSelectProfile.h"
 #include "TNewVehicle.h"
@@ -167,6 +170,7 @@
 #include "TSpeedSetup.h"
 #include "TSprayerAlarmSetup.h"
 #include "TEncoderSetup.h"
+#include "TEnvironment.h"
 #include "TISOBUSImpFunctionSettings.h"
 #include "TImplementInputSetup.h"
 #include "TKeypadSetup.h"
@@ -178,6 +182,8 @@
 #include "TSprayerSettingsPumpSpeed.h"
 #include "TSprayerSettingsTank.h"
 #include "TSteeringAlarms.h"
+#include "TTimeDateSetup.h"
+#include "TUnitsSetup.h"
 #include "TSteeringStatus.h"
 #include "TStevraAdvancedTuning.h"
 #include "TStevraCalibration.h"
@@ -889,7 +895,11 @@ void TVerdaApplication::CreateSetupPages()
                 ->SetProductType(type);
         }
     }
+    TScreenNavigator::AddScreen<TSerialPortSetup>(TSerialPortSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TEnvironment>(TEnvironment::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TImplementEventAudio>(TImplementEventAudio::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TTimeDateSetup>(TTimeDateSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TUnitsSetup>(TUnitsSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TGeneralAlarmSetup>(TGeneralAlarmSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplementAlarmSetup>(TImplementAlarmSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(YieldMonitorFeature))) {
@@ -917,7 +927,8 @@ void TVerdaApplication::CreateMainWindows()
                                                                       BackgroundPtr);
     if (m_BrandSpecifics->HasLegalDisclaimer())
         TScreenNavigator::AddScreen<TLegal>(LegalNoticeScreen, BackgroundPtr, m_BrandSpecifics->GetSupportedLanguages());
-    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TRestoreCoverageProgress>(TRestoreCoverageProgress::ScreenId, nullptr);
+    TScreenNavigator::AddScreen<TConfirmPowerDown>(ConfirmPowerDownScreen, nullptr);
     TScreenNavigator::AddScreen<TIncorrectPowerDown>(IncorrectPowerDownScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNH3AcknowledgeDialog>(NH3AcknowledgeScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSDriftOptions>(TGPSDriftOptions::ScreenId, BackgroundPtr);
@@ -1008,6 +1019,7 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TJobZenfa>(TJobZenfa::ScreenId, BackgroundPtr);
         TScreenNavigator::AddScreen<TJobZenfaResults>(TJobZenfaResults::ScreenId, BackgroundPtr);
     }
+    TScreenNavigator::AddScreen<TAbout>(TAbout::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(WeatherFeature)))
         TScreenNavigator::AddScreen<TWeatherStation>(WeatherStationScreen, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TTaskTotalsPopup>(TaskTotalsScreen, BackgroundPtr);

@@ -115,6 +115,16 @@ QString TBrandSpecifics::GetSoftwareVersionBeautified() const
     return QLatin1String(softwareVersion);
 }
 
+QString TBrandSpecifics::GetSoftwareRevisionBeautified() const
+{
+    return QLatin1Char('V') + QLatin1String(softwareVersion);
+}
+
+QString TBrandSpecifics::GetCopyright() const
+{
+    return QStringLiteral("Copyright %1. All rights reserved.").arg(GetBrandName());
+}
+
 QString TBrandSpecifics::GetBrandResource() const
 {
     return QStringLiteral("qrc_Branding%1.rcc").arg(GetBrandName());

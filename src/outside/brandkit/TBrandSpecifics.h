@@ -37,6 +37,10 @@ public:
     QString GetNoFieldHierarchyFarmName() const;
     // The software version alone, such as "0.1", as files and reports record it.
     QString GetSoftwareVersionBeautified() const;
+    // The version as the About window shows it, such as "V0.1"; and the brand's notice
+    // of rights.
+    QString GetSoftwareRevisionBeautified() const;
+    QString GetCopyright() const;
 
     // File names under the console's brand folder.
     QString GetBrandResource() const;

@@ -63,6 +63,16 @@ bool TConsoleCharacteristics::SupportsBootUpgrading() const
     return ConsoleFlag("BootUpgrading", false);
 }
 
+bool TConsoleCharacteristics::SupportsWAVAudio() const
+{
+    return ConsoleFlag("WAVAudio", true);
+}
+
+bool TConsoleCharacteristics::TouchScreenRequiresCalibration() const
+{
+    return ConsoleFlag("TouchCalibration", false);
+}
+
 // Every console numbers its connectors the same way: receiver, output, implement link.
 int TConsoleCharacteristics::GetDefaultGPSInputComPort() const
 {

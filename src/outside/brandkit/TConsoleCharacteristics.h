@@ -37,6 +37,11 @@ public:
     // Whether the console upgrades its own software while it boots, so that the program
     // need not start an upgrade: "Console.ini" may say so as Console/BootUpgrading.
     bool SupportsBootUpgrading() const;
+    // Whether the console plays WAV sounds, such as its button clicks ("Console.ini"
+    // may say no as Console/WAVAudio), and whether its resistive touch panel needs
+    // calibrating now and then (Console/TouchCalibration, none when it says nothing).
+    bool SupportsWAVAudio() const;
+    bool TouchScreenRequiresCalibration() const;
     // The COM port numbers the console's connectors are wired to when nobody chose
     // others: the receiver's input, the position output and the KINLETS link.
     int GetDefaultGPSInputComPort() const;

@@ -14,15 +14,18 @@ TProgressDialog::TProgressDialog(QWidget *parent, const QString &title, int)
 {
     SetTitle(title);
     GetContentLayout()->addWidget(m_Bar);
-    QPushButton *cancel = AddButton(tr("Cancel"));
-    connect(cancel, &QPushButton::clicked, this, &TProgressDialog::OnCancel);
+    m_CancelButton = AddButton(tr("Cancel"));
+    connect(m_CancelButton, &QPushButton::clicked, this, &TProgressDialog::OnCancel);
 }
 
 void TProgressDialog::SetProgress(int percent)
 {
     m_Bar->setValue(std::clamp(percent, 0, 100));
-    if (m_OkButton)
+    if (m_OkButton) {
         m_OkButton->setVisible(percent >= 100);
+        if (percent >= 100)
+            m_OkButton->setEnabled(true);
+    }
     if (percent >= 100 && m_ClosesAtEnd)
         HideWindow();
 }

@@ -26,11 +26,16 @@ public:
     // With false the dialog stays up at 100 per cent with an OK button, which the operator
     // presses to close it (Ok()); by default it takes itself down.
     void SetClosesAtEnd(bool closes);
+    // The answer buttons, for a dialog that shows or disables them itself; the OK button
+    // exists once the dialog stays up at the end, and it is enabled again at 100 per cent.
+    QPushButton *GetOkButton() const { return m_OkButton; }
+    QPushButton *GetCancelButton() const { return m_CancelButton; }
 
 private:
     TProgressBar *m_Bar;
     QLabel *m_Message = nullptr;
     QPushButton *m_OkButton = nullptr;
+    QPushButton *m_CancelButton = nullptr;
     bool m_ClosesAtEnd = true;
 };
 

@@ -87,6 +87,7 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_ISOBUSSCSDependsOnGPS = file.value(QStringLiteral("Features/ISOBUSSCSDependsOnGPS"), false).toBool();
     m_ISOBUSNoVirtualMaster = file.value(QStringLiteral("Features/ISOBUSNoVirtualMaster"), false).toBool();
     m_HideProductsSetup = file.value(QStringLiteral("Features/HideProductsSetup"), false).toBool();
+    m_HideNonISOBUSUnits = file.value(QStringLiteral("Features/HideNonISOBUSUnits"), false).toBool();
     m_HideMasterSwitchSetup = file.value(QStringLiteral("Features/HideMasterSwitchSetup"), false).toBool();
     file.beginGroup(QStringLiteral("Parents"));
     for (const QString &key : file.childKeys())

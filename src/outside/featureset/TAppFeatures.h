@@ -84,6 +84,10 @@ public:
     // keys HideProductsSetup and HideMasterSwitchSetup).
     virtual bool HideProductsSetup() const { return m_HideProductsSetup; }
     virtual bool HideMasterSwitchSetup() const { return m_HideMasterSwitchSetup; }
+    // Whether the units page offers only the units an ISOBUS implement knows
+    // ("Features.ini" key HideNonISOBUSUnits).
+    virtual bool HideNonISOBUSUnits() const { return m_HideNonISOBUSUnits; }
+    void SetHideNonISOBUSUnits(bool hide) { m_HideNonISOBUSUnits = hide; }
     // The product kinds the console keeps products of (0 granular, 1 liquid, 2 NH3), by
     // the implements it may control: liquids for sprayers and seeders, granular products
     // for spreaders and seeders, NH3 for seeders.
@@ -121,6 +125,7 @@ private:
     bool m_ISOBUSNoVirtualMaster = false;
     bool m_HideProductsSetup = false;
     bool m_HideMasterSwitchSetup = false;
+    bool m_HideNonISOBUSUnits = false;
 
     mutable QReadWriteLock m_lock;
     std::set<EFeature> m_available;

@@ -57,6 +57,12 @@ QString TRegionSettingsProxy::GetDateTimeString(const QDateTime &moment)
     return GetDateString(moment.date()) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+QString TRegionSettingsProxy::GetTimeString()
+{
+    const bool twentyFour = !ConfigManager || ConfigManager->GetParam(EParamID(12825)).toBool();
+    return TLocalTime::currentTime().toString(twentyFour ? QStringLiteral("HH:mm:ss") : QStringLiteral("h:mm:ss ap"));
+}
+
 QString TRegionSettingsProxy::GetLanguageExtension()
 {
     return GetLanguageExtension(ConfigManager ? ConfigManager->GetParam(EParamID(12823)).toInt() : 0);

@@ -30,6 +30,9 @@ public:
     static QString GetDateString(const QDate &date);
     // A moment as the date in the console's date order followed by the time of day.
     static QString GetDateTimeString(const QDateTime &moment);
+    // The console clock's time of day in the console's time format (parameter 12825:
+    // true 24-hour, false 12-hour with am/pm).
+    static QString GetTimeString();
 
     // The suffix of the translation files of a language index (parameter 12823), "_"
     // and the language's code, such as "_de"; without an index, the current

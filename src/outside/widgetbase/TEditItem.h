@@ -76,6 +76,10 @@ struct TEditItem
 
     // A number row's editor offers number keys to type the value, not only steps.
     bool NumericEntry = false;
+    // A number row that holds a date as its day number (QDate's Julian day), or a time
+    // of day as decimal hours, and is shown as one.
+    bool DateEntry = false;
+    bool TimeEntry = false;
 
     // A number row the operator may read in other units: the units types offered, in
     // order, and the makers' selector flags and attribute, which this library keeps for

@@ -7,6 +7,7 @@
 #include "TPushButton.h"
 #include "TTextEditWidget.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,6 +29,12 @@ QString ValueText(const TEditProperty &row)
         if (row.Kind == TEditItem::TextKind)
             return row.Masked ? QString(row.Texts.value(0).size(), QChar(0x2022)) : row.Texts.value(0);
         return row.Options.value(int(row.Value));
+    }
+    if (row.DateEntry)
+        return QDate::fromJulianDay(qint64(row.Value)).toString(QStringLiteral("dd/MM/yyyy"));
+    if (row.TimeEntry) {
+        const int minutes = int(std::lround(row.Value * 60.0));
+        return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     QString text = QString::number(row.Value * row.Factor, 'f', row.Precision);
     if (!row.UnitText.isEmpty())
@@ -224,8 +231,10 @@ double TInlineEdit::OnCancelEditing()
 
 void TInlineEdit::OnValueChange(double value)
 {
-    if (m_Editing)
-        m_EditedValue = value;
+    if (!m_Editing)
+        return;
+    m_EditedValue = value;
+    emit ValueChanged();
 }
 
 void TInlineEdit::OnEditOptionCustom(int)

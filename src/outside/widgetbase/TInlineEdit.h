@@ -39,6 +39,7 @@ public:
     bool IsEditing() const { return m_Editing; }
     // The value the editor holds for the row being edited.
     void SetEditedValue(double value);
+    double GetEditedValue() const { return m_EditedValue; }
     // Whether an editing finished with another value or text than the row had, since
     // the rows were given.
     bool HasAnyPropertyValueChanged() const { return m_AnyValueChanged; }
@@ -64,6 +65,11 @@ public slots:
     virtual void OnActivePropertyPageChanged();
     // The operator is about to leave the shown tab for another one; nothing in the base.
     virtual void OnActivePropertyPageLeaving();
+
+signals:
+    // The number editor stepped to another value (GetEditedValue) while the operator is
+    // still editing.
+    void ValueChanged();
 
 public:
     // The text the editor holds for a text row being edited; the row takes it as its

@@ -48,6 +48,8 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         {"utilities_delete", "", 21},
         // The last code wins; the controller shuts down only once.
         {"twice", "", 3},
+        {"environment_recalibrate", "", 9},
+        {"environment_sensitivity", "", 10},
     };
     for (const SExitCase &exit : cases) {
         SCOPED_TRACE(std::string(exit.way) + " " + exit.receiverType);

@@ -337,7 +337,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                              "OffscreenBrightnessIncreaseIcon,OffscreenBrightnessAutoIcon"));
     EXPECT_EQ(lines.value(QStringLiteral("navigation")).toStdString(),
               (QStringList {
-                  QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - - System_Information"),
+                  QStringLiteral("0 A NavSystemInformation SystemInfoCanvas 1 - System_Information"),
                   QStringLiteral("1 A NavGuidance MapCanvas 0 - Guidance"),
                   QStringLiteral("2 A NavGPS General 3 - GPS_Information"),
                   QStringLiteral("4 A NavJobReport General 6 - Job_Information"),

@@ -65,6 +65,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     } expected[] = {
         {-10, "TStevraMaxPointsExceeded none 1"},
         {0, "TMapView none 1"},
+        {1, "TAbout none 1"},
         {3, "TGPS none 1"},
         {4, "TASCSetup none 1"},
         {6, "TJobs none 1"},
@@ -122,16 +123,21 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {64, "TVRCLoadFiles none 1"},
         {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
+        {68, "TRestoreCoverageProgress none 1"},
         {69, "TGPSOutput setup 1"},
         {70, "TImplement setup 1"},
         {71, "TVehicleSetup setup 1"},
         {72, "TRadar setup 1"},
+        {73, "TSerialPortSetup setup 1"},
         {74, "TLanguage setup 1"},
         {75, "TLightbarWidth setup 1"},
+        {76, "TEnvironment setup 1"},
         {77, "TImplementEventAudio setup 1"},
         {78, "TUserAccessLevel setup 1"},
         {79, "TUserControls setup 1"},
         {80, "TStevraSteeringControllerSetup setup 1"},
+        {81, "TTimeDateSetup setup 1"},
+        {82, "TUnitsSetup setup 1"},
         {83, "TGPSReceiver setup 1"},
         {84, "TGPSAdvOptions setup 1"},
         {85, "TCorrectionSource2 setup 1"},
@@ -251,7 +257,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -381,6 +387,18 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
         {"the ECU upgrade page", QStringLiteral("0,2"),
          {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Upgrade ECU")}, QStringLiteral("132"),
          QStringLiteral("TECUUpgrade 1"), "6564=4\n6565=3\n6568=1\n"},
+        {"the time and date page", QStringLiteral("0,2"),
+         {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Time/Date")}, QStringLiteral("81"),
+         QStringLiteral("TTimeDateSetup 1")},
+        {"the units page", QStringLiteral("0,2"),
+         {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Units")}, QStringLiteral("82"),
+         QStringLiteral("TUnitsSetup 1")},
+        {"the environment page", QStringLiteral("0,2"), {QStringLiteral("User"), QStringLiteral("Environment")},
+         QStringLiteral("76"), QStringLiteral("TEnvironment 1")},
+        {"the serial ports page", QStringLiteral("0,2,20"), {QStringLiteral("System"), QStringLiteral("Serial Ports")},
+         QStringLiteral("73"), QStringLiteral("TSerialPortSetup 1")},
+        {"no serial ports page without its feature", QStringLiteral("0,2"),
+         {QStringLiteral("System"), QStringLiteral("Serial Ports")}, QStringLiteral("-1"), QStringLiteral("none 0")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

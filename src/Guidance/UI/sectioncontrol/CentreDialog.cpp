@@ -12,6 +12,11 @@ constexpr int DialogWidth = 500;
 
 void CentreDialog(QWidget *dialog)
 {
-    dialog->setFixedWidth(DialogWidth);
+    CentreDialog(dialog, DialogWidth);
+}
+
+void CentreDialog(QWidget *dialog, int width)
+{
+    dialog->setFixedWidth(width);
     dialog->move(int((SCREEN_WIDTH - dialog->width()) * 0.5), int((SCREEN_HEIGHT - dialog->height()) * 0.5));
 }

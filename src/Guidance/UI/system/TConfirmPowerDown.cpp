@@ -1,15 +1,21 @@
 #include "TConfirmPowerDown.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "CentreDialog.h"
+#include "TRestartWarningMessage.h"
+
+#include <QPixmap>
 
 TConfirmPowerDown::TConfirmPowerDown(QWidget *parent)
-    : TWindow(parent)
-    , m_OkButton(new QPushButton(tr("OK"), this))
+    : TMessageDialog(parent, tr("Power Down"),
+                     TRestartWarningMessage::ShutdownAndRestartWarning() + tr("Do you wish to power down the console?"),
+                     OkCancelDialog, false, QPixmap())
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Power Down"), this));
-    layout->addWidget(m_OkButton);
-    connect(m_OkButton, &QPushButton::clicked, this, &TConfirmPowerDown::Ok);
+}
+
+void TConfirmPowerDown::Setup()
+{
+    TMessageDialog::Setup();
+    CentreDialog(this, 300);
+    // Stays where it was centred: not fitted and centred over its parent again on show.
+    SetAdjustOnShow(false);
 }

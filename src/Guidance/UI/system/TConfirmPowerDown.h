@@ -1,26 +1,22 @@
 #ifndef TCONFIRMPOWERDOWN_H
 #define TCONFIRMPOWERDOWN_H
 
-#include "TWindow.h"
+#include "TMessageDialog.h"
 
 class QPushButton;
 
-// Asks the operator whether to power the console down.
-class TConfirmPowerDown : public TWindow
+// Asks the operator whether to power the console down: OK powers it down, Cancel
+// leaves it running.
+class TConfirmPowerDown : public TMessageDialog
 {
     Q_OBJECT
 
 public:
     explicit TConfirmPowerDown(QWidget *parent);
 
-    QPushButton *GetOkButton() const { return m_OkButton; }
+    void Setup() override;
 
-signals:
-    // The operator confirmed.
-    void Ok();
-
-private:
-    QPushButton *m_OkButton;
+    QPushButton *GetOkButton() const { return GetAnswerButton(OkButton); }
 };
 
 #endif

@@ -1,7 +1,32 @@
 #include "TTimeEntryAlarm.h"
 
+#include "TRegionSettingsProxy.h"
+#include "TVerdaController.h"
+
+#include <QTime>
+
 TTimeEntryAlarm::TTimeEntryAlarm(int id, const QString &name, int priority, int audioType, int displayTime)
     : TAlarm(id, name, priority, audioType, displayTime, EDiagnosticComponent(0), 20007, EDTCSeverity(2),
              TAlarm::tr("Time not set"), -999, -1, QString(""), QString(), false, 0)
 {
+}
+
+void TTimeEntryAlarm::SetAlarmTriggered(bool triggered)
+{
+    TAlarm::SetAlarmTriggered(triggered);
+    if (!triggered)
+        return;
+    TRegionSettingsProxy region;
+    SetAlarmDisplayString(GetAlarmDisplayString()
+                          + QStringLiteral("\n %1 - %2").arg(region.GetDateString(), region.GetTimeString()));
+}
+
+void TTimeEntryAlarm::OnAlarmAck()
+{
+    TRegionSettingsProxy region;
+    const QTime now = region.GetTime();
+    if (VerdaControllerPtr)
+        VerdaControllerPtr->SetUserTime(now.hour(), now.minute());
+    TTimeEntryAlarm::SetAlarmTriggered(false);
+    TAlarm::OnAlarmAck();
 }

@@ -4,13 +4,17 @@
 #include "TAlarm.h"
 
 // Tells the operator that the console's local time was just taken from GPS. Its
-// trouble code is "Time not set".
+// trouble code is "Time not set". Raised, it shows the clock's date and time; the
+// operator's acknowledgement confirms the clock as it stands, to the minute.
 class TTimeEntryAlarm : public TAlarm
 {
     Q_OBJECT
 
 public:
     TTimeEntryAlarm(int id, const QString &name, int priority, int audioType, int displayTime);
+
+    void SetAlarmTriggered(bool triggered) override;
+    void OnAlarmAck() override;
 };
 
 #endif

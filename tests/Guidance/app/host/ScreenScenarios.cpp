@@ -9,6 +9,7 @@
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
 #include "TConfirmPowerDown.h"
+#include "TEnvironment.h"
 #include "TGPSReceiver.h"
 #include "TGuidelineController.h"
 #include "TFileListControl.h"
@@ -247,6 +248,23 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
              page->SetupIfRequired();
              page->OnEditOptionCustom(TUtilities::DeleteRow);
              page->GetDialog(TUtilities::DeleteConfirm)->OnYes();
+         }},
+        // The touch-screen buttons of the environment page, confirmed in their warnings.
+        {"environment_recalibrate",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TEnvironment *>(TScreenNavigator::GetScreen(TEnvironment::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TEnvironment::RecalibrateRow);
+             QTextStream(stdout) << "warning_visible " << page->GetRecalibrateWarning()->isVisible() << '\n';
+             page->GetRecalibrateWarning()->OnOk();
+         }},
+        {"environment_sensitivity",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TEnvironment *>(TScreenNavigator::GetScreen(TEnvironment::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TEnvironment::SensitivityRow);
+             QTextStream(stdout) << "warning_visible " << page->GetSensitivityWarning()->isVisible() << '\n';
+             page->GetSensitivityWarning()->OnOk();
          }},
         {"twice",
          [](TVerdaApplication &application) {
