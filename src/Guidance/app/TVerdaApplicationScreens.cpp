@@ -182,6 +182,7 @@
 #include "TSelectFeatureImplement.h"
 #include "TSelectFeatureKinlets.h"
 #include "TSelectFeatureMMI.h"
+#include "TSystemInfomation.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
@@ -859,6 +860,7 @@ void TVerdaApplication::CreateSetupPages()
 // The main windows, without parent, in the order the console has always built them.
 void TVerdaApplication::CreateMainWindows()
 {
+    TScreenNavigator::AddScreen<TSystemInfomation>(TSystemInfomation::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TSatellites>(TSatellites::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);
