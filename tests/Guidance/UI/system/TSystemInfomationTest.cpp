@@ -325,4 +325,81 @@ TEST_F(TSystemInfomationTest, LoggedValuesAreLoggedOnceAndThenOnChange)
     EXPECT_EQ(TestSupport::LogMessages(m_Log, key).size(), before + 1);
 }
 
+TEST_F(TSystemInfomationTest, TheBrandIsChangeableOnlyAtBrandStatusThree)
+{
+    for (int status : {0, 1, 2, 4}) {
+        SCOPED_TRACE(status);
+        TSystemInfomation &window = Open({}, {}, 0, status);
+        EXPECT_EQ(window.GetBrandEditButton(), nullptr);
+        EXPECT_EQ(window.GetBrandListWidget(), nullptr);
+    }
+    TSystemInfomation &window = Open({}, {}, 0, 3);
+    TPushButton *edit = window.GetBrandEditButton();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Change Software Branding"));
+    EXPECT_EQ(edit->size(), QSize(40, 40));
+    EXPECT_EQ(edit->parentWidget(), window.GetConsoleBlock());
+    // Every brand number is listed by name, with whether it may be chosen.
+    const TEditItem &brands = window.GetBrandListWidget()->GetItem();
+    ASSERT_EQ(brands.Options.size(), 9);
+    for (int brand = 0; brand < 9; ++brand) {
+        SCOPED_TRACE(brand);
+        EXPECT_EQ(brands.Options.value(brand), BrandHelpers::GetBrandName(brand));
+        EXPECT_EQ(brands.OptionsAvailable.value(brand), TBrandSpecifics::IsBrandSelectable(brand));
+    }
+    EXPECT_EQ(BrandHelpers::GetBrandName(1), QStringLiteral("Belvor"));
+    EXPECT_TRUE(TBrandSpecifics::IsBrandSelectable(1));
+    EXPECT_FALSE(TBrandSpecifics::IsBrandSelectable(2));
+    EXPECT_FALSE(TBrandSpecifics::IsBrandSelectable(8));
+    // The list opens over the main screen.
+    EXPECT_EQ(window.GetBrandListWidget()->parentWidget(), MainScreen);
+    EXPECT_TRUE(window.GetBrandListWidget()->isHidden());
+    edit->click();
+    EXPECT_FALSE(window.GetBrandListWidget()->isHidden());
+}
+
+TEST_F(TSystemInfomationTest, APickedBrandIsWrittenOnlyWhenConfirmed)
+{
+    TSystemInfomation &window = Open({}, {}, 0, 3);
+    TEditWidget *list = window.GetBrandListWidget();
+    TMessageDialog *dialog = window.GetBrandDialog();
+    ASSERT_TRUE(list && dialog);
+    EXPECT_EQ(dialog->GetTitle(), QStringLiteral("Confirm Change of Branding"));
+    EXPECT_EQ(dialog->GetMessage(),
+              m_Brand->GetShutdownAndRestartWarning() + QStringLiteral("Restart required to change brand."));
+    const QString ini = m_Drive.filePath(QStringLiteral("Console.ini"));
+    const auto storedBrand = [&ini] { return QSettings(ini, QSettings::IniFormat).value("Console/Brand"); };
+
+    // The running brand, and brands the library does not let this console take, ask nothing.
+    for (int brand : {0, 2, 8, 9, -1}) {
+        SCOPED_TRACE(brand);
+        list->Accept(brand);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(list->GetValue(), 0.0);
+    }
+    // Another brand asks; the list shows the running brand again at once. Cancel writes nothing.
+    list->Accept(1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(list->GetValue(), 0.0);
+    dialog->GetAnswerButton(TMessageDialog::CancelButton)->click();
+    EXPECT_FALSE(storedBrand().isValid());
+    EXPECT_FALSE(m_Controller->IsRestartRequired());
+
+    // OK stores the number, and the console restarts at the next check.
+    list->Accept(1);
+    dialog->GetAnswerButton(TMessageDialog::OkButton)->click();
+    EXPECT_EQ(storedBrand().toInt(), 1);
+    EXPECT_TRUE(m_Controller->IsRestartRequired());
+}
+
+TEST_F(TSystemInfomationTest, ABrandThatCannotBeWrittenRequestsNoRestart)
+{
+    TSystemInfomation &window = Open({}, {}, 0, 3);
+    // A folder where the file must go: the write fails for root as well.
+    ASSERT_TRUE(QDir().mkpath(m_Drive.filePath(QStringLiteral("Console.ini"))));
+    window.GetBrandListWidget()->Accept(1);
+    window.GetBrandDialog()->GetAnswerButton(TMessageDialog::OkButton)->click();
+    EXPECT_FALSE(m_Controller->IsRestartRequired());
+}
+
 } // namespace
