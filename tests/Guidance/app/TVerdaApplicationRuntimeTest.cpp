@@ -309,7 +309,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
                              "OffscreenBrightnessIncreaseIcon,OffscreenBrightnessAutoIcon"));
     EXPECT_EQ(lines.value(QStringLiteral("navigation")).toStdString(),
               (QStringList {
-                  QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - - System_Information"),
+                  QStringLiteral("0 A NavSystemInformation SystemInfoCanvas - 2 System_Information"),
                   QStringLiteral("1 A NavGuidance MapCanvas 0 - Guidance"),
                   QStringLiteral("2 A NavGPS General 3 - GPS_Information"),
                   QStringLiteral("4 A NavJobReport General 6 - Job_Information"),
@@ -381,6 +381,22 @@ TEST(TVerdaApplicationRuntime, TheSetupButtonFollowsTheSetupLock)
     const auto lines = run.Lines();
     EXPECT_EQ(lines.value(QStringLiteral("setup_button_0")), QStringLiteral("1"));
     EXPECT_EQ(lines.value(QStringLiteral("setup_button_1")), QStringLiteral("0"));
+}
+
+// The System Information navigation button opens the information window, which shows
+// the blocks of the console's features and keeps its rows current.
+TEST(TVerdaApplicationRuntime, TheSystemInformationButtonOpensTheInformationWindow)
+{
+    const SAppRun run = RunRuntime("systeminfo", "0,2", "");
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_registered")), QStringLiteral("1")) << run.errors.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_hidden_before")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_title")), QStringLiteral("System_Information"));
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_blocks")),
+              QStringLiteral("Console,GPS_Receiver,Steering_Controller,Implement,Zephon_RK-62_1"));
+    EXPECT_FALSE(lines.value(QStringLiteral("sysinfo_brand")).isEmpty());
+    EXPECT_EQ(lines.value(QStringLiteral("sysinfo_refreshed")), QStringLiteral("1"));
 }
 
 // The console's own ISO client gets the permanent toolbar and the hard-key functions

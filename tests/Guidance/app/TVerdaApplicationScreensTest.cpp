@@ -62,6 +62,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     } expected[] = {
         {-10, "TStevraMaxPointsExceeded none 1"},
         {0, "TMapView none 1"},
+        {2, "TSystemInfomation none 1"},
         {3, "TGPS none 1"},
         {4, "TASCSetup none 1"},
         {6, "TJobs none 1"},
