@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -400,6 +402,74 @@ TEST_F(TSystemInfomationTest, ABrandThatCannotBeWrittenRequestsNoRestart)
     window.GetBrandListWidget()->Accept(1);
     window.GetBrandDialog()->GetAnswerButton(TMessageDialog::OkButton)->click();
     EXPECT_FALSE(m_Controller->IsRestartRequired());
+}
+
+// The real interfaces, in a private network namespace of the test's own: "eth0" with a
+// documentation-range address and "wlan0" without one. The test runs itself again inside
+// the namespace, and is skipped where namespaces cannot be made.
+TEST_F(TSystemInfomationTest, TheRealInterfacesGiveTheirAddresses)
+{
+    if (qEnvironmentVariableIsSet("AGTERM_SYSINFO_NETNS")) {
+        QString mac, ip;
+        EXPECT_TRUE(Open({57, 58}).GetEthernetAddresses(mac, ip));
+        EXPECT_EQ(mac, QStringLiteral("02:00:00:00:00:07"));
+        EXPECT_EQ(ip, QStringLiteral("192.0.2.7"));
+        const TInfoBlock *consoleBlock = m_Window->GetConsoleBlock();
+        EXPECT_EQ(Value(consoleBlock, QStringLiteral("MAC Address")), QStringLiteral("02:00:00:00:00:07"));
+        EXPECT_EQ(Value(consoleBlock, QStringLiteral("IP Address")), QStringLiteral("192.0.2.7"));
+
+        m_Config.SetParam(EParamID(14412), QStringLiteral("Cab"), false);
+        m_Config.SetParam(EParamID(14413), QStringLiteral("s3cret-key"), false);
+        m_Config.SetParam(EParamID(14395), QStringLiteral("Yard"), false);
+        m_Config.SetParam(EParamID(14405), 3, false);
+        const struct
+        {
+            const char *why;
+            std::set<int> enabled;
+            int hotspotEncryption;
+            const char *type, *ssid, *encryption, *key;
+        } cases[] = {
+            {"an open hot spot", {58}, 0, "Hotspot", "Cab", "Open", "N/A"},
+            {"a WPA hot spot", {58}, 2, "Hotspot", "Cab", "WPA", "********"},
+            {"a client connection", {59}, 2, "Connection", "Yard", "WPA2", "N/A"},
+            {"neither", {}, 2, "N/A", "N/A", "N/A", "N/A"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.why);
+            m_Features.SetEnabledSet(c.enabled);
+            m_Config.SetParam(EParamID(14416), c.hotspotEncryption, false);
+            QString wmac, type, ssid, encryption, key, wip;
+            m_Window->GetWirelessInformation(wmac, type, ssid, encryption, key, wip);
+            EXPECT_EQ(wmac, QStringLiteral("02:00:00:00:00:08"));
+            EXPECT_EQ(type, QString::fromLatin1(c.type));
+            EXPECT_EQ(ssid, QString::fromLatin1(c.ssid));
+            EXPECT_EQ(encryption, QString::fromLatin1(c.encryption));
+            EXPECT_EQ(key, QString::fromLatin1(c.key));
+            // An interface without an address entry.
+            EXPECT_EQ(wip, QStringLiteral("N/A"));
+            m_Window->OnRefreshTimeout();
+            EXPECT_EQ(Value(m_Window->GetWirelessBlock(), QStringLiteral("Key")), QString::fromLatin1(c.key));
+        }
+        return;
+    }
+    const QString script = QStringLiteral(
+        "ip link add eth0 type veth peer name wlan0 && ip link set eth0 address 02:00:00:00:00:07 && "
+        "ip link set wlan0 address 02:00:00:00:00:08 && ip addr add 192.0.2.7/24 dev eth0 && "
+        "echo NAMESPACE_READY && exec \"$0\" --gtest_filter=TSystemInfomationTest.TheRealInterfacesGiveTheirAddresses");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("AGTERM_SYSINFO_NETNS"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                            QCoreApplication::applicationFilePath()});
+    if (!child.waitForStarted(30000))
+        GTEST_SKIP() << "unshare cannot be run here";
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    if (!output.contains(QStringLiteral("NAMESPACE_READY")))
+        GTEST_SKIP() << "no private network namespace here: " << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 } // namespace
