@@ -52,7 +52,7 @@ const SStep Walk[] = {
     {"GPS Information", Column, EOutcome::Window, "TGPS", "GPS Position", nullptr},
     {"Satellites", "GPS Information>GPS Accuracy", EOutcome::Window, "TSatellites", "Satellites", "Close Satellites"},
     {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
-    {"System Information", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
+    {"System Information", Column, EOutcome::Window, "TSystemInfomation", "System Information", nullptr},
     {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView", "Console Diagnostics", nullptr},
     {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
     {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
