@@ -276,6 +276,37 @@ TEST_F(TSystemInfomationTest, TheImplementTableFillsFromTheChannelsOnlyWhileTheM
     EXPECT_EQ(table->GetTableValue(window.GetTableId(), 1, 1), QStringLiteral("Centre"));
 }
 
+TEST_F(TSystemInfomationTest, TheImplementTableRowsFollowTheControllerKind)
+{
+    m_Config.SetParam(EParamID(6571), 3, false);
+    m_Config.SetParam(EParamID(12187), 5, false);
+    m_Config.SetParam(EParamID(6578), 2, false);
+    m_Config.SetParam(EParamID(6825), QStringLiteral("Boom 1"), false);
+    m_Config.SetParam(EParamID(6827), QStringLiteral("Boom 3"), false);
+    const struct
+    {
+        std::set<int> features;
+        int kind;
+        int rows; // -1: no table
+    } cases[] = {{{2}, 0, 3}, {{2}, 1, 5}, {{2}, 7, -1}, {{}, 0, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " features " << c.features.size());
+        m_Config.SetParam(EParamID(6564), c.kind, false);
+        TSystemInfomation &window = Open(c.features);
+        EXPECT_EQ(window.GetTableId() >= 0, c.rows >= 0);
+        if (c.rows < 0)
+            continue;
+        const TInfoBlock *table = window.GetTableBlock();
+        EXPECT_EQ(table->GetTableRowCount(window.GetTableId()), c.rows);
+        if (c.kind == 0) {
+            // One row per section, named by its parameter.
+            EXPECT_EQ(table->GetTableValue(window.GetTableId(), 2, 0), QStringLiteral("3"));
+            EXPECT_EQ(table->GetTableValue(window.GetTableId(), 0, 1), QStringLiteral("Boom 1"));
+            EXPECT_EQ(table->GetTableValue(window.GetTableId(), 2, 1), QStringLiteral("Boom 3"));
+        }
+    }
+}
+
 TEST_F(TSystemInfomationTest, EncryptionTextsAndTheHotSpotKeyNeverInClear)
 {
     const struct
