@@ -123,7 +123,13 @@
 #include "TScreenNavigator.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
+#include "TSeederGranularSectionSense.h"
 #include "TSeederGranularSettingsDrive.h"
+#include "TSeederSettingsBlockedHead.h"
+#include "TSeederSettingsDownforce.h"
+#include "TSeederSettingsDownforcePackingFixed.h"
+#include "TSeederSettingsDownforceValve.h"
+#include "TSeederSettingsDrillControl.h"
 #include "TSeederGranularSettingsTank.h"
 #include "TSeederLiquidSettingsControlValve.h"
 #include "TSeederLiquidSettingsFlow.h"
@@ -182,6 +188,7 @@
 #include "TSelectFeatureImplement.h"
 #include "TSelectFeatureKinlets.h"
 #include "TSelectFeatureMMI.h"
+#include "TSelectFeatureWireless.h"
 #include "TSystemInfomation.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
@@ -189,11 +196,13 @@
 #include "TUSBErrorMessage.h"
 #include "TUserAccessLevel.h"
 #include "TUserControls.h"
+#include "TUtilities.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TVirtualTerminalSetup.h"
 #include "TVncBlock.h"
 #include "TVncPopupWindow.h"
 #include "TVRCLoadFiles.h"
@@ -643,7 +652,7 @@ void TVerdaApplication::RecreateScreens()
         Replace(m_GPSBlock, new TGPSBlock);
         m_Dashboard->RegisterBlock(m_GPSBlock, GPSBlockParam);
     }
-    if (m_AppFeatures->IsAvailable(Feature(SignalsBlockFeature))
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature))
         || m_AppFeatures->IsAvailable(Feature(CoreConsoleFeature))) {
         Replace(m_SignalsBlock, new TSignalsBlock);
         m_Dashboard->RegisterBlock(m_SignalsBlock, SignalsBlockParam);
@@ -799,6 +808,18 @@ void TVerdaApplication::CreateSetupPages()
         AddMultiChannelPage(NH3ControlValveScreen, BackgroundPtr, NewGroup<TSeederNH3SettingsControlValve>);
         TScreenNavigator::AddScreen<TSeederGranularSettingsTank>(TSeederGranularSettingsTank::ScreenId,
                                                                  BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsBlockedHead>(TSeederSettingsBlockedHead::ScreenId, BackgroundPtr,
+                                                                m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederGranularSectionSense>(TSeederGranularSectionSense::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDrillControl>(TSeederSettingsDrillControl::ScreenId,
+                                                                 BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforce>(TSeederSettingsDownforce::ScreenId, BackgroundPtr,
+                                                              m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforceValve>(TSeederSettingsDownforceValve::ScreenId,
+                                                                   BackgroundPtr, m_UserLevels);
+        TScreenNavigator::AddScreen<TSeederSettingsDownforcePackingFixed>(
+            TSeederSettingsDownforcePackingFixed::ScreenId, BackgroundPtr);
     }
     TScreenNavigator::AddScreen<TUserAccessLevel>(TUserAccessLevel::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TUserControls>(TUserControls::ScreenId, BackgroundPtr, m_UserLevels,
@@ -807,10 +828,14 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSelectFeatureGuidance>(TSelectFeatureGuidance::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSelectFeatureImplement>(TSelectFeatureImplement::ScreenId, BackgroundPtr,
                                                          m_UserLevels);
+    TScreenNavigator::AddScreen<TUtilities>(TUtilities::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(KinletsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureKinlets>(TSelectFeatureKinlets::ScreenId, BackgroundPtr);
+    if (m_AppFeatures->IsAvailable(Feature(WirelessFeature)))
+        TScreenNavigator::AddScreen<TSelectFeatureWireless>(TSelectFeatureWireless::ScreenId, BackgroundPtr);
     if (seeder)
         TScreenNavigator::AddScreen<TSeederAlarmSetup>(TSeederAlarmSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVirtualTerminalSetup>(TVirtualTerminalSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TTaskControllerSetup>(TTaskControllerSetup::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TFlagPointSetup>(TFlagPointSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))

@@ -36,7 +36,8 @@ constexpr int RateControlFeature = 2;
 constexpr int CamerasFeature = 26;
 constexpr int HardKeyFunctionsFeature = 44;
 constexpr int AssignableGlobalHomeFeature = 45;
-constexpr int SignalsBlockFeature = 57;
+// Wireless networking: the signals block and the wireless feature page need it.
+constexpr int WirelessFeature = 57;
 constexpr int SprayerFeature = 5;
 constexpr int SeederFeature = 8;
 constexpr int SpreaderFeature = 6;

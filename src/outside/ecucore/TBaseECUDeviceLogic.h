@@ -75,6 +75,10 @@ public:
     void SetISOName(quint64 name) { m_isoName = name; }
     // The implement still holds a request open that the operator must answer before it
     // applies (the logic's own business what it stands for).
+    // A request by its code to the implement's logic, such as 3 before the ECU system's
+    // cache is reset; the base keeps the last one (-1 before the first).
+    virtual void Request(int code) { m_lastRequest = code; }
+    int GetLastRequest() const { return m_lastRequest; }
     virtual bool IsRequestPending() const { return m_requestPending; }
     void SetRequestPending(bool pending) { m_requestPending = pending; }
 
@@ -115,6 +119,7 @@ private:
     std::atomic<QObject *> m_listener {nullptr};
     std::atomic<quint64> m_isoName {0};
     std::atomic<bool> m_requestPending {false};
+    std::atomic<int> m_lastRequest {-1};
     mutable QMutex m_designatorMutex;
     QString m_designator;
 

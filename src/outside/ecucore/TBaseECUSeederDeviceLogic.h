@@ -1,6 +1,10 @@
 #ifndef TBASEECUSEEDERDEVICELOGIC_H
 #define TBASEECUSEEDERDEVICELOGIC_H
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
 #include <atomic>
 
 class TBaseECUDrillFoldLogic;
@@ -46,8 +50,36 @@ public:
     // presets 0, which the console's own simulated seeder leaves as it is.
     virtual void QuerySeederState(int * /*state*/) const {}
 
+    // Nonzero when no sensor answers on the monitoring input; without hardware none does.
+    virtual int IsSensorMissing(int input) const
+    {
+        QMutexLocker locker(&m_inputsMutex);
+        return m_answeringInputs.contains(input) ? 0 : 1;
+    }
+    // Whether the seeder has finished finding its sensors.
+    virtual bool IsSensorDetectionDone() const { return m_detectionDone; }
+    // The monitoring inputs of each monitoring module.
+    virtual int GetInputsPerModule() const { return m_inputsPerModule; }
+    // The console changed the seeder's settings: the seeder reads them again.
+    virtual void SettingsChanged() {}
+    // The seeder side: the inputs its sensors answer on, and how far detection got.
+    void SetSensorAnswering(int input, bool answering)
+    {
+        QMutexLocker locker(&m_inputsMutex);
+        if (answering)
+            m_answeringInputs.insert(input);
+        else
+            m_answeringInputs.remove(input);
+    }
+    void SetSensorDetectionDone(bool done) { m_detectionDone = done; }
+    void SetInputsPerModule(int inputs) { m_inputsPerModule = inputs; }
+
 private:
     std::atomic<bool> m_masterSwitchGating {true};
+    mutable QMutex m_inputsMutex;
+    QSet<int> m_answeringInputs;
+    std::atomic<bool> m_detectionDone {true};
+    std::atomic<int> m_inputsPerModule {40};
     std::atomic<TBaseECUDrillFoldLogic *> m_drillFoldLogic {nullptr};
     std::atomic<double> m_fanSpeeds[FanCount] {};
 };

@@ -195,6 +195,12 @@ double TUnits::ConvertKilopascalsToPoundsPerSquareInch(double kilopascals)
     return kilopascals / 6.894757293168;
 }
 
+double TUnits::ConvertPoundsToKilograms(double pounds)
+{
+    // The international pound.
+    return pounds * 0.45359237;
+}
+
 double TUnits::ConvertKilopascalsToBar(double kilopascals)
 {
     return kilopascals / 100.0;

@@ -92,6 +92,8 @@ public:
     // Pressures held in kilopascals, in the operator's other pressure units.
     static double ConvertKilopascalsToPoundsPerSquareInch(double kilopascals);
     static double ConvertKilopascalsToBar(double kilopascals);
+    // A weight in pounds, in kilograms.
+    static double ConvertPoundsToKilograms(double pounds);
 
     // A short distance in the unit that suits its size: metric below 1 m in
     // centimetres, else in metres (kilometres from 1000 m with largeUnits); imperial

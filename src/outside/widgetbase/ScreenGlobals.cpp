@@ -41,6 +41,7 @@ int STANDARD_FONT_SIZE = 16;
 int SMALL_FONT_SIZE = 12;
 const char *STANDARD_FONT = "DejaVu Sans";
 const char *CONDENSED_FONT = "DejaVu Sans Condensed";
+const char *ALL_STRING = "All";
 
 bool USE_TOOLBOX_STYLE_MENUS = false;
 bool USE_LAUNCH_TOOLBAR = false;

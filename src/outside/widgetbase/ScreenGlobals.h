@@ -50,6 +50,8 @@ extern int STANDARD_FONT_SIZE;
 extern int SMALL_FONT_SIZE;
 extern const char *STANDARD_FONT;
 extern const char *CONDENSED_FONT;
+// The entry of a list that stands for every one of its items.
+extern const char *ALL_STRING;
 
 // How the panel's menus and views are arranged: menus as toolbox windows instead of
 // toolbar strips, a launch toolbar, the mini-view strip, a title bar on the map's

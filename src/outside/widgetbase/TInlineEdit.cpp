@@ -400,6 +400,15 @@ void TInlineEdit::RefreshProperty(int row)
         update();
 }
 
+void TInlineEdit::SetCurrentValue(int row, double value)
+{
+    TEditProperty *property = GetProperty(row);
+    if (!property)
+        return;
+    property->Value = value;
+    RefreshProperty(row);
+}
+
 int TInlineEdit::RowsTop() const
 {
     return m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;

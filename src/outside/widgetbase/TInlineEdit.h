@@ -158,6 +158,8 @@ public:
     bool HasPropertyValueChanged(int row) const;
     // One row is drawn again with its present value.
     void RefreshProperty(int row);
+    // The row takes the value, which is drawn; an index outside the rows is ignored.
+    void SetCurrentValue(int row, double value);
 
 public:
     // Whether the shown rows are taller than the page, so that the page scrolls.

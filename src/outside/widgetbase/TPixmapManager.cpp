@@ -1,27 +1,63 @@
 #include "TPixmapManager.h"
 
+TPixmapCollection::TPixmapCollection(const QString &path, int left, int top, int right, int bottom, bool opaque,
+                                     double scale)
+    : m_Path(path)
+    , m_Left(left)
+    , m_Top(top)
+    , m_Right(right)
+    , m_Bottom(bottom)
+    , m_Opaque(opaque)
+    , m_Scale(scale)
+{
+}
+
+QPixmap TPixmapCollection::GetPixmap() const
+{
+    if (!m_Read) {
+        m_Read = true;
+        m_Pixmap.load(m_Path);
+    }
+    return m_Pixmap;
+}
+
+const TPixmapCollection *TPixmapManager::GetCollection(int id) const
+{
+    if (id < 0 || id >= SlotCount)
+        return nullptr;
+    return m_Slots[static_cast<size_t>(id)].get();
+}
+
 QPixmap TPixmapManager::GetPixmap(int id) const
 {
-    const auto loaded = m_Loaded.constFind(id);
-    if (loaded != m_Loaded.constEnd())
-        return *loaded;
-    const QString path = m_Paths.value(id);
-    QPixmap pixmap;
-    if (!path.isEmpty())
-        pixmap.load(path);
-    m_Loaded.insert(id, pixmap);
-    return pixmap;
+    const TPixmapCollection *collection = GetCollection(id);
+    return collection ? collection->GetPixmap() : QPixmap();
 }
 
-int TPixmapManager::AddPixmapCollection(const QString &path)
+QPixmap TPixmapManager::GetPixmap(int id, int width, int height) const
 {
-    const int id = m_NextId++;
-    SetPath(id, path);
-    return id;
+    const QPixmap pixmap = GetPixmap(id);
+    if (pixmap.isNull() || width <= 0 || height <= 0)
+        return pixmap;
+    return pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void TPixmapManager::SetPath(int id, const QString &path)
+bool TPixmapManager::IsPixmapOpaque(int id) const
 {
-    m_Paths.insert(id, path);
-    m_Loaded.remove(id);
+    const TPixmapCollection *collection = GetCollection(id);
+    return collection && collection->IsOpaque();
+}
+
+QString TPixmapManager::GetPath(int id) const
+{
+    const TPixmapCollection *collection = GetCollection(id);
+    return collection ? collection->GetPath() : QString();
+}
+
+bool TPixmapManager::SetCollection(int id, std::unique_ptr<TPixmapCollection> collection)
+{
+    if (id < 0 || id >= SlotCount)
+        return false;
+    m_Slots[static_cast<size_t>(id)] = std::move(collection);
+    return true;
 }

@@ -1,33 +1,68 @@
 #ifndef TPIXMAPMANAGER_H
 #define TPIXMAPMANAGER_H
 
-#include <QHash>
 #include <QPixmap>
 #include <QString>
 
-// A numbered collection of pictures: a subclass names its fixed set in Initialize,
-// and pictures added later by path get the next free numbers. A number without a
-// loadable picture gives a null pixmap. GUI thread only.
+#include <array>
+#include <memory>
+
+// One picture of a pixmap manager, made from a resource path. The four integers, the
+// flag and the scale are kept as given; the picture is read on first use.
+class TPixmapCollection
+{
+public:
+    TPixmapCollection(const QString &path, int left, int top, int right, int bottom, bool opaque, double scale);
+
+    QString GetPath() const { return m_Path; }
+    int GetLeft() const { return m_Left; }
+    int GetTop() const { return m_Top; }
+    int GetRight() const { return m_Right; }
+    int GetBottom() const { return m_Bottom; }
+    bool IsOpaque() const { return m_Opaque; }
+    double GetScale() const { return m_Scale; }
+    QPixmap GetPixmap() const;
+
+private:
+    QString m_Path;
+    int m_Left;
+    int m_Top;
+    int m_Right;
+    int m_Bottom;
+    bool m_Opaque;
+    double m_Scale;
+    mutable bool m_Read = false;
+    mutable QPixmap m_Pixmap;
+};
+
+// A numbered set of pictures: a subclass fills its fixed set in LoadPixmaps, which
+// Initialize runs. A number without a picture gives a null pixmap. GUI thread only.
 class TPixmapManager
 {
 public:
+    static constexpr int SlotCount = 256;
+
+    TPixmapManager() = default;
+    TPixmapManager(const TPixmapManager &) = delete;
+    TPixmapManager &operator=(const TPixmapManager &) = delete;
     virtual ~TPixmapManager() = default;
 
-    virtual void Initialize() = 0;
+    void Initialize() { LoadPixmaps(); }
     QPixmap GetPixmap(int id) const;
-    QString GetPath(int id) const { return m_Paths.value(id); }
-    // Adds the picture at the resource path; returns its number.
-    int AddPixmapCollection(const QString &path);
+    // The picture scaled to the given size.
+    QPixmap GetPixmap(int id, int width, int height) const;
+    bool IsPixmapOpaque(int id) const;
+    const TPixmapCollection *GetCollection(int id) const;
+    QString GetPath(int id) const;
+    virtual int AddPixmapCollection(const QString &path) = 0;
 
 protected:
-    void SetPath(int id, const QString &path);
-    // The number the first added picture gets.
-    void SetFirstAddedId(int id) { m_NextId = id; }
+    virtual void LoadPixmaps() = 0;
+    // Takes the collection; false (and the collection dropped) for a number outside the slots.
+    bool SetCollection(int id, std::unique_ptr<TPixmapCollection> collection);
 
 private:
-    QHash<int, QString> m_Paths;
-    mutable QHash<int, QPixmap> m_Loaded;
-    int m_NextId = 0;
+    std::array<std::unique_ptr<TPixmapCollection>, SlotCount> m_Slots;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "TAppUserLevels.h"
 #include "TMenuManager.h"
+#include "TUserLevelManager.h"
 
 #include <QWriteLocker>
 
@@ -17,6 +18,11 @@ TUserControlMenuState::TUserControlMenuState(const QString &name, TAppUserLevels
 
 void TUserControlMenuState::HandleElementAdded(const TElementState &element)
 {
+    // Every element is a control the user levels govern, so the user controls screen
+    // lists it (once, under its tool tip); until a level is set for it, it is offered
+    // from the lowest level on, as before.
+    if (TUserLevelManager *manager = m_UserLevels ? m_UserLevels->GetUserLevelManager() : nullptr)
+        manager->AddControl({element.GetControlID(), element.GetName(), true}, -1);
     if (m_UserLevels && !m_UserLevels->IsControlAccessible(EControl(element.GetControlID()))) {
         SetVisibleInternal(element.GetID(), false);
         m_HiddenByLevel.insert(element.GetID());

@@ -43,6 +43,9 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         {"firmware", "2", 5},
         {"firmware", "5", 13},
         {"firmware", "3", 0},
+        // The start-up environment restores the factory settings, or deletes them all.
+        {"utilities_restore", "", 20},
+        {"utilities_delete", "", 21},
         // The last code wins; the controller shuts down only once.
         {"twice", "", 3},
     };

@@ -54,6 +54,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
 {
     const SAppRun run = RunScreens(QString::fromLatin1(AllFeatures), QStringLiteral("15"));
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // The map's menus were built first: their elements are the controls the user controls
+    // screen lists.
+    EXPECT_GT(Value(run, QStringLiteral("user_controls")).toInt(), 0);
 
     const struct
     {
@@ -134,11 +137,13 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {85, "TCorrectionSource2 setup 1"},
         {86, "TRTKGPRSSetup setup 1"},
         {87, "TRTKUHFSetup setup 1"},
+        {88, "TUtilities setup 1"},
         {89, "TSelectFeatureConsole setup 1"},
         {90, "TSelectFeatureGuidance setup 1"},
         {91, "TSelectFeatureImplement setup 1"},
         {92, "TSelectFeatureKinlets setup 1"},
         {93, "TSelectFeatureMMI setup 1"},
+        {94, "TSelectFeatureWireless setup 1"},
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {99, "TImplementType setup 1"},
@@ -187,11 +192,18 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
+        {153, "TVirtualTerminalSetup setup 1"},
         {154, "TTaskControllerSetup setup 1"},
         {155, "TQuickStartSetup setup 1"},
+        {160, "TSeederSettingsBlockedHead setup 1"},
+        {161, "TSeederGranularSectionSense setup 1"},
         {162, "TMultiChannelLinkInlineEdit setup 1"},
         {163, "TMultiChannelLinkInlineEdit setup 1"},
         {164, "TImplementInputSetup setup 1"},
+        {165, "TSeederSettingsDrillControl setup 1"},
+        {166, "TSeederSettingsDownforce setup 1"},
+        {167, "TSeederSettingsDownforceValve setup 1"},
+        {169, "TSeederSettingsDownforcePackingFixed setup 1"},
         {170, "TJobZenfa none 1"},
         {171, "TJobZenfaResults none 1"},
         {172, "TCameraGeneralSettings setup 1"},
@@ -229,7 +241,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 78 79 89 90 91 92 146 154 141 155 148 93 162 163 164 192 137 138 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 95 96 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 153 154 141 155 148 93 162 163 164 192 137 138 139 150 151 152 77 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -261,7 +273,8 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("126"), QStringLiteral("128"), QStringLiteral("129"), QStringLiteral("162"),
           QStringLiteral("163"), QStringLiteral("92"), QStringLiteral("113"), QStringLiteral("114"),
           QStringLiteral("164"), QStringLiteral("192"), QStringLiteral("146"), QStringLiteral("123"),
-          QStringLiteral("127")},
+          QStringLiteral("127"), QStringLiteral("160"), QStringLiteral("161"), QStringLiteral("165"),
+          QStringLiteral("166"), QStringLiteral("167"), QStringLiteral("169")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),

@@ -32,6 +32,7 @@ TUserControls::TUserControls(QWidget *parent, TAppUserLevels *userLevels, const 
     : TInlineTableEdit(parent, false, false, 27)
     , m_UserLevels(userLevels)
     , m_LevelManager(userLevels ? userLevels->GetUserLevelManager() : nullptr)
+    , m_Features(features)
 {
     if (!m_LevelManager)
         return;
@@ -42,7 +43,6 @@ TUserControls::TUserControls(QWidget *parent, TAppUserLevels *userLevels, const 
         if (operatorIds.contains(level.id))
             m_OperatorLevels.append(level);
     }
-    m_Controls = TUserLevelManagerHelpers::GetControlsFilteredAvailable(*m_UserLevels, features);
     m_PowerUpControlLevels = m_LevelManager->GetControlUserLevels();
 }
 
@@ -60,6 +60,10 @@ void TUserControls::Setup()
 {
     TInlineEdit::Setup();
     setWindowTitle(tr("User Controls"));
+    // Taken when the page is first shown, not when it is made: the console's controls are
+    // the elements of its menus, and the map's menus are built after the setup pages.
+    if (m_LevelManager)
+        m_Controls = TUserLevelManagerHelpers::GetControlsFilteredAvailable(*m_UserLevels, m_Features);
     TTableWidget *table = GetTable();
     SetShowVerticalHeaderItem(false);
     const int n = int(m_OperatorLevels.size());

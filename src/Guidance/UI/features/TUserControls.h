@@ -59,6 +59,7 @@ private:
     TAppUserLevels *m_UserLevels;
     TUserLevelManager *m_LevelManager;
     QList<SUserLevel> m_OperatorLevels;
+    const TAppFeatures *m_Features;
     QList<SUserControl> m_Controls;
     QMap<int, int> m_PowerUpControlLevels;
     QMap<int, int> m_UndoControlLevels;

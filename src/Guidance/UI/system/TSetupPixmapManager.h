@@ -3,8 +3,8 @@
 
 #include "TPixmapManager.h"
 
-// The large icons of the setup contents, by number; icons that outside libraries add to
-// the contents are numbered from 116 on.
+// The large icons of the setup contents, by number; icons that pages added at run
+// time bring are numbered from 116 on, one new number for every addition.
 class TSetupPixmapManager : public TPixmapManager
 {
 public:
@@ -13,7 +13,14 @@ public:
     static constexpr int VideoFrameId = 115;
 
     TSetupPixmapManager();
-    void Initialize() override;
+    // The number of the new entry, or -1 (no icon) once the base has no room left.
+    int AddPixmapCollection(const QString &path) override;
+
+protected:
+    void LoadPixmaps() override;
+
+private:
+    int m_AddedCount = 0;
 };
 
 #endif

@@ -677,6 +677,11 @@ TVerdaController::~TVerdaController()
     }
     // The diagnostics manager and the smart-refill controller work in the worker thread.
     StopAndWait(m_workerThread);
+    // The steering link, the receiver ports and the GPS output live in these two threads
+    // and tick on their timers there: the loops end before any of them is deleted, also
+    // when the controller goes without a shut-down first.
+    StopEventLoop(m_steeringThread);
+    StopEventLoop(m_gpsOutputThread);
     DeleteAndClear(m_diagnosticsManager);
     DeleteAndClear(m_workerThread);
     DeleteAndClear(m_receiverConnection);
@@ -718,10 +723,8 @@ TVerdaController::~TVerdaController()
     DeleteReceiverAndSteering();
     DeleteAndClear(m_receiverPort);
     DeleteAndClear(m_steeringConnection);
-    StopEventLoop(m_steeringThread);
     DeleteAndClear(m_steeringThread);
     DeleteAndClear(m_gpsOutputSend);
-    StopEventLoop(m_gpsOutputThread);
     DeleteAndClear(m_gpsOutputThread);
     DeleteAndClear(m_alarmManager);
     DeleteAndClear(m_headlandManager);

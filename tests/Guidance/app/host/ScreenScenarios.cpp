@@ -29,9 +29,11 @@
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TSystemSettings.h"
+#include "TUserControls.h"
 #include "TSystemSettingsProxy.h"
 #include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
+#include "TUtilities.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -93,6 +95,12 @@ void PrintScreens(TVerdaApplication &application, QTextStream &out)
     out << "screens " << idList.join(QLatin1Char(' ')) << '\n';
     out << "page_order " << PageOrder(setupManager) << '\n';
     out << "background_null " << (TGen2Component::BackgroundPtr == nullptr) << '\n';
+    // The user controls screen, set up as its first showing does, lists the elements of
+    // the menus that were built after it.
+    if (auto *controls = qobject_cast<TUserControls *>(TScreenNavigator::GetScreen(TUserControls::ScreenId))) {
+        controls->SetupIfRequired();
+        out << "user_controls " << controls->GetControls().size() << '\n';
+    }
     // The windows that answer the main map's picks on boundaries and flag points.
     if (TSceneCoordinator *map = VerdaControllerPtr ? VerdaControllerPtr->GetSceneCoordinator(0) : nullptr) {
         for (const TLayer::ELayerType type : {TLayer::ActiveBoundaryLayer, TLayer::FlagPointLayer}) {
@@ -224,6 +232,21 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
              marker.open(QIODevice::ReadOnly);
              QTextStream(stdout) << "marker_names_file " << (marker.readAll() == (usb + QStringLiteral("/isobus.xml")).toLatin1())
                                  << '\n';
+         }},
+        // Yes to the Utilities page's factory restore and deletion questions.
+        {"utilities_restore",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TUtilities *>(TScreenNavigator::GetScreen(TUtilities::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TUtilities::RestoreRow);
+             page->GetDialog(TUtilities::RestoreConfirm)->OnYes();
+         }},
+        {"utilities_delete",
+         [](TVerdaApplication &) {
+             auto *page = qobject_cast<TUtilities *>(TScreenNavigator::GetScreen(TUtilities::ScreenId));
+             page->SetupIfRequired();
+             page->OnEditOptionCustom(TUtilities::DeleteRow);
+             page->GetDialog(TUtilities::DeleteConfirm)->OnYes();
          }},
         {"twice",
          [](TVerdaApplication &application) {

@@ -15,6 +15,9 @@
 #include "TGPSAPI.h"
 #include "TGPSCoordinator.h"
 #include "TGPSOtherAPI.h"
+#include "TGPSOutputSend.h"
+#include "TGPSOutPutThread.h"
+#include "TSteeringThread.h"
 #include "TGuidanceCoordinator.h"
 #include "THeadlandManager.h"
 #include "TISO_Manager.h"
@@ -220,4 +223,35 @@ TEST_F(TVerdaControllerDestruction, ThreadsStillRunningAreStoppedFirst)
     ASSERT_TRUE(controller.m_isoManager->isRunning());
     m_Controller.reset();
     EXPECT_FALSE(TestSupport::RunningThreadNames().contains(QStringLiteral("MainWorkerThrea")));
+}
+
+// The steering link and the GPS output tick on timers in threads of their own: a controller
+// that goes without a shut-down ends those loops before it deletes what lives in them, or
+// a tick could reach a link being deleted.
+TEST_F(TVerdaControllerDestruction, ObjectsOfTheSteeringAndOutputThreadsGoOnlyOnceTheirLoopsEnded)
+{
+    m_Config.SetParam(EParamID(12570), 5, false);
+    QSettings file(m_Drive.filePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
+    file.setValue(QStringLiteral("Receivers/Available"), QStringList({QStringLiteral("5")}));
+    file.sync();
+    TVerdaController &controller = Build({0});
+    QThread *steering = controller.m_steeringThread;
+    ASSERT_NE(steering, nullptr);
+    ASSERT_NE(controller.m_stevraAPI, nullptr);
+    ASSERT_EQ(controller.m_stevraAPI->thread(), steering);
+    ASSERT_TRUE(TestSupport::WaitUntil([steering] { return steering->isRunning(); }));
+    QStringList stillRunning;
+    QObject::connect(controller.m_stevraAPI, &QObject::destroyed,
+                     [&stillRunning, steering] {
+                         if (steering->isRunning())
+                             stillRunning.append(QStringLiteral("steering link"));
+                     });
+    if (QThread *output = controller.m_gpsOutputThread) {
+        QObject::connect(controller.m_gpsOutputSend, &QObject::destroyed, [&stillRunning, output] {
+            if (output->isRunning())
+                stillRunning.append(QStringLiteral("GPS output"));
+        });
+    }
+    m_Controller.reset();
+    EXPECT_EQ(stillRunning.join(QStringLiteral(", ")).toStdString(), "");
 }

@@ -226,6 +226,29 @@ TEST_F(MapCanvasMenuTest, AnElementTheUserMayNotUseStaysHiddenWhateverTheMenuSet
     EXPECT_FALSE(m_Menu->GetElementState(locked)->IsVisible());
 }
 
+// The menus' elements are the console's restrictable controls: the user controls screen
+// lists each once, under its tool tip, and a level set there hides it below that level.
+TEST_F(MapCanvasMenuTest, EveryElementIsARestrictableControlListedOnceUnderItsToolTip)
+{
+    AddAction(7, "Nudge Left");
+    const int reset = AddAction(8, "Reset Nudge");
+    AddAction(7, "Nudge Left Again");
+    m_Manager->AddMenu(m_Menu.get());
+    QStringList listed;
+    for (const SUserControl &control : TUserLevelManagerHelpers::GetControlsFilteredAvailable(m_Levels, nullptr))
+        listed << QStringLiteral("%1 %2").arg(control.id).arg(control.name);
+    EXPECT_EQ(listed, QStringList({"7 Nudge Left", "8 Reset Nudge"}));
+    EXPECT_TRUE(m_Menu->GetElementState(reset)->IsVisible());
+
+    m_Levels.GetUserLevelManager()->SetControlUserLevel(8, TAppUserLevels::GetID(TAppUserLevels::Expert));
+    m_Levels.NotifyControlsChanged({EControl(8)});
+    EXPECT_FALSE(m_Menu->GetElementState(reset)->IsVisible());
+    m_Levels.GetUserLevelManager()->ResetControlUserLevels();
+    m_Levels.NotifyControlsChanged({EControl(8)});
+    EXPECT_TRUE(m_Menu->GetElementState(reset)->IsVisible());
+    m_Manager->RemoveMenu(m_Menu->GetMenuID());
+}
+
 // A copy of an activation changed and set back turns a submenu element into one that
 // runs a slot, and back.
 TEST_F(MapCanvasMenuTest, AnActivationCopySetBackChangesWhatTheElementDoes)

@@ -1,0 +1,296 @@
+#include "TSeederSettingsDrillControl.h"
+
+#include "EImplementBoomType.h"
+#include "GPSSetupRows.h"
+#include "SeederChannelRows.h"
+#include "SeederOutputs.h"
+#include "TAppUserLevels.h"
+#include "TBaseECUDeviceLogic.h"
+#include "TConfigManager.h"
+#include "TFeatureManager.h"
+#include "TMessageDialog.h"
+#include "TVerdaController.h"
+
+#include <QPixmap>
+
+using namespace SeederChannelRows;
+using namespace SeederOutputs;
+using GPSSetupRows::MakeChoice;
+using GPSSetupRows::MakeNumber;
+using GPSSetupRows::SetParam;
+
+namespace {
+
+constexpr int DrillControlParam = 9580;
+constexpr int RelayOutputCheckParam = 9582;
+constexpr int SingleRelayOutputParam = 9584;
+constexpr int GangedRelayOutputParam = 9585;
+constexpr int RelayModeParam = 9586;
+constexpr int DownForceChannelsParam = 9589;
+constexpr int BoomCountParam = 6572;
+constexpr int BoomEnabledParam = 66;
+constexpr int DownForceSettingParam = 6824;
+constexpr int DownForceNameParam = 6833;
+constexpr int DownForceBoomParam = 6851;
+constexpr int FirstRelayModuleParam = 6639;
+constexpr int RelayModuleCount = 6;
+constexpr int MasterSwitchEnabledParam = 9635;
+constexpr int MasterSwitchTypeParam = 12151;
+constexpr int QuickDepthParam = 12179;
+constexpr int SectionOffTimeParam = 5233;
+constexpr int SectionOnTimeParam = 4033;
+constexpr int SectionWidthParam = 1633;
+constexpr int VezirorevMaker = 1;
+constexpr int ImplementMasterSwitch = 3;
+constexpr int VirtualMasterSwitch = 0;
+
+constexpr int QuickDepthControl = 102;
+
+QVariant Indexed(int id, int boom)
+{
+    return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(id), boom, 0) : QVariant();
+}
+
+void SetIndexed(int id, int boom, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParamIndexed(EParamID(id), boom, 0, value, true);
+}
+
+bool AnyRelayModule()
+{
+    for (int module = 0; module < RelayModuleCount; ++module) {
+        if (BoolParam(FirstRelayModuleParam + module))
+            return true;
+    }
+    return false;
+}
+
+int RelayOutputParam()
+{
+    return IntParam(RelayModeParam) != 0 ? GangedRelayOutputParam : SingleRelayOutputParam;
+}
+
+} // namespace
+
+TSeederSettingsDrillControl::TSeederSettingsDrillControl(QWidget *parent, TAppUserLevels *userLevels)
+    : TInlineEdit(parent, true)
+    , m_UserLevels(userLevels)
+{
+}
+
+void TSeederSettingsDrillControl::Setup()
+{
+    m_MasterSwitchDialog =
+        new TMessageDialog(this, tr("Master Switch Updated"), QString(), TMessageDialog::OkDialog, false, QPixmap());
+    TInlineEdit::Setup();
+}
+
+void TSeederSettingsDrillControl::showEvent(QShowEvent *event)
+{
+    SetupIfRequired();
+    setWindowTitle(Title(tr("Drill Control Setup")));
+    if (!m_RowsBuilt) {
+        m_RowsBuilt = true;
+        setProperties();
+    }
+    RestoreSettings();
+    TInlineEdit::showEvent(event);
+}
+
+void TSeederSettingsDrillControl::setProperties()
+{
+    MakeChoice(m_Rows[DrillControlRow], tr("Drill Control"), {tr("Disabled"), tr("Enabled")},
+               {QStringLiteral("DrillControl-disabled"), QStringLiteral("DrillControl-enabled")});
+    Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
+    TEditProperty &lift = m_Rows[LiftTimeRow];
+    MakeNumber(lift, tr("Lift Time"), 0, 10.0, QStringLiteral("DrillLiftTime"));
+    lift.Step = 0.1;
+    lift.Precision = 1;
+    Show(lift, m_LiftTime);
+    m_Rows[LowerTimeRow] = lift;
+    m_Rows[LowerTimeRow].Label = tr("Lower Time");
+    m_Rows[LowerTimeRow].Maximum = 15.0;
+    GPSSetupRows::SetIcons(m_Rows[LowerTimeRow], {QStringLiteral("DrillLowerTime")});
+    Show(m_Rows[LowerTimeRow], m_LowerTime);
+    MakeChoice(m_Rows[RelayModeRow], tr("PX-47 Relay Mode"), {tr("Single"), tr("Ganged Pair")},
+               {QStringLiteral("ZephonRelayMode")});
+    m_Rows[RelayModeRow].Shown = IntParam(SeederMakerParam) != VezirorevMaker;
+    MakeChoice(m_Rows[LiftLowerRow], tr("Lift/Lower Relay"), {}, {QStringLiteral("LiftLowerRelay")});
+    MakeChoice(m_Rows[QuickDepthRow], tr("Quick Depth Adjustment Drive"), {}, {QStringLiteral("QDA")});
+    m_Rows[QuickDepthRow].Shown = BoolParam(QuickDepthParam) && m_UserLevels &&
+                                  m_UserLevels->IsControlAccessible(EControl(QuickDepthControl));
+    TInlineEdit::setProperties(m_Rows.data(), RowCount);
+}
+
+int TSeederSettingsDrillControl::DownForceBoom()
+{
+    TFeatureManager *features = GPSSetupRows::Features();
+    if (!features)
+        return -1;
+    const auto booms = features->GetBooms({GenericBoom, GranularBoom, LiquidBoom});
+    return booms.isEmpty() ? -1 : booms.first().first;
+}
+
+void TSeederSettingsDrillControl::RestoreSettings()
+{
+    m_DrillControlEnabled = BoolParam(DrillControlParam);
+    const int boom = DownForceBoom();
+    if (boom >= 0) {
+        m_LiftTime = float(Indexed(SectionOffTimeParam, boom).toDouble());
+        m_LowerTime = float(Indexed(SectionOnTimeParam, boom).toDouble());
+    }
+    RefreshProperties();
+}
+
+void TSeederSettingsDrillControl::StoreSettings()
+{
+    const int boom = DownForceBoom();
+    if (boom < 0)
+        return;
+    SetIndexed(SectionOffTimeParam, boom, double(m_LiftTime));
+    SetIndexed(SectionOnTimeParam, boom, double(m_LowerTime));
+}
+
+bool TSeederSettingsDrillControl::SafeToCloseWindow()
+{
+    StoreSettings();
+    return TInlineEdit::SafeToCloseWindow();
+}
+
+void TSeederSettingsDrillControl::RefreshProperties()
+{
+    if (GetPropertyCount() != RowCount) {
+        TInlineEdit::RefreshProperties();
+        return;
+    }
+    TBaseECUDeviceLogic *logic = OutputLogic();
+    Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
+    if (m_DrillControlEnabled) {
+        Show(m_Rows[LowerTimeRow], m_LowerTime);
+    } else {
+        m_Rows[LiftTimeRow].Shown = false;
+        m_Rows[LowerTimeRow].Shown = false;
+    }
+    if (m_DrillControlEnabled && logic) {
+        const bool vezirorev = IntParam(SeederMakerParam) == VezirorevMaker;
+        if (!vezirorev && AnyRelayModule())
+            Show(m_Rows[RelayModeRow], IntParam(RelayModeParam));
+        else
+            m_Rows[RelayModeRow].Shown = false;
+        const int level = m_UserLevels ? m_UserLevels->GetUserLevel() : 0;
+        const bool dealer = level == 3 || level == 4;
+        Show(m_Rows[LiftTimeRow], m_LiftTime, dealer);
+        m_LiftLowerOutputs = ShowOutputs(m_Rows[LiftLowerRow], *logic, LiftLowerFunction);
+        m_Rows[LiftLowerRow].Shown = !vezirorev || dealer;
+        if (vezirorev) {
+            m_QdaOutputs = ShowOutputs(m_Rows[QuickDepthRow], *logic, QuickDepthFunction);
+            m_Rows[QuickDepthRow].Shown = BoolParam(QuickDepthParam) && m_UserLevels &&
+                                          m_UserLevels->IsControlAccessible(EControl(QuickDepthControl));
+        } else {
+            m_Rows[QuickDepthRow].Shown = false;
+        }
+    } else {
+        for (int row : {RelayModeRow, LiftLowerRow, QuickDepthRow})
+            m_Rows[std::size_t(row)].Shown = false;
+    }
+    TInlineEdit::RefreshProperties();
+}
+
+void TSeederSettingsDrillControl::SwitchDrillControl(bool on)
+{
+    TBaseECUDeviceLogic *logic = OutputLogic();
+    m_DrillControlEnabled = on;
+    SetParam(DrillControlParam, on);
+    const int booms = IntParam(BoomCountParam);
+    // Only the first down-force channel has parameters of its own: the next numbers
+    // belong to the rate channels (channel 0's name, input block and so on).
+    const int channels = qMin(IntParam(DownForceChannelsParam), 1);
+    for (int k = 0; k < channels; ++k) {
+        const int boom = IntParam(DownForceBoomParam + k);
+        if (boom >= 0 && boom < booms)
+            SetParam(BoomEnabledParam + boom, on);
+    }
+    if (on) {
+        const double width = ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), 0, 0).toDouble()
+                                           : 0.0;
+        const int count = IntParam(DownForceChannelsParam);
+        for (int k = 0; k < channels; ++k) {
+            SetParam(DownForceSettingParam + k, 10);
+            SetParam(DownForceNameParam + k, count == 1 ? tr("Down Force") : tr("Down Force %1").arg(k + 1));
+            const int boom = IntParam(DownForceBoomParam + k);
+            if (boom < 0 || boom >= booms)
+                continue;
+            SetIndexed(SectionWidthParam, boom, width);
+            if (VerdaControllerPtr)
+                VerdaControllerPtr->UpdateSwathWidth(boom, width);
+        }
+        const int output = IntParam(RelayOutputParam());
+        if (logic)
+            m_LiftLowerOutputs = logic->GetSettingValues(LiftLowerFunction);
+        const int index = m_LiftLowerOutputs.indexOf(output);
+        GPSSetupRows::SetValue(m_Rows[LiftLowerRow], index);
+        if (index >= 0 && logic)
+            logic->SetSetting(LiftLowerFunction, output);
+        if (IntParam(SeederMakerParam) == VezirorevMaker) {
+            // The drill's lift and lower now does what the implement's master switch did.
+            QString message;
+            if (BoolParam(MasterSwitchEnabledParam)) {
+                SetParam(MasterSwitchEnabledParam, false);
+                message += tr("Implement Master Switch has been disabled. ");
+            }
+            if (IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch) {
+                SetParam(MasterSwitchTypeParam, VirtualMasterSwitch);
+                if (GPSSetupRows::Features() && logic)
+                    logic->SetMasterSwitchOn(false);
+                message += tr("Master Switch Source has been changed to Virtual.");
+            }
+            if (!message.isEmpty() && m_MasterSwitchDialog) {
+                m_MasterSwitchDialog->SetMessage(message);
+                m_MasterSwitchDialog->ShowWindow(false);
+            }
+        }
+    } else if (logic) {
+        // Kept for the mode in force, so that switching on again restores it.
+        const int output = logic->GetSetting(LiftLowerFunction);
+        if (output >= 0)
+            SetParam(RelayOutputParam(), output);
+        logic->SetSetting(LiftLowerFunction, -1);
+    }
+    UpdateSetupMenus();
+}
+
+double TSeederSettingsDrillControl::OnFinishedEditing()
+{
+    const float value = float(TInlineEdit::OnFinishedEditing());
+    const int index = Whole(value);
+    TBaseECUDeviceLogic *logic = OutputLogic();
+    switch (GetEditedRow()) {
+    case DrillControlRow: SwitchDrillControl(value != 0.0f); break;
+    case LiftTimeRow: m_LiftTime = value; break;
+    case LowerTimeRow: m_LowerTime = value; break;
+    case RelayModeRow:
+        if (index != IntParam(RelayModeParam)) {
+            const int check = IntParam(RelayOutputCheckParam);
+            if (check >= 5 && check <= 10 && logic)
+                logic->SetSetting(LiftLowerFunction, -1);
+            SetParam(RelayModeParam, index);
+        }
+        break;
+    case LiftLowerRow:
+        if (index >= 0 && index < m_LiftLowerOutputs.size()) {
+            const int output = m_LiftLowerOutputs.at(index);
+            if (logic)
+                logic->SetSetting(LiftLowerFunction, output);
+            SetParam(SingleRelayOutputParam, output);
+        }
+        break;
+    case QuickDepthRow:
+        if (logic && index >= 0 && index < m_QdaOutputs.size())
+            logic->SetSetting(QuickDepthFunction, m_QdaOutputs.at(index));
+        break;
+    default: break;
+    }
+    RefreshProperties();
+    return 0;
+}
