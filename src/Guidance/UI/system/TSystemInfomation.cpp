@@ -573,7 +573,15 @@ bool TSystemInfomation::eventFilter(QObject *watched, QEvent *event)
         const QScrollBar *bar = m_ScrollArea->verticalScrollBar();
         scrollBarWidth = bar && bar->isVisible() ? bar->width() : 0;
     }
-    // Blocks that reach down beside the system toolbar keep clear of it.
+    // Blocks that reach down beside the system toolbar keep clear of it. Widths are set
+    // only when they change: a geometry update at every paint would paint again.
+    bool changed = false;
+    const auto fit = [&changed](QWidget *widget, int width) {
+        if (widget->minimumWidth() != width || widget->maximumWidth() != width) {
+            widget->setFixedWidth(width);
+            changed = true;
+        }
+    };
     const int reservedWidth = MainScreen ? MainScreen->GetReservedRightWidth() : 0;
     const int reservedHeight = MainScreen ? MainScreen->GetReservedBottomHeight(true) : 0;
     for (int index = 0; index < m_ContentLayout->count(); ++index) {
@@ -583,11 +591,12 @@ bool TSystemInfomation::eventFilter(QObject *watched, QEvent *event)
         const QPoint corner = widget->mapToGlobal(QPoint(widget->width(), widget->height()));
         if (SCREEN_HEIGHT > 272 && MainScreen && corner.y() > SCREEN_HEIGHT - MainScreen->height()
             && reservedHeight < MainScreen->height())
-            widget->setFixedWidth(width() - SYSTEM_TOOLBAR_BUTTON_OFFSET - reservedWidth);
+            fit(widget, width() - SYSTEM_TOOLBAR_BUTTON_OFFSET - reservedWidth);
         else
-            widget->setFixedWidth(ContentWidth());
+            fit(widget, ContentWidth());
     }
-    m_Content->setFixedWidth(ContentWidth());
-    updateGeometry();
+    fit(m_Content, ContentWidth());
+    if (changed)
+        updateGeometry();
     return true;
 }
