@@ -23,6 +23,7 @@ public:
     void SetAvailable(std::set<int> available) { m_Available = std::move(available); }
     void SetEnabledSet(std::set<int> enabled) { m_Enabled = std::move(enabled); }
     void SetBrand(TBrandSpecifics *brand) { SetBrandSpecifics(brand); }
+    void SetConsole(TConsoleCharacteristics *console) { SetConsoleCharacteristics(console); }
 
     // What the console may control; the feature file's defaults until a test changes them.
     SRateSectionCapabilities capabilities;

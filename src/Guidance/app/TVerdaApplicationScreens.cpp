@@ -206,6 +206,7 @@
 #include "TSelectFeatureKinlets.h"
 #include "TSelectFeatureMMI.h"
 #include "TSelectFeatureWireless.h"
+#include "TSystemInfomation.h"
 #include "TTaskControllerSetup.h"
 #include "TTaskTotals.h"
 #include "TTimeBlock.h"
@@ -919,6 +920,7 @@ void TVerdaApplication::CreateSetupPages()
 // The main windows, without parent, in the order the console has always built them.
 void TVerdaApplication::CreateMainWindows()
 {
+    TScreenNavigator::AddScreen<TSystemInfomation>(TSystemInfomation::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TSatellites>(TSatellites::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TRTKDiagnostics>(TRTKDiagnostics::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TInsertUSBMessage>(InsertUSBScreen, BackgroundPtr);

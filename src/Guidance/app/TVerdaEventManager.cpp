@@ -757,18 +757,14 @@ void TVerdaEventManager::OnABLinePointBTooClose(bool isPointBClose)
 void TVerdaEventManager::OnIncorrectPowerDownAcknowledged()
 {
     TVerdaController *controller = VerdaControllerPtr;
-    QStringList files;
-    if (controller) {
-        for (const QFileInfo &report : TVerdaController::GetCrashReportFiles())
-            files.append(report.absoluteFilePath());
-    }
-    if (files.isEmpty())
+    const QList<QFileInfo> reports = controller ? TVerdaController::GetCrashReportFiles() : QList<QFileInfo>();
+    if (reports.isEmpty())
         return;
     if (controller->WereActiveItemsReset()) {
         m_SystemRecoveryDialog.SetFollowCanvasVisibility(false);
         m_SystemRecoveryDialog.ShowWindow(false);
     }
-    m_ExportCrashReportsDialog.SetCrashReportFiles(files);
+    m_ExportCrashReportsDialog.SetCrashReports(reports);
     m_ExportCrashReportsDialog.SetFollowCanvasVisibility(false);
     connect(this, &TVerdaEventManager::USBPresent, &m_ExportCrashReportsDialog,
             &TExportCrashReportsDialog::OnUSBPresent, Qt::UniqueConnection);

@@ -84,6 +84,16 @@ void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QStri
     emit Progress(0, 0, 0);
 }
 
+int TFileCopyTask::CountFiles(const QList<QFileInfo> &files, int depth)
+{
+    int count = 0;
+    for (const QFileInfo &file : files) {
+        for (const QFileInfo &entry : Expand(file, depth))
+            count += Expand(entry, WholeTree).size();
+    }
+    return count;
+}
+
 void TFileCopyTask::Stop()
 {
     m_StopRequested = true;

@@ -55,6 +55,10 @@ public:
     void CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
                            const QString &destinationRoot, int depth);
 
+    // The files (empty folders included) a job over files to depth folder levels copies
+    // when none is skipped: what filesCopied of Progress reaches at the end of a full copy.
+    static int CountFiles(const QList<QFileInfo> &files, int depth);
+
 signals:
     void State(int state, QFileInfo currentFile);
     void Progress(int percentComplete, int filesCopied, int fileSkipped);

@@ -55,6 +55,11 @@ bool TBrandSpecifics::IsOEMBrand(int brand)
     return known && known->oem;
 }
 
+bool TBrandSpecifics::IsBrandSelectable(int brand)
+{
+    return IsKnownBrand(brand) && !IsOEMBrand(brand);
+}
+
 TBrandSpecifics::TBrandSpecifics(int consoleType, int brand, int brandStatus)
     : m_ConsoleType(consoleType)
     , m_Brand(brand)
@@ -65,6 +70,18 @@ TBrandSpecifics::TBrandSpecifics(int consoleType, int brand, int brandStatus)
 QString TBrandSpecifics::GetBrandName() const
 {
     return QString::fromLatin1(BrandOrGeneric(m_Brand).name);
+}
+
+bool TBrandSpecifics::IsTovan() const
+{
+    const SBrand *known = FindBrand(m_Brand);
+    return known && qstrcmp(known->name, "Tovan") == 0;
+}
+
+QString BrandHelpers::GetBrandName(int brand)
+{
+    const SBrand *known = FindBrand(brand);
+    return known ? QString::fromLatin1(known->name) : QStringLiteral("Unknown");
 }
 
 QString TBrandSpecifics::GetNoFieldHierarchyClientName() const

@@ -22,6 +22,9 @@ public:
 
     static bool IsKnownBrand(int brand);
     static bool IsOEMBrand(int brand);
+    // Whether a console may be switched to the brand: an OEM brand belongs to its
+    // maker's consoles alone.
+    static bool IsBrandSelectable(int brand);
 
     TBrandSpecifics(int consoleType, int brand, int brandStatus);
 
@@ -29,6 +32,9 @@ public:
     int GetBrand() const { return m_Brand; }
     int GetBrandStatus() const { return m_BrandStatus; }
     QString GetBrandName() const;
+    // Whether the console runs the Tovan brand, whose consoles may change brand whatever
+    // their brand status.
+    bool IsTovan() const;
 
     QString GetSoftwareVersion() const;
     // The client and farm names that every field gets on a console without the client
@@ -124,5 +130,12 @@ private:
     std::atomic<bool> m_BrandMismatch {false};
     QList<int> m_NewVehicleTypes {0, 1, 2, 3, 4, 5};
 };
+
+namespace BrandHelpers {
+
+// The name of a brand number; "Unknown" for a number without a brand.
+QString GetBrandName(int brand);
+
+} // namespace BrandHelpers
 
 #endif

@@ -112,6 +112,7 @@ signals:
 protected:
     // A set made without the console's files may still speak for a brand.
     void SetBrandSpecifics(TBrandSpecifics *brand) { m_Brand = brand; }
+    void SetConsoleCharacteristics(TConsoleCharacteristics *console) { m_Console = console; }
 
 private:
     bool IsEnabledLocked(EFeature feature) const;

@@ -1,7 +1,11 @@
 #include "TInfoBlock.h"
 
+#include "TEditItem.h"
+
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 
 TInfoBlock::TInfoBlock(QWidget *parent)
     : QWidget(parent)
@@ -59,4 +63,69 @@ void TInfoBlock::Clear()
         delete entry.third;
     }
     m_Entries.clear();
+}
+
+int TInfoBlock::CreateTableEntry(int rows, int columns, const TEditItem *columnItems)
+{
+    auto *table = new QTableWidget(qMax(rows, 0), qMax(columns, 0), this);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < columns && columnItems; ++column) {
+        table->setHorizontalHeaderItem(column, new QTableWidgetItem(columnItems[column].Title));
+        table->setColumnHidden(column, !columnItems[column].Shown);
+    }
+    m_Layout->addWidget(table, m_Layout->rowCount(), 0, 1, 4);
+    m_Tables.append(table);
+    return m_Tables.size() - 1;
+}
+
+QTableWidget *TInfoBlock::Table(int id) const
+{
+    return id >= 0 && id < m_Tables.size() ? m_Tables[id] : nullptr;
+}
+
+void TInfoBlock::SetTableSize(int id, int rows, int columns)
+{
+    if (QTableWidget *table = Table(id)) {
+        table->setRowCount(qMax(rows, 0));
+        table->setColumnCount(qMax(columns, 0));
+    }
+}
+
+void TInfoBlock::SetTableValue(int id, int row, int column, const QString &text)
+{
+    QTableWidget *table = Table(id);
+    if (!table || row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount())
+        return;
+    if (QTableWidgetItem *cell = table->item(row, column))
+        cell->setText(text);
+    else
+        table->setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString TInfoBlock::GetTableValue(int id, int row, int column) const
+{
+    QTableWidget *table = Table(id);
+    QTableWidgetItem *cell = table ? table->item(row, column) : nullptr;
+    return cell ? cell->text() : QString();
+}
+
+int TInfoBlock::GetTableRowCount(int id) const
+{
+    QTableWidget *table = Table(id);
+    return table ? table->rowCount() : 0;
+}
+
+QStringList TInfoBlock::GetTableHeaders(int id) const
+{
+    QStringList headers;
+    if (QTableWidget *table = Table(id)) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (!table->isColumnHidden(column) && table->horizontalHeaderItem(column))
+                headers << table->horizontalHeaderItem(column)->text();
+        }
+    }
+    return headers;
 }

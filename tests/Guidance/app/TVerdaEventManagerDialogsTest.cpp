@@ -9,6 +9,7 @@
 #include "TScreen.h"
 #include "TShadowedLabel.h"
 #include "TWindow.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -321,16 +322,19 @@ TEST_F(EventManagerTest, CrashReportsAreOfferedForExportAndDeletedOnceOnTheDrive
             exporter = candidate->isVisible() ? candidate : exporter;
     }
     ASSERT_TRUE(exporter);
-    EXPECT_EQ(exporter->GetCrashReportFiles(), QStringList {QFileInfo(crash).absoluteFilePath()});
+    ASSERT_EQ(exporter->GetCrashReports().size(), 1);
+    EXPECT_EQ(exporter->GetCrashReports().first().absoluteFilePath(), QFileInfo(crash).absoluteFilePath());
     EXPECT_FALSE(exporter->IsExportEnabled());
 
     QDir().mkpath(root.path() + QStringLiteral("/media/usb"));
     emit Manager().USBPresent(true);
     ASSERT_TRUE(exporter->IsExportEnabled());
     exporter->GetButton(0)->click();
-    EXPECT_TRUE(QFileInfo::exists(root.path() + QStringLiteral("/media/usb/agterm-crash-1/backtrace.txt")));
-    EXPECT_FALSE(QFileInfo::exists(reports));
-    EXPECT_FALSE(exporter->isVisible());
+    // The reports keep their place below the internal drive on the stick.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !exporter->isVisible(); }));
+    EXPECT_TRUE(
+        QFileInfo::exists(root.path() + QStringLiteral("/media/usb/CrashReports/agterm-crash-1/backtrace.txt")));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !QFileInfo::exists(reports); }));
     HideAllDialogs();
     qunsetenv("AGTERM_SYSROOT");
     qunsetenv("AGTERM_INTERNAL_DRIVE");

@@ -1,35 +1,56 @@
 #include "TExportCrashReportsDialog.h"
 
-#include "TFileSystemHelper.h"
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TVerdaController.h"
 
-#include <QBoxLayout>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
+namespace {
+
+// The depth to which the copy expands each report folder into its files.
+constexpr int ReportDepth = 100;
+
+} // namespace
+
 TExportCrashReportsDialog::TExportCrashReportsDialog(QWidget *parent)
-    : TPopupWindow(parent)
-    , m_Text(new QLabel(this))
+    : TMessageDialog(parent, tr("Crash Reports"),
+                     tr("The system contains a Crash Report which should be sent to your service representative for "
+                        "analysis. Please insert a USB stick and click the export button.\n\nCrash Reports can also be "
+                        "managed via the Inventory Manager."),
+                     OkCancelDialog, false, QPixmap())
+    , m_CopyTask(new TFileCopyTask(TFileCopyTask::AskUser))
 {
-    SetTitle(tr("Crash Reports"));
-    m_Text->setWordWrap(true);
-    GetContentLayout()->addWidget(m_Text);
-    QPushButton *exportButton = AddButton(tr("Export"));
-    QPushButton *close = AddButton(tr("Close"));
-    connect(exportButton, &QPushButton::clicked, this, [this] { Export(); });
-    connect(close, &QPushButton::clicked, this, &TPopupWindow::HideWindow);
-    OnUSBPresent(TSystemSettingsProxy().IsExternalDrivePresent());
+    // OK starts the export and leaves the dialog up under the copy's progress.
+    QPushButton *ok = GetAnswerButton(OkButton);
+    disconnect(ok, &QPushButton::clicked, this, nullptr);
+    connect(ok, &QPushButton::clicked, this, &TExportCrashReportsDialog::OnOk);
 }
 
-void TExportCrashReportsDialog::SetCrashReportFiles(const QStringList &files)
+TExportCrashReportsDialog::~TExportCrashReportsDialog()
 {
-    m_Files = files;
-    m_Text->setText(tr("The console stopped unexpectedly. %n crash report(s) can be exported to a USB drive.", "",
-                       files.size()));
+    m_CopyTask->Stop();
+    m_CopyTask->deleteLater();
+}
+
+void TExportCrashReportsDialog::Setup()
+{
+    TMessageDialog::Setup();
+    SetIcon(0, QStringLiteral("USBExport"), SharedPixmapId(0), SharedPixmapId(1));
+    OnUSBPresent(TSystemSettingsProxy().IsExternalDrivePresent());
+    m_CopyPopup = new TFileCopyTaskPopup(this, m_CopyTask);
+    m_CopyPopup->Setup();
+    connect(m_CopyPopup, &TFileCopyTaskPopup::Complete, this, &TExportCrashReportsDialog::HideWindow);
+    MoveToMainWorkerThread(m_CopyTask);
+    connect(m_CopyTask, &TFileCopyTask::Progress, this, &TExportCrashReportsDialog::OnProgress);
+}
+
+void TExportCrashReportsDialog::SetCrashReports(const QList<QFileInfo> &reports)
+{
+    m_CrashReports = reports;
 }
 
 bool TExportCrashReportsDialog::IsExportEnabled() const
@@ -39,33 +60,30 @@ bool TExportCrashReportsDialog::IsExportEnabled() const
 
 void TExportCrashReportsDialog::OnUSBPresent(bool present)
 {
-    m_USBPresent = present;
     GetButton(0)->setEnabled(present);
 }
 
-bool TExportCrashReportsDialog::Export()
+void TExportCrashReportsDialog::OnOk()
 {
-    if (!m_USBPresent)
-        return false;
-    const QString drive = TSystemSettings::GetExternalDrivePath();
-    for (const QString &file : qAsConst(m_Files)) {
-        const QString target = drive + QLatin1Char('/') + QFileInfo(file).fileName();
-        // A report is a folder of its own; a plain file is taken as it is.
-        bool copied = false;
-        if (QFileInfo(file).isDir()) {
-            QDir(target).removeRecursively();
-            copied = TFileSystemHelper::CopyDir(file, target);
-        } else {
-            QFile::remove(target);
-            copied = QFile::copy(file, target);
-        }
-        if (!copied) {
-            m_Text->setText(tr("The crash reports could not be copied to the USB drive."));
-            return false;
-        }
-    }
-    m_Text->setText(tr("The crash reports were exported."));
-    HideWindow();
-    emit CrashReportsExported();
-    return true;
+    SetupIfRequired();
+    if (m_CrashReports.isEmpty())
+        return;
+    QString drive;
+    if (!TSystemSettingsProxy().GetExternalDrivePath(drive))
+        return;
+    // A file the task fails to copy counts neither as copied nor as skipped, and the run
+    // still ends at 100 percent: only the full count says that every file reached the drive.
+    m_FilesToCopy = TFileCopyTask::CountFiles(m_CrashReports, ReportDepth);
+    m_CopyTask->CopyFiles(m_CrashReports, TSystemSettings::GetInternalDrivePath(), drive, ReportDepth);
+    m_CopyPopup->ShowWindow(true);
+}
+
+void TExportCrashReportsDialog::OnProgress(int percentage, int copied, int skipped)
+{
+    if (percentage != 100 || m_FilesToCopy < 0)
+        return;
+    const bool complete = skipped == 0 && m_FilesToCopy > 0 && copied == m_FilesToCopy;
+    m_FilesToCopy = -1;
+    if (complete)
+        emit CrashReportsExported();
 }

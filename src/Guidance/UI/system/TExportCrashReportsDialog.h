@@ -1,40 +1,48 @@
 #ifndef TEXPORTCRASHREPORTSDIALOG_H
 #define TEXPORTCRASHREPORTSDIALOG_H
 
-#include "TPopupWindow.h"
+#include "TMessageDialog.h"
 
-#include <QStringList>
+#include <QFileInfo>
+#include <QList>
 
-class QLabel;
+class TFileCopyTask;
+class TFileCopyTaskPopup;
 
-// Offers the crash reports of the last run for export to a USB drive. Export is possible
-// while a drive is present; once every report is on the drive the dialog says so and
-// closes.
-class TExportCrashReportsDialog : public TPopupWindow
+// Asks the operator to take the crash reports of earlier runs to a USB drive for the
+// service representative. The copy runs in the main worker thread under a progress
+// pop-up; once every file of the reports is on the drive the dialog announces it, and
+// the reports may go.
+class TExportCrashReportsDialog : public TMessageDialog
 {
     Q_OBJECT
 
 public:
     explicit TExportCrashReportsDialog(QWidget *parent);
+    ~TExportCrashReportsDialog() override;
 
-    void SetCrashReportFiles(const QStringList &files);
-    QStringList GetCrashReportFiles() const { return m_Files; }
+    void Setup() override;
+    void SetCrashReports(const QList<QFileInfo> &reports);
+    QList<QFileInfo> GetCrashReports() const { return m_CrashReports; }
     bool IsExportEnabled() const;
-
-    // Copies every report to the drive's top folder; false (and nothing announced) when
-    // a report could not be copied.
-    bool Export();
+    TFileCopyTask *GetCopyTask() const { return m_CopyTask; }
+    TFileCopyTaskPopup *GetCopyPopup() const { return m_CopyPopup; }
 
 signals:
     void CrashReportsExported();
 
 public slots:
     void OnUSBPresent(bool present);
+    void OnOk() override;
+    void OnProgress(int percentage, int copied, int skipped);
 
 private:
-    QStringList m_Files;
-    QLabel *m_Text;
-    bool m_USBPresent = false;
+    QList<QFileInfo> m_CrashReports;
+    // Lives in the worker thread once set up: deleted there, never from here.
+    TFileCopyTask *m_CopyTask;
+    TFileCopyTaskPopup *m_CopyPopup = nullptr;
+    // The files the running export must copy; -1 while none runs.
+    int m_FilesToCopy = -1;
 };
 
 #endif

@@ -26,6 +26,8 @@ signals:
     void RemoteDataSetApplicationRate(double rate);
 
 public slots:
+    // The rate as a remote client sets it, handed on unchanged to whoever reads it.
+    void SetApplicationRate(double rate) { emit RemoteDataSetApplicationRate(rate); }
     void OnEnterHeadland() { m_InHeadland = true; }
     void OnLeaveHeadland() { m_InHeadland = false; }
 

@@ -94,11 +94,13 @@ QString Number(double value)
 
 // The report's name joins texts from the receiver, the software and the implement
 // profile: each is made one file-name component, so that none can lead the report out
-// of its folder.
+// of its folder, nor hold a character a USB drive's file system refuses. Full stops
+// stay: version numbers carry them, and without separators they lead nowhere.
 QString FileNameComponent(QString text)
 {
+    static const QString invalid = QStringLiteral("\\/:*?\"<>|");
     for (QChar &c : text) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+        if (invalid.contains(c) || c.unicode() < 0x20)
             c = QLatin1Char('_');
     }
     return text;
@@ -249,7 +251,8 @@ double TPerformanceTest::GetPatternLineHeading() const
     if (GuidanceMode() != AB_LINE_PATTERN)
         return 0.0;
     const TWorldPoint d = TABLinePatternProxy().GetBaseSegment().Direction();
-    double line = std::atan2(double(d.y), -double(d.x)) * DegreesPerRadian + 90.0;
+    // The field's y axis points south: the compass heading of d is atan2(east, north).
+    double line = std::atan2(double(d.x), -double(d.y)) * DegreesPerRadian;
     if (std::fabs(AngleDiff(GetHeading(), line)) > 90.0)
         line += 180.0;
     return WithinOneTurn(line);
@@ -518,20 +521,22 @@ QStringList TPerformanceTest::ReportLines() const
                           Number(2.0 * r.deviation), Number(r.distanceToAcquire), Number(r.distanceOnLine),
                           Number(r.meanSpeed * 3.6));
     } else if (IsPassToPassTest(m_TestType)) {
-        // Averages over no completed pass are shown as 0.
-        const auto perPass = [&r](double total) { return r.passCount > 0 ? total / r.passCount : 0.0; };
+        // Without a completed pass there is no average: the cell stays blank like the angle column.
+        const auto perPass = [&r](double total) {
+            return r.passCount > 0 ? Number(total / r.passCount) : QStringLiteral(" ");
+        };
         lines << QStringLiteral(",Average Starting XTrack (m), Average Starting Angle (deg), Threshold xtrack (m), "
                                 "Threshold Angle (deg), Threshold Distance (m), Number of Passes\n");
         lines << QStringLiteral(",%1,%2,%3, ,%4,%5\n")
-                     .arg(Number(perPass(r.startingCrossTrackSum)), Number(perPass(r.startingAngleSum)),
+                     .arg(perPass(r.startingCrossTrackSum), perPass(r.startingAngleSum),
                           Number(m_CrossTrackThreshold), Number(m_ThresholdDistance))
                      .arg(r.passCount);
         lines << QStringLiteral(",Min xtrack (m),Max xtrack (m),Mean xtrack (m),2 Sigma xtrack,Avg Distance to "
                                 "Acquire Line (m),Avg On Line Distance (m),Average Speed OnLine (km/hr)\n");
         lines << QStringLiteral(",%1,%2,%3,%4,%5,%6,%7\n")
                      .arg(Number(r.minimumCrossTrack), Number(r.maximumCrossTrack), Number(r.meanCrossTrack),
-                          Number(2.0 * r.deviation), Number(perPass(r.distanceToAcquire)),
-                          Number(perPass(r.distanceOnLine)), Number(r.meanSpeed * 3.6));
+                          Number(2.0 * r.deviation), perPass(r.distanceToAcquire), perPass(r.distanceOnLine),
+                          Number(r.meanSpeed * 3.6));
     }
     lines << QStringLiteral("\n\n");
     lines << QStringLiteral("Time, CrossTrack (m), RelHeading (degrees), AlongTrack (m), Heading (degrees), "

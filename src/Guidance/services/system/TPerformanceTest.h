@@ -88,6 +88,9 @@ public:
     static QByteArray LogLine(const QString &time, double crossTrack, std::optional<double> relativeHeading,
                               double along, double heading, double speed, int state);
     static double AngleDiff(double a, double b);
+    // The compass heading of the AB line of the pattern, in the direction the vehicle
+    // drives along it; 0 for any other pattern.
+    double GetPatternLineHeading() const;
     // The test type's title in the report.
     static QString GetTestTitle(int type);
 
@@ -101,7 +104,6 @@ private:
     bool CanStart();
     bool CreateTestLine(double crossTrack, double angle);
     double GetHeading() const;
-    double GetPatternLineHeading() const;
     void SetPatternLineHeading();
     bool IsOnLine(double heading) const;
     void RecordAcquisition(double heading);

@@ -21,13 +21,17 @@
 #include "TMMICapableWidgetNavigator.h"
 #include "TMMIManager.h"
 #include "TMapCanvas.h"
+#include "TNavigationButton.h"
 #include "TPermanentToolBar.h"
 #include "TPopupWindow.h"
 #include "TPushButton.h"
+#include "TExpandingCollapsingBlock.h"
+#include "TInfoBlock.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TMenuManager.h"
 #include "TSetupManager.h"
+#include "TSystemInfomation.h"
 #include "TSystemSettings.h"
 #include "TThessorLink.h"
 #include "TVerdaApplication.h"
@@ -527,6 +531,31 @@ void SetupButton(TRuntimeApplication &, QTextStream &out)
     }
 }
 
+// The System Information button opens the information window, which fills its rows
+// before it shows and refreshes them every second.
+void SystemInformation(TRuntimeApplication &, QTextStream &out)
+{
+    auto *window = qobject_cast<TSystemInfomation *>(TScreenNavigator::GetScreen(TSystemInfomation::ScreenId));
+    out << "sysinfo_registered " << (window != nullptr) << '\n';
+    TNavigationButton *button = MainScreen->GetNavigationButton(0);
+    if (!window || !button)
+        return;
+    out << "sysinfo_hidden_before " << window->isHidden() << '\n';
+    button->click();
+    out << "sysinfo_shown " << QTest::qWaitFor([window] { return window->isVisible(); }, 30000) << '\n';
+    out << "sysinfo_title " << window->GetTitle().replace(' ', '_') << '\n';
+    QStringList headings;
+    for (const auto *block : window->findChildren<TExpandingCollapsingBlock *>())
+        headings << block->GetEnglishTitle().replace(' ', '_');
+    out << "sysinfo_blocks " << headings.join(',') << '\n';
+    out << "sysinfo_brand " << window->GetConsoleBlock()->GetEntryValue(1) << '\n';
+    ConfigManager->SetParam(EParamID(14392), QStringLiteral("TS-9"), false);
+    out << "sysinfo_refreshed "
+        << QTest::qWaitFor([window] { return window->GetConsoleBlock()->GetEntryValue(4) == QLatin1String("TS-9"); },
+                           30000)
+        << '\n';
+}
+
 // What the ISOBUS manager's GUI-thread part and the hard-key guidance functions were
 // handed while the main screen was furnished.
 void ISOClient(TRuntimeApplication &application, QTextStream &out)
@@ -593,6 +622,7 @@ int RuntimeScenario(int argc, char **argv)
         {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
         {"isoclient", ISOClient},
         {"nh3", NH3},
+        {"systeminfo", SystemInformation},
     };
     const auto found = cases.find(which);
     if (found != cases.end())

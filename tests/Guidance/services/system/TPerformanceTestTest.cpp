@@ -208,11 +208,20 @@ TEST_F(TPerformanceTestTest, TheReportGoesToTheUsbDriveWithTheLogAndTheProfile)
     QString again;
     EXPECT_TRUE(m_Test.SaveResults(again));
 
-    // A firmware text cannot lead the report out of its folder.
-    m_Receiver.firmware = QStringLiteral("../x");
-    ASSERT_TRUE(m_Test.SaveResults(name));
-    EXPECT_FALSE(name.contains(QLatin1Char('/')));
-    EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name + TSystemSettings::CSVExtension)) << name.toStdString();
+    // A firmware text cannot lead the report out of its folder, nor put a character in
+    // its name that a USB drive refuses.
+    const struct
+    {
+        const char *firmware, *part;
+    } firmwares[] = {{"../x", "_Sable3_.._x_"}, {"a/../b", "_Sable3_a_.._b_"}, {"c:\\d*?\"<>|e", "_Sable3_c__d______e_"}};
+    for (const auto &f : firmwares) {
+        SCOPED_TRACE(f.firmware);
+        m_Receiver.firmware = QString::fromLatin1(f.firmware);
+        ASSERT_TRUE(m_Test.SaveResults(name));
+        EXPECT_TRUE(name.contains(QLatin1String(f.part))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name + TSystemSettings::CSVExtension))
+            << name.toStdString();
+    }
 }
 
 TEST_F(TPerformanceTestTest, TheReceiverPartAndThePassToPassReport)
@@ -238,8 +247,13 @@ TEST_F(TPerformanceTestTest, TheReceiverPartAndThePassToPassReport)
         ASSERT_TRUE(report.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromLatin1(report.readAll()).split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 6);
-        // A single blank stands for the threshold angle.
-        EXPECT_EQ(lines[5], QStringLiteral(",0.000,0.000,0.040, ,3.000,0"));
+        // A single blank stands for the threshold angle, and for averages without a completed pass.
+        EXPECT_EQ(lines[5], QStringLiteral(", , ,0.040, ,3.000,0"));
+        ASSERT_GE(lines.size(), 8);
+        const QStringList cells = lines[7].split(QLatin1Char(','));
+        ASSERT_EQ(cells.size(), 8) << lines[7].toStdString();
+        EXPECT_EQ(cells[5], QStringLiteral(" "));
+        EXPECT_EQ(cells[6], QStringLiteral(" "));
     }
 
     // Without a USB drive nothing is written and the name stays.
@@ -247,6 +261,30 @@ TEST_F(TPerformanceTestTest, TheReceiverPartAndThePassToPassReport)
     QString name = QStringLiteral("kept");
     EXPECT_FALSE(m_Test.SaveResults(name));
     EXPECT_EQ(name, QStringLiteral("kept"));
+}
+
+TEST_F(TPerformanceTestTest, AnAbLineHeadsTheWayTheVehicleDrivesAlongIt)
+{
+    // Points east and north of the field's origin; the field's y axis points south.
+    const struct
+    {
+        float ax, an, bx, bn;
+        double driving, expected;
+    } cases[] = {
+        {0, 0, 100, 100, 45, 45},   {0, 0, 100, 100, 225, 225}, {0, 0, 100, 100, 200, 225},
+        {0, 0, 0, 100, 10, 0},      {0, 0, 100, 0, 90, 90},     {0, 0, -100, 0, 80, 90},
+        {0, 0, 100, -100, 135, 135},
+    };
+    m_Config.SetParam(EParamID(12730), 0, false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bx << "," << c.bn << " driving " << c.driving);
+        TABLinePatternProxy().SetBaseSegment(TSegment(TWorldPoint(c.ax, -c.an), TWorldPoint(c.bx, -c.bn)), 3.0f);
+        Drive(0, 0, c.driving, 3.0);
+        EXPECT_NEAR(m_Test.GetPatternLineHeading(), c.expected, 1e-3);
+    }
+    // Any other guidance pattern has no line heading.
+    m_Config.SetParam(EParamID(12730), 1, false);
+    EXPECT_EQ(m_Test.GetPatternLineHeading(), 0.0);
 }
 
 TEST_F(TPerformanceTestTest, HeadingDifferencesWrapAroundNorth)
