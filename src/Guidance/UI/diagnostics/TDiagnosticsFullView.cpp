@@ -118,8 +118,7 @@ void TDiagnosticsFullView::Setup()
     m_pages->addWidget(m_isoGroupView);
     m_pages->addWidget(m_isoPlainView);
     m_pages->move(0, FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT - 5);
-    const int buttonWidth = m_tabButtons[0] ? m_tabButtons[0]->width() : 0;
-    m_pages->setFixedSize(qMax(0, width() - buttonWidth), qMax(0, height() - FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT));
+    FitPages();
 
     OnTabClicked(ConsoleTab);
     m_loggingWidget->Setup();
@@ -148,6 +147,20 @@ void TDiagnosticsFullView::hideEvent(QHideEvent *event)
     TFullWindow::hideEvent(event);
     if (isHidden())
         StopTimers();
+}
+
+void TDiagnosticsFullView::resizeEvent(QResizeEvent *event)
+{
+    TFullWindow::resizeEvent(event);
+    FitPages();
+}
+
+void TDiagnosticsFullView::FitPages()
+{
+    if (!m_pages)
+        return;
+    const int buttonWidth = m_tabButtons[0] ? m_tabButtons[0]->width() : 0;
+    m_pages->setFixedSize(qMax(0, width() - buttonWidth), qMax(0, height() - FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT));
 }
 
 void TDiagnosticsFullView::StopTimers()
