@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -371,6 +372,8 @@ TEST_F(TFullView, OnTheSmallPanelEveryTabAndEveryControlOfItsPageCanBeTapped)
                                    << QRect(tab->mapTo(&screen, QPoint(0, 0)), tab->size()).y();
         QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
         ASSERT_EQ(view->GetPages()->currentIndex(), id);
+        // The row over the view names the page now shown.
+        EXPECT_EQ(canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), view->GetTitle());
         QWidget *page = view->GetPages()->currentWidget();
         EXPECT_TRUE(onScreen.contains(QRect(page->mapTo(&screen, QPoint(0, 0)), page->size())))
             << "the page reaches beyond the view";
