@@ -28,7 +28,9 @@
 #include <QElapsedTimer>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -370,8 +372,19 @@ TEST_F(TFullView, OnTheSmallPanelEveryTabAndEveryControlOfItsPageCanBeTapped)
         ASSERT_TRUE(tab->isVisible());
         EXPECT_TRUE(tappable(tab)) << "the tab button lies at "
                                    << QRect(tab->mapTo(&screen, QPoint(0, 0)), tab->size()).y();
+        // The operator sees the tab (its picture, or its name where the console has no
+        // picture for it), and sees it change when it becomes the shown one.
+        const QImage before = tab->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x)
+                colours.insert(before.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 2) << "the tab button shows an empty face";
         QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
         ASSERT_EQ(view->GetPages()->currentIndex(), id);
+        if (id > 0)
+            EXPECT_NE(tab->grab().toImage(), before) << "the shown tab looks like the others";
         // The row over the view names the page now shown.
         EXPECT_EQ(canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), view->GetTitle());
         QWidget *page = view->GetPages()->currentWidget();
