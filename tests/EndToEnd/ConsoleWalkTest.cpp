@@ -129,6 +129,15 @@ const SStep Walk[] = {
     // is offered only once a remote-view application has defined a trigger.
     {"General", "Setup>System>Cameras", EOutcome::Window, "TCameraGeneralSettings", "Camera Settings", "Exit Setup"},
     {"Defaults", "Setup>System>Cameras", EOutcome::Window, "TCameraNetworkSettings", "Camera Settings", "Exit Setup"},
+    // The full diagnostics view's pages, each from its tab button down the view's side: the
+    // logging session, the implement's values and trouble codes, and the console's values
+    // with its memory.
+    {"LoggingDiagnostics5", "System Diagnostics", EOutcome::Window, "TLoggingWidget", "Event and Error Logging",
+     nullptr},
+    {"ImplementDiagnostics3", "System Diagnostics", EOutcome::Window, "TDiagnosticsLayoutWidget",
+     "Implement Diagnostics", nullptr},
+    {"ConsoleDiagnostics0", "System Diagnostics", EOutcome::Window, "TDiagnosticsLayoutWidget", "Console Diagnostics",
+     nullptr},
 };
 
 bool OnPath(const char *program)

@@ -40,6 +40,8 @@ public:
 
     // The size of every button; the toolbar lays them out again.
     void ArrangeButtons(int buttonWidth, int buttonHeight);
+    int GetButtonWidth() const { return m_ButtonWidth; }
+    int GetButtonHeight() const { return m_ButtonHeight; }
 
     // While disabled the toolbar's buttons take no presses.
     void DisableToolBar() { setEnabled(false); }

@@ -6,8 +6,18 @@
 #include <QEvent>
 #include <QResizeEvent>
 
+namespace {
+
+// Where the bar starts on its view: just under the view's title bar.
+int BarTop()
+{
+    return FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT - 5;
+}
+
+} // namespace
+
 TFullViewSideToolBar::TFullViewSideToolBar(QWidget *parent, bool vertical, bool icons)
-    : TBaseToolBar(parent, !vertical), m_Icons(icons)
+    : TBaseToolBar(parent, !vertical), m_FullHeight(GetButtonHeight()), m_Icons(icons)
 {
     if (parent)
         parent->installEventFilter(this);
@@ -21,6 +31,34 @@ void TFullViewSideToolBar::AssignButton(int number, TPushButton *button)
     m_Pending = button;
     SetButtonVisibility(number, true);
     m_Pending = nullptr;
+}
+
+void TFullViewSideToolBar::ArrangeButtons(int buttonWidth, int buttonHeight)
+{
+    m_FullHeight = buttonHeight;
+    TBaseToolBar::ArrangeButtons(buttonWidth, FittedButtonHeight());
+}
+
+void TFullViewSideToolBar::ArrangeButtons()
+{
+    const int fitted = FittedButtonHeight();
+    if (fitted != GetButtonHeight()) {
+        // Comes back here with the new height.
+        TBaseToolBar::ArrangeButtons(GetButtonWidth(), fitted);
+        return;
+    }
+    TBaseToolBar::ArrangeButtons();
+    KeepToTheEdge();
+}
+
+int TFullViewSideToolBar::FittedButtonHeight() const
+{
+    const QWidget *view = parentWidget();
+    const int count = GetButtonCount();
+    if (!view || count == 0)
+        return m_FullHeight;
+    const int room = qMax(0, view->height() - BarTop());
+    return qMin(m_FullHeight, room / count);
 }
 
 TPushButton *TFullViewSideToolBar::CreateButton(int number)
@@ -37,12 +75,12 @@ void TFullViewSideToolBar::resizeEvent(QResizeEvent *event)
 bool TFullViewSideToolBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)
-        KeepToTheEdge();
+        ArrangeButtons();
     return TBaseToolBar::eventFilter(watched, event);
 }
 
 void TFullViewSideToolBar::KeepToTheEdge()
 {
     if (QWidget *view = parentWidget())
-        move(view->width() - width(), FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT - 5);
+        move(view->width() - width(), BarTop());
 }

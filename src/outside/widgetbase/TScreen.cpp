@@ -395,6 +395,14 @@ bool TScreen::eventFilter(QObject *watched, QEvent *event)
     // A hide of the screen itself is no end of the guide.
     if (event->type() == QEvent::Hide && m_ActiveGuide && watched == m_ActiveGuide && m_ActiveGuide->isHidden())
         HideGuide();
+    if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        QWidget *canvas = window->parentWidget();
+        QLabel *title =
+            canvas ? canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly) : nullptr;
+        if (title && window->isVisible() && !window->windowTitle().isEmpty())
+            title->setText(window->windowTitle());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -581,6 +589,9 @@ void TScreen::OnNavigationButtonClicked(int index)
     else
         window->show();
     title->setText(ViewTitle(*view, window));
+    // A window that names what it shows anew (a tab of a full view) renames its row.
+    if (!qobject_cast<TMiniWindow *>(window))
+        window->installEventFilter(this);
     title->show();
     title->raise();
     window->raise();

@@ -13,6 +13,7 @@
 #include "TSerializer.h"
 #include "TVerdaController.h"
 
+#include <QColor>
 #include <QStackedWidget>
 
 namespace {
@@ -47,6 +48,15 @@ const STab Tabs[TDiagnosticsFullView::TabCount] = {
     {"REQ_ICON", QT_TRANSLATE_NOOP("TDiagnosticsFullView", "ISOBUS Diagnostics"),
      QT_TRANSLATE_NOOP("TDiagnosticsFullView", "ISOBUS ECU Diagnostics 2")},
 };
+
+// A tab whose picture the console lacks shows its name on a plain face instead, lighter
+// while it is the shown tab, so that the operator still finds and tells the tabs apart.
+void ShowPictureStandIn(TPushButton *button, bool shown)
+{
+    if (button && button->GetIconPixmap().isNull())
+        button->SetPictureStandIn(button->toolTip(), shown ? QColor(255, 214, 120) : QColor(225, 228, 232),
+                                  QColor(40, 40, 40));
+}
 
 } // namespace
 
@@ -94,6 +104,7 @@ void TDiagnosticsFullView::Setup()
         button->SetIcon(QLatin1String(Tabs[id].icon), QSize(-1, -1), true);
         button->SetToolTip(tr(Tabs[id].toolTip, "ToolTip"));
         button->SetIconPositionFromCentre(id <= LoggingTab ? QPoint(-6, 0) : QPoint(0, 0));
+        ShowPictureStandIn(button, false);
     }
 
     for (int component = 0; component < ComponentPageCount; ++component)
@@ -118,8 +129,7 @@ void TDiagnosticsFullView::Setup()
     m_pages->addWidget(m_isoGroupView);
     m_pages->addWidget(m_isoPlainView);
     m_pages->move(0, FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT - 5);
-    const int buttonWidth = m_tabButtons[0] ? m_tabButtons[0]->width() : 0;
-    m_pages->setFixedSize(qMax(0, width() - buttonWidth), qMax(0, height() - FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT));
+    FitPages();
 
     OnTabClicked(ConsoleTab);
     m_loggingWidget->Setup();
@@ -148,6 +158,20 @@ void TDiagnosticsFullView::hideEvent(QHideEvent *event)
     TFullWindow::hideEvent(event);
     if (isHidden())
         StopTimers();
+}
+
+void TDiagnosticsFullView::resizeEvent(QResizeEvent *event)
+{
+    TFullWindow::resizeEvent(event);
+    FitPages();
+}
+
+void TDiagnosticsFullView::FitPages()
+{
+    if (!m_pages)
+        return;
+    const int buttonWidth = m_tabButtons[0] ? m_tabButtons[0]->width() : 0;
+    m_pages->setFixedSize(qMax(0, width() - buttonWidth), qMax(0, height() - FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT));
 }
 
 void TDiagnosticsFullView::StopTimers()
@@ -183,11 +207,15 @@ void TDiagnosticsFullView::HighlightTab(int id)
     if (id == m_currentTab)
         return;
     if (m_currentTab >= 0) {
-        if (TPushButton *old = m_sideToolBar->GetButton(m_currentTab))
+        if (TPushButton *old = m_sideToolBar->GetButton(m_currentTab)) {
             old->SetSharedBackgrounds(SharedPixmapId(50), SharedPixmapId(51));
+            ShowPictureStandIn(old, false);
+        }
     }
-    if (TPushButton *button = m_sideToolBar->GetButton(id))
+    if (TPushButton *button = m_sideToolBar->GetButton(id)) {
         button->SetSharedBackgrounds(SharedPixmapId(52), SharedPixmapId(53));
+        ShowPictureStandIn(button, true);
+    }
     m_currentTab = id;
 }
 

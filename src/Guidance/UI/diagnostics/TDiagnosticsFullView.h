@@ -74,9 +74,12 @@ protected:
     virtual void HighlightTab(int id);
     // A window put away by the main screen without HideWindow stops its work too.
     void hideEvent(QHideEvent *event) override;
+    // The main screen gives the window its place after the set-up: the pages follow.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void StopTimers();
+    void FitPages();
 
     QStackedWidget *m_pages = nullptr;
     std::array<TDiagnosticsLayoutWidget *, ComponentPageCount> m_componentPages {};

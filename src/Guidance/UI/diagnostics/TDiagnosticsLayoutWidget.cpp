@@ -116,6 +116,22 @@ QPoint RightOf(const QWidget *widget)
     return QPoint(widget->geometry().right(), widget->y());
 }
 
+constexpr int FullGraphHeight = 300;
+constexpr int ShortestGraph = 100;
+constexpr int FullTroubleCodeListHeight = 154;
+
+// A panel shorter than 600 rows gives the page too little height for the graph at its full
+// height above the trouble codes: the graph gets lower so that its selector, the list and
+// the buttons below it stay on the page. Taller panels keep the full graph.
+int GraphHeight(int pageHeight)
+{
+    if (SCREEN_HEIGHT >= 600)
+        return FullGraphHeight;
+    const int H = PROPERTY_WIDGET_HEIGHT;
+    const int room = pageHeight - 10 - H - 6 - FullTroubleCodeListHeight - (H + 45);
+    return qBound(ShortestGraph, room, FullGraphHeight);
+}
+
 } // namespace
 
 int DiagnosticsRowHeightOverride(int component, int code, int height)
@@ -457,7 +473,16 @@ void TDiagnosticsLayoutWidget::resizeEvent(QResizeEvent *event)
     m_channelSelector->move(RightOf(m_previousChannel));
     m_channelSelector->setFixedWidth(262 - 2 * H);
     m_nextChannel->move(RightOf(m_channelSelector));
-    m_nextGraph->move(m_graphSelector->geometry().right(), 300);
+    const int graphHeight = GraphHeight(height());
+    if (SCREEN_HEIGHT < 600) {
+        m_graph->setFixedSize(350, graphHeight);
+        m_previousGraph->move(285, graphHeight);
+        m_graphSelector->move(H + 285, graphHeight);
+        const int listTop = graphHeight + H + 45;
+        m_troubleCodes->setFixedSize(315, qBound(0, height() - 16 - H - listTop, FullTroubleCodeListHeight));
+        m_troubleCodes->move(290, listTop);
+    }
+    m_nextGraph->move(m_graphSelector->geometry().right(), graphHeight);
     if (SCREEN_HEIGHT == 600) {
         m_troubleCodes->setFixedSize(qMax(0, width() - 295), qMax(0, height() - H - 315));
         m_troubleCodes->move(285, H + 315);
@@ -513,15 +538,18 @@ void TDiagnosticsLayoutWidget::paintEvent(QPaintEvent *)
         painter.setPen(sunkenFrameHighlightColor);
         painter.drawLine(from + QPoint(1, 1), to + QPoint(1, 1));
     };
+    // Below a lowered graph everything of its column moves up with it.
+    const int below = GraphHeight(height()) - FullGraphHeight;
     if (SCREEN_HEIGHT == 600) {
         sunkenLine(QPoint(276, 0), QPoint(276, H + 295));
         sunkenLine(QPoint(10, H + 305), QPoint(width() - 10, H + 305));
     } else {
         sunkenLine(QPoint(276, 0), QPoint(276, height() - 15));
-        sunkenLine(QPoint(285, H + 310), QPoint(width() - 10, H + 310));
+        sunkenLine(QPoint(285, H + 310 + below), QPoint(width() - 10, H + 310 + below));
     }
-    const QRect title = SCREEN_HEIGHT == 600 ? QRect(QPoint(15, H + 315), QPoint(289, H + 339))
-                                             : QRect(QPoint(290, H + 320), QPoint(width() / 2 + 289, H + 344));
+    const QRect title = SCREEN_HEIGHT == 600
+                            ? QRect(QPoint(15, H + 315), QPoint(289, H + 339))
+                            : QRect(QPoint(290, H + 320 + below), QPoint(width() / 2 + 289, H + 344 + below));
     TRenderUtils::RenderText(&painter, title, Qt::AlignLeft | Qt::AlignVCenter, m_troubleCodeTitle, false, 16,
                              regularTextColor, false, true);
 }

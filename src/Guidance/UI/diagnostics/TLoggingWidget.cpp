@@ -990,7 +990,8 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const int H = PROPERTY_WIDGET_HEIGHT;
     const bool narrow = SCREEN_WIDTH < 1024;
-    const int pitch = m_compact ? 22 : 25;
+    const bool shortNarrow = !m_compact && narrow && SCREEN_HEIGHT < 600;
+    const int pitch = m_compact ? 22 : shortNarrow ? 20 : 25;
     int x = 0;
     int y = 0;
     int textWidth = width() / 2;
@@ -1006,6 +1007,15 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
             y = rows + 9;
             textWidth = width() - m_startStopButton->width();
         }
+    } else if (shortNarrow) {
+        // The short narrow panel has no column left beside the rows: the button and the
+        // file's name and size go in the strip below them, as on the 600-row panel.
+        const int rows = 6 * H;
+        m_startStopButton->setFixedHeight(qMax(0, height() - rows - 4));
+        m_startStopButton->move(15, rows + 2);
+        x = m_startStopButton->x() + m_startStopButton->width() + 6;
+        y = rows + 2;
+        textWidth = width() - x - 10;
     } else if (!m_compact) {
         const int line = narrow ? 337 : 305;
         painter.setPen(sunkenFrameShadowColor);
@@ -1028,18 +1038,18 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
                                  16, regularTextColor, false, true);
         y += pitch;
     };
-    if (!m_compact)
+    if (!m_compact && !shortNarrow)
         label(tr("LOG FILE NAME"));
     value(ms_LogFileName);
-    if (!m_compact)
+    if (!m_compact && !shortNarrow)
         label(tr("LOG FILE SIZE"));
-    if (SCREEN_HEIGHT == 600)
+    if (SCREEN_HEIGHT == 600 || shortNarrow)
         value(m_statusText.isEmpty() ? ms_LogFileSizeText : ms_LogFileSizeText + QStringLiteral(" - ") + m_statusText);
     else
         value(ms_LogFileSizeText);
     if (m_compact) {
         m_startStopButton->move(x - 3, y);
-    } else if (SCREEN_HEIGHT != 600) {
+    } else if (SCREEN_HEIGHT != 600 && !shortNarrow) {
         label(tr("STATUS"));
         value(m_statusText);
         m_startStopButton->move(x - 5, y + 10);

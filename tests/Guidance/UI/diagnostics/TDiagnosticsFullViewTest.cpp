@@ -16,11 +16,23 @@
 #include "TProperty.h"
 #include "TPushButton.h"
 #include "TVerdaController.h"
+#include "TCanvas.h"
+#include "TDashboard.h"
+#include "TPropertyWidget.h"
+#include "TScreen.h"
+
+#include <algorithm>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -266,6 +278,131 @@ TEST_F(TFullView, TheShownTabIsKeptInTheSnapshotAndABadOneIsRefused)
     TBinarySerializer emptyReader(&empty);
     EXPECT_FALSE(view.RestoreStateSnapshot(emptyReader));
     EXPECT_EQ(view.GetCurrentTab(), 3);
+}
+
+// The panel's size for one test.
+class TPanelSize
+{
+public:
+    TPanelSize(int width, int height) : m_Width(SCREEN_WIDTH), m_Height(SCREEN_HEIGHT)
+    {
+        SCREEN_WIDTH = width;
+        SCREEN_HEIGHT = height;
+    }
+    ~TPanelSize()
+    {
+        SCREEN_WIDTH = m_Width;
+        SCREEN_HEIGHT = m_Height;
+    }
+    TPanelSize(const TPanelSize &) = delete;
+    TPanelSize &operator=(const TPanelSize &) = delete;
+
+private:
+    int m_Width;
+    int m_Height;
+};
+
+// The controls an operator taps on the shown page: its buttons and selectors (not their
+// inner parts), and the scroll areas, whose own content moves within them.
+QList<QWidget *> ControlsOf(QWidget *page)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(page))
+            continue;
+        bool inner = false;
+        for (QWidget *above = widget->parentWidget(); above && above != page; above = above->parentWidget())
+            inner = inner || qobject_cast<QAbstractScrollArea *>(above) || qobject_cast<TPropertyWidget *>(above);
+        if (inner)
+            continue;
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<TPropertyWidget *>(widget)
+            || qobject_cast<QAbstractScrollArea *>(widget))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+// On the 800 x 480 panel the main screen gives the view the room between its title row
+// and the dashboard strip. Every tab button, and every control of each page it opens,
+// lies whole within that room, and a tap on its middle reaches it, not the dashboard
+// nor a neighbour drawn over it.
+TEST_F(TFullView, OnTheSmallPanelEveryTabAndEveryControlOfItsPageCanBeTapped)
+{
+    TPanelSize panel(800, 480);
+    m_config.SetParam(EParamID(6565), 3, false);
+    TScreen screen;
+    screen.Setup();
+    screen.AddCanvas(new TCanvas(&screen), 0);
+    auto *canvas = new TCanvas(&screen);
+    screen.AddCanvas(canvas, 0);
+    auto *dashboard = new TDashboard;
+    screen.SetDashboard(dashboard);
+    m_view = std::make_unique<TDiagnosticsFullView>(nullptr, nullptr);
+    TDiagnosticsFullView *view = m_view.get();
+    view->Setup();
+    // The screen's canvas takes the view over while it is shown; it stays the test's.
+    struct SGiveBack
+    {
+        QWidget *view;
+        ~SGiveBack() { view->setParent(nullptr); }
+    } giveBack {view};
+    screen.AddNavigationButton(2, QStringLiteral("NavDiagnostics"), nullptr, canvas, view,
+                               QStringLiteral("System Diagnostics"), false);
+    screen.NavigationButtonsAdded();
+    screen.GetWindowManager()->SetDefaultView(2);
+    screen.show();
+    screen.DisplayStartupFullView();
+    ASSERT_TRUE(view->isVisible());
+
+    const QRect room = screen.GetViewArea();
+    const QRect onScreen(view->mapTo(&screen, QPoint(0, 0)), view->size());
+    ASSERT_TRUE(room.contains(onScreen)) << "the view is not where the screen put it";
+    ASSERT_TRUE(dashboard->isVisible());
+    const auto tappable = [&](QWidget *control) {
+        const QRect area(control->mapTo(&screen, QPoint(0, 0)), control->size());
+        QWidget *hit = screen.childAt(area.center());
+        return onScreen.contains(area) && !area.intersects(dashboard->geometry())
+            && (hit == control || control->isAncestorOf(hit));
+    };
+
+    for (int id = 0; id < TDiagnosticsFullView::TabCount; ++id) {
+        SCOPED_TRACE(id);
+        TPushButton *tab = view->GetTabButton(id);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(tab->isVisible());
+        EXPECT_TRUE(tappable(tab)) << "the tab button lies at "
+                                   << QRect(tab->mapTo(&screen, QPoint(0, 0)), tab->size()).y();
+        // The operator sees the tab (its picture, or its name where the console has no
+        // picture for it), and sees it change when it becomes the shown one.
+        const QImage before = tab->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x)
+                colours.insert(before.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 2) << "the tab button shows an empty face";
+        QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+        ASSERT_EQ(view->GetPages()->currentIndex(), id);
+        if (id > 0)
+            EXPECT_NE(tab->grab().toImage(), before) << "the shown tab looks like the others";
+        // The row over the view names the page now shown.
+        EXPECT_EQ(canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), view->GetTitle());
+        QWidget *page = view->GetPages()->currentWidget();
+        EXPECT_TRUE(onScreen.contains(QRect(page->mapTo(&screen, QPoint(0, 0)), page->size())))
+            << "the page reaches beyond the view";
+        // Some pages place their controls when they are first drawn.
+        const auto allTappable = [&] {
+            const QList<QWidget *> controls = ControlsOf(page);
+            return std::all_of(controls.begin(), controls.end(), [&](QWidget *c) { return tappable(c); });
+        };
+        EXPECT_TRUE(TestSupport::WaitUntil(allTappable, 30000));
+        for (QWidget *control : ControlsOf(page)) {
+            EXPECT_TRUE(tappable(control))
+                << control->metaObject()->className() << " " << control->objectName().toStdString() << " at "
+                << control->x() << "," << control->y() << " " << control->width() << "x" << control->height()
+                << " on a page of " << page->width() << "x" << page->height();
+        }
+    }
 }
 
 } // namespace
