@@ -484,14 +484,29 @@ QString Titles(const TShownWidgets &widgets)
     return shown.join(QStringLiteral("; "));
 }
 
+// The element of the menu the opener opened: an element of the setup menus opens the
+// level below its own, whose elements lie lower; one of the same name higher up (the
+// table of contents' Implement above the alarms' Implement) is not the one.
+const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key, const QString &opener)
+{
+    const SShownWidget *from = opener.isEmpty() ? nullptr : FindElement(widgets, opener);
+    if (!from || from->type != QLatin1String("TConfigMenuElement"))
+        return FindElement(widgets, key);
+    const SShownWidget *found = FindElement(widgets, key);
+    return found && found->type == QLatin1String("TConfigMenuElement") && found->area.top() > from->area.top()
+        ? found
+        : nullptr;
+}
+
 // Waits until the element stands still, the same in two views one after the other: a
 // menu opening beside the column, or a level of the setup menus, may still be settling.
-bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, TShownWidgets &widgets)
+bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const QString &opener,
+                           TShownWidgets &widgets)
 {
     QRect last;
     return console.WaitFor(
         [&](const TShownWidgets &now) {
-            const SShownWidget *shown = FindElement(now, key);
+            const SShownWidget *shown = FindOpened(now, key, opener);
             const bool still = shown && shown->area == last;
             last = shown ? shown->area : QRect();
             return still;
@@ -509,14 +524,14 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
     if (step.menu) {
         const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
         for (int at = 0; at < path.size(); ++at) {
-            const SShownWidget *opener = FindElement(widgets, path[at]);
+            const SShownWidget *opener = FindOpened(widgets, path[at], at > 0 ? path[at - 1] : QString());
             ASSERT_NE(opener, nullptr) << "no " << path[at].toStdString() << " among "
                                        << Describe(widgets).toStdString();
             console.Tap(Centre(*opener));
             // A step on the way must be offered; the element itself is checked below,
             // once it stands still.
             if (at + 1 == path.size()) {
-                ASSERT_TRUE(WaitUntilElementStill(console, what, widgets))
+                ASSERT_TRUE(WaitUntilElementStill(console, what, path[at], widgets))
                     << "no " << step.element << " after " << path[at].toStdString() << " among "
                     << Describe(widgets).toStdString();
                 break;
@@ -524,7 +539,7 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
             const QString next = path[at + 1];
             ASSERT_TRUE(console.WaitFor(
                 [&](const TShownWidgets &now) {
-                    const SShownWidget *found = FindElement(now, next);
+                    const SShownWidget *found = FindOpened(now, next, path[at]);
                     return found && found->enabled;
                 },
                 &widgets))
@@ -532,7 +547,9 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
                 << Describe(widgets).toStdString();
         }
     }
-    const SShownWidget *element = FindElement(widgets, what);
+    const SShownWidget *element =
+        step.menu ? FindOpened(widgets, what, QString::fromLatin1(step.menu).section(QLatin1Char('>'), -1))
+                  : FindElement(widgets, what);
     ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
                                 << Describe(widgets).toStdString();
     switch (step.outcome) {
