@@ -333,14 +333,27 @@ void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownW
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
                                 &widgets, 120000))
         << "the console shows no legal notice";
+    // The notice shows while the console is still starting; the operator reads it while
+    // the console starts its controller, and acknowledges it after.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return console.UserLog().contains(QLatin1String("TVerdaController::Start: Starting")); }, 120000))
+        << "the console's controller does not start";
+    // YES is offered once the text has been read to its end; a console still starting
+    // may miss the first keys, which the operator then presses again.
+    const auto yesOffered = [](const TShownWidgets &now) {
+        const SShownWidget *yes = now.FindNamed(QStringLiteral("YES"));
+        return yes && yes->enabled;
+    };
+    for (int attempt = 0; attempt < 3 && !yesOffered(widgets); ++attempt) {
+        const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
+        ASSERT_NE(text, nullptr);
+        console.Tap(Centre(*text));
+        console.Key(QStringLiteral("ctrl+End"));
+        console.WaitFor(yesOffered, &widgets);
+    }
+    ASSERT_TRUE(yesOffered(widgets)) << "the notice read to its end offers no YES";
     console.Grab(pictures.filePath(QStringLiteral("legal.png")));
-    const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
-    const SShownWidget *yes = widgets.FindNamed(QStringLiteral("YES"));
-    ASSERT_NE(text, nullptr);
-    ASSERT_NE(yes, nullptr);
-    console.Tap(Centre(*text));
-    console.Key(QStringLiteral("ctrl+End"));
-    console.Tap(Centre(*yes));
+    console.Tap(Centre(*widgets.FindNamed(QStringLiteral("YES"))));
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
     ASSERT_TRUE(console.WaitFor(MainScreenWhole, &widgets)) << Describe(widgets).toStdString();
     if (shown)
