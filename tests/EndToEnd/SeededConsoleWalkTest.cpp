@@ -113,13 +113,13 @@ const std::vector<SStep> SpreaderWalk = {
 
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
-    {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
-     "Yield Monitor Setup", "Exit Setup"},
-    {"Settings", "Setup>Implement>Harvester", EOutcome::Window, "TISOBUSImpFunctionSettings", "Harvester Setup",
-     "Exit Setup"},
     {"Harvester", "Setup>System>Alarms", EOutcome::Window, "THarvesterAlarmSetup", "Harvester Alarm Setup",
      "Exit Setup"},
+    {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
+     "Yield Monitor Setup", "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+    {"Settings", "Setup>Implement>Harvester", EOutcome::Window, "TISOBUSImpFunctionSettings", "Harvester Setup",
+     "Exit Setup"},
 };
 
 // The sprayer on the console's own controller without rate control: the general

@@ -149,8 +149,8 @@ QString Describe(const TShownWidgets &widgets);
 QString PictureName(QString element);
 QPoint Centre(const SShownWidget &widget);
 // The element of that name or text: of the setup menus' elements of that name, the one
-// of the deepest menu shown (the lowest level of the stack); else the first one offered,
-// or the first one.
+// of the deepest menu shown (the lowest level of the stack); else the first one offered
+// outside the alarm bar, or the first one.
 const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key);
 
 // The operator reads the legal notice to its end and acknowledges it; then the main
