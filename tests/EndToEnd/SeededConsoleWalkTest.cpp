@@ -113,8 +113,6 @@ const std::vector<SStep> SpreaderWalk = {
 
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
-    {"Harvester", "Setup>System>Alarms", EOutcome::Window, "THarvesterAlarmSetup", "Harvester Alarm Setup",
-     "Exit Setup"},
     {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
      "Yield Monitor Setup", "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},

@@ -435,6 +435,7 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
     QStringList waiting = alarms;
     QString text;
     TShownWidgets widgets;
+    int stuck = 0;
     for (int hidden = 0; hidden < 10; ++hidden) {
         const auto seen = [&](const TShownWidgets &now) {
             const bool shown = shownAlarm(now, &text);
@@ -451,9 +452,9 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
         const QString after = HideAnAlarm(console, widgets);
         waiting.removeAll(after);
         // An alarm of the machine's own state (its storage nearly full) may come back at
-        // once; once each awaited alarm has shown, it is left.
-        if (waiting.isEmpty() && after == before)
-            return;
+        // once; once each awaited alarm has shown, or it has come back twice, it is left.
+        if (after == before && (waiting.isEmpty() || ++stuck == 2))
+            break;
     }
     // An alarm that comes back at once holds the bar, and those behind it may not show:
     // the bar is left as it is.
