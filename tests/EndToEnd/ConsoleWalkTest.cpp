@@ -5,44 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QSet>
 #include <QStringList>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+using namespace Walking;
+
 namespace {
-
-// What a step expects of the element it presses.
-enum class EOutcome
-{
-    // The element is shown but not offered: it is greyed out and presses do nothing.
-    Disabled,
-    // The element is offered; it runs a function of the console (records, nudges,
-    // clears), which the walk does not press.
-    Offered,
-    // The press shows the window, of that class and with that title.
-    Window,
-    // The press opens the menu of that name beside the menu column.
-    Menu,
-};
-
-// One step of the walk. The element is found by its object name or its text; a step of
-// a menu's element first opens the menu from the menu column, or walks the elements of a
-// path joined by ">" one after the other (the setup window and its menus). A window is put away
-// again by its closing button (by text), or else by the Guidance button, and then the
-// main screen must be whole again.
-struct SStep
-{
-    const char *element;
-    const char *menu;
-    EOutcome outcome;
-    const char *shows;
-    const char *title;
-    const char *close;
-};
-
-constexpr const char *Column = nullptr;
 
 // The walk: every navigation button, every menu of the menu column and each of its
 // elements, the map's buttons. A window that gets built is one row more, or a row that
@@ -140,51 +109,6 @@ const SStep Walk[] = {
      nullptr},
 };
 
-bool OnPath(const char *program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
-// The share of the area's pixels darker than the lightness.
-double ShareDarker(const QImage &picture, const QRect &area, int lightness)
-{
-    int dark = 0;
-    int all = 0;
-    const QRect inside = area.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            ++all;
-            if (picture.pixelColor(x, y).lightness() < lightness)
-                ++dark;
-        }
-    }
-    return all ? double(dark) / all : 1.0;
-}
-
-// How many different colours the area shows: one or two for an empty face.
-int Colours(const QImage &picture, const QRect &area)
-{
-    QSet<QRgb> colours;
-    const QRect inside = area.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
-        for (int x = inside.left(); x <= inside.right(); x += 2)
-            colours.insert(picture.pixel(x, y));
-    }
-    return colours.size();
-}
-
-// The main screen is whole: the map, the dashboard strip with its blocks and the menu
-// column, each drawn.
-bool MainScreenWhole(const TShownWidgets &widgets)
-{
-    const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
-    int blocks = 0;
-    for (const SShownWidget &widget : widgets.All())
-        blocks += widget.type.endsWith(QLatin1String("Block")) && dashboard && dashboard->area.contains(widget.area);
-    return widgets.Find(QStringLiteral("TMapWidget")) && dashboard && blocks >= 4
-        && widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("GuidanceMenu"));
-}
-
 // The dashboard's blocks lie within the strip, side by side, none over another.
 bool BlocksFitTheStrip(const TShownWidgets &widgets)
 {
@@ -241,34 +165,6 @@ bool ButtonOffered(const TShownWidgets &widgets, const QString &text, bool offer
     return button && button->enabled == offered;
 }
 
-// The buttons and menus shown, for a failure's message.
-QString Describe(const TShownWidgets &widgets)
-{
-    QStringList shown;
-    for (const SShownWidget &widget : widgets.All()) {
-        if (widget.type.contains(QLatin1String("Button")) || widget.type.contains(QLatin1String("Menu")))
-            shown << widget.type + QLatin1Char(' ') + widget.name + QLatin1Char(' ') + widget.text;
-    }
-    return QString::number(widgets.All().size()) + QStringLiteral(" widgets: ") + shown.join(QStringLiteral("; "));
-}
-
-// The file a step's picture is kept in: the element's name, its levels joined by "-".
-QString PictureName(QString element)
-{
-    return element.replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png");
-}
-
-QPoint Centre(const SShownWidget &widget)
-{
-    return widget.area.center();
-}
-
-// The menu opened beside the column: a toolbar other than the column's own.
-const SShownWidget *OpenMenu(const TShownWidgets &widgets, const QString &name)
-{
-    return widgets.Find(QStringLiteral("TMenuToolbar"), name);
-}
-
 } // namespace
 
 class ConsoleWalk : public ::testing::Test
@@ -276,53 +172,17 @@ class ConsoleWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *program : {"Xvfb", "xdotool", "dbus-daemon"}) {
-            if (!OnPath(program))
-                GTEST_SKIP() << program << " is not installed (scripts/install-deps installs it)";
-        }
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
         m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk")));
         m_Pictures.removeRecursively();
         ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
     }
 
-    // Back to the map with the Guidance button; the main screen must be whole.
     void BackToTheMap(const char *after)
     {
-        TShownWidgets widgets = m_Console.Widgets();
-        // An open menu of the column closes with a second press of its element.
-        for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu")) {
-                const SShownWidget *opener = nullptr;
-                for (const SShownWidget &element : widgets.All()) {
-                    if (element.name == QStringLiteral("Guidance/") + widget.name)
-                        opener = &element;
-                }
-                if (opener)
-                    m_Console.Tap(Centre(*opener));
-            }
-        }
-        const SShownWidget *guidance = widgets.FindNamed(QStringLiteral("Guidance"));
-        ASSERT_NE(guidance, nullptr) << after;
-        m_Console.Tap(Centre(*guidance));
-        TShownWidgets seen;
-        EXPECT_TRUE(m_Console.WaitFor(
-            [](const TShownWidgets &now) {
-                if (!MainScreenWhole(now))
-                    return false;
-                for (const SShownWidget &widget : now.All()) {
-                    if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu"))
-                        return false;
-                }
-                return true;
-            },
-            &seen))
-            << "the main screen is not whole after " << after;
-        const QImage screen = m_Console.Grab();
-        ASSERT_EQ(screen.size(), QSize(800, 480)) << after;
-        // Neither the map nor the dashboard is the black of an empty screen.
-        EXPECT_LT(ShareDarker(screen, QRect(64, 60, 672, 340), 30), 0.5) << after;
-        if (const SShownWidget *dashboard = seen.Find(QStringLiteral("TDashboard")))
-            EXPECT_LT(ShareDarker(screen, dashboard->area, 30), 0.5) << after;
+        Walking::BackToTheMap(m_Console, after);
     }
 
     // The map's own buttons, and the map under the operator's finger.
@@ -418,19 +278,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
 {
     ASSERT_TRUE(m_Console.Start());
     TShownWidgets widgets;
-    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
-                                  &widgets, 120000));
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("legal.png")));
-    // The operator reads the notice to its end and acknowledges it.
-    const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
-    const SShownWidget *yes = widgets.FindNamed(QStringLiteral("YES"));
-    ASSERT_NE(text, nullptr);
-    ASSERT_NE(yes, nullptr);
-    m_Console.Tap(Centre(*text));
-    m_Console.Key(QStringLiteral("ctrl+End"));
-    m_Console.Tap(Centre(*yes));
-    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); }));
-    ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets));
+    AcknowledgeTheNotice(m_Console, m_Pictures, &widgets);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(BlocksFitTheStrip(widgets)) << Describe(widgets).toStdString();
 
     // The console took its time from GPS at the start: that alarm shows in the alarm bar
@@ -468,93 +317,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         << "the alarm stays after Hide";
 
     for (const SStep &step : Walk) {
-        const QString what = QString::fromLatin1(step.element);
-        SCOPED_TRACE(step.element);
-        widgets = m_Console.Widgets();
-        if (step.menu) {
-            const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
-            for (int at = 0; at < path.size(); ++at) {
-                const SShownWidget *opener = widgets.FindNamed(path[at]);
-                ASSERT_NE(opener, nullptr) << "no " << path[at].toStdString() << " among "
-                                           << Describe(widgets).toStdString();
-                m_Console.Tap(Centre(*opener));
-                // A step on the way must be offered; the element itself is checked below,
-                // once it stands still.
-                if (at + 1 == path.size()) {
-                    ASSERT_TRUE(m_Console.WaitUntilStill(what, widgets));
-                    break;
-                }
-                const QString next = path[at + 1];
-                ASSERT_TRUE(m_Console.WaitFor(
-                    [&](const TShownWidgets &now) {
-                        const SShownWidget *found = now.FindNamed(next);
-                        return found && found->enabled;
-                    },
-                    &widgets))
-                    << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
-                    << Describe(widgets).toStdString();
-            }
-        }
-        const SShownWidget *element = widgets.FindNamed(what);
-        ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
-                                    << Describe(widgets).toStdString();
-        switch (step.outcome) {
-        case EOutcome::Disabled:
-            EXPECT_FALSE(element->enabled) << step.element << " is offered but opens nothing built";
-            break;
-        case EOutcome::Offered:
-            EXPECT_TRUE(element->enabled) << step.element << " is greyed out";
-            break;
-        case EOutcome::Window: {
-            ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
-            m_Console.Tap(Centre(*element));
-            const QString type = QString::fromLatin1(step.shows);
-            const QString title = QString::fromLatin1(step.title);
-            TShownWidgets shown;
-            const bool opened = m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const SShownWidget *window = now.Find(type);
-                    return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
-                },
-                &shown);
-            EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title << " among " << Describe(shown).toStdString();
-            if (const SShownWidget *window = shown.Find(type)) {
-                const QImage screen = m_Console.Grab();
-                screen.save(m_Pictures.filePath(PictureName(what)));
-                EXPECT_LT(ShareDarker(screen, window->area, 20), 0.9) << step.element << " shows a black window";
-                EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
-            }
-            // A close of several elements joined by ">" taps them in turn, each once it is
-            // offered (a wizard's Cancel, its confirmation, then the window's own close).
-            const QStringList closes =
-                step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
-            for (int at = 0; at < closes.size(); ++at) {
-                if (at > 0) {
-                    EXPECT_TRUE(m_Console.WaitFor(
-                        [&](const TShownWidgets &now) {
-                            const SShownWidget *found = now.FindNamed(closes[at]);
-                            return found && found->enabled;
-                        },
-                        &shown))
-                        << "no " << closes[at].toStdString() << " to close " << step.element;
-                }
-                if (const SShownWidget *close = shown.FindNamed(closes[at]))
-                    m_Console.Tap(Centre(*close));
-            }
-            break;
-        }
-        case EOutcome::Menu: {
-            ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
-            m_Console.Tap(Centre(*element));
-            const QString name = QString::fromLatin1(step.shows);
-            TShownWidgets shown;
-            EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return OpenMenu(now, name); }, &shown))
-                << step.element << " opens no " << step.shows;
-            m_Console.Grab(m_Pictures.filePath(PictureName(what)));
-            break;
-        }
-        }
-        BackToTheMap(step.element);
+        WalkStep(m_Console, step, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     // The file chooser walks the drive: client, farm, then the field, which is the active one

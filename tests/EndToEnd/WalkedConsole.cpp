@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -38,8 +42,9 @@ bool TShownWidgets::ShowsTextWithin(const QRect &area, const QString &words) con
     return false;
 }
 
-TWalkedConsole::TWalkedConsole(const QString &build, const QString &session)
+TWalkedConsole::TWalkedConsole(const QString &build, const QString &session, const QString &seed)
     : m_Build(QDir(build).absolutePath())
+    , m_Seed(seed)
     , m_Folder(QDir(m_Build).filePath(session))
     , m_TreeFile(QDir(m_Folder).filePath(QStringLiteral("widgets.txt")))
 {
@@ -87,8 +92,11 @@ bool TWalkedConsole::Start()
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments {m_Build};
+    if (!m_Seed.isEmpty())
+        arguments << QStringLiteral("--seed") << m_Seed;
     m_Session.start(QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
-                    {m_Build});
+                    arguments);
     return m_Session.waitForStarted(10000);
 }
 
@@ -227,3 +235,421 @@ QString TWalkedConsole::UserLog() const
     QFile file(DrivePath(QStringLiteral("UserLog.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+namespace Walking {
+
+bool OnPath(const char *program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+QString MissingProgram()
+{
+    for (const char *program : {"Xvfb", "xdotool", "dbus-daemon"}) {
+        if (!OnPath(program))
+            return QString::fromLatin1(program);
+    }
+    return QString();
+}
+
+double ShareDarker(const QImage &picture, const QRect &area, int lightness)
+{
+    int dark = 0;
+    int all = 0;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++all;
+            if (picture.pixelColor(x, y).lightness() < lightness)
+                ++dark;
+        }
+    }
+    return all ? double(dark) / all : 1.0;
+}
+
+int Colours(const QImage &picture, const QRect &area)
+{
+    QSet<QRgb> colours;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    }
+    return colours.size();
+}
+
+bool MainScreenWhole(const TShownWidgets &widgets)
+{
+    const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+    int blocks = 0;
+    for (const SShownWidget &widget : widgets.All())
+        blocks += widget.type.endsWith(QLatin1String("Block")) && dashboard && dashboard->area.contains(widget.area);
+    return widgets.Find(QStringLiteral("TMapWidget")) && dashboard && blocks >= 4
+        && widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("GuidanceMenu"));
+}
+
+QString Describe(const TShownWidgets &widgets)
+{
+    QStringList shown;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type.contains(QLatin1String("Button")) || widget.type.contains(QLatin1String("Menu")))
+            shown << widget.type + QLatin1Char(' ') + widget.name + QLatin1Char(' ') + widget.text;
+    }
+    return QString::number(widgets.All().size()) + QStringLiteral(" widgets: ") + shown.join(QStringLiteral("; "));
+}
+
+QString PictureName(QString element)
+{
+    return element.replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png");
+}
+
+QPoint Centre(const SShownWidget &widget)
+{
+    return widget.area.center();
+}
+
+const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key)
+{
+    const SShownWidget *deepest = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("TConfigMenuElement") && (widget.name == key || widget.text == key)
+            && (!deepest || widget.area.top() > deepest->area.top()))
+            deepest = &widget;
+    }
+    if (deepest)
+        return deepest;
+    // An alarm shown meanwhile brings buttons of its own ("Setup" opens the alarm's own
+    // setup page): the element of the name outside the alarm bar, the offered one first,
+    // is the one the operator presses.
+    const SShownWidget *bar = widgets.Find(QStringLiteral("TAlarmWidget"));
+    const SShownWidget *first = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if ((widget.name != key && widget.text != key) || (bar && bar->area.contains(widget.area)))
+            continue;
+        if (widget.enabled)
+            return &widget;
+        if (!first)
+            first = &widget;
+    }
+    return first ? first : widgets.FindNamed(key);
+}
+
+void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownWidgets *shown)
+{
+    TShownWidgets widgets;
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
+                                &widgets, 120000))
+        << "the console shows no legal notice";
+    // The notice shows while the console is still starting; the operator reads it while
+    // the console starts its controller, and acknowledges it after.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return console.UserLog().contains(QLatin1String("TVerdaController::Start: Starting")); }, 120000))
+        << "the console's controller does not start";
+    // YES is offered once the text has been read to its end; a console still starting
+    // may miss the first keys, which the operator then presses again.
+    const auto yesOffered = [](const TShownWidgets &now) {
+        const SShownWidget *yes = now.FindNamed(QStringLiteral("YES"));
+        return yes && yes->enabled;
+    };
+    for (int attempt = 0; attempt < 3 && !yesOffered(widgets); ++attempt) {
+        const SShownWidget *text = widgets.Find(QStringLiteral("QPlainTextEdit"));
+        ASSERT_NE(text, nullptr);
+        console.Tap(Centre(*text));
+        console.Key(QStringLiteral("ctrl+End"));
+        console.WaitFor(yesOffered, &widgets);
+    }
+    ASSERT_TRUE(yesOffered(widgets)) << "the notice read to its end offers no YES";
+    console.Grab(pictures.filePath(QStringLiteral("legal.png")));
+    // A notice not yet drawn takes no taps; the operator taps YES again.
+    const auto acknowledged = [](const TShownWidgets &now) { return !now.Find(QStringLiteral("TLegal")); };
+    for (int attempt = 0; attempt < 3 && !acknowledged(widgets); ++attempt) {
+        if (const SShownWidget *yes = widgets.FindNamed(QStringLiteral("YES")))
+            console.Tap(Centre(*yes));
+        console.WaitFor(acknowledged, &widgets);
+    }
+    ASSERT_TRUE(acknowledged(widgets)) << "the notice stays after YES";
+    ASSERT_TRUE(console.WaitFor(MainScreenWhole, &widgets)) << Describe(widgets).toStdString();
+    if (shown)
+        *shown = widgets;
+}
+
+void AcknowledgeWindow(TWalkedConsole &console, const QString &type, const QString &button)
+{
+    const auto find = [&](const TShownWidgets &now) -> const SShownWidget * {
+        const SShownWidget *window = now.Find(type);
+        for (const SShownWidget &widget : now.All()) {
+            if (window && widget.text == button && window->area.contains(widget.area))
+                return &widget;
+        }
+        return nullptr;
+    };
+    TShownWidgets widgets;
+    ASSERT_TRUE(console.WaitFor([&](const TShownWidgets &now) { return find(now); }, &widgets))
+        << "no " << type.toStdString() << " with " << button.toStdString() << " among "
+        << Describe(widgets).toStdString();
+    console.Tap(Centre(*find(widgets)));
+    ASSERT_TRUE(console.WaitFor([&](const TShownWidgets &now) { return !now.Find(type); }, &widgets))
+        << type.toStdString() << " stays after " << button.toStdString();
+}
+
+namespace {
+
+// The alarm bar's Hide button, null when no bar shows, and the bar's text.
+const SShownWidget *ShownAlarm(const TShownWidgets &now, QString *text)
+{
+    const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+    const SShownWidget *hide = nullptr;
+    text->clear();
+    for (const SShownWidget &widget : now.All()) {
+        if (!bar || !bar->area.contains(widget.area))
+            continue;
+        if (widget.text == QLatin1String("Hide"))
+            hide = &widget;
+        else if (widget.type == QLatin1String("QLabel") && !widget.text.isEmpty())
+            *text = widget.text;
+    }
+    return hide;
+}
+
+// Taps the shown alarm's Hide, if one shows, and waits until the bar goes or shows
+// another; the bar's text after.
+QString HideAnAlarm(TWalkedConsole &console, const TShownWidgets &widgets)
+{
+    QString text;
+    const SShownWidget *hide = ShownAlarm(widgets, &text);
+    if (!hide || !hide->enabled)
+        return QString();
+    const QString before = text;
+    console.Tap(Centre(*hide));
+    console.WaitFor([&](const TShownWidgets &now) { return !ShownAlarm(now, &text) || text != before; });
+    return text;
+}
+
+} // namespace
+
+void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
+{
+    const auto shownAlarm = ShownAlarm;
+    // Raised alarms take turns in the bar, and Hide puts away the one in turn: the bar is
+    // watched until each alarm has shown and none is left.
+    QStringList waiting = alarms;
+    QString text;
+    TShownWidgets widgets;
+    int stuck = 0;
+    for (int hidden = 0; hidden < 10; ++hidden) {
+        const auto seen = [&](const TShownWidgets &now) {
+            const bool shown = shownAlarm(now, &text);
+            waiting.removeAll(text);
+            return shown || waiting.isEmpty();
+        };
+        ASSERT_TRUE(console.WaitFor(seen, &widgets))
+            << "no alarm shows of " << waiting.join(QStringLiteral(", ")).toStdString();
+        if (!shownAlarm(widgets, &text))
+            return;
+        // The bar goes, or shows the next alarm; where the one put away was not the one
+        // shown, the bar stays as it was and is hidden again.
+        const QString before = text;
+        const QString after = HideAnAlarm(console, widgets);
+        waiting.removeAll(after);
+        // An alarm of the machine's own state (its storage nearly full) may come back at
+        // once; once each awaited alarm has shown, or it has come back twice, it is left.
+        if (after == before && (waiting.isEmpty() || ++stuck == 2))
+            break;
+    }
+    // An alarm that comes back at once holds the bar, and those behind it may not show:
+    // the bar is left as it is.
+    EXPECT_TRUE(waiting.isEmpty() || !text.isEmpty())
+        << "no alarm shows of " << waiting.join(QStringLiteral(", ")).toStdString();
+}
+
+void BackToTheMap(TWalkedConsole &console, const char *after)
+{
+    TShownWidgets widgets = console.Widgets();
+    // An open menu of the column closes with a second press of its element.
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu")) {
+            const SShownWidget *opener = nullptr;
+            for (const SShownWidget &element : widgets.All()) {
+                if (element.name == QStringLiteral("Guidance/") + widget.name)
+                    opener = &element;
+            }
+            if (opener)
+                console.Tap(Centre(*opener));
+        }
+    }
+    const SShownWidget *guidance = widgets.FindNamed(QStringLiteral("Guidance"));
+    ASSERT_NE(guidance, nullptr) << after;
+    console.Tap(Centre(*guidance));
+    TShownWidgets seen;
+    EXPECT_TRUE(console.WaitFor(
+        [](const TShownWidgets &now) {
+            if (!MainScreenWhole(now))
+                return false;
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu"))
+                    return false;
+            }
+            return true;
+        },
+        &seen))
+        << "the main screen is not whole after " << after;
+    // An alarm raised meanwhile (a loaded machine's low resources) lies over the top of
+    // the screen, where menus open: the operator puts it away.
+    HideAnAlarm(console, seen);
+    const QImage screen = console.Grab();
+    ASSERT_EQ(screen.size(), QSize(800, 480)) << after;
+    // Neither the map nor the dashboard is the black of an empty screen.
+    EXPECT_LT(ShareDarker(screen, QRect(64, 60, 672, 340), 30), 0.5) << after;
+    if (const SShownWidget *dashboard = seen.Find(QStringLiteral("TDashboard"))) {
+        EXPECT_LT(ShareDarker(screen, dashboard->area, 30), 0.5) << after;
+    }
+}
+
+namespace {
+
+// The windows' titles and the labels shown, for a failure's message.
+QString Titles(const TShownWidgets &widgets)
+{
+    QStringList shown;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (!widget.title.isEmpty())
+            shown << widget.type + QStringLiteral(" \"") + widget.title + QLatin1Char('"');
+        else if (widget.type.contains(QLatin1String("Label")) && !widget.text.isEmpty())
+            shown << QLatin1Char('"') + widget.text + QLatin1Char('"');
+    }
+    return shown.join(QStringLiteral("; "));
+}
+
+// The element of the menu the opener opened: an element of the setup menus opens the
+// level below its own, whose elements lie lower; one of the same name higher up (the
+// table of contents' Implement above the alarms' Implement) is not the one.
+const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key, const QString &opener)
+{
+    const SShownWidget *from = opener.isEmpty() ? nullptr : FindElement(widgets, opener);
+    if (!from || from->type != QLatin1String("TConfigMenuElement"))
+        return FindElement(widgets, key);
+    const SShownWidget *found = FindElement(widgets, key);
+    return found && found->type == QLatin1String("TConfigMenuElement") && found->area.top() > from->area.top()
+        ? found
+        : nullptr;
+}
+
+// Waits until the element stands still, the same in two views one after the other: a
+// menu opening beside the column, or a level of the setup menus, may still be settling.
+bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const QString &opener,
+                           TShownWidgets &widgets)
+{
+    QRect last;
+    return console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *shown = FindOpened(now, key, opener);
+            const bool still = shown && shown->area == last;
+            last = shown ? shown->area : QRect();
+            return still;
+        },
+        &widgets);
+}
+
+} // namespace
+
+void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
+{
+    const QString what = QString::fromLatin1(step.element);
+    SCOPED_TRACE(step.element);
+    TShownWidgets widgets = console.Widgets();
+    if (step.menu) {
+        const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
+        for (int at = 0; at < path.size(); ++at) {
+            const SShownWidget *opener = FindOpened(widgets, path[at], at > 0 ? path[at - 1] : QString());
+            ASSERT_NE(opener, nullptr) << "no " << path[at].toStdString() << " among "
+                                       << Describe(widgets).toStdString();
+            console.Tap(Centre(*opener));
+            // The element itself is checked below, once it stands still.
+            if (at + 1 == path.size()) {
+                ASSERT_TRUE(WaitUntilElementStill(console, what, path[at], widgets))
+                    << "no " << step.element << " after " << path[at].toStdString() << " among "
+                    << Describe(widgets).toStdString();
+                break;
+            }
+            // A step on the way must be offered, and stand still: a menu that offers one
+            // more item once it has looked at the console again is centred again.
+            const QString next = path[at + 1];
+            QRect last;
+            ASSERT_TRUE(console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *found = FindOpened(now, next, path[at]);
+                    const bool still = found && found->enabled && found->area == last;
+                    last = found ? found->area : QRect();
+                    return still;
+                },
+                &widgets))
+                << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
+                << Describe(widgets).toStdString();
+        }
+    }
+    const SShownWidget *element =
+        step.menu ? FindOpened(widgets, what, QString::fromLatin1(step.menu).section(QLatin1Char('>'), -1))
+                  : FindElement(widgets, what);
+    ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
+                                << Describe(widgets).toStdString();
+    switch (step.outcome) {
+    case EOutcome::Disabled:
+        EXPECT_FALSE(element->enabled) << step.element << " is offered but opens nothing built";
+        break;
+    case EOutcome::Offered:
+        EXPECT_TRUE(element->enabled) << step.element << " is greyed out";
+        break;
+    case EOutcome::Window: {
+        ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
+        console.Tap(Centre(*element));
+        const QString type = QString::fromLatin1(step.shows);
+        const QString title = QString::fromLatin1(step.title);
+        TShownWidgets shown;
+        const bool opened = console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *window = now.Find(type);
+                return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
+            },
+            &shown);
+        EXPECT_TRUE(opened) << step.element << " shows no " << step.shows << " titled " << step.title << " among "
+                            << Describe(shown).toStdString() << "; titled: " << Titles(shown).toStdString();
+        if (const SShownWidget *window = shown.Find(type)) {
+            const QImage screen = console.Grab();
+            screen.save(pictures.filePath(PictureName(what)));
+            EXPECT_LT(ShareDarker(screen, window->area, 20), 0.9) << step.element << " shows a black window";
+            EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
+        }
+        // A close of several elements joined by ">" taps them in turn, each once it is
+        // offered (a wizard's Cancel, its confirmation, then the window's own close).
+        const QStringList closes = step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
+        for (int at = 0; at < closes.size(); ++at) {
+            if (at > 0) {
+                EXPECT_TRUE(console.WaitFor(
+                    [&](const TShownWidgets &now) {
+                        const SShownWidget *found = now.FindNamed(closes[at]);
+                        return found && found->enabled;
+                    },
+                    &shown))
+                    << "no " << closes[at].toStdString() << " to close " << step.element;
+            }
+            if (const SShownWidget *close = shown.FindNamed(closes[at]))
+                console.Tap(Centre(*close));
+        }
+        break;
+    }
+    case EOutcome::Menu: {
+        ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
+        console.Tap(Centre(*element));
+        const QString name = QString::fromLatin1(step.shows);
+        TShownWidgets shown;
+        EXPECT_TRUE(console.WaitFor(
+            [&](const TShownWidgets &now) { return now.Find(QStringLiteral("TMenuToolbar"), name); }, &shown))
+            << step.element << " opens no " << step.shows;
+        console.Grab(pictures.filePath(PictureName(what)));
+        break;
+    }
+    }
+    BackToTheMap(console, step.element);
+}
+
+} // namespace Walking

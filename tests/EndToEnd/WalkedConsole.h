@@ -1,10 +1,12 @@
 #ifndef WALKEDCONSOLE_H
 #define WALKEDCONSOLE_H
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -48,7 +50,9 @@ class TWalkedConsole
 public:
     // The build folder that holds the programs, the plug-in and the run command's helpers;
     // the session keeps what it writes in a folder of that name there, apart from others.
-    explicit TWalkedConsole(const QString &build, const QString &session = QStringLiteral("walk"));
+    // A seed names another console configuration of the run command (its --seed).
+    explicit TWalkedConsole(const QString &build, const QString &session = QStringLiteral("walk"),
+                            const QString &seed = QString());
     ~TWalkedConsole();
     TWalkedConsole(const TWalkedConsole &) = delete;
     TWalkedConsole &operator=(const TWalkedConsole &) = delete;
@@ -83,6 +87,7 @@ private:
     bool RunTool(const QString &program, const QStringList &arguments);
 
     QString m_Build;
+    QString m_Seed;
     // The session's own folder, apart from the run command's and the other tests'.
     QString m_Folder;
     QString m_Display;
@@ -90,5 +95,79 @@ private:
     QProcess m_Xvfb;
     QProcess m_Session;
 };
+
+// Walking a console as an operator does: steps that press an element and check what it
+// opens, and the way back to the map after each.
+namespace Walking {
+
+// What a step expects of the element it presses.
+enum class EOutcome
+{
+    // The element is shown but not offered: it is greyed out and presses do nothing.
+    Disabled,
+    // The element is offered; it runs a function of the console (records, nudges,
+    // clears), which the walk does not press.
+    Offered,
+    // The press shows the window, of that class and with that title.
+    Window,
+    // The press opens the menu of that name beside the menu column.
+    Menu,
+};
+
+// One step of a walk. The element is found by its object name or its text; a step of
+// a menu's element first opens the menu from the menu column, or walks the elements of a
+// path joined by ">" one after the other (the setup window and its menus); where two
+// elements of the setup menus share the name, the deepest menu's is pressed. A window is
+// put away again by its closing button (by text; several joined by ">" are tapped in
+// turn), or else by the Guidance button, and then the main screen must be whole again.
+struct SStep
+{
+    const char *element;
+    const char *menu;
+    EOutcome outcome;
+    const char *shows;
+    const char *title;
+    const char *close;
+};
+
+constexpr const char *Column = nullptr;
+
+bool OnPath(const char *program);
+// Skips the test (GTEST_SKIP in the caller) when a program the walk needs is missing;
+// the missing program's name, or empty.
+QString MissingProgram();
+// The share of the area's pixels darker than the lightness.
+double ShareDarker(const QImage &picture, const QRect &area, int lightness);
+// How many different colours the area shows: one or two for an empty face.
+int Colours(const QImage &picture, const QRect &area);
+// The main screen is whole: the map, the dashboard strip with its blocks and the menu
+// column, each drawn.
+bool MainScreenWhole(const TShownWidgets &widgets);
+// The buttons and menus shown, for a failure's message.
+QString Describe(const TShownWidgets &widgets);
+// The file a step's picture is kept in: the element's name, its levels joined by "-".
+QString PictureName(QString element);
+QPoint Centre(const SShownWidget &widget);
+// The element of that name or text: of the setup menus' elements of that name, the one
+// of the deepest menu shown (the lowest level of the stack); else the first one offered
+// outside the alarm bar, or the first one.
+const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key);
+
+// The operator reads the legal notice to its end and acknowledges it; then the main
+// screen is whole. Its picture is kept as legal.png; widgets holds the main screen.
+void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownWidgets *widgets = nullptr);
+// Waits for the window of that class, taps its button of that text and waits until the
+// window has gone: a notice the operator acknowledges before anything else.
+void AcknowledgeWindow(TWalkedConsole &console, const QString &type, const QString &button);
+// Waits for the alarms the console raises at its start (such as its time taken from GPS),
+// by their texts, and puts each away with its Hide button, so that they cover nothing the
+// walk presses; another alarm shown on the way is put away too.
+void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms);
+// Back to the map with the Guidance button; the main screen must be whole.
+void BackToTheMap(TWalkedConsole &console, const char *after);
+// Walks one step and comes back to the map; the window's picture goes to the folder.
+void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures);
+
+} // namespace Walking
 
 #endif

@@ -258,6 +258,14 @@ void TConfigMenu::UpdateLayout(bool emitSize, int, int)
 {
     // A size given by the contents wins over the menu's own bounds.
     const int height = m_MenuSize > 0 ? m_MenuSize : std::max(m_MaximumHeight, m_MinimumHeight);
+    // A menu wider than the widget it is shown in would run past the screen's edge and
+    // under the navigation column, out of the operator's reach: its items are narrowed
+    // to fit. A menu that fits keeps its items' width.
+    const int visible = GetVisibleItemCount();
+    const int room = parentWidget() ? parentWidget()->width() : 0;
+    int width = ItemWidth;
+    if (visible > 0 && room > 0 && visible * (ItemWidth + ItemSpacing) - ItemSpacing > room)
+        width = std::max(1, (room - (visible - 1) * ItemSpacing) / visible);
     int x = 0;
     int shown = 0;
     for (int index = 0; index < m_Items.size(); ++index) {
@@ -266,8 +274,8 @@ void TConfigMenu::UpdateLayout(bool emitSize, int, int)
         element->setChecked(index == m_Selected);
         if (!element->IsItemVisible())
             continue;
-        element->setGeometry(x, 0, ItemWidth, std::max(height, 1));
-        x += ItemWidth + ItemSpacing;
+        element->setGeometry(x, 0, width, std::max(height, 1));
+        x += width + ItemSpacing;
         ++shown;
     }
     setFixedSize(std::max(x - ItemSpacing, 1), std::max(height, 1));

@@ -6,7 +6,8 @@
 
 // The setup contents as levels stacked from the top: the table of contents first, each
 // opened sub-menu one level below the menu that opened it. Each level is centred
-// across the widget.
+// across the widget; when the deepest level would lie below the widget's end, the levels
+// move up until it is in sight.
 class TStackableWidget : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     int GetLevelCount() const { return int(m_Levels.size()); }
     QWidget *GetLevel(int level) const { return m_Levels.value(level); }
     void PositionLevels();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVector<QWidget *> m_Levels;

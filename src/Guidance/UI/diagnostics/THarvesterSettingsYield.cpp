@@ -40,6 +40,9 @@ void THarvesterSettingsYield::showEvent(QShowEvent *event)
         RestoreSettings();
         setProperties();
     }
+    // A page of one set of settings has no tabs to title it: it is titled as it is shown,
+    // by the implement active then.
+    UpdateTitle(QString());
     TInlineEdit::showEvent(event);
 }
 

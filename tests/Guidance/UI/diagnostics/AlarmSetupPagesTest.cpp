@@ -10,6 +10,7 @@
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 
+#include <QLabel>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,17 @@ TEST_F(AlarmSetupPagesTest, TheDryYieldReferenceIsWrittenOnlyByTheStoreStep)
     Set(7095, 1);
     page.setProperties();
     EXPECT_FALSE(page.GetProperty(0)->Shown);
+}
+
+TEST_F(AlarmSetupPagesTest, TheYieldPageShowsItsTitle)
+{
+    THarvesterSettingsYield page(nullptr);
+    page.show();
+    EXPECT_TRUE(page.windowTitle().startsWith(QStringLiteral("Yield Monitor Setup"))) << page.windowTitle().toStdString();
+    const QLabel *title = page.findChild<QLabel *>(QStringLiteral("PageTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), page.windowTitle());
 }
 
 // The harvester's page asks the central controller's feature manager.

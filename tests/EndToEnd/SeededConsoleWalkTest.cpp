@@ -1,0 +1,203 @@
+#include "TestSupport.h"
+#include "WalkedConsole.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Walking;
+
+namespace {
+
+// The consoles the run command starts with a seed: each offers setup pages that the
+// run console's sprayer, switched by the console without a rate controller of its own,
+// does not. Each row opens its page from its item as an operator would and closes the
+// setup window again.
+const std::vector<SStep> SeederWalk = {
+    // The granular, liquid and NH3 tanks of the Zephon seeder and their pages. With two
+    // granular tanks the drive and control pages open on the tab that copies one tank's
+    // settings to another; the link pages of the liquid and NH3 control valves are titled
+    // as their group is.
+    {"Tank", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TSeederGranularSettingsTank", "Tank Setup",
+     "Exit Setup"},
+    {"Drive Setup", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TMultiChannelLinkInlineEdit",
+     "Drive Setup", "Exit Setup"},
+    {"Control Setup", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TMultiChannelLinkInlineEdit",
+     "Drive Setup", "Exit Setup"},
+    {"Tank", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TSeederLiquidSettingsTank", "Tank Setup",
+     "Exit Setup"},
+    {"Flow", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TSeederLiquidSettingsFlow", "Flow Setup",
+     "Exit Setup"},
+    {"Control Valve", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TMultiChannelLinkInlineEdit",
+     "Drive Setup", "Exit Setup"},
+    {"Pressure", "Setup>Implement>Seeder>Liquid", EOutcome::Window, "TSeederLiquidSettingsPressure",
+     "Pressure Sensor Setup", "Exit Setup"},
+    {"Tank", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TSeederNH3SettingsTank", "Tank Setup", "Exit Setup"},
+    {"Flow", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TSeederNH3SettingsFlow", "Flow Setup", "Exit Setup"},
+    {"Control Valve", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TMultiChannelLinkInlineEdit", "Drive Setup",
+     "Exit Setup"},
+    {"Pressure", "Setup>Implement>Seeder>NH3", EOutcome::Window, "TSeederNH3SettingsPressure",
+     "Pressure Sensor Setup", "Exit Setup"},
+    // The Zephon system's accessories: its first sensor is fitted.
+    {"Sensors", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TSensorSetup", "Sensor Setup",
+     "Exit Setup"},
+    {"General Inputs", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TImplementInputSetup",
+     "General Input Setup", "Exit Setup"},
+    {"Encoders", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TEncoderSetup", "Encoder Setup",
+     "Exit Setup"},
+    {"General Outputs", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TImplementOutputSetup",
+     "General Output Setup", "Exit Setup"},
+    {"Speed Source", "Setup>Implement>Seeder", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    {"Audio", "Setup>Implement>Seeder", EOutcome::Window, "TImplementEventAudio", "Implement Event Audio Setup",
+     "Exit Setup"},
+    // A Zephon seeder's switch box is its master switch; its keypad is in the cab.
+    {"Master Switch", "Setup>Implement>Operator Inputs", EOutcome::Window, "TSwitchBoxSetup",
+     "Seeder Master Switch Setup", "Exit Setup"},
+    {"Keypad", "Setup>Implement>Operator Inputs", EOutcome::Window, "TKeypadSetup", "Keypad Setup", "Exit Setup"},
+    // The seeder's ECU, set up, and its firmware.
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+    {"Upgrade ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUUpgrade", "Upgrade ECU", "Exit Setup"},
+    {"Seeder", "Setup>System>Alarms", EOutcome::Window, "TSeederAlarmSetup", "Seeder Alarm Setup", "Exit Setup"},
+    // At the Expert level with user controls on.
+    {"User Controls", "Setup>User", EOutcome::Window, "TUserControls", "User Controls", "Exit Setup"},
+    // The hard-key module's features page, with its feature enabled.
+    {"MMI", "Setup>System>Features", EOutcome::Window, "TSelectFeatureMMI", "MMI Feature", "Exit Setup"},
+    // The advanced camera pages.
+    {"Colour", "Setup>System>Cameras", EOutcome::Window, "TCameraColourSettings", "Camera", "Exit Setup"},
+    {"Enhance", "Setup>System>Cameras", EOutcome::Window, "TCameraEnhanceSettings", "Camera", "Exit Setup"},
+    {"Options", "Setup>System>Cameras", EOutcome::Window, "TCameraOptionSettings", "Camera", "Exit Setup"},
+};
+
+// The seeder's ECU with one granular tank and section control by the section table.
+const std::vector<SStep> DrillWalk = {
+    {"Tank", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TSeederGranularSettingsTank", "Tank Setup",
+     "Exit Setup"},
+    {"Drive Setup", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TMultiChannelLinkInlineEdit",
+     "Drive Setup", "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+};
+
+// The sprayer on the console's own rate controller: its tank, flow and pressure pages.
+const std::vector<SStep> SprayerWalk = {
+    {"Tank", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsTank", "Tank Setup", "Exit Setup"},
+    {"Flow", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsFlow", "Flow Setup", "Exit Setup"},
+    {"Pressure", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressure", "Pressure Sensor Setup",
+     "Exit Setup"},
+    {"Pressure Control", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPressureControl",
+     "Pressure Control Setup", "Exit Setup"},
+    {"Control Valve", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsControlValve",
+     "Control Valve Setup", "Exit Setup"},
+    {"Pump Speed", "Setup>Implement>Sprayer", EOutcome::Window, "TSprayerSettingsPumpSpeed", "Pump Speed Setup",
+     "Exit Setup"},
+    {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    {"Audio", "Setup>Implement>Sprayer", EOutcome::Window, "TImplementEventAudio", "Implement Event Audio Setup",
+     "Exit Setup"},
+    {"Sprayer", "Setup>System>Alarms", EOutcome::Window, "TSprayerAlarmSetup", "Sprayer Alarm Setup", "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+};
+
+// A spreader on the console's own rate controller, its bin worked by an actuator.
+const std::vector<SStep> SpreaderWalk = {
+    {"Spinner Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Spinner", "Exit Setup"},
+    {"Speed Source", "Setup>Implement>Spreader", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+    {"Audio", "Setup>Implement>Spreader", EOutcome::Window, "TImplementEventAudio", "Implement Event Audio Setup",
+     "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+};
+
+// A yield monitor.
+const std::vector<SStep> HarvesterWalk = {
+    {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
+     "Yield Monitor Setup", "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+    {"Settings", "Setup>Implement>Harvester", EOutcome::Window, "TISOBUSImpFunctionSettings", "Harvester Setup",
+     "Exit Setup"},
+};
+
+// The sprayer on the console's own controller without rate control: the general
+// implement alarms.
+const std::vector<SStep> SwitchingWalk = {
+    {"Implement", "Setup>System>Alarms", EOutcome::Window, "TImplementAlarmSetup", "Implement Alarm Setup",
+     "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+};
+
+// A seeded console, its walk, and the alarms it raises at its start: each took its time
+// from GPS. A console with an NH3 tank warns of the hazard first, for the operator to
+// acknowledge.
+struct SSeededConsole
+{
+    const char *seed;
+    const std::vector<SStep> *walk;
+    std::vector<const char *> alarms;
+    bool nh3 = false;
+};
+
+const char *const TimeNotSet = "Time not set";
+
+const SSeededConsole Consoles[] = {
+    {"seeder", &SeederWalk, {TimeNotSet}, true},
+    {"drill", &DrillWalk, {TimeNotSet}},
+    {"sprayer", &SprayerWalk, {TimeNotSet}},
+    {"spreader", &SpreaderWalk, {TimeNotSet}},
+    {"harvester", &HarvesterWalk, {TimeNotSet}},
+    {"switching", &SwitchingWalk, {TimeNotSet}},
+};
+
+class SeededConsoleWalk : public ::testing::TestWithParam<SSeededConsole>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk-") + Seed()));
+        m_Pictures.removeRecursively();
+        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+    }
+
+    static QString Seed() { return QString::fromLatin1(GetParam().seed); }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("walk-") + Seed(), Seed()};
+};
+
+// The seeded console starts on the run command's drive, its notice acknowledged; each
+// row's item is offered and opens its titled page, and the main screen comes back whole
+// after each; the console then ends as a power-off request ends it, its data saved.
+TEST_P(SeededConsoleWalk, EachRowOpensItsTitledPageAndTheMainScreenComesBack)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam().nh3) {
+        AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    QStringList alarms;
+    for (const char *alarm : GetParam().alarms)
+        alarms << QString::fromLatin1(alarm);
+    HideTheStartAlarms(m_Console, alarms);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SStep &step : *GetParam().walk) {
+        WalkStep(m_Console, step, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure()) << "in the walk of the " << GetParam().seed << " console";
+    }
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededConsoleWalk, ::testing::ValuesIn(Consoles),
+                         [](const ::testing::TestParamInfo<SSeededConsole> &info) {
+                             return std::string(info.param.seed);
+                         });
+
+} // namespace

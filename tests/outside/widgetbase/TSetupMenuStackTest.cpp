@@ -1,0 +1,129 @@
+// The setup contents' menus as the operator meets them on the 800 x 480 panel: the
+// stack 736 px wide right of the navigation column, 318 px tall, a level every 110 px.
+#include "TConfigMenu.h"
+#include "TStackableWidget.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int StackWidth = 736;
+constexpr int StackHeight = 318;
+constexpr int MenuHeight = 110;
+
+class TSetupMenuStackTest : public ::testing::Test
+{
+protected:
+    TSetupMenuStackTest()
+    {
+        m_Stack.setGeometry(64, 98, StackWidth, StackHeight);
+        m_Stack.SetLevelOffset(MenuHeight);
+        m_Stack.show();
+    }
+
+    // A menu of that many items, shown at the level as the setup manager shows it.
+    TConfigMenu *Show(int level, int items)
+    {
+        auto *menu = new TConfigMenu(&m_Stack, level > 0, 0, QStringLiteral("Menu%1").arg(level));
+        for (int item = 0; item < items; ++item)
+            menu->AddItem(0, QStringLiteral("Item %1").arg(item), QStringLiteral("Item %1").arg(item), item, nullptr);
+        menu->SetMenuSize(MenuHeight);
+        m_Stack.ShowLevel(level, menu);
+        menu->OnShowMenu();
+        return menu;
+    }
+
+    TStackableWidget m_Stack {nullptr, 0, MenuHeight, false};
+};
+
+// Where each item lies in the stack.
+std::vector<QRect> Items(const TConfigMenu *menu)
+{
+    std::vector<QRect> areas;
+    for (const TConfigMenuElement *element : menu->GetItems())
+        areas.push_back(element->geometry().translated(menu->pos()));
+    return areas;
+}
+
+TEST_F(TSetupMenuStackTest, AMenuTooWideForTheStackIsNarrowedToFitAndOneThatFitsKeepsItsItems)
+{
+    const struct
+    {
+        int items;
+        int itemWidth;
+    } cases[] = {
+        // Four items fit at their own width; seven or nine would run past both ends.
+        {4, 104},
+        {7, (StackWidth - 6 * 8) / 7},
+        {9, (StackWidth - 8 * 8) / 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.items);
+        const TConfigMenu *menu = Show(0, c.items);
+        const std::vector<QRect> areas = Items(menu);
+        ASSERT_EQ(int(areas.size()), c.items);
+        for (size_t at = 0; at < areas.size(); ++at) {
+            EXPECT_EQ(areas[at].width(), c.itemWidth);
+            EXPECT_GE(areas[at].left(), 0) << "item " << at << " lies left of the stack";
+            EXPECT_LE(areas[at].right(), StackWidth - 1) << "item " << at << " lies right of the stack";
+            if (at > 0) {
+                EXPECT_GT(areas[at].left(), areas[at - 1].right()) << "item " << at << " lies over the one before";
+            }
+        }
+        // Centred across the stack.
+        EXPECT_NEAR(areas.front().left(), StackWidth - 1 - areas.back().right(), 1);
+    }
+}
+
+TEST_F(TSetupMenuStackTest, AMenuWithHiddenItemsIsLaidOutByTheItemsShown)
+{
+    TConfigMenu *menu = Show(0, 8);
+    // Two items hidden leave six, which fit: 6 x 104 + 5 x 8 = 664.
+    menu->SetItemVisible(menu->GetItems()[0]->GetHandle(), false);
+    menu->SetItemVisible(menu->GetItems()[1]->GetHandle(), false);
+    EXPECT_EQ(menu->width(), 664);
+    EXPECT_EQ(menu->GetItems()[2]->width(), 104);
+    EXPECT_EQ(menu->pos().x(), (StackWidth - 664) / 2);
+}
+
+TEST_F(TSetupMenuStackTest, TheDeepestLevelIsInSightAndLevelsThatFitStayWhereTheyWere)
+{
+    std::vector<TConfigMenu *> levels;
+    for (int level = 0; level < 3; ++level)
+        levels.push_back(Show(level, 3));
+    // Three levels: each at its own offset, the third running a little past the end.
+    for (int level = 0; level < 3; ++level)
+        EXPECT_EQ(levels[level]->pos().y(), level * MenuHeight) << "level " << level;
+
+    // A fourth would start below the stack's end: it ends where the stack ends, the
+    // levels above it keep their spacing.
+    levels.push_back(Show(3, 3));
+    EXPECT_EQ(levels[3]->geometry().bottom(), StackHeight - 1);
+    for (int level = 0; level < 3; ++level)
+        EXPECT_EQ(levels[level + 1]->pos().y() - levels[level]->pos().y(), MenuHeight) << "level " << level;
+
+    // Back to three levels, and to the table of contents alone: where they were.
+    m_Stack.HideFrom(levels[3]);
+    EXPECT_EQ(levels[0]->pos().y(), 0);
+    EXPECT_EQ(levels[2]->pos().y(), 2 * MenuHeight);
+    levels.push_back(Show(3, 3));
+    m_Stack.HideFrom(levels[1]);
+    EXPECT_EQ(levels[0]->pos().y(), 0);
+}
+
+TEST_F(TSetupMenuStackTest, ALevelThatLaysItselfOutAgainIsCentredAgain)
+{
+    TConfigMenu *menu = Show(0, 2);
+    const int before = menu->pos().x();
+    menu->SetItemVisible(menu->AddItem(0, QStringLiteral("More"), QStringLiteral("More"), 9, nullptr), true);
+    EXPECT_EQ(menu->width(), 3 * 104 + 2 * 8);
+    EXPECT_EQ(menu->pos().x(), (StackWidth - menu->width()) / 2);
+    EXPECT_LT(menu->pos().x(), before);
+}
+
+} // namespace
