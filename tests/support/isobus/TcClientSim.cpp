@@ -5,6 +5,9 @@ namespace {
 constexpr quint32 ProcessDataPgn = 0xCB00;
 constexpr quint32 TpConnectionPgn = 0xEC00;
 constexpr quint32 TpDataPgn = 0xEB00;
+// The task controller answers from its own thread, which a loaded machine can hold back
+// for seconds.
+constexpr int AnswerMs = 30000;
 
 QByteArray ValueMessage(quint8 command, int element, quint16 ddi, qint32 value)
 {
@@ -161,7 +164,7 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
 {
     m_server = taskController;
     Claim();
-    if (!WaitFor([this] { return HoldsAddress(); }, 1000))
+    if (!WaitFor([this] { return HoldsAddress(); }, AnswerMs))
         return false;
     Run(300);
     m_taskTimer.start(1000);
@@ -172,12 +175,12 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
     m_label.clear();
     m_transferred = false;
     SendToServer(QByteArray::fromHex("01FFFFFFFFFFFFFF"));
-    if (!WaitFor([this] { return !m_label.isEmpty(); }))
+    if (!WaitFor([this] { return !m_label.isEmpty(); }, AnswerMs))
         return false;
     if (m_label == pool.mid(pool.indexOf("SN1") + 3, 7)) {
         m_activationError = -1;
         SendToServer(QByteArray::fromHex("81FFFFFFFFFFFFFF"));
-        return WaitFor([this] { return m_activationError >= 0; }) && m_activationError == 0;
+        return WaitFor([this] { return m_activationError >= 0; }, AnswerMs) && m_activationError == 0;
     }
     m_transferred = true;
 
@@ -185,7 +188,7 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
     m_transferAnswer = -1;
     SendToServer(QByteArray::fromHex("41") + QByteArray(1, char(size & 0xFF)) + QByteArray(1, char(size >> 8))
                  + QByteArray::fromHex("0000FFFFFF"));
-    if (!WaitFor([this] { return m_transferAnswer == 0; }))
+    if (!WaitFor([this] { return m_transferAnswer == 0; }, AnswerMs))
         return false;
 
     // The pool goes as one transport-protocol message: RTS, the packets as the CTS
@@ -197,13 +200,13 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
     Send(TpConnectionPgn, m_server, 7,
          QByteArray::fromHex("10") + QByteArray(1, char(size & 0xFF)) + QByteArray(1, char(size >> 8))
              + QByteArray(1, char(packets)) + QByteArray::fromHex("FF00CB00"));
-    if (!WaitFor([this] { return m_endOfMessage && m_transferAnswer >= 0; }) || m_transferAnswer != 0)
+    if (!WaitFor([this] { return m_endOfMessage && m_transferAnswer >= 0; }, AnswerMs) || m_transferAnswer != 0)
         return false;
 
     m_activationError = -1;
     m_activationAnswer.clear();
     SendToServer(QByteArray::fromHex("81FFFFFFFFFFFFFF"));
-    return WaitFor([this] { return m_activationError >= 0; }) && m_activationError == 0;
+    return WaitFor([this] { return m_activationError >= 0; }, AnswerMs) && m_activationError == 0;
 }
 
 void TcClientSim::OnFrame(const Corlix::Can::Frame &frame)

@@ -173,11 +173,25 @@ TEST_F(TCoordinatorRoadTest, RecordedEpochsReachTheCoordinatorsOnceTheReferenceI
     ASSERT_NE(TABLinePatternProxy().GetState(), int(TABLinePattern::StateDefined));
     const float distanceBefore = WorkedDistance();
 
+    // The coordinators read the latest epoch when they come to its message: epochs sent
+    // faster than they take them reach them as one position. So, as a receiver's epochs
+    // come a tenth of a second apart, the next one goes only once the ISO stack has the
+    // position of this one (from the first after the warm-up on). A pause that the
+    // machine's load makes long counts as a lost fix, whose position has none: the last
+    // position with a fix is the one looked at.
+    Iso_manager *stack = m_Iso.GetIsoManager();
     const QList<QByteArray> epochs = RecordedEpochs(40);
     ASSERT_EQ(epochs.size(), 40);
-    for (const QByteArray &epoch : epochs) {
-        ASSERT_TRUE(m_Receiver.WriteToMaster(epoch));
-        QThread::msleep(3);
+    Iso::Position position;
+    for (int index = 0; index < epochs.size(); ++index) {
+        const int positions = stack->manual_position_count();
+        ASSERT_TRUE(m_Receiver.WriteToMaster(epochs.at(index)));
+        if (index < TGPSCoordinator::WarmUpEpochs)
+            continue;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return stack->manual_position_count() > positions; })) << index;
+        const Iso::Position handed = stack->manual_position();
+        if (handed.fix_quality != 0)
+            position = handed;
     }
 
     EXPECT_TRUE(TestSupport::WaitUntil([] { return TGPSInfoProxy().IsReferenceDataReceived(); }));
@@ -185,8 +199,7 @@ TEST_F(TCoordinatorRoadTest, RecordedEpochsReachTheCoordinatorsOnceTheReferenceI
     // The vehicle drives at 3 m/s; without a section-control interface the master
     // switch counts as on.
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return WorkedDistance() > distanceBefore + 1.0f; }));
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Iso.GetIsoManager()->manual_position_count() > 5; }));
-    const Iso::Position position = m_Iso.GetIsoManager()->manual_position();
+    EXPECT_GT(stack->manual_position_count(), 5);
     EXPECT_NEAR(position.latitude, 52.2, 0.01);
     EXPECT_NEAR(position.longitude, -0.95, 0.01);
     EXPECT_EQ(position.fix_quality, 2);

@@ -171,8 +171,17 @@ class BusListener : public QObject
 public:
     BusListener(QDBusConnection &bus, const QString &path, const QString &interface, const QString &name)
     {
-        bus.connect(QString(), path, interface, name, this, SLOT(OnSignal(QDBusMessage)));
+        // The match rule goes to the bus without an answer awaited, and the bus serves its
+        // connections in no fixed order: a signal the console sends next could pass it by.
+        // The bus answers this connection's call after it has taken the rule.
+        const QDBusMessage roundTrip = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+        listening = bus.connect(QString(), path, interface, name, this, SLOT(OnSignal(QDBusMessage)))
+            && bus.call(roundTrip, QDBus::Block, 20000).type() == QDBusMessage::ReplyMessage;
     }
+    // Whether the bus delivers the signal from now on.
+    bool listening = false;
     QList<QDBusMessage> received;
 
 public slots:
@@ -303,6 +312,8 @@ TEST_F(RemoteViewBusTest, ManagerSignalsOfTheInterfaceAloneReachTheBus)
     BusListener ready(*m_Client, CameraPath, CameraService, QStringLiteral("RemoteViewCameraReady"));
     BusListener coverage(*m_Client, ECUPath, ECUService, QStringLiteral("ECUMapCoverageChanged"));
     BusListener added(*m_Client, ECUPath, ECUService, QStringLiteral("TriggerAdded"));
+    for (const BusListener *listener : {&properties, &ready, &coverage, &added})
+        ASSERT_TRUE(listener->listening);
     m_Cameras->SetReady();
     m_Cameras->AddCameraTrigger(QStringLiteral("A"));
     m_Config.SetParam(EParamID(8246), true, false);

@@ -84,6 +84,8 @@ protected:
         for (int n = 0; n < profile.selected.size(); ++n)
             file.setValue(QStringLiteral("Parameters/%1").arg(13735 + n), profile.selected.at(n));
         file.sync();
+        // A full disk shows here, not as a profile the manager cannot find.
+        ASSERT_EQ(file.status(), QSettings::NoError) << fileName.toStdString();
     }
     bool StoredSelection(int uid, int n) const
     {

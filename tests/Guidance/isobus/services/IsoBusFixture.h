@@ -104,6 +104,14 @@ protected:
 
     Iso_manager *Stack() const { return m_Manager->GetIsoManager(); }
 
+    // The task controller's time-out for a client whose task message stops. The clients'
+    // task messages go out from the test's own thread, which a loaded machine can hold for
+    // seconds: a test keeps the time-out long while its clients are to stay, and makes it
+    // short just before one of them falls silent.
+    static constexpr int PatientClientTimeoutMs = 120000;
+    static constexpr int SilentClientTimeoutMs = 1500;
+    void SetClientTimeout(int ms) { Stack()->set_tc_client_timeout_ms(ms); }
+
     TConfigManager m_Config;
     TConsoleCharacteristics m_Console;
     std::unique_ptr<TBrandSpecifics> m_Brand;

@@ -301,7 +301,7 @@ protected:
 
 TEST_F(NitrovaSensorBusTest, ASensorOnTheBusIsFollowedUntilItFallsSilent)
 {
-    Stack()->set_tc_client_timeout_ms(1500);
+    SetClientTimeout(PatientClientTimeoutMs);
     TNitrovaManager sensor;
     sensor.SetEnabled(true);
     QSignalSpy online(&sensor, &TSensorIF::IsOnlineChanged);
@@ -325,8 +325,9 @@ TEST_F(NitrovaSensorBusTest, ASensorOnTheBusIsFollowedUntilItFallsSilent)
     EXPECT_FLOAT_EQ(sensor.GetValue(2), 5.0f) << "t0";
     EXPECT_FLOAT_EQ(sensor.GetValue(8), 2.0f) << "gain number";
 
+    SetClientTimeout(SilentClientTimeoutMs);
     client.FallSilent();
-    ASSERT_TRUE(client.WaitFor([&] { return online.count() == 2; }, 4000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return online.count() == 2; }));
     EXPECT_FALSE(online.at(1).at(0).toBool());
     EXPECT_FALSE(sensor.IsOnline());
     EXPECT_EQ(sensor.GetValueCount(), 9);

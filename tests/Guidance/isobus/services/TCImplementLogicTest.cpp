@@ -43,7 +43,7 @@ protected:
         SetConfig(ControllerType, 1);
         SetConfig(ControlMode, 0);
         ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
-        Stack()->set_tc_client_timeout_ms(1500);
+        SetClientTimeout(PatientClientTimeoutMs);
         m_FeatureManager = std::make_unique<TFeatureManager>(&m_Config, nullptr, m_Manager.get(), m_Features.get());
         m_FeatureManager->ConfigureECUInterfaces();
     }
@@ -113,8 +113,9 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates().AllOff(); }, 5000));
 
     // An implement that is gone works nothing.
+    SetClientTimeout(SilentClientTimeoutMs);
     implement.FallSilent();
     implement.Unplug();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !left->IsReady(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !left->IsReady(); }));
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
-        Stack()->set_tc_client_timeout_ms(1500);
+        SetClientTimeout(PatientClientTimeoutMs);
         m_Manager->AddTCPoolReceiver(&m_Watcher, 0, 0);
         m_Sprayer = std::make_unique<TcClientSim>(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 500, 31, true), 0x90);
         m_Sprayer->SetValue(1, SetpointVolumePerArea, 250);
@@ -95,13 +95,13 @@ TEST_F(TCPoolBusTest, AnUploadedPoolIsListedAndAnswersItsValues)
     m_Manager->RequestValues(ecu, 1, SetpointVolumePerArea, &m_Watcher, "OnValue");
     m_Manager->RequestValues(ecu, 1, SetpointVolumePerArea, &m_Watcher, "OnValue");
     m_Manager->RequestValues(ecu, 0, SetpointVolumePerArea, &m_Watcher, "OnValue");
-    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return m_Watcher.values.size() == 3; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.values.size() == 3; }));
     EXPECT_EQ(m_Watcher.values.at(0), Answer(0, SetpointVolumePerArea, false, 0)) << "the device has no rate";
     EXPECT_EQ(m_Watcher.values.at(1), Answer(1, SetpointVolumePerArea, true, 250));
     EXPECT_EQ(m_Watcher.values.at(2), Answer(1, SetpointVolumePerArea, true, 250));
 
     m_Manager->SetValue(ecu, 1, SetpointVolumePerArea, 300);
-    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return !m_Sprayer->SetValues().isEmpty(); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Sprayer->SetValues().isEmpty(); }));
     EXPECT_EQ(m_Sprayer->SetValues().at(0), qMakePair(qMakePair(1, SetpointVolumePerArea), qint32(300)));
 }
 
@@ -110,11 +110,11 @@ TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
     Implement_control::ECU *ecu = m_Watcher.ecu;
     // The width is not answered: the client falls silent first.
     m_Manager->RequestValues(ecu, 0, WorkingWidth, &m_Watcher, "OnValue");
-    ASSERT_TRUE(m_Sprayer->WaitFor([this] { return m_Sprayer->Requests() == 1; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Sprayer->Requests() == 1; }));
+    SetClientTimeout(SilentClientTimeoutMs);
     m_Sprayer->FallSilent();
     m_Sprayer->Unplug();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1 && !m_Watcher.values.isEmpty(); },
-                                       4000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1 && !m_Watcher.values.isEmpty(); }));
     EXPECT_EQ(m_Watcher.values.at(0), Answer(0, WorkingWidth, false, 0));
     EXPECT_TRUE(m_Manager->GetDeviceElementList().isEmpty());
     EXPECT_TRUE(m_Manager->GetPrescriptionWizard().isEmpty());

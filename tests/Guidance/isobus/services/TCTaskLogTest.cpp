@@ -114,7 +114,7 @@ protected:
         m_File = m_Drive.filePath(QStringLiteral("TASKDATA.XML"));
         ASSERT_TRUE(TestSupport::WriteFile(m_File, OneTask));
         ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
-        Stack()->set_tc_client_timeout_ms(1500);
+        SetClientTimeout(PatientClientTimeoutMs);
         m_Manager->AddTCPoolReceiver(&m_Receiver, 0, 0);
         ASSERT_TRUE(m_Manager->CreateTaskData(m_File));
         Task_data data;
@@ -221,9 +221,10 @@ TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)
     Position(52.0, 9.0);
     m_Manager->StartTask();
     ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 5000));
+    SetClientTimeout(SilentClientTimeoutMs);
     m_Implement->FallSilent();
     m_Implement->Unplug();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }));
     const Logged during = ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001"));
     ASSERT_TRUE(during.whole);
     EXPECT_GE(during.records.size(), 4);
@@ -240,19 +241,23 @@ TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)
 TEST_F(TCTaskLogTest, AKeptPoolIsActivatedWithoutATransfer)
 {
     EXPECT_TRUE(m_Implement->Transferred());
+    SetClientTimeout(SilentClientTimeoutMs);
     m_Implement->FallSilent();
     m_Implement->Unplug();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }));
     m_Implement.reset();
+    SetClientTimeout(PatientClientTimeoutMs);
 
     const JIN_name::NAME name(2, 0, 6, 128, 0, 0, 1201, 61, true);
     TcClientSim again(isoBus, name, 0x92);
     ASSERT_TRUE(again.Connect(Tc, TcClientSim::ImplementPool(2, 8)));
     EXPECT_FALSE(again.Transferred());
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 1; }));
+    SetClientTimeout(SilentClientTimeoutMs);
     again.FallSilent();
     again.Unplug();
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().isEmpty(); }));
+    SetClientTimeout(PatientClientTimeoutMs);
 
     TcClientSim changed(isoBus, name, 0x92);
     ASSERT_TRUE(changed.Connect(Tc, TcClientSim::ImplementPool(2, 6, 0x02)));
