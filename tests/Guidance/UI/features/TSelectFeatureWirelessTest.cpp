@@ -60,7 +60,7 @@ protected:
         Build({57, 58, 59}, {57});
         SetAppFeatures(m_Features.get());
         m_Wireless = std::make_unique<TScriptedWireless>(m_Features.get());
-        m_Controller->m_wirelessNetworkManager = m_Wireless.get();
+        UseScriptedWireless();
         const std::pair<int, QVariant> stored[] = {
                 {14410, 1}, {14411, 0}, {14412, "Farm"}, {14413, "pass-word"}, {14414, 0}, {14415, 6},
                 {14416, 3}, {14417, "192.168.1.1"}, {14418, 2}, {14419, 6}, {14395, "Yard"}, {14405, 4},
@@ -75,6 +75,21 @@ protected:
         m_Wireless.reset();
         SetAppFeatures(nullptr);
         ControllerConsole::TearDown();
+    }
+
+    // The controller deletes the manager it holds: its own goes, and the scripted one is
+    // taken back before the controller goes.
+    void UseScriptedWireless()
+    {
+        delete m_Controller->m_wirelessNetworkManager;
+        m_Controller->m_wirelessNetworkManager = m_Wireless.get();
+    }
+    void Rebuild(const std::set<int> &available, const std::set<int> &enabled)
+    {
+        m_Controller->m_wirelessNetworkManager = nullptr;
+        Build(available, enabled);
+        SetAppFeatures(m_Features.get());
+        UseScriptedWireless();
     }
 
     TSelectFeatureWireless &Page()
@@ -307,9 +322,7 @@ TEST_F(TSelectFeatureWirelessTest, ClientModeShowsTheJoinedNetwork)
 
 TEST_F(TSelectFeatureWirelessTest, WithoutTheHotSpotOnOfferItsValuesAreNotShown)
 {
-    Build({57, 59}, {57});
-    SetAppFeatures(m_Features.get());
-    m_Controller->m_wirelessNetworkManager = m_Wireless.get();
+    Rebuild({57, 59}, {57});
     Page();
     EXPECT_EQ(Text(Row::SSIDRow), QStringLiteral("N/A"));
     EXPECT_EQ(Text(Row::AddressRow), QStringLiteral("N/A"));
