@@ -289,7 +289,15 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
                                   &widgets))
         << "no alarm shows";
     alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
-    EXPECT_TRUE(widgets.ShowsTextWithin(alarm->area, QStringLiteral("Time not set")));
+    EXPECT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+            return bar && now.ShowsTextWithin(bar->area, QStringLiteral("Time not set"));
+        },
+        &widgets))
+        << "the alarm bar shows no Time not set among " << Describe(widgets).toStdString();
+    alarm = widgets.Find(QStringLiteral("TAlarmWidget"));
+    ASSERT_NE(alarm, nullptr);
     // The bar is drawn in front of the map, in its warning colour, once the console has
     // painted what its widget tree already holds.
     QImage picture;
@@ -314,7 +322,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
     m_Console.Tap(Centre(*hide));
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TAlarmWidget")); },
                                   &widgets))
-        << "the alarm stays after Hide";
+        << "the alarm stays after Hide among " << Describe(widgets).toStdString();
 
     for (const SStep &step : Walk) {
         WalkStep(m_Console, step, m_Pictures);

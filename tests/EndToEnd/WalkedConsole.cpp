@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 const SShownWidget *TShownWidgets::Find(const QString &type, const QString &name) const
@@ -433,13 +434,20 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
     // Raised alarms take turns in the bar, and Hide puts away the one in turn: the bar is
     // watched until each alarm has shown and none is left.
     QStringList waiting = alarms;
+    // An alarm's bar text starts with its name; some add their own lines below it (the
+    // time alarm its date and time).
+    const auto shows = [&waiting](const QString &text) {
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                     [&text](const QString &alarm) { return !text.isEmpty() && text.startsWith(alarm); }),
+                      waiting.end());
+    };
     QString text;
     TShownWidgets widgets;
     int stuck = 0;
     for (int hidden = 0; hidden < 10; ++hidden) {
         const auto seen = [&](const TShownWidgets &now) {
             const bool shown = shownAlarm(now, &text);
-            waiting.removeAll(text);
+            shows(text);
             return shown || waiting.isEmpty();
         };
         ASSERT_TRUE(console.WaitFor(seen, &widgets))
@@ -450,7 +458,7 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
         // shown, the bar stays as it was and is hidden again.
         const QString before = text;
         const QString after = HideAnAlarm(console, widgets);
-        waiting.removeAll(after);
+        shows(after);
         // An alarm of the machine's own state (its storage nearly full) may come back at
         // once; once each awaited alarm has shown, or it has come back twice, it is left.
         if (after == before && (waiting.isEmpty() || ++stuck == 2))

@@ -15,6 +15,11 @@ public:
 
     void SetAlarmTriggered(bool triggered) override;
     void OnAlarmAck() override;
+
+private:
+    // The name the date and time are shown under: the alarm is raised again every second
+    // while it stands, and each raising shows one date and time below it, not another line.
+    QString m_Name;
 };
 
 #endif

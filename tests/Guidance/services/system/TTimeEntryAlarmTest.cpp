@@ -50,8 +50,16 @@ TEST_F(TTimeEntryAlarmTest, RaisedItShowsTheClocksDateAndTime)
     const QString text = alarm->GetAlarmDisplayString();
     EXPECT_TRUE(text.startsWith(name + QStringLiteral("\n 03/03/2026 - 14:05:"))) << text.toStdString();
     EXPECT_EQ(alarm->m_TroubleCodeNumber, 20007);
+    // The alarm manager raises a standing alarm again and again: the text stays as it was.
+    TLocalTime::SetDateTime(2026, 3, 3, 14, 6, 0);
+    alarm->SetAlarmTriggered(true);
+    EXPECT_EQ(alarm->GetAlarmDisplayString(), text) << "raising a raised alarm changes its text";
     alarm->SetAlarmTriggered(false);
     EXPECT_EQ(alarm->GetAlarmDisplayString(), text) << "untriggering leaves the text";
+    // Raised anew, it shows the new time under its name, once.
+    alarm->SetAlarmTriggered(true);
+    EXPECT_EQ(alarm->GetAlarmDisplayString().count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(alarm->GetAlarmDisplayString().startsWith(name + QStringLiteral("\n 03/03/2026 - 14:06:")));
 }
 
 TEST_F(TTimeEntryAlarmTest, AcknowledgedItConfirmsTheClockToTheMinuteAndMovesTheJobsTimes)
