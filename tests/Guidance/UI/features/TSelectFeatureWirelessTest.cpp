@@ -87,6 +87,8 @@ protected:
     void Rebuild(const std::set<int> &available, const std::set<int> &enabled)
     {
         m_Controller->m_wirelessNetworkManager = nullptr;
+        // Build replaces the feature set the application's one still points to.
+        SetAppFeatures(nullptr);
         Build(available, enabled);
         SetAppFeatures(m_Features.get());
         UseScriptedWireless();
