@@ -107,6 +107,15 @@ const SStep Walk[] = {
      "Implement Diagnostics", nullptr},
     {"ConsoleDiagnostics0", "System Diagnostics", EOutcome::Window, "TDiagnosticsLayoutWidget", "Console Diagnostics",
      nullptr},
+    // The operator's region and surroundings.
+    {"Language", "Setup>User>Region", EOutcome::Window, "TLanguage", "Select Language", "Exit Setup"},
+    {"Units", "Setup>User>Region", EOutcome::Window, "TUnitsSetup", "Regional Units", "Exit Setup"},
+    {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup", "Exit Setup"},
+    {"Environment", "Setup>User", EOutcome::Window, "TEnvironment", "Environment Setup", "Exit Setup"},
+    // The virtual terminal's item is captioned by the brand's short name of it, its page by
+    // the long one.
+    {"UT", "Setup>System>ISOBUS", EOutcome::Window, "TVirtualTerminalSetup", "Terminal Setup", "Exit Setup"},
+    {"Utilities", "Setup>System", EOutcome::Window, "TUtilities", "Utilities", "Exit Setup"},
 };
 
 // The dashboard's blocks lie within the strip, side by side, none over another.
