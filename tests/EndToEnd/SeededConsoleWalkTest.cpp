@@ -71,6 +71,19 @@ const std::vector<SStep> SeederWalk = {
     {"Colour", "Setup>System>Cameras", EOutcome::Window, "TCameraColourSettings", "Camera", "Exit Setup"},
     {"Enhance", "Setup>System>Cameras", EOutcome::Window, "TCameraEnhanceSettings", "Camera", "Exit Setup"},
     {"Options", "Setup>System>Cameras", EOutcome::Window, "TCameraOptionSettings", "Camera", "Exit Setup"},
+    // The PX-47 modules' monitors, the fan and pump, the grouped granular
+    // tanks and the fold, and the serial ports of their feature.
+    {"Blocked Head", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TSeederSettingsBlockedHead",
+     "Blocked Head Monitor Setup", "Exit Setup"},
+    {"Granular Section", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TSeederGranularSectionSense",
+     "Granular Section Monitor Setup", "Exit Setup"},
+    {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
+    {"Pumps", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsPump", "Pump Setup", "Exit Setup"},
+    {"Tank Grouping", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TSeederTankGrouping", "Tank Grouping",
+     "Exit Setup"},
+    {"Drill Fold Setup", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TDrillFoldSetup",
+     "Drill Fold Setup", "Exit Setup"},
+    {"Serial Ports", "Setup>System", EOutcome::Window, "TSerialPortSetup", "Serial Ports Setup", "Exit Setup"},
 };
 
 // The seeder's ECU with one granular tank and section control by the section table.
@@ -109,6 +122,16 @@ const std::vector<SStep> SpreaderWalk = {
     {"Audio", "Setup>Implement>Spreader", EOutcome::Window, "TImplementEventAudio", "Implement Event Audio Setup",
      "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+    // The bin, its actuator and spinners, the sections' timing and the spreader's alarms.
+    {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
+    {"Spinner", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsSpinner", "Spinner Setup",
+     "Exit Setup"},
+    {"Actuator", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsActuatorSetup", "Actuator Setup",
+     "Exit Setup"},
+    {"Timing", "Setup>Implement>Section Control", EOutcome::Window, "TSpreaderSectionTiming", "Controller Setup",
+     "Exit Setup"},
+    {"Spreader", "Setup>System>Alarms", EOutcome::Window, "TSpreaderAlarmSetup", "Spreader Alarm Setup",
+     "Exit Setup"},
 };
 
 // A yield monitor.
