@@ -330,7 +330,8 @@ TEST_F(TVirtualTerminalSetupTest, OnlineWithANumberInUseStaysOfflineAndTheRowFol
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return RowOf(Row::OnlineRow).Value == 0; }));
     Edit(Row::OnlineRow, 1);
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return RowOf(Row::OnlineRow).Value == 1; }));
-    EXPECT_TRUE(Vt()->comms_enabled());
+    // The terminal goes back on the bus in the ISO manager's own thread.
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Vt()->comms_enabled(); }));
 
     // Another terminal takes the configured number: ours goes off the bus, and the row
     // shows it.
