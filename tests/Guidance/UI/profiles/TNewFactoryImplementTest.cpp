@@ -3,6 +3,7 @@
 #include "SetupMenuPress.h"
 #include "TFactoryTemplateECUSelect.h"
 #include "TFileTemplateSelector.h"
+#include "TGuidanceInfoProxy.h"
 #include "TIdleSteeringLink.h"
 #include "TLabel.h"
 #include "TNewFactoryImplement.h"
@@ -143,9 +144,21 @@ TEST_F(TNewFactoryImplementTest, ADrillFromTheSetupMenuIsMadeFromBothTemplates)
     EXPECT_EQ(m_Manager->GetCurrentScreenId(), TNewFactoryImplement::ScreenId);
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Select New Implement Template"));
     EXPECT_EQ(page.GetActiveSelector(), page.GetPartASelector());
+    EXPECT_FALSE(TGuidanceInfoProxy().IsEngageAllowed()) << "no engaging while the page is up";
+    EXPECT_FALSE(UpShown());
+    // A tap opens a folder of templates, Up goes back, and OK opens it as well.
+    TFileTemplateSelector *templates = page.GetPartASelector();
+    templates->ReleaseOnRow(templates->GetIndexfromText(QStringLiteral("Seeders")));
+    EXPECT_EQ(templates->GetPath(), QStringLiteral("Seeders"));
+    EXPECT_TRUE(UpShown());
+    templates->ReleaseOnRow(templates->GetIndexfromText(QStringLiteral("Drill 6m")));
+    EXPECT_EQ(templates->GetPath(), QStringLiteral("Seeders")) << "a tap on a template only highlights it";
+    EXPECT_FALSE(page.GetECUSelect()->isVisible());
+    page.GetControlButton(0)->click();
+    EXPECT_TRUE(templates->AtTopLevel());
     EXPECT_FALSE(UpShown());
     Pick(QStringLiteral("Seeders"));
-    EXPECT_EQ(page.GetPartASelector()->GetPath(), QStringLiteral("Seeders")) << "a folder of templates is opened";
+    EXPECT_EQ(templates->GetPath(), QStringLiteral("Seeders"));
     EXPECT_TRUE(UpShown());
 
     Pick(QStringLiteral("Drill 6m"));
@@ -178,6 +191,8 @@ TEST_F(TNewFactoryImplementTest, ADrillFromTheSetupMenuIsMadeFromBothTemplates)
     EXPECT_EQ(Stored(QStringLiteral("Drill 6m_Seeder"), 6564).toInt(), 4);
     EXPECT_EQ(Stored(QStringLiteral("Drill 6m_Seeder"), 72).toInt(), 7);
     EXPECT_EQ(Stored(QStringLiteral("Drill 6m_Seeder"), 6571).toInt(), 4) << "the drill template's settings";
+    page.hide();
+    EXPECT_TRUE(TGuidanceInfoProxy().IsEngageAllowed());
 }
 
 // Which templates ask for the ECU and which go on to the drill templates; those that do
