@@ -440,6 +440,7 @@ TEST(TVerdaApplicationRuntime, TheDiagnosticsButtonOpensTheFullViewWithItsTabsAn
     const auto lines = run.Lines();
     ASSERT_EQ(lines.value(QStringLiteral("full_view_registered")), QStringLiteral("1")) << run.errors.toStdString();
     EXPECT_EQ(lines.value(QStringLiteral("full_view_shown")), QStringLiteral("1"));
+    EXPECT_TRUE(lines.value(QStringLiteral("console_rows")).startsWith(QStringLiteral("1 "))) << run.output.toStdString();
     EXPECT_EQ(lines.value(QStringLiteral("full_view_restored")), QStringLiteral("Implement_Diagnostics"));
     for (const char *value : {"monitor", "cycles"}) {
         SCOPED_TRACE(value);

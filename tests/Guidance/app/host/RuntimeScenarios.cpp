@@ -8,6 +8,7 @@
 #include "TCanvas.h"
 #include "TConfigManager.h"
 #include "TDashboard.h"
+#include "TDiagnosticAddressManager.h"
 #include "TDiagnosticConfigureSectionDialog.h"
 #include "TDiagnostics.h"
 #include "TDiagnosticsFullView.h"
@@ -620,6 +621,16 @@ void DiagnosticsView(TRuntimeApplication &application, QTextStream &out)
         return;
     button->click();
     out << "full_view_shown " << QTest::qWaitFor([view] { return view->isVisible(); }, 30000) << '\n';
+    // The console page it opens on shows the registry's console values under their names.
+    TDiagnosticsLayoutWidget *console = view->GetComponentPage(TDiagnosticsFullView::ConsoleTab);
+    const QList<TProperty *> shown = console->GetShownRows();
+    bool named = !shown.isEmpty();
+    for (TProperty *row : shown) {
+        const int code = console->GetRows().indexOf(row);
+        named = named && row->isVisible() && !row->GetValue().isEmpty()
+                && row->GetLabel() == TDiagnosticAddressManager::GetName(DiagnosticConsole, code);
+    }
+    out << "console_rows " << named << ' ' << shown.size() << '\n';
     Tap(view->GetTabButton(TDiagnosticsFullView::ImplementTab));
     application.SaveViewSnapshot();
     Tap(view->GetTabButton(TDiagnosticsFullView::ConsoleTab));
