@@ -149,6 +149,13 @@ const std::vector<SStep> SpreaderWalk = {
      "Exit Setup"},
 };
 
+// The spreader with its bin worked by a control valve: the valve's page in place of the
+// actuator's.
+const std::vector<SStep> ValveSpreaderWalk = {
+    {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Bin Control Valve Setup", "Exit Setup"},
+};
+
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
     {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
@@ -185,6 +192,7 @@ const SSeededConsole Consoles[] = {
     {"drill", &DrillWalk, {TimeNotSet}},
     {"sprayer", &SprayerWalk, {TimeNotSet}},
     {"spreader", &SpreaderWalk, {TimeNotSet}},
+    {"valve", &ValveSpreaderWalk, {TimeNotSet}},
     {"harvester", &HarvesterWalk, {TimeNotSet}},
     {"switching", &SwitchingWalk, {TimeNotSet}},
 };
