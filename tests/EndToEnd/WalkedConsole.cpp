@@ -610,12 +610,12 @@ const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key,
         if (IsSetupMenu(widget) && !tapped->before.contains(widget.name))
             opened = &widget;
     }
-    for (const SShownWidget &widget : widgets.All()) {
-        if (opened || !holder)
-            break;
-        if (IsSetupMenu(widget) && &widget != holder && widget.area.top() > holder->area.top()
-            && (!opened || widget.area.top() < opened->area.top()))
-            opened = &widget;
+    if (!opened && holder) {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (IsSetupMenu(widget) && &widget != holder && widget.area.top() > holder->area.top()
+                && (!opened || widget.area.top() < opened->area.top()))
+                opened = &widget;
+        }
     }
     return opened ? ElementIn(widgets, *opened, key) : nullptr;
 }
