@@ -97,6 +97,10 @@ const std::vector<SStep> SeederWalk = {
      "Pack Force Setup", "Exit Setup"},
     {"Multi-Range", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDownforcePackingFixed",
      "Packing Control Range Setup", "Exit Setup"},
+    // With a factory template among the brand's, a new implement is made from scratch or
+    // from a template; the template browser opens from the second.
+    {"Factory", "Setup>Implement>New", EOutcome::Window, "TNewFactoryImplement", "Select New Implement Template",
+     "Exit Setup"},
     // The full job view takes the place of the job statistics, titled by the drive's job.
     {"Job Information", Column, EOutcome::Window, "TJobsFullView", "Wheat", nullptr},
 };
@@ -174,6 +178,12 @@ const std::vector<SStep> SwitchingWalk = {
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
 };
 
+// A console without the full diagnostics view: its diagnostics button opens the small
+// window in the button's place.
+const std::vector<SStep> SmallDiagnosticsWalk = {
+    {"System Diagnostics", Column, EOutcome::Window, "TDiagnostics", "Diagnostics", nullptr},
+};
+
 // A seeded console, its walk, and the alarms it raises at its start: each took its time
 // from GPS. A console with an NH3 tank warns of the hazard first, for the operator to
 // acknowledge.
@@ -195,6 +205,7 @@ const SSeededConsole Consoles[] = {
     {"valve", &ValveSpreaderWalk, {TimeNotSet}},
     {"harvester", &HarvesterWalk, {TimeNotSet}},
     {"switching", &SwitchingWalk, {TimeNotSet}},
+    {"minidiag", &SmallDiagnosticsWalk, {TimeNotSet}},
 };
 
 class SeededConsoleWalk : public ::testing::TestWithParam<SSeededConsole>
