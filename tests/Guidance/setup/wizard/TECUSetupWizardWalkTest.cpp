@@ -97,24 +97,29 @@ protected:
         ASSERT_TRUE(Next()->isEnabled());
         Next()->click();
     }
-    // Next on the connect page, and the wait for the unit to be found on the bus.
-    void Detect(const QString &unit)
+    // Next on the connect page with the units on the bus; the step the detection ends on.
+    int RunDetection(const QStringList &units)
     {
-        ASSERT_EQ(m_Wizard->GetStepIndex(), W::ConnectECUStep);
-        m_Iso.seeder.units.append(unit);
+        EXPECT_EQ(m_Wizard->GetStepIndex(), W::ConnectECUStep);
+        m_Iso.seeder.units = units;
         Next()->click();
-        ASSERT_EQ(m_Wizard->GetStepIndex(), W::DetectingECUStep);
+        EXPECT_EQ(m_Wizard->GetStepIndex(), W::DetectingECUStep);
         EXPECT_FALSE(Next()->isEnabled());
         EXPECT_FALSE(Previous()->isEnabled());
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Wizard->GetStepIndex() != W::DetectingECUStep; }));
-        ASSERT_EQ(m_Wizard->GetStepIndex(), W::ECUDetectedStep) << m_Wizard->GetInstructionText().toStdString();
+        EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Wizard->GetStepIndex() != W::DetectingECUStep; }));
+        return m_Wizard->GetStepIndex();
+    }
+    // The same with one more unit connected, on to the ECU step.
+    void Detect(const QString &unit)
+    {
+        ASSERT_EQ(RunDetection(m_Iso.seeder.units + QStringList {unit}), W::ECUDetectedStep)
+            << m_Wizard->GetInstructionText().toStdString();
         EXPECT_TRUE(m_Wizard->GetRetryButton()->isHidden());
         Next()->click();
         ASSERT_EQ(m_Wizard->GetStepIndex(), W::ECUStep);
     }
-    // From Implement Control to the ECU step of a Zephon seeder with a master module and
-    // an IO unit.
-    void ConnectTwoUnits()
+    // From Implement Control to the connect page of a Zephon seeder.
+    void ChooseZephonSeeder()
     {
         ASSERT_EQ(m_Wizard->GetStepIndex(), W::ImplementControlStep);
         EXPECT_TRUE(Previous()->isHidden());
@@ -123,6 +128,12 @@ protected:
         Answer(3); // Zephon
         ASSERT_EQ(m_Wizard->GetStepIndex(), W::ImplementFunctionStep);
         Answer(W::ImplementFunctionToOption(W::Seeder));
+        ASSERT_EQ(m_Wizard->GetStepIndex(), W::ConnectECUStep);
+    }
+    // On to the ECU step with a master module and an IO unit.
+    void ConnectTwoUnits()
+    {
+        ChooseZephonSeeder();
         Detect(QStringLiteral("2:a0b1"));
         EXPECT_FALSE(m_Wizard->GetAddECUButton()->isHidden());
         EXPECT_FALSE(Previous()->isEnabled());
@@ -194,4 +205,40 @@ TEST_F(TECUSetupWizardWalkTest, ACancelledZephonSeederBringsBackThePreviousImple
     EXPECT_TRUE(QFileInfo(m_Drive.filePath(QStringLiteral("Implements/Old"))).isDir());
     EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QStringLiteral("Old"));
     EXPECT_TRUE(m_Controller.IsRestartRequired());
+}
+
+// A detection that finds nothing is retried, one that finds two new units at once is
+// restarted, and a further unit that does not come can be skipped.
+TEST_F(TECUSetupWizardWalkTest, TheDetectionButtonsRecoverAZephonSetUp)
+{
+    ChooseZephonSeeder();
+    const int connectNumber = m_Wizard->GetStep();
+    ASSERT_EQ(RunDetection({}), W::ECUDetectedStep);
+    EXPECT_EQ(m_Wizard->GetStepTitle(), QStringLiteral("ECU Detection Failed"));
+    EXPECT_FALSE(m_Wizard->GetRetryButton()->isHidden());
+    EXPECT_TRUE(m_Wizard->GetSkipButton()->isHidden()) << "no unit to go on with";
+    EXPECT_FALSE(Next()->isEnabled());
+    m_Wizard->GetRetryButton()->click();
+    ASSERT_EQ(m_Wizard->GetStepIndex(), W::ConnectECUStep);
+    EXPECT_EQ(m_Wizard->GetStep(), connectNumber);
+
+    ASSERT_EQ(RunDetection({QStringLiteral("2:a0b1"), QStringLiteral("3:c1")}), W::SaveConfigurationStep);
+    EXPECT_EQ(m_Wizard->GetStepTitle(), QStringLiteral("ECU Detection Error"));
+    EXPECT_TRUE(Next()->isHidden());
+    EXPECT_FALSE(Previous()->isEnabled());
+    EXPECT_FALSE(m_Wizard->GetOkButton()->isEnabled());
+    ASSERT_FALSE(m_Wizard->GetRestartButton()->isHidden());
+    m_Wizard->GetRestartButton()->click();
+    ASSERT_EQ(m_Wizard->GetStepIndex(), W::ConnectECUStep);
+    EXPECT_EQ(m_Wizard->GetStep(), connectNumber);
+    EXPECT_TRUE(m_Wizard->GetRestartButton()->isHidden());
+
+    m_Iso.seeder.units.clear();
+    Detect(QStringLiteral("2:a0b1"));
+    m_Wizard->GetAddECUButton()->click();
+    ASSERT_EQ(RunDetection(m_Iso.seeder.units), W::ECUDetectedStep);
+    EXPECT_FALSE(m_Wizard->GetSkipButton()->isHidden()) << "the first unit is there";
+    m_Wizard->GetSkipButton()->click();
+    EXPECT_EQ(m_Wizard->GetStepIndex(), W::ECUStep);
+    EXPECT_EQ(m_Wizard->GetTable()->rowCount(), 1);
 }
