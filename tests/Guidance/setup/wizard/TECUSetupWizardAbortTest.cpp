@@ -59,6 +59,18 @@ protected:
     {
         return QFileInfo(m_Drive.filePath(kind + "/" + name)).isDir();
     }
+    // The seeder "Drill" as the active implement, with its parameters and a feature
+    // manager of its own; its profile file.
+    QString ActivateDrill(std::initializer_list<std::pair<int, QVariant>> params)
+    {
+        m_Controller.m_featureManager = &m_Implement;
+        const QString profile = Profile(QStringLiteral("Implements"), QStringLiteral("Drill"));
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Drill"));
+        m_Config.SetProfilePath(TConfigManager::ImplementProfile, profile);
+        for (const auto &param : params)
+            SetParam(param.first, param.second);
+        return profile;
+    }
     // The operator's Cancel and the OK of the question that follows.
     void Abort(TECUSetupWizard &wizard)
     {
@@ -69,6 +81,7 @@ protected:
 
     QTemporaryDir m_Drive;
     QByteArray m_SavedDrive;
+    TFeatureManager m_Implement {&m_Config, nullptr, nullptr, &m_Features};
 };
 
 } // namespace
@@ -189,18 +202,11 @@ TEST_F(TECUSetupWizardDriveTest, AnAbortedEditChangesNothing)
 // FLEX tank.
 TEST_F(TECUSetupWizardDriveTest, AnEditedSeederGetsItsNewTankDownForceAndGroupings)
 {
-    TFeatureManager implement(&m_Config, nullptr, nullptr, &m_Features);
-    m_Controller.m_featureManager = &implement;
-    const QString profile = Profile(QStringLiteral("Implements"), QStringLiteral("Drill"));
-    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Drill"));
-    m_Config.SetProfilePath(TConfigManager::ImplementProfile, profile);
-    const std::pair<int, QVariant> seeder[] = {
+    const QString profile = ActivateDrill({
         {6580, 0}, {6564, 4}, {6565, 3}, {6568, 0}, {6571, 3}, {9578, true}, {6572, 2}, {6433, 0}, {6434, 1},
         {6816, 6}, {6817, 6}, {6818, 6}, {6825, "Wheat"}, {6826, "Oats"}, {6827, "FLEX"}, {6890, 1500.0},
         {6852, 0}, {6853, 1}, {9514, "1/2/3/"}, {9515, "3/1/"}, {9516, ""}, {9517, "2/"}, {9534, "1/"},
-    };
-    for (const auto &param : seeder)
-        SetParam(param.first, param.second);
+    });
 
     TECUSetupWizard &wizard = Open(true);
     ASSERT_EQ(wizard.GetStepIndex(), W::AddDownForceStep);
@@ -246,24 +252,16 @@ TEST_F(TECUSetupWizardDriveTest, AnEditedSeederGetsItsNewTankDownForceAndGroupin
     EXPECT_EQ(stored(6439 + 2).toInt(), 1);
     EXPECT_EQ(m_Config.GetParam(EParamID(6851)).toInt(), 2) << "the drill-control boom";
     EXPECT_TRUE(m_Controller.IsRestartRequired());
-    m_Controller.m_featureManager = nullptr;
 }
 
 // One tank without FLEX: no grouping to extend, the default one is written; an
 // implement that has its drill-control boom gets no second.
 TEST_F(TECUSetupWizardDriveTest, AnEditedSeederOfOneTankGetsTheDefaultGrouping)
 {
-    TFeatureManager implement(&m_Config, nullptr, nullptr, &m_Features);
-    m_Controller.m_featureManager = &implement;
-    const QString profile = Profile(QStringLiteral("Implements"), QStringLiteral("Drill"));
-    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Drill"));
-    m_Config.SetProfilePath(TConfigManager::ImplementProfile, profile);
-    const std::pair<int, QVariant> seeder[] = {
+    const QString profile = ActivateDrill({
         {6580, 0}, {6564, 4}, {6565, 3}, {6568, 0}, {6571, 1}, {9578, false}, {6572, 2}, {6433, 0},
         {6434, 3}, {6816, 6}, {6825, "Wheat"}, {6852, 0}, {9514, "1/"}, {9534, "1/"},
-    };
-    for (const auto &param : seeder)
-        SetParam(param.first, param.second);
+    });
 
     TECUSetupWizard &wizard = Open(true);
     ASSERT_EQ(wizard.GetStepIndex(), W::TanksStep) << "no down force to add";
@@ -286,5 +284,4 @@ TEST_F(TECUSetupWizardDriveTest, AnEditedSeederOfOneTankGetsTheDefaultGrouping)
     EXPECT_EQ(Param(9534).toString(), QStringLiteral("1/")) << "not extended";
     EXPECT_FALSE(m_Config.IsParamInFile(EParamID(6572), profile)) << "no second drill-control boom";
     EXPECT_EQ(Param(6572).toInt(), 2);
-    m_Controller.m_featureManager = nullptr;
 }
