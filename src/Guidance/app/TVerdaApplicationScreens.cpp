@@ -97,6 +97,7 @@
 #include "TMMIManager.h"
 #include "TJobs.h"
 #include "TNewField.h"
+#include "TNewFactoryImplement.h"
 #include "TNewFile.h"
 #include "TNewISOECUDialog.h"
 #include "TNewISOImplementWizard.h"
@@ -779,6 +780,8 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TASCTiming>(SectionTimingScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TSpreaderSectionTiming>(TSpreaderSectionTiming::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TImplementType>(TImplementType::ScreenId, BackgroundPtr);
+    if (seeder)
+        TScreenNavigator::AddScreen<TNewFactoryImplement>(TNewFactoryImplement::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TGPSReceiver>(TGPSReceiver::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TGPSAdvOptions>(TGPSAdvOptions::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TCorrectionSource2>(TCorrectionSource2::ScreenId, BackgroundPtr);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+const QString TFileTemplateSelector::NoneEntry = QStringLiteral("None");
+
 TFileTemplateSelector::TFileTemplateSelector(QWidget *parent, const QString &root, const QString &templateFile)
     : TFileListControl(parent, root)
     , m_Root(root)
@@ -39,12 +41,55 @@ void TFileTemplateSelector::OnUp()
     GoUp();
 }
 
+bool TFileTemplateSelector::IsFolderToOpen(int row) const
+{
+    if (m_NoneEntry && row == 0)
+        return false;
+    QFileInfo entry;
+    return GetFileInfo(row, entry) && !entry.isSymLink() && entry.isDir()
+           && !QFileInfo::exists(QDir(entry.absoluteFilePath()).filePath(m_TemplateFile));
+}
+
+void TFileTemplateSelector::OpenSelectedFolder()
+{
+    if (IsFolderToOpen(GetSelectedRow()))
+        EnterFolder(GetSelectedItem());
+}
+
+void TFileTemplateSelector::SetNoneEntry(bool none)
+{
+    m_NoneEntry = none;
+    RefreshList();
+}
+
+bool TFileTemplateSelector::IsNoneSelected() const
+{
+    return m_NoneEntry && GetSelectedRow() == 0 && GetSelectedItem() == NoneEntry;
+}
+
+void TFileTemplateSelector::ListRefreshed()
+{
+    if (!m_NoneEntry)
+        return;
+    QStringList items {NoneEntry};
+    for (int row = 0; row < GetItemCount(); ++row) {
+        // A folder of that name would be chosen as no template anyway.
+        if (GetItemText(row) != NoneEntry)
+            items.append(GetItemText(row));
+    }
+    SetItems(items);
+}
+
 void TFileTemplateSelector::OnOK()
 {
+    if (IsNoneSelected()) {
+        emit TemplateSelected(QFileInfo(QDir(GetAbsolutePath()).filePath(NoneEntry)));
+        return;
+    }
     QFileInfo entry;
     if (!GetFileInfo(GetSelectedRow(), entry) || entry.isSymLink())
         return;
-    if (entry.isDir() && !QFileInfo::exists(QDir(entry.absoluteFilePath()).filePath(m_TemplateFile))) {
+    if (IsFolderToOpen(GetSelectedRow())) {
         EnterFolder(entry.fileName());
         return;
     }

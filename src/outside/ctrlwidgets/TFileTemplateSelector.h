@@ -25,6 +25,14 @@ public:
     bool IsClickAllowed(int row) const;
     // Highlights the row (the list's own Click announces the press).
     void OnClickAction(int row);
+    // Whether the row is a folder to open rather than a template to choose.
+    bool IsFolderToOpen(int row) const;
+    // Opens the highlighted folder when it is one to open.
+    void OpenSelectedFolder();
+    // Every level lists a "None" entry first, which chooses no template.
+    void SetNoneEntry(bool none);
+    static const QString NoneEntry;
+    bool IsNoneSelected() const;
 
 public slots:
     void OnUp();
@@ -34,9 +42,13 @@ public slots:
 signals:
     void TemplateSelected(QFileInfo entry);
 
+protected:
+    void ListRefreshed() override;
+
 private:
     QString m_Root;
     QString m_TemplateFile;
+    bool m_NoneEntry = false;
 };
 
 #endif

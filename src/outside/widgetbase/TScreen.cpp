@@ -8,6 +8,7 @@
 #include "TCanvas.h"
 #include "TBaseToolBar.h"
 #include "TDashboard.h"
+#include "TFullWindow.h"
 #include "TGuideWidget.h"
 #include "TMiniWindow.h"
 #include "TWindow.h"
@@ -551,6 +552,8 @@ void TScreen::OnNavigationButtonClicked(int index)
             child->hide();
     }
     ShowCanvas(canvas);
+    // The full-view snapshots carry the state of the full window shown here.
+    m_WindowManager.SetShownFullWindow(index, qobject_cast<TFullWindow *>(window));
     QLabel *title = canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly);
     if (!window) {
         if (title)

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "TFullWindow.h"
 #include "TObstructionManager.h"
 #include "TSerializer.h"
 
@@ -80,6 +81,12 @@ void TWindowManager::SaveFullViewStateSnapshot(TSerializer &serializer) const
 {
     serializer.WriteVersion(FullViewVersion);
     serializer.Write(m_MaximizedMiniView);
+    // A window that something else has covered is not what the operator looks at.
+    TFullWindow *const window =
+        m_ShownFullWindow && m_ShownFullWindow->isVisible() ? m_ShownFullWindow.data() : nullptr;
+    serializer.Write(window ? m_ShownFullWindowView : -1);
+    if (window)
+        window->SaveStateSnapshot(serializer);
 }
 
 bool TWindowManager::RestoreFullViewStateFromSnapShot(TSerializer &serializer)
@@ -89,7 +96,23 @@ bool TWindowManager::RestoreFullViewStateFromSnapShot(TSerializer &serializer)
     if (!serializer.ReadVersion(version) || version != FullViewVersion || !serializer.Read(miniView))
         return false;
     m_MaximizedMiniView = miniView;
-    return true;
+    // A snapshot taken while no full window was shown ends after the mini view; the
+    // window's own state means nothing to the window of another view.
+    int view = -1;
+    if (!serializer.Read(view) || view < 0 || !m_ShownFullWindow || view != m_ShownFullWindowView)
+        return true;
+    return m_ShownFullWindow->RestoreStateSnapshot(serializer);
+}
+
+void TWindowManager::SetShownFullWindow(int view, TFullWindow *window)
+{
+    m_ShownFullWindowView = view;
+    m_ShownFullWindow = window;
+}
+
+TFullWindow *TWindowManager::GetShownFullWindow() const
+{
+    return m_ShownFullWindow;
 }
 
 void TWindowManager::OnSwitchToView(int view)

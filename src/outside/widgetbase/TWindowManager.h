@@ -6,12 +6,14 @@
 #include "TGuideManager.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
 class QDomDocument;
 class QDomElement;
 class QWidget;
+class TFullWindow;
 class TObstructionManager;
 class TSerializer;
 
@@ -45,9 +47,16 @@ public:
     // an arrangement restores nothing and answers false.
     QString GetStateSnapshotXML() const;
     bool RestoreStateFromSnapShot(const QString &xml);
-    // What the full view shows, written to and read back from a stream of the same run.
+    // What the full view shows, written to and read back from a stream of the same run:
+    // the maximised mini view, then the full window shown for a navigation button with
+    // its own state. That state goes back only into the window of the same button, when
+    // it is the one shown again; false when that window refuses it.
     void SaveFullViewStateSnapshot(TSerializer &serializer) const;
     bool RestoreFullViewStateFromSnapShot(TSerializer &serializer);
+    // The main screen tells which navigation button's view it shows and the full window
+    // of that view (null for a canvas alone or a mini window).
+    void SetShownFullWindow(int view, TFullWindow *window);
+    TFullWindow *GetShownFullWindow() const;
 
 signals:
     // An obstruction of any side moved, changed size, came or went.
@@ -65,6 +74,8 @@ private:
     int m_MaximizedMiniView = -1;
     QWidget *m_OffScreenButtons = nullptr;
     mutable TGuideManager m_GuideManager;
+    int m_ShownFullWindowView = -1;
+    QPointer<TFullWindow> m_ShownFullWindow;
 
 public:
     // The view the full-view area shows, by its navigation id (-1 for none).

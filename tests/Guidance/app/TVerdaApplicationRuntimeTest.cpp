@@ -427,6 +427,43 @@ TEST(TVerdaApplicationRuntime, TheSystemInformationButtonOpensTheInformationWind
     EXPECT_EQ(lines.value(QStringLiteral("sysinfo_refreshed")), QStringLiteral("1"));
 }
 
+// The System Diagnostics button opens the full view. The view snapshot brings back the
+// tab shown when it was taken, and the implement page's two per-section values open
+// their section dialogs, which store the section chosen.
+TEST(TVerdaApplicationRuntime, TheDiagnosticsButtonOpensTheFullViewWithItsTabsAndSectionDialogs)
+{
+    // An ISOBUS implement with one channel, so that a channel can be chosen.
+    const SAppRun run = RunRuntime("diagnosticsview", "0,2,62", "", [](const QString &drive) {
+        TestSupport::WriteFile(drive + QStringLiteral("/Parameters.ini"),
+                               "[Parameters]\n6565=1\n6571=1\n6834=1\n");
+    });
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("full_view_registered")), QStringLiteral("1")) << run.errors.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("full_view_shown")), QStringLiteral("1"));
+    EXPECT_TRUE(lines.value(QStringLiteral("console_rows")).startsWith(QStringLiteral("1 "))) << run.output.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("full_view_restored")), QStringLiteral("Implement_Diagnostics"));
+    for (const char *value : {"monitor", "cycles"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(lines.value(QLatin1String(value) + QStringLiteral("_dialog")), QStringLiteral("Set_Section_Number"));
+        EXPECT_EQ(lines.value(QLatin1String(value) + QStringLiteral("_reachable")), QStringLiteral("1 1"));
+        EXPECT_EQ(lines.value(QLatin1String(value) + QStringLiteral("_stored")), QStringLiteral("6 0"));
+    }
+}
+
+// Without the full view the same button opens the small diagnostics window, on its
+// memory page, and its tabs switch its pages.
+TEST(TVerdaApplicationRuntime, WithoutTheFullViewTheDiagnosticsButtonOpensTheSmallWindow)
+{
+    const SAppRun run = RunRuntime("diagnosticsmini", "0,2", "");
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("mini_registered")), QStringLiteral("1 0")) << run.errors.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("mini_offered")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("mini_shown")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("mini_title")), QStringLiteral("Diagnostics"));
+    EXPECT_EQ(lines.value(QStringLiteral("mini_page")), QStringLiteral("0 1"));
+    EXPECT_EQ(lines.value(QStringLiteral("mini_console")), QStringLiteral("Console_Diagnostics 1 INTERNAL_TEMPERATURE"));
+}
+
 // The console's own ISO client gets the permanent toolbar and the hard-key functions
 // only where the features offer it; whether auxiliary controls may be configured
 // follows the user level in any case.

@@ -1,6 +1,7 @@
 #ifndef SETUPPAGEFIXTURE_H
 #define SETUPPAGEFIXTURE_H
 
+#include "InlineEditActions.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
@@ -108,7 +109,7 @@ public:
 };
 
 // A set-up page on a console whose configuration the test seeds.
-class SetupPageTest : public ::testing::Test
+class SetupPageTest : public ::testing::Test, protected InlineEditActions
 {
 protected:
     void SetUp() override
@@ -137,24 +138,6 @@ protected:
         return ids;
     }
 
-    // The operator touches the row and picks the value in its editor; false when the
-    // editor does not open.
-    static bool Edit(TInlineEdit &page, int row, double value)
-    {
-        page.OnEditOption(row);
-        if (!page.IsEditing())
-            return false;
-        page.SetEditedValue(value);
-        page.OnFinishedEditing();
-        return true;
-    }
-    static QStringList Options(const TInlineEdit &page, int row)
-    {
-        QStringList options;
-        for (const QString &option : page.GetProperty(row)->Options.values())
-            options << option;
-        return options;
-    }
     static bool Shown(const TInlineEdit &page, int row) { return page.GetProperty(row)->Shown; }
 
     TConfigManager m_Config;

@@ -2,6 +2,7 @@
 // logic objects of the configured implement, formatted by channel type and graded.
 #include "TDiagnosticAddressManager.h"
 
+#include "SDiagnosticOutputs.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUDrillFoldLogic.h"
 #include "TBaseECULogic.h"
@@ -73,41 +74,13 @@ QString DisplayNumber(double value)
     return TUnits::InternalToDisplayableFloatStr(Number(value));
 }
 
-struct SOut
+// Good when the row has a text to show; unknown is left otherwise.
+void GoodWhenText(const SDiagnosticOutputs &out, const QString &text)
 {
-    QString *value;
-    QString *unit;
-    int *status;
-
-    void Value(const QString &text) const
-    {
-        if (value)
-            *value = text;
-    }
-    void Unit(const QString &text) const
-    {
-        if (unit)
-            *unit = text;
-    }
-    void Status(int grade) const
-    {
-        if (status)
-            *status = grade;
-    }
-    void NotAvailable() const
-    {
-        Value(QStringLiteral("---"));
-        Unit(QString());
-        Status(DiagnosticStatusUnknown);
-    }
-    // Good when the row has a text to show; unknown is left otherwise.
-    void GoodWhenText(const QString &text) const
-    {
-        Value(text);
-        if (!text.isEmpty())
-            Status(DiagnosticStatusGood);
-    }
-};
+    out.Value(text);
+    if (!text.isEmpty())
+        out.Status(DiagnosticStatusGood);
+}
 
 // Decimals of a rate: fewer as the rate grows; revolutions never have any.
 int RateDecimals(double rate, int channelType)
@@ -154,7 +127,7 @@ SImplement LookUp(int channel)
 }
 
 // A rate of the channel type with its unit (codes 6 and 7).
-void RateText(const SOut &out, int type, double value, int decimals, bool metric, bool choice)
+void RateText(const SDiagnosticOutputs &out, int type, double value, int decimals, bool metric, bool choice)
 {
     switch (type) {
     case 0:
@@ -188,8 +161,8 @@ void RateText(const SOut &out, int type, double value, int decimals, bool metric
 }
 
 // A minimum or maximum rate with its relative error (codes 8 and 9).
-void RateWithErrorText(const SOut &out, int type, double value, double relativeError, bool showError, bool metric,
-                       bool choice)
+void RateWithErrorText(const SDiagnosticOutputs &out, int type, double value, double relativeError, bool showError,
+                       bool metric, bool choice)
 {
     EUnitsType unit = Unit(0);
     switch (type) {
@@ -225,7 +198,7 @@ void RateWithErrorText(const SOut &out, int type, double value, double relativeE
 }
 
 // The flow of the channel (code 10).
-void FlowText(const SOut &out, int type, double value, bool metric, bool choice)
+void FlowText(const SDiagnosticOutputs &out, int type, double value, bool metric, bool choice)
 {
     switch (type) {
     case 0:
@@ -261,7 +234,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
 {
     if (code < 0 || code >= ImplementCodeCount)
         return 0.0;
-    const SOut out {valueText, unitText, status};
+    const SDiagnosticOutputs out {valueText, unitText, status};
     const SImplement implement = LookUp(ms_channel);
     out.NotAvailable();
     double result = NotAvailable;
@@ -376,7 +349,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
                 result = result * 10.0 + (on ? 1.0 : 0.0);
             }
             out.Unit(QString());
-            out.GoodWhenText(digits.join(QLatin1Char(' ')));
+            GoodWhenText(out, digits.join(QLatin1Char(' ')));
         }
         break;
     case 14:
@@ -393,7 +366,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
             const int section = Param(int(CycleSectionParam)).toInt();
             if (section >= 0 && section < counts.size()) {
                 out.Unit(QString());
-                out.GoodWhenText(
+                GoodWhenText(out,
                     TUnits::GetValueString(counts[section], Unit(0), -1, TUnits::NoThreshold, 1.0f));
             }
         }
@@ -453,7 +426,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
             if (Param(int(SectionMonitorTimeParam)).toInt() == 1)
                 text += QStringLiteral(" t:%1").arg(monitor.T);
             out.Unit(QString());
-            out.GoodWhenText(text);
+            GoodWhenText(out, text);
         }
         break;
     case 35:
@@ -462,7 +435,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
         if (implement.rate) {
             result = code == 35 ? record.HydraulicPressure : code == 38 ? record.PackForce : record.DraftForce;
             out.Unit(QString());
-            out.GoodWhenText(TUnits::GetValueString(result, Unit(code == 35 ? PressureUnit : ForceUnit), -1,
+            GoodWhenText(out, TUnits::GetValueString(result, Unit(code == 35 ? PressureUnit : ForceUnit), -1,
                                                     TUnits::NoThreshold, 1.0f));
         }
         break;
@@ -488,7 +461,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
             if (text.isEmpty())
                 out.Value(QString());
             else
-                out.GoodWhenText(text);
+                GoodWhenText(out, text);
         }
         break;
     }
@@ -497,7 +470,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
 
 double TDiagnosticAddressManager::GetCommsValue(int code, QString *valueText, QString *unitText, int *status)
 {
-    const SOut out {valueText, unitText, status};
+    const SDiagnosticOutputs out {valueText, unitText, status};
     out.Value(QStringLiteral("---"));
     out.Unit(QString());
     out.Status(DiagnosticStatusUnknown);

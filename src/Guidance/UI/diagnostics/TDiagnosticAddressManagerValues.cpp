@@ -2,6 +2,7 @@
 // formatted with their units and graded.
 #include "TDiagnosticAddressManager.h"
 
+#include "SDiagnosticOutputs.h"
 #include "SRTKLinkStatus.h"
 #include "SSatelliteSummary.h"
 #include "SSatelliteTable.h"
@@ -75,44 +76,14 @@ QString LowMediumHighLegend()
     return Tr("High=2)") + QLatin1Char('\n') + Tr("(Medium=1") + QLatin1Char('\n') + Tr("(Low=0");
 }
 
-// The outputs a caller asked for; the others are not written.
-struct SOutputs
+// A yes-or-no row: good or bad, with the legend of its digits.
+double Yes(const SDiagnosticOutputs &out, bool yes, const char *yesText, const char *noText)
 {
-    QString *value;
-    QString *unit;
-    int *status;
-
-    void Value(const QString &text) const
-    {
-        if (value)
-            *value = text;
-    }
-    void Unit(const QString &text) const
-    {
-        if (unit)
-            *unit = text;
-    }
-    void Status(int grade) const
-    {
-        if (status)
-            *status = grade;
-    }
-    // "---", no unit, unknown: the result is NotAvailable.
-    double NotAvailable() const
-    {
-        Value(QStringLiteral("---"));
-        Unit(QString());
-        Status(DiagnosticStatusUnknown);
-        return TDiagnosticAddressManager::NotAvailable;
-    }
-    double Yes(bool yes, const char *yesText, const char *noText) const
-    {
-        Value(yes ? Tr(yesText) : Tr(noText));
-        Unit(YesNoLegend());
-        Status(yes ? DiagnosticStatusGood : DiagnosticStatusBad);
-        return yes ? 1.0 : 0.0;
-    }
-};
+    out.Value(yes ? Tr(yesText) : Tr(noText));
+    out.Unit(YesNoLegend());
+    out.Status(yes ? DiagnosticStatusGood : DiagnosticStatusBad);
+    return yes ? 1.0 : 0.0;
+}
 
 TDiagnosticsManager *DiagnosticsManager()
 {
@@ -195,7 +166,7 @@ qint64 LatchedStartTime()
 }
 
 // A speed from the GPS in the unit system's unit.
-double Speed(const SOutputs &out, bool metric)
+double Speed(const SDiagnosticOutputs &out, bool metric)
 {
     EUnitsType unit = EUnitsType(KilometresPerHour);
     const double speed = TUnits::GetUnitValue(EUnitsType(KilometresPerHour), TGPSInfoProxy().GetSpeedKph(), metric,
@@ -205,7 +176,7 @@ double Speed(const SOutputs &out, bool metric)
     return speed;
 }
 
-double Heading(const SOutputs &out)
+double Heading(const SDiagnosticOutputs &out)
 {
     const double degrees = double(TGPSInfoProxy().GetCompassHeading()) * 180.0 / M_PI;
     out.Value(Degrees(degrees, 1));
@@ -243,7 +214,7 @@ double TDiagnosticAddressManager::GetValue(EDiagnosticComponent component, int c
 
 double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, QString *unitText, int *status, bool)
 {
-    const SOutputs out {valueText, unitText, status};
+    const SDiagnosticOutputs out {valueText, unitText, status};
     switch (code) {
     case 0:
     case 1:
@@ -314,7 +285,7 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
         return double(seconds);
     }
     case 7:
-        return out.Yes(TSystemSettingsProxy().IsExternalDrivePresent(), "USB Drive Available", "No USB Drive");
+        return Yes(out, TSystemSettingsProxy().IsExternalDrivePresent(), "USB Drive Available", "No USB Drive");
     default:
         return 0.0;
     }
@@ -323,7 +294,7 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
 double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QString *unitText, int *status,
                                               bool metric)
 {
-    const SOutputs out {valueText, unitText, status};
+    const SDiagnosticOutputs out {valueText, unitText, status};
     const TGPSInfoProxy gps;
     const TGPSDataEx data = gps.GetGPSDataEx();
     const TGPSUTMPosition utm = gps.GetUTMPosition();
@@ -344,7 +315,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
 
     switch (code) {
     case 0:
-        return out.Yes(receiver && receiver->IsReceiverConnected(), "Connected", "Disconnected");
+        return Yes(out, receiver && receiver->IsReceiverConnected(), "Connected", "Disconnected");
     case 1:
     case 2: {
         if (!fix)
@@ -398,7 +369,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
     case 9:
         if (!fix)
             return withoutFix(YesNoLegend());
-        return out.Yes(data.Reversing, "Yes", "No");
+        return Yes(out, data.Reversing, "Yes", "No");
     case 10:
     case 11: {
         const int receiverType = ConfigManager ? ConfigManager->GetParam(ReceiverTypeParam).toInt() : 0;
@@ -506,7 +477,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
 {
     if (code < 0 || code > 19)
         return 0.0;
-    const SOutputs out {valueText, unitText, status};
+    const SDiagnosticOutputs out {valueText, unitText, status};
     const TSteeringAPI *steering = Steering();
     bool flags[12] = {};
     char letters[12] = {};
@@ -576,7 +547,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
     case 2: {
         out.NotAvailable();
         const bool initialised = item(9) > 0.0;
-        return out.Yes(initialised, "Initialized", "Not initialized");
+        return Yes(out, initialised, "Initialized", "Not initialized");
     }
     case 3:
     case 4: {
@@ -587,7 +558,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
         }
         const bool synchronised = steering && (code == 3 ? steering->GetConfigurationResultA()
                                                          : steering->GetConfigurationResultB());
-        return out.Yes(synchronised, "Synchronized", "Mismatch");
+        return Yes(out, synchronised, "Synchronized", "Mismatch");
     }
     case 5:
     case 11: {
@@ -637,7 +608,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
         return fixQuality;
     }
     case 15:
-        return out.Yes(TGuidanceInfoProxy().IsSteeringEngaged(), "Yes", "No");
+        return Yes(out, TGuidanceInfoProxy().IsSteeringEngaged(), "Yes", "No");
     case 16: {
         const double speed = Speed(out, metric);
         out.Status(letter(6));

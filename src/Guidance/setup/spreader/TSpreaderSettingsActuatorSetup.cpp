@@ -2,29 +2,19 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
-#include "TBaseECURateLogic.h"
-#include "TFeatureManager.h"
+#include "SpreaderBinTabs.h"
 #include "TSetupManager.h"
 #include "TUnitAbbreviations.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
 
-#include <algorithm>
 #include <cmath>
+
+using namespace SpreaderBinTabs;
 
 namespace {
 
-constexpr int CloseWhenOffParam = 12298;
-constexpr int ReverseParam = 12306;
-constexpr int MinimumOnTimeParam = 12314;
-constexpr int MaximumOnTimeParam = 12322;
-constexpr int GainParam = 12330;
-constexpr int PWMSettingParam = 12338;
-constexpr int BinCountParam = 12186;
-constexpr int SplitBeltParam = 12188;
-constexpr int ChannelKindParam = 6816;
-constexpr int BinChannelKind = 4;
 constexpr int Seconds = 128;
 constexpr int Milliseconds = 129;
 
@@ -136,31 +126,13 @@ void TSpreaderSettingsActuatorSetup::StoreSettings()
     GPSSetupRows::SetParam(MaximumOnTimeParam + tab, m_maximumOnTime);
     GPSSetupRows::SetParam(GainParam + tab, m_gainSetting);
     GPSSetupRows::SetParam(PWMSettingParam + tab, m_pwmSetting);
-    TFeatureManager *features = GPSSetupRows::Features();
-    if (!features)
-        return;
     // Tabs and channels are numbered apart with split belts: every bin channel is told.
-    const int bins = SeederChannelRows::IntParam(BinCountParam);
-    for (int channel = 0; channel < bins; ++channel) {
-        if (SeederChannelRows::IntParam(ChannelKindParam + channel) != BinChannelKind)
-            continue;
-        if (TBaseECURateLogic *logic = features->GetRateLogic(channel))
-            logic->OnSettingsChanged();
-    }
+    NotifyBinChannels(SeederChannelRows::IntParam(BinCountParam));
 }
 
 void TSpreaderSettingsActuatorSetup::UpdateTabBar()
 {
-    int tabs = SeederChannelRows::IntParam(BinCountParam);
-    if (SeederChannelRows::BoolParam(SplitBeltParam))
-        tabs *= 2;
-    tabs = std::min(tabs, int(MaxTabs));
-    if (tabs >= 2) {
-        SetNumberOfTabBarButtons(tabs);
-        SetTabBarVisibility(true);
-    } else {
-        SetTabBarVisibility(false);
-    }
+    ShowTabs(*this, TabCount());
     TInlineEdit::UpdateTabBar();
 }
 

@@ -16,8 +16,6 @@ class TSpreaderSettingsActuatorSetup : public TInlineEdit
 
 public:
     static constexpr int ScreenId = 156;
-    // The settings hold eight ids per setting; a ninth tab would write the next setting's.
-    static constexpr int MaxTabs = 8;
 
     enum ERow
     {

@@ -1,5 +1,6 @@
 #include "TSpreaderSettingsControlValve.h"
 
+#include "SpreaderBinTabs.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -27,12 +28,13 @@ constexpr int BinLowFrequencyParam = 12236;
 constexpr int BinSoftStartParam = 12244;
 constexpr int BinSoftStopParam = 12252;
 constexpr int BinValveSpeedParam = 12290;
-constexpr int BinCloseWhenOffParam = 12298;
-constexpr int BinReverseParam = 12306;
-constexpr int BinMinimumOnTimeParam = 12314;
-constexpr int BinMaximumOnTimeParam = 12322;
-constexpr int BinPWMSettingParam = 12338;
-constexpr int BinGainParam = 12330;
+// The regulator's timed settings are the ones the actuator page edits.
+constexpr int BinCloseWhenOffParam = SpreaderBinTabs::CloseWhenOffParam;
+constexpr int BinReverseParam = SpreaderBinTabs::ReverseParam;
+constexpr int BinMinimumOnTimeParam = SpreaderBinTabs::MinimumOnTimeParam;
+constexpr int BinMaximumOnTimeParam = SpreaderBinTabs::MaximumOnTimeParam;
+constexpr int BinPWMSettingParam = SpreaderBinTabs::PWMSettingParam;
+constexpr int BinGainParam = SpreaderBinTabs::GainParam;
 // The spinner page's settings, one block of two ids.
 constexpr int SpinnerFlagsParam = 12264;
 constexpr int SpinnerMinimumPWMParam = 12262;
@@ -42,8 +44,7 @@ constexpr int SpinnerLowFrequencyParam = 12268;
 constexpr int SpinnerSoftStartParam = 12270;
 constexpr int SpinnerSoftStopParam = 12272;
 
-constexpr EParamID BinCountParam = EParamID(12186);
-constexpr EParamID SplitBeltParam = EParamID(12188);
+constexpr EParamID SplitBeltParam = EParamID(SpreaderBinTabs::SplitBeltParam);
 constexpr EParamID SpinnerValveCountParam = EParamID(12191);
 constexpr EParamID RateChannelCountParam = EParamID(6571);
 constexpr int ChannelKindParam = 6816;
@@ -53,7 +54,6 @@ constexpr EParamID BinActivePageParam = EParamID(12098);
 constexpr EParamID SplitBinActivePageParam = EParamID(12099);
 
 constexpr int SpinnerChannelKind = 3;
-constexpr int BinChannelKind = 4;
 constexpr int RegulatorValve = 0;
 constexpr int DitherBit = 4;
 constexpr int UpperMinimumPWMBit = 2;
@@ -384,37 +384,22 @@ void TSpreaderSettingsControlValve::NotifyChannels() const
     if (!features)
         return;
     const int channels = Param(RateChannelCountParam).toInt();
-    const auto tell = [features](int channel) {
-        if (TBaseECURateLogic *logic = features->GetRateLogic(channel))
-            logic->OnSettingsChanged();
-    };
-    if (m_spinner) {
-        if (channels > 0 && Param(ChannelKindParam + channels - 1).toInt() == SpinnerChannelKind)
-            tell(channels - 1);
+    if (!m_spinner) {
+        // The last channel is the spinner's.
+        SpreaderBinTabs::NotifyBinChannels(channels - 1);
         return;
     }
-    for (int channel = 0; channel < channels - 1; ++channel) {
-        if (Param(ChannelKindParam + channel).toInt() == BinChannelKind)
-            tell(channel);
+    if (channels > 0 && Param(ChannelKindParam + channels - 1).toInt() == SpinnerChannelKind) {
+        if (TBaseECURateLogic *logic = features->GetRateLogic(channels - 1))
+            logic->OnSettingsChanged();
     }
 }
 
 void TSpreaderSettingsControlValve::UpdateTabBar()
 {
-    int count = 0;
-    if (m_spinner) {
-        count = std::min(Param(SpinnerValveCountParam).toInt(), MaxSpinnerValves);
-    } else {
-        count = Param(BinCountParam).toInt() * (Param(SplitBeltParam).toBool() ? 2 : 1);
-        // Beyond eight tabs the ids would reach the next setting's block.
-        count = std::min(count, MaxBinValves);
-    }
-    if (count >= 2) {
-        SetNumberOfTabBarButtons(count);
-        SetTabBarVisibility(true);
-    } else {
-        SetTabBarVisibility(false);
-    }
+    const int count = m_spinner ? std::min(Param(SpinnerValveCountParam).toInt(), MaxSpinnerValves)
+                                : SpreaderBinTabs::TabCount();
+    SpreaderBinTabs::ShowTabs(*this, count);
     LoadActivePropertyPage(GetActivePropertyPageParameter());
     TInlineEdit::UpdateTabBar();
 }

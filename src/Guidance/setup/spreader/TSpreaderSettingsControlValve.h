@@ -1,6 +1,7 @@
 #ifndef TSPREADERSETTINGSCONTROLVALVE_H
 #define TSPREADERSETTINGSCONTROLVALVE_H
 
+#include "SpreaderBinTabs.h"
 #include "TEditProperty.h"
 #include "TInlineEdit.h"
 
@@ -40,7 +41,7 @@ public:
     // The most tabs the parameter blocks hold: bin valves and spinner valves.
     static constexpr int BinScreenId = 137;
     static constexpr int SpinnerScreenId = 138;
-    static constexpr int MaxBinValves = 8;
+    static constexpr int MaxBinValves = SpreaderBinTabs::MaxTabs;
     static constexpr int MaxSpinnerValves = 2;
 
     explicit TSpreaderSettingsControlValve(QWidget *parent);

@@ -11,6 +11,7 @@
 #include "TDiagnosticsFullView.h"
 #include "TDiagnosticsLayoutWidget.h"
 #include "TFullViewSideToolBar.h"
+#include "TFullWindow.h"
 #include "TGPSAPI.h"
 #include "TIsoDiagWidget.h"
 #include "TProperty.h"
@@ -403,6 +404,101 @@ TEST_F(TFullView, OnTheSmallPanelEveryTabAndEveryControlOfItsPageCanBeTapped)
                 << " on a page of " << page->width() << "x" << page->height();
         }
     }
+}
+
+// The main screen's window manager keeps, with the full-view snapshot, the tab of the
+// view shown for its navigation button, and gives it back only to that view when it is
+// the one shown again.
+TEST_F(TFullView, TheScreensFullViewSnapshotKeepsTheShownTabOfItsButtonsView)
+{
+    constexpr int DiagnosticsButton = 2;
+    constexpr int OtherButton = 5;
+    m_config.SetParam(EParamID(6565), 2, false);
+    TScreen screen;
+    screen.Setup();
+    screen.AddCanvas(new TCanvas(&screen), 0);
+    auto *canvas = new TCanvas(&screen);
+    screen.AddCanvas(canvas, 0);
+    auto *otherCanvas = new TCanvas(&screen);
+    screen.AddCanvas(otherCanvas, 0);
+    auto *otherView = new TFullWindow(otherCanvas);
+    m_view = std::make_unique<TDiagnosticsFullView>(nullptr, nullptr);
+    TDiagnosticsFullView *view = m_view.get();
+    view->Setup();
+    struct SGiveBack
+    {
+        QWidget *view;
+        ~SGiveBack() { view->setParent(nullptr); }
+    } giveBack {view};
+    screen.AddNavigationButton(DiagnosticsButton, QStringLiteral("NavDiagnostics"), nullptr, canvas, view,
+                               QStringLiteral("System Diagnostics"), false);
+    screen.AddNavigationButton(OtherButton, QStringLiteral("NavOther"), nullptr, otherCanvas, otherView,
+                               QStringLiteral("Other"), false);
+    screen.NavigationButtonsAdded();
+    screen.GetWindowManager()->SetDefaultView(DiagnosticsButton);
+    screen.show();
+    screen.DisplayStartupFullView();
+    ASSERT_TRUE(view->isVisible());
+
+    TWindowManager *windows = screen.GetWindowManager();
+    const auto press = [&](int button) {
+        screen.GetNavigationButton(button)->click();
+        ASSERT_TRUE((button == DiagnosticsButton ? static_cast<QWidget *>(view) : otherView)->isVisible());
+    };
+    const auto save = [windows] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TBinarySerializer writer(&buffer);
+        windows->SaveFullViewStateSnapshot(writer);
+        return bytes;
+    };
+    const auto restore = [windows](QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TBinarySerializer reader(&buffer);
+        return windows->RestoreFullViewStateFromSnapShot(reader);
+    };
+
+    const struct
+    {
+        const char *what;
+        int savedOn;
+        int restoredOn;
+        int expectedTab;
+    } cases[] = {
+        {"saved and restored on the diagnostics view", DiagnosticsButton, DiagnosticsButton, 3},
+        {"saved while another view was shown", OtherButton, DiagnosticsButton, 1},
+        {"restored while another view is shown", DiagnosticsButton, OtherButton, 1},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        press(DiagnosticsButton);
+        view->GetTabButton(3)->click();
+        press(row.savedOn);
+        const QByteArray snapshot = save();
+        press(DiagnosticsButton);
+        view->GetTabButton(1)->click();
+        press(row.restoredOn);
+        EXPECT_TRUE(restore(snapshot));
+        press(DiagnosticsButton);
+        EXPECT_EQ(view->GetCurrentTab(), row.expectedTab);
+        EXPECT_EQ(view->GetPages()->currentIndex(), row.expectedTab);
+    }
+    EXPECT_EQ(canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), QStringLiteral("GPS Diagnostics"));
+
+    // A snapshot of the maximised mini view alone still restores it, and leaves the tab.
+    QByteArray miniViewOnly;
+    {
+        QBuffer buffer(&miniViewOnly);
+        buffer.open(QIODevice::WriteOnly);
+        TBinarySerializer writer(&buffer);
+        writer.WriteVersion(1);
+        writer.Write(19);
+    }
+    EXPECT_TRUE(restore(miniViewOnly));
+    EXPECT_EQ(windows->GetMaximizedMiniView(), 19);
+    EXPECT_EQ(view->GetCurrentTab(), 1);
 }
 
 } // namespace

@@ -45,6 +45,8 @@ TEST(TStartupDialogs, TheStartUpMessagesAre500WideCentredAndAcknowledgedWithOk)
         dialog->Setup();
         EXPECT_EQ(dialog->width(), 500);
         EXPECT_EQ(dialog->pos(), QPoint(150, (600 - dialog->height()) / 2));
+        // A height of 201 centres at 199.5, which truncates to 199.
+        EXPECT_EQ(dialog->geometry(), QRect(150, 199, 500, 201));
         EXPECT_FALSE(dialog->GetAdjustOnShow()) << "a show would centre it over its parent instead";
 
         QSignalSpy ok(dialog.get(), &TMessageDialog::Ok);

@@ -2,6 +2,7 @@
 #define SYSTEMPAGEFIXTURE_H
 
 #include "FeatureQueries.h"
+#include "InlineEditActions.h"
 #include "TConfigManager.h"
 #include "TEditProperty.h"
 #include "TFixedFeatures.h"
@@ -22,7 +23,7 @@
 
 // A system settings page on a console whose configuration, features and clock the test
 // sets; the central controller is the one the pages reach.
-class SystemPageTest : public ::testing::Test
+class SystemPageTest : public ::testing::Test, protected InlineEditActions
 {
 protected:
     void SetUp() override
@@ -56,24 +57,6 @@ protected:
                                             &TVirtualTerminal::LocaleChanged);
     }
 
-    // The operator touches the row and picks the value in its editor; false when the
-    // editor does not open.
-    static bool Edit(TInlineEdit &page, int row, double value)
-    {
-        page.OnEditOption(row);
-        if (!page.IsEditing())
-            return false;
-        page.SetEditedValue(value);
-        page.OnFinishedEditing();
-        return true;
-    }
-    static QStringList Options(const TInlineEdit &page, int row)
-    {
-        QStringList options;
-        for (const QString &option : page.GetProperty(row)->Options.values())
-            options << option;
-        return options;
-    }
     static QList<bool> ShownRows(const TInlineEdit &page)
     {
         QList<bool> shown;

@@ -8,6 +8,15 @@
 #include "TCanvas.h"
 #include "TConfigManager.h"
 #include "TDashboard.h"
+#include "TDiagnosticAddressManager.h"
+#include "TDiagnosticConfigureSectionDialog.h"
+#include "TDiagnostics.h"
+#include "TDiagnosticsFullView.h"
+#include "TDiagnosticsLayoutWidget.h"
+#include "TDiagnosticsWidget.h"
+#include "TProperty.h"
+#include "TPropertyWidget.h"
+#include "TTabBar.h"
 #include "TGlobalHomeScreenManager.h"
 #include "TGuideWidget.h"
 #include "TISO_Manager.h"
@@ -42,6 +51,8 @@
 #include "TWindow.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -592,6 +603,111 @@ void NH3(TRuntimeApplication &, QTextStream &out)
     out << "nh3_after_ok " << warning->isVisible() << ' ' << VerdaControllerPtr->IsPending() << '\n';
 }
 
+// Taps the middle of a widget, as the operator's finger would.
+void Tap(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// The System Diagnostics button opens the full view; the view's shown tab goes with the
+// view snapshot; on the implement tab the two per-section values open their section
+// dialogs, whose OK stores the section.
+void DiagnosticsView(TRuntimeApplication &application, QTextStream &out)
+{
+    auto *view = qobject_cast<TDiagnosticsFullView *>(TScreenNavigator::GetScreen(TDiagnosticsFullView::ScreenId));
+    TNavigationButton *button = MainScreen->GetNavigationButton(3);
+    out << "full_view_registered " << (view != nullptr) << '\n';
+    if (!view || !button)
+        return;
+    button->click();
+    out << "full_view_shown " << QTest::qWaitFor([view] { return view->isVisible(); }, 30000) << '\n';
+    // The console page it opens on shows the registry's console values under their names.
+    TDiagnosticsLayoutWidget *console = view->GetComponentPage(TDiagnosticsFullView::ConsoleTab);
+    const QList<TProperty *> shown = console->GetShownRows();
+    bool named = !shown.isEmpty();
+    for (TProperty *row : shown) {
+        const int code = console->GetRows().indexOf(row);
+        named = named && row->isVisible() && !row->GetValue().isEmpty()
+                && row->GetLabel() == TDiagnosticAddressManager::GetName(DiagnosticConsole, code);
+    }
+    out << "console_rows " << named << ' ' << shown.size() << '\n';
+    Tap(view->GetTabButton(TDiagnosticsFullView::ImplementTab));
+    application.SaveViewSnapshot();
+    Tap(view->GetTabButton(TDiagnosticsFullView::ConsoleTab));
+    application.RestoreViewSnapshot();
+    out << "full_view_restored " << view->GetTitle().replace(' ', '_') << '\n';
+
+    TDiagnosticsLayoutWidget *page = view->GetComponentPage(TDiagnosticsFullView::ImplementTab);
+    const auto openDialog = [&](const QString &name) -> TDiagnosticConfigureSectionDialog * {
+        for (TProperty *row : page->GetRows()) {
+            if (row->GetLabel() != name)
+                continue;
+            if (!QTest::qWaitFor([row] { return row->isVisible(); }, 30000))
+                return nullptr;
+            Tap(row);
+            for (auto *dialog : page->findChildren<TDiagnosticConfigureSectionDialog *>()) {
+                if (dialog->isVisible())
+                    return dialog;
+            }
+        }
+        return nullptr;
+    };
+    // The section of the monitor speed is offered with all channels, that of the cycles
+    // with a channel chosen.
+    const struct
+    {
+        const char *key;
+        const char *name;
+        int channel;
+        int parameter;
+    } values[] = {{"monitor", "Section Monitor Speed", 0, 12632}, {"cycles", "Section Cycles", 1, 12633}};
+    for (const auto &value : values) {
+        if (value.channel > 0)
+            Tap(page->GetButton(QStringLiteral("NextChannel")));
+        TDiagnosticConfigureSectionDialog *dialog = openDialog(QLatin1String(value.name));
+        out << value.key << "_dialog " << (dialog ? dialog->GetTitle().replace(' ', '_') : QStringLiteral("none"))
+            << '\n';
+        if (!dialog)
+            continue;
+        // The operator sees the dialog whole and reaches its OK button.
+        QWidget *ok = dialog->GetOkButton();
+        const QRect onScreen(dialog->mapTo(MainScreen, QPoint(0, 0)), dialog->size());
+        QWidget *hit = MainScreen->childAt(ok->mapTo(MainScreen, ok->rect().center()));
+        out << value.key << "_reachable " << MainScreen->rect().contains(onScreen) << ' '
+            << (hit == ok || ok->isAncestorOf(hit)) << '\n';
+        dialog->GetSectionRow()->EnterNumber(7);
+        Tap(ok);
+        out << value.key << "_stored " << ConfigManager->GetParam(EParamID(value.parameter)).toString() << ' '
+            << dialog->isVisible() << '\n';
+    }
+}
+
+// Without the full diagnostics view the System Diagnostics button opens the small
+// diagnostics window in its place.
+void DiagnosticsMini(TRuntimeApplication &, QTextStream &out)
+{
+    auto *window = qobject_cast<TDiagnostics *>(TScreenNavigator::GetScreen(TDiagnostics::ScreenId));
+    TNavigationButton *button = MainScreen->GetNavigationButton(3);
+    out << "mini_registered " << (window != nullptr) << ' '
+        << (TScreenNavigator::GetScreen(TDiagnosticsFullView::ScreenId) != nullptr) << '\n';
+    if (!window || !button)
+        return;
+    out << "mini_offered " << button->isEnabled() << '\n';
+    button->click();
+    out << "mini_shown " << QTest::qWaitFor([window] { return window->isVisible(); }, 30000) << '\n';
+    out << "mini_title " << window->GetTitle().replace(' ', '_') << '\n';
+    out << "mini_page " << window->GetPageStack()->currentIndex() << ' ' << window->GetMemoryPage()->isVisible()
+        << '\n';
+    // The console tab, where the console reports its own health.
+    QListWidget *console = window->GetConsoleList();
+    QPushButton *tab = window->GetTabBar()->GetTabButton(TDiagnostics::ConsoleTab);
+    if (!console || !tab)
+        return;
+    Tap(tab);
+    out << "mini_console " << window->GetTitle().replace(' ', '_') << ' ' << console->isVisible() << ' '
+        << console->item(0)->text().replace(' ', '_') << '\n';
+}
+
 } // namespace
 
 int RuntimeScenario(int argc, char **argv)
@@ -623,6 +739,7 @@ int RuntimeScenario(int argc, char **argv)
         {"isoclient", ISOClient},
         {"nh3", NH3},
         {"systeminfo", SystemInformation},
+        {"diagnosticsview", DiagnosticsView}, {"diagnosticsmini", DiagnosticsMini},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
