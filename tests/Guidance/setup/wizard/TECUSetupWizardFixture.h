@@ -67,6 +67,13 @@ public:
     ANSWER(StepNumber, m_stepNumber)
     ANSWER(RestartStepNumber, m_restartStepNumber)
     ANSWER(ScraperType, m_scraperType)
+    ANSWER(BogballeModel, m_bogballeModel)
+    ANSWER(YieldMonitorType, m_yieldMonitorType)
+    ANSWER(MultipleNewECUs, m_multipleNewECUsDetected)
+    ANSWER(BoomName, m_boomName)
+    ANSWER(DownForce, m_downForceSupport)
+    ANSWER(ISOManagerRestarting, m_isoManagerRestarting)
+    ANSWER(Fans, m_fanCount)
 #undef ANSWER
 
     // Shows the step as the wizard does after a move.
@@ -80,6 +87,19 @@ public:
     void LayoutBooms() { m_Wizard.LayoutBoomSections(); }
     void LayoutBins() { m_Wizard.LayoutSpreaderBins(); }
     void Apply() { m_Wizard.ApplyConfiguration(); }
+    void GenerateZephonBooms() { m_Wizard.GenerateZephonBooms(); }
+    QString ExtendTankGrouping(QString grouping)
+    {
+        m_Wizard.ExtendTankGrouping(grouping);
+        return grouping;
+    }
+    bool CanAddDownForce() const { return m_Wizard.CanAddDownForce(); }
+    // The seeder's step rule from the step, on the answers as they are.
+    int NextSeederStep(int step)
+    {
+        m_Wizard.m_step = step;
+        return m_Wizard.NextSeederStep();
+    }
 
 private:
     TECUSetupWizard &m_Wizard;
