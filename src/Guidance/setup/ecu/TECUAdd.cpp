@@ -2,7 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TBaseECULogic.h"
-#include "TConfigManager.h"
+#include "TECUSetupShared.h"
 #include "TFeatureManager.h"
 #include "TKovrimECUWizard.h"
 #include "TScreen.h"
@@ -14,63 +14,34 @@
 #include <QShowEvent>
 #include <QTimer>
 
+using namespace ECUSetupParams;
+
 namespace {
 
-constexpr int ControllerTypeParam = 6565;
-constexpr int ModuleCountParam = 6569;
-constexpr int IOCountParam = 6570;
-constexpr int ModuleInUseParam = 6587;
-constexpr int ModuleNameParam = 6591;
-constexpr int ModuleDisplayNameParam = 6595;
-constexpr int IOInUseParam = 6639;
-constexpr int IONameParam = 6645;
-constexpr int IODisplayNameParam = 6651;
-
-constexpr int MasterClass = 1;
-constexpr int SlaveClass = 2;
-constexpr int IOClass = 3;
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-QVariant Value(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void Write(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
+using W = TKovrimECUWizard;
 
 // The configured counts, kept within the slots: a larger count would address the
 // parameters that follow the slots.
 int Modules()
 {
-    return qBound(0, Value(ModuleCountParam).toInt(), TKovrimECUWizard::ModuleSlots);
+    return qBound(0, Value(W::ModuleCountParam).toInt(), W::ModuleSlots);
 }
 
 int IOECUs()
 {
-    return qBound(0, Value(IOCountParam).toInt(), TKovrimECUWizard::IOSlots);
+    return qBound(0, Value(W::IOCountParam).toInt(), W::IOSlots);
 }
 
-void Options(TEditProperty &item, const QStringList &texts)
+void RemoveSlot(int slot, int count, int nameId, int inUseId, int displayNameId, int countId)
 {
-    item.Kind = TEditItem::ChoiceKind;
-    item.Numeric = false;
-    item.Options.clear();
-    item.Texts.clear();
-    for (const QString &text : texts) {
-        item.Options.append(text);
-        item.Texts.append(text);
+    for (int i = slot; i <= count - 2; ++i) {
+        Write(nameId + i, Value(nameId + i + 1));
+        Write(inUseId + i, Value(inUseId + i + 1));
     }
-    item.Minimum = 0;
-    item.Maximum = texts.size() - 1;
-    item.Step = 1;
+    Write(displayNameId + count - 1, -1);
+    Write(nameId + count - 1, -1);
+    Write(inUseId + count - 1, false);
+    Write(countId, count - 1);
 }
 
 // The third field of a unit's firmware text, "N/A" when it has fewer.
@@ -110,7 +81,7 @@ void TECUAdd::setProperties()
 {
     TEditProperty &add = m_rows[0];
     add.Label = tr("Add New ECUs");
-    Options(add, {tr("Click to add new ECUs")});
+    Options(add, {tr("Click to add new ECUs")}, 0, 0);
     add.OptionKeys.clear();
     add.OptionKeys.append(QStringLiteral("AddECU"));
     add.IllustrationKeys = QStringList{QStringLiteral("AddECU")};
@@ -124,7 +95,7 @@ void TECUAdd::setProperties()
         TEditProperty &record = m_columns[std::size_t(column)];
         record.Label = tr(headers[column]);
         if (column != StatusColumn) {
-            Options(record, {QString()});
+            Options(record, {QString()}, 0, 0);
             record.ReadOnly = true;
         }
     }
@@ -139,7 +110,7 @@ void TECUAdd::showEvent(QShowEvent *event)
     SetupIfRequired();
     TFeatureManager *features = Features();
     setWindowTitle(tr("Add/Replace ECU") + QStringLiteral(" (")
-                   + (features ? features->GetControllerTypeName(Value(ControllerTypeParam).toInt()) : QString())
+                   + (features ? features->GetControllerTypeName(Int(ControllerType)) : QString())
                    + QStringLiteral(") - ") + TSystemSettingsProxy().GetActiveImplement());
     PopulateECUSummaryTable();
     TInlineTableEdit::showEvent(event);
@@ -167,7 +138,7 @@ void TECUAdd::PopulateECUSummaryTable()
             SetTableStringValue(row, FirmwareColumn, FirmwareVersion(firmware));
         };
         for (int k = 0; k < modules; ++k) {
-            const bool enabled = Value(ModuleInUseParam + k).toBool();
+            const bool enabled = Value(W::ModuleInUseParam + k).toBool();
             QString firmware = QStringLiteral("N/A");
             if (k == 0) {
                 // Without its auxiliary CPU the master reports only the main CPU's part.
@@ -179,12 +150,12 @@ void TECUAdd::PopulateECUSummaryTable()
             }
             const QString status = k == 0 ? (enabled ? tr("Aux CPU Enabled") : tr("Aux CPU Disabled"))
                                           : (enabled ? tr("Enabled") : tr("Disabled"));
-            fill(k, ModuleDisplayNameParam + k, ModuleNameParam + k, tr("Zephon RK-62"), status, firmware);
+            fill(k, W::ModuleDisplayNameParam + k, W::ModuleNameParam + k, tr("Zephon RK-62"), status, firmware);
         }
         for (int j = 0; j < ioECUs; ++j) {
-            const bool enabled = Value(IOInUseParam + j).toBool();
+            const bool enabled = Value(W::IOInUseParam + j).toBool();
             const QString firmware = enabled ? logic->GetModuleFirmwareInfo(module++) : QStringLiteral("N/A");
-            fill(modules + j, IODisplayNameParam + j, IONameParam + j, tr("Zephon PX-47"),
+            fill(modules + j, W::IODisplayNameParam + j, W::IONameParam + j, tr("Zephon PX-47"),
                  enabled ? tr("Enabled") : tr("Disabled"), firmware);
         }
     }
@@ -195,8 +166,8 @@ void TECUAdd::OnEditOptionCustom(int id)
 {
     if (id != 0)
         return;
-    if (Value(ModuleCountParam).toInt() >= TKovrimECUWizard::ModuleSlots
-        && Value(IOCountParam).toInt() >= TKovrimECUWizard::IOSlots) {
+    if (Value(W::ModuleCountParam).toInt() >= W::ModuleSlots
+        && Value(W::IOCountParam).toInt() >= W::IOSlots) {
         m_maxECUsDialog.ShowWindow(true);
         return;
     }
@@ -214,7 +185,7 @@ void TECUAdd::DefineStatusColumn(int row, bool allChoices)
         choices = choices.mid(0, Replace + 1);
     TEditProperty &status = m_columns[StatusColumn];
     status.Label = tr("Status");
-    Options(status, choices);
+    Options(status, choices, 0, choices.size() - 1);
 }
 
 void TECUAdd::OnItemClicked(int row, int column)
@@ -243,54 +214,42 @@ void TECUAdd::OnNewTableValue(int row, int column, double value)
     case Replace:
         m_ecuWizard->SetReplaceMode(1);
         if (moduleRow)
-            m_ecuWizard->SetReplacedECU(Value(ModuleDisplayNameParam + row).toString(), row,
-                                        row == 0 ? MasterClass : SlaveClass);
+            m_ecuWizard->SetReplacedECU(Value(W::ModuleDisplayNameParam + row).toString(), row,
+                                        row == 0 ? W::MasterClass : W::SlaveClass);
         else
-            m_ecuWizard->SetReplacedECU(Value(IODisplayNameParam + io).toString(), row, IOClass);
+            m_ecuWizard->SetReplacedECU(Value(W::IODisplayNameParam + io).toString(), row, W::IOClass);
         m_ecuWizard->ShowWindow(true);
         SetTableStringValue(m_editedRow, StatusColumn, m_columns[StatusColumn].Texts.value(Enabled));
         break;
     case Unassign: {
         const QString text = tr("Please replace ECU");
         if (moduleRow) {
-            const QString old = Value(ModuleNameParam + row).toString();
-            Write(ModuleNameParam + row, text);
+            const QString old = Value(W::ModuleNameParam + row).toString();
+            Write(W::ModuleNameParam + row, text);
             // The master's NAME selects the seeder link's master: the console starts again.
             if (row == 0 && old != text && VerdaControllerPtr)
                 VerdaControllerPtr->RefreshConfiguration(true);
         } else {
-            Write(IONameParam + io, text);
+            Write(W::IONameParam + io, text);
         }
         break;
     }
     case Remove:
         if (row == 0)
             return;
-        if (moduleRow) {
-            for (int i = row; i <= modules - 2; ++i) {
-                Write(ModuleNameParam + i, Value(ModuleNameParam + i + 1));
-                Write(ModuleInUseParam + i, Value(ModuleInUseParam + i + 1));
-            }
-            Write(ModuleDisplayNameParam + modules - 1, -1);
-            Write(ModuleNameParam + modules - 1, -1);
-            Write(ModuleInUseParam + modules - 1, false);
-            Write(ModuleCountParam, modules - 1);
-        } else {
-            for (int i = io; i <= ioECUs - 2; ++i) {
-                Write(IONameParam + i, Value(IONameParam + i + 1));
-                Write(IOInUseParam + i, Value(IOInUseParam + i + 1));
-            }
-            Write(IODisplayNameParam + ioECUs - 1, -1);
-            Write(IONameParam + ioECUs - 1, -1);
-            Write(IOInUseParam + ioECUs - 1, false);
-            Write(IOCountParam, ioECUs - 1);
-        }
+        // The later units' NAMEs and flags move up by one; the display names stay by
+        // position, and the last slot is emptied.
+        if (moduleRow)
+            RemoveSlot(row, modules, W::ModuleNameParam, W::ModuleInUseParam, W::ModuleDisplayNameParam,
+                       W::ModuleCountParam);
+        else
+            RemoveSlot(io, ioECUs, W::IONameParam, W::IOInUseParam, W::IODisplayNameParam, W::IOCountParam);
         if (VerdaControllerPtr)
             VerdaControllerPtr->RefreshConfiguration(true);
         break;
     case Enabled:
     case Disabled:
-        Write(moduleRow ? ModuleInUseParam + row : IOInUseParam + io, choice == Enabled);
+        Write(moduleRow ? W::ModuleInUseParam + row : W::IOInUseParam + io, choice == Enabled);
         break;
     default:
         break;

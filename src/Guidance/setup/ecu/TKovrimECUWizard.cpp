@@ -1,6 +1,6 @@
 #include "TKovrimECUWizard.h"
 
-#include "TConfigManager.h"
+#include "TECUSetupShared.h"
 #include "TFeatureManager.h"
 #include "TPushButton.h"
 #include "TTableWidget.h"
@@ -8,63 +8,17 @@
 
 #include <QProgressBar>
 
+using namespace ECUSetupParams;
+
 namespace {
 
 constexpr int KovrimDetection = 3;
-
-constexpr int ImplementFunctionParam = 6564;
-constexpr int SeederFunction = 4;
-constexpr int ModuleCountParam = 6569;
-constexpr int IOCountParam = 6570;
-constexpr int ModuleInUseParam = 6587;
-constexpr int ModuleNameParam = 6591;
-constexpr int ModuleDisplayNameParam = 6595;
-constexpr int IOInUseParam = 6639;
-constexpr int IONameParam = 6645;
-constexpr int IODisplayNameParam = 6651;
-
-constexpr int MasterClass = 1;
-constexpr int SlaveClass = 2;
-constexpr int IOClass = 3;
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-int Int(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
-
-void Write(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 // The text the slots keep a NAME as: lower-case hexadecimal without leading zeros.
 QString NameText(const TECUPtr &ecu)
 {
     return QString::number(ecu->GetISOName(), 16);
 }
-
-// The pages fill themselves through the wizard: one leaf per generic state.
-template <typename TGeneric, int Position>
-class TKovrimPage : public TGeneric
-{
-public:
-    void Show(TManageECUWizard *wizard) override { static_cast<TKovrimECUWizard *>(wizard)->ShowPage(Position); }
-};
-
-using TECUKovrimConnectState = TKovrimPage<TECUConnectState, TECUDiscoverState::ConnectPosition>;
-using TECUKovrimDetectingState = TKovrimPage<TECUDetectingState, TECUDiscoverState::DetectingPosition>;
-using TECUKovrimDetectedState = TKovrimPage<TECUDetectedState, TECUDiscoverState::DetectedPosition>;
-using TECUKovrimDetectFailedState = TKovrimPage<TECUDetectFailedState, TECUDiscoverState::DetectFailedPosition>;
-using TECUKovrimWrongTypeDetectedState =
-    TKovrimPage<TECUWrongTypeDetectedState, TECUDiscoverState::WrongTypeDetectedPosition>;
-using TECUKovrimMultipleDetected = TKovrimPage<TECUMultipleDetected, TECUDiscoverState::MultipleDetectedPosition>;
-using TECUKovrimSummaryState = TKovrimPage<TECUSummaryState, TECUDiscoverState::SummaryPosition>;
 
 } // namespace
 
@@ -75,28 +29,9 @@ TKovrimECUWizard::TKovrimECUWizard(QWidget *parent) : TManageECUWizard(parent)
 
 TKovrimECUWizard::~TKovrimECUWizard() = default;
 
-TECUDiscoverStates TKovrimECUWizard::CreateStates()
-{
-    return {QSharedPointer<TECUDiscoverState>(new TECUKovrimConnectState),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimDetectingState),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimDetectedState),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimDetectFailedState),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimWrongTypeDetectedState),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimMultipleDetected),
-            QSharedPointer<TECUDiscoverState>(new TECUKovrimSummaryState)};
-}
-
 std::array<TEditItem, 2> TKovrimECUWizard::SummaryColumns() const
 {
-    std::array<TEditItem, 2> columns;
-    columns[0].Title = tr("Name");
-    columns[1].Title = tr("Type");
-    for (TEditItem &column : columns) {
-        column.Kind = TEditItem::TextKind;
-        column.ReadOnly = true;
-        column.Enabled = false;
-    }
-    return columns;
+    return ReadOnlyColumns(tr("Name"), tr("Type"));
 }
 
 void TKovrimECUWizard::Setup()
@@ -137,17 +72,7 @@ void TKovrimECUWizard::ConnectDetected(bool connectIt)
 
 void TKovrimECUWizard::ResetButtons()
 {
-    for (TPushButton *button : {m_nextButton, m_previousButton}) {
-        SetButtonVisibility(button, true);
-        button->setEnabled(true);
-    }
-    SetButtonVisibility(GetCancelButton(), true);
-    SetButtonVisibility(GetOkButton(), false);
-    GetOkButton()->setEnabled(true);
-    SetPropertyWidgetDisplayed(false);
-    m_ecuTable->hide();
-    for (TPushButton *button : {m_retryButton, m_skipButton, m_restartButton})
-        SetButtonVisibility(button, false);
+    ResetFrameButtons();
     SetButtonVisibility(m_addECUButton, false);
 }
 
@@ -257,7 +182,7 @@ void TKovrimECUWizard::ShowSummary()
 
 void TKovrimECUWizard::OnECUDetected(TECUPtr ecu)
 {
-    if (!ecu || Int(ImplementFunctionParam) != SeederFunction)
+    if (!ecu || Int(ImplementFunction) != Seeder)
         return;
     if (GetReplaceMode() == 1) {
         // With the slaves still connected, a new master reports itself as a slave.

@@ -14,9 +14,23 @@ class TKovrimECUWizard : public TManageECUWizard
     Q_OBJECT
 
 public:
-    // The implement holds four modules (the master in slot 0) and six IO ECUs.
+    // The implement holds four modules (the master in slot 0) and six IO ECUs: the
+    // counts, and per module slot k or IO slot j its in-use flag, NAME text and display
+    // name.
     static constexpr int ModuleSlots = 4;
     static constexpr int IOSlots = 6;
+    static constexpr int ModuleCountParam = 6569;
+    static constexpr int IOCountParam = 6570;
+    static constexpr int ModuleInUseParam = 6587;
+    static constexpr int ModuleNameParam = 6591;
+    static constexpr int ModuleDisplayNameParam = 6595;
+    static constexpr int IOInUseParam = 6639;
+    static constexpr int IONameParam = 6645;
+    static constexpr int IODisplayNameParam = 6651;
+    // The classes of the units.
+    static constexpr int MasterClass = 1;
+    static constexpr int SlaveClass = 2;
+    static constexpr int IOClass = 3;
     static constexpr int AddECUButton = 2;
 
     explicit TKovrimECUWizard(QWidget *parent);
@@ -25,8 +39,7 @@ public:
     void Setup() override;
     void ResetButtons() override;
 
-    // The page of the state at the position.
-    void ShowPage(int position);
+    void ShowPage(int position) override;
     // Writes what this run detected into the slots; false when nothing was detected.
     bool StoreDetectedECUs();
 
@@ -44,7 +57,6 @@ public slots:
     void OnOk() override;
 
 protected:
-    TECUDiscoverStates CreateStates() override;
     std::array<TEditItem, 2> SummaryColumns() const override;
     void PrepareShowing() override;
     void ConnectDetected(bool connectIt) override;
