@@ -93,7 +93,7 @@ protected:
     int Detect(const QStringList &connected)
     {
         m_Bus << connected;
-        m_Link().entries = m_Bus;
+        Link().entries = m_Bus;
         EXPECT_EQ(m_Wizard->GetStatePosition(), S::ConnectPosition);
         Button(TWizardWindow::NextButton)->click();
         EXPECT_EQ(m_Wizard->GetStatePosition(), S::DetectingPosition);
@@ -102,7 +102,7 @@ protected:
     }
     // The unit was disconnected from the bus.
     void Disconnect(const QString &entry) { m_Bus.removeAll(entry); }
-    TChosenSeederLink &m_Link() { return m_ISO.seeder; }
+    TChosenSeederLink &Link() { return m_ISO.seeder; }
 
     TConfigManager m_Config;
     TVerdaController m_Controller;
@@ -128,7 +128,7 @@ TEST_F(TKovrimECUWizardTest, NewUnitsAreCollectedOneAtATimeAndStoredTogether)
                              "and then press \"Next\"."));
 
     ASSERT_EQ(Detect({Entry(2, QStringLiteral("c0ffee"))}), S::DetectedPosition) << "the configured units are known";
-    EXPECT_EQ(m_Link().started, QList<int>{3});
+    EXPECT_EQ(Link().started, QList<int>{3});
     EXPECT_EQ(m_Wizard->GetInstructionText(), QStringLiteral("Zephon Slave detected. Press \"Next\" to continue."));
     Button(TWizardWindow::NextButton)->click();
     ASSERT_EQ(m_Wizard->GetStatePosition(), S::SummaryPosition);
@@ -323,7 +323,7 @@ TEST_F(TKovrimECUWizardTest, CancelStoresNothingAndAnImplementThatIsNoSeederIgno
     int detected = 0;
     QObject::connect(&m_FeatureManager, qOverload<TECUPtr>(&TFeatureManager::ECUDetected), m_Wizard.get(),
                      [&detected](TECUPtr) { ++detected; });
-    m_Link().entries = m_Bus << Entry(3, QStringLiteral("e1"));
+    Link().entries = m_Bus << Entry(3, QStringLiteral("e1"));
     m_Wizard->OnNext();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return detected == 1; }));
     EXPECT_EQ(m_Wizard->GetStatePosition(), S::DetectingPosition);
