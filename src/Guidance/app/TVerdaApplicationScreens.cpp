@@ -43,6 +43,7 @@
 #include "TDiagnostics.h"
 #include "TDiagnosticsFullView.h"
 #include "TDashboard.h"
+#include "TECUAdd.h"
 #include "TECUUpgrade.h"
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
@@ -799,6 +800,7 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TSectionSwitchSetup>(TSectionSwitchSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TECUSetup>(TECUSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TECUAdd>(TECUAdd::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TECUUpgrade>(TECUUpgrade::ScreenId, BackgroundPtr, m_UserLevels, m_AppFeatures);
     if (seeder) {
         TScreenNavigator::AddScreen<TEncoderSetup>(TEncoderSetup::ScreenId, BackgroundPtr, m_UserLevels);

@@ -185,6 +185,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {128, "TMultiChannelLinkInlineEdit setup 1"},
         {129, "TSeederGranularSettingsTank setup 1"},
         {130, "TECUSetup setup 1"},
+        {131, "TECUAdd setup 1"},
         {132, "TECUUpgrade setup 1"},
         {134, "TVRCWizard none 1"},
         {135, "TSpreaderSettingsSpinner setup 1"},
@@ -259,7 +260,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 74 95 96 97 99 100 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 100 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 131 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -389,6 +390,9 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
         {"the ECU upgrade page", QStringLiteral("0,2"),
          {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Upgrade ECU")}, QStringLiteral("132"),
          QStringLiteral("TECUUpgrade 1"), "6564=4\n6565=3\n6568=1\n"},
+        {"the Add/Replace ECU page", QStringLiteral("0,2"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Add/Replace ECU")}, QStringLiteral("131"),
+         QStringLiteral("TECUAdd 1"), "6564=4\n6565=3\n6568=1\n"},
         {"the time and date page", QStringLiteral("0,2"),
          {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Time/Date")}, QStringLiteral("81"),
          QStringLiteral("TTimeDateSetup 1")},
