@@ -62,6 +62,9 @@ const std::vector<SStep> SeederWalk = {
     // The seeder's ECU, set up, and its firmware.
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
     {"Upgrade ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUUpgrade", "Upgrade ECU", "Exit Setup"},
+    // The Zephon system's modules, listed to be added, replaced or taken out.
+    {"Add/Replace ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUAdd", "Add/Replace ECU (Zephon) - Seeder",
+     "Exit Setup"},
     {"Seeder", "Setup>System>Alarms", EOutcome::Window, "TSeederAlarmSetup", "Seeder Alarm Setup", "Exit Setup"},
     // At the Expert level with user controls on.
     {"User Controls", "Setup>User", EOutcome::Window, "TUserControls", "User Controls", "Exit Setup"},
@@ -112,6 +115,8 @@ const std::vector<SStep> DrillWalk = {
     {"Drive Setup", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TMultiChannelLinkInlineEdit",
      "Drive Setup", "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+    {"Add/Replace ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUAdd", "Add/Replace ECU (Zephon) - Drill",
+     "Exit Setup"},
 };
 
 // The sprayer on the console's own rate controller: its tank, flow and pressure pages.
