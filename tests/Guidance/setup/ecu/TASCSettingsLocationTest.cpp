@@ -37,7 +37,7 @@ TEST_F(TASCSettingsLocationTest, CopiesTheTankBoomsAndTheSectionCountsIntoTheECU
     Set(50, 8);
     Set(51, 12);
 
-    TASCSettingsLocation(nullptr).OnRefreshECUMessageOK();
+    TASCSettingsLocation(nullptr, nullptr).OnRefreshECUMessageOK();
 
     const QVector<QPair<int, QVariant>> expected = {{12130, 2}, {12131, 0}, {12132, 1},
                                                     {12140, 8}, {12141, 10}, {12142, 8}};
@@ -55,7 +55,7 @@ TEST_F(TASCSettingsLocationTest, CountsBeyondTheConfigurationsLimitsAreCut)
         Set(48 + i, 20 + i);
     }
 
-    TASCSettingsLocation(nullptr).OnRefreshECUMessageOK();
+    TASCSettingsLocation(nullptr, nullptr).OnRefreshECUMessageOK();
 
     ASSERT_EQ(m_Recorder.writes.size(), 1 + 9 + 6);
     EXPECT_EQ(m_Recorder.writes.first(), qMakePair(12130, QVariant(12)));
@@ -69,7 +69,7 @@ TEST_F(TASCSettingsLocationTest, WithoutTanksOnlyTheCountAndTheBoomsAreWritten)
     Set(9182, 0);
     Set(6572, 1);
     Set(48, 4);
-    TASCSettingsLocation(nullptr).OnRefreshECUMessageOK();
+    TASCSettingsLocation(nullptr, nullptr).OnRefreshECUMessageOK();
     const QVector<QPair<int, QVariant>> expected = {{12130, 0}, {12140, 4}};
     EXPECT_EQ(m_Recorder.writes, expected);
 }
