@@ -124,6 +124,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {64, "TVRCLoadFiles none 1"},
         {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
+        {67, "TSelectImplementDialog none 1"},
         {68, "TRestoreCoverageProgress none 1"},
         {69, "TGPSOutput setup 1"},
         {70, "TImplement setup 1"},
@@ -154,6 +155,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {97, "TSpreaderSectionTiming setup 1"},
+        {98, "TASCSettingsLocation setup 1"},
         {99, "TImplementType setup 1"},
         {101, "TVehicleType setup 1"},
         {102, "TCropvaneMiniView none 1"},
@@ -185,6 +187,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {129, "TSeederGranularSettingsTank setup 1"},
         {130, "TECUSetup setup 1"},
         {132, "TECUUpgrade setup 1"},
+        {133, "TECUSimulationSettings setup 1"},
         {134, "TVRCWizard none 1"},
         {135, "TSpreaderSettingsSpinner setup 1"},
         {136, "TSpreaderSettingsBin setup 1"},
@@ -200,6 +203,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {146, "TSeederAlarmSetup setup 1"},
         {147, "THarvesterAlarmSetup setup 1"},
         {148, "TAntennaSetup setup 1"},
+        {149, "TVehicleSpeedOutputSetup setup 1"},
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
@@ -258,7 +262,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 133 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 98 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 149 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -292,7 +296,7 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("164"), QStringLiteral("192"), QStringLiteral("146"), QStringLiteral("123"),
           QStringLiteral("127"), QStringLiteral("160"), QStringLiteral("161"), QStringLiteral("165"),
           QStringLiteral("166"), QStringLiteral("167"), QStringLiteral("169"), QStringLiteral("157"),
-          QStringLiteral("158"), QStringLiteral("159"), QStringLiteral("168"), QStringLiteral("194")},
+          QStringLiteral("158"), QStringLiteral("159"), QStringLiteral("168"), QStringLiteral("194"), QStringLiteral("98")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
@@ -362,6 +366,37 @@ TEST(TVerdaApplicationScreens, ANewISOBUSECUGetsItsProfileThroughTheWizardAndIts
     };
     for (const auto &line : expected)
         EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
+}
+
+// The profiles found for a detected ECU are offered in the chooser; a refused one keeps it
+// open and says why on the standard error only, a loadable one goes to the confirmation.
+TEST(TVerdaApplicationScreens, TheImplementChooserHandsOnlyALoadableProfileToTheConfirmation)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(WriteFeatures(drive.path(), QStringLiteral("0,2"), QString()));
+    const SAppRun run = RunAppHost({QStringLiteral("chooseimplement")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } expected[] = {
+        {"chooser_visible", "1"},
+        {"chooser_title", "ECU Detected"},
+        {"chooser_message", "Please select the appropriate profile for this ECU."},
+        {"chooser_rows", "Scraper=Scraper.ini|Boomer=Boomer.ini"},
+        {"nothing_selected", "1 0"},
+        {"refused", "1 0 0"},
+        {"taken", "0 1"},
+        {"confirmation_visible", "1"},
+        {"confirmation_title", "Load 'Boomer'?"},
+        {"crossed", "1 0 1 0"},
+    };
+    for (const auto &line : expected)
+        EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
+    EXPECT_TRUE(run.errors.contains(QLatin1String("TSelectImplementDialog::OnOk:\n  cannot load implement: To use "
+                                                  "this implement, please enable Water Conservation")))
+        << run.errors.toStdString();
 }
 
 // The operator's way through the real setup contents: Vehicle > Select opens the vehicle
