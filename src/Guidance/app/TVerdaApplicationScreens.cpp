@@ -116,6 +116,7 @@
 #include "TRemoteDataManager.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUManager.h"
+#include "TRemoteViewECUSetup.h"
 #include "TRemoteViewManager.h"
 #include "TVncFullView.h"
 #include "TVncMiniView.h"
@@ -797,6 +798,8 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TVehicleSetup>(TVehicleSetup::ScreenId, BackgroundPtr, m_BrandSpecifics);
     TScreenNavigator::AddScreen<TKeypadSetup>(TKeypadSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSwitchBoxSetup>(TSwitchBoxSetup::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(RemoteViewECUFeature)))
+        TScreenNavigator::AddScreen<TRemoteViewECUSetup>(TRemoteViewECUSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSectionSwitchSetup>(TSectionSwitchSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TECUSetup>(TECUSetup::ScreenId, BackgroundPtr);

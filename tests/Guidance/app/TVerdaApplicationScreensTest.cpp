@@ -166,6 +166,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {107, "TPointOfInterest none 1"},
         {108, "TSwitchBox none 1"},
         {109, "TSwitchBoxSetup setup 1"},
+        {110, "TRemoteViewECUSetup setup 1"},
         {111, "TSectionSwitchSetup setup 1"},
         {112, "TSpeedSetup setup 1"},
         {113, "TEncoderSetup setup 1"},
@@ -262,7 +263,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 133 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 98 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 149 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 83 84 85 86 87 72 104 105 101 106 70 71 191 109 110 111 112 130 132 133 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 98 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 149 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -300,7 +301,7 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
-          QStringLiteral("13"), QStringLiteral("172"), QStringLiteral("176"), QStringLiteral("177")},
+          QStringLiteral("13"), QStringLiteral("172"), QStringLiteral("176"), QStringLiteral("177"), QStringLiteral("110")},
          {QStringLiteral("124")}},
         {"no sprayer, task totals view or full diagnostics", QStringLiteral("0"), QString(), -1,
          {QStringLiteral("115"), QStringLiteral("116"), QStringLiteral("117"), QStringLiteral("118"),
