@@ -436,6 +436,19 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
          QStringLiteral("73"), QStringLiteral("TSerialPortSetup 1")},
         {"no serial ports page without its feature", QStringLiteral("0,2"),
          {QStringLiteral("System"), QStringLiteral("Serial Ports")}, QStringLiteral("-1"), QStringLiteral("none 0")},
+        {"the speed emulation page", QStringLiteral("0,2,106"), {QStringLiteral("Implement"), QStringLiteral("Speed")},
+         QStringLiteral("149"), QStringLiteral("TVehicleSpeedOutputSetup 1")},
+        {"the ECU simulation page", QStringLiteral("0,2"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("ECU Simulation")}, QStringLiteral("133"),
+         QStringLiteral("TECUSimulationSettings 1"), "6564=4\n6565=3\n6568=1\n6578=2\n6581=true\n"},
+        // A seeder whose sections the console switches by its table, on one granular boom.
+        {"the general section control page", QStringLiteral("0,2,8"),
+         {QStringLiteral("Implement"), QStringLiteral("Section Control"), QStringLiteral("General")},
+         QStringLiteral("98"), QStringLiteral("TASCSettingsLocation 1"),
+         "6564=4\n6565=3\n6568=1\n6578=2\n9129=true\n6572=1\n6433=1\n"},
+        {"the map coverage triggers page", QStringLiteral("0,2,93"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU Map Coverage")}, QStringLiteral("110"),
+         QStringLiteral("TRemoteViewECUSetup 1"), "6565=15\n6578=2\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
