@@ -73,6 +73,9 @@ const SStep Walk[] = {
      "Section Switching Setup", "Exit Setup"},
     {"Master Switch", "Setup>Implement", EOutcome::Window, "TSwitchBoxSetup", "Master Switch Setup", "Exit Setup"},
     {"New", "Setup>Implement", EOutcome::Window, "TImplementType", "New Implement Type", "Exit Setup"},
+    // The simulated ECU's values are a seeder's: for the sprayer only the switch is shown.
+    {"ECU Simulation", "Setup>Implement>ECU", EOutcome::Window, "TECUSimulationSettings", "ECU Simulation Setup",
+     "Exit Setup"},
     // The online data-exchange service's mini view, on its Login page first; uploads wait
     // for a login, and a deletion asks first.
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},

@@ -62,6 +62,9 @@ const std::vector<SStep> SeederWalk = {
     // The seeder's ECU, set up, and its firmware.
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
     {"Upgrade ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUUpgrade", "Upgrade ECU", "Exit Setup"},
+    // The seeder's ECU simulated, its sensors and drives given fixed values.
+    {"ECU Simulation", "Setup>Implement>ECU", EOutcome::Window, "TECUSimulationSettings", "ECU Simulation Setup",
+     "Exit Setup"},
     // The Zephon system's modules, listed to be added, replaced or taken out.
     {"Add/Replace ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUAdd", "Add/Replace ECU (Zephon) - Seeder",
      "Exit Setup"},
@@ -100,6 +103,9 @@ const std::vector<SStep> SeederWalk = {
      "Pack Force Setup", "Exit Setup"},
     {"Multi-Range", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDownforcePackingFixed",
      "Packing Control Range Setup", "Exit Setup"},
+    // The speed output of its feature, sent as the tractor's speed.
+    {"Speed", "Setup>Implement", EOutcome::Window, "TVehicleSpeedOutputSetup", "GPS Speed Emulation Setup",
+     "Exit Setup"},
     // With a factory template among the brand's, a new implement is made from scratch or
     // from a template; the template browser opens from the second.
     {"Factory", "Setup>Implement>New", EOutcome::Window, "TNewFactoryImplement", "Select New Implement Template",
@@ -117,6 +123,9 @@ const std::vector<SStep> DrillWalk = {
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
     {"Add/Replace ECU", "Setup>Implement>ECU", EOutcome::Window, "TECUAdd", "Add/Replace ECU (Zephon) - Drill",
      "Exit Setup"},
+    // The section table's general settings, for its boom of seeding sections.
+    {"General", "Setup>Implement>Section Control", EOutcome::Window, "TASCSettingsLocation",
+     "General Section Control Setup", "Exit Setup"},
 };
 
 // The sprayer on the console's own rate controller: its tank, flow and pressure pages.
