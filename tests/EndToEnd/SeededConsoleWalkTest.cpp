@@ -107,7 +107,9 @@ const std::vector<SStep> SeederWalk = {
     {"Speed", "Setup>Implement", EOutcome::Window, "TVehicleSpeedOutputSetup", "GPS Speed Emulation Setup",
      "Exit Setup"},
     // With a factory template among the brand's, a new implement is made from scratch or
-    // from a template; the template browser opens from the second.
+    // from a template: New opens a menu of the two, its first the implement types, its
+    // second the template browser.
+    {"Custom", "Setup>Implement>New", EOutcome::Window, "TImplementType", "New Implement Type", "Exit Setup"},
     {"Factory", "Setup>Implement>New", EOutcome::Window, "TNewFactoryImplement", "Select New Implement Template",
      "Exit Setup"},
     // The full job view takes the place of the job statistics, titled by the drive's job.
