@@ -239,6 +239,19 @@ private:
     void ApplyTarkelConfiguration();
     void ShowInvalidSettings(const QString &message);
 
+    // Configuration writers
+    void ApplySeederConfiguration();
+    void StoreSeederTank(int tank);
+    void StoreVezirorevTankDefaults(int tank);
+    void ApplyVezirorevDefaults();
+    void ApplyVezirorevRateDefault();
+    // The drives left for the products once the fans have theirs.
+    int CountAvailableDrives(bool zephon) const;
+    void StoreDefaultGrouping();
+    void ApplyPartnerConfiguration();
+    void ApplyRemoteViewEcuConfiguration();
+    void ApplyYieldMonitorConfiguration();
+
     // Not built yet: each leaves the wizard as it is.
     void UpdateButtons();
     void GenerateZephonBooms();
