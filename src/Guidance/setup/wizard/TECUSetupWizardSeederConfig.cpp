@@ -95,6 +95,7 @@ void TECUSetupWizard::ApplySeederConfiguration()
         m_tankDrive[std::size_t(m_tankCount)] = 0;
         ++m_tankCount;
     }
+    // Past its slots a tank's or a boom's parameters would be those of the next block.
     const int tanks = std::clamp(m_tankCount, 0, int(TankSlots));
     const int booms = std::clamp(m_boomCount, 0, int(BoomSlots));
 
@@ -102,7 +103,7 @@ void TECUSetupWizard::ApplySeederConfiguration()
     Write(FanCountParam, m_fanCount);
     Write(ECUConfigurationParam, m_ecuConfiguration);
     Write(ParamIds::TankCount, unsigned(tanks));
-    Write(ParamIds::BoomCount, m_boomCount);
+    Write(ParamIds::BoomCount, booms);
     Write(SeederMakerParam, m_seederManufacturer);
     Write(AvailableDrivesParam, CountAvailableDrives(zephon));
     Write(FlexTankParam, m_flexTank);

@@ -134,8 +134,9 @@ TEST_F(TECUSetupWizardOtherControllersTest, APartnersControllerIsDescribedAsTenM
             EXPECT_FALSE(Has(6825 + c.tanks));
             EXPECT_EQ(Param(6825).toString(), c.ecuType == 8 ? QStringLiteral("Bin 1") : QStringLiteral("Tank 1"));
             EXPECT_EQ(Has(7098), c.ecuType == 8);
-            if (c.ecuType == 8)
+            if (c.ecuType == 8) {
                 EXPECT_EQ(Param(7098).toInt(), 3);
+            }
             EXPECT_EQ(Param(7099).toBool(), c.bidirectional);
         });
     }
@@ -220,8 +221,9 @@ TEST_F(TECUSetupWizardOtherControllersTest, TheYieldMonitorHasItsOwnBoomsAndChan
             }
             EXPECT_FALSE(Has(6821));
             EXPECT_EQ(Has(6888), type == 0);
-            if (type == 0)
+            if (type == 0) {
                 EXPECT_EQ(Param(6888).toInt(), 13744);
+            }
         });
     }
 }

@@ -146,17 +146,20 @@ TEST_F(TECUSetupWizardSeederTest, TanksDrivesAndTheMakersDefaultsAreWritten)
             }
             EXPECT_EQ(Param(6825).toString(), QStringLiteral("Tank 1"));
             EXPECT_EQ(Param(6861).toString(), QStringLiteral("Drive A"));
-            if (c.flex)
+            if (c.flex) {
                 EXPECT_EQ(Param(6825 + tanks - 1).toString(), QStringLiteral("FLEX"));
+            }
             EXPECT_FALSE(Has(6816 + tanks)) << "nothing past the last tank";
             EXPECT_EQ(Param(9514), c.grouping);
             EXPECT_EQ(Has(9524), c.grouping.isValid());
-            if (c.grouping.isValid())
+            if (c.grouping.isValid()) {
                 EXPECT_EQ(Param(9524).toString(), QStringLiteral("Default Grouping"));
+            }
             EXPECT_EQ(Has(12107), c.maker == 1);
             EXPECT_EQ(Has(9632), c.maker == 1);
-            if (c.maker == 1)
+            if (c.maker == 1) {
                 EXPECT_EQ(Param(12107).toInt(), 156);
+            }
             // The fan and switch-box settings come with a Vezirorev Zephon system only.
             EXPECT_EQ(Has(9474), c.maker == 1 && c.zephon);
             EXPECT_EQ(Has(6582), c.maker == 1 && c.zephon);
@@ -271,6 +274,27 @@ TEST_F(TECUSetupWizardSeederTest, TheBoomsAndTheirSectionOutputsAreWritten)
     }
 }
 
+// More tanks or booms than the profile has slots for: the parameters after the last slot
+// belong to other blocks and keep their values.
+TEST_F(TECUSetupWizardSeederTest, TanksAndBoomsPastTheirSlotsAreNotWritten)
+{
+    SetParam(66, true);
+    SetParam(6445, QStringLiteral("1,0,10"));
+    Open();
+    NewSeeder(false, 0);
+    Answers().Tanks() = 12;
+    Answers().Booms() = 8;
+    for (std::size_t tank = 0; tank < 9; ++tank)
+        Answers().TankName()[tank] = QStringLiteral("Tank %1").arg(tank + 1);
+    Answers().Apply();
+    EXPECT_EQ(Param(6571).toUInt(), 9u);
+    EXPECT_EQ(Param(6825).toString(), QStringLiteral("Tank 1"));
+    EXPECT_EQ(Param(6833).toString(), QStringLiteral("Tank 9"));
+    EXPECT_EQ(Param(6572).toInt(), 6);
+    EXPECT_TRUE(Param(66).toBool());
+    EXPECT_EQ(Param(6445).toString(), QStringLiteral("1,0,10"));
+}
+
 TEST_F(TECUSetupWizardSeederTest, OnlyASingleBoomWithSectionAndRateControlIsControlledAsOne)
 {
     const struct
@@ -332,8 +356,9 @@ TEST_F(TECUSetupWizardSeederTest, TheZephonUnitsFoundAreWrittenIntoTheirSlots)
             for (int slot = 0; slot < 6; ++slot) {
                 SCOPED_TRACE(slot);
                 EXPECT_EQ(Has(6639 + slot), slot < c.ioUnits);
-                if (slot < c.ioUnits)
+                if (slot < c.ioUnits) {
                     EXPECT_EQ(Param(6645 + slot).toString(), ioNames[slot]);
+                }
             }
             const int inputs = 40 * c.ioUnits;
             EXPECT_EQ(Has(11822), inputs > 0);
@@ -356,7 +381,7 @@ TEST_F(TECUSetupWizardSeederTest, AVezirorevSeederIsSetUpAndRestarts)
     TECUSetupWizard &wizard = Open();
     // The answer of each step, then Next; a step the wizard did not move to is shown as the
     // operator would reach it.
-    auto step = [&](int index, QVector<double> rows) {
+    auto step = [&](int index, const QVector<int> &rows) {
         if (wizard.GetStepIndex() != index)
             Answers().Show(index);
         for (int row = 0; row < rows.size(); ++row)
