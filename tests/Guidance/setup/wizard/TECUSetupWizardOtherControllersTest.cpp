@@ -1,10 +1,6 @@
-#include "TECUSetupWizardFixture.h"
+#include "TECUSetupWizardProfileFixture.h"
 
 #include "TRemoteViewECUManager.h"
-
-#include <QTemporaryDir>
-
-#include <functional>
 
 // The implement descriptions written for other makers' controllers, for an implement
 // controller seen through remote view and for the harvester's yield monitor.
@@ -13,19 +9,13 @@ namespace {
 
 using W = TECUSetupWizard;
 
-class TECUSetupWizardOtherControllersTest : public TECUSetupWizardTest
+class TECUSetupWizardOtherControllersTest : public TECUSetupWizardProfileTest
 {
 protected:
-    void SetUp() override
-    {
-        TECUSetupWizardTest::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        m_Config.SetProfilePath(TConfigManager::ImplementProfile, m_Folder.filePath(QStringLiteral("Own/Own.ini")));
-    }
     void TearDown() override
     {
         m_Controller.m_remoteViewECUManager = nullptr;
-        TECUSetupWizardTest::TearDown();
+        TECUSetupWizardProfileTest::TearDown();
     }
 
     // The answer of a step as the operator gives it in the first row.
@@ -45,20 +35,6 @@ protected:
         }
         return -1;
     }
-
-    void InOwnConfiguration(const std::function<void(TConfigManager &)> &run)
-    {
-        TConfigManager config;
-        config.SetProfilePath(TConfigManager::ImplementProfile, m_Folder.filePath(QStringLiteral("Case/Case.ini")));
-        ConfigManager = &config;
-        m_Wizard.reset();
-        Open();
-        run(config);
-        m_Wizard.reset();
-        ConfigManager = &m_Config;
-    }
-
-    QTemporaryDir m_Folder;
 };
 
 } // namespace

@@ -1,11 +1,7 @@
-#include "TECUSetupWizardFixture.h"
+#include "TECUSetupWizardProfileFixture.h"
 
 #include "TFeatureManager.h"
 #include "TTableWidget.h"
-
-#include <QTemporaryDir>
-
-#include <functional>
 
 // What a seeder's set-up writes into its implement profile: tanks, drives and the maker's
 // defaults, booms and their section outputs, and the Zephon units found.
@@ -14,30 +10,9 @@ namespace {
 
 using W = TECUSetupWizard;
 
-class TECUSetupWizardSeederTest : public TECUSetupWizardTest
+class TECUSetupWizardSeederTest : public TECUSetupWizardProfileTest
 {
 protected:
-    void SetUp() override
-    {
-        TECUSetupWizardTest::SetUp();
-        ASSERT_TRUE(m_Folder.isValid());
-        m_Config.SetProfilePath(TConfigManager::ImplementProfile, m_Folder.filePath(QStringLiteral("Seeder/Seeder.ini")));
-    }
-
-    // One case of a table into a configuration of its own, so that what a case does not
-    // write reads as not stored.
-    void InOwnConfiguration(const std::function<void(TConfigManager &)> &run)
-    {
-        TConfigManager config;
-        config.SetProfilePath(TConfigManager::ImplementProfile, m_Folder.filePath(QStringLiteral("Case/Case.ini")));
-        ConfigManager = &config;
-        m_Wizard.reset();
-        Open();
-        run(config);
-        m_Wizard.reset();
-        ConfigManager = &m_Config;
-    }
-
     // A new seeder of the VX-3 line or a Zephon system, with section and rate control.
     void NewSeeder(bool zephon, int maker)
     {
@@ -57,8 +32,6 @@ protected:
         ecu->SetName(label);
         m_Wizard->OnECUDetected(ecu);
     }
-
-    QTemporaryDir m_Folder;
 };
 
 } // namespace
