@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int GranularTankType = 6;
 constexpr int GranularBoomType = 1;
 constexpr int LiquidBoomType = 2;
 constexpr int RelayTwoWire = 1;
@@ -36,16 +35,11 @@ constexpr EParamID SeederSpeedParam = EParamID(6516);
 constexpr EParamID WheelSensorChannelParam = EParamID(6575);
 constexpr EParamID FirstChannelNumberParam = EParamID(6576);
 constexpr EParamID SingleBoomControlParam = EParamID(12146);
-constexpr EParamID FirstGroupingParam = EParamID(9514);
-constexpr EParamID FirstGroupingNameParam = EParamID(9524);
 constexpr EParamID RateDefaultParam = EParamID(12107);
 constexpr int FirstFanInUseParam = 9448;
 constexpr int FirstFanNumberParam = 12072;
 constexpr int FirstBoomSwitchedParam = 6463;
 constexpr int FirstBoomRelayParam = 6457;
-constexpr int FirstTankMeteredParam = 6834;
-constexpr int FirstTankDrivenParam = 7023;
-constexpr int FirstTankRateModeParam = 7343;
 constexpr int FirstInputUnusedParam = 11822;
 constexpr int FirstInputMonitoredParam = 11582;
 constexpr EParamID BoomSectionEcuParam = EParamID(1441);
@@ -196,23 +190,6 @@ void TECUSetupWizard::ApplySeederConfiguration()
     StoreDrillControlBoom();
 }
 
-void TECUSetupWizard::StoreSeederTank(int tank)
-{
-    if (!ConfigManager || tank < 0 || tank >= TankSlots)
-        return;
-    const std::size_t t = std::size_t(tank);
-    const bool driven = m_tankDrive[t] > 0;
-    Write(ParamIds::FirstChannelType + tank, m_tankType[t]);
-    Write(ParamIds::FirstChannelName + tank, m_tankName[t]);
-    Write(ParamIds::FirstChannelDrive + tank, m_tankDrive[t] - 1);
-    Write(ParamIds::FirstChannelDriveName + tank, m_driveName[t]);
-    Write(FirstTankMeteredParam + tank, driven);
-    Write(FirstTankDrivenParam + tank, driven);
-    Write(FirstTankRateModeParam + tank, 1);
-    if (m_seederManufacturer == VezirorevMaker)
-        StoreVezirorevTankDefaults(tank);
-}
-
 void TECUSetupWizard::StoreVezirorevTankDefaults(int tank)
 {
     if (!ConfigManager || tank < 0 || tank >= TankSlots)
@@ -248,17 +225,4 @@ int TECUSetupWizard::CountAvailableDrives(bool zephon) const
     const int configurations = int(sizeof(VX3Drives) / sizeof(VX3Drives[0]));
     const int drives = m_ecuConfiguration >= 0 && m_ecuConfiguration < configurations ? VX3Drives[m_ecuConfiguration] : 0;
     return std::max(drives - m_fanCount, 0);
-}
-
-void TECUSetupWizard::StoreDefaultGrouping()
-{
-    if (!ConfigManager)
-        return;
-    QString grouping;
-    for (int tank = 0; tank < std::clamp(m_tankCount, 0, int(TankSlots)); ++tank) {
-        if (m_tankType[std::size_t(tank)] == GranularTankType)
-            grouping += QString::number(tank + 1) + QLatin1Char('/');
-    }
-    Write(FirstGroupingParam, grouping);
-    Write(FirstGroupingNameParam, tr("Default Grouping"));
 }

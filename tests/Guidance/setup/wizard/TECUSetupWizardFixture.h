@@ -52,13 +52,7 @@ public:
     ANSWER(BoomSections, m_boomSections)
     ANSWER(BoomFirstSection, m_boomFirstSection)
     // Read by the configuration writers.
-    ANSWER(Fans, m_fanCount)
-    ANSWER(BoomName, m_boomName)
     ANSWER(DriveName, m_driveName)
-    ANSWER(ECUKind, m_ecuKind)
-    ANSWER(ECULabel, m_ecuLabel)
-    ANSWER(YieldMonitorType, m_yieldMonitorType)
-    ANSWER(BogballeModel, m_bogballeModel)
     ANSWER(CommunicationMode, m_communicationMode)
     ANSWER(SectionECUs, m_sectionEcus)
     ANSWER(TankName, m_tankName)
@@ -76,6 +70,13 @@ public:
     ANSWER(StepNumber, m_stepNumber)
     ANSWER(RestartStepNumber, m_restartStepNumber)
     ANSWER(ScraperType, m_scraperType)
+    ANSWER(BogballeModel, m_bogballeModel)
+    ANSWER(YieldMonitorType, m_yieldMonitorType)
+    ANSWER(MultipleNewECUs, m_multipleNewECUsDetected)
+    ANSWER(BoomName, m_boomName)
+    ANSWER(DownForce, m_downForceSupport)
+    ANSWER(ISOManagerRestarting, m_isoManagerRestarting)
+    ANSWER(Fans, m_fanCount)
 #undef ANSWER
 
     // Shows the step as the wizard does after a move.
