@@ -25,16 +25,6 @@ protected:
         Row(1)->SetNumericalValue(value);
         Answers().Store();
     }
-
-    // The ECU Type option the wizard reads as the ECU type.
-    static int OptionOf(int ecuType)
-    {
-        for (int option = 0; option < 16; ++option) {
-            if (W::OptionToEcuType(option) == ecuType)
-                return option;
-        }
-        return -1;
-    }
 };
 
 } // namespace
@@ -79,7 +69,7 @@ TEST_F(TECUSetupWizardOtherControllersTest, APartnersControllerIsDescribedAsTenM
             auto Has = [&config](int id) { return config.HasParam(EParamID(id)); };
             auto Element = [&config](int id, int i, int j) { return config.GetParamIndexed2(EParamID(id), i, j); };
             Answer(W::ImplementControlStep, W::ImplementControlToOption(c.control));
-            Answer(W::ECUTypeStep, OptionOf(c.ecuType));
+            Answer(W::ECUTypeStep, m_Wizard->EcuTypeToOption(c.ecuType));
             for (const SStep &step : c.steps)
                 Answer(step.step, step.value);
             ASSERT_EQ(Answers().ECUType(), c.ecuType);
@@ -115,6 +105,19 @@ TEST_F(TECUSetupWizardOtherControllersTest, APartnersControllerIsDescribedAsTenM
             }
             EXPECT_EQ(Param(7099).toBool(), c.bidirectional);
         });
+    }
+}
+
+// The ECU Type row gives back the controller whose option it shows, so that the writer
+// describes the controller the operator chose.
+TEST_F(TECUSetupWizardOtherControllersTest, TheECUTypeRowGivesBackTheControllerItShows)
+{
+    TECUSetupWizard &wizard = Open();
+    for (int ecuType = 0; ecuType <= 15; ++ecuType) {
+        if (ecuType == 14)
+            continue; // the scraper is chosen by its implement control, not by this row
+        SCOPED_TRACE(ecuType);
+        EXPECT_EQ(W::OptionToEcuType(wizard.EcuTypeToOption(ecuType)), ecuType);
     }
 }
 
