@@ -78,10 +78,12 @@ const SStep Walk[] = {
     {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
     {"Login to upload files", "Cropvane>Upload", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Delete downloads", "Cropvane>Delete Local Files", EOutcome::Window, "TMessageDialog", "Cropvane Warning", "No"},
-    // The feature screens of the console and guidance areas. The implement area's item
-    // shares its name with the contents' Implement item, which the walk would press instead
-    // (TSelectFeatureMenuTest opens it from the Features menu).
+    // The feature screens of the console, guidance and implement areas; the implement
+    // area's item shares its name with the contents' Implement item, which stays shown
+    // above the Features menu.
     {"Console", "Setup>System>Features", EOutcome::Window, "TSelectFeatureConsole", "Console Features", "Exit Setup"},
+    {"Implement", "Setup>System>Features", EOutcome::Window, "TSelectFeatureImplement", "Implement Features",
+     "Exit Setup"},
     {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features",
      "Exit Setup"},
     // The radar output and the flag point presets.

@@ -84,6 +84,21 @@ const std::vector<SStep> SeederWalk = {
     {"Drill Fold Setup", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TDrillFoldSetup",
      "Drill Fold Setup", "Exit Setup"},
     {"Serial Ports", "Setup>System", EOutcome::Window, "TSerialPortSetup", "Serial Ports Setup", "Exit Setup"},
+    // The drill control menu of the Zephon system: lift and lower, the down force with its
+    // valve, and the pack force with its multi-range packing; the menu's Lift/Lower is
+    // keyed as its own item is captioned.
+    {"Lift/Lower", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDrillControl",
+     "Drill Control Setup", "Exit Setup"},
+    {"Down Force", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDownforce",
+     "Down Force Control Setup", "Exit Setup"},
+    {"Control Settings", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDownforceValve",
+     "Down Force Valve Setup", "Exit Setup"},
+    {"Pack Force", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsPackForceSetup",
+     "Pack Force Setup", "Exit Setup"},
+    {"Multi-Range", "Setup>Implement>Seeder>Drill Control", EOutcome::Window, "TSeederSettingsDownforcePackingFixed",
+     "Packing Control Range Setup", "Exit Setup"},
+    // The full job view takes the place of the job statistics, titled by the drive's job.
+    {"Job Information", Column, EOutcome::Window, "TJobsFullView", "Wheat", nullptr},
 };
 
 // The seeder's ECU with one granular tank and section control by the section table.
@@ -134,6 +149,13 @@ const std::vector<SStep> SpreaderWalk = {
      "Exit Setup"},
 };
 
+// The spreader with its bin worked by a control valve: the valve's page in place of the
+// actuator's.
+const std::vector<SStep> ValveSpreaderWalk = {
+    {"Bin Control Valve", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsControlValve",
+     "Bin Control Valve Setup", "Exit Setup"},
+};
+
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
     {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
@@ -141,6 +163,7 @@ const std::vector<SStep> HarvesterWalk = {
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
     {"Settings", "Setup>Implement>Harvester", EOutcome::Window, "TISOBUSImpFunctionSettings", "Harvester Setup",
      "Exit Setup"},
+    {"Harvester", "Setup>System>Alarms", EOutcome::Window, "THarvesterAlarmSetup", "Harvester Alarm Setup", "Exit Setup"},
 };
 
 // The sprayer on the console's own controller without rate control: the general
@@ -169,6 +192,7 @@ const SSeededConsole Consoles[] = {
     {"drill", &DrillWalk, {TimeNotSet}},
     {"sprayer", &SprayerWalk, {TimeNotSet}},
     {"spreader", &SpreaderWalk, {TimeNotSet}},
+    {"valve", &ValveSpreaderWalk, {TimeNotSet}},
     {"harvester", &HarvesterWalk, {TimeNotSet}},
     {"switching", &SwitchingWalk, {TimeNotSet}},
 };

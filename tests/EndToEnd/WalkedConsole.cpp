@@ -528,29 +528,107 @@ QString Titles(const TShownWidgets &widgets)
     return shown.join(QStringLiteral("; "));
 }
 
-// The element of the menu the opener opened: an element of the setup menus opens the
-// level below its own, whose elements lie lower; one of the same name higher up (the
-// table of contents' Implement above the alarms' Implement) is not the one.
-const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key, const QString &opener)
+bool IsSetupMenu(const SShownWidget &widget)
 {
-    const SShownWidget *from = opener.isEmpty() ? nullptr : FindElement(widgets, opener);
-    if (!from || from->type != QLatin1String("TConfigMenuElement"))
+    return widget.type == QLatin1String("TConfigMenu");
+}
+
+// The setup menu that holds the element: the menu listed last before it, as the list
+// names each widget after its parent, and a menu's elements are its children. Areas do not
+// tell: levels of the setup menus moving in their perspective may overlap.
+const SShownWidget *MenuHolding(const TShownWidgets &widgets, const SShownWidget &element)
+{
+    const SShownWidget *menu = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (&widget == &element)
+            return menu;
+        if (IsSetupMenu(widget))
+            menu = &widget;
+    }
+    return nullptr;
+}
+
+// The menu's element of that caption, as the operator reads it; else the one of that key,
+// the element's name. An element's key may be another's caption: the drill control
+// menu's Lift/Lower is keyed "Drill Control", as the item that opens the menu is captioned.
+const SShownWidget *ElementIn(const TShownWidgets &widgets, const SShownWidget &menu, const QString &key)
+{
+    const SShownWidget *named = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type != QLatin1String("TConfigMenuElement") || MenuHolding(widgets, widget) != &menu)
+            continue;
+        if (widget.text == key)
+            return &widget;
+        if (!named && widget.name == key)
+            named = &widget;
+    }
+    return named;
+}
+
+// What a tap on an element leaves for the next one: the setup menu that held the tapped
+// element (empty for the Setup button and the other elements outside the setup menus;
+// the table of contents has no name), and the setup menus shown before the tap.
+struct STapped
+{
+    bool inSetupMenu = false;
+    QString menu;
+    QSet<QString> before;
+};
+
+STapped Tapped(const TShownWidgets &widgets, const SShownWidget &element)
+{
+    STapped tapped;
+    const SShownWidget *holder =
+        element.type == QLatin1String("TConfigMenuElement") ? MenuHolding(widgets, element) : nullptr;
+    tapped.inSetupMenu = holder;
+    if (holder)
+        tapped.menu = holder->name;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (IsSetupMenu(widget))
+            tapped.before.insert(widget.name);
+    }
+    return tapped;
+}
+
+// The element of that name or text in the menu the tapped element opened. That menu is
+// the one shown only since the tap; else (a menu still shown from the operator's last visit)
+// the nearest one below the tapped element's menu, as each level opens below the one it was
+// opened from. Levels still closing meanwhile may show items of the same name (the
+// implement's Harvester menu beside the alarms' Harvester): those are not the element.
+// After a tap outside the setup menus the element is looked for as anywhere else.
+const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key, const STapped *tapped)
+{
+    if (!tapped || !tapped->inSetupMenu)
         return FindElement(widgets, key);
-    const SShownWidget *found = FindElement(widgets, key);
-    return found && found->type == QLatin1String("TConfigMenuElement") && found->area.top() > from->area.top()
-        ? found
-        : nullptr;
+    const SShownWidget *holder = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (IsSetupMenu(widget) && widget.name == tapped->menu)
+            holder = &widget;
+    }
+    const SShownWidget *opened = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (IsSetupMenu(widget) && !tapped->before.contains(widget.name))
+            opened = &widget;
+    }
+    if (!opened && holder) {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (IsSetupMenu(widget) && &widget != holder && widget.area.top() > holder->area.top()
+                && (!opened || widget.area.top() < opened->area.top()))
+                opened = &widget;
+        }
+    }
+    return opened ? ElementIn(widgets, *opened, key) : nullptr;
 }
 
 // Waits until the element stands still, the same in two views one after the other: a
 // menu opening beside the column, or a level of the setup menus, may still be settling.
-bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const QString &opener,
+bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const STapped &tapped,
                            TShownWidgets &widgets)
 {
     QRect last;
     return console.WaitFor(
         [&](const TShownWidgets &now) {
-            const SShownWidget *shown = FindOpened(now, key, opener);
+            const SShownWidget *shown = FindOpened(now, key, &tapped);
             const bool still = shown && shown->area == last;
             last = shown ? shown->area : QRect();
             return still;
@@ -565,16 +643,18 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
     const QString what = QString::fromLatin1(step.element);
     SCOPED_TRACE(step.element);
     TShownWidgets widgets = console.Widgets();
+    STapped tapped;
     if (step.menu) {
         const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
         for (int at = 0; at < path.size(); ++at) {
-            const SShownWidget *opener = FindOpened(widgets, path[at], at > 0 ? path[at - 1] : QString());
+            const SShownWidget *opener = FindOpened(widgets, path[at], at > 0 ? &tapped : nullptr);
             ASSERT_NE(opener, nullptr) << "no " << path[at].toStdString() << " among "
                                        << Describe(widgets).toStdString();
+            tapped = Tapped(widgets, *opener);
             console.Tap(Centre(*opener));
             // The element itself is checked below, once it stands still.
             if (at + 1 == path.size()) {
-                ASSERT_TRUE(WaitUntilElementStill(console, what, path[at], widgets))
+                ASSERT_TRUE(WaitUntilElementStill(console, what, tapped, widgets))
                     << "no " << step.element << " after " << path[at].toStdString() << " among "
                     << Describe(widgets).toStdString();
                 break;
@@ -585,7 +665,7 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
             QRect last;
             ASSERT_TRUE(console.WaitFor(
                 [&](const TShownWidgets &now) {
-                    const SShownWidget *found = FindOpened(now, next, path[at]);
+                    const SShownWidget *found = FindOpened(now, next, &tapped);
                     const bool still = found && found->enabled && found->area == last;
                     last = found ? found->area : QRect();
                     return still;
@@ -595,9 +675,7 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
                 << Describe(widgets).toStdString();
         }
     }
-    const SShownWidget *element =
-        step.menu ? FindOpened(widgets, what, QString::fromLatin1(step.menu).section(QLatin1Char('>'), -1))
-                  : FindElement(widgets, what);
+    const SShownWidget *element = step.menu ? FindOpened(widgets, what, &tapped) : FindElement(widgets, what);
     ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
                                 << Describe(widgets).toStdString();
     switch (step.outcome) {

@@ -116,8 +116,9 @@ enum class EOutcome
 
 // One step of a walk. The element is found by its object name or its text; a step of
 // a menu's element first opens the menu from the menu column, or walks the elements of a
-// path joined by ">" one after the other (the setup window and its menus); where two
-// elements of the setup menus share the name, the deepest menu's is pressed. A window is
+// path joined by ">" one after the other (the setup window and its menus); after an
+// element of the setup menus, the next is pressed in the menu that element opened, by its
+// caption before its key, whatever other menus show one of the name. A window is
 // put away again by its closing button (by text; several joined by ">" are tapped in
 // turn), or else by the Guidance button, and then the main screen must be whole again.
 struct SStep

@@ -366,6 +366,11 @@ QVariant TConfigManager::GetParam(EParamID id) const
     return stored != m_values.constEnd() ? *stored : DefaultValue(id);
 }
 
+QVariant TConfigManager::GetDefaultParam(EParamID id) const
+{
+    return DefaultValue(id);
+}
+
 QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
 {
     if (!path.isEmpty()) {

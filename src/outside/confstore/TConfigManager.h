@@ -116,6 +116,8 @@ public:
 
     // The stored value, else the parameter's default, else an invalid variant.
     virtual QVariant GetParam(EParamID id) const;
+    // The factory default of a parameter, whatever is stored for it now.
+    QVariant GetDefaultParam(EParamID id) const;
 
     // Whether a value is stored for the parameter (a default does not count).
     virtual bool HasParam(EParamID id) const;

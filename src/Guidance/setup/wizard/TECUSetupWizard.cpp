@@ -486,20 +486,3 @@ void TECUSetupWizard::OnCancel()
     m_cancelDialog->SetMessage(message);
     m_cancelDialog->ShowWindow(true);
 }
-
-// Giving the setup up closes the wizard; bringing back the implement that was active
-// before a new setup is not built yet.
-void TECUSetupWizard::OnCancelMessageConfirmed()
-{
-    m_cancelDialog->HideWindow();
-    HideWindow();
-}
-
-// --- Not built yet ---------------------------------------------------------------------
-// The per-step buttons, the Zephon boom list and the edit of the active seeder: until
-// they are built each of these leaves the wizard as it is.
-
-void TECUSetupWizard::UpdateButtons() {}
-void TECUSetupWizard::GenerateZephonBooms() {}
-void TECUSetupWizard::ApplyEditedImplement() {}
-bool TECUSetupWizard::CanAddDownForce() const { return false; }

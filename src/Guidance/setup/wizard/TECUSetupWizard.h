@@ -205,7 +205,7 @@ private:
     int PreviousSprayerStep() const;
     int NextSpreaderStep();
     int PreviousSpreaderStep() const;
-    int NextSeederStep() const;
+    int NextSeederStep();
     int PreviousSeederStep() const;
     int NextScraperStep() const;
     int PreviousScraperStep() const;
@@ -241,21 +241,32 @@ private:
 
     // Configuration writers
     void ApplySeederConfiguration();
-    void StoreSeederTank(int tank);
     void StoreVezirorevTankDefaults(int tank);
     void ApplyVezirorevDefaults();
     void ApplyVezirorevRateDefault();
     // The drives left for the products once the fans have theirs.
     int CountAvailableDrives(bool zephon) const;
-    void StoreDefaultGrouping();
     void ApplyPartnerConfiguration();
     void ApplyRemoteViewEcuConfiguration();
     void ApplyYieldMonitorConfiguration();
 
-    // Not built yet: each leaves the wizard as it is.
+    // Step flow, buttons and abort
+    // Which buttons the current step offers, and which of them may be pressed.
     void UpdateButtons();
+    // The progress of the steps that extend the active seeder.
+    void UpdateEditProgress();
+    // Names and types the Zephon seeder's booms and spreads them over its section units.
     void GenerateZephonBooms();
+    // A seeder's tanks that must be metered have drives; false once the refusal is shown.
+    bool CheckTankDrives();
+    int LeaveTankSummary();
+    // The tanks added to the active seeder, its groupings and its down-force boom.
     void ApplyEditedImplement();
+    void ExtendTankGrouping(QString &grouping) const;
+    // Written with the seeder configuration: a tank's answers, and the grouping of all
+    // granular tanks.
+    void StoreSeederTank(int tank);
+    void StoreDefaultGrouping();
     bool CanAddDownForce() const;
 
     // Answers of the first steps.

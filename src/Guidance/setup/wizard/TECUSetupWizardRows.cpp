@@ -842,7 +842,9 @@ void TECUSetupWizard::UpdateStepProgress()
 
 void TECUSetupWizard::UpdateProgress()
 {
-    if (!m_editActiveImplement)
+    if (m_editActiveImplement)
+        UpdateEditProgress();
+    else
         UpdateStepProgress();
     GetProgressBar()->setValue(int(m_progress));
 }

@@ -1,8 +1,12 @@
 #include "TECUSetupWizard.h"
 
 #include "ParamIds.h"
+#include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TFeatureManager.h"
 #include "TRestartWarningMessage.h"
+
+#include <algorithm>
 
 // The texts of each step and the way from one step to the next.
 
@@ -293,5 +297,136 @@ int TECUSetupWizard::PreviousHarvesterStep() const
     return m_step == SaveConfigurationStep ? YieldMonitorTypeStep : m_step;
 }
 
-// The seeder's Next rule is not built yet: it keeps the step.
-int TECUSetupWizard::NextSeederStep() const { return m_step; }
+int TECUSetupWizard::NextSeederStep()
+{
+    const bool partners = m_features && m_features->IsAvailable(EFeature(31));
+    const bool sectionControl = HasSectionControl();
+    const bool zephon = m_ecuType == 3 && m_zephonSystem == 1;
+    if (m_step > AddDownForceStep)
+        return m_step;
+    switch (m_step) {
+    case ImplementFunctionStep:
+        if (partners) {
+            switch (m_ecuType) {
+            case 6:
+                return sectionControl ? SectionSetupStep : SaveConfigurationStep;
+            case 10:
+                return CommunicationModeStep;
+            case 9:
+                return SectionSetupStep;
+            default:
+                break;
+            }
+        }
+        if (m_ecuType == 3 && m_zephonSystem == 0)
+            return ECUStep;
+        if (zephon) {
+            m_restartStepNumber = m_stepNumber;
+            return ConnectECUStep;
+        }
+        return m_ecuType == RemoteViewECU ? SaveConfigurationStep : m_step;
+    case ECUStep:
+        return SeederManufacturerStep;
+    case TanksStep:
+        return m_editActiveImplement && m_tankCount == m_existingTankCount ? SaveConfigurationStep : ECUSummaryStep;
+    case SectionControlStep:
+        if (sectionControl && zephon && m_granularBooms == 0 && m_liquidBooms == 0) {
+            ShowInvalidSettings(tr("There must be at least one multi-section boom."));
+            --m_stepNumber;
+            return m_step;
+        }
+        return FanStep;
+    case SeederManufacturerStep:
+        if (MultiSectionBoomsPossible())
+            return SectionControlStep;
+        if (m_boomCount >= 1 && m_boomCount <= BoomSlots) {
+            const std::size_t last = std::size_t(m_boomCount - 1);
+            m_boomType[last] = 3;
+            m_boomSections[last] = 1;
+            m_boomName[last] = tr("Drill Control");
+        }
+        return FanStep;
+    case BoomSummaryStep:
+    case AddDownForceStep:
+        return TanksStep;
+    case FanStep:
+        return BoomSummaryStep;
+    case SectionSetupStep:
+    case CommunicationModeStep:
+        return SaveConfigurationStep;
+    case FlexicoilSeederStep:
+        return ECUSummaryStep;
+    case ConnectECUStep:
+        BeginECUDetection();
+        return DetectingECUStep;
+    case ECUDetectedStep:
+        return ECUStep;
+    case ECUSummaryStep:
+        return LeaveTankSummary();
+    default:
+        return m_step;
+    }
+}
+
+// The tank summary is left only with unique names and the drives a seeder must have.
+int TECUSetupWizard::LeaveTankSummary()
+{
+    const int tanks = std::clamp(m_tankCount, 0, int(TankSlots));
+    QString error;
+    if (TFeatureManager::CheckUniqueChannelNames(&error, m_tankName.data(), tanks)) {
+        ShowInvalidSettings(
+            tr("All tanks must be assigned a unique name before the implement setup can be completed."));
+        --m_stepNumber;
+        return m_step;
+    }
+    if (m_ecuType != FlexicoilSeeder && !CheckTankDrives()) {
+        --m_stepNumber;
+        return m_step;
+    }
+    const bool granular =
+        std::any_of(m_tankType.begin(), m_tankType.begin() + tanks, [](int type) { return type == 6; });
+    if (m_seederManufacturer == 1 && m_flexTank && !granular) {
+        m_flexTank = false;
+        ShowInvalidSettings(tr("The Flex Tank was enabled during the setup process. ")
+                            + tr("No Granular Tanks are present.\n\n") + tr("The Flex Tank has been Removed."));
+    }
+    return SaveConfigurationStep;
+}
+
+bool TECUSetupWizard::CheckTankDrives()
+{
+    const int tanks = std::clamp(m_tankCount, 0, int(TankSlots));
+    bool granular = false;
+    bool granularDrive = false;
+    bool liquidWithout = false;
+    bool nh3Without = false;
+    for (int tank = 0; tank < tanks; ++tank) {
+        const std::size_t t = std::size_t(tank);
+        const bool drive = m_tankDrive[t] != 0;
+        switch (m_tankType[t]) {
+        case 6:
+            granular = true;
+            granularDrive = granularDrive || drive;
+            break;
+        case 7:
+            liquidWithout = liquidWithout || !drive;
+            break;
+        case 8:
+            nh3Without = nh3Without || !drive;
+            break;
+        default:
+            break;
+        }
+    }
+    QStringList failed;
+    if (granular && !granularDrive)
+        failed << tr("At least one granular tank must have a drive.");
+    if (liquidWithout)
+        failed << tr("Liquid tanks must have a drive.");
+    if (nh3Without)
+        failed << tr("NH3 tanks must have a drive.");
+    if (failed.isEmpty())
+        return true;
+    ShowInvalidSettings(failed.join(QStringLiteral("\n\n")));
+    return false;
+}

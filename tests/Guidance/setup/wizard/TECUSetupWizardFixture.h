@@ -90,6 +90,19 @@ public:
     void LayoutBooms() { m_Wizard.LayoutBoomSections(); }
     void LayoutBins() { m_Wizard.LayoutSpreaderBins(); }
     void Apply() { m_Wizard.ApplyConfiguration(); }
+    void GenerateZephonBooms() { m_Wizard.GenerateZephonBooms(); }
+    QString ExtendTankGrouping(QString grouping)
+    {
+        m_Wizard.ExtendTankGrouping(grouping);
+        return grouping;
+    }
+    bool CanAddDownForce() const { return m_Wizard.CanAddDownForce(); }
+    // The seeder's step rule from the step, on the answers as they are.
+    int NextSeederStep(int step)
+    {
+        m_Wizard.m_step = step;
+        return m_Wizard.NextSeederStep();
+    }
 
 private:
     TECUSetupWizard &m_Wizard;
