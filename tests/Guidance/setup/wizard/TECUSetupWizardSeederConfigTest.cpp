@@ -352,11 +352,9 @@ TEST_F(TECUSetupWizardSeederTest, AVezirorevSeederIsSetUpAndRestarts)
     TFeatureManager features(&m_Config, nullptr, nullptr, &m_Features);
     m_Controller.m_featureManager = &features;
     TECUSetupWizard &wizard = Open();
-    // The answer of each step, then Next; a step the wizard did not move to is shown as the
-    // operator would reach it.
+    // The wizard is on the step; its answer, then Next.
     auto step = [&](int index, const QVector<int> &rows) {
-        if (wizard.GetStepIndex() != index)
-            Answers().Show(index);
+        ASSERT_EQ(wizard.GetStepIndex(), index);
         for (int row = 0; row < rows.size(); ++row)
             Row(row + 1)->SetNumericalValue(rows[row]);
         wizard.OnNext();
@@ -370,15 +368,13 @@ TEST_F(TECUSetupWizardSeederTest, AVezirorevSeederIsSetUpAndRestarts)
     step(W::FanStep, {1});
     step(W::BoomSummaryStep, {});
     step(W::TanksStep, {2, 1});
-    if (wizard.GetStepIndex() != W::ECUSummaryStep)
-        Answers().Show(W::ECUSummaryStep);
+    ASSERT_EQ(wizard.GetStepIndex(), W::ECUSummaryStep);
     TTableWidget *table = wizard.GetTable();
     ASSERT_EQ(table->rowCount(), 2);
     table->SetTableStringValue(1, 2, QStringLiteral("Fertiliser"));
     table->SetTableValue(1, 3, 7);
     wizard.OnNext();
-    if (wizard.GetStepIndex() != W::SaveConfigurationStep)
-        Answers().Show(W::SaveConfigurationStep);
+    ASSERT_EQ(wizard.GetStepIndex(), W::SaveConfigurationStep);
     wizard.OnOk();
 
     EXPECT_EQ(Param(6565).toInt(), 3);
