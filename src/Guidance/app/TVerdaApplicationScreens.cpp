@@ -43,6 +43,7 @@
 #include "TDiagnostics.h"
 #include "TDiagnosticsFullView.h"
 #include "TDashboard.h"
+#include "TECUAdd.h"
 #include "TECUUpgrade.h"
 #include "TExportTaskData.h"
 #include "TFeatureManager.h"
@@ -67,7 +68,9 @@
 #include "THeadlandOptions.h"
 #include "TImplement.h"
 #include "TImplementType.h"
+#include "TASCSettingsLocation.h"
 #include "TVehicleSetup.h"
+#include "TVehicleSpeedOutputSetup.h"
 #include "TIncorrectPowerDown.h"
 #include "TImportTaskData.h"
 #include "TInsertUSBMessage.h"
@@ -76,6 +79,7 @@
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TFieldReferencePointFailureMsgDialog.h"
 #include "TECUSetup.h"
+#include "TECUSimulationSettings.h"
 #include "TFlagPointSetup.h"
 #include "TJobsFullView.h"
 #include "TJobAssistGuideWidget.h"
@@ -87,6 +91,7 @@
 #include "TLegal.h"
 #include "TLightbarWidth.h"
 #include "TLoadImplementConfirmationDialog.h"
+#include "TSelectImplementDialog.h"
 #include "TMapCanvas.h"
 #include "TMapView.h"
 #include "TMapWidget.h"
@@ -113,6 +118,7 @@
 #include "TRemoteDataManager.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUManager.h"
+#include "TRemoteViewECUSetup.h"
 #include "TRemoteViewManager.h"
 #include "TVncFullView.h"
 #include "TVncMiniView.h"
@@ -796,10 +802,14 @@ void TVerdaApplication::CreateSetupPages()
     TScreenNavigator::AddScreen<TVehicleSetup>(TVehicleSetup::ScreenId, BackgroundPtr, m_BrandSpecifics);
     TScreenNavigator::AddScreen<TKeypadSetup>(TKeypadSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSwitchBoxSetup>(TSwitchBoxSetup::ScreenId, BackgroundPtr, m_UserLevels);
+    if (m_AppFeatures->IsAvailable(Feature(RemoteViewECUFeature)))
+        TScreenNavigator::AddScreen<TRemoteViewECUSetup>(TRemoteViewECUSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSectionSwitchSetup>(TSectionSwitchSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TSpeedSetup>(TSpeedSetup::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TECUSetup>(TECUSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TECUAdd>(TECUAdd::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TECUUpgrade>(TECUUpgrade::ScreenId, BackgroundPtr, m_UserLevels, m_AppFeatures);
+    TScreenNavigator::AddScreen<TECUSimulationSettings>(TECUSimulationSettings::ScreenId, BackgroundPtr);
     if (seeder) {
         TScreenNavigator::AddScreen<TEncoderSetup>(TEncoderSetup::ScreenId, BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSensorSetup>(TSensorSetup::ScreenId, BackgroundPtr);
@@ -842,6 +852,7 @@ void TVerdaApplication::CreateSetupPages()
                                                                    BackgroundPtr, m_UserLevels);
         TScreenNavigator::AddScreen<TSeederSettingsDownforcePackingFixed>(
             TSeederSettingsDownforcePackingFixed::ScreenId, BackgroundPtr);
+        TScreenNavigator::AddScreen<TASCSettingsLocation>(TASCSettingsLocation::ScreenId, BackgroundPtr, m_UserLevels);
     }
     TScreenNavigator::AddScreen<TUserAccessLevel>(TUserAccessLevel::ScreenId, BackgroundPtr, m_UserLevels);
     TScreenNavigator::AddScreen<TUserControls>(TUserControls::ScreenId, BackgroundPtr, m_UserLevels,
@@ -870,6 +881,7 @@ void TVerdaApplication::CreateSetupPages()
     if (m_AppFeatures->IsAvailable(Feature(QuickStartFeature)))
         TScreenNavigator::AddScreen<TQuickStartSetup>(QuickStartScreen, BackgroundPtr, m_AppFeatures);
     TScreenNavigator::AddScreen<TAntennaSetup>(TAntennaSetup::ScreenId, BackgroundPtr);
+    TScreenNavigator::AddScreen<TVehicleSpeedOutputSetup>(TVehicleSpeedOutputSetup::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(HardKeyFunctionsFeature)))
         TScreenNavigator::AddScreen<TSelectFeatureMMI>(TSelectFeatureMMI::ScreenId, BackgroundPtr);
     if (seeder) {
@@ -1006,6 +1018,7 @@ void TVerdaApplication::CreateMainWindows()
     TScreenNavigator::AddScreen<TNewISOECUDialog>(NewISOECUScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TNewISOImplementWizard>(NewISOImplementWizardScreen, BackgroundPtr);
     TScreenNavigator::AddScreen<TLoadImplementConfirmationDialog>(LoadImplementConfirmationScreen, BackgroundPtr);
+    TScreenNavigator::AddScreen<TSelectImplementDialog>(TSelectImplementDialog::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCalibration>(TStevraCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraTiltCalibration>(TStevraTiltCalibration::ScreenId, BackgroundPtr);
     TScreenNavigator::AddScreen<TStevraCompassCalibration>(TStevraCompassCalibration::ScreenId, BackgroundPtr);

@@ -40,6 +40,8 @@ constexpr int AssignableGlobalHomeFeature = 45;
 constexpr int WirelessFeature = 57;
 constexpr int SprayerFeature = 5;
 constexpr int SeederFeature = 8;
+// A remote-view program acting as an ECU of the console.
+constexpr int RemoteViewECUFeature = 93;
 constexpr int SpreaderFeature = 6;
 constexpr int VirtualTerminalFeature = 15;
 constexpr int ProductsFeature = 66;

@@ -41,6 +41,8 @@ public:
     QList<bool> OptionAvailable;
     // The option list shows the icon of OptionKeys beside each option.
     bool ListIcons = false;
+    // The row stands for several values that differ: it shows no value until one is chosen.
+    bool Undetermined = false;
     // How the report and the read-only views show a number (decimals, unit, factor):
     // the edit item's Precision, UnitText, UnitsType, UnitsContext and Factor.
 };

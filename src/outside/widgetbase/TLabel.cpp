@@ -30,8 +30,40 @@ void TLabel::SetShadow(bool shadow)
     update();
 }
 
+void TLabel::SetWrapAnywhere(bool anywhere)
+{
+    if (m_WrapAnywhere == anywhere)
+        return;
+    m_WrapAnywhere = anywhere;
+    setWordWrap(anywhere || wordWrap());
+    updateGeometry();
+    update();
+}
+
+bool TLabel::hasHeightForWidth() const
+{
+    return m_WrapAnywhere || QLabel::hasHeightForWidth();
+}
+
+int TLabel::heightForWidth(int width) const
+{
+    if (!m_WrapAnywhere)
+        return QLabel::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    const int inner = qMax(1, width - margins.left() - margins.right());
+    const QRect text = fontMetrics().boundingRect(QRect(0, 0, inner, QWIDGETSIZE_MAX),
+                                                  int(alignment()) | Qt::TextWrapAnywhere, this->text());
+    return text.height() + margins.top() + margins.bottom();
+}
+
 void TLabel::paintEvent(QPaintEvent *event)
 {
+    if (m_WrapAnywhere && !m_Shadow && !text().isEmpty()) {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextWrapAnywhere, text());
+        return;
+    }
     if (!m_Shadow || text().isEmpty()) {
         QLabel::paintEvent(event);
         return;

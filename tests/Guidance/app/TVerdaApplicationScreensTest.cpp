@@ -124,6 +124,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {64, "TVRCLoadFiles none 1"},
         {65, "TMasterStatus none 1"},
         {66, "TTaskTotalsPopup none 1"},
+        {67, "TSelectImplementDialog none 1"},
         {68, "TRestoreCoverageProgress none 1"},
         {69, "TGPSOutput setup 1"},
         {70, "TImplement setup 1"},
@@ -154,6 +155,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {95, "TASCSections setup 1"},
         {96, "TASCTiming setup 1"},
         {97, "TSpreaderSectionTiming setup 1"},
+        {98, "TASCSettingsLocation setup 1"},
         {99, "TImplementType setup 1"},
         {100, "TNewFactoryImplement setup 1"},
         {101, "TVehicleType setup 1"},
@@ -165,6 +167,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {107, "TPointOfInterest none 1"},
         {108, "TSwitchBox none 1"},
         {109, "TSwitchBoxSetup setup 1"},
+        {110, "TRemoteViewECUSetup setup 1"},
         {111, "TSectionSwitchSetup setup 1"},
         {112, "TSpeedSetup setup 1"},
         {113, "TEncoderSetup setup 1"},
@@ -185,7 +188,9 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {128, "TMultiChannelLinkInlineEdit setup 1"},
         {129, "TSeederGranularSettingsTank setup 1"},
         {130, "TECUSetup setup 1"},
+        {131, "TECUAdd setup 1"},
         {132, "TECUUpgrade setup 1"},
+        {133, "TECUSimulationSettings setup 1"},
         {134, "TVRCWizard none 1"},
         {135, "TSpreaderSettingsSpinner setup 1"},
         {136, "TSpreaderSettingsBin setup 1"},
@@ -201,6 +206,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
         {146, "TSeederAlarmSetup setup 1"},
         {147, "THarvesterAlarmSetup setup 1"},
         {148, "TAntennaSetup setup 1"},
+        {149, "TVehicleSpeedOutputSetup setup 1"},
         {150, "TProductSetup setup 1"},
         {151, "TProductSetup setup 1"},
         {152, "TProductSetup setup 1"},
@@ -259,7 +265,7 @@ TEST(TVerdaApplicationScreens, WithEveryFeatureEachWindowExistsOnceHiddenUnderIt
     // The legal notice is the start screen: shown once start-up is complete.
     EXPECT_EQ(Value(run, QStringLiteral("screen_46")), QStringLiteral("TLegal none 0 1"));
     EXPECT_EQ(Value(run, QStringLiteral("page_order")),
-              QStringLiteral("69 80 75 74 95 96 97 99 100 83 84 85 86 87 72 104 105 101 106 70 71 191 109 111 112 130 132 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
+              QStringLiteral("69 80 75 74 95 96 97 99 100 83 84 85 86 87 72 104 105 101 106 70 71 191 109 110 111 112 130 131 132 133 113 114 144 115 116 117 118 119 120 121 122 123 124 125 126 127 128 129 160 161 165 166 167 169 98 78 79 89 90 91 88 92 94 146 157 158 159 168 194 153 154 141 155 148 149 93 162 163 164 192 137 138 135 136 145 156 139 150 151 152 73 76 77 81 82 142 143 140 147 172 173 174 175 176 177"));
     EXPECT_EQ(Value(run, QStringLiteral("background_null")), QStringLiteral("1"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_8")), QStringLiteral("TBoundaryEditWindow"));
     EXPECT_EQ(Value(run, QStringLiteral("pick_26")), QStringLiteral("TEditFlagPointTask"));
@@ -293,11 +299,11 @@ TEST(TVerdaApplicationScreens, ConditionsLeaveTheirIdsEmpty)
           QStringLiteral("164"), QStringLiteral("192"), QStringLiteral("146"), QStringLiteral("123"),
           QStringLiteral("127"), QStringLiteral("160"), QStringLiteral("161"), QStringLiteral("165"),
           QStringLiteral("166"), QStringLiteral("167"), QStringLiteral("169"), QStringLiteral("157"),
-          QStringLiteral("158"), QStringLiteral("159"), QStringLiteral("168"), QStringLiteral("194")},
+          QStringLiteral("158"), QStringLiteral("159"), QStringLiteral("168"), QStringLiteral("194"), QStringLiteral("98")},
          {QStringLiteral("150"), QStringLiteral("104")}},
         {"no products, rate control or cameras", QStringLiteral("0,8"), QString(), -1,
          {QStringLiteral("150"), QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("108"),
-          QStringLiteral("13"), QStringLiteral("172"), QStringLiteral("176"), QStringLiteral("177")},
+          QStringLiteral("13"), QStringLiteral("172"), QStringLiteral("176"), QStringLiteral("177"), QStringLiteral("110")},
          {QStringLiteral("124")}},
         {"no sprayer, task totals view or full diagnostics", QStringLiteral("0"), QString(), -1,
          {QStringLiteral("115"), QStringLiteral("116"), QStringLiteral("117"), QStringLiteral("118"),
@@ -365,6 +371,37 @@ TEST(TVerdaApplicationScreens, ANewISOBUSECUGetsItsProfileThroughTheWizardAndIts
         EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
 }
 
+// The profiles found for a detected ECU are offered in the chooser; a refused one keeps it
+// open and says why on the standard error only, a loadable one goes to the confirmation.
+TEST(TVerdaApplicationScreens, TheImplementChooserHandsOnlyALoadableProfileToTheConfirmation)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(WriteFeatures(drive.path(), QStringLiteral("0,2"), QString()));
+    const SAppRun run = RunAppHost({QStringLiteral("chooseimplement")}, drive.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } expected[] = {
+        {"chooser_visible", "1"},
+        {"chooser_title", "ECU Detected"},
+        {"chooser_message", "Please select the appropriate profile for this ECU."},
+        {"chooser_rows", "Scraper=Scraper.ini|Boomer=Boomer.ini"},
+        {"nothing_selected", "1 0"},
+        {"refused", "1 0 0"},
+        {"taken", "0 1"},
+        {"confirmation_visible", "1"},
+        {"confirmation_title", "Load 'Boomer'?"},
+        {"crossed", "1 0 1 0"},
+    };
+    for (const auto &line : expected)
+        EXPECT_EQ(Value(run, QString::fromLatin1(line.key)), QString::fromLatin1(line.value)) << line.key;
+    EXPECT_TRUE(run.errors.contains(QLatin1String("TSelectImplementDialog::OnOk:\n  cannot load implement: To use "
+                                                  "this implement, please enable Water Conservation")))
+        << run.errors.toStdString();
+}
+
 // The operator's way through the real setup contents: Vehicle > Select opens the vehicle
 // chooser; an item whose feature the console lacks is not offered.
 TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
@@ -389,6 +426,9 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
         {"the ECU upgrade page", QStringLiteral("0,2"),
          {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Upgrade ECU")}, QStringLiteral("132"),
          QStringLiteral("TECUUpgrade 1"), "6564=4\n6565=3\n6568=1\n"},
+        {"the Add/Replace ECU page", QStringLiteral("0,2"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("Add/Replace ECU")}, QStringLiteral("131"),
+         QStringLiteral("TECUAdd 1"), "6564=4\n6565=3\n6568=1\n"},
         {"the time and date page", QStringLiteral("0,2"),
          {QStringLiteral("User"), QStringLiteral("Region"), QStringLiteral("Time/Date")}, QStringLiteral("81"),
          QStringLiteral("TTimeDateSetup 1")},
@@ -401,6 +441,19 @@ TEST(TVerdaApplicationScreens, TheSetupContentsLeadToTheirPages)
          QStringLiteral("73"), QStringLiteral("TSerialPortSetup 1")},
         {"no serial ports page without its feature", QStringLiteral("0,2"),
          {QStringLiteral("System"), QStringLiteral("Serial Ports")}, QStringLiteral("-1"), QStringLiteral("none 0")},
+        {"the speed emulation page", QStringLiteral("0,2,106"), {QStringLiteral("Implement"), QStringLiteral("Speed")},
+         QStringLiteral("149"), QStringLiteral("TVehicleSpeedOutputSetup 1")},
+        {"the ECU simulation page", QStringLiteral("0,2"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU"), QStringLiteral("ECU Simulation")}, QStringLiteral("133"),
+         QStringLiteral("TECUSimulationSettings 1"), "6564=4\n6565=3\n6568=1\n6578=2\n6581=true\n"},
+        // A seeder whose sections the console switches by its table, on one granular boom.
+        {"the general section control page", QStringLiteral("0,2,8"),
+         {QStringLiteral("Implement"), QStringLiteral("Section Control"), QStringLiteral("General")},
+         QStringLiteral("98"), QStringLiteral("TASCSettingsLocation 1"),
+         "6564=4\n6565=3\n6568=1\n6578=2\n9129=true\n6572=1\n6433=1\n"},
+        {"the map coverage triggers page", QStringLiteral("0,2,93"),
+         {QStringLiteral("Implement"), QStringLiteral("ECU Map Coverage")}, QStringLiteral("110"),
+         QStringLiteral("TRemoteViewECUSetup 1"), "6565=15\n6578=2\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,22 +67,6 @@ bool IsZephon()
     return Int(ControllerType) == VX3OrZephon && Int(ZephonSystem) == 1;
 }
 
-} // namespace ECUSetupParams
-
-namespace {
-
-TMessageDialog *Dialog(QWidget *parent, const QString &title, const QString &text,
-                       TMessageDialog::EMessageDialogType type)
-{
-    return new TMessageDialog(parent, title, text, type, false, QPixmap());
-}
-
-void Guarded(TEditProperty &item)
-{
-    item.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
-    item.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
-}
-
 // A row's or column's option list from its texts; the range may be narrower.
 void Options(TEditProperty &item, const QStringList &texts, double minimum, double maximum)
 {
@@ -97,6 +81,22 @@ void Options(TEditProperty &item, const QStringList &texts, double minimum, doub
     item.Minimum = minimum;
     item.Maximum = maximum;
     item.Step = 1;
+}
+
+} // namespace ECUSetupParams
+
+namespace {
+
+TMessageDialog *Dialog(QWidget *parent, const QString &title, const QString &text,
+                       TMessageDialog::EMessageDialogType type)
+{
+    return new TMessageDialog(parent, title, text, type, false, QPixmap());
+}
+
+void Guarded(TEditProperty &item)
+{
+    item.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengaged;
+    item.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedMessage;
 }
 
 } // namespace

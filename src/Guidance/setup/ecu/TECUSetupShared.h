@@ -2,8 +2,10 @@
 #define TECUSETUPSHARED_H
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+class TEditProperty;
 class TFeatureManager;
 
 // What the ECU setup page's files share: the parameters it reads and writes, and the
@@ -65,6 +67,8 @@ void Write(int id, const QVariant &value);
 TFeatureManager *Features();
 bool IsPartnerController();
 bool IsZephon();
+// A row's or column's option list from its texts; the range may be narrower.
+void Options(TEditProperty &item, const QStringList &texts, double minimum, double maximum);
 
 } // namespace ECUSetupParams
 

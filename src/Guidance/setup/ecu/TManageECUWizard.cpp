@@ -25,6 +25,33 @@ struct SPage
 };
 constexpr SPage Pages[TECUDiscoverState::StateCount] = {{1, 0}, {2, 33}, {3, 67}, {3, 67}, {3, 67}, {3, 67}, {4, 100}};
 
+// A leaf state: its page is the wizard's page of its position.
+template <typename TGeneric, int Position>
+class TECUPageState : public TGeneric
+{
+public:
+    void Show(TManageECUWizard *wizard) override { wizard->ShowPage(Position); }
+};
+
+// The seven leaf states, in the order of the positions: each page is the concrete
+// wizard's ShowPage of its position.
+TECUDiscoverStates CreatePageStates()
+{
+    return {QSharedPointer<TECUDiscoverState>(new TECUPageState<TECUConnectState, TECUDiscoverState::ConnectPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUDetectingState, TECUDiscoverState::DetectingPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUDetectedState, TECUDiscoverState::DetectedPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUDetectFailedState, TECUDiscoverState::DetectFailedPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUWrongTypeDetectedState, TECUDiscoverState::WrongTypeDetectedPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUMultipleDetected, TECUDiscoverState::MultipleDetectedPosition>),
+            QSharedPointer<TECUDiscoverState>(
+                new TECUPageState<TECUSummaryState, TECUDiscoverState::SummaryPosition>)};
+}
+
 } // namespace
 
 TManageECUWizard::TManageECUWizard(QWidget *parent) : TWizardWindow(parent) {}
@@ -39,7 +66,7 @@ TManageECUWizard::~TManageECUWizard()
 void TManageECUWizard::Setup()
 {
     TWizardWindow::Setup();
-    m_states = CreateStates();
+    m_states = CreatePageStates();
     m_states.resize(TECUDiscoverState::StateCount);
     m_currentState = m_states.value(TECUDiscoverState::ConnectPosition);
     m_nextButton = GetControlButton(NextButton);
@@ -89,6 +116,34 @@ void TManageECUWizard::Setup()
     connect(m_previousButton, &QPushButton::clicked, this, &TManageECUWizard::OnPrevious);
     if (auto *connect0 = qobject_cast<TECUConnectState *>(m_states.value(TECUDiscoverState::ConnectPosition).data()))
         connect(connect0, &TECUConnectState::StartECUDetection, this, &TManageECUWizard::OnStartECUDetection);
+}
+
+std::array<TEditItem, 2> TManageECUWizard::ReadOnlyColumns(const QString &first, const QString &second)
+{
+    std::array<TEditItem, 2> columns;
+    columns[0].Title = first;
+    columns[1].Title = second;
+    for (TEditItem &column : columns) {
+        column.Kind = TEditItem::TextKind;
+        column.ReadOnly = true;
+        column.Enabled = false;
+    }
+    return columns;
+}
+
+void TManageECUWizard::ResetFrameButtons()
+{
+    for (TPushButton *button : {m_nextButton, m_previousButton}) {
+        SetButtonVisibility(button, true);
+        button->setEnabled(true);
+    }
+    SetButtonVisibility(GetCancelButton(), true);
+    SetButtonVisibility(GetOkButton(), false);
+    GetOkButton()->setEnabled(true);
+    SetPropertyWidgetDisplayed(false);
+    m_ecuTable->hide();
+    for (TPushButton *button : {m_retryButton, m_skipButton, m_restartButton})
+        SetButtonVisibility(button, false);
 }
 
 void TManageECUWizard::SetState(const QSharedPointer<TECUDiscoverState> &state)

@@ -35,6 +35,8 @@ public:
     virtual void SetReplacedECU(const QString &name, int index, int ecuClass);
     // The page's buttons in their default state, before a state adjusts them.
     virtual void ResetButtons() = 0;
+    // Fills the page of the state at the position.
+    virtual void ShowPage(int position) = 0;
 
     const QSharedPointer<TECUDiscoverState> &GetCurrentState() const { return m_currentState; }
     const TECUDiscoverStates &GetStates() const { return m_states; }
@@ -64,8 +66,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
-    // The seven leaf states of the concrete wizard, in the order of the positions.
-    virtual TECUDiscoverStates CreateStates() = 0;
     // The two columns of the summary table.
     virtual std::array<TEditItem, 2> SummaryColumns() const = 0;
     // What a showing prepares before the Connect page: the title first.
@@ -74,6 +74,12 @@ protected:
     virtual void ConnectDetected(bool connectIt) = 0;
     // Whether a failed detection may be skipped.
     virtual bool IsSkipOffered() const { return false; }
+
+    // Two read-only text columns of the summary table.
+    static std::array<TEditItem, 2> ReadOnlyColumns(const QString &first, const QString &second);
+    // What ResetButtons does in every wizard: the frame's buttons, the summary table and
+    // the detection buttons.
+    void ResetFrameButtons();
 
     // Selects the state at the position and shows its page.
     void GoTo(int position);

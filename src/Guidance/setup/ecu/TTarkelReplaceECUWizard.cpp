@@ -18,23 +18,6 @@ namespace {
 constexpr int SummaryTableHeight = 400;
 constexpr int TarkelDetection = 0;
 
-// The pages fill themselves through the wizard: one leaf per generic state.
-template <typename TGeneric, int Position>
-class TTarkelPage : public TGeneric
-{
-public:
-    void Show(TManageECUWizard *wizard) override { static_cast<TTarkelReplaceECUWizard *>(wizard)->ShowPage(Position); }
-};
-
-using TECUTarkelConnectState = TTarkelPage<TECUConnectState, TECUDiscoverState::ConnectPosition>;
-using TECUTarkelDetectingState = TTarkelPage<TECUDetectingState, TECUDiscoverState::DetectingPosition>;
-using TECUTarkelDetectedState = TTarkelPage<TECUDetectedState, TECUDiscoverState::DetectedPosition>;
-using TECUTarkelDetectFailedState = TTarkelPage<TECUDetectFailedState, TECUDiscoverState::DetectFailedPosition>;
-using TECUTarkelWrongTypeDetectedState =
-    TTarkelPage<TECUWrongTypeDetectedState, TECUDiscoverState::WrongTypeDetectedPosition>;
-using TECUTarkelMultipleDetected = TTarkelPage<TECUMultipleDetected, TECUDiscoverState::MultipleDetectedPosition>;
-using TECUTarkelSummaryState = TTarkelPage<TECUSummaryState, TECUDiscoverState::SummaryPosition>;
-
 } // namespace
 
 TTarkelReplaceECUWizard::TTarkelReplaceECUWizard(QWidget *parent) : TManageECUWizard(parent)
@@ -44,28 +27,9 @@ TTarkelReplaceECUWizard::TTarkelReplaceECUWizard(QWidget *parent) : TManageECUWi
 
 TTarkelReplaceECUWizard::~TTarkelReplaceECUWizard() = default;
 
-TECUDiscoverStates TTarkelReplaceECUWizard::CreateStates()
-{
-    return {QSharedPointer<TECUDiscoverState>(new TECUTarkelConnectState),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelDetectingState),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelDetectedState),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelDetectFailedState),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelWrongTypeDetectedState),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelMultipleDetected),
-            QSharedPointer<TECUDiscoverState>(new TECUTarkelSummaryState)};
-}
-
 std::array<TEditItem, 2> TTarkelReplaceECUWizard::SummaryColumns() const
 {
-    std::array<TEditItem, 2> columns;
-    columns[0].Title = tr("Name");
-    columns[1].Title = tr("ISO Name");
-    for (TEditItem &column : columns) {
-        column.Kind = TEditItem::TextKind;
-        column.ReadOnly = true;
-        column.Enabled = false;
-    }
-    return columns;
+    return ReadOnlyColumns(tr("Name"), tr("ISO Name"));
 }
 
 void TTarkelReplaceECUWizard::Setup()
@@ -101,17 +65,7 @@ void TTarkelReplaceECUWizard::ConnectDetected(bool connectIt)
 
 void TTarkelReplaceECUWizard::ResetButtons()
 {
-    for (TPushButton *button : {m_nextButton, m_previousButton}) {
-        SetButtonVisibility(button, true);
-        button->setEnabled(true);
-    }
-    SetButtonVisibility(GetCancelButton(), true);
-    SetButtonVisibility(GetOkButton(), false);
-    GetOkButton()->setEnabled(true);
-    SetPropertyWidgetDisplayed(false);
-    m_ecuTable->hide();
-    for (TPushButton *button : {m_retryButton, m_skipButton, m_restartButton})
-        SetButtonVisibility(button, false);
+    ResetFrameButtons();
     m_noteLabel->hide();
 }
 

@@ -20,8 +20,7 @@ public:
     void Setup() override;
     void ResetButtons() override;
 
-    // The page of the state at the position.
-    void ShowPage(int position);
+    void ShowPage(int position) override;
 
     QString GetNewECUName() const { return m_newECUName; }
     TShadowedLabel *GetNoteLabel() const { return m_noteLabel; }
@@ -32,7 +31,6 @@ public slots:
     void OnOk() override;
 
 protected:
-    TECUDiscoverStates CreateStates() override;
     std::array<TEditItem, 2> SummaryColumns() const override;
     void PrepareShowing() override;
     void ConnectDetected(bool connectIt) override;

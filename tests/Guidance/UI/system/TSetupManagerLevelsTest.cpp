@@ -13,6 +13,7 @@
 #include "TScreenNavigator.h"
 #include "TStackableWidget.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -284,5 +285,27 @@ TEST_F(TSetupManagerLevelsTest, OkOnTheDetectionResultAsksForTheRestart)
     EXPECT_EQ(m_Config.GetParam(EParamID(6580)).toInt(), 1) << "a reset while waiting writes the fallback";
     setup.GetDetectionProgress()->OnOk();
     EXPECT_TRUE(m_Controller.IsRestartRequired());
+    delete detector;
+}
+
+TEST_F(TSetupManagerLevelsTest, TheProgressFollowsTheDetectionFromTheReadyLinkToTheFoundECU)
+{
+    m_Controller.m_featureManager = &m_FeatureManager;
+    TSetupManager &setup = Open({0, 2, 99});
+    setup.RunECUSetupWizard(false);
+    TAutoImplementDetector *detector = setup.GetAutoImplementDetector();
+    ASSERT_NE(detector, nullptr);
+    TProgressDialog *progress = setup.GetDetectionProgress();
+    emit m_Controller.ISOManagerReady({0});
+    ASSERT_TRUE(TestSupport::WaitUntil([detector] { return detector->GetState() == TAutoImplementDetector::Detecting; }));
+    EXPECT_EQ(progress->GetProgress(), 50);
+    EXPECT_EQ(progress->GetMessage(), QStringLiteral("Attempting to find ECU."));
+
+    emit m_FeatureManager.ECUDetected(QStringLiteral("A00086000CE0DA01"));
+    EXPECT_EQ(detector->GetState(), TAutoImplementDetector::Detected);
+    EXPECT_TRUE(progress->GetMessage().endsWith(QStringLiteral("ECU Detected"))) << progress->GetMessage().toStdString();
+    EXPECT_EQ(progress->GetProgress(), 100);
+    EXPECT_EQ(m_Config.GetParam(EParamID(6807)).toString(), QStringLiteral("A00086000CE0DA01"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(6565)).toInt(), 0) << "the found section/rate ECU controls the implement";
     delete detector;
 }

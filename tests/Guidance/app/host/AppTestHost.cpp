@@ -266,6 +266,8 @@ int main(int argc, char **argv)
         return PowerButtonScenario(argc, argv);
     if (std::strcmp(scenario, "isoimplement") == 0)
         return ISOImplementScenario(argc, argv);
+    if (std::strcmp(scenario, "chooseimplement") == 0)
+        return ChooseImplementScenario(argc, argv);
     if (std::strcmp(scenario, "sigterm") == 0) {
         THostApplication application(argc, argv);
         return SigTermScenario(application);

@@ -23,6 +23,9 @@
 #include "TPropertyWidget.h"
 #include "TPopupWindow.h"
 #include "TRestartWarningMessage.h"
+#include "TSelectImplementDialog.h"
+#include "TLabel.h"
+#include "TListControl.h"
 #include "TProductSetup.h"
 #include "TSceneCoordinator.h"
 #include "TSelectFeature.h"
@@ -43,6 +46,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTextStream>
@@ -443,6 +447,68 @@ int ISOImplementScenario(int argc, char **argv)
     confirmation->GetAnswerButton(TMessageDialog::OkButton)->click();
     out << "confirmed " << confirmed << '\n';
     out << "active_implement " << TSystemSettingsProxy().GetActiveImplement() << '\n';
+    out.flush();
+    application.Finalise();
+    return 0;
+}
+
+int ChooseImplementScenario(int argc, char **argv)
+{
+    TVerdaApplication application(argc, argv);
+    application.Initialise();
+    QTextStream out(stdout);
+    // A scraper, whose feature the console lacks, and an ISOBUS sprayer.
+    QList<TImplementInfo> found;
+    for (const auto &profile : {std::make_pair("Scraper", 14), std::make_pair("Boomer", 1)}) {
+        const QString folder = TSystemSettings::GetInternalDrivePath() + TSystemSettings::ImplementsFolder
+            + QLatin1Char('/') + QLatin1String(profile.first);
+        QDir().mkpath(folder);
+        TImplementInfo info;
+        info.m_name = QLatin1String(profile.first);
+        info.m_implementProfilePath = folder + QLatin1Char('/') + info.m_name + TSystemSettings::IniExtension;
+        QFile file(info.m_implementProfilePath);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write("[Parameters]\n6565=" + QByteArray::number(profile.second) + "\n");
+        file.close();
+        found << info;
+    }
+    auto *chooser = qobject_cast<TSelectImplementDialog *>(TScreenNavigator::GetScreen(67));
+    auto *confirmation = qobject_cast<TLoadImplementConfirmationDialog *>(TScreenNavigator::GetScreen(58));
+    if (!chooser || !confirmation)
+        return 1;
+    int chosen = 0;
+    QObject::connect(chooser, &TSelectImplementDialog::ImplementSelected, [&chosen] { ++chosen; });
+    application.GetEventManager()->OnImplementsDetected(found);
+    TListControl *list = chooser->GetProfileList();
+    QStringList rows;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        rows << list->GetItemText(row) + QLatin1Char('=')
+                + QFileInfo(list->GetItemData(row, Qt::UserRole).value<TImplementInfo>().m_implementProfilePath)
+                      .fileName();
+    out << "chooser_visible " << chooser->isVisible() << '\n';
+    out << "chooser_title " << chooser->GetTitle() << '\n';
+    out << "chooser_message " << chooser->GetMessageLabel()->text() << '\n';
+    out << "chooser_rows " << rows.join(QLatin1Char('|')) << '\n';
+    chooser->GetButton(0)->click();
+    out << "nothing_selected " << chooser->isVisible() << ' ' << chosen << '\n';
+    list->SelectRow(0, true);
+    chooser->GetButton(0)->click();
+    out << "refused " << chooser->isVisible() << ' ' << chosen << ' ' << confirmation->isVisible() << '\n';
+    list->SelectRow(0, false);
+    list->SelectRow(1, true);
+    chooser->GetButton(0)->click();
+    out << "taken " << chooser->isVisible() << ' ' << chosen << '\n';
+    out << "confirmation_visible " << confirmation->isVisible() << '\n';
+    out << "confirmation_title " << confirmation->GetTitle() << '\n';
+    confirmation->GetAnswerButton(TMessageDialog::CancelButton)->click();
+    // The cross closes the chooser with nothing chosen.
+    application.GetEventManager()->OnImplementsDetected(found);
+    const bool shownAgain = chooser->isVisible();
+    list->SelectRow(1, true);
+    chooser->GetButton(1)->click();
+    out << "crossed " << shownAgain << ' ' << chooser->isVisible() << ' ' << chosen << ' '
+        << confirmation->isVisible() << '\n';
     out.flush();
     application.Finalise();
     return 0;

@@ -16,5 +16,8 @@ int PowerButtonScenario(int argc, char **argv);
 // "isoimplement": a new ISOBUS ECU through the question, the implement wizard and the
 // load confirmation.
 int ISOImplementScenario(int argc, char **argv);
+// "chooseimplement": the profiles found for a detected ECU offered in the chooser, one
+// refused and one taken to the load confirmation.
+int ChooseImplementScenario(int argc, char **argv);
 
 #endif
