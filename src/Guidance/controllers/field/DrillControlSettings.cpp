@@ -45,6 +45,7 @@ constexpr int DrillControlBoomKind = 3;
 constexpr int SensorGroupParam = 6570;
 constexpr int ChannelCountParam = 9183;
 constexpr int SeederVariantParam = 9186;
+constexpr int VezirorevMaker = 1;
 constexpr int BlockedHeadModeParam = 9625;
 constexpr int BoomLayoutParam = 12125;
 constexpr int ChannelNumberBase = 12072;
@@ -162,6 +163,20 @@ void LayOutBlockedHeadInputs(int boomCount)
 
 } // namespace
 
+void ApplyVezirorevFanSetting()
+{
+    if (ConfigManager && Int(ChannelCountParam) > 0 && Int(SeederVariantParam) == VezirorevMaker)
+        Set(9474, true);
+}
+
+void ApplyVezirorevSwitchBoxSetting()
+{
+    if (!ConfigManager || Int(SeederVariantParam) != VezirorevMaker)
+        return;
+    Set(6582, 0);
+    Set(6583, 0);
+}
+
 void ResetDrillControlSettings()
 {
     if (!ConfigManager)
@@ -187,12 +202,10 @@ void ResetDrillControlSettings()
         Set(ChannelNumberBase + i, i + 1);
     Set(6576, 0);
 
-    const bool variant = Int(SeederVariantParam) == 1;
-    if (channels > 0 && variant)
-        Set(9474, true);
+    ApplyVezirorevFanSetting();
+    ApplyVezirorevSwitchBoxSetting();
+    const bool variant = Int(SeederVariantParam) == VezirorevMaker;
     if (variant) {
-        Set(6582, 0);
-        Set(6583, 0);
         for (int k = 0; k < InputCount; ++k) {
             if (Int(UnusedBase + k) == 1)
                 Set(MonitorBase + k, 1);

@@ -7,4 +7,9 @@
 // with notification. The caller decides that the loaded profile is such a seeder.
 void ResetDrillControlSettings();
 
+// The Vezirorev seeder's fan and switch-box settings, when the profile is of that maker
+// (and, for the fans, has any): also applied when the implement setup wizard completes.
+void ApplyVezirorevFanSetting();
+void ApplyVezirorevSwitchBoxSetting();
+
 #endif

@@ -239,6 +239,17 @@ private:
     void ApplyTarkelConfiguration();
     void ShowInvalidSettings(const QString &message);
 
+    // Configuration writers
+    void ApplySeederConfiguration();
+    void StoreVezirorevTankDefaults(int tank);
+    void ApplyVezirorevDefaults();
+    void ApplyVezirorevRateDefault();
+    // The drives left for the products once the fans have theirs.
+    int CountAvailableDrives(bool zephon) const;
+    void ApplyPartnerConfiguration();
+    void ApplyRemoteViewEcuConfiguration();
+    void ApplyYieldMonitorConfiguration();
+
     // Step flow, buttons and abort
     // Which buttons the current step offers, and which of them may be pressed.
     void UpdateButtons();

@@ -126,7 +126,8 @@ int TECUSetupWizard::EcuTypeToOption(int ecuType) const
 
 int TECUSetupWizard::OptionToEcuType(int option)
 {
-    static constexpr int Types[] = {0, 1, 3, 3, 4, 5, 11, 10, 8, 13, 7, 6, 9, 12, 15, 2};
+    // Key 10 is the Amatron+ (6), key 11 the Hardi (7): the inverse of EcuTypeToOption.
+    static constexpr int Types[] = {0, 1, 3, 3, 4, 5, 11, 10, 8, 13, 6, 7, 9, 12, 15, 2};
     return option >= 0 && option < 16 ? Types[option] : 0;
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int GranularTank = 6;
+constexpr int VezirorevMaker = 1;
 constexpr int FirstTankDrivenParams[] = {6834, 7023};
 constexpr int FirstTankEnabledParam = 7343;
 constexpr EParamID FirstGroupingParam = EParamID(9514);
@@ -36,6 +37,8 @@ void TECUSetupWizard::StoreSeederTank(int tank)
     for (const int first : FirstTankDrivenParams)
         Write(first + tank, driven);
     Write(FirstTankEnabledParam + tank, 1);
+    if (m_seederManufacturer == VezirorevMaker)
+        StoreVezirorevTankDefaults(tank);
 }
 
 void TECUSetupWizard::StoreDefaultGrouping()

@@ -405,6 +405,7 @@ void TECUSetupWizard::ApplyConfiguration()
     Write(ParamIds::ImplementFunction, m_implementFunction);
     Write(ParamIds::ECUType, m_ecuType);
     Write(ParamIds::ZephonSystem, m_zephonSystem);
+    const bool partners = m_features && m_features->IsAvailable(EFeature(31));
     switch (m_ecuType) {
     case 0:
         ApplyTarkelConfiguration();
@@ -415,9 +416,18 @@ void TECUSetupWizard::ApplyConfiguration()
     case 2:
         Write(ParamIds::FirstBoomSectionCount, 200);
         break;
+    case 3:
+        ApplySeederConfiguration();
+        break;
+    case 15:
+        ApplyRemoteViewEcuConfiguration();
+        break;
+    case 17:
+        ApplyYieldMonitorConfiguration();
+        break;
     default:
-        // The seeder's, the other makers' controllers', the remote-view ECU's and the yield
-        // monitor's writers are not built yet.
+        if (partners && m_ecuType >= 4 && m_ecuType <= 13)
+            ApplyPartnerConfiguration();
         break;
     }
     if (m_implementFunction == Scraper)

@@ -51,6 +51,9 @@ public:
     ANSWER(BoomECU, m_boomEcu)
     ANSWER(BoomSections, m_boomSections)
     ANSWER(BoomFirstSection, m_boomFirstSection)
+    // Read by the configuration writers.
+    ANSWER(DriveName, m_driveName)
+    ANSWER(CommunicationMode, m_communicationMode)
     ANSWER(SectionECUs, m_sectionEcus)
     ANSWER(TankName, m_tankName)
     ANSWER(TankType, m_tankType)

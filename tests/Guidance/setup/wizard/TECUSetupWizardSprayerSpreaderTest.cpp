@@ -426,9 +426,10 @@ TEST_F(TECUSetupWizardWriteTest, TheFirstAnswersAreWrittenForEveryImplement)
         int control6580;
         int type6565;
     } cases[] = {
-        {"no control", 2, 3, 2, 1, 2},
         {"a harvester", 6, 5, 3, 0, 17},
         {"a scraper", 5, 4, 14, 4, 14},
+        // Last: the yield monitor of the harvester has booms of its own.
+        {"no control", 2, 3, 2, 1, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

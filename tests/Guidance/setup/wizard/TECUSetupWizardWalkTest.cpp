@@ -191,6 +191,17 @@ TEST_F(TECUSetupWizardWalkTest, AZephonSeederIsSetUpButtonByButton)
     EXPECT_EQ(m_Config.GetParam(EParamID(12827)).toInt(), 130) << "the ECU setup page after the restart";
     EXPECT_TRUE(m_Controller.IsRestartRequired());
     EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QStringLiteral("Seeder"));
+    // The seeder's configuration: its tanks, the units found and the booms on the IO unit.
+    EXPECT_EQ(m_Config.GetParam(EParamID(6571)).toUInt(), 2u);
+    EXPECT_EQ(m_Config.GetParam(EParamID(6569)).toInt(), 1);
+    EXPECT_EQ(m_Config.GetParam(EParamID(6570)).toInt(), 1);
+    EXPECT_EQ(m_Config.GetParam(EParamID(6591)).toString(), QStringLiteral("a0b1"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(6645)).toString(), QStringLiteral("c1"));
+    EXPECT_EQ(m_Config.GetParam(EParamID(9184)).toInt(), 1) << "four drives, less the fan's and two";
+    EXPECT_EQ(m_Config.GetParam(EParamID(6572)).toInt(), 4);
+    EXPECT_EQ(m_Config.GetParamIndexed2(EParamID(1441), 1, 0).toInt(), 5);
+    EXPECT_EQ(m_Config.GetParamIndexed2(EParamID(1441), 2, 0).toInt(), 5);
+    EXPECT_EQ(m_Config.GetParam(EParamID(6851)).toInt(), 3) << "the drill-control boom";
 }
 
 TEST_F(TECUSetupWizardWalkTest, ACancelledZephonSeederBringsBackThePreviousImplement)
