@@ -342,8 +342,8 @@ void TSceneCoordinator::Render()
     const TVehImplementState state = TGlobalVehImplementState().GetVehicleImplementState();
     m_ImplementLayer->SetVehicleState(state);
     m_VehicleLayer->SetVehicleState(state);
-    if (BoundaryControllerPtr)
-        m_RecordingLayer->UpdateLineString(1, BoundaryControllerPtr->GetPartialBoundaryTail(), false);
+    if (TBoundaryController *const boundaries = BoundaryControllerPtr)
+        m_RecordingLayer->UpdateLineString(1, boundaries->GetPartialBoundaryTail(), false);
     TASCCoordinator *sectionControl = VerdaControllerPtr ? VerdaControllerPtr->m_ascCoordinator : nullptr;
     if (sectionControl && m_SecondImplementLayer->IsVisible() && m_SecondVehicleLayer->IsVisible()) {
         const TVehImplementState lookAhead = sectionControl->GetLookAheadState(unsigned(m_ViewSettings.GetLayerData()));
@@ -802,7 +802,8 @@ void TSceneCoordinator::UpdateMapColors()
 
 void TSceneCoordinator::UpdateVehicleLayer()
 {
-    const bool shown = BoundaryControllerPtr && BoundaryControllerPtr->IsOffsetPreviewActive();
+    TBoundaryController *const boundaries = BoundaryControllerPtr;
+    const bool shown = boundaries && boundaries->IsOffsetPreviewActive();
     m_VehicleLayer->SetShowBoundaryOffsetMarker(shown);
     m_ImplementLayer->SetShowBoundaryOffsetMarker(shown);
 }
@@ -814,10 +815,11 @@ void TSceneCoordinator::UpdateFlagPoints()
 
 void TSceneCoordinator::OnActiveBoundaryChanged()
 {
-    if (!BoundaryControllerPtr)
+    TBoundaryController *const boundaries = BoundaryControllerPtr;
+    if (!boundaries)
         return;
-    const std::vector<int> ids = BoundaryControllerPtr->GetBoundaryIds();
-    m_ActiveBoundaryLayer->SetLineStrings(BoundaryControllerPtr->GetBoundaryRings(), true,
+    const std::vector<int> ids = boundaries->GetBoundaryIds();
+    m_ActiveBoundaryLayer->SetLineStrings(boundaries->GetBoundaryRings(), true,
                                           std::vector<unsigned>(ids.begin(), ids.end()));
     UpdateHeadlandLayer();
     UpdateSwathInfoLayer();
@@ -826,16 +828,17 @@ void TSceneCoordinator::OnActiveBoundaryChanged()
 void TSceneCoordinator::OnPartialBoundaryTailChanged()
 {
     m_RecordingLayer->SetLineStrings({{}, {}}, false, {});
-    if (!BoundaryControllerPtr)
+    TBoundaryController *const boundaries = BoundaryControllerPtr;
+    if (!boundaries)
         return;
-    m_RecordingLayer->UpdateLineString(0, BoundaryControllerPtr->GetPartialBoundaryPoints(), false);
-    m_RecordingLayer->UpdateLineString(1, BoundaryControllerPtr->GetPartialBoundaryTail(), false);
+    m_RecordingLayer->UpdateLineString(0, boundaries->GetPartialBoundaryPoints(), false);
+    m_RecordingLayer->UpdateLineString(1, boundaries->GetPartialBoundaryTail(), false);
 }
 
 void TSceneCoordinator::OnInactiveBoundariesChanged()
 {
-    if (BoundaryControllerPtr)
-        m_InactiveBoundariesLayer->SetLineStrings(BoundaryControllerPtr->GetInactiveBoundaries(), true, {});
+    if (TBoundaryController *const boundaries = BoundaryControllerPtr)
+        m_InactiveBoundariesLayer->SetLineStrings(boundaries->GetInactiveBoundaries(), true, {});
 }
 
 void TSceneCoordinator::OnGuidanceSettingsChanged()
@@ -887,11 +890,12 @@ void TSceneCoordinator::UpdateSwathInfoLayer()
     const TABLinePatternProxy abLine;
     // Only a line with both points has passes.
     constexpr int LineDefined = 2;
-    if (!BoundaryControllerPtr || abLine.GetState() != LineDefined) {
+    TBoundaryController *const boundaries = BoundaryControllerPtr;
+    if (!boundaries || abLine.GetState() != LineDefined) {
         m_SwathInfoLayer->SetSwaths({});
         return;
     }
-    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    const TBoundaryInclusionRegionCache *cache = boundaries->GetInclusionRegionCache();
     QReadLocker locker(&cache->GetLock());
     m_SwathInfoLayer->SetSwaths(ComputeRegionSwaths(cache->CopyHeadlandPolygons(), abLine.GetBaseSegment()));
 }
@@ -899,11 +903,12 @@ void TSceneCoordinator::UpdateSwathInfoLayer()
 void TSceneCoordinator::UpdateHeadlandLayer()
 {
     THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
-    if (!BoundaryControllerPtr || !headland || !headland->IsHeadlandEnabled()) {
+    TBoundaryController *const boundaries = BoundaryControllerPtr;
+    if (!boundaries || !headland || !headland->IsHeadlandEnabled()) {
         m_HeadlandLayer->SetLineStrings({}, false, {});
         return;
     }
-    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    const TBoundaryInclusionRegionCache *cache = boundaries->GetInclusionRegionCache();
     QReadLocker locker(&cache->GetLock());
     m_HeadlandLayer->SetLineStrings(cache->CopyHeadlandPolygons(), true, {});
 }

@@ -1,5 +1,7 @@
 #include "Element_widget.h"
 
+#include "UI_config.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,6 +35,42 @@ void Element_widget::set_element(const Elements::Client::Element &element, bool 
     m_ListId = listId;
     m_Editable = editable;
     Set_element(element);
+}
+
+} // namespace TC::Task_data::UI
+
+namespace TC::Task_data::UI {
+
+namespace {
+
+using Elements::Client::Detail::NodePtr;
+
+NodePtr CloneNode(const NodePtr &node)
+{
+    NodePtr copy = Elements::Client::Detail::MakeNode(node->code);
+    copy->attributes = node->attributes;
+    copy->linkTargets = node->linkTargets;
+    for (const NodePtr &child : node->children)
+        Elements::Client::Detail::Adopt(copy, CloneNode(child));
+    return copy;
+}
+
+} // namespace
+
+Elements::Client::Task Element_widget::copy_task(const Elements::Client::Task &task)
+{
+    const Elements::Client::Task_data root = task.valid() ? task.get_root() : Elements::Client::Task_data();
+    if (!m_Editable || !root.valid())
+        return Elements::Client::Task();
+    const NodePtr copy = CloneNode(task.node());
+    // The copy is a task of its own: the next free number, not the original's.
+    copy->ensure(QStringLiteral("A")).included = false;
+    Elements::Client::Detail::EnsureId(root.node(), copy);
+    Elements::Client::Detail::Adopt(root.node(), copy);
+    const Elements::Client::Task result(Elements::Client::Element::from_node(copy));
+    if (m_Config)
+        m_Config->prepare_task(this, result);
+    return result;
 }
 
 } // namespace TC::Task_data::UI

@@ -30,6 +30,10 @@ public:
     void set_element(const Elements::Client::Element &element, bool editable,
                      const Elements::Client::Task_data &taskData, int listId, bool add);
     bool is_editable() const { return m_Editable; }
+    // The editor's copy action on a task of the task data it edits: the copy joins that
+    // task data under a new identifier, and the configuration prepares it before it is
+    // offered. Invalid when the editor is read-only or the task belongs to no task data.
+    Elements::Client::Task copy_task(const Elements::Client::Task &task);
     Elements::Client::Task_data get_taskdata() const { return m_TaskData; }
     int get_list_id() const { return m_ListId; }
 

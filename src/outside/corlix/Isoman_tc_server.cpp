@@ -204,8 +204,10 @@ void Server::wait_for_save_taskdata(bool)
 {
     // A save runs under the mutex: taking it waits for one in progress.
     QMutexLocker locker(&m_mutex);
+    ++m_saveWaiters;
     while (m_savePending)
         m_saveEnded.wait(&m_mutex);
+    --m_saveWaiters;
 }
 
 void Server::set_save_pending(bool pending)
@@ -220,6 +222,12 @@ bool Server::save_pending() const
 {
     QMutexLocker locker(&m_mutex);
     return m_savePending;
+}
+
+int Server::save_waiters() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_saveWaiters;
 }
 
 void Server::set_manager_handler(std::function<void()> handler)

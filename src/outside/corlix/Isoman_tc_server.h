@@ -89,6 +89,8 @@ public:
     void wait_for_save_taskdata(bool blocking);
     void set_save_pending(bool pending);
     bool save_pending() const;
+    // How many callers wait in wait_for_save_taskdata() now.
+    int save_waiters() const;
     // What start_manager() asks of the stack.
     void set_manager_handler(std::function<void()> handler);
 
@@ -118,6 +120,7 @@ private:
     mutable QMutex m_mutex;
     QWaitCondition m_saveEnded;
     bool m_savePending = false;
+    int m_saveWaiters = 0;
     bool m_running = false;
     int m_timeType = 0;
     ::TC::Task_data::Elements::Client::Task m_selected;

@@ -7,7 +7,14 @@
 #include "TListControl.h"
 #include "TProgressDialog.h"
 
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -20,6 +27,41 @@ QByteArray TaskData(const char *origin, const char *body = "<TSK A=\"TSK1\" B=\"
         text += QByteArray(" DataTransferOrigin=\"") + origin + "\"";
     return text + ">\n<PFD A=\"PFD1\" C=\"North\"/>\n" + body + "\n</ISO11783_TaskData>\n";
 }
+
+// Holds Qt's global thread pool busy, so that work queued on it (the drive scan) starts
+// only when the test lets it.
+class TBusyThreadPool
+{
+public:
+    TBusyThreadPool() : m_Pool(*QThreadPool::globalInstance()), m_MaxThreads(m_Pool.maxThreadCount())
+    {
+        m_Pool.setMaxThreadCount(1);
+        m_Pool.start([this] {
+            m_Started.release();
+            m_Release.acquire();
+        });
+        m_Holding = m_Started.tryAcquire(1, 30000);
+    }
+    ~TBusyThreadPool()
+    {
+        Release();
+        m_Pool.setMaxThreadCount(m_MaxThreads);
+    }
+    bool IsHolding() const { return m_Holding; }
+    void Release()
+    {
+        if (!m_Released.exchange(true))
+            m_Release.release();
+    }
+
+private:
+    QThreadPool &m_Pool;
+    const int m_MaxThreads;
+    QSemaphore m_Started;
+    QSemaphore m_Release;
+    std::atomic<bool> m_Released {false};
+    bool m_Holding = false;
+};
 
 class TImportTaskDataTest : public InventoryConsole
 {
@@ -116,6 +158,34 @@ TEST_F(TImportTaskDataTest, OnlyALongScanShowsItsProgress)
     EXPECT_FALSE(m_Window->GetProgressDialog()->isVisible()) << "the scan had ended";
 }
 
+// A scan still running after 200 ms shows its progress until it ends; cancelling it there
+// drops what it found and returns to the navigator.
+TEST_F(TImportTaskDataTest, ALongScanShowsItsProgressUntilItEnds)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    TProgressDialog *progress = m_Window->GetProgressDialog();
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        TBusyThreadPool pool;
+        ASSERT_TRUE(pool.IsHolding());
+        m_Window->ShowWindow(false);
+        m_Window->OnToggleViewClicked();
+        ASSERT_TRUE(m_Window->IsScanning());
+        ASSERT_TRUE(TestSupport::WaitUntil([progress] { return progress->isVisible(); }));
+        EXPECT_EQ(progress->GetMessage(), QStringLiteral("Scanning USB device...\nPress \"Cancel\" to abort."));
+        EXPECT_TRUE(m_Window->IsScanning());
+        if (cancel)
+            progress->GetCancelButton()->click();
+        pool.Release();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsScanning(); }, 60000));
+        EXPECT_FALSE(progress->isVisible());
+        EXPECT_EQ(m_Window->IsTaskDataListShown(), !cancel);
+        EXPECT_EQ(m_Window->IsTaskDataListValid(), !cancel);
+        EXPECT_EQ(m_Window->GetTaskDataList()->GetItemCount(), cancel ? 0 : 1);
+        m_Window->HideWindow();
+    }
+}
+
 TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
 {
     const struct
@@ -154,6 +224,36 @@ TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskCon
     TC::Task_data::Elements::Client::Task_data loaded;
     ASSERT_TRUE(m_Iso.GetTaskData(loaded));
     EXPECT_EQ(loaded.num_tasks(), 1);
+}
+
+// A task-data save still pending holds the import back: the console's files are replaced
+// only once the save has ended.
+TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    auto &server = m_Iso.GetIsoManager()->tcsrv();
+    server.set_save_pending(true);
+    const QString internal = InternalTaskData("TASKDATA.XML");
+    std::atomic<bool> waited {false};
+    std::atomic<bool> untouchedWhileWaiting {false};
+    std::unique_ptr<QThread> saver(QThread::create([&] {
+        waited = TestSupport::WaitUntil([&server] { return server.save_waiters() > 0; });
+        QFile file(internal);
+        untouchedWhileWaiting = file.open(QIODevice::ReadOnly) && file.readAll() == "old";
+        server.set_save_pending(false);
+    }));
+    saver->start();
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    m_Window->GetOverwriteMessage()->OnYes();
+    ASSERT_TRUE(saver->wait(60000));
+    EXPECT_TRUE(waited) << "the import did not wait for the save";
+    EXPECT_TRUE(untouchedWhileWaiting);
+    EXPECT_FALSE(server.save_pending());
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
 }
 
 TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)

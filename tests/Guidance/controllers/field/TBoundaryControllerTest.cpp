@@ -189,6 +189,9 @@ TEST_F(TBoundaryControllerTest, TheNeighbouringFieldsAreTheOtherFieldsOfTheFarm)
     Build({0, 61}, {61});
     controller.ClearInactiveBoundaries();
     EXPECT_TRUE(controller.GetInactiveBoundaries().empty());
+    // The console's map threads draw from the boundary controller: the console ends
+    // first, as the application ends its central controller first.
+    m_Controller.reset();
 }
 
 TEST_F(TBoundaryControllerTest, CoverageWithoutAnyRingReportsMinusOneInTheFirstLanguages)

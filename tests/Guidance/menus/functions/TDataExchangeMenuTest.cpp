@@ -3,6 +3,7 @@
 #include "TDataExchangeMenu.h"
 #include "TFixedFeatures.h"
 #include "THierarchicalMenuManager.h"
+#include "TImportTaskData.h"
 #include "TJobExportFailedMessage.h"
 
 #include <QPushButton>
@@ -144,6 +145,25 @@ TEST_F(TDataExchangeMenuTest, TheRefreshFollowsTheTaskDataModeAndTheDrive)
         EXPECT_TRUE(Element(ExportThessor).IsEnabled());
         EXPECT_FALSE(Element(ExportThessor).IsVisible());
     }
+}
+
+// In task-data mode with a drive inside, the operator's press of "Import Task Data" opens
+// the import window on the drive's folders.
+TEST_F(TDataExchangeMenuTest, ImportTaskDataOpensTheImportWindow)
+{
+    TDataExchangeMenu &menu = Menu({TaskDataFeature});
+    TScreenNavigator::AddScreen<TImportTaskData>(ImportTaskDataScreen, MainScreen);
+    ASSERT_TRUE(StartIsoManager().IsTaskControllerStarted());
+    USBInsert(true);
+    menu.RefreshMenu();
+    ASSERT_TRUE(Element(ImportTaskData).IsVisible());
+    ASSERT_TRUE(Element(ImportTaskData).IsEnabled());
+    emit m_Manager.ElementActivated(m_MenuID, TAppUserLevels::GetID(EControl(ImportTaskData)));
+    auto *import = qobject_cast<TImportTaskData *>(TScreenNavigator::GetScreen(ImportTaskDataScreen));
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(import->isVisible());
+    EXPECT_FALSE(import->IsTaskDataListShown());
+    import->HideWindow();
 }
 
 // A drive taken away disables the four USB elements at once, shown or not; each

@@ -175,6 +175,54 @@ TEST_F(TTaskDataJobMenuTest, EditingTheTaskData)
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return Saved().get_tasks(1).designator().get() == "Rolling twice"; }));
 }
 
+// A task the operator copies in the editor comes back planned, without what was recorded,
+// under a name no other task has; the original keeps everything.
+TEST_F(TTaskDataJobMenuTest, ATaskCopiedInTheEditorIsPlannedAfresh)
+{
+    using TC::Task_data::Elements::Client::Time;
+    using TC::Task_data::Elements::Client::Time_log;
+    TScreenNavigator::AddScreen<TC::Task_data::UI::Element_widget>(185, MainScreen,
+                                                                   TC::Task_data::Elements::Client::Element());
+    auto *editor = static_cast<TC::Task_data::UI::Element_widget *>(TScreenNavigator::GetScreen(185));
+    Select(0);
+    Task original = Live().get_tasks(0);
+    original.status().set(Task::Completed, true);
+    original.add_time_log(Time_log(1));
+    original.create_child(Time::Kind, true).set_attribute(QStringLiteral("D"), QStringLiteral("4"));
+    ASSERT_TRUE(Press(*m_Menu, "TaskData/Edit"));
+
+    const Task first = editor->copy_task(original);
+    const Task second = editor->copy_task(original);
+    ASSERT_TRUE(first.valid());
+    ASSERT_TRUE(second.valid());
+    EXPECT_EQ(Live().num_tasks(), 4);
+    const struct
+    {
+        Task task;
+        const char *designator;
+        quint8 status;
+        int timeLogs;
+        int times;
+    } cases[] = {
+        {original, "Spraying", Task::Completed, 1, 1},
+        {first, "Spraying_1", Task::Planned, 0, 0},
+        {second, "Spraying_1_2", Task::Planned, 0, 0},
+    };
+    QSet<QString> ids;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.designator);
+        EXPECT_EQ(c.task.designator().get(), QLatin1String(c.designator));
+        EXPECT_EQ(c.task.status().get(), c.status);
+        EXPECT_EQ(c.task.num_time_logs(), c.timeLogs);
+        EXPECT_EQ(c.task.num_times(), c.times);
+        EXPECT_EQ(c.task.get_root(), Live());
+        // The copies keep their field and its owners.
+        EXPECT_EQ(c.task.get_attribute(QStringLiteral("E")), QStringLiteral("PFD1"));
+        ids.insert(c.task.get_full_id());
+    }
+    EXPECT_EQ(ids.size(), 3) << "each copy has an identifier of its own";
+}
+
 // A refused clear and a refused prescription wizard say why, each under its own title.
 TEST_F(TTaskDataJobMenuTest, RefusalsAreShown)
 {
