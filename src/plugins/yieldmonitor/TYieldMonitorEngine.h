@@ -9,6 +9,7 @@
 #include <atomic>
 
 class TYieldMonitorBlock;
+class TYieldMonitorPixmapManager;
 
 // The tabs of the yield figures: the current values and the job and three sub totals.
 enum ETYieldMonitoringTab : int
@@ -77,6 +78,9 @@ public:
     void ReconfigureYieldMonitorDashboard();
 
     bool IsDataLoaded() const { return m_DataLoaded; }
+    const TYieldMonitorPixmapManager *GetPixmapManager() const { return m_PixmapManager; }
+    // The dashboard blocks, null while the main screen has no dashboard.
+    TYieldMonitorBlock *GetBlock(int block) const { return m_Blocks.at(block); }
 
 public slots:
     void UpdateData() override;
@@ -86,6 +90,7 @@ public slots:
 private:
     void ReleaseBlocks();
 
+    TYieldMonitorPixmapManager *m_PixmapManager = nullptr;
     std::array<TYieldMonitorBlock *, 3> m_Blocks {};
     int m_Tick = 0;
     bool m_LastWorking = false;
