@@ -262,8 +262,8 @@ void TYieldMonitorEngine::Finalise()
 
 void TYieldMonitorEngine::ReleaseBlocks()
 {
-    for (TYieldMonitorBlock *&block : m_Blocks) {
-        if (block == nullptr)
+    for (QPointer<TYieldMonitorBlock> &block : m_Blocks) {
+        if (block.isNull())
             continue;
         // The dashboard may be in the middle of its refresh of the block.
         if (auto *dashboard = qobject_cast<TDashboard *>(block->parentWidget()))
@@ -271,6 +271,11 @@ void TYieldMonitorEngine::ReleaseBlocks()
         block->deleteLater();
         block = nullptr;
     }
+}
+
+TYieldMonitorBlock *TYieldMonitorEngine::GetBlock(int block) const
+{
+    return block >= 0 && block < int(m_Blocks.size()) ? m_Blocks[block].data() : nullptr;
 }
 
 TYieldData TYieldMonitorEngine::GetYieldData(ETYieldMonitoringTab tab)

@@ -4,6 +4,7 @@
 #include "TSectionAndRateControlEngine.h"
 
 #include <QMutex>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
@@ -80,7 +81,7 @@ public:
     bool IsDataLoaded() const { return m_DataLoaded; }
     const TYieldMonitorPixmapManager *GetPixmapManager() const { return m_PixmapManager; }
     // The dashboard blocks, null while the main screen has no dashboard.
-    TYieldMonitorBlock *GetBlock(int block) const { return m_Blocks.at(block); }
+    TYieldMonitorBlock *GetBlock(int block) const;
 
 public slots:
     void UpdateData() override;
@@ -91,7 +92,8 @@ private:
     void ReleaseBlocks();
 
     TYieldMonitorPixmapManager *m_PixmapManager = nullptr;
-    std::array<TYieldMonitorBlock *, 3> m_Blocks {};
+    // The dashboard the screens replace takes its blocks along.
+    std::array<QPointer<TYieldMonitorBlock>, 3> m_Blocks {};
     int m_Tick = 0;
     bool m_LastWorking = false;
     std::atomic<bool> m_DataLoaded {false};

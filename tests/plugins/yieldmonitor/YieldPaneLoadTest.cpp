@@ -1,5 +1,7 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
+#include "TDashboard.h"
+#include "TDashboardBlock.h"
 #include "TScreen.h"
 #include "TestSupport.h"
 #include "YieldLogicFixture.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,41 @@ TEST_F(YieldPanePluginTest, WithoutMainScreenThereIsNoButton)
     EXPECT_EQ(MainScreen, nullptr);
     EXPECT_EQ(YieldButtons(m_Screen), 0);
     ShutDown();
+}
+
+TEST_F(YieldPanePluginTest, TheYieldBlocksFollowTheDashboardThatTheScreensMakeAnewAndGoAtShutDown)
+{
+    const QList<EParamID> yieldBlocks {EParamID(13518), EParamID(13519), EParamID(13520)};
+    auto *first = new TDashboard;
+    m_Screen.SetDashboard(first);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    ASSERT_EQ(first->GetBlockIds(), yieldBlocks);
+    const QList<TDashboardBlock *> blocks = first->findChildren<TDashboardBlock *>();
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks.first()->GetTitle(), QStringLiteral("Yield Data"));
+    QPointer<TDashboardBlock> old = blocks.first();
+
+    // As the console recreates its screens: a new dashboard, the old one deleted later,
+    // and the plug-in called again.
+    auto *second = new TDashboard;
+    m_Screen.SetDashboard(second);
+    first->deleteLater();
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(second->GetBlockIds(), yieldBlocks);
+    QPointer<TDashboardBlock> shown = second->findChildren<TDashboardBlock *>().value(0);
+    ASSERT_FALSE(shown.isNull());
+    second->RefreshBlocks();
+
+    // Called again with the same dashboard, the blocks stay.
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown.isNull());
+
+    ShutDown();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(second->GetBlockIds().isEmpty());
 }
 
 } // namespace
