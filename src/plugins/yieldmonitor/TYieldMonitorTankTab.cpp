@@ -3,7 +3,9 @@
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
+#include "TProductRateSetup.h"
 #include "TPushButton.h"
+#include "TScreen.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -95,6 +97,17 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
         m_Items[item]->setObjectName(QStringLiteral("YieldItem%1").arg(item));
         layout->addWidget(m_Items[item]);
     }
+    if (tab == YieldTabCurrent) {
+        m_ProductButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), 1,
+                                          tr("Opens Product Configuration Window", "ToolTip"));
+        m_ProductButton->setObjectName(QStringLiteral("Product"));
+        m_ProductButton->SetIcon(QStringLiteral("Product"), QSize(35, 35), true);
+        m_ProductButton->setFixedHeight(169);
+        m_ProductButton->move(245 - m_ProductButton->width(), 5);
+        m_ProductWindow = new TProductRateSetup(MainScreen, 0);
+        connect(m_ProductButton, &QPushButton::clicked, m_ProductWindow, [this] { m_ProductWindow->ShowWindow(false); });
+        connect(m_ProductWindow, &TProductRateSetup::ProductChanged, this, &TYieldMonitorTankTab::OnProductChanged);
+    }
     if (tab >= YieldTabSubTotals1) {
         m_ResetButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), 0,
                                         tr("Opens the reset window", "ToolTip"));
@@ -117,8 +130,13 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
         m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ----"));
 }
 
-// The dialog has no parent: it closes with the program, as the console's dialogs do.
-TYieldMonitorTankTab::~TYieldMonitorTankTab() = default;
+// The dialog has no parent: it closes with the program, as the console's dialogs do. The
+// product window's parent is the main screen, which outlives the plug-in's code: it goes
+// with the tab.
+TYieldMonitorTankTab::~TYieldMonitorTankTab()
+{
+    delete m_ProductWindow;
+}
 
 QString TYieldMonitorTankTab::ItemLabel(int item, int tab)
 {
