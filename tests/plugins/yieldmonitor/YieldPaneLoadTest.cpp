@@ -3,6 +3,7 @@
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
 #include "TScreen.h"
+#include "TWindow.h"
 #include "TestSupport.h"
 #include "YieldLogicFixture.h"
 
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,31 @@ TEST_F(YieldPanePluginTest, TheYieldBlocksFollowTheDashboardThatTheScreensMakeAn
     ShutDown();
     EXPECT_TRUE(shown.isNull());
     EXPECT_TRUE(second->GetBlockIds().isEmpty());
+}
+
+TEST_F(YieldPanePluginTest, TheYieldWindowsProductButtonSetsTheProductOfTheRateChannels)
+{
+    m_Config.SetParam(ChannelCount, 2, false);
+    m_Config.SetProductParam(QStringLiteral("Rye"), 4, 0.75);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    auto *window = qobject_cast<TWindow *>(m_Screen.GetNavigationRegistrations().last().miniWindow);
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(false);
+    auto *product = window->findChild<QPushButton *>(QStringLiteral("Product"));
+    ASSERT_NE(product, nullptr);
+    product->click();
+
+    // The product window belongs to the main screen, and goes with the plug-in.
+    QPointer<QListWidget> products = m_Screen.findChild<QListWidget *>(QStringLiteral("Products"));
+    ASSERT_FALSE(products.isNull());
+    ASSERT_TRUE(products->isVisibleTo(&m_Screen));
+    products->setCurrentRow(0);
+    m_Screen.findChild<QPushButton *>(QStringLiteral("Ok"))->click();
+    EXPECT_EQ(m_Config.GetParam(EParamID(7015)).toString(), QStringLiteral("Rye"));
+    EXPECT_NEAR(m_Config.GetParam(EParamID(7006)).toDouble(), 0.75, 1e-6);
+
+    ShutDown();
+    EXPECT_TRUE(products.isNull());
 }
 
 } // namespace
