@@ -124,13 +124,10 @@ void TYieldMonitorBlock::refreshData()
                 online = logic->IsConnected();
         }
     }
-    double density = 1.0;
-    if (ConfigManager != nullptr) {
-        density = ConfigManager->GetProductParam(ConfigManager->GetParam(ProductParam).toString(), DensityProperty)
-                      .toDouble();
-        if (density <= 0)
-            density = 1.0;
-    }
+    double density =
+        ConfigManager->GetProductParam(ConfigManager->GetParam(ProductParam).toString(), DensityProperty).toDouble();
+    if (density <= 0)
+        density = 1.0;
 
     bool textChanged = false;
     bool bigChange = false;
