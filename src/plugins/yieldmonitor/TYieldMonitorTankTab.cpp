@@ -6,6 +6,7 @@
 #include "TProductRateSetup.h"
 #include "TPushButton.h"
 #include "TScreen.h"
+#include "TUnits.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -77,11 +78,31 @@ struct SItem
     const char *unit;
     // Mass and rate items are converted with the product's density.
     bool densityScaled;
+    // The operator's units of the item's kind, when it has one; else the fixed type.
+    EUnitsType (*units)();
+    int context;
+    int type;
 };
 const SItem Items[TYieldMonitorTankTab::ItemCount] = {
-    {2, "", true}, {2, "", true}, {2, "", true}, {2, "", true}, {1, " %", false},
-    {2, "", true}, {2, "", true}, {1, "", false}, {1, "", false},
+    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
+    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
+    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
+    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
+    {1, " %", false, nullptr, 0, 0},
+    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
+    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
+    {1, "", false, nullptr, 0, 1},
+    {1, "", false, nullptr, 0, 19},
 };
+
+QString Format(const SItem &item, float value, float factor)
+{
+    if (item.units != nullptr)
+        return TUnits::GetValueStringInContext(value, item.units(), EUnitsContext(item.context), item.precision,
+                                               TUnits::NoThreshold, factor);
+    return TUnits::GetValueString(value, EUnitsType(item.type), item.precision, TUnits::NoThreshold, factor) +
+           QString::fromLatin1(item.unit);
+}
 
 } // namespace
 
@@ -187,10 +208,8 @@ void TYieldMonitorTankTab::Refresh()
         } else {
             filter.value = float(filter.weight * samples[item] + (1 - filter.weight) * filter.value);
         }
-        const double shown = double(filter.value) * (Items[item].densityScaled ? factor : 1.0f);
         m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ") +
-                               QString::number(shown, 'f', Items[item].precision) +
-                               QString::fromLatin1(Items[item].unit));
+                               Format(Items[item], filter.value, Items[item].densityScaled ? factor : 1.0f));
     }
 }
 
