@@ -80,8 +80,9 @@ bool TDashboardBlock::UpdateText(int index, const QString &text, const QColor *c
     while (m_TextColours.size() < m_Info.size())
         m_TextColours.append(QColor());
     m_TextColours[index] = colour ? *colour : QColor();
+    // Only the section that shows the element needs drawing again; a hidden element none.
     if (refresh && changed)
-        update();
+        UpdateIndex(index);
     return changed;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 TStackableWidget::TStackableWidget(QWidget *parent, int minimumHeight, int maximumHeight, bool)
     : QWidget(parent)
     , m_MinimumHeight(minimumHeight)
@@ -16,22 +18,55 @@ void TStackableWidget::SetLevelOffset(int offset)
     PositionLevels();
 }
 
-void TStackableWidget::ShowLevel(int level, QWidget *widget)
+void TStackableWidget::AddWidget(QWidget *widget, bool maximised)
 {
-    if (!widget || level < 0)
+    if (!widget)
         return;
-    level = qMin(level, int(m_Levels.size()));
-    while (m_Levels.size() > level)
-        m_Levels.takeLast()->hide();
-    m_Levels.removeAll(widget);
+    const int before = m_Levels.indexOf(widget);
+    if (before >= 0) {
+        m_Levels.removeAt(before);
+        m_Maximised.removeAt(before);
+    }
     m_Levels.append(widget);
+    m_Maximised.append(maximised);
     if (widget->parentWidget() != this)
         widget->setParent(this);
     // A level that lays itself out again once shown is centred again.
     widget->removeEventFilter(this);
     widget->installEventFilter(this);
+    // The deeper level lies over the part of a minimised one it covers.
+    widget->raise();
     PositionLevels();
     widget->show();
+}
+
+void TStackableWidget::RemoveWidget()
+{
+    if (m_Levels.isEmpty())
+        return;
+    QWidget *widget = m_Levels.takeLast();
+    m_Maximised.removeLast();
+    widget->removeEventFilter(this);
+    widget->hide();
+    // The levels lifted for a deeper one come down again.
+    PositionLevels();
+}
+
+void TStackableWidget::SetMaximised(int level, bool maximised)
+{
+    if (level < 0 || level >= m_Maximised.size() || m_Maximised[level] == maximised)
+        return;
+    m_Maximised[level] = maximised;
+    PositionLevels();
+}
+
+void TStackableWidget::ShowLevel(int level, QWidget *widget)
+{
+    if (!widget || level < 0)
+        return;
+    while (m_Levels.size() > level)
+        RemoveWidget();
+    AddWidget(widget, true);
 }
 
 void TStackableWidget::HideFrom(QWidget *widget)
@@ -40,24 +75,28 @@ void TStackableWidget::HideFrom(QWidget *widget)
     if (level < 0)
         return;
     while (m_Levels.size() > level)
-        m_Levels.takeLast()->hide();
-    // The levels lifted for a deeper one come down again.
-    PositionLevels();
+        RemoveWidget();
 }
 
 void TStackableWidget::PositionLevels()
 {
+    // The room a level keeps above the next: the spacer between levels is taken from a
+    // minimised level's height as from a maximised one's.
+    const int minimisedOffset = std::max(0, m_MinimumHeight - (m_MaximumHeight - m_LevelOffset));
+    QVector<int> tops;
+    int top = 0;
+    for (int level = 0; level < m_Levels.size(); ++level) {
+        tops.append(top);
+        top += m_Maximised[level] ? m_LevelOffset : minimisedOffset;
+    }
     // A deepest level that would start below the stack's end, out of sight, lifts the
     // levels until it ends where the stack ends; the upper ones then go off the top.
     int lift = 0;
-    if (!m_Levels.isEmpty()) {
-        const int deepest = (int(m_Levels.size()) - 1) * m_LevelOffset;
-        if (deepest >= height())
-            lift = deepest + m_Levels.last()->height() - height();
-    }
+    if (!m_Levels.isEmpty() && tops.last() >= height())
+        lift = tops.last() + m_Levels.last()->height() - height();
     for (int level = 0; level < m_Levels.size(); ++level) {
         QWidget *widget = m_Levels[level];
-        widget->move((width() - widget->width()) / 2, level * m_LevelOffset - lift);
+        widget->move((width() - widget->width()) / 2, tops[level] - lift);
     }
 }
 

@@ -5,7 +5,11 @@
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
+#include "TDashboard.h"
 #include "TFeatureManager.h"
+#include "TScreen.h"
+#include "TYieldMonitorBlock.h"
+#include "TYieldMonitorPixmapManager.h"
 
 #include <QMutexLocker>
 
@@ -18,6 +22,7 @@ namespace {
 
 constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr EParamID MoistureOffsetParam = EParamID(8245);
+constexpr int FirstBlockId = 13518;
 // Per tab t, at t from these.
 constexpr int SampleCountParam = 7041;
 constexpr int WetYieldParam = 7050;
@@ -68,11 +73,14 @@ TYieldMonitorEngine::TYieldMonitorEngine(QObject *parent)
 {
     SectionAndRateControlEngine = this;
     YieldMonitorEngine = this;
+    m_PixmapManager = new TYieldMonitorPixmapManager;
+    m_PixmapManager->Initialize();
 }
 
 TYieldMonitorEngine::~TYieldMonitorEngine()
 {
     YieldMonitorEngine = nullptr;
+    delete m_PixmapManager;
     if (SectionAndRateControlEngine == this)
         SectionAndRateControlEngine = nullptr;
 }
@@ -93,6 +101,14 @@ void TYieldMonitorEngine::Initialise()
 void TYieldMonitorEngine::ReconfigureYieldMonitorDashboard()
 {
     m_ChannelCount = ConfigManager->GetParam(ChannelCountParam).toInt();
+    TDashboard *dashboard = MainScreen != nullptr ? MainScreen->GetDashboard() : nullptr;
+    if (dashboard == nullptr)
+        return;
+    ReleaseBlocks();
+    for (int block = 0; block < int(m_Blocks.size()); ++block) {
+        m_Blocks[block] = new TYieldMonitorBlock(block);
+        dashboard->RegisterBlock(m_Blocks[block], EParamID(FirstBlockId + block));
+    }
 }
 
 void TYieldMonitorEngine::UpdateConfig()
@@ -246,6 +262,20 @@ void TYieldMonitorEngine::Finalise()
 
 void TYieldMonitorEngine::ReleaseBlocks()
 {
+    for (QPointer<TYieldMonitorBlock> &block : m_Blocks) {
+        if (block.isNull())
+            continue;
+        // The dashboard may be in the middle of its refresh of the block.
+        if (auto *dashboard = qobject_cast<TDashboard *>(block->parentWidget()))
+            dashboard->UnRegisterBlock(block);
+        block->deleteLater();
+        block = nullptr;
+    }
+}
+
+TYieldMonitorBlock *TYieldMonitorEngine::GetBlock(int block) const
+{
+    return block >= 0 && block < int(m_Blocks.size()) ? m_Blocks[block].data() : nullptr;
 }
 
 TYieldData TYieldMonitorEngine::GetYieldData(ETYieldMonitoringTab tab)

@@ -4,11 +4,13 @@
 #include "TSectionAndRateControlEngine.h"
 
 #include <QMutex>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
 
 class TYieldMonitorBlock;
+class TYieldMonitorPixmapManager;
 
 // The tabs of the yield figures: the current values and the job and three sub totals.
 enum ETYieldMonitoringTab : int
@@ -77,6 +79,9 @@ public:
     void ReconfigureYieldMonitorDashboard();
 
     bool IsDataLoaded() const { return m_DataLoaded; }
+    const TYieldMonitorPixmapManager *GetPixmapManager() const { return m_PixmapManager; }
+    // The dashboard blocks, null while the main screen has no dashboard.
+    TYieldMonitorBlock *GetBlock(int block) const;
 
 public slots:
     void UpdateData() override;
@@ -86,7 +91,9 @@ public slots:
 private:
     void ReleaseBlocks();
 
-    std::array<TYieldMonitorBlock *, 3> m_Blocks {};
+    TYieldMonitorPixmapManager *m_PixmapManager = nullptr;
+    // The dashboard the screens replace takes its blocks along.
+    std::array<QPointer<TYieldMonitorBlock>, 3> m_Blocks {};
     int m_Tick = 0;
     bool m_LastWorking = false;
     std::atomic<bool> m_DataLoaded {false};

@@ -3,7 +3,10 @@
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
+#include "TProductRateSetup.h"
 #include "TPushButton.h"
+#include "TScreen.h"
+#include "TUnits.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -75,11 +78,31 @@ struct SItem
     const char *unit;
     // Mass and rate items are converted with the product's density.
     bool densityScaled;
+    // The operator's units of the item's kind, when it has one; else the fixed type.
+    EUnitsType (*units)();
+    int context;
+    int type;
 };
 const SItem Items[TYieldMonitorTankTab::ItemCount] = {
-    {2, "", true}, {2, "", true}, {2, "", true}, {2, "", true}, {1, " %", false},
-    {2, "", true}, {2, "", true}, {1, "", false}, {1, "", false},
+    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
+    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
+    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
+    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
+    {1, " %", false, nullptr, 0, 0},
+    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
+    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
+    {1, "", false, nullptr, 0, 1},
+    {1, "", false, nullptr, 0, 19},
 };
+
+QString Format(const SItem &item, float value, float factor)
+{
+    if (item.units != nullptr)
+        return TUnits::GetValueStringInContext(value, item.units(), EUnitsContext(item.context), item.precision,
+                                               TUnits::NoThreshold, factor);
+    return TUnits::GetValueString(value, EUnitsType(item.type), item.precision, TUnits::NoThreshold, factor) +
+           QString::fromLatin1(item.unit);
+}
 
 } // namespace
 
@@ -94,6 +117,17 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
         m_Items[item] = new QLabel(this);
         m_Items[item]->setObjectName(QStringLiteral("YieldItem%1").arg(item));
         layout->addWidget(m_Items[item]);
+    }
+    if (tab == YieldTabCurrent) {
+        m_ProductButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), 1,
+                                          tr("Opens Product Configuration Window", "ToolTip"));
+        m_ProductButton->setObjectName(QStringLiteral("Product"));
+        m_ProductButton->SetIcon(QStringLiteral("Product"), QSize(35, 35), true);
+        m_ProductButton->setFixedHeight(169);
+        m_ProductButton->move(245 - m_ProductButton->width(), 5);
+        m_ProductWindow = new TProductRateSetup(MainScreen, 0);
+        connect(m_ProductButton, &QPushButton::clicked, m_ProductWindow, [this] { m_ProductWindow->ShowWindow(false); });
+        connect(m_ProductWindow, &TProductRateSetup::ProductChanged, this, &TYieldMonitorTankTab::OnProductChanged);
     }
     if (tab >= YieldTabSubTotals1) {
         m_ResetButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), 0,
@@ -117,8 +151,13 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
         m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ----"));
 }
 
-// The dialog has no parent: it closes with the program, as the console's dialogs do.
-TYieldMonitorTankTab::~TYieldMonitorTankTab() = default;
+// The dialog has no parent: it closes with the program, as the console's dialogs do. The
+// product window's parent is the main screen, which outlives the plug-in's code: it goes
+// with the tab.
+TYieldMonitorTankTab::~TYieldMonitorTankTab()
+{
+    delete m_ProductWindow;
+}
 
 QString TYieldMonitorTankTab::ItemLabel(int item, int tab)
 {
@@ -169,10 +208,8 @@ void TYieldMonitorTankTab::Refresh()
         } else {
             filter.value = float(filter.weight * samples[item] + (1 - filter.weight) * filter.value);
         }
-        const double shown = double(filter.value) * (Items[item].densityScaled ? factor : 1.0f);
         m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ") +
-                               QString::number(shown, 'f', Items[item].precision) +
-                               QString::fromLatin1(Items[item].unit));
+                               Format(Items[item], filter.value, Items[item].densityScaled ? factor : 1.0f));
     }
 }
 

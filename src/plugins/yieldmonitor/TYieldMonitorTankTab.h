@@ -10,6 +10,7 @@
 
 class QLabel;
 class TMessageDialog;
+class TProductRateSetup;
 class TPushButton;
 
 // One tab of the yield monitor's window: the nine yield figures of its set, smoothed for
@@ -30,6 +31,8 @@ public:
     QString GetItemText(int item) const;
     float GetItemValue(int item) const { return m_Filters[item].value; }
     TPushButton *GetResetButton() const { return m_ResetButton; }
+    TPushButton *GetProductButton() const { return m_ProductButton; }
+    TProductRateSetup *GetProductWindow() const { return m_ProductWindow; }
     TMessageDialog *GetClearDialog() const { return m_ClearDialog; }
 
 public slots:
@@ -56,7 +59,9 @@ private:
     std::array<SFilter, ItemCount> m_Filters;
     std::array<QLabel *, ItemCount> m_Items {};
     TPushButton *m_ResetButton = nullptr;
+    TPushButton *m_ProductButton = nullptr;
     TMessageDialog *m_ClearDialog = nullptr;
+    TProductRateSetup *m_ProductWindow = nullptr;
     const ETYieldMonitoringTab m_Tab;
 };
 

@@ -2,11 +2,13 @@
 // Everything else of the plug-in stays hidden.
 
 #include "TConfigManager.h"
+#include "TDashboard.h"
 #include "TFeatureManager.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
+#include "TYieldMonitorBlock.h"
 #include "TYieldMonitorEngine.h"
 #include "YieldMonitorGUIMainDLL.h"
 #include "YieldPaneGlobals.h"
@@ -41,6 +43,11 @@ __attribute__((visibility("default"))) void Initialise(QWidget *parent, TFeature
             YieldMonitorEngine->Initialise();
             YieldMonitorEngine->UpdateConfig();
         }
+    } else if (YieldMonitorEngine != nullptr && YieldMonitorEngine->GetFeatureManager() != nullptr
+               && !TDashboard::ReclaimMainScreenBlock(YieldMonitorEngine->GetBlock(0))) {
+        // The console calls again when it has made its screens anew, with a new
+        // dashboard: the blocks move to it rather than going with the old one.
+        YieldMonitorEngine->ReconfigureYieldMonitorDashboard();
     }
     if (MainScreen != nullptr) {
         // The main screen keeps the names after the plug-in is unloaded: they must not

@@ -4,6 +4,7 @@
 #include "TStackableWidget.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,72 @@ TEST_F(TSetupMenuStackTest, ALevelThatLaysItselfOutAgainIsCentredAgain)
     EXPECT_EQ(menu->width(), 3 * 104 + 2 * 8);
     EXPECT_EQ(menu->pos().x(), (StackWidth - menu->width()) / 2);
     EXPECT_LT(menu->pos().x(), before);
+}
+
+// The stack of a tall panel: full levels 110 px apart, a minimised one keeping 80 px.
+TEST(TStackableWidgetTest, LevelsAreAddedAndTakenOffAtTheTopAndKeepTheRoomTheyAreGiven)
+{
+    constexpr int Full = 110;
+    constexpr int Small = 80;
+    TStackableWidget stack {nullptr, Small, Full, false};
+    stack.setGeometry(0, 0, 800, 3 * Full + Small);
+    stack.SetLevelOffset(Full);
+    stack.show();
+    std::vector<std::unique_ptr<QWidget>> widgets;
+    for (int level = 0; level < 4; ++level) {
+        widgets.push_back(std::make_unique<QWidget>());
+        widgets.back()->setFixedSize(400, Full);
+    }
+    const auto tops = [&stack] {
+        std::vector<int> at;
+        for (int level = 0; level < stack.NumberOfWidgets(); ++level)
+            at.push_back(stack.GetLevel(level)->y());
+        return at;
+    };
+    stack.RemoveWidget();
+    EXPECT_EQ(stack.NumberOfWidgets(), 0) << "nothing to take off";
+    stack.AddWidget(widgets[0].get(), true);
+    stack.AddWidget(widgets[1].get(), false);
+    stack.AddWidget(widgets[2].get(), true);
+    stack.AddWidget(widgets[3].get(), true);
+    EXPECT_EQ(tops(), (std::vector<int> {0, Full, Full + Small, 2 * Full + Small}));
+    EXPECT_EQ(widgets[3]->x(), 200) << "centred across the stack";
+
+    const struct
+    {
+        int level;
+        bool maximised;
+        std::vector<int> tops;
+    } changes[] = {
+        {1, true, {0, Full, 2 * Full, 3 * Full}},
+        {0, false, {0, Small, Small + Full, Small + 2 * Full}},
+        {4, false, {0, Small, Small + Full, Small + 2 * Full}},
+        {-1, true, {0, Small, Small + Full, Small + 2 * Full}},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.level);
+        stack.SetMaximised(c.level, c.maximised);
+        EXPECT_EQ(tops(), c.tops);
+    }
+    // Four levels with the first minimised fill the stack to its end.
+    EXPECT_EQ(widgets[3]->geometry().bottom(), stack.height() - 1);
+
+    stack.RemoveWidget();
+    EXPECT_EQ(stack.NumberOfWidgets(), 3);
+    EXPECT_TRUE(widgets[3]->isHidden());
+    EXPECT_EQ(stack.GetLevelOf(widgets[3].get()), -1);
+    // A widget added again leaves its old place for the top.
+    stack.AddWidget(widgets[1].get(), true);
+    EXPECT_EQ(stack.NumberOfWidgets(), 3);
+    EXPECT_EQ(stack.GetLevelOf(widgets[1].get()), 2);
+    EXPECT_EQ(tops(), (std::vector<int> {0, Small, Small + Full}));
+    EXPECT_FALSE(stack.IsMaximised(0));
+    EXPECT_TRUE(stack.IsMaximised(2));
+    // The stack adopted the widgets; they are the test's own again before they go.
+    while (stack.NumberOfWidgets() > 0)
+        stack.RemoveWidget();
+    for (auto &widget : widgets)
+        widget->setParent(nullptr);
 }
 
 } // namespace

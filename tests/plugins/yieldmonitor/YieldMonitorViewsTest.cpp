@@ -1,5 +1,6 @@
 #include "TAppUserLevels.h"
 #include "TMessageDialog.h"
+#include "TProductRateSetup.h"
 #include "TPushButton.h"
 #include "TTabBar.h"
 #include "TYieldMonitorControllerMiniView.h"
@@ -7,6 +8,7 @@
 #include "TYieldMonitorTankTab.h"
 #include "YieldLogicFixture.h"
 
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,41 @@ TEST_F(YieldMonitorViewsTest, AProductChosenForOneChannelGoesToAtMostNineChannel
         if (c.written > 0)
             EXPECT_NEAR(m_Config.GetParam(EParamID(7005)).toDouble(), 0.7, 1e-6);
     }
+}
+
+TEST_F(YieldMonitorViewsTest, TheCurrentTabsProductButtonPicksTheProductOfEveryChannel)
+{
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(m_View->GetTab(tab)->GetProductButton() != nullptr, tab == 0) << tab;
+    m_Config.SetParam(ChannelCount, 3, false);
+    m_Config.SetProductParam(QStringLiteral("Wheat"), 4, 0.8);
+    m_Config.SetProductParam(QStringLiteral("Canola"), 4, 0.6);
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Wheat"), false);
+
+    TYieldMonitorTankTab *page = m_View->GetTab(0);
+    TProductRateSetup *window = page->GetProductWindow();
+    page->GetProductButton()->click();
+    ASSERT_TRUE(window->isVisible());
+    QListWidget *products = window->GetProductList();
+    ASSERT_NE(products->currentItem(), nullptr);
+    EXPECT_EQ(products->currentItem()->text(), QStringLiteral("Wheat"));
+
+    // Cancel keeps the product.
+    products->setCurrentItem(products->findItems(QStringLiteral("Canola"), Qt::MatchExactly).first());
+    window->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(m_Config.GetParam(EParamID(7015)).toString(), QString());
+
+    page->GetProductButton()->click();
+    products->setCurrentItem(products->findItems(QStringLiteral("Canola"), Qt::MatchExactly).first());
+    window->findChild<QPushButton *>(QStringLiteral("Ok"))->click();
+    EXPECT_FALSE(window->isVisible());
+    for (int channel = 0; channel < 3; ++channel) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(m_Config.GetParam(EParamID(7014 + channel)).toString(), QStringLiteral("Canola"));
+        EXPECT_NEAR(m_Config.GetParam(EParamID(7005 + channel)).toDouble(), 0.6, 1e-6);
+    }
+    EXPECT_EQ(m_Config.GetParam(EParamID(7017)).toString(), QString());
 }
 
 TEST(YieldMonitorTankTabLabels, EachTabNamesItsItemsAndAllShareTheWorkingWidth)

@@ -1,6 +1,9 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
+#include "TDashboard.h"
+#include "TDashboardBlock.h"
 #include "TScreen.h"
+#include "TWindow.h"
 #include "TestSupport.h"
 #include "YieldLogicFixture.h"
 
@@ -8,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -132,6 +138,66 @@ TEST_F(YieldPanePluginTest, WithoutMainScreenThereIsNoButton)
     EXPECT_EQ(MainScreen, nullptr);
     EXPECT_EQ(YieldButtons(m_Screen), 0);
     ShutDown();
+}
+
+TEST_F(YieldPanePluginTest, TheYieldBlocksFollowTheDashboardThatTheScreensMakeAnewAndGoAtShutDown)
+{
+    const QList<EParamID> yieldBlocks {EParamID(13518), EParamID(13519), EParamID(13520)};
+    auto *first = new TDashboard;
+    m_Screen.SetDashboard(first);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    ASSERT_EQ(first->GetBlockIds(), yieldBlocks);
+    const QList<TDashboardBlock *> blocks = first->findChildren<TDashboardBlock *>();
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks.first()->GetTitle(), QStringLiteral("Yield Data"));
+    QPointer<TDashboardBlock> old = blocks.first();
+
+    // As the console recreates its screens: a new dashboard, the old one deleted later,
+    // and the plug-in called again.
+    auto *second = new TDashboard;
+    m_Screen.SetDashboard(second);
+    first->deleteLater();
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(second->GetBlockIds(), yieldBlocks);
+    QPointer<TDashboardBlock> shown = second->findChildren<TDashboardBlock *>().value(0);
+    ASSERT_FALSE(shown.isNull());
+    second->RefreshBlocks();
+
+    // Called again with the same dashboard, the blocks stay.
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown.isNull());
+
+    ShutDown();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(second->GetBlockIds().isEmpty());
+}
+
+TEST_F(YieldPanePluginTest, TheYieldWindowsProductButtonSetsTheProductOfTheRateChannels)
+{
+    m_Config.SetParam(ChannelCount, 2, false);
+    m_Config.SetProductParam(QStringLiteral("Rye"), 4, 0.75);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    auto *window = qobject_cast<TWindow *>(m_Screen.GetNavigationRegistrations().last().miniWindow);
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(false);
+    auto *product = window->findChild<QPushButton *>(QStringLiteral("Product"));
+    ASSERT_NE(product, nullptr);
+    product->click();
+
+    // The product window belongs to the main screen, and goes with the plug-in.
+    QPointer<QListWidget> products = m_Screen.findChild<QListWidget *>(QStringLiteral("Products"));
+    ASSERT_FALSE(products.isNull());
+    ASSERT_TRUE(products->isVisibleTo(&m_Screen));
+    products->setCurrentRow(0);
+    m_Screen.findChild<QPushButton *>(QStringLiteral("Ok"))->click();
+    EXPECT_EQ(m_Config.GetParam(EParamID(7015)).toString(), QStringLiteral("Rye"));
+    EXPECT_NEAR(m_Config.GetParam(EParamID(7006)).toDouble(), 0.75, 1e-6);
+
+    ShutDown();
+    EXPECT_TRUE(products.isNull());
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "TWindowManager.h"
 #include "UIColors.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -465,6 +466,7 @@ void TSetupManager::OnConfigMenuItemClicked(TConfigMenu *menu)
 {
     if (!menu || !m_RootMenu)
         return;
+    const auto adjustStack = qScopeGuard([this, menu] { AdjustMenuStack(menu); });
     m_LastClickedMenu = menu;
     m_ClickedScreenId = m_RootMenu->GetClickedScreenId();
     m_PendingAction = m_ClickedScreenId == m_CurrentScreenId ? StayAction : LeaveAction;

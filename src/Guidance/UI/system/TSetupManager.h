@@ -211,6 +211,8 @@ private:
     void MoveLevel(int level, int delta);
     // The next queued change of level, once the running step has ended.
     bool ReplayQueue();
+    // The stacked levels given room after a click in the menu, by the panel's height.
+    void AdjustMenuStack(const TConfigMenu *clicked);
     void HideCurrentScreen();
     // No current screen, or it is hidden, or it agrees to be left.
     bool MayLeave() const;

@@ -217,16 +217,52 @@ void TSetupManager::OnShowSetupMenu(TConfigMenu *menu, bool show)
     if (PERSPECTIVE_TABLE_OF_CONTENTS || !m_MenuStack)
         return;
     if (!show) {
-        m_MenuStack->HideFrom(menu);
+        while (m_MenuStack->NumberOfWidgets() > level)
+            m_MenuStack->RemoveWidget();
         menu->OnHideMenu();
         menu->hide();
+    } else {
+        menu->SetMenuSize(MAX_MENU_HEIGHT);
+        // A menu opened from a menu that is not the deepest open one takes the place of
+        // those below that one.
+        while (m_MenuStack->NumberOfWidgets() > level)
+            m_MenuStack->RemoveWidget();
+        if (SCREEN_HEIGHT == 768 && level == 3) {
+            // Four full levels do not fit the panel: the table of contents gives up room.
+            const bool rootSmall = m_RootMenu && m_RootMenu->height() - 1 < (MAX_MENU_HEIGHT + MIN_MENU_HEIGHT) / 2;
+            m_MenuStack->AddWidget(menu, rootSmall);
+            m_MenuStack->SetMaximised(3, true);
+            m_MenuStack->SetMaximised(0, false);
+        } else {
+            m_MenuStack->AddWidget(menu, true);
+        }
+        menu->OnShowMenu();
+        menu->show();
+        UpdateStatusLine();
+    }
+    if (SCREEN_HEIGHT == 768 && m_MenuStack->NumberOfWidgets() <= 3)
+        m_MenuStack->SetMaximised(0, true);
+}
+
+void TSetupManager::AdjustMenuStack(const TConfigMenu *clicked)
+{
+    if (PERSPECTIVE_TABLE_OF_CONTENTS || !m_MenuStack || !clicked)
+        return;
+    if (SCREEN_HEIGHT > 768) {
+        if (clicked->GetLevel() == 3) {
+            m_MenuStack->SetMaximised(3, true);
+            m_MenuStack->SetMaximised(0, false);
+        }
         return;
     }
-    menu->SetMenuSize(MAX_MENU_HEIGHT);
-    // A menu opened from a menu that is not the deepest open one takes the place of
-    // those below that one.
-    m_MenuStack->ShowLevel(level, menu);
-    menu->OnShowMenu();
-    menu->show();
-    UpdateStatusLine();
+    if (SCREEN_HEIGHT != 600)
+        return;
+    // The deepest level open in full, the table of contents small once three levels are
+    // open, every level above the deepest small at four.
+    static const bool maximised[3][4] = {{true, true}, {false, true, true}, {false, false, false, true}};
+    const int count = m_MenuStack->NumberOfWidgets();
+    if (count < 2 || count > 4)
+        return;
+    for (int level = count - 1; level >= 0; --level)
+        m_MenuStack->SetMaximised(level, maximised[count - 2][level]);
 }

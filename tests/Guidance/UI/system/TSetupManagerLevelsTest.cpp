@@ -12,7 +12,9 @@
 #include "TProgressDialog.h"
 #include "TScreenNavigator.h"
 #include "TStackableWidget.h"
+#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
+#include "SetupMenuPress.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -221,6 +224,135 @@ TEST_F(TSetupManagerLevelsTest, TheStackedContentsShowAndHideMenusAtOnce)
     setup.GetRootMenu()->OnItemClicked(0);
     EXPECT_TRUE(system->isHidden()) << "the user menu takes its place";
     EXPECT_EQ(setup.GetMenuStack()->GetLevelOf(Menu(1)), 1);
+}
+
+namespace {
+
+// A seeder the console controls itself, with a granular and a liquid channel: its menus
+// reach the fourth level of the contents.
+class TOwnSeeder : public TFeatureManager
+{
+public:
+    using TFeatureManager::TFeatureManager;
+    bool UsesSeederPanel() override { return true; }
+    int CountLiquidChannels(bool) override { return 1; }
+};
+
+std::vector<bool> MaximisedLevels(const TStackableWidget &stack)
+{
+    std::vector<bool> levels;
+    for (int level = 0; level < stack.NumberOfWidgets(); ++level)
+        levels.push_back(stack.IsMaximised(level));
+    return levels;
+}
+
+} // namespace
+
+// The operator opens the seeder's menus down to the fourth level on each panel; the
+// stack gives the levels their room as they open and close again.
+TEST_F(TSetupManagerLevelsTest, TheStackedLevelsMakeRoomForTheDeepestOnTallPanels)
+{
+    TOwnSeeder seeder {&m_Config, nullptr, nullptr, nullptr};
+    m_Controller.m_featureManager = &seeder;
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Drill"));
+    m_Config.SetParam(EParamID(9182), 1, false);
+    m_Config.SetParam(EParamID(6816), 6, false);
+    // A step without a menu presses the button of that name.
+    struct SStep
+    {
+        const char *menu;
+        const char *caption;
+        std::vector<bool> maximised;
+    };
+    const std::vector<SStep> toTheGranularTank = {{"", "Implement", {true, true}},
+                                                  {"ImplementMenu", "Seeder", {true, true, true}},
+                                                  {"SeederMenu", "Granular", {true, true, true, true}},
+                                                  {"SeederGranularMenu", "Tank", {true, true, true, true}}};
+    const struct
+    {
+        int screenHeight;
+        std::vector<SStep> steps;
+    } cases[] = {
+        {600,
+         {{"", "Implement", {true, true}},
+          {"ImplementMenu", "Seeder", {false, true, true}},
+          {"SeederMenu", "Granular", {false, false, false, true}},
+          {"SeederGranularMenu", "Tank", {false, false, false, true}},
+          {nullptr, "Return to Table of Contents", {false}},
+          {"", "System", {true, true}}}},
+        {768,
+         {{"", "Implement", {true, true}},
+          {"ImplementMenu", "Seeder", {true, true, true}},
+          {"SeederMenu", "Granular", {false, true, true, true}},
+          {"SeederMenu", "Liquid", {false, true, true, true}},
+          {"ImplementMenu", "Seeder", {true, true, true}},
+          {"SeederMenu", "Granular", {false, true, true, true}},
+          {"SeederGranularMenu", "Tank", {false, true, true, true}},
+          {nullptr, "Return to Table of Contents", {true}},
+          {"", "System", {true, true}}}},
+        {1080,
+         {{"", "Implement", {true, true}},
+          {"ImplementMenu", "Seeder", {true, true, true}},
+          {"SeederMenu", "Granular", {true, true, true, true}},
+          {"SeederGranularMenu", "Tank", {false, true, true, true}}}},
+        {480, toTheGranularTank},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screenHeight);
+        SCREEN_HEIGHT = c.screenHeight;
+        // Each panel starts at the contents, not at the page the one before left open.
+        m_Config.SetParam(EParamID(12827), -1, false);
+        TSetupManager &setup = Open({0, 2, 5, 8});
+        // The seeder's granular and liquid tank pages.
+        for (int id : {121, 129}) {
+            TScreenNavigator::AddScreen<TWindow>(id, &setup);
+            m_Registered.push_back(id);
+        }
+        setup.UpdateMenus();
+        setup.show();
+        TStackableWidget &stack = *setup.GetMenuStack();
+        std::vector<TConfigMenu *> opened;
+        for (const SStep &step : c.steps) {
+            SCOPED_TRACE(step.caption);
+            if (step.menu) {
+                ASSERT_TRUE(PressSetupMenuItem(setup, step.menu, step.caption));
+            } else {
+                auto *button = setup.findChild<QPushButton *>(QLatin1String(step.caption));
+                ASSERT_NE(button, nullptr);
+                ASSERT_TRUE(button->isVisible());
+                button->click();
+            }
+            EXPECT_EQ(MaximisedLevels(stack), step.maximised);
+            for (int level = 0; level < stack.NumberOfWidgets(); ++level) {
+                auto *menu = qobject_cast<TConfigMenu *>(stack.GetLevel(level));
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(menu->GetLevel(), level) << "each menu at its own level";
+                EXPECT_FALSE(menu->isHidden());
+                if (level > 0) {
+                    // A level lies below the one it was opened from, over the part a
+                    // minimised one gives up.
+                    const int room = stack.IsMaximised(level - 1) ? MAX_MENU_HEIGHT - LEVEL_SPACER : MIN_MENU_HEIGHT;
+                    EXPECT_EQ(menu->y() - stack.GetLevel(level - 1)->y(), room) << level;
+                }
+            }
+            for (TConfigMenu *menu : opened) {
+                if (stack.GetLevelOf(menu) < 0) {
+                    EXPECT_TRUE(menu->isHidden()) << menu->objectName().toStdString() << " closed with its level";
+                }
+            }
+            if (auto *deepest = qobject_cast<TConfigMenu *>(stack.GetLevel(stack.NumberOfWidgets() - 1)))
+                opened.push_back(deepest);
+        }
+        if (c.screenHeight == 768) {
+            // Back at four levels, the table of contents gives up what the fourth needs.
+            ASSERT_TRUE(PressSetupMenuItem(setup, "", "Implement"));
+            ASSERT_TRUE(PressSetupMenuItem(setup, "ImplementMenu", "Seeder"));
+            ASSERT_TRUE(PressSetupMenuItem(setup, "SeederMenu", "Granular"));
+            EXPECT_EQ(stack.GetLevel(3)->geometry().bottom(), stack.height() - 1) << "four levels fill the stack";
+            EXPECT_EQ(stack.GetLevel(0)->y(), 0);
+        }
+    }
+    TSystemSettingsProxy().SetActiveImplement(QString());
 }
 
 TEST_F(TSetupManagerLevelsTest, WithTheWizardAndTheDetectorOnlyTheWizardRuns)

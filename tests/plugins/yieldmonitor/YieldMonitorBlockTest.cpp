@@ -1,0 +1,245 @@
+#include "TConfigManager.h"
+#include "TCustomizeEditWidget.h"
+#include "TDashboard.h"
+#include "TScreen.h"
+#include "TYieldMonitorBlock.h"
+#include "TYieldMonitorEngine.h"
+#include "TestSupport.h"
+#include "YieldLogicFixture.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr EParamID ChannelCount = EParamID(6571);
+constexpr EParamID Product = EParamID(7014);
+constexpr EParamID BinCapacity = EParamID(6888);
+
+// The region of every paint the block receives.
+class TPaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion Painted;
+};
+
+// A block over an engine fed by the scripted yield logic, both refreshed by hand.
+class YieldMonitorBlockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigManager = &m_Config;
+        m_Config.SetParam(ChannelCount, 5, false);
+        m_Logic.Rates[0]->SetConnected(true);
+        m_Engine = std::make_unique<TYieldMonitorEngine>();
+        m_Engine->SetFeatureManager(&m_Logic);
+        m_Engine->Initialise();
+        m_Block = std::make_unique<TYieldMonitorBlock>(1);
+    }
+    void TearDown() override
+    {
+        m_Block.reset();
+        m_Engine->Finalise();
+        m_Engine.reset();
+        ConfigManager = nullptr;
+    }
+
+    // The engine takes up a reading of the wet yield and wet harvested amount; the block refreshes.
+    void Refresh(float wetYield, float wetHarvested = 0.0f)
+    {
+        m_Logic.Report(0, wetYield, wetHarvested);
+        m_Engine->UpdateData();
+        m_Block->refreshData();
+    }
+
+    // What the next refresh repaints of the shown block.
+    QRegion RepaintedBy(float wetYield, float wetHarvested)
+    {
+        TPaintRecorder recorder;
+        m_Block->installEventFilter(&recorder);
+        Refresh(wetYield, wetHarvested);
+        QCoreApplication::sendPostedEvents();
+        m_Block->removeEventFilter(&recorder);
+        return recorder.Painted;
+    }
+
+    // The block shown with none of its items picked: what is repainted then is the
+    // block's own choice, not that of the sections whose text changed.
+    void ShowBlock(int sections)
+    {
+        for (int item = 0; item < TYieldMonitorBlock::ItemCount; ++item)
+            m_Block->GetCustomizeEditWidget()->SetElementState(item, false);
+        m_Block->SetSections(sections);
+        m_Block->show();
+        TPaintRecorder recorder;
+        m_Block->installEventFilter(&recorder);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] {
+            QCoreApplication::processEvents();
+            return !recorder.Painted.isEmpty();
+        }));
+        m_Block->removeEventFilter(&recorder);
+    }
+
+    TRecordingConfig m_Config;
+    TScriptedYieldFeatureManager m_Logic {&m_Config};
+    std::unique_ptr<TYieldMonitorEngine> m_Engine;
+    std::unique_ptr<TYieldMonitorBlock> m_Block;
+};
+
+TEST_F(YieldMonitorBlockTest, TheBlockListsNineItemsUnderIdsOfItsIndex)
+{
+    EXPECT_EQ(m_Block->GetTitle(), QStringLiteral("Yield Data"));
+    ASSERT_EQ(m_Block->GetInfoCount(), 9);
+    const struct
+    {
+        int item;
+        const char *name;
+    } cases[] = {{0, "Current Wet Yield"}, {4, "Current Moisture Content"}, {8, "Current Cut Rate"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(m_Block->GetInfo(c.item).label, QString::fromLatin1(c.name));
+        EXPECT_EQ(m_Block->GetInfo(c.item).id, 13617 + 9 * c.item + 1);
+    }
+    // The first item's icon place is kept free for the bin.
+    EXPECT_TRUE(m_Block->GetInfo(0).smallIcon.isNull());
+    EXPECT_EQ(m_Block->GetInfo(0).icon.size(), QSize(34, 34));
+}
+
+TEST_F(YieldMonitorBlockTest, FiguresAreSmoothedFromTheFirstRawReadingAndHeldWhileOffline)
+{
+    Refresh(0.0f);
+    EXPECT_EQ(m_Block->GetItemValue(0), 0.0f);
+    const float shown[] = {1.0f, 1.9f, 2.71f};
+    for (float expected : shown) {
+        Refresh(10.0f);
+        EXPECT_FLOAT_EQ(m_Block->GetItemValue(0), expected);
+    }
+
+    m_Logic.Rates[0]->SetConnected(false);
+    Refresh(50.0f);
+    for (int item = 0; item < 9; ++item)
+        EXPECT_EQ(m_Block->GetInfo(item).text, QStringLiteral("-----")) << item;
+    EXPECT_FLOAT_EQ(m_Block->GetItemValue(0), 2.71f);
+
+    // Back online the smoothing goes on from where it stopped.
+    m_Logic.Rates[0]->SetConnected(true);
+    Refresh(10.0f);
+    EXPECT_FLOAT_EQ(m_Block->GetItemValue(0), 0.1f * 10.0f + 0.9f * 2.71f);
+}
+
+TEST_F(YieldMonitorBlockTest, MassesAndRatesTakeTheProductsDensityAndMoistureItsPercentSign)
+{
+    struct Case
+    {
+        double density;
+        const char *wetYield;
+    };
+    // A density of 0 or below counts as 1.
+    const Case cases[] = {{2.0, "8.00"}, {0.0, "4.00"}, {-3.0, "4.00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.density);
+        m_Config.SetProductParam(QStringLiteral("Oats"), 4, c.density);
+        m_Config.SetParam(Product, QStringLiteral("Oats"), false);
+        m_Block = std::make_unique<TYieldMonitorBlock>(0);
+        m_Logic.Report(2, 14.0f, 0.0f);
+        Refresh(4.0f);
+        EXPECT_TRUE(m_Block->GetInfo(0).text.startsWith(QLatin1String(c.wetYield))) << m_Block->GetInfo(0).text.toStdString();
+        EXPECT_EQ(m_Block->GetInfo(4).text, QStringLiteral("14.0%"));
+    }
+}
+
+TEST_F(YieldMonitorBlockTest, StateChangesRepaintTheBinOrTheWholeBlockOfOneItem)
+{
+    m_Config.SetParam(BinCapacity, 1000.0, false);
+    struct Case
+    {
+        int sections;
+        bool online;
+        float wetYield;
+        float wetHarvested;
+        // 0 nothing, 1 the bin, 2 the whole block.
+        int repainted;
+    };
+    const Case cases[] = {
+        {3, false, 5.0f, 100.0f, 1},   // going offline
+        {3, false, 5.0f, 100.0f, 0},   // staying offline
+        {3, true, 5.0f, 100.0f, 1},    // back online
+        {3, true, 6.0f, 100.0f, 0},    // new figures, harvest grown by less than 1 % of the bin
+        {3, true, 6.0f, 150.0f, 1},    // harvest grown past 1 % of the bin
+        {1, true, 7.0f, 150.0f, 2},    // a single item shown: any new text repaints it all
+        {1, true, 7.0f, 150.0f, 2},    // the figures still converging
+    };
+    Refresh(5.0f, 100.0f);
+    ShowBlock(3);
+    Refresh(5.0f, 100.0f);
+    Refresh(5.0f, 100.0f);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sections << c.online << c.wetYield << c.wetHarvested);
+        m_Block->SetSections(c.sections);
+        QCoreApplication::sendPostedEvents();
+        m_Logic.Rates[0]->SetConnected(c.online);
+        const QRegion painted = RepaintedBy(c.wetYield, c.wetHarvested);
+        const QRegion expected[] = {QRegion(), QRegion(TYieldMonitorBlock::BinArea()), QRegion(m_Block->rect())};
+        EXPECT_EQ(painted, expected[c.repainted]);
+    }
+}
+
+// The plug-in's engine as the console runs it: its blocks are on the main screen's
+// dashboard, where the operator picks their items.
+TEST(YieldMonitorDashboardTest, TheEngineRegistersThreeBlocksAndTakesThemOffWhenItEnds)
+{
+    TRecordingConfig config;
+    ConfigManager = &config;
+    config.SetParam(ChannelCount, 5, false);
+    TScriptedYieldFeatureManager logic(&config);
+    logic.Rates[0]->SetConnected(true);
+    logic.Report(4, 3.25f, 0.0f);
+    TScreen screen;
+    auto *dashboard = new TDashboard;
+    screen.SetDashboard(dashboard);
+    MainScreen = &screen;
+    auto engine = std::make_unique<TYieldMonitorEngine>();
+    engine->SetFeatureManager(&logic);
+    engine->Initialise();
+    engine->UpdateData();
+
+    EXPECT_EQ(dashboard->GetBlockIds(), (QList<EParamID> {EParamID(13518), EParamID(13519), EParamID(13520)}));
+    QPointer<TYieldMonitorBlock> block = engine->GetBlock(2);
+    ASSERT_FALSE(block.isNull());
+    EXPECT_EQ(block->parentWidget(), dashboard);
+    EXPECT_EQ(block->GetInfo(8).id, 13617 + 9 * 8 + 2);
+    TCustomizeEditWidget *items = block->GetCustomizeEditWidget();
+    for (int item = 0; item < 9; ++item)
+        items->SetElementState(item, item == 8);
+    EXPECT_EQ(block->GetVisibleIndex(0), 8);
+    dashboard->RefreshBlocks();
+    EXPECT_TRUE(block->GetInfo(8).text.startsWith(QLatin1String("3.25")));
+
+    // Set up again, the dashboard holds three fresh blocks.
+    engine->ReconfigureYieldMonitorDashboard();
+    EXPECT_EQ(dashboard->GetBlockIds().size(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(block.isNull());
+
+    engine->Finalise();
+    EXPECT_TRUE(dashboard->GetBlockIds().isEmpty());
+    engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dashboard->findChildren<TYieldMonitorBlock *>().isEmpty());
+    MainScreen = nullptr;
+    ConfigManager = nullptr;
+}
+
+} // namespace
