@@ -275,3 +275,38 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeededConsoleWalk, ::testing::ValuesIn(Consoles)
                          });
 
 } // namespace
+
+namespace {
+
+// The sprayer keeping its jobs as task data, a USB drive with a farm office's task data
+// inserted: the data-exchange menu of the task-data menu imports it.
+const std::vector<SStep> TaskDataWalk = {
+    {"TaskData/ImportTaskData", "Guidance/TaskDataMenu>TaskData/DataExchangeMenu", EOutcome::Window,
+     "TImportTaskData", "Import Task Data From USB", nullptr},
+};
+
+// An implement not set up yet: its ECU Setup runs the implement setup wizard instead, and
+// giving the set-up up, confirmed, leaves the console running on the same profile.
+const std::vector<SStep> UnsetImplementWalk = {
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
+     "Cancel>OK>Exit Setup"},
+};
+
+// An implement worked through a remote-view application's ECU: the map coverage triggers.
+const std::vector<SStep> RemoteViewWalk = {
+    {"ECU Map Coverage", "Setup>Implement", EOutcome::Window, "TRemoteViewECUSetup", "Map Coverage Triggers",
+     "Exit Setup"},
+};
+
+const SSeededConsole MoreConsoles[] = {
+    {"taskdata", &TaskDataWalk, {TimeNotSet}},
+    {"unset", &UnsetImplementWalk, {TimeNotSet}},
+    {"remoteview", &RemoteViewWalk, {TimeNotSet}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, SeededConsoleWalk, ::testing::ValuesIn(MoreConsoles),
+                         [](const ::testing::TestParamInfo<SSeededConsole> &info) {
+                             return std::string(info.param.seed);
+                         });
+
+} // namespace

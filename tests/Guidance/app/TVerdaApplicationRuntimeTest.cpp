@@ -411,6 +411,26 @@ TEST(TVerdaApplicationRuntime, TheSetupButtonFollowsTheSetupLock)
     EXPECT_EQ(lines.value(QStringLiteral("setup_button_1")), QStringLiteral("0"));
 }
 
+// An alarm raised on a worker thread shows in the alarm bar at the next check, with its
+// sound; the bar's Setup button opens the setup window on the general alarm page with
+// that alarm chosen, and its Hide button takes the alarm out of the queue.
+TEST(TVerdaApplicationRuntime, TheAlarmBarShowsARaisedAlarmAndItsSetupButtonOpensItsAlarmPage)
+{
+    const SAppRun run = RunRuntime("alarmbar", "0,2", "");
+    const auto lines = run.Lines();
+    ASSERT_EQ(lines.value(QStringLiteral("alarm_parts")), QStringLiteral("1")) << run.errors.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_raised")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_shown")), QStringLiteral("1")) << run.output.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_sounded")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_setup_enabled")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_page")), QStringLiteral("1 142"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_chosen")), QStringLiteral("13042"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_setup_closed")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_most_urgent")), QStringLiteral("0"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_unqueued")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("alarm_bar_left")), QStringLiteral("1"));
+}
+
 // The System Information navigation button opens the information window, which shows
 // the blocks of the console's features and keeps its rows current.
 TEST(TVerdaApplicationRuntime, TheSystemInformationButtonOpensTheInformationWindow)

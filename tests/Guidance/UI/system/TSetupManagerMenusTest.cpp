@@ -10,6 +10,7 @@
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
 #include "TGPSAPI.h"
+#include "TIdleSteeringLink.h"
 #include "TInlineEdit.h"
 #include "TRemoteViewCameraManager.h"
 #include "TScreenNavigator.h"
@@ -82,6 +83,8 @@ protected:
         m_Manager.reset();
         m_Controller.m_featureManager = nullptr;
         m_Controller.m_gpsAPI = nullptr;
+        m_Controller.m_steeringAPI = nullptr;
+        m_Controller.m_steeringLinked = false;
         m_Controller.m_features = nullptr;
         m_Levels.reset();
         m_Features.reset();
@@ -311,6 +314,89 @@ TEST_F(TSetupManagerMenusTest, TheDefaultVehicleHidesItsSetup)
     EXPECT_FALSE(Offered("Vehicle>Geometry"));
     EXPECT_FALSE(Offered("Vehicle>Antenna"));
     EXPECT_TRUE(Offered("Vehicle>Select"));
+}
+
+// Geometry, Steering and Antenna are the set-up of one's own vehicle; Steering needs the
+// receiver's own steering controller set up and linked, Antenna a receiver whose
+// antenna can be placed apart from it.
+TEST_F(TSetupManagerMenusTest, TheVehicleSetupFollowsTheReceiverAndItsSteeringLink)
+{
+    const struct
+    {
+        const char *name;
+        int receiver;
+        bool steeringInterface;
+        bool linked;
+        bool locked139;
+        bool defaultVehicle;
+        bool geometry;
+        bool steering;
+        bool antenna;
+    } cases[] = {
+        {"Sable-3, linked", 2, true, true, false, false, true, true, true},
+        {"Sable-4, linked", 5, true, true, false, false, true, true, true},
+        {"Sable-4, its steering set-up failed", 5, true, false, false, false, true, false, true},
+        {"linked, but no steering interface", 2, false, true, false, false, true, false, true},
+        {"Quillon", 4, true, false, false, false, true, false, false},
+        {"another maker's receiver", 3, true, false, false, false, true, false, false},
+        {"RX-9", 6, true, false, false, false, true, false, false},
+        {"vehicle set-up locked", 2, true, true, true, false, false, false, false},
+        {"the default vehicle", 5, true, true, false, true, false, false, false},
+    };
+    TIdleSteeringLink link;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SConsole console;
+        console.params = {{12570, c.receiver}};
+        if (c.locked139)
+            console.locked = {139};
+        if (c.defaultVehicle)
+            console.vehicle = TSystemSettings::DefaultVehicleProfile;
+        Build(console);
+        m_Controller.m_steeringAPI = c.steeringInterface ? &link : nullptr;
+        m_Controller.m_steeringLinked = c.linked;
+        m_Manager->UpdateMenus();
+        EXPECT_EQ(Offered("Vehicle>Geometry"), c.geometry);
+        EXPECT_EQ(Offered("Vehicle>Steering"), c.steering);
+        EXPECT_EQ(Offered("Vehicle>Antenna"), c.antenna);
+        EXPECT_TRUE(Offered("Vehicle>Select"));
+        EXPECT_TRUE(Offered("Vehicle>New"));
+    }
+}
+
+// The GPS and Cameras items follow their menus, whatever the System group set from the
+// operator's controls before; the GPS menu's own items follow their controls.
+TEST_F(TSetupManagerMenusTest, TheGPSAndCamerasItemsFollowTheirMenusOverTheirControls)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> locked;
+        std::set<int> enabled;
+        bool output;
+        bool radar;
+        bool gps;
+        bool cameras;
+    } cases[] = {
+        {"everything open", {}, {26}, true, true, true, true},
+        {"GPS and cameras locked", {117, 126}, {26}, true, true, true, true},
+        {"output and radar locked", {122, 123}, {26}, false, false, true, true},
+        {"every GPS page locked", {117, 118, 119, 120, 121, 122, 123, 132, 133}, {26}, false, false, false, true},
+        {"cameras switched off", {}, {}, true, true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SConsole console;
+        console.features = {0, 2, 19, 22, 26, 27};
+        console.enabled = c.enabled;
+        console.locked = c.locked;
+        console.params = {{12570, 3}, {12571, 0}};
+        Build(console);
+        EXPECT_EQ(Offered("System>GPS>Output"), c.output);
+        EXPECT_EQ(Offered("System>GPS>Radar"), c.radar);
+        EXPECT_EQ(Offered("System>GPS"), c.gps);
+        EXPECT_EQ(Offered("System>Cameras"), c.cameras);
+    }
 }
 
 TEST_F(TSetupManagerMenusTest, TheDefaultImplementOffersOnlyWhatMakesAnImplement)

@@ -2,6 +2,10 @@
 
 #include "QmWriter.h"
 
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TAlarmSetup.h"
+#include "TAlarmWidget.h"
 #include "TAppFeatures.h"
 #include "ScreenGlobals.h"
 #include "TCameraFullView.h"
@@ -40,6 +44,7 @@
 #include "TScreenNavigator.h"
 #include "TMenuManager.h"
 #include "TSetupManager.h"
+#include "TSoundOutput.h"
 #include "TSystemInfomation.h"
 #include "TSystemSettings.h"
 #include "TThessorLink.h"
@@ -64,6 +69,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstring>
 #include <functional>
@@ -708,6 +714,90 @@ void DiagnosticsMini(TRuntimeApplication &, QTextStream &out)
         << console->item(0)->text().replace(' ', '_') << '\n';
 }
 
+// The loudspeaker, counting what the alarm channel is asked to sound.
+class TCountingSoundOutput : public TSoundOutput
+{
+public:
+    void Play(bool on, int, ESoundType) override
+    {
+        if (on)
+            ++alarmSounds;
+    }
+    int alarmSounds = 0;
+};
+
+QPushButton *AlarmBarButton(TAlarmWidget *bar, const QString &text)
+{
+    for (QPushButton *button : bar->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// An alarm raised on a worker thread reaches the alarm bar with its sound. The bar's
+// Setup button opens the setup window on the alarm page that lists the alarm, with the
+// alarm chosen; the bar's Hide button takes the alarm out of the queue.
+void AlarmBar(TRuntimeApplication &application, QTextStream &out)
+{
+    constexpr int ResourcesExhausted = 13042;
+    constexpr int GeneralAlarmPage = 142;
+    TAlarmManager *alarms = VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+    TAlarmWidget *bar = MainScreen->GetAlarmWidget();
+    TSetupManager *setup = application.GetSetupManager();
+    out << "alarm_parts " << (alarms && bar && setup) << Qt::endl;
+    if (!alarms || !bar || !setup)
+        return;
+    TCountingSoundOutput speaker;
+    TSoundOutput *const installed = MainScreen->GetSoundOutput();
+    MainScreen->SetSoundOutput(&speaker);
+    ConfigManager->SetParam(EParamID(ResourcesExhausted), true, false);
+    ConfigManager->SetParam(EParamID(12768), true, false);
+    ConfigManager->SetParam(EParamID(12764), 80, false);
+    auto *alarm = new TAlarm(ResourcesExhausted, QStringLiteral("Test Alarm"), 0, 1, -1, EDiagnosticComponent(0),
+                             30412, EDTCSeverity(2), QString(), -1, -1, QString(), QString(), true, 0);
+    alarms->AddAlarm(alarm);
+    QThread *worker = QThread::create([alarms, alarm] { alarms->ActivateAlarm(alarm); });
+    worker->start();
+    // The GUI thread runs on while the worker raises the alarm, as in the console.
+    out << "alarm_raised " << QTest::qWaitFor([worker] { return worker->isFinished(); }, 30000) << Qt::endl;
+    worker->wait();
+    delete worker;
+
+    const bool shown = QTest::qWaitFor(
+        [bar] { return bar->isVisible() && bar->GetText().startsWith(QLatin1String("Test Alarm")); }, 30000);
+    out << "alarm_shown " << shown << Qt::endl;
+    out << "alarm_sounded " << QTest::qWaitFor([&speaker] { return speaker.alarmSounds > 0; }, 30000) << Qt::endl;
+    QPushButton *setupButton = AlarmBarButton(bar, QStringLiteral("Setup"));
+    out << "alarm_setup_enabled " << (setupButton && setupButton->isEnabled()) << Qt::endl;
+    if (shown && setupButton) {
+        setupButton->click();
+        auto *page = qobject_cast<TAlarmSetup *>(TScreenNavigator::GetScreen(GeneralAlarmPage));
+        const bool opened = QTest::qWaitFor(
+            [setup, page] {
+                return setup->isVisible() && setup->GetCurrentScreenId() == GeneralAlarmPage && page
+                       && page->isVisible();
+            },
+            30000);
+        out << "alarm_page " << opened << ' ' << setup->GetCurrentScreenId() << Qt::endl;
+        const TAlarmSetup::TParamInfo *chosen = page ? page->GetSelectedAlarm() : nullptr;
+        out << "alarm_chosen " << (chosen ? int(chosen->ParamID) : -1) << Qt::endl;
+        setup->OnClose();
+        out << "alarm_setup_closed " << QTest::qWaitFor([setup] { return !setup->isVisible(); }, 30000) << Qt::endl;
+    }
+    // The console's own start alarms may be queued too, but none as urgent as this one.
+    out << "alarm_most_urgent " << alarms->GetHighestActivePriority() << Qt::endl;
+    if (QPushButton *hide = AlarmBarButton(bar, QStringLiteral("Hide")))
+        hide->click();
+    out << "alarm_unqueued "
+        << QTest::qWaitFor([alarms] { return alarms->GetHighestActivePriority() > 0; }, 30000) << Qt::endl;
+    out << "alarm_bar_left "
+        << QTest::qWaitFor([bar] { return !bar->isVisible() || !bar->GetText().startsWith(QLatin1String("Test Alarm")); },
+                           30000)
+        << Qt::endl;
+    MainScreen->SetSoundOutput(installed);
+}
+
 } // namespace
 
 int RuntimeScenario(int argc, char **argv)
@@ -740,6 +830,7 @@ int RuntimeScenario(int argc, char **argv)
         {"nh3", NH3},
         {"systeminfo", SystemInformation},
         {"diagnosticsview", DiagnosticsView}, {"diagnosticsmini", DiagnosticsMini},
+        {"alarmbar", AlarmBar},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
