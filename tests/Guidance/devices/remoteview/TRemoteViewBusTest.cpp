@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 #include "TConfigManager.h"
+#include "TRemoteDataIfAdaptor.h"
+#include "TRemoteDataManager.h"
 #include "TRemoteViewCameraIfAdaptor.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUIfAdaptor.h"
@@ -29,6 +31,8 @@ const QString CameraService = QStringLiteral("com.belvor.RemoteViewCamera");
 const QString CameraPath = QStringLiteral("/com/belvor/RemoteViewCamera");
 const QString ECUService = QStringLiteral("com.belvor.RemoteViewECU");
 const QString ECUPath = QStringLiteral("/com/belvor/RemoteViewECU");
+const QString DataService = QStringLiteral("com.belvor.RemoteData");
+const QString DataPath = QStringLiteral("/com/belvor/RemoteData");
 
 // A bus configured like the system bus: nobody owns names or calls methods unless a policy
 // says so, and the console's policy file is included with this test's user as the console's
@@ -115,6 +119,10 @@ protected:
         m_ECU = std::make_unique<TRemoteViewECUManager>();
         new TRemoteViewECUIfAdaptor(m_ECU.get());
         new TRemoteViewCameraIfAdaptor(m_Cameras.get());
+        m_Data = std::make_unique<TRemoteDataManager>();
+        new TRemoteDataIfAdaptor(m_Data.get());
+        ASSERT_TRUE(m_Console->registerService(DataService));
+        ASSERT_TRUE(m_Console->registerObject(DataPath, m_Data.get(), QDBusConnection::ExportAdaptors));
         ASSERT_TRUE(m_Console->registerService(ECUService));
         ASSERT_TRUE(m_Console->registerObject(ECUPath, m_ECU.get(), QDBusConnection::ExportAdaptors));
         ASSERT_TRUE(m_Console->registerService(CameraService));
@@ -123,12 +131,15 @@ protected:
 
     void TearDown() override
     {
+        m_Console->unregisterObject(DataPath);
+        m_Console->unregisterService(DataService);
         m_Console->unregisterObject(CameraPath);
         m_Console->unregisterObject(ECUPath);
         m_Console->unregisterService(CameraService);
         m_Console->unregisterService(ECUService);
         m_Cameras.reset();
         m_ECU.reset();
+        m_Data.reset();
         m_Client.reset();
         m_Console.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
@@ -152,6 +163,10 @@ protected:
     {
         return Call(ECUService, ECUPath, method, arguments);
     }
+    QDBusMessage CallData(const QString &method, const QVariantList &arguments = {})
+    {
+        return Call(DataService, DataPath, method, arguments);
+    }
 
     static SystemLikeBus *s_Bus;
     TConfigManager m_Config;
@@ -159,6 +174,7 @@ protected:
     std::unique_ptr<QDBusConnection> m_Client;
     std::unique_ptr<TRemoteViewCameraManager> m_Cameras;
     std::unique_ptr<TRemoteViewECUManager> m_ECU;
+    std::unique_ptr<TRemoteDataManager> m_Data;
 };
 
 SystemLikeBus *RemoteViewBusTest::s_Bus = nullptr;
@@ -354,6 +370,106 @@ TEST_F(RemoteViewBusTest, TheBusRefusesCallsFromOtherUsers)
     const QString output = QString::fromLocal8Bit(caller.readAll());
     EXPECT_NE(caller.exitCode(), 0);
     EXPECT_TRUE(output.contains(QLatin1String("org.freedesktop.DBus.Error.AccessDenied"))) << output.toStdString();
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataListsItsReadingsAndChangesButNotTheConsolesOwnSlots)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(DataService, DataPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                       QStringLiteral("Introspect"));
+    const QDBusMessage reply = m_Client->call(call, QDBus::BlockWithGui, 20000);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    QStringList methods;
+    QStringList signalNames;
+    for (const SMember &member : IntrospectedMembers(reply.arguments().value(0).toString(), DataService))
+        (member.kind == QLatin1String("method") ? methods : signalNames).append(member.name);
+    const QStringList expectedMethods {
+        "SetApplicationRate", "SetDateTime", "SetDate", "SetTime", "SetFuelConsumption",
+        "GetRequestedApplicationRate", "GetApplicationRate", "IsVRCMapLoaded", "GetVRCMapType",
+        "GetVRCMapChannelName", "GetVRCMapSource", "GetVRCMapAttribute", "GetVRCMapUnits", "GetVRCMapSetRate",
+        "GetVRCMapApplicationRate", "IsMasterSwitchAvailable", "IsMasterSwitchEnabled", "IsApproachingHeadland",
+        "GetDateTime", "GetDate", "GetTime", "GetFuelConsumption", "GetFuelConsumptionTotal",
+        "GetFuelConsumptionPerHour", "GetFuelConsumptionPerHa", "GetFuelConsumptionPerKm", "GetCoverageArea",
+        "GetBoundaryArea", "GetRemainingArea", "GetDistanceTravelled", "GetTotalHours", "GetProductiveHours",
+        "GetAverageProductivity", "GetTimeToFinish", "GetClient", "GetFarm", "GetField", "GetJobName",
+        "GetImplementWidth", "IsUSBStoragePresent", "GetLanguage", "GetLanguageExtension", "GetUnits",
+        "GetLatLongFormat", "GetPressureUnits", "GetAreaUnits", "GetDryProductVolumeUnits", "GetDryDensityUnits",
+        "GetLiquidProductUnits", "IsGPSLost", "GetGPSSatelites", "GetGPSAccuracy", "GetGPSSpeedMetersSecond",
+        "IsGPSSpeedReversed", "GetGPSLatitudeDegrees", "GetGPSLongitudeDegrees", "GetGPSNorthingMeters",
+        "IsGPSNorthernHemisphere", "GetGPSEastingMeters", "GetGPSZone", "GetGPSHeadingDegrees",
+        "GetGPSAltitudeMeters", "GetRoll", "GetPitch", "GetCrossTrackError", "GetSwath", "IsSwathValid"};
+    const QStringList expectedSignals {
+        "ApproachingHeadland", "DateTimeChanged", "ApplicationRateChanged", "VRCMapLoadedChanged", "VRCMapChanged",
+        "VRCMapRateChanged", "MasterSwitchChanged", "BoundaryAreaChanged", "DistanceTravelledChanged",
+        "TotalHoursChanged", "JobStatusChanged", "FuelStatusChanged", "ClientChanged", "FarmChanged", "FieldChanged",
+        "JobNameChanged", "ImplementWidthChanged", "USBStoragePresent", "LanguageChanged", "UnitsChanged",
+        "GPSPositionChanged", "GPSSpeedChanged", "GPSAltitudeChanged", "GPSHeadingChanged", "RollPitchChanged",
+        "GPSStatusChanged", "RemoteDataReady", "CrossTrackErrorChanged", "SwathChanged"};
+    EXPECT_EQ(methods, expectedMethods);
+    EXPECT_EQ(signalNames, expectedSignals);
+    for (const char *own : {"GetShortDistanceUnits", "OnUnitsChanged"})
+        EXPECT_EQ(CallData(QLatin1String(own)).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            << own;
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataCallsAnswerTheManagersValues)
+{
+    QSignalSpy requested(m_Data.get(), &TRemoteDataManager::RemoteDataSetApplicationRate);
+    m_Config.SetParam(EParamID(12742), false, false);
+    m_Config.SetParam(EParamID(12743), true, false);
+    m_Config.SetParam(EParamID(12758), 3, false);
+    m_Config.SetParam(EParamID(12713), QStringLiteral("Hollis Farms"), false);
+    m_Data->Initialise();
+    m_Data->OnUnitsChanged();
+
+    EXPECT_EQ(CallData(QStringLiteral("SetFuelConsumption"), {12.25}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(CallData(QStringLiteral("SetApplicationRate"), {80.5}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_DOUBLE_EQ(requested[0][0].toDouble(), 80.5);
+    const struct
+    {
+        const char *method;
+        QVariantList arguments;
+        QVariant answer;
+    } questions[] = {
+        {"GetFuelConsumption", {}, 12.25},
+        {"GetUnits", {}, 1},
+        {"GetDryProductVolumeUnits", {}, 6},
+        {"GetClient", {}, QStringLiteral("Hollis Farms")},
+        {"GetVRCMapType", {9}, QString()},
+        {"GetVRCMapSetRate", {-1}, 0.0},
+        {"IsSwathValid", {}, false},
+    };
+    for (const auto &question : questions) {
+        const QDBusMessage reply = CallData(QLatin1String(question.method), question.arguments);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
+        ASSERT_EQ(reply.arguments().size(), 1) << question.method;
+        EXPECT_EQ(reply.arguments()[0], question.answer) << question.method;
+    }
+    // Dates and times travel as the bus library's structures, not as dictionaries.
+    const QDBusMessage date = CallData(QStringLiteral("GetDateTime"));
+    ASSERT_EQ(date.type(), QDBusMessage::ReplyMessage) << date.errorMessage().toStdString();
+    EXPECT_EQ(date.signature(), QStringLiteral("((iii)(iiii)i)"));
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataChangesReachTheBusAndTheConsolesOwnSignalsDoNot)
+{
+    BusListener swath(*m_Client, DataPath, DataService, QStringLiteral("SwathChanged"));
+    BusListener requested(*m_Client, DataPath, DataService, QStringLiteral("RemoteDataSetApplicationRate"));
+    BusListener consumption(*m_Client, DataPath, DataService, QStringLiteral("FuelConsumptionChanged"));
+    for (const BusListener *listener : {&swath, &requested, &consumption})
+        ASSERT_TRUE(listener->listening);
+    m_Data->SetApplicationRate(70);
+    m_Data->SetFuelConsumption(9.5);
+    emit m_Data->SwathChanged(-4, true);
+
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return swath.received.size() == 1; }));
+    CallData(QStringLiteral("GetSwath"));
+    EXPECT_EQ(swath.received.size(), 1);
+    EXPECT_EQ(swath.received[0].arguments(), (QVariantList {-4, true}));
+    EXPECT_EQ(swath.received[0].signature(), QStringLiteral("ib"));
+    EXPECT_TRUE(requested.received.isEmpty());
+    EXPECT_TRUE(consumption.received.isEmpty());
 }
 
 #include "TRemoteViewBusTest.moc"
