@@ -6,18 +6,23 @@
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
+#include "TEditWidget.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIManager.h"
+#include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
+#include "TTextEditWidget.h"
 #include "TVerdaController.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+
+#include <utility>
 
 namespace {
 
@@ -85,6 +90,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_DeepValidationTimer = makeTimer(&TRemoteViewManager::OnDeepValidationTimeout);
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
+    CreateRequestWindows();
     if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
         connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
                 &TRemoteViewManager::OnBrightnessChanged);
@@ -95,6 +101,13 @@ TRemoteViewManager::~TRemoteViewManager()
     m_Validation->Stop();
     m_Validation->wait();
     delete m_Validation;
+    for (const QPointer<TMessageDialog> &dialog : m_Dialogs)
+        delete dialog.data();
+    delete m_TextEditor.data();
+    delete m_NumberEditor.data();
+    delete m_DateEditor.data();
+    delete m_TimeEditor.data();
+    delete m_ListEditor.data();
 }
 
 bool TRemoteViewManager::IsFeatureAvailable(int feature) const
@@ -480,6 +493,12 @@ void TRemoteViewManager::OnValidationError()
 
 void TRemoteViewManager::FlushPendingRequests()
 {
+    if (std::exchange(m_DialogsPending, false))
+        ProcessDialogQueue();
+    if (std::exchange(m_ListsPending, false))
+        ProcessListQueue();
+    if (std::exchange(m_InputsPending, false))
+        ProcessInputQueue();
     if (m_DashSelectionsPending) {
         m_DashSelectionsPending = false;
         ReemitDashDataSelections();
