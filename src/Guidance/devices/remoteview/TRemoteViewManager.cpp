@@ -91,9 +91,11 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
     CreateRequestWindows();
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr) {
+        connect(brightness, &TBrightnessController::backlightChanged, this, &TRemoteViewManager::OnBacklightChanged);
         connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
                 &TRemoteViewManager::OnBrightnessChanged);
+    }
 }
 
 TRemoteViewManager::~TRemoteViewManager()
@@ -160,10 +162,10 @@ void TRemoteViewManager::ReadProfiles()
 
 void TRemoteViewManager::InitialiseDeviceState()
 {
-    // The backlight as last known (the brightness controller has no backlight state yet);
-    // this also takes up the sound device's mute switch.
-    OnBacklightChanged(m_BacklightEnabled);
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+    // This also takes up the sound device's mute switch.
+    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    OnBacklightChanged(brightness ? brightness->IsBacklightOn() : m_BacklightEnabled);
+    if (brightness)
         OnBrightnessChanged(brightness->brightness());
     m_SoundPoll->start(SoundPollIntervalMs);
 }
@@ -584,11 +586,23 @@ void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool
         m_SoundMuted = device->IsMuted();
         changed = true;
     }
-    // The console's brightness controller has no backlight switch yet: the backlight
-    // stays as it is, as on a console without one.
-    static_cast<void>(backlight);
+    // The controller reports the switch back, and that report tells all three options. A
+    // switch the console refused reports nothing: the other two are then told here.
+    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    if (backlight != m_BacklightEnabled && brightness) {
+        brightness->SetBacklightEnabled(backlight);
+        if (m_BacklightEnabled == backlight)
+            return;
+    }
     if (changed)
         emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::SetBrightness(int value)
+{
+    // The new level comes back through the controller's brightnessChanged.
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        brightness->SetManualBrightness(value);
 }
 
 void TRemoteViewManager::SetMMIBrightness(int level)

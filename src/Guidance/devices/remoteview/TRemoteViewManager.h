@@ -170,6 +170,7 @@ public slots:
     bool IsBacklightEnabled() const { return m_BacklightEnabled; }
     bool IsSoundEnabled() const { return !m_SoundMuted; }
     int GetBrightness() const { return m_Brightness; }
+    void SetBrightness(int value);
     void SetMMIBrightness(int level);
     void SetSplashScreen(QString splash_screen);
     QString GetSplashScreen() const;
