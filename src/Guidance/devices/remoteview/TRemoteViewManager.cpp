@@ -11,6 +11,7 @@
 #include "TMMIManager.h"
 #include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
+#include "TRemoteViewImageArgument.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TSoundOutput.h"
@@ -69,6 +70,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     , m_Features(features)
 {
     qRegisterMetaType<QImage>("QImage");
+    RemoteViewImageArgument::Register();
     if (MainScreen)
         connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewManager::OnNotifyToolTipsToggled);
 

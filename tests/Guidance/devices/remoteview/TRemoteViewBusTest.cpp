@@ -2,15 +2,21 @@
 #include "TConfigManager.h"
 #include "TRemoteDataIfAdaptor.h"
 #include "TRemoteDataManager.h"
+#include "TRemoteViewFixture.h"
+#include "TRemoteViewIfAdaptor.h"
+#include "TRemoteViewManager.h"
 #include "TRemoteViewCameraIfAdaptor.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUIfAdaptor.h"
 #include "TRemoteViewECUManager.h"
 #include "TestPaths.h"
+#include "TCheckedSettings.h"
 #include "TestSupport.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -31,6 +37,8 @@ const QString CameraService = QStringLiteral("com.belvor.RemoteViewCamera");
 const QString CameraPath = QStringLiteral("/com/belvor/RemoteViewCamera");
 const QString ECUService = QStringLiteral("com.belvor.RemoteViewECU");
 const QString ECUPath = QStringLiteral("/com/belvor/RemoteViewECU");
+const QString ViewService = QStringLiteral("com.belvor.RemoteView");
+const QString ViewPath = QStringLiteral("/com/belvor/RemoteView");
 const QString DataService = QStringLiteral("com.belvor.RemoteData");
 const QString DataPath = QStringLiteral("/com/belvor/RemoteData");
 
@@ -470,6 +478,134 @@ TEST_F(RemoteViewBusTest, RemoteDataChangesReachTheBusAndTheConsolesOwnSignalsDo
     EXPECT_EQ(swath.received[0].signature(), QStringLiteral("ib"));
     EXPECT_TRUE(requested.received.isEmpty());
     EXPECT_TRUE(consumption.received.isEmpty());
+}
+
+// The remote-view manager offered on the bus with one application (uid 1) from its profile.
+class RemoteViewManagerBusTest : public RemoteViewBusTest
+{
+protected:
+    void SetUp() override
+    {
+        RemoteViewBusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TCheckedSettings profile(m_Root.filePath(QStringLiteral("media/internal/RemoteView/1.ini")));
+        profile.setValue(QStringLiteral("Parameters/13728"), true);
+        profile.setValue(QStringLiteral("Parameters/13734"), QString::number(TBrandSpecifics::BrandBelvor));
+        profile.sync();
+        m_View = std::make_unique<TRemoteViewManager>(nullptr, nullptr, &m_Features);
+        ASSERT_EQ(m_View->GetApplicationCount(), 1);
+        new TRemoteViewIfAdaptor(m_View.get());
+        ASSERT_TRUE(m_Console->registerService(ViewService));
+        ASSERT_TRUE(m_Console->registerObject(ViewPath, m_View.get(), QDBusConnection::ExportAdaptors));
+    }
+    void TearDown() override
+    {
+        m_Console->unregisterObject(ViewPath);
+        m_Console->unregisterService(ViewService);
+        m_View.reset();
+        RemoteViewBusTest::TearDown();
+    }
+    QDBusMessage CallView(const QString &method, const QVariantList &arguments = {})
+    {
+        return Call(ViewService, ViewPath, method, arguments);
+    }
+    // A picture as a client sends it: the byte count and the PNG bytes.
+    static QVariant ImageArgument(const QByteArray &png)
+    {
+        QDBusArgument argument;
+        argument.beginStructure();
+        argument << int(png.size()) << png;
+        argument.endStructure();
+        return QVariant::fromValue(argument);
+    }
+
+    QTemporaryDir m_Root;
+    TestSupport::SystemRootGuard m_RootGuard {m_Root.path()};
+    TBrandedFeatures m_Features {{}};
+    std::unique_ptr<TRemoteViewManager> m_View;
+};
+
+TEST_F(RemoteViewManagerBusTest, RemoteViewListsItsMembersWithPicturesAsStructures)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(ViewService, ViewPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                       QStringLiteral("Introspect"));
+    const QDBusMessage reply = m_Client->call(call, QDBus::BlockWithGui, 20000);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString xml = reply.arguments().value(0).toString();
+    QStringList methods;
+    QStringList signalNames;
+    for (const SMember &member : IntrospectedMembers(xml, ViewService))
+        (member.kind == QLatin1String("method") ? methods : signalNames).append(member.name);
+    EXPECT_EQ(methods.size(), 36);
+    EXPECT_EQ(signalNames.size(), 24);
+    EXPECT_EQ(methods.mid(12, 5), (QStringList {"AddMMIFunctionKey", "AddMMIFunctionKey", "AddTooltip", "AddTooltip",
+                                                "RemoteViewResizeComplete"}));
+    EXPECT_EQ(methods.mid(17, 7).count(QStringLiteral("GetRemoteViewInputNumeric")), 2);
+    EXPECT_EQ(signalNames.first(), QStringLiteral("RemoteViewStart"));
+    EXPECT_EQ(signalNames.last(), QStringLiteral("DashDataSelectionChanged"));
+    EXPECT_TRUE(xml.contains(QLatin1String("com.trolltech.QtDBus.QtTypeName.In6")));
+    for (const char *own : {"GetViewSize", "OnSoundMuteChanged", "ProcessDialogQueue"})
+        EXPECT_EQ(CallView(QLatin1String(own)).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            << own;
+}
+
+TEST_F(RemoteViewManagerBusTest, RemoteViewCallsReachTheManagerPicturesIncluded)
+{
+    QSignalSpy icons(m_View.get(), &TRemoteViewManager::RemoteViewIconChange);
+    QImage picture(6, 4, QImage::Format_ARGB32);
+    picture.fill(qRgb(10, 200, 30));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    QDBusMessage reply = CallView(QStringLiteral("SetRemoteViewIcon"), {1, ImageArgument(png)});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(icons.count(), 1);
+    const QImage received = icons.at(0).at(1).value<QImage>();
+    ASSERT_EQ(received.size(), QSize(6, 4));
+    EXPECT_EQ(received.pixel(3, 2), qRgb(10, 200, 30));
+    // No bytes is no picture.
+    CallView(QStringLiteral("SetRemoteViewIcon"), {1, ImageArgument(QByteArray())});
+    ASSERT_EQ(icons.count(), 2);
+    EXPECT_TRUE(icons.at(1).at(1).value<QImage>().isNull());
+
+    EXPECT_EQ(CallView(QStringLiteral("SetSplashScreen"), {QStringLiteral("/media/usb/splash.png")}).type(),
+              QDBusMessage::ReplyMessage);
+    CallView(QStringLiteral("SetDeviceOptions"), {true, false, false});
+    const struct
+    {
+        const char *method;
+        QVariant answer;
+    } questions[] = {
+        {"GetSplashScreen", QStringLiteral("/media/usb/splash.png")},
+        {"IsTouchScreenEnabled", false},
+        {"IsOnRoad", false},
+        {"GetBrightness", 0},
+    };
+    for (const auto &question : questions) {
+        reply = CallView(QLatin1String(question.method));
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
+        EXPECT_EQ(reply.arguments().value(0), question.answer) << question.method;
+    }
+}
+
+TEST_F(RemoteViewManagerBusTest, AnswersAreRelayedAndTheConsolesOwnSignalsAreNot)
+{
+    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
+    BusListener tooltips(*m_Client, ViewPath, ViewService, QStringLiteral("NewTooltip"));
+    ASSERT_TRUE(answers.listening);
+    ASSERT_TRUE(tooltips.listening);
+    emit m_View->RemoteViewDialog(1, 3, 1);
+    emit m_View->NewTooltip(0, 2, 1, 1, 5, 5, QStringLiteral("tip"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
+    CallView(QStringLiteral("IsOnRoad"));
+    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
+    EXPECT_EQ(answers.received[0].signature(), QStringLiteral("iii"));
+    EXPECT_TRUE(tooltips.received.isEmpty()) << "tool tips are the console's own";
 }
 
 #include "TRemoteViewBusTest.moc"
