@@ -181,39 +181,46 @@ void TRemoteDataManager::OnFuelConsumptionChanged(double LitresPerHour)
     JobInfoPtr->SetFuelConsumption(LitresPerHour);
 }
 
+const TRemoteDataManager::SVRCChannel &TRemoteDataManager::Channel(int channel) const
+{
+    // A channel outside the nine reads as one that holds nothing.
+    static const SVRCChannel none;
+    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel] : none;
+}
+
 QString TRemoteDataManager::GetVRCMapType(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].type : QString();
+    return Channel(channel).type;
 }
 
 QString TRemoteDataManager::GetVRCMapChannelName(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].name : QString();
+    return Channel(channel).name;
 }
 
 QString TRemoteDataManager::GetVRCMapSource(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].source : QString();
+    return Channel(channel).source;
 }
 
 QString TRemoteDataManager::GetVRCMapAttribute(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].attribute : QString();
+    return Channel(channel).attribute;
 }
 
 QString TRemoteDataManager::GetVRCMapUnits(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].units : QString();
+    return Channel(channel).units;
 }
 
 double TRemoteDataManager::GetVRCMapSetRate(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].setRate : 0.0;
+    return Channel(channel).setRate;
 }
 
 double TRemoteDataManager::GetVRCMapApplicationRate(int channel) const
 {
-    return channel >= 0 && channel < VRCChannelCount ? m_VRCChannels[channel].applicationRate : 0.0;
+    return Channel(channel).applicationRate;
 }
 
 QDateTime TRemoteDataManager::GetDateTime() const

@@ -185,6 +185,7 @@ private:
     };
 
     bool IsJobReportable() const;
+    const SVRCChannel &Channel(int channel) const;
 
     bool m_Initialised = false;
     bool m_InHeadland = false;
