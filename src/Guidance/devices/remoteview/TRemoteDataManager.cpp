@@ -307,6 +307,8 @@ void TRemoteDataManager::OnJobStatusChanged()
         return;
     double covered, productive, distance, total, boundary;
     double fuel, fuelTotal, fuelPerHour, fuelPerHa, fuelPerKm;
+    // Read before the job lock: no other lock is taken while it is held.
+    const int counter = Param(FuelAreaCounterParam).toInt();
     {
         QReadLocker lock(&JobInfoPtr->GetLock());
         covered = JobInfoPtr->GetCoveredArea(0);
@@ -314,7 +316,6 @@ void TRemoteDataManager::OnJobStatusChanged()
         distance = JobInfoPtr->GetDistanceTravelled();
         total = JobInfoPtr->GetTotalHours();
         boundary = JobInfoPtr->GetBoundaryArea();
-        const int counter = Param(FuelAreaCounterParam).toInt();
         fuel = JobInfoPtr->GetFuelConsumption();
         fuelTotal = JobInfoPtr->GetFuelConsumptionTotal();
         fuelPerHour = JobInfoPtr->GetFuelConsumptionPerHour();
