@@ -375,6 +375,8 @@ void TScreen::ShowGuide(int group, int step)
     m_ActiveGuide = guide;
     // Whoever takes the pane down ends the guide.
     guide->installEventFilter(this);
+    // Beside the navigation bar, where the views open, not under it.
+    guide->move(GetViewArea().topLeft());
     guide->show();
     guide->raise();
     if (started)
