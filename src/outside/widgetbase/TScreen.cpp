@@ -389,8 +389,9 @@ void TScreen::ShowGuide(int group, int step)
     const QRect area = GetViewArea();
     const int room = area.width() - WINDOW_TOOLBAR_BUTTON_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH - MenuConnectorWidth;
     const int width = std::max(1, std::min(guide->width(), room));
-    const int height = guide->hasHeightForWidth() ? guide->heightForWidth(width) : guide->sizeHint().height();
-    guide->setGeometry(area.left(), area.top(), width, std::max(height, guide->minimumSizeHint().height()));
+    // A pane without rows keeps its own height.
+    const int wanted = guide->hasHeightForWidth() ? guide->heightForWidth(width) : guide->sizeHint().height();
+    guide->setGeometry(area.left(), area.top(), width, wanted > 0 ? wanted : guide->height());
     guide->show();
     guide->raise();
     if (started)
