@@ -107,6 +107,9 @@ public:
     virtual QList<int> GetAuxiliaryChannels(bool all);
     virtual QList<int> GetAuxiliaryChannels(const TBaseParamGetter &src, bool all);
     virtual QList<QPair<int, EImplementBoomType>> GetBooms(QSet<EImplementBoomType> excluded);
+    // The booms whose type is one of the given ones, in boom order; an empty set lists every
+    // boom.
+    virtual QList<QPair<int, EImplementBoomType>> GetBoomsOfTypes(const QSet<EImplementBoomType> &types);
     virtual QList<int> GetBoomChannels(int boom, bool all);
     virtual QList<int> GetBoomChannels(const TBaseParamGetter &src, int boom, bool all);
     virtual int CountChannelsOfKinds46(bool enabledOnly);

@@ -137,6 +137,16 @@ QList<QPair<int, EImplementBoomType>> TFeatureManager::GetBooms(QSet<EImplementB
     return booms;
 }
 
+QList<QPair<int, EImplementBoomType>> TFeatureManager::GetBoomsOfTypes(const QSet<EImplementBoomType> &types)
+{
+    QList<QPair<int, EImplementBoomType>> booms = GetBooms({});
+    if (!types.isEmpty()) {
+        const auto outside = [&](const QPair<int, EImplementBoomType> &boom) { return !types.contains(boom.second); };
+        booms.erase(std::remove_if(booms.begin(), booms.end(), outside), booms.end());
+    }
+    return booms;
+}
+
 QList<int> TFeatureManager::GetBoomChannels(int boom, bool all)
 {
     return GetBoomChannels(TParamGetter(), boom, all);

@@ -166,6 +166,7 @@ public:
     void DisableSatelliteData() override {}
     void SendCommand(const QByteArray &, int, int, int) override {}
     void SetKeepAliveTime(int) override {}
+    void ResetReceiver(int) override {}
     int GetFixCode() const override { return 0; }
     bool IsCorrectionRepeatable(int) const override { return false; }
     bool IsSimulationActive() const override { return false; }

@@ -233,6 +233,8 @@ public:
     virtual void DisableSatelliteData() = 0;
     virtual void SendCommand(const QByteArray &command, int first, int second, int third) = 0;
     virtual void SetKeepAliveTime(int seconds) = 0;
+    // Restarts the receiver; kind 3 is a full restart.
+    virtual void ResetReceiver(int kind) = 0;
     // The receiver's current fix code.
     virtual int GetFixCode() const = 0;
     virtual bool IsCorrectionRepeatable(int setting) const = 0;

@@ -4,8 +4,10 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 const QString TGuideWidget::OrMarker = QStringLiteral("xxxIS_ORxxx");
@@ -40,7 +42,15 @@ void TGuideWidget::Setup()
     m_GridLayout = new QGridLayout(m_Grid);
     m_GridLayout->setContentsMargins(0, 0, 0, 0);
     m_GridLayout->setColumnStretch(1, 1);
-    layout->addWidget(m_Heading);
+    // The pane has no other way out: its own button takes it down, which ends the guide.
+    auto *close = new QPushButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("GuideClose"));
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->addWidget(m_Heading, 1);
+    headingRow->addWidget(close, 0, Qt::AlignTop);
+    layout->addLayout(headingRow);
     layout->addWidget(m_StepTitle);
     layout->addWidget(m_Grid);
     layout->addStretch(1);

@@ -464,6 +464,21 @@ QList<int> TInlineEdit::GetScrollState() const
     return state;
 }
 
+QList<int> TInlineEdit::GetScrollState(const QList<QRect> &areas) const
+{
+    const QRect view(0, RowsTop(), width(), GetViewHeight());
+    QList<int> state;
+    for (const QRect &area : areas) {
+        const QRect shown = area.intersected(view);
+        const double whole = double(area.width()) * area.height();
+        int percent = whole > 0 ? int(std::lround(100.0 * shown.width() * shown.height() / whole)) : 100;
+        if (percent > 0 && percent < 100 && !view.contains(area.topLeft()))
+            percent = -percent;
+        state.append(percent);
+    }
+    return state;
+}
+
 void TInlineEdit::ScrollTo(int offset)
 {
     const int limit = std::max(0, GetRowsHeight() - GetViewHeight());

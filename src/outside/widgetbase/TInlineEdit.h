@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 class QLabel;
 class TBaseToolBar;
@@ -171,14 +172,18 @@ public:
     // Whether the shown rows are taller than the page, so that the page scrolls.
     bool WillScroll() const;
     // The rows taken in pages of the page's height: each page's share in view in percent,
-    // positive when its upper part is in view, negative when its lower part is.
-    QList<int> GetScrollState() const;
+    // positive when its upper part is in view, negative when its lower part is. A page laid
+    // out otherwise answers for its own parts.
+    virtual QList<int> GetScrollState() const;
     // The rows' scroll position in pixels, kept within the rows; a change is announced
     // by ScrollAreaPanned.
     void ScrollTo(int offset);
     int GetScrollOffset() const { return m_ScrollOffset; }
 
 protected:
+    // Each area's (page coordinates) share in view in percent, negative when its
+    // leading part, top or left, is out of view.
+    QList<int> GetScrollState(const QList<QRect> &areas) const;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

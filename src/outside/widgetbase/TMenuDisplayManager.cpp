@@ -1,6 +1,7 @@
 #include "TMenuDisplayManager.h"
 
 #include "TMenuManager.h"
+#include "TScreen.h"
 
 TMenuDisplayManager::TMenuDisplayManager(TMenuManager *manager)
     : m_Manager(manager)
@@ -21,11 +22,17 @@ void TMenuDisplayManager::SetCanAutoHide(bool canAutoHide)
 
 QPair<int, int> TMenuDisplayManager::ShowGuideForMenuHierarchy(const QList<int> &menuIDs) const
 {
+    QPair<int, int> guide = m_DefaultGuide;
     for (auto menu = menuIDs.crbegin(); menu != menuIDs.crend(); ++menu) {
-        if (m_MenuGuides.contains(*menu))
-            return m_MenuGuides.value(*menu);
+        if (m_MenuGuides.contains(*menu)) {
+            guide = m_MenuGuides.value(*menu);
+            break;
+        }
     }
-    return m_DefaultGuide;
+    // A guide being shown turns to the page of the menus now open; none starts here.
+    if (MainScreen && MainScreen->IsGuideActive() && guide.first >= 0)
+        MainScreen->ShowGuide(guide.first, guide.second);
+    return guide;
 }
 
 void TMenuDisplayManager::ToggleMenus()

@@ -51,6 +51,17 @@ TMessageDialog::TMessageDialog(QWidget *parent, const QString &title, const QStr
     case CancelDialog:
         AddAnswer(CancelButton, tr("Cancel"), &TMessageDialog::Cancel);
         break;
+    case YesNoAllDialog:
+        AddAnswer(YesButton, tr("Yes"), &TMessageDialog::Yes);
+        AddAnswer(NoButton, tr("No"), &TMessageDialog::No);
+        AddAnswer(AllButton, tr("All"), &TMessageDialog::All);
+        break;
+    case YesNoYesAllNoAllDialog:
+        AddAnswer(YesButton, tr("Yes"), &TMessageDialog::Yes);
+        AddAnswer(NoButton, tr("No"), &TMessageDialog::No);
+        AddAnswer(YesAllButton, tr("Yes to All"), &TMessageDialog::YesAll);
+        AddAnswer(NoAllButton, tr("No to All"), &TMessageDialog::NoAll);
+        break;
     default:
         AddAnswer(OkButton, tr("OK"), &TMessageDialog::Ok);
         break;

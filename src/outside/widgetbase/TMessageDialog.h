@@ -35,6 +35,10 @@ public:
         NoticeDialog = 12,
         // Cancel alone: a warning that something else than a button answers.
         CancelDialog = 1,
+        // Yes, No and All.
+        YesNoAllDialog = 6,
+        // Yes, No, Yes to all and No to all.
+        YesNoYesAllNoAllDialog = 7,
     };
 
     // The answers, as EnableButton names them.
@@ -46,6 +50,9 @@ public:
         RetryButton = 8,
         NoButton = 16,
         ContinueButton = 32,
+        AllButton = 64,
+        YesAllButton = 128,
+        NoAllButton = 256,
     };
 
     // flag is the makers' option of a compact layout, which this library draws no
@@ -82,6 +89,9 @@ signals:
     void No();
     void Continue();
     void Retry();
+    void All();
+    void YesAll();
+    void NoAll();
     // The dialog was hidden, by an answer or otherwise.
     void MessageHidden();
 

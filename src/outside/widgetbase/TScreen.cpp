@@ -23,6 +23,15 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <algorithm>
+
+namespace {
+
+// The space the menu toolbars keep between a menu and the one it opened from.
+constexpr int MenuConnectorWidth = 24;
+
+} // namespace
+
 TScreen *MainScreen = nullptr;
 
 TScreen::TScreen(QWidget *parent)
@@ -375,6 +384,14 @@ void TScreen::ShowGuide(int group, int step)
     m_ActiveGuide = guide;
     // Whoever takes the pane down ends the guide.
     guide->installEventFilter(this);
+    // Beside the navigation bar, where the views open, not under it; clear of the menu
+    // column and of a menu opened beside it, whose elements the pane names.
+    const QRect area = GetViewArea();
+    const int room = area.width() - WINDOW_TOOLBAR_BUTTON_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH - MenuConnectorWidth;
+    const int width = std::max(1, std::min(guide->width(), room));
+    // A pane without rows keeps its own height.
+    const int wanted = guide->hasHeightForWidth() ? guide->heightForWidth(width) : guide->sizeHint().height();
+    guide->setGeometry(area.left(), area.top(), width, wanted > 0 ? wanted : guide->height());
     guide->show();
     guide->raise();
     if (started)

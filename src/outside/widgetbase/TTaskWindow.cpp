@@ -80,11 +80,7 @@ void TTaskWindow::PlaceOverMainScreen()
     const QRect screen(MainScreen->mapToGlobal(QPoint(0, 0)), MainScreen->size());
     const int left = std::max(screen.left(), std::min(area.center().x() - size.width() / 2, screen.right() + 1 - size.width()));
     setGeometry(QRect(QPoint(left, top), size));
-    QPalette page = palette();
-    page.setColor(QPalette::Window, QColor(43, 48, 54));
-    page.setColor(QPalette::WindowText, Qt::white);
-    setPalette(page);
-    setAutoFillBackground(true);
+    ApplyBackground();
     QFont font = m_Title->font();
     font.setBold(true);
     font.setPixelSize(16);
@@ -238,3 +234,20 @@ int TTaskWindow::GetMaximumContentheight() const
 }
 
 void TTaskWindow::OnMaxScrollLimit() {}
+
+void TTaskWindow::SetBackgroundOpacity(double opacity)
+{
+    m_BackgroundOpacity = std::clamp(opacity, 0.0, 1.0);
+    ApplyBackground();
+}
+
+void TTaskWindow::ApplyBackground()
+{
+    QPalette page = palette();
+    QColor background(43, 48, 54);
+    background.setAlphaF(m_BackgroundOpacity);
+    page.setColor(QPalette::Window, background);
+    page.setColor(QPalette::WindowText, Qt::white);
+    setPalette(page);
+    setAutoFillBackground(true);
+}

@@ -131,6 +131,17 @@ protected slots:
 
 private:
     TScrollArea *m_ScrollArea = nullptr;
+
+    // --- Background ----------------------------------------------------------------
+public:
+    // How much the window's background hides what lies behind it, 0 to 1.
+    static constexpr double DefaultBackgroundOpacity = 1.0;
+    void SetBackgroundOpacity(double opacity);
+    double GetBackgroundOpacity() const { return m_BackgroundOpacity; }
+
+private:
+    void ApplyBackground();
+    double m_BackgroundOpacity = DefaultBackgroundOpacity;
 };
 
 #endif

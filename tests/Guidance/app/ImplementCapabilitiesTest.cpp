@@ -186,6 +186,35 @@ TEST_F(ImplementCapabilities, AuxiliaryChannelsFollowTheirCount)
         EXPECT_EQ(Implement(c.params).manager.GetAuxiliaryChannels(c.all), c.expected);
 }
 
+TEST_F(ImplementCapabilities, BoomsOfTheAskedTypesInBoomOrder)
+{
+    // Five booms: liquid, granular, down force, a type no set names, liquid again.
+    Implement implement({{6572, 5}, {6433, 2}, {6434, 1}, {6435, 3}, {6436, 7}, {6437, 2}});
+    using Boom = QPair<int, EImplementBoomType>;
+    const auto unknown = EImplementBoomType(7);
+    const struct
+    {
+        QSet<EImplementBoomType> types;
+        QList<Boom> expected;
+    } cases[] = {
+        {{LiquidBoom}, {{0, LiquidBoom}, {4, LiquidBoom}}},
+        {{DownForceBoom}, {{2, DownForceBoom}}},
+        {{LiquidBoom, GranularBoom}, {{0, LiquidBoom}, {1, GranularBoom}, {4, LiquidBoom}}},
+        {{GenericBoom}, {}},
+        // Unlike the complement of the excluded set, a listed set leaves a boom of another type out.
+        {{GenericBoom, GranularBoom, LiquidBoom, DownForceBoom},
+         {{0, LiquidBoom}, {1, GranularBoom}, {2, DownForceBoom}, {4, LiquidBoom}}},
+        {{}, {{0, LiquidBoom}, {1, GranularBoom}, {2, DownForceBoom}, {3, unknown}, {4, LiquidBoom}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.types.size());
+        EXPECT_EQ(implement.manager.GetBoomsOfTypes(c.types), c.expected);
+    }
+    // A boom count past the six boom slots lists the six.
+    Implement crowded({{6572, 40}, {6438, 2}});
+    EXPECT_EQ(crowded.manager.GetBoomsOfTypes({LiquidBoom}), QList<Boom>({{5, LiquidBoom}}));
+}
+
 TEST_F(ImplementCapabilities, BoomsAndTheirChannels)
 {
     Implement implement({{6572, 3}, {6433, 0}, {6434, 2}, {6435, 3}, {6565, 1}, {6571, 3}, {6834, true},

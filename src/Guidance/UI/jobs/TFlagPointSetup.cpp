@@ -91,6 +91,18 @@ void TFlagPointSetup::Setup()
     connect(m_Editor, &TFlagPointEditor::Accepted, this, &TFlagPointSetup::FinishedEditingPreset);
 }
 
+QList<int> TFlagPointSetup::GetScrollState() const
+{
+    // Each column stands for its first button, where the page shows it.
+    QList<QRect> columns;
+    for (int column = 0; m_Grid && column < m_Grid->columnCount(); ++column) {
+        QLayoutItem *item = m_Grid->itemAtPosition(0, column);
+        if (QWidget *first = item ? item->widget() : nullptr)
+            columns.append(QRect(m_Content->mapTo(this, first->pos()), first->size()));
+    }
+    return TInlineEdit::GetScrollState(columns);
+}
+
 TPushButton *TFlagPointSetup::GetPresetButton(int preset) const
 {
     return m_Group ? static_cast<TPushButton *>(m_Group->button(preset)) : nullptr;

@@ -30,6 +30,8 @@ public:
 
     void Setup() override;
     bool validate() override { return true; }
+    // The page scrolls by its columns of buttons: one share per column.
+    QList<int> GetScrollState() const override;
 
     // Null for an index without a button.
     TPushButton *GetPresetButton(int preset) const;

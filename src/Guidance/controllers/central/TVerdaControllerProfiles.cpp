@@ -28,7 +28,6 @@ constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID CopiedImplementParam = EParamID(6584);
 constexpr EParamID FirstChannelNameParam = EParamID(7014);
 constexpr EParamID ImplementIdParam = EParamID(9180);
-constexpr EParamID FanCountParam = EParamID(9183);
 constexpr EParamID AvailableDrivesParam = EParamID(9184);
 constexpr EParamID FirstChannelProductParam = EParamID(9196);
 constexpr EParamID PreviousVehicleParam = EParamID(12717);
@@ -301,11 +300,7 @@ void TVerdaController::ApplyTemplateSeederDefaults(int kind, int ecuType, int te
     if (kind != FactoryTemplateKind || ecuType != ZephonEcuType || templateCondition != 0)
         return;
     ResetDrillControlSettings();
-    // Four drives per module less two and the fans', at most eight; the module count is
-    // unsigned, the result may go below zero.
-    const qint64 modules = Param(SeederModulesParam).toUInt();
-    const qint64 drives = std::min<qint64>(4 * modules - 2 - Param(FanCountParam).toInt(), 8);
-    SetParam(AvailableDrivesParam, int(drives));
+    SetParam(AvailableDrivesParam, GetAvailableDriveCount(Param(SeederModulesParam).toInt()));
     InitSectionSettingsLocation();
 }
 

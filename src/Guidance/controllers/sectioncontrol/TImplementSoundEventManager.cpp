@@ -54,7 +54,7 @@ QVariant Param(EParamID id)
 // The booms whose sections are announced.
 int AnnouncedBoomCount(TFeatureManager *features)
 {
-    return features ? features->GetBooms({DownForceBoom}).size() : 0;
+    return features ? features->GetBoomsOfTypes({GenericBoom, GranularBoom, LiquidBoom}).size() : 0;
 }
 
 // Millisecond differences on the low 32 bits, as the clock's users always took them.

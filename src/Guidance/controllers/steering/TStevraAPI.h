@@ -174,6 +174,9 @@ public:
     void ExSatelliteDataEnable() override { EnableSatelliteData(); }
     void ExSatelliteDataDisable() override { DisableSatelliteData(); }
     void SendRawCommand(const QString &command) override { SendCommand(command); }
+    // Only a full restart (kind 3) reaches the controller's receiver; the two values are
+    // not used for it.
+    void ResetReceiver(int kind, double first, double second) override;
     void ToggleSimulation() override;
     // The toolbar asks whether the simulated vehicle moves; the set-up pages whether the
     // receiver is in simulation at all.

@@ -432,6 +432,14 @@ void TStevraAPI::SendCommand(const QString &command)
     m_Link->SendCommand(bytes, 1, 0, 0);
 }
 
+void TStevraAPI::ResetReceiver(int kind, double, double)
+{
+    if (kind != 3 || !m_Link)
+        return;
+    QWriteLocker locker(&m_LinkLock);
+    m_Link->ResetReceiver(kind);
+}
+
 void TStevraAPI::SetAntennaOffsets(bool enabled, double first, double second, double third)
 {
     QWriteLocker locker(&m_LinkLock);

@@ -6,18 +6,24 @@
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
+#include "TEditWidget.h"
 #include "TMMIFunctionManager.h"
 #include "TMMIManager.h"
+#include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
+#include "TRemoteViewImageArgument.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
+#include "TTextEditWidget.h"
 #include "TVerdaController.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+
+#include <utility>
 
 namespace {
 
@@ -64,6 +70,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     , m_Features(features)
 {
     qRegisterMetaType<QImage>("QImage");
+    RemoteViewImageArgument::Register();
     if (MainScreen)
         connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewManager::OnNotifyToolTipsToggled);
 
@@ -85,9 +92,12 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_DeepValidationTimer = makeTimer(&TRemoteViewManager::OnDeepValidationTimeout);
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+    CreateRequestWindows();
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr) {
+        connect(brightness, &TBrightnessController::backlightChanged, this, &TRemoteViewManager::OnBacklightChanged);
         connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
                 &TRemoteViewManager::OnBrightnessChanged);
+    }
 }
 
 TRemoteViewManager::~TRemoteViewManager()
@@ -95,6 +105,13 @@ TRemoteViewManager::~TRemoteViewManager()
     m_Validation->Stop();
     m_Validation->wait();
     delete m_Validation;
+    for (const QPointer<TMessageDialog> &dialog : m_Dialogs)
+        delete dialog.data();
+    delete m_TextEditor.data();
+    delete m_NumberEditor.data();
+    delete m_DateEditor.data();
+    delete m_TimeEditor.data();
+    delete m_ListEditor.data();
 }
 
 bool TRemoteViewManager::IsFeatureAvailable(int feature) const
@@ -147,10 +164,10 @@ void TRemoteViewManager::ReadProfiles()
 
 void TRemoteViewManager::InitialiseDeviceState()
 {
-    // The backlight as last known (the brightness controller has no backlight state yet);
-    // this also takes up the sound device's mute switch.
-    OnBacklightChanged(m_BacklightEnabled);
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+    // This also takes up the sound device's mute switch.
+    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    OnBacklightChanged(brightness ? brightness->IsBacklightOn() : m_BacklightEnabled);
+    if (brightness)
         OnBrightnessChanged(brightness->brightness());
     m_SoundPoll->start(SoundPollIntervalMs);
 }
@@ -480,6 +497,12 @@ void TRemoteViewManager::OnValidationError()
 
 void TRemoteViewManager::FlushPendingRequests()
 {
+    if (std::exchange(m_DialogsPending, false))
+        ProcessDialogQueue();
+    if (std::exchange(m_ListsPending, false))
+        ProcessListQueue();
+    if (std::exchange(m_InputsPending, false))
+        ProcessInputQueue();
     if (m_DashSelectionsPending) {
         m_DashSelectionsPending = false;
         ReemitDashDataSelections();
@@ -565,11 +588,23 @@ void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool
         m_SoundMuted = device->IsMuted();
         changed = true;
     }
-    // The console's brightness controller has no backlight switch yet: the backlight
-    // stays as it is, as on a console without one.
-    static_cast<void>(backlight);
+    // The controller reports the switch back, and that report tells all three options. A
+    // switch the console refused reports nothing: the other two are then told here.
+    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    if (backlight != m_BacklightEnabled && brightness) {
+        brightness->SetBacklightEnabled(backlight);
+        if (m_BacklightEnabled == backlight)
+            return;
+    }
     if (changed)
         emit DeviceOptionsChanged(IsBacklightEnabled(), IsTouchScreenEnabled(), IsSoundEnabled());
+}
+
+void TRemoteViewManager::SetBrightness(int value)
+{
+    // The new level comes back through the controller's brightnessChanged.
+    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+        brightness->SetManualBrightness(value);
 }
 
 void TRemoteViewManager::SetMMIBrightness(int level)

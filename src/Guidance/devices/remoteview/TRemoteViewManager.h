@@ -5,11 +5,19 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
+#include <array>
+
 class TAppFeatures;
+class TEditWidget;
+class TMessageDialog;
+class TTextEditWidget;
 class TMMIFunctionManager;
 class TMMIManager;
 class TRemoteValidationManager;
@@ -117,6 +125,18 @@ signals:
     // by the console itself.
     void DeviceOptionsChanged(bool backlight, bool touchscreen, bool sound);
     void BrightnessChanged(int value);
+    // The operator's answers to the applications' questions.
+    void RemoteViewDialog(int uid, int type, int value);
+    void RemoteViewList(int uid, QString value);
+    void RemoteViewListCancel(int uid);
+    void RemoteViewInputText(int uid, QString text);
+    void RemoteViewInputCancel(int uid);
+    void RemoteViewInputNumeric(int uid, double value);
+    void RemoteViewInputNumericCancel(int uid);
+    void RemoteViewInputTime(int uid, int hour, int minute);
+    void RemoteViewInputTimeCancel(int uid);
+    void RemoteViewInputDate(int uid, int year, int month, int day);
+    void RemoteViewInputDateCancel(int uid);
 
 public slots:
     // The remote-view service's methods, by the application's uid.
@@ -150,11 +170,32 @@ public slots:
     bool IsBacklightEnabled() const { return m_BacklightEnabled; }
     bool IsSoundEnabled() const { return !m_SoundMuted; }
     int GetBrightness() const { return m_Brightness; }
+    void SetBrightness(int value);
     void SetMMIBrightness(int level);
     void SetSplashScreen(QString splash_screen);
     QString GetSplashScreen() const;
     void SetAboutIcon(QString about_icon);
     QString GetAboutIcon() const;
+
+    // An application's questions to the operator: each kind waits in its own queue and
+    // is shown once those before it are answered.
+    void GetRemoteViewDialog(int uid, QString title, QString text, int type);
+    void GetRemoteViewList(int uid, QString title, QStringList items, QString value);
+    void GetRemoteViewInput(int uid, QString text);
+    void GetRemoteViewInputNumeric(int uid, double value, double min, double max, int decimalPlaces, QString suffix);
+    void GetRemoteViewInputNumeric(int uid, double value, double min, double max, int decimalPlaces, QString suffix,
+                                   double increment);
+    void GetRemoteViewInputTime(int uid, int hour, int minute);
+    void GetRemoteViewInputDate(int uid, int year, int month, int day);
+
+public:
+    // The dialog of a question type (0 to 5) and the editors the questions are shown in.
+    TMessageDialog *GetRequestDialog(int type) const;
+    TTextEditWidget *GetTextEditor() const;
+    TEditWidget *GetNumberEditor() const;
+    TEditWidget *GetTimeEditor() const;
+    TEditWidget *GetDateEditor() const;
+    TEditWidget *GetListEditor() const;
 
 private slots:
     void OnNotifyToolTipsToggled();
@@ -167,8 +208,63 @@ private slots:
     void OnValidationWarning(int uid, bool warning);
     void OnValidationCaution(bool caution);
     void OnValidationError();
+    void ProcessDialogQueue();
+    void ProcessListQueue();
+    void OnDialogYes() { AnswerDialog(0); }
+    void OnDialogNo() { AnswerDialog(1); }
+    void OnDialogOk() { AnswerDialog(2); }
+    void OnDialogCancel() { AnswerDialog(3); }
+    void OnDialogAll() { AnswerDialog(4); }
+    void OnDialogYesAll() { AnswerDialog(5); }
+    void OnDialogNoAll() { AnswerDialog(6); }
+    void OnListValue(double value);
+    void OnListCancel();
+    void OnInputText(QString text);
+    void OnInputCancel();
+    void OnInputNumeric(double value);
+    void OnInputNumericCancel();
 
 private:
+    static constexpr int DialogTypeCount = 6;
+
+    struct SRemoteViewDialogRequest
+    {
+        int uid = 0;
+        QString title;
+        QString text;
+        int type = 0;
+    };
+
+    struct SRemoteViewListRequest
+    {
+        int uid = 0;
+        QString title;
+        QStringList items;
+        QString value;
+    };
+
+    enum EInputKind { TextInput, NumberInput, TimeInput, DateInput };
+
+    struct SRemoteViewInputRequest
+    {
+        int uid = 0;
+        QString text;
+        double value = 0;
+        double minimum = 0;
+        double maximum = 0;
+        int decimalPlaces = 0;
+        QString suffix;
+        double increment = 1.0;
+        EInputKind kind = TextInput;
+    };
+
+    void CreateRequestWindows();
+    bool AcceptsRequestsOf(int uid) const;
+    void ProcessInputQueue();
+    void AnswerDialog(int answer);
+    void QueueInput(const SRemoteViewInputRequest &request);
+    void PlaceEditor(TEditWidget *editor);
+
     struct SRemoteViewDashData
     {
         bool present = false;
@@ -223,6 +319,20 @@ private:
     QTimer *m_ValidationTimer = nullptr;
     QTimer *m_DeepValidationTimer = nullptr;
     QTimer *m_SoundPoll = nullptr;
+
+    QQueue<SRemoteViewDialogRequest> m_DialogQueue;
+    QQueue<SRemoteViewListRequest> m_ListQueue;
+    QQueue<SRemoteViewInputRequest> m_InputQueue;
+    bool m_DialogsPending = false;
+    bool m_ListsPending = false;
+    bool m_InputsPending = false;
+    std::array<QPointer<TMessageDialog>, DialogTypeCount> m_Dialogs {};
+    QPointer<TTextEditWidget> m_TextEditor;
+    QPointer<TEditWidget> m_NumberEditor;
+    QPointer<TEditWidget> m_DateEditor;
+    QPointer<TEditWidget> m_TimeEditor;
+    // On the main screen, which deletes it when it goes first.
+    QPointer<TEditWidget> m_ListEditor;
 };
 
 #endif

@@ -350,9 +350,7 @@ void TECUSetup::ShowBoomTable()
     TFeatureManager *features = Features();
     int booms = std::max(0, Int(BoomCount));
     if (features && Int(ControllerType) == VX3OrZephon) {
-        const QList<QPair<int, EImplementBoomType>> downForce =
-            features->GetBooms({EImplementBoomType(0), EImplementBoomType(1), EImplementBoomType(2)});
-        if (!downForce.isEmpty())
+        if (!features->GetBoomsOfTypes({EImplementBoomType(3)}).isEmpty())
             booms = std::max(0, booms - 1);
     }
     SetTableSize(booms, ColumnCount);

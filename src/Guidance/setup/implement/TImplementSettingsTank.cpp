@@ -175,10 +175,8 @@ void TImplementSettingsTank::Setup()
     bool granularBoom = false;
     bool liquidBoom = false;
     if (TFeatureManager *features = Features()) {
-        granularBoom = !features->GetBooms({EImplementBoomType(0), EImplementBoomType(2), EImplementBoomType(3)})
-                            .isEmpty();
-        liquidBoom = !features->GetBooms({EImplementBoomType(0), EImplementBoomType(1), EImplementBoomType(3)})
-                           .isEmpty();
+        granularBoom = !features->GetBoomsOfTypes({EImplementBoomType(1)}).isEmpty();
+        liquidBoom = !features->GetBoomsOfTypes({EImplementBoomType(2)}).isEmpty();
     }
     if (m_productKind == LiquidKind || m_productKind == NH3Kind)
         m_perTankTimes = liquidBoom;

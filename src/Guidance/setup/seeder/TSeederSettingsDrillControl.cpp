@@ -128,7 +128,7 @@ int TSeederSettingsDrillControl::DownForceBoom()
     TFeatureManager *features = GPSSetupRows::Features();
     if (!features)
         return -1;
-    const auto booms = features->GetBooms({GenericBoom, GranularBoom, LiquidBoom});
+    const auto booms = features->GetBoomsOfTypes({::DownForceBoom});
     return booms.isEmpty() ? -1 : booms.first().first;
 }
 

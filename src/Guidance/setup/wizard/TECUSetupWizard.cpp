@@ -264,9 +264,11 @@ void TECUSetupWizard::showEvent(QShowEvent *event)
     ConnectDetection(true);
     if (!m_editActiveImplement) {
         SetTitle(tr("New Implement Setup"));
+        SetBackgroundOpacity(DefaultBackgroundOpacity);
         ResetNewSetup();
     } else {
         SetTitle(tr("Edit Implement Setup"));
+        SetBackgroundOpacity(1.0);
         m_stepNumber = 1;
         m_downForceSupport = false;
         LoadActiveImplementSetup();

@@ -598,12 +598,10 @@ void TECUSetupWizard::StoreDrillControlBoom()
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features || !ConfigManager)
         return;
-    const auto booms = features->GetBooms({GenericBoom, GranularBoom, LiquidBoom});
-    for (const auto &boom : booms) {
-        if (boom.second != DownForceBoom)
-            continue;
-        ConfigManager->SetParam(DrillControlBoomParam, boom.first, true);
-        ConfigManager->SetParam(EParamID(FirstBoomSectionFlagParam + boom.first), false, true);
+    const auto booms = features->GetBoomsOfTypes({DownForceBoom});
+    if (booms.isEmpty())
         return;
-    }
+    const int boom = booms.first().first;
+    ConfigManager->SetParam(DrillControlBoomParam, boom, true);
+    ConfigManager->SetParam(EParamID(FirstBoomSectionFlagParam + boom), false, true);
 }

@@ -38,7 +38,7 @@ bool TECUSetupWizard::CanAddDownForce() const
         return false;
     if (features->IsPartnerController() || ConfigManager->GetParam(ParamIds::ZephonSystem).toInt() == ZephonSystem)
         return false;
-    return features->GetBooms({GenericBoom, GranularBoom, LiquidBoom}).isEmpty();
+    return features->GetBoomsOfTypes({DownForceBoom}).isEmpty();
 }
 
 void TECUSetupWizard::UpdateEditProgress()

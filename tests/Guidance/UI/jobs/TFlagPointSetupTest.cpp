@@ -6,6 +6,7 @@
 #include "TFlagPointSetup.h"
 #include "TFlagPointTask.h"
 #include "TPushButton.h"
+#include "TestSupport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -124,4 +125,34 @@ TEST_F(TFlagPointSetupTest, CancelWritesNothing)
     EXPECT_EQ(Param(FirstPresetNameParam + 1).toString(), QStringLiteral("Preset 1"));
     EXPECT_EQ(m_Page->GetPresetButton(1)->text(), QStringLiteral("Preset 1"));
     EXPECT_EQ(m_Page->GetPresetButton(1)->GetUntranslatedText(), QStringLiteral("Max Flag Point Presets 1"));
+}
+
+// The page scrolls by its two columns of buttons (326 pixels wide, from x 10 and 336 of
+// a page 672 wide): each column's share in view, asked as the setup manager asks any
+// page, negative when the column's left part is out of view.
+TEST_F(TFlagPointSetupTest, TheScrollStateHasAShareForEachColumn)
+{
+    QWidget *content = m_Page->GetContentArea();
+    TPushButton *second = m_Page->GetPresetButton(MAX_VISIBLE_ITEMS / 4);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return second->x() > 0; })) << "the columns are not laid out";
+    const TInlineEdit &page = *m_Page;
+    // The page keeps its width; its content is moved, as a pan by columns moves it.
+    const struct
+    {
+        int contentLeft;
+        QList<int> state;
+    } cases[] = {
+        {0, {100, 100}},
+        {172, {100, 50}},
+        {400, {80, 0}},
+        {-200, {-42, 100}},
+        {-336, {0, 100}},
+    };
+    ASSERT_EQ(m_Page->width(), SETUP_WINDOW_WIDTH);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.contentLeft);
+        content->move(c.contentLeft, content->y());
+        EXPECT_EQ(page.GetScrollState(), c.state);
+    }
 }

@@ -94,6 +94,13 @@ TEST_F(TStevraAPIReceiverTest, CommandsAndSatelliteDataGoToTheLink)
                                           "SetKeepAliveTime(-1)"}));
 }
 
+TEST_F(TStevraAPIReceiverTest, OnlyAFullReceiverRestartReachesTheLink)
+{
+    for (int kind : {0, 3, 4, 5})
+        m_Link->ResetReceiver(kind, -1.0, -1.0);
+    EXPECT_EQ(m_Fake->calls, QStringList({"ResetReceiver(3)"}));
+}
+
 TEST_F(TStevraAPIReceiverTest, TheSimulationIsStartedSpedUpMovedAndToggled)
 {
     SetParam(12604, 52.5);

@@ -1,14 +1,22 @@
 #include "PrivateBus.h"
 #include "TConfigManager.h"
+#include "TRemoteDataIfAdaptor.h"
+#include "TRemoteDataManager.h"
+#include "TRemoteViewFixture.h"
+#include "TRemoteViewIfAdaptor.h"
+#include "TRemoteViewManager.h"
 #include "TRemoteViewCameraIfAdaptor.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUIfAdaptor.h"
 #include "TRemoteViewECUManager.h"
 #include "TestPaths.h"
+#include "TCheckedSettings.h"
 #include "TestSupport.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -29,6 +37,10 @@ const QString CameraService = QStringLiteral("com.belvor.RemoteViewCamera");
 const QString CameraPath = QStringLiteral("/com/belvor/RemoteViewCamera");
 const QString ECUService = QStringLiteral("com.belvor.RemoteViewECU");
 const QString ECUPath = QStringLiteral("/com/belvor/RemoteViewECU");
+const QString ViewService = QStringLiteral("com.belvor.RemoteView");
+const QString ViewPath = QStringLiteral("/com/belvor/RemoteView");
+const QString DataService = QStringLiteral("com.belvor.RemoteData");
+const QString DataPath = QStringLiteral("/com/belvor/RemoteData");
 
 // A bus configured like the system bus: nobody owns names or calls methods unless a policy
 // says so, and the console's policy file is included with this test's user as the console's
@@ -115,6 +127,10 @@ protected:
         m_ECU = std::make_unique<TRemoteViewECUManager>();
         new TRemoteViewECUIfAdaptor(m_ECU.get());
         new TRemoteViewCameraIfAdaptor(m_Cameras.get());
+        m_Data = std::make_unique<TRemoteDataManager>();
+        new TRemoteDataIfAdaptor(m_Data.get());
+        ASSERT_TRUE(m_Console->registerService(DataService));
+        ASSERT_TRUE(m_Console->registerObject(DataPath, m_Data.get(), QDBusConnection::ExportAdaptors));
         ASSERT_TRUE(m_Console->registerService(ECUService));
         ASSERT_TRUE(m_Console->registerObject(ECUPath, m_ECU.get(), QDBusConnection::ExportAdaptors));
         ASSERT_TRUE(m_Console->registerService(CameraService));
@@ -123,12 +139,15 @@ protected:
 
     void TearDown() override
     {
+        m_Console->unregisterObject(DataPath);
+        m_Console->unregisterService(DataService);
         m_Console->unregisterObject(CameraPath);
         m_Console->unregisterObject(ECUPath);
         m_Console->unregisterService(CameraService);
         m_Console->unregisterService(ECUService);
         m_Cameras.reset();
         m_ECU.reset();
+        m_Data.reset();
         m_Client.reset();
         m_Console.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
@@ -152,6 +171,10 @@ protected:
     {
         return Call(ECUService, ECUPath, method, arguments);
     }
+    QDBusMessage CallData(const QString &method, const QVariantList &arguments = {})
+    {
+        return Call(DataService, DataPath, method, arguments);
+    }
 
     static SystemLikeBus *s_Bus;
     TConfigManager m_Config;
@@ -159,6 +182,7 @@ protected:
     std::unique_ptr<QDBusConnection> m_Client;
     std::unique_ptr<TRemoteViewCameraManager> m_Cameras;
     std::unique_ptr<TRemoteViewECUManager> m_ECU;
+    std::unique_ptr<TRemoteDataManager> m_Data;
 };
 
 SystemLikeBus *RemoteViewBusTest::s_Bus = nullptr;
@@ -354,6 +378,234 @@ TEST_F(RemoteViewBusTest, TheBusRefusesCallsFromOtherUsers)
     const QString output = QString::fromLocal8Bit(caller.readAll());
     EXPECT_NE(caller.exitCode(), 0);
     EXPECT_TRUE(output.contains(QLatin1String("org.freedesktop.DBus.Error.AccessDenied"))) << output.toStdString();
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataListsItsReadingsAndChangesButNotTheConsolesOwnSlots)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(DataService, DataPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                       QStringLiteral("Introspect"));
+    const QDBusMessage reply = m_Client->call(call, QDBus::BlockWithGui, 20000);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    QStringList methods;
+    QStringList signalNames;
+    for (const SMember &member : IntrospectedMembers(reply.arguments().value(0).toString(), DataService))
+        (member.kind == QLatin1String("method") ? methods : signalNames).append(member.name);
+    const QStringList expectedMethods {
+        "SetApplicationRate", "SetDateTime", "SetDate", "SetTime", "SetFuelConsumption",
+        "GetRequestedApplicationRate", "GetApplicationRate", "IsVRCMapLoaded", "GetVRCMapType",
+        "GetVRCMapChannelName", "GetVRCMapSource", "GetVRCMapAttribute", "GetVRCMapUnits", "GetVRCMapSetRate",
+        "GetVRCMapApplicationRate", "IsMasterSwitchAvailable", "IsMasterSwitchEnabled", "IsApproachingHeadland",
+        "GetDateTime", "GetDate", "GetTime", "GetFuelConsumption", "GetFuelConsumptionTotal",
+        "GetFuelConsumptionPerHour", "GetFuelConsumptionPerHa", "GetFuelConsumptionPerKm", "GetCoverageArea",
+        "GetBoundaryArea", "GetRemainingArea", "GetDistanceTravelled", "GetTotalHours", "GetProductiveHours",
+        "GetAverageProductivity", "GetTimeToFinish", "GetClient", "GetFarm", "GetField", "GetJobName",
+        "GetImplementWidth", "IsUSBStoragePresent", "GetLanguage", "GetLanguageExtension", "GetUnits",
+        "GetLatLongFormat", "GetPressureUnits", "GetAreaUnits", "GetDryProductVolumeUnits", "GetDryDensityUnits",
+        "GetLiquidProductUnits", "IsGPSLost", "GetGPSSatelites", "GetGPSAccuracy", "GetGPSSpeedMetersSecond",
+        "IsGPSSpeedReversed", "GetGPSLatitudeDegrees", "GetGPSLongitudeDegrees", "GetGPSNorthingMeters",
+        "IsGPSNorthernHemisphere", "GetGPSEastingMeters", "GetGPSZone", "GetGPSHeadingDegrees",
+        "GetGPSAltitudeMeters", "GetRoll", "GetPitch", "GetCrossTrackError", "GetSwath", "IsSwathValid"};
+    const QStringList expectedSignals {
+        "ApproachingHeadland", "DateTimeChanged", "ApplicationRateChanged", "VRCMapLoadedChanged", "VRCMapChanged",
+        "VRCMapRateChanged", "MasterSwitchChanged", "BoundaryAreaChanged", "DistanceTravelledChanged",
+        "TotalHoursChanged", "JobStatusChanged", "FuelStatusChanged", "ClientChanged", "FarmChanged", "FieldChanged",
+        "JobNameChanged", "ImplementWidthChanged", "USBStoragePresent", "LanguageChanged", "UnitsChanged",
+        "GPSPositionChanged", "GPSSpeedChanged", "GPSAltitudeChanged", "GPSHeadingChanged", "RollPitchChanged",
+        "GPSStatusChanged", "RemoteDataReady", "CrossTrackErrorChanged", "SwathChanged"};
+    EXPECT_EQ(methods, expectedMethods);
+    EXPECT_EQ(signalNames, expectedSignals);
+    for (const char *own : {"GetShortDistanceUnits", "OnUnitsChanged"})
+        EXPECT_EQ(CallData(QLatin1String(own)).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            << own;
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataCallsAnswerTheManagersValues)
+{
+    QSignalSpy requested(m_Data.get(), &TRemoteDataManager::RemoteDataSetApplicationRate);
+    m_Config.SetParam(EParamID(12742), false, false);
+    m_Config.SetParam(EParamID(12743), true, false);
+    m_Config.SetParam(EParamID(12758), 3, false);
+    m_Config.SetParam(EParamID(12713), QStringLiteral("Hollis Farms"), false);
+    m_Data->Initialise();
+    m_Data->OnUnitsChanged();
+
+    EXPECT_EQ(CallData(QStringLiteral("SetFuelConsumption"), {12.25}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(CallData(QStringLiteral("SetApplicationRate"), {80.5}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_DOUBLE_EQ(requested[0][0].toDouble(), 80.5);
+    const struct
+    {
+        const char *method;
+        QVariantList arguments;
+        QVariant answer;
+    } questions[] = {
+        {"GetFuelConsumption", {}, 12.25},
+        {"GetUnits", {}, 1},
+        {"GetDryProductVolumeUnits", {}, 6},
+        {"GetClient", {}, QStringLiteral("Hollis Farms")},
+        {"GetVRCMapType", {9}, QString()},
+        {"GetVRCMapSetRate", {-1}, 0.0},
+        {"IsSwathValid", {}, false},
+    };
+    for (const auto &question : questions) {
+        const QDBusMessage reply = CallData(QLatin1String(question.method), question.arguments);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
+        ASSERT_EQ(reply.arguments().size(), 1) << question.method;
+        EXPECT_EQ(reply.arguments()[0], question.answer) << question.method;
+    }
+    // Dates and times travel as the bus library's structures, not as dictionaries.
+    const QDBusMessage date = CallData(QStringLiteral("GetDateTime"));
+    ASSERT_EQ(date.type(), QDBusMessage::ReplyMessage) << date.errorMessage().toStdString();
+    EXPECT_EQ(date.signature(), QStringLiteral("((iii)(iiii)i)"));
+}
+
+TEST_F(RemoteViewBusTest, RemoteDataChangesReachTheBusAndTheConsolesOwnSignalsDoNot)
+{
+    BusListener swath(*m_Client, DataPath, DataService, QStringLiteral("SwathChanged"));
+    BusListener requested(*m_Client, DataPath, DataService, QStringLiteral("RemoteDataSetApplicationRate"));
+    BusListener consumption(*m_Client, DataPath, DataService, QStringLiteral("FuelConsumptionChanged"));
+    for (const BusListener *listener : {&swath, &requested, &consumption})
+        ASSERT_TRUE(listener->listening);
+    m_Data->SetApplicationRate(70);
+    m_Data->SetFuelConsumption(9.5);
+    emit m_Data->SwathChanged(-4, true);
+
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return swath.received.size() == 1; }));
+    CallData(QStringLiteral("GetSwath"));
+    EXPECT_EQ(swath.received.size(), 1);
+    EXPECT_EQ(swath.received[0].arguments(), (QVariantList {-4, true}));
+    EXPECT_EQ(swath.received[0].signature(), QStringLiteral("ib"));
+    EXPECT_TRUE(requested.received.isEmpty());
+    EXPECT_TRUE(consumption.received.isEmpty());
+}
+
+// The remote-view manager offered on the bus with one application (uid 1) from its profile.
+class RemoteViewManagerBusTest : public RemoteViewBusTest
+{
+protected:
+    void SetUp() override
+    {
+        RemoteViewBusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TCheckedSettings profile(m_Root.filePath(QStringLiteral("media/internal/RemoteView/1.ini")));
+        profile.setValue(QStringLiteral("Parameters/13728"), true);
+        profile.setValue(QStringLiteral("Parameters/13734"), QString::number(TBrandSpecifics::BrandBelvor));
+        profile.sync();
+        m_View = std::make_unique<TRemoteViewManager>(nullptr, nullptr, &m_Features);
+        ASSERT_EQ(m_View->GetApplicationCount(), 1);
+        new TRemoteViewIfAdaptor(m_View.get());
+        ASSERT_TRUE(m_Console->registerService(ViewService));
+        ASSERT_TRUE(m_Console->registerObject(ViewPath, m_View.get(), QDBusConnection::ExportAdaptors));
+    }
+    void TearDown() override
+    {
+        m_Console->unregisterObject(ViewPath);
+        m_Console->unregisterService(ViewService);
+        m_View.reset();
+        RemoteViewBusTest::TearDown();
+    }
+    QDBusMessage CallView(const QString &method, const QVariantList &arguments = {})
+    {
+        return Call(ViewService, ViewPath, method, arguments);
+    }
+    // A picture as a client sends it: the byte count and the PNG bytes.
+    static QVariant ImageArgument(const QByteArray &png)
+    {
+        QDBusArgument argument;
+        argument.beginStructure();
+        argument << int(png.size()) << png;
+        argument.endStructure();
+        return QVariant::fromValue(argument);
+    }
+
+    QTemporaryDir m_Root;
+    TestSupport::SystemRootGuard m_RootGuard {m_Root.path()};
+    TBrandedFeatures m_Features {{}};
+    std::unique_ptr<TRemoteViewManager> m_View;
+};
+
+TEST_F(RemoteViewManagerBusTest, RemoteViewListsItsMembersWithPicturesAsStructures)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(ViewService, ViewPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                       QStringLiteral("Introspect"));
+    const QDBusMessage reply = m_Client->call(call, QDBus::BlockWithGui, 20000);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString xml = reply.arguments().value(0).toString();
+    QStringList methods;
+    QStringList signalNames;
+    for (const SMember &member : IntrospectedMembers(xml, ViewService))
+        (member.kind == QLatin1String("method") ? methods : signalNames).append(member.name);
+    EXPECT_EQ(methods.size(), 36);
+    EXPECT_EQ(signalNames.size(), 24);
+    EXPECT_EQ(methods.mid(12, 5), (QStringList {"AddMMIFunctionKey", "AddMMIFunctionKey", "AddTooltip", "AddTooltip",
+                                                "RemoteViewResizeComplete"}));
+    EXPECT_EQ(methods.mid(17, 7).count(QStringLiteral("GetRemoteViewInputNumeric")), 2);
+    EXPECT_EQ(signalNames.first(), QStringLiteral("RemoteViewStart"));
+    EXPECT_EQ(signalNames.last(), QStringLiteral("DashDataSelectionChanged"));
+    EXPECT_TRUE(xml.contains(QLatin1String("com.trolltech.QtDBus.QtTypeName.In6")));
+    for (const char *own : {"GetViewSize", "OnSoundMuteChanged", "ProcessDialogQueue"})
+        EXPECT_EQ(CallView(QLatin1String(own)).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
+            << own;
+}
+
+TEST_F(RemoteViewManagerBusTest, RemoteViewCallsReachTheManagerPicturesIncluded)
+{
+    QSignalSpy icons(m_View.get(), &TRemoteViewManager::RemoteViewIconChange);
+    QImage picture(6, 4, QImage::Format_ARGB32);
+    picture.fill(qRgb(10, 200, 30));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    QDBusMessage reply = CallView(QStringLiteral("SetRemoteViewIcon"), {1, ImageArgument(png)});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(icons.count(), 1);
+    const QImage received = icons.at(0).at(1).value<QImage>();
+    ASSERT_EQ(received.size(), QSize(6, 4));
+    EXPECT_EQ(received.pixel(3, 2), qRgb(10, 200, 30));
+    // No bytes is no picture.
+    CallView(QStringLiteral("SetRemoteViewIcon"), {1, ImageArgument(QByteArray())});
+    ASSERT_EQ(icons.count(), 2);
+    EXPECT_TRUE(icons.at(1).at(1).value<QImage>().isNull());
+
+    EXPECT_EQ(CallView(QStringLiteral("SetSplashScreen"), {QStringLiteral("/media/usb/splash.png")}).type(),
+              QDBusMessage::ReplyMessage);
+    CallView(QStringLiteral("SetDeviceOptions"), {true, false, false});
+    const struct
+    {
+        const char *method;
+        QVariant answer;
+    } questions[] = {
+        {"GetSplashScreen", QStringLiteral("/media/usb/splash.png")},
+        {"IsTouchScreenEnabled", false},
+        {"IsOnRoad", false},
+        {"GetBrightness", 0},
+    };
+    for (const auto &question : questions) {
+        reply = CallView(QLatin1String(question.method));
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
+        EXPECT_EQ(reply.arguments().value(0), question.answer) << question.method;
+    }
+}
+
+TEST_F(RemoteViewManagerBusTest, AnswersAreRelayedAndTheConsolesOwnSignalsAreNot)
+{
+    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
+    BusListener tooltips(*m_Client, ViewPath, ViewService, QStringLiteral("NewTooltip"));
+    ASSERT_TRUE(answers.listening);
+    ASSERT_TRUE(tooltips.listening);
+    emit m_View->RemoteViewDialog(1, 3, 1);
+    emit m_View->NewTooltip(0, 2, 1, 1, 5, 5, QStringLiteral("tip"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
+    CallView(QStringLiteral("IsOnRoad"));
+    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
+    EXPECT_EQ(answers.received[0].signature(), QStringLiteral("iii"));
+    EXPECT_TRUE(tooltips.received.isEmpty()) << "tool tips are the console's own";
 }
 
 #include "TRemoteViewBusTest.moc"

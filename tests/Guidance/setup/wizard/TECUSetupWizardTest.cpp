@@ -260,6 +260,30 @@ TEST_F(TECUSetupWizardTest, AHiddenWizardLeavesTheDetectionToOthers)
     EXPECT_EQ(other.count(), 1);
 }
 
+TEST_F(TECUSetupWizardTest, EachRunSetsTheBackgroundOpacityOfItsKind)
+{
+    const struct
+    {
+        bool edit;
+        double opacity;
+    } cases[] = {
+        {false, TTaskWindow::DefaultBackgroundOpacity},
+        {true, 1.0},
+        {false, TTaskWindow::DefaultBackgroundOpacity},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        Open(c.edit).HideWindow();
+        // Whatever the last run or another caller left.
+        m_Wizard->SetBackgroundOpacity(0.25);
+        EXPECT_NEAR(m_Wizard->palette().color(QPalette::Window).alphaF(), 0.25, 0.01);
+        Open(c.edit);
+        EXPECT_DOUBLE_EQ(m_Wizard->GetBackgroundOpacity(), c.opacity);
+        EXPECT_NEAR(m_Wizard->palette().color(QPalette::Window).alphaF(), c.opacity, 0.01);
+        m_Wizard->HideWindow();
+    }
+}
+
 TEST_F(TECUSetupWizardTest, EditingASeederLoadsItsTanks)
 {
     SetParam(6580, 0);

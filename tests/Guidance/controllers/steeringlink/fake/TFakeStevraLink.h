@@ -350,6 +350,7 @@ public:
         Note(QStringLiteral("SendCommand"), {QString::fromLatin1(command), first, second, third});
     }
     void SetKeepAliveTime(int seconds) override { Note(QStringLiteral("SetKeepAliveTime"), {seconds}); }
+    void ResetReceiver(int kind) override { Note(QStringLiteral("ResetReceiver"), {kind}); }
     int GetFixCode() const override { return Answer(QStringLiteral("GetFixCode"), 0).toInt(); }
     bool IsCorrectionRepeatable(int setting) const override
     {
