@@ -53,6 +53,11 @@ void TTaskWindow::ShowWindow(bool modal)
         PlaceOverMainScreen();
     } else if (m_FullScreen && MainScreen && parentWidget() == MainScreen) {
         setGeometry(MainScreen->GetViewArea());
+    } else if (m_PreferredPositionSet) {
+        // A window its owner placed (a wizard over the setup window) opens there on a
+        // page of its own, not at its parent's corner with the screen showing through.
+        move(m_PreferredPosition);
+        ApplyBackground();
     }
     show();
     raise();

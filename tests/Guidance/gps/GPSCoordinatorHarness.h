@@ -40,6 +40,7 @@ class TQueueListener
 {
 public:
     static constexpr quint16 StopDomain = 99;
+    static constexpr quint16 MarkDomain = 98;
 
     explicit TQueueListener(const QString &name)
         : m_Queue(72, 200, name), m_Thread([this] { Listen(); })
@@ -59,6 +60,18 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Messages;
+    }
+
+    // Returns once every message posted before it has been received: the queue keeps
+    // its order, so a mark posted now arrives after them. The mark is not recorded.
+    bool Drain()
+    {
+        const int marks = m_Marks;
+        PostQueueMessage(MarkDomain, 0, &m_Queue, nullptr, 0, TQueue::WaitForever);
+        return TestSupport::WaitUntil([this, marks] {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            return m_Marks > marks;
+        });
     }
 
     int Count(int domain, int type) const
@@ -81,6 +94,10 @@ private:
             if (domain == StopDomain)
                 return;
             std::lock_guard<std::mutex> lock(m_Mutex);
+            if (domain == MarkDomain) {
+                ++m_Marks;
+                continue;
+            }
             m_Messages.emplace_back(domain, CoordinatorMessage::GetMessageType(message));
         }
     }
@@ -88,6 +105,7 @@ private:
     TQueue m_Queue;
     mutable std::mutex m_Mutex;
     std::vector<std::pair<int, int>> m_Messages;
+    int m_Marks = 0;
     std::thread m_Thread;
 };
 

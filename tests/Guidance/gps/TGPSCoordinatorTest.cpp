@@ -190,6 +190,8 @@ TEST_F(TGPSCoordinatorTest, NoFixAfterAcquisitionDeclaresTheLossOnceAndTellsTheQ
     StartCoordinator();
     Send(GSV("GP", 9, 1) + GSV("GL", 7, 65));
     Acquire();
+    // The acquisition's own messages may still be on their way to the listener.
+    ASSERT_TRUE(m_Listener.Drain());
     const size_t before = m_Listener.Messages().size();
 
     Send(GGA(NextTime(), "4807.038", "01131.000", 0) + VTG());
