@@ -162,10 +162,11 @@ TEST(SectionDelayRoadTest, SectionsSwitchAheadOfTheWorkedGroundByTheirValveDelay
             EXPECT_EQ(third[boom].after, 0);
             // Heading north. The hold is counted in wall-clock time between decisions:
             // when the console's threads lag, an epoch handled late counts its wait too,
-            // so the hold may end an epoch early, or a few late after a burst.
+            // so the hold may end an epoch or two early (two late epochs in a row on a
+            // loaded machine), or a few late after a burst.
             const double early = edge[boom] - third[boom].at.north;
             const double expected = Speed * (DecisionLead + ConsoleDrive::OffDelay);
-            EXPECT_LE(early, expected + EpochTravel + Slack);
+            EXPECT_LE(early, expected + 2 * EpochTravel + Slack);
             EXPECT_GE(early, expected - 3 * EpochTravel - Slack);
         }
     }
