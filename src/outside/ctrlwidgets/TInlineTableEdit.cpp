@@ -61,6 +61,8 @@ void TInlineTableEdit::setProperties()
 void TInlineTableEdit::RefreshProperties()
 {
     ApplyColumns();
+    // Rows shown or hidden move the table.
+    PlaceTable();
     TInlineEdit::RefreshProperties();
 }
 
@@ -232,7 +234,10 @@ void TInlineTableEdit::resizeEvent(QResizeEvent *event)
 
 void TInlineTableEdit::PlaceTable()
 {
-    m_Table->setGeometry(0, 0, m_HalfWidth ? width() / 2 : width(), height());
+    // The page's own rows (an action, a setting) stand above the table, not under it.
+    const int rows = GetRowsHeight();
+    const int top = rows > 0 ? RowsTop() + rows : 0;
+    m_Table->setGeometry(0, top, m_HalfWidth ? width() / 2 : width(), std::max(0, height() - top));
 }
 
 void TInlineTableEdit::SetRowTitles(const QStringList &titles)

@@ -189,9 +189,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+protected:
+    // Where the rows begin (under the title) and how tall the shown rows are together.
     int RowsTop() const;
     int GetRowsHeight() const;
+
+private:
     int GetViewHeight() const;
 
     int m_ScrollOffset = 0;

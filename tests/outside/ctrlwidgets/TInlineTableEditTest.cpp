@@ -198,6 +198,20 @@ TEST_F(TInlineTableEditTest, ThePageHidesItsTableDisablesCellsAndHidesRowTitles)
     EXPECT_FALSE(m_Page.GetTable()->verticalHeader()->isHidden());
 }
 
+TEST_F(TInlineTableEditTest, ThePagesOwnRowsStandAboveTheTable)
+{
+    m_Page.resize(600, 400);
+    m_Page.RefreshProperties();
+    // The row "Rows:" is shown: the table begins under it and fills the rest.
+    const QRect withRow = m_Page.GetTable()->geometry();
+    EXPECT_GT(withRow.top(), 0);
+    EXPECT_EQ(withRow.bottom(), 399);
+    // Without a shown row the table takes the whole page.
+    m_Page.GetProperty(0)->Shown = false;
+    m_Page.RefreshProperties();
+    EXPECT_EQ(m_Page.GetTable()->geometry(), QRect(0, 0, 600, 400));
+}
+
 TEST_F(TInlineTableEditTest, TheColumnsFitTheirContentsOrShareTheWidth)
 {
     TTableWidget *table = m_Page.GetTable();
