@@ -677,6 +677,10 @@ TVerdaController::~TVerdaController()
     }
     // The diagnostics manager and the smart-refill controller work in the worker thread.
     StopAndWait(m_workerThread);
+    // The prescription-map thread reads the alarms and the ISO manager while it loads a
+    // job's maps.
+    if (m_featureManager)
+        m_featureManager->DeleteVRCThread();
     // The steering link, the receiver ports and the GPS output live in these two threads
     // and tick on their timers there: the loops end before any of them is deleted, also
     // when the controller goes without a shut-down first.

@@ -38,12 +38,14 @@
 #include "TSmartRefillController.h"
 #include "TSmartRefillManager.h"
 #include "TSpeedManager.h"
+#include "TVRCThread.h"
 #include "TViewManager.h"
 #include "TWatchdogCoordinator.h"
 #include "TWeatherAPI.h"
 #include "TWirelessNetworkManager.h"
 #include "TWorkerThread.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -223,6 +225,25 @@ TEST_F(TVerdaControllerDestruction, ThreadsStillRunningAreStoppedFirst)
     ASSERT_TRUE(controller.m_isoManager->isRunning());
     m_Controller.reset();
     EXPECT_FALSE(TestSupport::RunningThreadNames().contains(QStringLiteral("MainWorkerThrea")));
+}
+
+// The prescription-map thread reads the controller's alarms and ISO manager while it
+// loads a job's maps: a controller that goes without a shut-down ends that thread before
+// it deletes them.
+TEST_F(TVerdaControllerDestruction, ThePrescriptionMapThreadEndsBeforeTheObjectsItReads)
+{
+    TVerdaController &controller = Build({11}, {11});
+    controller.ConnectVRCThread(false);
+    TVRCThread *prescriptions = controller.GetFeatureManager()->GetVRCThread();
+    ASSERT_NE(prescriptions, nullptr);
+    ASSERT_TRUE(TestSupport::WaitUntil([prescriptions] { return prescriptions->isRunning(); }));
+    bool runningAtAlarmsDeletion = false;
+    const QPointer<TVRCThread> thread(prescriptions);
+    QObject::connect(controller.m_alarmManager, &QObject::destroyed, [&runningAtAlarmsDeletion, thread] {
+        runningAtAlarmsDeletion = thread && thread->isRunning();
+    });
+    m_Controller.reset();
+    EXPECT_FALSE(runningAtAlarmsDeletion);
 }
 
 // The steering link and the GPS output tick on timers in threads of their own: a controller
