@@ -3,6 +3,7 @@
 #include "TFixedFeatures.h"
 #include "TMessageDialog.h"
 #include "TMultiChannelLinkInlineEdit.h"
+#include "TPushButton.h"
 #include "TScreenNavigator.h"
 #include "TSeederAlarmSetup.h"
 #include "TSeederGranularSettingsControl.h"
@@ -171,6 +172,46 @@ TEST_F(SeederSetupMenusTest, ADriveTypeChosenOnTheDrivePageDecidesTheControlPage
     EXPECT_EQ(Param(9367).toInt(), 1);
     EXPECT_EQ(Param(9376).toDouble(), 4.0) << "a four-pulse motor's own pulses";
     EXPECT_EQ(Param(9394).toInt(), 2000);
+}
+
+TEST_F(SeederSetupMenusTest, ALiquidTankTakesAnotherTanksValveSettingsOnTheLinkTab)
+{
+    using TValve = TSeederSettingsControlValve;
+    // A second liquid tank, the seeder's fourth, still on its own settings.
+    Set(6571, 4);
+    Set(9182, 4);
+    Set(6819, 7);
+    for (int link = 0; link < 10; ++link)
+        Set(16385 + link, 0);
+    Set(12095, -1);
+    Set(7343 + 1, 1);
+    Set(7694 + 1, 3);
+    Set(7343 + 3, 0);
+
+    ASSERT_TRUE(Press("", "Implement") && Press("ImplementMenu", "Seeder") && Press("SeederMenu", "Liquid") &&
+                Press("SeederLiquidMenu", "Control Valve"));
+    ASSERT_EQ(m_Manager->GetCurrentScreenId(), 124);
+    auto *page = static_cast<TMultiChannelLinkInlineEdit *>(TScreenNavigator::GetScreen(124));
+    ASSERT_TRUE(page->HasLinkRows());
+    ASSERT_EQ(page->GetActivePropertyPage(), -1);
+    const int tank4Row = page->GetFirstLinkRow() + 4;
+    EXPECT_FALSE(Shown(*page, page->GetFirstLinkRow() + 1)) << "tank 1 is granular";
+    EXPECT_TRUE(Shown(*page, tank4Row));
+    ASSERT_TRUE(Edit(*page, tank4Row, 2));
+
+    ASSERT_TRUE(Press("SeederLiquidMenu", "Pressure"));
+    EXPECT_EQ(m_Manager->GetCurrentScreenId(), 123);
+    EXPECT_EQ(Param(16385 + 3).toInt(), 2) << "tank 4 uses tank 2's settings";
+    EXPECT_EQ(Param(7343 + 3).toInt(), 1) << "tank 2's valve type";
+    EXPECT_EQ(Param(7694 + 3).toInt(), 3) << "and its minimum PWM";
+
+    ASSERT_TRUE(Press("SeederLiquidMenu", "Control Valve"));
+    ASSERT_EQ(m_Manager->GetCurrentScreenId(), 124);
+    page->GetTabButton(4)->click();
+    ASSERT_EQ(page->GetActivePropertyPage(), 3);
+    EXPECT_EQ(page->GetProperty(TValve::ValveTypeRow)->Value, 1.0);
+    EXPECT_EQ(page->GetProperty(TValve::MinimumPwmRow)->Value, 3.0);
+    EXPECT_FALSE(page->GetProperty(TValve::ValveTypeRow)->Enabled) << "tank 2's settings are changed on its own tab";
 }
 
 } // namespace
