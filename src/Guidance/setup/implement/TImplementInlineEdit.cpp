@@ -8,6 +8,8 @@
 #include "TSetupManager.h"
 #include "TVerdaController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ChannelCountParam = 6571;
@@ -15,6 +17,7 @@ constexpr int FlexTankParam = 9578;
 constexpr int ChannelTypeParam = 6816;
 constexpr int ProductTitlesParam = 7097;
 constexpr int NoChannelType = 2;
+constexpr int MaxChannels = 9;
 
 // Whether a channel of the ECU channel type carries the product kind.
 bool CarriesKind(int kind, int channelType)
@@ -75,7 +78,8 @@ void TImplementInlineEdit::OnActivePropertyPageLeaving()
 
 void TImplementInlineEdit::UpdateTabBar()
 {
-    const int channels = std::max(0, IntParam(ChannelCountParam));
+    // Every channel parameter is a block of nine: a tenth tab would edit another block's.
+    const int channels = std::clamp(IntParam(ChannelCountParam), 0, MaxChannels);
     SetGeneralSettingsTab(m_hasGeneralTab);
     const int buttons = channels + (m_hasGeneralTab ? 1 : 0);
     const int offset = m_hasGeneralTab ? 1 : 0;

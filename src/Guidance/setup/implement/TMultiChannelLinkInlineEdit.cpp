@@ -7,6 +7,7 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace GPSSetupRows;
@@ -77,9 +78,10 @@ void TMultiChannelLinkInlineEdit::SetGroup(TBaseChannelInlineProperty *group)
     m_group = group;
 }
 
+// Links are kept for nine tanks: a larger count in the configuration would index past them.
 int TMultiChannelLinkInlineEdit::ChannelCount() const
 {
-    return Param(ChannelCountParam).toInt();
+    return std::min(Param(ChannelCountParam).toInt(), LastChannel + 1);
 }
 
 bool TMultiChannelLinkInlineEdit::Matches(int channel) const

@@ -167,6 +167,24 @@ TEST_F(MultiChannelLinkTest, WithoutTwoMatchingTanksThePageIsAPlainChannelPage)
     }
 }
 
+// A configuration can claim more tanks than an implement has; the links stop at nine.
+TEST_F(MultiChannelLinkTest, ATankCountAboveNineLinksTheNineTanksOnly)
+{
+    Channels({6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6});
+    for (int link = 0; link < 10; ++link)
+        Set(LinkBase + link, 0);
+    auto page = Open(-1);
+    ASSERT_TRUE(page->HasLinkRows());
+    EXPECT_EQ(page->GetPropertyCount(), 2 + 1 + 9);
+    const TEditProperty *all = page->GetProperty(page->GetFirstLinkRow());
+    EXPECT_EQ(all->Options.size(), 10) << "Custom Settings and tanks 1 to 9";
+    EXPECT_EQ(ShownRows(*page).size(), 10) << "the all-tanks row and one per tank";
+    ASSERT_TRUE(Edit(*page, page->GetFirstLinkRow() + 9, 1));
+    EXPECT_TRUE(page->SafeToCloseWindow());
+    EXPECT_EQ(Param(LinkBase + 8).toInt(), 1) << "tank 9 uses tank 1's settings";
+    EXPECT_EQ(group->Stores(), QStringList {"store 8 1 0"});
+}
+
 TEST_F(MultiChannelLinkTest, OnlyMatchingTanksGetALinkRow)
 {
     Channels({6, 0, 6});

@@ -525,4 +525,24 @@ TEST_F(SprayerPressurePagesTest, EverySprayerPageOpensOnTheSprayersActiveTank)
     }
 }
 
+// A configuration can claim more tanks than an implement has: the pages keep to nine, whose
+// parameters are their own (a tenth tank's would be another block's first tank's).
+TEST_F(SprayerPressurePagesTest, ATankCountAboveNineGivesNineTabs)
+{
+    Channels({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Set(12097, 10);
+    Set(7766 + 10, 4);
+    for (int tank = 0; tank < 9; ++tank) {
+        Set(7883 + tank, 10);
+        Set(7856 + tank, 20);
+    }
+    auto page = Open<TSprayerSettingsPressure>();
+    EXPECT_EQ(page->GetNumberOfTabBarButtons(), 9);
+    ASSERT_LT(page->GetActivePropertyPage(), 9);
+    ASSERT_TRUE(Edit(*page, SensorRow, 1));
+    EXPECT_TRUE(page->SafeToCloseWindow());
+    EXPECT_EQ(Param(7766 + page->GetActivePropertyPage()).toInt(), 3);
+    EXPECT_EQ(Param(7766 + 10).toInt(), 4) << "nothing is written past the ninth tank";
+}
+
 } // namespace
