@@ -2,9 +2,11 @@
 #include "TMessageDialog.h"
 #include "TProductRateSetup.h"
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
 #include "TTabBar.h"
 #include "TYieldMonitorControllerMiniView.h"
 #include "TYieldMonitorEngine.h"
+#include "TYieldMonitorPixmapManager.h"
 #include "TYieldMonitorTankTab.h"
 #include "YieldLogicFixture.h"
 
@@ -232,6 +234,83 @@ TEST_F(YieldMonitorViewsTest, TheCurrentTabsProductButtonPicksTheProductOfEveryC
         EXPECT_NEAR(m_Config.GetParam(EParamID(7005 + channel)).toDouble(), 0.6, 1e-6);
     }
     EXPECT_EQ(m_Config.GetParam(EParamID(7017)).toString(), QString());
+}
+
+// How many pixels of the picture are near the colour.
+int PixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.alpha() > 200 && qAbs(pixel.red() - colour.red()) < 20 &&
+                     qAbs(pixel.green() - colour.green()) < 20 && qAbs(pixel.blue() - colour.blue()) < 20;
+        }
+    }
+    return count;
+}
+
+TEST(YieldMonitorIcons, FifteenDistinctPicturesWetInBlueDryInGold)
+{
+    using M = TYieldMonitorPixmapManager;
+    const struct
+    {
+        int id;
+        const char *name;
+        // 1 wet, 2 dry, 0 neither.
+        int kind;
+    } cases[] = {{M::DryMass, "DryMass", 2},          {M::WetMass, "WetMass", 1},
+                 {M::DryYield, "DryYield", 2},        {M::WetYield, "WetYield", 1},
+                 {M::DryProductivity, "DryProductivity", 2}, {M::WetProductivity, "WetProductivity", 1},
+                 {M::MoistureContent, "MoistureContent", 1}, {M::HarvestWidth, "HarvestWidth", 0},
+                 {M::HarvestTotals, "HarvestTotals", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(M::PixmapName(c.id), QString::fromLatin1(c.name));
+        const QImage icon = M::DrawIcon(c.id, 34);
+        ASSERT_EQ(icon.size(), QSize(34, 34));
+        EXPECT_EQ(PixelsOf(icon, M::WetColour()) > 20, c.kind == 1);
+        EXPECT_EQ(PixelsOf(icon, M::DryColour()) > 20, c.kind == 2);
+    }
+    QList<QImage> seen;
+    for (int id = 0; id < M::PixmapCount; ++id) {
+        const QImage icon = M::DrawIcon(id, 34);
+        EXPECT_FALSE(seen.contains(icon)) << id;
+        EXPECT_GT(PixelsOf(icon, Qt::white) + PixelsOf(icon, M::WetColour()) + PixelsOf(icon, M::DryColour()), 30)
+            << id;
+        seen.append(icon);
+    }
+    EXPECT_TRUE(M::DrawIcon(M::PixmapCount, 34).isNull());
+    EXPECT_TRUE(M::DrawIcon(-1, 34).isNull());
+
+    // The manager hands them out by id at any size, as the dashboard blocks take them.
+    TRecordingConfig config;
+    ConfigManager = &config;
+    {
+        TYieldMonitorEngine engine;
+        const QPixmap small = engine.GetPixmapManager()->GetPixmap(M::WetMass, 16, 16);
+        EXPECT_EQ(small.size(), QSize(16, 16));
+        EXPECT_GT(PixelsOf(engine.GetPixmapManager()->GetPixmap(M::WetMass, 34, 34).toImage(), M::WetColour()), 20);
+    }
+    ConfigManager = nullptr;
+}
+
+TEST_F(YieldMonitorViewsTest, TheTabBarShowsTheNamedIconsWhileThePluginHasThem)
+{
+    TYieldMonitorPixmapManager::RegisterNamedIcons();
+    EXPECT_FALSE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("HarvestSubTotals2")).isNull());
+    TYieldMonitorControllerMiniView view(nullptr, m_UserLevels);
+    view.Setup();
+    using M = TYieldMonitorPixmapManager;
+    const int icons[] = {M::HarvestValues, M::HarvestTotals, M::HarvestSubTotals1, M::HarvestSubTotals2,
+                         M::HarvestSubTotals3};
+    for (int tab = 0; tab < 5; ++tab) {
+        const QImage drawn = M::DrawIcon(icons[tab], 64);
+        const QImage shown = view.GetTabBar()->GetTabButton(tab)->icon().pixmap(64, 64).toImage();
+        EXPECT_EQ(shown.convertToFormat(drawn.format()), drawn) << tab;
+    }
+    TYieldMonitorPixmapManager::UnregisterNamedIcons();
+    EXPECT_TRUE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("HarvestSubTotals2")).isNull());
 }
 
 TEST(YieldMonitorTankTabLabels, EachTabNamesItsItemsAndAllShareTheWorkingWidth)
