@@ -259,7 +259,7 @@ void TDashboardBlock::DrawPrimaryInformation(QPainter *painter, QPoint origin, i
     const QRect name(figure.left(), origin.y(), figure.width(), figure.top() - origin.y());
     DrawName(painter, name, info.label, Qt::AlignLeft | Qt::AlignBottom);
     DrawFigure(painter, figure.intersected(rect()), info.text.isEmpty() ? m_PlaceholderText : info.text,
-               highlighted ? DashboardHighlightFrameColor : own, Qt::AlignLeft | Qt::AlignVCenter,
+               highlighted ? statusCautionColor : own, Qt::AlignLeft | Qt::AlignVCenter,
                large ? LargeFigureSize + 4 : LargeFigureSize);
 }
 

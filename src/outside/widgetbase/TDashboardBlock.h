@@ -133,7 +133,7 @@ public:
     bool IsSingleItem() const { return m_SingleItem; }
     // An element's name and figure as one tall section draws them, beside a square of the
     // gauge width whose top-left corner is at origin; highlighted draws the figure in the
-    // highlight colour, large in large text.
+    // caution colour, large in large text.
     void DrawPrimaryInformation(QPainter *painter, QPoint origin, int index, bool highlighted, bool large) const;
 
 signals:
