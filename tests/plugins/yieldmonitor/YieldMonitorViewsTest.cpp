@@ -1,9 +1,12 @@
+#include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TMessageDialog.h"
 #include "TProductRateSetup.h"
 #include "TPushButton.h"
 #include "TSharedPixmapManager.h"
 #include "TTabBar.h"
+#include "TUnitAbbreviations.h"
+#include "TUnits.h"
 #include "TYieldMonitorControllerMiniView.h"
 #include "TYieldMonitorEngine.h"
 #include "TYieldMonitorPixmapManager.h"
@@ -174,6 +177,69 @@ TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDe
     EXPECT_EQ(page->GetItemText(0), QStringLiteral("Current Wet Yield: 1.50"));
     // Moisture is not a mass: no density, and its own unit.
     EXPECT_EQ(page->GetItemText(4), QStringLiteral("Current Moisture Content: 3.0 %"));
+}
+
+TEST_F(YieldMonitorViewsTest, TheValueBlockListsTheNineFiguresOfTheTabInTheOperatorsUnits)
+{
+    TUnitAbbreviations::Initialize();
+    m_Config.SetProductParam(QStringLiteral("Rye"), 4, 2.0);
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Rye"), false);
+    m_Logic.Device.SetWorking(true);
+    TControllerRateState controller;
+    controller.SetWorkingWidth(9.0f);
+    m_Logic.Rates[0]->SetControllerRateState(controller);
+    for (int channel = 0; channel < 5; ++channel)
+        m_Logic.Report(channel, channel == 2 ? 10.0f : 1.5f + channel, 4.0f);
+    m_Engine->UpdateData();
+    const auto withUnit = [](const char *number, int units) {
+        const QString unit = TUnitAbbreviations::UnitAbbreviations[units];
+        return unit.isEmpty() ? QString::fromLatin1(number) : QString::fromLatin1(number) + QLatin1Char(' ') + unit;
+    };
+    const int kgPerHa = TUnits::GetDryVolumePerAreaUnits();
+    const int kgPerHour = TUnits::GetDryVolumePerHourUnits();
+    const int kg = TUnits::GetDryVolumeUnits();
+    const struct
+    {
+        const char *picture;
+        const char *tooltip;
+        // The figure after a show, with the density of 2 where it applies.
+        QString text;
+    } cases[] = {
+        {"WetYield", "Wet Yield", withUnit("3.00", kgPerHa)},
+        {"DryYield", "Dry Yield", withUnit("5.00", kgPerHa)},
+        {"WetProductivity", "Wet Productivity", withUnit("9.00", kgPerHour)},
+        // 10 % moisture takes a tenth off.
+        {"DryProductivity", "Dry Productivity", withUnit("8.10", kgPerHour)},
+        // Moisture, width and cut rate take no density.
+        {"MoistureContent", "Moisture Content", QStringLiteral("10.0 %")},
+        {"WetMass", "Wet Harvested Amount", withUnit("8.00", kg)},
+        {"DryMass", "Dry Harvested Amount", withUnit("8.00", kg)},
+        {"HarvestWidth", "Working Width", withUnit("9.0", 1)},
+        {"HarvestCutRate", "Cut Rate", withUnit("5.5", 19)},
+    };
+    for (int tab : {0, 3}) {
+        TYieldMonitorTankTab *page = m_View->GetTab(tab);
+        m_View->OnTabButtonClicked(tab);
+        m_View->show();
+        page->Refresh();
+        const TDataBlock &block = page->GetValueBlock();
+        EXPECT_EQ(block.GetCustomisationId(), 12391 + tab);
+        EXPECT_EQ(block.geometry(), QRect(6, 6, 240 - STANDARD_BUTTON_WIDTH, 175));
+        EXPECT_EQ(block.GetDrawOptions(), 28);
+        EXPECT_EQ(block.GetVisibleRows(), 6);
+        ASSERT_EQ(block.GetNumberOfDataItems(), 9);
+        for (int item = 0; item < 9; ++item) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << " item " << item);
+            EXPECT_EQ(block.GetDataItemLabel(item), TYieldMonitorTankTab::ItemLabel(item, tab));
+            EXPECT_EQ(block.GetDataItemPictureName(item), QString::fromLatin1(cases[item].picture));
+            EXPECT_EQ(block.GetDataItemTooltip(item), QString::fromLatin1(cases[item].tooltip));
+            EXPECT_TRUE(block.IsDataItemShown(item));
+            if (tab == 0) {
+                EXPECT_EQ(block.GetDataItemText(item), cases[item].text);
+            }
+        }
+        m_View->hide();
+    }
 }
 
 TEST_F(YieldMonitorViewsTest, AProductChosenForOneChannelGoesToAtMostNineChannels)
