@@ -96,6 +96,24 @@ TEST_F(YieldMonitorViewsTest, ShowingMovesFromATabNoLongerAllowedToTheFirstAllow
     EXPECT_EQ(m_View->GetTabBar()->GetActiveTab(), 1);
 }
 
+TEST_F(YieldMonitorViewsTest, ShowingOnAnotherTabShowsThatTabsFiguresUnderItsTitle)
+{
+    m_View->OnTabButtonClicked(2);
+    m_View->GetTabBar()->GetTabButton(2)->setEnabled(false);
+    m_View->GetTabBar()->GetTabButton(0)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(VisibleTabs(), 1);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Job Totals"));
+    m_View->hide();
+
+    // No tab allowed: none is shown.
+    for (int tab = 0; tab < 5; ++tab)
+        m_View->GetTabBar()->GetTabButton(tab)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(m_View->GetCurrentTab(), -1);
+    EXPECT_EQ(VisibleTabs(), -1);
+}
+
 TEST_F(YieldMonitorViewsTest, TheShownTabFollowsEveryEngineUpdateOnlyWhileTheWindowIsShown)
 {
     TYieldMonitorTankTab *page = m_View->GetTab(0);
