@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -195,6 +196,22 @@ TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDe
     EXPECT_EQ(page->GetItemText(0), QStringLiteral("Current Wet Yield: 1.50"));
     // Moisture is not a mass: no density, and its own unit.
     EXPECT_EQ(page->GetItemText(4), QStringLiteral("Current Moisture Content: 3.0 %"));
+}
+
+TEST_F(YieldMonitorViewsTest, AfterAShowTheFiguresConvergeFromThePrimedValues)
+{
+    TYieldMonitorTankTab *page = m_View->GetTab(0);
+    m_Logic.Report(0, 10.0f, 0.0f);
+    m_Engine->UpdateData();
+    m_View->OnTabButtonClicked(0);
+    m_View->show();
+    EXPECT_FLOAT_EQ(page->GetItemValue(0), 10.0f);
+    // While shown, each engine update refreshes the tab once.
+    m_Logic.Report(0, 20.0f, 0.0f);
+    for (int n = 1; n <= 5; ++n) {
+        m_Engine->UpdateData();
+        EXPECT_NEAR(page->GetItemValue(0), 20.0 - 10.0 * std::pow(0.9, n), 1e-4) << n;
+    }
 }
 
 TEST_F(YieldMonitorViewsTest, TheValueBlockListsTheNineFiguresOfTheTabInTheOperatorsUnits)
