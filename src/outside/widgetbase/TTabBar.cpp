@@ -4,6 +4,7 @@
 #include "TSharedPixmapManager.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QIcon>
 #include <QPushButton>
 
@@ -20,8 +21,9 @@ void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
     auto *button = new QPushButton(text, this);
     if (m_Icons) {
         // A library that draws its icons at run time names them instead of shipping them.
-        const QPixmap drawn = TSharedPixmapManager::GetNamedPixmap(iconName);
-        button->setIcon(drawn.isNull() ? QIcon(QStringLiteral(":/Icons/Resources/%1.png").arg(iconName)) : QIcon(drawn));
+        const QString shipped = QStringLiteral(":/Icons/Resources/%1.png").arg(iconName);
+        const QPixmap drawn = QFile::exists(shipped) ? QPixmap() : TSharedPixmapManager::GetNamedPixmap(iconName);
+        button->setIcon(drawn.isNull() ? QIcon(shipped) : QIcon(drawn));
     }
     connect(button, &QPushButton::clicked, this, [this, page] { emit TabClicked(page); });
     layout()->addWidget(button);
