@@ -2,6 +2,7 @@
 #include "TSharedPixmapManager.h"
 #include "TUnitAbbreviations.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
