@@ -15,6 +15,10 @@ QStringList quantityNames;
 // 52.123456 keeps its decimals while a whole number shows none.
 QString FormatNumber(double value, int precision)
 {
+    if (precision == TUnits::DynamicPrecision && std::isfinite(value)) {
+        const double size = std::fabs(value);
+        precision = size < 9.995 ? 2 : size < 99.95 ? 1 : 0;
+    }
     if (precision >= 0 || !std::isfinite(value))
         return QString::number(value, 'f', qMax(0, precision));
     const int wholeDigits = value == 0.0 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
@@ -101,6 +105,11 @@ EUnitsType TUnits::GetLiquidVolumePerAreaUnits()
 EUnitsType TUnits::GetDryVolumePerAreaUnits()
 {
     return KilogramsPerHectare;
+}
+
+bool TUnits::IsUnitAbbrDynamicPrecisionSupported(EUnitsType type, EUnitsContext)
+{
+    return type == KilogramsPerHectare;
 }
 
 EUnitsType TUnits::GetDryVolumePerHourUnits()

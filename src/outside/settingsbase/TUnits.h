@@ -38,6 +38,12 @@ public:
 
     // Shows every value as it is, however small.
     static constexpr double NoThreshold = -1.0;
+    // The precision that lets the size of the value choose its decimals: two below 10,
+    // one below 100, none from 100, so that a figure keeps about three digits.
+    static constexpr int DynamicPrecision = 100;
+    // Whether the unit, in the context, is shown with DynamicPrecision: the console's dry
+    // amounts per area, whose figures run from fractions to thousands.
+    static bool IsUnitAbbrDynamicPrecisionSupported(EUnitsType type, EUnitsContext context);
 
     // A value in the unit of the type: the value times factor, converted from the
     // quantity's metric base unit when the type is another unit of length, with

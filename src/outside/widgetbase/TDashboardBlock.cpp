@@ -211,6 +211,8 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
     painter.setPen(BlockFrameColour);
     painter.setBrush(BlockFaceColour);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    if (m_SingleItem)
+        return;
     for (const int index : ShownElements()) {
         const TInfo &info = m_Info.at(index);
         const QRect bounds = GetBoundsForIndex(index);
@@ -244,6 +246,21 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
         const QRect name(row.left(), row.top(), row.width() - figureWidth - TextGap, row.height());
         DrawName(&painter, name, info.label, Qt::AlignLeft | Qt::AlignVCenter);
     }
+}
+
+void TDashboardBlock::DrawPrimaryInformation(QPainter *painter, QPoint origin, int index, bool highlighted,
+                                             bool large) const
+{
+    if (painter == nullptr || index < 0 || index >= m_Info.size())
+        return;
+    const TInfo &info = m_Info.at(index);
+    const QColor own = GetTextColour(index).isValid() ? GetTextColour(index) : regularTextColor;
+    const QRect figure = GetGaugeTextRect(origin, index).translated(0, info.textOffset);
+    const QRect name(figure.left(), origin.y(), figure.width(), figure.top() - origin.y());
+    DrawName(painter, name, info.label, Qt::AlignLeft | Qt::AlignBottom);
+    DrawFigure(painter, figure.intersected(rect()), info.text.isEmpty() ? m_PlaceholderText : info.text,
+               highlighted ? statusCautionColor : own, Qt::AlignLeft | Qt::AlignVCenter,
+               large ? LargeFigureSize + 4 : LargeFigureSize);
 }
 
 void TDashboardBlock::DrawName(QPainter *painter, const QRect &rect, const QString &name, int alignment) const

@@ -127,6 +127,15 @@ public:
     // The text a section shows while its figure is not known.
     QString GetPlaceholderText() const { return m_PlaceholderText; }
 
+    // A block that draws its one shown element itself around a picture of its own sets
+    // this: the base then paints only the block's face.
+    void SetSingleItem(bool single) { m_SingleItem = single; }
+    bool IsSingleItem() const { return m_SingleItem; }
+    // An element's name and figure as one tall section draws them, beside a square of the
+    // gauge width whose top-left corner is at origin; highlighted draws the figure in the
+    // caution colour, large in large text.
+    void DrawPrimaryInformation(QPainter *painter, QPoint origin, int index, bool highlighted, bool large) const;
+
 signals:
     // The elements shown or the number of sections changed.
     void ChangedBlockInfo();
@@ -156,6 +165,7 @@ private:
     int m_MaximumSelection = -1;
     int m_Height = 0;
     bool m_Error = false;
+    bool m_SingleItem = false;
 
 public:
     // Repaints the section the element is drawn in; nothing while it is not shown.

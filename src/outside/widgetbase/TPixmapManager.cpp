@@ -12,11 +12,21 @@ TPixmapCollection::TPixmapCollection(const QString &path, int left, int top, int
 {
 }
 
+TPixmapCollection::TPixmapCollection(const QString &path, const QImage &drawn, int left, int top, int right,
+                                     int bottom, bool opaque, double scale)
+    : TPixmapCollection(path, left, top, right, bottom, opaque, scale)
+{
+    m_Drawn = drawn;
+}
+
 QPixmap TPixmapCollection::GetPixmap() const
 {
     if (!m_Read) {
         m_Read = true;
-        m_Pixmap.load(m_Path);
+        if (m_Drawn.isNull())
+            m_Pixmap.load(m_Path);
+        else
+            m_Pixmap = QPixmap::fromImage(m_Drawn);
     }
     return m_Pixmap;
 }

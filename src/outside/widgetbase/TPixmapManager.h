@@ -1,6 +1,7 @@
 #ifndef TPIXMAPMANAGER_H
 #define TPIXMAPMANAGER_H
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -13,6 +14,10 @@ class TPixmapCollection
 {
 public:
     TPixmapCollection(const QString &path, int left, int top, int right, int bottom, bool opaque, double scale);
+    // The same for a picture a library draws at run time instead of shipping it: path
+    // names it, drawn is the picture (an image, so that it can be drawn in any thread).
+    TPixmapCollection(const QString &path, const QImage &drawn, int left, int top, int right, int bottom, bool opaque,
+                      double scale);
 
     QString GetPath() const { return m_Path; }
     int GetLeft() const { return m_Left; }
@@ -31,6 +36,7 @@ private:
     int m_Bottom;
     bool m_Opaque;
     double m_Scale;
+    QImage m_Drawn;
     mutable bool m_Read = false;
     mutable QPixmap m_Pixmap;
 };

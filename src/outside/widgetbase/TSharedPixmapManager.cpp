@@ -40,6 +40,11 @@ void TSharedPixmapManager::SetNamedPixmap(const QString &name, const QPixmap &pi
     NamedPixmaps().insert(name, pixmap);
 }
 
+void TSharedPixmapManager::RemoveNamedPixmap(const QString &name)
+{
+    NamedPixmaps().remove(name);
+}
+
 QPixmap TSharedPixmapManager::GetNamedPixmap(const QString &name)
 {
     if (name.isEmpty())

@@ -17,6 +17,8 @@ public:
     static QPixmap GetNamedPixmap(const QString &name);
     // A picture made at run time, found by GetNamedPixmap under its name from then on.
     static void SetNamedPixmap(const QString &name, const QPixmap &pixmap);
+    // Forgets a picture made at run time, as a library does whose code goes away.
+    static void RemoveNamedPixmap(const QString &name);
     // The named picture, or, while the console's resources lack it, the caption drawn
     // in white on a square of that side, so a button of no text can still be seen.
     static QPixmap GetNamedPixmapOrStandIn(const QString &name, const QString &caption, int side);

@@ -1,8 +1,10 @@
 #include "TTabBar.h"
 
 #include "ScreenGlobals.h"
+#include "TSharedPixmapManager.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QIcon>
 #include <QPushButton>
 
@@ -17,8 +19,12 @@ TTabBar::TTabBar(QWidget *parent, bool vertical, bool icons) : QWidget(parent), 
 void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
 {
     auto *button = new QPushButton(text, this);
-    if (m_Icons)
-        button->setIcon(QIcon(QStringLiteral(":/Icons/Resources/%1.png").arg(iconName)));
+    if (m_Icons) {
+        // A library that draws its icons at run time names them instead of shipping them.
+        const QString shipped = QStringLiteral(":/Icons/Resources/%1.png").arg(iconName);
+        const QPixmap drawn = QFile::exists(shipped) ? QPixmap() : TSharedPixmapManager::GetNamedPixmap(iconName);
+        button->setIcon(drawn.isNull() ? QIcon(shipped) : QIcon(drawn));
+    }
     connect(button, &QPushButton::clicked, this, [this, page] { emit TabClicked(page); });
     layout()->addWidget(button);
     m_Pages.append(page);

@@ -4,11 +4,14 @@
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
+#include "TSectionAndRateControlPixmapManager.h"
+#include "TSpreaderRenderUtils.h"
 #include "TUnits.h"
 #include "TYieldMonitorEngine.h"
 #include "TYieldMonitorPixmapManager.h"
 #include "UIColors.h"
 
+#include <QPainter>
 #include <QtMath>
 
 namespace {
@@ -22,6 +25,17 @@ constexpr int MoistureItem = 4;
 constexpr int WetHarvestedItem = 5;
 constexpr int WorkingWidthItem = 7;
 constexpr int CutRateItem = 8;
+
+constexpr int SmallBin = 34;
+constexpr int LargeBin = 75;
+const QPoint BinOrigin(0, 6);
+// The yield logic's bin is the wet yield channel's.
+constexpr int BinNumber = 0;
+constexpr TInternalChannel BinChannel = 2;
+constexpr int BinPictures[] = {TSectionAndRateControlPixmapManager::BinEmpty,
+                               TSectionAndRateControlPixmapManager::BinOneThird,
+                               TSectionAndRateControlPixmapManager::BinTwoThirds,
+                               TSectionAndRateControlPixmapManager::BinFull};
 
 struct SItem
 {
@@ -59,6 +73,14 @@ TYieldMonitorBlock::TYieldMonitorBlock(int blockIndex)
 {
     m_Empty = new QPixmap(34, 34);
     m_Empty->fill(clearColor);
+    if (SectionAndRateControlEngine != nullptr) {
+        if (const TSectionAndRateControlPixmapManager *bins = SectionAndRateControlEngine->GetControlPixmapManager()) {
+            for (int level = 0; level < 4; ++level) {
+                m_SmallBins[level] = bins->GetPixmap(BinPictures[level], SmallBin, SmallBin);
+                m_LargeBins[level] = bins->GetPixmap(BinPictures[level], LargeBin, LargeBin);
+            }
+        }
+    }
     const TYieldMonitorPixmapManager *icons = YieldMonitorEngine ? YieldMonitorEngine->GetPixmapManager() : nullptr;
     for (int item = 0; item < m_ItemCount; ++item) {
         TInfo info;
@@ -92,9 +114,15 @@ QString TYieldMonitorBlock::FormatItem(int item, float value, float density) con
 {
     switch (item) {
     case 0:
-    case 1:
-        return TUnits::GetValueStringInContext(value, TUnits::GetDryVolumePerAreaUnits(), EUnitsContext(6), 2,
-                                               TUnits::NoThreshold, density);
+    case 1: {
+        // Yields run from fractions to thousands: where the unit allows it, the figure's
+        // size chooses its decimals.
+        const EUnitsType units = TUnits::GetDryVolumePerAreaUnits();
+        const int precision =
+            TUnits::IsUnitAbbrDynamicPrecisionSupported(units, EUnitsContext(6)) ? TUnits::DynamicPrecision : 2;
+        return TUnits::GetValueStringInContext(value, units, EUnitsContext(6), precision, TUnits::NoThreshold,
+                                               density);
+    }
     case 2:
     case 3:
         return TUnits::GetValueStringInContext(value, TUnits::GetDryVolumePerHourUnits(), EUnitsContext(10), 2,
@@ -160,9 +188,23 @@ void TYieldMonitorBlock::refreshData()
         update(BinArea());
 }
 
+void TYieldMonitorBlock::DrawBin(QPainter *painter, bool large) const
+{
+    const std::array<QPixmap, 4> &bins = large ? m_LargeBins : m_SmallBins;
+    const int side = large ? LargeBin : SmallBin;
+    TSpreaderRenderUtils::RenderBin(painter, QRect(BinOrigin, QSize(side, side)), BinNumber, BinChannel, bins[0],
+                                    bins[1], bins[2], bins[3], true, Qt::AlignBottom | Qt::AlignHCenter);
+}
+
 void TYieldMonitorBlock::paintEvent(QPaintEvent *event)
 {
-    // The grain bin's pictures are not part of this console's resources: the block draws
-    // its figures only.
+    const int shown = GetSections();
+    // One item: the block draws it itself beside the large bin, over the base's face.
+    SetSingleItem(shown == 1);
     TDashboardBlock::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    DrawBin(&painter, shown <= 1);
+    if (shown == 1)
+        DrawPrimaryInformation(&painter, BinOrigin, GetVisibleIndex(0), false, false);
 }

@@ -39,6 +39,8 @@ private:
     };
 
     QString FormatItem(int item, float value, float density) const;
+    // The bin, small (34 pixels) or large (75), at the block's bin place.
+    void DrawBin(QPainter *painter, bool large) const;
 
     std::array<SFilter, ItemCount> m_Filters;
     bool m_LastOnline = false;
@@ -46,6 +48,9 @@ private:
     const int m_ItemCount = ItemCount;
     const int m_BlockIndex;
     QPixmap *m_Empty = nullptr;
+    // The bin at its four levels of content, small and large.
+    std::array<QPixmap, 4> m_SmallBins;
+    std::array<QPixmap, 4> m_LargeBins;
 };
 
 #endif

@@ -5,12 +5,11 @@
 #include "TMessageDialog.h"
 #include "TProductRateSetup.h"
 #include "TPushButton.h"
+#include "ScreenGlobals.h"
 #include "TScreen.h"
 #include "TUnits.h"
 
-#include <QLabel>
 #include <QPixmap>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -72,52 +71,38 @@ const char *const TabItems[] = {
     QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Totals 3 Average Cut Rate"),
 };
 
+constexpr int FirstCustomisationId = 12391;
+const QString Placeholder = QStringLiteral("----");
+
 struct SItem
 {
-    int precision;
-    const char *unit;
-    // Mass and rate items are converted with the product's density.
-    bool densityScaled;
-    // The operator's units of the item's kind, when it has one; else the fixed type.
-    EUnitsType (*units)();
-    int context;
+    const char *picture;
     int type;
+    const char *unit;
+    int precision;
+    const char *tooltip;
+    // Masses and rates are converted with the product's density.
+    bool densityScaled;
 };
 const SItem Items[TYieldMonitorTankTab::ItemCount] = {
-    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
-    {2, "", true, &TUnits::GetDryVolumePerAreaUnits, 6, 0},
-    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
-    {2, "", true, &TUnits::GetDryVolumePerHourUnits, 10, 0},
-    {1, " %", false, nullptr, 0, 0},
-    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
-    {2, "", true, &TUnits::GetDryVolumeUnits, 3, 0},
-    {1, "", false, nullptr, 0, 1},
-    {1, "", false, nullptr, 0, 19},
+    {"WetYield", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Wet Yield"), true},
+    {"DryYield", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Dry Yield"), true},
+    {"WetProductivity", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Wet Productivity"), true},
+    {"DryProductivity", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Dry Productivity"), true},
+    {"MoistureContent", 0, " %", 1, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Moisture Content"), false},
+    {"WetMass", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Wet Harvested Amount"), true},
+    {"DryMass", 0, "", 2, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Dry Harvested Amount"), true},
+    {"HarvestWidth", 1, "", 1, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Working Width"), false},
+    {"HarvestCutRate", 19, "", 1, QT_TRANSLATE_NOOP("TYieldMonitorTankTab", "Cut Rate"), false},
 };
-
-QString Format(const SItem &item, float value, float factor)
-{
-    if (item.units != nullptr)
-        return TUnits::GetValueStringInContext(value, item.units(), EUnitsContext(item.context), item.precision,
-                                               TUnits::NoThreshold, factor);
-    return TUnits::GetValueString(value, EUnitsType(item.type), item.precision, TUnits::NoThreshold, factor) +
-           QString::fromLatin1(item.unit);
-}
 
 } // namespace
 
 TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab tab)
     : QWidget(parent)
+    , m_Block(this, false)
     , m_Tab(tab)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(0);
-    for (int item = 0; item < ItemCount; ++item) {
-        m_Items[item] = new QLabel(this);
-        m_Items[item]->setObjectName(QStringLiteral("YieldItem%1").arg(item));
-        layout->addWidget(m_Items[item]);
-    }
     if (tab == YieldTabCurrent) {
         m_ProductButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), 1,
                                           tr("Opens Product Configuration Window", "ToolTip"));
@@ -144,11 +129,23 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
         connect(m_ResetButton, &QPushButton::clicked, m_ClearDialog, [this] { m_ClearDialog->ShowWindow(false); });
         connect(m_ClearDialog, &TMessageDialog::Yes, this, &TYieldMonitorTankTab::ClearTotals);
     }
+    m_Block.SetNumberOfDataItems(ItemCount);
+    for (int item = 0; item < ItemCount; ++item)
+        m_Block.AddDataItem(item, ItemLabel(item, m_Tab), QString::fromLatin1(Items[item].picture), true,
+                            EUnitsType(Items[item].type), QString::fromLatin1(Items[item].unit),
+                            Items[item].precision, 0, 100.0);
+    for (int item = 0; item < ItemCount; ++item)
+        m_Block.SetDataItemTooltip(item, tr(Items[item].tooltip, "ToolTip"));
+    m_Block.SetMinVisibleDataItems(1);
+    m_Block.SetMaxVisibleDataItems(6, true);
+    m_Block.CustomiseDataBlock(true, FirstCustomisationId + int(tab));
+    m_Block.SetSize(240 - STANDARD_BUTTON_WIDTH, 175);
+    m_Block.move(6, 6);
+    m_Block.SetDrawOptions(28, true);
+    m_Block.show();
     if (YieldMonitorEngine != nullptr && YieldMonitorEngine->GetFeatureManager() != nullptr)
         connect(YieldMonitorEngine->GetFeatureManager(), SIGNAL(LoadJobRelatedData()), this, SLOT(OnJobLoaded()),
                 Qt::QueuedConnection);
-    for (int item = 0; item < ItemCount; ++item)
-        m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ----"));
 }
 
 // The dialog has no parent: it closes with the program, as the console's dialogs do. The
@@ -166,7 +163,7 @@ QString TYieldMonitorTankTab::ItemLabel(int item, int tab)
 
 QString TYieldMonitorTankTab::GetItemText(int item) const
 {
-    return m_Items[item]->text();
+    return ItemLabel(item, m_Tab) + QStringLiteral(": ") + m_Block.GetDataItemText(item);
 }
 
 std::array<float, TYieldMonitorTankTab::ItemCount> TYieldMonitorTankTab::Samples() const
@@ -186,6 +183,19 @@ float TYieldMonitorTankTab::DensityOf(const QString &product)
 
 void TYieldMonitorTankTab::showEvent(QShowEvent *event)
 {
+    // The operator's units may have changed while the tab was hidden.
+    for (int item : {0, 1}) {
+        m_Block.SetDataItemUnits(item, TUnits::GetDryVolumePerAreaUnits());
+        m_Block.SetDataItemUnitsContext(item, EUnitsContext(6));
+    }
+    for (int item : {5, 6}) {
+        m_Block.SetDataItemUnits(item, TUnits::GetDryVolumeUnits());
+        m_Block.SetDataItemUnitsContext(item, EUnitsContext(3));
+    }
+    for (int item : {2, 3}) {
+        m_Block.SetDataItemUnits(item, TUnits::GetDryVolumePerHourUnits());
+        m_Block.SetDataItemUnitsContext(item, EUnitsContext(10));
+    }
     // The tab opens on the present figures rather than drifting towards them.
     const auto samples = Samples();
     for (int item = 0; item < ItemCount; ++item) {
@@ -208,8 +218,8 @@ void TYieldMonitorTankTab::Refresh()
         } else {
             filter.value = float(filter.weight * samples[item] + (1 - filter.weight) * filter.value);
         }
-        m_Items[item]->setText(ItemLabel(item, m_Tab) + QStringLiteral(": ") +
-                               Format(Items[item], filter.value, Items[item].densityScaled ? factor : 1.0f));
+        m_Block.SetDataItemValue(item, double(filter.value), false, false, Placeholder,
+                                 Items[item].densityScaled ? factor : 1.0f);
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef TYIELDMONITORTANKTAB_H
 #define TYIELDMONITORTANKTAB_H
 
+#include "TDataBlock.h"
 #include "TYieldMonitorEngine.h"
 
 #include <QStringList>
@@ -8,7 +9,6 @@
 
 #include <array>
 
-class QLabel;
 class TMessageDialog;
 class TProductRateSetup;
 class TPushButton;
@@ -34,6 +34,7 @@ public:
     TPushButton *GetProductButton() const { return m_ProductButton; }
     TProductRateSetup *GetProductWindow() const { return m_ProductWindow; }
     TMessageDialog *GetClearDialog() const { return m_ClearDialog; }
+    const TDataBlock &GetValueBlock() const { return m_Block; }
 
 public slots:
     void ClearTotals();
@@ -57,7 +58,7 @@ private:
     static float DensityOf(const QString &product);
 
     std::array<SFilter, ItemCount> m_Filters;
-    std::array<QLabel *, ItemCount> m_Items {};
+    TDataBlock m_Block;
     TPushButton *m_ResetButton = nullptr;
     TPushButton *m_ProductButton = nullptr;
     TMessageDialog *m_ClearDialog = nullptr;

@@ -10,6 +10,7 @@
 #include "TUserLogAccessor.h"
 #include "TYieldMonitorBlock.h"
 #include "TYieldMonitorEngine.h"
+#include "TYieldMonitorPixmapManager.h"
 #include "YieldMonitorGUIMainDLL.h"
 #include "YieldPaneGlobals.h"
 
@@ -21,6 +22,17 @@ YieldMonitorGUIMainDLL *dll = nullptr;
 namespace {
 
 constexpr int YieldMonitorButton = 8;
+
+// The plug-in's icons join the UI library's named pictures while its code is loaded: a
+// window of the console that names one finds it, and nothing is left that the unloaded
+// library drew.
+struct TIconResource
+{
+    TIconResource() { TYieldMonitorPixmapManager::RegisterNamedIcons(); }
+    ~TIconResource() { TYieldMonitorPixmapManager::UnregisterNamedIcons(); }
+    TIconResource(const TIconResource &) = delete;
+    TIconResource &operator=(const TIconResource &) = delete;
+} IconResource;
 
 } // namespace
 

@@ -43,6 +43,36 @@ TEST(UnitsTest, ValuesShowInTheUnitOfTheirType)
     }
 }
 
+TEST(UnitsTest, DynamicPrecisionKeepsAboutThreeDigitsWhereTheUnitAllowsIt)
+{
+    TUnitAbbreviations::Initialize();
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0.0, "0.00"},       {1.234, "1.23"},   {9.994, "9.99"},    {9.996, "10.0"},  {12.34, "12.3"},
+        {99.94, "99.9"},     {99.96, "100"},    {1234.5, "1235"},   {-3.456, "-3.46"}, {-45.67, "-45.7"},
+    };
+    const EUnitsType perArea = TUnits::GetDryVolumePerAreaUnits();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TUnits::GetValueString(c.value, perArea, TUnits::DynamicPrecision, TUnits::NoThreshold, 1.0f),
+                  QString::fromLatin1(c.text));
+        EXPECT_EQ(TUnits::GetValueStringInContext(c.value, perArea, EUnitsContext(6), TUnits::DynamicPrecision,
+                                                  TUnits::NoThreshold, 1.0f),
+                  QString::fromLatin1(c.text) + QStringLiteral(" kg/ha"));
+    }
+    // The factor is applied before the decimals are chosen.
+    EXPECT_EQ(TUnits::GetValueString(5.0, perArea, TUnits::DynamicPrecision, TUnits::NoThreshold, 4.0f),
+              QStringLiteral("20.0"));
+
+    EXPECT_TRUE(TUnits::IsUnitAbbrDynamicPrecisionSupported(perArea, EUnitsContext(6)));
+    for (EUnitsType other : {TUnits::GetDryVolumePerHourUnits(), TUnits::GetDryVolumeUnits(),
+                             TUnits::GetLiquidVolumePerAreaUnits(), EUnitsType(0)})
+        EXPECT_FALSE(TUnits::IsUnitAbbrDynamicPrecisionSupported(other, EUnitsContext(6))) << other;
+}
+
 TEST(UnitsTest, TheConsolesRateUnitsAreMetric)
 {
     TUnitAbbreviations::Initialize();

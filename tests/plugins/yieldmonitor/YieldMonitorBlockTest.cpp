@@ -2,6 +2,7 @@
 #include "TCustomizeEditWidget.h"
 #include "TDashboard.h"
 #include "TScreen.h"
+#include "TSectionAndRateControlPixmapManager.h"
 #include "TYieldMonitorBlock.h"
 #include "TYieldMonitorEngine.h"
 #include "TestSupport.h"
@@ -20,6 +21,37 @@ namespace {
 constexpr EParamID ChannelCount = EParamID(6571);
 constexpr EParamID Product = EParamID(7014);
 constexpr EParamID BinCapacity = EParamID(6888);
+constexpr EParamID ChannelDensity = EParamID(7005);
+
+bool IsContent(QRgb pixel)
+{
+    const QColor content = TSectionAndRateControlPixmapManager::ContentColour();
+    return qAbs(qRed(pixel) - content.red()) < 24 && qAbs(qGreen(pixel) - content.green()) < 24 &&
+           qAbs(qBlue(pixel) - content.blue()) < 24;
+}
+
+// The rows of the area in which the bin's content shows, and whether any shows right of
+// column fromX.
+struct SContent
+{
+    int rows = 0;
+    bool beyond = false;
+};
+SContent ContentIn(const QImage &image, const QRect &area, int fromX)
+{
+    SContent content;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            if (!IsContent(image.pixel(x, y)))
+                continue;
+            count += area.contains(x, y);
+            content.beyond |= x >= fromX;
+        }
+        content.rows += count >= 2;
+    }
+    return content;
+}
 
 // The region of every paint the block receives.
 class TPaintRecorder : public QObject
@@ -193,6 +225,79 @@ TEST_F(YieldMonitorBlockTest, StateChangesRepaintTheBinOrTheWholeBlockOfOneItem)
         const QRegion painted = RepaintedBy(c.wetYield, c.wetHarvested);
         const QRegion expected[] = {QRegion(), QRegion(TYieldMonitorBlock::BinArea()), QRegion(m_Block->rect())};
         EXPECT_EQ(painted, expected[c.repainted]);
+    }
+}
+
+TEST_F(YieldMonitorBlockTest, YieldsTakeTheirDecimalsFromTheirSizeAndRatesKeepTwo)
+{
+    const struct
+    {
+        float sample;
+        const char *yield;
+        const char *rate;
+    } cases[] = {{5.678f, "5.68", "5.68"}, {56.78f, "56.8", "56.78"}, {1234.4f, "1234", "1234.40"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sample);
+        m_Block = std::make_unique<TYieldMonitorBlock>(0);
+        m_Logic.Report(3, c.sample, 0.0f);
+        Refresh(c.sample);
+        EXPECT_EQ(m_Block->GetInfo(0).text.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(c.yield));
+        EXPECT_EQ(m_Block->GetInfo(2).text.section(QLatin1Char(' '), 0, 0), QString::fromLatin1(c.rate));
+    }
+}
+
+TEST_F(YieldMonitorBlockTest, TheBinShowsHowFullItIsOfTheChannelsCapacityTimesItsDensity)
+{
+    m_Config.SetParam(BinCapacity, 100.0, false);
+    struct Case
+    {
+        float harvested;
+        double density;
+        // Of thirds of the bin.
+        int level;
+    };
+    const Case cases[] = {{0.0f, 0.0, 0}, {10.0f, 0.0, 0}, {30.0f, 0.0, 1}, {70.0f, 0.0, 2},
+                          {100.0f, 2.0, 2}, {95.0f, 0.0, 3}, {250.0f, -1.0, 3}};
+    ShowBlock(3);
+    const QRect smallBin(0, 6, 34, 34);
+    int fullRows = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.harvested << " density " << c.density);
+        m_Config.SetParam(ChannelDensity, c.density, false);
+        Refresh(5.0f, c.harvested);
+        const SContent content = ContentIn(m_Block->grab().toImage(), smallBin, smallBin.right() + 1);
+        EXPECT_FALSE(content.beyond);
+        if (c.level == 0) {
+            EXPECT_EQ(content.rows, 0);
+            continue;
+        }
+        EXPECT_GT(content.rows, 0);
+        if (c.level == 3)
+            fullRows = fullRows == 0 ? content.rows : fullRows;
+        // The hopper's content stands a third of its height per level (its walls spared).
+        EXPECT_NEAR(content.rows, 30.0 * c.level / 3, 4.0);
+    }
+    EXPECT_GE(fullRows, 26);
+}
+
+TEST_F(YieldMonitorBlockTest, WithOneItemOrNoneTheBinIsDrawnLarge)
+{
+    m_Config.SetParam(BinCapacity, 100.0, false);
+    const struct
+    {
+        int sections;
+        bool large;
+    } cases[] = {{3, false}, {1, true}, {0, true}, {2, false}};
+    ShowBlock(3);
+    m_Block->GetCustomizeEditWidget()->SetElementState(4, true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sections);
+        m_Block->SetSections(c.sections);
+        m_Logic.Report(2, 12.5f, 0.0f);
+        Refresh(5.0f, 100.0f);
+        const QImage image = m_Block->grab().toImage();
+        EXPECT_EQ(ContentIn(image, QRect(0, 6, 75, 75), 40).beyond, c.large);
+        EXPECT_TRUE(m_Block->IsSingleItem() == (c.sections == 1));
     }
 }
 

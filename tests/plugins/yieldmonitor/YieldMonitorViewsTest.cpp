@@ -1,10 +1,15 @@
+#include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TMessageDialog.h"
 #include "TProductRateSetup.h"
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
 #include "TTabBar.h"
+#include "TUnitAbbreviations.h"
+#include "TUnits.h"
 #include "TYieldMonitorControllerMiniView.h"
 #include "TYieldMonitorEngine.h"
+#include "TYieldMonitorPixmapManager.h"
 #include "TYieldMonitorTankTab.h"
 #include "YieldLogicFixture.h"
 
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -89,6 +95,24 @@ TEST_F(YieldMonitorViewsTest, ShowingMovesFromATabNoLongerAllowedToTheFirstAllow
     m_View->show();
     EXPECT_EQ(m_View->GetCurrentTab(), 1);
     EXPECT_EQ(m_View->GetTabBar()->GetActiveTab(), 1);
+}
+
+TEST_F(YieldMonitorViewsTest, ShowingOnAnotherTabShowsThatTabsFiguresUnderItsTitle)
+{
+    m_View->OnTabButtonClicked(2);
+    m_View->GetTabBar()->GetTabButton(2)->setEnabled(false);
+    m_View->GetTabBar()->GetTabButton(0)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(VisibleTabs(), 1);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Job Totals"));
+    m_View->hide();
+
+    // No tab allowed: none is shown.
+    for (int tab = 0; tab < 5; ++tab)
+        m_View->GetTabBar()->GetTabButton(tab)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(m_View->GetCurrentTab(), -1);
+    EXPECT_EQ(VisibleTabs(), -1);
 }
 
 TEST_F(YieldMonitorViewsTest, TheShownTabFollowsEveryEngineUpdateOnlyWhileTheWindowIsShown)
@@ -174,6 +198,85 @@ TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDe
     EXPECT_EQ(page->GetItemText(4), QStringLiteral("Current Moisture Content: 3.0 %"));
 }
 
+TEST_F(YieldMonitorViewsTest, AfterAShowTheFiguresConvergeFromThePrimedValues)
+{
+    TYieldMonitorTankTab *page = m_View->GetTab(0);
+    m_Logic.Report(0, 10.0f, 0.0f);
+    m_Engine->UpdateData();
+    m_View->OnTabButtonClicked(0);
+    m_View->show();
+    EXPECT_FLOAT_EQ(page->GetItemValue(0), 10.0f);
+    // While shown, each engine update refreshes the tab once.
+    m_Logic.Report(0, 20.0f, 0.0f);
+    for (int n = 1; n <= 5; ++n) {
+        m_Engine->UpdateData();
+        EXPECT_NEAR(page->GetItemValue(0), 20.0 - 10.0 * std::pow(0.9, n), 1e-4) << n;
+    }
+}
+
+TEST_F(YieldMonitorViewsTest, TheValueBlockListsTheNineFiguresOfTheTabInTheOperatorsUnits)
+{
+    TUnitAbbreviations::Initialize();
+    m_Config.SetProductParam(QStringLiteral("Rye"), 4, 2.0);
+    m_Config.SetParam(EParamID(7014), QStringLiteral("Rye"), false);
+    m_Logic.Device.SetWorking(true);
+    TControllerRateState controller;
+    controller.SetWorkingWidth(9.0f);
+    m_Logic.Rates[0]->SetControllerRateState(controller);
+    for (int channel = 0; channel < 5; ++channel)
+        m_Logic.Report(channel, channel == 2 ? 10.0f : 1.5f + channel, 4.0f);
+    m_Engine->UpdateData();
+    const auto withUnit = [](const char *number, int units) {
+        const QString unit = TUnitAbbreviations::UnitAbbreviations[units];
+        return unit.isEmpty() ? QString::fromLatin1(number) : QString::fromLatin1(number) + QLatin1Char(' ') + unit;
+    };
+    const int kgPerHa = TUnits::GetDryVolumePerAreaUnits();
+    const int kgPerHour = TUnits::GetDryVolumePerHourUnits();
+    const int kg = TUnits::GetDryVolumeUnits();
+    const struct
+    {
+        const char *picture;
+        const char *tooltip;
+        // The figure after a show, with the density of 2 where it applies.
+        QString text;
+    } cases[] = {
+        {"WetYield", "Wet Yield", withUnit("3.00", kgPerHa)},
+        {"DryYield", "Dry Yield", withUnit("5.00", kgPerHa)},
+        {"WetProductivity", "Wet Productivity", withUnit("9.00", kgPerHour)},
+        // 10 % moisture takes a tenth off.
+        {"DryProductivity", "Dry Productivity", withUnit("8.10", kgPerHour)},
+        // Moisture, width and cut rate take no density.
+        {"MoistureContent", "Moisture Content", QStringLiteral("10.0 %")},
+        {"WetMass", "Wet Harvested Amount", withUnit("8.00", kg)},
+        {"DryMass", "Dry Harvested Amount", withUnit("8.00", kg)},
+        {"HarvestWidth", "Working Width", withUnit("9.0", 1)},
+        {"HarvestCutRate", "Cut Rate", withUnit("5.5", 19)},
+    };
+    for (int tab : {0, 3}) {
+        TYieldMonitorTankTab *page = m_View->GetTab(tab);
+        m_View->OnTabButtonClicked(tab);
+        m_View->show();
+        page->Refresh();
+        const TDataBlock &block = page->GetValueBlock();
+        EXPECT_EQ(block.GetCustomisationId(), 12391 + tab);
+        EXPECT_EQ(block.geometry(), QRect(6, 6, 240 - STANDARD_BUTTON_WIDTH, 175));
+        EXPECT_EQ(block.GetDrawOptions(), 28);
+        EXPECT_EQ(block.GetVisibleRows(), 6);
+        ASSERT_EQ(block.GetNumberOfDataItems(), 9);
+        for (int item = 0; item < 9; ++item) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << " item " << item);
+            EXPECT_EQ(block.GetDataItemLabel(item), TYieldMonitorTankTab::ItemLabel(item, tab));
+            EXPECT_EQ(block.GetDataItemPictureName(item), QString::fromLatin1(cases[item].picture));
+            EXPECT_EQ(block.GetDataItemTooltip(item), QString::fromLatin1(cases[item].tooltip));
+            EXPECT_TRUE(block.IsDataItemShown(item));
+            if (tab == 0) {
+                EXPECT_EQ(block.GetDataItemText(item), cases[item].text);
+            }
+        }
+        m_View->hide();
+    }
+}
+
 TEST_F(YieldMonitorViewsTest, AProductChosenForOneChannelGoesToAtMostNineChannels)
 {
     struct Case
@@ -232,6 +335,83 @@ TEST_F(YieldMonitorViewsTest, TheCurrentTabsProductButtonPicksTheProductOfEveryC
         EXPECT_NEAR(m_Config.GetParam(EParamID(7005 + channel)).toDouble(), 0.6, 1e-6);
     }
     EXPECT_EQ(m_Config.GetParam(EParamID(7017)).toString(), QString());
+}
+
+// How many pixels of the picture are near the colour.
+int PixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.alpha() > 200 && qAbs(pixel.red() - colour.red()) < 20 &&
+                     qAbs(pixel.green() - colour.green()) < 20 && qAbs(pixel.blue() - colour.blue()) < 20;
+        }
+    }
+    return count;
+}
+
+TEST(YieldMonitorIcons, FifteenDistinctPicturesWetInBlueDryInGold)
+{
+    using M = TYieldMonitorPixmapManager;
+    const struct
+    {
+        int id;
+        const char *name;
+        // 1 wet, 2 dry, 0 neither.
+        int kind;
+    } cases[] = {{M::DryMass, "DryMass", 2},          {M::WetMass, "WetMass", 1},
+                 {M::DryYield, "DryYield", 2},        {M::WetYield, "WetYield", 1},
+                 {M::DryProductivity, "DryProductivity", 2}, {M::WetProductivity, "WetProductivity", 1},
+                 {M::MoistureContent, "MoistureContent", 1}, {M::HarvestWidth, "HarvestWidth", 0},
+                 {M::HarvestTotals, "HarvestTotals", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(M::PixmapName(c.id), QString::fromLatin1(c.name));
+        const QImage icon = M::DrawIcon(c.id, 34);
+        ASSERT_EQ(icon.size(), QSize(34, 34));
+        EXPECT_EQ(PixelsOf(icon, M::WetColour()) > 20, c.kind == 1);
+        EXPECT_EQ(PixelsOf(icon, M::DryColour()) > 20, c.kind == 2);
+    }
+    QList<QImage> seen;
+    for (int id = 0; id < M::PixmapCount; ++id) {
+        const QImage icon = M::DrawIcon(id, 34);
+        EXPECT_FALSE(seen.contains(icon)) << id;
+        EXPECT_GT(PixelsOf(icon, Qt::white) + PixelsOf(icon, M::WetColour()) + PixelsOf(icon, M::DryColour()), 30)
+            << id;
+        seen.append(icon);
+    }
+    EXPECT_TRUE(M::DrawIcon(M::PixmapCount, 34).isNull());
+    EXPECT_TRUE(M::DrawIcon(-1, 34).isNull());
+
+    // The manager hands them out by id at any size, as the dashboard blocks take them.
+    TRecordingConfig config;
+    ConfigManager = &config;
+    {
+        TYieldMonitorEngine engine;
+        const QPixmap small = engine.GetPixmapManager()->GetPixmap(M::WetMass, 16, 16);
+        EXPECT_EQ(small.size(), QSize(16, 16));
+        EXPECT_GT(PixelsOf(engine.GetPixmapManager()->GetPixmap(M::WetMass, 34, 34).toImage(), M::WetColour()), 20);
+    }
+    ConfigManager = nullptr;
+}
+
+TEST_F(YieldMonitorViewsTest, TheTabBarShowsTheNamedIconsWhileThePluginHasThem)
+{
+    TYieldMonitorPixmapManager::RegisterNamedIcons();
+    EXPECT_FALSE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("HarvestSubTotals2")).isNull());
+    TYieldMonitorControllerMiniView view(nullptr, m_UserLevels);
+    view.Setup();
+    using M = TYieldMonitorPixmapManager;
+    const int icons[] = {M::HarvestValues, M::HarvestTotals, M::HarvestSubTotals1, M::HarvestSubTotals2,
+                         M::HarvestSubTotals3};
+    for (int tab = 0; tab < 5; ++tab) {
+        const QImage drawn = M::DrawIcon(icons[tab], 64);
+        const QImage shown = view.GetTabBar()->GetTabButton(tab)->icon().pixmap(64, 64).toImage();
+        EXPECT_EQ(shown.convertToFormat(drawn.format()), drawn) << tab;
+    }
+    TYieldMonitorPixmapManager::UnregisterNamedIcons();
+    EXPECT_TRUE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("HarvestSubTotals2")).isNull());
 }
 
 TEST(YieldMonitorTankTabLabels, EachTabNamesItsItemsAndAllShareTheWorkingWidth)

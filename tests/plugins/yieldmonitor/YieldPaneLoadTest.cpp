@@ -3,6 +3,7 @@
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
 #include "TScreen.h"
+#include "TSharedPixmapManager.h"
 #include "TWindow.h"
 #include "TestSupport.h"
 #include "YieldLogicFixture.h"
@@ -105,7 +106,10 @@ TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread
     EXPECT_EQ(button.miniWindow->parentWidget(), &m_Background);
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 1; }));
 
+    // Its icons are there by name while it is loaded, and go with it.
+    EXPECT_FALSE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavYieldMonitor")).isNull());
     ShutDown();
+    EXPECT_TRUE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavYieldMonitor")).isNull());
     // The kernel drops the thread shortly after its run has ended.
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 0; }));
 }

@@ -1,13 +1,20 @@
 #include "TSectionAndRateControlEngine.h"
 
+#include "TSectionAndRateControlPixmapManager.h"
+
 TSectionAndRateControlEngine *SectionAndRateControlEngine = nullptr;
 
 TSectionAndRateControlEngine::TSectionAndRateControlEngine(QObject *parent)
     : TControllerEngine(parent)
+    , m_ControlPixmaps(new TSectionAndRateControlPixmapManager)
 {
+    m_ControlPixmaps->Initialize();
 }
 
-TSectionAndRateControlEngine::~TSectionAndRateControlEngine() = default;
+TSectionAndRateControlEngine::~TSectionAndRateControlEngine()
+{
+    delete m_ControlPixmaps;
+}
 
 TTankRateState TSectionAndRateControlEngine::GetTankRateState(int, TInternalChannel)
 {

@@ -6,6 +6,7 @@
 #include "TTankRateState.h"
 
 class TFeatureManager;
+class TSectionAndRateControlPixmapManager;
 
 // The internal channel of a rate channel; 0 is the channel itself.
 using TInternalChannel = int;
@@ -24,6 +25,8 @@ public:
     void SetFeatureManager(TFeatureManager *featureManager) { m_FeatureManager = featureManager; }
     TFeatureManager *GetFeatureManager() const { return m_FeatureManager; }
     int GetChannelCount() const { return m_ChannelCount; }
+    // The pictures the views draw their channels with (the bins); the engine owns them.
+    const TSectionAndRateControlPixmapManager *GetControlPixmapManager() const { return m_ControlPixmaps; }
 
     // The base records are the default ones: the engines that read a logic override them.
     virtual TTankRateState GetTankRateState(int channel, TInternalChannel internalChannel);
@@ -43,6 +46,9 @@ signals:
 protected:
     TFeatureManager *m_FeatureManager = nullptr;
     int m_ChannelCount = 0;
+
+private:
+    TSectionAndRateControlPixmapManager *m_ControlPixmaps = nullptr;
 };
 
 // The one engine of the controller views that are loaded; null when none is.
