@@ -33,7 +33,8 @@ protected:
 // The operator presses Job Assist at the top of the menu column: the assistant's
 // overview opens beside the navigation bar, clear of it and of the column, with its
 // heading and its hints; it turns to the page of the menu opened next, whose elements
-// stay free to press; its Close takes it away and the main screen is whole again.
+// stay free to press, and to the page of a window opened from the menu until the window
+// closes; its Close takes it away and the main screen is whole again.
 TEST_F(JobAssistWalk, JobAssistFollowsTheOperatorUntilItsCloseEndsIt)
 {
     ASSERT_TRUE(m_Console.Start());
@@ -75,16 +76,30 @@ TEST_F(JobAssistWalk, JobAssistFollowsTheOperatorUntilItsCloseEndsIt)
     ASSERT_NE(fieldMenu, nullptr);
     ASSERT_NE(pane(widgets), nullptr);
     EXPECT_LT(pane(widgets)->area.right(), fieldMenu->area.left()) << "the pane covers the field menu";
-    // The element opens its window in front of the pane.
+    // The element opens its window in front of the pane, which turns to the window's page;
+    // the window's close brings back the page of the menus open then (the overview once
+    // the field menu has gone with its element's press).
     m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Field/SelectField"))));
-    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.Find(QStringLiteral("TSelectFile")); },
-                                  &widgets));
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return now.Find(QStringLiteral("TSelectFile")) && paneShows(now, "Select field from the list,");
+        },
+        &widgets))
+        << Describe(widgets).toStdString();
+    EXPECT_TRUE(paneShows(widgets, "Select nearby field using GPS."));
+    EXPECT_FALSE(paneShows(widgets, "Select an existing field,"));
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("Field-SelectField-JobAssist.png")));
     const SShownWidget *cancel = widgets.FindNamed(QStringLiteral("Cancel"));
     ASSERT_NE(cancel, nullptr) << Describe(widgets).toStdString();
     m_Console.Tap(Centre(*cancel));
-    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TSelectFile")); },
-                                  &widgets));
+    ASSERT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const bool fieldMenu = now.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("FieldMenu"));
+            return !now.Find(QStringLiteral("TSelectFile"))
+                   && paneShows(now, fieldMenu ? "Select an existing field," : "Use field menu to:");
+        },
+        &widgets))
+        << Describe(widgets).toStdString();
 
     const SShownWidget *close = widgets.FindNamed(QStringLiteral("GuideClose"));
     ASSERT_NE(close, nullptr);

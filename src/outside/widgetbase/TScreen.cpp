@@ -369,6 +369,14 @@ bool TScreen::IsNavigationButtonVisible(int index) const
 
 void TScreen::ShowGuide(int group, int step)
 {
+    // A window in front keeps its own page; the one asked for returns when it goes.
+    m_AskedGuideGroup = group;
+    m_AskedGuideStep = step;
+    const SWindowGuide *front = FrontWindowGuide();
+    if (front) {
+        group = front->group;
+        step = front->step;
+    }
     TGuideWidget *guide = nullptr;
     for (TGuideWidget *widget : m_GuideWidgets.value(group)) {
         if (widget->GetStep() == step)
@@ -394,6 +402,9 @@ void TScreen::ShowGuide(int group, int step)
     guide->setGeometry(area.left(), area.top(), width, wanted > 0 ? wanted : guide->height());
     guide->show();
     guide->raise();
+    // The operator works in the window; the pane beside it only explains it.
+    if (front && front->window->parentWidget() == this)
+        guide->stackUnder(front->window);
     if (started)
         emit GuideStateChanged();
 }
@@ -427,6 +438,30 @@ bool TScreen::eventFilter(QObject *watched, QEvent *event)
 bool TScreen::IsGuideActive() const
 {
     return !m_ActiveGuide.isNull();
+}
+
+void TScreen::SetWindowGuide(QWidget *window, int group, int step)
+{
+    if (!window)
+        return;
+    m_WindowGuides.erase(std::remove_if(m_WindowGuides.begin(), m_WindowGuides.end(),
+                                        [window](const SWindowGuide &entry) {
+                                            return entry.window.isNull() || entry.window == window;
+                                        }),
+                         m_WindowGuides.end());
+    if (group >= 0)
+        m_WindowGuides.append({window, group, step});
+    if (m_ActiveGuide)
+        ShowGuide(m_AskedGuideGroup, m_AskedGuideStep);
+}
+
+const TScreen::SWindowGuide *TScreen::FrontWindowGuide() const
+{
+    for (auto entry = m_WindowGuides.crbegin(); entry != m_WindowGuides.crend(); ++entry) {
+        if (!entry->window.isNull())
+            return &*entry;
+    }
+    return nullptr;
 }
 
 void TScreen::SetLaunchToolBar(TBaseToolBar *toolBar)

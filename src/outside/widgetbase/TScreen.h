@@ -287,6 +287,27 @@ private:
     QPointer<TGuideWidget> m_ActiveGuide;
     bool m_JobAssistEnabled = false;
 
+    // --- The guide page of the window in front ------------------------------------
+public:
+    // A shown window declares the guide page (group, step) it belongs to; a group below
+    // 0 withdraws it, as the window's hiding does. While a guide is shown it turns to the
+    // page of the window shown last among those that declare one, stays behind that
+    // window, and returns to the page last asked of ShowGuide when none is up any more.
+    void SetWindowGuide(QWidget *window, int group, int step);
+
+private:
+    struct SWindowGuide
+    {
+        QPointer<QWidget> window;
+        int group;
+        int step;
+    };
+    // Null while no window up declares a page.
+    const SWindowGuide *FrontWindowGuide() const;
+    QList<SWindowGuide> m_WindowGuides;
+    int m_AskedGuideGroup = 0;
+    int m_AskedGuideStep = 0;
+
 public:
     // The canvas in front, over the whole screen; the others are hidden. Null before the
     // start-up full view.

@@ -126,12 +126,35 @@ void TTaskWindow::SetGuideId(int chapter, int page)
 {
     m_GuideChapter = chapter;
     m_GuidePage = page;
+    DeclareGuidePage();
 }
 
 void TTaskWindow::ResetGuideId()
 {
     m_GuideChapter = -1;
     m_GuidePage = -1;
+    DeclareGuidePage();
+}
+
+void TTaskWindow::DeclareGuidePage()
+{
+    if (MainScreen && isVisible())
+        MainScreen->SetWindowGuide(this, m_GuideChapter, m_GuidePage);
+}
+
+void TTaskWindow::showEvent(QShowEvent *event)
+{
+    TWindow::showEvent(event);
+    // Shown by ShowWindow or by a plain show(), with the page its own showEvent chose.
+    DeclareGuidePage();
+}
+
+void TTaskWindow::hideEvent(QHideEvent *event)
+{
+    TWindow::hideEvent(event);
+    // A hide of the parent screen is no closing of the window.
+    if (MainScreen && isHidden())
+        MainScreen->SetWindowGuide(this, -1, -1);
 }
 
 TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, const QString &toolTip)

@@ -42,9 +42,10 @@ public:
     void AddLayoutToLayout(QLayout *layout);
     QPushButton *GetOkButton() const { return m_Ok; }
     QPushButton *GetCancelButton() const { return m_Cancel; }
-    // The help page the window's guide button opens: a chapter and a page.
+    // The page of the job assistant's guide that belongs to the window, a group and a
+    // step; the main screen's guide turns to it while the window is up.
     void SetGuideId(int chapter, int page);
-    // The window has no help page of its own (the guide shows nothing for it).
+    // The window has no page of its own: the guide keeps the page of the menus.
     void ResetGuideId();
     int GetGuideChapter() const { return m_GuideChapter; }
     int GetGuidePage() const { return m_GuidePage; }
@@ -81,8 +82,14 @@ public:
 
     void Setup() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void PlaceOverMainScreen();
+    // Tells the main screen of the guide page while the window is up.
+    void DeclareGuidePage();
 
     QLabel *m_Title;
     QString m_TitleIcon;

@@ -8,6 +8,15 @@
 #include <QPixmap>
 #include <QShowEvent>
 
+#include <mutex>
+
+// The row icons live in a static library: registering them by hand makes the linker keep
+// them. Outside any namespace, as the resource's registration function is.
+static void RegisterJobAssistImages()
+{
+    Q_INIT_RESOURCE(JobAssistImages);
+}
+
 namespace {
 
 constexpr EParamID GuidanceModeParam = EParamID(12730);
@@ -50,6 +59,8 @@ struct SModeLook
 TJobAssistGuideWidget::TJobAssistGuideWidget(QWidget *parent, int group, int step)
     : TGuideWidget(parent, group, step)
 {
+    static std::once_flag registered;
+    std::call_once(registered, RegisterJobAssistImages);
 }
 
 void TJobAssistGuideWidget::Setup()

@@ -3,6 +3,8 @@
 #include "TJobAssistGuideWidget.h"
 
 #include <QLabel>
+#include <QPixmap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +205,41 @@ TEST_F(TJobAssistGuideWidgetTest, AHiddenPaneCatchesUpWhenShown)
     EXPECT_EQ(IconOf(0), Icon("Pivot"));
     page.show();
     EXPECT_EQ(IconOf(0), Icon("IdenticalCurves"));
+}
+
+// Every page shows a picture in the rows that name one, also the guideline rows that the
+// mode rewrites and each implement kind's master switch, and none in the others.
+TEST_F(TJobAssistGuideWidgetTest, TheRowsThatNameAnIconShowItsPicture)
+{
+    const QList<QSet<int>> pictured = {
+        {0, 1, 2}, {0, 2, 4, 6, 7, 9}, {0, 1, 2}, {2, 4, 6, 7}, {0, 1, 2}, {0, 2, 4, 6, 8, 9},
+        {0},       {2, 4, 5, 6},       {0, 2, 4}, {0},          {2, 4, 5, 6}, {}};
+    ASSERT_EQ(pictured.size(), int(TJobAssistGuideWidget::StepCount));
+    const auto hasPicture = [this](int row) {
+        const QPixmap *picture = m_Widget->GetIconLabels().at(row)->pixmap();
+        return picture && !picture->isNull();
+    };
+    for (int step = 0; step < pictured.size(); ++step) {
+        SCOPED_TRACE(step);
+        SetModes(0, 0);
+        TJobAssistGuideWidget &page = Page(step);
+        page.show();
+        for (int row = 0; row < page.GetIconLabels().size(); ++row)
+            EXPECT_EQ(hasPicture(row), pictured.at(step).contains(row)) << "row " << row;
+    }
+    const struct
+    {
+        int guidance;
+        int adaptive;
+        int kind;
+    } looks[] = {{1, 0, 1}, {1, 1, 4}, {2, 0, 5}, {3, 0, 0}, {6, 2, 5}, {6, 0, 4}, {6, 0, 1}, {6, 0, 3}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(testing::Message() << "mode " << look.guidance << ", trigger " << look.adaptive);
+        m_Config.SetParam(ImplementKindParam, look.kind, false);
+        SetModes(look.guidance, look.adaptive);
+        Page(TJobAssistGuideWidget::GuidelineMenuStep).show();
+        for (int row : {0, 2, 8, 9})
+            EXPECT_TRUE(hasPicture(row)) << "row " << row;
+        EXPECT_EQ(hasPicture(6), look.guidance != 6);
+    }
 }
