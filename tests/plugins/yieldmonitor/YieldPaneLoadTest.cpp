@@ -2,6 +2,7 @@
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
+#include "TNavigationButton.h"
 #include "TScreen.h"
 #include "TWindow.h"
 #include "TestSupport.h"
@@ -108,6 +109,27 @@ TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread
     ShutDown();
     // The kernel drops the thread shortly after its run has ended.
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 0; }));
+}
+
+// The operator's press of the button opens the plug-in's window in the main screen's
+// mini-view strip, a second press closes it.
+TEST_F(YieldPanePluginTest, TheButtonOpensThePluginsWindowInTheMiniViewStrip)
+{
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    m_Screen.NavigationButtonsAdded();
+    m_Screen.show();
+    TNavigationButton *button = m_Screen.GetNavigationButton(8);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QWidget *window = m_Screen.GetNavigationRegistrations().last().miniWindow;
+    ASSERT_NE(window, nullptr);
+    button->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), m_Screen.GetMiniViewFrame(8));
+    button->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(m_Screen.IsInMiniViewStrip(8));
+    ShutDown();
 }
 
 TEST_F(YieldPanePluginTest, TheEngineInItsThreadStoresTheJobFiguresOnItsOwnCycle)
