@@ -115,6 +115,8 @@ TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread
 // mini-view strip, a second press closes it.
 TEST_F(YieldPanePluginTest, TheButtonOpensThePluginsWindowInTheMiniViewStrip)
 {
+    // A harvester's controller: the console whose yield monitor has this window.
+    m_Config.SetParam(EParamID(6565), 17, false);
     m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
     m_Screen.NavigationButtonsAdded();
     m_Screen.show();
