@@ -219,6 +219,18 @@ bool TScreen::IsNavigationButtonEnabled(int index) const
 void TScreen::Register(const SNavigationRegistration &registration)
 {
     m_NavigationRegistrations.append(registration);
+    for (QWidget *window : {registration.miniWindow, registration.fullWindow}) {
+        if (!window)
+            continue;
+        connect(window, &QObject::destroyed, &m_RegisteredWindowsWatch, [this](QObject *gone) {
+            for (SNavigationRegistration &known : m_NavigationRegistrations) {
+                if (known.miniWindow == gone)
+                    known.miniWindow = nullptr;
+                if (known.fullWindow == gone)
+                    known.fullWindow = nullptr;
+            }
+        });
+    }
     m_NavigationButtons[registration.index].toolTip = registration.tooltip;
     if (!m_NavigationButtonWidgets.contains(registration.index)) {
         auto *button = new TNavigationButton(registration.index, this);

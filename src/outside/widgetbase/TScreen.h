@@ -354,6 +354,9 @@ private:
     };
     QList<SStripView> m_Strip;
     QMap<int, QWidget *> m_StripFrames;
+    // Hears a registered window go (a plug-in's, at its unloading), so that no
+    // registration points at it; goes before the screen's children.
+    QObject m_RegisteredWindowsWatch;
     QWidget *StripWindowOf(int index) const;
     QWidget *FullViewOf(int index) const;
     void LeaveStrip(int position);

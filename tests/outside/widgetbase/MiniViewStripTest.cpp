@@ -314,3 +314,22 @@ TEST_F(MiniViewStripTest, TheWindowManagerReportsWhatCoversTheStripAndTakesItAwa
     EXPECT_TRUE(refill->isVisible());
     EXPECT_FALSE(Windows()->IsMiniViewHidden(14));
 }
+
+// A registered window that goes (a plug-in's, unloaded before the screen) leaves its
+// button with nothing to open, and the screen never reaches for it again.
+TEST_F(MiniViewStripTest, AWindowThatGoesLeavesItsButtonNothingToOpen)
+{
+    auto *yield = new TCountingMiniWindow(&screen, QStringLiteral("Current"));
+    screen.AddNavigationButtonWithIcon(8, QStringLiteral("NavYieldMonitor"), QStringLiteral("NavYieldMonitor"), yield,
+                                       nullptr, nullptr, QStringLiteral("Yield Monitor Controller"), false);
+    Start();
+    Press(8);
+    ASSERT_TRUE(yield->isVisible());
+    delete yield;
+    // Laying the bar out again asks every button what it opens.
+    screen.SetNavigationButtonVisible(25, false);
+    EXPECT_FALSE(screen.GetNavigationButton(8)->isEnabled());
+    Press(8);
+    EXPECT_TRUE(screen.GetMiniViewStrip().isEmpty());
+    EXPECT_FALSE(screen.GetMiniViewFrame(8)->isVisible());
+}
