@@ -873,7 +873,7 @@ void TScreen::MinimiseFullView(int index)
     m_WindowManager.OnMaximizeMiniView(-1);
     const int home = m_WindowManager.GetDefaultView();
     m_WindowManager.OnSwitchToView(home);
-    if (home != index && (FindView(home)))
+    if (home != index && FindView(home))
         OnNavigationButtonClicked(home);
     else if (!m_Canvases.isEmpty())
         ShowCanvas(m_Canvases.first());
