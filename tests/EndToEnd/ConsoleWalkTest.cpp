@@ -22,6 +22,9 @@ const SStep Walk[] = {
     {"Satellites", "GPS Information>GPS Accuracy", EOutcome::Window, "TSatellites", "Satellites", "Close Satellites"},
     {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
     {"System Information", Column, EOutcome::Window, "TSystemInfomation", "System Information", nullptr},
+    // Its minimise puts the About window into the mini-view strip; its title brings the
+    // full view back.
+    {"MinimiseView", "System Information", EOutcome::Window, "TAbout", "About", "MiniViewTitle"},
     {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView", "Console Diagnostics", nullptr},
     {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
     {"Virtual Switchbox", Column, EOutcome::Disabled, nullptr, nullptr, nullptr},
@@ -29,6 +32,7 @@ const SStep Walk[] = {
     {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
     // Without a camera plugged the camera view shows camera 1's empty picture.
     {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
+    {"MinimiseView", "Camera Display", EOutcome::Window, "TCameraMiniView", "Camera 1", "MiniViewTitle"},
     // The menu column and its menus.
     {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
     {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},

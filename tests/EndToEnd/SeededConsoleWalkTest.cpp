@@ -178,6 +178,8 @@ const std::vector<SStep> ValveSpreaderWalk = {
 
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
+    // The plug-in's window opens in the mini-view strip; a second press closes it.
+    {"NavYieldMonitor", Column, EOutcome::Window, "TYieldMonitorControllerMiniView", "Yield Monitor", "NavYieldMonitor"},
     {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
      "Yield Monitor Setup", "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},

@@ -15,6 +15,14 @@ TMiniWindow::TMiniWindow(QWidget *parent) : TWindow(parent)
     hide();
 }
 
+void TMiniWindow::SetTitle(const QString &title)
+{
+    if (title == m_Title)
+        return;
+    m_Title = title;
+    emit TitleChanged(title);
+}
+
 void TMiniWindow::showEvent(QShowEvent *event)
 {
     TWindow::showEvent(event);

@@ -19,7 +19,8 @@ class TMiniWindow : public TWindow
 public:
     explicit TMiniWindow(QWidget *parent);
 
-    void SetTitle(const QString &title) { m_Title = title; }
+    // A new title is announced (TitleChanged), for the strip's title row.
+    void SetTitle(const QString &title);
     QString GetTitle() const { return m_Title; }
     // Whether the operator may open the view.
     virtual bool IsAvailable() const { return true; }
@@ -38,6 +39,7 @@ public slots:
 
 signals:
     void Maximized();
+    void TitleChanged(const QString &title);
     // The view slides up or down in the strip, from one top edge to another.
     void MiniWindowSlideUp(int from, int to);
     void MiniWindowSlideDown(int from, int to);

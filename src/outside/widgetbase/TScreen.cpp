@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -38,6 +40,12 @@ TScreen::TScreen(QWidget *parent)
     : QWidget(parent)
 {
     connect(&m_WindowManager, &TWindowManager::DefaultViewRestored, this, &TScreen::OnNavigationButtonClicked);
+    connect(&m_WindowManager, &TWindowManager::MiniViewMaximized, this, &TScreen::OnMiniViewMaximized);
+    connect(&m_WindowManager, &TWindowManager::MiniViewStripChanged, this, &TScreen::OnMiniViewStripChanged);
+    // What lies over the strip changes as pop-ups and task windows come and go.
+    for (auto signal : {&TWindowManager::PopupOpened, &TWindowManager::AllPopupsClosed,
+                        &TWindowManager::TaskWindowOpened, &TWindowManager::AllTaskWindowsClosed})
+        connect(&m_WindowManager, signal, this, &TScreen::UpdateObscuredMiniViews);
 }
 
 void TScreen::Setup()
@@ -211,6 +219,18 @@ bool TScreen::IsNavigationButtonEnabled(int index) const
 void TScreen::Register(const SNavigationRegistration &registration)
 {
     m_NavigationRegistrations.append(registration);
+    for (QWidget *window : {registration.miniWindow, registration.fullWindow}) {
+        if (!window)
+            continue;
+        connect(window, &QObject::destroyed, &m_RegisteredWindowsWatch, [this](QObject *gone) {
+            for (SNavigationRegistration &known : m_NavigationRegistrations) {
+                if (known.miniWindow == gone)
+                    known.miniWindow = nullptr;
+                if (known.fullWindow == gone)
+                    known.fullWindow = nullptr;
+            }
+        });
+    }
     m_NavigationButtons[registration.index].toolTip = registration.tooltip;
     if (!m_NavigationButtonWidgets.contains(registration.index)) {
         auto *button = new TNavigationButton(registration.index, this);
@@ -339,6 +359,7 @@ bool TScreen::HasNavigationButton(int index) const
 
 void TScreen::RemoveNavigationButton(int index)
 {
+    CloseMiniView(index);
     for (int i = m_NavigationRegistrations.size() - 1; i >= 0; --i) {
         if (m_NavigationRegistrations.at(i).index == index)
             m_NavigationRegistrations.removeAt(i);
@@ -499,6 +520,11 @@ void TScreen::ShowCanvas(TCanvas *canvas)
     LayOutNavigationBar();
     if (m_NavigationButtonsAdded)
         PlaceDashboard();
+    // The strip stays in front of whichever canvas is shown.
+    for (const SStripView &view : qAsConst(m_Strip)) {
+        if (QWidget *frame = m_StripFrames.value(view.index))
+            frame->raise();
+    }
 }
 
 void TScreen::LayOutNavigationBar()
@@ -570,7 +596,10 @@ QWidget *TScreen::WindowOf(const SNavigationRegistration &view)
 bool TScreen::HasViewToOpen(int index) const
 {
     const SNavigationRegistration *view = FindView(index);
-    return view && (!view->canvas->GetRootToolbarRect().isEmpty() || WindowOf(*view));
+    // A button without a canvas opens its mini window in the strip.
+    if (!view)
+        return StripWindowOf(index);
+    return !view->canvas->GetRootToolbarRect().isEmpty() || WindowOf(*view);
 }
 
 QString TScreen::ViewTitle(const SNavigationRegistration &view, const QWidget *window)
@@ -594,8 +623,15 @@ QRect TScreen::GetViewArea() const
 void TScreen::OnNavigationButtonClicked(int index)
 {
     const SNavigationRegistration *view = FindView(index);
-    if (!view)
+    if (!view) {
+        if (IsInMiniViewStrip(index))
+            CloseMiniView(index);
+        else
+            OpenMiniView(index);
         return;
+    }
+    // The button's view comes into the full-view area; its mini window leaves the strip.
+    CloseMiniView(index);
     TCanvas *const canvas = view->canvas;
     QWidget *const window = WindowOf(*view);
     // The canvas shows one view at a time: the window of another button goes.
@@ -607,6 +643,9 @@ void TScreen::OnNavigationButtonClicked(int index)
     // The full-view snapshots carry the state of the full window shown here.
     m_WindowManager.SetShownFullWindow(index, qobject_cast<TFullWindow *>(window));
     QLabel *title = canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly);
+    auto *minimise = canvas->findChild<QPushButton *>(QStringLiteral("MinimiseView"), Qt::FindDirectChildrenOnly);
+    if (minimise)
+        minimise->hide();
     if (!window) {
         if (title)
             title->hide();
@@ -650,6 +689,250 @@ void TScreen::OnNavigationButtonClicked(int index)
     title->show();
     title->raise();
     window->raise();
+    // A full view whose button also has a mini window may go into the strip.
+    if (window == view->fullWindow && StripWindowOf(index)) {
+        if (!minimise) {
+            minimise = new QPushButton(QStringLiteral("_"), canvas);
+            minimise->setObjectName(QStringLiteral("MinimiseView"));
+            minimise->setToolTip(tr("Minimise"));
+            connect(minimise, &QPushButton::clicked, this,
+                    [this, minimise] { MinimiseFullView(minimise->property("view").toInt()); });
+        }
+        minimise->setProperty("view", index);
+        minimise->setGeometry(area.right() + 1 - TitleHeight, area.top(), TitleHeight, TitleHeight);
+        minimise->show();
+        minimise->raise();
+    }
     if (m_Dashboard)
         m_Dashboard->raise();
+}
+
+QWidget *TScreen::StripWindowOf(int index) const
+{
+    QWidget *window = nullptr;
+    for (const SNavigationRegistration &registration : m_NavigationRegistrations) {
+        if (registration.index == index && registration.miniWindow)
+            window = registration.miniWindow;
+    }
+    const auto *shown = qobject_cast<const TWindow *>(window);
+    const auto *mini = qobject_cast<const TMiniWindow *>(window);
+    if (!window || (shown && !shown->IsOffered()) || (mini && !mini->IsAvailable()))
+        return nullptr;
+    return window;
+}
+
+QWidget *TScreen::FullViewOf(int index) const
+{
+    const SNavigationRegistration *view = FindView(index);
+    if (!view || !view->fullWindow)
+        return nullptr;
+    const auto *window = qobject_cast<const TWindow *>(view->fullWindow);
+    return !window || window->IsOffered() ? view->fullWindow : nullptr;
+}
+
+QList<int> TScreen::GetMiniViewStrip() const
+{
+    QList<int> views;
+    for (const SStripView &view : m_Strip)
+        views.append(view.index);
+    return views;
+}
+
+void TScreen::OpenMiniView(int index)
+{
+    QWidget *const window = StripWindowOf(index);
+    if (!window || IsInMiniViewStrip(index))
+        return;
+    m_WindowManager.OnShowMiniView(index);
+    QWidget *&frame = m_StripFrames[index];
+    if (!frame) {
+        frame = new QWidget(this);
+        frame->setObjectName(QStringLiteral("MiniViewFrame"));
+        frame->hide();
+        auto *title = new QPushButton(frame);
+        title->setObjectName(QStringLiteral("MiniViewTitle"));
+        QFont font = title->font();
+        font.setPixelSize(14);
+        font.setBold(true);
+        title->setFont(font);
+        connect(title, &QPushButton::clicked, this, [this, index] { MaximiseMiniView(index); });
+    }
+    frame->resize(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE);
+    auto *title = frame->findChild<QPushButton *>(QStringLiteral("MiniViewTitle"));
+    title->setGeometry(0, 0, MINI_WINDOW_SIZE, MINI_WINDOW_CONTENT_Y_OFFSET);
+    // The row offers a maximise only where there is a full view to show.
+    title->setEnabled(FullViewOf(index));
+    auto *mini = qobject_cast<TMiniWindow *>(window);
+    QString text = mini ? mini->GetTitle() : QString();
+    if (text.isEmpty())
+        text = window->windowTitle().isEmpty() ? m_NavigationButtons.value(index).toolTip : window->windowTitle();
+    title->setText(text);
+    if (mini)
+        connect(mini, &TMiniWindow::TitleChanged, title, &QPushButton::setText, Qt::UniqueConnection);
+    if (window->parentWidget() != frame)
+        window->setParent(frame);
+    QPalette page = window->palette();
+    page.setColor(QPalette::Window, QColor(43, 48, 54));
+    page.setColor(QPalette::WindowText, Qt::white);
+    window->setPalette(page);
+    window->setAutoFillBackground(true);
+    window->setGeometry(0, MINI_WINDOW_CONTENT_Y_OFFSET, MINI_WINDOW_SIZE,
+                        MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+    m_Strip.append({index, window, false});
+    LayOutMiniViewStrip();
+}
+
+void TScreen::CloseMiniView(int index)
+{
+    const int position = GetMiniViewStrip().indexOf(index);
+    if (position < 0)
+        return;
+    LeaveStrip(position);
+    LayOutMiniViewStrip();
+}
+
+void TScreen::LeaveStrip(int position)
+{
+    const SStripView view = m_Strip.takeAt(position);
+    if (!view.shown)
+        return;
+    emit m_WindowManager.MiniViewHiding(view.index);
+    if (auto *window = qobject_cast<TWindow *>(view.window.data()))
+        window->HideWindow();
+    else if (view.window)
+        view.window->hide();
+    if (QWidget *frame = m_StripFrames.value(view.index))
+        frame->hide();
+    m_WindowManager.SetMiniViewObscured(view.index, false);
+    emit m_WindowManager.MiniViewHidden(view.index);
+}
+
+void TScreen::LayOutMiniViewStrip()
+{
+    for (int position = m_Strip.size() - 1; position >= 0; --position) {
+        if (!m_Strip.at(position).window)
+            m_Strip.removeAt(position);
+    }
+    const int room = std::max(1, GetViewArea().height() / MINI_WINDOW_SIZE);
+    while (m_Strip.size() > room)
+        LeaveStrip(0);
+    // The windows' own handlers may change the strip again: each view is looked up anew,
+    // and what a nested lay-out did already is not done twice.
+    for (int index : GetMiniViewStrip()) {
+        const int position = GetMiniViewStrip().indexOf(index);
+        QWidget *const frame = m_StripFrames.value(index);
+        if (position < 0 || !frame)
+            continue;
+        QPointer<QWidget> window = m_Strip.at(position).window;
+        if (m_WindowManager.AreAllMiniViewsHidden()) {
+            if (!m_Strip.at(position).shown)
+                continue;
+            m_Strip[position].shown = false;
+            emit m_WindowManager.MiniViewHiding(index);
+            if (auto *shown = qobject_cast<TWindow *>(window.data()))
+                shown->HideWindow();
+            frame->hide();
+            m_WindowManager.SetMiniViewObscured(index, false);
+            emit m_WindowManager.MiniViewHidden(index);
+            continue;
+        }
+        const QPoint place(NAVBAR_WIDTH, position * MINI_WINDOW_SIZE);
+        if (!m_Strip.at(position).shown) {
+            m_Strip[position].shown = true;
+            frame->move(place);
+            emit m_WindowManager.MiniViewOpening(index);
+            frame->show();
+            frame->raise();
+            if (auto *shown = qobject_cast<TWindow *>(window.data()))
+                shown->ShowWindow(false);
+            else if (window)
+                window->show();
+            emit m_WindowManager.MiniViewOpen(index);
+        } else if (frame->pos() != place) {
+            frame->move(place);
+            emit m_WindowManager.MiniViewHasMoved(index, place.x(), place.y());
+        }
+        frame->raise();
+    }
+    UpdateObscuredMiniViews();
+}
+
+void TScreen::UpdateObscuredMiniViews()
+{
+    const QList<QWidget *> over = m_WindowManager.GetOpenPopupsAndTaskWindows();
+    const QList<SStripView> strip = m_Strip;
+    for (const SStripView &view : strip) {
+        QWidget *const frame = m_StripFrames.value(view.index);
+        if (!view.shown || !frame)
+            continue;
+        const QRect place(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        bool obscured = false;
+        for (QWidget *window : over) {
+            if (window->isVisible() && QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).intersects(place))
+                obscured = true;
+        }
+        if (obscured == m_WindowManager.IsMiniViewObscured(view.index))
+            continue;
+        m_WindowManager.SetMiniViewObscured(view.index, obscured);
+        emit m_WindowManager.MiniViewHasMoved(view.index, frame->x(), frame->y());
+    }
+}
+
+void TScreen::OnMiniViewStripChanged()
+{
+    // A view hidden on its own leaves the strip until it is opened again.
+    for (int position = m_Strip.size() - 1; position >= 0; --position) {
+        if (m_WindowManager.IsMiniViewHidden(m_Strip.at(position).index))
+            LeaveStrip(position);
+    }
+    LayOutMiniViewStrip();
+}
+
+void TScreen::MinimiseFullView(int index)
+{
+    const SNavigationRegistration *view = FindView(index);
+    if (!view || !view->fullWindow || !StripWindowOf(index))
+        return;
+    auto *mini = qobject_cast<TMiniWindow *>(StripWindowOf(index));
+    if (mini && !mini->CanChangeSize())
+        return;
+    if (auto *full = qobject_cast<TWindow *>(view->fullWindow))
+        full->HideWindow();
+    else
+        view->fullWindow->hide();
+    for (auto *row : view->canvas->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (row->objectName() == QLatin1String("ViewTitle") || row->objectName() == QLatin1String("MinimiseView"))
+            row->hide();
+    }
+    m_WindowManager.SetShownFullWindow(-1, nullptr);
+    m_WindowManager.OnMaximizeMiniView(-1);
+    const int home = m_WindowManager.GetDefaultView();
+    m_WindowManager.OnSwitchToView(home);
+    if (home != index && FindView(home))
+        OnNavigationButtonClicked(home);
+    else if (!m_Canvases.isEmpty())
+        ShowCanvas(m_Canvases.first());
+    OpenMiniView(index);
+    if (mini && IsInMiniViewStrip(index))
+        mini->OnMinimize();
+}
+
+void TScreen::MaximiseMiniView(int index)
+{
+    auto *mini = qobject_cast<TMiniWindow *>(StripWindowOf(index));
+    if (!IsInMiniViewStrip(index) || !FullViewOf(index))
+        return;
+    if (mini) {
+        if (!mini->CanChangeSize() || !mini->IsMaximiseAccessible() || !mini->IsMaximiseEnabled()
+            || !mini->CanMaximise())
+            return;
+        mini->OnMaximize();
+    }
+    m_WindowManager.OnMaximizeMiniView(index);
+}
+
+void TScreen::OnMiniViewMaximized(int index)
+{
+    if (FullViewOf(index))
+        OnNavigationButtonClicked(index);
 }

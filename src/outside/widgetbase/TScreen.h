@@ -337,6 +337,54 @@ public:
 private:
 
     TCanvas *m_ShownCanvas = nullptr;
+
+public:
+    // The mini-view strip: a column right of the navigation bar, MINI_WINDOW_SIZE wide,
+    // over the shown canvas, in which mini windows open one below the other from the
+    // top. Each stands in a frame MINI_WINDOW_SIZE high ("MiniViewFrame"): a title row
+    // ("MiniViewTitle"), a tap on which maximises the view where its button has a full
+    // view, over the window. As many as fit above the dashboard are shown; one more
+    // pushes the oldest out. A view is in the strip or in the full-view area, never both.
+    // A button with a mini window and no canvas opens its mini window here, and a second
+    // press closes it; a full view whose button also has a mini window has a minimise
+    // control ("MinimiseView") at the right end of its title row, which brings the
+    // default view back and puts the mini window into the strip (its OnMinimize runs).
+    // The window manager announces each view's coming and going (MiniViewOpening and
+    // MiniViewOpen, MiniViewHiding and MiniViewHidden), each change of its place
+    // (MiniViewHasMoved, in the screen's coordinates) and whether a shown task window or
+    // pop-up lies over it (SetMiniViewObscured). A window that comes over a view or
+    // leaves it counts as a move too, so that views drawn straight onto the display look
+    // again at what covers them. Hiding a view (OnHideMiniView, a drag off the bar) takes
+    // it out; HideAllMiniViews takes the whole strip away until RestoreAllMiniViews.
+    void OpenMiniView(int index);
+    void CloseMiniView(int index);
+    // The views in the strip, top to bottom, shown or held off with the strip.
+    QList<int> GetMiniViewStrip() const;
+    bool IsInMiniViewStrip(int index) const { return GetMiniViewStrip().contains(index); }
+    QWidget *GetMiniViewFrame(int index) const { return m_StripFrames.value(index); }
+    // What the minimise control and a tap on a strip title do.
+    void MinimiseFullView(int index);
+    void MaximiseMiniView(int index);
+
+private:
+    struct SStripView
+    {
+        int index;
+        QPointer<QWidget> window;
+        bool shown;
+    };
+    QList<SStripView> m_Strip;
+    QMap<int, QWidget *> m_StripFrames;
+    // Hears a registered window go (a plug-in's, at its unloading), so that no
+    // registration points at it; goes before the screen's children.
+    QObject m_RegisteredWindowsWatch;
+    QWidget *StripWindowOf(int index) const;
+    QWidget *FullViewOf(int index) const;
+    void LeaveStrip(int position);
+    void LayOutMiniViewStrip();
+    void UpdateObscuredMiniViews();
+    void OnMiniViewMaximized(int index);
+    void OnMiniViewStripChanged();
 };
 
 // The one main screen, created by the application.

@@ -41,8 +41,10 @@ void TWindowManager::OnMaximizeMiniView(int index)
 {
     m_MaximizedMiniView = index;
     // A maximised mini view is what the full view shows.
-    if (index >= 0)
+    if (index >= 0) {
         m_CurrentFullView = index;
+        emit MiniViewMaximized(index);
+    }
 }
 
 QString TWindowManager::GetStateSnapshotXML() const
@@ -123,6 +125,7 @@ void TWindowManager::OnSwitchToView(int view)
 void TWindowManager::OnHideMiniView(int view, bool)
 {
     m_HiddenMiniViews.insert(view);
+    emit MiniViewStripChanged();
 }
 
 void TWindowManager::OnDraggedOffRight(int view)
@@ -133,6 +136,7 @@ void TWindowManager::OnDraggedOffRight(int view)
 void TWindowManager::HideAllMiniViews(bool)
 {
     m_AllMiniViewsHidden = true;
+    emit MiniViewStripChanged();
 }
 
 void TWindowManager::RestoreAllMiniViews()
@@ -140,6 +144,7 @@ void TWindowManager::RestoreAllMiniViews()
     if (m_RestoreInhibited)
         return;
     m_AllMiniViewsHidden = false;
+    emit MiniViewStripChanged();
 }
 
 void TWindowManager::SaveStateSnapshot(QDomDocument &, QDomElement &windows) const
@@ -204,6 +209,16 @@ void TWindowManager::SetMiniViewObscured(int view, bool obscured)
         m_ObscuredMiniViews.insert(view);
     else
         m_ObscuredMiniViews.remove(view);
+}
+
+QList<QWidget *> TWindowManager::GetOpenPopupsAndTaskWindows() const
+{
+    QList<QWidget *> windows;
+    for (const QSet<QObject *> *open : {&m_OpenPopups, &m_OpenTaskWindows}) {
+        for (QObject *window : *open)
+            windows.append(static_cast<QWidget *>(window));
+    }
+    return windows;
 }
 
 void TWindowManager::RestoreDefaultView()

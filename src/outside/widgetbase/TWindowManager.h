@@ -5,6 +5,7 @@
 
 #include "TGuideManager.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -85,6 +86,8 @@ public:
     // whether the strip fills the gap.
     void OnHideMiniView(int view, bool restoreStrip);
     bool IsMiniViewHidden(int view) const { return m_HiddenMiniViews.contains(view); }
+    // The operator opens the view's mini view again: it may show in the strip.
+    void OnShowMiniView(int view) { m_HiddenMiniViews.remove(view); }
 
 private:
     int m_CurrentFullView = -1;
@@ -127,6 +130,8 @@ public:
     // Whether something lies over the mini view of that id, as the screen reports it.
     bool IsMiniViewObscured(int view) const { return m_ObscuredMiniViews.contains(view); }
     void SetMiniViewObscured(int view, bool obscured);
+    // The pop-ups and task windows being shown, in no order.
+    QList<QWidget *> GetOpenPopupsAndTaskWindows() const;
 
 signals:
     void PopupOpened();
@@ -139,6 +144,10 @@ signals:
     void MiniViewHiding(int view);
     void MiniViewHidden(int view);
     void MiniViewHasMoved(int view, int x, int y);
+    // For the main screen, which draws the strip: a view is to be maximised (its full
+    // view shown), and the strip's views changed (one hidden, all hidden or restored).
+    void MiniViewMaximized(int view);
+    void MiniViewStripChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -133,6 +133,36 @@ TEST(TVerdaApplicationRuntime, RemoteViewsChangeOnlyTheirOwnButtons)
     EXPECT_EQ(lines.value(QStringLiteral("icons")), QStringLiteral("110"));
 }
 
+// The windows that only the mini-view strip shows, reached as the operator does: About
+// from the System Information full view's minimise and back by its title, the Smart
+// Refill and remote-view mini views of buttons without a canvas by a press (a second
+// one closes them), and the remote view's and the camera's full views minimised into
+// the strip. (Work to Zero needs a single-tank sprayer under rate control: its own test
+// presses its button.)
+TEST(TVerdaApplicationRuntime, TheMiniViewStripShowsTheWindowsOfItsButtons)
+{
+    const SAppRun run = RunRuntime("ministrip", "0,26,74,92,93", "", [](const QString &drive) {
+        // Remote view 0 with a full view, remote view 1 with a mini view only.
+        EXPECT_TRUE(TestSupport::WriteFile(drive + QStringLiteral("/RemoteView/1.ini"),
+                                           "[Parameters]\n13728=true\n13729=true\n13730=false\n13731=fieldapp\n"
+                                           "13734=2\n"));
+        EXPECT_TRUE(TestSupport::WriteFile(drive + QStringLiteral("/RemoteView/2.ini"),
+                                           "[Parameters]\n13728=true\n13729=false\n13730=false\n13731=rowapp\n"
+                                           "13734=2\n"));
+    });
+    const auto lines = run.Lines();
+    EXPECT_EQ(lines.value(QStringLiteral("about_minimised")), QStringLiteral("1 0 TAbout"));
+    EXPECT_TRUE(lines.value(QStringLiteral("about_version")).startsWith(QLatin1String("Software_Version:|")))
+        << lines.value(QStringLiteral("about_version")).toStdString();
+    EXPECT_FALSE(lines.value(QStringLiteral("about_time")).isEmpty());
+    EXPECT_EQ(lines.value(QStringLiteral("about_notice")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("about_maximised")), QStringLiteral("1 1 none"));
+    EXPECT_EQ(lines.value(QStringLiteral("strip_14")), QStringLiteral("TSmartRefillView none"));
+    EXPECT_EQ(lines.value(QStringLiteral("strip_21")), QStringLiteral("TVncMiniView none"));
+    EXPECT_EQ(lines.value(QStringLiteral("minimised_20")), QStringLiteral("1 1 0 TVncMiniView"));
+    EXPECT_EQ(lines.value(QStringLiteral("minimised_19")), QStringLiteral("1 1 0 TCameraMiniView"));
+}
+
 TEST(TVerdaApplicationRuntime, TheViewSnapshotIsTakenRestoredOnceAndHeldBackWhileTheSetupShows)
 {
     for (const char *features : {"0", "2"}) {

@@ -2,6 +2,7 @@
 #include "TConfigManager.h"
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
+#include "TNavigationButton.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TWindow.h"
@@ -112,6 +113,29 @@ TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread
     EXPECT_TRUE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavYieldMonitor")).isNull());
     // The kernel drops the thread shortly after its run has ended.
     EXPECT_TRUE(TestSupport::WaitUntil([] { return ThreadsNamed("YieldMonitorThr") == 0; }));
+}
+
+// The operator's press of the button opens the plug-in's window in the main screen's
+// mini-view strip, a second press closes it.
+TEST_F(YieldPanePluginTest, TheButtonOpensThePluginsWindowInTheMiniViewStrip)
+{
+    // A harvester's controller: the console whose yield monitor has this window.
+    m_Config.SetParam(EParamID(6565), 17, false);
+    m_Initialise(&m_Background, &m_Logic, &m_Config, &m_Screen, &m_UserLevels);
+    m_Screen.NavigationButtonsAdded();
+    m_Screen.show();
+    TNavigationButton *button = m_Screen.GetNavigationButton(8);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QWidget *window = m_Screen.GetNavigationRegistrations().last().miniWindow;
+    ASSERT_NE(window, nullptr);
+    button->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), m_Screen.GetMiniViewFrame(8));
+    button->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(m_Screen.IsInMiniViewStrip(8));
+    ShutDown();
 }
 
 TEST_F(YieldPanePluginTest, TheEngineInItsThreadStoresTheJobFiguresOnItsOwnCycle)

@@ -12,10 +12,14 @@
 #include "TCameraWidget.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TCanvas.h"
+#include "TTaskWindow.h"
 #include "TVerdaController.h"
 #include "TWindowManager.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,69 @@ TEST_F(CameraViewsTest, MaximisingAndMinimisingSwapTheViewsOfTheTwoContainers)
     EXPECT_FALSE(mini.GetContainer()->IsSplit());
     EXPECT_EQ(mini.GetContainer()->GetSelected(), 2);
     TScreenNavigator::RemoveScreen(TCameraFullView::ScreenId);
+}
+
+// As the operator reaches it: the camera button shows the full view, whose minimise
+// puts the mini view into the strip with the full view's pictures, and its opening
+// releases the painted frames; a task window over it holds them until the first tick
+// after it has gone; a tap on its title hands its pictures to the full view again.
+TEST_F(CameraViewsTest, TheMiniViewInTheStripFollowsItsOpeningCoveringAndMaximising)
+{
+    auto screen = std::make_unique<TScreen>();
+    TScreen *saved = MainScreen;
+    MainScreen = screen.get();
+    screen->Setup();
+    screen->AddCanvas(new TCanvas(screen.get()), 0);
+    auto *canvas = new TCanvas(screen.get());
+    screen->AddCanvas(canvas, 0);
+    TScreenNavigator::AddScreen<TCameraFullView>(TCameraFullView::ScreenId, nullptr);
+    auto *full = dynamic_cast<TCameraFullView *>(TScreenNavigator::GetScreen(TCameraFullView::ScreenId));
+    ASSERT_NE(full, nullptr);
+    full->Setup();
+    auto *mini = new TCameraMiniView(screen.get(), nullptr);
+    mini->Setup();
+    screen->AddNavigationButtonWithIcon(19, QStringLiteral("NavVideoCamera"), QStringLiteral("NavVideoCamera"), mini,
+                                        canvas, full, QStringLiteral("Camera Display"), false);
+    screen->NavigationButtonsAdded();
+    screen->show();
+    TCameraContainerWidget *const pictures = mini->GetContainer();
+
+    emit screen->GetNavigationButton(19)->Clicked(19);
+    ASSERT_TRUE(full->isVisible());
+    EXPECT_TRUE(Blocked(pictures));
+    full->GetContainer()->SetViewState(true, 0, 0, 1, 0, 1);
+    pictures->SetViewState(false, 2, 1, 1, 0, 0);
+    auto *minimise = canvas->findChild<QPushButton *>(QStringLiteral("MinimiseView"));
+    ASSERT_NE(minimise, nullptr);
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    ASSERT_TRUE(mini->isVisible());
+    EXPECT_FALSE(full->isVisible());
+    EXPECT_TRUE(pictures->IsSplit());
+    EXPECT_FALSE(Blocked(pictures));
+
+    {
+        TTaskWindow task(screen.get());
+        task.setGeometry(NAVBAR_WIDTH + 20, 20, 300, 150);
+        task.ShowWindow(false);
+        EXPECT_TRUE(screen->GetWindowManager()->IsMiniViewObscured(TCameraMiniView::MiniViewId));
+        EXPECT_TRUE(Blocked(pictures));
+        EXPECT_TRUE(mini->IsMovedTimerActive());
+        task.HideWindow();
+    }
+    EXPECT_FALSE(screen->GetWindowManager()->IsMiniViewObscured(TCameraMiniView::MiniViewId));
+    ASSERT_TRUE(WaitUntil([&] { return !Blocked(pictures); }, 30000));
+
+    auto *title = screen->GetMiniViewFrame(TCameraMiniView::MiniViewId)->findChild<QPushButton *>(
+        QStringLiteral("MiniViewTitle"));
+    ASSERT_NE(title, nullptr);
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_FALSE(mini->isVisible());
+    EXPECT_TRUE(full->GetContainer()->IsSplit());
+    EXPECT_EQ(screen->GetWindowManager()->GetMaximizedMiniView(), TCameraMiniView::MiniViewId);
+    TScreenNavigator::RemoveScreen(TCameraFullView::ScreenId);
+    screen.reset();
+    MainScreen = saved;
 }
 
 TEST_F(CameraViewsTest, TheLimitDialogShowsWhenACameraFindsNoNumber)

@@ -3,7 +3,9 @@
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TEditWidget.h"
+#include "TNavigationButton.h"
 #include "TPushButton.h"
+#include "TScreen.h"
 #include "TWorkToZeroMiniView.h"
 
 #include <QImage>
@@ -78,6 +80,30 @@ TEST_F(WorkToZeroViewTest, OpensOnTheParametersWithTheThresholdsInPercent)
     EXPECT_TRUE(editor->isHidden());
     EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14378)).toDouble(), -5.0) << "held at the least deviation";
     EXPECT_EQ(Button("LowerDeviationWarningButton")->text(), QStringLiteral("-5.0%"));
+}
+
+// The Work to Zero button has no canvas: the operator's press opens the view in the main
+// screen's mini-view strip, a second press closes it.
+TEST_F(WorkToZeroViewTest, ItsButtonOpensItInTheMiniViewStrip)
+{
+    {
+        TScreen screen;
+        screen.Setup();
+        screen.AddNavigationButton(17, QStringLiteral("NavWorkToZero"), m_View.get(), nullptr, nullptr,
+                                   QStringLiteral("Work to Zero"), false);
+        screen.NavigationButtonsAdded();
+        screen.show();
+        TNavigationButton *button = screen.GetNavigationButton(17);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_TRUE(m_View->isVisible());
+        EXPECT_EQ(m_View->parentWidget(), screen.GetMiniViewFrame(17));
+        EXPECT_TRUE(Button("UpperDeviationAutoActivateButton")->isVisible());
+        button->click();
+        EXPECT_FALSE(m_View->isVisible());
+        // The view is the fixture's, not the screen's.
+        m_View->setParent(&m_Background);
+    }
 }
 
 TEST_F(WorkToZeroViewTest, ThresholdsAndModeLockWhileActive)

@@ -2,6 +2,7 @@
 
 #include "QmWriter.h"
 
+#include "TAbout.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAlarmSetup.h"
@@ -40,6 +41,7 @@
 #include "TPushButton.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TInfoBlock.h"
+#include "TLabel.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TMenuManager.h"
@@ -573,6 +575,61 @@ void SystemInformation(TRuntimeApplication &, QTextStream &out)
         << '\n';
 }
 
+// The mini-view strip as the operator reaches it: the minimise control of a full view,
+// a press of a button without a canvas (twice: open and closed), a tap on a strip title.
+// "strip_<button>" tells the class of the window the strip shows for the button.
+void MiniViewStrip(TRuntimeApplication &, QTextStream &out)
+{
+    const auto press = [](int index) {
+        if (TNavigationButton *button = MainScreen->GetNavigationButton(index))
+            button->click();
+    };
+    const auto tap = [](QWidget *parent, const char *name) {
+        for (auto *button : parent->findChildren<QPushButton *>(QLatin1String(name))) {
+            if (button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto strip = [](int index) -> QString {
+        QWidget *frame = MainScreen->GetMiniViewFrame(index);
+        if (!frame || !frame->isVisible())
+            return QStringLiteral("none");
+        for (const auto *window : frame->findChildren<TWindow *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (window->isVisible())
+                return QLatin1String(window->metaObject()->className());
+        }
+        return QStringLiteral("empty");
+    };
+    const auto shown = [](int id) {
+        const TWindow *window = TScreenNavigator::GetScreen(id);
+        return window && window->isVisible();
+    };
+    press(0);
+    out << "about_minimised " << tap(MainScreen, "MinimiseView") << ' ' << shown(2) << ' ' << strip(0) << '\n';
+    if (auto *about = qobject_cast<TAbout *>(TScreenNavigator::GetScreen(TAbout::ScreenId))) {
+        out << "about_version " << about->GetVersionLabel()->text().replace('\n', '|').replace(' ', '_') << '\n';
+        out << "about_time " << about->GetDateTimeLabel()->text().trimmed().replace(' ', '_') << '\n';
+        out << "about_notice " << !about->GetNoticeLabel()->text().isEmpty() << '\n';
+    }
+    QWidget *frame = MainScreen->GetMiniViewFrame(0);
+    out << "about_maximised " << (frame && tap(frame, "MiniViewTitle")) << ' ' << shown(2) << ' ' << strip(0)
+        << '\n';
+    for (int index : {14, 21}) {
+        press(index);
+        out << "strip_" << index << ' ' << strip(index);
+        press(index);
+        out << ' ' << strip(index) << '\n';
+    }
+    for (const auto &[index, full] : {std::make_pair(20, 14), std::make_pair(19, 13)}) {
+        press(index);
+        out << "minimised_" << index << ' ' << shown(full);
+        out << ' ' << tap(MainScreen, "MinimiseView") << ' ' << shown(full) << ' ' << strip(index) << '\n';
+    }
+}
+
 // What the ISOBUS manager's GUI-thread part and the hard-key guidance functions were
 // handed while the main screen was furnished.
 void ISOClient(TRuntimeApplication &application, QTextStream &out)
@@ -831,6 +888,7 @@ int RuntimeScenario(int argc, char **argv)
         {"systeminfo", SystemInformation},
         {"diagnosticsview", DiagnosticsView}, {"diagnosticsmini", DiagnosticsMini},
         {"alarmbar", AlarmBar},
+        {"ministrip", MiniViewStrip},
     };
     const auto found = cases.find(which);
     if (found != cases.end())
