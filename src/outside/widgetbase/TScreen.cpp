@@ -11,6 +11,7 @@
 #include "TFullWindow.h"
 #include "TGuideWidget.h"
 #include "TMiniWindow.h"
+#include "TSharedPixmapManager.h"
 #include "TWindow.h"
 
 #include <QDateTime>
@@ -232,6 +233,13 @@ void TScreen::Register(const SNavigationRegistration &registration)
         });
     }
     m_NavigationButtons[registration.index].toolTip = registration.tooltip;
+    // A named icon that a library drew at run time (a plug-in's) dresses the button, unless
+    // it already has a picture of its own.
+    if (!registration.iconName.isEmpty() && m_NavigationButtons[registration.index].icon.isNull()) {
+        const QPixmap named = TSharedPixmapManager::GetNamedPixmap(registration.iconName);
+        if (!named.isNull())
+            m_NavigationButtons[registration.index].icon = named.toImage();
+    }
     if (!m_NavigationButtonWidgets.contains(registration.index)) {
         auto *button = new TNavigationButton(registration.index, this);
         // Known by its navigation name, also while it shows only an icon.

@@ -109,6 +109,7 @@ TEST_F(YieldPanePluginTest, ASecondInitialiseAddsTheButtonAgainButNoSecondThread
 
     // Its icons are there by name while it is loaded, and go with it.
     EXPECT_FALSE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavYieldMonitor")).isNull());
+    EXPECT_FALSE(m_Screen.GetNavigationButtonIcon(8).isNull()) << "the button wears the plug-in's icon";
     ShutDown();
     EXPECT_TRUE(TSharedPixmapManager::GetNamedPixmap(QStringLiteral("NavYieldMonitor")).isNull());
     // The kernel drops the thread shortly after its run has ended.
