@@ -203,3 +203,19 @@ TEST_F(TTaskControllerSetupTest, TheVersionAndNumberRowsFollowTheirControls)
         EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Shown, !c.numberLocked);
     }
 }
+
+TEST_F(TTaskControllerSetupTest, ThePageHoldsTheFourRowsItFillsShownOrNot)
+{
+    EXPECT_EQ(Page().GetPropertyCount(), 4);
+    EXPECT_EQ(Page().GetProperty(4), nullptr);
+    m_Features->SetEnabled(EFeature(61), false);
+    m_Levels->SetControlLocked(EControl(110), true);
+    Page().hide();
+    Page().show();
+    EXPECT_FALSE(Row(TTaskControllerSetup::VersionRow).Shown);
+    EXPECT_FALSE(Row(TTaskControllerSetup::StartTaskRow).Shown);
+    EXPECT_EQ(Page().GetPropertyCount(), 4);
+    // A touch beyond the rows opens nothing.
+    Page().OnEditOption(4);
+    EXPECT_FALSE(Page().IsEditing());
+}
