@@ -156,6 +156,9 @@ void TInlineEdit::setProperties(TEditProperty *rows, int count)
     m_Editing = false;
     m_AnyValueChanged = false;
     RefreshProperties();
+    // The rows' changes count from the values they were loaded with.
+    for (int index = 0; index < m_Count; ++index)
+        m_Rows[index].ReferenceValue = m_Rows[index].Value;
 }
 
 TEditProperty *TInlineEdit::GetProperty(int row) const

@@ -31,7 +31,8 @@ public:
 
     bool HasTabBar() const { return m_TabBar; }
 
-    // The page's rows, which the page owns and keeps alive; count of them.
+    // The page's rows, which the page owns and keeps alive; count of them. Each row's
+    // reference value becomes the value it shows once the page refreshed it.
     virtual void setProperties(TEditProperty *rows, int count);
     // The rows a page needs at most.
     static constexpr int MaximumPropertyCount = 42;

@@ -219,3 +219,20 @@ TEST_F(TTaskControllerSetupTest, ThePageHoldsTheFourRowsItFillsShownOrNot)
     Page().OnEditOption(4);
     EXPECT_FALSE(Page().IsEditing());
 }
+
+TEST_F(TTaskControllerSetupTest, EachRowsChangeCountsFromTheValueItWasLastLoadedWith)
+{
+    Page();
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).ReferenceValue, 5);
+    EXPECT_EQ(Row(TTaskControllerSetup::VersionRow).ReferenceValue, 2);
+    Edit(TTaskControllerSetup::NumberRow, 7);
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Value, 7);
+    EXPECT_TRUE(Page().HasPropertyValueChanged(TTaskControllerSetup::NumberRow));
+    EXPECT_FALSE(Page().HasPropertyValueChanged(TTaskControllerSetup::VersionRow));
+    // Loaded again, the rows start from what is stored now.
+    m_Config.SetParam(NumberParam, 9, false);
+    Page().setProperties();
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Value, 10);
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).ReferenceValue, 10);
+    EXPECT_FALSE(Page().HasPropertyValueChanged(TTaskControllerSetup::NumberRow));
+}
