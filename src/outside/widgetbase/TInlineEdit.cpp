@@ -28,7 +28,7 @@ constexpr int RowHeight = 36;
 QString ValueText(const TEditProperty &row)
 {
     if (row.ValueFormat == TEditItem::AddressFormat)
-        return row.Texts.value(0);
+        return row.Texts.at(0);
     if (row.Kind == TEditItem::ChoiceKind || !row.Numeric) {
         if (row.Kind == TEditItem::TextKind)
             return row.Masked ? QString(row.Texts.value(0).size(), QChar(0x2022)) : row.Texts.value(0);
@@ -292,7 +292,7 @@ double TInlineEdit::OnFinishedEditing()
         value = property->Value;
     if (property->Maximum > property->Minimum)
         value = std::clamp(value, property->Minimum, property->Maximum);
-    if (IsOptionRow(*property) && !property->OptionsAvailable.value(int(value)))
+    if (IsOptionRow(*property) && !property->OptionsAvailable.at(int(value)))
         value = property->Value;
     m_AnyValueChanged = m_AnyValueChanged || property->Value != value;
     property->Value = value;
