@@ -16,8 +16,9 @@ public:
     bool isEmpty() const { return m_Values.isEmpty(); }
     void append(const T &value) { m_Values.append(value); }
     void clear() { m_Values.clear(); }
-    // The value at index, the default beyond the end.
-    T value(int index) const { return index >= 0 && index < m_Values.size() ? m_Values[index] : m_Default; }
+    // The value at index, the default beyond the end (and before the start).
+    T at(int index) const { return index >= 0 && index < m_Values.size() ? m_Values[index] : m_Default; }
+    T value(int index) const { return at(index); }
     void replace(int index, const T &value) { m_Values.replace(index, value); }
     // Sets the value at index, growing the container with default values up to it; a
     // negative index is ignored.

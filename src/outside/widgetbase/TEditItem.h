@@ -59,7 +59,9 @@ struct TEditItem
     // the operator why. Unset, the row always opens.
     std::function<bool()> EditableCheck;
     std::function<void()> RefusalNotice;
-    // Per option of a choice list: whether it may be chosen (every option until set).
+    // Per option of a choice list: whether it is offered (every option until set). An
+    // option whose flag is false is withdrawn: its editor does not take it, and a page's
+    // row keeps its value when the option is picked all the same.
     EditContainer<bool> OptionsAvailable {true};
     // For a row of MultipleSelection: which options are chosen (none until set).
     EditContainer<bool> OptionsSelected {false};
@@ -80,6 +82,17 @@ struct TEditItem
     // of day as decimal hours, and is shown as one.
     bool DateEntry = false;
     bool TimeEntry = false;
+    // How a value row shows and takes its value. An address row holds a dotted IPv4
+    // address as its text (index 0 of a property's texts) and takes only four parts of
+    // 0 to 255. DateEntry and TimeEntry ask for the date and time formats as well.
+    enum EValueFormat
+    {
+        NumberFormat,
+        TimeFormat,
+        DateFormat,
+        AddressFormat,
+    };
+    EValueFormat ValueFormat = NumberFormat;
 
     // A number row the operator may read in other units: the units types offered, in
     // order, and the makers' selector flags and attribute, which this library keeps for

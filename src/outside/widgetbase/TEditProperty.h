@@ -36,8 +36,10 @@ public:
     // Activating the row runs the page's own action (OnEditOptionCustom) instead of an
     // editor.
     bool CustomAction = false;
-    // Per option of a choice, whether it may be picked now; an option beyond the list
-    // counts as available.
+    // Per option of a choice, whether it may be picked now without more ado; an option
+    // beyond the list counts as available. Unlike a withdrawn option (OptionsAvailable),
+    // one marked false here is still offered: the page answers the pick itself, with a
+    // warning for instance.
     QList<bool> OptionAvailable;
     // The option list shows the icon of OptionKeys beside each option.
     bool ListIcons = false;

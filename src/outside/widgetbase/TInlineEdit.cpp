@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -25,14 +27,16 @@ constexpr int RowHeight = 36;
 // decimals with its unit.
 QString ValueText(const TEditProperty &row)
 {
+    if (row.ValueFormat == TEditItem::AddressFormat)
+        return row.Texts.at(0);
     if (row.Kind == TEditItem::ChoiceKind || !row.Numeric) {
         if (row.Kind == TEditItem::TextKind)
             return row.Masked ? QString(row.Texts.value(0).size(), QChar(0x2022)) : row.Texts.value(0);
         return row.Options.value(int(row.Value));
     }
-    if (row.DateEntry)
+    if (row.DateEntry || row.ValueFormat == TEditItem::DateFormat)
         return QDate::fromJulianDay(qint64(row.Value)).toString(QStringLiteral("dd/MM/yyyy"));
-    if (row.TimeEntry) {
+    if (row.TimeEntry || row.ValueFormat == TEditItem::TimeFormat) {
         const int minutes = int(std::lround(row.Value * 60.0));
         return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
@@ -42,7 +46,58 @@ QString ValueText(const TEditProperty &row)
     return text;
 }
 
+// A row whose value is the index of one of its options.
+bool IsOptionRow(const TEditProperty &row)
+{
+    return row.Kind != TEditItem::TextKind && row.ValueFormat != TEditItem::AddressFormat
+        && (row.Kind == TEditItem::ChoiceKind || !row.Numeric);
+}
+
+// A row that is edited as its text.
+bool IsTextRow(const TEditProperty &row)
+{
+    return row.Kind == TEditItem::TextKind || row.ValueFormat == TEditItem::AddressFormat;
+}
+
+// The address as four decimal parts of 0 to 255, each without leading zeros; empty when
+// the text is no such address.
+QString DottedAddress(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return QString();
+    QStringList taken;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return QString();
+        for (const QChar digit : part) {
+            if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
+                return QString();
+        }
+        const int value = part.toInt();
+        if (value > 255)
+            return QString();
+        taken.append(QString::number(value));
+    }
+    return taken.join(QLatin1Char('.'));
+}
+
+// The longest dotted address, "255.255.255.255".
+constexpr int AddressLength = 15;
+
 } // namespace
+
+int TInlineEdit::FilledPropertyCount(const TEditProperty *rows, int size)
+{
+    int count = 0;
+    for (int index = 0; rows && index < size; ++index) {
+        const TEditProperty &row = rows[index];
+        if (!row.Label.isEmpty() || !row.Title.isEmpty() || !row.Options.isEmpty() || !row.Texts.isEmpty()
+            || !row.OptionKeys.isEmpty())
+            count = index + 1;
+    }
+    return count;
+}
 
 TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
     : TSetupWindow(parent)
@@ -101,6 +156,9 @@ void TInlineEdit::setProperties(TEditProperty *rows, int count)
     m_Editing = false;
     m_AnyValueChanged = false;
     RefreshProperties();
+    // The rows' changes count from the values they were loaded with.
+    for (int index = 0; index < m_Count; ++index)
+        m_Rows[index].ReferenceValue = m_Rows[index].Value;
 }
 
 TEditProperty *TInlineEdit::GetProperty(int row) const
@@ -154,10 +212,14 @@ void TInlineEdit::OpenEditor(int row)
     m_Editing = true;
     m_EditedValue = property->Value;
     m_EditedText = property->Texts.value(0);
-    if (m_TextEditor && property->Kind == TEditItem::TextKind) {
-        m_TextEditor->SetAllowEmpty(true);
-        m_TextEditor->SetMaxLength(property->MaxLength > 0 ? property->MaxLength : 32767);
-        m_TextEditor->SetValue(m_EditedText);
+    if (m_TextEditor && IsTextRow(*property)) {
+        const bool address = property->ValueFormat == TEditItem::AddressFormat;
+        m_TextEditor->SetAllowEmpty(!address);
+        m_TextEditor->SetMaxLength(address ? AddressLength : property->MaxLength > 0 ? property->MaxLength : 32767);
+        // An address takes digits and dots only.
+        m_TextEditor->GetLineEdit()->setValidator(address ? m_AddressValidator : nullptr);
+        // A row showing no address ("N/A") opens on an empty field.
+        m_TextEditor->SetValue(address && DottedAddress(m_EditedText).isEmpty() ? QString() : m_EditedText);
         m_TextEditor->setGeometry(0, RowsTop(), width(), RowHeight);
         m_TextEditor->show();
         m_TextEditor->raise();
@@ -168,9 +230,17 @@ TTextEditWidget *TInlineEdit::GetTextEditor()
 {
     if (!m_TextEditor) {
         m_TextEditor = new TTextEditWidget(this);
+        m_AddressValidator = new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), m_TextEditor);
         connect(m_TextEditor, &TTextEditWidget::NewText, this, [this](const QString &text) {
             if (!m_Editing)
                 return;
+            // The address editor closes only on a whole address.
+            const TEditProperty *property = GetProperty(m_EditedRow);
+            if (property && property->ValueFormat == TEditItem::AddressFormat && DottedAddress(text).isEmpty()) {
+                m_TextEditor->show();
+                return;
+            }
             m_EditedText = text;
             OnFinishedEditing();
         });
@@ -202,7 +272,13 @@ double TInlineEdit::OnFinishedEditing()
     m_Editing = false;
     if (!property)
         return 0.0;
-    if (property->Kind == TEditItem::TextKind) {
+    if (property->ValueFormat == TEditItem::AddressFormat) {
+        const QString address = DottedAddress(m_EditedText);
+        if (address.isEmpty())
+            return 0.0;
+        m_EditedText = address;
+    }
+    if (IsTextRow(*property)) {
         if (property->MaxLength > 0)
             m_EditedText.truncate(property->MaxLength);
         m_AnyValueChanged = m_AnyValueChanged || property->Texts.value(0) != m_EditedText;
@@ -216,6 +292,8 @@ double TInlineEdit::OnFinishedEditing()
         value = property->Value;
     if (property->Maximum > property->Minimum)
         value = std::clamp(value, property->Minimum, property->Maximum);
+    if (IsOptionRow(*property) && !property->OptionsAvailable.at(int(value)))
+        value = property->Value;
     m_AnyValueChanged = m_AnyValueChanged || property->Value != value;
     property->Value = value;
     RefreshProperties();

@@ -7,7 +7,11 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
+#include <cstddef>
+
 class QLabel;
+class QValidator;
 class TBaseToolBar;
 enum EParamID : int;
 class TEditProperty;
@@ -27,8 +31,19 @@ public:
 
     bool HasTabBar() const { return m_TabBar; }
 
-    // The page's rows, which the page owns and keeps alive; count of them.
+    // The page's rows, which the page owns and keeps alive; count of them. Each row's
+    // reference value becomes the value it shows once the page refreshed it.
     virtual void setProperties(TEditProperty *rows, int count);
+    // The rows a page needs at most.
+    static constexpr int MaximumPropertyCount = 42;
+    // A page that hands its rows without their count uses them up to its highest filled
+    // one (a row with a label, title, options, texts or option keys).
+    template <std::size_t Size>
+    void setProperties(std::array<TEditProperty, Size> &rows)
+    {
+        setProperties(rows.data(), FilledPropertyCount(rows.data(), int(Size)));
+    }
+    static int FilledPropertyCount(const TEditProperty *rows, int size);
     int GetPropertyCount() const { return m_Count; }
     // Null for an index outside the rows.
     TEditProperty *GetProperty(int row) const;
@@ -53,7 +68,8 @@ public slots:
     // unless the row is hidden, disabled or refused by its editable check.
     virtual void OnEditOption(int row);
     // The framework has finished editing a row; the row takes the edited value (kept
-    // inside its range) and it is answered. 0 when no row was being edited.
+    // inside its range; a withdrawn option is not taken) and it is answered. 0 when no
+    // row was being edited.
     virtual double OnFinishedEditing();
     // The editing is abandoned; the row keeps its value, which is answered.
     virtual double OnCancelEditing();
@@ -74,7 +90,10 @@ signals:
 
 public:
     // The text the editor holds for a text row being edited; the row takes it as its
-    // text when the editing finishes.
+    // text when the editing finishes. An address row takes only four dotted parts of 0
+    // to 255 and keeps its text otherwise; a taken address is held here as the row
+    // took it (each part without leading zeros), a refused one as it was typed, so that
+    // the page can say why.
     void SetEditedText(const QString &text) { m_EditedText = text; }
     QString GetEditedText() const { return m_EditedText; }
 
@@ -209,6 +228,7 @@ public:
 
 private:
     TTextEditWidget *m_TextEditor = nullptr;
+    QValidator *m_AddressValidator = nullptr;
 };
 
 #endif

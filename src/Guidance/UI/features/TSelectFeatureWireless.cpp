@@ -243,9 +243,11 @@ void TSelectFeatureWireless::setProperties()
     m_rows[EncryptionRow].Maximum = HighestEncryption;
     m_rows[EncryptionRow].Value = m_encryption;
 
-    // The address is edited as its dotted text.
+    // The address is edited as its dotted text, which the address editor hands on in
+    // four parts.
     label(AddressRow, tr("Address"));
     SetText(m_rows[AddressRow], QStringLiteral("IPAddress"));
+    m_rows[AddressRow].ValueFormat = TEditItem::AddressFormat;
     m_rows[AddressRow].SetText(m_address);
 
     label(DhcpStartRow, tr("DHCP Start"));
@@ -318,9 +320,10 @@ void TSelectFeatureWireless::showEvent(QShowEvent *event)
 double TSelectFeatureWireless::OnFinishedEditing()
 {
     const int row = GetEditedRow();
-    const QString typed = GetEditedText();
     const int value = int(TInlineEdit::OnFinishedEditing());
-    // The base redrew the rows from the settings: the rules read what was typed.
+    // The base redrew the rows from the settings: the rules read the text as the editor
+    // handed it on.
+    const QString typed = GetEditedText();
     if (row == SSIDRow || row == KeyRow || row == AddressRow)
         m_rows[row].SetText(typed);
     switch (row) {

@@ -93,6 +93,7 @@ void TRTKGPRSSetup::setProperties()
     MakeChoice(m_rows[CellRoamingRow], tr("CELL ROAMING"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("CellRoaming_disabled"), QStringLiteral("CellRoaming_enabled")});
     MakeText(m_rows[NtripAddressRow], tr("NTRIP Address:"), 0, QStringLiteral("IPAddress"));
+    m_rows[NtripAddressRow].ValueFormat = TEditItem::AddressFormat;
     MakeNumber(m_rows[NtripPortRow], tr("NTRIP Port:"), 0, 65535, QStringLiteral("Port"));
     MakeText(m_rows[NtripMountPointRow], tr("NTRIP Mount Point:"), 32, QStringLiteral("MountingPoint"));
     MakeText(m_rows[NtripUsernameRow], tr("NTRIP Username:"), 32, QStringLiteral("Username"));

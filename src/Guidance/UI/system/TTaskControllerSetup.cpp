@@ -86,7 +86,7 @@ void TTaskControllerSetup::setProperties()
               {tr("Manually"), tr("Manually or when master switch turns off")}, 0, 1, "JobStop");
     SetChoice(m_rows[StartTaskRow], tr("Start task"),
               {tr("Manually"), tr("Manually or when master switch turns on")}, 0, 1, "JobStart");
-    TInlineEdit::setProperties(m_rows.data(), RowCount);
+    TInlineEdit::setProperties(m_rows);
 }
 
 void TTaskControllerSetup::RefreshProperties()

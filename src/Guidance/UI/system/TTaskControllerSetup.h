@@ -55,7 +55,8 @@ protected:
 private:
     void StoreNumber(int value);
 
-    std::array<TEditProperty, RowCount> m_rows;
+    // The page fills the first rows and leaves their count to the base.
+    std::array<TEditProperty, TInlineEdit::MaximumPropertyCount> m_rows;
     int m_pendingVersion = 0;
     QPointer<TRestartWarningMessage> m_restartWarning;
     TAppUserLevels *const m_userLevels;

@@ -181,7 +181,7 @@ void TVirtualTerminalSetup::setProperties()
 
     for (const int row : {SoftKeysPerColumnRow, SoftKeyLocationRow, WorkingSetKeyLocationRow})
         m_rows[row].Shown = !USE_SMALL_SCREEN_LAYOUT;
-    TInlineEdit::setProperties(m_rows.data(), RowCount);
+    TInlineEdit::setProperties(m_rows);
 }
 
 void TVirtualTerminalSetup::OnEditOption(int row)

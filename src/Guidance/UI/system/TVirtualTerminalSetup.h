@@ -71,7 +71,8 @@ private:
     int m_previousNumber = 1;
     QString m_shortName;
     QString m_longName;
-    std::array<TEditProperty, RowCount> m_rows;
+    // The page fills the first rows and leaves their count to the base.
+    std::array<TEditProperty, TInlineEdit::MaximumPropertyCount> m_rows;
 };
 
 #endif

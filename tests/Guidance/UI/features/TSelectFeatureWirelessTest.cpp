@@ -5,11 +5,14 @@
 #include "TScreenNavigator.h"
 #include "TSelectFeatureWireless.h"
 #include "TSetupManager.h"
+#include "TTextEditWidget.h"
 #include "TWirelessNetworkManager.h"
 #include "TWirelessNetworkTools.h"
 
+#include <QLineEdit>
 #include <QNetworkInterface>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -447,4 +450,58 @@ TEST_F(TSelectFeatureWirelessTest, TheFeaturesMenuOpensThePage)
         EXPECT_EQ(page->windowTitle(), QStringLiteral("Wireless Feature"));
     }
     TScreenNavigator::RemoveScreen(TSelectFeatureWireless::ScreenId);
+}
+
+TEST_F(TSelectFeatureWirelessTest, TheAddressRowHandsOnFourPartsWithoutLeadingZeros)
+{
+    HotSpotPage();
+    if (Eth0Network() == QLatin1String("10.1.1"))
+        GTEST_SKIP() << "eth0 lies in the accepted network";
+    EXPECT_EQ(RowOf(Row::AddressRow).ValueFormat, TEditItem::AddressFormat);
+    // The rules read the parts as the address editor hands them on: "00" is the
+    // reserved first part 0.
+    EditText(Row::AddressRow, QStringLiteral("00.1.2.3"));
+    ASSERT_TRUE(Page().GetAddressMessage()->isVisible());
+    EXPECT_EQ(Page().GetAddressMessage()->GetMessage(), QStringLiteral("Address 0.1.2.3 is reserved."));
+    Page().GetAddressMessage()->hide();
+    EXPECT_EQ(Page().GetAddress(), QStringLiteral("192.168.1.1"));
+    EditText(Row::AddressRow, QStringLiteral("010.001.001.100"));
+    EXPECT_FALSE(Page().GetAddressMessage()->isVisible());
+    EXPECT_EQ(Page().GetAddress(), QStringLiteral("10.1.1.100"));
+    EXPECT_EQ(Text(Row::AddressRow), QStringLiteral("10.1.1.100"));
+    EXPECT_EQ(Page().GetDhcpStart(), 101);
+}
+
+TEST_F(TSelectFeatureWirelessTest, TheAddressEditorTakesDigitsAndDotsAndClosesOnAWholeAddress)
+{
+    HotSpotPage();
+    if (Eth0Network() == QLatin1String("10.2.3"))
+        GTEST_SKIP() << "eth0 lies in the accepted network";
+    TTextEditWidget *editor = Page().GetTextEditor();
+    Page().OnEditOption(Row::AddressRow);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetValue(), QStringLiteral("192.168.1.1"));
+    editor->GetLineEdit()->clear();
+    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral("10.2x.3"));
+    EXPECT_EQ(editor->GetValue(), QStringLiteral("10.2.3"));
+    // Three parts: the editor stays open and the page hears nothing.
+    editor->Finish();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(Page().IsEditing());
+    EXPECT_FALSE(Page().GetAddressMessage()->isVisible());
+    EXPECT_EQ(Page().GetAddress(), QStringLiteral("192.168.1.1"));
+    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral(".40"));
+    editor->Finish();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(Page().IsEditing());
+    EXPECT_EQ(Page().GetAddress(), QStringLiteral("10.2.3.40"));
+    EXPECT_EQ(Text(Row::AddressRow), QStringLiteral("10.2.3.40"));
+
+    // Other text rows keep taking any character.
+    Page().OnEditOption(Row::SSIDRow);
+    ASSERT_TRUE(editor->isVisible());
+    editor->GetLineEdit()->clear();
+    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral("Yard 2"));
+    editor->Finish();
+    EXPECT_EQ(Text(Row::SSIDRow), QStringLiteral("Yard 2"));
 }

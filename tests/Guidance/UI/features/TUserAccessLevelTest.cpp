@@ -151,8 +151,17 @@ TEST_F(TUserAccessLevelTest, LeavingWithAPendingProtectedLevelIsRefusedUntilAnOp
 {
     Provision(L::DealerLevel, DealerPassword);
     Page();
+    // The dealer option is withdrawn until its password opened it: a pick of it is not taken.
     ChooseLevel(L::DealerLevel);
-    EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::Easy);
+    EXPECT_EQ(m_Page->GetSelectedLevel(), L::Easy);
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    // The dealer level in force from an earlier visit, whose end withdrew its authorisation:
+    // this visit has no password for it yet, so the level is pending.
+    ASSERT_TRUE(m_Levels->SetCurrentUserLevel(L::DealerLevel, DealerPassword));
+    m_Levels->ResetAuthorisation();
+    m_Page->hide();
+    m_Page->show();
+    EXPECT_EQ(m_Page->GetSelectedLevel(), L::DealerLevel);
     EXPECT_TRUE(Shown(R::PasswordRow));
     m_Page->OnEditOption(R::PasswordRow);
     m_Page->SetEditedText(QStringLiteral("guess"));
@@ -164,9 +173,10 @@ TEST_F(TUserAccessLevelTest, LeavingWithAPendingProtectedLevelIsRefusedUntilAnOp
               QStringLiteral("The password you have entered is incorrect. Enter the correct password or change the "
                              "access level back to operator."));
     EXPECT_TRUE(PasswordText().isEmpty());
-    EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::Easy);
+    EXPECT_FALSE(m_Levels->IsLevelAuthorised(L::DealerLevel));
     ChooseLevel(L::Easy);
     EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::Easy);
 }
 
 TEST_F(TUserAccessLevelTest, APreviewShowsOnlyItsRowUntilThatRowEndsIt)

@@ -221,3 +221,35 @@ TEST_F(TRTKGPRSSetupTest, WithoutAReceiverThePageAcceptsAndStaysDisabled)
 }
 
 } // namespace
+
+TEST_F(TRTKGPRSSetupTest, TheCasterAddressIsTakenOnlyAsFourParts)
+{
+    Page().show();
+    const struct
+    {
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {"192.0.2.9", "192.0.2.9"},
+        // Each part as its number: no leading zeros reach the modem.
+        {"192.000.002.010", "192.0.2.10"},
+        {"caster.example.net", "192.0.2.10"},
+        {"192.0.2", "192.0.2.10"},
+        {"192.0.2.1.5", "192.0.2.10"},
+        {"192.0.2.256", "192.0.2.10"},
+        {"192.0.-2.5", "192.0.2.10"},
+        {"192..2.5", "192.0.2.10"},
+        {"", "192.0.2.10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Page().OnEditOption(Row::NtripAddressRow);
+        ASSERT_TRUE(Page().IsEditing());
+        Page().SetEditedText(QString::fromLatin1(c.typed));
+        Page().OnFinishedEditing();
+        EXPECT_EQ(Page().Row(Row::NtripAddressRow).Texts.value(0), QString::fromLatin1(c.kept));
+    }
+    EXPECT_TRUE(Page().ValidateSettings());
+    ASSERT_EQ(Count(QStringLiteral("SetGPRSSettings")), 1);
+    EXPECT_EQ(m_Receiver.writtenGPRS.ntripAddress, QByteArray("192.0.2.10"));
+}

@@ -203,3 +203,36 @@ TEST_F(TTaskControllerSetupTest, TheVersionAndNumberRowsFollowTheirControls)
         EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Shown, !c.numberLocked);
     }
 }
+
+TEST_F(TTaskControllerSetupTest, ThePageHoldsTheFourRowsItFillsShownOrNot)
+{
+    EXPECT_EQ(Page().GetPropertyCount(), 4);
+    EXPECT_EQ(Page().GetProperty(4), nullptr);
+    m_Features->SetEnabled(EFeature(61), false);
+    m_Levels->SetControlLocked(EControl(110), true);
+    Page().hide();
+    Page().show();
+    EXPECT_FALSE(Row(TTaskControllerSetup::VersionRow).Shown);
+    EXPECT_FALSE(Row(TTaskControllerSetup::StartTaskRow).Shown);
+    EXPECT_EQ(Page().GetPropertyCount(), 4);
+    // A touch beyond the rows opens nothing.
+    Page().OnEditOption(4);
+    EXPECT_FALSE(Page().IsEditing());
+}
+
+TEST_F(TTaskControllerSetupTest, EachRowsChangeCountsFromTheValueItWasLastLoadedWith)
+{
+    Page();
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).ReferenceValue, 5);
+    EXPECT_EQ(Row(TTaskControllerSetup::VersionRow).ReferenceValue, 2);
+    Edit(TTaskControllerSetup::NumberRow, 7);
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Value, 7);
+    EXPECT_TRUE(Page().HasPropertyValueChanged(TTaskControllerSetup::NumberRow));
+    EXPECT_FALSE(Page().HasPropertyValueChanged(TTaskControllerSetup::VersionRow));
+    // Loaded again, the rows start from what is stored now.
+    m_Config.SetParam(NumberParam, 9, false);
+    Page().setProperties();
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).Value, 10);
+    EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).ReferenceValue, 10);
+    EXPECT_FALSE(Page().HasPropertyValueChanged(TTaskControllerSetup::NumberRow));
+}

@@ -206,3 +206,34 @@ TEST_F(TUnitsSetupTest, TheDefaultRateGoesWithTheLiquidVolumeUnit)
         EXPECT_EQ(TUnitsSetup::GetDefaultApplicationRateUnit(), expected[index]) << volumes[index];
     }
 }
+
+TEST_F(TUnitsSetupTest, AMassPickedAsACapacityIsNotTaken)
+{
+    const struct
+    {
+        int row;
+        int param;
+        int stored;
+        int mass;
+    } cases[] = {
+        {TUnitsSetup::DryCapacityRow, 12757, 3, 1},    {TUnitsSetup::DryCapacityRow, 12757, 3, 6},
+        {TUnitsSetup::DryCapacityRow, 12757, 3, 9},    {TUnitsSetup::LiquidCapacityRow, 12760, 3, 2},
+        {TUnitsSetup::LiquidCapacityRow, 12760, 4, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.mass);
+        m_Features.SetAvailable({0, 66});
+        // A granular implement shows the dry rows, a liquid one the liquid rows.
+        Set(6564, c.row == TUnitsSetup::DryCapacityRow ? 1 : 0);
+        Set(c.param, c.stored);
+        Set(12749, false);
+        Set(12751, false);
+        TUnitsSetup page(nullptr);
+        page.show();
+        ASSERT_EQ(page.GetProperty(c.row)->Value, c.stored);
+        ASSERT_TRUE(Edit(page, c.row, c.mass));
+        EXPECT_EQ(page.GetProperty(c.row)->Value, c.stored);
+        EXPECT_EQ(Param(c.param), c.stored);
+        EXPECT_FALSE(page.HasAnyPropertyValueChanged());
+    }
+}

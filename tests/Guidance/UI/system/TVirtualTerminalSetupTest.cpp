@@ -378,3 +378,21 @@ TEST_F(TVirtualTerminalSetupTest, TheIsobusMenuOpensThePageUnderTheTerminalsShor
     m_Manager2.reset();
     TScreenNavigator::RemoveScreen(TVirtualTerminalSetup::ScreenId);
 }
+
+TEST_F(TVirtualTerminalSetupTest, ThePageHoldsTheFiveRowsItFillsShownOrNot)
+{
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small);
+        m_Page.reset();
+        DropTerminal();
+        USE_SMALL_SCREEN_LAYOUT = small;
+        SCREEN_HEIGHT = small ? 272 : 768;
+        Terminal();
+        ASSERT_EQ(Page().GetPropertyCount(), 5);
+        EXPECT_EQ(Page().GetProperty(5), nullptr);
+        QList<bool> shown;
+        for (int row = 0; row < Page().GetPropertyCount(); ++row)
+            shown << RowOf(row).Shown;
+        EXPECT_EQ(shown, (QList<bool> {true, true, !small, !small, !small}));
+    }
+}
