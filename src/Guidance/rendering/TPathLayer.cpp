@@ -270,6 +270,7 @@ void TPathLayer::Render()
         m_JoinedClearCount = m_Path->GetClearCount();
     }
     m_HighlightLoadedCoverage = highlight;
+    ++m_Frame;
     BuildColorTable();
     m_Transform = m_View->GetTransform();
     m_Rasteriser->SetTransform(m_Transform);
@@ -393,8 +394,8 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     // The cell's quads, joined for this scale, serve the frames until the cell grows or
     // the scale changes by half. Where few quads join, the cell's own quads are drawn with
     // their levels, which are worked out once.
-    SJoinedCell &cell = m_JoinedCells[buffer];
     const int slot = ValueSlot();
+    SJoinedCell &cell = JoinedCell(buffer, tolerance, slot);
     if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
         cell.quadCount = buffer->m_QuadCount;
         cell.tolerance = tolerance;
@@ -429,6 +430,31 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
     }
+}
+
+TPathLayer::SJoinedCell &TPathLayer::JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot)
+{
+    SJoinedScales &kept = m_JoinedCells[buffer];
+    int chosen = -1;
+    for (int k = 0; k < KeptScales; ++k) {
+        SJoinedCell &cell = kept.scales[k];
+        // The cell has grown: what it kept no longer shows it.
+        if (cell.quadCount >= 0 && cell.quadCount != buffer->m_QuadCount)
+            cell = SJoinedCell();
+        if (cell.quadCount == buffer->m_QuadCount && cell.tolerance == tolerance && cell.slot == slot)
+            chosen = k;
+    }
+    if (chosen < 0) {
+        // The scale drawn longest ago makes room; an empty one first.
+        chosen = 0;
+        for (int k = 1; k < KeptScales; ++k) {
+            const bool empty = kept.scales[k].quadCount < 0, chosenEmpty = kept.scales[chosen].quadCount < 0;
+            if ((empty && !chosenEmpty) || (empty == chosenEmpty && kept.used[k] < kept.used[chosen]))
+                chosen = k;
+        }
+    }
+    kept.used[chosen] = m_Frame;
+    return kept.scales[chosen];
 }
 
 void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, int count)
@@ -495,10 +521,19 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         const float *xs = buffer->m_X.data() + 4 * q;
         const float *ys = buffer->m_Y.data() + 4 * q;
+        const auto widen = [&]() {
+            const auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+            const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+            strip.box[0] = std::min(strip.box[0], minX);
+            strip.box[1] = std::min(strip.box[1], minY);
+            strip.box[2] = std::max(strip.box[2], maxX);
+            strip.box[3] = std::max(strip.box[3], maxY);
+        };
         if (strip.count > 0 && joined.Join(xs, ys, tolerance)) {
             cuts.insert(cuts.end(), joined.Cut(), joined.Cut() + 3);
             middles.insert(middles.end(), joined.Cut() + 3, joined.Cut() + 5);
             ++strip.count;
+            widen();
             continue;
         }
         if (strip.count > 0)
@@ -508,6 +543,9 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
         strip.first = q;
         strip.count = 1;
         strip.cut = int(cuts.size() / 3);
+        strip.box[0] = strip.box[1] = std::numeric_limits<float>::max();
+        strip.box[2] = strip.box[3] = std::numeric_limits<float>::lowest();
+        widen();
     }
     if (strip.count > 0)
         finish();
@@ -546,6 +584,8 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
     for (std::size_t k = 0; k < cell.strips.size(); ++k) {
         prefetch(k + 1);
         const SStrip &strip = cell.strips[k];
+        if (!m_Rasteriser->IsBoxVisible(strip.box[0], strip.box[1], strip.box[2], strip.box[3]))
+            continue;
         const int *levels = cell.levels.data() + strip.first;
         if (strip.thin) {
             std::copy_n(cell.stripX.data() + 4 * k, 4, stripX);

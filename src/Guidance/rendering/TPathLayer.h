@@ -98,6 +98,8 @@ private:
         // Its rasteriser's index: the axis, and its first guess in the cell's guesses.
         float axis[4] = {};
         int guess = 0;
+        // The box of its quads' corners: a strip outside the view is passed by whole.
+        float box[4] = {};
     };
     // A cell's quads joined at one scale, with their levels; where too few joined, the
     // level of each of the cell's quads.
@@ -119,8 +121,22 @@ private:
         std::vector<float> cuts;
         std::vector<int> guesses;
     };
+    // A view that zooms in and back out, or whose perspective brings a cell nearer, joins a
+    // cell at a few scales in turn: each cell keeps its quads joined at the scales it was
+    // drawn at last, so that a zoom step does not join the whole path again.
+    static constexpr int KeptScales = 3;
+    struct SJoinedScales
+    {
+        SJoinedCell scales[KeptScales];
+        // The frame each scale was last drawn in.
+        unsigned used[KeptScales] = {};
+    };
+    // The cell's quads joined for the tolerance and value slot, joined afresh where no kept
+    // scale serves.
+    SJoinedCell &JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot);
     // By cell buffer of the path; the path's clear count tells when they were replaced.
-    std::unordered_map<const TQuadBuffer *, SJoinedCell> m_JoinedCells;
+    std::unordered_map<const TQuadBuffer *, SJoinedScales> m_JoinedCells;
+    unsigned m_Frame = 0;
     int m_JoinedClearCount = -1;
     // The tiles of the recorded quads for the view of m_KeptTransform, and how many quads
     // of each cell buffer they hold.
