@@ -521,19 +521,10 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         const float *xs = buffer->m_X.data() + 4 * q;
         const float *ys = buffer->m_Y.data() + 4 * q;
-        const auto widen = [&]() {
-            const auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
-            const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
-            strip.box[0] = std::min(strip.box[0], minX);
-            strip.box[1] = std::min(strip.box[1], minY);
-            strip.box[2] = std::max(strip.box[2], maxX);
-            strip.box[3] = std::max(strip.box[3], maxY);
-        };
         if (strip.count > 0 && joined.Join(xs, ys, tolerance)) {
             cuts.insert(cuts.end(), joined.Cut(), joined.Cut() + 3);
             middles.insert(middles.end(), joined.Cut() + 3, joined.Cut() + 5);
             ++strip.count;
-            widen();
             continue;
         }
         if (strip.count > 0)
@@ -543,9 +534,6 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
         strip.first = q;
         strip.count = 1;
         strip.cut = int(cuts.size() / 3);
-        strip.box[0] = strip.box[1] = std::numeric_limits<float>::max();
-        strip.box[2] = strip.box[3] = std::numeric_limits<float>::lowest();
-        widen();
     }
     if (strip.count > 0)
         finish();
@@ -584,8 +572,6 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
     for (std::size_t k = 0; k < cell.strips.size(); ++k) {
         prefetch(k + 1);
         const SStrip &strip = cell.strips[k];
-        if (!m_Rasteriser->IsBoxVisible(strip.box[0], strip.box[1], strip.box[2], strip.box[3]))
-            continue;
         const int *levels = cell.levels.data() + strip.first;
         if (strip.thin) {
             std::copy_n(cell.stripX.data() + 4 * k, 4, stripX);

@@ -98,8 +98,6 @@ private:
         // Its rasteriser's index: the axis, and its first guess in the cell's guesses.
         float axis[4] = {};
         int guess = 0;
-        // The box of its quads' corners: a strip outside the view is passed by whole.
-        float box[4] = {};
     };
     // A cell's quads joined at one scale, with their levels; where too few joined, the
     // level of each of the cell's quads.

@@ -595,13 +595,10 @@ void TQuadRasteriser::RasteriseQuadBuffer(const TQuadBuffer *buffer)
 
 bool TQuadRasteriser::IsBufferVisible(const TQuadBuffer *buffer) const
 {
-    return buffer && IsBoxVisible(buffer->m_MinX, buffer->m_MinY, buffer->m_MaxX, buffer->m_MaxY);
-}
-
-bool TQuadRasteriser::IsBoxVisible(float minX, float minY, float maxX, float maxY) const
-{
-    alignas(16) const float xs[4] = {minX, maxX, maxX, minX};
-    alignas(16) const float ys[4] = {minY, minY, maxY, maxY};
+    if (!buffer)
+        return false;
+    alignas(16) const float xs[4] = {buffer->m_MinX, buffer->m_MaxX, buffer->m_MaxX, buffer->m_MinX};
+    alignas(16) const float ys[4] = {buffer->m_MinY, buffer->m_MinY, buffer->m_MaxY, buffer->m_MaxY};
     alignas(16) float tx[4];
     alignas(16) float ty[4];
     alignas(16) float tw[4];

@@ -91,8 +91,6 @@ public:
                         const SStripIndex &index);
     // False when the buffer's bounding box lies wholly outside one clip plane.
     bool IsBufferVisible(const TQuadBuffer *buffer) const;
-    // False when the box lies wholly outside one clip plane, so that nothing in it is drawn.
-    bool IsBoxVisible(float minX, float minY, float maxX, float maxY) const;
 
     // Composites the written tiles into the image (row stride width × 4 bytes) and
     // resets them to clearValue.
