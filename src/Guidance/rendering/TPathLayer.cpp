@@ -216,6 +216,8 @@ void TPathLayer::InitRasteriser()
     m_Height = m_Surface->GetHeight();
     m_Rasteriser->Init(m_Width, m_Height, !USE_MAP_ANTIALIASED);
     ForgetDrawn();
+    std::vector<TQuadRasteriser::STile>().swap(m_KeptTiles);
+    m_ViewShown = false;
 }
 
 void TPathLayer::SetScene(TScene *scene)
@@ -254,9 +256,10 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 
 void TPathLayer::ForgetDrawn()
 {
+    // The copy keeps its room: a view that moves forgets it every frame.
     m_TilesKept = false;
     m_KeptQuads.clear();
-    std::vector<TQuadRasteriser::STile>().swap(m_KeptTiles);
+    m_KeptTiles.clear();
 }
 
 void TPathLayer::Render()
@@ -286,6 +289,11 @@ void TPathLayer::Render()
         for (int level = 1; level < levels; ++level)
             depths.push_back(m_Path->GetLevelThreshold(level) / 20.0f);
         depths.push_back(std::numeric_limits<float>::max());
+        // Only a view shown twice in a row is kept: the copy of a moving view's tiles would
+        // serve no frame.
+        const bool viewStayed = m_ViewShown && depths == m_LevelDepths && m_Transform == m_ShownTransform;
+        m_ShownTransform = m_Transform;
+        m_ViewShown = true;
         if (depths != m_LevelDepths || !(m_Transform == m_KeptTransform))
             ForgetDrawn();
         m_LevelDepths = depths;
@@ -301,7 +309,7 @@ void TPathLayer::Render()
             ForgetDrawn();
             DrawRecorded(false);
         }
-        if (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn) {
+        if (viewStayed && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
             m_Rasteriser->CopyTiles(m_KeptTiles);
             m_KeptTransform = m_Transform;
             m_TilesKept = true;

@@ -143,6 +143,9 @@ private:
     std::vector<TQuadRasteriser::STile> m_KeptTiles;
     std::unordered_map<const TQuadBuffer *, int> m_KeptQuads;
     bool m_NewQuadsDrawn = false;
+    // The view of the last frame.
+    bool m_ViewShown = false;
+    QTransform m_ShownTransform;
     // The depths between which each level draws, the last for the cells of the root.
     std::vector<float> m_LevelDepths;
 };
