@@ -489,29 +489,35 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
         float zoom;
         float cameraX;
         float cameraY;
-        // Passes recorded before the frame.
+        // Passes recorded before the frame: new ones beside the others, and ones over the
+        // first pass, in the cells it fills.
         int newPasses;
+        int overlaps;
     };
     // Whole, twice as close, a scale never drawn, back to each; then moves along at the
-    // near scale that bring passes in and out of the view, a perspective view and one more
-    // pass at a scale the cells were joined at before.
-    const View views[] = {{0, 0.3f, 0.0f, 0.0f, 0}, {0, 0.6f, 0.0f, 0.0f, 0},   {0, 0.3f, 0.0f, 0.0f, 0},
-                          {0, 1.2f, 0.0f, 0.0f, 0}, {0, 0.6f, 0.0f, 0.0f, 0},   {0, 0.3f, 0.0f, 0.0f, 1},
-                          {0, 0.6f, 0.0f, 0.0f, 0}, {0, 3.0f, -40.0f, 0.3f, 0}, {0, 3.0f, -40.3f, 20.6f, 0},
-                          {0, 3.0f, 60.0f, 0.9f, 0}, {2, 1.0f, 0.0f, -60.0f, 0}, {2, 1.0f, 0.0f, -30.0f, 0},
-                          {0, 0.6f, 0.0f, 0.0f, 1}, {0, 0.3f, 0.0f, 0.0f, 0}};
+    // near scale that bring passes in and out of the view, a perspective view, one more
+    // pass at a scale the cells were joined at before; last a view that stays (kept from
+    // its second frame), more quads in the cells it keeps, and the frame after.
+    const View views[] = {
+        {0, 0.3f, 0.0f, 0.0f, 0, 0},     {0, 0.6f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 0, 0},
+        {0, 1.2f, 0.0f, 0.0f, 0, 0},     {0, 0.6f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 1, 0},
+        {0, 0.6f, 0.0f, 0.0f, 0, 0},     {0, 3.0f, -40.0f, 0.3f, 0, 0},    {0, 3.0f, -40.3f, 20.6f, 0, 0},
+        {0, 3.0f, 60.0f, 0.9f, 0, 0},    {2, 1.0f, 0.0f, -60.0f, 0, 0},    {2, 1.0f, 0.0f, -30.0f, 0, 0},
+        {0, 0.6f, 0.0f, 0.0f, 1, 0},     {0, 0.3f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 0, 0},
+        {0, 0.3f, 0.0f, 0.0f, 0, 1},     {0, 0.3f, 0.0f, 0.0f, 0, 0}};
     // Passes of 1.2 m quads whose rates change from quad to quad, in several cells.
     int passes = 0;
-    const auto pass = [this, &passes]() {
+    const auto pass = [this, &passes](int number) {
         for (int step = 0; step < 250; ++step) {
             const float values[ValuesPerQuad] = {10.0f, 0.0f, float((7 * passes + 13 * step) % 31)};
-            const float x = -150.0f + 12.0f * float(passes), y = -150.0f + 1.2f * float(step);
+            const float x = -150.0f + 12.0f * float(number), y = -150.0f + 1.2f * float(step);
             Root().AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
         }
         ++passes;
     };
-    while (passes < 20)
-        pass();
+    int placed = 0;
+    while (placed < 20)
+        pass(placed++);
     const auto show = [](TScene &scene, const View &view) {
         scene.SetViewMode(view.viewMode);
         scene.SetZoom(view.zoom);
@@ -529,7 +535,9 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
     for (std::size_t v = 0; v < std::size(views); ++v) {
         SCOPED_TRACE(v);
         for (int n = 0; n < views[v].newPasses; ++n)
-            pass();
+            pass(placed++);
+        for (int n = 0; n < views[v].overlaps; ++n)
+            pass(0);
         show(scene, views[v]);
         const std::vector<quint32> kept = frame(layer, scene);
         TScene freshScene(200, 100, false);
