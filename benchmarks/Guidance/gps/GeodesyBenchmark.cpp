@@ -27,6 +27,7 @@ void BM_GeoToLocal(benchmark::State &state)
     const TGeographicPoint point(52.1031, -1.6952, 97.5);
     for (auto _ : state)
         benchmark::DoNotOptimize(GeoToLocal(point, Reference));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GeoToLocal);
 
@@ -35,6 +36,7 @@ void BM_LocalToGeo(benchmark::State &state)
     const TWorldPoint point(327.5f, -345.25f);
     for (auto _ : state)
         benchmark::DoNotOptimize(LocalToGeo(point, Reference));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LocalToGeo);
 

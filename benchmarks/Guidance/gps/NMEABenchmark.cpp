@@ -26,6 +26,45 @@ QByteArray RecordedStream()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The sentence with its checksum and line end.
+QByteArray Sentence(const QByteArray &body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    return '$' + body + '*' + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
+// Ten minutes of a receiver at 10 Hz that sends GGA, VTG, RMC, GSA, three GSV and ZDA
+// every epoch, driving north at 3 m/s.
+QByteArray GeneratedStream()
+{
+    QByteArray stream;
+    for (int epoch = 0; epoch < 6000; ++epoch) {
+        const int tenths = 120000 * 10 + epoch;
+        const QByteArray time = QByteArray::number(tenths / 36000 % 24).rightJustified(2, '0') +
+                                QByteArray::number(tenths / 600 % 60).rightJustified(2, '0') +
+                                QByteArray::number(tenths / 10 % 60).rightJustified(2, '0') + '.' +
+                                QByteArray::number(tenths % 10) + '0';
+        const QByteArray latitude = "52" + QByteArray::number(12.0 + 0.3 * epoch / 1852.0, 'f', 7).rightJustified(10, '0');
+        stream += Sentence("GPGGA," + time + "," + latitude + ",N,00057.0000000,W,4,12,0.8,80.00,M,47.3,M,1.0,0131");
+        stream += Sentence("GPVTG,0.00,T,358.40,M,5.832,N,10.800,K,D");
+        stream += Sentence("GPRMC," + time + ",A," + latitude + ",N,00057.0000000,W,5.832,0.00,150626,1.6,W,D");
+        stream += Sentence("GPGSA,A,3,01,03,05,07,09,11,13,15,17,19,21,23,1.5,0.8,1.3");
+        stream += Sentence("GPGSV,3,1,12,01,10,000,32,03,47,083,41,05,84,166,51,07,46,249,41");
+        stream += Sentence("GPGSV,3,2,12,09,83,332,50,11,45,055,41,13,82,138,50,15,44,221,41");
+        stream += Sentence("GPGSV,3,3,12,17,81,304,50,19,20,120,38,21,33,200,44,23,60,310,47");
+        stream += Sentence("GPZDA," + time + ",15,06,2026,00,00");
+    }
+    return stream;
+}
+
+// Arg 0: the recorded drive, 1: the generated stream.
+QByteArray Stream(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? RecordedStream() : GeneratedStream();
+}
+
 // A receiver port that serves the recorded stream from memory, from the start again
 // after each Rewind.
 class TReplayPort : public TPort
@@ -80,8 +119,9 @@ int HexValue(char c)
 }
 
 // The least any NMEA reader does: finds each line's end and checks the checksum of the
-// sentence on it. Answers the sentences with a good checksum.
-int ChecksumPass(const QByteArray &stream)
+// sentence on it. Answers the sentences with a good checksum. Kept out of line, so that
+// the yardstick is compiled alike wherever it is called.
+__attribute__((noinline)) int ChecksumPass(const QByteArray &stream)
 {
     const char *p = stream.constData();
     const char *const end = p + stream.size();
@@ -138,25 +178,30 @@ BENCHMARK(BM_ChecksumPassRecordedStream)->Unit(benchmark::kMillisecond);
 // parser's speed as a share of the pass's (the goal: at least 0.12).
 void BM_ParserShareOfChecksumPass(benchmark::State &state)
 {
-    const QByteArray stream = RecordedStream();
+    const QByteArray stream = Stream(state);
     double parsing = 0.0;
     double checking = 0.0;
-    int results = 0;
+    int epochs = 0;
+    int sentences = 0;
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        results += ParseStream(stream);
+        epochs = ParseStream(stream);
         const double parsed = ThreadSeconds();
-        results += ChecksumPass(stream);
+        sentences = ChecksumPass(stream);
         checking += ThreadSeconds() - parsed;
         parsing += parsed - start;
+        benchmark::DoNotOptimize(epochs);
+        benchmark::DoNotOptimize(sentences);
     }
-    benchmark::DoNotOptimize(results);
     state.SetBytesProcessed(int64_t(state.iterations()) * stream.size() * 2);
     state.counters["parser_share"] = parsing > 0.0 ? checking / parsing : 0.0;
+    // What each side found in the stream.
+    state.counters["epochs"] = epochs;
+    state.counters["sentences"] = sentences;
     state.counters["parser_bytes_per_second"] =
         parsing > 0.0 ? double(state.iterations()) * double(stream.size()) / parsing : 0.0;
 }
-BENCHMARK(BM_ParserShareOfChecksumPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParserShareOfChecksumPass)->ArgName("generated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The coordinator in its own thread reading the recorded stream in blocks of 4096 bytes:
 // parsing, publishing after every block and completing the epochs.

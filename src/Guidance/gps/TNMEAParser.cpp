@@ -305,12 +305,24 @@ STEP_INLINE int TNMEAParser::ReadDigits(const char *data, int index, int end)
     int i = index;
     unsigned checksum = unsigned(m_runningChecksum);
     if (m_kind == EFieldKind::Real) {
+        // The number and its text are worked on in locals: a store into the text could
+        // change any member as far as the compiler knows.
+        TPlainNumber number = m_plainNumber;
+        int count = m_count;
+        char text[sizeof(m_text)];
+        std::memcpy(text, m_text, sizeof(text));
         for (; i < stop && IsRealCharacter(data[i]); ++i) {
-            AddRealCharacter(data[i]);
-            checksum ^= static_cast<unsigned char>(data[i]);
+            const char c = data[i];
+            number.Add(c, count == 0);
+            text[count++] = c;
+            checksum ^= static_cast<unsigned char>(c);
         }
-        if (i > index)
+        if (i > index) {
             m_empty = false;
+            m_plainNumber = number;
+            m_count = count;
+            std::memcpy(m_text, text, sizeof(text));
+        }
     } else {
         // An integer's sign has rules of its own: the long way.
         if (m_count == 0 && i < stop && IsDigit(data[i])) {
@@ -318,11 +330,14 @@ STEP_INLINE int TNMEAParser::ReadDigits(const char *data, int index, int end)
             m_signed = false;
             m_integer = 0;
         }
+        quint32 integer = m_integer;
+        const int first = i;
         for (; i < stop && IsDigit(data[i]); ++i) {
-            m_integer = m_integer * 10u + quint32(data[i] - '0');
-            ++m_count;
+            integer = integer * 10u + quint32(data[i] - '0');
             checksum ^= static_cast<unsigned char>(data[i]);
         }
+        m_integer = integer;
+        m_count += i - first;
     }
     m_sentenceLength += i - index;
     m_runningChecksum = int(checksum);

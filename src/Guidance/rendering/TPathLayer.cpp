@@ -216,6 +216,8 @@ void TPathLayer::InitRasteriser()
     m_Height = m_Surface->GetHeight();
     m_Rasteriser->Init(m_Width, m_Height, !USE_MAP_ANTIALIASED);
     ForgetDrawn();
+    std::vector<TQuadRasteriser::STile>().swap(m_KeptTiles);
+    m_ViewShown = false;
 }
 
 void TPathLayer::SetScene(TScene *scene)
@@ -254,9 +256,10 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 
 void TPathLayer::ForgetDrawn()
 {
+    // The copy keeps its room: a view that moves forgets it every frame.
     m_TilesKept = false;
     m_KeptQuads.clear();
-    std::vector<TQuadRasteriser::STile>().swap(m_KeptTiles);
+    m_KeptTiles.clear();
 }
 
 void TPathLayer::Render()
@@ -270,6 +273,7 @@ void TPathLayer::Render()
         m_JoinedClearCount = m_Path->GetClearCount();
     }
     m_HighlightLoadedCoverage = highlight;
+    ++m_Frame;
     BuildColorTable();
     m_Transform = m_View->GetTransform();
     m_Rasteriser->SetTransform(m_Transform);
@@ -285,6 +289,11 @@ void TPathLayer::Render()
         for (int level = 1; level < levels; ++level)
             depths.push_back(m_Path->GetLevelThreshold(level) / 20.0f);
         depths.push_back(std::numeric_limits<float>::max());
+        // Only a view shown twice in a row is kept: the copy of a moving view's tiles would
+        // serve no frame.
+        const bool viewStayed = m_ViewShown && depths == m_LevelDepths && m_Transform == m_ShownTransform;
+        m_ShownTransform = m_Transform;
+        m_ViewShown = true;
         if (depths != m_LevelDepths || !(m_Transform == m_KeptTransform))
             ForgetDrawn();
         m_LevelDepths = depths;
@@ -300,7 +309,7 @@ void TPathLayer::Render()
             ForgetDrawn();
             DrawRecorded(false);
         }
-        if (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn) {
+        if (viewStayed && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
             m_Rasteriser->CopyTiles(m_KeptTiles);
             m_KeptTransform = m_Transform;
             m_TilesKept = true;
@@ -393,8 +402,8 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     // The cell's quads, joined for this scale, serve the frames until the cell grows or
     // the scale changes by half. Where few quads join, the cell's own quads are drawn with
     // their levels, which are worked out once.
-    SJoinedCell &cell = m_JoinedCells[buffer];
     const int slot = ValueSlot();
+    SJoinedCell &cell = JoinedCell(buffer, tolerance, slot);
     if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
         cell.quadCount = buffer->m_QuadCount;
         cell.tolerance = tolerance;
@@ -429,6 +438,31 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
     }
+}
+
+TPathLayer::SJoinedCell &TPathLayer::JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot)
+{
+    SJoinedScales &kept = m_JoinedCells[buffer];
+    int chosen = -1;
+    for (int k = 0; k < KeptScales; ++k) {
+        SJoinedCell &cell = kept.scales[k];
+        // The cell has grown: what it kept no longer shows it.
+        if (cell.quadCount >= 0 && cell.quadCount != buffer->m_QuadCount)
+            cell = SJoinedCell();
+        if (cell.quadCount == buffer->m_QuadCount && cell.tolerance == tolerance && cell.slot == slot)
+            chosen = k;
+    }
+    if (chosen < 0) {
+        // The scale drawn longest ago makes room; an empty one first.
+        chosen = 0;
+        for (int k = 1; k < KeptScales; ++k) {
+            const bool empty = kept.scales[k].quadCount < 0, chosenEmpty = kept.scales[chosen].quadCount < 0;
+            if ((empty && !chosenEmpty) || (empty == chosenEmpty && kept.used[k] < kept.used[chosen]))
+                chosen = k;
+        }
+    }
+    kept.used[chosen] = m_Frame;
+    return kept.scales[chosen];
 }
 
 void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, int count)

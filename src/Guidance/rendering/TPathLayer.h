@@ -119,8 +119,22 @@ private:
         std::vector<float> cuts;
         std::vector<int> guesses;
     };
+    // A view that zooms in and back out, or whose perspective brings a cell nearer, joins a
+    // cell at a few scales in turn: each cell keeps its quads joined at the scales it was
+    // drawn at last, so that a zoom step does not join the whole path again.
+    static constexpr int KeptScales = 3;
+    struct SJoinedScales
+    {
+        SJoinedCell scales[KeptScales];
+        // The frame each scale was last drawn in.
+        unsigned used[KeptScales] = {};
+    };
+    // The cell's quads joined for the tolerance and value slot, joined afresh where no kept
+    // scale serves.
+    SJoinedCell &JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot);
     // By cell buffer of the path; the path's clear count tells when they were replaced.
-    std::unordered_map<const TQuadBuffer *, SJoinedCell> m_JoinedCells;
+    std::unordered_map<const TQuadBuffer *, SJoinedScales> m_JoinedCells;
+    unsigned m_Frame = 0;
     int m_JoinedClearCount = -1;
     // The tiles of the recorded quads for the view of m_KeptTransform, and how many quads
     // of each cell buffer they hold.
@@ -129,6 +143,9 @@ private:
     std::vector<TQuadRasteriser::STile> m_KeptTiles;
     std::unordered_map<const TQuadBuffer *, int> m_KeptQuads;
     bool m_NewQuadsDrawn = false;
+    // The view of the last frame.
+    bool m_ViewShown = false;
+    QTransform m_ShownTransform;
     // The depths between which each level draws, the last for the cells of the root.
     std::vector<float> m_LevelDepths;
 };

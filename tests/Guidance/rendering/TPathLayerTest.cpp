@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -473,6 +474,83 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
             EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
                                                      << (differs.first - kept.begin()) / 200;
         }
+    }
+}
+
+
+// A layer keeps each cell's quads joined at the few scales it was drawn at last. Zooming in
+// and back out, following the vehicle, looking in perspective and the coverage growing in
+// between show in every frame what a layer drawing that frame afresh shows.
+TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
+{
+    struct View
+    {
+        int viewMode;
+        float zoom;
+        float cameraX;
+        float cameraY;
+        // Passes recorded before the frame: new ones beside the others, and ones over the
+        // first pass, in the cells it fills.
+        int newPasses;
+        int overlaps;
+    };
+    // Whole, twice as close, a scale never drawn, back to each; then moves along at the
+    // near scale that bring passes in and out of the view, a perspective view, one more
+    // pass at a scale the cells were joined at before; last a view that stays (kept from
+    // its second frame), more quads in the cells it keeps, and the frame after.
+    const View views[] = {
+        {0, 0.3f, 0.0f, 0.0f, 0, 0},     {0, 0.6f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 0, 0},
+        {0, 1.2f, 0.0f, 0.0f, 0, 0},     {0, 0.6f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 1, 0},
+        {0, 0.6f, 0.0f, 0.0f, 0, 0},     {0, 3.0f, -40.0f, 0.3f, 0, 0},    {0, 3.0f, -40.3f, 20.6f, 0, 0},
+        {0, 3.0f, 60.0f, 0.9f, 0, 0},    {2, 1.0f, 0.0f, -60.0f, 0, 0},    {2, 1.0f, 0.0f, -30.0f, 0, 0},
+        {0, 0.6f, 0.0f, 0.0f, 1, 0},     {0, 0.3f, 0.0f, 0.0f, 0, 0},      {0, 0.3f, 0.0f, 0.0f, 0, 0},
+        {0, 0.3f, 0.0f, 0.0f, 0, 1},     {0, 0.3f, 0.0f, 0.0f, 0, 0}};
+    // Passes of 1.2 m quads whose rates change from quad to quad, in several cells.
+    int passes = 0;
+    const auto pass = [this, &passes](int number) {
+        for (int step = 0; step < 250; ++step) {
+            const float values[ValuesPerQuad] = {10.0f, 0.0f, float((7 * passes + 13 * step) % 31)};
+            const float x = -150.0f + 12.0f * float(number), y = -150.0f + 1.2f * float(step);
+            Root().AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
+        }
+        ++passes;
+    };
+    int placed = 0;
+    while (placed < 20)
+        pass(placed++);
+    const auto show = [](TScene &scene, const View &view) {
+        scene.SetViewMode(view.viewMode);
+        scene.SetZoom(view.zoom);
+        scene.SetCameraPosition(TWorldPoint(view.cameraX, view.cameraY));
+    };
+    const auto frame = [this](TPathLayer &layer, TScene &scene) {
+        Draw(layer, scene);
+        const quint32 *bits = scene.GetSurface()->GetBackBits();
+        return std::vector<quint32>(bits, bits + 200 * 100);
+    };
+    TScene scene(200, 100, false);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    for (std::size_t v = 0; v < std::size(views); ++v) {
+        SCOPED_TRACE(v);
+        for (int n = 0; n < views[v].newPasses; ++n)
+            pass(placed++);
+        for (int n = 0; n < views[v].overlaps; ++n)
+            pass(0);
+        show(scene, views[v]);
+        const std::vector<quint32> kept = frame(layer, scene);
+        TScene freshScene(200, 100, false);
+        show(freshScene, views[v]);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        const std::vector<quint32> drawn = frame(fresh, freshScene);
+        EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
+                  1000);
+        const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
+        EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
+                                                 << (differs.first - kept.begin()) / 200;
     }
 }
 

@@ -78,6 +78,7 @@ void BM_FieldValueMapAddValue(benchmark::State &state)
         }
         benchmark::DoNotOptimize(map.AddValue(Reference, TWorldPoint(x, 250.0f), across, 100.0f + std::fmod(x, 7.0f)));
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FieldValueMapAddValue);
 

@@ -50,6 +50,9 @@ void Render(benchmark::State &state, bool (TYUVTools::*render)(unsigned long, bo
     tools.StoreFrame(100, 0, 1, reinterpret_cast<const unsigned char *>(frame.constData()));
     for (auto _ : state)
         (tools.*render)(100, false);
+    // Frames a second, and the camera's bytes a second they stand for.
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * frame.size());
     tools.Stop();
     tools.wait();
 }
@@ -107,6 +110,8 @@ void BM_CaptureFrameRoundTrip(benchmark::State &state)
             device.PushFrame(frame);
             WaitFor([&] { return delivered > before; });
         }
+        state.SetItemsProcessed(int64_t(state.iterations()));
+        state.SetBytesProcessed(int64_t(state.iterations()) * frame.size());
         camera.Stop();
         camera.wait();
     }
