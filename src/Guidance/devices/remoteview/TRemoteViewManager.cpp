@@ -481,8 +481,10 @@ void TRemoteViewManager::OnValidationCaution(bool caution)
             m_Applications[index].resizeComplete = false;
             RestartApplication(index);
         }
-        FlushPendingRequests();
     }
+    // A question held back while the caution stood would otherwise wait until the next
+    // caution or warning, which a console without faults never raises.
+    FlushPendingRequests();
     emit RemoteViewValidationCaution(caution);
 }
 
@@ -497,12 +499,12 @@ void TRemoteViewManager::OnValidationError()
 
 void TRemoteViewManager::FlushPendingRequests()
 {
+    if (std::exchange(m_InputsPending, false))
+        ProcessInputQueue();
     if (std::exchange(m_DialogsPending, false))
         ProcessDialogQueue();
     if (std::exchange(m_ListsPending, false))
         ProcessListQueue();
-    if (std::exchange(m_InputsPending, false))
-        ProcessInputQueue();
     if (m_DashSelectionsPending) {
         m_DashSelectionsPending = false;
         ReemitDashDataSelections();

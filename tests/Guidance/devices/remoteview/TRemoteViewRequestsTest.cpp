@@ -5,6 +5,8 @@
 #include "TRemoteViewManager.h"
 #include "TTextEditWidget.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -208,6 +210,71 @@ TEST_F(RemoteViewRequestsTest, AListPicksTheGivenItemAndAnswersItsText)
     m_Manager->GetRemoteViewList(1, QString(), {"Lime"}, "Lime");
     list->Cancel();
     EXPECT_EQ(cancelled.count(), 1);
+}
+
+// A console whose checks insist on the program's own window and file (feature 94): a
+// window no application owns raises a caution, which holds every question back.
+class RemoteViewHeldRequestsTest : public RemoteViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        RemoteViewFixture::SetUp();
+        TRemoteValidation::ForgetSalt();
+        const QByteArray salt = "held salt";
+        const QByteArray program = "agapp program\n";
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("media/internal/RemoteViewSalt"), salt));
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("usr/bin/agapp"), program));
+        SProfile profile {false, true, false};
+        profile.digest =
+            QString::fromLatin1(QCryptographicHash::hash(salt + program, QCryptographicHash::Sha1).toHex());
+        WriteProfile("1.ini", profile);
+        RunProgram(100);
+        ASSERT_TRUE(s_Display->OpenWindow("agapp", "agapp"));
+        m_Features = std::make_unique<TBrandedFeatures>(std::set<int> {});
+        m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
+        m_Manager->Start();
+        m_Manager->RemoteViewReady(1);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Manager->IsRemoteViewValid(0); }));
+    }
+    void TearDown() override
+    {
+        m_Manager.reset();
+        s_Display->CloseWindows();
+        TRemoteValidation::ForgetSalt();
+        RemoteViewFixture::TearDown();
+    }
+
+    ScopedFixedFeatures m_Validation {{94}};
+    std::unique_ptr<TBrandedFeatures> m_Features;
+    std::unique_ptr<TRemoteViewManager> m_Manager;
+};
+
+TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnceTheWindowCloses)
+{
+    QSignalSpy answers(m_Manager.get(), &TRemoteViewManager::RemoteViewDialog);
+    m_Manager->GetRemoteViewDialog(1, "Boom", "Fold the boom?", 0);
+    m_Manager->GetRemoteViewDialog(1, "Seed", "Top up all bins?", 3);
+    TMessageDialog *first = m_Manager->GetRequestDialog(0);
+    TMessageDialog *second = m_Manager->GetRequestDialog(3);
+    ASSERT_TRUE(first->isVisible());
+
+    ASSERT_TRUE(s_Display->OpenWindow("xterm", "XTerm"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Manager->IsValidationOk(); }));
+    first->GetAnswerButton(TMessageDialog::OkButton)->click();
+    ASSERT_EQ(answers.count(), 1);
+    // The closed dialog asks for the next question on its way out.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(second->isVisible()) << "a question is shown while the caution stands";
+
+    s_Display->CloseWindows();
+    ASSERT_TRUE(s_Display->OpenWindow("agapp", "agapp"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return second->isVisible(); }))
+        << "the question stays held back after the unknown window has gone";
+    EXPECT_EQ(second->GetMessage(), QStringLiteral("Top up all bins?"));
+    second->GetAnswerButton(TMessageDialog::YesButton)->click();
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.at(1), (QList<QVariant> {1, 3, 0}));
 }
 
 } // namespace
