@@ -1,10 +1,12 @@
 #include "TDashboard.h"
 
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TDashboardBlock.h"
 #include "TScreen.h"
 #include "TSerializer.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -23,6 +25,7 @@ TDashboard::TDashboard(QWidget *parent)
 void TDashboard::RegisterBlock(TDashboardBlock *block, EParamID id)
 {
     block->setParent(this);
+    block->installEventFilter(this);
     m_Blocks.append({block, id});
 }
 
@@ -79,6 +82,7 @@ void TDashboard::UnRegisterBlock(TDashboardBlock *block)
         if (m_Blocks.at(i).first == block) {
             m_Blocks.removeAt(i);
             m_LaidOut.remove(block);
+            block->removeEventFilter(this);
             block->setParent(nullptr);
             return;
         }
@@ -134,6 +138,37 @@ void TDashboard::LayOutBlocks()
         m_LaidOut.remove(block);
         left += width + BlockGap;
     }
+}
+
+void TDashboard::OpenCustomizeEditor(TDashboardBlock *block)
+{
+    TCustomizeEditWidget *editor = block->GetCustomizeEditWidget();
+    if (m_OpenEditor && m_OpenEditor != editor)
+        m_OpenEditor->Close();
+    m_OpenEditor = editor;
+    block->OpenCustomizeEditor();
+}
+
+TCustomizeEditWidget *TDashboard::GetOpenCustomizeEditor() const
+{
+    return m_OpenEditor && m_OpenEditor->IsOpen() ? m_OpenEditor.data() : nullptr;
+}
+
+bool TDashboard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_Editable) {
+        auto *release = static_cast<QMouseEvent *>(event);
+        auto *block = qobject_cast<TDashboardBlock *>(watched);
+        if (block && release->button() == Qt::LeftButton && block->rect().contains(release->pos())) {
+            for (const auto &registered : qAsConst(m_Blocks)) {
+                if (registered.first == block) {
+                    OpenCustomizeEditor(block);
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDashboard::paintEvent(QPaintEvent *)

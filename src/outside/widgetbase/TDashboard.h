@@ -3,10 +3,12 @@
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 
+class TCustomizeEditWidget;
 class TDashboardBlock;
 class TSerializer;
 enum EParamID : int;
@@ -34,7 +36,8 @@ public:
     void SaveDashboardStateSnapshot(TSerializer &serializer) const;
     bool RestoreDashboardStateFromSnapshot(TSerializer &serializer);
 
-    // Whether the operator may rearrange the blocks.
+    // Whether the operator may rearrange the blocks and choose what they show: while the
+    // dashboard is editable, a tap on a block opens the block's customise list.
     void SetEditable(bool editable) { m_Editable = editable; }
     bool IsEditable() const { return m_Editable; }
 
@@ -60,8 +63,13 @@ public:
     // The room between two blocks and around them.
     static constexpr int BlockGap = 2;
 
+    // The block's customise list, over the screen; one open at a time.
+    void OpenCustomizeEditor(TDashboardBlock *block);
+    TCustomizeEditWidget *GetOpenCustomizeEditor() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
@@ -69,6 +77,7 @@ private:
     QSet<TDashboardBlock *> m_LaidOut;
     bool m_Editable = false;
     QTimer m_RefreshTimer;
+    QPointer<TCustomizeEditWidget> m_OpenEditor;
 };
 
 #endif

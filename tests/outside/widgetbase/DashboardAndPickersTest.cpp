@@ -1,4 +1,5 @@
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
 #include "TEditWidget.h"
@@ -6,6 +7,8 @@
 #include "UIColors.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +105,80 @@ TEST(TDashboardLayout, BlocksSitSideBySideAtTheirOwnWidthsWithinTheStrip)
     strip.LayOutBlocks();
     EXPECT_TRUE(blocks[1]->isHidden());
     EXPECT_EQ(blocks[2]->x(), 2 * gap + 160);
+}
+
+// While the dashboard is editable, a tap on a block opens the block's customise list over
+// the screen, titled with the block's name: each element's button ticks or clears it,
+// within the block's maximum, and Done takes the list back to its block.
+TEST(TDashboardCustomize, ATapOnABlockOpensItsListOverTheScreenUntilDone)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *strip = new TDashboard(&screen);
+    strip->setGeometry(0, 400, 800, 64);
+    auto *block = new TDashboardBlock(160, 64, 86, QStringLiteral("Block"), false);
+    auto *other = new TDashboardBlock(160, 64, 86, QStringLiteral("Other"), false);
+    for (const char *label : {"Speed", "Rate", "Area"}) {
+        TDashboardBlock::TInfo info = Element(QLatin1String(label), QStringLiteral("1"));
+        info.selected = false;
+        block->AppendInfo(info);
+    }
+    block->SetBlockName(QStringLiteral("Yield"));
+    block->SetMaximumSelection(1);
+    strip->RegisterBlock(block, EParamID(13726));
+    strip->RegisterBlock(other, EParamID(13727));
+    screen.show();
+    strip->LayOutBlocks();
+    TCustomizeEditWidget *list = block->GetCustomizeEditWidget();
+    QSignalSpy finished(list, &TCustomizeEditWidget::EditingFinished);
+
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    EXPECT_FALSE(list->IsOpen()) << "a dashboard the operator may not edit opens no list";
+
+    strip->SetEditable(true);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), list);
+    EXPECT_EQ(list->parentWidget(), &screen);
+    EXPECT_TRUE(screen.rect().contains(list->geometry()));
+    const QStringList texts = [&] {
+        QStringList shown;
+        for (const QLabel *label : list->findChildren<QLabel *>())
+            shown << label->text();
+        return shown;
+    }();
+    EXPECT_EQ(texts, QStringList {QStringLiteral("Yield")});
+    ASSERT_NE(list->GetElementButton(2), nullptr);
+    EXPECT_EQ(list->GetElementButton(2)->text(), QStringLiteral("Area"));
+
+    list->GetElementButton(1)->click();
+    EXPECT_TRUE(block->IsSectionSelected(1));
+    list->GetElementButton(2)->click();
+    EXPECT_FALSE(block->IsSectionSelected(2)) << "more elements ticked than the block may show";
+    EXPECT_FALSE(list->GetElementButton(2)->isChecked());
+    list->GetElementButton(1)->click();
+    EXPECT_FALSE(block->IsSectionSelected(1));
+    list->GetElementButton(2)->click();
+    EXPECT_TRUE(block->IsSectionSelected(2));
+
+    // Another block's list replaces the open one, which counts as closed.
+    QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(list->parentWidget(), block);
+    ASSERT_TRUE(other->GetCustomizeEditWidget()->IsOpen());
+    other->GetCustomizeEditWidget()->GetDoneButton()->click();
+    EXPECT_FALSE(other->GetCustomizeEditWidget()->IsOpen());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), nullptr);
+
+    // A block that goes while its list is open takes the list along.
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    QPointer<TCustomizeEditWidget> open(list);
+    strip->UnRegisterBlock(block);
+    delete block;
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), nullptr);
 }
 
 // The layer list shows its offered options, its channel rows and OK and Cancel, and a

@@ -1,6 +1,7 @@
 #include "TRemoteViewBlock.h"
 
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TRemoteViewManager.h"
 #include "TRenderUtils.h"
 #include "TVerdaController.h"
@@ -20,6 +21,7 @@ TRemoteViewBlock::TRemoteViewBlock()
     : TDashboardBlock(BlockWidth, DASHBOARD_PANEL_STANDARD_HEIGHT, BlockWidth, tr("Remote View"), false)
 {
     SetMaximumSelection(0);
+    connect(GetCustomizeEditWidget(), &TCustomizeEditWidget::EditingFinished, this, &TRemoteViewBlock::OnDoneEditing);
 }
 
 TRemoteViewBlock::~TRemoteViewBlock() = default;
@@ -32,6 +34,7 @@ TRemoteViewManager *TRemoteViewBlock::Manager()
 void TRemoteViewBlock::SetNumber(int number)
 {
     m_Number = number;
+    setObjectName(QStringLiteral("RemoteViewBlock%1").arg(number));
     ConnectClient();
     if (TRemoteViewManager *manager = Manager()) {
         connect(manager, &TRemoteViewManager::DashBoardDataAdded, this, &TRemoteViewBlock::OnDashBoardDataAdded);
