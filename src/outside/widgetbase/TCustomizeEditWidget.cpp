@@ -33,6 +33,12 @@ void TCustomizeEditWidget::AppendElement(const QString &label, bool state)
     m_States.append(state);
 }
 
+void TCustomizeEditWidget::ClearElements()
+{
+    m_Labels.clear();
+    m_States.clear();
+}
+
 bool TCustomizeEditWidget::GetElementState(int index) const
 {
     return m_States.value(index, false);
@@ -73,7 +79,7 @@ void TCustomizeEditWidget::Open(const QString &title, int maximumSelection)
     if (screen && screen != m_Home && parentWidget() != screen)
         setParent(screen);
     Build(title);
-    const int height = RowHeight * (m_Labels.size() + 2);
+    const int height = RowHeight * (m_Labels.size() + (m_MoreText.isEmpty() ? 2 : 3));
     const QWidget *holder = parentWidget();
     const QSize room = holder ? holder->size() : QSize(ListWidth, height);
     setGeometry(qMax(0, (room.width() - ListWidth) / 2), qMax(0, (room.height() - height) / 2), ListWidth, height);
@@ -107,6 +113,14 @@ void TCustomizeEditWidget::Build(const QString &title)
         connect(button, &QPushButton::toggled, this, [this, index](bool checked) { OnElementToggled(index, checked); });
         rows->addWidget(button);
         m_Buttons.append(button);
+    }
+    if (!m_MoreText.isEmpty()) {
+        auto *more = new QPushButton(m_MoreText, this);
+        connect(more, &QPushButton::clicked, this, [this] {
+            Close();
+            emit MoreRequested();
+        });
+        rows->addWidget(more);
     }
     m_Done = new QPushButton(tr("Done"), this);
     connect(m_Done, &QPushButton::clicked, this, &TCustomizeEditWidget::Close);

@@ -19,6 +19,7 @@ public:
     explicit TCustomizeEditWidget(QWidget *parent = nullptr);
 
     void AppendElement(const QString &label, bool state);
+    void ClearElements();
     int GetElementCount() const { return m_Labels.size(); }
     // False and empty for an index outside the elements.
     bool GetElementState(int index) const;
@@ -35,6 +36,8 @@ public:
     // The button that ticks or clears the element while the list is open; null otherwise.
     QPushButton *GetElementButton(int index) const;
     QPushButton *GetDoneButton() const { return m_Done; }
+    // A button beside Done that closes the list and asks for another; none while empty.
+    void SetMoreButton(const QString &text) { m_MoreText = text; }
 
 public slots:
     // Done: the list goes back to its block and the choice is final.
@@ -44,6 +47,7 @@ signals:
     void ElementStateChanged(int index, bool state);
     // The operator has closed the open list.
     void EditingFinished();
+    void MoreRequested();
 
 private:
     void Build(const QString &title);
@@ -56,6 +60,7 @@ private:
     QPointer<QWidget> m_Home;
     QList<QPushButton *> m_Buttons;
     QPushButton *m_Done = nullptr;
+    QString m_MoreText;
 };
 
 #endif

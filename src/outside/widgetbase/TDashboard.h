@@ -41,6 +41,7 @@ public:
     void SetEditable(bool editable) { m_Editable = editable; }
     bool IsEditable() const { return m_Editable; }
 
+    // A registered block without a name of its own is named "DashboardBlock<id>".
     // The block leaves the dashboard and has no parent any more; a block that is not
     // registered is left alone.
     void UnRegisterBlock(TDashboardBlock *block);
@@ -63,8 +64,13 @@ public:
     // The room between two blocks and around them.
     static constexpr int BlockGap = 2;
 
-    // The block's customise list, over the screen; one open at a time.
+    // The block's customise list, over the screen; one open at a time. Beside its Done,
+    // Blocks opens the dashboard's own list.
     void OpenCustomizeEditor(TDashboardBlock *block);
+    // The list in which the operator chooses the blocks the strip shows, one check per
+    // registered block; an unticked block is left out of the strip, which gives the later
+    // blocks room. Every block is ticked at first.
+    void OpenBlockList();
     TCustomizeEditWidget *GetOpenCustomizeEditor() const;
 
 protected:
@@ -78,6 +84,9 @@ private:
     bool m_Editable = false;
     QTimer m_RefreshTimer;
     QPointer<TCustomizeEditWidget> m_OpenEditor;
+    TCustomizeEditWidget *m_BlockList;
+    // The blocks the operator has left out.
+    QSet<TDashboardBlock *> m_LeftOut;
 };
 
 #endif

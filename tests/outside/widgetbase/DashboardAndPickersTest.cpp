@@ -181,6 +181,56 @@ TEST(TDashboardCustomize, ATapOnABlockOpensItsListOverTheScreenUntilDone)
     EXPECT_EQ(strip->GetOpenCustomizeEditor(), nullptr);
 }
 
+// A block's list offers the dashboard's own list of blocks: a block the operator unticks
+// there leaves the strip, and a block that found no room before takes its place.
+TEST(TDashboardCustomize, TheBlockListLeavesOutTheBlocksTheOperatorUnticks)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *strip = new TDashboard(&screen);
+    strip->setGeometry(0, 400, 400, 64);
+    strip->SetEditable(true);
+    TDashboardBlock *blocks[] = {new TDashboardBlock(160, 64, 86, QStringLiteral("A"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("B"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("C"), false)};
+    for (int i = 0; i < 3; ++i)
+        strip->RegisterBlock(blocks[i], EParamID(13428 + i));
+    screen.show();
+    strip->LayOutBlocks();
+    ASSERT_TRUE(blocks[2]->isHidden());
+    EXPECT_EQ(blocks[2]->objectName(), QStringLiteral("DashboardBlock13430"));
+
+    QTest::mouseClick(blocks[0], Qt::LeftButton, {}, blocks[0]->rect().center());
+    TCustomizeEditWidget *own = blocks[0]->GetCustomizeEditWidget();
+    ASSERT_TRUE(own->IsOpen());
+    QPushButton *more = nullptr;
+    for (QPushButton *button : own->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Blocks"))
+            more = button;
+    ASSERT_NE(more, nullptr);
+    more->click();
+    EXPECT_FALSE(own->IsOpen());
+    TCustomizeEditWidget *list = strip->GetOpenCustomizeEditor();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetElementCount(), 3);
+    EXPECT_EQ(list->GetElementLabel(2), QStringLiteral("C"));
+    EXPECT_TRUE(list->GetElementState(2)) << "a block without room is still chosen";
+
+    list->GetElementButton(0)->click();
+    EXPECT_TRUE(blocks[0]->isHidden());
+    EXPECT_FALSE(blocks[2]->isHidden());
+    EXPECT_EQ(blocks[1]->x(), TDashboard::BlockGap);
+    list->GetDoneButton()->click();
+    strip->LayOutBlocks();
+    EXPECT_TRUE(blocks[0]->isHidden()) << "the choice holds at the next layout";
+
+    strip->OpenBlockList();
+    ASSERT_TRUE(strip->GetOpenCustomizeEditor()->GetElementButton(0));
+    strip->GetOpenCustomizeEditor()->GetElementButton(0)->click();
+    EXPECT_FALSE(blocks[0]->isHidden());
+    EXPECT_TRUE(blocks[2]->isHidden());
+}
+
 // The layer list shows its offered options, its channel rows and OK and Cancel, and a
 // tap on a part runs that part's action.
 TEST(TMultiListControlFace, TapsRunTheActionsOfThePartsTapped)

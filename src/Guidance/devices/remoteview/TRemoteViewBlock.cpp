@@ -34,7 +34,6 @@ TRemoteViewManager *TRemoteViewBlock::Manager()
 void TRemoteViewBlock::SetNumber(int number)
 {
     m_Number = number;
-    setObjectName(QStringLiteral("RemoteViewBlock%1").arg(number));
     ConnectClient();
     if (TRemoteViewManager *manager = Manager()) {
         connect(manager, &TRemoteViewManager::DashBoardDataAdded, this, &TRemoteViewBlock::OnDashBoardDataAdded);
