@@ -24,11 +24,13 @@ protected:
     void SetUp() override
     {
         RemoteViewFixture::SetUp();
-        WriteProfile("1.ini", {false, true, false});
+        m_Validation = std::make_unique<ScopedFixedFeatures>(CheckFeatures());
+        PrepareApplication();
+        if (HasFatalFailure())
+            return;
         m_Features = std::make_unique<TBrandedFeatures>(std::set<int> {});
         m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
         m_Manager->Start();
-        RunProgram(100);
         m_Manager->RemoteViewReady(1);
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Manager->IsRemoteViewValid(0); }));
         ASSERT_TRUE(m_Manager->IsValidationOk());
@@ -36,7 +38,16 @@ protected:
     void TearDown() override
     {
         m_Manager.reset();
+        m_Validation.reset();
         RemoteViewFixture::TearDown();
+    }
+    // The features the program checks look at.
+    virtual std::set<int> CheckFeatures() const { return {}; }
+    // The application's profile and running program, before the manager reads them.
+    virtual void PrepareApplication()
+    {
+        WriteProfile("1.ini", {false, true, false});
+        RunProgram(100);
     }
 
     // The operator presses the dialog's button of that answer.
@@ -47,7 +58,7 @@ protected:
         answer->click();
     }
 
-    ScopedFixedFeatures m_Validation {{}};
+    std::unique_ptr<ScopedFixedFeatures> m_Validation;
     std::unique_ptr<TBrandedFeatures> m_Features;
     std::unique_ptr<TRemoteViewManager> m_Manager;
 };
@@ -214,12 +225,18 @@ TEST_F(RemoteViewRequestsTest, AListPicksTheGivenItemAndAnswersItsText)
 
 // A console whose checks insist on the program's own window and file (feature 94): a
 // window no application owns raises a caution, which holds every question back.
-class RemoteViewHeldRequestsTest : public RemoteViewFixture
+class RemoteViewHeldRequestsTest : public RemoteViewRequestsTest
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        RemoteViewFixture::SetUp();
+        RemoteViewRequestsTest::TearDown();
+        s_Display->CloseWindows();
+        TRemoteValidation::ForgetSalt();
+    }
+    std::set<int> CheckFeatures() const override { return {94}; }
+    void PrepareApplication() override
+    {
         TRemoteValidation::ForgetSalt();
         const QByteArray salt = "held salt";
         const QByteArray program = "agapp program\n";
@@ -231,23 +248,7 @@ protected:
         WriteProfile("1.ini", profile);
         RunProgram(100);
         ASSERT_TRUE(s_Display->OpenWindow("agapp", "agapp"));
-        m_Features = std::make_unique<TBrandedFeatures>(std::set<int> {});
-        m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
-        m_Manager->Start();
-        m_Manager->RemoteViewReady(1);
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Manager->IsRemoteViewValid(0); }));
     }
-    void TearDown() override
-    {
-        m_Manager.reset();
-        s_Display->CloseWindows();
-        TRemoteValidation::ForgetSalt();
-        RemoteViewFixture::TearDown();
-    }
-
-    ScopedFixedFeatures m_Validation {{94}};
-    std::unique_ptr<TBrandedFeatures> m_Features;
-    std::unique_ptr<TRemoteViewManager> m_Manager;
 };
 
 TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnceTheWindowCloses)
@@ -261,7 +262,7 @@ TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnce
 
     ASSERT_TRUE(s_Display->OpenWindow("xterm", "XTerm"));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Manager->IsValidationOk(); }));
-    first->GetAnswerButton(TMessageDialog::OkButton)->click();
+    Press(first, TMessageDialog::OkButton);
     ASSERT_EQ(answers.count(), 1);
     // The closed dialog asks for the next question on its way out.
     QCoreApplication::sendPostedEvents();
@@ -272,7 +273,7 @@ TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnce
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return second->isVisible(); }))
         << "the question stays held back after the unknown window has gone";
     EXPECT_EQ(second->GetMessage(), QStringLiteral("Top up all bins?"));
-    second->GetAnswerButton(TMessageDialog::YesButton)->click();
+    Press(second, TMessageDialog::YesButton);
     ASSERT_EQ(answers.count(), 2);
     EXPECT_EQ(answers.at(1), (QList<QVariant> {1, 3, 0}));
 }
