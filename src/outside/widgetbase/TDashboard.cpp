@@ -36,6 +36,13 @@ TDashboard::TDashboard(QWidget *parent)
     m_RefreshTimer.start(RefreshInterval);
 }
 
+TDashboard::~TDashboard()
+{
+    // The list of blocks stands on the screen while it is open.
+    if (m_BlockList->parentWidget() != this)
+        delete m_BlockList;
+}
+
 void TDashboard::RegisterBlock(TDashboardBlock *block, EParamID id)
 {
     block->setParent(this);

@@ -21,6 +21,7 @@ class TDashboard : public QWidget
 
 public:
     explicit TDashboard(QWidget *parent = nullptr);
+    ~TDashboard() override;
 
     // The block becomes the dashboard's child; the dashboard keeps its settings under
     // the parameter id.

@@ -229,6 +229,11 @@ TEST(TDashboardCustomize, TheBlockListLeavesOutTheBlocksTheOperatorUnticks)
     strip->GetOpenCustomizeEditor()->GetElementButton(0)->click();
     EXPECT_FALSE(blocks[0]->isHidden());
     EXPECT_TRUE(blocks[2]->isHidden());
+
+    // A dashboard replaced while its list is open takes the list along.
+    QPointer<TCustomizeEditWidget> open(strip->GetOpenCustomizeEditor());
+    delete strip;
+    EXPECT_TRUE(open.isNull());
 }
 
 // The layer list shows its offered options, its channel rows and OK and Cancel, and a
