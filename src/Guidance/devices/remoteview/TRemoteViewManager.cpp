@@ -469,8 +469,10 @@ void TRemoteViewManager::OnValidationWarning(int uid, bool warning)
     if (warning) {
         m_Applications[index].resizeComplete = false;
         RestartApplication(index);
-        FlushPendingRequests();
     }
+    // Also once a program is found valid: questions asked before the start, or while it
+    // was not valid, would otherwise wait for a fault to be shown.
+    FlushPendingRequests();
     emit RemoteViewValidationWarning(index, warning);
 }
 

@@ -278,4 +278,31 @@ TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnce
     EXPECT_EQ(answers.at(1), (QList<QVariant> {1, 3, 0}));
 }
 
+// A console not started yet, its application's program running as expected.
+class RemoteViewEarlyRequestsTest : public RemoteViewFixture
+{
+protected:
+    ScopedFixedFeatures m_Validation {{}};
+    TBrandedFeatures m_Features {{}};
+};
+
+TEST_F(RemoteViewEarlyRequestsTest, AQuestionAskedBeforeTheStartIsShownOnceTheProgramIsFoundValid)
+{
+    WriteProfile("1.ini", {false, true, false});
+    RunProgram(100);
+    TRemoteViewManager manager(nullptr, nullptr, &m_Features);
+    QSignalSpy answers(&manager, &TRemoteViewManager::RemoteViewDialog);
+    manager.GetRemoteViewDialog(1, "Early", "Start the pump?", 3);
+    TMessageDialog *dialog = manager.GetRequestDialog(3);
+    EXPECT_FALSE(dialog->isVisible()) << "shown before the console has started";
+
+    manager.Start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return dialog->isVisible(); }))
+        << "the question waits for a fault after the program was found valid";
+    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Start the pump?"));
+    dialog->GetAnswerButton(TMessageDialog::YesButton)->click();
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.at(0), (QList<QVariant> {1, 3, 0}));
+}
+
 } // namespace
