@@ -295,9 +295,13 @@ const std::vector<SStep> UnsetImplementWalk = {
 };
 
 // An implement worked through a remote-view application's ECU: the map coverage triggers.
+// The application offers a dashboard block, which finds no room on the full strip until
+// the operator leaves the GPS block out in the dashboard's list of blocks; the block then
+// takes its place and opens its own list.
 const std::vector<SStep> RemoteViewWalk = {
     {"ECU Map Coverage", "Setup>Implement", EOutcome::Window, "TRemoteViewECUSetup", "Map Coverage Triggers",
      "Exit Setup"},
+    {"DashboardBlock13457", Column, EOutcome::Window, "TCustomizeEditWidget", "GPS", "Blocks>GPS>Done>DashboardBlock13726>Done"},
 };
 
 const SSeededConsole MoreConsoles[] = {

@@ -1,10 +1,12 @@
 #include "TDashboard.h"
 
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TDashboardBlock.h"
 #include "TScreen.h"
 #include "TSerializer.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -15,14 +17,38 @@ const QColor StripColour(28, 32, 38);
 
 TDashboard::TDashboard(QWidget *parent)
     : QWidget(parent)
+    , m_BlockList(new TCustomizeEditWidget(this))
 {
+    connect(m_BlockList, &TCustomizeEditWidget::ElementStateChanged, this, [this](int index, bool shown) {
+        if (index >= m_Blocks.size())
+            return;
+        TDashboardBlock *block = m_Blocks.at(index).first;
+        if (shown) {
+            m_LeftOut.remove(block);
+            // Hidden by the dashboard, not by its owner.
+            m_LaidOut.insert(block);
+        } else {
+            m_LeftOut.insert(block);
+        }
+        LayOutBlocks();
+    });
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TDashboard::RefreshBlocks);
     m_RefreshTimer.start(RefreshInterval);
+}
+
+TDashboard::~TDashboard()
+{
+    // The list of blocks stands on the screen while it is open.
+    if (m_BlockList->parentWidget() != this)
+        delete m_BlockList;
 }
 
 void TDashboard::RegisterBlock(TDashboardBlock *block, EParamID id)
 {
     block->setParent(this);
+    if (block->objectName().isEmpty())
+        block->setObjectName(QStringLiteral("DashboardBlock%1").arg(int(id)));
+    block->installEventFilter(this);
     m_Blocks.append({block, id});
 }
 
@@ -79,6 +105,8 @@ void TDashboard::UnRegisterBlock(TDashboardBlock *block)
         if (m_Blocks.at(i).first == block) {
             m_Blocks.removeAt(i);
             m_LaidOut.remove(block);
+            m_LeftOut.remove(block);
+            block->removeEventFilter(this);
             block->setParent(nullptr);
             return;
         }
@@ -120,6 +148,10 @@ void TDashboard::LayOutBlocks()
     const int height = qMin(this->height() - 2 * BlockGap, DASHBOARD_PANEL_STANDARD_HEIGHT - 2 * BlockGap);
     for (const auto &registered : qAsConst(m_Blocks)) {
         TDashboardBlock *block = registered.first;
+        if (m_LeftOut.contains(block)) {
+            block->hide();
+            continue;
+        }
         if (block->isHidden() && block->testAttribute(Qt::WA_WState_ExplicitShowHide) && !m_LaidOut.contains(block))
             continue;
         const int width = qBound(block->GetMinimumWidth(), block->width(), block->GetMaximumWidth());
@@ -134,6 +166,53 @@ void TDashboard::LayOutBlocks()
         m_LaidOut.remove(block);
         left += width + BlockGap;
     }
+}
+
+void TDashboard::OpenCustomizeEditor(TDashboardBlock *block)
+{
+    TCustomizeEditWidget *editor = block->GetCustomizeEditWidget();
+    if (m_OpenEditor && m_OpenEditor != editor)
+        m_OpenEditor->Close();
+    m_OpenEditor = editor;
+    editor->SetMoreButton(tr("Blocks"));
+    connect(editor, &TCustomizeEditWidget::MoreRequested, this, &TDashboard::OpenBlockList, Qt::UniqueConnection);
+    block->OpenCustomizeEditor();
+}
+
+void TDashboard::OpenBlockList()
+{
+    if (m_OpenEditor && m_OpenEditor != m_BlockList)
+        m_OpenEditor->Close();
+    m_BlockList->ClearElements();
+    for (const auto &registered : qAsConst(m_Blocks)) {
+        TDashboardBlock *block = registered.first;
+        const QString name = block->GetBlockName().isEmpty() ? block->GetTitle() : block->GetBlockName();
+        m_BlockList->AppendElement(name, !m_LeftOut.contains(block));
+    }
+    m_OpenEditor = m_BlockList;
+    m_BlockList->Open(tr("Dashboard Blocks"), -1);
+}
+
+TCustomizeEditWidget *TDashboard::GetOpenCustomizeEditor() const
+{
+    return m_OpenEditor && m_OpenEditor->IsOpen() ? m_OpenEditor.data() : nullptr;
+}
+
+bool TDashboard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_Editable) {
+        auto *release = static_cast<QMouseEvent *>(event);
+        auto *block = qobject_cast<TDashboardBlock *>(watched);
+        if (block && release->button() == Qt::LeftButton && block->rect().contains(release->pos())) {
+            for (const auto &registered : qAsConst(m_Blocks)) {
+                if (registered.first == block) {
+                    OpenCustomizeEditor(block);
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDashboard::paintEvent(QPaintEvent *)

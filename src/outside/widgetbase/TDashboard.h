@@ -3,10 +3,12 @@
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 
+class TCustomizeEditWidget;
 class TDashboardBlock;
 class TSerializer;
 enum EParamID : int;
@@ -19,6 +21,7 @@ class TDashboard : public QWidget
 
 public:
     explicit TDashboard(QWidget *parent = nullptr);
+    ~TDashboard() override;
 
     // The block becomes the dashboard's child; the dashboard keeps its settings under
     // the parameter id.
@@ -34,10 +37,12 @@ public:
     void SaveDashboardStateSnapshot(TSerializer &serializer) const;
     bool RestoreDashboardStateFromSnapshot(TSerializer &serializer);
 
-    // Whether the operator may rearrange the blocks.
+    // Whether the operator may rearrange the blocks and choose what they show: while the
+    // dashboard is editable, a tap on a block opens the block's customise list.
     void SetEditable(bool editable) { m_Editable = editable; }
     bool IsEditable() const { return m_Editable; }
 
+    // A registered block without a name of its own is named "DashboardBlock<id>".
     // The block leaves the dashboard and has no parent any more; a block that is not
     // registered is left alone.
     void UnRegisterBlock(TDashboardBlock *block);
@@ -60,8 +65,18 @@ public:
     // The room between two blocks and around them.
     static constexpr int BlockGap = 2;
 
+    // The block's customise list, over the screen; one open at a time. Beside its Done,
+    // Blocks opens the dashboard's own list.
+    void OpenCustomizeEditor(TDashboardBlock *block);
+    // The list in which the operator chooses the blocks the strip shows, one check per
+    // registered block; an unticked block is left out of the strip, which gives the later
+    // blocks room. Every block is ticked at first.
+    void OpenBlockList();
+    TCustomizeEditWidget *GetOpenCustomizeEditor() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<QPair<TDashboardBlock *, EParamID>> m_Blocks;
@@ -69,6 +84,10 @@ private:
     QSet<TDashboardBlock *> m_LaidOut;
     bool m_Editable = false;
     QTimer m_RefreshTimer;
+    QPointer<TCustomizeEditWidget> m_OpenEditor;
+    TCustomizeEditWidget *m_BlockList;
+    // The blocks the operator has left out.
+    QSet<TDashboardBlock *> m_LeftOut;
 };
 
 #endif

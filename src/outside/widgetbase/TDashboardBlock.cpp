@@ -31,11 +31,28 @@ TDashboardBlock::TDashboardBlock(QWidget *parent)
     : QWidget(parent)
     , m_Customize(new TCustomizeEditWidget(this))
 {
-    connect(m_Customize, &TCustomizeEditWidget::ElementStateChanged, this, [this](int index, bool state) {
+    connect(m_Customize.data(), &TCustomizeEditWidget::ElementStateChanged, this, [this](int index, bool state) {
         m_Info[index].selected = state;
         update();
         emit ChangedBlockInfo();
     });
+}
+
+TDashboardBlock::~TDashboardBlock()
+{
+    // A list left open stands on the screen, not on the block.
+    if (m_Customize && m_Customize->parentWidget() != this)
+        delete m_Customize;
+}
+
+TCustomizeEditWidget *TDashboardBlock::GetCustomizeEditWidget() const
+{
+    return m_Customize;
+}
+
+void TDashboardBlock::OpenCustomizeEditor()
+{
+    m_Customize->Open(m_BlockName.isEmpty() ? m_Title : m_BlockName, m_MaximumSelection);
 }
 
 TDashboardBlock::TDashboardBlock(int width, int height, int gaugeWidth, const QString &title, bool compact,

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,7 @@ class TDashboardBlock : public QWidget
 
 public:
     explicit TDashboardBlock(QWidget *parent = nullptr);
+    ~TDashboardBlock() override;
 
     // One section of a block: its label and identifier, the gauge drawn behind it, its
     // icon in the two sizes the dashboard uses, the text it shows, and whether the
@@ -114,7 +116,9 @@ public:
 
     // The list in which the operator picks the block's elements; its states say which
     // elements are shown. Changing one announces ChangedBlockInfo.
-    TCustomizeEditWidget *GetCustomizeEditWidget() const { return m_Customize; }
+    TCustomizeEditWidget *GetCustomizeEditWidget() const;
+    // Opens that list to the operator, titled with the block's name.
+    void OpenCustomizeEditor();
     // The element shown in section n (from 0), -1 when the section shows none.
     int GetVisibleIndex(int n) const;
     // The section the element is drawn in, in block coordinates; empty while the
@@ -160,7 +164,8 @@ private:
     QList<QColor> m_TextColours;
     QString m_BlockName;
     int m_Sections = -1;
-    TCustomizeEditWidget *m_Customize = nullptr;
+    // Owned by the block, also while it stands open over the screen.
+    QPointer<TCustomizeEditWidget> m_Customize;
     QString m_PlaceholderText = QStringLiteral("---");
     int m_MaximumSelection = -1;
     int m_Height = 0;

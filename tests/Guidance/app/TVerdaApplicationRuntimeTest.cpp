@@ -163,6 +163,29 @@ TEST(TVerdaApplicationRuntime, TheMiniViewStripShowsTheWindowsOfItsButtons)
     EXPECT_EQ(lines.value(QStringLiteral("minimised_19")), QStringLiteral("1 1 0 TCameraMiniView"));
 }
 
+// A remote-view application whose profile asks for a dashboard block gets one on the main
+// screen's dashboard; the operator gives it room by leaving another block out, and a tap
+// on it opens its list of the application's items, where the item ticked is the
+// application's choice, kept in its profile.
+TEST(TVerdaApplicationRuntime, TheRemoteViewBlockIsOnTheDashboardAndATapOpensItsItems)
+{
+    const SAppRun run = RunRuntime("dashboardblock", "0,93", "", [](const QString &drive) {
+        EXPECT_TRUE(TestSupport::WriteFile(drive + QStringLiteral("/RemoteView/1.ini"),
+                                           "[Parameters]\n13728=true\n13729=true\n13730=true\n13731=fieldapp\n"
+                                           "13734=2\n"));
+    });
+    const auto lines = run.Lines();
+    EXPECT_TRUE(lines.value(QStringLiteral("dashboard_blocks")).split(QLatin1Char(' ')).contains(QStringLiteral("13726")))
+        << lines.value(QStringLiteral("dashboard_blocks")).toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("dashboard_editable")), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(QStringLiteral("gps_list")), QStringLiteral("11"));
+    EXPECT_EQ(lines.value(QStringLiteral("block_list")), QStringLiteral("11"));
+    EXPECT_EQ(lines.value(QStringLiteral("block_shown")), QStringLiteral("1")) << run.output.toStdString();
+    EXPECT_EQ(lines.value(QStringLiteral("list")), QStringLiteral("1 2"));
+    EXPECT_EQ(lines.value(QStringLiteral("selected")), QStringLiteral("01"));
+    EXPECT_EQ(lines.value(QStringLiteral("stored")), QStringLiteral("01"));
+}
+
 TEST(TVerdaApplicationRuntime, TheViewSnapshotIsTakenRestoredOnceAndHeldBackWhileTheSetupShows)
 {
     for (const char *features : {"0", "2"}) {

@@ -1,4 +1,5 @@
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TDashboard.h"
 #include "TDashboardBlock.h"
 #include "TEditWidget.h"
@@ -6,6 +7,8 @@
 #include "UIColors.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +105,135 @@ TEST(TDashboardLayout, BlocksSitSideBySideAtTheirOwnWidthsWithinTheStrip)
     strip.LayOutBlocks();
     EXPECT_TRUE(blocks[1]->isHidden());
     EXPECT_EQ(blocks[2]->x(), 2 * gap + 160);
+}
+
+// While the dashboard is editable, a tap on a block opens the block's customise list over
+// the screen, titled with the block's name: each element's button ticks or clears it,
+// within the block's maximum, and Done takes the list back to its block.
+TEST(TDashboardCustomize, ATapOnABlockOpensItsListOverTheScreenUntilDone)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *strip = new TDashboard(&screen);
+    strip->setGeometry(0, 400, 800, 64);
+    auto *block = new TDashboardBlock(160, 64, 86, QStringLiteral("Block"), false);
+    auto *other = new TDashboardBlock(160, 64, 86, QStringLiteral("Other"), false);
+    for (const char *label : {"Speed", "Rate", "Area"}) {
+        TDashboardBlock::TInfo info = Element(QLatin1String(label), QStringLiteral("1"));
+        info.selected = false;
+        block->AppendInfo(info);
+    }
+    block->SetBlockName(QStringLiteral("Yield"));
+    block->SetMaximumSelection(1);
+    strip->RegisterBlock(block, EParamID(13726));
+    strip->RegisterBlock(other, EParamID(13727));
+    screen.show();
+    strip->LayOutBlocks();
+    TCustomizeEditWidget *list = block->GetCustomizeEditWidget();
+    QSignalSpy finished(list, &TCustomizeEditWidget::EditingFinished);
+
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    EXPECT_FALSE(list->IsOpen()) << "a dashboard the operator may not edit opens no list";
+
+    strip->SetEditable(true);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), list);
+    EXPECT_EQ(list->parentWidget(), &screen);
+    EXPECT_TRUE(screen.rect().contains(list->geometry()));
+    const QStringList texts = [&] {
+        QStringList shown;
+        for (const QLabel *label : list->findChildren<QLabel *>())
+            shown << label->text();
+        return shown;
+    }();
+    EXPECT_EQ(texts, QStringList {QStringLiteral("Yield")});
+    ASSERT_NE(list->GetElementButton(2), nullptr);
+    EXPECT_EQ(list->GetElementButton(2)->text(), QStringLiteral("Area"));
+
+    list->GetElementButton(1)->click();
+    EXPECT_TRUE(block->IsSectionSelected(1));
+    list->GetElementButton(2)->click();
+    EXPECT_FALSE(block->IsSectionSelected(2)) << "more elements ticked than the block may show";
+    EXPECT_FALSE(list->GetElementButton(2)->isChecked());
+    list->GetElementButton(1)->click();
+    EXPECT_FALSE(block->IsSectionSelected(1));
+    list->GetElementButton(2)->click();
+    EXPECT_TRUE(block->IsSectionSelected(2));
+
+    // Another block's list replaces the open one, which counts as closed.
+    QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(list->parentWidget(), block);
+    ASSERT_TRUE(other->GetCustomizeEditWidget()->IsOpen());
+    other->GetCustomizeEditWidget()->GetDoneButton()->click();
+    EXPECT_FALSE(other->GetCustomizeEditWidget()->IsOpen());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), nullptr);
+
+    // A block that goes while its list is open takes the list along.
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    QPointer<TCustomizeEditWidget> open(list);
+    strip->UnRegisterBlock(block);
+    delete block;
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(strip->GetOpenCustomizeEditor(), nullptr);
+}
+
+// A block's list offers the dashboard's own list of blocks: a block the operator unticks
+// there leaves the strip, and a block that found no room before takes its place.
+TEST(TDashboardCustomize, TheBlockListLeavesOutTheBlocksTheOperatorUnticks)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *strip = new TDashboard(&screen);
+    strip->setGeometry(0, 400, 400, 64);
+    strip->SetEditable(true);
+    TDashboardBlock *blocks[] = {new TDashboardBlock(160, 64, 86, QStringLiteral("A"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("B"), false),
+                                 new TDashboardBlock(160, 64, 86, QStringLiteral("C"), false)};
+    for (int i = 0; i < 3; ++i)
+        strip->RegisterBlock(blocks[i], EParamID(13428 + i));
+    screen.show();
+    strip->LayOutBlocks();
+    ASSERT_TRUE(blocks[2]->isHidden());
+    EXPECT_EQ(blocks[2]->objectName(), QStringLiteral("DashboardBlock13430"));
+
+    QTest::mouseClick(blocks[0], Qt::LeftButton, {}, blocks[0]->rect().center());
+    TCustomizeEditWidget *own = blocks[0]->GetCustomizeEditWidget();
+    ASSERT_TRUE(own->IsOpen());
+    QPushButton *more = nullptr;
+    for (QPushButton *button : own->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Blocks"))
+            more = button;
+    ASSERT_NE(more, nullptr);
+    more->click();
+    EXPECT_FALSE(own->IsOpen());
+    TCustomizeEditWidget *list = strip->GetOpenCustomizeEditor();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetElementCount(), 3);
+    EXPECT_EQ(list->GetElementLabel(2), QStringLiteral("C"));
+    EXPECT_TRUE(list->GetElementState(2)) << "a block without room is still chosen";
+
+    list->GetElementButton(0)->click();
+    EXPECT_TRUE(blocks[0]->isHidden());
+    EXPECT_FALSE(blocks[2]->isHidden());
+    EXPECT_EQ(blocks[1]->x(), TDashboard::BlockGap);
+    list->GetDoneButton()->click();
+    strip->LayOutBlocks();
+    EXPECT_TRUE(blocks[0]->isHidden()) << "the choice holds at the next layout";
+
+    strip->OpenBlockList();
+    ASSERT_TRUE(strip->GetOpenCustomizeEditor()->GetElementButton(0));
+    strip->GetOpenCustomizeEditor()->GetElementButton(0)->click();
+    EXPECT_FALSE(blocks[0]->isHidden());
+    EXPECT_TRUE(blocks[2]->isHidden());
+
+    // A dashboard replaced while its list is open takes the list along.
+    QPointer<TCustomizeEditWidget> open(strip->GetOpenCustomizeEditor());
+    delete strip;
+    EXPECT_TRUE(open.isNull());
 }
 
 // The layer list shows its offered options, its channel rows and OK and Cancel, and a

@@ -1,6 +1,7 @@
 #include "TRemoteViewBlock.h"
 
 #include "ScreenGlobals.h"
+#include "TCustomizeEditWidget.h"
 #include "TRemoteViewManager.h"
 #include "TRenderUtils.h"
 #include "TVerdaController.h"
@@ -20,6 +21,7 @@ TRemoteViewBlock::TRemoteViewBlock()
     : TDashboardBlock(BlockWidth, DASHBOARD_PANEL_STANDARD_HEIGHT, BlockWidth, tr("Remote View"), false)
 {
     SetMaximumSelection(0);
+    connect(GetCustomizeEditWidget(), &TCustomizeEditWidget::EditingFinished, this, &TRemoteViewBlock::OnDoneEditing);
 }
 
 TRemoteViewBlock::~TRemoteViewBlock() = default;

@@ -469,8 +469,10 @@ void TRemoteViewManager::OnValidationWarning(int uid, bool warning)
     if (warning) {
         m_Applications[index].resizeComplete = false;
         RestartApplication(index);
-        FlushPendingRequests();
     }
+    // Also once a program is found valid: questions asked before the start, or while it
+    // was not valid, would otherwise wait for a fault to be shown.
+    FlushPendingRequests();
     emit RemoteViewValidationWarning(index, warning);
 }
 
@@ -481,8 +483,10 @@ void TRemoteViewManager::OnValidationCaution(bool caution)
             m_Applications[index].resizeComplete = false;
             RestartApplication(index);
         }
-        FlushPendingRequests();
     }
+    // A question held back while the caution stood would otherwise wait until the next
+    // caution or warning, which a console without faults never raises.
+    FlushPendingRequests();
     emit RemoteViewValidationCaution(caution);
 }
 
@@ -497,12 +501,12 @@ void TRemoteViewManager::OnValidationError()
 
 void TRemoteViewManager::FlushPendingRequests()
 {
+    if (std::exchange(m_InputsPending, false))
+        ProcessInputQueue();
     if (std::exchange(m_DialogsPending, false))
         ProcessDialogQueue();
     if (std::exchange(m_ListsPending, false))
         ProcessListQueue();
-    if (std::exchange(m_InputsPending, false))
-        ProcessInputQueue();
     if (m_DashSelectionsPending) {
         m_DashSelectionsPending = false;
         ReemitDashDataSelections();

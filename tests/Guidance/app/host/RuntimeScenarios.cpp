@@ -12,6 +12,7 @@
 #include "TCameraFullView.h"
 #include "TCanvas.h"
 #include "TConfigManager.h"
+#include "TCustomizeEditWidget.h"
 #include "TDashboard.h"
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticConfigureSectionDialog.h"
@@ -55,6 +56,9 @@
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
+#include "TRemoteViewManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TVncBlock.h"
 #include "TWindow.h"
 
 #include <QDir>
@@ -67,6 +71,7 @@
 #include <QPushButton>
 #include <QResource>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,6 +357,69 @@ void RemoteView(TRuntimeApplication &application, QTextStream &out)
     out << '\n';
     out << "icons " << !MainScreen->GetNavigationButtonIcon(20).isNull() << !MainScreen->GetNavigationButtonIcon(21).isNull()
         << !MainScreen->GetNavigationButtonIcon(22).isNull() << '\n';
+}
+
+// The remote-view application's block on the main screen's dashboard. The operator makes
+// room for it by leaving the GPS block out through the GPS block's list, then ticks one of
+// the application's items in the remote-view block's own list.
+QPushButton *ListButton(TCustomizeEditWidget *list, const QString &text)
+{
+    for (QPushButton *button : list ? list->findChildren<QPushButton *>() : QList<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void DashboardBlock(TRuntimeApplication &, QTextStream &out)
+{
+    TDashboard *dashboard = MainScreen->GetDashboard();
+    QStringList ids;
+    for (const EParamID id : dashboard->GetBlockIds())
+        ids << QString::number(id);
+    out << "dashboard_blocks " << ids.join(QLatin1Char(' ')) << Qt::endl;
+    out << "dashboard_editable " << dashboard->IsEditable() << Qt::endl;
+    auto *block = dashboard->findChild<TVncBlock *>(QStringLiteral("DashboardBlock13726"));
+    auto *gps = dashboard->findChild<TDashboardBlock *>(QStringLiteral("DashboardBlock13457"));
+    TRemoteViewManager *manager = VerdaControllerPtr->m_remoteViewManager;
+    if (!block || !gps || !manager)
+        return;
+    QTest::mouseClick(gps, Qt::LeftButton, {}, gps->rect().center());
+    QPushButton *blocks = ListButton(dashboard->GetOpenCustomizeEditor(), QStringLiteral("Blocks"));
+    out << "gps_list " << (dashboard->GetOpenCustomizeEditor() == gps->GetCustomizeEditWidget()) << (blocks != nullptr)
+        << Qt::endl;
+    if (!blocks)
+        return;
+    blocks->click();
+    TCustomizeEditWidget *choice = dashboard->GetOpenCustomizeEditor();
+    QPushButton *gpsChoice = ListButton(choice, QStringLiteral("GPS"));
+    QPushButton *remoteChoice = ListButton(choice, QStringLiteral("Remote View"));
+    out << "block_list " << (gpsChoice && gpsChoice->isChecked()) << (remoteChoice && remoteChoice->isChecked())
+        << Qt::endl;
+    if (!gpsChoice)
+        return;
+    gpsChoice->click();
+    choice->GetDoneButton()->click();
+    const bool shown = QTest::qWaitFor(
+        [&] { return block->isVisible() && dashboard->rect().contains(block->geometry()) && !gps->isVisible(); },
+        10000);
+    out << "block_shown " << shown << Qt::endl;
+
+    manager->AddDashBoardData(1, QStringLiteral("Rate"));
+    manager->AddDashBoardData(1, QStringLiteral("Speed"));
+    manager->SetDashBoardDataMax(1, 1);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    TCustomizeEditWidget *list = dashboard->GetOpenCustomizeEditor();
+    out << "list " << (list && list == block->GetCustomizeEditWidget() && list->isVisible()) << ' '
+        << (list ? list->GetElementCount() : -1) << Qt::endl;
+    if (!list || !list->GetElementButton(1))
+        return;
+    list->GetElementButton(1)->click();
+    list->GetDoneButton()->click();
+    out << "selected " << manager->IsDashDataSelected(0, 0) << manager->IsDashDataSelected(0, 1) << Qt::endl;
+    const QSettings profile(TSystemSettingsProxy::GetRemoteViewProfilePath(1), QSettings::IniFormat);
+    out << "stored " << profile.value(QStringLiteral("Parameters/13735")).toBool()
+        << profile.value(QStringLiteral("Parameters/13736")).toBool() << Qt::endl;
 }
 
 void Snapshot(TRuntimeApplication &application, QTextStream &out)
@@ -880,7 +948,7 @@ int RuntimeScenario(int argc, char **argv)
     const std::map<std::string, std::function<void(TRuntimeApplication &, QTextStream &)>> cases = {
         {"languages", Languages}, {"languagepage", LanguagePage},
         {"legallanguage", LegalLanguage}, {"hardkeys", HardKeys}, {"consolekeys", ConsoleKeys},
-        {"remoteview", RemoteView}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
+        {"remoteview", RemoteView}, {"dashboardblock", DashboardBlock}, {"snapshot", Snapshot}, {"defaults", Defaults}, {"legal", Legal},
         {"camera", Camera}, {"earlykeys", EarlyKeys}, {"furniture", Furniture},
         {"sectionpermission", SectionPermission}, {"setupbutton", SetupButton},
         {"isoclient", ISOClient},

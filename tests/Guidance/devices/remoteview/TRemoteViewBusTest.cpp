@@ -2,13 +2,17 @@
 #include "TConfigManager.h"
 #include "TRemoteDataIfAdaptor.h"
 #include "TRemoteDataManager.h"
+#include "TRemoteValidationManager.h"
 #include "TRemoteViewFixture.h"
 #include "TRemoteViewIfAdaptor.h"
 #include "TRemoteViewManager.h"
+#include "TFixedFeatures.h"
+#include "TMessageDialog.h"
 #include "TRemoteViewCameraIfAdaptor.h"
 #include "TRemoteViewCameraManager.h"
 #include "TRemoteViewECUIfAdaptor.h"
 #include "TRemoteViewECUManager.h"
+#include "TTextEditWidget.h"
 #include "TestPaths.h"
 #include "TCheckedSettings.h"
 #include "TestSupport.h"
@@ -19,8 +23,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -491,6 +498,7 @@ protected:
             return;
         TCheckedSettings profile(m_Root.filePath(QStringLiteral("media/internal/RemoteView/1.ini")));
         profile.setValue(QStringLiteral("Parameters/13728"), true);
+        profile.setValue(QStringLiteral("Parameters/13731"), QStringLiteral("agapp"));
         profile.setValue(QStringLiteral("Parameters/13734"), QString::number(TBrandSpecifics::BrandBelvor));
         profile.sync();
         m_View = std::make_unique<TRemoteViewManager>(nullptr, nullptr, &m_Features);
@@ -606,6 +614,75 @@ TEST_F(RemoteViewManagerBusTest, AnswersAreRelayedAndTheConsolesOwnSignalsAreNot
     EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
     EXPECT_EQ(answers.received[0].signature(), QStringLiteral("iii"));
     EXPECT_TRUE(tooltips.received.isEmpty()) << "tool tips are the console's own";
+}
+
+// The manager started, its application running as its check expects on a display of the
+// test's own, so that the application's questions reach the operator.
+class RemoteViewQuestionBusTest : public RemoteViewManagerBusTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoteViewManagerBusTest::SetUpTestSuite();
+        s_Display = new TTestXDisplay;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Display;
+        s_Display = nullptr;
+        RemoteViewManagerBusTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Display->IsRunning());
+        TRemoteValidationManager::SetDisplayName(s_Display->GetName());
+        RemoteViewManagerBusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/100/cmdline")),
+                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + ":1" + '\0'));
+        m_View->Start();
+        m_View->RemoteViewReady(1);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_View->IsRemoteViewValid(0); }));
+    }
+    void TearDown() override
+    {
+        RemoteViewManagerBusTest::TearDown();
+        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+    }
+
+    inline static TTestXDisplay *s_Display = nullptr;
+    ScopedFixedFeatures m_Checks {{}};
+};
+
+TEST_F(RemoteViewQuestionBusTest, AnApplicationsQuestionsReachTheOperatorAndTheAnswersComeBackOverTheBus)
+{
+    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
+    BusListener texts(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewInputText"));
+    ASSERT_TRUE(answers.listening);
+    ASSERT_TRUE(texts.listening);
+
+    QDBusMessage reply = CallView(QStringLiteral("GetRemoteViewDialog"),
+                                  {1, QStringLiteral("Boom"), QStringLiteral("Fold the boom?"), 3});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    TMessageDialog *dialog = m_View->GetRequestDialog(3);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetTitle(), QStringLiteral("Boom"));
+    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Fold the boom?"));
+    dialog->GetAnswerButton(TMessageDialog::NoButton)->click();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
+    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
+
+    reply = CallView(QStringLiteral("GetRemoteViewInput"), {1, QStringLiteral("Field")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    TTextEditWidget *editor = m_View->GetTextEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetValue(), QStringLiteral("Field"));
+    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral(" 4"));
+    QTest::keyClick(editor->GetLineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return texts.received.size() == 1; }));
+    EXPECT_EQ(texts.received[0].arguments(), (QVariantList {1, QStringLiteral("Field 4")}));
+    EXPECT_EQ(answers.received.size(), 1) << "the typed text is no dialog answer";
 }
 
 #include "TRemoteViewBusTest.moc"

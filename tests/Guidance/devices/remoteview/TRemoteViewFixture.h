@@ -49,6 +49,8 @@ protected:
         QString program = QStringLiteral("agapp");
         QString brands = QString::number(TBrandSpecifics::BrandBelvor);
         QList<bool> selected;
+        // The salted digest the program file must have where the file is checked.
+        QString digest = QString(40, QLatin1Char('0'));
     };
 
     static void SetUpTestSuite() { s_Display = new TTestXDisplay; }
@@ -79,7 +81,7 @@ protected:
         file.setValue(QStringLiteral("Parameters/13728"), profile.miniView);
         file.setValue(QStringLiteral("Parameters/13729"), profile.fullView);
         file.setValue(QStringLiteral("Parameters/13731"), profile.program);
-        file.setValue(QStringLiteral("Parameters/13732"), QString(40, QLatin1Char('0')));
+        file.setValue(QStringLiteral("Parameters/13732"), profile.digest);
         file.setValue(QStringLiteral("Parameters/13734"), profile.brands);
         for (int n = 0; n < profile.selected.size(); ++n)
             file.setValue(QStringLiteral("Parameters/%1").arg(13735 + n), profile.selected.at(n));

@@ -5,6 +5,8 @@
 #include "TRemoteViewManager.h"
 #include "TTextEditWidget.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -22,11 +24,13 @@ protected:
     void SetUp() override
     {
         RemoteViewFixture::SetUp();
-        WriteProfile("1.ini", {false, true, false});
+        m_Validation = std::make_unique<ScopedFixedFeatures>(CheckFeatures());
+        PrepareApplication();
+        if (HasFatalFailure())
+            return;
         m_Features = std::make_unique<TBrandedFeatures>(std::set<int> {});
         m_Manager = std::make_unique<TRemoteViewManager>(nullptr, nullptr, m_Features.get());
         m_Manager->Start();
-        RunProgram(100);
         m_Manager->RemoteViewReady(1);
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Manager->IsRemoteViewValid(0); }));
         ASSERT_TRUE(m_Manager->IsValidationOk());
@@ -34,7 +38,16 @@ protected:
     void TearDown() override
     {
         m_Manager.reset();
+        m_Validation.reset();
         RemoteViewFixture::TearDown();
+    }
+    // The features the program checks look at.
+    virtual std::set<int> CheckFeatures() const { return {}; }
+    // The application's profile and running program, before the manager reads them.
+    virtual void PrepareApplication()
+    {
+        WriteProfile("1.ini", {false, true, false});
+        RunProgram(100);
     }
 
     // The operator presses the dialog's button of that answer.
@@ -45,7 +58,7 @@ protected:
         answer->click();
     }
 
-    ScopedFixedFeatures m_Validation {{}};
+    std::unique_ptr<ScopedFixedFeatures> m_Validation;
     std::unique_ptr<TBrandedFeatures> m_Features;
     std::unique_ptr<TRemoteViewManager> m_Manager;
 };
@@ -208,6 +221,88 @@ TEST_F(RemoteViewRequestsTest, AListPicksTheGivenItemAndAnswersItsText)
     m_Manager->GetRemoteViewList(1, QString(), {"Lime"}, "Lime");
     list->Cancel();
     EXPECT_EQ(cancelled.count(), 1);
+}
+
+// A console whose checks insist on the program's own window and file (feature 94): a
+// window no application owns raises a caution, which holds every question back.
+class RemoteViewHeldRequestsTest : public RemoteViewRequestsTest
+{
+protected:
+    void TearDown() override
+    {
+        RemoteViewRequestsTest::TearDown();
+        s_Display->CloseWindows();
+        TRemoteValidation::ForgetSalt();
+    }
+    std::set<int> CheckFeatures() const override { return {94}; }
+    void PrepareApplication() override
+    {
+        TRemoteValidation::ForgetSalt();
+        const QByteArray salt = "held salt";
+        const QByteArray program = "agapp program\n";
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("media/internal/RemoteViewSalt"), salt));
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("usr/bin/agapp"), program));
+        SProfile profile {false, true, false};
+        profile.digest =
+            QString::fromLatin1(QCryptographicHash::hash(salt + program, QCryptographicHash::Sha1).toHex());
+        WriteProfile("1.ini", profile);
+        RunProgram(100);
+        ASSERT_TRUE(s_Display->OpenWindow("agapp", "agapp"));
+    }
+};
+
+TEST_F(RemoteViewHeldRequestsTest, AQuestionHeldBackByAnUnknownWindowIsShownOnceTheWindowCloses)
+{
+    QSignalSpy answers(m_Manager.get(), &TRemoteViewManager::RemoteViewDialog);
+    m_Manager->GetRemoteViewDialog(1, "Boom", "Fold the boom?", 0);
+    m_Manager->GetRemoteViewDialog(1, "Seed", "Top up all bins?", 3);
+    TMessageDialog *first = m_Manager->GetRequestDialog(0);
+    TMessageDialog *second = m_Manager->GetRequestDialog(3);
+    ASSERT_TRUE(first->isVisible());
+
+    ASSERT_TRUE(s_Display->OpenWindow("xterm", "XTerm"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Manager->IsValidationOk(); }));
+    Press(first, TMessageDialog::OkButton);
+    ASSERT_EQ(answers.count(), 1);
+    // The closed dialog asks for the next question on its way out.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(second->isVisible()) << "a question is shown while the caution stands";
+
+    s_Display->CloseWindows();
+    ASSERT_TRUE(s_Display->OpenWindow("agapp", "agapp"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return second->isVisible(); }))
+        << "the question stays held back after the unknown window has gone";
+    EXPECT_EQ(second->GetMessage(), QStringLiteral("Top up all bins?"));
+    Press(second, TMessageDialog::YesButton);
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.at(1), (QList<QVariant> {1, 3, 0}));
+}
+
+// A console not started yet, its application's program running as expected.
+class RemoteViewEarlyRequestsTest : public RemoteViewFixture
+{
+protected:
+    ScopedFixedFeatures m_Validation {{}};
+    TBrandedFeatures m_Features {{}};
+};
+
+TEST_F(RemoteViewEarlyRequestsTest, AQuestionAskedBeforeTheStartIsShownOnceTheProgramIsFoundValid)
+{
+    WriteProfile("1.ini", {false, true, false});
+    RunProgram(100);
+    TRemoteViewManager manager(nullptr, nullptr, &m_Features);
+    QSignalSpy answers(&manager, &TRemoteViewManager::RemoteViewDialog);
+    manager.GetRemoteViewDialog(1, "Early", "Start the pump?", 3);
+    TMessageDialog *dialog = manager.GetRequestDialog(3);
+    EXPECT_FALSE(dialog->isVisible()) << "shown before the console has started";
+
+    manager.Start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return dialog->isVisible(); }))
+        << "the question waits for a fault after the program was found valid";
+    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Start the pump?"));
+    dialog->GetAnswerButton(TMessageDialog::YesButton)->click();
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.at(0), (QList<QVariant> {1, 3, 0}));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "ScreenGlobals.h"
 #include "TCustomizeEditWidget.h"
+#include "TDashboard.h"
 #include "TFixedFeatures.h"
 #include "TRemoteViewFixture.h"
 #include "TRemoteViewManager.h"
@@ -9,6 +11,8 @@
 #include "UIColors.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -239,6 +243,44 @@ TEST_F(VncBlockTest, ClosingTheEditorReportsOnlyTheChangedItems)
     block.GetCustomizeEditWidget()->SetElementState(1, true);
     block.OnDoneEditing();
     EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 0));
+    EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 1));
+    EXPECT_TRUE(StoredSelection(2, 1));
+}
+
+TEST_F(VncBlockTest, TheOperatorPicksTheApplicationsItemsInTheBlocksListOnTheDashboard)
+{
+    QWidget screen;
+    screen.resize(800, 480);
+    auto *strip = new TDashboard(&screen);
+    strip->setGeometry(0, 400, 800, DASHBOARD_PANEL_STANDARD_HEIGHT);
+    strip->SetEditable(true);
+    auto *block = new TVncBlock;
+    block->SetNumber(1);
+    strip->RegisterBlock(block, EParamID(13727));
+    screen.show();
+    strip->LayOutBlocks();
+    m_Manager->AddDashBoardData(2, "speed");
+    m_Manager->AddDashBoardData(2, "rate");
+    TCustomizeEditWidget *list = block->GetCustomizeEditWidget();
+
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    ASSERT_NE(list->GetElementButton(1), nullptr);
+    EXPECT_EQ(list->GetElementButton(1)->text(), QStringLiteral("rate"));
+    list->GetElementButton(1)->click();
+    EXPECT_FALSE(block->IsSectionSelected(1)) << "ticked before the application allows any";
+    list->GetDoneButton()->click();
+    EXPECT_FALSE(m_Manager->IsDashDataSelected(1, 1));
+
+    m_Manager->SetDashBoardDataMax(2, 1);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    ASSERT_TRUE(list->IsOpen());
+    list->GetElementButton(1)->click();
+    list->GetElementButton(0)->click();
+    EXPECT_FALSE(m_Manager->IsDashDataSelected(1, 1)) << "reported before the list is closed";
+    list->GetDoneButton()->click();
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_FALSE(m_Manager->IsDashDataSelected(1, 0));
     EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 1));
     EXPECT_TRUE(StoredSelection(2, 1));
 }
