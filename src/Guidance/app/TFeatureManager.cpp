@@ -369,6 +369,12 @@ bool TFeatureManager::IsAnyPrescriptionReady()
     return thread && thread->IsAnyChannelReady();
 }
 
+bool TFeatureManager::IsVRCMapLoaded()
+{
+    TVRCThread *thread = GetVRCThread();
+    return thread && thread->IsAnyChannelLoaded();
+}
+
 void TFeatureManager::StopVRCThread()
 {
     QReadLocker locker(&m_lock);

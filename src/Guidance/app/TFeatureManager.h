@@ -175,6 +175,8 @@ public:
     // The prescription-map thread: readiness without asking whether prescriptions may
     // be used, and the stop sequence (the thread may still ask for sensors meanwhile).
     bool IsAnyPrescriptionReady();
+    // Whether the prescription-map thread holds a map for any channel.
+    bool IsVRCMapLoaded();
     void StopVRCThread();
     void DeleteVRCThread();
 

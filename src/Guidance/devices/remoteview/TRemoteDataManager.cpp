@@ -8,9 +8,12 @@
 #include "TGuidanceInfoProxy.h"
 #include "THeadlandManager.h"
 #include "TInformation.h"
+#include "TFeatureManager.h"
+#include "TJobInfo.h"
 #include "TRegionSettings.h"
 #include "TRegionSettingsProxy.h"
 #include "TSatelliteInfoProxy.h"
+#include "TSectionAndRateControlEngine.h"
 #include "TSteeringAPI.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaApplication.h"
@@ -493,4 +496,106 @@ void TRemoteDataManager::OnSystemOffsetChanged()
 {
     if (Update(m_SystemOffset, Param(SystemOffsetParam).toInt()))
         emit DateTimeChanged(GetDateTime());
+}
+
+void TRemoteDataManager::OnVRCMapChanged()
+{
+    TSectionAndRateControlEngine *const engine = SectionAndRateControlEngine;
+    if (!engine || !JobInfoPtr)
+        return;
+    constexpr int ChannelNameParam = 6825;
+    // One job's channels per step: the lock is held across the engine's answers and the
+    // emissions.
+    QReadLocker lock(&JobInfoPtr->GetLock());
+    const TJobInfo &job = *JobInfoPtr;
+    TFeatureManager *const features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    const int count = qBound(0, job.GetVRCChannelCount(), int(VRCChannelCount));
+    const int limit = features ? features->GetRateChannelCount() : 0;
+    std::array<bool, VRCChannelCount> renamed {};
+    int published = count;
+    for (int i = 0; i < count; ++i) {
+        const int channel = job.GetVRCChannelIndex(i);
+        if (channel < 0 || channel >= limit) {
+            --published;
+            continue;
+        }
+        const QString name = ConfigManager ? ConfigManager->GetParam(EParamID(ChannelNameParam + channel)).toString()
+                                           : QString();
+        if (name != m_VRCChannels[size_t(i)].name) {
+            m_VRCChannels[size_t(i)].name = name;
+            renamed[size_t(i)] = true;
+        }
+    }
+
+    const QString na = QStringLiteral("N/A");
+    std::array<SVRCChannel, VRCChannelCount> now {};
+    for (int j = 0; j < published; ++j) {
+        SVRCChannel &entry = now[size_t(j)];
+        const int kind = job.GetVRCMapSourceKind(j);
+        entry.attribute = na;
+        entry.units = na;
+        switch (kind) {
+        case 0:
+            entry.type = entry.source = QStringLiteral("NoSource");
+            break;
+        case 1:
+            entry.type = QStringLiteral("Shapefile");
+            entry.source = job.GetVRCMapSource(j);
+            entry.attribute = job.GetVRCMapAttribute(j);
+            entry.units = job.GetVRCMapUnits(j);
+            break;
+        case 2:
+            entry.type = QStringLiteral("ISOXMLfile");
+            entry.source = job.GetVRCTaskName();
+            break;
+        case 3:
+            entry.type = entry.source = QStringLiteral("Nitrova");
+            entry.units = job.GetVRCMapUnits(j);
+            break;
+        case 4:
+            entry.type = entry.source = QStringLiteral("Yara N-Sensor");
+            break;
+        default:
+            entry.type = entry.source = QStringLiteral("NotSupported");
+            break;
+        }
+        if (kind >= 1 && kind <= 4) {
+            // The engine's record of the channel: the set rate at byte 8, the applied one at
+            // byte 4. A channel beyond the console's rate channels has no record.
+            const int channel = job.GetVRCChannelIndex(j);
+            const TTankRateState state =
+                channel >= 0 && channel < limit ? engine->GetTankRateState(channel, 0) : TTankRateState();
+            entry.setRate = double(state.Float(2));
+            entry.applicationRate = double(state.Float(1));
+        }
+        if (kind == 4 && (entry.setRate != m_RequestedApplicationRate || entry.applicationRate != m_ApplicationRate)) {
+            m_RequestedApplicationRate = entry.setRate;
+            m_ApplicationRate = entry.applicationRate;
+            emit ApplicationRateChanged(m_RequestedApplicationRate, m_ApplicationRate);
+        }
+    }
+
+    for (int j = 0; j < published; ++j) {
+        SVRCChannel &stored = m_VRCChannels[size_t(j)];
+        const SVRCChannel &entry = now[size_t(j)];
+        if (renamed[size_t(j)] || entry.type != stored.type || entry.source != stored.source ||
+            entry.attribute != stored.attribute || entry.units != stored.units) {
+            stored.type = entry.type;
+            stored.source = entry.source;
+            stored.attribute = entry.attribute;
+            stored.units = entry.units;
+            emit VRCMapChanged(j, stored.type, stored.name, stored.source, stored.attribute, stored.units);
+        }
+        if (entry.setRate != stored.setRate || entry.applicationRate != stored.applicationRate) {
+            stored.setRate = entry.setRate;
+            stored.applicationRate = entry.applicationRate;
+            emit VRCMapRateChanged(j, stored.setRate, stored.applicationRate);
+        }
+    }
+
+    const bool loaded = features && features->IsVRCMapLoaded();
+    if (loaded != m_VRCMapLoaded) {
+        m_VRCMapLoaded = loaded;
+        emit VRCMapLoadedChanged(m_VRCMapLoaded);
+    }
 }

@@ -148,9 +148,9 @@ public slots:
     void OnJobStatusChanged();
     void OnJobSettingsChanged();
     void OnMasterSwitchChanged();
-    // Prescription channels come from the section-and-rate control engine, which this
-    // console does not carry: nothing is published, as on a console without one.
-    void OnVRCMapChanged() {}
+    // The job's prescription channels with the rates the section-and-rate control engine
+    // reports; nothing while no engine is loaded.
+    void OnVRCMapChanged();
     void OnUSBPresent(bool enable);
     void OnGPSChanged();
     void OnFuelConsumptionChanged(double LitresPerHour);

@@ -2,8 +2,6 @@
 
 #include "TSectionAndRateControlPixmapManager.h"
 
-TSectionAndRateControlEngine *SectionAndRateControlEngine = nullptr;
-
 TSectionAndRateControlEngine::TSectionAndRateControlEngine(QObject *parent)
     : TControllerEngine(parent)
     , m_ControlPixmaps(new TSectionAndRateControlPixmapManager)
