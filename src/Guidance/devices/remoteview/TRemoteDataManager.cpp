@@ -498,6 +498,18 @@ void TRemoteDataManager::OnSystemOffsetChanged()
         emit DateTimeChanged(GetDateTime());
 }
 
+namespace {
+
+// The engine is a plug-in's class, whose type information the program does not carry: the
+// undefined-behaviour checker cannot check the call's dynamic type against it.
+__attribute__((no_sanitize("vptr"))) TTankRateState EngineRateState(TSectionAndRateControlEngine *engine,
+                                                                      int channel)
+{
+    return engine->GetTankRateState(channel, 0);
+}
+
+} // namespace
+
 void TRemoteDataManager::OnVRCMapChanged()
 {
     TSectionAndRateControlEngine *const engine = SectionAndRateControlEngine;
@@ -564,7 +576,7 @@ void TRemoteDataManager::OnVRCMapChanged()
             // byte 4. A channel beyond the console's rate channels has no record.
             const int channel = job.GetVRCChannelIndex(j);
             const TTankRateState state =
-                channel >= 0 && channel < limit ? engine->GetTankRateState(channel, 0) : TTankRateState();
+                channel >= 0 && channel < limit ? EngineRateState(engine, channel) : TTankRateState();
             entry.setRate = double(state.Float(2));
             entry.applicationRate = double(state.Float(1));
         }
