@@ -444,10 +444,13 @@ TEST_F(TSelectFileTest, FindFieldSearchesTheBoundariesAndSaysWhenNoneIsNear)
     ASSERT_FALSE(find->isHidden());
     // While steering is engaged no search starts.
     {
+        // The console's own steering link goes back afterwards: lost, it would never be
+        // deleted and its timer would tick on in later tests of the same process.
         TEngagedSteering engaged;
+        TSteeringAPI *const own = m_Controller->m_steeringAPI;
         m_Controller->m_steeringAPI = &engaged;
         find->click();
-        m_Controller->m_steeringAPI = nullptr;
+        m_Controller->m_steeringAPI = own;
         EXPECT_TRUE(find->isEnabled());
     }
     find->click();
