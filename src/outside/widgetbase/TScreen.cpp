@@ -33,6 +33,31 @@ namespace {
 // The space the menu toolbars keep between a menu and the one it opened from.
 constexpr int MenuConnectorWidth = 24;
 
+// A view's window on the console's dark page with light text, so that no view opens as a
+// black screen.
+void DressAsPage(QWidget *window)
+{
+    QPalette page = window->palette();
+    page.setColor(QPalette::Window, QColor(43, 48, 54));
+    page.setColor(QPalette::WindowText, Qt::white);
+    window->setPalette(page);
+    window->setAutoFillBackground(true);
+}
+
+// A strip view goes out of sight, announced to the windows that follow the strip.
+void HideStripView(TWindowManager &manager, int index, QWidget *window, QWidget *frame)
+{
+    emit manager.MiniViewHiding(index);
+    if (auto *shown = qobject_cast<TWindow *>(window))
+        shown->HideWindow();
+    else if (window)
+        window->hide();
+    if (frame)
+        frame->hide();
+    manager.SetMiniViewObscured(index, false);
+    emit manager.MiniViewHidden(index);
+}
+
 } // namespace
 
 TScreen *MainScreen = nullptr;
@@ -661,13 +686,8 @@ void TScreen::OnNavigationButtonClicked(int index)
     }
     if (window->parentWidget() != canvas)
         window->setParent(canvas);
-    // The view's frame: a title row over the window, both on the console's dark page
-    // with light text, so that no view opens as a black or an unnamed screen.
-    QPalette page = window->palette();
-    page.setColor(QPalette::Window, QColor(43, 48, 54));
-    page.setColor(QPalette::WindowText, Qt::white);
-    window->setPalette(page);
-    window->setAutoFillBackground(true);
+    // The view's frame: a title row over the window, so that no view opens unnamed.
+    DressAsPage(window);
     if (!title) {
         title = new QLabel(canvas);
         title->setObjectName(QStringLiteral("ViewTitle"));
@@ -779,11 +799,7 @@ void TScreen::OpenMiniView(int index)
         connect(mini, &TMiniWindow::TitleChanged, title, &QPushButton::setText, Qt::UniqueConnection);
     if (window->parentWidget() != frame)
         window->setParent(frame);
-    QPalette page = window->palette();
-    page.setColor(QPalette::Window, QColor(43, 48, 54));
-    page.setColor(QPalette::WindowText, Qt::white);
-    window->setPalette(page);
-    window->setAutoFillBackground(true);
+    DressAsPage(window);
     window->setGeometry(0, MINI_WINDOW_CONTENT_Y_OFFSET, MINI_WINDOW_SIZE,
                         MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
     m_Strip.append({index, window, false});
@@ -802,17 +818,8 @@ void TScreen::CloseMiniView(int index)
 void TScreen::LeaveStrip(int position)
 {
     const SStripView view = m_Strip.takeAt(position);
-    if (!view.shown)
-        return;
-    emit m_WindowManager.MiniViewHiding(view.index);
-    if (auto *window = qobject_cast<TWindow *>(view.window.data()))
-        window->HideWindow();
-    else if (view.window)
-        view.window->hide();
-    if (QWidget *frame = m_StripFrames.value(view.index))
-        frame->hide();
-    m_WindowManager.SetMiniViewObscured(view.index, false);
-    emit m_WindowManager.MiniViewHidden(view.index);
+    if (view.shown)
+        HideStripView(m_WindowManager, view.index, view.window, m_StripFrames.value(view.index));
 }
 
 void TScreen::LayOutMiniViewStrip()
@@ -836,12 +843,7 @@ void TScreen::LayOutMiniViewStrip()
             if (!m_Strip.at(position).shown)
                 continue;
             m_Strip[position].shown = false;
-            emit m_WindowManager.MiniViewHiding(index);
-            if (auto *shown = qobject_cast<TWindow *>(window.data()))
-                shown->HideWindow();
-            frame->hide();
-            m_WindowManager.SetMiniViewObscured(index, false);
-            emit m_WindowManager.MiniViewHidden(index);
+            HideStripView(m_WindowManager, index, window, frame);
             continue;
         }
         const QPoint place(NAVBAR_WIDTH, position * MINI_WINDOW_SIZE);
