@@ -240,6 +240,7 @@ function(agterm_test name)
   target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  _agterm_unity(${target})
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
   gtest_discover_tests(${target}
