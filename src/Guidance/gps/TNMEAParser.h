@@ -115,8 +115,24 @@ private:
     // What the reader of the current field makes of a digit.
     enum class EFieldKind { Other, Real, Integer };
 
+    // Reads the fields of a sentence in place, the state in locals; see the .cpp.
+    struct TFieldReader;
+
     // True when c completed a sentence with a good checksum.
     bool Step(char c);
+    // The fields of the sentence that has just begun, from data[index] on, read in one
+    // loop while they are as receivers send them. Answers the index from which the steps
+    // character by character go on, in the state they would have reached there; or, with
+    // complete set, the index just past a good checksum.
+    int ReadFields(const char *data, int index, int end, bool &complete);
+    // Each reads the fields of its sentence kind and answers the field the steps go on
+    // with: TrailingField or ChecksumField after a last field, the reader just past it.
+    int ReadGGAFields(TFieldReader &f);
+    int ReadVTGFields(TFieldReader &f);
+    int ReadGSAFields(TFieldReader &f);
+    int ReadZDAFields(TFieldReader &f);
+    int ReadGSVFields(TFieldReader &f);
+    int ReadRMCFields(TFieldReader &f);
     // The run of digits (in a real field also points and signs) from data[index] on
     // that belongs to the current number field, read without the field readers; answers
     // the index after it, index itself when the character needs the field readers.
