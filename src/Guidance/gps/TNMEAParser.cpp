@@ -224,7 +224,13 @@ int TNMEAParser::Parse(const char *data, int start, int end)
         if (Step(data[i]))
             return i + 1;
         ++i;
-        if (recognising && m_sentence != ESentence::None) {
+        bool began = recognising && m_sentence != ESentence::None;
+        // Just after a "$", also one that cut a sentence short.
+        if (m_recognition == 1) {
+            i = ReadName(data, i, end);
+            began = m_sentence != ESentence::None;
+        }
+        if (began) {
             bool complete = false;
             i = ReadFields(data, i, end, complete);
             if (complete)
@@ -383,7 +389,10 @@ struct TNMEAParser::TFieldReader
         unsigned sum = checksum;
         letter = 0;
         if (q < limit && *q != ',' && *q != '*') {
-            if (std::strchr(letters, *q) == nullptr || *q == 0)
+            const char *l = letters;
+            while (*l != 0 && *l != *q)
+                ++l;
+            if (*l == 0)
                 return false;
             letter = *q;
             sum ^= static_cast<unsigned char>(*q);
@@ -428,6 +437,43 @@ struct TNMEAParser::TFieldReader
         return End(q, sum, true);
     }
 };
+
+int TNMEAParser::ReadName(const char *data, int index, int end)
+{
+    if (end - index < 6 || !m_checksumRunning || MaxSentenceLength - m_sentenceLength < 6)
+        return index;
+    const char *const name = data + index;
+    if (name[0] != 'G' || (name[1] != 'P' && name[1] != 'N' && name[1] != 'L') || name[5] != ',')
+        return index;
+    // The state the recognition table reaches with the name's last letter.
+    ESentence kind = ESentence::None;
+    int state = 0;
+    const char a = name[2], b = name[3], c = name[4];
+    if (a == 'G' && b == 'G' && c == 'A') {
+        kind = ESentence::GGA, state = GGAFieldsState;
+    } else if (a == 'G' && b == 'S' && c == 'A') {
+        kind = ESentence::GSA, state = GSAFieldsState;
+    } else if (a == 'G' && b == 'S' && c == 'V') {
+        kind = ESentence::GSV, state = GSVFieldsState;
+    } else if (a == 'V' && b == 'T' && c == 'G') {
+        kind = ESentence::VTG, state = VTGFieldsState;
+    } else if (a == 'Z' && b == 'D' && c == 'A') {
+        kind = ESentence::ZDA, state = ZDAFieldsState;
+    } else if (a == 'R' && b == 'M' && c == 'C') {
+        kind = ESentence::RMC, state = RMCFieldsState;
+    } else {
+        return index;
+    }
+    unsigned checksum = unsigned(m_runningChecksum);
+    for (int i = 0; i < 6; ++i)
+        checksum ^= static_cast<unsigned char>(name[i]);
+    m_runningChecksum = int(checksum);
+    m_sentenceLength += 6;
+    m_glonassTalker = name[1] == 'L';
+    m_recognition = state;
+    BeginSentence(kind);
+    return index + 6;
+}
 
 int TNMEAParser::ReadFields(const char *data, int index, int end, bool &complete)
 {
