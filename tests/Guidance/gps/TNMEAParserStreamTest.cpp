@@ -153,14 +153,16 @@ public:
 };
 
 // One read, parsed as the coordinator parses a block: from each returned index on.
-void FeedRead(TNMEAParser &parser, const QByteArray &read, TOutcome &outcome)
+// Without indices the digest holds only what the parser hands out.
+void FeedRead(TNMEAParser &parser, const QByteArray &read, TOutcome &outcome, bool indices = true)
 {
     int index = 0;
     while (index < read.size()) {
         index = parser.Parse(read.constData(), index, read.size());
         if (index < read.size())
             ++outcome.completed;
-        outcome.digest.Add(qint32(index));
+        if (indices)
+            outcome.digest.Add(qint32(index));
         TakeAll(parser, outcome);
     }
 }
@@ -258,6 +260,27 @@ const char Replacements[] = {',', '*', '$', '\r', '\n', '-', '.', '0', '9', 'A',
                              'G', 'x', '+', '\0', 'F', 'a'};
 constexpr int ReplacementCount = int(sizeof(Replacements));
 
+// Each sentence of sample with each character between "$" and "*" replaced, by two
+// bytes each, and its checksum made right, so that the fields are read.
+QList<QByteArray> DamagedSentences(const QByteArray &sample)
+{
+    QList<QByteArray> sentences;
+    for (const QByteArray &line : sample.split('\n')) {
+        const int star = line.indexOf('*');
+        if (!line.startsWith('$') || star < 0 || line.size() < star + 3)
+            continue;
+        for (int at = 1; at < star; ++at) {
+            for (int pick : {at % ReplacementCount, (at * 5 + 1) % ReplacementCount}) {
+                QByteArray damaged = line + '\n';
+                damaged[at] = Replacements[pick];
+                WriteChecksum(damaged, star);
+                sentences << damaged;
+            }
+        }
+    }
+    return sentences;
+}
+
 struct TStreamCase
 {
     const char *name;
@@ -323,19 +346,8 @@ const TStreamCase StreamCases[] = {
      0x2a9283fc2128d9fbull, 30185, 30523, 15194, 15283, 20221, 15154, 25200, 10106, 75305, 161866},
     {"each byte of the sample's sentences replaced, by two bytes each, with the checksum made right",
      [](const QByteArray &drive, TNMEAParser &parser, TOutcome &outcome) {
-         for (const QByteArray &line : DamageSample(drive).split('\n')) {
-             const int star = line.indexOf('*');
-             if (!line.startsWith('$') || star < 0 || line.size() < star + 3)
-                 continue;
-             for (int at = 1; at < star; ++at) {
-                 for (int pick : {at % ReplacementCount, (at * 5 + 1) % ReplacementCount}) {
-                     QByteArray damaged = line + '\n';
-                     damaged[at] = Replacements[pick];
-                     WriteChecksum(damaged, star);
-                     FeedRead(parser, damaged, outcome);
-                 }
-             }
-         }
+         for (const QByteArray &sentence : DamagedSentences(DamageSample(drive)))
+             FeedRead(parser, sentence, outcome);
      },
      0x29158597e9dab4dcull, 141, 48, 57, 50, 62, 40, 93, 113, 3763, 604},
     {"sample with each byte left out",
@@ -377,6 +389,33 @@ TEST_F(TNMEAParserStreamTest, DamagedStreamsGiveTheRecordsTheyGaveBefore)
                                              c.rmc, c.fixTimes, c.replies, c.completed}));
         EXPECT_EQ(outcome.digest.Value(), c.digest) << std::hex << "0x" << outcome.digest.Value() << "ull";
     }
+}
+
+// Whole sentences take the parser's short way; read a byte at a time they take the steps
+// character by character: both must hand out the same records and reply lines.
+TEST_F(TNMEAParserStreamTest, WholeSentencesGiveWhatTheyGiveReadByteByByte)
+{
+    const QByteArray sample = DamageSample(RecordedDrive());
+    const QList<QByteArray> streams = QList<QByteArray> {sample} + DamagedSentences(sample);
+    TNMEAParser whole;
+    TNMEAParser bytes;
+    TOutcome wholeOutcome;
+    TOutcome bytesOutcome;
+    for (const QByteArray &stream : streams) {
+        m_Receiver.outcome = &wholeOutcome;
+        FeedRead(whole, stream, wholeOutcome, false);
+        m_Receiver.outcome = &bytesOutcome;
+        for (int at = 0; at < stream.size(); ++at)
+            FeedRead(bytes, stream.mid(at, 1), bytesOutcome, false);
+    }
+    m_Receiver.outcome = nullptr;
+    EXPECT_GT(wholeOutcome.gga + wholeOutcome.rmc + wholeOutcome.gpsSatellites, 100);
+    const auto counts = [](const TOutcome &o) {
+        return std::vector<int> {o.gga, o.vtg, o.gsa, o.zda, o.gpsSatellites, o.glonassSatellites, o.rmc,
+                                 o.fixTimes, o.replies};
+    };
+    EXPECT_EQ(counts(wholeOutcome), counts(bytesOutcome));
+    EXPECT_EQ(wholeOutcome.digest.Value(), bytesOutcome.digest.Value());
 }
 
 } // namespace
