@@ -62,8 +62,10 @@ struct TPlainNumber
 };
 
 // Turns the receiver's byte stream into GGA, VTG, GSA, ZDA, GSV and RMC records from
-// the GP, GN and GL talkers, and reads the time of GLL and GNS sentences. It reads one character at a time and keeps its state
-// between calls, so a sentence may arrive split over any number of reads. A sentence
+// the GP, GN and GL talkers, and reads the time of GLL and GNS sentences. It keeps its
+// state between calls, so a sentence may arrive split over any number of reads: the
+// fields it has whole, as receivers send them, it reads in one loop, anything else one
+// character at a time, with the same result either way. A sentence
 // with a malformed field or a wrong checksum is dropped without a word; its record may
 // hold some of its fields, but is not handed out. Text outside sentences (the
 // receiver's replies) goes line by line to the receiver interface, and good sentences
@@ -115,8 +117,27 @@ private:
     // What the reader of the current field makes of a digit.
     enum class EFieldKind { Other, Real, Integer };
 
+    // Reads the fields of a sentence in place, the state in locals; see the .cpp.
+    struct TFieldReader;
+
     // True when c completed a sentence with a good checksum.
     bool Step(char c);
+    // Just after a "$": the talker and the name of a sentence of the six kinds, when they
+    // are here whole; answers the index after the comma that ends them, else index.
+    int ReadName(const char *data, int index, int end);
+    // The fields of the sentence that has just begun, from data[index] on, read in one
+    // loop while they are as receivers send them. Answers the index from which the steps
+    // character by character go on, in the state they would have reached there; or, with
+    // complete set, the index just past a good checksum.
+    int ReadFields(const char *data, int index, int end, bool &complete);
+    // Each reads the fields of its sentence kind and answers the field the steps go on
+    // with: TrailingField or ChecksumField after a last field, the reader just past it.
+    int ReadGGAFields(TFieldReader &f);
+    int ReadVTGFields(TFieldReader &f);
+    int ReadGSAFields(TFieldReader &f);
+    int ReadZDAFields(TFieldReader &f);
+    int ReadGSVFields(TFieldReader &f);
+    int ReadRMCFields(TFieldReader &f);
     // The run of digits (in a real field also points and signs) from data[index] on
     // that belongs to the current number field, read without the field readers; answers
     // the index after it, index itself when the character needs the field readers.
