@@ -117,7 +117,76 @@ private:
     // What the reader of the current field makes of a digit.
     enum class EFieldKind { Other, Real, Integer };
 
-    // Reads the fields of a sentence in place, the state in locals; see the .cpp.
+    // The rules both halves of the parser read: the steps character by character and the
+    // fields read in one loop.
+
+    // Field reading of the six sentence kinds begins from these states.
+    static constexpr int GGAFieldsState = 6;
+    static constexpr int GSAFieldsState = 8;
+    static constexpr int VTGFieldsState = 11;
+    static constexpr int ZDAFieldsState = 14;
+    static constexpr int GSVFieldsState = 15;
+    static constexpr int RMCFieldsState = 18;
+
+    // Longest number field; a field of this length is refused as well.
+    static constexpr int MaxNumberLength = 16;
+
+    // Field indices beyond every sentence's table: the one field a later NMEA version
+    // appends, and the checksum.
+    static constexpr int TrailingField = 100;
+    static constexpr int ChecksumField = 101;
+
+    static constexpr int GGAFixQualityField = 5;
+    static constexpr int GGAStationField = 13;
+    static constexpr int VTGModeField = 8;
+    static constexpr int GSVFirstSatelliteField = 3;
+    static constexpr int RMCModeField = 11;
+
+    // Degrees.
+    static constexpr double MaxLatitude = 90.0;
+    static constexpr double MaxLongitude = 180.0;
+    static constexpr double FullCircle = 360.0;
+
+    // Not a direction: the declination direction field has not been read yet.
+    static constexpr char DirectionNotSeen = '*';
+
+    // The mode letters of NMEA 2.3 to 4.11: autonomous, differential, estimated, RTK float,
+    // manual, not valid, precise, RTK fixed, simulated. Only N means no fix.
+    static constexpr char ModeLetters[] = "ADEFMNPRS";
+
+    static bool IsDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // What a real field is made of.
+    static bool IsRealCharacter(char c)
+    {
+        return IsDigit(c) || c == '.' || c == '-';
+    }
+
+    static bool IsLetter(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+
+    // The value of an upper-case hexadecimal digit, -1 for anything else.
+    static int HexDigit(char c)
+    {
+        if (IsDigit(c))
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Receivers send a decimal point whatever the console's language, so numbers are read
+    // without the locale: plain ones as TPlainNumber reads them, anything else (a second
+    // point, a sign inside) by from_chars, which like strtod takes the longest number at the
+    // front. A field holds at most 15 characters.
+    static double ToDouble(const char *text, int length);
+
+    // Reads the fields of a sentence in place, the state in locals; see TNMEAParserFields.cpp.
     struct TFieldReader;
 
     // True when c completed a sentence with a good checksum.
