@@ -183,8 +183,8 @@ void TECUSetup::setProperties()
     // "None" lies below the range and "Other" of the function row above it: they only
     // name what the wizard may have stored.
     ECUSetupParams::Options(control,
-            {tr("None"), tr("Section Control Only"), tr("Section Control and Rate Control"), tr("Rate Control Only")},
-            1, 3);
+                            {tr("None"), tr("Section Control Only"), tr("Section Control and Rate Control"), tr("Rate Control Only")},
+                            1, 3);
     control.IllustrationKeys = QStringList{ImplementControlKey};
     control.Value = m_implementControl;
     TEditProperty &function = m_rows[ImplementFunctionRow];
@@ -255,16 +255,16 @@ void TECUSetup::setProperties()
     m_columns[NameColumn].KeyboardEntry = true;
     m_columns[TypeColumn].Label = tr("Type");
     ECUSetupParams::Options(m_columns[TypeColumn],
-            {tr("Main Tank"), tr("Chemical Injection"), tr("None"), tr("Spinner"), tr("Bin"), tr("ISOBUS"),
-             tr("Granular"), tr("Liquid"), tr("NH3"), tr("Section Control"), tr("Down Force")},
+                            {tr("Main Tank"), tr("Chemical Injection"), tr("None"), tr("Spinner"), tr("Bin"), tr("ISOBUS"),
+                             tr("Granular"), tr("Liquid"), tr("NH3"), tr("Section Control"), tr("Down Force")},
             0, 11);
     m_columns[ECUNameColumn].Label = tr("ECU Name");
     ECUSetupParams::Options(m_columns[ECUNameColumn], {QString()}, 0, 0);
     m_columns[FirmwareColumn].Label = tr("Firmware Version");
     if (ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::Tarkel)
         ECUSetupParams::Options(m_columns[FirmwareColumn],
-                {QStringLiteral("Upgrade Tarkel firmware"), QStringLiteral("Do you want to replace Tarkel ECU?")},
-                0, 1);
+                                {QStringLiteral("Upgrade Tarkel firmware"), QStringLiteral("Do you want to replace Tarkel ECU?")},
+                                0, 1);
     else
         ECUSetupParams::Options(m_columns[FirmwareColumn], {QString()}, 0, 0);
     for (int column = 0; column < ColumnCount; ++column) {

@@ -54,7 +54,7 @@ void TECUSimulationSettings::hideEvent(QHideEvent *event)
 void TECUSimulationSettings::setProperties()
 {
     GPSSetupRows::MakeChoice(m_rows[SimulationRow], tr("ECU Simulation"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("ECUSimulationDisabled"), QStringLiteral("ECUSimulationEnabled")});
+                             {QStringLiteral("ECUSimulationDisabled"), QStringLiteral("ECUSimulationEnabled")});
     const struct
     {
         ERow row;
@@ -73,7 +73,7 @@ void TECUSimulationSettings::setProperties()
     for (const auto &number : numbers) {
         TEditProperty &row = m_rows[std::size_t(number.row)];
         GPSSetupRows::MakeNumber(row, tr(number.label), number.row == BlockedHeadSensorRow ? 1 : 0, number.maximum,
-                   QLatin1String(number.key));
+                                 QLatin1String(number.key));
         row.Step = number.step;
         row.UnitsType = number.units;
     }

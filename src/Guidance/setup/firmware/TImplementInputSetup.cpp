@@ -48,10 +48,10 @@ void TImplementInputSetup::setProperties()
 {
     TEditProperty &ladder = m_rows[LadderDownRow];
     GPSSetupRows::MakeChoice(ladder, tr("Using Ladder Down Alarm"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("AlarmDisable"), QStringLiteral("AlarmEnable")});
+                             {QStringLiteral("AlarmDisable"), QStringLiteral("AlarmEnable")});
     TEditProperty &auxiliary = m_rows[AuxiliaryRPMRow];
     GPSSetupRows::MakeChoice(auxiliary, tr("Auxiliary RPM"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     TEditProperty &pulses = m_rows[PulsesRow];
     GPSSetupRows::MakeNumber(pulses, tr("Auxiliary RPM Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
     pulses.Enabled = true;

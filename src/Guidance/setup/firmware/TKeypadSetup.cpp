@@ -84,10 +84,10 @@ void TKeypadSetup::setProperties()
         row.Shown = false;
     }
     GPSSetupRows::MakeChoice(m_rows[TankKeysRow], tr("Tank Keys"), {tr("Virtual"), tr("Keypad"), tr("Keypad and Virtual")},
-               {QStringLiteral("KeypadTankKeys")});
+                             {QStringLiteral("KeypadTankKeys")});
     GPSSetupRows::SetValue(m_rows[TankKeysRow], 1);
     GPSSetupRows::MakeChoice(m_rows[TankRateModeRow], tr("Tank Rate Change Mode"),
-               {tr("All Tanks"), tr("Active Tanks"), tr("Selected Tanks")}, {QStringLiteral("REQ_ICON")});
+                             {tr("All Tanks"), tr("Active Tanks"), tr("Selected Tanks")}, {QStringLiteral("REQ_ICON")});
     GPSSetupRows::SetValue(m_rows[TankRateModeRow], 1);
     m_rows[TankRateModeRow].Shown = false;
     TEditProperty &select = m_rows[SelectTanksRow];
@@ -101,8 +101,8 @@ void TKeypadSetup::setProperties()
     select.Shown = false;
     TEditProperty &identify = m_rows[IdentifyRow];
     GPSSetupRows::MakeChoice(identify, tr("Identify keypad"),
-               {tr("Click to cycle keypad LEDs"), tr("Click to stop keypad LEDs cycling")},
-               {QStringLiteral("Keypadidentifystart"), QStringLiteral("Keypadidentifystart")});
+                             {tr("Click to cycle keypad LEDs"), tr("Click to stop keypad LEDs cycling")},
+                             {QStringLiteral("Keypadidentifystart"), QStringLiteral("Keypadidentifystart")});
     identify.CustomAction = true;
     for (TEditProperty &row : m_rows) {
         row.UnitText.clear();

@@ -69,8 +69,8 @@ void TSectionSwitchSetup::setProperties()
 {
     TEditProperty &type = m_rows[TypeRow];
     GPSSetupRows::MakeChoice(type, tr("Type:"), {tr("None"), tr("Virtual"), tr("External ECU Sense")},
-               {QStringLiteral("SwitchboxDisabled"), QStringLiteral("SwitchboxEnabled"),
-                QStringLiteral("SwitchboxEnabled")});
+                             {QStringLiteral("SwitchboxDisabled"), QStringLiteral("SwitchboxEnabled"),
+                              QStringLiteral("SwitchboxEnabled")});
     type.Shown = false;
     GPSSetupRows::SetValue(type, m_switchBoxType);
     TEditProperty &switches = m_rows[SwitchesRow];

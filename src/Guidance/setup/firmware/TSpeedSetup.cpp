@@ -58,12 +58,12 @@ void TSpeedSetup::setProperties()
 {
     TEditProperty &source = m_rows[SourceRow];
     GPSSetupRows::MakeChoice(source, tr("Speed Source:"), {tr("GPS"), tr("Wheel Sensor"), tr("Remote"), tr("Manual")},
-               {QStringLiteral("SpeedInputSource")});
+                             {QStringLiteral("SpeedInputSource")});
     TEditProperty &fallback = m_rows[FallbackRow];
     // The stored fallback is the option's index: there is no option 0.
     GPSSetupRows::MakeChoice(fallback, tr("Fallback Type:"), {QString(), tr("Wheel Sensor"), tr("Remote"), tr("Manual"), tr("Disabled")},
-               {QString(), QStringLiteral("WheelSensor"), QStringLiteral("ButtonClick"), QStringLiteral("Manual"),
-                QStringLiteral("FallBackDisabled")});
+                             {QString(), QStringLiteral("WheelSensor"), QStringLiteral("ButtonClick"), QStringLiteral("Manual"),
+                              QStringLiteral("FallBackDisabled")});
     fallback.Minimum = 1;
     GPSSetupRows::SetValue(fallback, 4);
     for (TEditProperty *row : {&source, &fallback}) {

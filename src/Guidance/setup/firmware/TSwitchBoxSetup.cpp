@@ -111,25 +111,25 @@ void TSwitchBoxSetup::setProperties()
 {
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     GPSSetupRows::MakeChoice(m_rows[SourceRow], m_isZephonSeeder ? tr("Source:") : tr("Master Switch:"), {tr("Virtual")},
-               {QStringLiteral("SwitchOn")});
+                             {QStringLiteral("SwitchOn")});
     GPSSetupRows::MakeChoice(m_rows[ImplementMasterRow], tr("Implement Master Switch:"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     m_rows[ImplementMasterRow].Shown = !IsPartnerController();
     GPSSetupRows::MakeChoice(m_rows[SwitchOnPositionRow], tr("Switch On Position:"), {tr("Down"), tr("Up")},
-               {QStringLiteral("switch-on-position")});
+                             {QStringLiteral("switch-on-position")});
     GPSSetupRows::SetValue(m_rows[SwitchOnPositionRow], m_switchOnPosition);
     m_rows[SwitchOnPositionRow].Shown = !m_isZephonSeeder;
     GPSSetupRows::MakeChoice(m_rows[AutoManualRow], tr("Auto/Manual Switch"), {tr("Virtual"), tr("External")});
     GPSSetupRows::SetValue(m_rows[AutoManualRow], m_autoManualSwitch);
     GPSSetupRows::MakeChoice(m_rows[CabinSwitchboxRow], tr("Cabin Switchbox"), {tr("Disabled"), tr("4 Channel"), tr("6 Channel")},
-               {QStringLiteral("CabinSwitchboxDisabled"), QStringLiteral("CabinSwitchboxEnabled"),
-                QStringLiteral("CabinSwitchboxEnabled")});
+                             {QStringLiteral("CabinSwitchboxDisabled"), QStringLiteral("CabinSwitchboxEnabled"),
+                              QStringLiteral("CabinSwitchboxEnabled")});
     GPSSetupRows::SetValue(m_rows[CabinSwitchboxRow], m_cabinSwitchbox);
     m_rows[CabinSwitchboxRow].Shown = !m_isZephonSeeder;
     // Vezirorev's calibration switch box is on or off: option 1 is not offered.
     const bool vezirorev = m_implementFunction != Sprayer && ConsoleParam(ManufacturerParam).toInt() == Vezirorev;
     GPSSetupRows::MakeChoice(m_rows[CalibrationSwitchboxRow], tr("Calibration Switchbox"),
-               vezirorev ? QStringList {tr("Disabled"), QString(), tr("Enabled")}
+                             vezirorev ? QStringList {tr("Disabled"), QString(), tr("Enabled")}
                          : QStringList {tr("Disabled"), tr("Standard (Run/Stop)"), tr("Advanced (Multi-Tank)")},
                {QStringLiteral("CalibrationSwitchboxDisabled"), QStringLiteral("CalibrationSwitchboxEnabled"),
                 QStringLiteral("CalibrationSwitchboxEnabled")});
@@ -138,7 +138,7 @@ void TSwitchBoxSetup::setProperties()
     GPSSetupRows::SetValue(m_rows[CalibrationSwitchboxRow], m_calibrationSwitchbox);
     m_rows[CalibrationSwitchboxRow].Shown = !m_isZephonSeeder;
     GPSSetupRows::MakeChoice(m_rows[SignalRow], tr("Master ECU Master/Implement Switches:"), {tr("0V Signal"), tr("+V Signal")},
-               {QStringLiteral("REQ_ICON_ACTIVE_LOW"), QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
+                             {QStringLiteral("REQ_ICON_ACTIVE_LOW"), QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
     GPSSetupRows::MakeChoice(m_rows[VirtualMasterRow], tr("Virtual Master Switch"), disabledEnabled);
     m_rows[VirtualMasterRow].IllustrationKeys = QStringList() << QStringLiteral("REQ_ICON") << QStringLiteral("REQ_ICON");
     GPSSetupRows::SetValue(m_rows[VirtualMasterRow], m_virtualMasterSwitch);

@@ -57,8 +57,8 @@ void TImplementSettingsFlow::setProperties()
     const QString factor = tr("Calibration Factor");
 
     GPSSetupRows::MakeChoice(m_rows[ValvesRow], tr("Number of Valves"),
-               {QStringLiteral("%1").arg(ValveCounts[0]), QStringLiteral("%1").arg(ValveCounts[1])},
-               {QStringLiteral("REQ_ICON")});
+                             {QStringLiteral("%1").arg(ValveCounts[0]), QStringLiteral("%1").arg(ValveCounts[1])},
+                             {QStringLiteral("REQ_ICON")});
     GPSSetupRows::SetValue(m_rows[ValvesRow], m_valveOption);
 
     MakeFactor(m_rows[FactorRow], factor, 1);
@@ -82,19 +82,19 @@ void TImplementSettingsFlow::setProperties()
     SetMinimumNozzleFlowProperty(m_minimumNozzleFlow);
 
     GPSSetupRows::MakeChoice(m_rows[SensorRow], tr("Flow Confirmation Sensor"), {tr("Pulsed"), tr("Switched"), tr("None")},
-               {QStringLiteral("REQ_ICON")});
+                             {QStringLiteral("REQ_ICON")});
     GPSSetupRows::SetValue(m_rows[SensorRow], m_flowConfirmationSensor);
     GPSSetupRows::MakeChoice(m_rows[SwitchedOutputRow], tr("Switched Sensor Output"), {tr("Low"), tr("High")},
-               {QStringLiteral("REQ_ICON")});
+                             {QStringLiteral("REQ_ICON")});
     GPSSetupRows::SetValue(m_rows[SwitchedOutputRow], m_switchedSensorOutput);
     GPSSetupRows::MakeChoice(m_rows[ReverseDumpRow], tr("Reverse Dump Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
     GPSSetupRows::SetValue(m_rows[ReverseDumpRow], m_reverseDumpValve);
     GPSSetupRows::MakeChoice(m_rows[FlowConfirmationRow], tr("Flow Confirmation Sensor"), disabledEnabled,
-               {QStringLiteral("FlowConfirmationSensorDisabled"), QStringLiteral("FlowConfirmationSensorEnabled")});
+                             {QStringLiteral("FlowConfirmationSensorDisabled"), QStringLiteral("FlowConfirmationSensorEnabled")});
     GPSSetupRows::SetValue(m_rows[FlowConfirmationRow], m_flowConfirmationEnabled);
     m_rows[FlowConfirmationRow].Shown = m_isControllerType3;
     GPSSetupRows::MakeChoice(m_rows[InjectionModeRow], tr("Injection Mode Flow"), disabledEnabled,
-               {QStringLiteral("InjectionModeFlowDisabled"), QStringLiteral("InjectionModeFlowEnabled")});
+                             {QStringLiteral("InjectionModeFlowDisabled"), QStringLiteral("InjectionModeFlowEnabled")});
     GPSSetupRows::SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
 
     QStringList closeTimes;
@@ -104,7 +104,7 @@ void TImplementSettingsFlow::setProperties()
     GPSSetupRows::SetValue(m_rows[AutoCloseRow], m_autoCloseValveTime);
     m_rows[AutoCloseRow].Shown = m_isControllerType3 && ConsoleParam(SeederModelParam).toInt() == ZephonModel;
     GPSSetupRows::MakeChoice(m_rows[BalancedValvesRow], tr("Balanced Valves"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     GPSSetupRows::SetValue(m_rows[BalancedValvesRow], m_balancedValves);
 
     TInlineEdit::setProperties(m_rows.data(), RowCount);

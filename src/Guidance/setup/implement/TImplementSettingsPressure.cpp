@@ -104,10 +104,10 @@ void TImplementSettingsPressure::setProperties()
                                         ? QStringList {tr("None"), tr("Voltage")}
                                         : QStringList {tr("Disabled"), tr("Enabled")};
         GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Sensor"), options,
-                   {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled")});
+                                 {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled")});
     } else {
         GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Sensor Type"), {tr("None"), tr("Current (4-20 mA)"), tr("Voltage")},
-                   {QStringLiteral("PressureSensorType")});
+                                 {QStringLiteral("PressureSensorType")});
     }
     m_rows[SensorTypeRow].UnitText = QString();
 
@@ -125,8 +125,8 @@ void TImplementSettingsPressure::setProperties()
     for (const int row : {AlarmMinimumRow, AlarmMaximumRow})
         m_rows[std::size_t(row)].UnitIncrements = {TUnitIncrement(EUnitsType(PsiUnits), 1)};
     GPSSetupRows::MakeChoice(m_rows[HoldSourceRow], tr("Low Pressure Hold Source"),
-               {tr("None"), tr("Pressure"), tr("Speed"), tr("Pressure or Speed")},
-               {QStringLiteral("LowPressureHoldSource")});
+                             {tr("None"), tr("Pressure"), tr("Speed"), tr("Pressure or Speed")},
+                             {QStringLiteral("LowPressureHoldSource")});
     MakePressure(m_rows[PressureThresholdRow], tr("Pressure Threshold"), 1, QStringLiteral("PressureThreshold"));
     MakeNumericEntry(m_rows[SpeedThresholdRow], tr("Speed Threshold"), 30, 1, 0, QStringLiteral("SpeedThreshold"));
     m_rows[SpeedThresholdRow].UnitsType = EUnitsType(SpeedUnits);

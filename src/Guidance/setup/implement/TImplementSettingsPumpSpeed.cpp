@@ -22,7 +22,7 @@ TImplementSettingsPumpSpeed::TImplementSettingsPumpSpeed(QWidget *parent)
 void TImplementSettingsPumpSpeed::setProperties()
 {
     GPSSetupRows::MakeChoice(m_rows[PumpSpeedRow], tr("Pump Speed"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("pumpSpeed_disabled"), QStringLiteral("pumpSpeed_enabled")});
+                             {QStringLiteral("pumpSpeed_disabled"), QStringLiteral("pumpSpeed_enabled")});
     GPSSetupRows::MakeNumber(m_rows[PulsesRow], tr("Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
     m_rows[PulsesRow].NumericEntry = true;
     for (TEditProperty &row : m_rows) {

@@ -173,12 +173,12 @@ void TImplementSettingsTank::setProperties()
     GPSSetupRows::SetValue(capacity, m_capacity);
 
     GPSSetupRows::MakeChoice(m_rows[StatusRow], tr("Status"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("TankStatusDisabled"), QStringLiteral("TankStatusEnabled")});
+                             {QStringLiteral("TankStatusDisabled"), QStringLiteral("TankStatusEnabled")});
     m_rows[StatusRow].CustomAction = true;
 
     GPSSetupRows::MakeChoice(m_rows[EmptySensorRow], tr("Tank Empty Sensor"), {tr("Disabled"), tr("0V Signal"), tr("+V Signal")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ACTIVE_LOW"),
-                QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ACTIVE_LOW"),
+                              QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
 
     TEditProperty &boom = m_rows[SectionControlRow];
     GPSSetupRows::MakeChoice(boom, tr("Section Control"), {}, {QStringLiteral("SectionControlBoom")});
@@ -187,9 +187,9 @@ void TImplementSettingsTank::setProperties()
     boom.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedOrJobInProgressMessage;
 
     GPSSetupRows::MakeChoice(m_rows[BinOrTankRow], tr("Name as Bin or Tank"), {tr("Tank"), tr("Bin")},
-               {QStringLiteral("BinOrTankName")});
+                             {QStringLiteral("BinOrTankName")});
     GPSSetupRows::MakeChoice(m_rows[ProductAsNameRow], tr("Use Product as Name"), disabledEnabled,
-               {QStringLiteral("ProductForTankNameDisabled"), QStringLiteral("ProductForTankNameEnabled")});
+                             {QStringLiteral("ProductForTankNameDisabled"), QStringLiteral("ProductForTankNameEnabled")});
 
     MakeTime(m_rows[OnTimeRow], QString(), 10, QStringLiteral("TankOnTime"));
     GPSSetupRows::SetValue(m_rows[OnTimeRow], m_onTime);
@@ -202,18 +202,18 @@ void TImplementSettingsTank::setProperties()
     GPSSetupRows::MakeNumber(m_rows[FanSpeedRow], tr("Fan Speed To Start"), 0, 5000, QStringLiteral("FanSpeed"));
     GPSSetupRows::SetValue(m_rows[FanSpeedRow], m_fanSpeedToStart);
     GPSSetupRows::MakeChoice(m_rows[MasterClutchRow], tr("Master Clutch"), disabledEnabled,
-               {QStringLiteral("TankClutchDisabled"), QStringLiteral("TankClutchEnabled")});
+                             {QStringLiteral("TankClutchDisabled"), QStringLiteral("TankClutchEnabled")});
     GPSSetupRows::SetValue(m_rows[MasterClutchRow], m_masterClutch);
     GPSSetupRows::MakeChoice(m_rows[CalibrationDriveRow], tr("Calibration Drive"), {tr("Disabled")},
-               {QStringLiteral("CalibrationDriveDisabled")});
+                             {QStringLiteral("CalibrationDriveDisabled")});
     m_rows[CalibrationDriveRow].IllustrationPerOption = true;
     GPSSetupRows::SetValue(m_rows[CalibrationDriveRow], m_calibrationDrive);
     GPSSetupRows::MakeChoice(m_rows[CalibrationScalesModeRow], tr("Calibration Scales Mode"),
-               {tr("Disabled"), tr("Single"), tr("Multiple")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
+                             {tr("Disabled"), tr("Single"), tr("Multiple")},
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
     GPSSetupRows::SetValue(m_rows[CalibrationScalesModeRow], m_calibrationScalesMode);
     GPSSetupRows::MakeChoice(m_rows[CalibrationScalesRow], tr("Calibration Scales"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     GPSSetupRows::SetValue(m_rows[CalibrationScalesRow], m_calibrationScales);
 
     GPSSetupRows::MakeChoice(m_rows[PumpRow], tr("Pump Speed"), {}, {});

@@ -68,35 +68,35 @@ void TSprayerSettingsControlValve::setProperties()
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
     GPSSetupRows::MakeChoice(m_rows[ValveTypeRow], tr("Control Valve"), {tr("Regulator"), tr("Proportional")},
-               {QStringLiteral("control_valve_type")});
+                             {QStringLiteral("control_valve_type")});
     GPSSetupRows::MakeChoice(m_rows[SamplingRow], tr("Flow Meter Sampling"), {tr("Standard"), tr("Reduced")},
-               {QStringLiteral("sensitivity")});
+                             {QStringLiteral("sensitivity")});
     GPSSetupRows::MakeChoice(m_rows[ValveSpeedRow], tr("Valve Speed"), {tr("Fastest"), tr("Medium"), tr("Slowest")},
-               {QStringLiteral("control_valve_type")});
+                             {QStringLiteral("control_valve_type")});
     GPSSetupRows::MakeChoice(m_rows[CloseWhenOffRow], tr("Close Valve When Off"), disabledEnabled,
-               {QStringLiteral("close-valve-when-off-disabled"), QStringLiteral("close-valve-when-off-enabled")});
+                             {QStringLiteral("close-valve-when-off-disabled"), QStringLiteral("close-valve-when-off-enabled")});
     GPSSetupRows::MakeChoice(m_rows[ReverseValveRow], tr("Reverse Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
     GPSSetupRows::MakeChoice(m_rows[MinimumOnTimeRow], tr("Minimum On Time"), Options(SprayerMinimumOnTimes, 0, milliseconds),
-               {QStringLiteral("min-time-on")});
+                             {QStringLiteral("min-time-on")});
     QStringList maximumOnTimes;
     for (const char *time : {"4.0", "2.0", "1.0", "0.5"})
         maximumOnTimes << QLatin1String(time) + QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
     GPSSetupRows::MakeChoice(m_rows[MaximumOnTimeRow], tr("Maximum On Time"), maximumOnTimes, {QStringLiteral("max-time-on")});
     GPSSetupRows::MakeChoice(m_rows[GainRow], tr("Gain Setting"), Options(SprayerGains, 0, milliseconds + QStringLiteral("/%")),
-               {QStringLiteral("gain-setting")});
+                             {QStringLiteral("gain-setting")});
     GPSSetupRows::MakeChoice(m_rows[PwmSettingRow], tr("PWM Setting"), Options(SprayerPwmSettings, 0, QString()), {QStringLiteral("PWM")});
     GPSSetupRows::MakeChoice(m_rows[DitherRow], tr("Add Dither"), disabledEnabled, {QStringLiteral("add-dither")});
     GPSSetupRows::MakeChoice(m_rows[MinimumPwmRow], tr("Minimum PWM"),
-               Plain({"5%", "10%", "15%", "20%", "25%", "30%", "35%", "40%", "42.5%", "45%", "47.5%", "50%", "52.5%",
-                      "55%", "57.5%", "60%"}),
+                             Plain({"5%", "10%", "15%", "20%", "25%", "30%", "35%", "40%", "42.5%", "45%", "47.5%", "50%", "52.5%",
+                                    "55%", "57.5%", "60%"}),
                {QStringLiteral("min-PWM")});
     GPSSetupRows::MakeChoice(m_rows[MaximumPwmRow], tr("Maximum PWM"), Plain({"100%", "95%", "90%", "85%", "80%", "75%", "70%", "65%"}),
-               {QStringLiteral("max-PWM")});
+                             {QStringLiteral("max-PWM")});
     GPSSetupRows::MakeChoice(m_rows[ResponseRow], tr("Controller Response"),
-               {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
-               {QStringLiteral("controller-response")});
+                             {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
+                             {QStringLiteral("controller-response")});
     GPSSetupRows::MakeChoice(m_rows[FrequencyRow], tr("PWM Frequency"), {tr("High"), tr("Low")},
-               {QStringLiteral("use-low-frequency-PWM")});
+                             {QStringLiteral("use-low-frequency-PWM")});
     GPSSetupRows::MakeChoice(m_rows[AgitationRow], tr("Agitation Mode"), disabledEnabled, {QStringLiteral("Agitation")});
     GPSSetupRows::MakeNumber(m_rows[AgitationPwmRow], tr("Agitation PWM"), 0, 100, QStringLiteral("AgitationPWM"));
     m_rows[AgitationPwmRow].UnitText = QStringLiteral("%");

@@ -81,8 +81,8 @@ void TSprayerSettingsPressureControl::SetSwitchPointUnits()
 void TSprayerSettingsPressureControl::setProperties()
 {
     GPSSetupRows::MakeChoice(m_rows[ModeRow], tr("Pressure Control"), {tr("Disabled"), tr("Pressure Only"), tr("Pressure Fallback")},
-               {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled"),
-                QStringLiteral("PressureControl-flow-fallback")});
+                             {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled"),
+                              QStringLiteral("PressureControl-flow-fallback")});
     GPSSetupRows::SetValue(m_rows[ModeRow], m_mode);
 
     // The ISO options' texts are those the last show built.

@@ -127,15 +127,15 @@ void TSeederSettingsBlockedHead::setProperties()
 {
     const int rowMaximum[RowCount] = {1, 1, 1, 2, 10};
     GPSSetupRows::MakeChoice(m_rows[MonitorRow], tr("Blocked Head Monitor"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("BlockedHeadDisabled"), QStringLiteral("BlockedHeadEnabled")});
+                             {QStringLiteral("BlockedHeadDisabled"), QStringLiteral("BlockedHeadEnabled")});
     m_rows[MonitorRow].CustomAction = true;
     GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Blocked Head Sensor Type"), {tr("Standard"), QStringLiteral("DICKEY-john")},
-               {QStringLiteral("BlockedHeadSensorType")});
+                             {QStringLiteral("BlockedHeadSensorType")});
     GPSSetupRows::MakeChoice(m_rows[HeadMonitoringRow], tr("Head Monitoring"), {tr("Single Shoot"), tr("Double Shoot")},
-               {QStringLiteral("PairedDistributionHeads")});
+                             {QStringLiteral("PairedDistributionHeads")});
     GPSSetupRows::MakeChoice(m_rows[HeadSystemsRow], tr("Enabled Head Systems"),
-               {tr("Seed and Fertiliser"), tr("Seed Only"), tr("Fertiliser Only")},
-               {QStringLiteral("PairedDistributionHeads")});
+                             {tr("Seed and Fertiliser"), tr("Seed Only"), tr("Fertiliser Only")},
+                             {QStringLiteral("PairedDistributionHeads")});
     GPSSetupRows::MakeNumber(m_rows[HeadCountRow], tr("Number of Distribution Heads"), 1, 10, QStringLiteral("DistributionHeadCount"));
     for (int row = 0; row < RowCount; ++row)
         m_rows[std::size_t(row)].Maximum = rowMaximum[row];
@@ -299,7 +299,7 @@ void TSeederSettingsBlockedHead::RefreshProperties()
     SeederChannelRows::Show(m_rows[MonitorRow], m_enabled);
     SeederChannelRows::Show(m_rows[SensorTypeRow], m_sensorType, m_enabled);
     SeederChannelRows::Show(m_rows[HeadMonitoringRow], m_pairedHeads,
-         m_userLevels && m_userLevels->IsControlAccessible(EControl(PairedHeadsControl)));
+                            m_userLevels && m_userLevels->IsControlAccessible(EControl(PairedHeadsControl)));
     SeederChannelRows::Show(heads, m_headCount, m_enabled);
     SeederChannelRows::Show(m_rows[HeadSystemsRow], m_headSystems, m_enabled && m_pairedHeads);
     SetTableVisibility(m_enabled);

@@ -30,9 +30,9 @@ TModeTable SeederMaximumOnTimes = {
 TModeTable SeederGains = {
     {"16", "8", "4", "2"}, {"4.8", "4.0", "3.2", "2.4"}, {"3.2", "2.4", "1.6", "0.8"}, {"4.8", "4.0", "3.2", "2.4"}};
 TModeTable SeederPwmSettings = {{"100%", "65%", "60%", "55%"},
-                          {"100%", "65%", "60%", "55%"},
-                          {"60%", "55%", "50%", "45%"},
-                          {"100%", "65%", "60%", "55%"}};
+                                {"100%", "65%", "60%", "55%"},
+                                {"60%", "55%", "50%", "45%"},
+                                {"100%", "65%", "60%", "55%"}};
 
 void SetSuffixedOptions(TEditProperty &row, const char *const (&texts)[4], const QString &suffix)
 {

@@ -74,7 +74,7 @@ void TSeederSettingsDownforce::setProperties()
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     TEditProperty &enabled = m_Rows[EnabledRow];
     GPSSetupRows::MakeChoice(enabled, tr("Down Force Control"), disabledEnabled,
-               {QStringLiteral("DownforceDisabled"), QStringLiteral("DownforceEnabled")});
+                             {QStringLiteral("DownforceDisabled"), QStringLiteral("DownforceEnabled")});
     enabled.CustomAction = true;
     SeederChannelRows::Show(enabled, m_Enabled);
     GPSSetupRows::MakeNumber(m_Rows[ChannelCountRow], tr("Number of Channels"), 1, 5, QStringLiteral("DownforceChannels"));
@@ -95,25 +95,25 @@ void TSeederSettingsDownforce::setProperties()
     GPSSetupRows::SetIcons(m_Rows[IncrementRow], {QStringLiteral("DownforceIncrements")});
     SeederChannelRows::Show(m_Rows[IncrementRow], m_Increment);
     GPSSetupRows::MakeChoice(m_Rows[PackForceSensorRow], tr("Pack Force Sensor"), disabledEnabled,
-               {QStringLiteral("PackForceSensor_disabled"), QStringLiteral("PackForceSensor_enabled")});
+                             {QStringLiteral("PackForceSensor_disabled"), QStringLiteral("PackForceSensor_enabled")});
     GPSSetupRows::MakeChoice(m_Rows[ControlTypeRow], tr("Control Type"), {tr("Hydraulic Pressure"), tr("Pack Force")},
-               {QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
+                             {QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
     SeederChannelRows::Show(m_Rows[ControlTypeRow], m_PackForceControl);
     TEditProperty &second = m_Rows[SecondDisplayRow];
     GPSSetupRows::MakeChoice(second, tr("Second Display Value"),
-               {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force"), tr("None")},
-               {QStringLiteral("DownForceSecondDisplayValue")});
+                             {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force"), tr("None")},
+                             {QStringLiteral("DownForceSecondDisplayValue")});
     SeederChannelRows::Show(second, m_SecondDisplayValue);
     second.OptionsAvailable.setAt(HydraulicPressure, false);
     second.OptionsAvailable.setAt(DraftForce, SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == VezirorevMaker);
     TEditProperty &map = m_Rows[MapValueRow];
     GPSSetupRows::MakeChoice(map, tr("Map Value"), {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force")},
-               {QStringLiteral("DownForceMapValue")});
+                             {QStringLiteral("DownForceMapValue")});
     SeederChannelRows::Show(map, m_MapValue);
     map.OptionsAvailable.setAt(DraftForce, m_UserLevels && m_UserLevels->IsControlAccessible(EControl(DraftForceControl)));
     GPSSetupRows::MakeChoice(m_Rows[DriveRow], tr("Drive"), {}, {QStringLiteral("DownForceDrive")});
     GPSSetupRows::MakeChoice(m_Rows[CalibrationModeRow], tr("Calibration Mode"), disabledEnabled,
-               {QStringLiteral("DownForceCalibrationMode_disabled"), QStringLiteral("DownForceCalibrationMode_enabled")});
+                             {QStringLiteral("DownForceCalibrationMode_disabled"), QStringLiteral("DownForceCalibrationMode_enabled")});
     SeederChannelRows::Show(m_Rows[CalibrationModeRow], m_CalibrationMode);
     TInlineEdit::setProperties(m_Rows.data(), RowCount);
 }

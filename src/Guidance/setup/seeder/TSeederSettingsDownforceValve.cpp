@@ -55,8 +55,8 @@ void TSeederSettingsDownforceValve::setProperties()
     GPSSetupRows::MakeChoice(m_Rows[MinimumPwmRow], tr("Minimum PWM"), SeederChannelRows::MinimumPwmOptions(), {QStringLiteral("min-PWM")});
     GPSSetupRows::MakeChoice(m_Rows[MaximumPwmRow], tr("Maximum PWM"), SeederChannelRows::MaximumPwmOptions(), {QStringLiteral("max-PWM")});
     GPSSetupRows::MakeChoice(m_Rows[ControllerResponseRow], tr("Controller Response"),
-               {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
-               {QStringLiteral("controller-response")});
+                             {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
+                             {QStringLiteral("controller-response")});
     TEditProperty &pressure = m_Rows[MaximumPressureRow];
     GPSSetupRows::MakeNumber(pressure, tr("Maximum Pressure"), 0, 20000, QStringLiteral("max-pressure"));
     pressure.Precision = 1;

@@ -88,7 +88,7 @@ void TSeederSettingsDrillControl::showEvent(QShowEvent *event)
 void TSeederSettingsDrillControl::setProperties()
 {
     GPSSetupRows::MakeChoice(m_Rows[DrillControlRow], tr("Drill Control"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("DrillControl-disabled"), QStringLiteral("DrillControl-enabled")});
+                             {QStringLiteral("DrillControl-disabled"), QStringLiteral("DrillControl-enabled")});
     SeederChannelRows::Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
     TEditProperty &lift = m_Rows[LiftTimeRow];
     GPSSetupRows::MakeNumber(lift, tr("Lift Time"), 0, 10.0, QStringLiteral("DrillLiftTime"));
@@ -101,7 +101,7 @@ void TSeederSettingsDrillControl::setProperties()
     GPSSetupRows::SetIcons(m_Rows[LowerTimeRow], {QStringLiteral("DrillLowerTime")});
     SeederChannelRows::Show(m_Rows[LowerTimeRow], m_LowerTime);
     GPSSetupRows::MakeChoice(m_Rows[RelayModeRow], tr("PX-47 Relay Mode"), {tr("Single"), tr("Ganged Pair")},
-               {QStringLiteral("ZephonRelayMode")});
+                             {QStringLiteral("ZephonRelayMode")});
     m_Rows[RelayModeRow].Shown = SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) != VezirorevMaker;
     GPSSetupRows::MakeChoice(m_Rows[LiftLowerRow], tr("Lift/Lower Relay"), {}, {QStringLiteral("LiftLowerRelay")});
     GPSSetupRows::MakeChoice(m_Rows[QuickDepthRow], tr("Quick Depth Adjustment Drive"), {}, {QStringLiteral("QDA")});

@@ -150,14 +150,14 @@ void TECUSetupWizard::Setup()
     m_columns[2].Kind = TEditItem::TextKind;
     m_columns[3].Title = tr("Type");
     SetChoiceOptions(m_columns[3], {{0, QT_TR_NOOP("Main Tank")},
-                              {1, QT_TR_NOOP("Chemical Injection")},
-                              {2, QT_TR_NOOP("None")},
-                              {3, QT_TR_NOOP("Spreader Spinner")},
-                              {4, QT_TR_NOOP("Spreader Tank")},
-                              {6, QT_TR_NOOP("Granular")},
-                              {7, QT_TR_NOOP("Liquid")},
-                              {8, QT_TR_NOOP("NH3")},
-                              {9, QT_TR_NOOP("Section Control")}});
+                                    {1, QT_TR_NOOP("Chemical Injection")},
+                                    {2, QT_TR_NOOP("None")},
+                                    {3, QT_TR_NOOP("Spreader Spinner")},
+                                    {4, QT_TR_NOOP("Spreader Tank")},
+                                    {6, QT_TR_NOOP("Granular")},
+                                    {7, QT_TR_NOOP("Liquid")},
+                                    {8, QT_TR_NOOP("NH3")},
+                                    {9, QT_TR_NOOP("Section Control")}});
     m_columns[4].Title = tr("Status");
     SetChoiceOptions(m_columns[4], {{0, QT_TR_NOOP("Click to detect")}, {1, QT_TR_NOOP("Detected")}});
     m_columns[5].Title = tr("Drive");
