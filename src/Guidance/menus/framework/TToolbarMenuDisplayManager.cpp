@@ -17,7 +17,7 @@ namespace {
 
 constexpr EParamID ToolbarButtonSizeParam = EParamID(12792);
 constexpr int AnimationIntervalMs = 20;
-constexpr int InteractionTimeoutMs = 10000;
+constexpr int ToolbarInteractionTimeoutMs = 10000;
 
 } // namespace
 
@@ -47,7 +47,7 @@ TToolbarMenuDisplayManager::TToolbarMenuDisplayManager(THierarchicalMenuManager 
     m_AnimationTimer.start(AnimationIntervalMs);
     m_LastTick.start();
     m_InteractionTimer.setSingleShot(true);
-    m_InteractionTimer.setInterval(InteractionTimeoutMs);
+    m_InteractionTimer.setInterval(ToolbarInteractionTimeoutMs);
     connect(&m_InteractionTimer, &QTimer::timeout, this, &TToolbarMenuDisplayManager::OnMenuInteractionTimedOut);
     m_InteractionTimer.start();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int InteractionTimeoutMs = 10000;
+constexpr int ToolboxInteractionTimeoutMs = 10000;
 
 } // namespace
 
@@ -33,7 +33,7 @@ TToolboxMenuDisplayManager::TToolboxMenuDisplayManager(THierarchicalMenuManager 
     connect(m_ShortcutPool, &TVerticalButtonShortcutPool::ElementPressed, this,
             &TToolboxMenuDisplayManager::OnElementPressed);
     m_InteractionTimer.setSingleShot(true);
-    m_InteractionTimer.setInterval(InteractionTimeoutMs);
+    m_InteractionTimer.setInterval(ToolboxInteractionTimeoutMs);
     connect(&m_InteractionTimer, &QTimer::timeout, this, &TToolboxMenuDisplayManager::OnMenuInteractionTimedOut);
     m_InteractionTimer.start();
 }

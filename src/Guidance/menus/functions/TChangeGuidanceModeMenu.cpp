@@ -1,13 +1,13 @@
 #include "TChangeGuidanceModeMenu.h"
 
 #include "FeatureQueries.h"
+#include "MenuFunctionsShared.h"
 #include "TGuidelineController.h"
 
 #include <iterator>
 
 namespace {
 
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 
 // The offered modes with their elements; the controlled-traffic modes have none.
 const struct

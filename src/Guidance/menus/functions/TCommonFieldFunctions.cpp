@@ -1,5 +1,6 @@
 #include "TCommonFieldFunctions.h"
 
+#include "MenuFunctionsShared.h"
 #include "TBoundaryController.h"
 #include "TFlagPointTask.h"
 #include "TGPSInfoProxy.h"
@@ -8,14 +9,7 @@
 
 namespace {
 
-constexpr int BoundaryOffsetScreen = 35;
 constexpr int FlagPointScreen = 36;
-
-void SetReason(QString *reason, const QString &text)
-{
-    if (reason)
-        *reason = text;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "TCommonJobFunctions.h"
 
+#include "ConsoleAccess.h"
+#include "MenuFunctionsShared.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TGPSInfoProxy.h"
@@ -20,27 +22,10 @@ namespace {
 constexpr int HeadlandOptionsScreen = 33;
 constexpr int VRCWizardScreen = 134;
 constexpr int GPSTimeAndDateReceivedParam = 12741;
-constexpr int ActiveFieldParam = 12715;
-
-void SetReason(QString *reason, const QString &text)
-{
-    if (reason)
-        *reason = text;
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 bool IsMasterSwitchOn()
 {
     return !VerdaControllerPtr || VerdaControllerPtr->IsMasterSwitchOn();
-}
-
-bool IsTaskRunning()
-{
-    return VerdaControllerPtr && VerdaControllerPtr->IsTaskActive();
 }
 
 void ShowRefusal(const QString &text)
@@ -101,12 +86,12 @@ bool TCommonJobFunctions::IsJobLoaded(QString *reason)
 
 bool TCommonJobFunctions::CanCreateNewJob(QString *reason)
 {
-    if (!Param(GPSTimeAndDateReceivedParam).toBool()) {
+    if (!ConsoleParam(GPSTimeAndDateReceivedParam).toBool()) {
         SetReason(reason, tr("GPS Time and Date not received."));
         return false;
     }
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
-    if (taskData || !Param(ActiveFieldParam).toString().isEmpty())
+    if (taskData || !ConsoleParam(ActiveFieldParam).toString().isEmpty())
         return true;
     SetReason(reason, tr("No active field."));
     return false;

@@ -1,6 +1,7 @@
 #include "TControlledTrafficMenu.h"
 
 #include "FeatureQueries.h"
+#include "MenuFunctionsShared.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficManager.h"
 #include "TGuidelineController.h"
@@ -13,28 +14,16 @@
 
 namespace {
 
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int ProjectLinesConfigScreen = 178;
 constexpr int NewProjectLinesScreen = 179;
 constexpr int ImportOptimalLinesScreen = 193;
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EParamID OffsetLinesParam = EParamID(12628);
 // The file chooser's and the new-file window's kind of the current mode's guideline.
 constexpr int GuidelineKind = 1;
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
-constexpr int Recording = 1;
 
 TControlledTrafficManager *Manager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
-}
-
-void ShowScreen(int id)
-{
-    if (TWindow *window = TScreenNavigator::GetScreen(id))
-        window->ShowWindow(false);
 }
 
 } // namespace

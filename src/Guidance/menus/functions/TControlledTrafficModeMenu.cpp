@@ -1,13 +1,11 @@
 #include "TControlledTrafficModeMenu.h"
 
 #include "FeatureQueries.h"
+#include "MenuFunctionsShared.h"
 #include "TGuidelineController.h"
 
 namespace {
 
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
 
 } // namespace
 

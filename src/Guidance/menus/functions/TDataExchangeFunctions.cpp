@@ -1,6 +1,7 @@
 #include "TDataExchangeFunctions.h"
 
 #include "FeatureQueries.h"
+#include "MenuFunctionsShared.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
@@ -28,7 +29,6 @@ constexpr int ExportFailedScreen = 53;
 constexpr int ImportTaskDataScreen = 183;
 constexpr int ExportTaskDataScreen = 184;
 constexpr int ExportTaskReportScreen = 189;
-constexpr int ExportSucceeded = TJobExportFailedMessage::Success;
 constexpr int NoTaskSelected = 3;
 constexpr int UnexpectedExportError = 11;
 constexpr EFeature CropSensorFeature = EFeature(96);
@@ -42,11 +42,6 @@ constexpr int TaskDataFormats = 5;
 
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
-
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
 
 // Shown in passing: the dialog goes once closed.
 void ShowMessage(const QString &title, const QString &text)
@@ -105,7 +100,7 @@ bool TDataExchangeFunctions::JobExport(int destination, bool showRefusal)
     m_exportDestination = destination;
     const int code =
         JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(destination) : UnexpectedExportError;
-    if (code == ExportSucceeded) {
+    if (code == TJobExportFailedMessage::Success) {
         const QString folder = QDir::cleanPath(
             QDir(TSystemSettingsProxy().GetActiveJobPath() + QStringLiteral("/..")).absolutePath());
         TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
@@ -153,7 +148,7 @@ void TDataExchangeFunctions::EndProgress()
 void TDataExchangeFunctions::OnJobExportComplete(int success)
 {
     EndProgress();
-    if (success == ExportSucceeded) {
+    if (success == TJobExportFailedMessage::Success) {
         ShowMessage(tr("Export Job Report"), tr("Export Completed Successfully."));
         emit JobExportSuccess();
         return;
@@ -178,7 +173,7 @@ void TDataExchangeFunctions::CropvaneJobExport()
 void TDataExchangeFunctions::OnCropvaneJobExportComplete(int success)
 {
     EndProgress();
-    if (success == ExportSucceeded) {
+    if (success == TJobExportFailedMessage::Success) {
         ShowMessage(tr("Create Cropvane Report"), tr("Cropvane Report Ready For Upload."));
         return;
     }
@@ -189,22 +184,22 @@ void TDataExchangeFunctions::OnCropvaneJobExportComplete(int success)
 int TDataExchangeFunctions::ExportTaskReport()
 {
     if (!VerdaControllerPtr || !VerdaControllerPtr->IsTaskDataEnabled())
-        return ExportSucceeded;
+        return TJobExportFailedMessage::Success;
     TISO_Manager *iso = IsoManager();
     if (!iso)
-        return ExportSucceeded;
+        return TJobExportFailedMessage::Success;
     const Task task = iso->GetSelectedTask();
     if (!task.valid())
         return NoTaskSelected;
     auto *window = qobject_cast<TExportTaskData *>(TScreenNavigator::GetScreen(ExportTaskReportScreen));
     if (!window)
-        return ExportSucceeded;
+        return TJobExportFailedMessage::Success;
     window->SetTitle(tr("Export Task Report"));
     window->SetTaskData(false, task.get_root());
     window->SetExportFormatFlags(TaskReportFormats);
     window->SetTasks(true, {task});
     window->ShowWindow(false);
-    return ExportSucceeded;
+    return TJobExportFailedMessage::Success;
 }
 
 void TDataExchangeFunctions::ExportTaskData()

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int ExportSucceeded = TJobExportFailedMessage::Success;
 
 void SetEnabled(TElementState *element, bool enabled)
 {
@@ -76,8 +75,8 @@ void TDataExchangeMenu::RefreshMenu()
 
 void TDataExchangeMenu::OnJobExportTaskData()
 {
-    const int code = m_dataExchangeFunctions ? m_dataExchangeFunctions->ExportTaskReport() : ExportSucceeded;
-    if (code == ExportSucceeded)
+    const int code = m_dataExchangeFunctions ? m_dataExchangeFunctions->ExportTaskReport() : TJobExportFailedMessage::Success;
+    if (code == TJobExportFailedMessage::Success)
         return;
     // Shown in passing: the dialog goes once closed. The menu stays open.
     auto *dialog = new TMessageDialog(nullptr, tr("Error"), TJobExportFailedMessage::GetText(code),

@@ -1,6 +1,8 @@
 #include "TFieldMenu.h"
 
+#include "ConsoleAccess.h"
 #include "MenuDialogs.h"
+#include "MenuFunctionsShared.h"
 #include "TActivationConfig.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -21,19 +23,10 @@
 
 namespace {
 
-constexpr int SelectFileScreen = 21;
 constexpr int NewFieldScreen = 31;
-constexpr int BoundaryOffsetScreen = 35;
-constexpr int ActiveFieldParam = 12715;
 constexpr int LanguageParam = 12823;
 constexpr int JobMenuFeature = 3;
 constexpr int Paused = 0;
-constexpr int Recording = 1;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 bool InProgress(int state)
 {
@@ -104,7 +97,7 @@ TFieldMenu::TFieldMenu(TMapCanvas *canvas, TBoundaryController *boundaries, TCom
 
 void TFieldMenu::RefreshMenu()
 {
-    const bool fieldActive = !Param(ActiveFieldParam).toString().isEmpty();
+    const bool fieldActive = !ConsoleParam(ActiveFieldParam).toString().isEmpty();
     const bool gpsLost = TGPSInfoProxy().IsGPSLost();
     const int state = m_boundaryController ? m_boundaryController->GetRecordingState() : 2;
     ChangeElements([&] {
@@ -288,7 +281,7 @@ void TFieldMenu::OnBoundaryFromCoverageComplete(int num)
 {
     if (!m_coverageProgressDialog)
         return;
-    const unsigned language = unsigned(Param(LanguageParam).toInt());
+    const unsigned language = unsigned(ConsoleParam(LanguageParam).toInt());
     QString text;
     if (language <= 2u && num == -1)
         text = tr("No new boundaries could be generated from the coverage");

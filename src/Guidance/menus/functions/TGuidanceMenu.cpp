@@ -1,5 +1,6 @@
 #include "TGuidanceMenu.h"
 
+#include "MenuFunctionsShared.h"
 #include "TAppFeatures.h"
 #include "TBaseToolBar.h"
 #include "TConfigManager.h"
@@ -15,12 +16,10 @@
 
 namespace {
 
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature QuickStartFeature = EFeature(29);
 constexpr EFeature JobAssistFeature = EFeature(30);
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr int GPSDriftOptionsScreen = 24;
 constexpr int JobAssistGuideGroup = 0;
 constexpr int JobAssistGuideStep = 0;
 

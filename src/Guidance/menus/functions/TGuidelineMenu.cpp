@@ -1,6 +1,8 @@
 #include "TGuidelineMenu.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
+#include "MenuFunctionsShared.h"
 #include "TABLine.h"
 #include "TConfigManager.h"
 #include "TGuidelineController.h"
@@ -14,23 +16,12 @@
 
 namespace {
 
-constexpr EParamID TriggerModeParam = EParamID(12728);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
-constexpr int CoverageTrigger = 0;
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int GuidelineFileKind = 1;
 constexpr int NewGuidelineSubKind = 0;
 
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
 int TriggerMode()
 {
-    return Param(TriggerModeParam).toInt();
+    return ConsoleParam(TriggerModeParam).toInt();
 }
 
 } // namespace
@@ -92,7 +83,7 @@ void TGuidelineMenu::RefreshMenu()
 
 void TGuidelineMenu::RefreshForMode(EGuidanceMode mode)
 {
-    const bool fieldActive = !Param(ActiveFieldParam).toString().isEmpty();
+    const bool fieldActive = !ConsoleParam(ActiveFieldParam).toString().isEmpty();
     ChangeElements([&] {
         TElementState *record = GetElementState(m_recordId);
         TElementState *manual = GetElementState(m_manualEntryId);

@@ -1,12 +1,11 @@
 #include "TGuidelineTriggerMenu.h"
 
+#include "MenuFunctionsShared.h"
 #include "TConfigManager.h"
 #include "TGuidelineController.h"
 
 namespace {
 
-constexpr EParamID TriggerModeParam = EParamID(12728);
-constexpr int CoverageTrigger = 0;
 constexpr int ManualTrigger = 1;
 constexpr int UTurnTrigger = 2;
 

@@ -1,5 +1,7 @@
 #include "TJobMenu.h"
 
+#include "ConsoleAccess.h"
+#include "MenuFunctionsShared.h"
 #include "TActivationConfig.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -21,24 +23,15 @@
 
 namespace {
 
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int JobInfoEditScreen = 32;
 constexpr int JobRegionsScreen = 40;
 constexpr int JobZenfaScreen = 170;
-constexpr int ActiveFieldParam = 12715;
 constexpr int ZenfaHiddenParam = 6564;
-constexpr int HeadlandFeature = 69;
 
 void Show(int screen)
 {
     if (TWindow *window = TScreenNavigator::GetScreen(screen))
         window->ShowWindow(false);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 } // namespace
@@ -98,7 +91,7 @@ void TJobMenu::RefreshMenu()
         const QReadLocker locker(&JobInfoPtr->GetLock());
         jobName = JobInfoPtr->GetJobName();
     }
-    const bool fieldActive = !Param(ActiveFieldParam).toString().isEmpty();
+    const bool fieldActive = !ConsoleParam(ActiveFieldParam).toString().isEmpty();
     const bool loaded = TGPSInfoProxy().IsReferenceDataReceived() && !jobName.isEmpty();
     ChangeElements([&] {
         const auto enable = [&](int key, bool enabled, int visible = -1) {
@@ -109,7 +102,7 @@ void TJobMenu::RefreshMenu()
             }
         };
         enable(m_selectId, fieldActive && HasWindow(SelectFileScreen));
-        enable(m_zenfaId, loaded && HasWindow(JobZenfaScreen), Param(ZenfaHiddenParam).toInt() == 0);
+        enable(m_zenfaId, loaded && HasWindow(JobZenfaScreen), ConsoleParam(ZenfaHiddenParam).toInt() == 0);
         enable(m_vrcId, loaded, m_jobFunctions && m_jobFunctions->IsVRCAvailable(nullptr));
         enable(m_headlandId, loaded, m_features && m_features->IsAvailable(EFeature(HeadlandFeature)));
         enable(m_newJobId, m_jobFunctions && m_jobFunctions->CanCreateNewJob(nullptr) && HasWindow(NewFileScreen));

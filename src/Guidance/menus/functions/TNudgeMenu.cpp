@@ -1,5 +1,6 @@
 #include "TNudgeMenu.h"
 
+#include "MenuFunctionsShared.h"
 #include "TGuidelineController.h"
 #include "TNewFile.h"
 #include "TScreen.h"
@@ -8,8 +9,6 @@
 namespace {
 
 constexpr int NudgeOptionsScreen = 23;
-constexpr int GPSDriftOptionsScreen = 24;
-constexpr int NewFileScreen = 29;
 constexpr int NudgeFailedScreen = 56;
 // The new-file kind of a nudged guideline.
 constexpr int NudgedGuidelineKind = 2;
@@ -18,15 +17,7 @@ constexpr int ABLineMode = 0;
 constexpr int AdaptiveCurveMode = 1;
 constexpr int IdenticalCurveMode = 2;
 constexpr int PivotMode = 3;
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
 constexpr int GuidelineComplete = 2;
-
-void ShowScreen(int id)
-{
-    if (TWindow *window = TScreenNavigator::GetScreen(id))
-        window->ShowWindow(false);
-}
 
 void RefreshNudgeOptions()
 {

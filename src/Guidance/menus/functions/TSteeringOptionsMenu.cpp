@@ -1,5 +1,7 @@
 #include "TSteeringOptionsMenu.h"
 
+#include "ConsoleAccess.h"
+#include "MenuFunctionsShared.h"
 #include "TConfigManager.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -16,17 +18,6 @@ constexpr EParamID WheelAngleSensorParam = EParamID(13752);
 constexpr EParamID SteeringControllerParam = EParamID(12913);
 // The RVC-70 electric steering-wheel controller.
 constexpr int RVC70Controller = 1;
-
-void ShowScreen(int id)
-{
-    if (TWindow *window = TScreenNavigator::GetScreen(id))
-        window->ShowWindow(false);
-}
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 } // namespace
 
@@ -58,7 +49,7 @@ void TSteeringOptionsMenu::RefreshMenu()
         if (TElementState *wasTuning = GetElementState(m_wasTuningId)) {
             // The controller is asked only once the sensor is on.
             const bool shown =
-                Param(WheelAngleSensorParam).toBool() && Param(SteeringControllerParam).toInt() == RVC70Controller;
+                ConsoleParam(WheelAngleSensorParam).toBool() && ConsoleParam(SteeringControllerParam).toInt() == RVC70Controller;
             wasTuning->SetVisible(shown);
         }
         return true;

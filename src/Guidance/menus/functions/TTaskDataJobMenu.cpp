@@ -2,6 +2,7 @@
 
 #include "Element_widget.h"
 #include "MenuDialogs.h"
+#include "MenuFunctionsShared.h"
 #include "ScreenGlobals.h"
 #include "TActivationConfig.h"
 #include "TAppFeatures.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int TaskDataEditorScreen = 185;
 constexpr int TaskTotalsScreen = 66;
 constexpr int TotalsOffFeature = 63;
-constexpr int HeadlandFeature = 69;
-
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
 
 } // namespace
 

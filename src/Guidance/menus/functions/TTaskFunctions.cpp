@@ -2,6 +2,7 @@
 
 #include "Element_widget.h"
 #include "Enhanced_partfield.h"
+#include "MenuFunctionsShared.h"
 #include "Prescription_wizard.h"
 #include "TAppFeatures.h"
 #include "TCommonFieldFunctions.h"
@@ -37,22 +38,6 @@ constexpr int PrescriptionWizardScreen = 190;
 constexpr int TaskStartedIndicator = 11;
 constexpr int GridFeature = 72;
 constexpr double PartfieldSearchDistance = 2000.0;
-
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
-
-bool IsTaskRunning()
-{
-    return VerdaControllerPtr && VerdaControllerPtr->IsTaskActive();
-}
-
-void SetReason(QString *reason, const QString &text)
-{
-    if (reason)
-        *reason = text;
-}
 
 const QString &InProgressText()
 {

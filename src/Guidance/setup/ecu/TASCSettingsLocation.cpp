@@ -1,9 +1,12 @@
 #include "TASCSettingsLocation.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
+#include "TECUSetupShared.h"
 #include "TGuidanceInfoProxy.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
@@ -17,13 +20,10 @@ namespace {
 
 constexpr int LocationParam = 12124;
 constexpr int MonitoringParam = 12125;
-constexpr int MonitoringStyleParam = 12127;
 constexpr int PulsesPerRevolutionParam = 12128;
 constexpr int MaxTankInputSensorsParam = 12129;
 
-constexpr int ControllerTypeParam = 6565;
 constexpr int ZephonSystemParam = 6568;
-constexpr int SeederMakerParam = 9186;
 constexpr int VX3Family = 3;
 constexpr int VezirorevSeeder = 1;
 constexpr int MorrisSeeder = 2;
@@ -31,39 +31,19 @@ constexpr int PulsedStyle = 1;
 // The user level control that opens the tank input sensors of a Zephon system.
 constexpr int TankInputSensorsControl = 109;
 
-constexpr int TankCountParam = 9182;
-constexpr int ChannelBoomParam = 6843;
-constexpr int BoomCountParam = 6572;
-constexpr int SectionCountParam = 48;
-
 // The ECU's copy: the tank count, the boom of each tank, the sections of each boom.
 constexpr int ECUTankCountParam = 12130;
 constexpr int ECUTankBoomParam = 12131;
 constexpr int ECUSectionCountParam = 12140;
-
-// The configuration has nine tanks and six booms; larger counts would write over the
-// neighbouring parameters of the copy.
-constexpr int MaxTanks = 9;
-constexpr int MaxBooms = 6;
-
-int IntParam(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
 
 void WriteInt(int id, int value)
 {
     ConfigManager->SetParam(EParamID(id), value, true);
 }
 
-bool IsZephon()
-{
-    return IntParam(ControllerTypeParam) == VX3Family && IntParam(ZephonSystemParam) == 1;
-}
-
 bool IsVX3()
 {
-    return IntParam(ControllerTypeParam) == VX3Family && IntParam(ZephonSystemParam) == 0;
+    return ConsoleParam(ControllerTypeParam).toInt() == VX3Family && ConsoleParam(ZephonSystemParam).toInt() == 0;
 }
 
 } // namespace
@@ -109,7 +89,7 @@ void TASCSettingsLocation::setProperties()
     using namespace GPSSetupRows;
     MakeChoice(m_rows[LocationRow], tr("Granular Section Control Location"),
                {tr("Metering Roller"), tr("Distribution Head")}, {QStringLiteral("SectionControlLocation")});
-    m_rows[LocationRow].Shown = IntParam(SeederMakerParam) != VezirorevSeeder;
+    m_rows[LocationRow].Shown = ConsoleParam(SeederMakerParam).toInt() != VezirorevSeeder;
     MakeChoice(m_rows[MonitoringRow], tr("Granular Section Monitoring"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("GranularSectionMonitoringDisabled"), QStringLiteral("GranularSectionMonitoringEnabled")});
     MakeChoice(m_rows[MonitoringStyleRow], tr("Granular Section Monitoring Style"), {tr("Switched"), tr("Pulsed")},
@@ -134,8 +114,8 @@ void TASCSettingsLocation::RefreshProperties()
 {
     using GPSSetupRows::SetValue;
     const bool vx3 = IsVX3();
-    const bool zephon = IsZephon();
-    const int maker = IntParam(SeederMakerParam);
+    const bool zephon = ECUSetupParams::IsZephon();
+    const int maker = ConsoleParam(SeederMakerParam).toInt();
     const bool pulsed = m_monitoringStyle == PulsedStyle;
     const bool monitored = (vx3 || zephon) && m_monitoringEnabled;
     m_rows[LocationRow].Shown = maker != VezirorevSeeder;
@@ -161,7 +141,7 @@ double TASCSettingsLocation::OnFinishedEditing()
     case LocationRow:
         m_location = value;
         // On a Zephon system the roller is counted by its shaft, the head by its switch.
-        if (IsZephon())
+        if (ECUSetupParams::IsZephon())
             m_monitoringStyle = value == 0 ? PulsedStyle : 0;
         break;
     case MonitoringRow:
@@ -191,11 +171,11 @@ void TASCSettingsLocation::OnEditOptionCustom(int row)
 
 void TASCSettingsLocation::RestoreSettings()
 {
-    m_location = IntParam(LocationParam);
+    m_location = ConsoleParam(LocationParam).toInt();
     m_monitoringEnabled = ConfigManager && ConfigManager->GetParam(EParamID(MonitoringParam)).toBool();
-    m_monitoringStyle = IntParam(MonitoringStyleParam);
-    m_pulsesPerRevolution = IntParam(PulsesPerRevolutionParam);
-    m_maxTankInputSensors = IntParam(MaxTankInputSensorsParam);
+    m_monitoringStyle = ConsoleParam(MonitoringStyleParam).toInt();
+    m_pulsesPerRevolution = ConsoleParam(PulsesPerRevolutionParam).toInt();
+    m_maxTankInputSensors = ConsoleParam(MaxTankInputSensorsParam).toInt();
     RefreshProperties();
 }
 
@@ -222,11 +202,11 @@ void TASCSettingsLocation::OnRefreshECUMessageOK()
 {
     if (!ConfigManager)
         return;
-    const int tanks = IntParam(TankCountParam);
+    const int tanks = ConsoleParam(SeederTankCountParam).toInt();
     WriteInt(ECUTankCountParam, tanks);
     for (int tank = 0; tank < std::min(tanks, MaxTanks); ++tank)
-        WriteInt(ECUTankBoomParam + tank, IntParam(ChannelBoomParam + tank));
+        WriteInt(ECUTankBoomParam + tank, ConsoleParam(ChannelBoomParam + tank).toInt());
     // The boom count is read again at every step: a listener of the copy may change it.
-    for (int boom = 0; boom < MaxBooms && boom < IntParam(BoomCountParam); ++boom)
-        WriteInt(ECUSectionCountParam + boom, IntParam(SectionCountParam + boom));
+    for (int boom = 0; boom < MaxBooms && boom < ConsoleParam(BoomCountParam).toInt(); ++boom)
+        WriteInt(ECUSectionCountParam + boom, ConsoleParam(SectionCountParam + boom).toInt());
 }

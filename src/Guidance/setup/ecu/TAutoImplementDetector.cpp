@@ -1,5 +1,6 @@
 #include "TAutoImplementDetector.h"
 
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TISO_Manager.h"
@@ -14,7 +15,6 @@ constexpr int ISOManagerWaitMilliseconds = 10000;
 constexpr int DetectionDelayMilliseconds = 500;
 // The ISOBUS manager's link to the makers' section/rate ECU.
 constexpr int SectionRateECULink = 0;
-constexpr int ImplementProfile = 3;
 
 struct SWrite
 {

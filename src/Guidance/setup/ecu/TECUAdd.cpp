@@ -14,8 +14,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-using namespace ECUSetupParams;
-
 namespace {
 
 using W = TKovrimECUWizard;
@@ -24,24 +22,24 @@ using W = TKovrimECUWizard;
 // parameters that follow the slots.
 int Modules()
 {
-    return qBound(0, Value(W::ModuleCountParam).toInt(), W::ModuleSlots);
+    return qBound(0, ECUSetupParams::Value(W::ModuleCountParam).toInt(), W::ModuleSlots);
 }
 
 int IOECUs()
 {
-    return qBound(0, Value(W::IOCountParam).toInt(), W::IOSlots);
+    return qBound(0, ECUSetupParams::Value(W::IOCountParam).toInt(), W::IOSlots);
 }
 
 void RemoveSlot(int slot, int count, int nameId, int inUseId, int displayNameId, int countId)
 {
     for (int i = slot; i <= count - 2; ++i) {
-        Write(nameId + i, Value(nameId + i + 1));
-        Write(inUseId + i, Value(inUseId + i + 1));
+        ECUSetupParams::Write(nameId + i, ECUSetupParams::Value(nameId + i + 1));
+        ECUSetupParams::Write(inUseId + i, ECUSetupParams::Value(inUseId + i + 1));
     }
-    Write(displayNameId + count - 1, -1);
-    Write(nameId + count - 1, -1);
-    Write(inUseId + count - 1, false);
-    Write(countId, count - 1);
+    ECUSetupParams::Write(displayNameId + count - 1, -1);
+    ECUSetupParams::Write(nameId + count - 1, -1);
+    ECUSetupParams::Write(inUseId + count - 1, false);
+    ECUSetupParams::Write(countId, count - 1);
 }
 
 // The third field of a unit's firmware text, "N/A" when it has fewer.
@@ -81,7 +79,7 @@ void TECUAdd::setProperties()
 {
     TEditProperty &add = m_rows[0];
     add.Label = tr("Add New ECUs");
-    Options(add, {tr("Click to add new ECUs")}, 0, 0);
+    ECUSetupParams::Options(add, {tr("Click to add new ECUs")}, 0, 0);
     add.OptionKeys.clear();
     add.OptionKeys.append(QStringLiteral("AddECU"));
     add.IllustrationKeys = QStringList{QStringLiteral("AddECU")};
@@ -95,7 +93,7 @@ void TECUAdd::setProperties()
         TEditProperty &record = m_columns[std::size_t(column)];
         record.Label = tr(headers[column]);
         if (column != StatusColumn) {
-            Options(record, {QString()}, 0, 0);
+            ECUSetupParams::Options(record, {QString()}, 0, 0);
             record.ReadOnly = true;
         }
     }
@@ -108,9 +106,9 @@ void TECUAdd::setProperties()
 void TECUAdd::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     setWindowTitle(tr("Add/Replace ECU") + QStringLiteral(" (")
-                   + (features ? features->GetControllerTypeName(Int(ControllerType)) : QString())
+                   + (features ? features->GetControllerTypeName(ECUSetupParams::Int(ECUSetupParams::ControllerType)) : QString())
                    + QStringLiteral(") - ") + TSystemSettingsProxy().GetActiveImplement());
     PopulateECUSummaryTable();
     TInlineTableEdit::showEvent(event);
@@ -120,7 +118,7 @@ void TECUAdd::PopulateECUSummaryTable()
 {
     const int modules = Modules();
     const int ioECUs = IOECUs();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     // The logic object is picked under the feature manager's lock; it is asked without it.
     TBaseECULogic *logic = features ? features->GetECULogic(0) : nullptr;
     if (logic) {
@@ -131,14 +129,14 @@ void TECUAdd::PopulateECUSummaryTable()
         int module = 0;
         const auto fill = [this](int row, int nameId, int isoNameId, const QString &type, const QString &status,
                                  const QString &firmware) {
-            SetTableStringValue(row, NameColumn, Value(nameId).toString());
-            SetTableStringValue(row, ISONameColumn, Value(isoNameId).toString());
+            SetTableStringValue(row, NameColumn, ECUSetupParams::Value(nameId).toString());
+            SetTableStringValue(row, ISONameColumn, ECUSetupParams::Value(isoNameId).toString());
             SetTableStringValue(row, TypeColumn, type);
             SetTableStringValue(row, StatusColumn, status);
             SetTableStringValue(row, FirmwareColumn, FirmwareVersion(firmware));
         };
         for (int k = 0; k < modules; ++k) {
-            const bool enabled = Value(W::ModuleInUseParam + k).toBool();
+            const bool enabled = ECUSetupParams::Value(W::ModuleInUseParam + k).toBool();
             QString firmware = QStringLiteral("N/A");
             if (k == 0) {
                 // Without its auxiliary CPU the master reports only the main CPU's part.
@@ -153,7 +151,7 @@ void TECUAdd::PopulateECUSummaryTable()
             fill(k, W::ModuleDisplayNameParam + k, W::ModuleNameParam + k, tr("Zephon RK-62"), status, firmware);
         }
         for (int j = 0; j < ioECUs; ++j) {
-            const bool enabled = Value(W::IOInUseParam + j).toBool();
+            const bool enabled = ECUSetupParams::Value(W::IOInUseParam + j).toBool();
             const QString firmware = enabled ? logic->GetModuleFirmwareInfo(module++) : QStringLiteral("N/A");
             fill(modules + j, W::IODisplayNameParam + j, W::IONameParam + j, tr("Zephon PX-47"),
                  enabled ? tr("Enabled") : tr("Disabled"), firmware);
@@ -166,8 +164,8 @@ void TECUAdd::OnEditOptionCustom(int id)
 {
     if (id != 0)
         return;
-    if (Value(W::ModuleCountParam).toInt() >= W::ModuleSlots
-        && Value(W::IOCountParam).toInt() >= W::IOSlots) {
+    if (ECUSetupParams::Value(W::ModuleCountParam).toInt() >= W::ModuleSlots
+        && ECUSetupParams::Value(W::IOCountParam).toInt() >= W::IOSlots) {
         m_maxECUsDialog.ShowWindow(true);
         return;
     }
@@ -185,7 +183,7 @@ void TECUAdd::DefineStatusColumn(int row, bool allChoices)
         choices = choices.mid(0, Replace + 1);
     TEditProperty &status = m_columns[StatusColumn];
     status.Label = tr("Status");
-    Options(status, choices, 0, choices.size() - 1);
+    ECUSetupParams::Options(status, choices, 0, choices.size() - 1);
 }
 
 void TECUAdd::OnItemClicked(int row, int column)
@@ -214,23 +212,23 @@ void TECUAdd::OnNewTableValue(int row, int column, double value)
     case Replace:
         m_ecuWizard->SetReplaceMode(1);
         if (moduleRow)
-            m_ecuWizard->SetReplacedECU(Value(W::ModuleDisplayNameParam + row).toString(), row,
+            m_ecuWizard->SetReplacedECU(ECUSetupParams::Value(W::ModuleDisplayNameParam + row).toString(), row,
                                         row == 0 ? W::MasterClass : W::SlaveClass);
         else
-            m_ecuWizard->SetReplacedECU(Value(W::IODisplayNameParam + io).toString(), row, W::IOClass);
+            m_ecuWizard->SetReplacedECU(ECUSetupParams::Value(W::IODisplayNameParam + io).toString(), row, W::IOClass);
         m_ecuWizard->ShowWindow(true);
         SetTableStringValue(m_editedRow, StatusColumn, m_columns[StatusColumn].Texts.value(Enabled));
         break;
     case Unassign: {
         const QString text = tr("Please replace ECU");
         if (moduleRow) {
-            const QString old = Value(W::ModuleNameParam + row).toString();
-            Write(W::ModuleNameParam + row, text);
+            const QString old = ECUSetupParams::Value(W::ModuleNameParam + row).toString();
+            ECUSetupParams::Write(W::ModuleNameParam + row, text);
             // The master's NAME selects the seeder link's master: the console starts again.
             if (row == 0 && old != text && VerdaControllerPtr)
                 VerdaControllerPtr->RefreshConfiguration(true);
         } else {
-            Write(W::IONameParam + io, text);
+            ECUSetupParams::Write(W::IONameParam + io, text);
         }
         break;
     }
@@ -249,7 +247,7 @@ void TECUAdd::OnNewTableValue(int row, int column, double value)
         break;
     case Enabled:
     case Disabled:
-        Write(moduleRow ? W::ModuleInUseParam + row : W::IOInUseParam + io, choice == Enabled);
+        ECUSetupParams::Write(moduleRow ? W::ModuleInUseParam + row : W::IOInUseParam + io, choice == Enabled);
         break;
     default:
         break;

@@ -26,8 +26,6 @@
 #include <QReadLocker>
 #include <QShowEvent>
 
-using namespace ECUSetupParams;
-
 namespace ECUSetupParams {
 
 QVariant Value(int id)
@@ -59,12 +57,12 @@ TFeatureManager *Features()
 bool IsPartnerController()
 {
     TFeatureManager *features = Features();
-    return IsFeatureAvailable(EFeature(PartnerControllersFeature)) && features && features->IsPartnerController();
+    return IsFeatureAvailable(EFeature(ECUSetupParams::PartnerControllersFeature)) && features && features->IsPartnerController();
 }
 
 bool IsZephon()
 {
-    return Int(ControllerType) == VX3OrZephon && Int(ZephonSystem) == 1;
+    return Int(ECUSetupParams::ControllerType) == ECUSetupParams::VX3OrZephon && Int(ECUSetupParams::ZephonSystem) == 1;
 }
 
 // A row's or column's option list from its texts; the range may be narrower.
@@ -184,14 +182,14 @@ void TECUSetup::setProperties()
     control.Label = tr("Implement Control:");
     // "None" lies below the range and "Other" of the function row above it: they only
     // name what the wizard may have stored.
-    Options(control,
-            {tr("None"), tr("Section Control Only"), tr("Section Control and Rate Control"), tr("Rate Control Only")},
-            1, 3);
+    ECUSetupParams::Options(control,
+                            {tr("None"), tr("Section Control Only"), tr("Section Control and Rate Control"), tr("Rate Control Only")},
+                            1, 3);
     control.IllustrationKeys = QStringList{ImplementControlKey};
     control.Value = m_implementControl;
     TEditProperty &function = m_rows[ImplementFunctionRow];
     function.Label = tr("Implement Function:");
-    Options(function, {tr("Sprayer"), tr("Spreader"), tr("Planter"), tr("Other")}, 0, 2);
+    ECUSetupParams::Options(function, {tr("Sprayer"), tr("Spreader"), tr("Planter"), tr("Other")}, 0, 2);
     function.IllustrationKeys = QStringList{QStringLiteral("sprayer"), QStringLiteral("spreader"), QStringLiteral("Planter")};
     function.IllustrationPerOption = true;
     function.Value = MapImplementFunctionOption(m_implementFunction);
@@ -226,14 +224,14 @@ void TECUSetup::setProperties()
     for (const auto &channel : channels) {
         TEditProperty &row = m_rows[channel.row];
         row.Label = tr(channel.title);
-        Options(row, {}, 0, 8);
+        ECUSetupParams::Options(row, {}, 0, 8);
         row.Value = 0;
         row.IllustrationKeys = QStringList{QString::fromLatin1(channel.key)};
     }
     m_rows[UnusedRow].Shown = false;
     TEditProperty &coverage = m_rows[MapCoverageRow];
     coverage.Label = tr("Automatic Map Coverage:");
-    Options(coverage, {tr("Disabled"), tr("Enabled")}, 0, 1);
+    ECUSetupParams::Options(coverage, {tr("Disabled"), tr("Enabled")}, 0, 1);
     coverage.IllustrationKeys = QStringList{QStringLiteral("TriggerMapCoverage_Disabled"),
                                  QStringLiteral("TriggerMapCoverage_Enabled")};
     coverage.IllustrationPerOption = true;
@@ -249,26 +247,26 @@ void TECUSetup::setProperties()
 
     const QStringList enabled = {tr("Disabled"), tr("Enabled")};
     m_columns[SectionControlColumn].Label = tr("Section Control");
-    Options(m_columns[SectionControlColumn], enabled, 0, 1);
+    ECUSetupParams::Options(m_columns[SectionControlColumn], enabled, 0, 1);
     m_columns[RateControlColumn].Label = tr("Rate Control");
-    Options(m_columns[RateControlColumn], enabled, 0, 1);
+    ECUSetupParams::Options(m_columns[RateControlColumn], enabled, 0, 1);
     m_columns[NameColumn].Label = tr("Name");
-    Options(m_columns[NameColumn], {QString()}, 0, 0);
+    ECUSetupParams::Options(m_columns[NameColumn], {QString()}, 0, 0);
     m_columns[NameColumn].KeyboardEntry = true;
     m_columns[TypeColumn].Label = tr("Type");
-    Options(m_columns[TypeColumn],
-            {tr("Main Tank"), tr("Chemical Injection"), tr("None"), tr("Spinner"), tr("Bin"), tr("ISOBUS"),
-             tr("Granular"), tr("Liquid"), tr("NH3"), tr("Section Control"), tr("Down Force")},
+    ECUSetupParams::Options(m_columns[TypeColumn],
+                            {tr("Main Tank"), tr("Chemical Injection"), tr("None"), tr("Spinner"), tr("Bin"), tr("ISOBUS"),
+                             tr("Granular"), tr("Liquid"), tr("NH3"), tr("Section Control"), tr("Down Force")},
             0, 11);
     m_columns[ECUNameColumn].Label = tr("ECU Name");
-    Options(m_columns[ECUNameColumn], {QString()}, 0, 0);
+    ECUSetupParams::Options(m_columns[ECUNameColumn], {QString()}, 0, 0);
     m_columns[FirmwareColumn].Label = tr("Firmware Version");
-    if (Int(ControllerType) == Tarkel)
-        Options(m_columns[FirmwareColumn],
-                {QStringLiteral("Upgrade Tarkel firmware"), QStringLiteral("Do you want to replace Tarkel ECU?")},
-                0, 1);
+    if (ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::Tarkel)
+        ECUSetupParams::Options(m_columns[FirmwareColumn],
+                                {QStringLiteral("Upgrade Tarkel firmware"), QStringLiteral("Do you want to replace Tarkel ECU?")},
+                                0, 1);
     else
-        Options(m_columns[FirmwareColumn], {QString()}, 0, 0);
+        ECUSetupParams::Options(m_columns[FirmwareColumn], {QString()}, 0, 0);
     for (int column = 0; column < ColumnCount; ++column) {
         TEditProperty &record = m_columns[std::size_t(column)];
         record.Shown = column == NameColumn || column == TypeColumn || column == FirmwareColumn;
@@ -312,23 +310,23 @@ void TECUSetup::showEvent(QShowEvent *event)
 {
     TGuidanceInfoProxy().SetEngageAllowed(false);
     m_tableToggleButton->move(width() - IE_RIGHT_BORDER - 200, 0);
-    if (Int(SetupState) != SetUp) {
+    if (ECUSetupParams::Int(ECUSetupParams::SetupState) != ECUSetupParams::SetUp) {
         RunImplementSetupWizard(false);
         return;
     }
-    const int type = Int(ControllerType);
-    TFeatureManager *features = Features();
+    const int type = ECUSetupParams::Int(ECUSetupParams::ControllerType);
+    TFeatureManager *features = ECUSetupParams::Features();
     QString title = tr("ECU Setup") + QStringLiteral(" (") + (features ? features->GetControllerTypeName(type) : QString())
                     + QStringLiteral(") - ") + TSystemSettingsProxy().GetActiveImplement();
-    if (type != ISOBUS && type != RemoteViewECU) {
-        switch (Int(ImplementFunction)) {
-        case Sprayer:
+    if (type != ECUSetupParams::ISOBUS && type != ECUSetupParams::RemoteViewECU) {
+        switch (ECUSetupParams::Int(ECUSetupParams::ImplementFunction)) {
+        case ECUSetupParams::Sprayer:
             title += QStringLiteral(" (") + tr("Sprayer") + QStringLiteral(")");
             break;
-        case Spreader:
+        case ECUSetupParams::Spreader:
             title += QStringLiteral(" (") + tr("Spreader") + QStringLiteral(")");
             break;
-        case Seeder:
+        case ECUSetupParams::Seeder:
             title += QStringLiteral(" (") + tr("Seeder") + QStringLiteral(")");
             break;
         default:
@@ -339,9 +337,9 @@ void TECUSetup::showEvent(QShowEvent *event)
     m_restartRequired = false;
     const QString profile = TSystemSettingsProxy().GetActiveImplementPath();
     // Without a profile file there is no ECU whose firmware could be checked.
-    const QVariant stored = ConfigManager ? ConfigManager->GetParamFromFile(EParamID(ControllerType), profile) : QVariant();
+    const QVariant stored = ConfigManager ? ConfigManager->GetParamFromFile(EParamID(ECUSetupParams::ControllerType), profile) : QVariant();
     const int profileType = stored.isValid() ? stored.toInt() : -1;
-    if (profileType == Tarkel || profileType == VX3OrZephon || (features && features->IsPartnerController()))
+    if (profileType == ECUSetupParams::Tarkel || profileType == ECUSetupParams::VX3OrZephon || (features && features->IsPartnerController()))
         m_firmwareCheckTimer.start();
     if (parentWidget())
         connect(this, SIGNAL(UpdateSetupMenus()), parentWidget(), SLOT(UpdateMenus()), Qt::UniqueConnection);
@@ -360,7 +358,7 @@ void TECUSetup::hideEvent(QHideEvent *event)
 
 void TECUSetup::SetLayout()
 {
-    m_tableToggleButton->setVisible(IsZephon());
+    m_tableToggleButton->setVisible(ECUSetupParams::IsZephon());
 }
 
 void TECUSetup::RunImplementSetupWizard(bool editActiveImplement)
@@ -373,7 +371,7 @@ void TECUSetup::RunImplementSetupWizard(bool editActiveImplement)
 
 bool TECUSetup::IsSetUpTarkel() const
 {
-    return Int(ControllerType) == Tarkel && Int(SetupState) == SetUp;
+    return ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::Tarkel && ECUSetupParams::Int(ECUSetupParams::SetupState) == ECUSetupParams::SetUp;
 }
 
 void TECUSetup::StartFirmwareCheck()
@@ -401,14 +399,14 @@ double TECUSetup::OnFinishedEditing()
             m_implementControl = 1;
         else if (choice == 3)
             m_implementControl = 2;
-        if (m_implementControl != Int(ImplementControl))
+        if (m_implementControl != ECUSetupParams::Int(ECUSetupParams::ImplementControl))
             m_restartWarning->ShowWindow(true);
         break;
     case ImplementFunctionRow:
         m_implementFunction = MapImplementFunctionOption(choice);
-        Write(ImplementFunction, m_implementFunction);
+        ECUSetupParams::Write(ECUSetupParams::ImplementFunction, m_implementFunction);
         emit UpdateSetupMenus();
-        if (TFeatureManager *features = Features())
+        if (TFeatureManager *features = ECUSetupParams::Features())
             features->EmitRateControlInterfacesChanged();
         break;
     case WheelSensorRow:
@@ -420,7 +418,7 @@ double TECUSetup::OnFinishedEditing()
         m_restartRequired = true;
         break;
     case MapCoverageRow:
-        Write(MapCoverage, choice);
+        ECUSetupParams::Write(ECUSetupParams::MapCoverage, choice);
         m_restartRequired = false;
         break;
     default:
@@ -547,15 +545,15 @@ void TECUSetup::OnISOBUSFirmwareUpgradeMessageCancel()
 void TECUSetup::OnItemClicked(int row, int column)
 {
     StopFirmwareCheck();
-    const int type = Int(ControllerType);
-    if (column == FirmwareColumn && type == ISOBUS) {
+    const int type = ECUSetupParams::Int(ECUSetupParams::ControllerType);
+    if (column == FirmwareColumn && type == ECUSetupParams::ISOBUS) {
         m_isobusFirmwareWarning->ShowWindow(true);
         return;
     }
-    if (column == FirmwareColumn && type == Tarkel) {
+    if (column == FirmwareColumn && type == ECUSetupParams::Tarkel) {
         const QString available = VerdaControllerPtr ? VerdaControllerPtr->GetInstalledFirmwareVersion(0, 1) : QString();
         const QString current =
-            row >= 0 && row < Int(ChannelCount) ? GetTableStringValue(row, FirmwareColumn) : QString();
+            row >= 0 && row < ECUSetupParams::Int(ECUSetupParams::ChannelCount) ? GetTableStringValue(row, FirmwareColumn) : QString();
         const QString question =
             current.compare(available, Qt::CaseInsensitive) != 0
                 ? tr("Upgrade Tarkel firmware to version %1?").arg(available)
@@ -563,7 +561,7 @@ void TECUSetup::OnItemClicked(int row, int column)
         TEditProperty &firmware = m_columns[FirmwareColumn];
         firmware.Shown = true;
         firmware.Label = tr("Firmware Version");
-        Options(firmware, {question, QStringLiteral("Do you want to replace Tarkel ECU?")}, 0, 1);
+        ECUSetupParams::Options(firmware, {question, QStringLiteral("Do you want to replace Tarkel ECU?")}, 0, 1);
         firmware.Value = 0;
         RefreshProperties();
     }
@@ -582,7 +580,7 @@ void TECUSetup::OnNewTableValue(int row, int column, double value)
             m_replaceECUWizard->SetReplacedECU(GetTableStringValue(row, NameColumn), ChannelOfRow(row), 0);
             m_replaceECUWizard->ShowWindow(true);
         } else {
-            emit ASCFirmwareUpgrade(Text(ChannelISOName + ChannelOfRow(row)));
+            emit ASCFirmwareUpgrade(ECUSetupParams::Text(ECUSetupParams::ChannelISOName + ChannelOfRow(row)));
         }
         GetTable()->clearSelection();
     } else if (column == TypeColumn && row >= 0 && row < ChannelSlots) {

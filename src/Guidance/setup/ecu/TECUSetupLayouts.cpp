@@ -13,8 +13,6 @@
 
 #include <algorithm>
 
-using namespace ECUSetupParams;
-
 namespace {
 
 // The makers' own manufacturer code in an ECU's ISO NAME: only their ECUs take a
@@ -45,26 +43,26 @@ void TECUSetup::SetColumn(int column, bool shown, bool enabled)
 
 int TECUSetup::ListedTanks() const
 {
-    const int count = Int(ChannelCount) - (Value(FlexTank).toBool() ? 1 : 0);
+    const int count = ECUSetupParams::Int(ECUSetupParams::ChannelCount) - (ECUSetupParams::Value(ECUSetupParams::FlexTank).toBool() ? 1 : 0);
     return std::clamp(count, 0, ChannelSlots);
 }
 
 int TECUSetup::DownForceEntries(int tanks) const
 {
-    if (!Value(DownForcePresent).toBool())
+    if (!ECUSetupParams::Value(ECUSetupParams::DownForcePresent).toBool())
         return 0;
     // The entries live from the last slot on; the slots hold no more than that.
-    return std::clamp(Int(ECUSetupParams::DownForceEntries), 0, std::min(ChannelSlots - tanks, ChannelSlots - DownForceSlot));
+    return std::clamp(ECUSetupParams::Int(ECUSetupParams::DownForceEntries), 0, std::min(ChannelSlots - tanks, ChannelSlots - ECUSetupParams::DownForceSlot));
 }
 
 int TECUSetup::ChannelOfRow(int row) const
 {
-    if (Int(ImplementFunction) != Spreader || Int(ControllerType) == ISOBUS)
+    if (ECUSetupParams::Int(ECUSetupParams::ImplementFunction) != ECUSetupParams::Spreader || ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::ISOBUS)
         return row;
     QStringList ecus;
-    const int channels = std::clamp(Int(ChannelCount), 0, ChannelSlots);
+    const int channels = std::clamp(ECUSetupParams::Int(ECUSetupParams::ChannelCount), 0, ChannelSlots);
     for (int i = 0; i < channels; ++i) {
-        const QString name = Text(ChannelISOName + i);
+        const QString name = ECUSetupParams::Text(ECUSetupParams::ChannelISOName + i);
         if (!ecus.contains(name)) {
             if (ecus.size() == row)
                 return i;
@@ -80,17 +78,17 @@ void TECUSetup::RefreshProperties()
         TInlineTableEdit::RefreshProperties();
         return;
     }
-    const int type = Int(ControllerType);
-    m_rows[RefreshECURow].Shown = type == ISOBUS || type == VX3OrZephon || type == YieldMonitor;
-    m_rows[ClearECUErrorsRow].Shown = IsZephon();
-    if (type == ISOBUS)
+    const int type = ECUSetupParams::Int(ECUSetupParams::ControllerType);
+    m_rows[RefreshECURow].Shown = type == ECUSetupParams::ISOBUS || type == ECUSetupParams::VX3OrZephon || type == ECUSetupParams::YieldMonitor;
+    m_rows[ClearECUErrorsRow].Shown = ECUSetupParams::IsZephon();
+    if (type == ECUSetupParams::ISOBUS)
         RefreshISOBUSLayout();
-    else if (type == RemoteViewECU)
+    else if (type == ECUSetupParams::RemoteViewECU)
         RefreshRemoteViewECULayout();
     else
         RefreshChannelLayout();
-    m_rows[AddTanksRow].Shown = type == VX3OrZephon;
-    if (IsPartnerController())
+    m_rows[AddTanksRow].Shown = type == ECUSetupParams::VX3OrZephon;
+    if (ECUSetupParams::IsPartnerController())
         ApplyPartnerLayout();
     TInlineTableEdit::RefreshProperties();
 }
@@ -103,8 +101,8 @@ void TECUSetup::ApplyPartnerLayout()
         m_columns[std::size_t(column)].Shown = false;
     SetColumn(FirmwareColumn, m_columns[FirmwareColumn].Shown, false);
     SetColumn(NameColumn, m_columns[NameColumn].Shown, true);
-    TFeatureManager *features = Features();
-    const int channels = std::clamp(Int(ChannelCount), 0, ChannelSlots);
+    TFeatureManager *features = ECUSetupParams::Features();
+    const int channels = std::clamp(ECUSetupParams::Int(ECUSetupParams::ChannelCount), 0, ChannelSlots);
     for (int i = 0; i < channels && features; ++i) {
         if (TBaseECURateLogic *channel = features->GetRateLogic(i)) {
             SetTableStringValue(i, FirmwareColumn, channel->GetFirmwareText(0));
@@ -132,9 +130,9 @@ void TECUSetup::RefreshISOBUSLayout()
 
 void TECUSetup::ShowISOBUSTable()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     TBaseECULogic *implement = features ? features->GetECULogic(0) : nullptr;
-    if (Int(SetupState) != SetUp || !implement)
+    if (ECUSetupParams::Int(ECUSetupParams::SetupState) != ECUSetupParams::SetUp || !implement)
         return;
     const int ecus = implement->GetNumberOfECUs();
     if (ecus <= 0) {
@@ -147,7 +145,7 @@ void TECUSetup::ShowISOBUSTable()
         SetColumn(column, false, m_columns[std::size_t(column)].Enabled);
     SetColumn(NameColumn, true, false);
     SetColumn(FirmwareColumn, true, true);
-    const bool upgrades = IsFeatureAvailable(EFeature(ISOBUSFirmwareUpgradeFeature));
+    const bool upgrades = IsFeatureAvailable(EFeature(ECUSetupParams::ISOBUSFirmwareUpgradeFeature));
     for (int k = 0; k < ecus; ++k) {
         SetTableStringValue(k, NameColumn, implement->GetECUName(k));
         SetTableStringValue(k, FirmwareColumn, implement->GetECUFirmwareText(k));
@@ -161,7 +159,7 @@ void TECUSetup::RefreshRemoteViewECULayout()
 {
     TEditProperty &coverage = m_rows[MapCoverageRow];
     coverage.Shown = true;
-    coverage.Value = Value(MapCoverage).toBool() ? 1 : 0;
+    coverage.Value = ECUSetupParams::Value(ECUSetupParams::MapCoverage).toBool() ? 1 : 0;
     coverage.ReferenceValue = coverage.Value;
     for (int row : {ImplementControlRow, ImplementFunctionRow, WheelSensorRow, MasterSwitchRow})
         m_rows[std::size_t(row)].Shown = false;
@@ -173,7 +171,7 @@ void TECUSetup::RefreshChannelLayout()
     m_rows[ImplementControlRow].Shown = false;
     m_rows[ImplementFunctionRow].Shown = false;
     m_rows[ImplementFunctionRow].Value = MapImplementFunctionOption(m_implementFunction);
-    const int channels = std::clamp(Int(ChannelCount), 0, ChannelSlots);
+    const int channels = std::clamp(ECUSetupParams::Int(ECUSetupParams::ChannelCount), 0, ChannelSlots);
     for (int row : {WheelSensorRow, MasterSwitchRow}) {
         TEditProperty &item = m_rows[std::size_t(row)];
         item.Options.clear();
@@ -184,9 +182,9 @@ void TECUSetup::RefreshChannelLayout()
     }
     m_rows[WheelSensorRow].Value = m_wheelSensorChannel;
     m_rows[MasterSwitchRow].Value = m_masterSwitchChannel;
-    const bool setUp = Int(SetupState) == SetUp;
-    const bool sprayer = m_implementFunction == Sprayer;
-    TFeatureManager *features = Features();
+    const bool setUp = ECUSetupParams::Int(ECUSetupParams::SetupState) == ECUSetupParams::SetUp;
+    const bool sprayer = m_implementFunction == ECUSetupParams::Sprayer;
+    TFeatureManager *features = ECUSetupParams::Features();
     m_rows[WheelSensorRow].Shown =
         sprayer && setUp && channels >= 2 && features && features->IsRateControlAvailable();
     m_rows[MasterSwitchRow].Shown = sprayer && setUp && channels >= 2;
@@ -196,16 +194,16 @@ void TECUSetup::RefreshChannelLayout()
     }
     SetTableVisibility(true);
     switch (m_implementFunction) {
-    case Sprayer:
+    case ECUSetupParams::Sprayer:
         ShowSprayerTable(channels);
         break;
-    case Spreader:
+    case ECUSetupParams::Spreader:
         ShowSpreaderTable(channels);
         break;
-    case Harvester:
+    case ECUSetupParams::Harvester:
         ShowHarvesterTable();
         break;
-    case Seeder:
+    case ECUSetupParams::Seeder:
         ShowSeederTable();
         break;
     default:
@@ -225,12 +223,12 @@ void TECUSetup::ShowSprayerTable(int channels)
     SetColumn(TypeColumn, false, false);
     SetColumn(ECUNameColumn, false, false);
     SetColumn(FirmwareColumn, true, true);
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     for (int i = 0; i < channels; ++i) {
         const std::size_t slot = std::size_t(i);
         SetTableValue(i, SectionControlColumn, m_sectionControlOn[slot] ? 1 : 0);
         SetTableStringValue(i, SectionControlColumn, m_sectionControlOn[slot] ? tr("Enabled") : tr("Disabled"));
-        const bool rated = m_tankType[slot] != NoneType;
+        const bool rated = m_tankType[slot] != ECUSetupParams::NoneType;
         SetTableValue(i, RateControlColumn, rated ? 1 : 0);
         SetTableStringValue(i, RateControlColumn, rated ? tr("Enabled") : tr("Disabled"));
         SetTableStringValue(i, NameColumn, m_tankName[slot]);
@@ -242,7 +240,7 @@ void TECUSetup::ShowSprayerTable(int channels)
 
 void TECUSetup::ShowSpreaderTable(int channels)
 {
-    SetTableSize(std::max(0, Int(SpreaderECUCount)), ColumnCount);
+    SetTableSize(std::max(0, ECUSetupParams::Int(ECUSetupParams::SpreaderECUCount)), ColumnCount);
     for (int column : {SectionControlColumn, RateControlColumn, TypeColumn, ECUNameColumn})
         m_columns[std::size_t(column)].Shown = false;
     SetColumn(NameColumn, m_columns[NameColumn].Shown, false);
@@ -252,16 +250,16 @@ void TECUSetup::ShowSpreaderTable(int channels)
     QStringList ecus;
     QStringList labels;
     QStringList firmware;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     for (int i = 0; i < channels; ++i) {
-        const QString ecu = Text(ChannelISOName + i);
+        const QString ecu = ECUSetupParams::Text(ECUSetupParams::ChannelISOName + i);
         const int entry = ecus.indexOf(ecu);
         if (entry >= 0) {
-            labels[entry] += QStringLiteral(", ") + Text(ChannelName + i);
+            labels[entry] += QStringLiteral(", ") + ECUSetupParams::Text(ECUSetupParams::ChannelName + i);
             continue;
         }
         ecus.append(ecu);
-        labels.append(Text(ChannelName + i));
+        labels.append(ECUSetupParams::Text(ECUSetupParams::ChannelName + i));
         TBaseECURateLogic *channel = features ? features->GetRateLogic(i) : nullptr;
         firmware.append(channel ? channel->GetFirmwareText(0) : QString());
     }
@@ -280,7 +278,7 @@ void TECUSetup::ShowHarvesterTable()
         m_columns[std::size_t(column)].Shown = false;
     SetColumn(NameColumn, m_columns[NameColumn].Shown, false);
     SetColumn(FirmwareColumn, m_columns[FirmwareColumn].Shown, false);
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     TBaseECURateLogic *channel = features ? features->GetRateLogic(0) : nullptr;
     SetTableStringValue(0, NameColumn, channel ? channel->GetNameList(0).value(0) : QString());
     SetTableStringValue(0, FirmwareColumn, channel ? channel->GetFirmwareText(0) : QString());
@@ -306,7 +304,7 @@ void TECUSetup::OnToggleECUInfoTable()
 void TECUSetup::ShowTankTable()
 {
     const int tanks = ListedTanks();
-    const int extra = Value(DownForceListed).toBool() ? DownForceEntries(tanks) : 0;
+    const int extra = ECUSetupParams::Value(ECUSetupParams::DownForceListed).toBool() ? DownForceEntries(tanks) : 0;
     SetTableSize(tanks + extra, ColumnCount);
     SetCornerButtonLabel(tr("Tank"));
     SetColumn(SectionControlColumn, false, false);
@@ -314,7 +312,7 @@ void TECUSetup::ShowTankTable()
     SetColumn(NameColumn, true, false);
     for (int column : {TypeColumn, ECUNameColumn, FirmwareColumn})
         SetColumn(column, true, false);
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     TBaseECULogic *implement = features ? features->GetECULogic(0) : nullptr;
     QStringList titles;
     for (int i = 0; i < tanks + extra; ++i) {
@@ -323,15 +321,15 @@ void TECUSetup::ShowTankTable()
         SetTableStringValue(i, TypeColumn, m_columns[TypeColumn].Texts.value(m_tankType[slot]));
         if (i < tanks) {
             titles << QString::number(i + 1);
-            SetTableStringValue(i, ECUNameColumn, Text(ChannelECUName + i));
-            const bool hasECU = Int(ChannelECUEntry + i) != -1 && implement;
+            SetTableStringValue(i, ECUNameColumn, ECUSetupParams::Text(ECUSetupParams::ChannelECUName + i));
+            const bool hasECU = ECUSetupParams::Int(ECUSetupParams::ChannelECUEntry + i) != -1 && implement;
             SetTableStringValue(i, FirmwareColumn,
                                 hasECU ? ThirdField(implement->GetChannelText(i)) : QStringLiteral("N/A"));
         } else {
-            const int s = DownForceSlot + (i - tanks);
+            const int s = ECUSetupParams::DownForceSlot + (i - tanks);
             titles << QString();
-            const bool known = ConfigManager && ConfigManager->HasParam(EParamID(ChannelECUName + s));
-            SetTableStringValue(i, ECUNameColumn, known ? Text(ChannelECUName + s) : tr("None"));
+            const bool known = ConfigManager && ConfigManager->HasParam(EParamID(ECUSetupParams::ChannelECUName + s));
+            SetTableStringValue(i, ECUNameColumn, known ? ECUSetupParams::Text(ECUSetupParams::ChannelECUName + s) : tr("None"));
             SetTableStringValue(i, FirmwareColumn,
                                 implement ? ThirdField(implement->GetChannelText(s)) : QStringLiteral("N/A"));
         }
@@ -347,9 +345,9 @@ void TECUSetup::ShowBoomTable()
     SetColumn(RateControlColumn, false, false);
     for (int column : {NameColumn, TypeColumn, ECUNameColumn, FirmwareColumn})
         SetColumn(column, true, false);
-    TFeatureManager *features = Features();
-    int booms = std::max(0, Int(BoomCount));
-    if (features && Int(ControllerType) == VX3OrZephon) {
+    TFeatureManager *features = ECUSetupParams::Features();
+    int booms = std::max(0, ECUSetupParams::Int(ECUSetupParams::BoomCount));
+    if (features && ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::VX3OrZephon) {
         if (!features->GetBoomsOfTypes({EImplementBoomType(3)}).isEmpty())
             booms = std::max(0, booms - 1);
     }
@@ -358,8 +356,8 @@ void TECUSetup::ShowBoomTable()
     QStringList titles;
     for (int k = 0; k < booms; ++k) {
         titles << QString::number(k + 1);
-        SetTableStringValue(k, NameColumn, Text(BoomName + k));
-        SetTableStringValue(k, TypeColumn, boomTypes.value(Int(BoomType + k)));
+        SetTableStringValue(k, NameColumn, ECUSetupParams::Text(ECUSetupParams::BoomName + k));
+        SetTableStringValue(k, TypeColumn, boomTypes.value(ECUSetupParams::Int(ECUSetupParams::BoomType + k)));
         SetTableStringValue(k, ECUNameColumn, implement ? implement->GetBoomECUName(k) : tr("Boom ECU"));
         QString firmware = QStringLiteral("N/A");
         const int position = implement ? implement->GetBoomECUPosition(k) : -1;

@@ -10,18 +10,16 @@
 
 #include <algorithm>
 
-using namespace ECUSetupParams;
-
 void TECUSetup::RestoreSettings()
 {
-    m_implementControl = Int(ImplementControl);
-    m_implementFunction = Int(ImplementFunction);
-    SetCornerButtonLabel(m_implementFunction == Seeder || IsPartnerController() ? tr("Tank") : tr("ECU"));
-    m_sectionControlChannel = Int(SectionControlChannel);
-    m_wheelSensorChannel = Int(WheelSensorChannel);
-    m_masterSwitchChannel = Int(MasterSwitchChannel);
-    const int channels = Int(ChannelCount);
-    if (GetPropertyCount() == RowCount && m_implementFunction == Seeder) {
+    m_implementControl = ECUSetupParams::Int(ECUSetupParams::ImplementControl);
+    m_implementFunction = ECUSetupParams::Int(ECUSetupParams::ImplementFunction);
+    SetCornerButtonLabel(m_implementFunction == ECUSetupParams::Seeder || ECUSetupParams::IsPartnerController() ? tr("Tank") : tr("ECU"));
+    m_sectionControlChannel = ECUSetupParams::Int(ECUSetupParams::SectionControlChannel);
+    m_wheelSensorChannel = ECUSetupParams::Int(ECUSetupParams::WheelSensorChannel);
+    m_masterSwitchChannel = ECUSetupParams::Int(ECUSetupParams::MasterSwitchChannel);
+    const int channels = ECUSetupParams::Int(ECUSetupParams::ChannelCount);
+    if (GetPropertyCount() == RowCount && m_implementFunction == ECUSetupParams::Seeder) {
         const SRateSectionCapabilities capabilities =
             GetAppFeatures() ? GetAppFeatures()->GetRateSectionCapabilities() : SRateSectionCapabilities();
         const bool full = channels >= int(capabilities.maxSeederTanks);
@@ -31,17 +29,17 @@ void TECUSetup::RestoreSettings()
     }
     const int tanks = ListedTanks();
     for (int i = 0; i < tanks; ++i) {
-        m_tankName[std::size_t(i)] = Text(ChannelName + i);
-        m_tankType[std::size_t(i)] = Int(ChannelType + i);
+        m_tankName[std::size_t(i)] = ECUSetupParams::Text(ECUSetupParams::ChannelName + i);
+        m_tankType[std::size_t(i)] = ECUSetupParams::Int(ECUSetupParams::ChannelType + i);
     }
     // The down-force entries follow the listed tanks; slots beyond the last are not read.
     const int downForce = DownForceEntries(tanks);
     for (int j = 0; j < downForce; ++j) {
-        m_tankName[std::size_t(tanks + j)] = Text(ChannelName + DownForceSlot + j);
-        m_tankType[std::size_t(tanks + j)] = Int(ChannelType + DownForceSlot + j);
+        m_tankName[std::size_t(tanks + j)] = ECUSetupParams::Text(ECUSetupParams::ChannelName + ECUSetupParams::DownForceSlot + j);
+        m_tankType[std::size_t(tanks + j)] = ECUSetupParams::Int(ECUSetupParams::ChannelType + ECUSetupParams::DownForceSlot + j);
     }
     if (m_implementControl == 0 || m_implementControl == 1 || m_implementControl == 3) {
-        const QList<SChannelSectionRun> runs = FromCondensed(Text(CondensedSections));
+        const QList<SChannelSectionRun> runs = FromCondensed(ECUSetupParams::Text(ECUSetupParams::CondensedSections));
         for (int j = 0; j < std::min(channels, int(ChannelSlots)); ++j) {
             const bool grouped =
                 std::any_of(runs.begin(), runs.end(), [j](const SChannelSectionRun &run) { return run.channel == j; });
@@ -53,65 +51,65 @@ void TECUSetup::RestoreSettings()
 
 void TECUSetup::StoreSettings()
 {
-    const int channels = std::clamp(Int(ChannelCount), 0, int(ChannelSlots));
-    if (Int(ControllerType) == ISOBUS) {
-        Write(ImplementControl, m_implementControl);
-        if (Int(ImplementFunction) == Spreader && Int(SwitchBoxType) != 0) {
-            Write(SwitchBoxType, 0);
-            Write(VirtualSwitchBox, false);
+    const int channels = std::clamp(ECUSetupParams::Int(ECUSetupParams::ChannelCount), 0, int(ChannelSlots));
+    if (ECUSetupParams::Int(ECUSetupParams::ControllerType) == ECUSetupParams::ISOBUS) {
+        ECUSetupParams::Write(ECUSetupParams::ImplementControl, m_implementControl);
+        if (ECUSetupParams::Int(ECUSetupParams::ImplementFunction) == ECUSetupParams::Spreader && ECUSetupParams::Int(ECUSetupParams::SwitchBoxType) != 0) {
+            ECUSetupParams::Write(ECUSetupParams::SwitchBoxType, 0);
+            ECUSetupParams::Write(ECUSetupParams::VirtualSwitchBox, false);
             if (VerdaControllerPtr)
                 VerdaControllerPtr->UpdateSectionConfiguration(false, false);
         }
         return;
     }
-    if (IsPartnerController()) {
+    if (ECUSetupParams::IsPartnerController()) {
         for (int i = 0; i < channels; ++i)
-            Write(ChannelName + i, m_tankName[std::size_t(i)]);
+            ECUSetupParams::Write(ECUSetupParams::ChannelName + i, m_tankName[std::size_t(i)]);
         return;
     }
-    if (Int(ImplementFunction) != Sprayer)
+    if (ECUSetupParams::Int(ECUSetupParams::ImplementFunction) != ECUSetupParams::Sprayer)
         return;
-    Write(SectionControlChannel, m_sectionControlChannel);
-    Write(WheelSensorChannel, m_wheelSensorChannel);
-    Write(MasterSwitchChannel, m_masterSwitchChannel);
-    TFeatureManager *features = Features();
+    ECUSetupParams::Write(ECUSetupParams::SectionControlChannel, m_sectionControlChannel);
+    ECUSetupParams::Write(ECUSetupParams::WheelSensorChannel, m_wheelSensorChannel);
+    ECUSetupParams::Write(ECUSetupParams::MasterSwitchChannel, m_masterSwitchChannel);
+    TFeatureManager *features = ECUSetupParams::Features();
     if (!features || !features->IsRateControlAvailable())
         return;
     for (int i = 0; i < channels; ++i) {
-        Write(ChannelName + i, m_tankName[std::size_t(i)]);
+        ECUSetupParams::Write(ECUSetupParams::ChannelName + i, m_tankName[std::size_t(i)]);
         const int type = int(GetTableValue(i, TypeColumn));
-        Write(ChannelType + i, type);
-        if (type == ChemicalInjectionType)
-            Write(ChemicalInjection + i, 1);
+        ECUSetupParams::Write(ECUSetupParams::ChannelType + i, type);
+        if (type == ECUSetupParams::ChemicalInjectionType)
+            ECUSetupParams::Write(ECUSetupParams::ChemicalInjection + i, 1);
     }
 }
 
 bool TECUSetup::SafeToCloseWindow()
 {
-    if (IsPartnerController()) {
+    if (ECUSetupParams::IsPartnerController()) {
         StoreSettings();
         return true;
     }
-    const int type = Int(ControllerType);
-    if (type == ISOBUS) {
-        if (Int(ImplementFunction) == Spreader) {
-            Write(SwitchBoxType, 0);
-            Write(VirtualSwitchBox, false);
+    const int type = ECUSetupParams::Int(ECUSetupParams::ControllerType);
+    if (type == ECUSetupParams::ISOBUS) {
+        if (ECUSetupParams::Int(ECUSetupParams::ImplementFunction) == ECUSetupParams::Spreader) {
+            ECUSetupParams::Write(ECUSetupParams::SwitchBoxType, 0);
+            ECUSetupParams::Write(ECUSetupParams::VirtualSwitchBox, false);
             if (VerdaControllerPtr)
                 VerdaControllerPtr->UpdateSectionConfiguration(false, false);
         }
         return true;
     }
-    if (type == RemoteViewECU || Int(SetupState) != SetUp || Int(ImplementFunction) != Sprayer)
+    if (type == ECUSetupParams::RemoteViewECU || ECUSetupParams::Int(ECUSetupParams::SetupState) != ECUSetupParams::SetUp || ECUSetupParams::Int(ECUSetupParams::ImplementFunction) != ECUSetupParams::Sprayer)
         return true;
-    const int control = Int(ImplementControl);
-    const int count = std::clamp(Int(ChannelCount), 0, int(ChannelSlots));
+    const int control = ECUSetupParams::Int(ECUSetupParams::ImplementControl);
+    const int count = std::clamp(ECUSetupParams::Int(ECUSetupParams::ChannelCount), 0, int(ChannelSlots));
     QString message;
     bool failed = false;
     if ((control == 0 || control == 2 || control == 3)
         && TFeatureManager::CheckUniqueChannelNames(&message, m_tankName.data(), count))
         failed = true, message = tr("All tanks must be assigned a unique name.");
-    failed = failed || TFeatureManager::CheckMainTankPresent(&message, m_tankType.data(), count, Sprayer, control);
+    failed = failed || TFeatureManager::CheckMainTankPresent(&message, m_tankType.data(), count, ECUSetupParams::Sprayer, control);
     failed = failed
              || TFeatureManager::CheckSectionControlChannel(&message, m_sectionControlChannel, m_tankType.data(), count,
                                                             false, control);

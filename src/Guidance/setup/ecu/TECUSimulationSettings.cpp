@@ -1,37 +1,29 @@
 #include "TECUSimulationSettings.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSystemSettingsProxy.h"
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int SimulationParam = 6581;
-constexpr int ImplementKindParam = 6564;
-constexpr int SeederKind = 4;
 // The fan values go to both parameters of each pair; the first is read back.
-constexpr int FanSpeedParam = 12068;
+constexpr int SimulatedFanSpeedParam = 12068;
 constexpr int SecondFanSpeedParam = 12069;
 constexpr int FanPressureParam = 12070;
 constexpr int SecondFanPressureParam = 12071;
 // The pump speed is a pair like the fan values: read from the first, written to both, so
 // that what the page stores is what it shows the next time.
-constexpr int PumpSpeedParam = 12076;
+constexpr int SimulatedPumpSpeedParam = 12076;
 constexpr int SecondPumpSpeedParam = 12077;
 constexpr int BlockedHeadSensorParam = 12092;
 
-constexpr EUnitsType RotationalSpeed = EUnitsType(137);
 constexpr EUnitsType FanPressure = EUnitsType(82);
-
-bool IsSeeder()
-{
-    return Param(ImplementKindParam).toInt() == SeederKind;
-}
 
 } // namespace
 
@@ -61,8 +53,8 @@ void TECUSimulationSettings::hideEvent(QHideEvent *event)
 
 void TECUSimulationSettings::setProperties()
 {
-    MakeChoice(m_rows[SimulationRow], tr("ECU Simulation"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("ECUSimulationDisabled"), QStringLiteral("ECUSimulationEnabled")});
+    GPSSetupRows::MakeChoice(m_rows[SimulationRow], tr("ECU Simulation"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("ECUSimulationDisabled"), QStringLiteral("ECUSimulationEnabled")});
     const struct
     {
         ERow row;
@@ -80,28 +72,28 @@ void TECUSimulationSettings::setProperties()
     };
     for (const auto &number : numbers) {
         TEditProperty &row = m_rows[std::size_t(number.row)];
-        MakeNumber(row, tr(number.label), number.row == BlockedHeadSensorRow ? 1 : 0, number.maximum,
-                   QLatin1String(number.key));
+        GPSSetupRows::MakeNumber(row, tr(number.label), number.row == BlockedHeadSensorRow ? 1 : 0, number.maximum,
+                                 QLatin1String(number.key));
         row.Step = number.step;
         row.UnitsType = number.units;
     }
     for (TEditProperty &row : m_rows) {
         row.UnitText.clear();
-        Guard(row);
+        GPSSetupRows::Guard(row);
     }
     TInlineEdit::setProperties(m_rows.data(), RowCount);
 }
 
 void TECUSimulationSettings::RefreshProperties()
 {
-    SetValue(m_rows[SimulationRow], m_simulationEnabled ? 1 : 0);
-    TFeatureManager *features = Features();
+    GPSSetupRows::SetValue(m_rows[SimulationRow], m_simulationEnabled ? 1 : 0);
+    TFeatureManager *features = ConsoleFeatures();
     const bool simulated = m_simulationEnabled && IsSeeder() && !(features && features->IsPartnerController());
     const float values[] = {m_fanSpeed, m_fanPressure, m_pumpSpeed, m_blockedHeadSensor};
     for (int row = FanSpeedRow; row <= BlockedHeadSensorRow; ++row) {
         m_rows[std::size_t(row)].Shown = simulated;
         if (simulated)
-            SetValue(m_rows[std::size_t(row)], double(values[row - FanSpeedRow]));
+            GPSSetupRows::SetValue(m_rows[std::size_t(row)], double(values[row - FanSpeedRow]));
     }
     TInlineEdit::RefreshProperties();
 }
@@ -135,11 +127,11 @@ double TECUSimulationSettings::OnFinishedEditing()
 
 void TECUSimulationSettings::RestoreSettings()
 {
-    m_simulationEnabled = Param(SimulationParam).toBool();
-    m_fanSpeed = Param(FanSpeedParam).toFloat();
-    m_fanPressure = Param(FanPressureParam).toFloat();
-    m_pumpSpeed = Param(PumpSpeedParam).toFloat();
-    m_blockedHeadSensor = float(Param(BlockedHeadSensorParam).toInt() + 1);
+    m_simulationEnabled = ConsoleParam(SimulationParam).toBool();
+    m_fanSpeed = ConsoleParam(SimulatedFanSpeedParam).toFloat();
+    m_fanPressure = ConsoleParam(FanPressureParam).toFloat();
+    m_pumpSpeed = ConsoleParam(SimulatedPumpSpeedParam).toFloat();
+    m_blockedHeadSensor = float(ConsoleParam(BlockedHeadSensorParam).toInt() + 1);
     RefreshProperties();
 }
 
@@ -147,16 +139,16 @@ void TECUSimulationSettings::RestoreSettings()
 // stay for the next time the simulation is switched on.
 void TECUSimulationSettings::StoreSettings()
 {
-    SetParam(SimulationParam, m_simulationEnabled);
+    GPSSetupRows::SetParam(SimulationParam, m_simulationEnabled);
     if (!m_simulationEnabled || !IsSeeder())
         return;
-    SetParam(FanSpeedParam, double(m_fanSpeed));
-    SetParam(FanPressureParam, double(m_fanPressure));
-    SetParam(SecondFanSpeedParam, double(m_fanSpeed));
-    SetParam(SecondFanPressureParam, double(m_fanPressure));
-    SetParam(PumpSpeedParam, double(m_pumpSpeed));
-    SetParam(SecondPumpSpeedParam, double(m_pumpSpeed));
-    SetParam(BlockedHeadSensorParam, double(m_blockedHeadSensor - 1.0f));
+    GPSSetupRows::SetParam(SimulatedFanSpeedParam, double(m_fanSpeed));
+    GPSSetupRows::SetParam(FanPressureParam, double(m_fanPressure));
+    GPSSetupRows::SetParam(SecondFanSpeedParam, double(m_fanSpeed));
+    GPSSetupRows::SetParam(SecondFanPressureParam, double(m_fanPressure));
+    GPSSetupRows::SetParam(SimulatedPumpSpeedParam, double(m_pumpSpeed));
+    GPSSetupRows::SetParam(SecondPumpSpeedParam, double(m_pumpSpeed));
+    GPSSetupRows::SetParam(BlockedHeadSensorParam, double(m_blockedHeadSensor - 1.0f));
 }
 
 bool TECUSimulationSettings::SafeToCloseWindow()

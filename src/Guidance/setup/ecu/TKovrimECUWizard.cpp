@@ -8,8 +8,6 @@
 
 #include <QProgressBar>
 
-using namespace ECUSetupParams;
-
 namespace {
 
 constexpr int KovrimDetection = 3;
@@ -48,18 +46,18 @@ void TKovrimECUWizard::PrepareShowing()
 {
     SetTitle(GetReplaceMode() == 1 ? tr("Replace ECU") : tr("Add New ECUs"));
     // The configured modules are no news to the detection.
-    if (TFeatureManager *features = Features()) {
+    if (TFeatureManager *features = ECUSetupParams::Features()) {
         features->ResetDetectionResults();
         features->LoadKnownECUs(KovrimDetection);
     }
-    m_moduleCount = Int(ModuleCountParam);
-    m_ioECUCount = Int(IOCountParam);
+    m_moduleCount = ECUSetupParams::Int(ModuleCountParam);
+    m_ioECUCount = ECUSetupParams::Int(IOCountParam);
     m_detectedECUs.clear();
 }
 
 void TKovrimECUWizard::ConnectDetected(bool connectIt)
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ECUSetupParams::Features();
     if (!features)
         return;
     if (connectIt)
@@ -182,7 +180,7 @@ void TKovrimECUWizard::ShowSummary()
 
 void TKovrimECUWizard::OnECUDetected(TECUPtr ecu)
 {
-    if (!ecu || Int(ImplementFunction) != Seeder)
+    if (!ecu || ECUSetupParams::Int(ECUSetupParams::ImplementFunction) != ECUSetupParams::Seeder)
         return;
     if (GetReplaceMode() == 1) {
         // With the slaves still connected, a new master reports itself as a slave.
@@ -214,37 +212,37 @@ bool TKovrimECUWizard::StoreDetectedECUs()
     if (m_detectedECUs.isEmpty())
         return false;
     // Counts beyond the slots would address the parameters after them.
-    int modules = qBound(0, Int(ModuleCountParam), ModuleSlots);
+    int modules = qBound(0, ECUSetupParams::Int(ModuleCountParam), ModuleSlots);
     if (GetReplaceMode() == 1) {
         const TECUPtr &ecu = m_detectedECUs.first();
         const int index = GetReplacedECUIndex();
         const int ecuClass = GetReplacedECUClass();
         if ((ecuClass == MasterClass || ecuClass == SlaveClass) && index >= 0 && index < ModuleSlots) {
-            Write(ModuleNameParam + index, NameText(ecu));
-            Write(ModuleInUseParam + index, true);
+            ECUSetupParams::Write(ModuleNameParam + index, NameText(ecu));
+            ECUSetupParams::Write(ModuleInUseParam + index, true);
         } else if (ecuClass == IOClass && index - modules >= 0 && index - modules < IOSlots) {
-            Write(IONameParam + index - modules, NameText(ecu));
-            Write(IOInUseParam + index - modules, true);
+            ECUSetupParams::Write(IONameParam + index - modules, NameText(ecu));
+            ECUSetupParams::Write(IOInUseParam + index - modules, true);
         }
         return true;
     }
-    int ioECUs = qBound(0, Int(IOCountParam), IOSlots);
+    int ioECUs = qBound(0, ECUSetupParams::Int(IOCountParam), IOSlots);
     for (const TECUPtr &ecu : qAsConst(m_detectedECUs)) {
         if (ecu->GetECUClass() == SlaveClass && modules < ModuleSlots) {
-            Write(ModuleInUseParam + modules, true);
-            Write(ModuleNameParam + modules, NameText(ecu));
-            Write(ModuleDisplayNameParam + modules, ecu->GetName());
+            ECUSetupParams::Write(ModuleInUseParam + modules, true);
+            ECUSetupParams::Write(ModuleNameParam + modules, NameText(ecu));
+            ECUSetupParams::Write(ModuleDisplayNameParam + modules, ecu->GetName());
             ++modules;
         } else if (ecu->GetECUClass() == IOClass && ioECUs < IOSlots) {
-            Write(IOInUseParam + ioECUs, true);
-            Write(IONameParam + ioECUs, NameText(ecu));
-            Write(IODisplayNameParam + ioECUs, ecu->GetName());
+            ECUSetupParams::Write(IOInUseParam + ioECUs, true);
+            ECUSetupParams::Write(IONameParam + ioECUs, NameText(ecu));
+            ECUSetupParams::Write(IODisplayNameParam + ioECUs, ecu->GetName());
             ++ioECUs;
         }
     }
     // The counts name the filled slots only: an ECU without a free slot is not counted.
-    Write(ModuleCountParam, modules);
-    Write(IOCountParam, ioECUs);
+    ECUSetupParams::Write(ModuleCountParam, modules);
+    ECUSetupParams::Write(IOCountParam, ioECUs);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "TManageECUWizard.h"
 
+#include "ConsoleAccess.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 #include "TPushButton.h"
 #include "TTableWidget.h"
@@ -9,13 +11,6 @@
 #include <QProgressBar>
 
 namespace {
-
-constexpr int FirstRowY = 100;
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 // Step number and progress of each page, by the position of its state.
 struct SPage
@@ -187,7 +182,7 @@ void TManageECUWizard::hideEvent(QHideEvent *event)
 // detection stay connected.
 void TManageECUWizard::ConnectDetection(bool connectThem)
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     if (connectThem) {
@@ -233,7 +228,7 @@ void TManageECUWizard::OnPrevious()
 
 void TManageECUWizard::OnStartECUDetection()
 {
-    if (TFeatureManager *features = Features())
+    if (TFeatureManager *features = ConsoleFeatures())
         features->SetDetectionMode(m_detectionMode, true);
 }
 

@@ -1,12 +1,11 @@
 #include "TRemoteViewECUSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "TRemoteViewECUManager.h"
 #include "TTableWidget.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
-
-using namespace GPSSetupRows;
 
 namespace {
 
@@ -26,7 +25,7 @@ int TriggerCount()
 
 bool TriggerEnabled(int index)
 {
-    return Param(FirstTriggerParam + index).toBool();
+    return ConsoleParam(FirstTriggerParam + index).toBool();
 }
 
 const QStringList StateKeys = {QStringLiteral("ActivationTriggerDisabled"), QStringLiteral("ActivationTriggerEnabled")};
@@ -58,13 +57,13 @@ void TRemoteViewECUSetup::Setup()
 
 void TRemoteViewECUSetup::setProperties()
 {
-    MakeChoice(m_column, tr("Activation Trigger"), {tr("Disabled"), tr("Enabled")});
+    GPSSetupRows::MakeChoice(m_column, tr("Activation Trigger"), {tr("Disabled"), tr("Enabled")});
     m_column.Value = m_allTriggersState;
     SetTableColumns(&m_column, 1);
     if (m_stateRow.Label.isEmpty()) {
-        MakeChoice(m_stateRow, tr("Activation Trigger State"), {tr("Disabled"), tr("Enabled")}, StateKeys);
+        GPSSetupRows::MakeChoice(m_stateRow, tr("Activation Trigger State"), {tr("Disabled"), tr("Enabled")}, StateKeys);
         m_stateRow.UnitText.clear();
-        SetValue(m_stateRow, 0);
+        GPSSetupRows::SetValue(m_stateRow, 0);
         // Until a row of the table is clicked there is nothing to edit.
         m_stateRow.Shown = false;
     }
@@ -129,8 +128,8 @@ void TRemoteViewECUSetup::UpdateAllTriggersState()
 void TRemoteViewECUSetup::ShowStateOf(double value)
 {
     m_stateRow.Undetermined = false;
-    SetValue(m_stateRow, value);
-    SetIcons(m_stateRow, StateKeys);
+    GPSSetupRows::SetValue(m_stateRow, value);
+    GPSSetupRows::SetIcons(m_stateRow, StateKeys);
 }
 
 void TRemoteViewECUSetup::OnItemClicked(int row, int column)
@@ -144,7 +143,7 @@ void TRemoteViewECUSetup::OnItemClicked(int row, int column)
         UpdateAllTriggersState();
         if (m_allTriggersState == Mixed) {
             m_stateRow.Undetermined = true;
-            SetIcons(m_stateRow, {QStringLiteral("ActivationTrigger")});
+            GPSSetupRows::SetIcons(m_stateRow, {QStringLiteral("ActivationTrigger")});
         } else {
             ShowStateOf(m_allTriggersState);
         }
@@ -182,5 +181,5 @@ void TRemoteViewECUSetup::ApplyToAllTriggers(double value)
 // Announced, so that the remote-view ECU manager follows at once.
 void TRemoteViewECUSetup::SetTriggerEnabled(int index, bool enabled)
 {
-    SetParam(FirstTriggerParam + index, enabled);
+    GPSSetupRows::SetParam(FirstTriggerParam + index, enabled);
 }

@@ -1,6 +1,8 @@
 #include "TECUUpgrade.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
+#include "SetupShared.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
@@ -23,16 +25,12 @@
 
 namespace {
 
-constexpr int ControllerTypeParam = 6565;
 constexpr int RK62CountParam = 6569;
 constexpr int PX47CountParam = 6570;
 constexpr int RK62EnabledParam = 6587;
-constexpr int RK62NameParam = 6591;
 constexpr int RK62ModuleNameParam = 6595;
 constexpr int PX47EnabledParam = 6639;
-constexpr int PX47NameParam = 6645;
 constexpr int PX47ModuleNameParam = 6651;
-constexpr int DrillFoldFeature = 46;
 constexpr int FileServerFeature = 23;
 constexpr int AdvancedUpgradeControl = 104;
 constexpr int RestartExitCode = 3;
@@ -40,25 +38,15 @@ constexpr int RestartExitCode = 3;
 using EClass = TLoadKovrimFirmwareWizard::EECUClass;
 using EOption = TLoadKovrimFirmwareWizard::EUpgradeOption;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 TBaseECUDeviceLogic *SeederInterface()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetDeviceLogic() : nullptr;
 }
 
 TBaseECUDrillFoldLogic *DrillFoldInterface()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetDrillFoldLogic() : nullptr;
 }
 
@@ -152,8 +140,8 @@ void TECUUpgrade::setProperties()
 void TECUUpgrade::showEvent(QShowEvent *event)
 {
     QString type;
-    if (TFeatureManager *features = Features())
-        type = features->GetControllerTypeName(Param(ControllerTypeParam).toInt());
+    if (TFeatureManager *features = ConsoleFeatures())
+        type = features->GetControllerTypeName(ConsoleParam(ControllerTypeParam).toInt());
     setWindowTitle(tr("Upgrade ECU") + QStringLiteral(" (") + type + QStringLiteral(") - ")
                    + TSystemSettingsProxy().GetActiveImplement());
     PopulateECUSummaryTable();
@@ -162,12 +150,12 @@ void TECUUpgrade::showEvent(QShowEvent *event)
 
 int TECUUpgrade::RK62Count() const
 {
-    return qMax(0, Param(RK62CountParam).toInt());
+    return qMax(0, ConsoleParam(RK62CountParam).toInt());
 }
 
 int TECUUpgrade::PX47Count() const
 {
-    return qMax(0, Param(PX47CountParam).toInt());
+    return qMax(0, ConsoleParam(PX47CountParam).toInt());
 }
 
 int TECUUpgrade::DrillFoldCount() const
@@ -180,7 +168,7 @@ void TECUUpgrade::PopulateECUSummaryTable()
     const int rk62 = RK62Count();
     const int px47 = PX47Count();
     const int drillFold = DrillFoldCount();
-    if (Features() && SeederInterface()) {
+    if (ConsoleFeatures() && SeederInterface()) {
         SetTableSize(rk62 + px47 + drillFold, ColumnCount);
         TTableWidget *table = GetTable();
         table->SetColumnEnabled(NameColumn, false);
@@ -188,15 +176,15 @@ void TECUUpgrade::PopulateECUSummaryTable()
         table->SetColumnEnabled(TypeColumn, false);
         SetCornerButtonLabel(tr("ECU"));
         for (int row = 0; row < rk62; ++row) {
-            SetTableStringValue(row, NameColumn, Param(RK62ModuleNameParam + row).toString());
-            SetTableStringValue(row, ISONameColumn, Param(RK62NameParam + row).toString());
+            SetTableStringValue(row, NameColumn, ConsoleParam(RK62ModuleNameParam + row).toString());
+            SetTableStringValue(row, ISONameColumn, ConsoleParam(RK62NameParam + row).toString());
             SetTableStringValue(row, TypeColumn, tr("Zephon RK-62"));
             UpdateVersionCell(row);
         }
         for (int module = 0; module < px47; ++module) {
             const int row = rk62 + module;
-            SetTableStringValue(row, NameColumn, Param(PX47ModuleNameParam + module).toString());
-            SetTableStringValue(row, ISONameColumn, Param(PX47NameParam + module).toString());
+            SetTableStringValue(row, NameColumn, ConsoleParam(PX47ModuleNameParam + module).toString());
+            SetTableStringValue(row, ISONameColumn, ConsoleParam(PX47NameParam + module).toString());
             SetTableStringValue(row, TypeColumn, tr("Zephon PX-47"));
             UpdateVersionCell(row);
         }
@@ -218,9 +206,9 @@ bool TECUUpgrade::IsModuleEnabled(int row) const
 {
     const int rk62 = RK62Count();
     if (row < rk62)
-        return Param(RK62EnabledParam + row).toBool();
+        return ConsoleParam(RK62EnabledParam + row).toBool();
     if (row < rk62 + PX47Count())
-        return Param(PX47EnabledParam + row - rk62).toBool();
+        return ConsoleParam(PX47EnabledParam + row - rk62).toBool();
     return false;
 }
 

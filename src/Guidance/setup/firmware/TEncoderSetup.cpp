@@ -1,7 +1,9 @@
 #include "TEncoderSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TShadowedLabel.h"
 #include "TSystemSettingsProxy.h"
@@ -12,12 +14,8 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int FanCountParam = 9183;
-constexpr int PumpCountParam = 9184;
 constexpr int DriveUnitCountParam = 6569;
 constexpr int FanConnectionParam = 12072;
 constexpr int FanEnableParam = 9448;
@@ -28,7 +26,6 @@ constexpr int AuxiliaryEnableParam = 9508;
 constexpr int WheelSensorConnectionParam = 6576;
 
 constexpr int DrivesPerUnit = 4;
-constexpr int NoDrive = -1;
 constexpr int SourceColumn = 0;
 constexpr int EncoderControl = 90;
 
@@ -90,8 +87,8 @@ void TEncoderSetup::setProperties()
 void TEncoderSetup::ReadConfiguration()
 {
     m_encoders.clear();
-    const int fans = Param(FanCountParam).toInt();
-    const int pumps = Param(PumpCountParam).toInt();
+    const int fans = ConsoleParam(FanCountParam).toInt();
+    const int pumps = ConsoleParam(PumpCountParam).toInt();
     for (int fan = 0; fan < fans; ++fan)
         m_encoders.append({tr("Fan %1").arg(fan + 1), FanConnectionParam + fan, FanEnableParam + fan, NoDrive});
     for (int pump = 0; pump < pumps; ++pump)
@@ -99,11 +96,11 @@ void TEncoderSetup::ReadConfiguration()
     m_encoders.append({tr("Auxiliary RPM"), AuxiliaryConnectionParam, AuxiliaryEnableParam, NoDrive});
     m_encoders.append({tr("Wheel sensor"), WheelSensorConnectionParam, -1, NoDrive});
     for (SEncoder &encoder : m_encoders) {
-        const QVariant stored = Param(encoder.connectionParam);
+        const QVariant stored = ConsoleParam(encoder.connectionParam);
         encoder.connection = stored.isValid() ? stored.toInt() : NoDrive;
     }
     m_driveOptions.clear();
-    const int units = Param(DriveUnitCountParam).toInt();
+    const int units = ConsoleParam(DriveUnitCountParam).toInt();
     for (int drive = 1; drive <= DrivesPerUnit * units; ++drive)
         m_driveOptions << tr("Drive %1(7)").arg(drive);
     m_driveOptions << tr("None");
@@ -148,11 +145,11 @@ void TEncoderSetup::hideEvent(QHideEvent *event)
 
 QString TEncoderSetup::Store(const SEncoder &encoder) const
 {
-    SetParam(encoder.connectionParam, encoder.connection);
+    GPSSetupRows::SetParam(encoder.connectionParam, encoder.connection);
     if (encoder.enableParam < 0)
         return QString();
     const bool enabled = encoder.connection != NoDrive;
-    SetParam(encoder.enableParam, enabled);
+    GPSSetupRows::SetParam(encoder.enableParam, enabled);
     return tr("%1 will be %2").arg(encoder.label, enabled ? tr("Enabled") : tr("Disabled"));
 }
 

@@ -1,16 +1,14 @@
 #include "TISOBUSImpFunctionSettings.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 #include "TSystemSettingsProxy.h"
-
-using namespace GPSSetupRows;
 
 namespace {
 
 constexpr int LowSpeedShutoffParam = 12276;
-constexpr int ImplementTypeParam = 6564;
-constexpr int SpeedUnits = 13;
 
 } // namespace
 
@@ -27,25 +25,25 @@ void TISOBUSImpFunctionSettings::Setup()
 
 void TISOBUSImpFunctionSettings::setProperties()
 {
-    MakeNumber(m_row, tr("Low Speed Shutoff"), 0.0, 50.0, QStringLiteral("LowSpeedShutoff"));
+    GPSSetupRows::MakeNumber(m_row, tr("Low Speed Shutoff"), 0.0, 50.0, QStringLiteral("LowSpeedShutoff"));
     m_row.Step = 0.1;
     m_row.Precision = 1;
     m_row.UnitsType = EUnitsType(SpeedUnits);
     m_row.NumericEntry = true;
     m_row.KeyboardEntry = true;
-    SetValue(m_row, m_lowSpeedShutoff);
+    GPSSetupRows::SetValue(m_row, m_lowSpeedShutoff);
     TInlineEdit::setProperties(&m_row, 1);
 }
 
 void TISOBUSImpFunctionSettings::RestoreSettings()
 {
-    m_lowSpeedShutoff = Param(LowSpeedShutoffParam).toDouble();
+    m_lowSpeedShutoff = ConsoleParam(LowSpeedShutoffParam).toDouble();
     RefreshProperties();
 }
 
 void TISOBUSImpFunctionSettings::RefreshProperties()
 {
-    SetValue(m_row, m_lowSpeedShutoff);
+    GPSSetupRows::SetValue(m_row, m_lowSpeedShutoff);
     TInlineEdit::RefreshProperties();
 }
 
@@ -61,13 +59,13 @@ double TISOBUSImpFunctionSettings::OnFinishedEditing()
 
 void TISOBUSImpFunctionSettings::StoreSettings()
 {
-    SetParam(LowSpeedShutoffParam, m_lowSpeedShutoff);
+    GPSSetupRows::SetParam(LowSpeedShutoffParam, m_lowSpeedShutoff);
 }
 
 QString TISOBUSImpFunctionSettings::Title() const
 {
     // A variant comparison: a type stored as text or as a number means the same.
-    const QVariant type = Param(ImplementTypeParam);
+    const QVariant type = ConsoleParam(ImplementTypeParam);
     QString kind;
     if (type == QVariant(0))
         kind = tr("Sprayer Setup");
@@ -75,7 +73,7 @@ QString TISOBUSImpFunctionSettings::Title() const
         kind = tr("Spreader Setup");
     else if (type == QVariant(3))
         kind = tr("Planter Setup");
-    else if (TFeatureManager *features = Features(); features && features->IsHarvesterController())
+    else if (TFeatureManager *features = ConsoleFeatures(); features && features->IsHarvesterController())
         kind = tr("Harvester Setup");
     return kind + QStringLiteral(" - ") + TSystemSettingsProxy().GetActiveImplement();
 }

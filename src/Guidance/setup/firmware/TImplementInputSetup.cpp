@@ -1,6 +1,8 @@
 #include "TImplementInputSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
@@ -11,33 +13,13 @@
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int LadderDownParam = 9633;
-constexpr int AuxiliaryRPMParam = 9508;
-constexpr int PulsesParam = 9511;
-constexpr int LadderDownAlarmParam = 13294;
-constexpr int ControllerTypeParam = 6565;
-constexpr int SeederModelParam = 6568;
-constexpr int ManufacturerParam = 9186;
-constexpr int CaseDrainAlarmParam = 9632;
-constexpr int MasterSwitchSourceParam = 12151;
-
-constexpr int SeederECUController = 3;
-constexpr int ZephonModel = 1;
-constexpr int Vezirorev = 1;
-constexpr int ImplementMasterSwitch = 3;
+constexpr int InputPulsesParam = 9511;
+constexpr int InputLadderDownAlarmParam = 13294;
 
 constexpr int AuxiliaryRelaySetting = 13;
-
-enum ERow
-{
-    LadderDownRow,
-    AuxiliaryRPMRow,
-    PulsesRow,
-};
 
 } // namespace
 
@@ -65,13 +47,13 @@ void TImplementInputSetup::Setup()
 void TImplementInputSetup::setProperties()
 {
     TEditProperty &ladder = m_rows[LadderDownRow];
-    MakeChoice(ladder, tr("Using Ladder Down Alarm"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("AlarmDisable"), QStringLiteral("AlarmEnable")});
+    GPSSetupRows::MakeChoice(ladder, tr("Using Ladder Down Alarm"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("AlarmDisable"), QStringLiteral("AlarmEnable")});
     TEditProperty &auxiliary = m_rows[AuxiliaryRPMRow];
-    MakeChoice(auxiliary, tr("Auxiliary RPM"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+    GPSSetupRows::MakeChoice(auxiliary, tr("Auxiliary RPM"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     TEditProperty &pulses = m_rows[PulsesRow];
-    MakeNumber(pulses, tr("Auxiliary RPM Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
+    GPSSetupRows::MakeNumber(pulses, tr("Auxiliary RPM Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
     pulses.Enabled = true;
     pulses.NumericEntry = true;
     ladder.NumericEntry = auxiliary.NumericEntry = false;
@@ -90,18 +72,18 @@ void TImplementInputSetup::showEvent(QShowEvent *event)
 
 void TImplementInputSetup::RestoreSettings()
 {
-    m_ladderDownAlarm = Param(LadderDownParam).toBool();
-    m_auxiliaryRPM = Param(AuxiliaryRPMParam).toBool();
-    m_pulsesPerRevolution = Param(PulsesParam).toInt();
+    m_ladderDownAlarm = ConsoleParam(LadderDownParam).toBool();
+    m_auxiliaryRPM = ConsoleParam(AuxiliaryRPMParam).toBool();
+    m_pulsesPerRevolution = ConsoleParam(InputPulsesParam).toInt();
     RefreshProperties();
 }
 
 void TImplementInputSetup::RefreshProperties()
 {
-    SetValue(m_rows[LadderDownRow], m_ladderDownAlarm ? 1 : 0);
-    SetValue(m_rows[AuxiliaryRPMRow], m_auxiliaryRPM ? 1 : 0);
+    GPSSetupRows::SetValue(m_rows[LadderDownRow], m_ladderDownAlarm ? 1 : 0);
+    GPSSetupRows::SetValue(m_rows[AuxiliaryRPMRow], m_auxiliaryRPM ? 1 : 0);
     if (m_auxiliaryRPM)
-        SetValue(m_rows[PulsesRow], m_pulsesPerRevolution);
+        GPSSetupRows::SetValue(m_rows[PulsesRow], m_pulsesPerRevolution);
     m_rows[PulsesRow].Shown = m_auxiliaryRPM;
     TInlineEdit::RefreshProperties();
 }
@@ -109,10 +91,10 @@ void TImplementInputSetup::RefreshProperties()
 QString TImplementInputSetup::Refusal(int row, bool on) const
 {
     // Switching off is never refused; the Zephon seeder takes both inputs at once.
-    if (!on || (Param(ControllerTypeParam).toInt() == SeederECUController && Param(SeederModelParam).toInt() == ZephonModel))
+    if (!on || (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController && ConsoleParam(SeederModelParam).toInt() == ZephonModel))
         return QString();
-    const bool caseDrainConflict = Param(ManufacturerParam).toInt() != Vezirorev && Param(CaseDrainAlarmParam).toBool()
-        && Param(MasterSwitchSourceParam).toInt() == ImplementMasterSwitch;
+    const bool caseDrainConflict = ConsoleParam(ManufacturerParam).toInt() != Vezirorev && ConsoleParam(CaseDrainAlarmParam).toBool()
+        && ConsoleParam(MasterSwitchSourceParam).toInt() == ImplementMasterSwitch;
     if (row == LadderDownRow) {
         if (caseDrainConflict)
             return tr("Ladder down alarm cannot be enabled when the case drain alarm is enabled and the master switch "
@@ -152,12 +134,12 @@ double TImplementInputSetup::OnFinishedEditing()
 void TImplementInputSetup::StoreSettings()
 {
     // The ladder-down alarm is switched on with its input.
-    if (m_ladderDownAlarm && !Param(LadderDownParam).toBool())
-        SetParam(LadderDownAlarmParam, true);
-    SetParam(LadderDownParam, m_ladderDownAlarm);
-    SetParam(AuxiliaryRPMParam, m_auxiliaryRPM);
+    if (m_ladderDownAlarm && !ConsoleParam(LadderDownParam).toBool())
+        GPSSetupRows::SetParam(InputLadderDownAlarmParam, true);
+    GPSSetupRows::SetParam(LadderDownParam, m_ladderDownAlarm);
+    GPSSetupRows::SetParam(AuxiliaryRPMParam, m_auxiliaryRPM);
     if (m_auxiliaryRPM)
-        SetParam(PulsesParam, m_pulsesPerRevolution);
+        GPSSetupRows::SetParam(InputPulsesParam, m_pulsesPerRevolution);
 }
 
 bool TImplementInputSetup::SafeToCloseWindow()
@@ -181,10 +163,10 @@ void TImplementOutputSetup::Setup()
 
 void TImplementOutputSetup::setProperties()
 {
-    MakeChoice(m_row, tr("Auxiliary Relay"), {}, {QStringLiteral("AuxRelayAssignment")});
+    GPSSetupRows::MakeChoice(m_row, tr("Auxiliary Relay"), {}, {QStringLiteral("AuxRelayAssignment")});
     m_row.Shown = m_row.Enabled = true;
     m_row.UnitText.clear();
-    SetValue(m_row, 0);
+    GPSSetupRows::SetValue(m_row, 0);
     TInlineEdit::setProperties(&m_row, 1);
 }
 
@@ -208,10 +190,10 @@ QString TImplementOutputSetup::GetScreenTitle(const QString &text)
 
 void TImplementOutputSetup::RefreshProperties()
 {
-    if (TBaseECUDeviceLogic *device = SectionControlInterface()) {
+    if (TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface()) {
         m_values = device->GetSettingValues(AuxiliaryRelaySetting);
         const int current = device->GetSetting(AuxiliaryRelaySetting);
-        SetValue(m_row, m_values.indexOf(current));
+        GPSSetupRows::SetValue(m_row, m_values.indexOf(current));
         m_row.Maximum = m_values.size() - 1;
         m_row.Options.clear();
         // The names belong to the values, not to their places in the list.
@@ -226,7 +208,7 @@ double TImplementOutputSetup::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const float value = float(TInlineEdit::OnFinishedEditing());
     const int index = int(std::trunc(value));
-    TBaseECUDeviceLogic *device = SectionControlInterface();
+    TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface();
     // A place outside the list read last chooses nothing.
     if (row == 0 && device && index >= 0 && index < m_values.size())
         device->SetSetting(AuxiliaryRelaySetting, m_values[index]);

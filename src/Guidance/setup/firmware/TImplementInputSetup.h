@@ -44,6 +44,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    enum ERow
+    {
+        LadderDownRow,
+        AuxiliaryRPMRow,
+        PulsesRow,
+    };
+
     // The refusal of switching the input on, or empty when it may be.
     QString Refusal(int row, bool on) const;
 

@@ -1,6 +1,8 @@
 #include "TKeypadSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TPushButton.h"
 #include "TSetupManager.h"
@@ -10,8 +12,6 @@
 #include <QTimer>
 
 #include <cmath>
-
-using namespace GPSSetupRows;
 
 namespace {
 
@@ -25,12 +25,7 @@ constexpr int TankKeysParam = 16429;
 constexpr int TankRateModeParam = 12169;
 constexpr int SelectedCountParam = 12170;
 constexpr int SelectedTankParam = 12171;
-constexpr int TankCountParam = 6571;
-constexpr int TankNameParam = 6825;
-constexpr int TankEnabledParam = 6834;
 constexpr int TankSectionControlParam = 7023;
-constexpr int TankDriveParam = 6852;
-constexpr int MasterSwitchSourceParam = 12151;
 
 constexpr int SelectedTanksMode = 2;
 constexpr int NoMasterSwitch = 0;
@@ -38,11 +33,6 @@ constexpr int KeypadAndVirtualMaster = 6;
 // The cabin button functions that change a tank's rate.
 constexpr int TankRateUpFunction = 7;
 constexpr int TankRateDownFunction = 8;
-
-int Whole(double value)
-{
-    return int(std::trunc(value));
-}
 
 } // namespace
 
@@ -78,41 +68,41 @@ void TKeypadSetup::Setup()
 void TKeypadSetup::setProperties()
 {
     m_tanks.clear();
-    const int tanks = Param(TankCountParam).toInt();
+    const int tanks = ConsoleParam(TankCountParam).toInt();
     for (int tank = 0; tank < tanks; ++tank) {
-        if (Param(TankEnabledParam + tank).toBool() && Param(TankSectionControlParam + tank).toBool()
-            && Param(TankDriveParam + tank).toInt() != -1)
+        if (ConsoleParam(TankEnabledParam + tank).toBool() && ConsoleParam(TankSectionControlParam + tank).toBool()
+            && ConsoleParam(TankDriveParam + tank).toInt() != -1)
             m_tanks << tank;
     }
-    MakeChoice(m_rows[KeypadIdRow], tr("Keypad ID"), {tr("Disabled")}, {QStringLiteral("KeypadId-large")});
+    GPSSetupRows::MakeChoice(m_rows[KeypadIdRow], tr("Keypad ID"), {tr("Disabled")}, {QStringLiteral("KeypadId-large")});
     const std::array<std::pair<QString, QString>, 3> buttons {{{tr("Button A"), QStringLiteral("KeypadButtonA")},
                                                                 {tr("Button B"), QStringLiteral("KeypadButtonB")},
                                                                 {tr("Button C"), QStringLiteral("KeypadButtonC")}}};
     for (int button = 0; button < 3; ++button) {
         TEditProperty &row = m_rows[std::size_t(ButtonARow + button)];
-        MakeChoice(row, buttons[std::size_t(button)].first, {}, {buttons[std::size_t(button)].second});
+        GPSSetupRows::MakeChoice(row, buttons[std::size_t(button)].first, {}, {buttons[std::size_t(button)].second});
         row.Shown = false;
     }
-    MakeChoice(m_rows[TankKeysRow], tr("Tank Keys"), {tr("Virtual"), tr("Keypad"), tr("Keypad and Virtual")},
-               {QStringLiteral("KeypadTankKeys")});
-    SetValue(m_rows[TankKeysRow], 1);
-    MakeChoice(m_rows[TankRateModeRow], tr("Tank Rate Change Mode"),
-               {tr("All Tanks"), tr("Active Tanks"), tr("Selected Tanks")}, {QStringLiteral("REQ_ICON")});
-    SetValue(m_rows[TankRateModeRow], 1);
+    GPSSetupRows::MakeChoice(m_rows[TankKeysRow], tr("Tank Keys"), {tr("Virtual"), tr("Keypad"), tr("Keypad and Virtual")},
+                             {QStringLiteral("KeypadTankKeys")});
+    GPSSetupRows::SetValue(m_rows[TankKeysRow], 1);
+    GPSSetupRows::MakeChoice(m_rows[TankRateModeRow], tr("Tank Rate Change Mode"),
+                             {tr("All Tanks"), tr("Active Tanks"), tr("Selected Tanks")}, {QStringLiteral("REQ_ICON")});
+    GPSSetupRows::SetValue(m_rows[TankRateModeRow], 1);
     m_rows[TankRateModeRow].Shown = false;
     TEditProperty &select = m_rows[SelectTanksRow];
     QStringList names;
     for (const int tank : qAsConst(m_tanks))
-        names << Param(TankNameParam + tank).toString();
-    MakeChoice(select, tr("Select Tanks"), names, {QStringLiteral("REQ_ICON")});
+        names << ConsoleParam(TankNameParam + tank).toString();
+    GPSSetupRows::MakeChoice(select, tr("Select Tanks"), names, {QStringLiteral("REQ_ICON")});
     select.Maximum = m_tanks.size();
     select.MultipleSelection = true;
-    SetValue(select, 1);
+    GPSSetupRows::SetValue(select, 1);
     select.Shown = false;
     TEditProperty &identify = m_rows[IdentifyRow];
-    MakeChoice(identify, tr("Identify keypad"),
-               {tr("Click to cycle keypad LEDs"), tr("Click to stop keypad LEDs cycling")},
-               {QStringLiteral("Keypadidentifystart"), QStringLiteral("Keypadidentifystart")});
+    GPSSetupRows::MakeChoice(identify, tr("Identify keypad"),
+                             {tr("Click to cycle keypad LEDs"), tr("Click to stop keypad LEDs cycling")},
+                             {QStringLiteral("Keypadidentifystart"), QStringLiteral("Keypadidentifystart")});
     identify.CustomAction = true;
     for (TEditProperty &row : m_rows) {
         row.UnitText.clear();
@@ -147,7 +137,7 @@ void TKeypadSetup::RestoreSettings()
 
 void TKeypadSetup::FillRow(int row, int setting, const QList<int> &values)
 {
-    TBaseECUDeviceLogic *device = SectionControlInterface();
+    TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface();
     TEditProperty &property = m_rows[std::size_t(row)];
     property.Shown = true;
     property.Enabled = values.size() > 1;
@@ -161,12 +151,12 @@ void TKeypadSetup::FillRow(int row, int setting, const QList<int> &values)
         device->SetSetting(setting, 0);
         index = 0;
     }
-    SetValue(property, index);
+    GPSSetupRows::SetValue(property, index);
 }
 
 void TKeypadSetup::RefreshProperties()
 {
-    TBaseECUDeviceLogic *device = SectionControlInterface();
+    TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface();
     if (!device) {
         TInlineEdit::RefreshProperties();
         return;
@@ -186,11 +176,11 @@ void TKeypadSetup::RefreshProperties()
         m_rows[TankKeysRow].Shown = m_rows[TankRateModeRow].Shown = m_rows[SelectTanksRow].Shown = false;
     } else {
         m_rows[TankKeysRow].Shown = true;
-        SetValue(m_rows[TankKeysRow], Param(TankKeysParam).toInt());
+        GPSSetupRows::SetValue(m_rows[TankKeysRow], ConsoleParam(TankKeysParam).toInt());
         UpdateTankRows();
     }
     m_rows[IdentifyRow].Enabled = device->GetSetting(keypad) != Unassigned;
-    SetValue(m_rows[IdentifyRow], device->GetSetting(CyclingKeypadSetting) == Unassigned ? 0 : 1);
+    GPSSetupRows::SetValue(m_rows[IdentifyRow], device->GetSetting(CyclingKeypadSetting) == Unassigned ? 0 : 1);
     TInlineEdit::RefreshProperties();
     if (!frame)
         RefreshTankTicks();
@@ -198,14 +188,14 @@ void TKeypadSetup::RefreshProperties()
 
 void TKeypadSetup::UpdateTankRows()
 {
-    TBaseECUDeviceLogic *device = SectionControlInterface();
+    TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface();
     if (device && device->GetSetting(CabinButtonSetting) != TankRateUpFunction
         && device->GetSetting(CabinButtonSetting + 1) != TankRateDownFunction) {
         m_rows[TankRateModeRow].Shown = m_rows[SelectTanksRow].Shown = false;
         return;
     }
-    const int mode = Param(TankRateModeParam).toInt();
-    SetValue(m_rows[TankRateModeRow], mode);
+    const int mode = ConsoleParam(TankRateModeParam).toInt();
+    GPSSetupRows::SetValue(m_rows[TankRateModeRow], mode);
     m_rows[SelectTanksRow].Shown = mode == SelectedTanksMode;
     if (m_rows[SelectTanksRow].Shown) {
         TEditProperty &select = m_rows[SelectTanksRow];
@@ -218,9 +208,9 @@ void TKeypadSetup::UpdateTankRows()
 
 QString TKeypadSetup::SelectionSummary() const
 {
-    const int selected = Param(SelectedCountParam).toInt();
+    const int selected = ConsoleParam(SelectedCountParam).toInt();
     if (selected == 1)
-        return Param(TankNameParam + Param(SelectedTankParam).toInt()).toString();
+        return ConsoleParam(TankNameParam + ConsoleParam(SelectedTankParam).toInt()).toString();
     if (selected == m_tanks.size())
         return tr("All tanks");
     if (selected != 0)
@@ -232,12 +222,12 @@ void TKeypadSetup::RefreshTankTicks()
 {
     TEditProperty &select = m_rows[SelectTanksRow];
     // The summary is what the row shows.
-    SetValue(select, m_tanks.size());
+    GPSSetupRows::SetValue(select, m_tanks.size());
     RefreshProperty(SelectTanksRow);
     QSet<int> selected;
-    const int count = Param(SelectedCountParam).toInt();
+    const int count = ConsoleParam(SelectedCountParam).toInt();
     for (int k = 0; k < count; ++k)
-        selected.insert(Param(SelectedTankParam + k).toInt());
+        selected.insert(ConsoleParam(SelectedTankParam + k).toInt());
     select.OptionsSelected.clear();
     for (int i = 0; i < m_tanks.size(); ++i)
         select.OptionsSelected.append(selected.contains(m_tanks[i]));
@@ -251,7 +241,7 @@ double TKeypadSetup::OnFinishedEditing()
     const double value = TInlineEdit::OnFinishedEditing();
     const int k = Whole(float(value));
     const bool frame = GetActivePropertyPage() == FrameTab;
-    TBaseECUDeviceLogic *device = SectionControlInterface();
+    TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface();
     const auto chosen = [k](const QList<int> &values) { return k >= 0 && k < values.size(); };
     switch (row) {
     case KeypadIdRow:
@@ -261,8 +251,8 @@ double TKeypadSetup::OnFinishedEditing()
             const int id = m_keypadIds[k];
             const int before = device->GetSetting(setting);
             device->SetSetting(setting, id);
-            if (!frame && id != Unassigned && Param(MasterSwitchSourceParam).toInt() == NoMasterSwitch)
-                SetParam(MasterSwitchSourceParam, KeypadAndVirtualMaster);
+            if (!frame && id != Unassigned && ConsoleParam(MasterSwitchSourceParam).toInt() == NoMasterSwitch)
+                GPSSetupRows::SetParam(MasterSwitchSourceParam, KeypadAndVirtualMaster);
             if (id != before && device->GetSetting(CyclingKeypadSetting) != Unassigned)
                 device->SetSetting(CyclingKeypadSetting, Unassigned);
         }
@@ -280,18 +270,18 @@ double TKeypadSetup::OnFinishedEditing()
     }
     case TankKeysRow:
         if (device && !frame)
-            SetParam(TankKeysParam, k);
+            GPSSetupRows::SetParam(TankKeysParam, k);
         break;
     case TankRateModeRow:
-        SetParam(TankRateModeParam, k);
+        GPSSetupRows::SetParam(TankRateModeParam, k);
         break;
     case SelectTanksRow: {
         int n = 0;
         for (int i = 0; i < m_tanks.size(); ++i) {
             if (ticks.value(i))
-                SetParam(SelectedTankParam + n++, m_tanks[i]);
+                GPSSetupRows::SetParam(SelectedTankParam + n++, m_tanks[i]);
         }
-        SetParam(SelectedCountParam, n);
+        GPSSetupRows::SetParam(SelectedCountParam, n);
         break;
     }
     default:
@@ -325,7 +315,7 @@ void TKeypadSetup::OnEditOptionCustom(int row)
 
 void TKeypadSetup::IdentifyKeypad()
 {
-    if (TBaseECUDeviceLogic *device = SectionControlInterface()) {
+    if (TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface()) {
         if (device->GetSetting(CyclingKeypadSetting) == Unassigned) {
             const int id = device->GetSetting(GetActivePropertyPage() == FrameTab ? FrameKeypadSetting : CabinKeypadSetting);
             if (device->GetSettingValues(CyclingKeypadSetting).contains(id))
@@ -357,7 +347,7 @@ void TKeypadSetup::RestartTimer()
 
 bool TKeypadSetup::validate()
 {
-    if (TBaseECUDeviceLogic *device = SectionControlInterface())
+    if (TBaseECUDeviceLogic *device = GPSSetupRows::SectionControlInterface())
         device->SetSetting(CyclingKeypadSetting, Unassigned);
     return true;
 }

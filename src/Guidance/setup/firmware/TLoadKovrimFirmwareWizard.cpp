@@ -1,5 +1,6 @@
 #include "TLoadKovrimFirmwareWizard.h"
 
+#include "ConsoleAccess.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUDrillFoldLogic.h"
 #include "TConfigManager.h"
@@ -23,11 +24,6 @@ namespace {
 
 const QString MasterPackage = QStringLiteral("kovrim-ecu_upgrade.ipk");
 const QString AdvancedPackage = QStringLiteral("kovrim-ecu_adv_upgrade.tar.gz");
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 TISO_Manager *ISOManager()
 {
@@ -299,7 +295,7 @@ void TLoadKovrimFirmwareWizard::ExitToUpgradeFirmware()
         m_USBWriteFailedDialog->ShowWindow(true);
         return;
     }
-    if (TFeatureManager *features = Features()) {
+    if (TFeatureManager *features = ConsoleFeatures()) {
         bool masterPrepared = false;
         TBaseECUDeviceLogic *device = features->GetDeviceLogic();
         if (device && device->CanPrepareForRestart() && device->IsReadyForUpgrade()) {

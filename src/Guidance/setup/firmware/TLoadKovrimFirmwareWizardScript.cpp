@@ -1,5 +1,6 @@
 #include "TLoadKovrimFirmwareWizard.h"
 
+#include "SetupShared.h"
 #include "TBaseECUDrillFoldLogic.h"
 #include "TConfigManager.h"
 #include "TECU.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int RK62ModuleCountParam = 6569;
-constexpr int RK62NameParam = 6591;
-constexpr int PX47NameParam = 6645;
 
 // The fields of an ISO 11783 NAME, read from its 64 bits (bit k in bit k mod 8 of byte
 // k div 8); bit 48 is reserved.

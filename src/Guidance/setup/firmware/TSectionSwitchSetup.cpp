@@ -1,7 +1,9 @@
 #include "TSectionSwitchSetup.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TBaseECULogic.h"
 #include "TBaseToolBar.h"
 #include "TBasicSectionLogicHelpers.h"
@@ -15,48 +17,24 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int SwitchBoxTypeParam = 6506;
 constexpr int ExternalSwitchBoxParam = 6514;
 constexpr int SwitchBoxInUseParam = 12637;
-constexpr int SectionCountParam = 48;
-constexpr int SwitchCountParam = 54;
 constexpr int SwitchMapParam = 2833;
-constexpr int BoomCountParam = 6572;
 constexpr int BoomTabParam = 6439;
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
 constexpr int SectionTableParam = 9129;
 constexpr int SectionTableHiddenParam = 12146;
 
-constexpr int MaxBooms = 6;
 constexpr int NoSwitchBox = 0;
 constexpr int VirtualSwitchBox = 1;
 constexpr int Spreader = 1;
-constexpr int Seeder = 4;
-constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int PartnerControllersFeature = 31;
-
-enum ERow
-{
-    TypeRow,
-    SwitchesRow,
-};
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
 
 // The booms that have section switches: those of types 0 to 2, in boom order.
 QList<int> SwitchedBooms()
 {
     QList<int> booms;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return booms;
     for (const auto &boom : features->GetBooms({})) {
@@ -68,7 +46,7 @@ QList<int> SwitchedBooms()
 
 bool PartnerControllerWithFeature()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return IsFeatureAvailable(EFeature(PartnerControllersFeature)) && features && features->IsPartnerController();
 }
 
@@ -90,15 +68,15 @@ void TSectionSwitchSetup::Setup()
 void TSectionSwitchSetup::setProperties()
 {
     TEditProperty &type = m_rows[TypeRow];
-    MakeChoice(type, tr("Type:"), {tr("None"), tr("Virtual"), tr("External ECU Sense")},
-               {QStringLiteral("SwitchboxDisabled"), QStringLiteral("SwitchboxEnabled"),
-                QStringLiteral("SwitchboxEnabled")});
+    GPSSetupRows::MakeChoice(type, tr("Type:"), {tr("None"), tr("Virtual"), tr("External ECU Sense")},
+                             {QStringLiteral("SwitchboxDisabled"), QStringLiteral("SwitchboxEnabled"),
+                              QStringLiteral("SwitchboxEnabled")});
     type.Shown = false;
-    SetValue(type, m_switchBoxType);
+    GPSSetupRows::SetValue(type, m_switchBoxType);
     TEditProperty &switches = m_rows[SwitchesRow];
-    MakeNumber(switches, tr("Switches:"), 1, 8, QStringLiteral("SwitchCount"));
-    SetValue(switches, 1);
-    MakeNumber(m_column, tr("Switch"), 1, 1, QString());
+    GPSSetupRows::MakeNumber(switches, tr("Switches:"), 1, 8, QStringLiteral("SwitchCount"));
+    GPSSetupRows::SetValue(switches, 1);
+    GPSSetupRows::MakeNumber(m_column, tr("Switch"), 1, 1, QString());
     SetTableColumns(&m_column, 1);
     TInlineEdit::setProperties(m_rows.data(), int(m_rows.size()));
     TInlineTableEdit::setProperties();
@@ -109,15 +87,15 @@ int TSectionSwitchSetup::GetMaxSwitches(int type, int boom) const
     static constexpr int Limits[] = {1, 16, 10, 6};
     if (type < 1 || type > 3)
         return 1;
-    return std::min(Limits[type], std::max(0, IntParam(SectionCountParam + boom)));
+    return std::min(Limits[type], std::max(0, ConsoleParam(SectionCountParam + boom).toInt()));
 }
 
 void TSectionSwitchSetup::RebuildSwitchMapping(int boom)
 {
-    if (boom < 0 || boom >= IntParam(BoomCountParam))
+    if (boom < 0 || boom >= ConsoleParam(BoomCountParam).toInt())
         return;
     const std::vector<int> mapping =
-        TBasicSectionLogicHelpers::LinearSectionSwitchMapping(IntParam(SectionCountParam + boom), m_switchCount);
+        TBasicSectionLogicHelpers::LinearSectionSwitchMapping(ConsoleParam(SectionCountParam + boom).toInt(), m_switchCount);
     m_sectionSwitchMap = QList<int>(mapping.begin(), mapping.end());
 }
 
@@ -125,27 +103,27 @@ void TSectionSwitchSetup::StoreBoomSettings(int boom)
 {
     if (boom < 0 || boom >= MaxBooms || !ConfigManager)
         return;
-    const int sections = IntParam(SectionCountParam + boom);
+    const int sections = ConsoleParam(SectionCountParam + boom).toInt();
     for (int section = 0; section < sections && section < m_sectionSwitchMap.size(); ++section) {
         // A switch number the boom no longer has becomes its last switch.
         const int maxSwitch = std::max(0, m_switchCount - 1);
         ConfigManager->SetParamIndexed(EParamID(SwitchMapParam), boom, section,
                                        std::clamp(m_sectionSwitchMap[section], 0, maxSwitch), false);
     }
-    SetParam(SwitchCountParam + boom, m_switchCount);
-    TFeatureManager *features = Features();
+    GPSSetupRows::SetParam(SwitchCountParam + boom, m_switchCount);
+    TFeatureManager *features = ConsoleFeatures();
     TBaseECULogic *logic = features ? features->GetECULogic(boom) : nullptr;
-    if (logic && IntParam(ControllerTypeParam) != ISOBUSController)
+    if (logic && ConsoleParam(ControllerTypeParam).toInt() != ISOBUSController)
         logic->OnBoomSettingsChanged();
 }
 
 void TSectionSwitchSetup::RestoreSettings()
 {
-    m_switchBoxType = IntParam(SwitchBoxTypeParam);
+    m_switchBoxType = ConsoleParam(SwitchBoxTypeParam).toInt();
     const int boom = GetActivePropertyPage();
     if (boom != -1 && ConfigManager) {
-        m_switchCount = IntParam(SwitchCountParam + boom);
-        const int sections = std::max(0, IntParam(SectionCountParam + boom));
+        m_switchCount = ConsoleParam(SwitchCountParam + boom).toInt();
+        const int sections = std::max(0, ConsoleParam(SectionCountParam + boom).toInt());
         SetTableSize(sections, 1);
         m_sectionSwitchMap.clear();
         for (int section = 0; section < sections; ++section)
@@ -168,7 +146,7 @@ void TSectionSwitchSetup::UpdateTabBar()
             bar->AssignButton(0, QStringLiteral("GeneralSettings"), QString(), tr("General Switchbox Settings"));
         SetTabBarVisibility(true);
         for (int k = 0; k < booms.size(); ++k) {
-            SetTabBarButtonVisibility(k + 1, IntParam(BoomTabParam + booms[k]) > 1);
+            SetTabBarButtonVisibility(k + 1, ConsoleParam(BoomTabParam + booms[k]).toInt() > 1);
             if (TPushButton *button = GetTabButton(k + 1)) {
                 const QString number = QString::number(booms[k] + 1);
                 button->SetText(number, number, true, QString(), false);
@@ -189,17 +167,17 @@ bool TSectionSwitchSetup::IsGeneralPage() const
 void TSectionSwitchSetup::RefreshProperties()
 {
     const int boom = GetActivePropertyPage();
-    const int implement = IntParam(ImplementTypeParam);
+    const int implement = ConsoleParam(ImplementTypeParam).toInt();
     TEditProperty &type = m_rows[TypeRow];
     TEditProperty &switches = m_rows[SwitchesRow];
     if (IsGeneralPage()) {
         type.Shown = true;
-        SetValue(type, m_switchBoxType);
+        GPSSetupRows::SetValue(type, m_switchBoxType);
         if (implement == Seeder) {
             type.Label = tr("Virtual Section Switchbox:");
             type.Options.replace(0, tr("Disabled"));
             type.Options.replace(1, tr("Enabled"));
-            if (IntParam(BoomCountParam) <= 1)
+            if (ConsoleParam(BoomCountParam).toInt() <= 1)
                 type.Shown = false;
         } else {
             type.Label = tr("Type:");
@@ -211,7 +189,7 @@ void TSectionSwitchSetup::RefreshProperties()
             type.Enabled = false;
         } else {
             type.Enabled = true;
-            type.Maximum = IntParam(ControllerTypeParam) == TarkelController ? 2 : 1;
+            type.Maximum = ConsoleParam(ControllerTypeParam).toInt() == TarkelController ? 2 : 1;
         }
     }
     TTableWidget *table = GetTable();
@@ -220,10 +198,10 @@ void TSectionSwitchSetup::RefreshProperties()
         table->hide();
     } else {
         switches.Shown = m_switchBoxType != NoSwitchBox;
-        SetValue(switches, m_switchCount);
+        GPSSetupRows::SetValue(switches, m_switchCount);
         switches.Maximum = GetMaxSwitches(m_switchBoxType, boom);
-        const bool tableShown = m_switchBoxType != NoSwitchBox && Param(SectionTableParam).toBool()
-            && !Param(SectionTableHiddenParam).toBool();
+        const bool tableShown = m_switchBoxType != NoSwitchBox && ConsoleParam(SectionTableParam).toBool()
+            && !ConsoleParam(SectionTableHiddenParam).toBool();
         if (tableShown) {
             m_column.Maximum = m_switchCount;
             table->SetColumnResizingBehaviour(2);
@@ -256,9 +234,9 @@ double TSectionSwitchSetup::OnFinishedEditing()
             if (whole == VirtualSwitchBox) {
                 // The other booms' counts and maps follow at once: a Virtual switch box
                 // needs a count within its limit on every boom.
-                const int booms = IntParam(BoomCountParam);
+                const int booms = ConsoleParam(BoomCountParam).toInt();
                 for (int other = 0; other < booms; ++other) {
-                    const int stored = IntParam(SwitchCountParam + other);
+                    const int stored = ConsoleParam(SwitchCountParam + other).toInt();
                     const int limit = GetMaxSwitches(VirtualSwitchBox, other);
                     if ((stored > 1 && limit < stored) || (stored <= 1 && limit != 1)) {
                         m_switchCount = limit;
@@ -267,7 +245,7 @@ double TSectionSwitchSetup::OnFinishedEditing()
                     }
                 }
             }
-            m_switchCount = std::min(IntParam(SwitchCountParam + boom), GetMaxSwitches(whole, boom));
+            m_switchCount = std::min(ConsoleParam(SwitchCountParam + boom).toInt(), GetMaxSwitches(whole, boom));
             RebuildSwitchMapping(boom);
         }
     } else if (row == SwitchesRow && whole != m_switchCount) {
@@ -289,13 +267,13 @@ void TSectionSwitchSetup::OnNewTableValue(int row, int, double value)
 
 void TSectionSwitchSetup::StoreSettings()
 {
-    if (m_switchBoxType != IntParam(SwitchBoxTypeParam)) {
-        SetParam(SwitchBoxTypeParam, m_switchBoxType);
+    if (m_switchBoxType != ConsoleParam(SwitchBoxTypeParam).toInt()) {
+        GPSSetupRows::SetParam(SwitchBoxTypeParam, m_switchBoxType);
         const bool external = m_switchBoxType == 2 || m_switchBoxType == 3;
-        SetParam(ExternalSwitchBoxParam, external);
+        GPSSetupRows::SetParam(ExternalSwitchBoxParam, external);
         const bool inUse = m_switchBoxType != NoSwitchBox;
-        if (Param(SwitchBoxInUseParam).toBool() != inUse)
-            SetParam(SwitchBoxInUseParam, inUse);
+        if (ConsoleParam(SwitchBoxInUseParam).toBool() != inUse)
+            GPSSetupRows::SetParam(SwitchBoxInUseParam, inUse);
         if (VerdaControllerPtr)
             VerdaControllerPtr->UpdateSectionConfiguration(false, !external);
     }

@@ -54,6 +54,12 @@ protected:
     void OnActivePropertyPageLeaving() override;
 
 private:
+    enum ERow
+    {
+        TypeRow,
+        SwitchesRow,
+    };
+
     // The general page: the general tab when there is one, else the first page.
     bool IsGeneralPage() const;
 

@@ -1,6 +1,8 @@
 #include "TSensorSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TSystemSettingsProxy.h"
 #include "TTableWidget.h"
 
@@ -9,13 +11,10 @@
 
 #include <algorithm>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int IOECUCountParam = 6570;
 constexpr int IOECUNameParam = 6651;
-constexpr int InputNameParam = 10622;
 constexpr int InputTypeParam = 11822;
 constexpr int BlockageParam = 11582;
 constexpr int BlockageSourceParam = 9625;
@@ -63,8 +62,8 @@ void TSensorInfo::FillValueRows(TSensorSetup &page, int first, int end)
         return;
     for (int row = first; row < end; ++row) {
         const int key = page.GetSelectedIOECU() * InputsPerECU + row;
-        table->SetTableStringValue(row, NameColumn, Param(InputNameParam + key).toString());
-        table->SetTableValue(row, TypeColumn, Param(InputTypeParam + key).toInt());
+        table->SetTableStringValue(row, NameColumn, ConsoleParam(InputNameParam + key).toString());
+        table->SetTableValue(row, TypeColumn, ConsoleParam(InputTypeParam + key).toInt());
     }
     table->SetItemEnabled(0, NameColumn, false);
     table->show();
@@ -94,10 +93,10 @@ void TSensorInfo::OnValueChanged(TSensorSetup &page, int row, int column, double
     if (column == TypeColumn) {
         // What was learnt for the input under its old type no longer holds.
         for (const int param : ResetToZeroParams)
-            SetParam(param + key, 0);
-        SetParam(ResetToNoneParam + key, -1);
+            GPSSetupRows::SetParam(param + key, 0);
+        GPSSetupRows::SetParam(ResetToNoneParam + key, -1);
         for (const int param : ResetToFalseParams)
-            SetParam(param + key, false);
+            GPSSetupRows::SetParam(param + key, false);
     }
     m_pending.insert(key, std::make_shared<SInput>(SInput {name, type, key}));
 }
@@ -105,10 +104,10 @@ void TSensorInfo::OnValueChanged(TSensorSetup &page, int row, int column, double
 void TSensorInfo::StoreSettings()
 {
     for (const std::shared_ptr<SInput> &input : qAsConst(m_pending)) {
-        SetParam(InputNameParam + input->key, input->name);
-        SetParam(InputTypeParam + input->key, input->type);
+        GPSSetupRows::SetParam(InputNameParam + input->key, input->name);
+        GPSSetupRows::SetParam(InputTypeParam + input->key, input->type);
         if (input->type == BlockedHeadSense)
-            SetParam(BlockageParam + input->key, Param(BlockageSourceParam).toInt() == 0);
+            GPSSetupRows::SetParam(BlockageParam + input->key, ConsoleParam(BlockageSourceParam).toInt() == 0);
     }
     m_pending.clear();
 }
@@ -182,7 +181,7 @@ void TSensorSetup::showEvent(QShowEvent *event)
 void TSensorSetup::RestoreSettings()
 {
     // Beyond six IO ECUs the inputs' settings would fall on unrelated parameters.
-    const int count = std::min(Param(IOECUCountParam).toInt(), int(MaxIOECUs));
+    const int count = std::min(ConsoleParam(IOECUCountParam).toInt(), int(MaxIOECUs));
     if (count < 1) {
         SetTableSize(1, 1);
         SetTableStringValue(0, 0, QStringLiteral("--"));
@@ -196,7 +195,7 @@ void TSensorSetup::RestoreSettings()
     SetTableColumnEnabled(0, true);
     SetTableSize(count, 1);
     for (int row = 0; row < count; ++row)
-        SetTableStringValue(row, 0, Param(IOECUNameParam + row).toString());
+        SetTableStringValue(row, 0, ConsoleParam(IOECUNameParam + row).toString());
     GetTable()->SelectTableItem(0, 0);
     OnItemClicked(0, 0);
 }
@@ -204,7 +203,7 @@ void TSensorSetup::RestoreSettings()
 void TSensorSetup::OnItemClicked(int row, int column)
 {
     TInlineTableEdit::OnItemClicked(row, column);
-    if (column != 0 || !m_current || row < 0 || row >= std::min(Param(IOECUCountParam).toInt(), int(MaxIOECUs)))
+    if (column != 0 || !m_current || row < 0 || row >= std::min(ConsoleParam(IOECUCountParam).toInt(), int(MaxIOECUs)))
         return;
     // The edits of the IO ECU shown until now are written before another is shown.
     m_current->StoreSettings();

@@ -1,5 +1,6 @@
 #include "TSpeedSetup.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "TMessageDialog.h"
 #include "TSystemSettingsProxy.h"
@@ -7,8 +8,6 @@
 #include <QPixmap>
 
 #include <cmath>
-
-using namespace GPSSetupRows;
 
 namespace {
 
@@ -18,13 +17,6 @@ constexpr int WheelFactorParam = 6497;
 
 constexpr int GPSSource = 0;
 constexpr int WheelSensor = 1;
-
-enum ERow
-{
-    SourceRow,
-    FallbackRow,
-    WheelFactorRow,
-};
 
 struct SSpeedSettings
 {
@@ -38,7 +30,7 @@ struct SSpeedSettings
 
 SSpeedSettings Stored()
 {
-    return {Param(SourceParam).toInt(), Param(FallbackParam).toInt(), float(Param(WheelFactorParam).toDouble())};
+    return {ConsoleParam(SourceParam).toInt(), ConsoleParam(FallbackParam).toInt(), float(ConsoleParam(WheelFactorParam).toDouble())};
 }
 
 } // namespace
@@ -65,20 +57,20 @@ void TSpeedSetup::Setup()
 void TSpeedSetup::setProperties()
 {
     TEditProperty &source = m_rows[SourceRow];
-    MakeChoice(source, tr("Speed Source:"), {tr("GPS"), tr("Wheel Sensor"), tr("Remote"), tr("Manual")},
-               {QStringLiteral("SpeedInputSource")});
+    GPSSetupRows::MakeChoice(source, tr("Speed Source:"), {tr("GPS"), tr("Wheel Sensor"), tr("Remote"), tr("Manual")},
+                             {QStringLiteral("SpeedInputSource")});
     TEditProperty &fallback = m_rows[FallbackRow];
     // The stored fallback is the option's index: there is no option 0.
-    MakeChoice(fallback, tr("Fallback Type:"), {QString(), tr("Wheel Sensor"), tr("Remote"), tr("Manual"), tr("Disabled")},
-               {QString(), QStringLiteral("WheelSensor"), QStringLiteral("ButtonClick"), QStringLiteral("Manual"),
-                QStringLiteral("FallBackDisabled")});
+    GPSSetupRows::MakeChoice(fallback, tr("Fallback Type:"), {QString(), tr("Wheel Sensor"), tr("Remote"), tr("Manual"), tr("Disabled")},
+                             {QString(), QStringLiteral("WheelSensor"), QStringLiteral("ButtonClick"), QStringLiteral("Manual"),
+                              QStringLiteral("FallBackDisabled")});
     fallback.Minimum = 1;
-    SetValue(fallback, 4);
+    GPSSetupRows::SetValue(fallback, 4);
     for (TEditProperty *row : {&source, &fallback}) {
         row->OptionAvailable = {true, true, false, true, true};
     }
     TEditProperty &factor = m_rows[WheelFactorRow];
-    MakeNumber(factor, tr("Wheel Factor:"), 0.0, 20.0, QStringLiteral("WheelSensor"));
+    GPSSetupRows::MakeNumber(factor, tr("Wheel Factor:"), 0.0, 20.0, QStringLiteral("WheelSensor"));
     factor.Step = 0.00001;
     factor.Precision = 5;
     factor.UnitsType = EUnitsType(85);
@@ -97,9 +89,9 @@ void TSpeedSetup::showEvent(QShowEvent *event)
 void TSpeedSetup::RefreshProperties()
 {
     const SSpeedSettings stored = Stored();
-    SetValue(m_rows[SourceRow], stored.source);
-    SetValue(m_rows[FallbackRow], stored.fallback);
-    SetValue(m_rows[WheelFactorRow], double(stored.wheelFactor));
+    GPSSetupRows::SetValue(m_rows[SourceRow], stored.source);
+    GPSSetupRows::SetValue(m_rows[FallbackRow], stored.fallback);
+    GPSSetupRows::SetValue(m_rows[WheelFactorRow], double(stored.wheelFactor));
     m_rows[SourceRow].Enabled = true;
     m_rows[FallbackRow].Enabled = stored.source == GPSSource;
     m_rows[WheelFactorRow].Enabled = stored.WheelFactorInUse();
@@ -116,9 +108,9 @@ double TSpeedSetup::OnFinishedEditing()
     if (refused)
         row = -1;
     switch (row) {
-    case SourceRow: SetParam(SourceParam, whole); break;
-    case FallbackRow: SetParam(FallbackParam, whole); break;
-    case WheelFactorRow: SetParam(WheelFactorParam, value); break;
+    case SourceRow: GPSSetupRows::SetParam(SourceParam, whole); break;
+    case FallbackRow: GPSSetupRows::SetParam(FallbackParam, whole); break;
+    case WheelFactorRow: GPSSetupRows::SetParam(WheelFactorParam, value); break;
     default: break;
     }
     RefreshProperties();

@@ -39,6 +39,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    enum ERow
+    {
+        SourceRow,
+        FallbackRow,
+        WheelFactorRow,
+    };
+
     std::array<TEditProperty, 3> m_rows;
     QPointer<TMessageDialog> m_invalidFactorDialog;
 };

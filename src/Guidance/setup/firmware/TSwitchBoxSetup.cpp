@@ -1,7 +1,9 @@
 #include "TSwitchBoxSetup.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
@@ -17,45 +19,25 @@
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int SeederModelParam = 6568;
 constexpr int MasterSwitchEnabledParam = 6513;
 constexpr int SwitchOnPositionParam = 6511;
 constexpr int AutoManualParam = 6512;
-constexpr int SourceParam = 12151;
 constexpr int CabinSwitchboxParam = 12152;
 constexpr int CalibrationSwitchboxParam = 12153;
 constexpr int ImplementMasterSwitchParam = 9635;
 constexpr int MasterSignalParam = 6582;
 constexpr int ImplementSignalParam = 6583;
 constexpr int VirtualMasterParam = 6586;
-constexpr int ManufacturerParam = 9186;
-constexpr int DrillControlParam = 9580;
-constexpr int SwitchBoxTypeParam = 6506;
 constexpr int SenseChannelParam = 6577;
-constexpr int ChannelNameParam = 6825;
 constexpr int KeypadParam = 16425;
-constexpr int CaseDrainAlarmParam = 9632;
-constexpr int LadderDownAlarmParam = 9633;
-constexpr int AuxiliaryRPMParam = 9508;
 
 constexpr int Sprayer = 0;
-constexpr int Seeder = 4;
-constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
 constexpr int NoController = 2;
-constexpr int SeederECUController = 3;
 constexpr int HarvesterController = 17;
-constexpr int ZephonModel = 1;
-constexpr int Vezirorev = 1;
 constexpr int OnSwitchboxType = 3;
 constexpr int UnassignedKeypad = 2147483632;
-constexpr int PartnerControllersFeature = 31;
 constexpr int SignalLevelsControl = 100;
 
 // Master switch source codes.
@@ -67,26 +49,9 @@ constexpr int CabinSwitchboxSource = 4;
 constexpr int KeypadSource = 5;
 constexpr int KeypadAndVirtualSource = 6;
 
-enum ERow
-{
-    SourceRow,
-    ImplementMasterRow,
-    SwitchOnPositionRow,
-    AutoManualRow,
-    CabinSwitchboxRow,
-    CalibrationSwitchboxRow,
-    SignalRow,
-    VirtualMasterRow,
-};
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
 bool IsPartnerController()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features && features->IsPartnerController();
 }
 
@@ -106,8 +71,8 @@ TSwitchBoxSetup::TSwitchBoxSetup(QWidget *parent, TAppUserLevels *userLevels)
 
 void TSwitchBoxSetup::Setup()
 {
-    m_implementFunction = IntParam(ImplementTypeParam);
-    m_isZephonSeeder = IntParam(ControllerTypeParam) == SeederECUController && IntParam(SeederModelParam) == ZephonModel;
+    m_implementFunction = ConsoleParam(ImplementTypeParam).toInt();
+    m_isZephonSeeder = ConsoleParam(ControllerTypeParam).toInt() == SeederECUController && ConsoleParam(SeederModelParam).toInt() == ZephonModel;
     m_messageDialog = new TMessageDialog(this, tr("Operation Not Permitted"), QString(), TMessageDialog::OkDialog, false,
                                          QPixmap());
     TInlineEdit::Setup();
@@ -145,38 +110,38 @@ int TSwitchBoxSetup::OptionOf(int code) const
 void TSwitchBoxSetup::setProperties()
 {
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
-    MakeChoice(m_rows[SourceRow], m_isZephonSeeder ? tr("Source:") : tr("Master Switch:"), {tr("Virtual")},
-               {QStringLiteral("SwitchOn")});
-    MakeChoice(m_rows[ImplementMasterRow], tr("Implement Master Switch:"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+    GPSSetupRows::MakeChoice(m_rows[SourceRow], m_isZephonSeeder ? tr("Source:") : tr("Master Switch:"), {tr("Virtual")},
+                             {QStringLiteral("SwitchOn")});
+    GPSSetupRows::MakeChoice(m_rows[ImplementMasterRow], tr("Implement Master Switch:"), disabledEnabled,
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     m_rows[ImplementMasterRow].Shown = !IsPartnerController();
-    MakeChoice(m_rows[SwitchOnPositionRow], tr("Switch On Position:"), {tr("Down"), tr("Up")},
-               {QStringLiteral("switch-on-position")});
-    SetValue(m_rows[SwitchOnPositionRow], m_switchOnPosition);
+    GPSSetupRows::MakeChoice(m_rows[SwitchOnPositionRow], tr("Switch On Position:"), {tr("Down"), tr("Up")},
+                             {QStringLiteral("switch-on-position")});
+    GPSSetupRows::SetValue(m_rows[SwitchOnPositionRow], m_switchOnPosition);
     m_rows[SwitchOnPositionRow].Shown = !m_isZephonSeeder;
-    MakeChoice(m_rows[AutoManualRow], tr("Auto/Manual Switch"), {tr("Virtual"), tr("External")});
-    SetValue(m_rows[AutoManualRow], m_autoManualSwitch);
-    MakeChoice(m_rows[CabinSwitchboxRow], tr("Cabin Switchbox"), {tr("Disabled"), tr("4 Channel"), tr("6 Channel")},
-               {QStringLiteral("CabinSwitchboxDisabled"), QStringLiteral("CabinSwitchboxEnabled"),
-                QStringLiteral("CabinSwitchboxEnabled")});
-    SetValue(m_rows[CabinSwitchboxRow], m_cabinSwitchbox);
+    GPSSetupRows::MakeChoice(m_rows[AutoManualRow], tr("Auto/Manual Switch"), {tr("Virtual"), tr("External")});
+    GPSSetupRows::SetValue(m_rows[AutoManualRow], m_autoManualSwitch);
+    GPSSetupRows::MakeChoice(m_rows[CabinSwitchboxRow], tr("Cabin Switchbox"), {tr("Disabled"), tr("4 Channel"), tr("6 Channel")},
+                             {QStringLiteral("CabinSwitchboxDisabled"), QStringLiteral("CabinSwitchboxEnabled"),
+                              QStringLiteral("CabinSwitchboxEnabled")});
+    GPSSetupRows::SetValue(m_rows[CabinSwitchboxRow], m_cabinSwitchbox);
     m_rows[CabinSwitchboxRow].Shown = !m_isZephonSeeder;
     // Vezirorev's calibration switch box is on or off: option 1 is not offered.
-    const bool vezirorev = m_implementFunction != Sprayer && IntParam(ManufacturerParam) == Vezirorev;
-    MakeChoice(m_rows[CalibrationSwitchboxRow], tr("Calibration Switchbox"),
-               vezirorev ? QStringList {tr("Disabled"), QString(), tr("Enabled")}
+    const bool vezirorev = m_implementFunction != Sprayer && ConsoleParam(ManufacturerParam).toInt() == Vezirorev;
+    GPSSetupRows::MakeChoice(m_rows[CalibrationSwitchboxRow], tr("Calibration Switchbox"),
+                             vezirorev ? QStringList {tr("Disabled"), QString(), tr("Enabled")}
                          : QStringList {tr("Disabled"), tr("Standard (Run/Stop)"), tr("Advanced (Multi-Tank)")},
                {QStringLiteral("CalibrationSwitchboxDisabled"), QStringLiteral("CalibrationSwitchboxEnabled"),
                 QStringLiteral("CalibrationSwitchboxEnabled")});
     if (vezirorev)
         m_rows[CalibrationSwitchboxRow].OptionAvailable = {true, false, true};
-    SetValue(m_rows[CalibrationSwitchboxRow], m_calibrationSwitchbox);
+    GPSSetupRows::SetValue(m_rows[CalibrationSwitchboxRow], m_calibrationSwitchbox);
     m_rows[CalibrationSwitchboxRow].Shown = !m_isZephonSeeder;
-    MakeChoice(m_rows[SignalRow], tr("Master ECU Master/Implement Switches:"), {tr("0V Signal"), tr("+V Signal")},
-               {QStringLiteral("REQ_ICON_ACTIVE_LOW"), QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
-    MakeChoice(m_rows[VirtualMasterRow], tr("Virtual Master Switch"), disabledEnabled);
+    GPSSetupRows::MakeChoice(m_rows[SignalRow], tr("Master ECU Master/Implement Switches:"), {tr("0V Signal"), tr("+V Signal")},
+                             {QStringLiteral("REQ_ICON_ACTIVE_LOW"), QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
+    GPSSetupRows::MakeChoice(m_rows[VirtualMasterRow], tr("Virtual Master Switch"), disabledEnabled);
     m_rows[VirtualMasterRow].IllustrationKeys = QStringList() << QStringLiteral("REQ_ICON") << QStringLiteral("REQ_ICON");
-    SetValue(m_rows[VirtualMasterRow], m_virtualMasterSwitch);
+    GPSSetupRows::SetValue(m_rows[VirtualMasterRow], m_virtualMasterSwitch);
     m_rows[VirtualMasterRow].Shown = false;
     m_sourceCodes.insert(0, VirtualSource);
     TInlineEdit::setProperties(m_rows.data(), int(m_rows.size()));
@@ -196,7 +161,7 @@ int TSwitchBoxSetup::AddSeederSources(bool zephon)
     if (!zephon && m_cabinSwitchbox != 0)
         SetSourceOption(index++, tr("Cabin SwitchBox"), CabinSwitchboxSource);
     SetSourceOption(index++, tr("Implement"), ImplementSource);
-    if (zephon && IntParam(KeypadParam) != UnassignedKeypad) {
+    if (zephon && ConsoleParam(KeypadParam).toInt() != UnassignedKeypad) {
         SetSourceOption(index++, tr("Keypad"), KeypadSource);
         SetSourceOption(index++, tr("Keypad and Virtual"), KeypadAndVirtualSource);
     }
@@ -205,23 +170,23 @@ int TSwitchBoxSetup::AddSeederSources(bool zephon)
 
 void TSwitchBoxSetup::RefreshProperties()
 {
-    const int boxType = IntParam(SwitchBoxTypeParam);
-    const int controller = IntParam(ControllerTypeParam);
-    TFeatureManager *features = Features();
+    const int boxType = ConsoleParam(SwitchBoxTypeParam).toInt();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
+    TFeatureManager *features = ConsoleFeatures();
     const bool partner = IsPartnerController();
     TEditProperty &source = m_rows[SourceRow];
 
     int options = 2;
     if (controller == ISOBUSController || (features && features->IsHarvesterController())) {
         SetSourceOption(1, tr("Follows Device Work State"), ExternalSource);
-        SetValue(source, m_masterSwitchEnabled);
+        GPSSetupRows::SetValue(source, m_masterSwitchEnabled);
     } else if (IsSeederImplement(controller)) {
         options = AddSeederSources(m_isZephonSeeder);
-        m_sourceOption = OptionOf(IntParam(SourceParam));
-        SetValue(source, m_sourceOption);
+        m_sourceOption = OptionOf(ConsoleParam(MasterSwitchSourceParam).toInt());
+        GPSSetupRows::SetValue(source, m_sourceOption);
     } else {
         SetSourceOption(1, tr("External ECU Sense"), ExternalSource);
-        SetValue(source, m_masterSwitchEnabled);
+        GPSSetupRows::SetValue(source, m_masterSwitchEnabled);
     }
     source.Maximum = options - 1;
 
@@ -233,7 +198,7 @@ void TSwitchBoxSetup::RefreshProperties()
         source.Enabled = true;
         m_rows[ImplementMasterRow].Enabled = !(m_isVezirorev && m_drillControlEnabled);
     } else {
-        SetValue(source, m_masterSwitchEnabled);
+        GPSSetupRows::SetValue(source, m_masterSwitchEnabled);
         source.Maximum = 1;
         source.Enabled = !(controller == ISOBUSController && NoVirtualMasterWithISOBUS());
         if (controller == NoController) {
@@ -244,7 +209,7 @@ void TSwitchBoxSetup::RefreshProperties()
             } else if (boxType >= 0 && boxType < OnSwitchboxType) {
                 QString text = tr("External ECU Sense");
                 if (m_implementFunction == Sprayer) {
-                    const QString channel = Param(ChannelNameParam + IntParam(SenseChannelParam)).toString();
+                    const QString channel = ConsoleParam(ChannelNameParam + ConsoleParam(SenseChannelParam).toInt()).toString();
                     text += QLatin1Char(' ') + QStringLiteral("(%1)").arg(channel);
                 }
                 source.Options.setAt(1, text);
@@ -256,24 +221,24 @@ void TSwitchBoxSetup::RefreshProperties()
 
     TEditProperty &position = m_rows[SwitchOnPositionRow];
     position.Shown = !m_isZephonSeeder && (boxType == OnSwitchboxType || m_implementFunction == Seeder);
-    SetValue(position, m_switchOnPosition);
+    GPSSetupRows::SetValue(position, m_switchOnPosition);
     TEditProperty &autoManual = m_rows[AutoManualRow];
     autoManual.Shown = boxType == OnSwitchboxType && features && features->IsTarkelSprayer();
-    SetValue(autoManual, m_autoManualSwitch);
+    GPSSetupRows::SetValue(autoManual, m_autoManualSwitch);
     const bool seederBoxes = m_implementFunction == Seeder && !m_isZephonSeeder;
     m_rows[CabinSwitchboxRow].Shown = seederBoxes;
-    SetValue(m_rows[CabinSwitchboxRow], m_cabinSwitchbox);
+    GPSSetupRows::SetValue(m_rows[CabinSwitchboxRow], m_cabinSwitchbox);
     m_rows[CalibrationSwitchboxRow].Shown = seederBoxes;
-    SetValue(m_rows[CalibrationSwitchboxRow], m_calibrationSwitchbox);
+    GPSSetupRows::SetValue(m_rows[CalibrationSwitchboxRow], m_calibrationSwitchbox);
     TEditProperty &implementMaster = m_rows[ImplementMasterRow];
     implementMaster.Shown = m_implementFunction == Seeder && code != ImplementSource && !partner;
-    SetValue(implementMaster, m_implementMasterSwitch);
+    GPSSetupRows::SetValue(implementMaster, m_implementMasterSwitch);
     const bool accessGranted =
         !m_isVezirorev || (m_userLevels && m_userLevels->IsControlAccessible(EControl(SignalLevelsControl)));
     TEditProperty &signal = m_rows[SignalRow];
     signal.Shown = m_isZephonSeeder && m_implementFunction == Seeder && accessGranted
         && (code == SeederECUSource || code == ImplementSource || implementMaster.Shown);
-    SetValue(signal, m_masterSwitchSignal);
+    GPSSetupRows::SetValue(signal, m_masterSwitchSignal);
 
     if (IsFeatureAvailable(EFeature(PartnerControllersFeature)) && partner) {
         source.Shown = true;
@@ -292,24 +257,24 @@ void TSwitchBoxSetup::RefreshProperties()
     }
     if (!m_masterSwitchEnabled)
         m_virtualMasterSwitch = true;
-    SetValue(virtualMaster, m_virtualMasterSwitch);
+    GPSSetupRows::SetValue(virtualMaster, m_virtualMasterSwitch);
     TInlineEdit::RefreshProperties();
 }
 
 void TSwitchBoxSetup::RestoreSettings()
 {
-    m_masterSwitchEnabled = Param(MasterSwitchEnabledParam).toBool();
-    m_switchOnPosition = Param(SwitchOnPositionParam).toBool();
-    m_autoManualSwitch = Param(AutoManualParam).toBool();
-    m_sourceOption = OptionOf(IntParam(SourceParam));
-    m_cabinSwitchbox = IntParam(CabinSwitchboxParam);
-    m_calibrationSwitchbox = IntParam(CalibrationSwitchboxParam);
-    m_implementMasterSwitch = Param(ImplementMasterSwitchParam).toBool();
-    m_masterSwitchSignal = IntParam(MasterSignalParam);
-    m_implementSwitchSignal = IntParam(ImplementSignalParam);
-    m_virtualMasterSwitch = Param(VirtualMasterParam).toBool();
-    m_drillControlEnabled = Param(DrillControlParam).toBool();
-    m_isVezirorev = IntParam(ManufacturerParam) == Vezirorev;
+    m_masterSwitchEnabled = ConsoleParam(MasterSwitchEnabledParam).toBool();
+    m_switchOnPosition = ConsoleParam(SwitchOnPositionParam).toBool();
+    m_autoManualSwitch = ConsoleParam(AutoManualParam).toBool();
+    m_sourceOption = OptionOf(ConsoleParam(MasterSwitchSourceParam).toInt());
+    m_cabinSwitchbox = ConsoleParam(CabinSwitchboxParam).toInt();
+    m_calibrationSwitchbox = ConsoleParam(CalibrationSwitchboxParam).toInt();
+    m_implementMasterSwitch = ConsoleParam(ImplementMasterSwitchParam).toBool();
+    m_masterSwitchSignal = ConsoleParam(MasterSignalParam).toInt();
+    m_implementSwitchSignal = ConsoleParam(ImplementSignalParam).toInt();
+    m_virtualMasterSwitch = ConsoleParam(VirtualMasterParam).toBool();
+    m_drillControlEnabled = ConsoleParam(DrillControlParam).toBool();
+    m_isVezirorev = ConsoleParam(ManufacturerParam).toInt() == Vezirorev;
     RefreshProperties();
 }
 
@@ -322,13 +287,13 @@ double TSwitchBoxSetup::OnFinishedEditing()
     case SourceRow: {
         const int code = GetSourceCode(whole);
         const bool checkedSeeder =
-            m_implementFunction == Seeder && !m_isZephonSeeder && IntParam(ManufacturerParam) != Vezirorev;
-        const bool caseDrain = Param(CaseDrainAlarmParam).toBool();
+            m_implementFunction == Seeder && !m_isZephonSeeder && ConsoleParam(ManufacturerParam).toInt() != Vezirorev;
+        const bool caseDrain = ConsoleParam(CaseDrainAlarmParam).toBool();
         QString refusal;
-        if (checkedSeeder && caseDrain && Param(LadderDownAlarmParam).toBool() && code == ImplementSource)
+        if (checkedSeeder && caseDrain && ConsoleParam(LadderDownAlarmParam).toBool() && code == ImplementSource)
             refusal = tr("Master switch type cannot be set to implement when the case drain alarm is enabled and the "
                          "ladder down alarm is enabled.");
-        else if (checkedSeeder && caseDrain && Param(AuxiliaryRPMParam).toBool() && code == ImplementSource)
+        else if (checkedSeeder && caseDrain && ConsoleParam(AuxiliaryRPMParam).toBool() && code == ImplementSource)
             refusal = tr("Master switch type cannot be set to implement when the case drain alarm is enabled and the "
                          "auxiliary RPM is enabled.");
         else if (m_isZephonSeeder && m_drillControlEnabled && m_isVezirorev && code == ImplementSource)
@@ -339,7 +304,7 @@ double TSwitchBoxSetup::OnFinishedEditing()
             m_messageDialog->ShowWindow(false);
             break;
         }
-        SetParam(SourceParam, code);
+        GPSSetupRows::SetParam(MasterSwitchSourceParam, code);
         m_sourceOption = OptionOf(code);
         m_masterSwitchEnabled = m_implementFunction == Seeder ? code == ExternalSource : code != VirtualSource;
         break;
@@ -350,9 +315,9 @@ double TSwitchBoxSetup::OnFinishedEditing()
     case CabinSwitchboxRow: {
         const int code = GetSourceCode(m_sourceOption);
         if (m_cabinSwitchbox != 0 && whole == 0 && code == CabinSwitchboxSource)
-            SetParam(SourceParam, VirtualSource);
+            GPSSetupRows::SetParam(MasterSwitchSourceParam, VirtualSource);
         else if (m_cabinSwitchbox == 0 && whole != 0 && code == VirtualSource)
-            SetParam(SourceParam, CabinSwitchboxSource);
+            GPSSetupRows::SetParam(MasterSwitchSourceParam, CabinSwitchboxSource);
         m_cabinSwitchbox = whole;
         break;
     }
@@ -373,11 +338,11 @@ double TSwitchBoxSetup::OnFinishedEditing()
 
 void TSwitchBoxSetup::StoreSettings()
 {
-    const int controller = IntParam(ControllerTypeParam);
-    TFeatureManager *features = Features();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
+    TFeatureManager *features = ConsoleFeatures();
     TBaseECUDeviceLogic *device = features ? features->GetDeviceLogic() : nullptr;
-    SetParam(AutoManualParam, IntParam(SwitchBoxTypeParam) == OnSwitchboxType && m_autoManualSwitch);
-    if (m_masterSwitchEnabled != Param(MasterSwitchEnabledParam).toBool()) {
+    GPSSetupRows::SetParam(AutoManualParam, ConsoleParam(SwitchBoxTypeParam).toInt() == OnSwitchboxType && m_autoManualSwitch);
+    if (m_masterSwitchEnabled != ConsoleParam(MasterSwitchEnabledParam).toBool()) {
         if (device) {
             bool on = false;
             if (!m_masterSwitchEnabled) {
@@ -390,28 +355,28 @@ void TSwitchBoxSetup::StoreSettings()
             }
             device->SetMasterSwitchOn(on);
         }
-        SetParam(MasterSwitchEnabledParam, m_masterSwitchEnabled);
+        GPSSetupRows::SetParam(MasterSwitchEnabledParam, m_masterSwitchEnabled);
     }
     if (device && controller == NoController) {
         auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
         if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
             device->ConnectEventManager(events);
     }
-    SetParam(SwitchOnPositionParam, m_switchOnPosition);
+    GPSSetupRows::SetParam(SwitchOnPositionParam, m_switchOnPosition);
     if (m_implementFunction == Seeder) {
-        const bool switchOff = GetSourceCode(m_sourceOption) == VirtualSource && IntParam(SourceParam) != VirtualSource;
-        SetParam(CabinSwitchboxParam, m_cabinSwitchbox);
-        SetParam(CalibrationSwitchboxParam, m_calibrationSwitchbox);
-        SetParam(ImplementMasterSwitchParam, m_implementMasterSwitch);
+        const bool switchOff = GetSourceCode(m_sourceOption) == VirtualSource && ConsoleParam(MasterSwitchSourceParam).toInt() != VirtualSource;
+        GPSSetupRows::SetParam(CabinSwitchboxParam, m_cabinSwitchbox);
+        GPSSetupRows::SetParam(CalibrationSwitchboxParam, m_calibrationSwitchbox);
+        GPSSetupRows::SetParam(ImplementMasterSwitchParam, m_implementMasterSwitch);
         if (m_isZephonSeeder) {
-            SetParam(MasterSignalParam, m_masterSwitchSignal);
-            SetParam(ImplementSignalParam, m_implementSwitchSignal);
+            GPSSetupRows::SetParam(MasterSignalParam, m_masterSwitchSignal);
+            GPSSetupRows::SetParam(ImplementSignalParam, m_implementSwitchSignal);
         }
         if (switchOff && device)
             device->SetMasterSwitchOn(false);
     }
     if (controller == ISOBUSController)
-        SetParam(VirtualMasterParam, m_virtualMasterSwitch);
+        GPSSetupRows::SetParam(VirtualMasterParam, m_virtualMasterSwitch);
 }
 
 bool TSwitchBoxSetup::SafeToCloseWindow()

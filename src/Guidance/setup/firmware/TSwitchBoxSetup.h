@@ -46,6 +46,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    enum ERow
+    {
+        SourceRow,
+        ImplementMasterRow,
+        SwitchOnPositionRow,
+        AutoManualRow,
+        CabinSwitchboxRow,
+        CalibrationSwitchboxRow,
+        SignalRow,
+        VirtualMasterRow,
+    };
+
     // The smallest option index that offers the source code; 0 when none does.
     int OptionOf(int code) const;
     // The seeders' source options, entered from option 1 on; answers their count.

@@ -1,5 +1,6 @@
 #include "TUpgradeKovrimMasterFirmwareWizard.h"
 
+#include "ConsoleAccess.h"
 #include "SetupWindowGlobals.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUDrillFoldLogic.h"
@@ -13,15 +14,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
-
-namespace {
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-} // namespace
 
 const int TUpgradeKovrimMasterFirmwareWizard::min_state_progress[6] = {0, 0, 80, 90, 100, 100};
 
@@ -240,7 +232,7 @@ void TUpgradeKovrimMasterFirmwareWizard::OnCancelMessageConfirmed()
 
 TECUFirmwareUpgrade *TUpgradeKovrimMasterFirmwareWizard::GetUpgradeTarget() const
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetDeviceLogic() : nullptr;
 }
 
@@ -281,6 +273,6 @@ TUpgradeKovrimDrillFoldFirmwareWizard::TUpgradeKovrimDrillFoldFirmwareWizard(QWi
 
 TECUFirmwareUpgrade *TUpgradeKovrimDrillFoldFirmwareWizard::GetUpgradeTarget() const
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetDrillFoldLogic() : nullptr;
 }

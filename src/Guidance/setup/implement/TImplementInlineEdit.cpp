@@ -1,5 +1,7 @@
 #include "TImplementInlineEdit.h"
 
+#include "ConsoleAccess.h"
+#include "SetupShared.h"
 #include "TBaseECURateLogic.h"
 #include "TBaseToolBar.h"
 #include "TConfigManager.h"
@@ -12,11 +14,6 @@
 
 namespace {
 
-constexpr int ChannelCountParam = 6571;
-constexpr int FlexTankParam = 9578;
-constexpr int ChannelTypeParam = 6816;
-constexpr int ProductTitlesParam = 7097;
-constexpr int NoChannelType = 2;
 constexpr int MaxChannels = 9;
 
 // Whether a channel of the ECU channel type carries the product kind.
@@ -28,11 +25,6 @@ bool CarriesKind(int kind, int channelType)
     case 3: return channelType == 8;
     default: return channelType != NoChannelType;
     }
-}
-
-int IntParam(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
 }
 
 } // namespace
@@ -79,7 +71,7 @@ void TImplementInlineEdit::OnActivePropertyPageLeaving()
 void TImplementInlineEdit::UpdateTabBar()
 {
     // Every channel parameter is a block of nine: a tenth tab would edit another block's.
-    const int channels = std::clamp(IntParam(ChannelCountParam), 0, MaxChannels);
+    const int channels = std::clamp(ConsoleParam(ChannelCountParam).toInt(), 0, MaxChannels);
     SetGeneralSettingsTab(m_hasGeneralTab);
     const int buttons = channels + (m_hasGeneralTab ? 1 : 0);
     const int offset = m_hasGeneralTab ? 1 : 0;
@@ -99,7 +91,7 @@ void TImplementInlineEdit::UpdateTabBar()
         bar->AssignButton(buttons - 1, QStringLiteral("FlexTank"), QString(),
                           GetIndexedButtonTooltip(channels - 1, QString()));
     for (int channel = 0; channel < channels; ++channel)
-        SetTabBarButtonVisibility(channel + offset, CarriesKind(m_productKind, IntParam(ChannelTypeParam + channel)));
+        SetTabBarButtonVisibility(channel + offset, CarriesKind(m_productKind, ConsoleParam(ChannelTypeParam + channel).toInt()));
     if (UsesChannelTabFilter()) {
         for (int channel = 0; channel < channels; ++channel) {
             if (IsTabBarButtonVisible(channel + offset))

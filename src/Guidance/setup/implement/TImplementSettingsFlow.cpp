@@ -1,6 +1,8 @@
 #include "TImplementSettingsFlow.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TUnitAbbreviations.h"
@@ -8,8 +10,6 @@
 #include "TVerdaController.h"
 
 #include <cmath>
-
-using namespace GPSSetupRows;
 
 namespace {
 
@@ -24,49 +24,16 @@ constexpr int FlowConfirmationParam = 9412;
 constexpr int InjectionModeParam = 9421;
 constexpr int AutoCloseParam = 9430;
 constexpr int BalancedValvesParam = 7991;
-constexpr int ControllerTypeParam = 6565;
-constexpr int SeederModelParam = 6568;
-constexpr int ChannelCountParam = 6571;
-constexpr int ChannelTypeParam = 6816;
-constexpr int MetricParam = 12742;
 constexpr int ProductNameParam = 7014;
 
-constexpr int SeederECUController = 3;
-constexpr int ZephonModel = 1;
-constexpr int InjectionChannel = 1;
-constexpr int LiquidKind = 1;
-constexpr int NH3Kind = 3;
 constexpr int SwitchedSensor = 1;
-constexpr int SecondsUnits = 128;
 
 // Option 0 is one valve, option 1 three.
 constexpr int ValveCounts[2] = {1, 3};
 
-enum ERow
-{
-    ValvesRow,
-    FactorRow,
-    Factor2Row,
-    Factor3Row,
-    MinimumFlowRow,
-    MinimumNozzleFlowRow,
-    SensorRow,
-    SwitchedOutputRow,
-    ReverseDumpRow,
-    FlowConfirmationRow,
-    InjectionModeRow,
-    AutoCloseRow,
-    BalancedValvesRow,
-};
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
 void MakeFactor(TEditProperty &row, const QString &label, double step)
 {
-    MakeNumber(row, label, 0, 1000000, QStringLiteral("FlowFactor"));
+    GPSSetupRows::MakeNumber(row, label, 0, 1000000, QStringLiteral("FlowFactor"));
     row.Step = step;
     row.Precision = 2;
 }
@@ -80,19 +47,19 @@ TImplementSettingsFlow::TImplementSettingsFlow(QWidget *parent)
 
 bool TImplementSettingsFlow::IsInjectionChannel() const
 {
-    return IntParam(ChannelTypeParam + GetActivePropertyPage()) == InjectionChannel;
+    return ConsoleParam(ChannelTypeParam + GetActivePropertyPage()).toInt() == InjectionChannel;
 }
 
 void TImplementSettingsFlow::setProperties()
 {
-    m_isControllerType3 = IntParam(ControllerTypeParam) == SeederECUController;
+    m_isControllerType3 = ConsoleParam(ControllerTypeParam).toInt() == SeederECUController;
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     const QString factor = tr("Calibration Factor");
 
-    MakeChoice(m_rows[ValvesRow], tr("Number of Valves"),
-               {QStringLiteral("%1").arg(ValveCounts[0]), QStringLiteral("%1").arg(ValveCounts[1])},
-               {QStringLiteral("REQ_ICON")});
-    SetValue(m_rows[ValvesRow], m_valveOption);
+    GPSSetupRows::MakeChoice(m_rows[ValvesRow], tr("Number of Valves"),
+                             {QStringLiteral("%1").arg(ValveCounts[0]), QStringLiteral("%1").arg(ValveCounts[1])},
+                             {QStringLiteral("REQ_ICON")});
+    GPSSetupRows::SetValue(m_rows[ValvesRow], m_valveOption);
 
     MakeFactor(m_rows[FactorRow], factor, 1);
     m_rows[FactorRow].UnitIncrements = {TUnitIncrement(EUnitsType(89), 0.01), TUnitIncrement(EUnitsType(90), 0.01),
@@ -105,40 +72,40 @@ void TImplementSettingsFlow::setProperties()
         m_rows[std::size_t(row)].UnitsType = EUnitsType(87);
         m_rows[std::size_t(row)].UnitIncrements = {TUnitIncrement(EUnitsType(88), 0.1)};
     }
-    SetValue(m_rows[Factor2Row], m_calibrationFactor[1]);
-    SetValue(m_rows[Factor3Row], m_calibrationFactor[2]);
+    GPSSetupRows::SetValue(m_rows[Factor2Row], m_calibrationFactor[1]);
+    GPSSetupRows::SetValue(m_rows[Factor3Row], m_calibrationFactor[2]);
 
-    MakeNumber(m_rows[MinimumFlowRow], tr("Minimum Flow"), 0, 1000, QStringLiteral("FlowMin"));
+    GPSSetupRows::MakeNumber(m_rows[MinimumFlowRow], tr("Minimum Flow"), 0, 1000, QStringLiteral("FlowMin"));
     SetMinimumFlowProperty(m_minimumFlow);
-    MakeNumber(m_rows[MinimumNozzleFlowRow], tr("Minimum Nozzle Flow"), 0, 100, QStringLiteral("FlowMinNozzle"));
+    GPSSetupRows::MakeNumber(m_rows[MinimumNozzleFlowRow], tr("Minimum Nozzle Flow"), 0, 100, QStringLiteral("FlowMinNozzle"));
     m_rows[MinimumNozzleFlowRow].Precision = 2;
     SetMinimumNozzleFlowProperty(m_minimumNozzleFlow);
 
-    MakeChoice(m_rows[SensorRow], tr("Flow Confirmation Sensor"), {tr("Pulsed"), tr("Switched"), tr("None")},
-               {QStringLiteral("REQ_ICON")});
-    SetValue(m_rows[SensorRow], m_flowConfirmationSensor);
-    MakeChoice(m_rows[SwitchedOutputRow], tr("Switched Sensor Output"), {tr("Low"), tr("High")},
-               {QStringLiteral("REQ_ICON")});
-    SetValue(m_rows[SwitchedOutputRow], m_switchedSensorOutput);
-    MakeChoice(m_rows[ReverseDumpRow], tr("Reverse Dump Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
-    SetValue(m_rows[ReverseDumpRow], m_reverseDumpValve);
-    MakeChoice(m_rows[FlowConfirmationRow], tr("Flow Confirmation Sensor"), disabledEnabled,
-               {QStringLiteral("FlowConfirmationSensorDisabled"), QStringLiteral("FlowConfirmationSensorEnabled")});
-    SetValue(m_rows[FlowConfirmationRow], m_flowConfirmationEnabled);
+    GPSSetupRows::MakeChoice(m_rows[SensorRow], tr("Flow Confirmation Sensor"), {tr("Pulsed"), tr("Switched"), tr("None")},
+                             {QStringLiteral("REQ_ICON")});
+    GPSSetupRows::SetValue(m_rows[SensorRow], m_flowConfirmationSensor);
+    GPSSetupRows::MakeChoice(m_rows[SwitchedOutputRow], tr("Switched Sensor Output"), {tr("Low"), tr("High")},
+                             {QStringLiteral("REQ_ICON")});
+    GPSSetupRows::SetValue(m_rows[SwitchedOutputRow], m_switchedSensorOutput);
+    GPSSetupRows::MakeChoice(m_rows[ReverseDumpRow], tr("Reverse Dump Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
+    GPSSetupRows::SetValue(m_rows[ReverseDumpRow], m_reverseDumpValve);
+    GPSSetupRows::MakeChoice(m_rows[FlowConfirmationRow], tr("Flow Confirmation Sensor"), disabledEnabled,
+                             {QStringLiteral("FlowConfirmationSensorDisabled"), QStringLiteral("FlowConfirmationSensorEnabled")});
+    GPSSetupRows::SetValue(m_rows[FlowConfirmationRow], m_flowConfirmationEnabled);
     m_rows[FlowConfirmationRow].Shown = m_isControllerType3;
-    MakeChoice(m_rows[InjectionModeRow], tr("Injection Mode Flow"), disabledEnabled,
-               {QStringLiteral("InjectionModeFlowDisabled"), QStringLiteral("InjectionModeFlowEnabled")});
-    SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
+    GPSSetupRows::MakeChoice(m_rows[InjectionModeRow], tr("Injection Mode Flow"), disabledEnabled,
+                             {QStringLiteral("InjectionModeFlowDisabled"), QStringLiteral("InjectionModeFlowEnabled")});
+    GPSSetupRows::SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
 
     QStringList closeTimes;
     for (const char *time : {"0.1", "0.2", "0.5", "1.0", "2.0", "4.0", "6.0", "8.0"})
         closeTimes << QLatin1String(time) + QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
-    MakeChoice(m_rows[AutoCloseRow], tr("Auto Close Valve Time"), closeTimes, {QStringLiteral("max-time-on")});
-    SetValue(m_rows[AutoCloseRow], m_autoCloseValveTime);
-    m_rows[AutoCloseRow].Shown = m_isControllerType3 && IntParam(SeederModelParam) == ZephonModel;
-    MakeChoice(m_rows[BalancedValvesRow], tr("Balanced Valves"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
-    SetValue(m_rows[BalancedValvesRow], m_balancedValves);
+    GPSSetupRows::MakeChoice(m_rows[AutoCloseRow], tr("Auto Close Valve Time"), closeTimes, {QStringLiteral("max-time-on")});
+    GPSSetupRows::SetValue(m_rows[AutoCloseRow], m_autoCloseValveTime);
+    m_rows[AutoCloseRow].Shown = m_isControllerType3 && ConsoleParam(SeederModelParam).toInt() == ZephonModel;
+    GPSSetupRows::MakeChoice(m_rows[BalancedValvesRow], tr("Balanced Valves"), disabledEnabled,
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+    GPSSetupRows::SetValue(m_rows[BalancedValvesRow], m_balancedValves);
 
     TInlineEdit::setProperties(m_rows.data(), RowCount);
 }
@@ -146,7 +113,7 @@ void TImplementSettingsFlow::setProperties()
 void TImplementSettingsFlow::SetCalibrationFactorProperty(float factor)
 {
     TEditProperty &row = m_rows[FactorRow];
-    SetValue(row, factor);
+    GPSSetupRows::SetValue(row, factor);
     if (IsInjectionChannel()) {
         row.UnitsType = EUnitsType(89);
         row.UnitsContext = EUnitsContext(0);
@@ -159,7 +126,7 @@ void TImplementSettingsFlow::SetCalibrationFactorProperty(float factor)
 void TImplementSettingsFlow::SetMinimumFlowProperty(float value)
 {
     TEditProperty &row = m_rows[MinimumFlowRow];
-    const bool metric = Param(MetricParam).toBool();
+    const bool metric = ConsoleParam(MetricParam).toBool();
     row.Minimum = 0;
     if (IsInjectionChannel()) {
         row.Maximum = 10;
@@ -170,7 +137,7 @@ void TImplementSettingsFlow::SetMinimumFlowProperty(float value)
         row.UnitsType = TUnits::GetLiquidVolumePerMinUnits();
         row.UnitsContext = EUnitsContext(9);
     }
-    SetValue(row, value);
+    GPSSetupRows::SetValue(row, value);
     row.Step = 1;
     row.UnitIncrements = {TUnitIncrement(EUnitsType(64), 10),  TUnitIncrement(EUnitsType(65), 0.25),
                           TUnitIncrement(EUnitsType(63), 0.25), TUnitIncrement(EUnitsType(66), 0.01),
@@ -183,7 +150,7 @@ void TImplementSettingsFlow::SetMinimumFlowProperty(float value)
 void TImplementSettingsFlow::SetMinimumNozzleFlowProperty(float value)
 {
     TEditProperty &row = m_rows[MinimumNozzleFlowRow];
-    SetValue(row, value);
+    GPSSetupRows::SetValue(row, value);
     row.UnitsType = TUnits::GetLiquidVolumePerMinUnits();
     row.UnitsContext = EUnitsContext(9);
     row.Step = 0.01;
@@ -192,47 +159,47 @@ void TImplementSettingsFlow::SetMinimumNozzleFlowProperty(float value)
 void TImplementSettingsFlow::RefreshProperties()
 {
     const int channel = GetActivePropertyPage();
-    if (IntParam(ControllerTypeParam) == SeederECUController) {
+    if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController) {
         for (TEditProperty &row : m_rows)
             row.Shown = false;
         m_rows[FactorRow].Shown = true;
         SetCalibrationFactorProperty(m_calibrationFactor[0]);
         TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-        SetValue(m_rows[FlowConfirmationRow], m_flowConfirmationEnabled);
+        GPSSetupRows::SetValue(m_rows[FlowConfirmationRow], m_flowConfirmationEnabled);
         m_rows[FlowConfirmationRow].Shown = features && features->IsChannelECUOfKind(channel, 0);
-        SetValue(m_rows[AutoCloseRow], m_autoCloseValveTime);
-        m_rows[AutoCloseRow].Shown = IntParam(SeederModelParam) == ZephonModel && m_productKind == NH3Kind;
+        GPSSetupRows::SetValue(m_rows[AutoCloseRow], m_autoCloseValveTime);
+        m_rows[AutoCloseRow].Shown = ConsoleParam(SeederModelParam).toInt() == ZephonModel && m_productKind == NH3Kind;
         if (m_flowConfirmationEnabled && m_productKind == LiquidKind) {
-            SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
+            GPSSetupRows::SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
             m_rows[InjectionModeRow].Shown = true;
         }
     } else {
         const bool injection = IsInjectionChannel();
         const int valves = ValveCounts[std::clamp(m_valveOption, 0, 1)];
-        SetValue(m_rows[ValvesRow], m_valveOption);
+        GPSSetupRows::SetValue(m_rows[ValvesRow], m_valveOption);
         m_rows[ValvesRow].Shown = injection;
         const QString factor = tr("Calibration Factor");
         m_rows[FactorRow].Label =
             injection && valves > 1 ? factor + QLatin1Char(' ') + tr("(1 Valve On)") : factor;
         SetCalibrationFactorProperty(m_calibrationFactor[0]);
-        SetValue(m_rows[Factor2Row], m_calibrationFactor[1]);
+        GPSSetupRows::SetValue(m_rows[Factor2Row], m_calibrationFactor[1]);
         m_rows[Factor2Row].Shown = injection && valves > 1;
-        SetValue(m_rows[Factor3Row], m_calibrationFactor[2]);
+        GPSSetupRows::SetValue(m_rows[Factor3Row], m_calibrationFactor[2]);
         m_rows[Factor3Row].Shown = injection && valves > 2;
         SetMinimumFlowProperty(m_minimumFlow);
         const QString nozzle = tr("Minimum Nozzle Flow");
         m_rows[MinimumNozzleFlowRow].Label =
-            IntParam(ChannelCountParam) > 1 ? nozzle + QLatin1Char(' ') + tr("(All Tanks)") : nozzle;
+            ConsoleParam(ChannelCountParam).toInt() > 1 ? nozzle + QLatin1Char(' ') + tr("(All Tanks)") : nozzle;
         SetMinimumNozzleFlowProperty(m_minimumNozzleFlow);
-        SetValue(m_rows[SensorRow], m_flowConfirmationSensor);
+        GPSSetupRows::SetValue(m_rows[SensorRow], m_flowConfirmationSensor);
         m_rows[SensorRow].Shown = injection;
-        SetValue(m_rows[SwitchedOutputRow], m_switchedSensorOutput);
+        GPSSetupRows::SetValue(m_rows[SwitchedOutputRow], m_switchedSensorOutput);
         m_rows[SwitchedOutputRow].Shown = injection && m_flowConfirmationSensor == SwitchedSensor;
-        SetValue(m_rows[ReverseDumpRow], m_reverseDumpValve);
+        GPSSetupRows::SetValue(m_rows[ReverseDumpRow], m_reverseDumpValve);
         m_rows[ReverseDumpRow].Shown = !injection;
-        SetValue(m_rows[BalancedValvesRow], m_balancedValves);
+        GPSSetupRows::SetValue(m_rows[BalancedValvesRow], m_balancedValves);
         m_rows[BalancedValvesRow].Shown = !injection;
-        SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
+        GPSSetupRows::SetValue(m_rows[InjectionModeRow], m_injectionModeFlow);
         m_rows[InjectionModeRow].Shown = false;
     }
     TImplementInlineEdit::RefreshProperties();
@@ -241,23 +208,23 @@ void TImplementSettingsFlow::RefreshProperties()
 void TImplementSettingsFlow::RestoreSettings()
 {
     const int c = GetActivePropertyPage();
-    const int valves = IntParam(ValveCountParam + c);
+    const int valves = ConsoleParam(ValveCountParam + c).toInt();
     for (int option = 0; option < 2; ++option) {
         if (valves == ValveCounts[option])
             m_valveOption = option;
     }
     for (int index = 0; index < 3; ++index)
-        m_calibrationFactor[std::size_t(index)] = Param(FactorParams[index] + c).toFloat();
-    m_minimumFlow = Param(MinimumFlowParam + c).toFloat();
-    m_minimumNozzleFlow = Param(MinimumNozzleFlowParam).toFloat();
-    m_flowConfirmationSensor = IntParam(SensorParam + c);
-    m_switchedSensorOutput = IntParam(SwitchedOutputParam + c);
-    m_reverseDumpValve = Param(ReverseDumpParam + c).toBool();
-    m_balancedValves = Param(BalancedValvesParam + c).toBool();
-    if (IntParam(ControllerTypeParam) == SeederECUController) {
-        m_flowConfirmationEnabled = Param(FlowConfirmationParam + c).toBool();
-        m_injectionModeFlow = Param(InjectionModeParam + c).toBool();
-        m_autoCloseValveTime = IntParam(AutoCloseParam + c);
+        m_calibrationFactor[std::size_t(index)] = ConsoleParam(FactorParams[index] + c).toFloat();
+    m_minimumFlow = ConsoleParam(MinimumFlowParam + c).toFloat();
+    m_minimumNozzleFlow = ConsoleParam(MinimumNozzleFlowParam).toFloat();
+    m_flowConfirmationSensor = ConsoleParam(SensorParam + c).toInt();
+    m_switchedSensorOutput = ConsoleParam(SwitchedOutputParam + c).toInt();
+    m_reverseDumpValve = ConsoleParam(ReverseDumpParam + c).toBool();
+    m_balancedValves = ConsoleParam(BalancedValvesParam + c).toBool();
+    if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController) {
+        m_flowConfirmationEnabled = ConsoleParam(FlowConfirmationParam + c).toBool();
+        m_injectionModeFlow = ConsoleParam(InjectionModeParam + c).toBool();
+        m_autoCloseValveTime = ConsoleParam(AutoCloseParam + c).toInt();
     }
     RefreshProperties();
 }
@@ -265,21 +232,21 @@ void TImplementSettingsFlow::RestoreSettings()
 void TImplementSettingsFlow::StoreSettings()
 {
     const int c = GetActivePropertyPage();
-    SetParam(ValveCountParam + c, ValveCounts[std::clamp(m_valveOption, 0, 1)]);
+    GPSSetupRows::SetParam(ValveCountParam + c, ValveCounts[std::clamp(m_valveOption, 0, 1)]);
     if (ConfigManager) {
         for (int index = 0; index < 3; ++index)
             ConfigManager->SetChannelCalibrationFactor(c, index, double(m_calibrationFactor[std::size_t(index)]));
     }
-    SetParam(MinimumFlowParam + c, double(m_minimumFlow));
-    SetParam(MinimumNozzleFlowParam, double(m_minimumNozzleFlow));
-    SetParam(SensorParam + c, m_flowConfirmationSensor);
-    SetParam(SwitchedOutputParam + c, m_switchedSensorOutput);
-    SetParam(ReverseDumpParam + c, m_reverseDumpValve);
-    SetParam(BalancedValvesParam + c, m_balancedValves);
-    if (IntParam(ControllerTypeParam) == SeederECUController) {
-        SetParam(FlowConfirmationParam + c, m_flowConfirmationEnabled);
-        SetParam(InjectionModeParam + c, m_injectionModeFlow);
-        SetParam(AutoCloseParam + c, m_autoCloseValveTime);
+    GPSSetupRows::SetParam(MinimumFlowParam + c, double(m_minimumFlow));
+    GPSSetupRows::SetParam(MinimumNozzleFlowParam, double(m_minimumNozzleFlow));
+    GPSSetupRows::SetParam(SensorParam + c, m_flowConfirmationSensor);
+    GPSSetupRows::SetParam(SwitchedOutputParam + c, m_switchedSensorOutput);
+    GPSSetupRows::SetParam(ReverseDumpParam + c, m_reverseDumpValve);
+    GPSSetupRows::SetParam(BalancedValvesParam + c, m_balancedValves);
+    if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController) {
+        GPSSetupRows::SetParam(FlowConfirmationParam + c, m_flowConfirmationEnabled);
+        GPSSetupRows::SetParam(InjectionModeParam + c, m_injectionModeFlow);
+        GPSSetupRows::SetParam(AutoCloseParam + c, m_autoCloseValveTime);
     }
     NotifyChannelLogic();
 }
@@ -287,7 +254,7 @@ void TImplementSettingsFlow::StoreSettings()
 void TImplementSettingsFlow::OnEditOption(int row)
 {
     if (row == FactorRow) {
-        const QString product = Param(ProductNameParam + GetActivePropertyPage()).toString();
+        const QString product = ConsoleParam(ProductNameParam + GetActivePropertyPage()).toString();
         const QString found =
             ConfigManager ? ConfigManager->GetProductValueByName(product, 0).toString() : QString();
         if (found.isEmpty()) {

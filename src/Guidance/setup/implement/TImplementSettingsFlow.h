@@ -53,6 +53,23 @@ protected:
     bool m_isControllerType3 = false;
 
 private:
+    enum ERow
+    {
+        ValvesRow,
+        FactorRow,
+        Factor2Row,
+        Factor3Row,
+        MinimumFlowRow,
+        MinimumNozzleFlowRow,
+        SensorRow,
+        SwitchedOutputRow,
+        ReverseDumpRow,
+        FlowConfirmationRow,
+        InjectionModeRow,
+        AutoCloseRow,
+        BalancedValvesRow,
+    };
+
     // Whether the channel shown is a chemical injection channel.
     bool IsInjectionChannel() const;
 };

@@ -1,6 +1,8 @@
 #include "TImplementSettingsPressure.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 
@@ -8,11 +10,8 @@
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int SensorTypeParam = 7766;
 constexpr int SensorGainParam = 7757;
 constexpr int PressureControlModeParam = 7910;
 constexpr int HoldSourceParam = 7964;
@@ -24,11 +23,7 @@ constexpr int MaximumPressureVoltageParam = 7820;
 constexpr int MaximumPressureCurrentParam = 7775;
 constexpr int AlarmMaximumParam = 7856;
 constexpr int AlarmMinimumParam = 7883;
-constexpr int ControllerTypeParam = 6565;
-constexpr int SeederModelParam = 6568;
 
-constexpr int SeederECUController = 3;
-constexpr int ZephonModel = 1;
 constexpr int NoSensor = 0;
 constexpr int CurrentSensor = 3;
 constexpr int VoltageSensor = 4;
@@ -36,32 +31,10 @@ constexpr int PressureOnlyMode = 1;
 constexpr int PressureHold = 1;
 constexpr int SpeedHold = 2;
 constexpr int PressureOrSpeedHold = 3;
-constexpr int SpeedUnits = 13;
-constexpr int KilopascalUnits = 82;
-constexpr int PsiUnits = 83;
 
-int IntParam(int id)
+void MakeNumericEntry(TEditProperty &row, const QString &label, double maximum, double step, int decimals, const QString &icon)
 {
-    return Param(id).toInt();
-}
-
-enum ERow
-{
-    SensorTypeRow,
-    GainRow,
-    MaximumPressureRow,
-    MinimumVoltageRow,
-    MaximumVoltageRow,
-    AlarmMinimumRow,
-    AlarmMaximumRow,
-    HoldSourceRow,
-    PressureThresholdRow,
-    SpeedThresholdRow,
-};
-
-void MakeEntry(TEditProperty &row, const QString &label, double maximum, double step, int decimals, const QString &icon)
-{
-    MakeNumber(row, label, 0, maximum, icon);
+    GPSSetupRows::MakeNumber(row, label, 0, maximum, icon);
     row.Step = step;
     row.Precision = decimals;
     row.NumericEntry = true;
@@ -69,7 +42,7 @@ void MakeEntry(TEditProperty &row, const QString &label, double maximum, double 
 
 void MakePressure(TEditProperty &row, const QString &label, double step, const QString &icon)
 {
-    MakeEntry(row, label, 10000, step, 0, icon);
+    MakeNumericEntry(row, label, 10000, step, 0, icon);
     row.UnitsType = EUnitsType(KilopascalUnits);
 }
 
@@ -126,48 +99,48 @@ int TImplementSettingsPressure::SensorTypeOption() const
 
 void TImplementSettingsPressure::setProperties()
 {
-    if (IntParam(ControllerTypeParam) == SeederECUController) {
-        const QStringList options = IntParam(SeederModelParam) == ZephonModel
+    if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController) {
+        const QStringList options = ConsoleParam(SeederModelParam).toInt() == ZephonModel
                                         ? QStringList {tr("None"), tr("Voltage")}
                                         : QStringList {tr("Disabled"), tr("Enabled")};
-        MakeChoice(m_rows[SensorTypeRow], tr("Sensor"), options,
-                   {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled")});
+        GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Sensor"), options,
+                                 {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled")});
     } else {
-        MakeChoice(m_rows[SensorTypeRow], tr("Sensor Type"), {tr("None"), tr("Current (4-20 mA)"), tr("Voltage")},
-                   {QStringLiteral("PressureSensorType")});
+        GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Sensor Type"), {tr("None"), tr("Current (4-20 mA)"), tr("Voltage")},
+                                 {QStringLiteral("PressureSensorType")});
     }
     m_rows[SensorTypeRow].UnitText = QString();
 
-    MakeChoice(m_rows[GainRow], tr("Sensor Gain"), {QStringLiteral("1"), QStringLiteral("2")}, {QString()});
+    GPSSetupRows::MakeChoice(m_rows[GainRow], tr("Sensor Gain"), {QStringLiteral("1"), QStringLiteral("2")}, {QString()});
     MakePressure(m_rows[MaximumPressureRow], tr("Maximum Pressure"), 1, QStringLiteral("max-pressure"));
     m_rows[MaximumPressureRow].Precision = 1;
     // The editor steps in single precision, as the configuration keeps the voltages.
     const double voltageStep = double(0.1f);
-    MakeEntry(m_rows[MinimumVoltageRow], tr("Minimum Voltage"), 5, voltageStep, 2, QStringLiteral("voltage-min"));
-    MakeEntry(m_rows[MaximumVoltageRow], tr("Maximum Voltage"), 5, voltageStep, 2, QStringLiteral("voltage-max"));
+    MakeNumericEntry(m_rows[MinimumVoltageRow], tr("Minimum Voltage"), 5, voltageStep, 2, QStringLiteral("voltage-min"));
+    MakeNumericEntry(m_rows[MaximumVoltageRow], tr("Maximum Voltage"), 5, voltageStep, 2, QStringLiteral("voltage-max"));
     for (const int row : {MinimumVoltageRow, MaximumVoltageRow})
         m_rows[std::size_t(row)].UnitText = QStringLiteral(" V");
     MakePressure(m_rows[AlarmMinimumRow], tr("Alarm Minimum"), 10, QStringLiteral("alarm-min-pressure"));
     MakePressure(m_rows[AlarmMaximumRow], tr("Alarm Maximum"), 10, QStringLiteral("alarm-max-pressure"));
     for (const int row : {AlarmMinimumRow, AlarmMaximumRow})
         m_rows[std::size_t(row)].UnitIncrements = {TUnitIncrement(EUnitsType(PsiUnits), 1)};
-    MakeChoice(m_rows[HoldSourceRow], tr("Low Pressure Hold Source"),
-               {tr("None"), tr("Pressure"), tr("Speed"), tr("Pressure or Speed")},
-               {QStringLiteral("LowPressureHoldSource")});
+    GPSSetupRows::MakeChoice(m_rows[HoldSourceRow], tr("Low Pressure Hold Source"),
+                             {tr("None"), tr("Pressure"), tr("Speed"), tr("Pressure or Speed")},
+                             {QStringLiteral("LowPressureHoldSource")});
     MakePressure(m_rows[PressureThresholdRow], tr("Pressure Threshold"), 1, QStringLiteral("PressureThreshold"));
-    MakeEntry(m_rows[SpeedThresholdRow], tr("Speed Threshold"), 30, 1, 0, QStringLiteral("SpeedThreshold"));
+    MakeNumericEntry(m_rows[SpeedThresholdRow], tr("Speed Threshold"), 30, 1, 0, QStringLiteral("SpeedThreshold"));
     m_rows[SpeedThresholdRow].UnitsType = EUnitsType(SpeedUnits);
 
-    SetValue(m_rows[SensorTypeRow], SensorTypeOption());
-    SetValue(m_rows[GainRow], m_sensorGain);
-    SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
-    SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
-    SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
-    SetValue(m_rows[AlarmMinimumRow], m_alarmMinimum);
-    SetValue(m_rows[AlarmMaximumRow], m_alarmMaximum);
-    SetValue(m_rows[HoldSourceRow], m_lowPressureHoldSource);
-    SetValue(m_rows[PressureThresholdRow], m_pressureThreshold);
-    SetValue(m_rows[SpeedThresholdRow], m_speedThreshold);
+    GPSSetupRows::SetValue(m_rows[SensorTypeRow], SensorTypeOption());
+    GPSSetupRows::SetValue(m_rows[GainRow], m_sensorGain);
+    GPSSetupRows::SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
+    GPSSetupRows::SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
+    GPSSetupRows::SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
+    GPSSetupRows::SetValue(m_rows[AlarmMinimumRow], m_alarmMinimum);
+    GPSSetupRows::SetValue(m_rows[AlarmMaximumRow], m_alarmMaximum);
+    GPSSetupRows::SetValue(m_rows[HoldSourceRow], m_lowPressureHoldSource);
+    GPSSetupRows::SetValue(m_rows[PressureThresholdRow], m_pressureThreshold);
+    GPSSetupRows::SetValue(m_rows[SpeedThresholdRow], m_speedThreshold);
 
     const int t = m_sensorType;
     m_rows[GainRow].Shown = t == 1 || t == 2;
@@ -185,39 +158,39 @@ void TImplementSettingsPressure::setProperties()
 void TImplementSettingsPressure::RefreshProperties()
 {
     const int t = m_sensorType;
-    if (IntParam(ControllerTypeParam) == SeederECUController) {
+    if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController) {
         for (TEditProperty &row : m_rows)
             row.Shown = false;
-        SetValue(m_rows[SensorTypeRow], t > 0 ? 1 : 0);
+        GPSSetupRows::SetValue(m_rows[SensorTypeRow], t > 0 ? 1 : 0);
         m_rows[SensorTypeRow].Shown = true;
-        SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
-        SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
-        SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
+        GPSSetupRows::SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
+        GPSSetupRows::SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
+        GPSSetupRows::SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
         for (const int row : {MaximumPressureRow, MinimumVoltageRow, MaximumVoltageRow})
             m_rows[std::size_t(row)].Shown = t != NoSensor;
     } else {
-        SetValue(m_rows[SensorTypeRow], SensorTypeOption());
-        SetValue(m_rows[GainRow], m_sensorGain);
+        GPSSetupRows::SetValue(m_rows[SensorTypeRow], SensorTypeOption());
+        GPSSetupRows::SetValue(m_rows[GainRow], m_sensorGain);
         m_rows[GainRow].Shown = t == 1 || t == 2;
         if (t == VoltageSensor)
-            SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
+            GPSSetupRows::SetValue(m_rows[MaximumPressureRow], m_maximumPressureVoltage);
         else if (t == CurrentSensor)
-            SetValue(m_rows[MaximumPressureRow], m_maximumPressureCurrent);
+            GPSSetupRows::SetValue(m_rows[MaximumPressureRow], m_maximumPressureCurrent);
         m_rows[MaximumPressureRow].Shown = t == CurrentSensor || t == VoltageSensor;
         if (t == VoltageSensor) {
-            SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
-            SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
+            GPSSetupRows::SetValue(m_rows[MinimumVoltageRow], m_minimumVoltage);
+            GPSSetupRows::SetValue(m_rows[MaximumVoltageRow], m_maximumVoltage);
         }
         m_rows[MinimumVoltageRow].Shown = t == VoltageSensor;
         m_rows[MaximumVoltageRow].Shown = t == VoltageSensor;
-        SetValue(m_rows[AlarmMinimumRow], m_alarmMinimum);
-        SetValue(m_rows[AlarmMaximumRow], m_alarmMaximum);
-        SetValue(m_rows[HoldSourceRow], m_lowPressureHoldSource);
+        GPSSetupRows::SetValue(m_rows[AlarmMinimumRow], m_alarmMinimum);
+        GPSSetupRows::SetValue(m_rows[AlarmMaximumRow], m_alarmMaximum);
+        GPSSetupRows::SetValue(m_rows[HoldSourceRow], m_lowPressureHoldSource);
         for (const int row : {AlarmMinimumRow, AlarmMaximumRow, HoldSourceRow})
             m_rows[std::size_t(row)].Shown = t != NoSensor;
-        SetValue(m_rows[PressureThresholdRow], m_pressureThreshold);
+        GPSSetupRows::SetValue(m_rows[PressureThresholdRow], m_pressureThreshold);
         m_rows[PressureThresholdRow].Shown = t != NoSensor && HoldsOnPressure(m_lowPressureHoldSource);
-        SetValue(m_rows[SpeedThresholdRow], m_speedThreshold);
+        GPSSetupRows::SetValue(m_rows[SpeedThresholdRow], m_speedThreshold);
         m_rows[SpeedThresholdRow].Shown = t != NoSensor && HoldsOnSpeed(m_lowPressureHoldSource);
     }
     TImplementInlineEdit::RefreshProperties();
@@ -231,7 +204,7 @@ double TImplementSettingsPressure::OnFinishedEditing()
     const float number = float(value);
     switch (row) {
     case SensorTypeRow:
-        if (IntParam(ControllerTypeParam) == SeederECUController)
+        if (ConsoleParam(ControllerTypeParam).toInt() == SeederECUController)
             m_sensorType = whole > 0 ? VoltageSensor : whole;
         else
             m_sensorType = whole > 0 ? whole + 2 : whole;
@@ -288,46 +261,46 @@ bool TImplementSettingsPressure::validate()
 void TImplementSettingsPressure::RestoreSettings()
 {
     const int c = GetActivePropertyPage();
-    m_sensorType = IntParam(SensorTypeParam + c);
-    m_sensorGain = IntParam(SensorGainParam + c);
-    m_pressureControlMode = IntParam(PressureControlModeParam + c);
-    m_lowPressureHoldSource = IntParam(HoldSourceParam + c);
-    m_pressureThreshold = Param(PressureThresholdParam + c).toFloat();
-    m_speedThreshold = Param(SpeedThresholdParam + c).toFloat();
-    m_minimumVoltage = Param(MinimumVoltageParam + c).toFloat();
-    m_maximumVoltage = Param(MaximumVoltageParam + c).toFloat();
-    m_maximumPressureVoltage = Param(MaximumPressureVoltageParam + c).toFloat();
-    m_maximumPressureCurrent = Param(MaximumPressureCurrentParam + c).toFloat();
-    m_alarmMaximum = Param(AlarmMaximumParam + c).toFloat();
-    m_alarmMinimum = Param(AlarmMinimumParam + c).toFloat();
+    m_sensorType = ConsoleParam(SensorTypeParam + c).toInt();
+    m_sensorGain = ConsoleParam(SensorGainParam + c).toInt();
+    m_pressureControlMode = ConsoleParam(PressureControlModeParam + c).toInt();
+    m_lowPressureHoldSource = ConsoleParam(HoldSourceParam + c).toInt();
+    m_pressureThreshold = ConsoleParam(PressureThresholdParam + c).toFloat();
+    m_speedThreshold = ConsoleParam(SpeedThresholdParam + c).toFloat();
+    m_minimumVoltage = ConsoleParam(MinimumVoltageParam + c).toFloat();
+    m_maximumVoltage = ConsoleParam(MaximumVoltageParam + c).toFloat();
+    m_maximumPressureVoltage = ConsoleParam(MaximumPressureVoltageParam + c).toFloat();
+    m_maximumPressureCurrent = ConsoleParam(MaximumPressureCurrentParam + c).toFloat();
+    m_alarmMaximum = ConsoleParam(AlarmMaximumParam + c).toFloat();
+    m_alarmMinimum = ConsoleParam(AlarmMinimumParam + c).toFloat();
     RefreshProperties();
 }
 
 void TImplementSettingsPressure::StoreSettings()
 {
     const int c = GetActivePropertyPage();
-    SetParam(SensorTypeParam + c, m_sensorType);
+    GPSSetupRows::SetParam(SensorTypeParam + c, m_sensorType);
     // Without a sensor the channel cannot control by pressure.
     if (m_sensorType == NoSensor)
-        SetParam(PressureControlModeParam + c, 0);
+        GPSSetupRows::SetParam(PressureControlModeParam + c, 0);
     else if (m_pressureControlMode == PressureOnlyMode)
-        SetParam(PressureControlModeParam + c, PressureOnlyMode);
+        GPSSetupRows::SetParam(PressureControlModeParam + c, PressureOnlyMode);
     if (m_sensorType == 1 || m_sensorType == 2) {
-        SetParam(SensorGainParam + c, m_sensorGain);
+        GPSSetupRows::SetParam(SensorGainParam + c, m_sensorGain);
     } else if (m_sensorType == VoltageSensor) {
-        SetParam(MaximumPressureVoltageParam + c, double(m_maximumPressureVoltage));
-        SetParam(MaximumVoltageParam + c, double(m_maximumVoltage));
-        SetParam(MinimumVoltageParam + c, double(m_minimumVoltage));
+        GPSSetupRows::SetParam(MaximumPressureVoltageParam + c, double(m_maximumPressureVoltage));
+        GPSSetupRows::SetParam(MaximumVoltageParam + c, double(m_maximumVoltage));
+        GPSSetupRows::SetParam(MinimumVoltageParam + c, double(m_minimumVoltage));
     } else if (m_sensorType == CurrentSensor) {
-        SetParam(MaximumPressureCurrentParam + c, double(m_maximumPressureCurrent));
+        GPSSetupRows::SetParam(MaximumPressureCurrentParam + c, double(m_maximumPressureCurrent));
     }
     if (m_sensorType != NoSensor) {
-        SetParam(AlarmMinimumParam + c, double(m_alarmMinimum));
-        SetParam(AlarmMaximumParam + c, double(m_alarmMaximum));
+        GPSSetupRows::SetParam(AlarmMinimumParam + c, double(m_alarmMinimum));
+        GPSSetupRows::SetParam(AlarmMaximumParam + c, double(m_alarmMaximum));
     }
-    SetParam(HoldSourceParam + c, m_lowPressureHoldSource);
-    SetParam(PressureThresholdParam + c, double(m_pressureThreshold));
-    SetParam(SpeedThresholdParam + c, double(m_speedThreshold));
+    GPSSetupRows::SetParam(HoldSourceParam + c, m_lowPressureHoldSource);
+    GPSSetupRows::SetParam(PressureThresholdParam + c, double(m_pressureThreshold));
+    GPSSetupRows::SetParam(SpeedThresholdParam + c, double(m_speedThreshold));
     NotifyChannelLogic();
 }
 

@@ -39,6 +39,20 @@ public slots:
     double OnFinishedEditing() override;
 
 private:
+    enum ERow
+    {
+        SensorTypeRow,
+        GainRow,
+        MaximumPressureRow,
+        MinimumVoltageRow,
+        MaximumVoltageRow,
+        AlarmMinimumRow,
+        AlarmMaximumRow,
+        HoldSourceRow,
+        PressureThresholdRow,
+        SpeedThresholdRow,
+    };
+
     static constexpr int RowCount = 10;
     // The sensor type as row 0 offers it: types 3 and 4 are options 1 and 2; the
     // types 1 and 2 that only the configuration holds show as themselves.

@@ -1,25 +1,16 @@
 #include "TImplementSettingsPumpSpeed.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TSetupManager.h"
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int PumpSpeedParam = 7208;
-constexpr int PulsesParam = 7199;
-constexpr int ChannelTypeParam = 6816;
-// A chemical injection channel senses no pump of its own.
-constexpr int InjectionChannel = 1;
-
-enum ERow
-{
-    PumpSpeedRow,
-    PulsesRow,
-};
+constexpr int PumpPulsesParam = 7199;
 
 } // namespace
 
@@ -30,13 +21,13 @@ TImplementSettingsPumpSpeed::TImplementSettingsPumpSpeed(QWidget *parent)
 
 void TImplementSettingsPumpSpeed::setProperties()
 {
-    MakeChoice(m_rows[PumpSpeedRow], tr("Pump Speed"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("pumpSpeed_disabled"), QStringLiteral("pumpSpeed_enabled")});
-    MakeNumber(m_rows[PulsesRow], tr("Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
+    GPSSetupRows::MakeChoice(m_rows[PumpSpeedRow], tr("Pump Speed"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("pumpSpeed_disabled"), QStringLiteral("pumpSpeed_enabled")});
+    GPSSetupRows::MakeNumber(m_rows[PulsesRow], tr("Pulses/Revolution"), 1, 100, QStringLiteral("PulsesPerRev"));
     m_rows[PulsesRow].NumericEntry = true;
     for (TEditProperty &row : m_rows) {
         row.UnitText = QString();
-        SetValue(row, 0);
+        GPSSetupRows::SetValue(row, 0);
     }
     TInlineEdit::setProperties(m_rows.data(), RowCount);
 }
@@ -44,17 +35,17 @@ void TImplementSettingsPumpSpeed::setProperties()
 void TImplementSettingsPumpSpeed::RestoreSettings()
 {
     const int k = GetActivePropertyPage();
-    m_pumpSpeedEnabled = Param(PumpSpeedParam + k).toBool();
-    m_pulsesPerRevolution = Param(PulsesParam + k).toInt();
+    m_pumpSpeedEnabled = ConsoleParam(PumpSpeedParam + k).toBool();
+    m_pulsesPerRevolution = ConsoleParam(PumpPulsesParam + k).toInt();
     RefreshProperties();
 }
 
 void TImplementSettingsPumpSpeed::RefreshProperties()
 {
     const int k = GetActivePropertyPage();
-    SetValue(m_rows[PumpSpeedRow], m_pumpSpeedEnabled ? 1 : 0);
-    m_rows[PumpSpeedRow].Enabled = Param(ChannelTypeParam + k).toInt() != InjectionChannel;
-    SetValue(m_rows[PulsesRow], m_pulsesPerRevolution);
+    GPSSetupRows::SetValue(m_rows[PumpSpeedRow], m_pumpSpeedEnabled ? 1 : 0);
+    m_rows[PumpSpeedRow].Enabled = ConsoleParam(ChannelTypeParam + k).toInt() != InjectionChannel;
+    GPSSetupRows::SetValue(m_rows[PulsesRow], m_pulsesPerRevolution);
     m_rows[PulsesRow].Shown = m_pumpSpeedEnabled;
     TImplementInlineEdit::RefreshProperties();
 }
@@ -74,8 +65,8 @@ double TImplementSettingsPumpSpeed::OnFinishedEditing()
 void TImplementSettingsPumpSpeed::StoreSettings()
 {
     const int k = GetActivePropertyPage();
-    SetParam(PumpSpeedParam + k, m_pumpSpeedEnabled);
-    SetParam(PulsesParam + k, m_pulsesPerRevolution);
+    GPSSetupRows::SetParam(PumpSpeedParam + k, m_pumpSpeedEnabled);
+    GPSSetupRows::SetParam(PumpPulsesParam + k, m_pulsesPerRevolution);
     NotifyChannelLogic();
 }
 

@@ -27,6 +27,12 @@ public slots:
     double OnFinishedEditing() override;
 
 private:
+    enum ERow
+    {
+        PumpSpeedRow,
+        PulsesRow,
+    };
+
     static constexpr int RowCount = 2;
 
     std::array<TEditProperty, RowCount> m_rows;

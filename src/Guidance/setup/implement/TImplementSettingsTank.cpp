@@ -1,6 +1,8 @@
 #include "TImplementSettingsTank.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECURateLogic.h"
@@ -22,43 +24,23 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int BoomNameParam = 60;
-constexpr int BoomTypeParam = 6433;
-constexpr int BoomSectionsParam = 6439;
-constexpr int ImplementKindParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int SeederModelParam = 6568;
-constexpr int TankCountParam = 6571;
-constexpr int BoomCountParam = 6572;
-constexpr int ChannelTypeParam = 6816;
-constexpr int TankNameParam = 6825;
-constexpr int TankEnabledParam = 6834;
 constexpr int SectionBoomParam = 6843;
-constexpr int TankDriveParam = 6852;
 constexpr int NozzleCountParam = 6879;
-constexpr int CapacityParam = 6888;
 constexpr int OwnCapacityParam = 6897;
 constexpr int EmptySensorParam = 6933;
 constexpr int OnTimeParam = 6942;
 constexpr int OffTimeParam = 6951;
 constexpr int TankStatusParam = 7023;
 constexpr int EmptySensorPolarityParam = 7032;
-constexpr int ProductAsNameParam = 7097;
 constexpr int PumpAssignedParam = 7208;
 constexpr int DriveTypeParam = 7343;
-constexpr int BinCountParam = 9182;
-constexpr int PumpCountParam = 9184;
 constexpr int DriveModulesParam = 9185;
-constexpr int SeederMakerParam = 9186;
 constexpr int PumpIndexParam = 9223;
 constexpr int FanSensingParams[2] = {9448, 9449};
 constexpr int GroupingStatusParam = 9556;
 constexpr int MeteredTankParam = 9565;
-constexpr int FlexTankParam = 9578;
 constexpr int FlexLocationParam = 9579;
 constexpr int FanSpeedToStartParam = 9631;
 constexpr int PreloadTimeParam = 12123;
@@ -67,17 +49,9 @@ constexpr int MasterClutchParam = 12148;
 constexpr int CalibrationDriveParam = 12150;
 constexpr int ScalesModeParam = 12160;
 constexpr int ScalesParam = 12161;
-
-// The configuration keeps nine tanks and six booms; a larger count read from a damaged
-// configuration must not reach into the next block of parameters.
-constexpr int MaxTanks = 9;
-constexpr int MaxBooms = 6;
 constexpr int NoPump = 255;
 constexpr int MaxPumps = 254;
 
-constexpr int SeederKind = 4;
-constexpr int SeederECUController = 3;
-constexpr int ZephonModel = 1;
 constexpr int ScalesMaker = 3;
 constexpr int OtherMaker = 1;
 constexpr int GranularChannel = 6;
@@ -87,53 +61,36 @@ constexpr int SingleScalesMode = 1;
 constexpr int MultipleScalesMode = 2;
 constexpr int TankEmptySensorControl = 97;
 
-constexpr int LiquidKind = 1;
 constexpr int GranularKind = 2;
-constexpr int NH3Kind = 3;
 
 constexpr int CapacityUnits = 20;
 constexpr int TimingUnits = 128;
 constexpr int NH3CapacityUnits = 95;
 
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
-bool BoolParam(int id)
-{
-    return Param(id).toBool();
-}
-
-bool IsSeeder()
-{
-    return IntParam(ImplementKindParam) == SeederKind;
-}
-
 int TankCount()
 {
-    return std::clamp(IntParam(TankCountParam), 0, MaxTanks);
+    return std::clamp(ConsoleParam(TankCountParam).toInt(), 0, MaxTanks);
 }
 
-int BinCount()
+int SeederBinCount()
 {
-    return std::clamp(IntParam(BinCountParam), 0, MaxTanks);
+    return std::clamp(ConsoleParam(SeederTankCountParam).toInt(), 0, MaxTanks);
 }
 
 // The scales are offered for the makers' own seeder ECU with the scales maker's bins.
 bool ScalesConfiguration()
 {
-    return IntParam(SeederMakerParam) == ScalesMaker && IntParam(ControllerTypeParam) == SeederECUController
-        && IntParam(SeederModelParam) == 0;
+    return ConsoleParam(SeederMakerParam).toInt() == ScalesMaker && ConsoleParam(ControllerTypeParam).toInt() == SeederECUController
+        && ConsoleParam(SeederModelParam).toInt() == 0;
 }
 
 TBaseECURateLogic *ChannelLogic(int channel)
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetRateLogic(channel) : nullptr;
 }
 
-void SetOptions(TEditProperty &row, const QStringList &options)
+void SetChoices(TEditProperty &row, const QStringList &options)
 {
     row.Options.clear();
     for (const QString &option : options)
@@ -143,7 +100,7 @@ void SetOptions(TEditProperty &row, const QStringList &options)
 
 void MakeTime(TEditProperty &row, const QString &label, double maximum, const QString &icon)
 {
-    MakeNumber(row, label, 0, maximum, icon);
+    GPSSetupRows::MakeNumber(row, label, 0, maximum, icon);
     row.Step = 0.1;
     row.Precision = 1;
     row.UnitsType = EUnitsType(TimingUnits);
@@ -174,7 +131,7 @@ void TImplementSettingsTank::Setup()
 {
     bool granularBoom = false;
     bool liquidBoom = false;
-    if (TFeatureManager *features = Features()) {
+    if (TFeatureManager *features = ConsoleFeatures()) {
         granularBoom = !features->GetBoomsOfTypes({EImplementBoomType(1)}).isEmpty();
         liquidBoom = !features->GetBoomsOfTypes({EImplementBoomType(2)}).isEmpty();
     }
@@ -203,67 +160,67 @@ void TImplementSettingsTank::setProperties()
     name.Maximum = 0;
     name.Texts.clear();
     name.Texts.append(QString());
-    SetIcons(name, {QStringLiteral("EnterName")});
+    GPSSetupRows::SetIcons(name, {QStringLiteral("EnterName")});
 
     TEditProperty &capacity = m_rows[CapacityRow];
-    MakeNumber(capacity, tr("Capacity:"), 0, 99999, QStringLiteral("TankTotalVolume"));
+    GPSSetupRows::MakeNumber(capacity, tr("Capacity:"), 0, 99999, QStringLiteral("TankTotalVolume"));
     capacity.Step = 100;
     capacity.Precision = 2;
     capacity.UnitsType = EUnitsType(CapacityUnits);
     capacity.UnitIncrements = {TUnitIncrement(EUnitsType(24), 0.1), TUnitIncrement(EUnitsType(27), 1),
                                TUnitIncrement(EUnitsType(28), 1),   TUnitIncrement(EUnitsType(21), 20),
                                TUnitIncrement(EUnitsType(25), 1),   TUnitIncrement(EUnitsType(29), 0.1)};
-    SetValue(capacity, m_capacity);
+    GPSSetupRows::SetValue(capacity, m_capacity);
 
-    MakeChoice(m_rows[StatusRow], tr("Status"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("TankStatusDisabled"), QStringLiteral("TankStatusEnabled")});
+    GPSSetupRows::MakeChoice(m_rows[StatusRow], tr("Status"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("TankStatusDisabled"), QStringLiteral("TankStatusEnabled")});
     m_rows[StatusRow].CustomAction = true;
 
-    MakeChoice(m_rows[EmptySensorRow], tr("Tank Empty Sensor"), {tr("Disabled"), tr("0V Signal"), tr("+V Signal")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ACTIVE_LOW"),
-                QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
+    GPSSetupRows::MakeChoice(m_rows[EmptySensorRow], tr("Tank Empty Sensor"), {tr("Disabled"), tr("0V Signal"), tr("+V Signal")},
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ACTIVE_LOW"),
+                              QStringLiteral("REQ_ICON_ACTIVE_HIGH")});
 
     TEditProperty &boom = m_rows[SectionControlRow];
-    MakeChoice(boom, tr("Section Control"), {}, {QStringLiteral("SectionControlBoom")});
-    boom.Maximum = std::max(0, IntParam(BoomCountParam));
+    GPSSetupRows::MakeChoice(boom, tr("Section Control"), {}, {QStringLiteral("SectionControlBoom")});
+    boom.Maximum = std::max(0, ConsoleParam(BoomCountParam).toInt());
     boom.EditableCheck = &TSteeringEngageRestrictions::IsSteeringDisengagedAndJobNotInProgress;
     boom.RefusalNotice = &TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedOrJobInProgressMessage;
 
-    MakeChoice(m_rows[BinOrTankRow], tr("Name as Bin or Tank"), {tr("Tank"), tr("Bin")},
-               {QStringLiteral("BinOrTankName")});
-    MakeChoice(m_rows[ProductAsNameRow], tr("Use Product as Name"), disabledEnabled,
-               {QStringLiteral("ProductForTankNameDisabled"), QStringLiteral("ProductForTankNameEnabled")});
+    GPSSetupRows::MakeChoice(m_rows[BinOrTankRow], tr("Name as Bin or Tank"), {tr("Tank"), tr("Bin")},
+                             {QStringLiteral("BinOrTankName")});
+    GPSSetupRows::MakeChoice(m_rows[ProductAsNameRow], tr("Use Product as Name"), disabledEnabled,
+                             {QStringLiteral("ProductForTankNameDisabled"), QStringLiteral("ProductForTankNameEnabled")});
 
     MakeTime(m_rows[OnTimeRow], QString(), 10, QStringLiteral("TankOnTime"));
-    SetValue(m_rows[OnTimeRow], m_onTime);
+    GPSSetupRows::SetValue(m_rows[OnTimeRow], m_onTime);
     m_rows[OnTimeRow].Shown = m_onOffTimesUsed;
     MakeTime(m_rows[OffTimeRow], QString(), 10, QStringLiteral("TankOffTime"));
-    SetValue(m_rows[OffTimeRow], m_offTime);
+    GPSSetupRows::SetValue(m_rows[OffTimeRow], m_offTime);
     m_rows[OffTimeRow].Shown = m_onOffTimesUsed;
     MakeTime(m_rows[PreloadTimeRow], tr("Preload Time"), 15, QStringLiteral("PreloadTime"));
 
-    MakeNumber(m_rows[FanSpeedRow], tr("Fan Speed To Start"), 0, 5000, QStringLiteral("FanSpeed"));
-    SetValue(m_rows[FanSpeedRow], m_fanSpeedToStart);
-    MakeChoice(m_rows[MasterClutchRow], tr("Master Clutch"), disabledEnabled,
-               {QStringLiteral("TankClutchDisabled"), QStringLiteral("TankClutchEnabled")});
-    SetValue(m_rows[MasterClutchRow], m_masterClutch);
-    MakeChoice(m_rows[CalibrationDriveRow], tr("Calibration Drive"), {tr("Disabled")},
-               {QStringLiteral("CalibrationDriveDisabled")});
+    GPSSetupRows::MakeNumber(m_rows[FanSpeedRow], tr("Fan Speed To Start"), 0, 5000, QStringLiteral("FanSpeed"));
+    GPSSetupRows::SetValue(m_rows[FanSpeedRow], m_fanSpeedToStart);
+    GPSSetupRows::MakeChoice(m_rows[MasterClutchRow], tr("Master Clutch"), disabledEnabled,
+                             {QStringLiteral("TankClutchDisabled"), QStringLiteral("TankClutchEnabled")});
+    GPSSetupRows::SetValue(m_rows[MasterClutchRow], m_masterClutch);
+    GPSSetupRows::MakeChoice(m_rows[CalibrationDriveRow], tr("Calibration Drive"), {tr("Disabled")},
+                             {QStringLiteral("CalibrationDriveDisabled")});
     m_rows[CalibrationDriveRow].IllustrationPerOption = true;
-    SetValue(m_rows[CalibrationDriveRow], m_calibrationDrive);
-    MakeChoice(m_rows[CalibrationScalesModeRow], tr("Calibration Scales Mode"),
-               {tr("Disabled"), tr("Single"), tr("Multiple")},
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
-    SetValue(m_rows[CalibrationScalesModeRow], m_calibrationScalesMode);
-    MakeChoice(m_rows[CalibrationScalesRow], tr("Calibration Scales"), disabledEnabled,
-               {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
-    SetValue(m_rows[CalibrationScalesRow], m_calibrationScales);
+    GPSSetupRows::SetValue(m_rows[CalibrationDriveRow], m_calibrationDrive);
+    GPSSetupRows::MakeChoice(m_rows[CalibrationScalesModeRow], tr("Calibration Scales Mode"),
+                             {tr("Disabled"), tr("Single"), tr("Multiple")},
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
+    GPSSetupRows::SetValue(m_rows[CalibrationScalesModeRow], m_calibrationScalesMode);
+    GPSSetupRows::MakeChoice(m_rows[CalibrationScalesRow], tr("Calibration Scales"), disabledEnabled,
+                             {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+    GPSSetupRows::SetValue(m_rows[CalibrationScalesRow], m_calibrationScales);
 
-    MakeChoice(m_rows[PumpRow], tr("Pump Speed"), {}, {});
-    m_rows[PumpRow].Maximum = std::max(0, IntParam(PumpCountParam));
-    MakeNumber(m_rows[NozzleCountRow], tr("Number of Nozzles"), 0, 5000, QStringLiteral("NumNozzles"));
-    SetValue(m_rows[NozzleCountRow], m_nozzleCount);
-    MakeChoice(m_rows[LocationRow], tr("Location"), {}, {QStringLiteral("FlexTankLocation")});
+    GPSSetupRows::MakeChoice(m_rows[PumpRow], tr("Pump Speed"), {}, {});
+    m_rows[PumpRow].Maximum = std::max(0, ConsoleParam(PumpCountParam).toInt());
+    GPSSetupRows::MakeNumber(m_rows[NozzleCountRow], tr("Number of Nozzles"), 0, 5000, QStringLiteral("NumNozzles"));
+    GPSSetupRows::SetValue(m_rows[NozzleCountRow], m_nozzleCount);
+    GPSSetupRows::MakeChoice(m_rows[LocationRow], tr("Location"), {}, {QStringLiteral("FlexTankLocation")});
     m_rows[LocationRow].Maximum = 6;
 
     TInlineEdit::setProperties(m_rows.data(), RowCount);
@@ -273,34 +230,34 @@ void TImplementSettingsTank::setProperties()
 void TImplementSettingsTank::RestoreSettings()
 {
     const int k = GetActivePropertyPage();
-    m_useProductAsName = BoolParam(ProductAsNameParam);
+    m_useProductAsName = ConsoleParam(ProductAsNameParam).toBool();
     if (k < 0) {
         if (m_onOffTimesUsed && !m_perTankTimes)
             RestoreCommonOnOffTimes();
-        m_preloadTime = Param(PreloadTimeParam).toFloat();
-        m_binNaming = BoolParam(BinNamingParam);
-        m_fanSpeedToStart = IntParam(FanSpeedToStartParam);
-        m_masterClutch = BoolParam(MasterClutchParam);
-        m_calibrationDrive = IntParam(CalibrationDriveParam) + 1;
-        m_calibrationScalesMode = IntParam(ScalesModeParam);
+        m_preloadTime = ConsoleParam(PreloadTimeParam).toFloat();
+        m_binNaming = ConsoleParam(BinNamingParam).toBool();
+        m_fanSpeedToStart = ConsoleParam(FanSpeedToStartParam).toInt();
+        m_masterClutch = ConsoleParam(MasterClutchParam).toBool();
+        m_calibrationDrive = ConsoleParam(CalibrationDriveParam).toInt() + 1;
+        m_calibrationScalesMode = ConsoleParam(ScalesModeParam).toInt();
     } else if (k < MaxTanks) {
-        const int type = IntParam(ChannelTypeParam + k);
-        m_name = Param(TankNameParam + k).toString();
-        const bool metered = type == GranularChannel && IntParam(GroupingStatusParam + k) == MeteredInGroup;
-        m_capacity = Param((metered ? OwnCapacityParam : CapacityParam) + k).toFloat();
-        m_tankEnabled = BoolParam(TankEnabledParam + k);
-        m_emptySensorPolarity = IntParam(EmptySensorPolarityParam + k);
-        m_emptySensorEnabled = BoolParam(EmptySensorParam + k);
-        m_sectionControlBoom = IntParam(SectionBoomParam + k);
-        m_nozzleCount = IntParam(NozzleCountParam + k);
-        m_pump = BoolParam(PumpAssignedParam + k) ? IntParam(PumpIndexParam + k) + 1 : 0;
+        const int type = ConsoleParam(ChannelTypeParam + k).toInt();
+        m_name = ConsoleParam(TankNameParam + k).toString();
+        const bool metered = type == GranularChannel && ConsoleParam(GroupingStatusParam + k).toInt() == MeteredInGroup;
+        m_capacity = ConsoleParam((metered ? OwnCapacityParam : CapacityParam) + k).toFloat();
+        m_tankEnabled = ConsoleParam(TankEnabledParam + k).toBool();
+        m_emptySensorPolarity = ConsoleParam(EmptySensorPolarityParam + k).toInt();
+        m_emptySensorEnabled = ConsoleParam(EmptySensorParam + k).toBool();
+        m_sectionControlBoom = ConsoleParam(SectionBoomParam + k).toInt();
+        m_nozzleCount = ConsoleParam(NozzleCountParam + k).toInt();
+        m_pump = ConsoleParam(PumpAssignedParam + k).toBool() ? ConsoleParam(PumpIndexParam + k).toInt() + 1 : 0;
         if (type != GranularChannel)
             m_binNaming = false;
-        if (m_productKind == GranularKind && IntParam(ScalesModeParam) == MultipleScalesMode)
-            m_calibrationScales = BoolParam(ScalesParam + k);
+        if (m_productKind == GranularKind && ConsoleParam(ScalesModeParam).toInt() == MultipleScalesMode)
+            m_calibrationScales = ConsoleParam(ScalesParam + k).toBool();
         if (m_onOffTimesUsed && m_perTankTimes) {
-            m_onTime = Param(OnTimeParam + k).toFloat();
-            m_offTime = Param(OffTimeParam + k).toFloat();
+            m_onTime = ConsoleParam(OnTimeParam + k).toFloat();
+            m_offTime = ConsoleParam(OffTimeParam + k).toFloat();
         }
     }
     RefreshProperties();
@@ -309,7 +266,7 @@ void TImplementSettingsTank::RestoreSettings()
 QList<int> TImplementSettingsTank::TanksWithShownTabs() const
 {
     QList<int> tanks;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     const int count = features ? std::min(features->GetRateChannelCount(), MaxTanks) : 0;
     for (int tank = 0; tank < count; ++tank) {
         if (IsChannelTabVisible(tank))
@@ -323,15 +280,15 @@ void TImplementSettingsTank::RestoreCommonOnOffTimes()
     const QList<int> tanks = TanksWithShownTabs();
     if (tanks.isEmpty())
         return;
-    m_onTime = Param(OnTimeParam + tanks.first()).toFloat();
-    m_offTime = Param(OffTimeParam + tanks.first()).toFloat();
+    m_onTime = ConsoleParam(OnTimeParam + tanks.first()).toFloat();
+    m_offTime = ConsoleParam(OffTimeParam + tanks.first()).toFloat();
 }
 
 void TImplementSettingsTank::StoreCommonOnOffTimes()
 {
     for (const int tank : TanksWithShownTabs()) {
-        SetParam(OnTimeParam + tank, double(m_onTime));
-        SetParam(OffTimeParam + tank, double(m_offTime));
+        GPSSetupRows::SetParam(OnTimeParam + tank, double(m_onTime));
+        GPSSetupRows::SetParam(OffTimeParam + tank, double(m_offTime));
     }
 }
 
@@ -345,26 +302,26 @@ void TImplementSettingsTank::RefreshProperties()
     m_rows[NameRow].Texts.clear();
     m_rows[NameRow].Texts.append(m_name);
     m_rows[NameRow].Shown = true;
-    SetValue(m_rows[CapacityRow], m_capacity);
+    GPSSetupRows::SetValue(m_rows[CapacityRow], m_capacity);
     m_rows[CapacityRow].Shown = true;
 
-    const int type = tankTab ? IntParam(ChannelTypeParam + k) : -1;
+    const int type = tankTab ? ConsoleParam(ChannelTypeParam + k).toInt() : -1;
 
     // The booms whose sections may switch the tank.
     TEditProperty &boomRow = m_rows[SectionControlRow];
     m_boomOptions.clear();
     boomRow.Options.clear();
     boomRow.Value = 0;
-    const int booms = std::clamp(IntParam(BoomCountParam), 0, MaxBooms);
+    const int booms = std::clamp(ConsoleParam(BoomCountParam).toInt(), 0, MaxBooms);
     for (int boom = 0; boom < booms; ++boom) {
-        const int boomType = IntParam(BoomTypeParam + boom);
+        const int boomType = ConsoleParam(BoomTypeParam + boom).toInt();
         const bool offered = boomType == 0 || (boomType == 1 && type == GranularChannel)
                              || (boomType == 2 && (type == 7 || type == 8));
         if (!offered)
             continue;
         if (boom == m_sectionControlBoom)
             boomRow.Value = m_boomOptions.size();
-        boomRow.Options.append(Param(BoomNameParam + boom).toString());
+        boomRow.Options.append(ConsoleParam(BoomNameParam + boom).toString());
         m_boomOptions.append(boom);
     }
     boomRow.Maximum = std::max(0, m_boomOptions.size() - 1);
@@ -374,13 +331,13 @@ void TImplementSettingsTank::RefreshProperties()
     m_rows[PumpRow].Shown = false;
 
     const int sections = m_sectionControlBoom >= 0 && m_sectionControlBoom < MaxBooms
-                             ? IntParam(BoomSectionsParam + m_sectionControlBoom)
+                             ? ConsoleParam(BoomSectionsParam + m_sectionControlBoom).toInt()
                              : 0;
     m_rows[NozzleCountRow].Shown =
         tankTab && sections == 1 && (m_productKind == LiquidKind || m_productKind == NH3Kind);
-    SetValue(m_rows[NozzleCountRow], m_nozzleCount);
-    SetValue(m_rows[OnTimeRow], m_onTime);
-    SetValue(m_rows[OffTimeRow], m_offTime);
+    GPSSetupRows::SetValue(m_rows[NozzleCountRow], m_nozzleCount);
+    GPSSetupRows::SetValue(m_rows[OnTimeRow], m_onTime);
+    GPSSetupRows::SetValue(m_rows[OffTimeRow], m_offTime);
     if (sections <= 1) {
         m_rows[OnTimeRow].Label = tr("On Time to Ground");
         m_rows[OffTimeRow].Label = tr("Off Time to Ground");
@@ -392,13 +349,13 @@ void TImplementSettingsTank::RefreshProperties()
     if (seeder) {
         m_rows[CapacityRow].IllustrationKeys = QStringList {QStringLiteral("SeederBinCapacity")};
         TEditProperty &status = m_rows[StatusRow];
-        if (IntParam(BinCountParam) < 2) {
+        if (ConsoleParam(SeederTankCountParam).toInt() < 2) {
             status.Shown = false;
         } else {
-            SetValue(status, m_tankEnabled);
-            status.Shown = tankTab && IntParam(TankDriveParam + k) >= 0;
-            if (tankTab && IntParam(GroupingStatusParam + k) == GroupedMember) {
-                const int metered = IntParam(MeteredTankParam + k);
+            GPSSetupRows::SetValue(status, m_tankEnabled);
+            status.Shown = tankTab && ConsoleParam(TankDriveParam + k).toInt() >= 0;
+            if (tankTab && ConsoleParam(GroupingStatusParam + k).toInt() == GroupedMember) {
+                const int metered = ConsoleParam(MeteredTankParam + k).toInt();
                 const QString text = m_binNaming ? tr("Disabled (Grouped With Bin %1)")
                                                  : tr("Disabled (Grouped With Tank %1)");
                 status.Options.setAt(0, text.arg(TTankMapping::GetInstance()->GetTankIDFromTankIndex(metered)));
@@ -408,12 +365,12 @@ void TImplementSettingsTank::RefreshProperties()
                 status.Enabled = true;
             }
         }
-        SetValue(m_rows[EmptySensorRow], m_emptySensorEnabled ? 1 + m_emptySensorPolarity : 0);
-        const bool sensorChannel = type == GranularChannel || (type == 7 && IntParam(SeederMakerParam) != OtherMaker);
+        GPSSetupRows::SetValue(m_rows[EmptySensorRow], m_emptySensorEnabled ? 1 + m_emptySensorPolarity : 0);
+        const bool sensorChannel = type == GranularChannel || (type == 7 && ConsoleParam(SeederMakerParam).toInt() != OtherMaker);
         m_rows[EmptySensorRow].Shown =
             tankTab && m_tankEnabled && m_userLevels
             && m_userLevels->IsControlAccessible(EControl(TankEmptySensorControl))
-            && IntParam(SeederModelParam) == ZephonModel && sensorChannel && IntParam(TankDriveParam + k) >= 0;
+            && ConsoleParam(SeederModelParam).toInt() == ZephonModel && sensorChannel && ConsoleParam(TankDriveParam + k).toInt() >= 0;
 
         if (!tankTab) {
             RefreshGeneralTabRows();
@@ -424,9 +381,9 @@ void TImplementSettingsTank::RefreshProperties()
             const bool times = m_onOffTimesUsed && m_perTankTimes && m_tankEnabled;
             m_rows[OnTimeRow].Shown = times;
             m_rows[OffTimeRow].Shown = times;
-            const bool scales = m_productKind == GranularKind && IntParam(ScalesModeParam) == MultipleScalesMode
+            const bool scales = m_productKind == GranularKind && ConsoleParam(ScalesModeParam).toInt() == MultipleScalesMode
                                 && ScalesConfiguration();
-            SetValue(m_rows[CalibrationScalesRow], m_calibrationScales);
+            GPSSetupRows::SetValue(m_rows[CalibrationScalesRow], m_calibrationScales);
             m_rows[CalibrationScalesRow].Shown = scales;
             for (const ERow row : {BinOrTankRow, ProductAsNameRow, PreloadTimeRow, FanSpeedRow, MasterClutchRow,
                                   CalibrationDriveRow, CalibrationScalesModeRow})
@@ -435,7 +392,7 @@ void TImplementSettingsTank::RefreshProperties()
 
         // The pumps a liquid or NH3 tank may take.
         TEditProperty &pump = m_rows[PumpRow];
-        const int pumps = std::min(IntParam(PumpCountParam), MaxPumps);
+        const int pumps = std::min(ConsoleParam(PumpCountParam).toInt(), MaxPumps);
         if (!tankTab || pumps < 1 || (m_productKind != LiquidKind && m_productKind != NH3Kind)) {
             pump.Shown = false;
         } else {
@@ -445,9 +402,9 @@ void TImplementSettingsTank::RefreshProperties()
                 options << tr("Pump %1").arg(number);
                 icons << QStringLiteral("pumpSpeed_enabled");
             }
-            SetOptions(pump, options);
-            SetIcons(pump, icons);
-            SetValue(pump, m_pump >= 0 && m_pump <= pumps ? m_pump : 0);
+            SetChoices(pump, options);
+            GPSSetupRows::SetIcons(pump, icons);
+            GPSSetupRows::SetValue(pump, m_pump >= 0 && m_pump <= pumps ? m_pump : 0);
             pump.Shown = true;
         }
     } else {
@@ -504,51 +461,51 @@ void TImplementSettingsTank::RefreshGeneralTabRows()
         return;
 
     m_rows[ProductAsNameRow].Shown = true;
-    SetValue(m_rows[BinOrTankRow], m_binNaming);
+    GPSSetupRows::SetValue(m_rows[BinOrTankRow], m_binNaming);
     m_rows[BinOrTankRow].Shown = true;
     bool preload = false;
     bool clutch = false;
-    for (int bin = 0; bin < BinCount(); ++bin) {
-        const int drive = IntParam(DriveTypeParam + bin);
-        preload = preload || (IntParam(ChannelTypeParam + bin) == GranularChannel && (drive == 1 || drive == 3));
+    for (int bin = 0; bin < SeederBinCount(); ++bin) {
+        const int drive = ConsoleParam(DriveTypeParam + bin).toInt();
+        preload = preload || (ConsoleParam(ChannelTypeParam + bin).toInt() == GranularChannel && (drive == 1 || drive == 3));
         clutch = clutch || drive == 2 || drive == 4;
     }
-    SetValue(m_rows[PreloadTimeRow], m_preloadTime);
+    GPSSetupRows::SetValue(m_rows[PreloadTimeRow], m_preloadTime);
     m_rows[PreloadTimeRow].Shown = preload;
     if (clutch) {
-        SetValue(m_rows[MasterClutchRow], m_masterClutch);
+        GPSSetupRows::SetValue(m_rows[MasterClutchRow], m_masterClutch);
         m_rows[MasterClutchRow].Shown = true;
         FillCalibrationDrives();
-        SetValue(m_rows[CalibrationDriveRow], m_calibrationDrive);
-        m_rows[CalibrationDriveRow].Shown = IntParam(SeederMakerParam) != OtherMaker;
+        GPSSetupRows::SetValue(m_rows[CalibrationDriveRow], m_calibrationDrive);
+        m_rows[CalibrationDriveRow].Shown = ConsoleParam(SeederMakerParam).toInt() != OtherMaker;
     } else {
         m_rows[MasterClutchRow].Shown = false;
         m_rows[CalibrationDriveRow].Shown = false;
     }
-    const bool fanSensing = BoolParam(FanSensingParams[0]) || BoolParam(FanSensingParams[1]);
-    SetValue(m_rows[FanSpeedRow], m_fanSpeedToStart);
+    const bool fanSensing = ConsoleParam(FanSensingParams[0]).toBool() || ConsoleParam(FanSensingParams[1]).toBool();
+    GPSSetupRows::SetValue(m_rows[FanSpeedRow], m_fanSpeedToStart);
     m_rows[FanSpeedRow].Shown = fanSensing;
 
     TEditProperty &mode = m_rows[CalibrationScalesModeRow];
     mode.Shown = ScalesConfiguration();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (features && features->CountChannelsOfKinds46(false) == 1) {
-        SetOptions(mode, {tr("Disabled"), tr("Enabled")});
-        SetIcons(mode, {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
+        SetChoices(mode, {tr("Disabled"), tr("Enabled")});
+        GPSSetupRows::SetIcons(mode, {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
     } else {
-        SetOptions(mode, {tr("Disabled"), tr("Single"), tr("Multiple")});
-        SetIcons(mode, {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
+        SetChoices(mode, {tr("Disabled"), tr("Single"), tr("Multiple")});
+        GPSSetupRows::SetIcons(mode, {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
     }
-    SetValue(mode, std::clamp(m_calibrationScalesMode, 0, int(mode.Maximum)));
+    GPSSetupRows::SetValue(mode, std::clamp(m_calibrationScalesMode, 0, int(mode.Maximum)));
 }
 
 void TImplementSettingsTank::FillCalibrationDrives()
 {
-    const int modules = IntParam(DriveModulesParam);
-    const bool zephon = IntParam(SeederModelParam) == ZephonModel;
+    const int modules = ConsoleParam(DriveModulesParam).toInt();
+    const bool zephon = ConsoleParam(SeederModelParam).toInt() == ZephonModel;
     const int count = modules == 1 || modules == 4 || zephon ? 8 : 4;
     TEditProperty &row = m_rows[CalibrationDriveRow];
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     QStringList options = {tr("Disabled")};
     QStringList icons = {QStringLiteral("CalibrationDriveDisabled")};
     row.OptionAvailable = {true};
@@ -571,18 +528,18 @@ void TImplementSettingsTank::RefreshLocationRow()
 {
     const int count = TankCount();
     TEditProperty &row = m_rows[LocationRow];
-    row.Shown = BoolParam(FlexTankParam) && count > 0 && GetActivePropertyPage() == count - 1;
+    row.Shown = ConsoleParam(FlexTankParam).toBool() && count > 0 && GetActivePropertyPage() == count - 1;
     if (!row.Shown)
         return;
     m_locationValues.clear();
-    const int stored = IntParam(FlexLocationParam);
+    const int stored = ConsoleParam(FlexLocationParam).toInt();
     int selected = -1;
     QStringList options;
     for (int i = 1; i <= count - 2; ++i) {
-        if (IntParam(ChannelTypeParam + i - 1) != GranularChannel || IntParam(ChannelTypeParam + i) != GranularChannel)
+        if (ConsoleParam(ChannelTypeParam + i - 1).toInt() != GranularChannel || ConsoleParam(ChannelTypeParam + i).toInt() != GranularChannel)
             continue;
         options << tr("Between %1 and %2")
-                       .arg(Param(TankNameParam + i - 1).toString(), Param(TankNameParam + i).toString());
+                       .arg(ConsoleParam(TankNameParam + i - 1).toString(), ConsoleParam(TankNameParam + i).toString());
         if (i == stored)
             selected = options.size() - 1;
         m_locationValues.append(i);
@@ -591,8 +548,8 @@ void TImplementSettingsTank::RefreshLocationRow()
     m_locationValues.append(count - 1);
     if (selected < 0)
         selected = options.size() - 1;
-    SetOptions(row, options);
-    SetValue(row, selected);
+    SetChoices(row, options);
+    GPSSetupRows::SetValue(row, selected);
 }
 
 void TImplementSettingsTank::OnEditOptionCustom(int row)
@@ -602,7 +559,7 @@ void TImplementSettingsTank::OnEditOptionCustom(int row)
         return;
     }
     const int k = GetActivePropertyPage();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || k < 0)
         return;
     const TBaseECUDeviceLogic *device = features->GetDeviceLogic();
@@ -630,7 +587,7 @@ double TImplementSettingsTank::OnFinishedEditing()
     case StatusRow:
         m_tankEnabled = whole != 0;
         if (k >= 0 && k < MaxTanks)
-            SetParam(TankStatusParam + k, m_tankEnabled);
+            GPSSetupRows::SetParam(TankStatusParam + k, m_tankEnabled);
         break;
     case EmptySensorRow:
         if (whole < 1) {
@@ -659,16 +616,16 @@ double TImplementSettingsTank::OnFinishedEditing()
     case FanSpeedRow: m_fanSpeedToStart = whole; break;
     case MasterClutchRow:
         m_masterClutch = whole != 0;
-        SetParam(MasterClutchParam, m_masterClutch);
-        if (TFeatureManager *features = Features())
+        GPSSetupRows::SetParam(MasterClutchParam, m_masterClutch);
+        if (TFeatureManager *features = ConsoleFeatures())
             features->CheckCalibrationDrive();
-        m_calibrationDrive = IntParam(CalibrationDriveParam) + 1;
+        m_calibrationDrive = ConsoleParam(CalibrationDriveParam).toInt() + 1;
         break;
     case CalibrationDriveRow:
         // The editor offers the disabled drives too; one of them is not taken.
         if (m_rows[CalibrationDriveRow].OptionAvailable.value(whole, true)) {
             m_calibrationDrive = whole;
-            SetParam(CalibrationDriveParam, m_calibrationDrive - 1);
+            GPSSetupRows::SetParam(CalibrationDriveParam, m_calibrationDrive - 1);
         }
         break;
     case CalibrationScalesModeRow: m_calibrationScalesMode = whole; break;
@@ -677,7 +634,7 @@ double TImplementSettingsTank::OnFinishedEditing()
     case NozzleCountRow: m_nozzleCount = whole; break;
     case LocationRow:
         if (whole >= 0 && whole < m_locationValues.size())
-            SetParam(FlexLocationParam, m_locationValues[whole]);
+            GPSSetupRows::SetParam(FlexLocationParam, m_locationValues[whole]);
         break;
     default: return value;
     }
@@ -690,17 +647,17 @@ void TImplementSettingsTank::SetBinNaming(bool bins)
     if (m_binNaming == bins)
         return;
     m_binNaming = bins;
-    SetParam(BinNamingParam, bins);
+    GPSSetupRows::SetParam(BinNamingParam, bins);
     for (int tank = 0; tank < TankCount(); ++tank) {
-        if (IntParam(ChannelTypeParam + tank) != GranularChannel)
+        if (ConsoleParam(ChannelTypeParam + tank).toInt() != GranularChannel)
             continue;
         const QString tankText = tr("Tank %1").arg(tank + 1);
         const QString binText = tr("Bin %1").arg(tank + 1);
-        const QString name = Param(TankNameParam + tank).toString();
+        const QString name = ConsoleParam(TankNameParam + tank).toString();
         if (bins && name == tankText)
-            SetParam(TankNameParam + tank, binText);
+            GPSSetupRows::SetParam(TankNameParam + tank, binText);
         else if (!bins && name == binText)
-            SetParam(TankNameParam + tank, tankText);
+            GPSSetupRows::SetParam(TankNameParam + tank, tankText);
     }
     RefreshProperties();
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
@@ -712,16 +669,16 @@ QStringList TImplementSettingsTank::StoredTankNames() const
 {
     QStringList names;
     for (int tank = 0; tank < TankCount(); ++tank)
-        names << Param(TankNameParam + tank).toString();
+        names << ConsoleParam(TankNameParam + tank).toString();
     return names;
 }
 
 bool TImplementSettingsTank::validate()
 {
     const int k = GetActivePropertyPage();
-    if (k < 0 || k >= MaxTanks || m_name == Param(TankNameParam + k).toString())
+    if (k < 0 || k >= MaxTanks || m_name == ConsoleParam(TankNameParam + k).toString())
         return true;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return true;
     const QStringList names = StoredTankNames();
@@ -739,15 +696,15 @@ void TImplementSettingsTank::StoreSettings()
     const int k = GetActivePropertyPage();
     const bool seeder = IsSeeder();
     if (k < 0) {
-        SetParam(ProductAsNameParam, m_useProductAsName);
+        GPSSetupRows::SetParam(ProductAsNameParam, m_useProductAsName);
         if (seeder) {
-            SetParam(MasterClutchParam, m_masterClutch);
-            SetParam(CalibrationDriveParam, m_calibrationDrive - 1);
-            SetParam(PreloadTimeParam, double(m_preloadTime));
-            SetParam(BinNamingParam, m_binNaming);
-            SetParam(FanSpeedToStartParam, m_fanSpeedToStart);
+            GPSSetupRows::SetParam(MasterClutchParam, m_masterClutch);
+            GPSSetupRows::SetParam(CalibrationDriveParam, m_calibrationDrive - 1);
+            GPSSetupRows::SetParam(PreloadTimeParam, double(m_preloadTime));
+            GPSSetupRows::SetParam(BinNamingParam, m_binNaming);
+            GPSSetupRows::SetParam(FanSpeedToStartParam, m_fanSpeedToStart);
             if (m_productKind == GranularKind && ScalesConfiguration())
-                SetParam(ScalesModeParam, m_calibrationScalesMode);
+                GPSSetupRows::SetParam(ScalesModeParam, m_calibrationScalesMode);
         }
         if (m_onOffTimesUsed && !m_perTankTimes)
             StoreCommonOnOffTimes();
@@ -756,57 +713,57 @@ void TImplementSettingsTank::StoreSettings()
     if (k >= MaxTanks)
         return;
 
-    SetParam(TankNameParam + k, m_name);
-    SetParam(SectionBoomParam + k, m_sectionControlBoom);
-    SetParam(NozzleCountParam + k, m_nozzleCount);
+    GPSSetupRows::SetParam(TankNameParam + k, m_name);
+    GPSSetupRows::SetParam(SectionBoomParam + k, m_sectionControlBoom);
+    GPSSetupRows::SetParam(NozzleCountParam + k, m_nozzleCount);
 
-    const int grouping = seeder && IntParam(ChannelTypeParam + k) == GranularChannel
-                             ? IntParam(GroupingStatusParam + k)
+    const int grouping = seeder && ConsoleParam(ChannelTypeParam + k).toInt() == GranularChannel
+                             ? ConsoleParam(GroupingStatusParam + k).toInt()
                              : 0;
     if (grouping == MeteredInGroup) {
-        const double total = Param(CapacityParam + k).toDouble();
-        const double own = Param(OwnCapacityParam + k).toDouble();
-        SetParam(CapacityParam + k, double(m_capacity) + (total - own));
-        SetParam(OwnCapacityParam + k, double(m_capacity));
+        const double total = ConsoleParam(CapacityParam + k).toDouble();
+        const double own = ConsoleParam(OwnCapacityParam + k).toDouble();
+        GPSSetupRows::SetParam(CapacityParam + k, double(m_capacity) + (total - own));
+        GPSSetupRows::SetParam(OwnCapacityParam + k, double(m_capacity));
     } else if (grouping == GroupedMember) {
-        const double old = Param(CapacityParam + k).toDouble();
-        SetParam(CapacityParam + k, double(m_capacity));
+        const double old = ConsoleParam(CapacityParam + k).toDouble();
+        GPSSetupRows::SetParam(CapacityParam + k, double(m_capacity));
         // The group's metered tank carries the group's total; a damaged index would
         // write into another tank block, so it is left alone.
-        const int metered = IntParam(MeteredTankParam + k);
+        const int metered = ConsoleParam(MeteredTankParam + k).toInt();
         if (metered >= 0 && metered < MaxTanks) {
-            const double meteredTotal = Param(CapacityParam + metered).toDouble();
-            SetParam(CapacityParam + metered, meteredTotal + (double(m_capacity) - old));
+            const double meteredTotal = ConsoleParam(CapacityParam + metered).toDouble();
+            GPSSetupRows::SetParam(CapacityParam + metered, meteredTotal + (double(m_capacity) - old));
             if (TBaseECURateLogic *logic = ChannelLogic(metered))
                 logic->OnSettingsChanged();
         }
     } else {
-        SetParam(CapacityParam + k, double(m_capacity));
+        GPSSetupRows::SetParam(CapacityParam + k, double(m_capacity));
     }
 
     if (seeder) {
         if (m_productKind == LiquidKind || m_productKind == NH3Kind) {
             if (m_pump < 1) {
-                SetParam(PumpAssignedParam + k, false);
-                SetParam(PumpIndexParam + k, NoPump);
+                GPSSetupRows::SetParam(PumpAssignedParam + k, false);
+                GPSSetupRows::SetParam(PumpIndexParam + k, NoPump);
             } else {
-                SetParam(PumpAssignedParam + k, true);
-                SetParam(PumpIndexParam + k, m_pump - 1);
+                GPSSetupRows::SetParam(PumpAssignedParam + k, true);
+                GPSSetupRows::SetParam(PumpIndexParam + k, m_pump - 1);
             }
         } else if (m_productKind == GranularKind && ScalesConfiguration()
-                   && IntParam(ScalesModeParam) == MultipleScalesMode) {
-            SetParam(ScalesParam + k, m_calibrationScales);
+                   && ConsoleParam(ScalesModeParam).toInt() == MultipleScalesMode) {
+            GPSSetupRows::SetParam(ScalesParam + k, m_calibrationScales);
         }
-        if (IntParam(BinCountParam) > 1)
-            SetParam(TankEnabledParam + k, m_tankEnabled);
-        SetParam(EmptySensorPolarityParam + k, m_emptySensorPolarity);
-        SetParam(EmptySensorParam + k, m_emptySensorEnabled);
+        if (ConsoleParam(SeederTankCountParam).toInt() > 1)
+            GPSSetupRows::SetParam(TankEnabledParam + k, m_tankEnabled);
+        GPSSetupRows::SetParam(EmptySensorPolarityParam + k, m_emptySensorPolarity);
+        GPSSetupRows::SetParam(EmptySensorParam + k, m_emptySensorEnabled);
     }
     if (TBaseECURateLogic *logic = ChannelLogic(k))
         logic->OnSettingsChanged();
     if (m_onOffTimesUsed && m_perTankTimes) {
-        SetParam(OnTimeParam + k, double(m_onTime));
-        SetParam(OffTimeParam + k, double(m_offTime));
+        GPSSetupRows::SetParam(OnTimeParam + k, double(m_onTime));
+        GPSSetupRows::SetParam(OffTimeParam + k, double(m_offTime));
     }
 }
 
@@ -815,11 +772,11 @@ bool TImplementSettingsTank::SafeToCloseWindow()
     const bool ok = TImplementInlineEdit::SafeToCloseWindow();
     if (!ok || !IsSeeder())
         return ok;
-    const int bins = IntParam(BinCountParam);
+    const int bins = ConsoleParam(SeederTankCountParam).toInt();
     if (bins > 1) {
         bool anyEnabled = false;
         for (int bin = 0; bin < std::min(bins, MaxTanks); ++bin)
-            anyEnabled = anyEnabled || BoolParam(TankEnabledParam + bin);
+            anyEnabled = anyEnabled || ConsoleParam(TankEnabledParam + bin).toBool();
         if (!anyEnabled) {
             m_invalidSettingsDialog->SetMessage(
                 m_binNaming ? tr("There must be at least 1 bin enabled. Please enable a bin.")
@@ -828,7 +785,7 @@ bool TImplementSettingsTank::SafeToCloseWindow()
             return false;
         }
     }
-    if (TFeatureManager *features = Features())
+    if (TFeatureManager *features = ConsoleFeatures())
         features->CheckCalibrationDrive();
     return ok;
 }

@@ -1,6 +1,8 @@
 #include "TMultiChannelLinkInlineEdit.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TBaseChannelInlineProperty.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
@@ -10,13 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int ChannelCountParam = 6571;
 constexpr int ImplementFunctionParam = 6564;
-constexpr int ChannelTypeParam = 6816;
 constexpr int LastChannel = 8;
 constexpr int AllChannelsLink = 9;
 constexpr int LinkCount = 10;
@@ -48,7 +46,7 @@ void MakeLinkRow(TEditProperty &row, const QString &label, int tanks, const QStr
     row.Step = 1;
     row.Value = 0;
     row.ReferenceValue = 0;
-    SetIcons(row, {icon});
+    GPSSetupRows::SetIcons(row, {icon});
 }
 
 } // namespace
@@ -81,7 +79,7 @@ void TMultiChannelLinkInlineEdit::SetGroup(TBaseChannelInlineProperty *group)
 // Links are kept for nine tanks: a larger count in the configuration would index past them.
 int TMultiChannelLinkInlineEdit::ChannelCount() const
 {
-    return std::min(Param(ChannelCountParam).toInt(), LastChannel + 1);
+    return std::min(ConsoleParam(ChannelCountParam).toInt(), LastChannel + 1);
 }
 
 bool TMultiChannelLinkInlineEdit::Matches(int channel) const
@@ -108,11 +106,11 @@ void TMultiChannelLinkInlineEdit::BuildLinkRows()
     const int n = ChannelCount();
     if (n < 2)
         return;
-    const int wanted = WantedChannelType(m_productKind, Param(ImplementFunctionParam).toInt());
+    const int wanted = WantedChannelType(m_productKind, ConsoleParam(ImplementFunctionParam).toInt());
     m_channelMatches.assign(std::size_t(n), false);
     int matching = 0;
     for (int c = 0; c < n; ++c) {
-        m_channelMatches[std::size_t(c)] = Param(ChannelTypeParam + c).toInt() == wanted;
+        m_channelMatches[std::size_t(c)] = ConsoleParam(ChannelTypeParam + c).toInt() == wanted;
         matching += m_channelMatches[std::size_t(c)] ? 1 : 0;
     }
     if (matching < 2)
@@ -144,7 +142,7 @@ void TMultiChannelLinkInlineEdit::RestoreSettings()
     if (m_hasLinkRows) {
         m_linkValues.assign(LinkCount, 0);
         for (int index = 0; index < LinkCount; ++index) {
-            const int link = Param(m_linkParamBase + index).toInt();
+            const int link = ConsoleParam(m_linkParamBase + index).toInt();
             // A link no tank answers to is the tank's own settings.
             m_linkValues[std::size_t(index)] = link >= 0 && link <= LastChannel + 1 ? link : 0;
         }
@@ -295,7 +293,7 @@ void TMultiChannelLinkInlineEdit::StoreSettings()
         const int allLink = m_linkValues[AllChannelsLink];
         const int n = std::min(ChannelCount(), int(m_channelMatches.size()));
         if (changed.contains(m_firstLinkRow)) {
-            SetParam(m_linkParamBase + AllChannelsLink, allLink);
+            GPSSetupRows::SetParam(m_linkParamBase + AllChannelsLink, allLink);
             for (int c = 0; allLink > 0 && c < n; ++c) {
                 if (LinkRow(0).OptionsAvailable.value(c + 1) && c != allLink - 1)
                     m_group->StoreChannel(c, true, allLink - 1);
@@ -307,7 +305,7 @@ void TMultiChannelLinkInlineEdit::StoreSettings()
             if (!Matches(c) || !changed.contains(m_firstLinkRow + c + 1))
                 continue;
             const int link = m_linkValues[std::size_t(c)];
-            SetParam(m_linkParamBase + c, link);
+            GPSSetupRows::SetParam(m_linkParamBase + c, link);
             if (link > 0)
                 m_group->StoreChannel(c, true, link - 1);
         }
@@ -331,9 +329,9 @@ void TMultiChannelLinkInlineEdit::ValidateLinks()
     const bool filtered = m_group->UsesChannelTabFilter();
     const auto allowed = [&](int c) { return Matches(c) && (!filtered || m_group->IsChannelTabAllowed(c)); };
     const auto removeLink = [&](int from, int to) {
-        if (Param(m_linkParamBase + from).toInt() != to + 1)
+        if (ConsoleParam(m_linkParamBase + from).toInt() != to + 1)
             return;
-        SetParam(m_linkParamBase + from, 0);
+        GPSSetupRows::SetParam(m_linkParamBase + from, 0);
         message += tr("Link between tanks %1 and %2 removed.").arg(from + 1).arg(to + 1) + QLatin1Char('\n');
     };
     for (int a = 0; a < n; ++a) {
@@ -351,8 +349,8 @@ void TMultiChannelLinkInlineEdit::ValidateLinks()
         }
     }
     LinkRow(0).Enabled = !someRefused;
-    if (someRefused && Param(m_linkParamBase + AllChannelsLink).toInt() != 0) {
-        SetParam(m_linkParamBase + AllChannelsLink, 0);
+    if (someRefused && ConsoleParam(m_linkParamBase + AllChannelsLink).toInt() != 0) {
+        GPSSetupRows::SetParam(m_linkParamBase + AllChannelsLink, 0);
         message = tr("All Tanks link removed.");
     }
     if (!message.isEmpty() && m_messageDialog) {

@@ -1,71 +1,36 @@
 #include "TSprayerSettingsControlValve.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TUnitAbbreviations.h"
 
 #include <algorithm>
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int ValveTypeParam = 7343;
 constexpr int RegulatorParam = 7370;
-constexpr int CloseWhenOffParam = 7325;
-constexpr int SamplingParam = 7334;
 constexpr int ValveSpeedParam = 7379;
-constexpr int ReverseValveParam = 7388;
-constexpr int MinimumOnTimeParam = 7541;
-constexpr int MaximumOnTimeParam = 7469;
-constexpr int GainParam = 7397;
-constexpr int PwmSettingParam = 7613;
 constexpr int DitherParam = 7703;
-constexpr int MinimumPwmParam = 7694;
-constexpr int MaximumPwmParam = 7685;
-constexpr int ResponseParam = 7712;
 constexpr int LowFrequencyParam = 7721;
 constexpr int AgitationParam = 7730;
 constexpr int AgitationPwmParam = 7739;
 constexpr int PressureBoostParam = 7847;
-constexpr int ChannelTypeParam = 6816;
 
-constexpr unsigned DitherBit = 4;
 constexpr unsigned MinimumPwmHighBit = 2;
 // "42.5%" and above.
 constexpr int FirstHighMinimumPwm = 8;
 constexpr int MainTankChannel = 0;
-constexpr int SecondsUnits = 128;
-constexpr int MillisecondsUnits = 129;
-
-enum ERow
-{
-    ValveTypeRow,
-    SamplingRow,
-    ValveSpeedRow,
-    CloseWhenOffRow,
-    ReverseValveRow,
-    MinimumOnTimeRow,
-    MaximumOnTimeRow,
-    GainRow,
-    PwmSettingRow,
-    DitherRow,
-    MinimumPwmRow,
-    MaximumPwmRow,
-    ResponseRow,
-    FrequencyRow,
-    AgitationRow,
-    AgitationPwmRow,
-    PressureBoostRow,
-};
 
 // Per valve speed (fastest, medium, slowest) the four options of each row.
 using TSpeedTable = const char *const[3][4];
-TSpeedTable MinimumOnTimes = {{"8", "4", "2", "1"}, {"14", "12", "10", "8"}, {"8", "6", "4", "2"}};
-TSpeedTable MaximumOnTimes = {
+TSpeedTable SprayerMinimumOnTimes = {{"8", "4", "2", "1"}, {"14", "12", "10", "8"}, {"8", "6", "4", "2"}};
+TSpeedTable SprayerMaximumOnTimes = {
     {"4000", "2000", "1000", "500"}, {"64", "56", "48", "40"}, {"48", "40", "32", "24"}};
-TSpeedTable Gains = {{"16", "8", "4", "2"}, {"4.8", "4.0", "3.2", "2.4"}, {"3.2", "2.4", "1.6", "0.8"}};
-TSpeedTable PwmSettings = {
+TSpeedTable SprayerGains = {{"16", "8", "4", "2"}, {"4.8", "4.0", "3.2", "2.4"}, {"3.2", "2.4", "1.6", "0.8"}};
+TSpeedTable SprayerPwmSettings = {
     {"100%", "65%", "60%", "55%"}, {"100%", "65%", "60%", "55%"}, {"60%", "55%", "50%", "45%"}};
 
 QStringList Options(TSpeedTable &table, unsigned speed, const QString &suffix)
@@ -76,7 +41,7 @@ QStringList Options(TSpeedTable &table, unsigned speed, const QString &suffix)
     return options;
 }
 
-void SetOptions(TEditProperty &row, const QStringList &options)
+void FillOptions(TEditProperty &row, const QStringList &options)
 {
     row.Options.clear();
     for (const QString &option : options)
@@ -102,40 +67,40 @@ void TSprayerSettingsControlValve::setProperties()
 {
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
-    MakeChoice(m_rows[ValveTypeRow], tr("Control Valve"), {tr("Regulator"), tr("Proportional")},
-               {QStringLiteral("control_valve_type")});
-    MakeChoice(m_rows[SamplingRow], tr("Flow Meter Sampling"), {tr("Standard"), tr("Reduced")},
-               {QStringLiteral("sensitivity")});
-    MakeChoice(m_rows[ValveSpeedRow], tr("Valve Speed"), {tr("Fastest"), tr("Medium"), tr("Slowest")},
-               {QStringLiteral("control_valve_type")});
-    MakeChoice(m_rows[CloseWhenOffRow], tr("Close Valve When Off"), disabledEnabled,
-               {QStringLiteral("close-valve-when-off-disabled"), QStringLiteral("close-valve-when-off-enabled")});
-    MakeChoice(m_rows[ReverseValveRow], tr("Reverse Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
-    MakeChoice(m_rows[MinimumOnTimeRow], tr("Minimum On Time"), Options(MinimumOnTimes, 0, milliseconds),
-               {QStringLiteral("min-time-on")});
+    GPSSetupRows::MakeChoice(m_rows[ValveTypeRow], tr("Control Valve"), {tr("Regulator"), tr("Proportional")},
+                             {QStringLiteral("control_valve_type")});
+    GPSSetupRows::MakeChoice(m_rows[SamplingRow], tr("Flow Meter Sampling"), {tr("Standard"), tr("Reduced")},
+                             {QStringLiteral("sensitivity")});
+    GPSSetupRows::MakeChoice(m_rows[ValveSpeedRow], tr("Valve Speed"), {tr("Fastest"), tr("Medium"), tr("Slowest")},
+                             {QStringLiteral("control_valve_type")});
+    GPSSetupRows::MakeChoice(m_rows[CloseWhenOffRow], tr("Close Valve When Off"), disabledEnabled,
+                             {QStringLiteral("close-valve-when-off-disabled"), QStringLiteral("close-valve-when-off-enabled")});
+    GPSSetupRows::MakeChoice(m_rows[ReverseValveRow], tr("Reverse Valve"), disabledEnabled, {QStringLiteral("ReverseValve")});
+    GPSSetupRows::MakeChoice(m_rows[MinimumOnTimeRow], tr("Minimum On Time"), Options(SprayerMinimumOnTimes, 0, milliseconds),
+                             {QStringLiteral("min-time-on")});
     QStringList maximumOnTimes;
     for (const char *time : {"4.0", "2.0", "1.0", "0.5"})
         maximumOnTimes << QLatin1String(time) + QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
-    MakeChoice(m_rows[MaximumOnTimeRow], tr("Maximum On Time"), maximumOnTimes, {QStringLiteral("max-time-on")});
-    MakeChoice(m_rows[GainRow], tr("Gain Setting"), Options(Gains, 0, milliseconds + QStringLiteral("/%")),
-               {QStringLiteral("gain-setting")});
-    MakeChoice(m_rows[PwmSettingRow], tr("PWM Setting"), Options(PwmSettings, 0, QString()), {QStringLiteral("PWM")});
-    MakeChoice(m_rows[DitherRow], tr("Add Dither"), disabledEnabled, {QStringLiteral("add-dither")});
-    MakeChoice(m_rows[MinimumPwmRow], tr("Minimum PWM"),
-               Plain({"5%", "10%", "15%", "20%", "25%", "30%", "35%", "40%", "42.5%", "45%", "47.5%", "50%", "52.5%",
-                      "55%", "57.5%", "60%"}),
+    GPSSetupRows::MakeChoice(m_rows[MaximumOnTimeRow], tr("Maximum On Time"), maximumOnTimes, {QStringLiteral("max-time-on")});
+    GPSSetupRows::MakeChoice(m_rows[GainRow], tr("Gain Setting"), Options(SprayerGains, 0, milliseconds + QStringLiteral("/%")),
+                             {QStringLiteral("gain-setting")});
+    GPSSetupRows::MakeChoice(m_rows[PwmSettingRow], tr("PWM Setting"), Options(SprayerPwmSettings, 0, QString()), {QStringLiteral("PWM")});
+    GPSSetupRows::MakeChoice(m_rows[DitherRow], tr("Add Dither"), disabledEnabled, {QStringLiteral("add-dither")});
+    GPSSetupRows::MakeChoice(m_rows[MinimumPwmRow], tr("Minimum PWM"),
+                             Plain({"5%", "10%", "15%", "20%", "25%", "30%", "35%", "40%", "42.5%", "45%", "47.5%", "50%", "52.5%",
+                                    "55%", "57.5%", "60%"}),
                {QStringLiteral("min-PWM")});
-    MakeChoice(m_rows[MaximumPwmRow], tr("Maximum PWM"), Plain({"100%", "95%", "90%", "85%", "80%", "75%", "70%", "65%"}),
-               {QStringLiteral("max-PWM")});
-    MakeChoice(m_rows[ResponseRow], tr("Controller Response"),
-               {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
-               {QStringLiteral("controller-response")});
-    MakeChoice(m_rows[FrequencyRow], tr("PWM Frequency"), {tr("High"), tr("Low")},
-               {QStringLiteral("use-low-frequency-PWM")});
-    MakeChoice(m_rows[AgitationRow], tr("Agitation Mode"), disabledEnabled, {QStringLiteral("Agitation")});
-    MakeNumber(m_rows[AgitationPwmRow], tr("Agitation PWM"), 0, 100, QStringLiteral("AgitationPWM"));
+    GPSSetupRows::MakeChoice(m_rows[MaximumPwmRow], tr("Maximum PWM"), Plain({"100%", "95%", "90%", "85%", "80%", "75%", "70%", "65%"}),
+                             {QStringLiteral("max-PWM")});
+    GPSSetupRows::MakeChoice(m_rows[ResponseRow], tr("Controller Response"),
+                             {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
+                             {QStringLiteral("controller-response")});
+    GPSSetupRows::MakeChoice(m_rows[FrequencyRow], tr("PWM Frequency"), {tr("High"), tr("Low")},
+                             {QStringLiteral("use-low-frequency-PWM")});
+    GPSSetupRows::MakeChoice(m_rows[AgitationRow], tr("Agitation Mode"), disabledEnabled, {QStringLiteral("Agitation")});
+    GPSSetupRows::MakeNumber(m_rows[AgitationPwmRow], tr("Agitation PWM"), 0, 100, QStringLiteral("AgitationPWM"));
     m_rows[AgitationPwmRow].UnitText = QStringLiteral("%");
-    MakeNumber(m_rows[PressureBoostRow], tr("Pressure Boost"), 0, 15, QStringLiteral("PressureBoost"));
+    GPSSetupRows::MakeNumber(m_rows[PressureBoostRow], tr("Pressure Boost"), 0, 15, QStringLiteral("PressureBoost"));
     m_rows[PressureBoostRow].UnitsType = EUnitsType(SecondsUnits);
     m_rows[PressureBoostRow].UnitText = TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
     TInlineEdit::setProperties(m_rows.data(), RowCount);
@@ -144,10 +109,10 @@ void TSprayerSettingsControlValve::setProperties()
 void TSprayerSettingsControlValve::SetValveSpeedOptions()
 {
     const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
-    SetOptions(m_rows[MinimumOnTimeRow], Options(MinimumOnTimes, m_valveSpeed, milliseconds));
-    SetOptions(m_rows[MaximumOnTimeRow], Options(MaximumOnTimes, m_valveSpeed, milliseconds));
-    SetOptions(m_rows[GainRow], Options(Gains, m_valveSpeed, milliseconds + QStringLiteral("/%")));
-    SetOptions(m_rows[PwmSettingRow], Options(PwmSettings, m_valveSpeed, QString()));
+    FillOptions(m_rows[MinimumOnTimeRow], Options(SprayerMinimumOnTimes, m_valveSpeed, milliseconds));
+    FillOptions(m_rows[MaximumOnTimeRow], Options(SprayerMaximumOnTimes, m_valveSpeed, milliseconds));
+    FillOptions(m_rows[GainRow], Options(SprayerGains, m_valveSpeed, milliseconds + QStringLiteral("/%")));
+    FillOptions(m_rows[PwmSettingRow], Options(SprayerPwmSettings, m_valveSpeed, QString()));
 }
 
 void TSprayerSettingsControlValve::RefreshProperties()
@@ -159,8 +124,8 @@ void TSprayerSettingsControlValve::RefreshProperties()
                                      double(m_controllerResponse), double(m_lowFrequencyPwm), double(m_agitation),
                                      double(m_agitationPwm),  double(m_pressureBoost)};
     for (int row = 0; row < RowCount; ++row)
-        SetValue(m_rows[std::size_t(row)], values[row]);
-    const bool mainTank = Param(ChannelTypeParam + GetActivePropertyPage()).toInt() == MainTankChannel;
+        GPSSetupRows::SetValue(m_rows[std::size_t(row)], values[row]);
+    const bool mainTank = ConsoleParam(ChannelTypeParam + GetActivePropertyPage()).toInt() == MainTankChannel;
     const bool regulator = m_valveType == 0;
     m_rows[ValveTypeRow].Enabled = mainTank;
     for (int row = ValveSpeedRow; row <= PwmSettingRow; ++row)
@@ -177,8 +142,8 @@ void TSprayerSettingsControlValve::RefreshProperties()
 void TSprayerSettingsControlValve::RestoreSettings()
 {
     const int c = GetActivePropertyPage();
-    auto integer = [c](int id) { return Param(id + c).toInt(); };
-    auto flag = [c](int id) { return Param(id + c).toBool(); };
+    auto integer = [c](int id) { return ConsoleParam(id + c).toInt(); };
+    auto flag = [c](int id) { return ConsoleParam(id + c).toBool(); };
     m_valveType = integer(ValveTypeParam);
     m_closeValveWhenOff = flag(CloseWhenOffParam);
     m_flowMeterSampling = integer(SamplingParam);
@@ -189,7 +154,7 @@ void TSprayerSettingsControlValve::RestoreSettings()
     m_maximumOnTime = integer(MaximumOnTimeParam);
     m_gainSetting = integer(GainParam);
     m_pwmSetting = integer(PwmSettingParam);
-    const unsigned bits = Param(DitherParam + c).toUInt();
+    const unsigned bits = ConsoleParam(DitherParam + c).toUInt();
     m_addDither = bits & DitherBit;
     m_minimumPwmHigh = bits & MinimumPwmHighBit;
     m_agitation = flag(AgitationParam);
@@ -237,7 +202,7 @@ double TSprayerSettingsControlValve::OnFinishedEditing()
 void TSprayerSettingsControlValve::StoreSettings()
 {
     const int c = GetActivePropertyPage();
-    auto write = [c](int id, const QVariant &value) { SetParam(id + c, value); };
+    auto write = [c](int id, const QVariant &value) { GPSSetupRows::SetParam(id + c, value); };
     write(ValveTypeParam, m_valveType);
     write(RegulatorParam, m_valveType == 0);
     write(CloseWhenOffParam, m_closeValveWhenOff);

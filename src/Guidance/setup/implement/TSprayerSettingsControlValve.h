@@ -31,6 +31,27 @@ public slots:
     double OnFinishedEditing() override;
 
 private:
+    enum ERow
+    {
+        ValveTypeRow,
+        SamplingRow,
+        ValveSpeedRow,
+        CloseWhenOffRow,
+        ReverseValveRow,
+        MinimumOnTimeRow,
+        MaximumOnTimeRow,
+        GainRow,
+        PwmSettingRow,
+        DitherRow,
+        MinimumPwmRow,
+        MaximumPwmRow,
+        ResponseRow,
+        FrequencyRow,
+        AgitationRow,
+        AgitationPwmRow,
+        PressureBoostRow,
+    };
+
     static constexpr int RowCount = 17;
     // The options of the four rows whose meaning follows the valve speed.
     void SetValveSpeedOptions();

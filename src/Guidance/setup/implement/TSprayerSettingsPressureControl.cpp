@@ -1,17 +1,16 @@
 #include "TSprayerSettingsPressureControl.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
 
 #include <algorithm>
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int SensorTypeParam = 7766;
 constexpr int ModeParam = 7910;
 constexpr int RateControlPressureParam = 7919;
 constexpr int SwitchPointParam = 7928;
@@ -22,32 +21,16 @@ constexpr int ActualFlowParam = 8009;
 constexpr int ChannelsPerBlock = 9;
 constexpr int CustomPressureParam = 8144;
 constexpr int CustomCalibrationParam = 8153;
-constexpr int ChannelTypeParam = 6816;
-constexpr int MetricParam = 12742;
 constexpr int USParam = 12743;
 constexpr int PressureUnitParam = 12746;
 
-constexpr int InjectionChannel = 1;
 constexpr unsigned DisabledMode = 0;
 constexpr unsigned FallbackMode = 2;
 // ISO nozzle flows are given at 3 bar.
 constexpr int IsoPressure = 300;
 constexpr int FlowUnits = 62;
 constexpr int InjectionFlowUnits = 64;
-constexpr int KilopascalUnits = 82;
-constexpr int PsiUnits = 83;
 constexpr int BarUnits = 84;
-
-enum ERow
-{
-    ModeRow,
-    NozzleRow,
-    ReferencePressureRow,
-    CalibrationRow,
-    ActualRateRow,
-    DensityRow,
-    SwitchPointRow,
-};
 
 struct SIsoSize
 {
@@ -64,11 +47,6 @@ constexpr SIsoSize IsoSizes[TSprayerSettingsPressureControl::IsoSizeCount] = {
     {"08", "Nozzle_08", 3.2f},     {"10", "Nozzle_10", 4.0f},      {"15", "Nozzle_15", 6.0f},
 };
 
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
 QString Abbreviation(int units)
 {
     return TUnitAbbreviations::UnitAbbreviations[units];
@@ -76,7 +54,7 @@ QString Abbreviation(int units)
 
 void MakeEntry(TEditProperty &row, const QString &label, double maximum, double step, int decimals, const QString &icon)
 {
-    MakeNumber(row, label, 0, maximum, icon);
+    GPSSetupRows::MakeNumber(row, label, 0, maximum, icon);
     row.Step = step;
     row.Precision = decimals;
 }
@@ -93,19 +71,19 @@ TSprayerSettingsPressureControl::TSprayerSettingsPressureControl(QWidget *parent
 void TSprayerSettingsPressureControl::SetSwitchPointUnits()
 {
     TEditProperty &row = m_rows[SwitchPointRow];
-    const bool injection = IntParam(ChannelTypeParam + GetActivePropertyPage()) == InjectionChannel;
+    const bool injection = ConsoleParam(ChannelTypeParam + GetActivePropertyPage()).toInt() == InjectionChannel;
     row.Maximum = injection ? 10 : 1000;
     row.Step = injection ? 10 : 1;
     row.UnitsType = EUnitsType(injection ? InjectionFlowUnits : FlowUnits);
-    row.Precision = Param(MetricParam).toBool() ? 1 : 2;
+    row.Precision = ConsoleParam(MetricParam).toBool() ? 1 : 2;
 }
 
 void TSprayerSettingsPressureControl::setProperties()
 {
-    MakeChoice(m_rows[ModeRow], tr("Pressure Control"), {tr("Disabled"), tr("Pressure Only"), tr("Pressure Fallback")},
-               {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled"),
-                QStringLiteral("PressureControl-flow-fallback")});
-    SetValue(m_rows[ModeRow], m_mode);
+    GPSSetupRows::MakeChoice(m_rows[ModeRow], tr("Pressure Control"), {tr("Disabled"), tr("Pressure Only"), tr("Pressure Fallback")},
+                             {QStringLiteral("PressureControl-disabled"), QStringLiteral("PressureControl-enabled"),
+                              QStringLiteral("PressureControl-flow-fallback")});
+    GPSSetupRows::SetValue(m_rows[ModeRow], m_mode);
 
     // The ISO options' texts are those the last show built.
     TEditProperty &nozzle = m_rows[NozzleRow];
@@ -120,31 +98,31 @@ void TSprayerSettingsPressureControl::setProperties()
     for (const SIsoSize &size : IsoSizes)
         icons << QLatin1String(size.icon);
     icons << QStringLiteral("Nozzle_Custom");
-    SetIcons(nozzle, icons);
+    GPSSetupRows::SetIcons(nozzle, icons);
     for (int option = 0; option < icons.size(); ++option)
         nozzle.OptionKeys.setAt(option, icons[option]);
     nozzle.ListIcons = true;
-    SetValue(nozzle, m_nozzle);
+    GPSSetupRows::SetValue(nozzle, m_nozzle);
 
     MakeEntry(m_rows[ReferencePressureRow], tr("Reference Pressure"), 500, 10, 0, QStringLiteral("ReferencePressure"));
     m_rows[ReferencePressureRow].UnitsType = EUnitsType(KilopascalUnits);
     m_rows[ReferencePressureRow].UnitIncrements = {TUnitIncrement(EUnitsType(PsiUnits), 1)};
-    SetValue(m_rows[ReferencePressureRow], m_referencePressure);
+    GPSSetupRows::SetValue(m_rows[ReferencePressureRow], m_referencePressure);
     MakeEntry(m_rows[CalibrationRow], tr("Nozzle Calibration Factor"), 999, 0.01, 2, QStringLiteral("NozzleCalibration"));
     m_rows[CalibrationRow].UnitsType = EUnitsType(FlowUnits);
-    SetValue(m_rows[CalibrationRow], m_nozzleCalibration);
+    GPSSetupRows::SetValue(m_rows[CalibrationRow], m_nozzleCalibration);
     MakeEntry(m_rows[ActualRateRow], tr("Nozzle Actual Rate"), 10, 0.01, 2, QStringLiteral("NozzleCalibration"));
     m_rows[ActualRateRow].UnitsType = EUnitsType(FlowUnits);
-    SetValue(m_rows[ActualRateRow], m_nozzle >= 0 && m_nozzle < IsoSizeCount ? m_actualFlow[std::size_t(m_nozzle)] : 0.0f);
+    GPSSetupRows::SetValue(m_rows[ActualRateRow], m_nozzle >= 0 && m_nozzle < IsoSizeCount ? m_actualFlow[std::size_t(m_nozzle)] : 0.0f);
     MakeEntry(m_rows[DensityRow], tr("Density"), 2, 0.001, 3, QStringLiteral("Density"));
     m_rows[DensityRow].UnitText = QString();
-    SetValue(m_rows[DensityRow], m_density);
+    GPSSetupRows::SetValue(m_rows[DensityRow], m_density);
 
     TEditProperty &switchPoint = m_rows[SwitchPointRow];
     MakeEntry(switchPoint, tr("Control Switch Point"), 1000, 1, 2, QStringLiteral("FlowSwitchPoint"));
     switchPoint.UnitIncrements = {TUnitIncrement(EUnitsType(65), 0.25), TUnitIncrement(EUnitsType(63), 0.25)};
     SetSwitchPointUnits();
-    SetValue(switchPoint, m_switchPoint);
+    GPSSetupRows::SetValue(switchPoint, m_switchPoint);
 
     for (const int row : {ReferencePressureRow, CalibrationRow, ActualRateRow, DensityRow, SwitchPointRow})
         m_rows[std::size_t(row)].NumericEntry = true;
@@ -159,10 +137,10 @@ void TSprayerSettingsPressureControl::setProperties()
 
 void TSprayerSettingsPressureControl::BuildNozzleTexts()
 {
-    const bool us = Param(USParam).toBool();
-    const bool metric = Param(MetricParam).toBool();
+    const bool us = ConsoleParam(USParam).toBool();
+    const bool metric = ConsoleParam(MetricParam).toBool();
     QString pressure;
-    switch (IntParam(PressureUnitParam)) {
+    switch (ConsoleParam(PressureUnitParam).toInt()) {
     case 0: pressure = QString::number(IsoPressure) + QLatin1Char(' ') + Abbreviation(KilopascalUnits); break;
     case 1:
         pressure = QString::number(TUnits::ConvertKilopascalsToPoundsPerSquareInch(IsoPressure), 'f', 1) +
@@ -196,33 +174,33 @@ void TSprayerSettingsPressureControl::showEvent(QShowEvent *event)
 void TSprayerSettingsPressureControl::RestoreSettings()
 {
     const int c = GetActivePropertyPage();
-    m_pressureSensorType = IntParam(SensorTypeParam + c);
-    m_mode = unsigned(std::max(0, IntParam(ModeParam + c)));
-    m_referencePressure = Param(CustomPressureParam + c).toFloat();
-    m_nozzleCalibration = Param(CustomCalibrationParam + c).toFloat();
-    const float root = Param(DensityRootParam + c).toFloat();
+    m_pressureSensorType = ConsoleParam(SensorTypeParam + c).toInt();
+    m_mode = unsigned(std::max(0, ConsoleParam(ModeParam + c).toInt()));
+    m_referencePressure = ConsoleParam(CustomPressureParam + c).toFloat();
+    m_nozzleCalibration = ConsoleParam(CustomCalibrationParam + c).toFloat();
+    const float root = ConsoleParam(DensityRootParam + c).toFloat();
     m_density = root * root;
-    m_switchPoint = Param(SwitchPointParam + c).toFloat();
+    m_switchPoint = ConsoleParam(SwitchPointParam + c).toFloat();
     for (int size = 0; size < IsoSizeCount; ++size)
-        m_actualFlow[std::size_t(size)] = Param(ActualFlowParam + ChannelsPerBlock * size + c).toFloat();
-    m_nozzle = IntParam(NozzleParam + c);
+        m_actualFlow[std::size_t(size)] = ConsoleParam(ActualFlowParam + ChannelsPerBlock * size + c).toFloat();
+    m_nozzle = ConsoleParam(NozzleParam + c).toInt();
     // A selection no table holds is the custom nozzle, so that nothing is indexed with it.
     if (m_nozzle < 0 || m_nozzle > CustomNozzle)
         m_nozzle = CustomNozzle;
     if (m_nozzle != CustomNozzle)
-        SetValue(m_rows[ActualRateRow], m_actualFlow[std::size_t(m_nozzle)]);
+        GPSSetupRows::SetValue(m_rows[ActualRateRow], m_actualFlow[std::size_t(m_nozzle)]);
     RefreshProperties();
 }
 
 void TSprayerSettingsPressureControl::RefreshProperties()
 {
     const bool enabled = m_mode != DisabledMode;
-    SetValue(m_rows[ModeRow], m_mode);
+    GPSSetupRows::SetValue(m_rows[ModeRow], m_mode);
     m_rows[ModeRow].Enabled = m_pressureSensorType != 0;
-    SetValue(m_rows[NozzleRow], m_nozzle);
+    GPSSetupRows::SetValue(m_rows[NozzleRow], m_nozzle);
     m_rows[NozzleRow].Shown = enabled;
-    SetValue(m_rows[ReferencePressureRow], m_referencePressure);
-    SetValue(m_rows[CalibrationRow], m_nozzleCalibration);
+    GPSSetupRows::SetValue(m_rows[ReferencePressureRow], m_referencePressure);
+    GPSSetupRows::SetValue(m_rows[CalibrationRow], m_nozzleCalibration);
     if (m_nozzle == CustomNozzle) {
         m_rows[ReferencePressureRow].Shown = enabled;
         m_rows[CalibrationRow].Shown = enabled;
@@ -230,12 +208,12 @@ void TSprayerSettingsPressureControl::RefreshProperties()
     } else {
         m_rows[ReferencePressureRow].Shown = false;
         m_rows[CalibrationRow].Shown = false;
-        SetValue(m_rows[ActualRateRow], m_actualFlow[std::size_t(m_nozzle)]);
+        GPSSetupRows::SetValue(m_rows[ActualRateRow], m_actualFlow[std::size_t(m_nozzle)]);
         m_rows[ActualRateRow].Shown = enabled;
     }
-    SetValue(m_rows[DensityRow], m_density);
+    GPSSetupRows::SetValue(m_rows[DensityRow], m_density);
     m_rows[DensityRow].Shown = enabled;
-    SetValue(m_rows[SwitchPointRow], m_switchPoint);
+    GPSSetupRows::SetValue(m_rows[SwitchPointRow], m_switchPoint);
     m_rows[SwitchPointRow].Shown = m_mode == FallbackMode;
     SetSwitchPointUnits();
     TImplementInlineEdit::RefreshProperties();
@@ -267,21 +245,21 @@ double TSprayerSettingsPressureControl::OnFinishedEditing()
 void TSprayerSettingsPressureControl::StoreSettings()
 {
     const int c = GetActivePropertyPage();
-    SetParam(ModeParam + c, int(m_mode));
+    GPSSetupRows::SetParam(ModeParam + c, int(m_mode));
     if (m_mode != DisabledMode) {
-        SetParam(CustomPressureParam + c, double(m_referencePressure));
-        SetParam(CustomCalibrationParam + c, double(m_nozzleCalibration));
-        SetParam(SwitchPointParam + c, double(m_switchPoint));
-        SetParam(DensityRootParam + c, double(std::sqrt(m_density)));
+        GPSSetupRows::SetParam(CustomPressureParam + c, double(m_referencePressure));
+        GPSSetupRows::SetParam(CustomCalibrationParam + c, double(m_nozzleCalibration));
+        GPSSetupRows::SetParam(SwitchPointParam + c, double(m_switchPoint));
+        GPSSetupRows::SetParam(DensityRootParam + c, double(std::sqrt(m_density)));
         for (int size = 0; size < IsoSizeCount; ++size)
-            SetParam(ActualFlowParam + ChannelsPerBlock * size + c, double(m_actualFlow[std::size_t(size)]));
-        SetParam(NozzleParam + c, m_nozzle);
+            GPSSetupRows::SetParam(ActualFlowParam + ChannelsPerBlock * size + c, double(m_actualFlow[std::size_t(size)]));
+        GPSSetupRows::SetParam(NozzleParam + c, m_nozzle);
         if (m_nozzle == CustomNozzle) {
-            SetParam(RateControlPressureParam + c, double(m_referencePressure));
-            SetParam(RateControlFlowParam + c, double(m_nozzleCalibration));
+            GPSSetupRows::SetParam(RateControlPressureParam + c, double(m_referencePressure));
+            GPSSetupRows::SetParam(RateControlFlowParam + c, double(m_nozzleCalibration));
         } else {
-            SetParam(RateControlPressureParam + c, IsoPressure);
-            SetParam(RateControlFlowParam + c, double(m_actualFlow[std::size_t(m_nozzle)]));
+            GPSSetupRows::SetParam(RateControlPressureParam + c, IsoPressure);
+            GPSSetupRows::SetParam(RateControlFlowParam + c, double(m_actualFlow[std::size_t(m_nozzle)]));
         }
     }
     NotifyChannelLogic();

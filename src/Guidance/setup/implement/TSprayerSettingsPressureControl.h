@@ -38,6 +38,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    enum ERow
+    {
+        ModeRow,
+        NozzleRow,
+        ReferencePressureRow,
+        CalibrationRow,
+        ActualRateRow,
+        DensityRow,
+        SwitchPointRow,
+    };
+
     static constexpr int RowCount = 7;
     // The ISO options' texts in the current units.
     void BuildNozzleTexts();

@@ -1,6 +1,7 @@
 #include "SeederChannelRows.h"
 
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 
 #include <cmath>
@@ -11,10 +12,7 @@ namespace {
 
 constexpr int DumpValveFittedParam = 9349;
 constexpr int DumpValveReversedParam = 9358;
-constexpr int DitherParam = 9322;
-constexpr int MinimumPwmParam = 7694;
-constexpr int MaximumPwmParam = 7685;
-constexpr int ResponseParam = 7712;
+constexpr int SeederDitherParam = 9322;
 constexpr int SoftStartParam = 9331;
 constexpr int SoftStopParam = 9340;
 
@@ -102,7 +100,7 @@ bool SetProportionalValveSetting(SProportionalValve &valve, int setting, float v
 SProportionalValve ReadProportionalValve(int tank)
 {
     SProportionalValve valve;
-    valve.addDither = BoolParam(DitherParam + tank);
+    valve.addDither = BoolParam(SeederDitherParam + tank);
     valve.minimumPwm = IntParam(MinimumPwmParam + tank);
     valve.maximumPwm = IntParam(MaximumPwmParam + tank);
     valve.controllerResponse = IntParam(ResponseParam + tank);
@@ -115,7 +113,7 @@ SProportionalValve ReadProportionalValve(int tank)
 void WriteProportionalValve(int tank, const SProportionalValve &valve, bool dumpValveFirst)
 {
     using GPSSetupRows::SetParam;
-    SetParam(DitherParam + tank, valve.addDither);
+    SetParam(SeederDitherParam + tank, valve.addDither);
     SetParam(MinimumPwmParam + tank, valve.minimumPwm);
     SetParam(MaximumPwmParam + tank, valve.maximumPwm);
     SetParam(ResponseParam + tank, valve.controllerResponse);

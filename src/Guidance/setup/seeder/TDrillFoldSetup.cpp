@@ -3,15 +3,13 @@
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
 #include "TSetupManager.h"
 
-using namespace SeederChannelRows;
-
 namespace {
 
-constexpr int DrillFoldFeature = 46;
 constexpr int RearTowHitchParam = 12182;
 constexpr int SoftstepSystemParam = 12183;
 constexpr int SoftstepPwmParam = 12184;
@@ -60,9 +58,9 @@ void TDrillFoldSetup::setProperties()
 void TDrillFoldSetup::RestoreSettings()
 {
     m_DrillFold = IsFeatureEnabled(EFeature(DrillFoldFeature));
-    m_RearTowHitch = BoolParam(RearTowHitchParam);
-    m_SoftstepSystem = BoolParam(SoftstepSystemParam);
-    m_SoftstepPwm = unsigned(std::max(0, IntParam(SoftstepPwmParam)));
+    m_RearTowHitch = SeederChannelRows::BoolParam(RearTowHitchParam);
+    m_SoftstepSystem = SeederChannelRows::BoolParam(SoftstepSystemParam);
+    m_SoftstepPwm = unsigned(std::max(0, SeederChannelRows::IntParam(SoftstepPwmParam)));
     RefreshProperties();
 }
 
@@ -88,14 +86,14 @@ void TDrillFoldSetup::RefreshProperties()
         drive.Maximum = 0;
         SetValue(drive, 0);
     }
-    drive.Shown = !m_DriveIds.isEmpty() && !BoolParam(DriveRowHiddenParam) && m_SoftstepSystem;
+    drive.Shown = !m_DriveIds.isEmpty() && !SeederChannelRows::BoolParam(DriveRowHiddenParam) && m_SoftstepSystem;
     TInlineEdit::RefreshProperties();
 }
 
 double TDrillFoldSetup::OnFinishedEditing()
 {
     const int row = IsEditing() ? GetEditedRow() : -1;
-    const int value = Whole(float(TInlineEdit::OnFinishedEditing()));
+    const int value = SeederChannelRows::Whole(float(TInlineEdit::OnFinishedEditing()));
     switch (row) {
     case DrillFoldRow: m_DrillFold = value != 0; break;
     case RearTowHitchRow: m_RearTowHitch = value != 0; break;

@@ -1,8 +1,10 @@
 #include "TSeederAlarmSetup.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
 #include "TParamGetter.h"
@@ -12,29 +14,16 @@
 
 #include <algorithm>
 
-using SeederChannelRows::BoolParam;
-using SeederChannelRows::DoubleParam;
-using GPSSetupRows::Features;
-using SeederChannelRows::IntParam;
-
 namespace {
 
-constexpr int ChannelCountParam = 9182;
-constexpr int ChannelTypeParam = 6816;
-constexpr int ChannelNameParam = 6825;
-constexpr int FanCountParam = 9183;
-constexpr int PumpCountParam = 9184;
-constexpr int SeederMakerParam = 9186;
 constexpr int DrillRaisedParam = 9640;
-constexpr int ControllerTypeParam = 6565;
 constexpr int FlexicoilController = 11;
 constexpr int SoftstepFeature = 46;
 constexpr int LiquidChannel = 7;
 constexpr int NH3Channel = 8;
-constexpr int TankCount = 9;
+constexpr int MaxSeederTanks = 9;
 
-constexpr int IncorrectRateThreshold = 12994;
-constexpr int TankLowThreshold = 6924;
+constexpr int SeederIncorrectRateThreshold = 12994;
 constexpr int MaximumPressure = 7856;
 constexpr int MinimumPressure = 7883;
 constexpr int FanMinimumSpeed = 9449;   // + fan 1 or 2
@@ -49,18 +38,18 @@ constexpr int HydraulicPressure = 9513;
 constexpr int FluctuatingThreshold = 13345;
 constexpr int DownForceThreshold = 13349;
 
-enum EAlarm
+enum ESeederAlarm
 {
     TankTypeMismatch = 13228,
-    IncorrectRate = 13231,
-    TankEmpty = 13234,
-    TankLow = 13237,
-    NoComms = 13240,
+    SeederIncorrectRate = 13231,
+    SeederTankEmpty = 13234,
+    SeederTankLow = 13237,
+    SeederNoComms = 13240,
     DrillFoldComms = 13243,
-    HighPumpSpeed = 13246,
-    LowPumpSpeed = 13249,
-    PressureHigh = 13252,
-    PressureLow = 13255,
+    SeederHighPumpSpeed = 13246,
+    SeederLowPumpSpeed = 13249,
+    SeederPressureHigh = 13252,
+    SeederPressureLow = 13255,
     HighFanSpeed = 13258,
     LowFanSpeed = 13261,
     HighFanPressure = 13264,
@@ -71,9 +60,6 @@ enum EAlarm
     FluctuatingRpm = 13342,
     DownForceIncorrectRate = 13346,
 };
-
-constexpr int PressureUnits = 82;
-constexpr int RpmUnits = 137;
 
 // When an alarm of the seeder's own controller is listed.
 enum class EWhen
@@ -87,18 +73,18 @@ enum class EWhen
     Fans,
 };
 
-struct SListed
+struct SListedSeederAlarm
 {
     const char *label;
     int id;
     EWhen when;
 };
 
-const SListed SeederAlarms[] = {
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Incorrect Rate"), IncorrectRate, EWhen::Always},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "No Comms"), NoComms, EWhen::Always},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Tank Empty (Sensor)"), TankEmpty, EWhen::Always},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Tank Low (Calculated)"), TankLow, EWhen::Always},
+const SListedSeederAlarm SeederAlarms[] = {
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Incorrect Rate"), SeederIncorrectRate, EWhen::Always},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "No Comms"), SeederNoComms, EWhen::Always},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Tank Empty (Sensor)"), SeederTankEmpty, EWhen::Always},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Tank Low (Calculated)"), SeederTankLow, EWhen::Always},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Blocked Distribution Head"), 13282, EWhen::Always},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Shaft Moving Tank Off"), 13285, EWhen::Always},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "No Ground Speed"), 13288, EWhen::Always},
@@ -118,10 +104,10 @@ const SListed SeederAlarms[] = {
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "No Softstep Down Pressure"), 13084, EWhen::Softstep},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Drill Raised"), 13081, EWhen::SoftstepDrillRaised},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Flow Sensor Failure"), 13279, EWhen::Liquid},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Pressure High"), PressureHigh, EWhen::Liquid},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Pressure Low"), PressureLow, EWhen::Liquid},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "High Pump Speed"), HighPumpSpeed, EWhen::Liquid},
-    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Low Pump Speed"), LowPumpSpeed, EWhen::Liquid},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Pressure High"), SeederPressureHigh, EWhen::Liquid},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Pressure Low"), SeederPressureLow, EWhen::Liquid},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "High Pump Speed"), SeederHighPumpSpeed, EWhen::Liquid},
+    {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Low Pump Speed"), SeederLowPumpSpeed, EWhen::Liquid},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "No Liquid Flow"), 13300, EWhen::Liquid},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "High Fan Speed"), HighFanSpeed, EWhen::Fans},
     {QT_TRANSLATE_NOOP("TSeederAlarmSetup", "Low Fan Speed"), LowFanSpeed, EWhen::Fans},
@@ -146,7 +132,7 @@ struct SWritten
 };
 
 const SWritten WrittenAlarms[] = {
-    {IncorrectRate, IncorrectRateThreshold, -1},
+    {SeederIncorrectRate, SeederIncorrectRateThreshold, -1},
     {HighFanSpeed, FanMaximumSpeed + 1, FanMaximumSpeed + 2},
     {LowFanSpeed, FanMinimumSpeed + 1, FanMinimumSpeed + 2},
     {HighFanPressure, FanMaximumPressure + 1, FanMaximumPressure + 2},
@@ -160,26 +146,26 @@ const SWritten WrittenAlarms[] = {
 
 int PumpCount()
 {
-    return std::clamp(IntParam(PumpCountParam), 0, int(TSeederAlarmSetup::MaxPumps));
+    return std::clamp(SeederChannelRows::IntParam(PumpCountParam), 0, int(TSeederAlarmSetup::MaxPumps));
 }
 
 int FanCount()
 {
-    return std::clamp(IntParam(FanCountParam), 0, int(TSeederAlarmSetup::MaxFans));
+    return std::clamp(SeederChannelRows::IntParam(FanCountParam), 0, int(TSeederAlarmSetup::MaxFans));
 }
 
 int ProductChannelCount()
 {
-    return std::clamp(IntParam(ChannelCountParam), 0, TankCount);
+    return std::clamp(SeederChannelRows::IntParam(SeederTankCountParam), 0, MaxSeederTanks);
 }
 
 bool IsLiquidChannel(int channel)
 {
-    const int type = IntParam(ChannelTypeParam + channel);
+    const int type = SeederChannelRows::IntParam(ChannelTypeParam + channel);
     return type == LiquidChannel || type == NH3Channel;
 }
 
-void Write(int param, float value)
+void WriteFloatParam(int param, float value)
 {
     GPSSetupRows::SetParam(param, double(value));
 }
@@ -216,30 +202,30 @@ void TSeederAlarmSetup::CreateAlarmList()
 {
     QVector<TParamInfo> &list = AlarmList();
     list.clear();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     if (features->UsesSeederPanel()) {
-        const bool vezirorev = IntParam(SeederMakerParam) == 1;
+        const bool vezirorev = SeederChannelRows::IntParam(SeederMakerParam) == 1;
         const bool softstep = IsFeatureEnabled(EFeature(SoftstepFeature));
-        for (const SListed &alarm : SeederAlarms) {
+        for (const SListedSeederAlarm &alarm : SeederAlarms) {
             bool listed = true;
             switch (alarm.when) {
             case EWhen::Always: break;
             case EWhen::NotVezirorev: listed = !vezirorev; break;
             case EWhen::Vezirorev: listed = vezirorev; break;
             case EWhen::Softstep: listed = softstep; break;
-            case EWhen::SoftstepDrillRaised: listed = softstep && BoolParam(DrillRaisedParam); break;
+            case EWhen::SoftstepDrillRaised: listed = softstep && SeederChannelRows::BoolParam(DrillRaisedParam); break;
             case EWhen::Liquid: listed = m_LiquidChannelCount > 0; break;
-            case EWhen::Fans: listed = IntParam(FanCountParam) > 0; break;
+            case EWhen::Fans: listed = SeederChannelRows::IntParam(FanCountParam) > 0; break;
             }
             if (listed)
                 list.append({EParamID(alarm.id), tr(alarm.label), {}});
         }
     } else if (features->IsKinletController(TParamGetter())) {
-        list.append({EParamID(IncorrectRate), tr("Incorrect Rate"), {}});
-        list.append({EParamID(NoComms), tr("No Comms"), {}});
-        if (IntParam(ControllerTypeParam) == FlexicoilController)
+        list.append({EParamID(SeederIncorrectRate), tr("Incorrect Rate"), {}});
+        list.append({EParamID(SeederNoComms), tr("No Comms"), {}});
+        if (SeederChannelRows::IntParam(ControllerTypeParam) == FlexicoilController)
             list.append({EParamID(TankTypeMismatch), tr("Tank Type Mismatch"), {}});
     }
 }
@@ -263,7 +249,7 @@ void TSeederAlarmSetup::AddValueRow(int row, const QString &label, int param, do
     GPSSetupRows::MakeNumber(value, label, minimum, maximum, icon);
     value.UnitsType = EUnitsType(unitsType);
     // A position no channel answers to shows 0.
-    const double stored = param >= 0 ? DoubleParam(param) : 0.0;
+    const double stored = param >= 0 ? SeederChannelRows::DoubleParam(param) : 0.0;
     GPSSetupRows::SetValue(value, narrow ? double(float(stored)) : stored);
     value.Shown = true;
 }
@@ -277,9 +263,9 @@ int TSeederAlarmSetup::LiquidPressureParam(int base) const
 
 void TSeederAlarmSetup::AddSpecificProperties(EParamID id)
 {
-    TFeatureManager *features = Features();
-    const int tanks = std::clamp(features ? features->GetRateChannelCount() : 0, 0, TankCount);
-    const bool oneFan = IntParam(FanCountParam) == 1;
+    TFeatureManager *features = ConsoleFeatures();
+    const int tanks = std::clamp(features ? features->GetRateChannelCount() : 0, 0, MaxSeederTanks);
+    const bool oneFan = SeederChannelRows::IntParam(FanCountParam) == 1;
     const int pumps = PumpCount();
     const QString threshold = tr("Threshold (%)");
     const QString percentIcon = QStringLiteral("AlarmThreshold");
@@ -341,19 +327,19 @@ void TSeederAlarmSetup::AddSpecificProperties(EParamID id)
     };
 
     switch (int(id)) {
-    case IncorrectRate: percent(1, IncorrectRateThreshold, 5); break;
-    case TankLow: {
+    case SeederIncorrectRate: percent(1, SeederIncorrectRateThreshold, 5); break;
+    case SeederTankLow: {
         QStringList names;
         for (int tank = 0; tank < tanks; ++tank)
             names << GPSSetupRows::Param(ChannelNameParam + tank).toString();
         AddSelector(1, tr("Bin / Tank"), names, m_SelectedTank, QStringLiteral("TankSprayer"));
-        percent(2, TankLowThreshold + std::clamp(m_SelectedTank, 0, TankCount - 1), 1);
+        percent(2, TankLowThreshold + std::clamp(m_SelectedTank, 0, MaxSeederTanks - 1), 1);
         break;
     }
-    case HighPumpSpeed: pumpRows(true); break;
-    case LowPumpSpeed: pumpRows(false); break;
-    case PressureHigh: pressure(true); break;
-    case PressureLow: pressure(false); break;
+    case SeederHighPumpSpeed: pumpRows(true); break;
+    case SeederLowPumpSpeed: pumpRows(false); break;
+    case SeederPressureHigh: pressure(true); break;
+    case SeederPressureLow: pressure(false); break;
     case HighFanSpeed:
         fanRows(tr("Maximum RPM"), tr("Fan 1 Maximum RPM"), tr("Fan 2 Maximum RPM"), FanMaximumSpeed + 1, 10000,
                 RpmUnits, QStringLiteral("FanMaxRPM"));
@@ -398,7 +384,7 @@ void TSeederAlarmSetup::AddSpecificProperties(EParamID id)
 void TSeederAlarmSetup::ReloadSelectedRow(int param)
 {
     TEditProperty &row = PropertyRows()[2];
-    GPSSetupRows::SetValue(row, param >= 0 ? DoubleParam(param) : 0.0);
+    GPSSetupRows::SetValue(row, param >= 0 ? SeederChannelRows::DoubleParam(param) : 0.0);
 }
 
 double TSeederAlarmSetup::OnFinishedEditing()
@@ -417,8 +403,8 @@ double TSeederAlarmSetup::OnFinishedEditing()
     const int id = int(alarm.ParamID);
     const int e = GetEditedRow();
     const int whole = SeederChannelRows::Whole(v);
-    if (id == HighPumpSpeed || id == LowPumpSpeed) {
-        ApplyPumpSpeedEdit(alarm, EParamID(id == HighPumpSpeed ? PumpMaximumSpeed + 1 : PumpMinimumSpeed + 1), v);
+    if (id == SeederHighPumpSpeed || id == SeederLowPumpSpeed) {
+        ApplyPumpSpeedEdit(alarm, EParamID(id == SeederHighPumpSpeed ? PumpMaximumSpeed + 1 : PumpMinimumSpeed + 1), v);
         return TAlarmSetup::OnFinishedEditing();
     }
     if (e == 0) {
@@ -427,22 +413,22 @@ double TSeederAlarmSetup::OnFinishedEditing()
         return TAlarmSetup::OnFinishedEditing();
     }
     switch (id) {
-    case TankLow:
+    case SeederTankLow:
         if (e == 1) {
-            m_SelectedTank = std::clamp(whole, 0, TankCount - 1);
+            m_SelectedTank = std::clamp(whole, 0, MaxSeederTanks - 1);
             ReloadSelectedRow(TankLowThreshold + m_SelectedTank);
         } else if (e == 2) {
-            Write(TankLowThreshold + m_SelectedTank, v);
+            WriteFloatParam(TankLowThreshold + m_SelectedTank, v);
         }
         break;
-    case PressureHigh:
-    case PressureLow: {
-        const int base = id == PressureHigh ? MaximumPressure : MinimumPressure;
+    case SeederPressureHigh:
+    case SeederPressureLow: {
+        const int base = id == SeederPressureHigh ? MaximumPressure : MinimumPressure;
         if (e == 1) {
             m_SelectedLiquidTank = std::max(whole, 0);
             ReloadSelectedRow(LiquidPressureParam(base));
         } else if (e == 2 && LiquidPressureParam(base) >= 0) {
-            Write(LiquidPressureParam(base), v);
+            WriteFloatParam(LiquidPressureParam(base), v);
         }
         break;
     }
@@ -452,7 +438,7 @@ double TSeederAlarmSetup::OnFinishedEditing()
                 continue;
             const int param = e == 1 ? written.row1 : e == 2 ? written.row2 : -1;
             if (param >= 0)
-                Write(param, v);
+                WriteFloatParam(param, v);
         }
         break;
     }
@@ -473,23 +459,23 @@ void TSeederAlarmSetup::ApplyPumpSpeedEdit(const TParamInfo &alarm, EParamID fir
             m_SelectedPump = std::clamp(SeederChannelRows::Whole(value), 0, pumps - 1);
             ReloadSelectedRow(first + m_SelectedPump);
         } else if (e == 2) {
-            Write(first + m_SelectedPump, value);
+            WriteFloatParam(first + m_SelectedPump, value);
         }
     } else if (e >= 1 && e <= 4 && e <= std::max(pumps, 1)) {
-        Write(first + e - 1, value);
+        WriteFloatParam(first + e - 1, value);
     }
 }
 
 bool TSeederAlarmSetup::SafeToCloseWindow()
 {
-    const auto on = [](int alarm) { return BoolParam(alarm); };
-    const auto fails = [](int minimum, int maximum) { return DoubleParam(minimum) >= DoubleParam(maximum); };
+    const auto on = [](int alarm) { return SeederChannelRows::BoolParam(alarm); };
+    const auto fails = [](int minimum, int maximum) { return SeederChannelRows::DoubleParam(minimum) >= SeederChannelRows::DoubleParam(maximum); };
     QString report;
     const auto finding = [&report](const QString &text) { report += QLatin1Char('\n') + text; };
 
     const int channels = ProductChannelCount();
     for (int channel = 0; channel < channels; ++channel) {
-        if (!IsLiquidChannel(channel) || !on(PressureLow) || !on(PressureHigh))
+        if (!IsLiquidChannel(channel) || !on(SeederPressureLow) || !on(SeederPressureHigh))
             continue;
         if (fails(MinimumPressure + channel, MaximumPressure + channel))
             finding(GPSSetupRows::Param(ChannelNameParam + channel).toString()
@@ -506,7 +492,7 @@ bool TSeederAlarmSetup::SafeToCloseWindow()
     }
     const int pumps = PumpCount();
     for (int pump = 1; pump <= pumps; ++pump) {
-        if (on(LowPumpSpeed) && on(HighPumpSpeed) && fails(PumpMinimumSpeed + pump, PumpMaximumSpeed + pump))
+        if (on(SeederLowPumpSpeed) && on(SeederHighPumpSpeed) && fails(PumpMinimumSpeed + pump, PumpMaximumSpeed + pump))
             finding(pumps == 1 ? tr("Pump Maximum Speed is not greater than the Minimum")
                                : tr("Pump %1 Maximum Speed is not greater than the Minimum").arg(pump));
     }

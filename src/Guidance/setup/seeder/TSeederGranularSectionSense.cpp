@@ -1,9 +1,11 @@
 #include "TSeederGranularSectionSense.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "SeederOutputs.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TShadowedLabel.h"
@@ -14,36 +16,15 @@
 #include <QPalette>
 #include <QTimer>
 
-using namespace SeederChannelRows;
-using GPSSetupRows::Param;
-using GPSSetupRows::SetParam;
-
 namespace {
 
 // The sensor input slots' arrays, by slot.
-constexpr int SectionParam = 9662;
-constexpr int BoomParam = 10142;
 constexpr int ChannelParam = 10382;
-constexpr int NameParam = 10622;
-constexpr int InUseParam = 11102;
-constexpr int SignalLevelParam = 11582;
-constexpr int InputKindParam = 11822;
 constexpr int SectionInput = 1;
 
-constexpr int ModuleCountParam = 6570;
-constexpr int BoomCountParam = 6572;
-constexpr int BoomTypeParam = 6433;
-constexpr int SectionCountParam = 6439;
-constexpr int SectionRowsParam = 48;
-constexpr int BoomNameParam = 60;
-constexpr int ChannelCountParam = 9182;
-constexpr int ChannelTypeParam = 6816;
-constexpr int ChannelNameParam = 6825;
-constexpr int ChannelBoomParam = 6843;
 constexpr int InputBlockParam = 6852;
 constexpr int MonitoringEnabledParam = 12125;
 constexpr int FilledOnceParam = 12126;
-constexpr int MonitoringStyleParam = 12127;
 constexpr int InputsPerTankParam = 12129;
 
 constexpr int SeederBoom = 1;
@@ -54,7 +35,7 @@ constexpr int StatusControl = 92;
 
 bool IsSectionInput(int slot)
 {
-    return IntParam(InputKindParam + slot) == SectionInput;
+    return SeederChannelRows::IntParam(InputKindParam + slot) == SectionInput;
 }
 
 } // namespace
@@ -139,7 +120,7 @@ void TSeederGranularSectionSense::setProperties()
     status.Maximum = 1;
     status.Value = 1;
 
-    m_moduleCount = IntParam(ModuleCountParam);
+    m_moduleCount = SeederChannelRows::IntParam(ModuleCountParam);
     m_slotCount = qBound(0, InputsPerModule * m_moduleCount, SlotCount);
     TInlineEdit::setProperties(&m_assignRow, 1);
     SetTableColumns(m_columns.data(), ColumnCount);
@@ -165,22 +146,22 @@ void TSeederGranularSectionSense::BuildSensorChoices()
     m_sensorChoices.clear();
     m_sensorChoiceNames.clear();
     if (m_monitoringStyle == Switched) {
-        for (int boom = 0; boom < IntParam(BoomCountParam); ++boom) {
-            if (IntParam(BoomTypeParam + boom) != SeederBoom || IntParam(SectionCountParam + boom) <= 1)
+        for (int boom = 0; boom < SeederChannelRows::IntParam(BoomCountParam); ++boom) {
+            if (SeederChannelRows::IntParam(BoomTypeParam + boom) != SeederBoom || SeederChannelRows::IntParam(BoomSectionsParam + boom) <= 1)
                 continue;
-            const QString name = Param(BoomNameParam + boom).toString();
-            for (int k = 0; k < IntParam(SectionRowsParam + boom); ++k)
+            const QString name = ConsoleParam(BoomNameParam + boom).toString();
+            for (int k = 0; k < SeederChannelRows::IntParam(SectionRowsParam + boom); ++k)
                 AddSensorChoice(name + QStringLiteral(": ") + QString::number(k + 1), 0, boom, k);
         }
     } else if (m_monitoringStyle == Pulsed) {
-        for (int channel = 0; channel < IntParam(ChannelCountParam); ++channel) {
-            if (IntParam(ChannelTypeParam + channel) != MonitoredTankType || IntParam(InputBlockParam + channel) == -1)
+        for (int channel = 0; channel < SeederChannelRows::IntParam(SeederTankCountParam); ++channel) {
+            if (SeederChannelRows::IntParam(ChannelTypeParam + channel) != MonitoredTankType || SeederChannelRows::IntParam(InputBlockParam + channel) == -1)
                 continue;
-            const int boom = IntParam(ChannelBoomParam + channel);
-            if (IntParam(SectionCountParam + boom) <= 1)
+            const int boom = SeederChannelRows::IntParam(ChannelBoomParam + channel);
+            if (SeederChannelRows::IntParam(BoomSectionsParam + boom) <= 1)
                 continue;
-            const QString name = Param(ChannelNameParam + channel).toString();
-            for (int k = 0; k < IntParam(SectionRowsParam + boom); ++k)
+            const QString name = ConsoleParam(ChannelNameParam + channel).toString();
+            for (int k = 0; k < SeederChannelRows::IntParam(SectionRowsParam + boom); ++k)
                 AddSensorChoice(name + QStringLiteral(": ") + QString::number(k + 1), channel, boom, k);
         }
     }
@@ -198,9 +179,9 @@ int TSeederGranularSectionSense::CountSectionSensors() const
 
 bool TSeederGranularSectionSense::IsAnyTankAssignedToBoom() const
 {
-    for (int channel = 0; channel < IntParam(ChannelCountParam); ++channel) {
-        const int boom = IntParam(ChannelBoomParam + channel);
-        if (IntParam(ChannelTypeParam + channel) == MonitoredTankType && boom >= 1 && boom <= 5)
+    for (int channel = 0; channel < SeederChannelRows::IntParam(SeederTankCountParam); ++channel) {
+        const int boom = SeederChannelRows::IntParam(ChannelBoomParam + channel);
+        if (SeederChannelRows::IntParam(ChannelTypeParam + channel) == MonitoredTankType && boom >= 1 && boom <= 5)
             return true;
     }
     return false;
@@ -213,11 +194,11 @@ void TSeederGranularSectionSense::SetOption(int row, int column, int option)
 
 void TSeederGranularSectionSense::RestoreSettings()
 {
-    m_monitoringEnabled = BoolParam(MonitoringEnabledParam);
+    m_monitoringEnabled = SeederChannelRows::BoolParam(MonitoringEnabledParam);
     SetTableVisibility(m_monitoringEnabled);
-    m_inputsPerTank = IntParam(InputsPerTankParam);
+    m_inputsPerTank = SeederChannelRows::IntParam(InputsPerTankParam);
     if (m_monitoringEnabled) {
-        m_monitoringStyle = IntParam(MonitoringStyleParam);
+        m_monitoringStyle = SeederChannelRows::IntParam(MonitoringStyleParam);
         BuildSensorChoices();
         m_rowCount = CountSectionSensors();
         m_rowSlots.clear();
@@ -229,7 +210,7 @@ void TSeederGranularSectionSense::RestoreSettings()
             m_windowStart = 0;
             m_windowEnd = LoadStep - 1;
             m_nextRow = 0;
-            if (BoolParam(FilledOnceParam)) {
+            if (SeederChannelRows::BoolParam(FilledOnceParam)) {
                 SetTableSize(LoadStep, ColumnCount);
                 FillSensorRows();
                 if (m_loadTimer)
@@ -248,19 +229,19 @@ QString TSeederGranularSectionSense::SectionText(int slot) const
     QString text;
     int boom = -1;
     if (m_monitoringStyle == Switched) {
-        boom = IntParam(BoomParam + slot);
+        boom = SeederChannelRows::IntParam(BoomParam + slot);
         if (boom > 0)
-            text = Param(BoomNameParam + boom).toString();
+            text = ConsoleParam(BoomNameParam + boom).toString();
     } else if (m_monitoringStyle == Pulsed) {
-        const int channel = IntParam(ChannelParam + slot);
+        const int channel = SeederChannelRows::IntParam(ChannelParam + slot);
         if (channel >= 0) {
-            boom = IntParam(BoomParam + slot);
+            boom = SeederChannelRows::IntParam(BoomParam + slot);
             if (boom > 0)
-                text = Param(ChannelNameParam + channel).toString();
+                text = ConsoleParam(ChannelNameParam + channel).toString();
         }
     }
-    if (!text.isEmpty() && IntParam(SectionCountParam + boom) > 1)
-        return text + QStringLiteral(": ") + QString::number(IntParam(SectionParam + slot) + 1);
+    if (!text.isEmpty() && SeederChannelRows::IntParam(BoomSectionsParam + boom) > 1)
+        return text + QStringLiteral(": ") + QString::number(SeederChannelRows::IntParam(SectionParam + slot) + 1);
     return tr("Unassigned");
 }
 
@@ -270,9 +251,9 @@ void TSeederGranularSectionSense::FillSensorRows()
         if (!IsSectionInput(slot))
             continue;
         m_rowSlots.push_back(slot);
-        SetTableStringValue(m_nextRow, NameColumn, Param(NameParam + slot).toString());
+        SetTableStringValue(m_nextRow, NameColumn, ConsoleParam(InputNameParam + slot).toString());
         SetTableStringValue(m_nextRow, SectionColumn, SectionText(slot));
-        SetOption(m_nextRow, StatusColumn, IntParam(SignalLevelParam + slot));
+        SetOption(m_nextRow, StatusColumn, SeederChannelRows::IntParam(SignalLevelParam + slot));
         ++m_nextRow;
     }
 }
@@ -292,26 +273,26 @@ void TSeederGranularSectionSense::OnTimeout()
 
 void TSeederGranularSectionSense::FillAllSensorRows()
 {
-    SetParam(FilledOnceParam, true);
+    GPSSetupRows::SetParam(FilledOnceParam, true);
     int row = 0;
     for (int slot = 0; slot < m_slotCount; ++slot) {
         if (!IsSectionInput(slot))
             continue;
         m_rowSlots.push_back(slot);
-        SetTableStringValue(row, NameColumn, Param(NameParam + slot).toString());
+        SetTableStringValue(row, NameColumn, ConsoleParam(InputNameParam + slot).toString());
         // The sensors are proposed the sections in order; the operator confirms them.
         QString text = tr("Unassigned");
         if (row < m_sensorChoiceNames.size()) {
             const SSensorChoice &choice = *m_sensorChoices.value(m_sensorChoiceNames.at(row));
             const bool switched = m_monitoringStyle == Switched;
-            const int boom = switched ? choice.boom : IntParam(ChannelBoomParam + choice.channel);
-            const QString name = switched ? Param(BoomNameParam + choice.boom).toString()
-                                          : Param(ChannelNameParam + choice.channel).toString();
-            if (IntParam(SectionCountParam + boom) > 1)
+            const int boom = switched ? choice.boom : SeederChannelRows::IntParam(ChannelBoomParam + choice.channel);
+            const QString name = switched ? ConsoleParam(BoomNameParam + choice.boom).toString()
+                                          : ConsoleParam(ChannelNameParam + choice.channel).toString();
+            if (SeederChannelRows::IntParam(BoomSectionsParam + boom) > 1)
                 text = name + QStringLiteral(": ") + QString::number(choice.section + 1);
         }
         SetTableStringValue(row, SectionColumn, text);
-        SetOption(row, StatusColumn, IntParam(SignalLevelParam + slot));
+        SetOption(row, StatusColumn, SeederChannelRows::IntParam(SignalLevelParam + slot));
         ++row;
     }
 }
@@ -321,26 +302,26 @@ void TSeederGranularSectionSense::AutoAssignSensors()
     for (int slot = 0; slot < m_slotCount; ++slot) {
         if (!IsSectionInput(slot))
             continue;
-        SetParam(BoomParam + slot, 0);
-        SetParam(SectionParam + slot, 0);
-        SetParam(InUseParam + slot, false);
+        GPSSetupRows::SetParam(BoomParam + slot, 0);
+        GPSSetupRows::SetParam(SectionParam + slot, 0);
+        GPSSetupRows::SetParam(InUseParam + slot, false);
     }
-    for (int channel = 0; channel < IntParam(ChannelCountParam); ++channel) {
-        const int block = IntParam(InputBlockParam + channel);
-        if (IntParam(ChannelTypeParam + channel) != MonitoredTankType || block == -1)
+    for (int channel = 0; channel < SeederChannelRows::IntParam(SeederTankCountParam); ++channel) {
+        const int block = SeederChannelRows::IntParam(InputBlockParam + channel);
+        if (SeederChannelRows::IntParam(ChannelTypeParam + channel) != MonitoredTankType || block == -1)
             continue;
-        const int boom = IntParam(ChannelBoomParam + channel);
-        for (int j = 0; j < IntParam(SectionRowsParam + boom); ++j) {
+        const int boom = SeederChannelRows::IntParam(ChannelBoomParam + channel);
+        for (int j = 0; j < SeederChannelRows::IntParam(SectionRowsParam + boom); ++j) {
             const int slot = block * m_inputsPerTank + j;
             // A block past the fitted modules has no slots of its own: the numbers
             // beyond belong to other settings.
             if (slot < 0 || slot >= m_slotCount || !IsSectionInput(slot))
                 continue;
-            SetParam(ChannelParam + slot, channel);
-            SetParam(BoomParam + slot, boom);
-            SetParam(SectionParam + slot, j);
-            SetParam(InUseParam + slot, true);
-            SetParam(SignalLevelParam + slot, 0);
+            GPSSetupRows::SetParam(ChannelParam + slot, channel);
+            GPSSetupRows::SetParam(BoomParam + slot, boom);
+            GPSSetupRows::SetParam(SectionParam + slot, j);
+            GPSSetupRows::SetParam(InUseParam + slot, true);
+            GPSSetupRows::SetParam(SignalLevelParam + slot, 0);
         }
     }
 }
@@ -389,19 +370,19 @@ void TSeederGranularSectionSense::StoreSettings()
     for (int row = 0; row < int(m_rowSlots.size()) && row < GetTable()->rowCount(); ++row) {
         const QString name = GetTableStringValue(row, NameColumn);
         const int slot = m_rowSlots[std::size_t(row)];
-        SetParam(NameParam + slot, name);
-        SetParam(SignalLevelParam + slot, m_signalLevels.value(GetTableStringValue(row, StatusColumn), 0));
+        GPSSetupRows::SetParam(InputNameParam + slot, name);
+        GPSSetupRows::SetParam(SignalLevelParam + slot, m_signalLevels.value(GetTableStringValue(row, StatusColumn), 0));
         const auto choice = m_sensorChoices.value(GetTableStringValue(row, SectionColumn));
         if (choice) {
-            SetParam(ChannelParam + slot, choice->channel);
-            SetParam(BoomParam + slot, choice->boom);
-            SetParam(SectionParam + slot, choice->section);
-            SetParam(InUseParam + slot, IntParam(BoomTypeParam + choice->boom) != 0);
+            GPSSetupRows::SetParam(ChannelParam + slot, choice->channel);
+            GPSSetupRows::SetParam(BoomParam + slot, choice->boom);
+            GPSSetupRows::SetParam(SectionParam + slot, choice->section);
+            GPSSetupRows::SetParam(InUseParam + slot, SeederChannelRows::IntParam(BoomTypeParam + choice->boom) != 0);
         } else {
-            SetParam(ChannelParam + slot, 0);
-            SetParam(BoomParam + slot, 0);
-            SetParam(SectionParam + slot, 0);
-            SetParam(InUseParam + slot, false);
+            GPSSetupRows::SetParam(ChannelParam + slot, 0);
+            GPSSetupRows::SetParam(BoomParam + slot, 0);
+            GPSSetupRows::SetParam(SectionParam + slot, 0);
+            GPSSetupRows::SetParam(InUseParam + slot, false);
         }
     }
 }
@@ -414,14 +395,14 @@ bool TSeederGranularSectionSense::SafeToCloseWindow()
 
 void TSeederGranularSectionSense::OnMonitoringStyleChanged()
 {
-    m_monitoringStyle = IntParam(MonitoringStyleParam);
+    m_monitoringStyle = SeederChannelRows::IntParam(MonitoringStyleParam);
     // The blocked-head inputs share the boom and section arrays: theirs stay.
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!IsSectionInput(slot))
             continue;
-        SetParam(SectionParam + slot, -1);
-        SetParam(BoomParam + slot, -1);
-        SetParam(ChannelParam + slot, -1);
+        GPSSetupRows::SetParam(SectionParam + slot, -1);
+        GPSSetupRows::SetParam(BoomParam + slot, -1);
+        GPSSetupRows::SetParam(ChannelParam + slot, -1);
     }
 }
 
@@ -429,7 +410,7 @@ void TSeederGranularSectionSense::RefreshProperties()
 {
     m_assignRow.Shown = false;
     SetTableVisibility(false);
-    if (IntParam(SeederMakerParam) == 1)
+    if (SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == 1)
         m_columns[StatusColumn].Shown = m_userLevels && m_userLevels->IsControlAccessible(EControl(StatusControl));
     else
         m_columns[StatusColumn].Shown = m_monitoringStyle != Pulsed;
@@ -438,7 +419,7 @@ void TSeederGranularSectionSense::RefreshProperties()
         if (!m_monitoringEnabled) {
             m_hintLabel->setText(tr("Enable Granular Section Monitoring to enable this feature."));
             m_hintLabel->show();
-        } else if (IntParam(SeederMakerParam) == 2 && !IsAnyTankAssignedToBoom()) {
+        } else if (SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == 2 && !IsAnyTankAssignedToBoom()) {
             m_hintLabel->setText(tr("Assign tanks to booms to enable this feature."));
             m_hintLabel->show();
         } else {

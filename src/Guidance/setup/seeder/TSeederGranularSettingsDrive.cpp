@@ -2,6 +2,7 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
@@ -13,8 +14,6 @@
 #include <QPixmap>
 
 #include <utility>
-
-using namespace SeederChannelRows;
 
 namespace {
 
@@ -28,7 +27,6 @@ constexpr int TankClutchParam = 9187;
 constexpr int ActuatorStyleParam = 9304;
 constexpr int UseShaftSensorParam = 9241;
 constexpr int ControlToRpmParam = 9286;
-constexpr int MotorOptionParam = 6568;
 
 // Both mean the tank's ECU is neither a J7W nor a QSU-2.
 constexpr unsigned LinearActuatorECU = 4;
@@ -57,12 +55,12 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetProperties()
 {
     using GPSSetupRows::MakeChoice;
     using GPSSetupRows::MakeNumber;
-    const int maker = IntParam(SeederMakerParam);
+    const int maker = SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam);
     const bool vezirorev = maker == 1;
     m_showMeteringAuger = vezirorev;
     m_allowMonitoringOnly = m_allowElectricMotor = m_showGearRatio = m_showActuatorStyle = m_showShaftPulses =
         m_showActuatorShaftRpm = m_showValveTankClutch = !vezirorev;
-    if (IntParam(MotorOptionParam) == 1)
+    if (SeederChannelRows::IntParam(MotorOptionParam) == 1)
         m_allowElectricMotor = false;
 
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
@@ -102,17 +100,17 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetProperties()
                {QStringLiteral("ControlToRPMDisabled"), QStringLiteral("ControlToRPMEnabled")});
 
     const SSettings &s = m_settings;
-    Show(rows[DriveTypeRow], s.driveType);
-    Show(rows[GearRatioRow], double(s.gearRatio), m_showGearRatio);
-    Show(rows[UseShaftSensorRow], s.useShaftSensor);
-    Show(rows[EncoderPulsesRow], double(s.encoderPulsesPerRevolution));
-    Show(rows[MinimumShaftRpmRow], s.minimumShaftRpm);
-    Show(rows[MaximumShaftRpmRow], s.maximumShaftRpm);
-    Show(rows[ShaftPulsesRow], s.shaftPulsesPerRevolution, m_showShaftPulses);
-    Show(rows[MeteringAugerRow], 0, m_showMeteringAuger);
+    SeederChannelRows::Show(rows[DriveTypeRow], s.driveType);
+    SeederChannelRows::Show(rows[GearRatioRow], double(s.gearRatio), m_showGearRatio);
+    SeederChannelRows::Show(rows[UseShaftSensorRow], s.useShaftSensor);
+    SeederChannelRows::Show(rows[EncoderPulsesRow], double(s.encoderPulsesPerRevolution));
+    SeederChannelRows::Show(rows[MinimumShaftRpmRow], s.minimumShaftRpm);
+    SeederChannelRows::Show(rows[MaximumShaftRpmRow], s.maximumShaftRpm);
+    SeederChannelRows::Show(rows[ShaftPulsesRow], s.shaftPulsesPerRevolution, m_showShaftPulses);
+    SeederChannelRows::Show(rows[MeteringAugerRow], 0, m_showMeteringAuger);
     GPSSetupRows::SetValue(rows[TankClutchRow], s.tankClutch);
     GPSSetupRows::SetValue(rows[ActuatorStyleRow], s.actuatorStyle);
-    Show(rows[ControlToRpmRow], s.controlToRpm, !vezirorev);
+    SeederChannelRows::Show(rows[ControlToRpmRow], s.controlToRpm, !vezirorev);
     m_properties = rows;
     return m_properties;
 }
@@ -120,48 +118,48 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetProperties()
 TSeederGranularSettingsDrive::SSettings TSeederGranularSettingsDrive::Read(int channel)
 {
     SSettings s;
-    s.driveType = IntParam(DriveTypeParam + channel);
-    s.controlToRpm = BoolParam(ControlToRpmParam + channel);
-    s.encoderPulsesPerRevolution = float(DoubleParam(EncoderPulsesParam + channel));
-    s.minimumShaftRpm = IntParam(MinimumShaftRpmParam + channel);
-    s.maximumShaftRpm = IntParam(MaximumShaftRpmParam + channel);
-    s.shaftPulsesPerRevolution = IntParam(ShaftPulsesParam + channel);
-    s.gearRatio = float(DoubleParam(GearRatioParam + channel));
-    s.meteringAuger = IntParam(MeteringAugerParam + channel);
-    s.tankClutch = BoolParam(TankClutchParam + channel);
-    s.actuatorStyle = IntParam(ActuatorStyleParam + channel);
-    s.useShaftSensor = BoolParam(UseShaftSensorParam + channel);
+    s.driveType = SeederChannelRows::IntParam(SeederChannelRows::DriveTypeParam + channel);
+    s.controlToRpm = SeederChannelRows::BoolParam(ControlToRpmParam + channel);
+    s.encoderPulsesPerRevolution = float(SeederChannelRows::DoubleParam(EncoderPulsesParam + channel));
+    s.minimumShaftRpm = SeederChannelRows::IntParam(MinimumShaftRpmParam + channel);
+    s.maximumShaftRpm = SeederChannelRows::IntParam(MaximumShaftRpmParam + channel);
+    s.shaftPulsesPerRevolution = SeederChannelRows::IntParam(ShaftPulsesParam + channel);
+    s.gearRatio = float(SeederChannelRows::DoubleParam(GearRatioParam + channel));
+    s.meteringAuger = SeederChannelRows::IntParam(MeteringAugerParam + channel);
+    s.tankClutch = SeederChannelRows::BoolParam(TankClutchParam + channel);
+    s.actuatorStyle = SeederChannelRows::IntParam(ActuatorStyleParam + channel);
+    s.useShaftSensor = SeederChannelRows::BoolParam(UseShaftSensorParam + channel);
     return s;
 }
 
 void TSeederGranularSettingsDrive::RestoreChannel(int channel)
 {
-    if (channel >= 0 && channel <= LastTank)
+    if (channel >= 0 && channel <= SeederChannelRows::LastTank)
         m_settings = Read(channel);
 }
 
 std::vector<TEditProperty> TSeederGranularSettingsDrive::GetChannelProperties(int channel)
 {
     std::vector<TEditProperty> &rows = m_properties;
-    if (!HideRowsForTank(rows, RowCount, channel))
+    if (!SeederChannelRows::HideRowsForTank(rows, RowCount, channel))
         return rows;
     const SSettings &s = m_settings;
     TEditProperty &drive = rows[DriveTypeRow];
-    Show(drive, s.driveType);
-    drive.OptionsAvailable.setAt(LinearActuator, IsTankECUOfKind(channel, LinearActuatorECU));
-    drive.OptionsAvailable.setAt(ElectricMotor, m_allowElectricMotor && IsTankECUOfKind(channel, ElectricMotorECU));
+    SeederChannelRows::Show(drive, s.driveType);
+    drive.OptionsAvailable.setAt(LinearActuator, SeederChannelRows::IsTankECUOfKind(channel, LinearActuatorECU));
+    drive.OptionsAvailable.setAt(ElectricMotor, m_allowElectricMotor && SeederChannelRows::IsTankECUOfKind(channel, ElectricMotorECU));
     const bool notMonitoring = s.driveType != MonitoringOnly;
-    if (IntParam(SeederMakerParam) != 1)
-        Show(rows[ControlToRpmRow], s.controlToRpm, notMonitoring);
+    if (SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) != 1)
+        SeederChannelRows::Show(rows[ControlToRpmRow], s.controlToRpm, notMonitoring);
     if (s.driveType != ElectricMotor) {
-        Show(rows[MaximumShaftRpmRow], s.maximumShaftRpm, notMonitoring);
-        Show(rows[MinimumShaftRpmRow], s.minimumShaftRpm, notMonitoring);
+        SeederChannelRows::Show(rows[MaximumShaftRpmRow], s.maximumShaftRpm, notMonitoring);
+        SeederChannelRows::Show(rows[MinimumShaftRpmRow], s.minimumShaftRpm, notMonitoring);
     }
-    Show(rows[MeteringAugerRow], s.meteringAuger, notMonitoring && m_showMeteringAuger);
+    SeederChannelRows::Show(rows[MeteringAugerRow], s.meteringAuger, notMonitoring && m_showMeteringAuger);
     // The clutch follows the drive type stored, which an edit of the row writes at once.
-    switch (IntParam(DriveTypeParam + channel)) {
-    case ProportionalValve: Show(rows[TankClutchRow], s.tankClutch, m_showValveTankClutch); break;
-    case LinearActuator: Show(rows[TankClutchRow], s.tankClutch); break;
+    switch (SeederChannelRows::IntParam(SeederChannelRows::DriveTypeParam + channel)) {
+    case ProportionalValve: SeederChannelRows::Show(rows[TankClutchRow], s.tankClutch, m_showValveTankClutch); break;
+    case LinearActuator: SeederChannelRows::Show(rows[TankClutchRow], s.tankClutch); break;
     default: break;
     }
     switch (s.driveType) {
@@ -177,7 +175,7 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetChannelProperties(in
         rows[ShaftPulsesRow].Shown = m_showShaftPulses;
         break;
     case ElectricMotor:
-        Show(rows[UseShaftSensorRow], s.useShaftSensor);
+        SeederChannelRows::Show(rows[UseShaftSensorRow], s.useShaftSensor);
         rows[GearRatioRow].Shown = m_showGearRatio;
         rows[ShaftPulsesRow].Shown = m_showShaftPulses;
         break;
@@ -185,7 +183,7 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetChannelProperties(in
         rows[GearRatioRow].Shown = true;
         rows[EncoderPulsesRow].Shown = true;
         rows[ShaftPulsesRow].Shown = true;
-        Show(rows[TankClutchRow], s.tankClutch);
+        SeederChannelRows::Show(rows[TankClutchRow], s.tankClutch);
         break;
     default:
         break;
@@ -205,13 +203,13 @@ std::vector<TEditProperty> TSeederGranularSettingsDrive::GetChannelProperties(in
 void TSeederGranularSettingsDrive::SetPropertyValue(int channel, int row, float value)
 {
     SSettings &s = m_settings;
-    const int whole = Whole(value);
+    const int whole = SeederChannelRows::Whole(value);
     const bool on = value != 0.0f;
     switch (row) {
     case DriveTypeRow:
         s.driveType = whole;
-        if (channel >= 0 && channel <= LastTank) {
-            GPSSetupRows::SetParam(DriveTypeParam + channel, whole);
+        if (channel >= 0 && channel <= SeederChannelRows::LastTank) {
+            GPSSetupRows::SetParam(SeederChannelRows::DriveTypeParam + channel, whole);
             UpdateSetupMenus();
         }
         break;
@@ -233,11 +231,11 @@ void TSeederGranularSettingsDrive::SetPropertyValue(int channel, int row, float 
 void TSeederGranularSettingsDrive::StoreChannel(int channel, bool copy, int source)
 {
     using GPSSetupRows::SetParam;
-    if (!IsStorableTank(channel, copy, source))
+    if (!SeederChannelRows::IsStorableTank(channel, copy, source))
         return;
     const SSettings s = copy ? Read(source) : m_settings;
     const auto write = [channel](int base, const QVariant &value) { SetParam(base + channel, value); };
-    write(DriveTypeParam, s.driveType);
+    write(SeederChannelRows::DriveTypeParam, s.driveType);
     UpdateSetupMenus();
     write(ControlToRpmParam, s.controlToRpm);
     write(MeteringAugerParam, s.meteringAuger);

@@ -1,9 +1,11 @@
 #include "TSeederSettingsBlockedHead.h"
 
+#include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "SeederOutputs.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUSeederDeviceLogic.h"
 #include "TMessageDialog.h"
@@ -13,28 +15,16 @@
 #include <QHeaderView>
 #include <QPixmap>
 
-using namespace SeederChannelRows;
-using GPSSetupRows::MakeChoice;
-using GPSSetupRows::MakeNumber;
-using GPSSetupRows::Param;
-using GPSSetupRows::SetParam;
-
 namespace {
 
 // The sensor input slots' arrays, by slot.
-constexpr int SectionParam = 9662;
 constexpr int FertiliserParam = 9902;
-constexpr int BoomParam = 10142;
-constexpr int NameParam = 10622;
 constexpr int HeadParam = 10862;
-constexpr int InUseParam = 11102;
 constexpr int HeadAssignedParam = 11342;
-constexpr int SignalLevelParam = 11582;
-constexpr int InputKindParam = 11822;
 constexpr int BlockedHeadInput = 0;
 
-constexpr int EnabledParam = 9624;
-constexpr int SensorTypeParam = 9625;
+constexpr int BlockedHeadEnabledParam = 9624;
+constexpr int BlockedHeadSensorTypeParam = 9625;
 constexpr int HeadSystemsParam = 9626;
 constexpr int HeadCountParam = 9627;
 constexpr int PairedHeadsParam = 9628;
@@ -44,12 +34,6 @@ constexpr int HeadNameParam = 9642;
 constexpr int ModuleInUseParam = 12062;
 constexpr int ModuleFlagCount = 6;
 constexpr int ModuleKindParam = 6568;
-constexpr int ModuleCountParam = 6570;
-constexpr int BoomCountParam = 6572;
-constexpr int BoomTypeParam = 6433;
-constexpr int SectionCountParam = 6439;
-constexpr int SectionRowsParam = 48;
-constexpr int BoomNameParam = 60;
 
 constexpr int DickeyJohn = 1;
 constexpr int PairedHeadsControl = 101;
@@ -67,13 +51,13 @@ enum ESensorColumn
 
 bool IsBlockedHeadInput(int slot)
 {
-    return IntParam(InputKindParam + slot) == BlockedHeadInput;
+    return SeederChannelRows::IntParam(InputKindParam + slot) == BlockedHeadInput;
 }
 
 // Booms of these types carry the sections a sensor may watch.
 bool IsSectionBoom(int boom)
 {
-    const int type = IntParam(BoomTypeParam + boom);
+    const int type = SeederChannelRows::IntParam(BoomTypeParam + boom);
     return type == 0 || type == 1;
 }
 
@@ -109,7 +93,7 @@ int InputsPerModule()
 
 TSeederSettingsBlockedHead::TSeederSettingsBlockedHead(QWidget *parent, TAppUserLevels *userLevels)
     : TInlineTableEdit(parent, false, true, 27)
-    , m_bhecuMode(IntParam(ModuleKindParam) == 0)
+    , m_bhecuMode(SeederChannelRows::IntParam(ModuleKindParam) == 0)
     , m_messageDialog(new TMessageDialog(this, QString(), QString(), TMessageDialog::OkDialog, false, QPixmap()))
     , m_userLevels(userLevels)
 {
@@ -142,17 +126,17 @@ void TSeederSettingsBlockedHead::Setup()
 void TSeederSettingsBlockedHead::setProperties()
 {
     const int rowMaximum[RowCount] = {1, 1, 1, 2, 10};
-    MakeChoice(m_rows[MonitorRow], tr("Blocked Head Monitor"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("BlockedHeadDisabled"), QStringLiteral("BlockedHeadEnabled")});
+    GPSSetupRows::MakeChoice(m_rows[MonitorRow], tr("Blocked Head Monitor"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("BlockedHeadDisabled"), QStringLiteral("BlockedHeadEnabled")});
     m_rows[MonitorRow].CustomAction = true;
-    MakeChoice(m_rows[SensorTypeRow], tr("Blocked Head Sensor Type"), {tr("Standard"), QStringLiteral("DICKEY-john")},
-               {QStringLiteral("BlockedHeadSensorType")});
-    MakeChoice(m_rows[HeadMonitoringRow], tr("Head Monitoring"), {tr("Single Shoot"), tr("Double Shoot")},
-               {QStringLiteral("PairedDistributionHeads")});
-    MakeChoice(m_rows[HeadSystemsRow], tr("Enabled Head Systems"),
-               {tr("Seed and Fertiliser"), tr("Seed Only"), tr("Fertiliser Only")},
-               {QStringLiteral("PairedDistributionHeads")});
-    MakeNumber(m_rows[HeadCountRow], tr("Number of Distribution Heads"), 1, 10, QStringLiteral("DistributionHeadCount"));
+    GPSSetupRows::MakeChoice(m_rows[SensorTypeRow], tr("Blocked Head Sensor Type"), {tr("Standard"), QStringLiteral("DICKEY-john")},
+                             {QStringLiteral("BlockedHeadSensorType")});
+    GPSSetupRows::MakeChoice(m_rows[HeadMonitoringRow], tr("Head Monitoring"), {tr("Single Shoot"), tr("Double Shoot")},
+                             {QStringLiteral("PairedDistributionHeads")});
+    GPSSetupRows::MakeChoice(m_rows[HeadSystemsRow], tr("Enabled Head Systems"),
+                             {tr("Seed and Fertiliser"), tr("Seed Only"), tr("Fertiliser Only")},
+                             {QStringLiteral("PairedDistributionHeads")});
+    GPSSetupRows::MakeNumber(m_rows[HeadCountRow], tr("Number of Distribution Heads"), 1, 10, QStringLiteral("DistributionHeadCount"));
     for (int row = 0; row < RowCount; ++row)
         m_rows[std::size_t(row)].Maximum = rowMaximum[row];
 
@@ -191,7 +175,7 @@ void TSeederSettingsBlockedHead::SetLayout()
         m_sensorsButton->setText(tr("Distribution Head Setup"));
         m_detectButton->setText(!dickeyJohn ? tr("Detect Sensors")
                                             : (m_bhecuMode ? tr("Detect ECUs") : tr("Enable All Inputs")));
-        m_detectButton->setChecked(BoolParam(DetectingParam));
+        m_detectButton->setChecked(SeederChannelRows::BoolParam(DetectingParam));
     } else {
         m_sensorsButton->setFixedSize(table->width(), OB_HEIGHT);
         m_detectButton->hide();
@@ -208,12 +192,12 @@ void TSeederSettingsBlockedHead::BuildSectionChoices()
     TEditProperty &section = m_sensorColumns[SectionColumn];
     section.Texts.clear();
     int index = 0;
-    for (int boom = 0; boom < IntParam(BoomCountParam); ++boom) {
+    for (int boom = 0; boom < SeederChannelRows::IntParam(BoomCountParam); ++boom) {
         if (!IsSectionBoom(boom))
             continue;
-        const QString name = Param(BoomNameParam + boom).toString();
-        const bool sections = IntParam(SectionCountParam + boom) > 1;
-        for (int k = 0; k < IntParam(SectionRowsParam + boom); ++k) {
+        const QString name = ConsoleParam(BoomNameParam + boom).toString();
+        const bool sections = SeederChannelRows::IntParam(BoomSectionsParam + boom) > 1;
+        for (int k = 0; k < SeederChannelRows::IntParam(SectionRowsParam + boom); ++k) {
             section.Texts.append(sections ? name + QStringLiteral(": ") + QString::number(k + 1) : name);
             m_choiceSections.append(k);
             m_choiceBooms.append(boom);
@@ -241,7 +225,7 @@ void TSeederSettingsBlockedHead::hideEvent(QHideEvent *event)
 
 void TSeederSettingsBlockedHead::SetDetecting(bool on)
 {
-    SetParam(DetectingParam, on);
+    GPSSetupRows::SetParam(DetectingParam, on);
     if (on)
         m_detectTimer.start();
     else
@@ -250,37 +234,37 @@ void TSeederSettingsBlockedHead::SetDetecting(bool on)
 
 void TSeederSettingsBlockedHead::UpdateRowLocks()
 {
-    const bool editable = !BoolParam(DetectingParam);
+    const bool editable = !SeederChannelRows::BoolParam(DetectingParam);
     for (TEditProperty &row : m_rows)
         row.Enabled = editable;
 }
 
 void TSeederSettingsBlockedHead::RestoreSettings()
 {
-    m_enabled = BoolParam(EnabledParam);
-    m_sensorType = IntParam(SensorTypeParam);
-    m_headCount = qBound(0, IntParam(HeadCountParam), MaxHeads);
-    m_pairedHeads = BoolParam(PairedHeadsParam);
-    m_headSystems = IntParam(HeadSystemsParam);
+    m_enabled = SeederChannelRows::BoolParam(BlockedHeadEnabledParam);
+    m_sensorType = SeederChannelRows::IntParam(BlockedHeadSensorTypeParam);
+    m_headCount = qBound(0, SeederChannelRows::IntParam(HeadCountParam), MaxHeads);
+    m_pairedHeads = SeederChannelRows::BoolParam(PairedHeadsParam);
+    m_headSystems = SeederChannelRows::IntParam(HeadSystemsParam);
     for (int i = 0; i < MaxHeads; ++i)
-        m_headNames[std::size_t(i)] = Param(HeadNameParam + i).toString();
+        m_headNames[std::size_t(i)] = ConsoleParam(HeadNameParam + i).toString();
     m_rowSlots.clear();
-    const int booms = IntParam(BoomCountParam);
+    const int booms = SeederChannelRows::IntParam(BoomCountParam);
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!IsBlockedHeadInput(slot))
             continue;
         const std::size_t s = std::size_t(slot);
-        m_sensorNames[s] = Param(NameParam + slot).toString();
-        m_sensorHeads[s] = IntParam(HeadParam + slot);
-        m_sensorBooms[s] = IntParam(BoomParam + slot);
-        m_sensorSections[s] = IntParam(SectionParam + slot);
+        m_sensorNames[s] = ConsoleParam(InputNameParam + slot).toString();
+        m_sensorHeads[s] = SeederChannelRows::IntParam(HeadParam + slot);
+        m_sensorBooms[s] = SeederChannelRows::IntParam(BoomParam + slot);
+        m_sensorSections[s] = SeederChannelRows::IntParam(SectionParam + slot);
         const int boom = m_sensorBooms[s];
         if (boom >= 0 && boom < booms) {
-            const int rows = IntParam(SectionRowsParam + boom);
+            const int rows = SeederChannelRows::IntParam(SectionRowsParam + boom);
             if (m_sensorSections[s] >= rows)
                 m_sensorSections[s] = rows - 1;
         }
-        if (BoolParam(InUseParam + slot))
+        if (SeederChannelRows::BoolParam(InUseParam + slot))
             m_rowSlots.append(slot);
     }
     RefreshProperties();
@@ -312,12 +296,12 @@ void TSeederSettingsBlockedHead::RefreshProperties()
     heads.Minimum = m_pairedHeads ? 2 : 1;
     heads.Maximum = m_pairedHeads ? 20 : 10;
     heads.Step = m_pairedHeads ? 2 : 1;
-    Show(m_rows[MonitorRow], m_enabled);
-    Show(m_rows[SensorTypeRow], m_sensorType, m_enabled);
-    Show(m_rows[HeadMonitoringRow], m_pairedHeads,
-         m_userLevels && m_userLevels->IsControlAccessible(EControl(PairedHeadsControl)));
-    Show(heads, m_headCount, m_enabled);
-    Show(m_rows[HeadSystemsRow], m_headSystems, m_enabled && m_pairedHeads);
+    SeederChannelRows::Show(m_rows[MonitorRow], m_enabled);
+    SeederChannelRows::Show(m_rows[SensorTypeRow], m_sensorType, m_enabled);
+    SeederChannelRows::Show(m_rows[HeadMonitoringRow], m_pairedHeads,
+                            m_userLevels && m_userLevels->IsControlAccessible(EControl(PairedHeadsControl)));
+    SeederChannelRows::Show(heads, m_headCount, m_enabled);
+    SeederChannelRows::Show(m_rows[HeadSystemsRow], m_headSystems, m_enabled && m_pairedHeads);
     SetTableVisibility(m_enabled);
     if (!m_enabled) {
         m_sensorView = false;
@@ -359,7 +343,7 @@ void TSeederSettingsBlockedHead::RefreshTable()
             int choice = m_sensorSections[s];
             for (int boom = 0; boom < m_sensorBooms[s]; ++boom) {
                 if (IsSectionBoom(boom))
-                    choice += IntParam(SectionRowsParam + boom);
+                    choice += SeederChannelRows::IntParam(SectionRowsParam + boom);
             }
             SetOption(row, SectionColumn, m_sensorColumns[SectionColumn], choice);
         }
@@ -386,20 +370,20 @@ double TSeederSettingsBlockedHead::OnFinishedEditing()
     switch (GetEditedRow()) {
     case MonitorRow:
         m_enabled = value != 0.0f;
-        SetParam(EnabledParam, m_enabled);
+        GPSSetupRows::SetParam(BlockedHeadEnabledParam, m_enabled);
         break;
     case SensorTypeRow:
-        m_sensorType = Whole(value);
-        SetParam(SensorTypeParam, m_sensorType);
+        m_sensorType = SeederChannelRows::Whole(value);
+        GPSSetupRows::SetParam(BlockedHeadSensorTypeParam, m_sensorType);
         // A standard sensor signals a blocked head on the high level, a DICKEY-john one low.
         for (int slot = 0; slot < SlotCount; ++slot) {
             if (IsBlockedHeadInput(slot))
-                SetParam(SignalLevelParam + slot, m_sensorType == 0);
+                GPSSetupRows::SetParam(SignalLevelParam + slot, m_sensorType == 0);
         }
         break;
     case HeadMonitoringRow: m_pairedHeads = value != 0.0f; break;
-    case HeadSystemsRow: m_headSystems = Whole(value); break;
-    case HeadCountRow: m_headCount = qBound(0, Whole(value), MaxHeads); break;
+    case HeadSystemsRow: m_headSystems = SeederChannelRows::Whole(value); break;
+    case HeadCountRow: m_headCount = qBound(0, SeederChannelRows::Whole(value), MaxHeads); break;
     default: break;
     }
     RefreshProperties();
@@ -411,8 +395,8 @@ void TSeederSettingsBlockedHead::OnEditOptionCustom(int row)
     if (row != MonitorRow)
         return;
     QString message;
-    if (IntParam(ModuleKindParam) == 1) {
-        if (IntParam(ModuleCountParam) > 0)
+    if (SeederChannelRows::IntParam(ModuleKindParam) == 1) {
+        if (SeederChannelRows::IntParam(ModuleCountParam) > 0)
             OpenEditor(MonitorRow);
         else
             message = tr("No PX-47 is configured, so this function can not be enabled.");
@@ -481,7 +465,7 @@ void TSeederSettingsBlockedHead::OnSensorsButtonClicked()
 
 void TSeederSettingsBlockedHead::OnDetectButtonClicked()
 {
-    SetDetecting(!BoolParam(DetectingParam));
+    SetDetecting(!SeederChannelRows::BoolParam(DetectingParam));
     UpdateRowLocks();
     RefreshProperties();
 }
@@ -496,11 +480,11 @@ void TSeederSettingsBlockedHead::OnDetectTimer()
             if (!IsBlockedHeadInput(slot))
                 continue;
             if (logic->IsSensorMissing(slot) != 0) {
-                if (BoolParam(InUseParam + slot))
-                    SetParam(InUseParam + slot, false);
+                if (SeederChannelRows::BoolParam(InUseParam + slot))
+                    GPSSetupRows::SetParam(InUseParam + slot, false);
             } else {
                 m_rowSlots.append(slot);
-                SetParam(InUseParam + slot, true);
+                GPSSetupRows::SetParam(InUseParam + slot, true);
             }
         }
         if (m_sensorType == DickeyJohn && logic->IsSensorDetectionDone())
@@ -511,32 +495,32 @@ void TSeederSettingsBlockedHead::OnDetectTimer()
 
 void TSeederSettingsBlockedHead::StoreSettings()
 {
-    SetParam(EnabledParam, m_enabled);
-    SetParam(SensorTypeParam, m_sensorType);
-    SetParam(HeadCountParam, m_headCount);
-    SetParam(SensorsInUseParam, m_rowSlots.size());
-    SetParam(PairedHeadsParam, m_pairedHeads);
-    SetParam(HeadSystemsParam, m_headSystems);
+    GPSSetupRows::SetParam(BlockedHeadEnabledParam, m_enabled);
+    GPSSetupRows::SetParam(BlockedHeadSensorTypeParam, m_sensorType);
+    GPSSetupRows::SetParam(HeadCountParam, m_headCount);
+    GPSSetupRows::SetParam(SensorsInUseParam, m_rowSlots.size());
+    GPSSetupRows::SetParam(PairedHeadsParam, m_pairedHeads);
+    GPSSetupRows::SetParam(HeadSystemsParam, m_headSystems);
     for (int i = 0; i < m_headCount && i < MaxHeads; ++i)
-        SetParam(HeadNameParam + i, m_headNames[std::size_t(i)]);
+        GPSSetupRows::SetParam(HeadNameParam + i, m_headNames[std::size_t(i)]);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (!IsBlockedHeadInput(slot) || !BoolParam(InUseParam + slot))
+        if (!IsBlockedHeadInput(slot) || !SeederChannelRows::BoolParam(InUseParam + slot))
             continue;
         const std::size_t s = std::size_t(slot);
         const int head = m_sensorHeads[s];
-        SetParam(NameParam + slot, m_sensorNames[s]);
-        SetParam(HeadParam + slot, head);
-        SetParam(BoomParam + slot, m_sensorBooms[s]);
-        SetParam(SectionParam + slot, m_sensorSections[s]);
-        SetParam(FertiliserParam + slot, m_pairedHeads && head >= m_headCount / 2 ? 1 : 0);
-        SetParam(HeadAssignedParam + slot, head >= 0);
+        GPSSetupRows::SetParam(InputNameParam + slot, m_sensorNames[s]);
+        GPSSetupRows::SetParam(HeadParam + slot, head);
+        GPSSetupRows::SetParam(BoomParam + slot, m_sensorBooms[s]);
+        GPSSetupRows::SetParam(SectionParam + slot, m_sensorSections[s]);
+        GPSSetupRows::SetParam(FertiliserParam + slot, m_pairedHeads && head >= m_headCount / 2 ? 1 : 0);
+        GPSSetupRows::SetParam(HeadAssignedParam + slot, head >= 0);
     }
     const int inputs = m_bhecuMode ? BhecuInputsPerModule : DefaultInputsPerModule;
     for (int module = 0; module < ModuleFlagCount; ++module) {
         bool inUse = false;
         for (int slot = module * inputs; slot < module * inputs + inputs && slot < SlotCount && !inUse; ++slot)
-            inUse = IsBlockedHeadInput(slot) && BoolParam(InUseParam + slot);
-        SetParam(ModuleInUseParam + module, inUse);
+            inUse = IsBlockedHeadInput(slot) && SeederChannelRows::BoolParam(InUseParam + slot);
+        GPSSetupRows::SetParam(ModuleInUseParam + module, inUse);
     }
 }
 

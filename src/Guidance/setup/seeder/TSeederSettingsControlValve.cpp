@@ -2,55 +2,39 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
 #include "TSetupManager.h"
 #include "TUnitAbbreviations.h"
 
-using namespace SeederChannelRows;
-
 namespace {
 
-constexpr int CloseWhenOffParam = 7325;
-constexpr int SamplingParam = 7334;
-constexpr int ReverseValveParam = 7388;
 constexpr int RegulatorDumpValveParam = 9313;
 constexpr int ControllerModeParam = 7361;
-constexpr int MinimumOnTimeParam = 7541;
-constexpr int MaximumOnTimeParam = 7469;
-constexpr int GainParam = 7397;
-constexpr int PwmSettingParam = 7613;
-constexpr int ControlModeParam = 6565;
 constexpr int ChannelModeParam = 7118;
-constexpr int ProductTitlesParam = 7097;
 
-constexpr int RegulatorValve = 0;
-constexpr int ProportionalValve = 1;
 constexpr int KovrimSeederControl = 3;
-constexpr int SecondsUnits = 128;
-constexpr int MillisecondsUnits = 129;
 constexpr int ModeCount = 4;
 
 // Regulator dump valve: neither a J7W nor a QSU-2; proportional dump valve: the same;
 // soft stop: not a J7W.
 constexpr unsigned RegulatorDumpValveECU = 1;
-constexpr unsigned DumpValveECU = 2;
-constexpr unsigned SoftStopECU = 3;
 
 // Per controller mode (standard, Micro-Trak, DICKEY-john, Raven) the options of the four
 // timing rows.
 using TModeTable = const char *const[ModeCount][4];
-TModeTable MinimumOnTimes = {{"8", "4", "2", "1"}, {"14", "12", "10", "8"}, {"8", "6", "4", "2"}, {"14", "12", "10", "8"}};
-TModeTable MaximumOnTimes = {
+TModeTable SeederMinimumOnTimes = {{"8", "4", "2", "1"}, {"14", "12", "10", "8"}, {"8", "6", "4", "2"}, {"14", "12", "10", "8"}};
+TModeTable SeederMaximumOnTimes = {
     {"4.0", "2.0", "1.0", "0.5"}, {"64", "56", "48", "40"}, {"48", "40", "32", "24"}, {"64", "56", "48", "40"}};
-TModeTable Gains = {
+TModeTable SeederGains = {
     {"16", "8", "4", "2"}, {"4.8", "4.0", "3.2", "2.4"}, {"3.2", "2.4", "1.6", "0.8"}, {"4.8", "4.0", "3.2", "2.4"}};
-TModeTable PwmSettings = {{"100%", "65%", "60%", "55%"},
-                          {"100%", "65%", "60%", "55%"},
-                          {"60%", "55%", "50%", "45%"},
-                          {"100%", "65%", "60%", "55%"}};
+TModeTable SeederPwmSettings = {{"100%", "65%", "60%", "55%"},
+                                {"100%", "65%", "60%", "55%"},
+                                {"60%", "55%", "50%", "45%"},
+                                {"100%", "65%", "60%", "55%"}};
 
-void SetOptions(TEditProperty &row, const char *const (&texts)[4], const QString &suffix)
+void SetSuffixedOptions(TEditProperty &row, const char *const (&texts)[4], const QString &suffix)
 {
     for (int index = 0; index < 4; ++index)
         row.Options.setAt(index, QLatin1String(texts[index]) + suffix);
@@ -61,7 +45,7 @@ void SetOptions(TEditProperty &row, const char *const (&texts)[4], const QString
 std::vector<TEditProperty> TSeederSettingsControlValve::GetProperties()
 {
     using GPSSetupRows::MakeChoice;
-    const bool vezirorev = IntParam(SeederMakerParam) == 1;
+    const bool vezirorev = SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == 1;
     m_showAddDither = m_showSoftStart = m_showSoftStop = !vezirorev;
 
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
@@ -91,8 +75,8 @@ std::vector<TEditProperty> TSeederSettingsControlValve::GetProperties()
         row.Maximum = 3;
     }
     MakeChoice(rows[AddDitherRow], tr("Add Dither"), disabledEnabled, {QStringLiteral("add-dither")});
-    MakeChoice(rows[MinimumPwmRow], tr("Minimum PWM"), MinimumPwmOptions(), {QStringLiteral("min-PWM")});
-    MakeChoice(rows[MaximumPwmRow], tr("Maximum PWM"), MaximumPwmOptions(), {QStringLiteral("max-PWM")});
+    MakeChoice(rows[MinimumPwmRow], tr("Minimum PWM"), SeederChannelRows::MinimumPwmOptions(), {QStringLiteral("min-PWM")});
+    MakeChoice(rows[MaximumPwmRow], tr("Maximum PWM"), SeederChannelRows::MaximumPwmOptions(), {QStringLiteral("max-PWM")});
     MakeChoice(rows[ResponseRow], tr("Controller Response"),
                {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
                {QStringLiteral("controller-response")});
@@ -102,7 +86,7 @@ std::vector<TEditProperty> TSeederSettingsControlValve::GetProperties()
     MakeChoice(rows[SoftStopRow], tr("Soft Stop"), disabledEnabled, {QStringLiteral("SoftStop")});
 
     const SSettings &s = m_settings;
-    const SProportionalValve &v = s.valve;
+    const SeederChannelRows::SProportionalValve &v = s.valve;
     const double values[RowCount] = {double(s.valveType),     double(s.flowMeterSampling), double(s.closeValveWhenOff),
                                      double(s.reverseValve),  double(s.dumpValveReversed), double(s.controllerMode),
                                      double(s.minimumOnTime), double(s.maximumOnTime),     double(s.gainSetting),
@@ -110,7 +94,7 @@ std::vector<TEditProperty> TSeederSettingsControlValve::GetProperties()
                                      double(v.maximumPwm),    double(v.controllerResponse), double(v.dumpValve),
                                      double(v.softStart),     double(v.softStop)};
     for (int row = 0; row < RowCount; ++row)
-        Show(rows[std::size_t(row)], values[row]);
+        SeederChannelRows::Show(rows[std::size_t(row)], values[row]);
     rows[AddDitherRow].Shown = m_showAddDither;
     rows[SoftStartRow].Shown = m_showSoftStart;
     rows[SoftStopRow].Shown = m_showSoftStop;
@@ -121,23 +105,23 @@ std::vector<TEditProperty> TSeederSettingsControlValve::GetProperties()
 TSeederSettingsControlValve::SSettings TSeederSettingsControlValve::Read(int channel)
 {
     SSettings s;
-    s.valveType = IntParam(DriveTypeParam + channel);
-    s.closeValveWhenOff = BoolParam(CloseWhenOffParam + channel);
-    s.flowMeterSampling = IntParam(SamplingParam + channel);
-    s.reverseValve = BoolParam(ReverseValveParam + channel) ? 1 : 0;
-    s.dumpValveReversed = BoolParam(RegulatorDumpValveParam + channel);
-    s.controllerMode = IntParam(ControllerModeParam + channel);
-    s.minimumOnTime = IntParam(MinimumOnTimeParam + channel);
-    s.maximumOnTime = IntParam(MaximumOnTimeParam + channel);
-    s.gainSetting = IntParam(GainParam + channel);
-    s.pwmSetting = IntParam(PwmSettingParam + channel);
-    s.valve = ReadProportionalValve(channel);
+    s.valveType = SeederChannelRows::IntParam(SeederChannelRows::DriveTypeParam + channel);
+    s.closeValveWhenOff = SeederChannelRows::BoolParam(CloseWhenOffParam + channel);
+    s.flowMeterSampling = SeederChannelRows::IntParam(SamplingParam + channel);
+    s.reverseValve = SeederChannelRows::BoolParam(ReverseValveParam + channel) ? 1 : 0;
+    s.dumpValveReversed = SeederChannelRows::BoolParam(RegulatorDumpValveParam + channel);
+    s.controllerMode = SeederChannelRows::IntParam(ControllerModeParam + channel);
+    s.minimumOnTime = SeederChannelRows::IntParam(MinimumOnTimeParam + channel);
+    s.maximumOnTime = SeederChannelRows::IntParam(MaximumOnTimeParam + channel);
+    s.gainSetting = SeederChannelRows::IntParam(GainParam + channel);
+    s.pwmSetting = SeederChannelRows::IntParam(PwmSettingParam + channel);
+    s.valve = SeederChannelRows::ReadProportionalValve(channel);
     return s;
 }
 
 void TSeederSettingsControlValve::RestoreChannel(int channel)
 {
-    if (channel >= 0 && channel <= LastTank)
+    if (channel >= 0 && channel <= SeederChannelRows::LastTank)
         m_settings = Read(channel);
 }
 
@@ -148,39 +132,39 @@ void TSeederSettingsControlValve::SetTimingOptions(int mode)
     const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
     const QString seconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
     std::vector<TEditProperty> &rows = m_properties;
-    SetOptions(rows[MinimumOnTimeRow], MinimumOnTimes[mode], milliseconds);
-    SetOptions(rows[MaximumOnTimeRow], MaximumOnTimes[mode], seconds);
-    SetOptions(rows[GainRow], Gains[mode], milliseconds + QStringLiteral("/%"));
-    SetOptions(rows[PwmSettingRow], PwmSettings[mode], QString());
+    SetSuffixedOptions(rows[MinimumOnTimeRow], SeederMinimumOnTimes[mode], milliseconds);
+    SetSuffixedOptions(rows[MaximumOnTimeRow], SeederMaximumOnTimes[mode], seconds);
+    SetSuffixedOptions(rows[GainRow], SeederGains[mode], milliseconds + QStringLiteral("/%"));
+    SetSuffixedOptions(rows[PwmSettingRow], SeederPwmSettings[mode], QString());
 }
 
 std::vector<TEditProperty> TSeederSettingsControlValve::GetChannelProperties(int channel)
 {
     std::vector<TEditProperty> &rows = m_properties;
-    if (!HideRowsForTank(rows, RowCount, channel))
+    if (!SeederChannelRows::HideRowsForTank(rows, RowCount, channel))
         return rows;
     const SSettings &s = m_settings;
-    Show(rows[ValveTypeRow], s.valveType);
-    Show(rows[SamplingRow], s.flowMeterSampling);
+    SeederChannelRows::Show(rows[ValveTypeRow], s.valveType);
+    SeederChannelRows::Show(rows[SamplingRow], s.flowMeterSampling);
     if (s.valveType == RegulatorValve) {
-        Show(rows[CloseWhenOffRow], s.closeValveWhenOff);
-        Show(rows[ReverseValveRow], s.reverseValve);
-        Show(rows[RegulatorDumpValveRow], s.dumpValveReversed, IsTankECUOfKind(channel, RegulatorDumpValveECU));
-        Show(rows[ControllerModeRow], s.controllerMode);
+        SeederChannelRows::Show(rows[CloseWhenOffRow], s.closeValveWhenOff);
+        SeederChannelRows::Show(rows[ReverseValveRow], s.reverseValve);
+        SeederChannelRows::Show(rows[RegulatorDumpValveRow], s.dumpValveReversed, SeederChannelRows::IsTankECUOfKind(channel, RegulatorDumpValveECU));
+        SeederChannelRows::Show(rows[ControllerModeRow], s.controllerMode);
         SetTimingOptions(s.controllerMode);
-        Show(rows[MinimumOnTimeRow], s.minimumOnTime);
-        Show(rows[MaximumOnTimeRow], s.maximumOnTime);
-        Show(rows[GainRow], s.gainSetting);
-        Show(rows[PwmSettingRow], s.pwmSetting);
+        SeederChannelRows::Show(rows[MinimumOnTimeRow], s.minimumOnTime);
+        SeederChannelRows::Show(rows[MaximumOnTimeRow], s.maximumOnTime);
+        SeederChannelRows::Show(rows[GainRow], s.gainSetting);
+        SeederChannelRows::Show(rows[PwmSettingRow], s.pwmSetting);
     } else if (s.valveType == ProportionalValve) {
-        const SProportionalValve &v = s.valve;
-        Show(rows[AddDitherRow], v.addDither, m_showAddDither);
-        Show(rows[MinimumPwmRow], v.minimumPwm);
-        Show(rows[MaximumPwmRow], v.maximumPwm);
-        Show(rows[ResponseRow], v.controllerResponse);
-        Show(rows[DumpValveRow], v.dumpValve, IsTankECUOfKind(channel, DumpValveECU));
-        Show(rows[SoftStartRow], v.softStart, m_showSoftStart);
-        Show(rows[SoftStopRow], v.softStop, m_showSoftStop && IsTankECUOfKind(channel, SoftStopECU));
+        const SeederChannelRows::SProportionalValve &v = s.valve;
+        SeederChannelRows::Show(rows[AddDitherRow], v.addDither, m_showAddDither);
+        SeederChannelRows::Show(rows[MinimumPwmRow], v.minimumPwm);
+        SeederChannelRows::Show(rows[MaximumPwmRow], v.maximumPwm);
+        SeederChannelRows::Show(rows[ResponseRow], v.controllerResponse);
+        SeederChannelRows::Show(rows[DumpValveRow], v.dumpValve, SeederChannelRows::IsTankECUOfKind(channel, DumpValveECU));
+        SeederChannelRows::Show(rows[SoftStartRow], v.softStart, m_showSoftStart);
+        SeederChannelRows::Show(rows[SoftStopRow], v.softStop, m_showSoftStop && SeederChannelRows::IsTankECUOfKind(channel, SoftStopECU));
     }
     return rows;
 }
@@ -189,7 +173,7 @@ std::vector<TEditProperty> TSeederSettingsControlValve::GetChannelProperties(int
 void TSeederSettingsControlValve::SetPropertyValue(int, int row, float value)
 {
     SSettings &s = m_settings;
-    const int whole = Whole(value);
+    const int whole = SeederChannelRows::Whole(value);
     const bool on = value != 0.0f;
     switch (row) {
     case ValveTypeRow: s.valveType = whole; break;
@@ -205,7 +189,7 @@ void TSeederSettingsControlValve::SetPropertyValue(int, int row, float value)
     default:
         // The proportional valve's rows, in its record's order.
         if (row >= AddDitherRow)
-            SetProportionalValveSetting(s.valve, row - AddDitherRow, value);
+            SeederChannelRows::SetProportionalValveSetting(s.valve, row - AddDitherRow, value);
         break;
     }
     emit SignalRefreshProperty();
@@ -213,19 +197,19 @@ void TSeederSettingsControlValve::SetPropertyValue(int, int row, float value)
 
 void TSeederSettingsControlValve::StoreChannel(int channel, bool copy, int source)
 {
-    if (!IsStorableTank(channel, copy, source))
+    if (!SeederChannelRows::IsStorableTank(channel, copy, source))
         return;
     const SSettings s = copy ? Read(source) : m_settings;
     TFeatureManager *features = GPSSetupRows::Features();
     TBaseECURateLogic *logic = nullptr;
     int pairedTank = -1;
-    if (features && IntParam(ControlModeParam) == KovrimSeederControl) {
+    if (features && SeederChannelRows::IntParam(ControlModeParam) == KovrimSeederControl) {
         logic = features->GetRateLogic(channel);
         if (logic)
             pairedTank = logic->GetPairedChannel();
     }
     const auto write = [channel](int base, const QVariant &value) { GPSSetupRows::SetParam(base + channel, value); };
-    write(DriveTypeParam, s.valveType);
+    write(SeederChannelRows::DriveTypeParam, s.valveType);
     write(SamplingParam, s.flowMeterSampling);
     if (s.valveType == RegulatorValve) {
         write(CloseWhenOffParam, s.closeValveWhenOff);
@@ -237,28 +221,28 @@ void TSeederSettingsControlValve::StoreChannel(int channel, bool copy, int sourc
         write(GainParam, s.gainSetting);
         write(PwmSettingParam, s.pwmSetting);
     } else {
-        WriteProportionalValve(channel, s.valve, false);
+        SeederChannelRows::WriteProportionalValve(channel, s.valve, false);
     }
-    if (!features || !logic || IntParam(ControlModeParam) != KovrimSeederControl)
+    if (!features || !logic || SeederChannelRows::IntParam(ControlModeParam) != KovrimSeederControl)
         return;
-    if (!features->IsRateSourceAllowed(IntParam(ChannelModeParam + channel), channel))
+    if (!features->IsRateSourceAllowed(SeederChannelRows::IntParam(ChannelModeParam + channel), channel))
         logic->SetModeUnavailable(true);
     if (pairedTank == -1)
         return;
     TBaseECURateLogic *paired = features->GetRateLogic(pairedTank);
-    if (paired && !features->IsRateSourceAllowed(IntParam(ChannelModeParam + pairedTank), pairedTank))
+    if (paired && !features->IsRateSourceAllowed(SeederChannelRows::IntParam(ChannelModeParam + pairedTank), pairedTank))
         paired->SetModeUnavailable(true);
 }
 
 QString TSeederSettingsControlValve::GetScreenTitle(int page, int flags, const QString &text)
 {
     m_name = TSetupManager::GetScreenTitle(QStringLiteral("Control Valve Setup"), page, flags,
-                                           BoolParam(ProductTitlesParam), text);
+                                           SeederChannelRows::BoolParam(ProductTitlesParam), text);
     return m_name;
 }
 
 QString TSeederSettingsControlValve::GetIndexedButtonTooltip(int index, int, const QString &text)
 {
-    return TSetupManager::GetScreenTitle(QStringLiteral("Control Valve Setup"), index, 2, BoolParam(ProductTitlesParam),
+    return TSetupManager::GetScreenTitle(QStringLiteral("Control Valve Setup"), index, 2, SeederChannelRows::BoolParam(ProductTitlesParam),
                                          text);
 }

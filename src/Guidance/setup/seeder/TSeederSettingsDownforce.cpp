@@ -3,6 +3,7 @@
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "SeederOutputs.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUSeederDeviceLogic.h"
@@ -14,17 +15,11 @@
 #include <QPixmap>
 #include <QReadLocker>
 
-using namespace SeederChannelRows;
-using namespace SeederOutputs;
-using GPSSetupRows::MakeChoice;
-using GPSSetupRows::MakeNumber;
-using GPSSetupRows::SetParam;
-
 namespace {
 
-constexpr int EnabledParam = 9588;
-constexpr int ChannelCountParam = 9589;
-constexpr int PackForceControlParam = 9594;
+constexpr int DownForceEnabledParam = 9588;
+constexpr int DownForceChannelCountParam = 9589;
+constexpr int DownForcePackForceControlParam = 9594;
 constexpr int SecondDisplayParam = 9596;
 constexpr int MapValueParam = 9597;
 constexpr int HydraulicPresetsParam = 9609;
@@ -32,11 +27,6 @@ constexpr int PackForcePresetsParam = 9611;
 constexpr int CalibrationModeParam = 9615;
 constexpr int PackForceSensorParam = 9616;
 constexpr int JobMapValueParam = 14351;
-constexpr int MotorOptionParam = 6568;
-constexpr int VezirorevMaker = 1;
-
-constexpr int ForceUnits = 95;
-constexpr int PressureUnits = 82;
 
 constexpr int DraftForceControl = 103;
 
@@ -70,7 +60,7 @@ void TSeederSettingsDownforce::Setup()
 void TSeederSettingsDownforce::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
-    setWindowTitle(Title(tr("Down Force Control Setup")));
+    setWindowTitle(SeederOutputs::Title(tr("Down Force Control Setup")));
     if (!m_RowsBuilt) {
         m_RowsBuilt = true;
         setProperties();
@@ -83,69 +73,69 @@ void TSeederSettingsDownforce::setProperties()
 {
     const QStringList disabledEnabled = {tr("Disabled"), tr("Enabled")};
     TEditProperty &enabled = m_Rows[EnabledRow];
-    MakeChoice(enabled, tr("Down Force Control"), disabledEnabled,
-               {QStringLiteral("DownforceDisabled"), QStringLiteral("DownforceEnabled")});
+    GPSSetupRows::MakeChoice(enabled, tr("Down Force Control"), disabledEnabled,
+                             {QStringLiteral("DownforceDisabled"), QStringLiteral("DownforceEnabled")});
     enabled.CustomAction = true;
-    Show(enabled, m_Enabled);
-    MakeNumber(m_Rows[ChannelCountRow], tr("Number of Channels"), 1, 5, QStringLiteral("DownforceChannels"));
-    Show(m_Rows[ChannelCountRow], m_ChannelCount, false);
+    SeederChannelRows::Show(enabled, m_Enabled);
+    GPSSetupRows::MakeNumber(m_Rows[ChannelCountRow], tr("Number of Channels"), 1, 5, QStringLiteral("DownforceChannels"));
+    SeederChannelRows::Show(m_Rows[ChannelCountRow], m_ChannelCount, false);
     TEditProperty &preset1 = m_Rows[Preset1Row];
-    MakeNumber(preset1, tr("Preset 1"), 0, 90000, QStringLiteral("DownforcePreset1"));
+    GPSSetupRows::MakeNumber(preset1, tr("Preset 1"), 0, 90000, QStringLiteral("DownforcePreset1"));
     preset1.Step = 5;
     preset1.UnitsType = EUnitsType(m_PackForceControl ? ForceUnits : PressureUnits);
-    Show(preset1, m_Preset1);
+    SeederChannelRows::Show(preset1, m_Preset1);
     // The second preset and the increment are the first preset's kind of row.
     m_Rows[Preset2Row] = preset1;
     m_Rows[Preset2Row].Label = tr("Preset 2");
     GPSSetupRows::SetIcons(m_Rows[Preset2Row], {QStringLiteral("DownforcePreset2")});
-    Show(m_Rows[Preset2Row], m_Preset2);
+    SeederChannelRows::Show(m_Rows[Preset2Row], m_Preset2);
     m_Rows[IncrementRow] = preset1;
     m_Rows[IncrementRow].Label = tr("Increment");
     m_Rows[IncrementRow].Step = 1;
     GPSSetupRows::SetIcons(m_Rows[IncrementRow], {QStringLiteral("DownforceIncrements")});
-    Show(m_Rows[IncrementRow], m_Increment);
-    MakeChoice(m_Rows[PackForceSensorRow], tr("Pack Force Sensor"), disabledEnabled,
-               {QStringLiteral("PackForceSensor_disabled"), QStringLiteral("PackForceSensor_enabled")});
-    MakeChoice(m_Rows[ControlTypeRow], tr("Control Type"), {tr("Hydraulic Pressure"), tr("Pack Force")},
-               {QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
-    Show(m_Rows[ControlTypeRow], m_PackForceControl);
+    SeederChannelRows::Show(m_Rows[IncrementRow], m_Increment);
+    GPSSetupRows::MakeChoice(m_Rows[PackForceSensorRow], tr("Pack Force Sensor"), disabledEnabled,
+                             {QStringLiteral("PackForceSensor_disabled"), QStringLiteral("PackForceSensor_enabled")});
+    GPSSetupRows::MakeChoice(m_Rows[ControlTypeRow], tr("Control Type"), {tr("Hydraulic Pressure"), tr("Pack Force")},
+                             {QStringLiteral("REQ_ICON"), QStringLiteral("REQ_ICON")});
+    SeederChannelRows::Show(m_Rows[ControlTypeRow], m_PackForceControl);
     TEditProperty &second = m_Rows[SecondDisplayRow];
-    MakeChoice(second, tr("Second Display Value"),
-               {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force"), tr("None")},
-               {QStringLiteral("DownForceSecondDisplayValue")});
-    Show(second, m_SecondDisplayValue);
+    GPSSetupRows::MakeChoice(second, tr("Second Display Value"),
+                             {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force"), tr("None")},
+                             {QStringLiteral("DownForceSecondDisplayValue")});
+    SeederChannelRows::Show(second, m_SecondDisplayValue);
     second.OptionsAvailable.setAt(HydraulicPressure, false);
-    second.OptionsAvailable.setAt(DraftForce, IntParam(SeederMakerParam) == VezirorevMaker);
+    second.OptionsAvailable.setAt(DraftForce, SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == VezirorevMaker);
     TEditProperty &map = m_Rows[MapValueRow];
-    MakeChoice(map, tr("Map Value"), {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force")},
-               {QStringLiteral("DownForceMapValue")});
-    Show(map, m_MapValue);
+    GPSSetupRows::MakeChoice(map, tr("Map Value"), {tr("Hydraulic Pressure"), tr("Pack Force"), tr("Draft Force")},
+                             {QStringLiteral("DownForceMapValue")});
+    SeederChannelRows::Show(map, m_MapValue);
     map.OptionsAvailable.setAt(DraftForce, m_UserLevels && m_UserLevels->IsControlAccessible(EControl(DraftForceControl)));
-    MakeChoice(m_Rows[DriveRow], tr("Drive"), {}, {QStringLiteral("DownForceDrive")});
-    MakeChoice(m_Rows[CalibrationModeRow], tr("Calibration Mode"), disabledEnabled,
-               {QStringLiteral("DownForceCalibrationMode_disabled"), QStringLiteral("DownForceCalibrationMode_enabled")});
-    Show(m_Rows[CalibrationModeRow], m_CalibrationMode);
+    GPSSetupRows::MakeChoice(m_Rows[DriveRow], tr("Drive"), {}, {QStringLiteral("DownForceDrive")});
+    GPSSetupRows::MakeChoice(m_Rows[CalibrationModeRow], tr("Calibration Mode"), disabledEnabled,
+                             {QStringLiteral("DownForceCalibrationMode_disabled"), QStringLiteral("DownForceCalibrationMode_enabled")});
+    SeederChannelRows::Show(m_Rows[CalibrationModeRow], m_CalibrationMode);
     TInlineEdit::setProperties(m_Rows.data(), RowCount);
 }
 
 void TSeederSettingsDownforce::LoadPresets()
 {
-    m_Preset1 = float(DoubleParam(Preset1Param(m_PackForceControl)));
-    m_Preset2 = float(DoubleParam(Preset2Param(m_PackForceControl)));
-    m_Increment = float(DoubleParam(IncrementParam(m_PackForceControl)));
+    m_Preset1 = float(SeederChannelRows::DoubleParam(Preset1Param(m_PackForceControl)));
+    m_Preset2 = float(SeederChannelRows::DoubleParam(Preset2Param(m_PackForceControl)));
+    m_Increment = float(SeederChannelRows::DoubleParam(IncrementParam(m_PackForceControl)));
 }
 
 void TSeederSettingsDownforce::RestoreSettings()
 {
-    m_Enabled = BoolParam(EnabledParam);
-    m_ChannelCount = IntParam(ChannelCountParam);
-    m_PackForceControl = BoolParam(PackForceControlParam);
-    m_PackForceSensor = IntParam(PackForceSensorParam);
+    m_Enabled = SeederChannelRows::BoolParam(DownForceEnabledParam);
+    m_ChannelCount = SeederChannelRows::IntParam(DownForceChannelCountParam);
+    m_PackForceControl = SeederChannelRows::BoolParam(DownForcePackForceControlParam);
+    m_PackForceSensor = SeederChannelRows::IntParam(PackForceSensorParam);
     LoadPresets();
-    m_SecondDisplayValue = IntParam(SecondDisplayParam);
+    m_SecondDisplayValue = SeederChannelRows::IntParam(SecondDisplayParam);
     if (TFeatureManager *features = GPSSetupRows::Features())
         m_MapValue = features->GetDownForceSetting();
-    m_CalibrationMode = BoolParam(CalibrationModeParam);
+    m_CalibrationMode = SeederChannelRows::BoolParam(CalibrationModeParam);
     RefreshProperties();
 }
 
@@ -155,36 +145,36 @@ void TSeederSettingsDownforce::RefreshProperties()
         TInlineEdit::RefreshProperties();
         return;
     }
-    const bool driveRow = IntParam(MotorOptionParam) == 1;
-    TBaseECUDeviceLogic *logic = OutputLogic();
-    Show(m_Rows[EnabledRow], m_Enabled);
+    const bool driveRow = SeederChannelRows::IntParam(MotorOptionParam) == 1;
+    TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
+    SeederChannelRows::Show(m_Rows[EnabledRow], m_Enabled);
     if (!m_Enabled) {
         for (int row = ChannelCountRow; row < RowCount; ++row)
             m_Rows[std::size_t(row)].Shown = false;
         TInlineEdit::RefreshProperties();
         return;
     }
-    Show(m_Rows[ChannelCountRow], m_ChannelCount, false);
+    SeederChannelRows::Show(m_Rows[ChannelCountRow], m_ChannelCount, false);
     const EUnitsType units = EUnitsType(m_PackForceControl ? ForceUnits : PressureUnits);
     const float presets[] = {m_Preset1, m_Preset2, m_Increment};
     for (int row = Preset1Row; row <= IncrementRow; ++row) {
-        Show(m_Rows[std::size_t(row)], presets[row - Preset1Row]);
+        SeederChannelRows::Show(m_Rows[std::size_t(row)], presets[row - Preset1Row]);
         m_Rows[std::size_t(row)].UnitsType = units;
     }
     const bool sensor = m_PackForceSensor != 0;
-    Show(m_Rows[PackForceSensorRow], m_PackForceSensor);
-    Show(m_Rows[ControlTypeRow], m_PackForceControl);
-    Show(m_Rows[SecondDisplayRow], m_SecondDisplayValue);
-    Show(m_Rows[MapValueRow], m_MapValue);
+    SeederChannelRows::Show(m_Rows[PackForceSensorRow], m_PackForceSensor);
+    SeederChannelRows::Show(m_Rows[ControlTypeRow], m_PackForceControl);
+    SeederChannelRows::Show(m_Rows[SecondDisplayRow], m_SecondDisplayValue);
+    SeederChannelRows::Show(m_Rows[MapValueRow], m_MapValue);
     const bool draftForce = m_UserLevels && m_UserLevels->IsControlAccessible(EControl(DraftForceControl));
     for (int row : {ControlTypeRow, SecondDisplayRow, MapValueRow})
         m_Rows[std::size_t(row)].Enabled = sensor;
     m_Rows[SecondDisplayRow].OptionsAvailable.setAt(DraftForce, draftForce);
     m_Rows[MapValueRow].OptionsAvailable.setAt(DraftForce, draftForce);
-    Show(m_Rows[CalibrationModeRow], m_CalibrationMode, sensor);
+    SeederChannelRows::Show(m_Rows[CalibrationModeRow], m_CalibrationMode, sensor);
     m_Rows[DriveRow].Shown = driveRow;
     if (driveRow && logic)
-        m_DriveIds = ShowOutputs(m_Rows[DriveRow], *logic, DownForceDriveFunction);
+        m_DriveIds = SeederOutputs::ShowOutputs(m_Rows[DriveRow], *logic, SeederOutputs::DownForceDriveFunction);
     TInlineEdit::RefreshProperties();
 }
 
@@ -192,9 +182,9 @@ void TSeederSettingsDownforce::OnEditOptionCustom(int row)
 {
     if (row != EnabledRow)
         return;
-    if (IntParam(MotorOptionParam) == 1 && !m_Enabled) {
-        if (TBaseECUDeviceLogic *logic = OutputLogic())
-            m_DriveIds = logic->GetSettingValues(DownForceDriveFunction);
+    if (SeederChannelRows::IntParam(MotorOptionParam) == 1 && !m_Enabled) {
+        if (TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic())
+            m_DriveIds = logic->GetSettingValues(SeederOutputs::DownForceDriveFunction);
         // The control needs a drive of its own besides the metering drive.
         if (m_DriveIds.size() < 2) {
             if (m_InfoDialog) {
@@ -212,15 +202,15 @@ void TSeederSettingsDownforce::OnEditOptionCustom(int row)
 double TSeederSettingsDownforce::OnFinishedEditing()
 {
     const float value = float(TInlineEdit::OnFinishedEditing());
-    const int index = Whole(value);
-    TBaseECUDeviceLogic *logic = OutputLogic();
+    const int index = SeederChannelRows::Whole(value);
+    TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
     switch (GetEditedRow()) {
     case EnabledRow:
         m_Enabled = value != 0.0f;
-        SetParam(EnabledParam, m_Enabled);
+        GPSSetupRows::SetParam(DownForceEnabledParam, m_Enabled);
         UpdateSetupMenus();
         // A Vezirorev seeder's pack force sensor comes with its down force control.
-        if (IntParam(SeederMakerParam) == VezirorevMaker)
+        if (SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == VezirorevMaker)
             SetPackForceSensor(m_Enabled ? 1 : 0);
         break;
     case ChannelCountRow: m_ChannelCount = index; break;
@@ -230,7 +220,7 @@ double TSeederSettingsDownforce::OnFinishedEditing()
     case PackForceSensorRow: SetPackForceSensor(index); break;
     case ControlTypeRow:
         m_PackForceControl = value != 0.0f;
-        SetParam(PackForceControlParam, m_PackForceControl);
+        GPSSetupRows::SetParam(DownForcePackForceControlParam, m_PackForceControl);
         LoadPresets();
         UpdateSetupMenus();
         break;
@@ -241,7 +231,7 @@ double TSeederSettingsDownforce::OnFinishedEditing()
         break;
     case DriveRow:
         if (logic && index >= 0 && index < m_DriveIds.size())
-            logic->SetSetting(DownForceDriveFunction, m_DriveIds.at(index));
+            logic->SetSetting(SeederOutputs::DownForceDriveFunction, m_DriveIds.at(index));
         break;
     case CalibrationModeRow: m_CalibrationMode = value != 0.0f; break;
     default: break;
@@ -253,14 +243,14 @@ double TSeederSettingsDownforce::OnFinishedEditing()
 void TSeederSettingsDownforce::SetPackForceSensor(int sensor)
 {
     m_PackForceSensor = sensor;
-    SetParam(PackForceSensorParam, sensor);
+    GPSSetupRows::SetParam(PackForceSensorParam, sensor);
     if (sensor == 0) {
         // Without the sensor only hydraulic pressure can be controlled and shown.
         m_PackForceControl = false;
-        SetParam(PackForceControlParam, false);
+        GPSSetupRows::SetParam(DownForcePackForceControlParam, false);
         LoadPresets();
         m_SecondDisplayValue = NoDisplayValue;
-        SetParam(SecondDisplayParam, m_SecondDisplayValue);
+        GPSSetupRows::SetParam(SecondDisplayParam, m_SecondDisplayValue);
         if (SetMapValueIfNoJob(HydraulicPressure, false))
             StoreMapValue();
     }
@@ -296,23 +286,23 @@ void TSeederSettingsDownforce::StoreMapValue()
         job = JobInfoPtr->GetJobName();
     }
     if (!job.isEmpty())
-        SetParam(JobMapValueParam, m_MapValue);
-    SetParam(MapValueParam, m_MapValue);
+        GPSSetupRows::SetParam(JobMapValueParam, m_MapValue);
+    GPSSetupRows::SetParam(MapValueParam, m_MapValue);
 }
 
 void TSeederSettingsDownforce::StoreSettings()
 {
-    SetParam(EnabledParam, m_Enabled);
-    SetParam(ChannelCountParam, m_ChannelCount);
-    SetParam(Preset1Param(m_PackForceControl), double(m_Preset1));
-    SetParam(Preset2Param(m_PackForceControl), double(m_Preset2));
-    SetParam(IncrementParam(m_PackForceControl), double(m_Increment));
-    SetParam(PackForceSensorParam, m_PackForceSensor);
-    SetParam(PackForceControlParam, m_PackForceControl);
-    SetParam(SecondDisplayParam, m_SecondDisplayValue);
+    GPSSetupRows::SetParam(DownForceEnabledParam, m_Enabled);
+    GPSSetupRows::SetParam(DownForceChannelCountParam, m_ChannelCount);
+    GPSSetupRows::SetParam(Preset1Param(m_PackForceControl), double(m_Preset1));
+    GPSSetupRows::SetParam(Preset2Param(m_PackForceControl), double(m_Preset2));
+    GPSSetupRows::SetParam(IncrementParam(m_PackForceControl), double(m_Increment));
+    GPSSetupRows::SetParam(PackForceSensorParam, m_PackForceSensor);
+    GPSSetupRows::SetParam(DownForcePackForceControlParam, m_PackForceControl);
+    GPSSetupRows::SetParam(SecondDisplayParam, m_SecondDisplayValue);
     StoreMapValue();
-    SetParam(CalibrationModeParam, m_CalibrationMode);
-    if (TBaseECUSeederDeviceLogic *seeder = SeederLogic())
+    GPSSetupRows::SetParam(CalibrationModeParam, m_CalibrationMode);
+    if (TBaseECUSeederDeviceLogic *seeder = SeederOutputs::SeederLogic())
         seeder->SettingsChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "SeederChannelRows.h"
 #include "SeederOutputs.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TEditButton.h"
 #include "TShadowedLabel.h"
 #include "TStatusDialog.h"
@@ -14,14 +15,10 @@
 
 #include <algorithm>
 
-using SeederChannelRows::BoolParam;
-using SeederChannelRows::DoubleParam;
-
 namespace {
 
 constexpr int MediumDraftLowerParam = 9617; // then the higher threshold and the three pack forces
 constexpr int MetricRangeParam = 12742;
-constexpr int ForceUnits = 95;
 constexpr int ThresholdKey = 0;
 
 // The layout was drawn for a setup window of this size.
@@ -133,11 +130,11 @@ void TSeederSettingsDownforcePackingFixed::showEvent(QShowEvent *event)
     SetupIfRequired();
     TSetupWindow::showEvent(event);
     setWindowTitle(SeederOutputs::Title(tr("Packing Control Range Setup")));
-    m_MediumDraftLower = float(DoubleParam(MediumDraftLowerParam));
-    m_MediumDraftHigher = float(DoubleParam(MediumDraftLowerParam + 1));
-    m_PackForceLow = float(DoubleParam(MediumDraftLowerParam + 2));
-    m_PackForceMedium = float(DoubleParam(MediumDraftLowerParam + 3));
-    m_PackForceHigh = float(DoubleParam(MediumDraftLowerParam + 4));
+    m_MediumDraftLower = float(SeederChannelRows::DoubleParam(MediumDraftLowerParam));
+    m_MediumDraftHigher = float(SeederChannelRows::DoubleParam(MediumDraftLowerParam + 1));
+    m_PackForceLow = float(SeederChannelRows::DoubleParam(MediumDraftLowerParam + 2));
+    m_PackForceMedium = float(SeederChannelRows::DoubleParam(MediumDraftLowerParam + 3));
+    m_PackForceHigh = float(SeederChannelRows::DoubleParam(MediumDraftLowerParam + 4));
     m_DraftLowerButton->SetCurrentValue(m_MediumDraftLower);
     m_DraftHigherButton->SetCurrentValue(m_MediumDraftHigher);
     m_PackForceButtons[LowRange]->SetCurrentValue(m_PackForceLow);
@@ -175,7 +172,7 @@ void TSeederSettingsDownforcePackingFixed::UpdateRangeLabels()
 {
     // The low range ends one unit below the lower threshold: one kilogram-force, or the
     // weight of one pound when the operator works in pounds.
-    const double unit = BoolParam(MetricRangeParam) ? 1.0 : TUnits::ConvertPoundsToKilograms(1.0);
+    const double unit = SeederChannelRows::BoolParam(MetricRangeParam) ? 1.0 : TUnits::ConvertPoundsToKilograms(1.0);
     const double lowEnd = m_MediumDraftLower != 0.0f ? double(m_MediumDraftLower) - unit : 0.0;
     m_LowRangeLabel->setText(tr("0 to ") + ForceText(lowEnd));
     m_LowRangeLabel->adjustSize();

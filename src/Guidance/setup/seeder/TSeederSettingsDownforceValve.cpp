@@ -2,34 +2,28 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TSystemSettingsProxy.h"
-
-using namespace SeederChannelRows;
-using GPSSetupRows::MakeChoice;
-using GPSSetupRows::MakeNumber;
 
 namespace {
 
 constexpr int AddDitherParam = 9590;
-constexpr int MinimumPwmParam = 9591;
-constexpr int MaximumPwmParam = 9592;
-constexpr int ResponseParam = 9593;
+constexpr int DownForceMinimumPwmParam = 9591;
+constexpr int DownForceMaximumPwmParam = 9592;
+constexpr int DownForceResponseParam = 9593;
 constexpr int MaximumPressureParam = 9599;
-constexpr int MinimumVoltageParam = 9600;
-constexpr int MaximumVoltageParam = 9601;
+constexpr int DownForceMinimumVoltageParam = 9600;
+constexpr int DownForceMaximumVoltageParam = 9601;
 constexpr int AdcOffsetParam = 9602;
 
 // The highest options of the PWM lists: 40 % and 100 %.
 constexpr int HighestMinimumPwm = 7;
 constexpr int HighestMaximumPwm = 14;
 
-// Units kind of a pressure.
-constexpr int PressureUnits = 82;
-
 void MakeVoltage(TEditProperty &row, const QString &label, const QString &icon)
 {
-    MakeNumber(row, label, 0, 5, icon);
+    GPSSetupRows::MakeNumber(row, label, 0, 5, icon);
     row.Step = double(0.1f);
     row.Precision = 2;
     row.UnitText = QStringLiteral(" V");
@@ -57,36 +51,36 @@ void TSeederSettingsDownforceValve::showEvent(QShowEvent *event)
 
 void TSeederSettingsDownforceValve::setProperties()
 {
-    MakeChoice(m_Rows[AddDitherRow], tr("Add Dither"), {tr("Disabled"), tr("Enabled")}, {QStringLiteral("add-dither")});
-    MakeChoice(m_Rows[MinimumPwmRow], tr("Minimum PWM"), MinimumPwmOptions(), {QStringLiteral("min-PWM")});
-    MakeChoice(m_Rows[MaximumPwmRow], tr("Maximum PWM"), MaximumPwmOptions(), {QStringLiteral("max-PWM")});
-    MakeChoice(m_Rows[ControllerResponseRow], tr("Controller Response"),
-               {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
-               {QStringLiteral("controller-response")});
+    GPSSetupRows::MakeChoice(m_Rows[AddDitherRow], tr("Add Dither"), {tr("Disabled"), tr("Enabled")}, {QStringLiteral("add-dither")});
+    GPSSetupRows::MakeChoice(m_Rows[MinimumPwmRow], tr("Minimum PWM"), SeederChannelRows::MinimumPwmOptions(), {QStringLiteral("min-PWM")});
+    GPSSetupRows::MakeChoice(m_Rows[MaximumPwmRow], tr("Maximum PWM"), SeederChannelRows::MaximumPwmOptions(), {QStringLiteral("max-PWM")});
+    GPSSetupRows::MakeChoice(m_Rows[ControllerResponseRow], tr("Controller Response"),
+                             {tr("Fastest"), tr("Medium fast"), tr("Medium slow"), tr("Slowest")},
+                             {QStringLiteral("controller-response")});
     TEditProperty &pressure = m_Rows[MaximumPressureRow];
-    MakeNumber(pressure, tr("Maximum Pressure"), 0, 20000, QStringLiteral("max-pressure"));
+    GPSSetupRows::MakeNumber(pressure, tr("Maximum Pressure"), 0, 20000, QStringLiteral("max-pressure"));
     pressure.Precision = 1;
     pressure.UnitsType = EUnitsType(PressureUnits);
     MakeVoltage(m_Rows[MinimumVoltageRow], tr("Minimum Voltage"), QStringLiteral("voltage-min"));
     MakeVoltage(m_Rows[MaximumVoltageRow], tr("Maximum Voltage"), QStringLiteral("voltage-max"));
-    MakeNumber(m_Rows[AdcOffsetRow], tr("ADC Offset"), 0, 200, QStringLiteral("REQ_ICON"));
-    Show(m_Rows[AddDitherRow], m_AddDither);
-    Show(m_Rows[MinimumPwmRow], m_MinPwm);
-    Show(m_Rows[MaximumPwmRow], m_MaxPwm);
-    Show(m_Rows[ControllerResponseRow], m_ControllerResponse);
+    GPSSetupRows::MakeNumber(m_Rows[AdcOffsetRow], tr("ADC Offset"), 0, 200, QStringLiteral("REQ_ICON"));
+    SeederChannelRows::Show(m_Rows[AddDitherRow], m_AddDither);
+    SeederChannelRows::Show(m_Rows[MinimumPwmRow], m_MinPwm);
+    SeederChannelRows::Show(m_Rows[MaximumPwmRow], m_MaxPwm);
+    SeederChannelRows::Show(m_Rows[ControllerResponseRow], m_ControllerResponse);
     TInlineEdit::setProperties(m_Rows.data(), RowCount);
 }
 
 void TSeederSettingsDownforceValve::RestoreSettings()
 {
-    m_AddDither = BoolParam(AddDitherParam);
-    m_MinPwm = IntParam(MinimumPwmParam);
-    m_MaxPwm = IntParam(MaximumPwmParam);
-    m_ControllerResponse = IntParam(ResponseParam);
-    m_MaxPressure = float(DoubleParam(MaximumPressureParam));
-    m_MinVoltage = float(DoubleParam(MinimumVoltageParam));
-    m_MaxVoltage = float(DoubleParam(MaximumVoltageParam));
-    m_AdcOffset = IntParam(AdcOffsetParam);
+    m_AddDither = SeederChannelRows::BoolParam(AddDitherParam);
+    m_MinPwm = SeederChannelRows::IntParam(DownForceMinimumPwmParam);
+    m_MaxPwm = SeederChannelRows::IntParam(DownForceMaximumPwmParam);
+    m_ControllerResponse = SeederChannelRows::IntParam(DownForceResponseParam);
+    m_MaxPressure = float(SeederChannelRows::DoubleParam(MaximumPressureParam));
+    m_MinVoltage = float(SeederChannelRows::DoubleParam(DownForceMinimumVoltageParam));
+    m_MaxVoltage = float(SeederChannelRows::DoubleParam(DownForceMaximumVoltageParam));
+    m_AdcOffset = SeederChannelRows::IntParam(AdcOffsetParam);
     // A stored pair over the limit gives way on the maximum side.
     UpdateMaxPwmLimit();
     UpdateMinPwmLimit();
@@ -96,15 +90,15 @@ void TSeederSettingsDownforceValve::RestoreSettings()
 void TSeederSettingsDownforceValve::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        Show(m_Rows[AddDitherRow], m_AddDither);
-        Show(m_Rows[MinimumPwmRow], m_MinPwm);
-        Show(m_Rows[MaximumPwmRow], m_MaxPwm);
-        Show(m_Rows[ControllerResponseRow], m_ControllerResponse);
-        Show(m_Rows[MaximumPressureRow], m_MaxPressure);
-        Show(m_Rows[MinimumVoltageRow], m_MinVoltage);
-        Show(m_Rows[MaximumVoltageRow], m_MaxVoltage);
+        SeederChannelRows::Show(m_Rows[AddDitherRow], m_AddDither);
+        SeederChannelRows::Show(m_Rows[MinimumPwmRow], m_MinPwm);
+        SeederChannelRows::Show(m_Rows[MaximumPwmRow], m_MaxPwm);
+        SeederChannelRows::Show(m_Rows[ControllerResponseRow], m_ControllerResponse);
+        SeederChannelRows::Show(m_Rows[MaximumPressureRow], m_MaxPressure);
+        SeederChannelRows::Show(m_Rows[MinimumVoltageRow], m_MinVoltage);
+        SeederChannelRows::Show(m_Rows[MaximumVoltageRow], m_MaxVoltage);
         const int level = m_UserLevels ? m_UserLevels->GetUserLevel() : 0;
-        Show(m_Rows[AdcOffsetRow], m_AdcOffset, level == 3 || level == 4);
+        SeederChannelRows::Show(m_Rows[AdcOffsetRow], m_AdcOffset, level == 3 || level == 4);
     }
     TInlineEdit::RefreshProperties();
 }
@@ -115,18 +109,18 @@ double TSeederSettingsDownforceValve::OnFinishedEditing()
     switch (GetEditedRow()) {
     case AddDitherRow: m_AddDither = value != 0.0f; break;
     case MinimumPwmRow:
-        m_MinPwm = Whole(value);
+        m_MinPwm = SeederChannelRows::Whole(value);
         UpdateMaxPwmLimit();
         break;
     case MaximumPwmRow:
-        m_MaxPwm = Whole(value);
+        m_MaxPwm = SeederChannelRows::Whole(value);
         UpdateMinPwmLimit();
         break;
-    case ControllerResponseRow: m_ControllerResponse = Whole(value); break;
+    case ControllerResponseRow: m_ControllerResponse = SeederChannelRows::Whole(value); break;
     case MaximumPressureRow: m_MaxPressure = value; break;
     case MinimumVoltageRow: m_MinVoltage = value; break;
     case MaximumVoltageRow: m_MaxVoltage = value; break;
-    case AdcOffsetRow: m_AdcOffset = Whole(value); break;
+    case AdcOffsetRow: m_AdcOffset = SeederChannelRows::Whole(value); break;
     default: break;
     }
     RefreshProperties();
@@ -137,12 +131,12 @@ void TSeederSettingsDownforceValve::StoreSettings()
 {
     using GPSSetupRows::SetParam;
     SetParam(AddDitherParam, m_AddDither);
-    SetParam(MinimumPwmParam, m_MinPwm);
-    SetParam(MaximumPwmParam, m_MaxPwm);
-    SetParam(ResponseParam, m_ControllerResponse);
+    SetParam(DownForceMinimumPwmParam, m_MinPwm);
+    SetParam(DownForceMaximumPwmParam, m_MaxPwm);
+    SetParam(DownForceResponseParam, m_ControllerResponse);
     SetParam(MaximumPressureParam, double(m_MaxPressure));
-    SetParam(MinimumVoltageParam, double(m_MinVoltage));
-    SetParam(MaximumVoltageParam, double(m_MaxVoltage));
+    SetParam(DownForceMinimumVoltageParam, double(m_MinVoltage));
+    SetParam(DownForceMaximumVoltageParam, double(m_MaxVoltage));
     SetParam(AdcOffsetParam, m_AdcOffset);
 }
 

@@ -4,6 +4,7 @@
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "SeederOutputs.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TConfigManager.h"
@@ -13,35 +14,21 @@
 
 #include <QPixmap>
 
-using namespace SeederChannelRows;
-using namespace SeederOutputs;
-using GPSSetupRows::MakeChoice;
-using GPSSetupRows::MakeNumber;
-using GPSSetupRows::SetParam;
-
 namespace {
 
-constexpr int DrillControlParam = 9580;
 constexpr int RelayOutputCheckParam = 9582;
 constexpr int SingleRelayOutputParam = 9584;
 constexpr int GangedRelayOutputParam = 9585;
 constexpr int RelayModeParam = 9586;
 constexpr int DownForceChannelsParam = 9589;
-constexpr int BoomCountParam = 6572;
 constexpr int BoomEnabledParam = 66;
 constexpr int DownForceSettingParam = 6824;
 constexpr int DownForceNameParam = 6833;
 constexpr int DownForceBoomParam = 6851;
 constexpr int FirstRelayModuleParam = 6639;
 constexpr int RelayModuleCount = 6;
-constexpr int MasterSwitchEnabledParam = 9635;
-constexpr int MasterSwitchTypeParam = 12151;
+constexpr int DrillMasterSwitchEnabledParam = 9635;
 constexpr int QuickDepthParam = 12179;
-constexpr int SectionOffTimeParam = 5233;
-constexpr int SectionOnTimeParam = 4033;
-constexpr int SectionWidthParam = 1633;
-constexpr int VezirorevMaker = 1;
-constexpr int ImplementMasterSwitch = 3;
 constexpr int VirtualMasterSwitch = 0;
 
 constexpr int QuickDepthControl = 102;
@@ -60,7 +47,7 @@ void SetIndexed(int id, int boom, const QVariant &value)
 bool AnyRelayModule()
 {
     for (int module = 0; module < RelayModuleCount; ++module) {
-        if (BoolParam(FirstRelayModuleParam + module))
+        if (SeederChannelRows::BoolParam(FirstRelayModuleParam + module))
             return true;
     }
     return false;
@@ -68,7 +55,7 @@ bool AnyRelayModule()
 
 int RelayOutputParam()
 {
-    return IntParam(RelayModeParam) != 0 ? GangedRelayOutputParam : SingleRelayOutputParam;
+    return SeederChannelRows::IntParam(RelayModeParam) != 0 ? GangedRelayOutputParam : SingleRelayOutputParam;
 }
 
 } // namespace
@@ -89,7 +76,7 @@ void TSeederSettingsDrillControl::Setup()
 void TSeederSettingsDrillControl::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
-    setWindowTitle(Title(tr("Drill Control Setup")));
+    setWindowTitle(SeederOutputs::Title(tr("Drill Control Setup")));
     if (!m_RowsBuilt) {
         m_RowsBuilt = true;
         setProperties();
@@ -100,25 +87,25 @@ void TSeederSettingsDrillControl::showEvent(QShowEvent *event)
 
 void TSeederSettingsDrillControl::setProperties()
 {
-    MakeChoice(m_Rows[DrillControlRow], tr("Drill Control"), {tr("Disabled"), tr("Enabled")},
-               {QStringLiteral("DrillControl-disabled"), QStringLiteral("DrillControl-enabled")});
-    Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
+    GPSSetupRows::MakeChoice(m_Rows[DrillControlRow], tr("Drill Control"), {tr("Disabled"), tr("Enabled")},
+                             {QStringLiteral("DrillControl-disabled"), QStringLiteral("DrillControl-enabled")});
+    SeederChannelRows::Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
     TEditProperty &lift = m_Rows[LiftTimeRow];
-    MakeNumber(lift, tr("Lift Time"), 0, 10.0, QStringLiteral("DrillLiftTime"));
+    GPSSetupRows::MakeNumber(lift, tr("Lift Time"), 0, 10.0, QStringLiteral("DrillLiftTime"));
     lift.Step = 0.1;
     lift.Precision = 1;
-    Show(lift, m_LiftTime);
+    SeederChannelRows::Show(lift, m_LiftTime);
     m_Rows[LowerTimeRow] = lift;
     m_Rows[LowerTimeRow].Label = tr("Lower Time");
     m_Rows[LowerTimeRow].Maximum = 15.0;
     GPSSetupRows::SetIcons(m_Rows[LowerTimeRow], {QStringLiteral("DrillLowerTime")});
-    Show(m_Rows[LowerTimeRow], m_LowerTime);
-    MakeChoice(m_Rows[RelayModeRow], tr("PX-47 Relay Mode"), {tr("Single"), tr("Ganged Pair")},
-               {QStringLiteral("ZephonRelayMode")});
-    m_Rows[RelayModeRow].Shown = IntParam(SeederMakerParam) != VezirorevMaker;
-    MakeChoice(m_Rows[LiftLowerRow], tr("Lift/Lower Relay"), {}, {QStringLiteral("LiftLowerRelay")});
-    MakeChoice(m_Rows[QuickDepthRow], tr("Quick Depth Adjustment Drive"), {}, {QStringLiteral("QDA")});
-    m_Rows[QuickDepthRow].Shown = BoolParam(QuickDepthParam) && m_UserLevels &&
+    SeederChannelRows::Show(m_Rows[LowerTimeRow], m_LowerTime);
+    GPSSetupRows::MakeChoice(m_Rows[RelayModeRow], tr("PX-47 Relay Mode"), {tr("Single"), tr("Ganged Pair")},
+                             {QStringLiteral("ZephonRelayMode")});
+    m_Rows[RelayModeRow].Shown = SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) != VezirorevMaker;
+    GPSSetupRows::MakeChoice(m_Rows[LiftLowerRow], tr("Lift/Lower Relay"), {}, {QStringLiteral("LiftLowerRelay")});
+    GPSSetupRows::MakeChoice(m_Rows[QuickDepthRow], tr("Quick Depth Adjustment Drive"), {}, {QStringLiteral("QDA")});
+    m_Rows[QuickDepthRow].Shown = SeederChannelRows::BoolParam(QuickDepthParam) && m_UserLevels &&
                                   m_UserLevels->IsControlAccessible(EControl(QuickDepthControl));
     TInlineEdit::setProperties(m_Rows.data(), RowCount);
 }
@@ -134,7 +121,7 @@ int TSeederSettingsDrillControl::DownForceBoom()
 
 void TSeederSettingsDrillControl::RestoreSettings()
 {
-    m_DrillControlEnabled = BoolParam(DrillControlParam);
+    m_DrillControlEnabled = SeederChannelRows::BoolParam(DrillControlParam);
     const int boom = DownForceBoom();
     if (boom >= 0) {
         m_LiftTime = float(Indexed(SectionOffTimeParam, boom).toDouble());
@@ -164,28 +151,28 @@ void TSeederSettingsDrillControl::RefreshProperties()
         TInlineEdit::RefreshProperties();
         return;
     }
-    TBaseECUDeviceLogic *logic = OutputLogic();
-    Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
+    TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
+    SeederChannelRows::Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
     if (m_DrillControlEnabled) {
-        Show(m_Rows[LowerTimeRow], m_LowerTime);
+        SeederChannelRows::Show(m_Rows[LowerTimeRow], m_LowerTime);
     } else {
         m_Rows[LiftTimeRow].Shown = false;
         m_Rows[LowerTimeRow].Shown = false;
     }
     if (m_DrillControlEnabled && logic) {
-        const bool vezirorev = IntParam(SeederMakerParam) == VezirorevMaker;
+        const bool vezirorev = SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == VezirorevMaker;
         if (!vezirorev && AnyRelayModule())
-            Show(m_Rows[RelayModeRow], IntParam(RelayModeParam));
+            SeederChannelRows::Show(m_Rows[RelayModeRow], SeederChannelRows::IntParam(RelayModeParam));
         else
             m_Rows[RelayModeRow].Shown = false;
         const int level = m_UserLevels ? m_UserLevels->GetUserLevel() : 0;
         const bool dealer = level == 3 || level == 4;
-        Show(m_Rows[LiftTimeRow], m_LiftTime, dealer);
-        m_LiftLowerOutputs = ShowOutputs(m_Rows[LiftLowerRow], *logic, LiftLowerFunction);
+        SeederChannelRows::Show(m_Rows[LiftTimeRow], m_LiftTime, dealer);
+        m_LiftLowerOutputs = SeederOutputs::ShowOutputs(m_Rows[LiftLowerRow], *logic, SeederOutputs::LiftLowerFunction);
         m_Rows[LiftLowerRow].Shown = !vezirorev || dealer;
         if (vezirorev) {
-            m_QdaOutputs = ShowOutputs(m_Rows[QuickDepthRow], *logic, QuickDepthFunction);
-            m_Rows[QuickDepthRow].Shown = BoolParam(QuickDepthParam) && m_UserLevels &&
+            m_QdaOutputs = SeederOutputs::ShowOutputs(m_Rows[QuickDepthRow], *logic, SeederOutputs::QuickDepthFunction);
+            m_Rows[QuickDepthRow].Shown = SeederChannelRows::BoolParam(QuickDepthParam) && m_UserLevels &&
                                           m_UserLevels->IsControlAccessible(EControl(QuickDepthControl));
         } else {
             m_Rows[QuickDepthRow].Shown = false;
@@ -199,48 +186,48 @@ void TSeederSettingsDrillControl::RefreshProperties()
 
 void TSeederSettingsDrillControl::SwitchDrillControl(bool on)
 {
-    TBaseECUDeviceLogic *logic = OutputLogic();
+    TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
     m_DrillControlEnabled = on;
-    SetParam(DrillControlParam, on);
-    const int booms = IntParam(BoomCountParam);
+    GPSSetupRows::SetParam(DrillControlParam, on);
+    const int booms = SeederChannelRows::IntParam(BoomCountParam);
     // Only the first down-force channel has parameters of its own: the next numbers
     // belong to the rate channels (channel 0's name, input block and so on).
-    const int channels = qMin(IntParam(DownForceChannelsParam), 1);
+    const int channels = qMin(SeederChannelRows::IntParam(DownForceChannelsParam), 1);
     for (int k = 0; k < channels; ++k) {
-        const int boom = IntParam(DownForceBoomParam + k);
+        const int boom = SeederChannelRows::IntParam(DownForceBoomParam + k);
         if (boom >= 0 && boom < booms)
-            SetParam(BoomEnabledParam + boom, on);
+            GPSSetupRows::SetParam(BoomEnabledParam + boom, on);
     }
     if (on) {
         const double width = ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), 0, 0).toDouble()
                                            : 0.0;
-        const int count = IntParam(DownForceChannelsParam);
+        const int count = SeederChannelRows::IntParam(DownForceChannelsParam);
         for (int k = 0; k < channels; ++k) {
-            SetParam(DownForceSettingParam + k, 10);
-            SetParam(DownForceNameParam + k, count == 1 ? tr("Down Force") : tr("Down Force %1").arg(k + 1));
-            const int boom = IntParam(DownForceBoomParam + k);
+            GPSSetupRows::SetParam(DownForceSettingParam + k, 10);
+            GPSSetupRows::SetParam(DownForceNameParam + k, count == 1 ? tr("Down Force") : tr("Down Force %1").arg(k + 1));
+            const int boom = SeederChannelRows::IntParam(DownForceBoomParam + k);
             if (boom < 0 || boom >= booms)
                 continue;
             SetIndexed(SectionWidthParam, boom, width);
             if (VerdaControllerPtr)
                 VerdaControllerPtr->UpdateSwathWidth(boom, width);
         }
-        const int output = IntParam(RelayOutputParam());
+        const int output = SeederChannelRows::IntParam(RelayOutputParam());
         if (logic)
-            m_LiftLowerOutputs = logic->GetSettingValues(LiftLowerFunction);
+            m_LiftLowerOutputs = logic->GetSettingValues(SeederOutputs::LiftLowerFunction);
         const int index = m_LiftLowerOutputs.indexOf(output);
         GPSSetupRows::SetValue(m_Rows[LiftLowerRow], index);
         if (index >= 0 && logic)
-            logic->SetSetting(LiftLowerFunction, output);
-        if (IntParam(SeederMakerParam) == VezirorevMaker) {
+            logic->SetSetting(SeederOutputs::LiftLowerFunction, output);
+        if (SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == VezirorevMaker) {
             // The drill's lift and lower now does what the implement's master switch did.
             QString message;
-            if (BoolParam(MasterSwitchEnabledParam)) {
-                SetParam(MasterSwitchEnabledParam, false);
+            if (SeederChannelRows::BoolParam(DrillMasterSwitchEnabledParam)) {
+                GPSSetupRows::SetParam(DrillMasterSwitchEnabledParam, false);
                 message += tr("Implement Master Switch has been disabled. ");
             }
-            if (IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch) {
-                SetParam(MasterSwitchTypeParam, VirtualMasterSwitch);
+            if (SeederChannelRows::IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch) {
+                GPSSetupRows::SetParam(MasterSwitchTypeParam, VirtualMasterSwitch);
                 if (GPSSetupRows::Features() && logic)
                     logic->SetMasterSwitchOn(false);
                 message += tr("Master Switch Source has been changed to Virtual.");
@@ -252,10 +239,10 @@ void TSeederSettingsDrillControl::SwitchDrillControl(bool on)
         }
     } else if (logic) {
         // Kept for the mode in force, so that switching on again restores it.
-        const int output = logic->GetSetting(LiftLowerFunction);
+        const int output = logic->GetSetting(SeederOutputs::LiftLowerFunction);
         if (output >= 0)
-            SetParam(RelayOutputParam(), output);
-        logic->SetSetting(LiftLowerFunction, -1);
+            GPSSetupRows::SetParam(RelayOutputParam(), output);
+        logic->SetSetting(SeederOutputs::LiftLowerFunction, -1);
     }
     UpdateSetupMenus();
 }
@@ -263,31 +250,31 @@ void TSeederSettingsDrillControl::SwitchDrillControl(bool on)
 double TSeederSettingsDrillControl::OnFinishedEditing()
 {
     const float value = float(TInlineEdit::OnFinishedEditing());
-    const int index = Whole(value);
-    TBaseECUDeviceLogic *logic = OutputLogic();
+    const int index = SeederChannelRows::Whole(value);
+    TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
     switch (GetEditedRow()) {
     case DrillControlRow: SwitchDrillControl(value != 0.0f); break;
     case LiftTimeRow: m_LiftTime = value; break;
     case LowerTimeRow: m_LowerTime = value; break;
     case RelayModeRow:
-        if (index != IntParam(RelayModeParam)) {
-            const int check = IntParam(RelayOutputCheckParam);
+        if (index != SeederChannelRows::IntParam(RelayModeParam)) {
+            const int check = SeederChannelRows::IntParam(RelayOutputCheckParam);
             if (check >= 5 && check <= 10 && logic)
-                logic->SetSetting(LiftLowerFunction, -1);
-            SetParam(RelayModeParam, index);
+                logic->SetSetting(SeederOutputs::LiftLowerFunction, -1);
+            GPSSetupRows::SetParam(RelayModeParam, index);
         }
         break;
     case LiftLowerRow:
         if (index >= 0 && index < m_LiftLowerOutputs.size()) {
             const int output = m_LiftLowerOutputs.at(index);
             if (logic)
-                logic->SetSetting(LiftLowerFunction, output);
-            SetParam(SingleRelayOutputParam, output);
+                logic->SetSetting(SeederOutputs::LiftLowerFunction, output);
+            GPSSetupRows::SetParam(SingleRelayOutputParam, output);
         }
         break;
     case QuickDepthRow:
         if (logic && index >= 0 && index < m_QdaOutputs.size())
-            logic->SetSetting(QuickDepthFunction, m_QdaOutputs.at(index));
+            logic->SetSetting(SeederOutputs::QuickDepthFunction, m_QdaOutputs.at(index));
         break;
     default: break;
     }

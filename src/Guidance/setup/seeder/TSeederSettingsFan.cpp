@@ -2,7 +2,9 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
+#include "TECUSetupShared.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 #include "TSetupManager.h"
@@ -11,18 +13,13 @@
 
 #include <algorithm>
 
-using namespace SeederChannelRows;
-
 namespace {
 
-constexpr int FanCountParam = 9183;
-constexpr int ControllerParam = 6565;
-constexpr int ControllerSystemParam = 6568;
 constexpr int FanSpeedParam = 9448;
-constexpr int PulsesParam = 9454;
+constexpr int FanPulsesParam = 9454;
 constexpr int PressureSensingParam = 9456;
 constexpr int PressureInputParam = 9458;
-constexpr int SensorTypeParam = 9464;
+constexpr int FanSensorTypeParam = 9464;
 constexpr int MaxPressureCurrentParam = 9466;
 constexpr int MinVoltageParam = 9468;
 constexpr int MaxVoltageParam = 9470;
@@ -31,25 +28,17 @@ constexpr int FanCaseDrainParam = 9474;
 constexpr int ImplementCaseDrainParam = 9632;
 constexpr int FilterFanRpmParam = 12074;
 constexpr int CaseDrainSwitchedOnParam = 13291;
-constexpr int MasterSwitchTypeParam = 12151;
-constexpr int LadderDownAlarmParam = 9633;
 constexpr int AuxiliaryRpmParam = 9508;
 
-constexpr int ImplementMasterSwitch = 3;
-constexpr int CurrentSensor = 2;
-constexpr int VoltageSensor = 3;
+constexpr int FanCurrentSensor = 2;
+constexpr int FanVoltageSensor = 3;
 constexpr int PressureInputs = 6;
 constexpr int CaseDrainControl = 91;
 constexpr int FilterFanControl = 105;
 
-bool IsZephon()
-{
-    return IntParam(ControllerParam) == 3 && IntParam(ControllerSystemParam) == 1;
-}
-
 bool IsVezirorev()
 {
-    return IntParam(SeederMakerParam) == 1;
+    return SeederChannelRows::IntParam(SeederChannelRows::SeederMakerParam) == 1;
 }
 
 } // namespace
@@ -67,7 +56,7 @@ TSeederSettingsFan::~TSeederSettingsFan()
 
 int TSeederSettingsFan::FanCount()
 {
-    return std::clamp(IntParam(FanCountParam), 0, MaxFans);
+    return std::clamp(SeederChannelRows::IntParam(FanCountParam), 0, MaxFans);
 }
 
 void TSeederSettingsFan::Setup()
@@ -79,7 +68,7 @@ void TSeederSettingsFan::Setup()
     const int fans = FanCount();
     int onFirstInput = 0;
     for (int fan = 0; fan < fans; ++fan) {
-        if (IntParam(PressureInputParam + fan) == 0)
+        if (SeederChannelRows::IntParam(PressureInputParam + fan) == 0)
             ++onFirstInput;
     }
     if (onFirstInput >= 2) {
@@ -133,8 +122,8 @@ void TSeederSettingsFan::setProperties()
                {QStringLiteral("REQ_ICON_FilterFanRPMDisabled"), QStringLiteral("REQ_ICON_FilterFanRPMEnabled")});
     m_rows[FanSpeedRow].Shown = m_rows[CaseDrainAlarmRow].Shown = m_rows[FilterFanRpmRow].Shown = true;
     m_rows[PressureSensorRow].Shown = m_ShowPressureSensor;
-    m_rows[MaximumPressureRow].Shown = m_PressureSensorType == CurrentSensor || m_PressureSensorType == VoltageSensor;
-    m_rows[MinimumVoltageRow].Shown = m_rows[MaximumVoltageRow].Shown = m_PressureSensorType == VoltageSensor;
+    m_rows[MaximumPressureRow].Shown = m_PressureSensorType == FanCurrentSensor || m_PressureSensorType == FanVoltageSensor;
+    m_rows[MinimumVoltageRow].Shown = m_rows[MaximumVoltageRow].Shown = m_PressureSensorType == FanVoltageSensor;
     m_rows[PressureInputRow].Shown = m_PressureSensorType != 0;
     GPSSetupRows::SetValue(m_rows[FilterFanRpmRow], 1);
     TInlineEdit::setProperties(m_rows.data(), RowCount);
@@ -144,7 +133,7 @@ void TSeederSettingsFan::setProperties()
 void TSeederSettingsFan::ReadImplement()
 {
     m_NotVezirorev = m_ShowPressureSensor = !IsVezirorev();
-    m_rows[PressureSensorRow].OptionsAvailable.setAt(CurrentSensor, !IsZephon());
+    m_rows[PressureSensorRow].OptionsAvailable.setAt(FanCurrentSensor, !ECUSetupParams::IsZephon());
 }
 
 void TSeederSettingsFan::RestoreSettings()
@@ -153,17 +142,17 @@ void TSeederSettingsFan::RestoreSettings()
     const int fan = GetActivePropertyPage();
     // The general tab is page -1: base + page would read the parameter before fan 1's.
     if (fan >= 0) {
-        m_FanSpeedEnabled = BoolParam(FanSpeedParam + fan);
-        m_PulsesPerRev = IntParam(PulsesParam + fan);
-        m_PressureSensorType = IntParam(SensorTypeParam + fan);
-        m_MaxVoltage = float(DoubleParam(MaxVoltageParam + fan));
-        m_MinVoltage = float(DoubleParam(MinVoltageParam + fan));
-        m_MaxPressureVoltage = float(DoubleParam(MaxPressureVoltageParam + fan));
-        m_MaxPressureCurrent = float(DoubleParam(MaxPressureCurrentParam + fan));
-        m_PressureInput = IntParam(PressureInputParam + fan);
-        m_FilterFanRpm = BoolParam(FilterFanRpmParam + fan);
+        m_FanSpeedEnabled = SeederChannelRows::BoolParam(FanSpeedParam + fan);
+        m_PulsesPerRev = SeederChannelRows::IntParam(FanPulsesParam + fan);
+        m_PressureSensorType = SeederChannelRows::IntParam(FanSensorTypeParam + fan);
+        m_MaxVoltage = float(SeederChannelRows::DoubleParam(MaxVoltageParam + fan));
+        m_MinVoltage = float(SeederChannelRows::DoubleParam(MinVoltageParam + fan));
+        m_MaxPressureVoltage = float(SeederChannelRows::DoubleParam(MaxPressureVoltageParam + fan));
+        m_MaxPressureCurrent = float(SeederChannelRows::DoubleParam(MaxPressureCurrentParam + fan));
+        m_PressureInput = SeederChannelRows::IntParam(PressureInputParam + fan);
+        m_FilterFanRpm = SeederChannelRows::BoolParam(FilterFanRpmParam + fan);
     }
-    m_CaseDrainAlarm = IsZephon() ? BoolParam(FanCaseDrainParam + std::max(fan, 0)) : BoolParam(ImplementCaseDrainParam);
+    m_CaseDrainAlarm = ECUSetupParams::IsZephon() ? SeederChannelRows::BoolParam(FanCaseDrainParam + std::max(fan, 0)) : SeederChannelRows::BoolParam(ImplementCaseDrainParam);
     RefreshProperties();
 }
 
@@ -189,11 +178,11 @@ void TSeederSettingsFan::RefreshProperties()
         m_rows[PulsesRow].Shown = m_FanSpeedEnabled;
         if (m_FanSpeedEnabled)
             SetValue(m_rows[PulsesRow], m_PulsesPerRev);
-        m_rows[MaximumPressureRow].Shown = m_PressureSensorType == CurrentSensor || m_PressureSensorType == VoltageSensor;
-        m_rows[MinimumVoltageRow].Shown = m_rows[MaximumVoltageRow].Shown = m_PressureSensorType == VoltageSensor;
-        if (m_PressureSensorType == CurrentSensor) {
+        m_rows[MaximumPressureRow].Shown = m_PressureSensorType == FanCurrentSensor || m_PressureSensorType == FanVoltageSensor;
+        m_rows[MinimumVoltageRow].Shown = m_rows[MaximumVoltageRow].Shown = m_PressureSensorType == FanVoltageSensor;
+        if (m_PressureSensorType == FanCurrentSensor) {
             SetValue(m_rows[MaximumPressureRow], double(m_MaxPressureCurrent));
-        } else if (m_PressureSensorType == VoltageSensor) {
+        } else if (m_PressureSensorType == FanVoltageSensor) {
             SetValue(m_rows[MaximumPressureRow], double(m_MaxPressureVoltage));
             SetValue(m_rows[MinimumVoltageRow], double(m_MinVoltage));
             SetValue(m_rows[MaximumVoltageRow], double(m_MaxVoltage));
@@ -202,12 +191,12 @@ void TSeederSettingsFan::RefreshProperties()
         QList<int> taken;
         for (int other = 0; other < fans; ++other) {
             if (other != fan)
-                taken << IntParam(PressureInputParam + other);
+                taken << SeederChannelRows::IntParam(PressureInputParam + other);
         }
         for (int input = 0; input < PressureInputs; ++input)
             m_rows[PressureInputRow].OptionsAvailable.setAt(input, !taken.contains(input));
         const bool shownAsZephon = IsVezirorev() ? accessible91 : true;
-        if (IsZephon())
+        if (ECUSetupParams::IsZephon())
             m_rows[CaseDrainAlarmRow].Shown = shownAsZephon;
         else if (fan != 0 || (fans >= 2 && m_NotVezirorev))
             m_rows[CaseDrainAlarmRow].Shown = false;
@@ -227,23 +216,23 @@ double TSeederSettingsFan::OnFinishedEditing()
     const float value = float(TImplementInlineEdit::OnFinishedEditing());
     switch (row) {
     case FanSpeedRow: m_FanSpeedEnabled = value != 0; break;
-    case PulsesRow: m_PulsesPerRev = Whole(value); break;
-    case PressureSensorRow: m_PressureSensorType = Whole(value); break;
+    case PulsesRow: m_PulsesPerRev = SeederChannelRows::Whole(value); break;
+    case PressureSensorRow: m_PressureSensorType = SeederChannelRows::Whole(value); break;
     case MaximumPressureRow:
-        if (m_PressureSensorType == VoltageSensor)
+        if (m_PressureSensorType == FanVoltageSensor)
             m_MaxPressureVoltage = value;
-        else if (m_PressureSensorType == CurrentSensor)
+        else if (m_PressureSensorType == FanCurrentSensor)
             m_MaxPressureCurrent = value;
         break;
     case MinimumVoltageRow:
-        if (m_PressureSensorType == VoltageSensor)
+        if (m_PressureSensorType == FanVoltageSensor)
             m_MinVoltage = value;
         break;
     case MaximumVoltageRow:
-        if (m_PressureSensorType == VoltageSensor)
+        if (m_PressureSensorType == FanVoltageSensor)
             m_MaxVoltage = value;
         break;
-    case PressureInputRow: m_PressureInput = Whole(value); break;
+    case PressureInputRow: m_PressureInput = SeederChannelRows::Whole(value); break;
     case CaseDrainAlarmRow: SetCaseDrainAlarm(value != 0); break;
     case FilterFanRpmRow: m_FilterFanRpm = value != 0; break;
     default: break;
@@ -254,12 +243,12 @@ double TSeederSettingsFan::OnFinishedEditing()
 
 void TSeederSettingsFan::SetCaseDrainAlarm(bool on)
 {
-    if (!IsZephon() && !IsVezirorev() && IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch && on) {
+    if (!ECUSetupParams::IsZephon() && !IsVezirorev() && SeederChannelRows::IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch && on) {
         QString refusal;
-        if (BoolParam(LadderDownAlarmParam))
+        if (SeederChannelRows::BoolParam(LadderDownAlarmParam))
             refusal = tr("Case drain alarm cannot be enabled when the master switch type is set to implement and the "
                          "ladder down alarm is enabled.");
-        else if (BoolParam(AuxiliaryRpmParam))
+        else if (SeederChannelRows::BoolParam(AuxiliaryRpmParam))
             refusal = tr("Case drain alarm cannot be enabled when the master switch type is set to implement and the "
                          "auxiliary RPM is enabled.");
         if (!refusal.isEmpty()) {
@@ -280,12 +269,12 @@ void TSeederSettingsFan::StoreSettings()
     if (fan >= 0) {
         SetParam(FanSpeedParam + fan, m_FanSpeedEnabled);
         if (m_FanSpeedEnabled)
-            SetParam(PulsesParam + fan, m_PulsesPerRev);
+            SetParam(FanPulsesParam + fan, m_PulsesPerRev);
         SetParam(PressureSensingParam + fan, m_PressureSensorType != 0);
-        SetParam(SensorTypeParam + fan, m_PressureSensorType);
-        if (m_PressureSensorType == CurrentSensor) {
+        SetParam(FanSensorTypeParam + fan, m_PressureSensorType);
+        if (m_PressureSensorType == FanCurrentSensor) {
             SetParam(MaxPressureCurrentParam + fan, double(m_MaxPressureCurrent));
-        } else if (m_PressureSensorType == VoltageSensor) {
+        } else if (m_PressureSensorType == FanVoltageSensor) {
             SetParam(MaxVoltageParam + fan, double(m_MaxVoltage));
             SetParam(MinVoltageParam + fan, double(m_MinVoltage));
             SetParam(MaxPressureVoltageParam + fan, double(m_MaxPressureVoltage));
@@ -293,14 +282,14 @@ void TSeederSettingsFan::StoreSettings()
         SetParam(PressureInputParam + fan, m_PressureInput);
     }
     // The alarm's switching on is noted once, so that what follows it starts afresh.
-    if (IsZephon()) {
+    if (ECUSetupParams::IsZephon()) {
         if (fan >= 0) {
-            if (m_CaseDrainAlarm && !BoolParam(FanCaseDrainParam + fan))
+            if (m_CaseDrainAlarm && !SeederChannelRows::BoolParam(FanCaseDrainParam + fan))
                 SetParam(CaseDrainSwitchedOnParam, true);
             SetParam(FanCaseDrainParam + fan, m_CaseDrainAlarm);
         }
     } else {
-        if (m_CaseDrainAlarm && !BoolParam(ImplementCaseDrainParam))
+        if (m_CaseDrainAlarm && !SeederChannelRows::BoolParam(ImplementCaseDrainParam))
             SetParam(CaseDrainSwitchedOnParam, true);
         SetParam(ImplementCaseDrainParam, m_CaseDrainAlarm);
     }
@@ -320,7 +309,7 @@ void TSeederSettingsFan::UpdateTabBar()
     if (fans < 2) {
         SetGeneralSettingsTab(false);
         SetTabBarVisibility(false);
-    } else if (IsZephon()) {
+    } else if (ECUSetupParams::IsZephon()) {
         SetGeneralSettingsTab(false);
         SetNumberOfTabBarButtons(fans);
         SetTabBarVisibility(true);

@@ -2,17 +2,15 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TSetupManager.h"
 
 #include <algorithm>
 
-using namespace SeederChannelRows;
-
 namespace {
 
-constexpr int PumpCountParam = 9184;
-constexpr int PumpSpeedParam = 9476;
-constexpr int PulsesParam = 9500;
+constexpr int SeederPumpSpeedParam = 9476;
+constexpr int SeederPumpPulsesParam = 9500;
 
 } // namespace
 
@@ -23,7 +21,7 @@ TSeederSettingsPump::TSeederSettingsPump(QWidget *parent)
 
 int TSeederSettingsPump::PumpCount()
 {
-    return std::clamp(IntParam(PumpCountParam), 0, MaxPumps);
+    return std::clamp(SeederChannelRows::IntParam(PumpCountParam), 0, MaxPumps);
 }
 
 void TSeederSettingsPump::showEvent(QShowEvent *event)
@@ -46,8 +44,8 @@ void TSeederSettingsPump::setProperties()
 void TSeederSettingsPump::RestoreSettings()
 {
     const int pump = GetActivePropertyPage();
-    m_PumpSpeedEnabled = BoolParam(PumpSpeedParam + pump);
-    m_PulsesPerRev = IntParam(PulsesParam + pump);
+    m_PumpSpeedEnabled = SeederChannelRows::BoolParam(SeederPumpSpeedParam + pump);
+    m_PulsesPerRev = SeederChannelRows::IntParam(SeederPumpPulsesParam + pump);
     RefreshProperties();
 }
 
@@ -67,7 +65,7 @@ double TSeederSettingsPump::OnFinishedEditing()
     if (row == PumpSpeedRow)
         m_PumpSpeedEnabled = value != 0;
     else if (row == PulsesRow)
-        m_PulsesPerRev = Whole(value);
+        m_PulsesPerRev = SeederChannelRows::Whole(value);
     RefreshProperties();
     return 0;
 }
@@ -75,9 +73,9 @@ double TSeederSettingsPump::OnFinishedEditing()
 void TSeederSettingsPump::StoreSettings()
 {
     const int pump = GetActivePropertyPage();
-    GPSSetupRows::SetParam(PumpSpeedParam + pump, m_PumpSpeedEnabled);
+    GPSSetupRows::SetParam(SeederPumpSpeedParam + pump, m_PumpSpeedEnabled);
     if (m_PumpSpeedEnabled)
-        GPSSetupRows::SetParam(PulsesParam + pump, m_PulsesPerRev);
+        GPSSetupRows::SetParam(SeederPumpPulsesParam + pump, m_PulsesPerRev);
 }
 
 void TSeederSettingsPump::UpdateTabBar()

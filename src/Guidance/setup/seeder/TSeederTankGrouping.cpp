@@ -3,6 +3,7 @@
 #include "GPSSetupRows.h"
 #include "ScreenGlobals.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
@@ -23,15 +24,11 @@
 #include <cmath>
 #include <functional>
 
-using namespace SeederChannelRows;
-
 namespace {
 
 constexpr int NewFileScreen = 29;
 constexpr int NewJobLockParam = 6584;
 constexpr int BinsParam = 12147;
-constexpr int SeederTankCountParam = 9182;
-constexpr int FlexTankParam = 9578;
 constexpr int DeleteFactoryControl = 98;
 constexpr int FactoryGroupingControl = 99;
 constexpr int FactoryTextParam = 9514;
@@ -231,7 +228,7 @@ void TSeederTankGrouping::UpdateButtons()
         GetCancelButton()->show();
         return;
     }
-    const bool locked = BoolParam(NewJobLockParam);
+    const bool locked = SeederChannelRows::BoolParam(NewJobLockParam);
     const bool factoryControl = IsControlAccessible(FactoryGroupingControl);
     m_NewButton->setVisible(!locked);
     m_DeleteButton->setVisible(!locked);
@@ -251,7 +248,7 @@ void TSeederTankGrouping::UpdateButtons()
 
 void TSeederTankGrouping::UpdateTitle()
 {
-    setWindowTitle((BoolParam(BinsParam) ? tr("Bin Grouping") : tr("Tank Grouping")) + QStringLiteral(" - ")
+    setWindowTitle((SeederChannelRows::BoolParam(BinsParam) ? tr("Bin Grouping") : tr("Tank Grouping")) + QStringLiteral(" - ")
              + TSystemSettingsProxy().GetActiveImplement());
     if (!m_TitleLabel)
         return;
@@ -273,7 +270,7 @@ void TSeederTankGrouping::SetEditMode(bool on)
     m_Scene->SetEditModeEnabled(on);
     if (m_HintLabel) {
         if (on) {
-            m_HintLabel->setText(BoolParam(BinsParam) ? QStringLiteral("Drag a bin to another bin to create a group")
+            m_HintLabel->setText(SeederChannelRows::BoolParam(BinsParam) ? QStringLiteral("Drag a bin to another bin to create a group")
                                                       : QStringLiteral("Drag a tank to another tank to create a group"));
             m_HintLabel->show();
         } else {
@@ -433,7 +430,7 @@ void TSeederTankGrouping::OnTankMoved(int overlappedTankId, QPixmap *imagePtr)
         return;
     TGraphicsTankItem *dragged = m_TankItems[m_MovingTankId];
     if (overlappedTankId < 0 || !IsTank(overlappedTankId)) {
-        const bool flex = m_MovingTankId == IntParam(SeederTankCountParam) - 1 && BoolParam(FlexTankParam);
+        const bool flex = m_MovingTankId == SeederChannelRows::IntParam(SeederTankCountParam) - 1 && SeederChannelRows::BoolParam(FlexTankParam);
         dragged->SetPixmap(&m_TankImages[flex ? FlexImage : NormalImage]);
         return;
     }

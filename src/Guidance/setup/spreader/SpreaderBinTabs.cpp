@@ -1,6 +1,7 @@
 #include "SpreaderBinTabs.h"
 
 #include "GPSSetupRows.h"
+#include "SetupShared.h"
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
 #include "TInlineEdit.h"
@@ -11,7 +12,6 @@ namespace SpreaderBinTabs {
 
 namespace {
 
-constexpr int ChannelKindParam = 6816;
 constexpr int BinChannelKind = 4;
 
 } // namespace

@@ -20,6 +20,9 @@ constexpr int PWMSettingParam = 12338;
 
 constexpr int BinCountParam = 12186;
 constexpr int SplitBeltParam = 12188;
+// A bin page's title names the implement and the bin's channel, its tabs' tips the channel.
+constexpr int TitleFlags = 3;
+constexpr int TooltipFlags = 2;
 
 // A tab per bin, two with split belts, at most MaxTabs.
 int TabCount();

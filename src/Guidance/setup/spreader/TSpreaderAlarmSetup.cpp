@@ -2,54 +2,47 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TFeatureManager.h"
 
 #include <algorithm>
 #include <cmath>
 
-using SeederChannelRows::BoolParam;
-using SeederChannelRows::DoubleParam;
-using SeederChannelRows::IntParam;
-
 namespace {
 
-constexpr int ControlModeParam = 6565;
 constexpr int SpinnerMonitorsParam = 12190;
-constexpr int BinCountParam = 12186;
 constexpr int BinNameParam = 6825;
 constexpr int SpinnerLowThreshold = 12376;
 constexpr int SpinnerHighThreshold = 12377;
-constexpr int IncorrectRateThreshold = 12993;
+constexpr int SpreaderIncorrectRateThreshold = 12993;
 constexpr int ConveyorSpeedThreshold = 12367;
-constexpr int TankLowThreshold = 6924;
 constexpr int DifferenceTypeParam = 12365;
 constexpr int DifferenceThreshold = 12378;
 constexpr int TwoSpinnerMonitors = 2;
-constexpr int RpmUnits = 137;
 constexpr int ConveyorUnits = 10;
 
-enum EAlarm
+enum ESpreaderAlarm
 {
-    IncorrectRate = 13177,
-    NoComms = 13216,
+    SpreaderIncorrectRate = 13177,
+    SpreaderNoComms = 13216,
     SpinnerRpmDiff = 13225,
     SpinnerRpmHigh = 13147,
     SpinnerRpmLow = 13141,
     ConveyorSpeedHigh = 13165,
-    TankLow = 13210,
+    SpreaderTankLow = 13210,
 };
 
-struct SListed
+struct SListedSpreaderAlarm
 {
     const char *label;
     int id;
     std::initializer_list<int> further;
 };
 
-const SListed SpreaderAlarms[] = {
-    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Incorrect Rate"), IncorrectRate, {13180, 13150, 13162}},
+const SListedSpreaderAlarm SpreaderAlarms[] = {
+    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Incorrect Rate"), SpreaderIncorrectRate, {13180, 13150, 13162}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Zero Rate"), 13183, {13186}},
-    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "No Comms"), NoComms, {}},
+    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "No Comms"), SpreaderNoComms, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "No Ground Speed"), 13219, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "No Active Spinner"), 13189, {13192}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Spinner RPM Diff"), SpinnerRpmDiff, {}},
@@ -61,7 +54,7 @@ const SListed SpreaderAlarms[] = {
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Conveyor 2 Stopped"), 13174, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Conveyor Speed High"), ConveyorSpeedHigh, {13168}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Tank Empty"), 13207, {}},
-    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Tank Low"), TankLow, {}},
+    {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Tank Low"), SpreaderTankLow, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Tank Low (Sensor)"), 13213, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Spinner 1 Stuck Valve"), 13201, {}},
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Spinner 2 Stuck Valve"), 13204, {}},
@@ -70,9 +63,9 @@ const SListed SpreaderAlarms[] = {
     {QT_TRANSLATE_NOOP("TSpreaderAlarmSetup", "Speed Source Fallback"), 13093, {}},
 };
 
-int BinCount()
+int AlarmBinCount()
 {
-    return std::min(IntParam(BinCountParam), int(TSpreaderAlarmSetup::MaxBins));
+    return std::min(SeederChannelRows::IntParam(BinCountParam), int(TSpreaderAlarmSetup::MaxBins));
 }
 
 // A picked bin within the bins the thresholds have room for.
@@ -84,10 +77,10 @@ int PickedBin(double value)
 
 double Narrowed(int param)
 {
-    return double(float(DoubleParam(param)));
+    return double(float(SeederChannelRows::DoubleParam(param)));
 }
 
-void Write(int param, double value)
+void WriteDoubleParam(int param, double value)
 {
     GPSSetupRows::SetParam(param, value);
 }
@@ -115,16 +108,16 @@ void TSpreaderAlarmSetup::CreateAlarmList()
 {
     QVector<TParamInfo> &list = AlarmList();
     list.clear();
-    if (IntParam(ControlModeParam) != 0) {
+    if (SeederChannelRows::IntParam(ControlModeParam) != 0) {
         TFeatureManager *features = GPSSetupRows::Features();
         if (features && features->UsesKinletPanel()) {
-            list.append({EParamID(IncorrectRate), tr("Incorrect Rate"), {}});
-            list.append({EParamID(NoComms), tr("No Comms"), {}});
+            list.append({EParamID(SpreaderIncorrectRate), tr("Incorrect Rate"), {}});
+            list.append({EParamID(SpreaderNoComms), tr("No Comms"), {}});
         }
         return;
     }
-    const bool twoMonitors = IntParam(SpinnerMonitorsParam) == TwoSpinnerMonitors;
-    for (const SListed &alarm : SpreaderAlarms) {
+    const bool twoMonitors = SeederChannelRows::IntParam(SpinnerMonitorsParam) == TwoSpinnerMonitors;
+    for (const SListedSpreaderAlarm &alarm : SpreaderAlarms) {
         if (alarm.id == SpinnerRpmDiff && !twoMonitors)
             continue;
         list.append({EParamID(alarm.id), tr(alarm.label), QVector<int>(alarm.further)});
@@ -136,7 +129,7 @@ void TSpreaderAlarmSetup::AddBinRow(int bin)
     TEditProperty &row = PropertyRows()[1];
     row = TEditProperty();
     QStringList names;
-    const int bins = BinCount();
+    const int bins = AlarmBinCount();
     for (int other = 0; other < bins; ++other)
         names << GPSSetupRows::Param(BinNameParam + other).toString();
     GPSSetupRows::MakeChoice(row, tr("Bin"), names, {QStringLiteral("BinSpreader")});
@@ -172,7 +165,7 @@ void TSpreaderAlarmSetup::ShowSpinnerDifference(bool percentage)
     if (percentage && threshold > 100)
         threshold = 100;
     GPSSetupRows::SetValue(row, threshold);
-    Write(DifferenceThreshold, threshold);
+    WriteDoubleParam(DifferenceThreshold, threshold);
 }
 
 void TSpreaderAlarmSetup::AddSpecificProperties(EParamID id)
@@ -190,16 +183,16 @@ void TSpreaderAlarmSetup::AddSpecificProperties(EParamID id)
         AddThresholdRow(int(id) == SpinnerRpmLow ? SpinnerLowThreshold : SpinnerHighThreshold, 1, 5000, 10, 0,
                         RpmUnits, PropertyRows()[1].UnitText);
         break;
-    case IncorrectRate:
+    case SpreaderIncorrectRate:
         rows(2);
-        AddThresholdRow(IncorrectRateThreshold, 5, 100, 1, 0, 0, percent);
+        AddThresholdRow(SpreaderIncorrectRateThreshold, 5, 100, 1, 0, 0, percent);
         break;
     case ConveyorSpeedHigh:
         rows(3);
         AddBinRow(m_conveyorSpeedBin);
         AddThresholdRow(ConveyorSpeedThreshold + m_conveyorSpeedBin, 0.1, 100, 1, 1, ConveyorUnits, QString());
         break;
-    case TankLow:
+    case SpreaderTankLow:
         rows(3);
         AddBinRow(m_tankLowBin);
         AddThresholdRow(TankLowThreshold + m_tankLowBin, 1, 100, 1, 0, 0, percent);
@@ -210,11 +203,11 @@ void TSpreaderAlarmSetup::AddSpecificProperties(EParamID id)
         type = TEditProperty();
         GPSSetupRows::MakeChoice(type, tr("Threshold Type"), {tr("Absolute RPM Value"), tr("Percentage Value")},
                                  {QStringLiteral("AbsoluteOrPercentage")});
-        const bool percentage = BoolParam(DifferenceTypeParam);
+        const bool percentage = SeederChannelRows::BoolParam(DifferenceTypeParam);
         GPSSetupRows::SetValue(type, percentage ? 1 : 0);
         AddThresholdRow(DifferenceThreshold, 1, 5000, 10, 0, RpmUnits, QString());
         ShowSpinnerDifference(percentage);
-        const bool shown = IntParam(SpinnerMonitorsParam) == TwoSpinnerMonitors;
+        const bool shown = SeederChannelRows::IntParam(SpinnerMonitorsParam) == TwoSpinnerMonitors;
         PropertyRows()[1].Shown = shown;
         PropertyRows()[2].Shown = shown;
         break;
@@ -245,30 +238,30 @@ double TSpreaderAlarmSetup::OnFinishedEditing()
             switch (int(record.ParamID)) {
             case SpinnerRpmLow:
                 if (edited == 1)
-                    Write(SpinnerLowThreshold, value);
+                    WriteDoubleParam(SpinnerLowThreshold, value);
                 break;
             case SpinnerRpmHigh:
                 if (edited == 1)
-                    Write(SpinnerHighThreshold, value);
+                    WriteDoubleParam(SpinnerHighThreshold, value);
                 break;
-            case IncorrectRate:
+            case SpreaderIncorrectRate:
                 if (edited == 1)
-                    Write(IncorrectRateThreshold, value);
+                    WriteDoubleParam(SpreaderIncorrectRateThreshold, value);
                 break;
             case ConveyorSpeedHigh:
                 if (edited == 1) {
                     m_conveyorSpeedBin = PickedBin(value);
                     GPSSetupRows::SetValue(PropertyRows()[2], Narrowed(ConveyorSpeedThreshold + m_conveyorSpeedBin));
                 } else if (edited == 2) {
-                    Write(ConveyorSpeedThreshold + m_conveyorSpeedBin, value);
+                    WriteDoubleParam(ConveyorSpeedThreshold + m_conveyorSpeedBin, value);
                 }
                 break;
-            case TankLow:
+            case SpreaderTankLow:
                 if (edited == 1) {
                     m_tankLowBin = PickedBin(value);
                     GPSSetupRows::SetValue(PropertyRows()[2], Narrowed(TankLowThreshold + m_tankLowBin));
                 } else if (edited == 2) {
-                    Write(TankLowThreshold + m_tankLowBin, value);
+                    WriteDoubleParam(TankLowThreshold + m_tankLowBin, value);
                 }
                 break;
             case SpinnerRpmDiff:
@@ -276,7 +269,7 @@ double TSpreaderAlarmSetup::OnFinishedEditing()
                     GPSSetupRows::SetParam(DifferenceTypeParam, value != 0.0);
                     ShowSpinnerDifference(value != 0.0);
                 } else if (edited == 2) {
-                    Write(DifferenceThreshold, value);
+                    WriteDoubleParam(DifferenceThreshold, value);
                 }
                 break;
             default: break;

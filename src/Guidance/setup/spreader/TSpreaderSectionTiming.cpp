@@ -2,6 +2,7 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TSetupManager.h"
 #include "TUnitAbbreviations.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-constexpr EParamID OnTimeParam = EParamID(4033);
-constexpr EParamID OffTimeParam = EParamID(5233);
-constexpr int SectionCountParam = 48;
-constexpr int GateSpreaderParam = 12281;
-constexpr int Seconds = 128;
-constexpr int TitleFlags = 13;
-constexpr int TooltipFlags = 12;
+constexpr int TimingTitleFlags = 13;
+constexpr int TimingTooltipFlags = 12;
 // The limits and step are single precision, as the times are kept.
 constexpr float ShortestTime = 0.1f;
 constexpr float LongestTime = 15.0f;
@@ -90,8 +86,8 @@ void TSpreaderSectionTiming::RestoreSettings()
 {
     if (ConfigManager) {
         const int page = GetActivePropertyPage();
-        m_onTime = float(ConfigManager->GetParamIndexed2(OnTimeParam, page, 0).toDouble());
-        m_offTime = float(ConfigManager->GetParamIndexed2(OffTimeParam, page, 0).toDouble());
+        m_onTime = float(ConfigManager->GetParamIndexed2(SectionOnTimeParam, page, 0).toDouble());
+        m_offTime = float(ConfigManager->GetParamIndexed2(SectionOffTimeParam, page, 0).toDouble());
     }
     ShowTimes();
 }
@@ -103,8 +99,8 @@ void TSpreaderSectionTiming::StoreSettings()
     const int page = GetActivePropertyPage();
     const int sections = SeederChannelRows::IntParam(SectionCountParam + page);
     for (int section = 0; section < sections; ++section) {
-        ConfigManager->SetParamIndexed(OnTimeParam, page, section, double(m_onTime), true);
-        ConfigManager->SetParamIndexed(OffTimeParam, page, section, double(m_offTime), true);
+        ConfigManager->SetParamIndexed(SectionOnTimeParam, page, section, double(m_onTime), true);
+        ConfigManager->SetParamIndexed(SectionOffTimeParam, page, section, double(m_offTime), true);
     }
 }
 
@@ -122,10 +118,10 @@ double TSpreaderSectionTiming::OnFinishedEditing()
 
 QString TSpreaderSectionTiming::GetScreenTitle(const QString &suffix)
 {
-    return TSetupManager::GetScreenTitle(tr("Controller Setup"), GetActivePropertyPage(), TitleFlags, false, suffix);
+    return TSetupManager::GetScreenTitle(tr("Controller Setup"), GetActivePropertyPage(), TimingTitleFlags, false, suffix);
 }
 
 QString TSpreaderSectionTiming::GetIndexedButtonTooltip(int index, const QString &suffix)
 {
-    return TSetupManager::GetScreenTitle(tr("Controller Setup"), index, TooltipFlags, false, suffix);
+    return TSetupManager::GetScreenTitle(tr("Controller Setup"), index, TimingTooltipFlags, false, suffix);
 }

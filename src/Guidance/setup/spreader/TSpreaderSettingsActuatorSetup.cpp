@@ -2,6 +2,7 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "SpreaderBinTabs.h"
 #include "TSetupManager.h"
 #include "TUnitAbbreviations.h"
@@ -11,12 +12,7 @@
 
 #include <cmath>
 
-using namespace SpreaderBinTabs;
-
 namespace {
-
-constexpr int Seconds = 128;
-constexpr int Milliseconds = 129;
 
 QStringList WithUnit(std::initializer_list<const char *> values, const QString &unit)
 {
@@ -24,11 +20,6 @@ QStringList WithUnit(std::initializer_list<const char *> values, const QString &
     for (const char *value : values)
         options << QString::fromLatin1(value) + unit;
     return options;
-}
-
-int Truncated(double value)
-{
-    return std::isfinite(value) ? int(std::trunc(value)) : 0;
 }
 
 } // namespace
@@ -92,12 +83,12 @@ void TSpreaderSettingsActuatorSetup::RefreshProperties()
 void TSpreaderSettingsActuatorSetup::RestoreSettings()
 {
     const int tab = GetActivePropertyPage();
-    m_closeWhenOff = SeederChannelRows::BoolParam(CloseWhenOffParam + tab);
-    m_reverse = SeederChannelRows::BoolParam(ReverseParam + tab);
-    m_minimumOnTime = SeederChannelRows::IntParam(MinimumOnTimeParam + tab);
-    m_maximumOnTime = SeederChannelRows::IntParam(MaximumOnTimeParam + tab);
-    m_gainSetting = SeederChannelRows::IntParam(GainParam + tab);
-    m_pwmSetting = SeederChannelRows::IntParam(PWMSettingParam + tab);
+    m_closeWhenOff = SeederChannelRows::BoolParam(SpreaderBinTabs::CloseWhenOffParam + tab);
+    m_reverse = SeederChannelRows::BoolParam(SpreaderBinTabs::ReverseParam + tab);
+    m_minimumOnTime = SeederChannelRows::IntParam(SpreaderBinTabs::MinimumOnTimeParam + tab);
+    m_maximumOnTime = SeederChannelRows::IntParam(SpreaderBinTabs::MaximumOnTimeParam + tab);
+    m_gainSetting = SeederChannelRows::IntParam(SpreaderBinTabs::GainParam + tab);
+    m_pwmSetting = SeederChannelRows::IntParam(SpreaderBinTabs::PWMSettingParam + tab);
     RefreshProperties();
 }
 
@@ -120,19 +111,19 @@ double TSpreaderSettingsActuatorSetup::OnFinishedEditing()
 void TSpreaderSettingsActuatorSetup::StoreSettings()
 {
     const int tab = GetActivePropertyPage();
-    GPSSetupRows::SetParam(CloseWhenOffParam + tab, m_closeWhenOff);
-    GPSSetupRows::SetParam(ReverseParam + tab, m_reverse);
-    GPSSetupRows::SetParam(MinimumOnTimeParam + tab, m_minimumOnTime);
-    GPSSetupRows::SetParam(MaximumOnTimeParam + tab, m_maximumOnTime);
-    GPSSetupRows::SetParam(GainParam + tab, m_gainSetting);
-    GPSSetupRows::SetParam(PWMSettingParam + tab, m_pwmSetting);
+    GPSSetupRows::SetParam(SpreaderBinTabs::CloseWhenOffParam + tab, m_closeWhenOff);
+    GPSSetupRows::SetParam(SpreaderBinTabs::ReverseParam + tab, m_reverse);
+    GPSSetupRows::SetParam(SpreaderBinTabs::MinimumOnTimeParam + tab, m_minimumOnTime);
+    GPSSetupRows::SetParam(SpreaderBinTabs::MaximumOnTimeParam + tab, m_maximumOnTime);
+    GPSSetupRows::SetParam(SpreaderBinTabs::GainParam + tab, m_gainSetting);
+    GPSSetupRows::SetParam(SpreaderBinTabs::PWMSettingParam + tab, m_pwmSetting);
     // Tabs and channels are numbered apart with split belts: every bin channel is told.
-    NotifyBinChannels(SeederChannelRows::IntParam(BinCountParam));
+    SpreaderBinTabs::NotifyBinChannels(SeederChannelRows::IntParam(SpreaderBinTabs::BinCountParam));
 }
 
 void TSpreaderSettingsActuatorSetup::UpdateTabBar()
 {
-    ShowTabs(*this, TabCount());
+    SpreaderBinTabs::ShowTabs(*this, SpreaderBinTabs::TabCount());
     TInlineEdit::UpdateTabBar();
 }
 

@@ -2,6 +2,8 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
+#include "SpreaderBinTabs.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
@@ -18,42 +20,23 @@
 #include <algorithm>
 #include <cmath>
 
-using SeederChannelRows::BoolParam;
-using SeederChannelRows::DoubleParam;
-using SeederChannelRows::IntParam;
-
 namespace {
 
-constexpr int NameParam = 6825;
-constexpr int CapacityParam = 6888;
 constexpr int DensityParam = 7005;
 constexpr int ProductKeyParam = 7014;
-constexpr int ProductAsNameParam = 7097;
 constexpr int GateWidthParam = 8162;
 constexpr int RollerDiameterParam = 8180;
-constexpr int PulsesPerRevParam = 8189;
-constexpr int MinimumRpmParam = 8198;
-constexpr int MaximumRpmParam = 8207;
+constexpr int BinPulsesPerRevParam = 8189;
+constexpr int BinMinimumRpmParam = 8198;
+constexpr int BinMaximumRpmParam = 8207;
 constexpr int BinLowSensorParam = 8234;
-constexpr int ControlModeParam = 6565;
-constexpr int TankCountParam = 6571;
 constexpr EParamID ActiveBinParam = EParamID(12098);
-constexpr int BinCountParam = 12186;
-constexpr int SplitBeltParam = 12188;
-constexpr int GateSpreaderParam = 12281;
 constexpr EUnitsType Length = EUnitsType(1);
 constexpr EUnitsContext CapacityContext = EUnitsContext(1);
-constexpr int TitleFlags = 3;
-constexpr int TooltipFlags = 2;
-
-int Truncated(double value)
-{
-    return std::isfinite(value) ? int(std::trunc(value)) : 0;
-}
 
 int BinCount()
 {
-    return std::min(IntParam(BinCountParam), int(TSpreaderSettingsBin::MaxBins));
+    return std::min(SeederChannelRows::IntParam(BinCountParam), int(TSpreaderSettingsBin::MaxBins));
 }
 
 } // namespace
@@ -120,7 +103,7 @@ void TSpreaderSettingsBin::setProperties()
                              {QStringLiteral("ProductForTankNameDisabled"), QStringLiteral("ProductForTankNameEnabled")});
 
     const double fineStep = double(0.001f);
-    GPSSetupRows::MakeNumber(m_rows[GateWidthRow], BoolParam(SplitBeltParam) ? tr("Total Gate Width") : tr("Gate Width"),
+    GPSSetupRows::MakeNumber(m_rows[GateWidthRow], SeederChannelRows::BoolParam(SpreaderBinTabs::SplitBeltParam) ? tr("Total Gate Width") : tr("Gate Width"),
                              0, 10, QStringLiteral("GateWidth"));
     GPSSetupRows::MakeNumber(m_rows[RollerDiameterRow], tr("Roller Diameter"), 0, 1, QStringLiteral("RollerDiameter"));
     for (int row : {int(GateWidthRow), int(RollerDiameterRow)}) {
@@ -136,7 +119,7 @@ void TSpreaderSettingsBin::setProperties()
     GPSSetupRows::MakeChoice(m_rows[BinLowSensorRow], tr("Bin Low Sensor"),
                              {tr("Disabled"), tr("Input %1").arg(1), tr("Input %1").arg(2)}, {QStringLiteral("REQ_ICON")});
 
-    const bool rollers = !BoolParam(GateSpreaderParam);
+    const bool rollers = !SeederChannelRows::BoolParam(GateSpreaderParam);
     for (int row = GateWidthRow; row <= MaximumRpmRow; ++row)
         m_rows[row].Shown = rollers;
     if (TFeatureManager *features = GPSSetupRows::Features()) {
@@ -174,11 +157,11 @@ void TSpreaderSettingsBin::RefreshProperties()
     // The capacity is kept in the dry capacity unit; the density only caps the contents.
     m_rows[CapacityRow].UnitsType = TUnits::GetDryCapacityUnits();
     m_rows[CapacityRow].UnitsContext = CapacityContext;
-    m_rows[BinLowSensorRow].Shown = IntParam(ControlModeParam) == 0;
+    m_rows[BinLowSensorRow].Shown = SeederChannelRows::IntParam(ControlModeParam) == 0;
     // An input another bin uses is offered as taken, the bin's own as free.
     TEditProperty &sensor = m_rows[BinLowSensorRow];
     for (int other = 0; other < BinCount(); ++other) {
-        const int input = IntParam(BinLowSensorParam + other);
+        const int input = SeederChannelRows::IntParam(BinLowSensorParam + other);
         if (input > 0 && input <= 2)
             sensor.OptionsAvailable.setAt(input, other == bin);
     }
@@ -188,15 +171,15 @@ void TSpreaderSettingsBin::RefreshProperties()
 void TSpreaderSettingsBin::RestoreSettings()
 {
     const int bin = GetActivePropertyPage();
-    m_name = GPSSetupRows::Param(NameParam + bin).toString();
-    m_capacity = float(DoubleParam(CapacityParam + bin));
-    m_useProductAsBinName = BoolParam(ProductAsNameParam);
-    m_gateWidth = float(DoubleParam(GateWidthParam + bin));
-    m_rollerDiameter = float(DoubleParam(RollerDiameterParam + bin));
-    m_pulsesPerRev = IntParam(PulsesPerRevParam + bin);
-    m_minimumRollerRpm = float(DoubleParam(MinimumRpmParam + bin));
-    m_maximumRollerRpm = float(DoubleParam(MaximumRpmParam + bin));
-    m_binLowSensorInput = IntParam(BinLowSensorParam + bin);
+    m_name = GPSSetupRows::Param(TankNameParam + bin).toString();
+    m_capacity = float(SeederChannelRows::DoubleParam(CapacityParam + bin));
+    m_useProductAsBinName = SeederChannelRows::BoolParam(ProductAsNameParam);
+    m_gateWidth = float(SeederChannelRows::DoubleParam(GateWidthParam + bin));
+    m_rollerDiameter = float(SeederChannelRows::DoubleParam(RollerDiameterParam + bin));
+    m_pulsesPerRev = SeederChannelRows::IntParam(BinPulsesPerRevParam + bin);
+    m_minimumRollerRpm = float(SeederChannelRows::DoubleParam(BinMinimumRpmParam + bin));
+    m_maximumRollerRpm = float(SeederChannelRows::DoubleParam(BinMaximumRpmParam + bin));
+    m_binLowSensorInput = SeederChannelRows::IntParam(BinLowSensorParam + bin);
     RefreshProperties();
 }
 
@@ -224,7 +207,7 @@ double TSpreaderSettingsBin::OnFinishedEditing()
             if (text.isEmpty())
                 text = tr("Empty");
         } else {
-            text = GPSSetupRows::Param(NameParam + bin).toString();
+            text = GPSSetupRows::Param(TankNameParam + bin).toString();
         }
         UpdateTitle(text);
         UpdateTabBarTooltips();
@@ -255,11 +238,11 @@ bool TSpreaderSettingsBin::validate()
     const int bin = GetActivePropertyPage();
     bool valid = true;
     TFeatureManager *features = GPSSetupRows::Features();
-    if (features && m_name != GPSSetupRows::Param(NameParam + bin).toString()) {
-        const int tanks = std::clamp(IntParam(TankCountParam), 0, int(MaxBins));
+    if (features && m_name != GPSSetupRows::Param(TankNameParam + bin).toString()) {
+        const int tanks = std::clamp(SeederChannelRows::IntParam(TankCountParam), 0, int(MaxBins));
         QString used[MaxBins];
         for (int tank = 0; tank < tanks; ++tank)
-            used[tank] = GPSSetupRows::Param(NameParam + tank).toString();
+            used[tank] = GPSSetupRows::Param(TankNameParam + tank).toString();
         QString error;
         if (TFeatureManager::CheckNameNotUsed(&error, m_name, used, tanks)) {
             Refuse(error + QLatin1Char(' ') + tr("Please enter a different name for this bin."));
@@ -281,24 +264,24 @@ bool TSpreaderSettingsBin::SafeToCloseWindow()
 void TSpreaderSettingsBin::StoreSettings()
 {
     const int bin = GetActivePropertyPage();
-    GPSSetupRows::SetParam(NameParam + bin, m_name);
+    GPSSetupRows::SetParam(TankNameParam + bin, m_name);
     GPSSetupRows::SetParam(CapacityParam + bin, double(m_capacity));
     GPSSetupRows::SetParam(ProductAsNameParam, m_useProductAsBinName);
     TFeatureManager *features = GPSSetupRows::Features();
     TBaseECULogic *device = features ? features->GetECULogic(0) : nullptr;
     if (TBaseECURateLogic *channel = features ? features->GetRateLogic(bin) : nullptr) {
-        const double full = double(m_capacity) * DoubleParam(DensityParam + bin);
+        const double full = double(m_capacity) * SeederChannelRows::DoubleParam(DensityParam + bin);
         if (double(channel->GetChannelStatus(0).TankContents) > full)
             channel->SetTankContents(float(full));
     }
     GPSSetupRows::SetParam(GateWidthParam + bin, double(m_gateWidth));
     GPSSetupRows::SetParam(RollerDiameterParam + bin, double(m_rollerDiameter));
-    GPSSetupRows::SetParam(PulsesPerRevParam + bin, m_pulsesPerRev);
-    GPSSetupRows::SetParam(MinimumRpmParam + bin, double(m_minimumRollerRpm));
-    GPSSetupRows::SetParam(MaximumRpmParam + bin, double(m_maximumRollerRpm));
-    if (IntParam(ControlModeParam) != 0)
+    GPSSetupRows::SetParam(BinPulsesPerRevParam + bin, m_pulsesPerRev);
+    GPSSetupRows::SetParam(BinMinimumRpmParam + bin, double(m_minimumRollerRpm));
+    GPSSetupRows::SetParam(BinMaximumRpmParam + bin, double(m_maximumRollerRpm));
+    if (SeederChannelRows::IntParam(ControlModeParam) != 0)
         return;
-    if (IntParam(BinLowSensorParam + bin) == m_binLowSensorInput)
+    if (SeederChannelRows::IntParam(BinLowSensorParam + bin) == m_binLowSensorInput)
         return;
     GPSSetupRows::SetParam(BinLowSensorParam + bin, m_binLowSensorInput);
     if (device)
@@ -343,10 +326,10 @@ void TSpreaderSettingsBin::OnActivePropertyPageChanged()
 QString TSpreaderSettingsBin::GetScreenTitle(const QString &suffix)
 {
     const int bin = suffix.isEmpty() ? GetActivePropertyPage() : -1;
-    return TSetupManager::GetScreenTitle(tr("Bin Setup"), bin, TitleFlags, m_useProductAsBinName, suffix);
+    return TSetupManager::GetScreenTitle(tr("Bin Setup"), bin, SpreaderBinTabs::TitleFlags, m_useProductAsBinName, suffix);
 }
 
 QString TSpreaderSettingsBin::GetIndexedButtonTooltip(int index, const QString &suffix)
 {
-    return TSetupManager::GetScreenTitle(tr("Bin Setup"), index, TooltipFlags, m_useProductAsBinName, suffix);
+    return TSetupManager::GetScreenTitle(tr("Bin Setup"), index, SpreaderBinTabs::TooltipFlags, m_useProductAsBinName, suffix);
 }

@@ -1,5 +1,7 @@
 #include "TSpreaderSettingsControlValve.h"
 
+#include "ConsoleAccess.h"
+#include "SetupShared.h"
 #include "SpreaderBinTabs.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
@@ -44,23 +46,16 @@ constexpr int SpinnerLowFrequencyParam = 12268;
 constexpr int SpinnerSoftStartParam = 12270;
 constexpr int SpinnerSoftStopParam = 12272;
 
-constexpr EParamID SplitBeltParam = EParamID(SpreaderBinTabs::SplitBeltParam);
 constexpr EParamID SpinnerValveCountParam = EParamID(12191);
 constexpr EParamID RateChannelCountParam = EParamID(6571);
-constexpr int ChannelKindParam = 6816;
 constexpr EParamID ProductNamesParam = EParamID(7097);
 constexpr EParamID SpinnerActivePageParam = EParamID(12100);
 constexpr EParamID BinActivePageParam = EParamID(12098);
 constexpr EParamID SplitBinActivePageParam = EParamID(12099);
 
 constexpr int SpinnerChannelKind = 3;
-constexpr int RegulatorValve = 0;
-constexpr int DitherBit = 4;
 constexpr int UpperMinimumPWMBit = 2;
 constexpr int FirstUpperMinimumPWM = 8;
-constexpr int Milliseconds = 129;
-constexpr int TitleFlags = 3;
-constexpr int TooltipFlags = 2;
 
 const char *const Context = "TSpreaderSettingsControlValve";
 
@@ -91,11 +86,6 @@ const TTimedTexts &PWMSettings()
     static const TTimedTexts texts = {
         {"100%", "65%", "60%", "55%"}, {"100%", "65%", "60%", "55%"}, {"60%", "55%", "50%", "45%"}};
     return texts;
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 void Store(int id, const QVariant &value)
@@ -316,31 +306,31 @@ double TSpreaderSettingsControlValve::OnFinishedEditing()
 void TSpreaderSettingsControlValve::RestoreSettings()
 {
     const int p = GetActivePropertyPage();
-    const int flags = Param((m_spinner ? SpinnerFlagsParam : BinFlagsParam) + p).toInt();
+    const int flags = ConsoleParam((m_spinner ? SpinnerFlagsParam : BinFlagsParam) + p).toInt();
     m_addDither = (flags & DitherBit) != 0;
     m_upperMinimumPWM = (flags & UpperMinimumPWMBit) != 0;
     if (m_spinner) {
-        m_minimumPWM = Param(SpinnerMinimumPWMParam + p).toInt();
-        m_maximumPWM = Param(SpinnerMaximumPWMParam + p).toInt();
-        m_controllerResponse = Param(SpinnerResponseParam + p).toInt();
-        m_lowPWMFrequency = Param(SpinnerLowFrequencyParam + p).toBool();
-        m_softStart = Param(SpinnerSoftStartParam + p).toBool();
-        m_softStop = Param(SpinnerSoftStopParam + p).toBool();
+        m_minimumPWM = ConsoleParam(SpinnerMinimumPWMParam + p).toInt();
+        m_maximumPWM = ConsoleParam(SpinnerMaximumPWMParam + p).toInt();
+        m_controllerResponse = ConsoleParam(SpinnerResponseParam + p).toInt();
+        m_lowPWMFrequency = ConsoleParam(SpinnerLowFrequencyParam + p).toBool();
+        m_softStart = ConsoleParam(SpinnerSoftStartParam + p).toBool();
+        m_softStop = ConsoleParam(SpinnerSoftStopParam + p).toBool();
     } else {
-        m_valveType = Param(BinValveTypeParam + p).toInt();
-        m_minimumPWM = Param(BinMinimumPWMParam + p).toInt();
-        m_maximumPWM = Param(BinMaximumPWMParam + p).toInt();
-        m_controllerResponse = Param(BinResponseParam + p).toInt();
-        m_lowPWMFrequency = Param(BinLowFrequencyParam + p).toBool();
-        m_softStart = Param(BinSoftStartParam + p).toBool();
-        m_softStop = Param(BinSoftStopParam + p).toBool();
-        m_valveSpeed = Param(BinValveSpeedParam + p).toUInt();
-        m_closeValveWhenOff = Param(BinCloseWhenOffParam + p).toBool();
-        m_reverseValve = Param(BinReverseParam + p).toBool();
-        m_minimumOnTime = Param(BinMinimumOnTimeParam + p).toInt();
-        m_maximumOnTime = Param(BinMaximumOnTimeParam + p).toInt();
-        m_pwmSetting = Param(BinPWMSettingParam + p).toInt();
-        m_gainSetting = Param(BinGainParam + p).toInt();
+        m_valveType = ConsoleParam(BinValveTypeParam + p).toInt();
+        m_minimumPWM = ConsoleParam(BinMinimumPWMParam + p).toInt();
+        m_maximumPWM = ConsoleParam(BinMaximumPWMParam + p).toInt();
+        m_controllerResponse = ConsoleParam(BinResponseParam + p).toInt();
+        m_lowPWMFrequency = ConsoleParam(BinLowFrequencyParam + p).toBool();
+        m_softStart = ConsoleParam(BinSoftStartParam + p).toBool();
+        m_softStop = ConsoleParam(BinSoftStopParam + p).toBool();
+        m_valveSpeed = ConsoleParam(BinValveSpeedParam + p).toUInt();
+        m_closeValveWhenOff = ConsoleParam(BinCloseWhenOffParam + p).toBool();
+        m_reverseValve = ConsoleParam(BinReverseParam + p).toBool();
+        m_minimumOnTime = ConsoleParam(BinMinimumOnTimeParam + p).toInt();
+        m_maximumOnTime = ConsoleParam(BinMaximumOnTimeParam + p).toInt();
+        m_pwmSetting = ConsoleParam(BinPWMSettingParam + p).toInt();
+        m_gainSetting = ConsoleParam(BinGainParam + p).toInt();
     }
     RefreshProperties();
 }
@@ -383,13 +373,13 @@ void TSpreaderSettingsControlValve::NotifyChannels() const
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features)
         return;
-    const int channels = Param(RateChannelCountParam).toInt();
+    const int channels = ConsoleParam(RateChannelCountParam).toInt();
     if (!m_spinner) {
         // The last channel is the spinner's.
         SpreaderBinTabs::NotifyBinChannels(channels - 1);
         return;
     }
-    if (channels > 0 && Param(ChannelKindParam + channels - 1).toInt() == SpinnerChannelKind) {
+    if (channels > 0 && ConsoleParam(ChannelKindParam + channels - 1).toInt() == SpinnerChannelKind) {
         if (TBaseECURateLogic *logic = features->GetRateLogic(channels - 1))
             logic->OnSettingsChanged();
     }
@@ -397,7 +387,7 @@ void TSpreaderSettingsControlValve::NotifyChannels() const
 
 void TSpreaderSettingsControlValve::UpdateTabBar()
 {
-    const int count = m_spinner ? std::min(Param(SpinnerValveCountParam).toInt(), MaxSpinnerValves)
+    const int count = m_spinner ? std::min(ConsoleParam(SpinnerValveCountParam).toInt(), MaxSpinnerValves)
                                 : SpreaderBinTabs::TabCount();
     SpreaderBinTabs::ShowTabs(*this, count);
     LoadActivePropertyPage(GetActivePropertyPageParameter());
@@ -420,7 +410,7 @@ EParamID TSpreaderSettingsControlValve::GetActivePropertyPageParameter()
 {
     if (m_spinner)
         return SpinnerActivePageParam;
-    return Param(SplitBeltParam).toBool() ? SplitBinActivePageParam : BinActivePageParam;
+    return ConsoleParam(SpreaderBinTabs::SplitBeltParam).toBool() ? SplitBinActivePageParam : BinActivePageParam;
 }
 
 QString TSpreaderSettingsControlValve::ComposeTitle(int tab, int flags) const
@@ -429,17 +419,17 @@ QString TSpreaderSettingsControlValve::ComposeTitle(int tab, int flags) const
     if (m_spinner)
         return Tr("Spinner") + QLatin1Char(' ') + TSetupManager::GetScreenTitle(title, tab + 1, flags, false, Tr("Spinner"));
     return Tr("Bin") + QLatin1Char(' ')
-           + TSetupManager::GetScreenTitle(title, tab, flags, Param(ProductNamesParam).toBool(), QString());
+           + TSetupManager::GetScreenTitle(title, tab, flags, ConsoleParam(ProductNamesParam).toBool(), QString());
 }
 
 QString TSpreaderSettingsControlValve::GetScreenTitle(const QString &)
 {
-    return ComposeTitle(GetActivePropertyPage(), TitleFlags);
+    return ComposeTitle(GetActivePropertyPage(), SpreaderBinTabs::TitleFlags);
 }
 
 QString TSpreaderSettingsControlValve::GetIndexedButtonTooltip(int index, const QString &)
 {
-    return ComposeTitle(index, TooltipFlags);
+    return ComposeTitle(index, SpreaderBinTabs::TooltipFlags);
 }
 
 void TSpreaderSettingsControlValve::OnActivePropertyPageChanged()

@@ -2,6 +2,7 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TSetupManager.h"
 
@@ -12,24 +13,16 @@
 
 namespace {
 
-constexpr int PulsesPerRevParam = 12193;
-constexpr int MinimumRpmParam = 12194;
+constexpr int SpinnerPulsesPerRevParam = 12193;
+constexpr int SpinnerMinimumRpmParam = 12194;
 constexpr int TrackMasterParam = 12192;
-constexpr int LowSpeedShutoffParam = 12275;
-// The spinners' channel follows the bins' channels.
-constexpr int BinCountParam = 12186;
+constexpr int SpinnerLowSpeedShutoffParam = 12275;
 constexpr int SpeedIncrementField = 4;
-constexpr EUnitsType RotationalSpeed = EUnitsType(137);
 constexpr EUnitsType GroundSpeed = EUnitsType(13);
 
 int SpinnerChannel()
 {
     return SeederChannelRows::IntParam(BinCountParam);
-}
-
-int Truncated(double value)
-{
-    return std::isfinite(value) ? int(std::trunc(value)) : 0;
 }
 
 } // namespace
@@ -78,13 +71,13 @@ void TSpreaderSettingsSpinner::setProperties()
 
 void TSpreaderSettingsSpinner::RestoreSettings()
 {
-    m_pulsesPerRev = SeederChannelRows::IntParam(PulsesPerRevParam);
-    m_minimumSpinnerRpm = SeederChannelRows::IntParam(MinimumRpmParam);
+    m_pulsesPerRev = SeederChannelRows::IntParam(SpinnerPulsesPerRevParam);
+    m_minimumSpinnerRpm = SeederChannelRows::IntParam(SpinnerMinimumRpmParam);
     m_speedIncrement = ConfigManager
         ? Truncated(ConfigManager->GetChannelValue(SpinnerChannel(), SpeedIncrementField).toDouble())
         : 0;
     m_spinnersTrackMaster = SeederChannelRows::BoolParam(TrackMasterParam);
-    m_lowSpeedShutoff = SeederChannelRows::DoubleParam(LowSpeedShutoffParam);
+    m_lowSpeedShutoff = SeederChannelRows::DoubleParam(SpinnerLowSpeedShutoffParam);
     RefreshProperties();
 }
 
@@ -115,12 +108,12 @@ double TSpreaderSettingsSpinner::OnFinishedEditing()
 
 void TSpreaderSettingsSpinner::StoreSettings()
 {
-    GPSSetupRows::SetParam(PulsesPerRevParam, m_pulsesPerRev);
-    GPSSetupRows::SetParam(MinimumRpmParam, m_minimumSpinnerRpm);
+    GPSSetupRows::SetParam(SpinnerPulsesPerRevParam, m_pulsesPerRev);
+    GPSSetupRows::SetParam(SpinnerMinimumRpmParam, m_minimumSpinnerRpm);
     if (ConfigManager)
         ConfigManager->SetChannelValue(SpinnerChannel(), SpeedIncrementField, m_speedIncrement);
     GPSSetupRows::SetParam(TrackMasterParam, m_spinnersTrackMaster);
-    GPSSetupRows::SetParam(LowSpeedShutoffParam, m_lowSpeedShutoff);
+    GPSSetupRows::SetParam(SpinnerLowSpeedShutoffParam, m_lowSpeedShutoff);
 }
 
 QString TSpreaderSettingsSpinner::GetScreenTitle(const QString &)

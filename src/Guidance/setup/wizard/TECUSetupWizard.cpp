@@ -2,6 +2,7 @@
 
 #include "ParamIds.h"
 #include "ScreenGlobals.h"
+#include "SetupShared.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -21,28 +22,20 @@
 
 namespace {
 
-constexpr int NoECU = 2;
 constexpr int RowWidth = 420;
-constexpr int FirstRowY = 100;
 constexpr int TableRowHeight = 27;
 constexpr int TableColumns = 6;
-constexpr int ImplementProfile = 3;
 constexpr int ImplementGeometryScreen = 70;
 constexpr int ECUSetupScreen = 130;
 // Whether section control of the implement is to be set up again on the next start.
 constexpr EParamID SectionSetupPendingParam = EParamID(12637);
 
-QString Text(const char *text)
-{
-    return TECUSetupWizard::tr(text);
-}
-
 // A column of options by index; an index without a text is an empty entry.
-void SetOptions(TEditItem &item, std::initializer_list<std::pair<int, const char *>> options)
+void SetChoiceOptions(TEditItem &item, std::initializer_list<std::pair<int, const char *>> options)
 {
     item.Kind = TEditItem::ChoiceKind;
     for (const auto &option : options)
-        item.Options.setAt(option.first, Text(option.second));
+        item.Options.setAt(option.first, TECUSetupWizard::tr(option.second));
 }
 
 } // namespace
@@ -149,24 +142,24 @@ void TECUSetupWizard::Setup()
 
     TEditItem &sectionControl = m_columns[0];
     sectionControl.Title = tr("Section Control");
-    SetOptions(sectionControl, {{0, QT_TR_NOOP("Disabled")}, {1, QT_TR_NOOP("Enabled")}});
+    SetChoiceOptions(sectionControl, {{0, QT_TR_NOOP("Disabled")}, {1, QT_TR_NOOP("Enabled")}});
     TEditItem &rateControl = m_columns[1];
     rateControl.Title = tr("Rate Control");
-    SetOptions(rateControl, {{0, QT_TR_NOOP("Disabled")}, {1, QT_TR_NOOP("Enabled")}});
+    SetChoiceOptions(rateControl, {{0, QT_TR_NOOP("Disabled")}, {1, QT_TR_NOOP("Enabled")}});
     m_columns[2].Title = tr("Name");
     m_columns[2].Kind = TEditItem::TextKind;
     m_columns[3].Title = tr("Type");
-    SetOptions(m_columns[3], {{0, QT_TR_NOOP("Main Tank")},
-                              {1, QT_TR_NOOP("Chemical Injection")},
-                              {2, QT_TR_NOOP("None")},
-                              {3, QT_TR_NOOP("Spreader Spinner")},
-                              {4, QT_TR_NOOP("Spreader Tank")},
-                              {6, QT_TR_NOOP("Granular")},
-                              {7, QT_TR_NOOP("Liquid")},
-                              {8, QT_TR_NOOP("NH3")},
-                              {9, QT_TR_NOOP("Section Control")}});
+    SetChoiceOptions(m_columns[3], {{0, QT_TR_NOOP("Main Tank")},
+                                    {1, QT_TR_NOOP("Chemical Injection")},
+                                    {2, QT_TR_NOOP("None")},
+                                    {3, QT_TR_NOOP("Spreader Spinner")},
+                                    {4, QT_TR_NOOP("Spreader Tank")},
+                                    {6, QT_TR_NOOP("Granular")},
+                                    {7, QT_TR_NOOP("Liquid")},
+                                    {8, QT_TR_NOOP("NH3")},
+                                    {9, QT_TR_NOOP("Section Control")}});
     m_columns[4].Title = tr("Status");
-    SetOptions(m_columns[4], {{0, QT_TR_NOOP("Click to detect")}, {1, QT_TR_NOOP("Detected")}});
+    SetChoiceOptions(m_columns[4], {{0, QT_TR_NOOP("Click to detect")}, {1, QT_TR_NOOP("Detected")}});
     m_columns[5].Title = tr("Drive");
     m_columns[5].Kind = TEditItem::ChoiceKind;
     m_columns[6].Title = tr("Name");
@@ -189,7 +182,7 @@ void TECUSetupWizard::Setup()
     m_columns[11].Title = tr("Type");
     m_columns[11].Kind = TEditItem::ChoiceKind;
     m_columns[12].Title = tr("Function");
-    SetOptions(m_columns[12], {{1, QT_TR_NOOP("Section Control/Monitoring")}, {2, QT_TR_NOOP("Monitoring Only")}});
+    SetChoiceOptions(m_columns[12], {{1, QT_TR_NOOP("Section Control/Monitoring")}, {2, QT_TR_NOOP("Monitoring Only")}});
 
     m_table = new TTableWidget(0, TableColumns, m_columns.data(), content, 0);
     m_table->verticalHeader()->setDefaultSectionSize(TableRowHeight);

@@ -1,6 +1,7 @@
 #include "TECUSetupWizard.h"
 
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TImplementInfo.h"
 #include "TMessageDialog.h"
@@ -16,10 +17,9 @@
 
 namespace {
 
-constexpr int NoECU = 2;
 constexpr int SelfPropelledSprayer = 4;
 
-QString Text(EParamID id)
+QString ParamText(EParamID id)
 {
     return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
 }
@@ -65,13 +65,13 @@ void TECUSetupWizard::OnCancelMessageConfirmed()
     TSystemSettingsProxy settings;
     ConfigManager->StoreProfile(TConfigManager::ImplementProfile);
     TImplementInfo previous;
-    previous.m_name = Text(ParamIds::PreviousImplementName);
+    previous.m_name = ParamText(ParamIds::PreviousImplementName);
     if (previous.m_name.isEmpty())
         previous.m_name = TSystemSettings::DefaultImplementProfile;
 
     if (ConfigManager->GetParam(ParamIds::VehicleType).toInt() == SelfPropelledSprayer) {
         // The sprayer's implement came with its vehicle: both go.
-        const QString previousVehicle = Text(ParamIds::PreviousVehicleName);
+        const QString previousVehicle = ParamText(ParamIds::PreviousVehicleName);
         ConfigManager->StoreProfile(TConfigManager::VehicleProfile);
         DeleteProfileFolder(controller,
                             DisposableProfileFolder(settings.GetActiveVehiclePath(), TSystemSettings::VehiclesFolder,

@@ -1,5 +1,6 @@
 #include "TECUSetupWizard.h"
 
+#include "SetupShared.h"
 #include "SRateSectionCapabilities.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
@@ -17,11 +18,7 @@
 namespace {
 
 constexpr int MainTankType = 0;
-constexpr int NoChannelType = 2;
-constexpr int SpreaderTankType = 4;
 constexpr int GranularType = 6;
-constexpr int DrillControlBoomType = 3;
-constexpr int RelayTwoWire = 1;
 constexpr int OutputsPerSectionECU = 24;
 constexpr int MostSectionsPerBoom = 12;
 constexpr EParamID DrillControlBoomParam = EParamID(6851);

@@ -1,5 +1,6 @@
 #include "TECUSetupWizard.h"
 
+#include "SetupShared.h"
 #include "SRateSectionCapabilities.h"
 #include "TAppFeatures.h"
 #include "TPushButton.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int TarkelECU = 0;
-constexpr int ZephonECU = 3;
 constexpr int RavenSelectModel = 8;
 constexpr int BogballeSelectModel = 4;
 constexpr int SelectYieldMonitor = 2;

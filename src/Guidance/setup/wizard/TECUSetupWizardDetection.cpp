@@ -1,6 +1,8 @@
 #include "TECUSetupWizard.h"
 
+#include "ConsoleAccess.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TTableWidget.h"
@@ -14,14 +16,8 @@
 
 namespace {
 
-constexpr int ZephonECU = 3;
 constexpr int MasterModuleClass = 1;
 constexpr int IOUnitClass = 3;
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 } // namespace
 
@@ -30,7 +26,7 @@ void TECUSetupWizard::BeginECUDetection()
     if (!UsesDetectedEcus())
         return;
     TVerdaController *controller = VerdaControllerPtr;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (controller && controller->IsIsoControlInterfaceMissing(m_ecuType)) {
         if (features)
             features->ResetDetectionResults();
@@ -60,7 +56,7 @@ void TECUSetupWizard::StartECUDetection()
     if (m_step != DetectingECUStep)
         return;
     m_detectionFailed = false;
-    if (TFeatureManager *features = Features())
+    if (TFeatureManager *features = ConsoleFeatures())
         features->SetDetectionMode(m_ecuType, false);
 }
 
@@ -137,7 +133,7 @@ void TECUSetupWizard::OnECUDetected(TECUPtr ecu)
             for (int unit = 0; unit < m_ecuCount; ++unit) {
                 if (m_ecuKind[std::size_t(unit)] != MasterModuleClass)
                     continue;
-                if (TFeatureManager *features = Features())
+                if (TFeatureManager *features = ConsoleFeatures())
                     features->SetDetectionMasterName(ZephonECU, m_ecuName[std::size_t(unit)]);
                 break;
             }

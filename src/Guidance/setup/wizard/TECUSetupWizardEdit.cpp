@@ -1,6 +1,8 @@
 #include "TECUSetupWizard.h"
 
+#include "ConsoleAccess.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TSystemSettingsProxy.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr int GranularTank = 6;
 constexpr int DrillControlBoom = 3;
 constexpr int ZephonSystem = 1;
 constexpr int TankCapacityParam = 6888;
@@ -24,16 +25,11 @@ constexpr EParamID TankCountCopyParam = EParamID(9182);
 constexpr int GroupingFamilies[] = {9514, 9534};
 constexpr int GroupingsPerFamily = 10;
 
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 } // namespace
 
 bool TECUSetupWizard::CanAddDownForce() const
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || !ConfigManager)
         return false;
     if (features->IsPartnerController() || ConfigManager->GetParam(ParamIds::ZephonSystem).toInt() == ZephonSystem)
@@ -143,7 +139,7 @@ void TECUSetupWizard::ApplyEditedImplement()
         StoreDefaultGrouping();
     }
 
-    if (TFeatureManager *features = Features())
+    if (TFeatureManager *features = ConsoleFeatures())
         features->DisconnectImplement();
     ConfigManager->StoreProfile(TConfigManager::ImplementProfile);
     const QString profile = TSystemSettingsProxy().GetActiveImplementPath();

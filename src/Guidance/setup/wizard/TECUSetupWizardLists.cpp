@@ -3,6 +3,7 @@
 #include "IsoNameDetails.h"
 #include "JIN_name.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
 #include "TVerdaController.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int RK62ModuleKind = 2;
-constexpr int DrivesPerModule = 4;
-constexpr int MostZephonDrives = 8;
 constexpr int AgriculturalIndustryGroup = 2;
 
 // The drives of one VX-3 ECU: its name and the drive digits it offers.

@@ -1,6 +1,8 @@
 #include "TECUSetupWizard.h"
 
+#include "GPSSetupRows.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 #include "TRemoteViewECUManager.h"
 #include "TVerdaController.h"
@@ -12,9 +14,7 @@
 
 namespace {
 
-constexpr int RavenSprayer = 4;
 constexpr int AmatronPlus = 6;
-constexpr int BogballeSpreader = 8;
 constexpr int Kverneland = 9;
 constexpr int RateControlOnly = 2;
 // The partners' implements are described as 10 m wide, whatever their sections.
@@ -25,27 +25,15 @@ constexpr float YieldSectionWidth = 0.32f;
 constexpr int YieldChannelType = 11;
 constexpr int FieldStar2Monitor = 0;
 
-constexpr EParamID SectionWidthParam = EParamID(1633);
 constexpr EParamID SectionSwitchParam = EParamID(2833);
 constexpr EParamID SectionOnDelayParam = EParamID(4033);
 constexpr EParamID SectionOffDelayParam = EParamID(5233);
 constexpr int FirstBoomSectionsParam = 48;
 constexpr int FirstBoomWidthParam = 12;
-constexpr EParamID SwitchCountParam = EParamID(54);
 constexpr EParamID BogballeModelParam = EParamID(7098);
 constexpr EParamID BidirectionalParam = EParamID(7099);
 constexpr int FirstChannelUnitParam = 12380;
 constexpr int FirstChannelBoomParam = 6843;
-
-void Write(EParamID id, const QVariant &value)
-{
-    ConfigManager->SetParam(id, value, true);
-}
-
-void Write(int id, const QVariant &value)
-{
-    Write(EParamID(id), value);
-}
 
 } // namespace
 
@@ -69,61 +57,61 @@ void TECUSetupWizard::ApplyPartnerConfiguration()
     default:
         break;
     }
-    Write(ParamIds::FirstBoomSectionCount, controller);
+    GPSSetupRows::SetParam(ParamIds::FirstBoomSectionCount, controller);
 
     const int sections = m_sectionCount;
     const float width = PartnerImplementWidth / float(sections);
     const int channels = std::clamp(m_tankCount, 0, int(TankSlots));
-    Write(ParamIds::TankCount, unsigned(channels));
-    Write(ParamIds::BoomCount, 1);
-    Write(FirstBoomSectionsParam, sections);
-    Write(FirstBoomSectionsParam, sections);
+    GPSSetupRows::SetParam(ParamIds::TankCount, unsigned(channels));
+    GPSSetupRows::SetParam(ParamIds::BoomCount, 1);
+    GPSSetupRows::SetParam(FirstBoomSectionsParam, sections);
+    GPSSetupRows::SetParam(FirstBoomSectionsParam, sections);
     for (int section = 0; section < sections; ++section) {
         ConfigManager->SetParamIndexed(SectionWidthParam, 0, section, double(width), true);
         ConfigManager->SetParamIndexed(SectionSwitchParam, 0, section, 0, true);
     }
-    Write(FirstBoomWidthParam, double(width * float(sections)));
-    Write(SwitchCountParam, 1);
+    GPSSetupRows::SetParam(FirstBoomWidthParam, double(width * float(sections)));
+    GPSSetupRows::SetParam(SwitchCountParam, 1);
     for (int channel = 0; channel < channels; ++channel) {
-        Write(ParamIds::FirstChannelType + channel, m_tankType[std::size_t(channel)]);
-        Write(ParamIds::FirstChannelName + channel, m_tankName[std::size_t(channel)]);
+        GPSSetupRows::SetParam(ParamIds::FirstChannelType + channel, m_tankType[std::size_t(channel)]);
+        GPSSetupRows::SetParam(ParamIds::FirstChannelName + channel, m_tankName[std::size_t(channel)]);
     }
     if (m_ecuType == BogballeSpreader)
-        Write(BogballeModelParam, m_bogballeModel);
-    Write(BidirectionalParam, m_communicationMode != 0);
+        GPSSetupRows::SetParam(BogballeModelParam, m_bogballeModel);
+    GPSSetupRows::SetParam(BidirectionalParam, m_communicationMode != 0);
 }
 
 void TECUSetupWizard::ApplyRemoteViewEcuConfiguration()
 {
-    Write(ParamIds::TankCount, 1u);
+    GPSSetupRows::SetParam(ParamIds::TankCount, 1u);
     TVerdaController *controller = VerdaControllerPtr;
     TRemoteViewECUManager *remote = controller ? controller->m_remoteViewECUManager : nullptr;
     if (!remote)
         return;
-    Write(ParamIds::FirstChannelType, remote->GetECUType());
-    Write(ParamIds::FirstChannelName, remote->GetECUName());
+    GPSSetupRows::SetParam(ParamIds::FirstChannelType, remote->GetECUType());
+    GPSSetupRows::SetParam(ParamIds::FirstChannelName, remote->GetECUName());
 }
 
 void TECUSetupWizard::ApplyYieldMonitorConfiguration()
 {
-    Write(EParamID(7095), m_yieldMonitorType);
-    Write(EParamID(7096), false);
-    Write(EParamID(13782), true);
-    Write(EParamID(13781), true);
-    Write(ParamIds::TankCount, 5u);
-    Write(ParamIds::BoomCount, YieldBooms);
+    GPSSetupRows::SetParam(EParamID(7095), m_yieldMonitorType);
+    GPSSetupRows::SetParam(EParamID(7096), false);
+    GPSSetupRows::SetParam(EParamID(13782), true);
+    GPSSetupRows::SetParam(EParamID(13781), true);
+    GPSSetupRows::SetParam(ParamIds::TankCount, 5u);
+    GPSSetupRows::SetParam(ParamIds::BoomCount, YieldBooms);
     for (int boom = 0; boom < YieldBooms; ++boom) {
-        Write(FirstBoomSectionsParam + boom, YieldSectionsPerBoom);
-        Write(ParamIds::FirstBoomSectionCount + boom, YieldSectionsPerBoom);
-        Write(FirstBoomWidthParam + boom, double(YieldSectionsPerBoom * YieldSectionWidth));
+        GPSSetupRows::SetParam(FirstBoomSectionsParam + boom, YieldSectionsPerBoom);
+        GPSSetupRows::SetParam(ParamIds::FirstBoomSectionCount + boom, YieldSectionsPerBoom);
+        GPSSetupRows::SetParam(FirstBoomWidthParam + boom, double(YieldSectionsPerBoom * YieldSectionWidth));
         for (int section = 0; section < YieldSectionsPerBoom; ++section) {
             ConfigManager->SetParamIndexed(SectionWidthParam, boom, section, double(YieldSectionWidth), true);
             ConfigManager->SetParamIndexed(SectionOnDelayParam, boom, section, 0, true);
             ConfigManager->SetParamIndexed(SectionOffDelayParam, boom, section, 0, true);
         }
     }
-    Write(ParamIds::FirstBoomName, QStringLiteral("Combine"));
-    Write(ParamIds::FirstBoomName + 1, QStringLiteral("Yield"));
+    GPSSetupRows::SetParam(ParamIds::FirstBoomName, QStringLiteral("Combine"));
+    GPSSetupRows::SetParam(ParamIds::FirstBoomName + 1, QStringLiteral("Yield"));
 
     const struct
     {
@@ -136,12 +124,12 @@ void TECUSetupWizard::ApplyYieldMonitorConfiguration()
     };
     int channel = 0;
     for (const auto &c : channels) {
-        Write(ParamIds::FirstChannelType + channel, YieldChannelType);
-        Write(ParamIds::FirstChannelName + channel, tr(c.name));
-        Write(FirstChannelUnitParam + channel, c.unit);
-        Write(FirstChannelBoomParam + channel, c.boom);
+        GPSSetupRows::SetParam(ParamIds::FirstChannelType + channel, YieldChannelType);
+        GPSSetupRows::SetParam(ParamIds::FirstChannelName + channel, tr(c.name));
+        GPSSetupRows::SetParam(FirstChannelUnitParam + channel, c.unit);
+        GPSSetupRows::SetParam(FirstChannelBoomParam + channel, c.boom);
         ++channel;
     }
     if (m_yieldMonitorType == FieldStar2Monitor)
-        Write(EParamID(6888), 13744);
+        GPSSetupRows::SetParam(EParamID(6888), 13744);
 }

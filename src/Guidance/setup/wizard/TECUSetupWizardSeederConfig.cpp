@@ -1,7 +1,9 @@
 #include "TECUSetupWizard.h"
 
 #include "DrillControlSettings.h"
+#include "GPSSetupRows.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 
 #include <algorithm>
@@ -11,28 +13,17 @@
 
 namespace {
 
-constexpr int GranularBoomType = 1;
-constexpr int LiquidBoomType = 2;
-constexpr int RelayTwoWire = 1;
-constexpr int VezirorevMaker = 1;
 constexpr int MasterModuleKind = 1;
 constexpr int FurtherModuleKind = 2;
 constexpr int IOUnitKind = 3;
 constexpr int SectionEcuEntryOffset = 5;
-constexpr int DrivesPerModule = 4;
-constexpr int MostZephonDrives = 8;
 // Each PX-47 IO unit has a group of blocked-head sensor inputs of its own.
 constexpr int InputsPerIOUnit = 40;
 
-constexpr EParamID SeederTankCountParam = EParamID(9182);
-constexpr EParamID FanCountParam = EParamID(9183);
 constexpr EParamID AvailableDrivesParam = EParamID(9184);
 constexpr EParamID ECUConfigurationParam = EParamID(9185);
-constexpr EParamID SeederMakerParam = EParamID(9186);
-constexpr EParamID FlexTankParam = EParamID(9578);
 constexpr EParamID FlexTankCountParam = EParamID(9579);
 constexpr EParamID SeederSpeedParam = EParamID(6516);
-constexpr EParamID WheelSensorChannelParam = EParamID(6575);
 constexpr EParamID FirstChannelNumberParam = EParamID(6576);
 constexpr EParamID SingleBoomControlParam = EParamID(12146);
 constexpr EParamID RateDefaultParam = EParamID(12107);
@@ -63,16 +54,6 @@ const struct
     {13554, true},  {13563, false}, {13572, false}, {13590, false}, {13599, false},
 };
 
-void Write(EParamID id, const QVariant &value)
-{
-    ConfigManager->SetParam(id, value, true);
-}
-
-void Write(int id, const QVariant &value)
-{
-    Write(EParamID(id), value);
-}
-
 int Read(EParamID id)
 {
     return ConfigManager->GetParam(id).toInt();
@@ -93,26 +74,26 @@ void TECUSetupWizard::ApplySeederConfiguration()
     const int tanks = std::clamp(m_tankCount, 0, int(TankSlots));
     const int booms = std::clamp(m_boomCount, 0, int(BoomSlots));
 
-    Write(SeederTankCountParam, unsigned(tanks));
-    Write(FanCountParam, m_fanCount);
-    Write(ECUConfigurationParam, m_ecuConfiguration);
-    Write(ParamIds::TankCount, unsigned(tanks));
-    Write(ParamIds::BoomCount, booms);
-    Write(SeederMakerParam, m_seederManufacturer);
-    Write(AvailableDrivesParam, CountAvailableDrives(zephon));
-    Write(FlexTankParam, m_flexTank);
-    Write(FlexTankCountParam, unsigned(tanks));
-    Write(SeederSpeedParam, 8.0);
-    Write(WheelSensorChannelParam, -1);
-    Write(FirstChannelNumberParam, 0);
+    GPSSetupRows::SetParam(SeederTankCountParam, unsigned(tanks));
+    GPSSetupRows::SetParam(FanCountParam, m_fanCount);
+    GPSSetupRows::SetParam(ECUConfigurationParam, m_ecuConfiguration);
+    GPSSetupRows::SetParam(ParamIds::TankCount, unsigned(tanks));
+    GPSSetupRows::SetParam(ParamIds::BoomCount, booms);
+    GPSSetupRows::SetParam(SeederMakerParam, m_seederManufacturer);
+    GPSSetupRows::SetParam(AvailableDrivesParam, CountAvailableDrives(zephon));
+    GPSSetupRows::SetParam(FlexTankParam, m_flexTank);
+    GPSSetupRows::SetParam(FlexTankCountParam, unsigned(tanks));
+    GPSSetupRows::SetParam(SeederSpeedParam, 8.0);
+    GPSSetupRows::SetParam(WheelSensorChannelParam, -1);
+    GPSSetupRows::SetParam(FirstChannelNumberParam, 0);
 
     if (m_seederManufacturer == VezirorevMaker) {
         ApplyVezirorevDefaults();
         ApplyVezirorevRateDefault();
     }
     for (int fan = 0; fan < m_fanCount; ++fan) {
-        Write(FirstFanInUseParam + fan, true);
-        Write(FirstFanNumberParam + fan, fan + 1);
+        GPSSetupRows::SetParam(FirstFanInUseParam + fan, true);
+        GPSSetupRows::SetParam(FirstFanNumberParam + fan, fan + 1);
     }
     for (int tank = 0; tank < tanks; ++tank)
         StoreSeederTank(tank);
@@ -121,12 +102,12 @@ void TECUSetupWizard::ApplySeederConfiguration()
 
     for (int boom = 0; boom < booms; ++boom) {
         const std::size_t b = std::size_t(boom);
-        Write(ParamIds::FirstBoomName + boom, m_boomName[b]);
-        Write(ParamIds::FirstBoomType + boom, m_boomType[b]);
-        Write(ParamIds::FirstBoomSectionCount + boom, m_boomSections[b]);
+        GPSSetupRows::SetParam(ParamIds::FirstBoomName + boom, m_boomName[b]);
+        GPSSetupRows::SetParam(ParamIds::FirstBoomType + boom, m_boomType[b]);
+        GPSSetupRows::SetParam(ParamIds::FirstBoomSectionCount + boom, m_boomSections[b]);
         // A boom's switching that the profile holds already stays as it is.
         if (!ConfigManager->HasParam(EParamID(FirstBoomSwitchedParam + boom)))
-            Write(FirstBoomSwitchedParam + boom, Read(EParamID(ParamIds::FirstBoomType + boom)) != LiquidBoomType);
+            GPSSetupRows::SetParam(FirstBoomSwitchedParam + boom, Read(EParamID(ParamIds::FirstBoomType + boom)) != LiquidBoomType);
     }
 
     // The booms between the full-width and the drill-control boom are sections of the unit
@@ -142,7 +123,7 @@ void TECUSetupWizard::ApplySeederConfiguration()
             ConfigManager->SetParamIndexed(UnitOutputUsedParam, unit, output, 1, true);
             if (m_boomType[b] != GranularBoomType)
                 continue;
-            Write(FirstBoomRelayParam + boom, m_relayMode);
+            GPSSetupRows::SetParam(FirstBoomRelayParam + boom, m_relayMode);
             if (m_relayMode == RelayTwoWire) {
                 ConfigManager->SetParamIndexed(BoomSecondOutputParam, boom, 0, output + 1, true);
                 ConfigManager->SetParamIndexed(BoomSecondOutputUsedParam, boom, 0, 1, true);
@@ -151,9 +132,9 @@ void TECUSetupWizard::ApplySeederConfiguration()
         }
     }
 
-    Write(SingleBoomControlParam, false);
+    GPSSetupRows::SetParam(SingleBoomControlParam, false);
     if (Read(ParamIds::BoomCount) == 1 && Read(ParamIds::ImplementControl) == 0)
-        Write(SingleBoomControlParam, true);
+        GPSSetupRows::SetParam(SingleBoomControlParam, true);
 
     if (zephon) {
         // The profile has room for four modules and six IO units; the sensor inputs of a
@@ -161,11 +142,11 @@ void TECUSetupWizard::ApplySeederConfiguration()
         const int modules = std::min(m_detectedKindCount[MasterModuleKind] + m_detectedKindCount[FurtherModuleKind],
                                      int(ParamIds::ZephonModuleSlots));
         const int ioUnits = std::clamp(m_detectedKindCount[IOUnitKind], 0, int(ParamIds::ZephonIOUnitSlots));
-        Write(ParamIds::ZephonModuleCount, std::max(modules, 0));
-        Write(ParamIds::ZephonIOUnitCount, ioUnits);
+        GPSSetupRows::SetParam(ParamIds::ZephonModuleCount, std::max(modules, 0));
+        GPSSetupRows::SetParam(ParamIds::ZephonIOUnitCount, ioUnits);
         for (int input = 0; input < InputsPerIOUnit * ioUnits; ++input) {
-            Write(FirstInputUnusedParam + input, 1);
-            Write(FirstInputMonitoredParam + input, 1);
+            GPSSetupRows::SetParam(FirstInputUnusedParam + input, 1);
+            GPSSetupRows::SetParam(FirstInputMonitoredParam + input, 1);
         }
         int module = 0;
         int ioUnit = 0;
@@ -174,14 +155,14 @@ void TECUSetupWizard::ApplySeederConfiguration()
             const std::size_t u = std::size_t(unit);
             const int kind = m_ecuKind[u];
             if ((kind == MasterModuleKind || kind == FurtherModuleKind) && module < ParamIds::ZephonModuleSlots) {
-                Write(ParamIds::FirstZephonModuleInUse + module, true);
-                Write(ParamIds::FirstZephonModuleISOName + module, m_ecuName[u]);
-                Write(ParamIds::FirstZephonModuleName + module, m_ecuLabel[u]);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonModuleInUse + module, true);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonModuleISOName + module, m_ecuName[u]);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonModuleName + module, m_ecuLabel[u]);
                 ++module;
             } else if (kind == IOUnitKind && ioUnit < ParamIds::ZephonIOUnitSlots) {
-                Write(ParamIds::FirstZephonIOUnitInUse + ioUnit, true);
-                Write(ParamIds::FirstZephonIOUnitISOName + ioUnit, m_ecuName[u]);
-                Write(ParamIds::FirstZephonIOUnitName + ioUnit, m_ecuLabel[u]);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonIOUnitInUse + ioUnit, true);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonIOUnitISOName + ioUnit, m_ecuName[u]);
+                GPSSetupRows::SetParam(ParamIds::FirstZephonIOUnitName + ioUnit, m_ecuLabel[u]);
                 ++ioUnit;
             }
         }
@@ -195,14 +176,14 @@ void TECUSetupWizard::StoreVezirorevTankDefaults(int tank)
     if (!ConfigManager || tank < 0 || tank >= TankSlots)
         return;
     for (const auto &value : VezirorevTankDefaults)
-        Write(value.id + tank, value.value);
+        GPSSetupRows::SetParam(value.id + tank, value.value);
 }
 
 void TECUSetupWizard::ApplyVezirorevDefaults()
 {
-    Write(EParamID(9632), true);
-    Write(EParamID(6511), true);
-    Write(EParamID(12124), 1);
+    GPSSetupRows::SetParam(EParamID(9632), true);
+    GPSSetupRows::SetParam(EParamID(6511), true);
+    GPSSetupRows::SetParam(EParamID(12124), 1);
     if (Read(ParamIds::ECUType) == 3 && Read(ParamIds::ZephonSystem) == 1) {
         ApplyVezirorevFanSetting();
         ApplyVezirorevSwitchBoxSetting();
@@ -211,7 +192,7 @@ void TECUSetupWizard::ApplyVezirorevDefaults()
 
 void TECUSetupWizard::ApplyVezirorevRateDefault()
 {
-    Write(RateDefaultParam, 156);
+    GPSSetupRows::SetParam(RateDefaultParam, 156);
 }
 
 int TECUSetupWizard::CountAvailableDrives(bool zephon) const

@@ -1,6 +1,8 @@
 #include "TECUSetupWizard.h"
 
+#include "GPSSetupRows.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TConfigManager.h"
 
 #include <algorithm>
@@ -10,17 +12,10 @@
 
 namespace {
 
-constexpr int GranularTank = 6;
-constexpr int VezirorevMaker = 1;
 constexpr int FirstTankDrivenParams[] = {6834, 7023};
 constexpr int FirstTankEnabledParam = 7343;
 constexpr EParamID FirstGroupingParam = EParamID(9514);
 constexpr EParamID FirstGroupingNameParam = EParamID(9524);
-
-void Write(int id, const QVariant &value)
-{
-    ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 } // namespace
 
@@ -30,13 +25,13 @@ void TECUSetupWizard::StoreSeederTank(int tank)
         return;
     const std::size_t t = std::size_t(tank);
     const bool driven = m_tankDrive[t] > 0;
-    Write(ParamIds::FirstChannelType + tank, m_tankType[t]);
-    Write(ParamIds::FirstChannelName + tank, m_tankName[t]);
-    Write(ParamIds::FirstChannelDrive + tank, m_tankDrive[t] - 1);
-    Write(ParamIds::FirstChannelDriveName + tank, m_driveName[t]);
+    GPSSetupRows::SetParam(ParamIds::FirstChannelType + tank, m_tankType[t]);
+    GPSSetupRows::SetParam(ParamIds::FirstChannelName + tank, m_tankName[t]);
+    GPSSetupRows::SetParam(ParamIds::FirstChannelDrive + tank, m_tankDrive[t] - 1);
+    GPSSetupRows::SetParam(ParamIds::FirstChannelDriveName + tank, m_driveName[t]);
     for (const int first : FirstTankDrivenParams)
-        Write(first + tank, driven);
-    Write(FirstTankEnabledParam + tank, 1);
+        GPSSetupRows::SetParam(first + tank, driven);
+    GPSSetupRows::SetParam(FirstTankEnabledParam + tank, 1);
     if (m_seederManufacturer == VezirorevMaker)
         StoreVezirorevTankDefaults(tank);
 }
@@ -51,6 +46,6 @@ void TECUSetupWizard::StoreDefaultGrouping()
         if (m_tankType[std::size_t(tank)] == GranularTank)
             grouping += QString::number(tank + 1) + QLatin1Char('/');
     }
-    Write(FirstGroupingParam, grouping);
-    Write(FirstGroupingNameParam, tr("Default Grouping"));
+    GPSSetupRows::SetParam(FirstGroupingParam, grouping);
+    GPSSetupRows::SetParam(FirstGroupingNameParam, tr("Default Grouping"));
 }

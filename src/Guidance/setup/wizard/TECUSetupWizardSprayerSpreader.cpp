@@ -1,6 +1,8 @@
 #include "TECUSetupWizard.h"
 
+#include "GPSSetupRows.h"
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "SRateSectionCapabilities.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
@@ -15,8 +17,6 @@
 namespace {
 
 constexpr int SpinnerType = 3;
-constexpr int SpreaderTankType = 4;
-constexpr int NoChannelType = 2;
 constexpr int ChemicalInjectionType = 1;
 constexpr int SectionsPerECU = 10;
 constexpr int MostSprayerSections = 32;
@@ -24,22 +24,13 @@ constexpr int MostSprayerSections = 32;
 constexpr EParamID SectionLimitModeParam = EParamID(9131);
 constexpr EParamID ScraperTypeParam = EParamID(16447);
 constexpr EParamID SectionListParam = EParamID(6445);
-constexpr EParamID SectionWidthParam = EParamID(1633);
 constexpr EParamID ImplementWidthParam = EParamID(12);
-constexpr EParamID SectionCountParam = EParamID(48);
 constexpr EParamID SectionRateChannelParam = EParamID(6574);
-constexpr EParamID WheelSensorChannelParam = EParamID(6575);
 constexpr EParamID ActuatorSpreaderParam = EParamID(12281);
-constexpr EParamID BinCountParam = EParamID(12186);
 constexpr EParamID BinECUCountParam = EParamID(12187);
 constexpr int FirstChemicalInjectionParams[] = {7343, 7721, 7208};
 constexpr int FirstBinSideParam = 8216;
 constexpr int SpinnerFeature = 72;
-
-void Write(EParamID id, const QVariant &value)
-{
-    ConfigManager->SetParam(id, value, true);
-}
 
 } // namespace
 
@@ -400,11 +391,11 @@ void TECUSetupWizard::ApplyConfiguration()
         m_ecuType = 17;
         m_implementControl = 0;
     }
-    Write(ParamIds::ECUSetupState, 2);
-    Write(ParamIds::ImplementControl, m_implementControl == 3 ? 1 : m_implementControl);
-    Write(ParamIds::ImplementFunction, m_implementFunction);
-    Write(ParamIds::ECUType, m_ecuType);
-    Write(ParamIds::ZephonSystem, m_zephonSystem);
+    GPSSetupRows::SetParam(ParamIds::ECUSetupState, 2);
+    GPSSetupRows::SetParam(ParamIds::ImplementControl, m_implementControl == 3 ? 1 : m_implementControl);
+    GPSSetupRows::SetParam(ParamIds::ImplementFunction, m_implementFunction);
+    GPSSetupRows::SetParam(ParamIds::ECUType, m_ecuType);
+    GPSSetupRows::SetParam(ParamIds::ZephonSystem, m_zephonSystem);
     const bool partners = m_features && m_features->IsAvailable(EFeature(31));
     switch (m_ecuType) {
     case 0:
@@ -414,7 +405,7 @@ void TECUSetupWizard::ApplyConfiguration()
         StoreAssignedIsoName();
         break;
     case 2:
-        Write(ParamIds::FirstBoomSectionCount, 200);
+        GPSSetupRows::SetParam(ParamIds::FirstBoomSectionCount, 200);
         break;
     case 3:
         ApplySeederConfiguration();
@@ -431,20 +422,20 @@ void TECUSetupWizard::ApplyConfiguration()
         break;
     }
     if (m_implementFunction == Scraper)
-        Write(ScraperTypeParam, m_scraperType);
+        GPSSetupRows::SetParam(ScraperTypeParam, m_scraperType);
 }
 
 void TECUSetupWizard::ApplySectionLimitMode()
 {
     if (m_implementFunction == Spreader)
-        Write(SectionLimitModeParam, m_features && m_features->IsAvailable(EFeature(SpinnerFeature)) ? 1 : 2);
+        GPSSetupRows::SetParam(SectionLimitModeParam, m_features && m_features->IsAvailable(EFeature(SpinnerFeature)) ? 1 : 2);
 }
 
 void TECUSetupWizard::ApplyTarkelConfiguration()
 {
     const int channels = std::clamp(m_tankCount, 0, int(TankSlots));
     if (m_implementFunction == Sprayer) {
-        Write(ParamIds::TankCount, unsigned(channels));
+        GPSSetupRows::SetParam(ParamIds::TankCount, unsigned(channels));
         int rateChannels = 0;
         for (int channel = 0; channel < channels; ++channel) {
             const std::size_t c = std::size_t(channel);
@@ -452,17 +443,17 @@ void TECUSetupWizard::ApplyTarkelConfiguration()
                 m_tankType[c] = NoChannelType;
                 m_tankName[c].clear();
             }
-            Write(EParamID(ParamIds::FirstChannelType + channel), m_tankType[c]);
+            GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelType + channel), m_tankType[c]);
             if (m_tankType[c] == ChemicalInjectionType) {
-                Write(EParamID(FirstChemicalInjectionParams[0] + channel), 1);
-                Write(EParamID(FirstChemicalInjectionParams[1] + channel), true);
-                Write(EParamID(FirstChemicalInjectionParams[2] + channel), true);
+                GPSSetupRows::SetParam(EParamID(FirstChemicalInjectionParams[0] + channel), 1);
+                GPSSetupRows::SetParam(EParamID(FirstChemicalInjectionParams[1] + channel), true);
+                GPSSetupRows::SetParam(EParamID(FirstChemicalInjectionParams[2] + channel), true);
             }
-            Write(EParamID(ParamIds::FirstChannelName + channel), m_tankName[c]);
-            Write(EParamID(ParamIds::FirstChannelECUName + channel), m_ecuName[c]);
+            GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelName + channel), m_tankName[c]);
+            GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelECUName + channel), m_ecuName[c]);
             if (HasRateControl() && m_rateControlOn[c] && m_tankType[c] != NoChannelType)
                 ++rateChannels;
-            Write(ParamIds::RateChannelCount, rateChannels);
+            GPSSetupRows::SetParam(ParamIds::RateChannelCount, rateChannels);
         }
         if (HasSectionControl()) {
             QList<int> sectionChannels;
@@ -475,7 +466,7 @@ void TECUSetupWizard::ApplyTarkelConfiguration()
                 QString list = QString::number(ecus);
                 for (const int channel : qAsConst(sectionChannels))
                     list += QStringLiteral(",%1,%2").arg(channel).arg(SectionsPerECU);
-                Write(SectionListParam, list);
+                GPSSetupRows::SetParam(SectionListParam, list);
                 const int sections = std::min(SectionsPerECU * ecus, MostSprayerSections);
                 for (int section = 0; section < sections; ++section)
                     ConfigManager->SetParamIndexed(SectionWidthParam, 0, section, 1.0, true);
@@ -483,27 +474,27 @@ void TECUSetupWizard::ApplyTarkelConfiguration()
                     for (int section = 0; section < SectionsPerECU; ++section)
                         ConfigManager->SetParamIndexed(SectionWidthParam, boom, section, 1.0, true);
                 }
-                Write(ImplementWidthParam, double(sections));
+                GPSSetupRows::SetParam(ImplementWidthParam, double(sections));
             }
             for (int channel = 0; channel < channels; ++channel) {
                 const std::size_t c = std::size_t(channel);
                 if (m_sectionControlOn[c] && m_rateControlOn[c]) {
-                    Write(SectionRateChannelParam, unsigned(channel));
+                    GPSSetupRows::SetParam(SectionRateChannelParam, unsigned(channel));
                     break;
                 }
             }
         }
-        Write(WheelSensorChannelParam, m_wheelSensorChannel);
+        GPSSetupRows::SetParam(WheelSensorChannelParam, m_wheelSensorChannel);
         return;
     }
     if (m_implementFunction != Spreader)
         return;
-    Write(ParamIds::TankCount, unsigned(channels));
-    Write(SectionCountParam, 1);
+    GPSSetupRows::SetParam(ParamIds::TankCount, unsigned(channels));
+    GPSSetupRows::SetParam(SectionCountParam, 1);
     const double width = ConfigManager->GetParam(ImplementWidthParam).toDouble();
     ConfigManager->SetParamIndexed(SectionWidthParam, 0, 0, width, true);
     if (m_spreaderType == 1)
-        Write(ActuatorSpreaderParam, true);
+        GPSSetupRows::SetParam(ActuatorSpreaderParam, true);
     // The spinner arrangement: split bin, spinners, controllers, monitors, one controller.
     constexpr int SplitBinParam = 12188;
     constexpr int SpinnerCountParam = 12189;
@@ -512,38 +503,38 @@ void TECUSetupWizard::ApplyTarkelConfiguration()
     constexpr int SharedControllerParam = 12195;
     switch (m_spinnerMode) {
     case 0:
-        Write(EParamID(SpinnerCountParam), 1);
-        Write(EParamID(SpinnerControllerParam), 1);
-        Write(EParamID(SpinnerMonitorParam), 1);
+        GPSSetupRows::SetParam(EParamID(SpinnerCountParam), 1);
+        GPSSetupRows::SetParam(EParamID(SpinnerControllerParam), 1);
+        GPSSetupRows::SetParam(EParamID(SpinnerMonitorParam), 1);
         break;
     case 1:
-        Write(EParamID(SplitBinParam), m_splitBin);
-        Write(EParamID(SpinnerCountParam), 2);
-        Write(EParamID(SpinnerControllerParam), 2);
-        Write(EParamID(SpinnerMonitorParam), 2);
-        Write(SectionCountParam, 2);
+        GPSSetupRows::SetParam(EParamID(SplitBinParam), m_splitBin);
+        GPSSetupRows::SetParam(EParamID(SpinnerCountParam), 2);
+        GPSSetupRows::SetParam(EParamID(SpinnerControllerParam), 2);
+        GPSSetupRows::SetParam(EParamID(SpinnerMonitorParam), 2);
+        GPSSetupRows::SetParam(SectionCountParam, 2);
         ConfigManager->SetParamIndexed(SectionWidthParam, 0, 0, width * 0.5, true);
         ConfigManager->SetParamIndexed(SectionWidthParam, 0, 1, width * 0.5, true);
         break;
     case 2:
     case 3:
-        Write(EParamID(SpinnerCountParam), 2);
-        Write(EParamID(SpinnerControllerParam), m_spinnerMode == 2 ? 2 : 1);
-        Write(EParamID(SpinnerMonitorParam), 1);
-        Write(EParamID(SharedControllerParam), true);
+        GPSSetupRows::SetParam(EParamID(SpinnerCountParam), 2);
+        GPSSetupRows::SetParam(EParamID(SpinnerControllerParam), m_spinnerMode == 2 ? 2 : 1);
+        GPSSetupRows::SetParam(EParamID(SpinnerMonitorParam), 1);
+        GPSSetupRows::SetParam(EParamID(SharedControllerParam), true);
         break;
     default:
         break;
     }
-    Write(BinCountParam, m_binCount);
-    Write(BinECUCountParam, m_binEcuCount);
+    GPSSetupRows::SetParam(BinCountParam, m_binCount);
+    GPSSetupRows::SetParam(BinECUCountParam, m_binEcuCount);
     for (int channel = 0; channel < channels; ++channel) {
         const std::size_t c = std::size_t(channel);
-        Write(EParamID(ParamIds::FirstChannelType + channel), m_tankType[c]);
-        Write(EParamID(ParamIds::FirstChannelName + channel), m_tankName[c]);
-        Write(EParamID(ParamIds::FirstChannelECUName + channel), m_ecuName[c]);
-        Write(EParamID(FirstBinSideParam + channel), m_binSide[c]);
+        GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelType + channel), m_tankType[c]);
+        GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelName + channel), m_tankName[c]);
+        GPSSetupRows::SetParam(EParamID(ParamIds::FirstChannelECUName + channel), m_ecuName[c]);
+        GPSSetupRows::SetParam(EParamID(FirstBinSideParam + channel), m_binSide[c]);
     }
-    Write(WheelSensorChannelParam, unsigned(channels - 1));
-    Write(SectionRateChannelParam, unsigned(channels - 1));
+    GPSSetupRows::SetParam(WheelSensorChannelParam, unsigned(channels - 1));
+    GPSSetupRows::SetParam(SectionRateChannelParam, unsigned(channels - 1));
 }

@@ -1,6 +1,7 @@
 #include "TECUSetupWizard.h"
 
 #include "ParamIds.h"
+#include "SetupShared.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -12,13 +13,10 @@
 
 namespace {
 
-constexpr int NoECU = 2;
 constexpr int ISOBUSECU = 1;
 constexpr int NoControl = 3;
 constexpr int ScraperControl = 4;
 constexpr int YieldMonitor = 5;
-constexpr int RavenSprayer = 4;
-constexpr int BogballeSpreader = 8;
 constexpr int FlexicoilSeeder = 11;
 constexpr int RemoteViewECU = 15;
 constexpr int RavenCustom = 7;

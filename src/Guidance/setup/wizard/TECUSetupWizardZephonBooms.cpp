@@ -1,12 +1,10 @@
 #include "TECUSetupWizard.h"
+#include "SetupShared.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int GranularBoomType = 1;
-constexpr int LiquidBoomType = 2;
-constexpr int DrillControlBoomType = 3;
 constexpr int TwoWireRelays = 1;
 
 } // namespace
