@@ -1,5 +1,7 @@
 #include "TInventoryManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
@@ -30,14 +32,7 @@
 
 namespace InventoryManager {
 
-QString ParamText(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
-}
-
 } // namespace InventoryManager
-
-using namespace InventoryManager;
 
 const QString TInventoryManager::PendingOverwritesFolder = QStringLiteral("PendingInventoryOverwrites");
 
@@ -45,7 +40,6 @@ namespace {
 
 constexpr EControl BackupControl = EControl(174);
 constexpr EControl RestoreControl = EControl(175);
-constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr int USBCanvasBackground = 176;
 constexpr int InternalCanvasBackground = 174;
 constexpr int TitleFlags = 129;
@@ -274,7 +268,7 @@ void TInventoryManager::Setup()
     FillCategories();
     connect(m_CategoryWidget, &TPropertyWidget::ValueChanged, this, &TInventoryManager::OnItemChanged);
     if (ConfigManager)
-        ConfigManager->ConnectParamChanged(WaterProjectParam, this, SLOT(OnItemChanged()));
+        ConfigManager->ConnectParamChanged(InventoryManager::WaterProjectParam, this, SLOT(OnItemChanged()));
 
     m_CopyItemsDialog.SetText(0, tr("Overwrite"));
     m_CopyItemsDialog.SetText(1, tr("Skip"));
@@ -320,7 +314,7 @@ void TInventoryManager::MakeSystemConnections()
 void TInventoryManager::ShowWindow(bool)
 {
     SetupIfRequired();
-    SetOstrelTransfersAvailable(ConfigManager && ConfigManager->GetParam(OstrelTransfersParam).toBool());
+    SetOstrelTransfersAvailable(ConfigManager && ConfigManager->GetParam(InventoryManager::OstrelTransfersParam).toBool());
     TFullWindow::ShowWindow(false);
 }
 
@@ -561,7 +555,7 @@ void TInventoryManager::RefreshView()
 
 bool TInventoryManager::IsWaterProjectInUse(const QStringList &texts) const
 {
-    const QString inUse = ParamText(WaterProjectParam);
+    const QString inUse = ConsoleParam(InventoryManager::WaterProjectParam).toString();
     return m_Category == WaterProjectsCategory && texts.contains(inUse);
 }
 

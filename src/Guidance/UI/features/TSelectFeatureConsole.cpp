@@ -6,8 +6,6 @@
 #include "TConsoleCharacteristics.h"
 #include "TSelectFeatureShared.h"
 
-using namespace SelectFeature;
-
 namespace {
 
 // Who may switch the weather station on.
@@ -15,7 +13,7 @@ constexpr int WeatherStationControl = 152;
 
 bool Visible(int feature)
 {
-    return IsFeatureVisible(Feature(feature));
+    return IsFeatureVisible(SelectFeature::Feature(feature));
 }
 
 // A console that upgrades its software while it boots needs no upgrade row.
@@ -44,24 +42,24 @@ void TSelectFeatureConsole::Setup()
 void TSelectFeatureConsole::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        Row(ConfigurationRow).Shown = Visible(AdvancedConfigurationFeature);
-        Row(VirtualTerminalRow).Shown = Visible(VirtualTerminalFeature);
-        Row(CamerasRow).Shown = Visible(CamerasFeature);
-        Row(PerPointDataLoggingRow).Shown = Visible(PerPointDataLoggingFeature);
-        Row(WirelessNetworkRow).Shown = Visible(WirelessClientFeature) && !Visible(HotSpotFeature);
-        Row(RemoteAssistanceRow).Shown = Visible(RemoteAssistanceFeature);
+        Row(ConfigurationRow).Shown = Visible(SelectFeature::AdvancedConfigurationFeature);
+        Row(VirtualTerminalRow).Shown = Visible(SelectFeature::VirtualTerminalFeature);
+        Row(CamerasRow).Shown = Visible(SelectFeature::CamerasFeature);
+        Row(PerPointDataLoggingRow).Shown = Visible(SelectFeature::PerPointDataLoggingFeature);
+        Row(WirelessNetworkRow).Shown = Visible(SelectFeature::WirelessClientFeature) && !Visible(SelectFeature::HotSpotFeature);
+        Row(RemoteAssistanceRow).Shown = Visible(SelectFeature::RemoteAssistanceFeature);
         Row(ConsoleSoftwareUpgradeRow).Shown = !SupportsBootUpgrading();
-        Row(FileServerRow).Shown = Visible(FileServerFeature);
+        Row(FileServerRow).Shown = Visible(SelectFeature::FileServerFeature);
         TEditProperty &cloud = Row(CloudServicesRow);
-        cloud.Shown = Visible(CropvaneFeature) || Visible(ThessorFeature);
-        cloud.OptionsAvailable.setAt(2, Visible(ThessorFeature));
-        cloud.OptionsAvailable.setAt(1, Visible(CropvaneFeature));
-        Row(HardKeySupportRow).Shown = Visible(HardKeySupportFeature);
+        cloud.Shown = Visible(SelectFeature::CropvaneFeature) || Visible(SelectFeature::ThessorFeature);
+        cloud.OptionsAvailable.setAt(2, Visible(SelectFeature::ThessorFeature));
+        cloud.OptionsAvailable.setAt(1, Visible(SelectFeature::CropvaneFeature));
+        Row(HardKeySupportRow).Shown = Visible(SelectFeature::HardKeySupportFeature);
         // Once a port is chosen every level sees the row, to switch the station off.
         const bool weatherAccess =
             !m_userLevels || m_userLevels->IsControlAccessible(EControl(WeatherStationControl));
         Row(WeatherStationRow).Shown =
-            Visible(WeatherStationFeature) && (Param(WeatherStationPortParam).toInt() >= 1 || weatherAccess);
+            Visible(SelectFeature::WeatherStationFeature) && (SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt() >= 1 || weatherAccess);
     }
     TSelectFeature::RefreshProperties();
 }

@@ -4,8 +4,6 @@
 #include "TAppUserLevels.h"
 #include "TSelectFeatureShared.h"
 
-using namespace SelectFeature;
-
 namespace {
 
 // Who may switch on smart refill, work to zero and the set-up lock while they are off.
@@ -13,9 +11,9 @@ constexpr int SmartRefillControl = 150;
 constexpr int WorkToZeroControl = 151;
 constexpr int LockSetupMenuControl = 171;
 
-bool Visible(int feature)
+bool SelectFeatureImplementVisible(int feature)
 {
-    return IsFeatureVisible(Feature(feature));
+    return IsFeatureVisible(SelectFeature::Feature(feature));
 }
 
 } // namespace
@@ -40,20 +38,20 @@ void TSelectFeatureImplement::RefreshProperties()
             return !m_userLevels || m_userLevels->IsControlAccessible(EControl(control));
         };
         Row(AutoSectionControlRow).Shown =
-            Visible(AutoSectionControlFeature) && !IsFeatureForceEnabled(Feature(AutoSectionControlFeature));
-        Row(VariableRateControlRow).Shown = Visible(VariableRateControlFeature);
-        Row(TaskDataRow).Shown = Visible(TaskDataFeature);
-        Row(AreaCountersRow).Shown = Visible(AreaCountersFeature);
+            SelectFeatureImplementVisible(SelectFeature::AutoSectionControlFeature) && !IsFeatureForceEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature));
+        Row(VariableRateControlRow).Shown = SelectFeatureImplementVisible(SelectFeature::VariableRateControlFeature);
+        Row(TaskDataRow).Shown = SelectFeatureImplementVisible(SelectFeature::TaskDataFeature);
+        Row(AreaCountersRow).Shown = SelectFeatureImplementVisible(SelectFeature::AreaCountersFeature);
         // Only counters kept per job are reset with the job (modes 1 and 3).
         Row(ResetJobAreaCountersRow).Shown =
-            Visible(AreaCountersFeature) && Param(AreaCounterModeParam).toInt() % 2 == 1;
+            SelectFeatureImplementVisible(SelectFeature::AreaCountersFeature) && SelectFeature::Param(SelectFeature::AreaCounterModeParam).toInt() % 2 == 1;
         Row(SmartRefillRow).Shown =
-            Visible(SmartRefillFeature) && (IsFeatureEnabled(Feature(SmartRefillFeature)) || access(SmartRefillControl));
+            SelectFeatureImplementVisible(SelectFeature::SmartRefillFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::SmartRefillFeature)) || access(SmartRefillControl));
         Row(WorkToZeroRow).Shown =
-            Visible(WorkToZeroFeature) && (IsFeatureEnabled(Feature(WorkToZeroFeature)) || access(WorkToZeroControl));
-        Row(NitrogenSensingRow).Shown = Visible(NitrovaFeature) || Visible(YaraFeature);
-        Row(WaterConservationRow).Shown = Visible(WaterConservationFeature);
-        Row(YieldMonitoringRow).Shown = Visible(YieldMonitoringFeature);
+            SelectFeatureImplementVisible(SelectFeature::WorkToZeroFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) || access(WorkToZeroControl));
+        Row(NitrogenSensingRow).Shown = SelectFeatureImplementVisible(SelectFeature::NitrovaFeature) || SelectFeatureImplementVisible(SelectFeature::YaraFeature);
+        Row(WaterConservationRow).Shown = SelectFeatureImplementVisible(SelectFeature::WaterConservationFeature);
+        Row(YieldMonitoringRow).Shown = SelectFeatureImplementVisible(SelectFeature::YieldMonitoringFeature);
         Row(LockSetupMenuRow).Shown = access(LockSetupMenuControl);
     }
     TSelectFeature::RefreshProperties();

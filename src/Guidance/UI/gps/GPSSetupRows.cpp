@@ -1,5 +1,7 @@
 #include "GPSSetupRows.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TSteeringEngageRestrictions.h"
@@ -7,36 +9,15 @@
 
 namespace GPSSetupRows {
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
 QString TextUpToNul(const QByteArray &bytes)
 {
     const int end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
 }
 
-TGPSAPI *ReceiverInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 TBaseECUDeviceLogic *SectionControlInterface()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetDeviceLogic() : nullptr;
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int ExportButton = 0;
-constexpr int ExportFailedScreen = 53;
+constexpr int JobZenfaResultsExportFailedScreen = 53;
 
 } // namespace
 
@@ -41,7 +41,7 @@ TJobZenfaResults::TJobZenfaResults(QWidget *parent)
     if (VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::ZenfaJobExportComplete, this,
                 &TJobZenfaResults::OnZenfaJobExportComplete);
-    if (auto *failed = qobject_cast<TJobExportFailedMessage *>(TScreenNavigator::GetScreen(ExportFailedScreen)))
+    if (auto *failed = qobject_cast<TJobExportFailedMessage *>(TScreenNavigator::GetScreen(JobZenfaResultsExportFailedScreen)))
         connect(this, &TJobZenfaResults::JobExportFailed, failed, &TJobExportFailedMessage::OnJobExportFailedError);
 
     m_PurchaseBlock = new TProductPurchaseBlock;

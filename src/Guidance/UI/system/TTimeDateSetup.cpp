@@ -1,5 +1,6 @@
 #include "TTimeDateSetup.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "RegionLocale.h"
 #include "TConfigManager.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr EParamID MonthFirstParam = EParamID(12826);
-constexpr EParamID TwentyFourHourParam = EParamID(12825);
-constexpr EFeature ConsoleFeature = EFeature(0);
 
 double DecimalHours(const QTime &time)
 {
