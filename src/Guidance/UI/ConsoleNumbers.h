@@ -1,8 +1,8 @@
 #ifndef CONSOLENUMBERS_H
 #define CONSOLENUMBERS_H
 
-// Numbers of the configuration store's parameters and of the features that several pages
-// read, named once for all of them.
+// Numbers of the configuration store's parameters, features, screens and stored choices
+// that several pages use, named once for all of them.
 
 #include "EFeature.h"
 #include "TConfigManager.h"
@@ -82,5 +82,21 @@ constexpr EFeature SpreaderFeature = EFeature(6);
 constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr EFeature WirelessFeature = EFeature(57);
+
+// Screens that several pages open by number.
+constexpr int SelectFileScreen = 21;
+constexpr int NewFileScreen = 29;
+constexpr int ExportFailedScreen = 53;
+
+// Implement controllers, as the ECU type parameter keeps them.
+constexpr int TarkelController = 0;
+constexpr int ISOBUSController = 1;
+constexpr int NoController = 2;
+constexpr int ZephonController = 3;
+
+// What an implement does, as the implement function parameter keeps it.
+constexpr int SprayerKind = 0;
+constexpr int SpreaderKind = 1;
+constexpr int SeederKind = 4;
 
 #endif

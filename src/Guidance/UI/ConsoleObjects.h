@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QVariant>
 
+#include "FeatureQueries.h"
 #include "TConfigManager.h"
+#include "TConsoleCharacteristics.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
@@ -43,6 +45,13 @@ inline TAlarmManager *ConsoleAlarms()
 inline TSteeringAPI *ConsoleSteering()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
+}
+
+// What the console's hardware offers, from the feature set the application holds.
+inline const TConsoleCharacteristics *ConsoleCharacteristics()
+{
+    const TAppFeatures *features = GetAppFeatures();
+    return features ? features->GetConsoleCharacteristics() : nullptr;
 }
 
 #endif

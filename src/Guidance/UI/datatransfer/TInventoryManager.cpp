@@ -32,6 +32,11 @@
 
 namespace InventoryManager {
 
+QString ParamText(EParamID id)
+{
+    return ConsoleParam(id).toString();
+}
+
 } // namespace InventoryManager
 
 const QString TInventoryManager::PendingOverwritesFolder = QStringLiteral("PendingInventoryOverwrites");

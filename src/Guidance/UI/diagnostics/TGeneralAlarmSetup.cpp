@@ -35,8 +35,8 @@ enum EGeneralAlarmSetupCondition
 {
     GeneralAlarmSetupAlways,
     Core,
-    TarkelController,
-    ZephonController,
+    GeneralAlarmSetupTarkelController,
+    GeneralAlarmSetupZephonController,
     VirtualTerminal,
     SmartRefill,
     Guidelines,
@@ -59,8 +59,8 @@ const struct
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Steering Engage (Visual)"), 13008},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Steering Unable To Engage"), 13009},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "GPS Receiver Firmware Mismatch"), 13069},
-    {TarkelController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Tarkel ECU Firmware Mismatch"), 13072},
-    {ZephonController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Zephon Hardware Warnings"), 13090},
+    {GeneralAlarmSetupTarkelController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Tarkel ECU Firmware Mismatch"), 13072},
+    {GeneralAlarmSetupZephonController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Zephon Hardware Warnings"), 13090},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 High Priority"), 13359},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 Medium Priority"), 13362},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 Low Priority"), 13365},
@@ -109,9 +109,9 @@ bool Holds(EGeneralAlarmSetupCondition condition)
         return true;
     case Core:
         return IsFeatureAvailable(CoreFeature);
-    case TarkelController:
+    case GeneralAlarmSetupTarkelController:
         return IsFeatureAvailable(ControllerFeature) && ConsoleParam(GeneralAlarmSetupControllerTypeParam).toInt() == 0;
-    case ZephonController:
+    case GeneralAlarmSetupZephonController:
         return IsFeatureAvailable(ControllerFeature) && ConsoleParam(GeneralAlarmSetupControllerTypeParam).toInt() == 3
             && ConsoleParam(ControllerVariantParam).toInt() == 1;
     case VirtualTerminal:

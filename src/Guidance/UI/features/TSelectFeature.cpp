@@ -1,5 +1,7 @@
 #include "TSelectFeature.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -26,13 +28,17 @@ QPointer<TMessageDialog> SharedRefusalDialog;
 
 QVariant SelectFeature::Param(int id)
 {
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+    return ConsoleParam(id);
 }
 
 void SelectFeature::SetParam(int id, const QVariant &value)
 {
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
+    ConsoleSetParam(id, value);
+}
+
+bool SelectFeature::Visible(int feature)
+{
+    return IsFeatureVisible(Feature(feature));
 }
 
 TSelectFeature::TSelectFeature(QWidget *parent)

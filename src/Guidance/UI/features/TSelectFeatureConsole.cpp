@@ -11,11 +11,6 @@ namespace {
 // Who may switch the weather station on.
 constexpr int WeatherStationControl = 152;
 
-bool Visible(int feature)
-{
-    return IsFeatureVisible(SelectFeature::Feature(feature));
-}
-
 // A console that upgrades its software while it boots needs no upgrade row.
 bool SupportsBootUpgrading()
 {
@@ -42,24 +37,24 @@ void TSelectFeatureConsole::Setup()
 void TSelectFeatureConsole::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        Row(ConfigurationRow).Shown = Visible(SelectFeature::AdvancedConfigurationFeature);
-        Row(VirtualTerminalRow).Shown = Visible(SelectFeature::VirtualTerminalFeature);
-        Row(CamerasRow).Shown = Visible(SelectFeature::CamerasFeature);
-        Row(PerPointDataLoggingRow).Shown = Visible(SelectFeature::PerPointDataLoggingFeature);
-        Row(WirelessNetworkRow).Shown = Visible(SelectFeature::WirelessClientFeature) && !Visible(SelectFeature::HotSpotFeature);
-        Row(RemoteAssistanceRow).Shown = Visible(SelectFeature::RemoteAssistanceFeature);
+        Row(ConfigurationRow).Shown = SelectFeature::Visible(SelectFeature::AdvancedConfigurationFeature);
+        Row(VirtualTerminalRow).Shown = SelectFeature::Visible(SelectFeature::VirtualTerminalFeature);
+        Row(CamerasRow).Shown = SelectFeature::Visible(SelectFeature::CamerasFeature);
+        Row(PerPointDataLoggingRow).Shown = SelectFeature::Visible(SelectFeature::PerPointDataLoggingFeature);
+        Row(WirelessNetworkRow).Shown = SelectFeature::Visible(SelectFeature::WirelessClientFeature) && !SelectFeature::Visible(SelectFeature::HotSpotFeature);
+        Row(RemoteAssistanceRow).Shown = SelectFeature::Visible(SelectFeature::RemoteAssistanceFeature);
         Row(ConsoleSoftwareUpgradeRow).Shown = !SupportsBootUpgrading();
-        Row(FileServerRow).Shown = Visible(SelectFeature::FileServerFeature);
+        Row(FileServerRow).Shown = SelectFeature::Visible(SelectFeature::FileServerFeature);
         TEditProperty &cloud = Row(CloudServicesRow);
-        cloud.Shown = Visible(SelectFeature::CropvaneFeature) || Visible(SelectFeature::ThessorFeature);
-        cloud.OptionsAvailable.setAt(2, Visible(SelectFeature::ThessorFeature));
-        cloud.OptionsAvailable.setAt(1, Visible(SelectFeature::CropvaneFeature));
-        Row(HardKeySupportRow).Shown = Visible(SelectFeature::HardKeySupportFeature);
+        cloud.Shown = SelectFeature::Visible(SelectFeature::CropvaneFeature) || SelectFeature::Visible(SelectFeature::ThessorFeature);
+        cloud.OptionsAvailable.setAt(2, SelectFeature::Visible(SelectFeature::ThessorFeature));
+        cloud.OptionsAvailable.setAt(1, SelectFeature::Visible(SelectFeature::CropvaneFeature));
+        Row(HardKeySupportRow).Shown = SelectFeature::Visible(SelectFeature::HardKeySupportFeature);
         // Once a port is chosen every level sees the row, to switch the station off.
         const bool weatherAccess =
             !m_userLevels || m_userLevels->IsControlAccessible(EControl(WeatherStationControl));
         Row(WeatherStationRow).Shown =
-            Visible(SelectFeature::WeatherStationFeature) && (SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt() >= 1 || weatherAccess);
+            SelectFeature::Visible(SelectFeature::WeatherStationFeature) && (SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt() >= 1 || weatherAccess);
     }
     TSelectFeature::RefreshProperties();
 }

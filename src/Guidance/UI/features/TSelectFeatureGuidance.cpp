@@ -4,15 +4,6 @@
 #include "TSelectFeatureShared.h"
 #include "TVerdaController.h"
 
-namespace {
-
-bool SelectFeatureGuidanceVisible(int feature)
-{
-    return IsFeatureVisible(SelectFeature::Feature(feature));
-}
-
-} // namespace
-
 TSelectFeatureGuidance::TSelectFeatureGuidance(QWidget *parent)
     : TSelectFeature(parent)
 {
@@ -33,17 +24,17 @@ void TSelectFeatureGuidance::RefreshProperties()
         Row(AutoSteerRow).Shown = true;
         // Receivers 2 and 5 and the auto steer detect reversing themselves.
         Row(ReverseDetectionRow).Shown = !(SelectFeature::Param(SelectFeature::AutoSteerParam).toBool() || receiver == 2 || receiver == 5);
-        Row(ControlledTrafficRow).Shown = SelectFeatureGuidanceVisible(SelectFeature::ControlledTrafficFeature);
-        Row(JobHelperModeRow).Shown = SelectFeatureGuidanceVisible(SelectFeature::QuickStartFeature) || SelectFeatureGuidanceVisible(SelectFeature::JobAssistFeature);
+        Row(ControlledTrafficRow).Shown = SelectFeature::Visible(SelectFeature::ControlledTrafficFeature);
+        Row(JobHelperModeRow).Shown = SelectFeature::Visible(SelectFeature::QuickStartFeature) || SelectFeature::Visible(SelectFeature::JobAssistFeature);
         // Job assist is withdrawn while task data is on.
-        if (SelectFeatureGuidanceVisible(SelectFeature::JobAssistFeature))
+        if (SelectFeature::Visible(SelectFeature::JobAssistFeature))
             Row(JobHelperModeRow)
                 .OptionsAvailable.setAt(GetJobAssistIndex(),
                                         !(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()));
         const int modeFeatures[] = {SelectFeature::FirstGuidanceModeFeature, SelectFeature::FirstGuidanceModeFeature + 1,
                                     SelectFeature::FirstGuidanceModeFeature + 2, SelectFeature::FirstGuidanceModeFeature + 3, SelectFeature::GuidelockFeature};
         for (int i = 0; i <= LastGuidanceModeRow - FirstGuidanceModeRow; ++i)
-            Row(FirstGuidanceModeRow + i).Shown = SelectFeatureGuidanceVisible(modeFeatures[i]);
+            Row(FirstGuidanceModeRow + i).Shown = SelectFeature::Visible(modeFeatures[i]);
     }
     TSelectFeature::RefreshProperties();
 }

@@ -11,11 +11,6 @@ constexpr int SmartRefillControl = 150;
 constexpr int WorkToZeroControl = 151;
 constexpr int LockSetupMenuControl = 171;
 
-bool SelectFeatureImplementVisible(int feature)
-{
-    return IsFeatureVisible(SelectFeature::Feature(feature));
-}
-
 } // namespace
 
 TSelectFeatureImplement::TSelectFeatureImplement(QWidget *parent, TAppUserLevels *userLevels)
@@ -38,20 +33,20 @@ void TSelectFeatureImplement::RefreshProperties()
             return !m_userLevels || m_userLevels->IsControlAccessible(EControl(control));
         };
         Row(AutoSectionControlRow).Shown =
-            SelectFeatureImplementVisible(SelectFeature::AutoSectionControlFeature) && !IsFeatureForceEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature));
-        Row(VariableRateControlRow).Shown = SelectFeatureImplementVisible(SelectFeature::VariableRateControlFeature);
-        Row(TaskDataRow).Shown = SelectFeatureImplementVisible(SelectFeature::TaskDataFeature);
-        Row(AreaCountersRow).Shown = SelectFeatureImplementVisible(SelectFeature::AreaCountersFeature);
+            SelectFeature::Visible(SelectFeature::AutoSectionControlFeature) && !IsFeatureForceEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature));
+        Row(VariableRateControlRow).Shown = SelectFeature::Visible(SelectFeature::VariableRateControlFeature);
+        Row(TaskDataRow).Shown = SelectFeature::Visible(SelectFeature::TaskDataFeature);
+        Row(AreaCountersRow).Shown = SelectFeature::Visible(SelectFeature::AreaCountersFeature);
         // Only counters kept per job are reset with the job (modes 1 and 3).
         Row(ResetJobAreaCountersRow).Shown =
-            SelectFeatureImplementVisible(SelectFeature::AreaCountersFeature) && SelectFeature::Param(SelectFeature::AreaCounterModeParam).toInt() % 2 == 1;
+            SelectFeature::Visible(SelectFeature::AreaCountersFeature) && SelectFeature::Param(SelectFeature::AreaCounterModeParam).toInt() % 2 == 1;
         Row(SmartRefillRow).Shown =
-            SelectFeatureImplementVisible(SelectFeature::SmartRefillFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::SmartRefillFeature)) || access(SmartRefillControl));
+            SelectFeature::Visible(SelectFeature::SmartRefillFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::SmartRefillFeature)) || access(SmartRefillControl));
         Row(WorkToZeroRow).Shown =
-            SelectFeatureImplementVisible(SelectFeature::WorkToZeroFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) || access(WorkToZeroControl));
-        Row(NitrogenSensingRow).Shown = SelectFeatureImplementVisible(SelectFeature::NitrovaFeature) || SelectFeatureImplementVisible(SelectFeature::YaraFeature);
-        Row(WaterConservationRow).Shown = SelectFeatureImplementVisible(SelectFeature::WaterConservationFeature);
-        Row(YieldMonitoringRow).Shown = SelectFeatureImplementVisible(SelectFeature::YieldMonitoringFeature);
+            SelectFeature::Visible(SelectFeature::WorkToZeroFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) || access(WorkToZeroControl));
+        Row(NitrogenSensingRow).Shown = SelectFeature::Visible(SelectFeature::NitrovaFeature) || SelectFeature::Visible(SelectFeature::YaraFeature);
+        Row(WaterConservationRow).Shown = SelectFeature::Visible(SelectFeature::WaterConservationFeature);
+        Row(YieldMonitoringRow).Shown = SelectFeature::Visible(SelectFeature::YieldMonitoringFeature);
         Row(LockSetupMenuRow).Shown = access(LockSetupMenuControl);
     }
     TSelectFeature::RefreshProperties();

@@ -9,15 +9,35 @@
 
 namespace GPSSetupRows {
 
+QVariant Param(int id)
+{
+    return ConsoleParam(id);
+}
+
+void SetParam(int id, const QVariant &value)
+{
+    ConsoleSetParam(id, value);
+}
+
 QString TextUpToNul(const QByteArray &bytes)
 {
     const int end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
 }
 
+TGPSAPI *ReceiverInterface()
+{
+    return ConsoleReceiver();
+}
+
+TFeatureManager *Features()
+{
+    return ConsoleFeatures();
+}
+
 TBaseECUDeviceLogic *SectionControlInterface()
 {
-    TFeatureManager *features = ConsoleFeatures();
+    TFeatureManager *features = Features();
     return features ? features->GetDeviceLogic() : nullptr;
 }
 

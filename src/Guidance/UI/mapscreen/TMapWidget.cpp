@@ -1,5 +1,6 @@
 #include "TMapWidget.h"
 #include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "TMapWidgetShared.h"
 
 #include "FeatureQueries.h"
@@ -63,12 +64,6 @@ TMapViewSettings ViewSettingsOf(int view)
 {
     TViewManager *views = MapWidgetShared::ViewManager();
     return views ? views->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
-}
-
-const TConsoleCharacteristics *Console()
-{
-    const TAppFeatures *features = GetAppFeatures();
-    return features ? features->GetConsoleCharacteristics() : nullptr;
 }
 
 QString ViewModeIcon(int mode)
@@ -158,7 +153,7 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
     m_AccuracyBar->SetRange(0.0f, 50.0f);
     m_ViewSettings = ViewSettingsOf(viewIndex);
 
-    const TConsoleCharacteristics *console = Console();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     if (!console || !console->HasLightbar()) {
         m_VirtualLightbar = new TVirtualLightbar(this);
         m_VirtualLightbar->move(0, 0);
@@ -574,7 +569,7 @@ void TMapWidget::UpdateSwitchBoxPanel()
 
 bool TMapWidget::HasOffscreenButtons() const
 {
-    const TConsoleCharacteristics *console = Console();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     return console && console->HasOffscreenButtons();
 }
 

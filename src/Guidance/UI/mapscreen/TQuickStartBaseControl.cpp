@@ -36,8 +36,6 @@ constexpr int QuickStartBaseControlGuidanceModeParam = 12819;
 constexpr int ChangeGuidelineParam = 12812;
 constexpr int GuidelineActionParam = 12816;
 
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int ProjectLinesScreen = 179;
 
 constexpr int HeadlandLevel = 39;

@@ -23,10 +23,7 @@ constexpr int LoadVRCParam = 12798;
 
 constexpr int VRCFeature = 11;
 
-constexpr int QuickStartControlSelectFileScreen = 21;
-constexpr int QuickStartControlNewFileScreen = 29;
 constexpr int NewFieldScreen = 31;
-constexpr int ExportFailedScreen = 53;
 constexpr int VRCWizardScreen = 134;
 
 constexpr int ExportLevel = 1;
@@ -201,11 +198,11 @@ void TQuickStartControl::OnExportJobSucceeded()
 
 void TQuickStartControl::ExecuteField(int level)
 {
-    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(QuickStartControlSelectFileScreen));
+    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen));
     if (!chooser)
         return;
     chooser->SetFileType(TSelectFile::FieldKind);
-    ShowStepWindow(QuickStartControlSelectFileScreen);
+    ShowStepWindow(SelectFileScreen);
     if (level == LocateFieldLevel) {
         // The field found at the vehicle is taken without asking.
         chooser->SetWarnIfFieldActive(false);
@@ -242,22 +239,22 @@ void TQuickStartControl::ExecuteAskedJob()
         OnCurrentLevelFailure();
         return;
     }
-    auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(QuickStartControlNewFileScreen));
+    auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
     if (!newFile)
         return;
     newFile->SetFileType(TNewFile::JobKind, 0);
-    ShowStepWindow(QuickStartControlNewFileScreen);
+    ShowStepWindow(NewFileScreen);
     if (USE_KEYBOARD_AUTOPOP)
         newFile->PopUpKeyboardIfVisible();
 }
 
 void TQuickStartControl::ExecuteSelectJob()
 {
-    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(QuickStartControlSelectFileScreen));
+    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen));
     if (!chooser)
         return;
     chooser->SetFileType(TSelectFile::JobKind);
-    ShowStepWindow(QuickStartControlSelectFileScreen);
+    ShowStepWindow(SelectFileScreen);
 }
 
 void TQuickStartControl::ExecuteVRC()

@@ -1,5 +1,6 @@
 #include "TJobZenfaResults.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TJobExportFailedMessage.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int ExportButton = 0;
-constexpr int JobZenfaResultsExportFailedScreen = 53;
 
 } // namespace
 
@@ -41,7 +41,7 @@ TJobZenfaResults::TJobZenfaResults(QWidget *parent)
     if (VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::ZenfaJobExportComplete, this,
                 &TJobZenfaResults::OnZenfaJobExportComplete);
-    if (auto *failed = qobject_cast<TJobExportFailedMessage *>(TScreenNavigator::GetScreen(JobZenfaResultsExportFailedScreen)))
+    if (auto *failed = qobject_cast<TJobExportFailedMessage *>(TScreenNavigator::GetScreen(ExportFailedScreen)))
         connect(this, &TJobZenfaResults::JobExportFailed, failed, &TJobExportFailedMessage::OnJobExportFailedError);
 
     m_PurchaseBlock = new TProductPurchaseBlock;

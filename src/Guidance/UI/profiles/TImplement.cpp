@@ -54,9 +54,6 @@ enum EImplementType
     SPSprayer = 4,
 };
 
-constexpr int ImplementTarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
 constexpr int OtherMakerController = 5;
 constexpr int HarvesterController = 17;
 constexpr int RateControlOnly = 2;
@@ -498,7 +495,7 @@ bool TImplement::IsSwathWidthEditable(int page, QString &reason) const
             result = true;
         }
     }
-    if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && controller == ImplementTarkelController)
+    if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && controller == TarkelController)
         result = true;
     if (result) {
         if (JobInProgress()) {
@@ -772,7 +769,7 @@ void TImplement::StoreGeometry()
         const EParamID widths = EParamID(SectionWidthParam);
         if (ConsoleParam(ImplementSectionCountParam + boom).toInt() == 1 || ConsoleParam(ImplementControlParam).toInt() == RateControlOnly)
             ConfigManager->SetParamIndexed(widths, boom, 0, m_swathWidth[boom], true);
-        if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && ConsoleParam(ImplementControllerTypeParam).toInt() == ImplementTarkelController) {
+        if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && ConsoleParam(ImplementControllerTypeParam).toInt() == TarkelController) {
             if (ConsoleParam(SpreaderValvesParam).toInt() == TwoValves) {
                 ConfigManager->SetParamIndexed(widths, boom, 0, m_swathWidth[boom] / 2, true);
                 ConfigManager->SetParamIndexed(widths, boom, 1, m_swathWidth[boom] / 2, true);

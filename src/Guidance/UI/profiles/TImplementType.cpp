@@ -18,8 +18,6 @@
 namespace {
 
 constexpr EParamID ImplementTypeControllerTypeParam = EParamID(6565);
-constexpr int ImplementTypeNoController = 2;
-constexpr int ImplementTypeNewFileScreen = 29;
 
 } // namespace
 
@@ -74,7 +72,7 @@ void TImplementType::OnOk()
         return;
     }
     m_restartWarning.SetupIfRequired();
-    if (ConfigManager && ConfigManager->GetParam(ImplementTypeControllerTypeParam).toInt() == ImplementTypeNoController) {
+    if (ConfigManager && ConfigManager->GetParam(ImplementTypeControllerTypeParam).toInt() == NoController) {
         m_restartWarning.SetTitle(tr("Operation May Require Restart"));
         m_restartWarning.SetMessage(tr("The system may need to be restarted once the implement has been configured. "
                                        "Click \"OK\" to continue, or \"Cancel\" to abort."));
@@ -97,7 +95,7 @@ void TImplementType::ReadyForNewImplement()
                                 true);
         ConfigManager->SetParam(PreviousImplementParam, TSystemSettingsProxy().GetActiveImplement(), true);
     }
-    if (auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(ImplementTypeNewFileScreen))) {
+    if (auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen))) {
         newFile->SetFileType(TNewFile::ImplementKind, GetSelectedType());
         newFile->ShowWindow(false);
     }

@@ -27,7 +27,6 @@ constexpr int NewFactoryImplementImplementTypeParam = 0;
 constexpr int NewFactoryImplementControllerTypeParam = 6565;
 constexpr int TemplateConditionParam = 6568;
 constexpr int DrillKind = 4;
-constexpr int NewFactoryImplementZephonController = 3;
 constexpr int NewFileWithMessageScreen = 30;
 constexpr int UpButton = 0;
 // The controller's kind for an implement from a factory template.
@@ -252,7 +251,7 @@ void TNewFactoryImplement::OnPartATemplateSelected(QFileInfo file)
 bool TNewFactoryImplement::ShowECUSelectionIfNeeded()
 {
     const bool needed = FileInt(ImplementKindParam, m_PartAProfile) == DrillKind
-                        && FileInt(NewFactoryImplementControllerTypeParam, m_PartAProfile) == NewFactoryImplementZephonController
+                        && FileInt(NewFactoryImplementControllerTypeParam, m_PartAProfile) == ZephonController
                         && FileInt(TemplateConditionParam, m_PartAProfile) == 0;
     if (!needed) {
         if (VerdaControllerPtr)

@@ -35,7 +35,6 @@ const QString NameField = QStringLiteral("name");
 constexpr EParamID NewISOImplementWizardControllerTypeParam = EParamID(6565);
 constexpr EParamID ProfileVersionParam = EParamID(6578);
 constexpr EParamID ControlCapabilityParam = EParamID(6580);
-constexpr int NewISOImplementWizardISOBUSController = 1;
 constexpr int CurrentProfileVersion = 2;
 constexpr int SPSprayerType = 4;
 constexpr int VehicleNameKind = 3;
@@ -307,7 +306,7 @@ void TNewISOImplementWizard::SetEcu(Implement_control::ECU *ecu)
     }
     const int kind = GetImplementKindFromEcu(ecu);
     const int capability = EcuHasSectionControl(ecu);
-    info.m_implementParams.SetParam(NewISOImplementWizardControllerTypeParam, NewISOImplementWizardISOBUSController);
+    info.m_implementParams.SetParam(NewISOImplementWizardControllerTypeParam, ISOBUSController);
     info.m_implementParams.SetParam(ImplementKindParam, kind);
     ApplyISOFunctionDefaults(info.m_implementParams, kind);
     info.m_implementParams.SetParam(ControlCapabilityParam, capability);

@@ -34,9 +34,7 @@ namespace {
 constexpr int NewVehicleImplementTypeParam = 0;
 constexpr int NewVehicleControllerTypeParam = 6565;
 constexpr int PreviousVehicleParam = 12717;
-constexpr int NewVehicleNoController = 2;
 constexpr int SPSprayerImplementType = 4;
-constexpr int NewVehicleNewFileScreen = 29;
 constexpr int NewVehicleUpButton = 0;
 
 int NewVehicleFileInt(int id, const QString &file)
@@ -196,7 +194,7 @@ void TNewVehicle::RequestNewVehicleName(int type)
     const int ecu = ConsoleParam(NewVehicleControllerTypeParam).toInt();
     TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
     const bool steeringChange = steering && steering->IsResetRequiredForProfile(profile);
-    const bool sprayerChange = (current == SPSprayerVehicle && ecu != NewVehicleNoController) || type == SPSprayerVehicle;
+    const bool sprayerChange = (current == SPSprayerVehicle && ecu != NoController) || type == SPSprayerVehicle;
     m_RestartReasons.clear();
     if (steeringChange)
         m_RestartReasons.append(SteeringRestart);
@@ -221,7 +219,7 @@ void TNewVehicle::RequestNewVehicleName(int type)
         warning->ShowWindow(true);
         return;
     }
-    auto *name = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewVehicleNewFileScreen));
+    auto *name = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
     if (!name)
         return;
     if (!IsOtherTemplateSelected())
@@ -287,7 +285,7 @@ void TNewVehicle::OnNewProfile()
     if (sprayerImplement) {
         emit VerdaControllerPtr->NewImplementCreated();
     } else if (ConsoleParam(VehicleTypeParam).toInt() != SPSprayerVehicle && previousType == SPSprayerVehicle
-               && ecu != NewVehicleNoController) {
+               && ecu != NoController) {
         if (TFeatureManager *features = VerdaControllerPtr->GetFeatureManager())
             features->DisconnectImplement();
         VerdaControllerPtr->RefreshConfiguration(true);

@@ -38,9 +38,7 @@ namespace {
 constexpr int SelectProfileImplementTypeParam = 0;
 constexpr int SelectProfileControllerTypeParam = 6565;
 constexpr int SelfPropelledSprayer = 4;
-constexpr int SelectProfileNoController = 2;
 constexpr int NewAsCopyFeature = 78;
-constexpr int SelectProfileNewFileScreen = 29;
 constexpr int SelectProfileSmallScreenHeight = 272;
 constexpr int SelectProfileUSBButton = 0;
 constexpr int NewAsCopyButton = 1;
@@ -369,19 +367,19 @@ bool TSelectProfile::ShowRestartWarningIfNeeded()
 {
     const TSystemSettingsProxy settings;
     if (m_ProfileType == ImplementProfiles) {
-        if (ConsoleParam(SelectProfileControllerTypeParam).toInt() == SelectProfileNoController
-            && SelectProfileFileInt(SelectProfileControllerTypeParam, m_SelectedProfileFile) == SelectProfileNoController)
+        if (ConsoleParam(SelectProfileControllerTypeParam).toInt() == NoController
+            && SelectProfileFileInt(SelectProfileControllerTypeParam, m_SelectedProfileFile) == NoController)
             return false;
         m_RestartWarning->ShowWindow(true);
         return true;
     }
     const bool selectedSelfPropelled = SelectProfileFileInt(VehicleTypeParam, m_SelectedProfileFile) == SelfPropelledSprayer;
     const bool activeSelfPropelled = ConsoleParam(VehicleTypeParam).toInt() == SelfPropelledSprayer;
-    const bool currentController = ConsoleParam(SelectProfileControllerTypeParam).toInt() != SelectProfileNoController;
+    const bool currentController = ConsoleParam(SelectProfileControllerTypeParam).toInt() != NoController;
     bool implementReason = false;
     if (m_SelectedProfileFile != settings.GetActiveVehiclePath()) {
         const QString sameNamedImplement = settings.GetImplementPathForName(m_SelectedProfileName, QString());
-        implementReason = (selectedSelfPropelled && SelectProfileFileInt(SelectProfileControllerTypeParam, sameNamedImplement) != SelectProfileNoController)
+        implementReason = (selectedSelfPropelled && SelectProfileFileInt(SelectProfileControllerTypeParam, sameNamedImplement) != NoController)
                           || (activeSelfPropelled && currentController)
                           || (selectedSelfPropelled && currentController);
     }
@@ -446,7 +444,7 @@ void TSelectProfile::LoadFile()
 
 void TSelectProfile::CreateNewAsCopy()
 {
-    auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(SelectProfileNewFileScreen));
+    auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
     QFileInfo entry;
     if (!m_FileChooser || !m_FileChooser->GetFileInfo(m_FileChooser->GetSelectedRow(), entry))
         return;

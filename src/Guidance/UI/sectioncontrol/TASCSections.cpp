@@ -71,12 +71,6 @@ constexpr int MaxRelaySections = 12;
 // A boom before another on the module keeps room for this many sections.
 constexpr int MinRelaySections = 2;
 
-constexpr int ASCSectionsTarkelController = 0;
-constexpr int ASCSectionsISOBUSController = 1;
-constexpr int ASCSectionsZephonController = 3;
-constexpr int SprayerKind = 0;
-constexpr int SpreaderKind = 1;
-
 constexpr EControl FirstRelayControl = EControl(107);
 constexpr EControl ReverseDriveControl = EControl(108);
 
@@ -212,7 +206,7 @@ void TASCSections::Setup()
 
     if (m_WarningDialog)
         connect(m_WarningDialog, &TWindow::Ok, this, &TASCSections::OnWarningMsgOk);
-    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ASCSectionsISOBUSController && VerdaControllerPtr)
+    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ISOBUSController && VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::ImplementGeometryRetrievedFromISOBUS, this,
                 &TASCSections::OnImplementGeometryRetrievedFromISOBUS);
 }
@@ -341,7 +335,7 @@ void TASCSections::RefreshProperties()
 
         const int controller = ConsoleParam(ASCSectionsControllerTypeParam).toInt();
         TEditProperty &reverse = m_Rows[ReverseDriveRow];
-        reverse.Shown = controller == ASCSectionsTarkelController && ConsoleParam(ImplementKindParam).toInt() != SpreaderKind
+        reverse.Shown = controller == TarkelController && ConsoleParam(ImplementKindParam).toInt() != SpreaderKind
                         && m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
         reverse.Value = ConsoleParam(ReverseDriveParam + boom).toBool() ? 1 : 0;
 
@@ -511,7 +505,7 @@ void TASCSections::StoreSettings()
             SetIndexed(LowSpeedShutoffParam, boom, i, section.lowSpeedShutoff);
     }
     if (TFeatureManager *features = ConsoleFeatures()) {
-        if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ASCSectionsISOBUSController) {
+        if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ISOBUSController) {
             if (TBaseECULogic *logic = features->GetECULogic(boom))
                 logic->OnStartup();
         }
@@ -552,7 +546,7 @@ QString TASCSections::GetIndexedButtonTooltip(int index, const QString &suffix)
 
 bool TASCSections::IsRelayModuleMode() const
 {
-    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ASCSectionsZephonController && ConsoleParam(RelayModuleParam).toInt() == 1;
+    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ZephonController && ConsoleParam(RelayModuleParam).toInt() == 1;
 }
 
 int TASCSections::GetRelaysPerSection(int boom) const
@@ -736,7 +730,7 @@ void TASCSections::ReleaseConflictingRelayFunction(int module, int relay)
 
 bool TASCSections::IsECUSprayerMode() const
 {
-    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ASCSectionsTarkelController && ConsoleParam(ImplementKindParam).toInt() == SprayerKind;
+    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == TarkelController && ConsoleParam(ImplementKindParam).toInt() == SprayerKind;
 }
 
 void TASCSections::RestoreECUAssignment()
@@ -863,7 +857,7 @@ bool TASCSections::CheckECUAssignment()
 
 bool TASCSections::IsSectionSetupOwnedByECU() const
 {
-    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ASCSectionsISOBUSController)
+    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ISOBUSController)
         return false;
     const int owner = ConsoleParam(ISOBUSOwnershipParam).toInt();
     return owner == 0 || owner == 1;

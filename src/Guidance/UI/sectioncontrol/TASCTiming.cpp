@@ -27,7 +27,6 @@ constexpr int ASCTimingSectionCountParam = 48;
 constexpr int TimesEditableParam = 6469;
 constexpr EParamID OnTimeParam = EParamID(4033);
 constexpr EParamID OffTimeParam = EParamID(5233);
-constexpr int SeederKind = 4;
 constexpr EUnitsType TimeUnits = EUnitsType(128);
 
 } // namespace

@@ -30,9 +30,7 @@ constexpr EParamID DownForceDriveParam = EParamID(9588);
 constexpr EFeature TaskStartFeature = EFeature(104);
 
 constexpr int IsobusController = 1;
-constexpr int MasterStatusNoController = 2;
 constexpr int SeederController = 3;
-constexpr int MasterStatusSeederKind = 4;
 constexpr int FirstDrillChannel = 8;
 
 enum EMasterStatusRow
@@ -207,8 +205,8 @@ void TMasterStatus::UpdateIndicatorVisibility()
     } else if (type == SeederController) {
         SetIndicatorState(CalibratedRow, true);
         const bool nh3 = VerdaControllerPtr && VerdaControllerPtr->HasRateChannelOfType();
-        SetIndicatorState(FanSpeedRow, kind == MasterStatusSeederKind);
-        SetIndicatorState(NH3Row, kind == MasterStatusSeederKind && nh3);
+        SetIndicatorState(FanSpeedRow, kind == SeederKind);
+        SetIndicatorState(NH3Row, kind == SeederKind && nh3);
     } else {
         SetIndicatorState(CalibratedRow, false);
         SetIndicatorState(FanSpeedRow, false);
@@ -216,7 +214,7 @@ void TMasterStatus::UpdateIndicatorVisibility()
     }
     const int shown = std::min(int(m_ComponentStates.size()), MaxComponentRows);
     for (int i = 0; i < MaxComponentRows; ++i)
-        SetIndicatorState(FirstComponentRow + i, i < shown && type != MasterStatusNoController);
+        SetIndicatorState(FirstComponentRow + i, i < shown && type != NoController);
 }
 
 void TMasterStatus::OnRefresh()
@@ -250,9 +248,9 @@ void TMasterStatus::OnRefresh()
     const int type = ConsoleParam(MasterStatusControllerTypeParam).toInt();
     if (type == IsobusController) {
         SetBar(SynchronizedRow, features && features->IsControllerReady());
-    } else if (type != MasterStatusNoController) {
+    } else if (type != NoController) {
         SetBar(CalibratedRow, controller->IsImplementCalibrated());
-        if (ConsoleParam(ImplementKindParam).toInt() == MasterStatusSeederKind) {
+        if (ConsoleParam(ImplementKindParam).toInt() == SeederKind) {
             SetBar(FanSpeedRow, controller->IsFanSpeedSufficient());
             SetBar(NH3Row, controller->IsPending());
             if (ConsoleParam(DownForceDriveParam).toBool() && sectionControl) {

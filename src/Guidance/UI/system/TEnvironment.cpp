@@ -34,12 +34,6 @@ constexpr EFeature GlobalHomeScreensFeature = EFeature(4);
 constexpr EFeature OstrelFeature = EFeature(90);
 constexpr EControl CursorPointerControl = EControl(172);
 
-const TConsoleCharacteristics *EnvironmentConsole()
-{
-    const TAppFeatures *features = GetAppFeatures();
-    return features ? features->GetConsoleCharacteristics() : nullptr;
-}
-
 TRestartWarningMessage *NewWarning(QWidget *page)
 {
     auto *warning = new TRestartWarningMessage(MainScreen, false);
@@ -121,7 +115,7 @@ void TEnvironment::setProperties()
         return property;
     };
     const QList<const char *> onOff = {QT_TR_NOOP("Disabled"), QT_TR_NOOP("Enabled")};
-    const TConsoleCharacteristics *console = EnvironmentConsole();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     const bool touchCalibration = console && console->TouchScreenRequiresCalibration();
 
     TEditProperty &volume = row(VolumeRow, QT_TR_NOOP("Audio Volume"));

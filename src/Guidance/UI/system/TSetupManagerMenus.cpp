@@ -31,9 +31,6 @@ namespace {
 
 // Implement controller types (parameter 6565) and kinds (parameter 6564).
 constexpr int OwnECU = 0;
-constexpr int SetupManagerMenusISOBUSController = 1;
-constexpr int SetupManagerMenusNoController = 2;
-constexpr int SetupManagerMenusZephonController = 3;
 constexpr int RavenController = 4;
 constexpr int VaderstadController = 5;
 constexpr int AmatronController = 6;
@@ -42,10 +39,7 @@ constexpr int BogballeController = 8;
 constexpr int KvernelandController = 9;
 constexpr int BravoController = 12;
 constexpr int RemoteViewECUController = 15;
-constexpr int SetupManagerMenusSprayerKind = 0;
-constexpr int SetupManagerMenusSpreaderKind = 1;
 constexpr int PlanterKind = 3;
-constexpr int SetupManagerMenusSeederKind = 4;
 constexpr int ScraperKind = 5;
 constexpr int SetupManagerMenusOtherReceiver = 3;
 constexpr int RX9Receiver = 6;
@@ -209,9 +203,9 @@ void TSetupManager::UpdateAlarmsMenu()
     const int kind = ConsoleParam(6564).toInt();
     TFeatureManager *features = ConsoleFeatures();
     const bool otherMaker = features && features->IsPartnerController();
-    const bool sprayer = features && (features->UsesSprayerPanel() || (otherMaker && kind == SetupManagerMenusSprayerKind));
-    const bool spreader = features && (features->UsesSpreaderPanel() || (otherMaker && kind == SetupManagerMenusSpreaderKind));
-    const bool seeder = features && (features->UsesSeederPanel() || (otherMaker && kind == SetupManagerMenusSeederKind));
+    const bool sprayer = features && (features->UsesSprayerPanel() || (otherMaker && kind == SprayerKind));
+    const bool spreader = features && (features->UsesSpreaderPanel() || (otherMaker && kind == SpreaderKind));
+    const bool seeder = features && (features->UsesSeederPanel() || (otherMaker && kind == SeederKind));
     ShowItem(SetupItems::ImplementAlarms, type == OwnECU && !sprayer && !spreader && !seeder);
     ShowItem(SetupItems::SprayerAlarms, sprayer);
     ShowItem(SetupItems::SpreaderAlarms, spreader);
@@ -334,7 +328,7 @@ void TSetupManager::UpdateImplementMenus()
 
     const int type = ConsoleParam(6565).toInt();
     const int kind = ConsoleParam(6564).toInt();
-    const bool zephon = type == SetupManagerMenusZephonController && ConsoleParam(ControllerFamilyParam).toInt() == 1;
+    const bool zephon = type == ZephonController && ConsoleParam(ControllerFamilyParam).toInt() == 1;
     TFeatureManager *features = ConsoleFeatures();
     bool ownSprayer = false;
     bool ownSpreader = false;
@@ -348,15 +342,15 @@ void TSetupManager::UpdateImplementMenus()
         ShowItem(SetupItems::ImplementSelect, selectFlag);
         ShowItem(SetupItems::ImplementNew, newFlag);
     } else {
-        ShowItem(SetupItems::ECU, c141 && !(ConsoleParam(ECUSetupKindParam).toInt() == 2 && type == SetupManagerMenusNoController));
+        ShowItem(SetupItems::ECU, c141 && !(ConsoleParam(ECUSetupKindParam).toInt() == 2 && type == NoController));
         ShowItem(SetupItems::ImplementGeometry, c141);
-        ShowItem(SetupItems::Planter, c141 && type == SetupManagerMenusISOBUSController && kind == PlanterKind);
+        ShowItem(SetupItems::Planter, c141 && type == ISOBUSController && kind == PlanterKind);
         ownSprayer = features && features->UsesSprayerPanel();
         ownSpreader = features && features->UsesSpreaderPanel();
         const bool ownSeeder = features && features->UsesSeederPanel();
         const bool harvester = features && features->IsHarvesterController();
-        ShowItem(SetupItems::Sprayer, c141 && (ownSprayer || (type == SetupManagerMenusISOBUSController && kind == SetupManagerMenusSprayerKind)));
-        ShowItem(SetupItems::Spreader, c141 && (ownSpreader || (type == SetupManagerMenusISOBUSController && kind == SetupManagerMenusSpreaderKind)));
+        ShowItem(SetupItems::Sprayer, c141 && (ownSprayer || (type == ISOBUSController && kind == SprayerKind)));
+        ShowItem(SetupItems::Spreader, c141 && (ownSpreader || (type == ISOBUSController && kind == SpreaderKind)));
         actuator = ownSpreader && ConsoleParam(ActuatorParam).toBool();
         ShowItem(SetupItems::Harvester, c141 && harvester);
         const bool seeder = IsFeatureAvailable(SeederFeature) && ownSeeder;
@@ -419,8 +413,8 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
     const bool sectionTable = ConsoleParam(SectionTableParam).toBool();
     const bool layoutTwo = ConsoleParam(SectionLayoutParam).toInt() == 2;
     const auto byKind = [&sc, kind] {
-        sc.timing = kind != SetupManagerMenusSpreaderKind;
-        sc.spreaderTiming = kind == SetupManagerMenusSpreaderKind;
+        sc.timing = kind != SpreaderKind;
+        sc.spreaderTiming = kind == SpreaderKind;
     };
     if (type >= RavenController && type <= 13) {
         sectionControl = c141;
@@ -435,7 +429,7 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
         masterSwitch = Hidden;
         sc.sections = sc.sectionSwitch = sc.general = true;
         byKind();
-    } else if (kind == SetupManagerMenusSeederKind && layoutTwo) {
+    } else if (kind == SeederKind && layoutTwo) {
         masterSwitch = Hidden;
         sc.sections = sc.sectionSwitch = sc.general = sc.switchBox = true;
         byKind();
@@ -449,12 +443,12 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
     } else if (sectionTable) {
         sectionControl = c141;
         masterSwitch = c141 ? Shown : Hidden;
-        if (kind == SetupManagerMenusSpreaderKind) {
+        if (kind == SpreaderKind) {
             if (IsFeatureAvailable(SpreaderFeature)) {
                 sectionControlIcon = SpreaderSectionControlIcon;
                 sc.timingIcon = ConsoleParam(ActuatorParam).toBool() ? SpreaderGateTimingIcon : SpreaderTimingIcon;
             }
-        } else if (kind == SetupManagerMenusSeederKind) {
+        } else if (kind == SeederKind) {
             TFeatureManager *features = ConsoleFeatures();
             const bool seederBooms = features
                 && !features->GetBooms({GenericBoom, DownForceBoom}).isEmpty();
