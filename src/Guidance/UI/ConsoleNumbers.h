@@ -7,12 +7,12 @@
 #include "EFeature.h"
 #include "TConfigManager.h"
 
+// The active client, farm and field.
 constexpr EParamID ActiveClientParam = EParamID(12713);
 constexpr EParamID ActiveFarmParam = EParamID(12714);
 constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr EParamID ActiveJobParam = EParamID(12700);
 constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID BoomNameParam = EParamID(60);
 constexpr EParamID BoomTypeParam = EParamID(6433);
 constexpr EParamID CDGPSFrequencyParam = EParamID(12601);
 constexpr EParamID CDGPSRegionParam = EParamID(12573);
@@ -20,7 +20,6 @@ constexpr EParamID ChannelBoomParam = EParamID(6843);
 constexpr EParamID ChannelEnabledParam = EParamID(6834);
 constexpr EParamID ChannelNameParam = EParamID(6825);
 constexpr EParamID ChannelTypeParam = EParamID(6816);
-constexpr EParamID ControlModeParam = EParamID(6565);
 constexpr EParamID ControlledTrafficGuidanceModeParam = EParamID(12820);
 constexpr EParamID ControllerModelParam = EParamID(12913);
 constexpr EParamID ControllerVariantParam = EParamID(6568);
@@ -32,8 +31,11 @@ constexpr EParamID DirectSpoolParam = EParamID(12958);
 constexpr EParamID DisengageSensorTypeParam = EParamID(12931);
 constexpr EParamID DrillControlParam = EParamID(9580);
 constexpr EParamID FieldActionParam = EParamID(12814);
+// The first of the sixteen active home screen states, one per slot.
 constexpr EParamID FirstActiveStateParam = EParamID(12776);
+// The implement's boom names, one per boom.
 constexpr EParamID FirstBoomNameParam = EParamID(60);
+// How a short press of the home key restores (1 toggles through the active screens).
 constexpr EParamID GlobalHomeScreenModeParam = EParamID(12767);
 constexpr EParamID HeadlandWidthParam = EParamID(12821);
 constexpr EParamID HitchTypeParam = EParamID(0);
@@ -46,7 +48,7 @@ constexpr EParamID LanguageParam = EParamID(12823);
 constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr EParamID MasterOverrideParam = EParamID(9130);
 constexpr EParamID MaxSectionsParam = EParamID(6439);
-constexpr EParamID MetricParam = EParamID(12742);
+// The unit system: true for metric units.
 constexpr EParamID MetricUnitsParam = EParamID(12742);
 constexpr EParamID OuterModeParam = EParamID(79);
 constexpr EParamID PreviousControllerTypeParam = EParamID(6579);
@@ -54,18 +56,15 @@ constexpr EParamID PreviousImplementParam = EParamID(12716);
 constexpr EParamID RTKProtocolParam = EParamID(12574);
 constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID SetHeadlandParam = EParamID(12810);
-constexpr EParamID TankBoomParam = EParamID(6843);
 constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID TaskActionParam = EParamID(12822);
 constexpr EParamID TwentyFourHourParam = EParamID(12825);
-constexpr EParamID USParam = EParamID(12743);
 constexpr EParamID USUnitsParam = EParamID(12743);
 constexpr EParamID VehicleTypeParam = EParamID(12917);
 constexpr EParamID VolumeParam = EParamID(12764);
 
 constexpr EFeature AdvancedCamerasFeature = EFeature(27);
 constexpr EFeature CamerasFeature = EFeature(26);
-constexpr EFeature ConsoleFeature = EFeature(0);
 constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature CoreConsoleFeature = EFeature(0);
 constexpr EFeature HeadlandFeature = EFeature(69);

@@ -114,7 +114,7 @@ SImplement LookUp(int channel)
     implement.seeder = features->GetSeederDeviceLogic();
     implement.fold = features->GetDrillFoldLogic();
     implement.activeChannels = features->GetRateChannels(false).size();
-    implement.controlModeName = features->GetControllerTypeName(ConsoleParam(int(ControlModeParam)).toInt());
+    implement.controlModeName = features->GetControllerTypeName(ConsoleParam(int(ImplementControllerTypeParam)).toInt());
     implement.connected = implement.rate && implement.rate->IsConnected();
     return implement;
 }

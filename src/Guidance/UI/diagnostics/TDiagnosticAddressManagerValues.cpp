@@ -192,7 +192,7 @@ double TDiagnosticAddressManager::GetValue(EDiagnosticComponent component, int c
 {
     if (component < DiagnosticConsole || component > DiagnosticEnvironment)
         return 0.0;
-    const bool metric = ConfigManager && ConfigManager->GetParam(MetricParam).toBool();
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
     switch (component) {
     case DiagnosticConsole: return GetConsoleValue(code, valueText, unitText, status, metric);
     case DiagnosticGPS: return GetGPSValue(code, valueText, unitText, status, metric);

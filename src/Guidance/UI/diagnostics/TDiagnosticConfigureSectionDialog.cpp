@@ -41,7 +41,7 @@ TDiagnosticConfigureSectionDialog::~TDiagnosticConfigureSectionDialog() = defaul
 
 void TDiagnosticConfigureSectionDialog::Setup()
 {
-    m_hasTankRow = ConsoleParam(ControlModeParam).toInt() == TankSectionsControlMode
+    m_hasTankRow = ConsoleParam(ImplementControllerTypeParam).toInt() == TankSectionsControlMode
                    && ConsoleParam(TankModeParam).toInt() == TankSectionsMode;
     SetPresetSize(WindowWidth);
     SetWindowContentHeight(m_hasTankRow ? HeightWithTankRow : HeightWithoutTankRow);

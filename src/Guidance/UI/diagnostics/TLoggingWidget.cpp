@@ -234,7 +234,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
         {QT_TR_NOOP("IMPLEMENT ADDRESSES"), "DiagnosticsAddressesImplement"},
         {QT_TR_NOOP("COMMS ADDRESSES"), "CommsAddresses"},
     };
-    const bool comms = ConfigManager && ConfigManager->GetParam(ControlModeParam).toInt() == LoggingWidgetCommsControlMode;
+    const bool comms = ConfigManager && ConfigManager->GetParam(ImplementControllerTypeParam).toInt() == LoggingWidgetCommsControlMode;
     for (int component = 0; component < 5; ++component) {
         if (component == DiagnosticComms && !comms)
             continue;

@@ -22,8 +22,6 @@ namespace {
 
 // Client and farm management: with it the client and farm rows are offered.
 const EFeature ClientFarmFeature = EFeature(87);
-// The active client, farm and field.
-
 QString ClientsFolderPath()
 {
     return TSystemSettings::GetInternalDrivePath() + TSystemSettings::ClientsFolder + QStringLiteral("/");

@@ -14,7 +14,6 @@
 
 namespace {
 
-// The unit system: true for metric units.
 const QByteArray NoStation = QByteArrayLiteral("-----");
 const QString RTKDiagnosticsWidgetNoValue = QStringLiteral("-----");
 // The units library's abbreviation of seconds.

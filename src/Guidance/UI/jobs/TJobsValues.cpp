@@ -119,8 +119,8 @@ void TJobs::UpdateStatistics()
     const int boom = ConsoleParam(CoverageBoomParam).toInt();
     const SJobFigures figures = ReadJobFigures(boom);
     const QString job = ConsoleParam(ActiveJobParam).toString();
-    const bool metric = ConsoleParam(MetricParam).toBool();
-    const bool us = ConsoleParam(USParam).toBool();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
+    const bool us = ConsoleParam(USUnitsParam).toBool();
 
     QStringList statistics;
     QStringList fuel;

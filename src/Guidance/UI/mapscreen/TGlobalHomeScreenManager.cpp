@@ -21,8 +21,7 @@
 namespace {
 
 constexpr int InventoryManagerScreenId = 103;
-// Parameters: how a short press restores (1 toggles through the active screens), and
-// the first of the sixteen active states, one per slot.
+// The home screen mode in which a short press toggles through the active screens.
 constexpr int ToggleMode = 1;
 // A hold of this long or longer saves instead of restoring.
 constexpr qint64 HoldMs = 1000;

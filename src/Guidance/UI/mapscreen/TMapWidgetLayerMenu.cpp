@@ -214,7 +214,7 @@ void TMapWidget::BuildLayerMenu()
         switch (source.first) {
         case CoverageKind:
             longName = boomCount < 2 ? tr("Coverage")
-                                     : tr("Coverage (%1)").arg(MapWidgetShared::Param(EParamID(BoomNameParam + source.second)).toString());
+                                     : tr("Coverage (%1)").arg(MapWidgetShared::Param(EParamID(FirstBoomNameParam + source.second)).toString());
             shortName = longName;
             break;
         case GPSQualityKind:

@@ -313,7 +313,7 @@ void TImplement::setProperties()
     row.EditableCheck = TSteeringEngageRestrictions::IsSteeringDisengagedAndJobNotInProgress;
     row.RefusalNotice = TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedOrJobInProgressMessage;
     for (int boom = 0; boom < booms; ++boom)
-        row.Options.append(ConsoleParam(BoomNameParam + boom).toString());
+        row.Options.append(ConsoleParam(FirstBoomNameParam + boom).toString());
     TInlineEdit::setProperties(&m_boomForGuidanceRow, 1);
 }
 
@@ -712,7 +712,7 @@ bool TImplement::SafeToCloseWindow()
     const int booms = Booms();
     bool failed = false;
     for (int boom = 0; boom < booms; ++boom) {
-        const QString name = ConsoleParam(BoomNameParam + boom).toString();
+        const QString name = ConsoleParam(FirstBoomNameParam + boom).toString();
         if (boom > 0 && IsHarvester()) {
             m_implementOffset[boom] = m_implementOffset[0];
             m_inlineOffset[boom] = m_inlineOffset[0];

@@ -38,7 +38,7 @@ bool IsFedByATank(int boom)
 {
     const int tanks = ConsoleParam(TankCountParam).toInt();
     for (int tank = 0; tank < tanks; ++tank) {
-        if (ConsoleParam(TankBoomParam + tank).toInt() == boom)
+        if (ConsoleParam(ChannelBoomParam + tank).toInt() == boom)
             return true;
     }
     return false;
@@ -83,7 +83,7 @@ void TASCBoomOverride::RefreshButtons()
         if (boom.second == DownForceBoom && ConsoleParam(DrillControlParam).toBool())
             name = tr("Drill Control");
         else if (IsFedByATank(b))
-            name = ConsoleParam(BoomNameParam + b).toString();
+            name = ConsoleParam(FirstBoomNameParam + b).toString();
         else
             continue;
         TPushButton *button = m_BoomButtons[b];

@@ -64,7 +64,7 @@ int BoomsInUse()
     int inUse = 0;
     for (int boom = 0; boom < booms; ++boom) {
         for (int tank = 0; tank < tanks; ++tank) {
-            if (ConsoleParam(TankBoomParam + tank).toInt() == boom) {
+            if (ConsoleParam(ChannelBoomParam + tank).toInt() == boom) {
                 ++inUse;
                 break;
             }
@@ -262,7 +262,7 @@ void TASCSetup::OnTimeout()
     m_ManualMode = false;
     for (int channel : features->GetRateChannels(false)) {
         TBaseECURateLogic *logic = features->GetRateLogic(channel);
-        if (logic && ConsoleParam(TankBoomParam + channel).toInt() == 0 && logic->GetControlMode() == ManualControlMode) {
+        if (logic && ConsoleParam(ChannelBoomParam + channel).toInt() == 0 && logic->GetControlMode() == ManualControlMode) {
             m_ManualMode = true;
             break;
         }

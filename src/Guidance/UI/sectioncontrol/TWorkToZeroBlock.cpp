@@ -44,7 +44,7 @@ void TWorkToZeroBlock::refreshData()
     static const QString noGPS = tr("No GPS");
     static const QColor warning(255, 0, 0);
 
-    const bool metric = ConfigManager && ConfigManager->GetParam(MetricParam).toBool();
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
     const bool us = ConfigManager && ConfigManager->GetParam(USUnitsParam).toBool();
     const auto rateText = [metric, us](float rate) {
         return TUnits::GetVolumePerAreaString(metric, us, rate, false, TUnits::GetLiquidVolumePerAreaUnits(),

@@ -316,7 +316,7 @@ void TWorkToZeroMiniView::RefreshOperation()
 
     TWorkToZeroController *controller = TWorkToZeroController::Instance();
     const bool active = controller->IsActive();
-    const bool metric = ConsoleParam(MetricParam).toBool();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
     const bool us = ConsoleParam(USUnitsParam).toBool();
     const auto rateText = [metric, us](float rate) {
         return TUnits::GetVolumePerAreaString(metric, us, rate, false, TUnits::GetLiquidVolumePerAreaUnits(),

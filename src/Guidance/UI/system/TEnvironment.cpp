@@ -165,7 +165,7 @@ void TEnvironment::setProperties()
          {QT_TR_NOOP("Disabled"), QT_TR_NOOP("Auto Open Only"), QT_TR_NOOP("Auto Open and Close")},
          {"AutomaticSteeringStatusDisabled", "AutomaticSteeringStatusEnabled", "AutomaticSteeringStatusEnabled"},
          m_SteeringStatusWindow)
-        .Shown = IsFeatureAvailable(ConsoleFeature);
+        .Shown = IsFeatureAvailable(CoreConsoleFeature);
     list(ToolbarSizeRow, QT_TR_NOOP("Toolbar button size"),
          {QT_TR_NOOP("Small"), QT_TR_NOOP("Medium"), QT_TR_NOOP("Large")}, {"ToolbarButtonSize"}, m_ToolbarButtonSize)
         .Shown = !USE_TOOLBOX_STYLE_MENUS;

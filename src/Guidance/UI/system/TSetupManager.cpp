@@ -56,8 +56,6 @@ constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EFeature AutoImplementDetectionFeature = EFeature(99);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
 constexpr int NoImplementController = 2;
-// The implement's boom names, one per boom.
-
 constexpr int ImplementNameFlag = 1;
 constexpr int ChannelCategoryFlag = 2;
 constexpr int BoomCategoryFlag = 4;

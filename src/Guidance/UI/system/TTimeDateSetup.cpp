@@ -88,7 +88,7 @@ void TTimeDateSetup::setProperties()
     date.DateEntry = true;
     date.UnitText = QStringLiteral("DD/MM/YYYY");
     date.Value = double(TLocalTime::currentDate().toJulianDay());
-    date.Shown = !IsFeatureAvailable(ConsoleFeature);
+    date.Shown = !IsFeatureAvailable(CoreConsoleFeature);
 
     TEditProperty &time = row(TimeRow, QT_TR_NOOP("Set Current Time"), "Hours", 0, 24, 0.25);
     time.TimeEntry = true;

@@ -137,7 +137,7 @@ void TUnitsSetup::setProperties()
         if (UnitsSetupRows[row].hasDefault)
             property.Value = ConsoleParam(UnitsSetupRows[row].flagParam).toBool() ? DefaultOption(row) : ConsoleParam(UnitsSetupRows[row].unitParam).toInt();
     }
-    m_rows[UnitsRow].Value = ConsoleParam(MetricParam).toBool() ? 0 : ConsoleParam(USParam).toBool() ? 1 : 2;
+    m_rows[UnitsRow].Value = ConsoleParam(MetricUnitsParam).toBool() ? 0 : ConsoleParam(USUnitsParam).toBool() ? 1 : 2;
     m_rows[LatLonRow].Value = ConsoleParam(LatLonDMSParam).toBool() ? 1 : 0;
     m_rows[IncrementTypeRow].Value = ConsoleParam(IncrementTypeParam).toBool() ? 1 : 0;
 
@@ -216,7 +216,7 @@ void TUnitsSetup::UpdateRowVisibility()
         dryVolume = true;
     }
     const bool shown[RowCount] = {true,
-                                  IsFeatureAvailable(ConsoleFeature),
+                                  IsFeatureAvailable(CoreConsoleFeature),
                                   products,
                                   true,
                                   true,
@@ -236,7 +236,7 @@ void TUnitsSetup::UpdateRowVisibility()
 void TUnitsSetup::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        const bool metric = ConsoleParam(MetricParam).toBool();
+        const bool metric = ConsoleParam(MetricUnitsParam).toBool();
         const QString defaultText = tr("Default") + QStringLiteral(" (%1)");
         const auto setDefault = [this, &defaultText](int row, const QString &unit) {
             m_rows[row].Options.replace(DefaultOption(row), defaultText.arg(unit));
@@ -281,11 +281,11 @@ double TUnitsSetup::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const double value = TInlineEdit::OnFinishedEditing();
     const int v = int(value);
-    const bool metric = ConsoleParam(MetricParam).toBool();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
     switch (row) {
     case UnitsRow: {
-        ConsoleSetParam(MetricParam, v == 0);
-        ConsoleSetParam(USParam, v == 1);
+        ConsoleSetParam(MetricUnitsParam, v == 0);
+        ConsoleSetParam(USUnitsParam, v == 1);
         // Rows that follow the units system take the new system's unit.
         for (const int followed : {DryCapacityRow, DryVolumeRow, DryDensityRow, LiquidCapacityRow, LiquidVolumeRow,
                                    PressureRow, AreaRow, ShortDistanceRow}) {
