@@ -1,5 +1,6 @@
 #include "TCameraInlineEdit.h"
 
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAlarmManager.h"
 #include "TCameraManager.h"
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int PreviewFramePicture = TSetupPixmapManager::VideoFrameId;
-
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-}
 
 } // namespace
 
@@ -72,12 +63,12 @@ void TCameraInlineEdit::Setup()
         m_PreviewFrame->setPixmap(frame.scaled(m_PreviewFrame->size()));
     m_PreviewFrame->show();
 
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
 
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::NotifyBrightnessMessageDialog, this,
                 &TCameraInlineEdit::OnNotifyBrightnessMessageDialog, Qt::UniqueConnection);
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (alarms)
         connect(alarms, &TAlarmManager::NotifyAlarmDisplayed, this, &TCameraInlineEdit::OnNotifyAlarmDisplayed,
                 Qt::UniqueConnection);
@@ -175,7 +166,7 @@ void TCameraInlineEdit::OnNotifyAlarmDisplayed(bool displayed)
 
 void TCameraInlineEdit::OnNotifyAlarmDisplayedTimeout()
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (alarms && alarms->HasActiveAlarms())
         return;
     if (m_Preview)

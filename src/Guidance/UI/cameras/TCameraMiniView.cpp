@@ -1,5 +1,6 @@
 #include "TCameraMiniView.h"
 
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAlarmManager.h"
 #include "TAppUserLevels.h"
@@ -11,15 +12,6 @@
 #include "TScreenNavigator.h"
 #include "TVerdaController.h"
 #include "TWindowManager.h"
-
-namespace {
-
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
-
-} // namespace
 
 TCameraMiniView::TCameraMiniView(QWidget *parent, TAppUserLevels *userLevels)
     : TMiniWindow(parent)
@@ -50,10 +42,10 @@ void TCameraMiniView::Setup()
         connect(windows, &TWindowManager::MiniViewHasMoved, this, &TCameraMiniView::OnMiniViewHasMoved);
     }
     connect(&m_MovedTimer, &QTimer::timeout, this, &TCameraMiniView::OnMiniViewMovedTimeout);
-    if (TAlarmManager *alarms = Alarms())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         connect(alarms, &TAlarmManager::NotifyAlarmDisplayed, this, &TCameraMiniView::OnNotifyAlarmDisplayed);
     connect(&m_AlarmTimer, &QTimer::timeout, this, &TCameraMiniView::OnNotifyAlarmDisplayedTimeout);
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     OnNotifyAlarmDisplayed(alarms && alarms->HasActiveAlarms());
 }
 
@@ -179,7 +171,7 @@ void TCameraMiniView::OnNotifyAlarmDisplayed(bool displayed)
 
 void TCameraMiniView::OnNotifyAlarmDisplayedTimeout()
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     m_Container->RecheckAlarm(alarms && alarms->HasActiveAlarms(), m_AlarmTimer);
 }
 

@@ -1,6 +1,7 @@
 #include "TCameraNetworkSettings.h"
 
 #include "CameraSetupRows.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TCameraInterface.h"
 #include "TCameraManager.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr EFeature AdvancedCamerasFeature = EFeature(27);
 
 // A choice row with one picture for all its options.
 void SetChoice(TEditProperty &row, const QString &label, const QStringList &options, const QString &picture)

@@ -1,6 +1,9 @@
 #include "TCameraSettings.h"
 
 #include "CameraSetupRows.h"
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TCameraInterface.h"
 #include "TCameraManager.h"
@@ -14,8 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr EFeature AdvancedCamerasFeature = EFeature(27);
 
 enum ERowKind
 {
@@ -64,17 +65,6 @@ const SRowDescription Rows[TCameraSettings::RowCount] = {
     {QT_TRANSLATE_NOOP("TCameraSettings", "Ruvex Interface Box Version:"), 14442, ChoiceRow, 0, 1, "", {"1.0", "1.1"},
      {"RuvexBox"}},
 };
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void Write(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 } // namespace
 
@@ -192,22 +182,22 @@ void TCameraSettings::OnActivePropertyPageChanged()
 void TCameraSettings::RestoreSettings()
 {
     if (!OpenCameraFile().isEmpty()) {
-        m_Name = Param(14426).toString();
-        m_AutoBrightness = Param(14427).toInt();
-        m_Brightness = Param(14428).toInt();
-        m_Contrast = Param(14429).toInt();
-        m_AutoGain = Param(14430).toInt();
-        m_Gain = int(Param(14431).toDouble());
-        m_Greyscale = Param(14432).toInt();
-        m_MaxFrameRate = Param(14433).toInt();
-        m_AutoWhiteBalance = Param(14437).toInt();
-        m_RedWhiteBalance = Param(14438).toInt();
-        m_BlueWhiteBalance = Param(14439).toInt();
-        m_Gamma = float(Param(14440).toDouble());
-        m_Hue = Param(14435).toInt();
-        m_Saturation = Param(14436).toInt();
-        m_ColourEncoding = Param(14441).toInt();
-        m_InterfaceBoxVersion = Param(14442).toInt();
+        m_Name = ConsoleParam(14426).toString();
+        m_AutoBrightness = ConsoleParam(14427).toInt();
+        m_Brightness = ConsoleParam(14428).toInt();
+        m_Contrast = ConsoleParam(14429).toInt();
+        m_AutoGain = ConsoleParam(14430).toInt();
+        m_Gain = int(ConsoleParam(14431).toDouble());
+        m_Greyscale = ConsoleParam(14432).toInt();
+        m_MaxFrameRate = ConsoleParam(14433).toInt();
+        m_AutoWhiteBalance = ConsoleParam(14437).toInt();
+        m_RedWhiteBalance = ConsoleParam(14438).toInt();
+        m_BlueWhiteBalance = ConsoleParam(14439).toInt();
+        m_Gamma = float(ConsoleParam(14440).toDouble());
+        m_Hue = ConsoleParam(14435).toInt();
+        m_Saturation = ConsoleParam(14436).toInt();
+        m_ColourEncoding = ConsoleParam(14441).toInt();
+        m_InterfaceBoxVersion = ConsoleParam(14442).toInt();
     }
     UpdateCameraTitle();
     RefreshProperties();
@@ -243,7 +233,7 @@ void TCameraSettings::RefreshProperties()
             // A rate the network cannot carry is cut to what it can, and kept so at once.
             m_MaxFrameRate = limited;
             if (!OpenCameraFile().isEmpty())
-                Write(14433, m_MaxFrameRate);
+                ConsoleSetParam(14433, m_MaxFrameRate);
             if (Supported(eMaxFrameRate))
                 ApplyMaximumFrameRate();
         }
@@ -497,11 +487,11 @@ void TCameraSettings::StoreSettings()
 {
     if (OpenCameraFile().isEmpty())
         return;
-    Write(14426, m_Rows[NameRow].Options.value(0));
+    ConsoleSetParam(14426, m_Rows[NameRow].Options.value(0));
     const int params[] = {14427, 14428, 14429, 14430, 14431, 14432, 14433,
                           14437, 14438, 14439, 14440, 14435, 14436, 14441};
     for (int row = AutoBrightnessRow; row <= ColourEncodingRow; ++row)
-        Write(params[row - AutoBrightnessRow], double(m_Rows[row].Value));
+        ConsoleSetParam(params[row - AutoBrightnessRow], double(m_Rows[row].Value));
 }
 
 void TCameraSettings::OnCameraPlugged(uint cameraNumber)

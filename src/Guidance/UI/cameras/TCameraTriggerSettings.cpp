@@ -1,6 +1,8 @@
 #include "TCameraTriggerSettings.h"
 
 #include "CameraSetupRows.h"
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "TCameraManager.h"
 #include "TConfigManager.h"
 #include "TRemoteViewCameraManager.h"
@@ -21,17 +23,6 @@ constexpr int TableStyle = 27;
 
 const QStringList EnabledPictures = {QStringLiteral("CameraTrigger_disabled"), QStringLiteral("CameraTrigger_enabled")};
 const QStringList ModePictures = {QStringLiteral("StopWatchDisabled"), QStringLiteral("StopWatchEnabled")};
-
-bool ReadBool(int id)
-{
-    return ConfigManager && ConfigManager->GetParam(EParamID(id)).toBool();
-}
-
-void Write(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 } // namespace
 
@@ -156,7 +147,7 @@ void TCameraTriggerSettings::RebuildTable()
     SetTableStringValue(0, 0, tr("All Activation Triggers"));
     for (int trigger = 0; trigger < list.size(); ++trigger) {
         SetTableStringValue(trigger + 1, 0, list[trigger].GetName());
-        SetIconForItem(trigger + 1, 0, ReadBool(EnabledParam + trigger));
+        SetIconForItem(trigger + 1, 0, ConsoleParam(EnabledParam + trigger).toBool());
     }
 }
 
@@ -183,13 +174,13 @@ void TCameraTriggerSettings::ShowTrigger(int trigger)
         row.Shown = true;
     TEditProperty &enabled = m_Rows[AutomaticActivationRow];
     m_Mixed = false;
-    enabled.Value = ReadBool(EnabledParam + trigger) ? 1 : 0;
+    enabled.Value = ConsoleParam(EnabledParam + trigger).toBool() ? 1 : 0;
     SetPictures(enabled, EnabledPictures);
     TEditProperty &camera = m_Rows[SelectedCameraRow];
     camera.Value = ReadInt(SelectedCameraParam + trigger, TRemoteViewCameraTrigger::NoCamera);
     SetPictures(camera, {QStringLiteral("Camera")});
     TEditProperty &mode = m_Rows[ModeRow];
-    mode.Value = ReadBool(TimedParam + trigger) ? 1 : 0;
+    mode.Value = ConsoleParam(TimedParam + trigger).toBool() ? 1 : 0;
     SetPictures(mode, ModePictures);
     TEditProperty &time = m_Rows[ActivationTimeRow];
     time.Value = ReadInt(TimeoutParam + trigger, TRemoteViewCameraTrigger::DefaultTimeout);
@@ -202,11 +193,11 @@ void TCameraTriggerSettings::ShowAllTriggers()
     for (int row = SelectedCameraRow; row < RowCount; ++row)
         m_Rows[row].Shown = false;
 
-    const bool first = ReadBool(EnabledParam);
+    const bool first = ConsoleParam(EnabledParam).toBool();
     m_AllTriggers = first ? AllEnabled : AllDisabled;
     if (GetTable()->rowCount() >= 2) {
         for (int trigger = 0; trigger < TriggerCount(); ++trigger) {
-            if (ReadBool(EnabledParam + trigger) != first) {
+            if (ConsoleParam(EnabledParam + trigger).toBool() != first) {
                 m_AllTriggers = AllMixed;
                 break;
             }
@@ -237,7 +228,7 @@ double TCameraTriggerSettings::OnFinishedEditing()
     const bool on = value != 0.0;
     if (selected.first()->row() == 0) {
         for (int trigger = 0; trigger < TriggerCount(); ++trigger) {
-            Write(EnabledParam + trigger, on);
+            ConsoleSetParam(EnabledParam + trigger, on);
             SetIconForItem(trigger + 1, 0, on);
         }
         m_AllTriggers = on ? AllEnabled : AllDisabled;
@@ -254,17 +245,17 @@ double TCameraTriggerSettings::OnFinishedEditing()
             const int trigger = row - 1;
             switch (edited) {
             case AutomaticActivationRow:
-                Write(EnabledParam + trigger, on);
+                ConsoleSetParam(EnabledParam + trigger, on);
                 SetIconForItem(row, 0, on);
                 break;
             case SelectedCameraRow:
-                Write(SelectedCameraParam + trigger, int(value));
+                ConsoleSetParam(SelectedCameraParam + trigger, int(value));
                 break;
             case ModeRow:
-                Write(TimedParam + trigger, int(value));
+                ConsoleSetParam(TimedParam + trigger, int(value));
                 break;
             case ActivationTimeRow:
-                Write(TimeoutParam + trigger, int(value));
+                ConsoleSetParam(TimeoutParam + trigger, int(value));
                 break;
             default:
                 break;

@@ -1,5 +1,7 @@
 #include "TImportTaskData.h"
 
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "Element.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
@@ -38,7 +40,6 @@
 namespace {
 
 constexpr EParamID USBMountPathParam = EParamID(12694);
-constexpr EParamID TwentyFourHourParam = EParamID(12825);
 constexpr EParamID DateFormatParam = EParamID(12826);
 constexpr int FmisOrigin = 1;
 constexpr int ProgressDelayMs = 200;
@@ -48,12 +49,6 @@ const char FormerFilesFolder[] = ".ImportedOver";
 TISO_Manager *IsoManager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-}
-
-TVerdaEventManager *EventManager()
-{
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    return application ? application->GetEventManager() : nullptr;
 }
 
 QString NoValue()
@@ -247,13 +242,13 @@ void TImportTaskData::ShowWindow(bool modal)
     m_OverwriteAccepted = false;
     TTaskWindow::ShowWindow(modal);
     UpdateDisplay();
-    if (TVerdaEventManager *events = EventManager())
+    if (TVerdaEventManager *events = ConsoleEventManager())
         connect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent, Qt::UniqueConnection);
 }
 
 void TImportTaskData::HideWindow()
 {
-    if (TVerdaEventManager *events = EventManager())
+    if (TVerdaEventManager *events = ConsoleEventManager())
         disconnect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent);
     m_USBTaskDataListValid = false;
     TTaskWindow::HideWindow();

@@ -1,5 +1,7 @@
 #include "TInventoryManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
@@ -32,12 +34,10 @@ namespace InventoryManager {
 
 QString ParamText(EParamID id)
 {
-    return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
+    return ConsoleParam(id).toString();
 }
 
 } // namespace InventoryManager
-
-using namespace InventoryManager;
 
 const QString TInventoryManager::PendingOverwritesFolder = QStringLiteral("PendingInventoryOverwrites");
 
@@ -45,7 +45,6 @@ namespace {
 
 constexpr EControl BackupControl = EControl(174);
 constexpr EControl RestoreControl = EControl(175);
-constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr int USBCanvasBackground = 176;
 constexpr int InternalCanvasBackground = 174;
 constexpr int TitleFlags = 129;
@@ -56,20 +55,20 @@ QWidget *HelperParent(QWidget *window)
     return SCREEN_WIDTH <= 480 && MainScreen ? static_cast<QWidget *>(MainScreen) : window;
 }
 
-// When a category's row is offered.
-enum ECondition
-{
-    Always,
-    WithoutTaskData,
-    WithoutTaskDataAndFeature,
-    WithFeature,
-    WithCrashReports,
-};
-
 } // namespace
 
 struct TInventoryManager::SCategory
 {
+    // When a category's row is offered.
+    enum ECondition
+    {
+        Always,
+        WithoutTaskData,
+        WithoutTaskDataAndFeature,
+        WithFeature,
+        WithCrashReports,
+    };
+
     int id;
     const char *text;
     const QString *folder;
@@ -88,41 +87,41 @@ using Category = TInventoryManager;
 // In the order of the chooser's rows.
 static const TInventoryManager::SCategory Categories[] = {
     {Category::VehiclesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Vehicles"), &TSystemSettings::VehiclesFolder,
-     false, 3, Always, 0},
+     false, 3, Category::SCategory::Always, 0},
     {Category::ImplementsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Implements"),
-     &TSystemSettings::ImplementsFolder, false, 3, Always, 0},
+     &TSystemSettings::ImplementsFolder, false, 3, Category::SCategory::Always, 0},
     {Category::ProductsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Products"), &TSystemSettings::ProductsFolder,
-     false, 3, WithoutTaskData, 0},
+     false, 3, Category::SCategory::WithoutTaskData, 0},
     {Category::ClientsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Clients"), &TSystemSettings::ClientsFolder,
-     true, 0, WithoutTaskDataAndFeature, 87},
+     true, 0, Category::SCategory::WithoutTaskDataAndFeature, 87},
     {Category::FarmsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Farms"), &TSystemSettings::JobsFolder, true, 1,
-     WithoutTaskDataAndFeature, 87},
+     Category::SCategory::WithoutTaskDataAndFeature, 87},
     {Category::FieldsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Fields"), &TSystemSettings::JobsFolder, true, 2,
-     WithoutTaskData, 0},
+     Category::SCategory::WithoutTaskData, 0},
     {Category::JobsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Jobs"), &TSystemSettings::JobsFolder, true, 3,
-     WithoutTaskData, 0},
+     Category::SCategory::WithoutTaskData, 0},
     {Category::BoundariesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Field Boundaries"),
-     &TSystemSettings::BoundariesFolder, true, 2, WithoutTaskData, 0},
+     &TSystemSettings::BoundariesFolder, true, 2, Category::SCategory::WithoutTaskData, 0},
     {Category::ABLinesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "AB Lines"), &TSystemSettings::ABLinesFolder,
-     true, 3, WithFeature, 80},
+     true, 3, Category::SCategory::WithFeature, 80},
     {Category::PivotsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Pivots"), &TSystemSettings::PivotsFolder, true,
-     3, WithFeature, 83},
+     3, Category::SCategory::WithFeature, 83},
     {Category::CurvesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Curves"), &TSystemSettings::CurvesFolder, true,
-     3, WithFeature, 82},
+     3, Category::SCategory::WithFeature, 82},
     {Category::OptimalLinesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Optimal Lines"),
-     &TSystemSettings::OptimalLinesFolder, true, 3, WithFeature, 84},
+     &TSystemSettings::OptimalLinesFolder, true, 3, Category::SCategory::WithFeature, 84},
     {Category::ProjectLinesCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Project Lines"),
-     &TSystemSettings::ProjectLinesFolder, true, 3, WithFeature, 85},
+     &TSystemSettings::ProjectLinesFolder, true, 3, Category::SCategory::WithFeature, 85},
     {Category::CrashReportsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Crash Reports"),
-     &TSystemSettings::CrashReportsFolder, false, 3, WithCrashReports, 0},
+     &TSystemSettings::CrashReportsFolder, false, 3, Category::SCategory::WithCrashReports, 0},
     {Category::VRCShapeCategory, QT_TRANSLATE_NOOP("TInventoryManager", "VRC Prescription Maps(%1)"),
-     &TSystemSettings::VRCShapeFilesFolder, true, 3, WithoutTaskData, 0},
+     &TSystemSettings::VRCShapeFilesFolder, true, 3, Category::SCategory::WithoutTaskData, 0},
     {Category::VRCXMLCategory, QT_TRANSLATE_NOOP("TInventoryManager", "VRC Prescription Maps(%1)"),
-     &TSystemSettings::VRCXMLFilesFolder, true, 3, WithoutTaskData, 0},
+     &TSystemSettings::VRCXMLFilesFolder, true, 3, Category::SCategory::WithoutTaskData, 0},
     {Category::WaterProjectsCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Water Conservation Projects"),
-     &TSystemSettings::WaterConservationProjectsFolder, false, 3, WithFeature, 42},
+     &TSystemSettings::WaterConservationProjectsFolder, false, 3, Category::SCategory::WithFeature, 42},
     {Category::GeoidCategory, QT_TRANSLATE_NOOP("TInventoryManager", "Geoid Files"), &TSystemSettings::GeoidFolder,
-     false, 3, WithFeature, 42},
+     false, 3, Category::SCategory::WithFeature, 42},
 };
 
 namespace {
@@ -274,7 +273,7 @@ void TInventoryManager::Setup()
     FillCategories();
     connect(m_CategoryWidget, &TPropertyWidget::ValueChanged, this, &TInventoryManager::OnItemChanged);
     if (ConfigManager)
-        ConfigManager->ConnectParamChanged(WaterProjectParam, this, SLOT(OnItemChanged()));
+        ConfigManager->ConnectParamChanged(InventoryManager::WaterProjectParam, this, SLOT(OnItemChanged()));
 
     m_CopyItemsDialog.SetText(0, tr("Overwrite"));
     m_CopyItemsDialog.SetText(1, tr("Skip"));
@@ -320,7 +319,7 @@ void TInventoryManager::MakeSystemConnections()
 void TInventoryManager::ShowWindow(bool)
 {
     SetupIfRequired();
-    SetOstrelTransfersAvailable(ConfigManager && ConfigManager->GetParam(OstrelTransfersParam).toBool());
+    SetOstrelTransfersAvailable(ConfigManager && ConfigManager->GetParam(InventoryManager::OstrelTransfersParam).toBool());
     TFullWindow::ShowWindow(false);
 }
 
@@ -375,19 +374,19 @@ QList<int> TInventoryManager::OfferedCategories() const
         const bool feature = IsFeatureAvailable(EFeature(category.feature));
         bool offered = false;
         switch (category.condition) {
-        case Always:
+        case Category::SCategory::Always:
             offered = true;
             break;
-        case WithoutTaskData:
+        case Category::SCategory::WithoutTaskData:
             offered = !taskData;
             break;
-        case WithoutTaskDataAndFeature:
+        case Category::SCategory::WithoutTaskDataAndFeature:
             offered = !taskData && feature;
             break;
-        case WithFeature:
+        case Category::SCategory::WithFeature:
             offered = feature;
             break;
-        case WithCrashReports:
+        case Category::SCategory::WithCrashReports:
             offered = HasCrashReports();
             break;
         }
@@ -561,7 +560,7 @@ void TInventoryManager::RefreshView()
 
 bool TInventoryManager::IsWaterProjectInUse(const QStringList &texts) const
 {
-    const QString inUse = ParamText(WaterProjectParam);
+    const QString inUse = ConsoleParam(InventoryManager::WaterProjectParam).toString();
     return m_Category == WaterProjectsCategory && texts.contains(inUse);
 }
 

@@ -26,8 +26,6 @@
 
 #include <cstdio>
 
-using namespace InventoryManager;
-
 namespace {
 
 constexpr EFeature AutoAdjustRangesFeature = EFeature(96);
@@ -277,8 +275,8 @@ bool TInventoryManager::AnyJobImplementMatches(const QList<QFileInfo> &jobs) con
                                                         parts.at(clients + 3), parts.at(clients + 5));
         if (!QFileInfo::exists(jobFile))
             continue;
-        const QString implement = ConfigManager->GetParamFromFile(JobImplementParam, jobFile).toString();
-        const QString second = ConfigManager->GetParamFromFile(JobImplementSecondParam, jobFile).toString();
+        const QString implement = ConfigManager->GetParamFromFile(InventoryManager::JobImplementParam, jobFile).toString();
+        const QString second = ConfigManager->GetParamFromFile(InventoryManager::JobImplementSecondParam, jobFile).toString();
         const QString implementFile = settings.GetImplementPathForName(implement, second.isEmpty() ? implement : second);
         if (!QFileInfo::exists(implementFile))
             continue;

@@ -13,8 +13,6 @@
 
 #include <QFileInfo>
 
-using namespace InventoryManager;
-
 namespace {
 
 // The message of a rename the central controller refused, by the kind of item it named.
@@ -147,8 +145,8 @@ bool TInventoryManager::IsProductInUse(const QString &name) const
     if (!ConfigManager)
         return false;
     const QString stored = ConfigManager->MapProductName(name, true);
-    for (int channel = 0; channel < ProductChannels; ++channel) {
-        if (ConfigManager->GetParam(EParamID(FirstChannelProductParam + channel)).toString() == stored)
+    for (int channel = 0; channel < InventoryManager::ProductChannels; ++channel) {
+        if (ConfigManager->GetParam(EParamID(InventoryManager::FirstChannelProductParam + channel)).toString() == stored)
             return true;
     }
     return false;

@@ -21,8 +21,6 @@
 #include <QFile>
 #include <QRegExp>
 
-using namespace InventoryManager;
-
 namespace {
 
 enum ETransfer
@@ -105,9 +103,9 @@ bool TInventoryManager::CopySelectedItems()
 
     const QString internal = TSystemSettings::GetInternalDrivePath();
     const QString clients = TSystemSettings::ClientsFolder;
-    const QString client = ParamText(ActiveClientParam);
-    const QString farm = ParamText(ActiveFarmParam);
-    const QString field = ParamText(ActiveFieldParam);
+    const QString client = InventoryManager::ParamText(InventoryManager::ActiveClientParam);
+    const QString farm = InventoryManager::ParamText(InventoryManager::ActiveFarmParam);
+    const QString field = InventoryManager::ParamText(InventoryManager::ActiveFieldParam);
     const QString cff = internal + clients + QLatin1Char('/') + client + QLatin1Char('/') + farm + QLatin1Char('/')
         + field + QLatin1Char('/');
     // Any client, farm and field folder.
@@ -191,7 +189,7 @@ bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath)
     if (!ConfigManager)
         return true;
     const QString stored =
-        ConfigManager->GetParamFromFile(ConsoleTypeParam, usbPath + QStringLiteral("SystemSettings.ini")).toString();
+        ConfigManager->GetParamFromFile(InventoryManager::ConsoleTypeParam, usbPath + QStringLiteral("SystemSettings.ini")).toString();
     TAppFeatures *features = GetAppFeatures();
     const TConsoleCharacteristics *console = features ? features->GetConsoleCharacteristics() : nullptr;
     return stored.isEmpty() || !console || stored == console->GetConsoleString();

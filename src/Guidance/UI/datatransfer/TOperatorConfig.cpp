@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QSet>
 
-using namespace TC::Task_data::Elements::Client;
+namespace TaskElements = TC::Task_data::Elements::Client;
 
 namespace {
 
@@ -15,28 +15,28 @@ constexpr quint8 Planned = 1;
 
 // The first allocation stamp of an allocation; invalid without one.
 template <typename Allocation>
-Allocation_stamp FirstStamp(const Allocation &allocation)
+TaskElements::Allocation_stamp FirstStamp(const Allocation &allocation)
 {
-    return allocation.num_allocation_stamp() > 0 ? allocation.get_allocation_stamp(0) : Allocation_stamp();
+    return allocation.num_allocation_stamp() > 0 ? allocation.get_allocation_stamp(0) : TaskElements::Allocation_stamp();
 }
 
-Allocation_stamp FirstStamp(const Comment_allocation &allocation)
+TaskElements::Allocation_stamp FirstStamp(const TaskElements::Comment_allocation &allocation)
 {
-    return allocation.num_allocation_stamps() > 0 ? allocation.get_allocation_stamps(0) : Allocation_stamp();
+    return allocation.num_allocation_stamps() > 0 ? allocation.get_allocation_stamps(0) : TaskElements::Allocation_stamp();
 }
 
 // Whether the allocation was planned: its first stamp says so.
 template <typename Allocation>
 bool IsPlanned(const Allocation &allocation)
 {
-    const Allocation_stamp stamp = FirstStamp(allocation);
+    const TaskElements::Allocation_stamp stamp = FirstStamp(allocation);
     quint8 type = 0;
     return stamp.valid() && stamp.type().get(type) && type == Planned;
 }
 
 // Removes the allocations of one kind that were not planned.
 template <typename Allocation>
-void RemoveUnplanned(Task &task, int count, Allocation (Task::*get)(int) const)
+void RemoveUnplanned(TaskElements::Task &task, int count, Allocation (TaskElements::Task::*get)(int) const)
 {
     QList<Allocation> unplanned;
     for (int index = 0; index < count; ++index) {
@@ -62,30 +62,30 @@ TBaseConfig::TBaseConfig(QObject *parent)
 {
 }
 
-void TBaseConfig::prepare_task(QObject *, const Element &task)
+void TBaseConfig::prepare_task(QObject *, const TaskElements::Element &task)
 {
     ResetTaskToPlanned(task);
 }
 
-void TBaseConfig::ResetTaskToPlanned(const Element &element)
+void TBaseConfig::ResetTaskToPlanned(const TaskElements::Element &element)
 {
-    if (!element.valid() || element.GetKind() != Task::Kind)
+    if (!element.valid() || element.GetKind() != TaskElements::Task::Kind)
         return;
-    Task task(element);
+    TaskElements::Task task(element);
     while (task.num_time_logs() > 0)
         task.remove_time_log(task.num_time_logs() - 1);
-    RemoveUnplanned(task, task.num_device_allocation(), &Task::get_device_allocation);
-    RemoveUnplanned(task, task.num_comment_allocations(), &Task::get_comment_allocations);
-    RemoveUnplanned(task, task.num_worker_allocation(), &Task::get_worker_allocation);
-    RemoveUnplanned(task, task.num_product_allocation(), &Task::get_product_allocation);
+    RemoveUnplanned(task, task.num_device_allocation(), &TaskElements::Task::get_device_allocation);
+    RemoveUnplanned(task, task.num_comment_allocations(), &TaskElements::Task::get_comment_allocations);
+    RemoveUnplanned(task, task.num_worker_allocation(), &TaskElements::Task::get_worker_allocation);
+    RemoveUnplanned(task, task.num_product_allocation(), &TaskElements::Task::get_product_allocation);
     for (int index = task.num_times() - 1; index >= 0; --index) {
         quint8 type = 0;
-        if (!(Time(task.get_time(index)).type().get(type) && type == Planned))
+        if (!(TaskElements::Time(task.get_time(index)).type().get(type) && type == Planned))
             task.remove_time(index);
     }
 
     QSet<QString> designators;
-    const Task_data root = task.get_root();
+    const TaskElements::Task_data root = task.get_root();
     for (int index = 0; root.valid() && index < root.num_tasks(); ++index) {
         QString designator;
         root.get_tasks(index).designator().get(designator);
@@ -140,13 +140,13 @@ TOperatorConfig::TOperatorConfig(QObject *parent)
     for (const char *attribute : {"designator", "area", "customer", "farm", "crop_type", "crop_variety"})
         add_filt_attribute(QStringLiteral("PFD"), QLatin1String(attribute));
 
-    config_filt_attributes_as_whitelist(Task::Kind, true);
+    config_filt_attributes_as_whitelist(TaskElements::Task::Kind, true);
     for (const char *attribute : {"designator", "customer", "farm", "partfield", "worker", "status"})
-        add_filt_attribute(Task::Kind, QLatin1String(attribute));
-    set_attribute_options(Task::Kind, QStringLiteral("status"), Attribute(true));
-    config_filt_element_lists_as_whitelist(Task::Kind, true);
+        add_filt_attribute(TaskElements::Task::Kind, QLatin1String(attribute));
+    set_attribute_options(TaskElements::Task::Kind, QStringLiteral("status"), Attribute(true));
+    config_filt_element_lists_as_whitelist(TaskElements::Task::Kind, true);
     for (const char *list : {"WAN", "CNN", "DAN", "OTP", "PAN", "DLT", "CAN"})
-        add_filt_element_list(Task::Kind, QLatin1String(list));
+        add_filt_element_list(TaskElements::Task::Kind, QLatin1String(list));
 
     config_filt_attributes_as_whitelist(QStringLiteral("WKR"), false);
     add_filt_attribute(QStringLiteral("WKR"), id);
@@ -167,11 +167,11 @@ TC::Task_data::UI::Config *GetNewTaskConfig()
     static QPointer<TC::Task_data::UI::Config> config;
     if (!config) {
         config = new TC::Task_data::UI::Config;
-        config->add_filt_element_list(Root, Task::Kind);
-        config->config_filt_element_lists_as_whitelist(Task::Kind, true);
-        config->config_filt_attributes_as_whitelist(Task::Kind, true);
+        config->add_filt_element_list(Root, TaskElements::Task::Kind);
+        config->config_filt_element_lists_as_whitelist(TaskElements::Task::Kind, true);
+        config->config_filt_attributes_as_whitelist(TaskElements::Task::Kind, true);
         for (const char *attribute : {"designator", "customer", "farm", "partfield", "worker"})
-            config->add_filt_attribute(Task::Kind, QLatin1String(attribute));
+            config->add_filt_attribute(TaskElements::Task::Kind, QLatin1String(attribute));
     }
     return config;
 }

@@ -1,5 +1,7 @@
 #include "TSelectFile.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ControlledTrafficShared.h"
 #include "ScreenGlobals.h"
 #include "TBoundaryController.h"
@@ -35,11 +37,6 @@ namespace {
 constexpr int LastGuidelineFileMode = PROJECT_LINES_PATTERN;
 constexpr int EntryLevel = 2;
 constexpr int PolygonShapeType = 5;
-
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
-constexpr EParamID MetricUnitsParam = EParamID(12742);
 
 // The chooser's set-up for one kind of file. A null title keeps the one before.
 struct SFileTypeView
@@ -98,11 +95,6 @@ QString Translated(const char *text)
 bool IsLinesSetMode(int mode)
 {
     return mode == OPTIMAL_LINES_PATTERN || mode == PROJECT_LINES_PATTERN;
-}
-
-QString ParamText(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
 }
 
 } // namespace
@@ -273,7 +265,7 @@ QString TSelectFile::ActiveEntry() const
     case JobKind:
         return settings.GetActiveJob();
     case FieldKind:
-        return ParamText(ActiveFieldParam);
+        return ConsoleParam(ActiveFieldParam).toString();
     case GuidelineKind:
         return GuidelineControllerPtr ? GuidelineControllerPtr->GetActiveGuidelineName() : QString();
     default:
@@ -583,8 +575,8 @@ void TSelectFile::LoadField(const QString &path, bool &stayOpen)
     const QString client = parts[clients + 1];
     const QString farm = parts[clients + 2];
     const QString field = parts[clients + 3];
-    if (client == ParamText(ActiveClientParam) && farm == ParamText(ActiveFarmParam)
-        && field == ParamText(ActiveFieldParam)) {
+    if (client == ConsoleParam(ActiveClientParam).toString() && farm == ConsoleParam(ActiveFarmParam).toString()
+        && field == ConsoleParam(ActiveFieldParam).toString()) {
         if (m_WarnIfFieldActive) {
             m_SelectedFieldActiveMessage->ShowWindow(true);
             stayOpen = true;
@@ -674,8 +666,8 @@ void TSelectFile::UpdateClientFarmFieldToGPSSelectedValues()
         GetControlButton(USBButton)->click();
     if (m_FileChooser)
         m_FileChooser->SelectEntry(m_GPSClient, m_GPSFarm, m_GPSField, m_GPSField);
-    if (m_GPSClient == ParamText(ActiveClientParam) && m_GPSFarm == ParamText(ActiveFarmParam)
-        && m_GPSField == ParamText(ActiveFieldParam)) {
+    if (m_GPSClient == ConsoleParam(ActiveClientParam).toString() && m_GPSFarm == ConsoleParam(ActiveFarmParam).toString()
+        && m_GPSField == ConsoleParam(ActiveFieldParam).toString()) {
         if (m_WarnIfFieldActive) {
             m_FoundFieldActiveMessage->ShowWindow(true);
         } else {

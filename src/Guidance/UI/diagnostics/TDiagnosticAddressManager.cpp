@@ -1,5 +1,7 @@
 #include "TDiagnosticAddressManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
@@ -15,7 +17,6 @@ namespace {
 
 constexpr EParamID MonitorSectionParam = EParamID(12632);
 constexpr EParamID CyclesSectionParam = EParamID(12633);
-constexpr int ChannelTypeParam = 6816;
 constexpr int DischargeChannelType = 6;
 constexpr EFeature EnvironmentFeature = EFeature(100);
 
@@ -144,11 +145,6 @@ TBrandSpecifics *Brand()
     return features ? features->GetBrandSpecifics() : nullptr;
 }
 
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 bool IsPerRateChannel(int code)
 {
     return (code >= 0 && code <= 4) || (code >= 6 && code <= 15);
@@ -253,7 +249,7 @@ bool TDiagnosticAddressManager::IsAvailable(EDiagnosticComponent component, int 
 
 QList<int> TDiagnosticAddressManager::GetChannels(EDiagnosticComponent component, int code)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (component == DiagnosticImplement && features) {
         if (IsPerRateChannel(code))
             return features->GetRateChannels(false);

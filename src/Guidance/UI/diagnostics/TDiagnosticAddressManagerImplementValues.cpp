@@ -2,6 +2,8 @@
 // logic objects of the configured implement, formatted by channel type and graded.
 #include "TDiagnosticAddressManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "SDiagnosticOutputs.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUDrillFoldLogic.h"
@@ -19,10 +21,6 @@
 
 namespace {
 
-constexpr int ChannelTypeParam = 6816;
-constexpr int ChannelEnabledParam = 6834;
-constexpr int ChannelBoomParam = 6843;
-constexpr EParamID ControlModeParam = EParamID(6565);
 constexpr EParamID SectionMonitorTimeParam = EParamID(6568);
 constexpr int BlockageSensorEnabledParam = 11102;
 constexpr EParamID CycleSectionParam = EParamID(12633);
@@ -44,7 +42,7 @@ constexpr int CountFlowUnit = 110;
 constexpr int RevolutionsUnit = 137;
 constexpr int SpeedUnit = 13;
 
-QString Tr(const char *text)
+QString DiagnosticAddressManagerImplementValuesTr(const char *text)
 {
     return QCoreApplication::translate("TDiagnosticAddressManager", text);
 }
@@ -57,11 +55,6 @@ QString Abbreviation(int unit)
 EUnitsType Unit(int type)
 {
     return EUnitsType(type);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 QString Number(double value)
@@ -111,17 +104,17 @@ SImplement LookUp(int channel)
 {
     SImplement implement;
     implement.speed = VerdaControllerPtr ? VerdaControllerPtr->m_speedManager : nullptr;
-    implement.channelType = Param(ChannelTypeParam + channel).toInt();
+    implement.channelType = ConsoleParam(ChannelTypeParam + channel).toInt();
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features)
         return implement;
     implement.rate = features->GetRateLogic(channel);
-    implement.sections = features->GetECULogic(Param(ChannelBoomParam + channel).toInt());
+    implement.sections = features->GetECULogic(ConsoleParam(ChannelBoomParam + channel).toInt());
     implement.device = features->GetDeviceLogic();
     implement.seeder = features->GetSeederDeviceLogic();
     implement.fold = features->GetDrillFoldLogic();
     implement.activeChannels = features->GetRateChannels(false).size();
-    implement.controlModeName = features->GetControllerTypeName(Param(int(ControlModeParam)).toInt());
+    implement.controlModeName = features->GetControllerTypeName(ConsoleParam(int(ImplementControllerTypeParam)).toInt());
     implement.connected = implement.rate && implement.rate->IsConnected();
     return implement;
 }
@@ -240,7 +233,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
     double result = NotAvailable;
     const bool connected = implement.connected;
     const int type = implement.channelType;
-    const bool choice = Param(int(UnitChoiceParam)).toBool();
+    const bool choice = ConsoleParam(int(UnitChoiceParam)).toBool();
     const SRateLogicDiagnosticRecord record =
         implement.rate ? implement.rate->GetDiagnosticRecord(0) : SRateLogicDiagnosticRecord();
     auto good = [&] { out.Status(DiagnosticStatusGood); };
@@ -250,11 +243,11 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
 
     switch (code) {
     case 0:
-        if (implement.activeChannels > 0 && Param(ChannelEnabledParam + ms_channel).toBool()) {
+        if (implement.activeChannels > 0 && ConsoleParam(ChannelEnabledParam + ms_channel).toBool()) {
             out.Value(QStringLiteral("%1: %2 %3")
                           .arg(ms_channelNumber)
-                          .arg(implement.controlModeName, connected ? Tr("Connected") : Tr("No Comms")));
-            out.Unit(Tr("Yes=1)") + QLatin1Char('\n') + Tr("(No=0"));
+                          .arg(implement.controlModeName, connected ? DiagnosticAddressManagerImplementValuesTr("Connected") : DiagnosticAddressManagerImplementValuesTr("No Comms")));
+            out.Unit(DiagnosticAddressManagerImplementValuesTr("Yes=1)") + QLatin1Char('\n') + DiagnosticAddressManagerImplementValuesTr("(No=0"));
             out.Status(connected ? DiagnosticStatusGood : DiagnosticStatusBad);
             result = connected ? 1.0 : 0.0;
         }
@@ -333,7 +326,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
     case 12:
         if (implement.rate) {
             result = implement.rate->IsTankSwitchOn(0) ? 1.0 : 0.0;
-            out.Value(result > 0.0 ? Tr("On") : Tr("Off"));
+            out.Value(result > 0.0 ? DiagnosticAddressManagerImplementValuesTr("On") : DiagnosticAddressManagerImplementValuesTr("Off"));
             out.Unit(QString());
             good();
         }
@@ -363,7 +356,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
     case 16:
         if (implement.sections) {
             const QVector<uint> counts = implement.sections->GetSectionCycleCounts();
-            const int section = Param(int(CycleSectionParam)).toInt();
+            const int section = ConsoleParam(int(CycleSectionParam)).toInt();
             if (section >= 0 && section < counts.size()) {
                 out.Unit(QString());
                 GoodWhenText(out,
@@ -382,7 +375,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
     case 18:
         if (implement.device) {
             result = implement.device->IsMasterSwitchOn() ? 1.0 : 0.0;
-            out.Value(result > 0.0 ? Tr("On") : Tr("Off"));
+            out.Value(result > 0.0 ? DiagnosticAddressManagerImplementValuesTr("On") : DiagnosticAddressManagerImplementValuesTr("Off"));
             out.Unit(QString());
             good();
         }
@@ -404,7 +397,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
             text += implement.fold->GetFaultText();
         out.Unit(QString());
         if (text.isEmpty()) {
-            out.Value(Tr("No faults"));
+            out.Value(DiagnosticAddressManagerImplementValuesTr("No faults"));
             good();
         } else {
             out.Value(text);
@@ -423,7 +416,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
                                .arg(double(monitor.R), 0, 'f', 2)
                                .arg(monitor.S)
                                .arg(monitor.B);
-            if (Param(int(SectionMonitorTimeParam)).toInt() == 1)
+            if (ConsoleParam(int(SectionMonitorTimeParam)).toInt() == 1)
                 text += QStringLiteral(" t:%1").arg(monitor.T);
             out.Unit(QString());
             GoodWhenText(out, text);
@@ -446,7 +439,7 @@ double TDiagnosticAddressManager::GetImplementValue(int code, QString *valueText
             QString text;
             result = 0.0;
             for (int sensor = group.first; sensor < group.second; ++sensor) {
-                if (!Param(BlockageSensorEnabledParam + sensor).toBool())
+                if (!ConsoleParam(BlockageSensorEnabledParam + sensor).toBool())
                     continue;
                 if (!text.isEmpty())
                     text += QLatin1Char(' ');

@@ -2,6 +2,9 @@
 // formatted with their units and graded.
 #include "TDiagnosticAddressManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "SDiagnosticOutputs.h"
 #include "SRTKLinkStatus.h"
 #include "SSatelliteSummary.h"
@@ -31,8 +34,6 @@
 
 namespace {
 
-constexpr EParamID MetricParam = EParamID(12742);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr double FalseNorthing = 10000000.0;
 constexpr int Celsius = 135;
 constexpr int Seconds = 128;
@@ -41,12 +42,12 @@ constexpr int MilesPerHour = 14;
 constexpr int LatitudeUnits = 141;
 constexpr int LongitudeUnits = 142;
 
-QString Tr(const char *text, const char *comment = nullptr)
+QString DiagnosticAddressManagerValuesTr(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("TDiagnosticAddressManager", text, comment);
 }
 
-QString Abbreviation(int unit)
+QString DiagnosticAddressManagerValuesAbbreviation(int unit)
 {
     return unit > 0 && unit < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[unit] : QString();
 }
@@ -68,18 +69,18 @@ QString DegreeSign()
 
 QString YesNoLegend()
 {
-    return Tr("Yes=1)") + QLatin1Char('\n') + Tr("(No=0");
+    return DiagnosticAddressManagerValuesTr("Yes=1)") + QLatin1Char('\n') + DiagnosticAddressManagerValuesTr("(No=0");
 }
 
 QString LowMediumHighLegend()
 {
-    return Tr("High=2)") + QLatin1Char('\n') + Tr("(Medium=1") + QLatin1Char('\n') + Tr("(Low=0");
+    return DiagnosticAddressManagerValuesTr("High=2)") + QLatin1Char('\n') + DiagnosticAddressManagerValuesTr("(Medium=1") + QLatin1Char('\n') + DiagnosticAddressManagerValuesTr("(Low=0");
 }
 
 // A yes-or-no row: good or bad, with the legend of its digits.
 double Yes(const SDiagnosticOutputs &out, bool yes, const char *yesText, const char *noText)
 {
-    out.Value(yes ? Tr(yesText) : Tr(noText));
+    out.Value(yes ? DiagnosticAddressManagerValuesTr(yesText) : DiagnosticAddressManagerValuesTr(noText));
     out.Unit(YesNoLegend());
     out.Status(yes ? DiagnosticStatusGood : DiagnosticStatusBad);
     return yes ? 1.0 : 0.0;
@@ -88,16 +89,6 @@ double Yes(const SDiagnosticOutputs &out, bool yes, const char *yesText, const c
 TDiagnosticsManager *DiagnosticsManager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_diagnosticsManager : nullptr;
-}
-
-TGPSAPI *Receiver()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
-
-TSteeringAPI *Steering()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
 }
 
 int TemperatureStatus(double celsius)
@@ -172,7 +163,7 @@ double Speed(const SDiagnosticOutputs &out, bool metric)
     const double speed = TUnits::GetUnitValue(EUnitsType(KilometresPerHour), TGPSInfoProxy().GetSpeedKph(), metric,
                                               unit);
     out.Value(TUnits::GetSimpleValueString(unit, speed, -1, nullptr));
-    out.Unit(Abbreviation(unit));
+    out.Unit(DiagnosticAddressManagerValuesAbbreviation(unit));
     return speed;
 }
 
@@ -186,12 +177,12 @@ double Heading(const SDiagnosticOutputs &out)
 
 QString ShortDistanceUnit()
 {
-    return Abbreviation(TUnits::GetShortDistanceUnits(false, 0));
+    return DiagnosticAddressManagerValuesAbbreviation(TUnits::GetShortDistanceUnits(false, 0));
 }
 
 QString FixName(TGPSAPI *receiver, int fixQuality)
 {
-    return receiver ? receiver->GetFixTypeName(fixQuality) : Tr("Unknown");
+    return receiver ? receiver->GetFixTypeName(fixQuality) : DiagnosticAddressManagerValuesTr("Unknown");
 }
 
 } // namespace
@@ -201,7 +192,7 @@ double TDiagnosticAddressManager::GetValue(EDiagnosticComponent component, int c
 {
     if (component < DiagnosticConsole || component > DiagnosticEnvironment)
         return 0.0;
-    const bool metric = ConfigManager && ConfigManager->GetParam(MetricParam).toBool();
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
     switch (component) {
     case DiagnosticConsole: return GetConsoleValue(code, valueText, unitText, status, metric);
     case DiagnosticGPS: return GetGPSValue(code, valueText, unitText, status, metric);
@@ -224,8 +215,8 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
             return out.NotAvailable();
         if (code == 0) {
             const double celsius = manager->GetTemperature();
-            out.Value(Display(celsius, 1) + Abbreviation(Celsius));
-            out.Unit(Abbreviation(Celsius));
+            out.Value(Display(celsius, 1) + DiagnosticAddressManagerValuesAbbreviation(Celsius));
+            out.Unit(DiagnosticAddressManagerValuesAbbreviation(Celsius));
             out.Status(TemperatureStatus(celsius));
             return celsius;
         }
@@ -247,7 +238,7 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
                                              QT_TRANSLATE_NOOP("TDiagnosticAddressManager", "Medium"),
                                              QT_TRANSLATE_NOOP("TDiagnosticAddressManager", "High")};
         const bool known = manager->IsTouchSensitivityValid() && level >= 0 && level <= 2;
-        out.Value(known ? Tr(levels[level]) : Tr("Unknown"));
+        out.Value(known ? DiagnosticAddressManagerValuesTr(levels[level]) : DiagnosticAddressManagerValuesTr("Unknown"));
         out.Unit(LowMediumHighLegend());
         out.Status(known ? DiagnosticStatusGood : DiagnosticStatusUnknown);
         return level;
@@ -280,7 +271,7 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
             return out.NotAvailable();
         const qint64 seconds = (TLocalTime::getCurrentTime() - start) / 1000;
         out.Value(TUnits::GetDurationString(double(seconds) / 3600.0));
-        out.Unit(Abbreviation(Seconds));
+        out.Unit(DiagnosticAddressManagerValuesAbbreviation(Seconds));
         out.Status(DiagnosticStatusGood);
         return double(seconds);
     }
@@ -303,7 +294,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
     const SSatelliteTable table = satellites.GetSatelliteTable();
     const int fixQuality = gps.GetFixQuality();
     const bool fix = fixQuality != 0;
-    TGPSAPI *receiver = Receiver();
+    TGPSAPI *receiver = ConsoleReceiver();
 
     // A row that needs a fix: without one the not-available outputs, and the unit text
     // where the row keeps it.
@@ -331,7 +322,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
         if (!fix)
             return withoutFix(QString());
         const bool north = utm.Northing > FalseNorthing;
-        out.Value(QString::number(utm.Zone, 'g', 6) + (north ? Tr("N", "North") : Tr("S", "South")));
+        out.Value(QString::number(utm.Zone, 'g', 6) + (north ? DiagnosticAddressManagerValuesTr("N", "North") : DiagnosticAddressManagerValuesTr("S", "South")));
         out.Unit(QString());
         out.Status(DiagnosticStatusGood);
         return utm.Zone;
@@ -348,7 +339,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
         return metres;
     }
     case 6: {
-        const QString unit = Abbreviation(TUnits::GetShortDistanceUnits(false, 5));
+        const QString unit = DiagnosticAddressManagerValuesAbbreviation(TUnits::GetShortDistanceUnits(false, 5));
         if (!fix)
             return withoutFix(unit);
         out.Value(TUnits::GetDistanceStringInMetricOrImperialFeet(float(data.Altitude), -1, nullptr));
@@ -363,7 +354,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
         return Heading(out);
     case 8:
         if (!fix)
-            return withoutFix(Abbreviation(metric ? KilometresPerHour : MilesPerHour));
+            return withoutFix(DiagnosticAddressManagerValuesAbbreviation(metric ? KilometresPerHour : MilesPerHour));
         out.Status(DiagnosticStatusGood);
         return Speed(out, metric);
     case 9:
@@ -373,7 +364,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
     case 10:
     case 11: {
         const int receiverType = ConfigManager ? ConfigManager->GetParam(ReceiverTypeParam).toInt() : 0;
-        const TSteeringAPI *steering = Steering();
+        const TSteeringAPI *steering = ConsoleSteering();
         if (!fix || (receiverType != 2 && receiverType != 5) || !steering)
             return withoutFix(DegreeSign());
         const double degrees = code == 10 ? steering->GetRoll() : steering->GetPitch();
@@ -405,9 +396,9 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
         return fixQuality;
     case 16:
         if (fixQuality < 2)
-            return withoutFix(Abbreviation(Seconds));
-        out.Value(QStringLiteral("%0 %1").arg(QString::number(summary.CorrectionAge, 'g', 6), Abbreviation(Seconds)));
-        out.Unit(Abbreviation(Seconds));
+            return withoutFix(DiagnosticAddressManagerValuesAbbreviation(Seconds));
+        out.Value(QStringLiteral("%0 %1").arg(QString::number(summary.CorrectionAge, 'g', 6), DiagnosticAddressManagerValuesAbbreviation(Seconds)));
+        out.Unit(DiagnosticAddressManagerValuesAbbreviation(Seconds));
         out.Status(DiagnosticStatusGood);
         return summary.CorrectionAge;
     case 17:
@@ -452,7 +443,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
     case 22:
     case 24: {
         out.NotAvailable();
-        out.Unit(code == 22 ? QStringLiteral("%") : Abbreviation(Seconds));
+        out.Unit(code == 22 ? QStringLiteral("%") : DiagnosticAddressManagerValuesAbbreviation(Seconds));
         SRTKLinkStatus link;
         if (!receiver || !fix || !receiver->GetRTKDiagnostics(link))
             return NotAvailable;
@@ -463,7 +454,7 @@ double TDiagnosticAddressManager::GetGPSValue(int code, QString *valueText, QStr
             return first.linkQuality;
         }
         const int seconds = first.secondsSinceLastMessage;
-        out.Value(QStringLiteral("%1 %2").arg(seconds).arg(Abbreviation(Seconds)));
+        out.Value(QStringLiteral("%1 %2").arg(seconds).arg(DiagnosticAddressManagerValuesAbbreviation(Seconds)));
         out.Status(SecondsSinceMessageStatus(seconds));
         return seconds;
     }
@@ -478,7 +469,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
     if (code < 0 || code > 19)
         return 0.0;
     const SDiagnosticOutputs out {valueText, unitText, status};
-    const TSteeringAPI *steering = Steering();
+    const TSteeringAPI *steering = ConsoleSteering();
     bool flags[12] = {};
     char letters[12] = {};
     if (steering) {
@@ -491,10 +482,10 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
     // reading, "Not Required" where the vehicle needs none.
     const auto calibration = [&](bool calibrated, bool required, int reading) {
         if (!required) {
-            out.Value(Tr("Not Required"));
+            out.Value(DiagnosticAddressManagerValuesTr("Not Required"));
             return NotAvailable;
         }
-        QString text = calibrated ? Tr("Calibrated") : Tr("Uncalibrated");
+        QString text = calibrated ? DiagnosticAddressManagerValuesTr("Calibrated") : DiagnosticAddressManagerValuesTr("Uncalibrated");
         if (steering)
             text += TUnits::InternalToDisplayableFloatStr(QStringLiteral(" (%1)").arg(item(reading), 0, 'g', -1));
         out.Value(text);
@@ -519,9 +510,9 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
         if (steering) {
             QString name = steering->GetControllerName();
             if (name == QLatin1String("n/a"))
-                name = Tr("Detecting...");
+                name = DiagnosticAddressManagerValuesTr("Detecting...");
             else if (name == QLatin1String("Not detected"))
-                name = Tr("No Controller");
+                name = DiagnosticAddressManagerValuesTr("No Controller");
             out.Value(name);
         }
         out.Unit(QString());
@@ -539,7 +530,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
                                      DiagnosticStatusGood, DiagnosticStatusDegraded};
         out.Unit(QString());
         if (state >= 0 && state <= 4) {
-            out.Value(Tr(states[state]));
+            out.Value(DiagnosticAddressManagerValuesTr(states[state]));
             out.Status(grades[state]);
         }
         return state;
@@ -553,7 +544,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
     case 4: {
         out.NotAvailable();
         if (item(10) == 0.0) {
-            out.Value(Tr("Retrieving Parameters..."));
+            out.Value(DiagnosticAddressManagerValuesTr("Retrieving Parameters..."));
             return NotAvailable;
         }
         const bool synchronised = steering && (code == 3 ? steering->GetConfigurationResultA()
@@ -593,7 +584,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
         out.Value(QStringLiteral("---"));
         out.Unit(ShortDistanceUnit());
         out.Status(letter(0));
-        TGPSAPI *receiver = Receiver();
+        TGPSAPI *receiver = ConsoleReceiver();
         float hrms = 0.0f;
         if (TGPSInfoProxy().GetFixQuality() == 0 || !receiver || !receiver->GetDistanceReading(hrms))
             return NotAvailable;
@@ -602,7 +593,7 @@ double TDiagnosticAddressManager::GetSteeringValue(int code, QString *valueText,
     }
     case 14: {
         const int fixQuality = TGPSInfoProxy().GetFixQuality();
-        out.Value(FixName(Receiver(), fixQuality));
+        out.Value(FixName(ConsoleReceiver(), fixQuality));
         out.Unit(QString());
         out.Status(letter(1));
         return fixQuality;

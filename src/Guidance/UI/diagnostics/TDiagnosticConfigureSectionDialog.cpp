@@ -1,5 +1,7 @@
 #include "TDiagnosticConfigureSectionDialog.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TEditItem.h"
 #include "TPropertyWidget.h"
@@ -10,10 +12,8 @@
 
 namespace {
 
-constexpr EParamID ControlModeParam = EParamID(6565);
 constexpr EParamID TankModeParam = EParamID(6568);
 constexpr EParamID ChannelCountParam = EParamID(9182);
-constexpr int ChannelTypeParam = 6816;
 constexpr int ChannelTankParam = 6852;
 constexpr int ChannelECUParam = 6843;
 constexpr int ECUSectionCountParam = 48;
@@ -30,11 +30,6 @@ constexpr int HeightWithoutTankRow = 210;
 constexpr int SectionRowTop = 4;
 constexpr int TankRowTop = 69;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
 } // namespace
 
 TDiagnosticConfigureSectionDialog::TDiagnosticConfigureSectionDialog(QWidget *parent, EParamID sectionParam)
@@ -46,8 +41,8 @@ TDiagnosticConfigureSectionDialog::~TDiagnosticConfigureSectionDialog() = defaul
 
 void TDiagnosticConfigureSectionDialog::Setup()
 {
-    m_hasTankRow = Param(ControlModeParam).toInt() == TankSectionsControlMode
-                   && Param(TankModeParam).toInt() == TankSectionsMode;
+    m_hasTankRow = ConsoleParam(ImplementControllerTypeParam).toInt() == TankSectionsControlMode
+                   && ConsoleParam(TankModeParam).toInt() == TankSectionsMode;
     SetPresetSize(WindowWidth);
     SetWindowContentHeight(m_hasTankRow ? HeightWithTankRow : HeightWithoutTankRow);
     TTaskWindow::Setup();
@@ -74,9 +69,9 @@ void TDiagnosticConfigureSectionDialog::Setup()
 void TDiagnosticConfigureSectionDialog::ShowWindow(bool modal)
 {
     SetupIfRequired();
-    m_section = int(Param(m_sectionParam).toUInt()) + 1;
+    m_section = int(ConsoleParam(m_sectionParam).toUInt()) + 1;
     if (m_hasTankRow)
-        m_tank = int(Param(TankParam).toUInt());
+        m_tank = int(ConsoleParam(TankParam).toUInt());
     RefreshRows();
     TTaskWindow::ShowWindow(modal);
 }
@@ -107,7 +102,7 @@ void TDiagnosticConfigureSectionDialog::OnTankInputChanged()
 void TDiagnosticConfigureSectionDialog::RefreshSectionRow()
 {
     // With tanks, the sections are those of the ECU that serves the tank's channel.
-    const int maximum = m_hasTankRow ? Param(ECUSectionCountParam + Param(ChannelECUParam + m_tank).toInt()).toInt()
+    const int maximum = m_hasTankRow ? ConsoleParam(ECUSectionCountParam + ConsoleParam(ChannelECUParam + m_tank).toInt()).toInt()
                                      : SectionsWithoutTanks;
     TEditItem item;
     item.Kind = TEditItem::NumberKind;
@@ -126,9 +121,9 @@ void TDiagnosticConfigureSectionDialog::RefreshTankRow()
     if (!m_tankRow)
         return;
     m_tankChannels.clear();
-    for (uint channel = 0; channel < Param(ChannelCountParam).toUInt(); ++channel) {
-        if (Param(ChannelTypeParam + int(channel)).toInt() == TankChannelType
-            && Param(ChannelTankParam + int(channel)).toInt() != -1)
+    for (uint channel = 0; channel < ConsoleParam(ChannelCountParam).toUInt(); ++channel) {
+        if (ConsoleParam(ChannelTypeParam + int(channel)).toInt() == TankChannelType
+            && ConsoleParam(ChannelTankParam + int(channel)).toInt() != -1)
             m_tankChannels.append(channel);
     }
     TEditItem item;

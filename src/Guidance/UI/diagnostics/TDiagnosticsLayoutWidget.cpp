@@ -1,5 +1,6 @@
 #include "TDiagnosticsLayoutWidget.h"
 
+#include "ConsoleAccess.h"
 #include "ScreenGlobals.h"
 #include "SharedPixmapId.h"
 #include "TConfigManager.h"
@@ -41,26 +42,6 @@ constexpr EParamID SectionMonitorModeParam = EParamID(9186);
 constexpr EParamID SectionMonitorSourceParam = EParamID(12127);
 constexpr int BlockageControllerType = 4;
 
-bool Param(EParamID id, int &value)
-{
-    if (!ConfigManager)
-        return false;
-    value = ConfigManager->GetParam(id).toInt();
-    return true;
-}
-
-int IntParam(EParamID id)
-{
-    int value = 0;
-    Param(id, value);
-    return value;
-}
-
-bool BoolParam(EParamID id)
-{
-    return ConfigManager && ConfigManager->GetParam(id).toBool();
-}
-
 // Which implement addresses exist for the channel choice: a channel's own values, or
 // with "All" the implement-wide ones.
 bool ImplementAddressEnabled(int index, bool all, int channel)
@@ -72,16 +53,16 @@ bool ImplementAddressEnabled(int index, bool all, int channel)
     }
     if ((index >= 17 && index <= 20) || index == RelayOverCurrentCode)
         return true;
-    if (IntParam(ControllerTypeParam) != BlockageControllerType)
+    if (ConsoleParam(ControllerTypeParam).toInt() != BlockageControllerType)
         return index == 34;
     if (index >= 21 && index <= 32) {
         const float sensors = ConfigManager ? ConfigManager->GetParam(BlockageSensorCountParam).toFloat() : 0.0f;
-        return BoolParam(BlockageSensorsParam) && sensors > 0.0f
+        return ConsoleParam(BlockageSensorsParam).toBool() && sensors > 0.0f
                && float(index) <= 20.0f + std::ceil(sensors / 20.0f);
     }
     if (index == 34)
-        return BoolParam(SectionMonitorParam) && IntParam(SectionMonitorModeParam) == 2
-               && IntParam(SectionMonitorSourceParam) == 1;
+        return ConsoleParam(SectionMonitorParam).toBool() && ConsoleParam(SectionMonitorModeParam).toInt() == 2
+               && ConsoleParam(SectionMonitorSourceParam).toInt() == 1;
     return false;
 }
 
@@ -104,11 +85,6 @@ TPushButton *NewButton(QWidget *parent, const char *name, const QString &icon, c
     button->SetIcon(icon, QSize(-1, -1), true);
     button->setFixedSize(PROPERTY_WIDGET_HEIGHT, PROPERTY_WIDGET_HEIGHT);
     return button;
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 QPoint RightOf(const QWidget *widget)
@@ -382,11 +358,11 @@ void TDiagnosticsLayoutWidget::OnGraphCollectNewData()
 
 void TDiagnosticsLayoutWidget::RefreshChannelList(TEditItem &item)
 {
-    if (TFeatureManager *features = FeatureManager())
+    if (TFeatureManager *features = ConsoleFeatures())
         m_channels = features->GetRateChannels(false);
     item.Options.setAt(0, tr("All"));
     for (int k = 1; k <= m_channels.size(); ++k) {
-        TFeatureManager *features = FeatureManager();
+        TFeatureManager *features = ConsoleFeatures();
         item.Options.setAt(k, features ? features->GetChannelDisplayName(m_channels[k - 1], true, QString())
                                        : item.Options.value(k));
     }

@@ -1,5 +1,8 @@
 #include "TGeneralAlarmSetup.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
 #include "TEndOfRow.h"
@@ -15,29 +18,25 @@ constexpr EParamID FirstDistanceParam = EParamID(12989);
 constexpr EParamID SecondDistanceParam = EParamID(12990);
 constexpr EParamID LookAheadParam = EParamID(12689);
 constexpr EParamID RefillSwathsParam = EParamID(14370);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID ControllerVariantParam = EParamID(6568);
+constexpr EParamID GeneralAlarmSetupControllerTypeParam = EParamID(6565);
 
 constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature ControllerFeature = EFeature(2);
 constexpr EFeature MapsFeature = EFeature(11);
-constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr EFeature SerialPortsFeature = EFeature(20);
 constexpr EFeature VdcFeature = EFeature(45);
-constexpr EFeature WirelessFeature = EFeature(57);
 constexpr EFeature GuidelinesFeature = EFeature(79);
-constexpr EFeature SmartRefillFeature = EFeature(92);
 constexpr EFeature WeatherStationFeature = EFeature(100);
 
 constexpr EUnitsType DistanceUnits = EUnitsType(5);
 
 // When an alarm of the list applies to this console.
-enum ECondition
+enum EGeneralAlarmSetupCondition
 {
-    Always,
+    GeneralAlarmSetupAlways,
     Core,
-    TarkelController,
-    ZephonController,
+    GeneralAlarmSetupTarkelController,
+    GeneralAlarmSetupZephonController,
     VirtualTerminal,
     SmartRefill,
     Guidelines,
@@ -51,7 +50,7 @@ enum ECondition
 
 const struct
 {
-    ECondition condition;
+    EGeneralAlarmSetupCondition condition;
     const char *name;
     int param;
 } Alarms[] = {
@@ -60,8 +59,8 @@ const struct
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Steering Engage (Visual)"), 13008},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Steering Unable To Engage"), 13009},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "GPS Receiver Firmware Mismatch"), 13069},
-    {TarkelController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Tarkel ECU Firmware Mismatch"), 13072},
-    {ZephonController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Zephon Hardware Warnings"), 13090},
+    {GeneralAlarmSetupTarkelController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Tarkel ECU Firmware Mismatch"), 13072},
+    {GeneralAlarmSetupZephonController, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Zephon Hardware Warnings"), 13090},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 High Priority"), 13359},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 Medium Priority"), 13362},
     {VirtualTerminal, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "%1 Low Priority"), 13365},
@@ -79,8 +78,8 @@ const struct
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Master Switch Off"), 13374},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Base Station Location Mismatch"), 13377},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Field Unloaded"), 13419},
-    {Always, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Resources Exhausted"), 13042},
-    {Always, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Low Resources"), 13051},
+    {GeneralAlarmSetupAlways, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Resources Exhausted"), 13042},
+    {GeneralAlarmSetupAlways, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Low Resources"), 13051},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Receiver Disconnected"), 13045},
     {Core, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Steering Restart Needed"), 13048},
     {Guidelines, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Project Line Too far"), 13060},
@@ -102,30 +101,19 @@ const struct
     {WeatherStation, QT_TRANSLATE_NOOP("TGeneralAlarmSetup", "Weather Station requires calibration"), 13386},
 };
 
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-void Store(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
-
-bool Holds(ECondition condition)
+bool Holds(EGeneralAlarmSetupCondition condition)
 {
     const TAppFeatures *features = GetAppFeatures();
     switch (condition) {
-    case Always:
+    case GeneralAlarmSetupAlways:
         return true;
     case Core:
         return IsFeatureAvailable(CoreFeature);
-    case TarkelController:
-        return IsFeatureAvailable(ControllerFeature) && Param(ControllerTypeParam).toInt() == 0;
-    case ZephonController:
-        return IsFeatureAvailable(ControllerFeature) && Param(ControllerTypeParam).toInt() == 3
-            && Param(ControllerVariantParam).toInt() == 1;
+    case GeneralAlarmSetupTarkelController:
+        return IsFeatureAvailable(ControllerFeature) && ConsoleParam(GeneralAlarmSetupControllerTypeParam).toInt() == 0;
+    case GeneralAlarmSetupZephonController:
+        return IsFeatureAvailable(ControllerFeature) && ConsoleParam(GeneralAlarmSetupControllerTypeParam).toInt() == 3
+            && ConsoleParam(ControllerVariantParam).toInt() == 1;
     case VirtualTerminal:
         return IsFeatureEnabled(VirtualTerminalFeature);
     case SmartRefill:
@@ -173,7 +161,7 @@ void SetDistance(TEditProperty &row, const QString &label, double maximum, EPara
     row.UnitsType = DistanceUnits;
     row.UnitIncrements = {TUnitIncrement(DistanceUnits, 1.0)};
     row.ShowUnits = true;
-    row.Value = row.ReferenceValue = Param(param).toDouble();
+    row.Value = row.ReferenceValue = ConsoleParam(param).toDouble();
     row.IllustrationKeys = QStringList {key};
 }
 
@@ -251,20 +239,20 @@ void TGeneralAlarmSetup::AddRefillLimitProperties()
     TEditProperty &row = PropertyRows()[1];
     SetNumber(row, tr("Trigger when fewer than"), 1.0, 5.0, 1.0, 0);
     row.UnitText = tr(" Swath(s) Remaining");
-    row.Value = row.ReferenceValue = Param(RefillSwathsParam).toInt();
+    row.Value = row.ReferenceValue = ConsoleParam(RefillSwathsParam).toInt();
     row.IllustrationKeys = QStringList {QStringLiteral("AlarmThreshold")};
     SetPropertyRowCount(2);
 }
 
 void TGeneralAlarmSetup::CheckDistances()
 {
-    const float first = Param(FirstDistanceParam).toFloat();
-    float second = Param(SecondDistanceParam).toFloat();
+    const float first = ConsoleParam(FirstDistanceParam).toFloat();
+    float second = ConsoleParam(SecondDistanceParam).toFloat();
     TEditProperty &secondRow = PropertyRows()[SecondDistanceRow];
     if (second > first) {
         second = first / 2.0f;
         secondRow.Value = double(second);
-        Store(SecondDistanceParam, double(second));
+        ConsoleSetParam(SecondDistanceParam, double(second));
         ReloadEndOfRow();
     }
     secondRow.Maximum = double(first);
@@ -292,7 +280,7 @@ double TGeneralAlarmSetup::OnFinishedEditing()
         SetEnabled(alarm, value != 0.0);
     if (alarm.ParamID == EndOfRowAlarm) {
         if (edited == FirstDistanceRow || edited == SecondDistanceRow) {
-            Store(edited == FirstDistanceRow ? FirstDistanceParam : SecondDistanceParam, value);
+            ConsoleSetParam(edited == FirstDistanceRow ? FirstDistanceParam : SecondDistanceParam, value);
             ReloadEndOfRow();
         } else if (edited == LookAheadRow && VerdaControllerPtr) {
             VerdaControllerPtr->SetLookAheadDistance(float(value));
@@ -301,7 +289,7 @@ double TGeneralAlarmSetup::OnFinishedEditing()
         }
         CheckDistances();
     } else if (alarm.ParamID == RefillLimitAlarm && edited == 1) {
-        Store(RefillSwathsParam, int(value));
+        ConsoleSetParam(RefillSwathsParam, int(value));
     }
     return TAlarmSetup::OnFinishedEditing();
 }

@@ -1,5 +1,6 @@
 #include "TImplementAlarmSetup.h"
 
+#include "ConsoleAccess.h"
 #include "TConfigManager.h"
 
 #include <QShowEvent>
@@ -26,11 +27,6 @@ int RowOfType(int type)
     }
 }
 
-int ParamInt(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
-
 } // namespace
 
 TImplementAlarmSetup::TImplementAlarmSetup(QWidget *parent)
@@ -47,7 +43,7 @@ void TImplementAlarmSetup::Setup()
 void TImplementAlarmSetup::setProperties()
 {
     // A type without its own alarm keeps the last choice.
-    const int row = RowOfType(ParamInt(ImplementTypeParam));
+    const int row = RowOfType(ConsoleParam(ImplementTypeParam).toInt());
     if (row >= 0) {
         m_row = row;
         m_param = NoCommsParams[row];
@@ -67,7 +63,7 @@ void TImplementAlarmSetup::setProperties()
         property.Maximum = 1;
         property.Step = 1;
         property.Precision = 0;
-        property.Value = property.ReferenceValue = ParamInt(m_param);
+        property.Value = property.ReferenceValue = ConsoleParam(m_param).toInt();
     }
     for (int other = 0; other < RowCount; ++other) {
         // Rows never chosen have nothing to edit.
@@ -81,7 +77,7 @@ void TImplementAlarmSetup::showEvent(QShowEvent *event)
 {
     setProperties();
     if (m_row >= 0)
-        m_rows[m_row].Value = m_rows[m_row].ReferenceValue = ParamInt(m_param);
+        m_rows[m_row].Value = m_rows[m_row].ReferenceValue = ConsoleParam(m_param).toInt();
     RefreshProperties();
     TInlineEdit::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "TImplementEventAudio.h"
 
+#include "ConsoleAccess.h"
 #include "TConfigManager.h"
 
 #include <QShowEvent>
@@ -7,14 +8,9 @@
 namespace {
 
 constexpr int FirstAudioParam = 12772;
-constexpr EParamID ImplementTypeParam = EParamID(6564);
+constexpr EParamID ImplementEventAudioImplementTypeParam = EParamID(6564);
 constexpr EParamID DrillLiftParam = EParamID(9580);
 constexpr int SeederType = 4;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 } // namespace
 
@@ -26,7 +22,7 @@ TImplementEventAudio::TImplementEventAudio(QWidget *parent)
 
 bool TImplementEventAudio::IsDrillLiftShown()
 {
-    return Param(ImplementTypeParam).toInt() == SeederType && Param(DrillLiftParam).toBool();
+    return ConsoleParam(ImplementEventAudioImplementTypeParam).toInt() == SeederType && ConsoleParam(DrillLiftParam).toBool();
 }
 
 void TImplementEventAudio::setProperties()
@@ -34,7 +30,7 @@ void TImplementEventAudio::setProperties()
     const QString labels[RowCount] = {tr("Master Switch Audio"), tr("Tank Switch Audio"), tr("Drill Lift Lower Audio"),
                                       tr("Sections On Off Audio")};
     for (int row = 0; row < RowCount; ++row) {
-        m_audio[row] = Param(EParamID(FirstAudioParam + row)).toBool();
+        m_audio[row] = ConsoleParam(EParamID(FirstAudioParam + row)).toBool();
         TEditProperty &property = m_rows[row];
         property = TEditProperty();
         property.Label = property.Title = labels[row];

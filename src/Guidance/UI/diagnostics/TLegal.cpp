@@ -1,5 +1,7 @@
 #include "TLegal.h"
 
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAlphaOrBetaWarningDialog.h"
 #include "TBrandSpecifics.h"
@@ -25,14 +27,8 @@ namespace {
 
 constexpr int AcknowledgeButton = 0;
 constexpr int LanguageButton = 1;
-constexpr EParamID LanguageParam = EParamID(12823);
 // The room the notice leaves around it on the panel.
 constexpr int ScreenMargin = 10;
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-}
 
 void StoreLanguage(double language)
 {
@@ -71,7 +67,7 @@ void TLegal::Setup()
 {
     TPopupWindow::Setup();
     SetTitle(tr("WARNING"));
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     const TBrandSpecifics *brand = application ? application->GetBrandSpecifics() : nullptr;
     if (brand && brand->UseLegalDisclaimerTick())
         SetIcon(AcknowledgeButton, QStringLiteral("icon-tick-larger"), SharedPixmapId(181), SharedPixmapId(181));
@@ -151,7 +147,7 @@ void TLegal::resizeEvent(QResizeEvent *event)
 void TLegal::ShowWindow(bool)
 {
     TPopupWindow::ShowWindow(true);
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     const TBrandSpecifics *brand = application ? application->GetBrandSpecifics() : nullptr;
     if (brand && (brand->IsDevBuild() || brand->IsAlphaBuild() || brand->IsBetaBuild()))
         ShowAlphaOrBetaWarning();

@@ -1,5 +1,7 @@
 #include "TLoggingWidget.h"
 
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
@@ -42,7 +44,7 @@ static void RegisterDiagnosticsImages()
 
 namespace {
 
-const char *const ClickToSelect = QT_TRANSLATE_NOOP("TLoggingWidget", "<Click to Select>");
+const char *const LoggingWidgetClickToSelect = QT_TRANSLATE_NOOP("TLoggingWidget", "<Click to Select>");
 const char *const ModeTexts[TLoggingWidget::ModeCount] = {
     QT_TRANSLATE_NOOP("TLoggingWidget", "On Change"),        QT_TRANSLATE_NOOP("TLoggingWidget", "Every 0.5 Seconds"),
     QT_TRANSLATE_NOOP("TLoggingWidget", "Every 1 Second"),   QT_TRANSLATE_NOOP("TLoggingWidget", "Every 2 Seconds"),
@@ -84,11 +86,10 @@ const QString DurationKey = QStringLiteral("Misc/LoggingDurationIndex");
 const QString ModeKey = QStringLiteral("Misc/LoggingModeIndex");
 const QString ConfigNameKey = QStringLiteral("Misc/ConfigFileName");
 constexpr EControl StartStopControl = EControl(149);
-constexpr EParamID ControlModeParam = EParamID(6565);
-constexpr int CommsControlMode = 3;
+constexpr int LoggingWidgetCommsControlMode = 3;
 constexpr double NoSampleYet = std::numeric_limits<double>::max();
 
-QString Tr(const char *text)
+QString LoggingWidgetTr(const char *text)
 {
     return QCoreApplication::translate("TLoggingWidget", text);
 }
@@ -128,12 +129,6 @@ bool SameValue(double a, double b)
 {
     const double x = a + 1.0, y = b + 1.0;
     return std::fabs(x - y) <= 1e-12 * std::min(std::fabs(x), std::fabs(y));
-}
-
-TVerdaEventManager *EventManager()
-{
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    return application ? application->GetEventManager() : nullptr;
 }
 
 } // namespace
@@ -182,13 +177,13 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     m_statusText = SCREEN_WIDTH >= 1024 ? tr("Ready") : QString();
     ms_SuffixTextByIndex.clear();
     for (const char *text : SuffixTexts)
-        ms_SuffixTextByIndex << Tr(text);
+        ms_SuffixTextByIndex << LoggingWidgetTr(text);
     ms_DurationTextByIndex.clear();
     for (const char *text : DurationTexts)
-        ms_DurationTextByIndex << Tr(text);
+        ms_DurationTextByIndex << LoggingWidgetTr(text);
 
     const bool narrow = SCREEN_WIDTH < 1024;
-    const QString click = tr(ClickToSelect);
+    const QString click = tr(LoggingWidgetClickToSelect);
     auto choices = [](const QStringList &texts, bool multiple) {
         TEditItem item;
         item.Kind = TEditItem::ChoiceKind;
@@ -219,7 +214,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
                                              TPropertyWidget::ListProperty);
     QStringList components;
     for (const char *name : ComponentNames)
-        components << Tr(name);
+        components << LoggingWidgetTr(name);
     setChoices(m_eventComponentsRow, choices(components, true));
     m_eventLevelRow = CreatePropertyRow(4, tr("EVENT LOGGING LEVEL"), QString(), QStringLiteral("LoggingLevel"),
                                         TPropertyWidget::ListProperty);
@@ -239,7 +234,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
         {QT_TR_NOOP("IMPLEMENT ADDRESSES"), "DiagnosticsAddressesImplement"},
         {QT_TR_NOOP("COMMS ADDRESSES"), "CommsAddresses"},
     };
-    const bool comms = ConfigManager && ConfigManager->GetParam(ControlModeParam).toInt() == CommsControlMode;
+    const bool comms = ConfigManager && ConfigManager->GetParam(ImplementControllerTypeParam).toInt() == LoggingWidgetCommsControlMode;
     for (int component = 0; component < 5; ++component) {
         if (component == DiagnosticComms && !comms)
             continue;
@@ -269,7 +264,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
                                          QStringLiteral("displaytime"), TPropertyWidget::ListProperty);
     QStringList modes;
     for (const char *text : ModeTexts)
-        modes << Tr(text);
+        modes << LoggingWidgetTr(text);
     setChoices(m_loggingModeRow, choices(modes, false));
 
     for (int component = 0; component < ComponentCount; ++component) {
@@ -344,7 +339,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     if (m_configFileRow)
         connect(m_configFileRow, &TPropertyWidget::ValueChanged, this, &TLoggingWidget::OnLoadConfigFileFromUSB);
     connect(m_startStopButton, &QPushButton::clicked, this, &TLoggingWidget::OnStartStop);
-    if (TVerdaEventManager *events = EventManager())
+    if (TVerdaEventManager *events = ConsoleEventManager())
         connect(events, &TVerdaEventManager::USBPresent, this, &TLoggingWidget::OnUSBPresent);
 }
 
@@ -407,7 +402,7 @@ void TLoggingWidget::Setup()
 {
     for (int option = 0; option < ComponentCount; ++option)
         m_eventComponentsRow->SelectTextItem(option, false);
-    m_eventLevelRow->SetPropertyValue(tr(ClickToSelect));
+    m_eventLevelRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     const int lastItems[5] = {7, 24, 19, 39, 51};
     for (std::size_t component = 0; component < m_addressRows.size(); ++component) {
         if (TPropertyWidget *row = m_addressRows[component]) {
@@ -416,7 +411,7 @@ void TLoggingWidget::Setup()
         }
     }
     if (m_compact) {
-        m_configFileRow->SetPropertyValue(tr(ClickToSelect));
+        m_configFileRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
         return;
     }
     if (!ms_SettingsLoaded) {
@@ -578,7 +573,7 @@ void TLoggingWidget::LogParameterValues(bool initial)
     };
     const bool onChange = ms_LoggingModeIndex == 0;
     if (initial)
-        header(Tr("Initial Parameter Values:"));
+        header(LoggingWidgetTr("Initial Parameter Values:"));
     for (int component = 0; component < ComponentCount; ++component) {
         const QPair<int, int> limits = CodeLimits(component, DiagnosticValue);
         for (int code = limits.first; code <= limits.second; ++code) {
@@ -596,7 +591,7 @@ void TLoggingWidget::LogParameterValues(bool initial)
                     continue;
                 QString description = TDiagnosticAddressManager::GetName(diagnosticComponent, code);
                 if (channels.size() > 1)
-                    description += Tr(" (Channel %1)").arg(channel + 1);
+                    description += LoggingWidgetTr(" (Channel %1)").arg(channel + 1);
                 if (UserLogAccessorPtr)
                     UserLogAccessorPtr->AddDiagnosticEntry(component, DiagnosticValue, code, text, description);
                 ms_LastLoggedValues[{component, code}] = {value, text};
@@ -604,7 +599,7 @@ void TLoggingWidget::LogParameterValues(bool initial)
         }
     }
     if (initial && onChange)
-        header(Tr("Parameter Values now logged only on change:"));
+        header(LoggingWidgetTr("Parameter Values now logged only on change:"));
 }
 
 void TLoggingWidget::UpdateLogFileInfo()
@@ -780,7 +775,7 @@ void TLoggingWidget::OnConfigFileNameChanged()
 
 void TLoggingWidget::OnEventLoggingChanged()
 {
-    m_eventComponentsRow->SetPropertyValue(tr(ClickToSelect));
+    m_eventComponentsRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
     for (int component = 0; component < ComponentCount; ++component) {
         // The row offers the first four components only.
@@ -796,7 +791,7 @@ void TLoggingWidget::OnEventLoggingChanged()
 
 void TLoggingWidget::OnEventLoggingCancelled()
 {
-    m_eventComponentsRow->SetPropertyValue(tr(ClickToSelect));
+    m_eventComponentsRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     for (int option = 0; option < ComponentCount; ++option) {
         m_eventComponentsRow->SelectTextItem(option, false);
         const QPair<int, int> limits = CodeLimits(option, DiagnosticEvent);
@@ -812,7 +807,7 @@ void TLoggingWidget::OnEventLoggingCancelled()
 
 void TLoggingWidget::OnEventLoggingLevelChanged()
 {
-    m_eventLevelRow->SetPropertyValue(tr(ClickToSelect));
+    m_eventLevelRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     ms_EventLevelMask = 0;
     for (int option = 0; option < 3; ++option) {
         if (m_eventLevelRow->IsTextItemSelected(option))
@@ -823,7 +818,7 @@ void TLoggingWidget::OnEventLoggingLevelChanged()
 
 void TLoggingWidget::OnEventLoggingLevelCancelled()
 {
-    m_eventLevelRow->SetPropertyValue(tr(ClickToSelect));
+    m_eventLevelRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     for (int option = 0; option < 3; ++option)
         m_eventLevelRow->SelectTextItem(option, (ms_EventLevelMask & EventLevelMasks[option]) != 0);
 }
@@ -833,7 +828,7 @@ void TLoggingWidget::StoreAddressSelection(int component)
     TPropertyWidget *row = GetAddressRow(component);
     if (!row)
         return;
-    row->SetPropertyValue(tr(ClickToSelect));
+    row->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
     const QPair<int, int> limits = CodeLimits(component, DiagnosticValue);
     for (int code = limits.first; code <= limits.second; ++code) {
@@ -848,7 +843,7 @@ void TLoggingWidget::RestoreAddressSelection(int component)
     TPropertyWidget *row = GetAddressRow(component);
     if (!row)
         return;
-    row->SetPropertyValue(tr(ClickToSelect));
+    row->SetPropertyValue(tr(LoggingWidgetClickToSelect));
     const QPair<int, int> limits = CodeLimits(component, DiagnosticValue);
     for (int code = limits.first; code <= limits.second; ++code)
         row->SelectTextItem(code, IsDiagnosticCodeSelected(component, DiagnosticValue, code));
@@ -905,12 +900,12 @@ void TLoggingWidget::OnLoadConfigFileFromUSB()
         ControlLogging(LoggingReload, m_userLevels);
     } else {
         if (m_configFileRow)
-            m_configFileRow->SetPropertyValue(tr(ClickToSelect));
+            m_configFileRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
         m_notLoadedDialog->ShowWindow(false);
     }
     ResetConfigFileChooser();
     if (m_configFileRow)
-        m_configFileRow->SetPropertyValue(loaded ? name : tr(ClickToSelect));
+        m_configFileRow->SetPropertyValue(loaded ? name : tr(LoggingWidgetClickToSelect));
 }
 
 // --- The screen ---

@@ -1,5 +1,7 @@
 #include "TSelectFeature.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -16,8 +18,6 @@
 
 #include <QPixmap>
 
-using namespace SelectFeature;
-
 namespace {
 
 // One refusal dialog for every feature screen, for the application's life: made by the
@@ -28,13 +28,17 @@ QPointer<TMessageDialog> SharedRefusalDialog;
 
 QVariant SelectFeature::Param(int id)
 {
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+    return ConsoleParam(id);
 }
 
 void SelectFeature::SetParam(int id, const QVariant &value)
 {
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
+    ConsoleSetParam(id, value);
+}
+
+bool SelectFeature::Visible(int feature)
+{
+    return IsFeatureVisible(Feature(feature));
 }
 
 TSelectFeature::TSelectFeature(QWidget *parent)
@@ -43,7 +47,7 @@ TSelectFeature::TSelectFeature(QWidget *parent)
     , m_restartWarning(new TRestartWarningMessage(MainScreen, false))
     , m_upgradeRestartWarning(new TRestartWarningMessage(MainScreen, false))
 {
-    if (IsFeatureAvailable(Feature(WirelessFeature)))
+    if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::WirelessFeature)))
         m_wirelessNetworkWizard = new TWirelessNetworkWizard(MainScreen);
 }
 
@@ -91,7 +95,7 @@ void TSelectFeature::Setup()
     connect(m_upgradeRestartWarning.data(), &TWindow::Ok, this,
             &TSelectFeature::OnConsoleSoftwareUpgradeRestartWarningMessageOK);
 
-    if (IsFeatureAvailable(Feature(WorkToZeroFeature)))
+    if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)))
         connect(this, &TSelectFeature::SetWorkToZeroActive, TWorkToZeroController::Instance(),
                 &TWorkToZeroController::OnSetActive);
 
@@ -107,7 +111,7 @@ void TSelectFeature::Setup()
                     &TSelectFeature::OnWirelessDisconnecting);
     }
 
-    if (IsFeatureAvailable(Feature(RemoteAssistanceFeature))) {
+    if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::RemoteAssistanceFeature))) {
         m_remoteAssistanceWizard = new TRemoteAssistanceWizard(MainScreen);
         m_remoteAssistanceWizard->Setup();
         connect(m_remoteAssistanceWizard.data(), &TRemoteAssistanceWizard::WizardCancelled, this,
@@ -126,7 +130,7 @@ void TSelectFeature::Setup()
     if (!SharedRefusalDialog)
         SharedRefusalDialog = new TMessageDialog(MainScreen, tr("Operation Not Permitted"), QString(),
                                                  TMessageDialog::OkDialog, false, QPixmap());
-    m_weatherStationSelection = Param(WeatherStationPortParam).toInt();
+    m_weatherStationSelection = SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt();
     if (GetPropertyCount() == 0)
         setProperties();
 }
@@ -165,8 +169,8 @@ void TSelectFeature::OnSelectedFeaturesChanged()
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->m_featureManager : nullptr;
     m_rows[AutoSectionControlRow].Enabled = !(features && features->IsHarvesterController());
     TInlineEdit::RefreshProperties();
-    if (IsFeatureAvailable(Feature(WorkToZeroFeature)))
-        TWorkToZeroManager::Instance()->SetBlockRegistered(IsFeatureEnabled(Feature(WorkToZeroFeature)));
+    if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)))
+        TWorkToZeroManager::Instance()->SetBlockRegistered(IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)));
 }
 
 void TSelectFeature::ShowRestartWarning()
@@ -183,11 +187,11 @@ void TSelectFeature::OnRestartWarningMessageOK()
     };
     // Only the first pending change: the restart that follows takes the page with it.
     if (m_configurationPending) {
-        SetFeatureEnabled(Feature(AdvancedConfigurationFeature),
-                          !IsFeatureEnabled(Feature(AdvancedConfigurationFeature)));
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::AdvancedConfigurationFeature),
+                          !IsFeatureEnabled(SelectFeature::Feature(SelectFeature::AdvancedConfigurationFeature)));
         requestRestart();
     } else if (m_fileServerPending) {
-        SetFeatureEnabled(Feature(FileServerFeature), m_rows[FileServerRow].Value != 0);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::FileServerFeature), m_rows[FileServerRow].Value != 0);
         requestRestart();
     } else if (m_nitrogenSensingPending) {
         ApplyNitrogenSensingMode(int(m_rows[NitrogenSensingRow].Value));
@@ -195,11 +199,11 @@ void TSelectFeature::OnRestartWarningMessageOK()
         ApplyTaskData(m_rows[TaskDataRow].Value != 0);
         requestRestart();
     } else if (m_hardKeySupportPending) {
-        SetFeatureEnabled(Feature(HardKeySupportFeature), m_rows[HardKeySupportRow].Value != 0);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::HardKeySupportFeature), m_rows[HardKeySupportRow].Value != 0);
         requestRestart();
     } else {
         const bool autoSteer = m_rows[AutoSteerRow].Value != 0;
-        if (autoSteer != Param(AutoSteerParam).toBool() && VerdaControllerPtr) {
+        if (autoSteer != SelectFeature::Param(SelectFeature::AutoSteerParam).toBool() && VerdaControllerPtr) {
             VerdaControllerPtr->ToggleReceiverSetting(autoSteer);
             OnSelectedFeaturesChanged();
         }
@@ -232,7 +236,7 @@ void TSelectFeature::OnConsoleSoftwareUpgradeRestartWarningMessageOK()
 void TSelectFeature::OnWirelessNetworkWizardCancelled(bool connected)
 {
     m_rows[WirelessNetworkRow].Value = connected ? 1 : 0;
-    SetFeatureEnabled(Feature(WirelessClientFeature), connected);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WirelessClientFeature), connected);
     TInlineEdit::RefreshProperties();
 }
 
@@ -241,7 +245,7 @@ void TSelectFeature::OnWirelessNetworkWizardFinished()
     TWirelessNetworkManager *manager = VerdaControllerPtr ? VerdaControllerPtr->m_wirelessNetworkManager : nullptr;
     const bool active = manager && manager->IsActive();
     m_rows[WirelessNetworkRow].Value = active ? 1 : 0;
-    SetFeatureEnabled(Feature(WirelessClientFeature), active);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WirelessClientFeature), active);
     TInlineEdit::RefreshProperties();
 }
 
@@ -249,7 +253,7 @@ void TSelectFeature::OnWirelessDisconnecting(bool disconnecting)
 {
     m_rows[WirelessNetworkRow].Enabled = !disconnecting;
     m_rows[WirelessNetworkRow].Value = 0;
-    SetFeatureEnabled(Feature(WirelessClientFeature), false);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WirelessClientFeature), false);
     TInlineEdit::RefreshProperties();
 }
 

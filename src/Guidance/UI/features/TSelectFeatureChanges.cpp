@@ -1,5 +1,6 @@
 #include "TSelectFeature.h"
 
+#include "ConsoleObjects.h"
 #include "FarmDataServiceLibrary.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
@@ -27,8 +28,6 @@
 
 #include <cstdint>
 
-using namespace SelectFeature;
-
 namespace {
 
 constexpr int VirtualTerminalScreen = 11;
@@ -37,14 +36,9 @@ constexpr int VirtualTerminalScreen = 11;
 constexpr int GuidanceModes[] = {0, 1, 2, 3, 6};
 constexpr int HighestVTFunctionInstance = 31;
 
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-}
-
 void RefreshSetupMenus()
 {
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }
@@ -102,17 +96,17 @@ void TSelectFeature::ApplyRow(int row, double value)
         break;
     case AutoSteerRow:
         // No flag: the confirmation with nothing pending is the auto steer's.
-        if (on != Param(AutoSteerParam).toBool())
+        if (on != SelectFeature::Param(SelectFeature::AutoSteerParam).toBool())
             ShowRestartWarning();
         break;
     case ReverseDetectionRow:
-        SetParam(ManualReverseParam, on);
+        SelectFeature::SetParam(SelectFeature::ManualReverseParam, on);
         break;
     case AutoSectionControlRow:
         ChangeAutoSectionControl(on);
         break;
     case VariableRateControlRow:
-        if (!GetFeatureDisabledParents(Feature(VariableRateControlFeature)).empty()) {
+        if (!GetFeatureDisabledParents(SelectFeature::Feature(SelectFeature::VariableRateControlFeature)).empty()) {
             RefreshProperties();
             ShowNotice(tr("Operation Not Permitted"), tr("Please enable Advanced Mode before enabling VRC."));
         } else {
@@ -123,26 +117,26 @@ void TSelectFeature::ApplyRow(int row, double value)
         ChangeTaskData(on);
         break;
     case AreaCountersRow:
-        SetParam(AreaCounterModeParam, int(value));
+        SelectFeature::SetParam(SelectFeature::AreaCounterModeParam, int(value));
         RefreshProperties();
         break;
     case ResetJobAreaCountersRow:
-        SetParam(AreaCounterResetParam, int(value));
+        SelectFeature::SetParam(SelectFeature::AreaCounterResetParam, int(value));
         break;
     case SmartRefillRow:
         if (TSmartRefillManager *refill = VerdaControllerPtr ? VerdaControllerPtr->m_smartRefillManager : nullptr)
             refill->SetFeatureEnabled(on);
         break;
     case WorkToZeroRow:
-        if (IsFeatureAvailable(Feature(WorkToZeroFeature)) && on != IsFeatureEnabled(Feature(WorkToZeroFeature))) {
-            if (IsFeatureEnabled(Feature(WorkToZeroFeature)))
+        if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) && on != IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature))) {
+            if (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)))
                 emit SetWorkToZeroActive(false);
-            SetFeatureEnabled(Feature(WorkToZeroFeature), on);
+            SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature), on);
             OnSelectedFeaturesChanged();
         }
         break;
     case VirtualTerminalRow:
-        if (on != IsFeatureEnabled(Feature(VirtualTerminalFeature)))
+        if (on != IsFeatureEnabled(SelectFeature::Feature(SelectFeature::VirtualTerminalFeature)))
             ChangeVirtualTerminal(on);
         break;
     case ControlledTrafficRow:
@@ -150,22 +144,22 @@ void TSelectFeature::ApplyRow(int row, double value)
             VerdaControllerPtr->SetControlledTrafficEnabled(on);
         break;
     case FileServerRow:
-        if (on != IsFeatureEnabled(Feature(FileServerFeature))) {
+        if (on != IsFeatureEnabled(SelectFeature::Feature(SelectFeature::FileServerFeature))) {
             m_fileServerPending = true;
             ShowRestartWarning();
         }
         break;
     case CamerasRow:
-        SetFeatureEnabled(Feature(CamerasFeature), on);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::CamerasFeature), on);
         RefreshSetupMenus();
         break;
     case WaterConservationRow:
-        ChangeInUseFeature(on, ScraperController, WaterConservationFeature);
+        ChangeInUseFeature(on, SelectFeature::ScraperController, SelectFeature::WaterConservationFeature);
         break;
     case JobHelperModeRow:
         // An option not offered has no index and leaves its feature off.
-        SetFeatureEnabled(Feature(JobAssistFeature), m_jobAssistIndex >= 0 && int(value) == m_jobAssistIndex);
-        SetFeatureEnabled(Feature(QuickStartFeature), m_quickStartIndex >= 0 && int(value) == m_quickStartIndex);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::JobAssistFeature), m_jobAssistIndex >= 0 && int(value) == m_jobAssistIndex);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::QuickStartFeature), m_quickStartIndex >= 0 && int(value) == m_quickStartIndex);
         RefreshSetupMenus();
         break;
     case NitrogenSensingRow:
@@ -175,8 +169,8 @@ void TSelectFeature::ApplyRow(int row, double value)
         }
         break;
     case PerPointDataLoggingRow:
-        if (on != IsFeatureEnabled(Feature(PerPointDataLoggingFeature)))
-            SetFeatureEnabled(Feature(PerPointDataLoggingFeature), on);
+        if (on != IsFeatureEnabled(SelectFeature::Feature(SelectFeature::PerPointDataLoggingFeature)))
+            SetFeatureEnabled(SelectFeature::Feature(SelectFeature::PerPointDataLoggingFeature), on);
         break;
     case WirelessNetworkRow:
         if (!m_wirelessNetworkWizard)
@@ -185,7 +179,7 @@ void TSelectFeature::ApplyRow(int row, double value)
             m_wirelessNetworkWizard->ShowWindow(true);
         } else {
             m_wirelessNetworkWizard->Disconnect();
-            SetFeatureEnabled(Feature(WirelessClientFeature), false);
+            SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WirelessClientFeature), false);
         }
         break;
     case RemoteAssistanceRow:
@@ -200,20 +194,20 @@ void TSelectFeature::ApplyRow(int row, double value)
         ChangeCloudServices(int(value));
         break;
     case HardKeySupportRow:
-        m_hardKeySupportPending = on != IsFeatureEnabled(Feature(HardKeySupportFeature));
+        m_hardKeySupportPending = on != IsFeatureEnabled(SelectFeature::Feature(SelectFeature::HardKeySupportFeature));
         if (m_hardKeySupportPending)
             ShowRestartWarning();
         break;
     case YieldMonitoringRow:
-        ChangeInUseFeature(on, HarvesterController, YieldMonitoringFeature);
+        ChangeInUseFeature(on, SelectFeature::HarvesterController, SelectFeature::YieldMonitoringFeature);
         break;
     case WeatherStationRow:
         m_weatherStationSelection = int(value);
-        SetFeatureEnabled(Feature(WeatherStationFeature), on);
-        SetParam(WeatherStationPortParam, on ? m_weatherStationSelection : 0);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::WeatherStationFeature), on);
+        SelectFeature::SetParam(SelectFeature::WeatherStationPortParam, on ? m_weatherStationSelection : 0);
         break;
     case LockSetupMenuRow:
-        SetParam(LockSetupMenuParam, on);
+        SelectFeature::SetParam(SelectFeature::LockSetupMenuParam, on);
         break;
     default:
         break;
@@ -222,9 +216,9 @@ void TSelectFeature::ApplyRow(int row, double value)
 
 void TSelectFeature::ApplyVariableRateControl(bool on)
 {
-    if (on == IsFeatureEnabled(Feature(VariableRateControlFeature)))
+    if (on == IsFeatureEnabled(SelectFeature::Feature(SelectFeature::VariableRateControlFeature)))
         return;
-    SetFeatureEnabled(Feature(VariableRateControlFeature), on);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::VariableRateControlFeature), on);
     if (VerdaControllerPtr)
         VerdaControllerPtr->ConnectVRCThread(on);
 }
@@ -274,14 +268,14 @@ void TSelectFeature::ChangeAutoSectionControl(bool on)
             dialog->ShowWindow(true);
         }
         m_rows[AutoSectionControlRow].Value = 0;
-        SetFeatureEnabled(Feature(AutoSectionControlFeature), false);
+        SetFeatureEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature), false);
         OnSelectedFeaturesChanged();
         RefreshProperty(AutoSectionControlRow);
         return;
     }
-    if (on == IsFeatureEnabled(Feature(AutoSectionControlFeature)))
+    if (on == IsFeatureEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature)))
         return;
-    SetFeatureEnabled(Feature(AutoSectionControlFeature), on);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature), on);
     // Either way every boom's automatic section control is armed again.
     if (VerdaControllerPtr)
         VerdaControllerPtr->EnableASC(true);
@@ -291,45 +285,45 @@ void TSelectFeature::ChangeAutoSectionControl(bool on)
 void TSelectFeature::ChangeKinlet(bool on)
 {
     const int kinlet = m_editedKinletRow - FirstKinletRow;
-    if (!on && Param(ControllerTypeParam).toInt() == FirstKinletController + kinlet) {
+    if (!on && SelectFeature::Param(SelectFeature::ControllerTypeParam).toInt() == SelectFeature::FirstKinletController + kinlet) {
         RefreshProperties();
         ShowNotice(tr("Operation Not Permitted"),
                    tr("Cannot disable this feature while it is in use. Select a different implement."));
         return;
     }
-    SetFeatureEnabled(Feature(FirstKinletFeature + kinlet), on);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::FirstKinletFeature + kinlet), on);
     OnSelectedFeaturesChanged();
 }
 
 void TSelectFeature::ChangeInUseFeature(bool on, int controllerType, int feature)
 {
-    if (!on && Param(ControllerTypeParam).toInt() == controllerType) {
+    if (!on && SelectFeature::Param(SelectFeature::ControllerTypeParam).toInt() == controllerType) {
         RefreshProperties();
         ShowNotice(tr("Operation Not Permitted"),
                    tr("Cannot disable this feature whilst it is in use. Select a different implement first."));
         return;
     }
-    SetFeatureEnabled(Feature(feature), on);
+    SetFeatureEnabled(SelectFeature::Feature(feature), on);
     OnSelectedFeaturesChanged();
 }
 
 void TSelectFeature::ChangeVirtualTerminal(bool on)
 {
-    SetFeatureEnabled(Feature(VirtualTerminalFeature), on);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::VirtualTerminalFeature), on);
     RefreshSetupMenus();
     auto *terminal = dynamic_cast<TVirtualTerminal *>(TScreenNavigator::GetScreen(VirtualTerminalScreen));
     if (!terminal)
         return;
     if (on)
         terminal->SetupIfRequired();
-    const int instance = qBound(0, Param(VTFunctionInstanceParam).toInt(), HighestVTFunctionInstance);
-    terminal->SetCommsOptions(on, uint8_t(instance), int32_t(Param(VTIdentityParam).toInt()));
+    const int instance = qBound(0, SelectFeature::Param(SelectFeature::VTFunctionInstanceParam).toInt(), HighestVTFunctionInstance);
+    terminal->SetCommsOptions(on, uint8_t(instance), int32_t(SelectFeature::Param(SelectFeature::VTIdentityParam).toInt()));
 }
 
 void TSelectFeature::ApplyNitrogenSensingMode(int mode)
 {
-    SetFeatureEnabled(Feature(NitrovaFeature), mode == 1);
-    SetFeatureEnabled(Feature(YaraFeature), mode == 2);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::NitrovaFeature), mode == 1);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::YaraFeature), mode == 2);
     if (!VerdaControllerPtr)
         return;
     if (TNitrovaManager *nitrova = VerdaControllerPtr->m_nitrovaManager; nitrova && mode != 1)
@@ -339,13 +333,13 @@ void TSelectFeature::ApplyNitrogenSensingMode(int mode)
 
 void TSelectFeature::ChangeCloudServices(int service)
 {
-    SetFeatureEnabled(Feature(CropvaneFeature), service == 1);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::CropvaneFeature), service == 1);
     if (VerdaControllerPtr)
         VerdaControllerPtr->UpdateCropvaneThread();
     OnSelectedFeaturesChanged();
-    SetFeatureEnabled(Feature(ThessorFeature), service == 2);
-    if (IsFeatureEnabled(Feature(ThessorFeature))) {
-        TVerdaApplication *application = Application();
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::ThessorFeature), service == 2);
+    if (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::ThessorFeature))) {
+        TVerdaApplication *application = ConsoleApplication();
         LoadFarmDataServiceLibrary(TGen2Component::BackgroundPtr, application ? application->GetUserLevels() : nullptr,
                                    GetAppFeatures());
     } else {
@@ -369,5 +363,5 @@ void TSelectFeature::ChangeGuidanceMode(int row, bool on)
             return;
         }
     }
-    SetFeatureEnabled(Feature(FirstGuidanceModeFeature + mode), on);
+    SetFeatureEnabled(SelectFeature::Feature(SelectFeature::FirstGuidanceModeFeature + mode), on);
 }

@@ -6,17 +6,10 @@
 #include "TConsoleCharacteristics.h"
 #include "TSelectFeatureShared.h"
 
-using namespace SelectFeature;
-
 namespace {
 
 // Who may switch the weather station on.
 constexpr int WeatherStationControl = 152;
-
-bool Visible(int feature)
-{
-    return IsFeatureVisible(Feature(feature));
-}
 
 // A console that upgrades its software while it boots needs no upgrade row.
 bool SupportsBootUpgrading()
@@ -44,24 +37,24 @@ void TSelectFeatureConsole::Setup()
 void TSelectFeatureConsole::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        Row(ConfigurationRow).Shown = Visible(AdvancedConfigurationFeature);
-        Row(VirtualTerminalRow).Shown = Visible(VirtualTerminalFeature);
-        Row(CamerasRow).Shown = Visible(CamerasFeature);
-        Row(PerPointDataLoggingRow).Shown = Visible(PerPointDataLoggingFeature);
-        Row(WirelessNetworkRow).Shown = Visible(WirelessClientFeature) && !Visible(HotSpotFeature);
-        Row(RemoteAssistanceRow).Shown = Visible(RemoteAssistanceFeature);
+        Row(ConfigurationRow).Shown = SelectFeature::Visible(SelectFeature::AdvancedConfigurationFeature);
+        Row(VirtualTerminalRow).Shown = SelectFeature::Visible(SelectFeature::VirtualTerminalFeature);
+        Row(CamerasRow).Shown = SelectFeature::Visible(SelectFeature::CamerasFeature);
+        Row(PerPointDataLoggingRow).Shown = SelectFeature::Visible(SelectFeature::PerPointDataLoggingFeature);
+        Row(WirelessNetworkRow).Shown = SelectFeature::Visible(SelectFeature::WirelessClientFeature) && !SelectFeature::Visible(SelectFeature::HotSpotFeature);
+        Row(RemoteAssistanceRow).Shown = SelectFeature::Visible(SelectFeature::RemoteAssistanceFeature);
         Row(ConsoleSoftwareUpgradeRow).Shown = !SupportsBootUpgrading();
-        Row(FileServerRow).Shown = Visible(FileServerFeature);
+        Row(FileServerRow).Shown = SelectFeature::Visible(SelectFeature::FileServerFeature);
         TEditProperty &cloud = Row(CloudServicesRow);
-        cloud.Shown = Visible(CropvaneFeature) || Visible(ThessorFeature);
-        cloud.OptionsAvailable.setAt(2, Visible(ThessorFeature));
-        cloud.OptionsAvailable.setAt(1, Visible(CropvaneFeature));
-        Row(HardKeySupportRow).Shown = Visible(HardKeySupportFeature);
+        cloud.Shown = SelectFeature::Visible(SelectFeature::CropvaneFeature) || SelectFeature::Visible(SelectFeature::ThessorFeature);
+        cloud.OptionsAvailable.setAt(2, SelectFeature::Visible(SelectFeature::ThessorFeature));
+        cloud.OptionsAvailable.setAt(1, SelectFeature::Visible(SelectFeature::CropvaneFeature));
+        Row(HardKeySupportRow).Shown = SelectFeature::Visible(SelectFeature::HardKeySupportFeature);
         // Once a port is chosen every level sees the row, to switch the station off.
         const bool weatherAccess =
             !m_userLevels || m_userLevels->IsControlAccessible(EControl(WeatherStationControl));
         Row(WeatherStationRow).Shown =
-            Visible(WeatherStationFeature) && (Param(WeatherStationPortParam).toInt() >= 1 || weatherAccess);
+            SelectFeature::Visible(SelectFeature::WeatherStationFeature) && (SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt() >= 1 || weatherAccess);
     }
     TSelectFeature::RefreshProperties();
 }

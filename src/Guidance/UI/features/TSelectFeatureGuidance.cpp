@@ -4,17 +4,6 @@
 #include "TSelectFeatureShared.h"
 #include "TVerdaController.h"
 
-using namespace SelectFeature;
-
-namespace {
-
-bool Visible(int feature)
-{
-    return IsFeatureVisible(Feature(feature));
-}
-
-} // namespace
-
 TSelectFeatureGuidance::TSelectFeatureGuidance(QWidget *parent)
     : TSelectFeature(parent)
 {
@@ -30,22 +19,22 @@ void TSelectFeatureGuidance::Setup()
 void TSelectFeatureGuidance::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        const int receiver = Param(ReceiverTypeParam).toInt();
+        const int receiver = SelectFeature::Param(SelectFeature::ReceiverTypeParam).toInt();
         Row(GuidanceRow).Shown = true;
         Row(AutoSteerRow).Shown = true;
         // Receivers 2 and 5 and the auto steer detect reversing themselves.
-        Row(ReverseDetectionRow).Shown = !(Param(AutoSteerParam).toBool() || receiver == 2 || receiver == 5);
-        Row(ControlledTrafficRow).Shown = Visible(ControlledTrafficFeature);
-        Row(JobHelperModeRow).Shown = Visible(QuickStartFeature) || Visible(JobAssistFeature);
+        Row(ReverseDetectionRow).Shown = !(SelectFeature::Param(SelectFeature::AutoSteerParam).toBool() || receiver == 2 || receiver == 5);
+        Row(ControlledTrafficRow).Shown = SelectFeature::Visible(SelectFeature::ControlledTrafficFeature);
+        Row(JobHelperModeRow).Shown = SelectFeature::Visible(SelectFeature::QuickStartFeature) || SelectFeature::Visible(SelectFeature::JobAssistFeature);
         // Job assist is withdrawn while task data is on.
-        if (Visible(JobAssistFeature))
+        if (SelectFeature::Visible(SelectFeature::JobAssistFeature))
             Row(JobHelperModeRow)
                 .OptionsAvailable.setAt(GetJobAssistIndex(),
                                         !(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()));
-        const int modeFeatures[] = {FirstGuidanceModeFeature, FirstGuidanceModeFeature + 1,
-                                    FirstGuidanceModeFeature + 2, FirstGuidanceModeFeature + 3, GuidelockFeature};
+        const int modeFeatures[] = {SelectFeature::FirstGuidanceModeFeature, SelectFeature::FirstGuidanceModeFeature + 1,
+                                    SelectFeature::FirstGuidanceModeFeature + 2, SelectFeature::FirstGuidanceModeFeature + 3, SelectFeature::GuidelockFeature};
         for (int i = 0; i <= LastGuidanceModeRow - FirstGuidanceModeRow; ++i)
-            Row(FirstGuidanceModeRow + i).Shown = Visible(modeFeatures[i]);
+            Row(FirstGuidanceModeRow + i).Shown = SelectFeature::Visible(modeFeatures[i]);
     }
     TSelectFeature::RefreshProperties();
 }

@@ -4,19 +4,12 @@
 #include "TAppUserLevels.h"
 #include "TSelectFeatureShared.h"
 
-using namespace SelectFeature;
-
 namespace {
 
 // Who may switch on smart refill, work to zero and the set-up lock while they are off.
 constexpr int SmartRefillControl = 150;
 constexpr int WorkToZeroControl = 151;
 constexpr int LockSetupMenuControl = 171;
-
-bool Visible(int feature)
-{
-    return IsFeatureVisible(Feature(feature));
-}
 
 } // namespace
 
@@ -40,20 +33,20 @@ void TSelectFeatureImplement::RefreshProperties()
             return !m_userLevels || m_userLevels->IsControlAccessible(EControl(control));
         };
         Row(AutoSectionControlRow).Shown =
-            Visible(AutoSectionControlFeature) && !IsFeatureForceEnabled(Feature(AutoSectionControlFeature));
-        Row(VariableRateControlRow).Shown = Visible(VariableRateControlFeature);
-        Row(TaskDataRow).Shown = Visible(TaskDataFeature);
-        Row(AreaCountersRow).Shown = Visible(AreaCountersFeature);
+            SelectFeature::Visible(SelectFeature::AutoSectionControlFeature) && !IsFeatureForceEnabled(SelectFeature::Feature(SelectFeature::AutoSectionControlFeature));
+        Row(VariableRateControlRow).Shown = SelectFeature::Visible(SelectFeature::VariableRateControlFeature);
+        Row(TaskDataRow).Shown = SelectFeature::Visible(SelectFeature::TaskDataFeature);
+        Row(AreaCountersRow).Shown = SelectFeature::Visible(SelectFeature::AreaCountersFeature);
         // Only counters kept per job are reset with the job (modes 1 and 3).
         Row(ResetJobAreaCountersRow).Shown =
-            Visible(AreaCountersFeature) && Param(AreaCounterModeParam).toInt() % 2 == 1;
+            SelectFeature::Visible(SelectFeature::AreaCountersFeature) && SelectFeature::Param(SelectFeature::AreaCounterModeParam).toInt() % 2 == 1;
         Row(SmartRefillRow).Shown =
-            Visible(SmartRefillFeature) && (IsFeatureEnabled(Feature(SmartRefillFeature)) || access(SmartRefillControl));
+            SelectFeature::Visible(SelectFeature::SmartRefillFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::SmartRefillFeature)) || access(SmartRefillControl));
         Row(WorkToZeroRow).Shown =
-            Visible(WorkToZeroFeature) && (IsFeatureEnabled(Feature(WorkToZeroFeature)) || access(WorkToZeroControl));
-        Row(NitrogenSensingRow).Shown = Visible(NitrovaFeature) || Visible(YaraFeature);
-        Row(WaterConservationRow).Shown = Visible(WaterConservationFeature);
-        Row(YieldMonitoringRow).Shown = Visible(YieldMonitoringFeature);
+            SelectFeature::Visible(SelectFeature::WorkToZeroFeature) && (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) || access(WorkToZeroControl));
+        Row(NitrogenSensingRow).Shown = SelectFeature::Visible(SelectFeature::NitrovaFeature) || SelectFeature::Visible(SelectFeature::YaraFeature);
+        Row(WaterConservationRow).Shown = SelectFeature::Visible(SelectFeature::WaterConservationFeature);
+        Row(YieldMonitoringRow).Shown = SelectFeature::Visible(SelectFeature::YieldMonitoringFeature);
         Row(LockSetupMenuRow).Shown = access(LockSetupMenuControl);
     }
     TSelectFeature::RefreshProperties();

@@ -3,8 +3,6 @@
 #include "FeatureQueries.h"
 #include "TSelectFeatureShared.h"
 
-using namespace SelectFeature;
-
 TSelectFeatureKinlets::TSelectFeatureKinlets(QWidget *parent)
     : TSelectFeature(parent)
 {
@@ -21,7 +19,7 @@ void TSelectFeatureKinlets::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
         for (int row = FirstKinletRow; row <= LastKinletRow; ++row)
-            Row(row).Shown = IsFeatureVisible(Feature(FirstKinletFeature + row - FirstKinletRow));
+            Row(row).Shown = IsFeatureVisible(SelectFeature::Feature(SelectFeature::FirstKinletFeature + row - FirstKinletRow));
     }
     TSelectFeature::RefreshProperties();
 }

@@ -1,5 +1,7 @@
 #include "TSelectFeatureMMI.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
@@ -24,17 +26,6 @@ constexpr int FirstFunctionParam = TMMIFunctionManager::FirstKeyFunctionParam;
 constexpr EParamID BacklightParam = EParamID(14480);
 constexpr EParamID CANPortParam = EParamID(15604);
 const QChar LevelSeparator(0x0007);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 void MakeChoiceRow(TEditProperty &row, const QString &label, const QStringList &options, bool keyPerOption)
 {
@@ -162,8 +153,8 @@ void TSelectFeatureMMI::RefreshProperties()
 
 int TSelectFeatureMMI::FindAssignmentIndex(int k) const
 {
-    const QString module = Param(FirstModuleParam + k).toString();
-    const QString function = Param(FirstFunctionParam + k).toString();
+    const QString module = ConsoleParam(FirstModuleParam + k).toString();
+    const QString function = ConsoleParam(FirstFunctionParam + k).toString();
     for (int i = 0; i < m_Assignments.size(); ++i) {
         if (m_Assignments[i].m_ModuleName == module && m_Assignments[i].m_FunctionName == function)
             return i;
@@ -178,19 +169,19 @@ void TSelectFeatureMMI::StoreSettings()
         // "N/A" leaves the kept function alone, so that it comes back once registered.
         if (i < 0 || i >= m_Assignments.size())
             continue;
-        SetParam(FirstModuleParam + k, m_Assignments[i].m_ModuleName);
-        SetParam(FirstFunctionParam + k, m_Assignments[i].m_FunctionName);
+        ConsoleSetParam(FirstModuleParam + k, m_Assignments[i].m_ModuleName);
+        ConsoleSetParam(FirstFunctionParam + k, m_Assignments[i].m_FunctionName);
     }
-    SetParam(BacklightParam, m_Backlight);
-    SetParam(CANPortParam, m_CANPort);
+    ConsoleSetParam(BacklightParam, m_Backlight);
+    ConsoleSetParam(CANPortParam, m_CANPort);
 }
 
 void TSelectFeatureMMI::RestoreSettings()
 {
-    m_CANPort = Param(CANPortParam).toInt();
+    m_CANPort = ConsoleParam(CANPortParam).toInt();
     if (m_CANPort == -1)
         m_CANPort = 0;
-    m_Backlight = Param(BacklightParam).toInt();
+    m_Backlight = ConsoleParam(BacklightParam).toInt();
     RefreshProperties();
 }
 

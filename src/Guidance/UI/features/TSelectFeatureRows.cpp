@@ -18,8 +18,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-using namespace SelectFeature;
-
 namespace {
 
 // The boundary controller's state while a boundary is being recorded.
@@ -106,36 +104,36 @@ const SRowText OnOffRows[] = {
 int RowFeature(int row)
 {
     if (row >= TSelectFeature::FirstKinletRow && row <= TSelectFeature::LastKinletRow)
-        return FirstKinletFeature + row - TSelectFeature::FirstKinletRow;
+        return SelectFeature::FirstKinletFeature + row - TSelectFeature::FirstKinletRow;
     switch (row) {
-    case TSelectFeature::ConfigurationRow: return AdvancedConfigurationFeature;
-    case TSelectFeature::AutoSectionControlRow: return AutoSectionControlFeature;
-    case TSelectFeature::VariableRateControlRow: return VariableRateControlFeature;
-    case TSelectFeature::SmartRefillRow: return SmartRefillFeature;
-    case TSelectFeature::WorkToZeroRow: return WorkToZeroFeature;
-    case TSelectFeature::VirtualTerminalRow: return VirtualTerminalFeature;
-    case TSelectFeature::ControlledTrafficRow: return ControlledTrafficFeature;
-    case TSelectFeature::FileServerRow: return FileServerFeature;
-    case TSelectFeature::CamerasRow: return CamerasFeature;
-    case TSelectFeature::WaterConservationRow: return WaterConservationFeature;
-    case TSelectFeature::PerPointDataLoggingRow: return PerPointDataLoggingFeature;
-    case TSelectFeature::HardKeySupportRow: return HardKeySupportFeature;
-    case TSelectFeature::YieldMonitoringRow: return YieldMonitoringFeature;
-    case TSelectFeature::FirstGuidanceModeRow: return FirstGuidanceModeFeature;
-    case TSelectFeature::FirstGuidanceModeRow + 1: return FirstGuidanceModeFeature + 1;
-    case TSelectFeature::FirstGuidanceModeRow + 2: return FirstGuidanceModeFeature + 2;
-    case TSelectFeature::FirstGuidanceModeRow + 3: return FirstGuidanceModeFeature + 3;
-    case TSelectFeature::LastGuidanceModeRow: return GuidelockFeature;
+    case TSelectFeature::ConfigurationRow: return SelectFeature::AdvancedConfigurationFeature;
+    case TSelectFeature::AutoSectionControlRow: return SelectFeature::AutoSectionControlFeature;
+    case TSelectFeature::VariableRateControlRow: return SelectFeature::VariableRateControlFeature;
+    case TSelectFeature::SmartRefillRow: return SelectFeature::SmartRefillFeature;
+    case TSelectFeature::WorkToZeroRow: return SelectFeature::WorkToZeroFeature;
+    case TSelectFeature::VirtualTerminalRow: return SelectFeature::VirtualTerminalFeature;
+    case TSelectFeature::ControlledTrafficRow: return SelectFeature::ControlledTrafficFeature;
+    case TSelectFeature::FileServerRow: return SelectFeature::FileServerFeature;
+    case TSelectFeature::CamerasRow: return SelectFeature::CamerasFeature;
+    case TSelectFeature::WaterConservationRow: return SelectFeature::WaterConservationFeature;
+    case TSelectFeature::PerPointDataLoggingRow: return SelectFeature::PerPointDataLoggingFeature;
+    case TSelectFeature::HardKeySupportRow: return SelectFeature::HardKeySupportFeature;
+    case TSelectFeature::YieldMonitoringRow: return SelectFeature::YieldMonitoringFeature;
+    case TSelectFeature::FirstGuidanceModeRow: return SelectFeature::FirstGuidanceModeFeature;
+    case TSelectFeature::FirstGuidanceModeRow + 1: return SelectFeature::FirstGuidanceModeFeature + 1;
+    case TSelectFeature::FirstGuidanceModeRow + 2: return SelectFeature::FirstGuidanceModeFeature + 2;
+    case TSelectFeature::FirstGuidanceModeRow + 3: return SelectFeature::FirstGuidanceModeFeature + 3;
+    case TSelectFeature::LastGuidanceModeRow: return SelectFeature::GuidelockFeature;
     default: return -1;
     }
 }
 
-QString Translated(const char *text)
+QString SelectFeatureRowsTranslated(const char *text)
 {
     return QCoreApplication::translate("TSelectFeature", text);
 }
 
-TBrandSpecifics *Brand()
+TBrandSpecifics *SelectFeatureRowsBrand()
 {
     TAppFeatures *features = GetAppFeatures();
     return features ? features->GetBrandSpecifics() : nullptr;
@@ -173,7 +171,7 @@ void SetKeys(TEditProperty &row, const QStringList &keys, bool perOption)
 
 QStringList DisabledEnabled()
 {
-    return {Translated("Disabled"), Translated("Enabled")};
+    return {SelectFeatureRowsTranslated("Disabled"), SelectFeatureRowsTranslated("Enabled")};
 }
 
 } // namespace
@@ -189,11 +187,11 @@ void TSelectFeature::FillRows()
 {
     for (const SRowText &text : OnOffRows) {
         TEditProperty &row = m_rows[text.row];
-        Reset(row, text.label ? Translated(text.label) : QString());
+        Reset(row, text.label ? SelectFeatureRowsTranslated(text.label) : QString());
         SetOptions(row, DisabledEnabled());
         SetKeys(row, {QLatin1String(text.disabledKey), QLatin1String(text.enabledKey)}, true);
     }
-    TBrandSpecifics *brand = Brand();
+    TBrandSpecifics *brand = SelectFeatureRowsBrand();
     m_rows[FirstKinletRow + 1].Title = m_rows[FirstKinletRow + 1].Label =
         tr("V%1derstad Seeder").arg(QChar(0x00E4), 0, QLatin1Char(' '));
     m_rows[VirtualTerminalRow].Title = m_rows[VirtualTerminalRow].Label = brand ? brand->GetVTName() : QString();
@@ -262,7 +260,7 @@ void TSelectFeature::FillRows()
                     int(WirelessNetworkRow), int(WeatherStationRow)})
         m_rows[row].ReferenceValue = m_rows[row].Value;
     m_rows[WirelessNetworkRow].Value = m_rows[WirelessNetworkRow].ReferenceValue =
-        IsFeatureEnabled(Feature(WirelessClientFeature)) ? 1 : 0;
+        IsFeatureEnabled(SelectFeature::Feature(SelectFeature::WirelessClientFeature)) ? 1 : 0;
 }
 
 // The options follow which of job assist and quick start this console offers; an
@@ -276,12 +274,12 @@ void TSelectFeature::FillJobHelperModeRow()
     m_jobHelperDisabledIndex = 0;
     m_jobAssistIndex = -1;
     m_quickStartIndex = -1;
-    if (IsFeatureVisible(Feature(JobAssistFeature))) {
+    if (IsFeatureVisible(SelectFeature::Feature(SelectFeature::JobAssistFeature))) {
         m_jobAssistIndex = options.size();
         options << tr("Job Assist");
         keys << QStringLiteral("JobAssistEnabled");
     }
-    if (IsFeatureVisible(Feature(QuickStartFeature))) {
+    if (IsFeatureVisible(SelectFeature::Feature(SelectFeature::QuickStartFeature))) {
         m_quickStartIndex = options.size();
         options << tr("Quick Start");
         keys << QStringLiteral("QuickStartEnabled");
@@ -297,7 +295,7 @@ void TSelectFeature::FillNitrogenSensingRow()
     Reset(row, tr("Nitrogen Sensing"));
     QStringList options {tr("Disabled"), tr("Enabled (Belvor Nitrova)")};
     QStringList keys {QStringLiteral("NitrogenSensing_disabled"), QStringLiteral("NitrogenSensing_enabled")};
-    if (IsFeatureAvailable(Feature(YaraFeature))) {
+    if (IsFeatureAvailable(SelectFeature::Feature(SelectFeature::YaraFeature))) {
         options << tr("Enabled (Yara N-Sensor)");
         keys << QStringLiteral("NitrogenSensing_enabled");
     }
@@ -334,7 +332,7 @@ void TSelectFeature::InstallGuards()
     };
     controlledTraffic.RefusalNotice = [] {
         if (TMessageDialog *dialog = GetSharedRefusalDialog()) {
-            dialog->SetMessage(IsFeatureEnabled(Feature(ControlledTrafficFeature))
+            dialog->SetMessage(IsFeatureEnabled(SelectFeature::Feature(SelectFeature::ControlledTrafficFeature))
                                    ? tr("Controlled traffic cannot be disabled while an operation is in progress.")
                                    : tr("Controlled traffic cannot be enabled while an operation is in progress."));
             dialog->ShowWindow(true);
@@ -350,8 +348,8 @@ void TSelectFeature::InstallGuards()
 
 int TSelectFeature::ReadNitrogenSensingMode()
 {
-    const bool nitrova = IsFeatureEnabled(Feature(NitrovaFeature));
-    const bool yara = IsFeatureEnabled(Feature(YaraFeature));
+    const bool nitrova = IsFeatureEnabled(SelectFeature::Feature(SelectFeature::NitrovaFeature));
+    const bool yara = IsFeatureEnabled(SelectFeature::Feature(SelectFeature::YaraFeature));
     if (nitrova == yara)
         return 0;
     return nitrova ? 1 : 2;
@@ -359,8 +357,8 @@ int TSelectFeature::ReadNitrogenSensingMode()
 
 bool TSelectFeature::IsTaskDataIncompatible()
 {
-    return Param(ControllerTypeParam).toInt() == 3 && Param(ImplementTypeParam).toInt() == 4
-           && !IsFeatureEnabled(Feature(TaskDataFeature));
+    return SelectFeature::Param(SelectFeature::ControllerTypeParam).toInt() == 3 && SelectFeature::Param(SelectFeature::ImplementTypeParam).toInt() == 4
+           && !IsFeatureEnabled(SelectFeature::Feature(SelectFeature::TaskDataFeature));
 }
 
 void TSelectFeature::RefreshValues()
@@ -368,15 +366,15 @@ void TSelectFeature::RefreshValues()
     for (int row = 0; row < RowCount; ++row) {
         const int feature = RowFeature(row);
         if (feature >= 0)
-            m_rows[row].Value = IsFeatureEnabled(Feature(feature)) ? 1 : 0;
+            m_rows[row].Value = IsFeatureEnabled(SelectFeature::Feature(feature)) ? 1 : 0;
     }
     m_rows[GuidanceRow].Value = 1;
     m_rows[GuidanceRow].Enabled = false;
 
-    const int receiver = Param(ReceiverTypeParam).toInt();
-    m_rows[AutoSteerRow].Value = Param(AutoSteerParam).toBool() ? 1 : 0;
+    const int receiver = SelectFeature::Param(SelectFeature::ReceiverTypeParam).toInt();
+    m_rows[AutoSteerRow].Value = SelectFeature::Param(SelectFeature::AutoSteerParam).toBool() ? 1 : 0;
     m_rows[AutoSteerRow].Enabled = receiver == 2 || receiver == 5;
-    m_rows[ReverseDetectionRow].Value = Param(ManualReverseParam).toBool() ? 1 : 0;
+    m_rows[ReverseDetectionRow].Value = SelectFeature::Param(SelectFeature::ManualReverseParam).toBool() ? 1 : 0;
 
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
     m_rows[VariableRateControlRow].Enabled = !taskData;
@@ -386,16 +384,16 @@ void TSelectFeature::RefreshValues()
     taskDataRow.Options.setAt(0, incompatible ? tr("Disabled (Incompatible Implement)") : tr("Disabled"));
     taskDataRow.Enabled = !incompatible;
 
-    m_rows[AreaCountersRow].Value = Param(AreaCounterModeParam).toInt();
-    m_rows[ResetJobAreaCountersRow].Value = Param(AreaCounterResetParam).toInt();
+    m_rows[AreaCountersRow].Value = SelectFeature::Param(SelectFeature::AreaCounterModeParam).toInt();
+    m_rows[ResetJobAreaCountersRow].Value = SelectFeature::Param(SelectFeature::AreaCounterResetParam).toInt();
     m_rows[WorkToZeroRow].Enabled =
-        IsFeatureAvailable(Feature(WorkToZeroFeature)) && TWorkToZeroController::IsAvailable();
-    m_rows[ControlledTrafficRow].Enabled = !Param(TiltCalibrationParam).toBool();
+        IsFeatureAvailable(SelectFeature::Feature(SelectFeature::WorkToZeroFeature)) && TWorkToZeroController::IsAvailable();
+    m_rows[ControlledTrafficRow].Enabled = !SelectFeature::Param(SelectFeature::TiltCalibrationParam).toBool();
 
     TEditProperty &jobHelper = m_rows[JobHelperModeRow];
-    if (m_jobAssistIndex >= 0 && IsFeatureEnabled(Feature(JobAssistFeature)))
+    if (m_jobAssistIndex >= 0 && IsFeatureEnabled(SelectFeature::Feature(SelectFeature::JobAssistFeature)))
         jobHelper.Value = m_jobAssistIndex;
-    else if (m_quickStartIndex >= 0 && IsFeatureEnabled(Feature(QuickStartFeature)))
+    else if (m_quickStartIndex >= 0 && IsFeatureEnabled(SelectFeature::Feature(SelectFeature::QuickStartFeature)))
         jobHelper.Value = m_quickStartIndex;
     else
         jobHelper.Value = m_jobHelperDisabledIndex;
@@ -412,7 +410,7 @@ void TSelectFeature::RefreshValues()
         m_remoteAssistanceWizard && m_remoteAssistanceWizard->IsRemoteAssistanceRunning() ? 1 : 0;
 
     m_rows[CloudServicesRow].Value =
-        IsFeatureEnabled(Feature(CropvaneFeature)) ? 1 : IsFeatureEnabled(Feature(ThessorFeature)) ? 2 : 0;
-    m_rows[WeatherStationRow].Value = qBound(0, Param(WeatherStationPortParam).toInt(), 4);
-    m_rows[LockSetupMenuRow].Value = Param(LockSetupMenuParam).toBool() ? 1 : 0;
+        IsFeatureEnabled(SelectFeature::Feature(SelectFeature::CropvaneFeature)) ? 1 : IsFeatureEnabled(SelectFeature::Feature(SelectFeature::ThessorFeature)) ? 2 : 0;
+    m_rows[WeatherStationRow].Value = qBound(0, SelectFeature::Param(SelectFeature::WeatherStationPortParam).toInt(), 4);
+    m_rows[LockSetupMenuRow].Value = SelectFeature::Param(SelectFeature::LockSetupMenuParam).toBool() ? 1 : 0;
 }

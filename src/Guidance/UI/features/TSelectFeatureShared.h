@@ -78,6 +78,8 @@ inline EFeature Feature(int feature)
 QVariant Param(int id);
 // Written with notification; nothing without a configuration manager.
 void SetParam(int id, const QVariant &value);
+// Whether the feature is offered on this console, and so its row shown.
+bool Visible(int feature);
 
 } // namespace SelectFeature
 

@@ -1,5 +1,7 @@
 #include "TSelectFeatureWireless.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TMessageDialog.h"
@@ -36,17 +38,6 @@ constexpr int HighestEncryption = 3;
 constexpr int NotAvailableEncryption = 5;
 constexpr int HighestHost = 254;
 
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-void Store(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
-
 // The first address of the interface as text; empty when it has none.
 QString InterfaceAddress(const char *name)
 {
@@ -71,7 +62,7 @@ bool IsDottedAddress(const QStringList &parts)
     return true;
 }
 
-void SetOptions(TEditProperty &row, const QStringList &options, const QStringList &keys)
+void SelectFeatureWirelessSetOptions(TEditProperty &row, const QStringList &options, const QStringList &keys)
 {
     row.Kind = TEditItem::ChoiceKind;
     row.Numeric = false;
@@ -90,11 +81,6 @@ void SetText(TEditProperty &row, const QString &key)
     row.Numeric = false;
     row.OptionKeys.clear();
     row.OptionKeys.setAt(0, key);
-}
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
 }
 
 } // namespace
@@ -187,13 +173,13 @@ void TSelectFeatureWireless::setProperties()
 
     const auto label = [this](int row, const QString &text) { m_rows[row].Title = m_rows[row].Label = text; };
     label(ConnectionRow, tr("Wireless Connection"));
-    SetOptions(m_rows[ConnectionRow], onOff, onOffKeys);
+    SelectFeatureWirelessSetOptions(m_rows[ConnectionRow], onOff, onOffKeys);
     m_rows[ConnectionRow].Minimum = 0;
     m_rows[ConnectionRow].Maximum = 1;
     m_rows[ConnectionRow].Value = m_client;
 
     label(HotspotRow, tr("Wireless Hotspot"));
-    SetOptions(m_rows[HotspotRow], onOff, onOffKeys);
+    SelectFeatureWirelessSetOptions(m_rows[HotspotRow], onOff, onOffKeys);
     m_rows[HotspotRow].Minimum = 0;
     m_rows[HotspotRow].Maximum = 1;
     m_rows[HotspotRow].Value = m_hotSpot;
@@ -210,14 +196,14 @@ void TSelectFeatureWireless::setProperties()
     m_rows[KeyRow].Shown = hotSpotAvailable;
 
     label(ChannelLimitRow, tr("Channel Limit"));
-    SetOptions(m_rows[ChannelLimitRow], {tr("North America"), tr("Japan"), tr("Other")}, {icon, icon, icon});
+    SelectFeatureWirelessSetOptions(m_rows[ChannelLimitRow], {tr("North America"), tr("Japan"), tr("Other")}, {icon, icon, icon});
     m_rows[ChannelLimitRow].Minimum = 0;
     m_rows[ChannelLimitRow].Maximum = 2;
     m_rows[ChannelLimitRow].Value = m_channelLimit;
     m_rows[ChannelLimitRow].Shown = false;
 
     label(FrequencyRow, tr("Frequency"));
-    SetOptions(m_rows[FrequencyRow], {QStringLiteral("2Ghz"), QStringLiteral("5Ghz")}, {icon});
+    SelectFeatureWirelessSetOptions(m_rows[FrequencyRow], {QStringLiteral("2Ghz"), QStringLiteral("5Ghz")}, {icon});
     m_rows[FrequencyRow].Minimum = 0;
     m_rows[FrequencyRow].Maximum = 1;
     m_rows[FrequencyRow].Value = m_band;
@@ -228,14 +214,14 @@ void TSelectFeatureWireless::setProperties()
     QStringList channels {tr("N/A")};
     for (int channel = 1; channel <= 13; ++channel)
         channels << tr("Channel %1").arg(channel);
-    SetOptions(m_rows[ChannelRow], channels, {icon});
+    SelectFeatureWirelessSetOptions(m_rows[ChannelRow], channels, {icon});
     m_rows[ChannelRow].Minimum = 1;
     m_rows[ChannelRow].Maximum = GetMaxChannel();
     m_rows[ChannelRow].Value = m_channel;
     m_rows[ChannelRow].Shown = hotSpotAvailable;
 
     label(EncryptionRow, tr("Encryption"));
-    SetOptions(m_rows[EncryptionRow],
+    SelectFeatureWirelessSetOptions(m_rows[EncryptionRow],
                {tr("Open", "Wireless encryption type"), QStringLiteral("WEP"), QStringLiteral("WPA"),
                 QStringLiteral("WPA2"), QStringLiteral("WPA/WPA2"), tr("N/A")},
                {icon, icon, icon, icon, icon, icon});
@@ -280,13 +266,13 @@ void TSelectFeatureWireless::RefreshProperties()
     m_rows[HotspotRow].Value = m_hotSpot;
     if (m_client != 0) {
         const QString address = InterfaceAddress("wlan0");
-        m_rows[EncryptionRow].Value = Param(ClientEncryptionParam).toInt();
+        m_rows[EncryptionRow].Value = ConsoleParam(ClientEncryptionParam).toInt();
         m_rows[AddressRow].SetText(address.isEmpty() ? tr("N/A") : address);
         for (const int row : {DhcpStartRow, DhcpEndRow}) {
             m_rows[row].Kind = TEditItem::ChoiceKind;
             m_rows[row].Value = 0;
         }
-        m_rows[SSIDRow].SetText(Param(ClientSSIDParam).toString());
+        m_rows[SSIDRow].SetText(ConsoleParam(ClientSSIDParam).toString());
         m_rows[KeyRow].SetText(tr("N/A"));
         m_rows[ChannelRow].Value = 0;
     } else {
@@ -527,19 +513,19 @@ void TSelectFeatureWireless::RestoreSettings()
     m_reloadPending = false;
     m_hotSpot = IsFeatureEnabled(HotSpotFeature) ? 1 : 0;
     m_client = IsFeatureEnabled(ClientFeature) ? 1 : 0;
-    m_channelLimit = Param(ChannelLimitParam).toInt();
-    m_ssid = Param(SSIDParam).toString();
-    m_key = Param(KeyParam).toString();
-    m_address = Param(AddressParam).toString();
+    m_channelLimit = ConsoleParam(ChannelLimitParam).toInt();
+    m_ssid = ConsoleParam(SSIDParam).toString();
+    m_key = ConsoleParam(KeyParam).toString();
+    m_address = ConsoleParam(AddressParam).toString();
     if (m_hotSpot != 0)
         m_client = 0;
     if (m_ssid.isEmpty())
         m_ssid = Tools()->GetDeviceId();
-    SetFrequency(Param(FrequencyParam).toInt());
-    SetChannel(Param(ChannelParam).toInt());
-    SetEncryption(Param(EncryptionParam).toInt());
-    SetDhcpStart(Param(DhcpStartParam).toInt());
-    SetDhcpEnd(Param(DhcpEndParam).toInt());
+    SetFrequency(ConsoleParam(FrequencyParam).toInt());
+    SetChannel(ConsoleParam(ChannelParam).toInt());
+    SetEncryption(ConsoleParam(EncryptionParam).toInt());
+    SetDhcpStart(ConsoleParam(DhcpStartParam).toInt());
+    SetDhcpEnd(ConsoleParam(DhcpEndParam).toInt());
     SetChannelLimit(m_channelLimit);
     RefreshProperties();
 }
@@ -548,26 +534,26 @@ void TSelectFeatureWireless::StoreSettings()
 {
     SetFeatureEnabled(HotSpotFeature, m_hotSpot != 0);
     SetFeatureEnabled(ClientFeature, m_client != 0);
-    Store(ChannelLimitParam, m_channelLimit);
-    Store(SSIDParam, m_ssid);
-    Store(KeyParam, m_key);
-    Store(FrequencyParam, m_band);
-    Store(ChannelParam, m_channel);
-    Store(EncryptionParam, m_encryption);
-    Store(AddressParam, m_address);
-    Store(DhcpStartParam, m_dhcpStart);
-    Store(DhcpEndParam, m_dhcpEnd);
+    ConsoleSetParam(ChannelLimitParam, m_channelLimit);
+    ConsoleSetParam(SSIDParam, m_ssid);
+    ConsoleSetParam(KeyParam, m_key);
+    ConsoleSetParam(FrequencyParam, m_band);
+    ConsoleSetParam(ChannelParam, m_channel);
+    ConsoleSetParam(EncryptionParam, m_encryption);
+    ConsoleSetParam(AddressParam, m_address);
+    ConsoleSetParam(DhcpStartParam, m_dhcpStart);
+    ConsoleSetParam(DhcpEndParam, m_dhcpEnd);
 }
 
 bool TSelectFeatureWireless::SafeToCloseWindow()
 {
     if (m_hotSpot == 0)
         return true;
-    const bool same = Param(ChannelLimitParam).toInt() == m_channelLimit && Param(SSIDParam).toString() == m_ssid
-                      && Param(KeyParam).toString() == m_key && Param(FrequencyParam).toInt() == m_band
-                      && Param(ChannelParam).toInt() == m_channel && Param(EncryptionParam).toInt() == m_encryption
-                      && Param(AddressParam).toString() == m_address && Param(DhcpStartParam).toInt() == m_dhcpStart
-                      && Param(DhcpEndParam).toInt() == m_dhcpEnd;
+    const bool same = ConsoleParam(ChannelLimitParam).toInt() == m_channelLimit && ConsoleParam(SSIDParam).toString() == m_ssid
+                      && ConsoleParam(KeyParam).toString() == m_key && ConsoleParam(FrequencyParam).toInt() == m_band
+                      && ConsoleParam(ChannelParam).toInt() == m_channel && ConsoleParam(EncryptionParam).toInt() == m_encryption
+                      && ConsoleParam(AddressParam).toString() == m_address && ConsoleParam(DhcpStartParam).toInt() == m_dhcpStart
+                      && ConsoleParam(DhcpEndParam).toInt() == m_dhcpEnd;
     if (same)
         return true;
     m_restartWarning->ShowWindow(true);
@@ -669,11 +655,11 @@ void TSelectFeatureWireless::OnWirelessHotSpotComplete(EWirelessNetworkError err
         return;
     m_client = 0;
     m_hotSpot = 1;
-    if (Param(HotSpotStartedParam).toInt() != 0) {
+    if (ConsoleParam(HotSpotStartedParam).toInt() != 0) {
         SetFeatureEnabled(HotSpotFeature, true);
         SetFeatureEnabled(ClientFeature, false);
     } else {
-        Store(HotSpotStartedParam, 1);
+        ConsoleSetParam(HotSpotStartedParam, 1);
         StoreSettings();
     }
     RefreshProperties();
@@ -704,7 +690,7 @@ void TSelectFeatureWireless::OnWirelessAdaptorPresent(bool is_present)
         SetFeatureEnabled(ClientFeature, false);
     }
     RefreshProperties();
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }

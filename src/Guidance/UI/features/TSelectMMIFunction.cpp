@@ -13,7 +13,7 @@
 
 namespace {
 
-const QChar LevelSeparator(0x0007);
+const QChar SelectMMIFunctionLevelSeparator(0x0007);
 constexpr int IconSize = 28;
 // The name of the icon an entry shows, for whoever reads the list.
 constexpr int IconNameRole = Qt::UserRole + 1;
@@ -65,7 +65,7 @@ void TSelectMMIFunction::Open(int button, const QVector<QString> &paths, const Q
     m_Listed.clear();
     m_CurrentPath.clear();
     for (const QString &path : paths)
-        m_SplitPaths.append(path.split(LevelSeparator));
+        m_SplitPaths.append(path.split(SelectMMIFunctionLevelSeparator));
     for (bool flag : listed)
         m_Listed.append(flag);
     QString preselection;
@@ -147,7 +147,7 @@ void TSelectMMIFunction::OnOk()
 {
     QString path;
     for (const QString &level : m_CurrentPath)
-        path += level + LevelSeparator;
+        path += level + SelectMMIFunctionLevelSeparator;
     path += m_List->GetItemText(m_List->currentRow());
     const int item = m_Paths.indexOf(path);
     if (item >= 0)

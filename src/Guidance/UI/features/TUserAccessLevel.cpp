@@ -1,5 +1,6 @@
 #include "TUserAccessLevel.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TChangePassword.h"
 #include "TGuidanceInfoProxy.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr EFeature RemoteAssistanceFeature = EFeature(60);
 
 using Level = TAppUserLevels::EUserLevel;
 

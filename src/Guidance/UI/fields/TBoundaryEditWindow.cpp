@@ -1,5 +1,6 @@
 #include "TBoundaryEditWindow.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBoundaryController.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int HeadlandFeature = 69;
-
 TPropertyWidget *MakeRow(QWidget *parent, const QString &name, int kind, const QString &icon, const QString &help)
 {
     auto *row = new TPropertyWidget(parent, -1);
@@ -25,7 +24,7 @@ TPropertyWidget *MakeRow(QWidget *parent, const QString &name, int kind, const Q
     return row;
 }
 
-void SetOptions(TPropertyWidget *row, const QStringList &options)
+void BoundaryEditWindowSetOptions(TPropertyWidget *row, const QStringList &options)
 {
     TEditItem item;
     item.Kind = TEditItem::ChoiceKind;
@@ -109,10 +108,10 @@ void TBoundaryEditWindow::OnLayerItemPicked(int itemID)
     // Task data carry no categories: a categorized region is offered only without them.
     if (!VerdaControllerPtr || !VerdaControllerPtr->IsTaskDataEnabled())
         regionTypes.append(tr("Categorized Region"));
-    SetOptions(m_RegionTypeRow, regionTypes);
+    BoundaryEditWindowSetOptions(m_RegionTypeRow, regionTypes);
     const int headland = attributes.m_ExclusionHeadland ? 1 : 0;
     if (m_ExclusionHeadlandRow) {
-        SetOptions(m_ExclusionHeadlandRow, {tr("No"), tr("Yes")});
+        BoundaryEditWindowSetOptions(m_ExclusionHeadlandRow, {tr("No"), tr("Yes")});
         m_ExclusionHeadlandRow->SetNumericalValue(headland);
     }
     SetCategoryOptions(offered);

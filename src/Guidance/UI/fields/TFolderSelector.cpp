@@ -1,5 +1,7 @@
 #include "TFolderSelector.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TEditItem.h"
@@ -15,16 +17,8 @@
 namespace {
 
 constexpr int USBButton = 0;
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr int SmallScreenHeight = 272;
 constexpr int SmallScreenRowHeight = 50;
-
-QString ParamText(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
-}
 
 } // namespace
 
@@ -99,9 +93,9 @@ TPropertyWidget *TFolderSelector::GetRow(int level) const
 void TFolderSelector::ResetToActive()
 {
     m_Drive = InternalDrive;
-    m_Client[InternalDrive] = ParamText(ActiveClientParam);
-    m_Farm[InternalDrive] = ParamText(ActiveFarmParam);
-    m_Field[InternalDrive] = ParamText(ActiveFieldParam);
+    m_Client[InternalDrive] = ConsoleParam(ActiveClientParam).toString();
+    m_Farm[InternalDrive] = ConsoleParam(ActiveFarmParam).toString();
+    m_Field[InternalDrive] = ConsoleParam(ActiveFieldParam).toString();
     m_Client[USBDrive].clear();
     m_Farm[USBDrive].clear();
     m_Field[USBDrive].clear();

@@ -6,7 +6,7 @@
 
 namespace {
 
-TPropertyWidget *MakeRow(QWidget *parent, const QString &icon, const QString &name, const QString &help)
+TPropertyWidget *JobBoundaryRegionsMakeRow(QWidget *parent, const QString &icon, const QString &name, const QString &help)
 {
     auto *row = new TPropertyWidget(parent, -1);
     row->setFixedHeight(TASK_WINDOW_BUTTON_HEIGHT);
@@ -27,9 +27,9 @@ void TJobBoundaryRegions::Setup()
 {
     TTaskWindow::Setup();
     SetTitle(tr("Job Regions"));
-    m_WorkRow = MakeRow(GetContentWidget(), QStringLiteral("WorkRegions"), tr("Work Regions"),
+    m_WorkRow = JobBoundaryRegionsMakeRow(GetContentWidget(), QStringLiteral("WorkRegions"), tr("Work Regions"),
                         tr("Specify the regions you will work during this job"));
-    m_ExcludedRow = MakeRow(GetContentWidget(), QStringLiteral("ExcludedRegions"), tr("Excluded Regions"),
+    m_ExcludedRow = JobBoundaryRegionsMakeRow(GetContentWidget(), QStringLiteral("ExcludedRegions"), tr("Excluded Regions"),
                             tr("Specify any regions you want to remove from the work area of this job"));
     AddWidgetToLayout(m_WorkRow);
     AddWidgetToLayout(m_ExcludedRow);

@@ -1,5 +1,7 @@
 #include "TNewField.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -20,16 +22,6 @@ namespace {
 
 // Client and farm management: with it the client and farm rows are offered.
 const EFeature ClientFarmFeature = EFeature(87);
-// The active client, farm and field.
-const EParamID ActiveClientParam = EParamID(12713);
-const EParamID ActiveFarmParam = EParamID(12714);
-const EParamID ActiveFieldParam = EParamID(12715);
-
-QString ActiveName(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
-}
-
 QString ClientsFolderPath()
 {
     return TSystemSettings::GetInternalDrivePath() + TSystemSettings::ClientsFolder + QStringLiteral("/");
@@ -98,9 +90,9 @@ void TNewField::ShowWindow(bool modal)
 
 void TNewField::ResetToActive()
 {
-    m_ClientName = ActiveName(ActiveClientParam);
-    m_FarmName = ActiveName(ActiveFarmParam);
-    m_FieldName = ActiveName(ActiveFieldParam);
+    m_ClientName = ConsoleParam(ActiveClientParam).toString();
+    m_FarmName = ConsoleParam(ActiveFarmParam).toString();
+    m_FieldName = ConsoleParam(ActiveFieldParam).toString();
 }
 
 TPropertyWidget *TNewField::Row(int level) const

@@ -1,5 +1,7 @@
 #include "GPSSetupRows.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TSteeringEngageRestrictions.h"
@@ -9,13 +11,12 @@ namespace GPSSetupRows {
 
 QVariant Param(int id)
 {
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
+    return ConsoleParam(id);
 }
 
 void SetParam(int id, const QVariant &value)
 {
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
+    ConsoleSetParam(id, value);
 }
 
 QString TextUpToNul(const QByteArray &bytes)
@@ -26,12 +27,12 @@ QString TextUpToNul(const QByteArray &bytes)
 
 TGPSAPI *ReceiverInterface()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
+    return ConsoleReceiver();
 }
 
 TFeatureManager *Features()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    return ConsoleFeatures();
 }
 
 TBaseECUDeviceLogic *SectionControlInterface()

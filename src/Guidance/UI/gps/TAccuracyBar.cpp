@@ -14,7 +14,7 @@ namespace {
 
 constexpr float OutOfRange = 100000.0f;
 // The value is a distance, shown with two decimals.
-constexpr EUnitsType DistanceUnits = EUnitsType(5);
+constexpr EUnitsType AccuracyBarDistanceUnits = EUnitsType(5);
 constexpr int ValueDecimals = 2;
 
 } // namespace
@@ -76,7 +76,7 @@ void TAccuracyBar::PaintBar(QPainter &painter)
         painter.drawPixmap(GetCursorX(), barTop, m_Cursor);
     QString value;
     QString unit;
-    TUnits::GetValueAndUnitString(m_Value, value, unit, DistanceUnits, ValueDecimals, TUnits::NoThreshold, 1.0f);
+    TUnits::GetValueAndUnitString(m_Value, value, unit, AccuracyBarDistanceUnits, ValueDecimals, TUnits::NoThreshold, 1.0f);
     TRenderUtils::RenderText(&painter, QRectF(0, barTop, width(), m_Bar.height()), Qt::AlignCenter,
                              QStringLiteral("%1 %2").arg(value, unit), false, STANDARD_FONT_SIZE, white, true, true);
 }

@@ -5,8 +5,6 @@
 #include "TGuidanceInfoProxy.h"
 #include "TVerdaController.h"
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int ExternalParam = 13777;
@@ -23,9 +21,9 @@ void SetLength(TEditProperty &row, double minimum, double maximum, const QString
     row.Step = 0.001;
     row.UnitsType = EUnitsType(LengthUnits);
     row.SignedEntry = minimum < 0;
-    SetIcons(row, {icon});
-    SetValue(row, 1);
-    Guard(row);
+    GPSSetupRows::SetIcons(row, {icon});
+    GPSSetupRows::SetValue(row, 1);
+    GPSSetupRows::Guard(row);
 }
 
 } // namespace
@@ -57,10 +55,10 @@ void TAntennaSetup::setProperties()
     m_rows[0].Shown = false;
 
     TEditProperty &type = m_rows[TypeRow];
-    MakeChoice(type, tr("Antenna Type:"), {tr("Internal"), tr("External")},
+    GPSSetupRows::MakeChoice(type, tr("Antenna Type:"), {tr("Internal"), tr("External")},
                {QStringLiteral("InternalAntennaType"), QStringLiteral("ExternalAntennaType")});
-    SetValue(type, 1);
-    Guard(type);
+    GPSSetupRows::SetValue(type, 1);
+    GPSSetupRows::Guard(type);
 
     SetLength(m_rows[ForwardRow], -10.0, 10.0, QStringLiteral("ExternalAntennaFrontBackOffset"));
     SetLength(m_rows[RightRow], -10.0, 10.0, QStringLiteral("ExternalAntennaLeftRightOffset"));
@@ -86,14 +84,14 @@ void TAntennaSetup::showEvent(QShowEvent *event)
     const QString receiver = VerdaControllerPtr
                                  ? VerdaControllerPtr->GetReceiverName(tr("GPS Receiver"), tr("GPS Receiver"))
                                  : tr("GPS Receiver");
-    const double external = Param(ExternalParam).toBool() ? 1 : 0;
-    SetValue(m_rows[TypeRow], external);
+    const double external = GPSSetupRows::Param(ExternalParam).toBool() ? 1 : 0;
+    GPSSetupRows::SetValue(m_rows[TypeRow], external);
     const int params[] = {ForwardParam, RightParam, HeightParam};
     const int rows[] = {ForwardRow, RightRow, HeightRow};
     for (int i = 0; i < 3; ++i) {
         // The offsets are kept in single precision, as the receiver takes them.
-        const double value = double(Param(params[i]).toFloat());
-        SetValue(m_rows[std::size_t(rows[i])], value);
+        const double value = double(GPSSetupRows::Param(params[i]).toFloat());
+        GPSSetupRows::SetValue(m_rows[std::size_t(rows[i])], value);
     }
     SetOffsetLabels(receiver);
     RefreshProperties();
@@ -111,10 +109,10 @@ double TAntennaSetup::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const double value = TInlineEdit::OnFinishedEditing();
     switch (row) {
-    case TypeRow: SetParam(ExternalParam, value != 0.0); break;
-    case ForwardRow: SetParam(ForwardParam, value); break;
-    case RightRow: SetParam(RightParam, value); break;
-    case HeightRow: SetParam(HeightParam, value); break;
+    case TypeRow: GPSSetupRows::SetParam(ExternalParam, value != 0.0); break;
+    case ForwardRow: GPSSetupRows::SetParam(ForwardParam, value); break;
+    case RightRow: GPSSetupRows::SetParam(RightParam, value); break;
+    case HeightRow: GPSSetupRows::SetParam(HeightParam, value); break;
     default: return value;
     }
     m_settingsChanged = true;
@@ -126,9 +124,9 @@ bool TAntennaSetup::SafeToCloseWindow()
 {
     if (m_settingsChanged) {
         m_settingsChanged = false;
-        if (TGPSAPI *receiver = ReceiverInterface())
-            receiver->SetAntennaOffsets(Param(ExternalParam).toBool(), Param(ForwardParam).toDouble(),
-                                        Param(RightParam).toDouble(), Param(HeightParam).toDouble());
+        if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface())
+            receiver->SetAntennaOffsets(GPSSetupRows::Param(ExternalParam).toBool(), GPSSetupRows::Param(ForwardParam).toDouble(),
+                                        GPSSetupRows::Param(RightParam).toDouble(), GPSSetupRows::Param(HeightParam).toDouble());
     }
     return TInlineEdit::SafeToCloseWindow();
 }

@@ -1,5 +1,6 @@
 #include "TCorrectionSource2.h"
 
+#include "ConsoleNumbers.h"
 #include "CorrectionRegionTable.h"
 #include "CorrectionSourceNames.h"
 #include "GPSSetupRows.h"
@@ -19,21 +20,13 @@
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int ReceiverTypeParam = 12570;
 constexpr int SourceParam = 12571;
-constexpr int LBandRegionParam = 12572;
-constexpr int CDGPSRegionParam = 12573;
-constexpr int RTKProtocolParam = 12574;
 constexpr int ModemBaudParam = 12575;
-constexpr int LBandFrequencyParam = 12597;
 constexpr int LBandDataRateParam = 12598;
 constexpr int ServiceIdParam = 12599;
 constexpr int ScramblerVectorParam = 12600;
-constexpr int CDGPSFrequencyParam = 12601;
 constexpr int GGAOutputParam = 12602;
 constexpr int CDGPSSource = 10;
 constexpr int CustomLBandRegion = 14;
@@ -76,7 +69,7 @@ bool IsIntegratedReceiver(int type)
 // Whether the receiver takes the L-band service codes, data rate and vectors itself.
 bool TakesLBandServiceSettings()
 {
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     return receiver && receiver->UsesHPRegionCodes();
 }
 
@@ -88,7 +81,7 @@ void Show(TEditProperty &row, double value, bool editable)
     row.Enabled = editable;
 }
 
-QStringList DisabledEnabled()
+QStringList CorrectionSource2DisabledEnabled()
 {
     return {TCorrectionSource2::tr("Disabled"), TCorrectionSource2::tr("Enabled")};
 }
@@ -116,7 +109,7 @@ TCorrectionSource2::TCorrectionSource2(QWidget *parent)
     m_sourceNames[0] = tr("Autonomous");
     m_sourceNames[1] = tr("Automatic");
     m_protocolNames = QStringList{tr("CMR"), tr("RTCM 2.x"), tr("RTCM 3.x")};
-    m_cdgpsFrequencies = {1547646000, 1557897000, 1557571000, 1547547000, Param(CDGPSFrequencyParam).toInt()};
+    m_cdgpsFrequencies = {1547646000, 1557897000, 1557571000, 1547547000, GPSSetupRows::Param(CDGPSFrequencyParam).toInt()};
     connect(m_warning, &TMessageDialog::Yes, this, &TCorrectionSource2::OnApplyCorrectionSourceSelection);
     connect(m_warning, &TMessageDialog::No, this, &TCorrectionSource2::OnAbortCorrectionSourceSelection);
     connect(m_wizard, &TModemWizard::ModemWizardCompleted, this, &TCorrectionSource2::OnModemWizardCompleted);
@@ -174,8 +167,8 @@ void TCorrectionSource2::setProperties()
         row.Shown = false;
         row.Enabled = false;
     }
-    const int type = Param(ReceiverTypeParam).toInt();
-    const int source = Param(SourceParam).toInt();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
+    const int source = GPSSetupRows::Param(SourceParam).toInt();
     BuildRow(SourceRow);
     if (type == 2 || type == 4 || type == 5)
         BuildRow(GlonassRow);
@@ -206,10 +199,10 @@ void TCorrectionSource2::setProperties()
 void TCorrectionSource2::BuildRow(int index)
 {
     TEditProperty &row = m_rows[std::size_t(index)];
-    TGPSAPI *receiver = ReceiverInterface();
-    const int type = Param(ReceiverTypeParam).toInt();
-    const int source = Param(SourceParam).toInt();
-    const int lbandRegion = Param(LBandRegionParam).toInt();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
+    const int source = GPSSetupRows::Param(SourceParam).toInt();
+    const int lbandRegion = GPSSetupRows::Param(LBandRegionParam).toInt();
     const bool lbandService = TakesLBandServiceSettings();
     switch (index) {
     case SourceRow: {
@@ -217,31 +210,31 @@ void TCorrectionSource2::BuildRow(int index)
         QStringList names;
         for (int id : qAsConst(m_offered))
             names.append(m_sourceNames[std::size_t(id)]);
-        MakeChoice(row, tr("Correction Source:"), names);
+        GPSSetupRows::MakeChoice(row, tr("Correction Source:"), names);
         for (int id : qAsConst(m_offered))
             row.OptionAvailable.append(id == 0);
-        SetIcons(row, {QStringLiteral("GPSSettings")});
-        Guard(row);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("GPSSettings")});
+        GPSSetupRows::Guard(row);
         Show(row, qMax(0, m_offered.indexOf(source)), true);
         break;
     }
     case GlonassRow:
-        MakeChoice(row, tr("GLONASS:"), DisabledEnabled());
-        SetIcons(row, {QStringLiteral("GlonassDisabled"), QStringLiteral("GlonassEnabled")});
-        Guard(row);
+        GPSSetupRows::MakeChoice(row, tr("GLONASS:"), CorrectionSource2DisabledEnabled());
+        GPSSetupRows::SetIcons(row, {QStringLiteral("GlonassDisabled"), QStringLiteral("GlonassEnabled")});
+        GPSSetupRows::Guard(row);
         Show(row, receiver && receiver->IsGlonassEnabled() ? 1 : 0, type == 4 || source < 3 || source > 7);
         break;
     case VelarinRow:
-        MakeChoice(row, tr("Velarin") + QChar(0x2122), DisabledEnabled());
-        SetIcons(row, {QStringLiteral("VornetDisabled"), QStringLiteral("VornetEnabled")});
-        Guard(row);
+        GPSSetupRows::MakeChoice(row, tr("Velarin") + QChar(0x2122), CorrectionSource2DisabledEnabled());
+        GPSSetupRows::SetIcons(row, {QStringLiteral("VornetDisabled"), QStringLiteral("VornetEnabled")});
+        GPSSetupRows::Guard(row);
         Show(row, receiver && receiver->GetSettingFlagA() ? 1 : 0, receiver && VelarinParams.contains(source));
         break;
     case CDGPSRegionRow: {
-        MakeChoice(row, tr("Region:"), {tr("East"), tr("East-Central"), tr("West-Central"), tr("West")});
-        SetIcons(row, {QStringLiteral("Region")});
-        Guard(row);
-        const int region = Param(CDGPSRegionParam).toInt();
+        GPSSetupRows::MakeChoice(row, tr("Region:"), {tr("East"), tr("East-Central"), tr("West-Central"), tr("West")});
+        GPSSetupRows::SetIcons(row, {QStringLiteral("Region")});
+        GPSSetupRows::Guard(row);
+        const int region = GPSSetupRows::Param(CDGPSRegionParam).toInt();
         Show(row, region >= 0 && region <= row.Maximum ? region : 0, true);
         break;
     }
@@ -254,13 +247,13 @@ void TCorrectionSource2::BuildRow(int index)
         row.Maximum = 1560000;
         row.Step = 0.5;
         row.Precision = 3;
-        SetIcons(row, {QStringLiteral("Frequency")});
-        Guard(row);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("Frequency")});
+        GPSSetupRows::Guard(row);
         if (index == CDGPSFrequencyRow) {
-            const int region = Param(CDGPSRegionParam).toInt();
+            const int region = GPSSetupRows::Param(CDGPSRegionParam).toInt();
             Show(row, CDGPSFrequency(region) / 1000.0, region == CustomCDGPSRegion);
         } else {
-            Show(row, Param(LBandFrequencyParam).toInt() / 1000.0,
+            Show(row, GPSSetupRows::Param(LBandFrequencyParam).toInt() / 1000.0,
                  lbandRegion == CustomLBandRegion || !lbandService);
         }
         break;
@@ -269,7 +262,7 @@ void TCorrectionSource2::BuildRow(int index)
         QStringList names;
         for (const QString &name : RegionNameStrArray)
             names.append(tr(qPrintable(name)));
-        MakeChoice(row, tr("Region:"), names);
+        GPSSetupRows::MakeChoice(row, tr("Region:"), names);
         for (int region = 0; region < CorrectionRegionCount; ++region) {
             const std::size_t r = std::size_t(region);
             const bool coded = lbandService
@@ -277,8 +270,8 @@ void TCorrectionSource2::BuildRow(int index)
                 : !RegionVBSCodeStrArray[r].isNull();
             row.OptionAvailable.append(coded);
         }
-        SetIcons(row, {QStringLiteral("Region")});
-        Guard(row);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("Region")});
+        GPSSetupRows::Guard(row);
         Show(row, lbandRegion >= 0 && lbandRegion < CorrectionRegionCount ? lbandRegion : 0, true);
         break;
     }
@@ -286,10 +279,10 @@ void TCorrectionSource2::BuildRow(int index)
         QStringList rates;
         for (int rate : LBandDataRates)
             rates.append(QString::number(rate));
-        MakeChoice(row, tr("Baud Rate"), rates);
-        SetIcons(row, {QStringLiteral("Baud")});
-        Guard(row);
-        Show(row, IndexOf(LBandDataRates, Param(LBandDataRateParam).toInt()), lbandRegion == CustomLBandRegion);
+        GPSSetupRows::MakeChoice(row, tr("Baud Rate"), rates);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("Baud")});
+        GPSSetupRows::Guard(row);
+        Show(row, GPSSetupRows::IndexOf(LBandDataRates, GPSSetupRows::Param(LBandDataRateParam).toInt()), lbandRegion == CustomLBandRegion);
         row.Shown = lbandService;
         break;
     }
@@ -300,17 +293,17 @@ void TCorrectionSource2::BuildRow(int index)
         row.Numeric = false;
         row.Minimum = 1;
         row.Maximum = 4;
-        row.Texts.append(Param(index == ServiceIdRow ? ServiceIdParam : ScramblerVectorParam).toString());
-        SetIcons(row, {QStringLiteral("REQ_ICON")});
-        Guard(row);
+        row.Texts.append(GPSSetupRows::Param(index == ServiceIdRow ? ServiceIdParam : ScramblerVectorParam).toString());
+        GPSSetupRows::SetIcons(row, {QStringLiteral("REQ_ICON")});
+        GPSSetupRows::Guard(row);
         Show(row, 0, lbandRegion == CustomLBandRegion);
         row.Shown = lbandService;
         break;
     case RTKProtocolRow: {
-        MakeChoice(row, tr("RTK Protocol:"), m_protocolNames);
-        SetIcons(row, {QStringLiteral("RTKProtocol")});
-        Guard(row);
-        const int protocol = Param(RTKProtocolParam).toInt();
+        GPSSetupRows::MakeChoice(row, tr("RTK Protocol:"), m_protocolNames);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("RTKProtocol")});
+        GPSSetupRows::Guard(row);
+        const int protocol = GPSSetupRows::Param(RTKProtocolParam).toInt();
         Show(row, protocol >= 0 && protocol <= row.Maximum ? protocol : 0, true);
         break;
     }
@@ -318,25 +311,25 @@ void TCorrectionSource2::BuildRow(int index)
         QStringList rates;
         for (int rate : ModemBaudRates)
             rates.append(QString::number(rate));
-        MakeChoice(row, tr("Baud Rate"), rates);
-        SetIcons(row, {QStringLiteral("Baud")});
+        GPSSetupRows::MakeChoice(row, tr("Baud Rate"), rates);
+        GPSSetupRows::SetIcons(row, {QStringLiteral("Baud")});
         // An unlisted stored rate shows the first one.
-        Show(row, IndexOf(ModemBaudRates, Param(ModemBaudParam).toInt()), true);
+        Show(row, GPSSetupRows::IndexOf(ModemBaudRates, GPSSetupRows::Param(ModemBaudParam).toInt()), true);
         break;
     }
     case FallbackRow:
-        MakeChoice(row, tr("Fallback"), DisabledEnabled());
-        SetIcons(row, {QStringLiteral("FallbackDisabled"), QStringLiteral("FallbackEnabled")});
-        Guard(row);
+        GPSSetupRows::MakeChoice(row, tr("Fallback"), CorrectionSource2DisabledEnabled());
+        GPSSetupRows::SetIcons(row, {QStringLiteral("FallbackDisabled"), QStringLiteral("FallbackEnabled")});
+        GPSSetupRows::Guard(row);
         Show(row,
              source >= 0 && source < int(FallbackParams.size())
-                 && Param(FallbackParams[std::size_t(source)]).toBool() ? 1 : 0,
+                 && GPSSetupRows::Param(FallbackParams[std::size_t(source)]).toBool() ? 1 : 0,
              true);
         break;
     case GGAOutputRow:
-        MakeChoice(row, tr("GGA Output"), DisabledEnabled());
-        SetIcons(row, {QStringLiteral("GGAOutput-disabled"), QStringLiteral("GGAOutput-enabled")});
-        Show(row, Param(GGAOutputParam).toBool() ? 1 : 0, true);
+        GPSSetupRows::MakeChoice(row, tr("GGA Output"), CorrectionSource2DisabledEnabled());
+        GPSSetupRows::SetIcons(row, {QStringLiteral("GGAOutput-disabled"), QStringLiteral("GGAOutput-enabled")});
+        Show(row, GPSSetupRows::Param(GGAOutputParam).toBool() ? 1 : 0, true);
         break;
     default:
         break;
@@ -364,8 +357,8 @@ void TCorrectionSource2::OnEditOption(int row)
         TInlineEdit::OnEditOption(row);
         return;
     }
-    TGPSAPI *receiver = ReceiverInterface();
-    if (IsNtripSource(Param(SourceParam).toInt())) {
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
+    if (IsNtripSource(GPSSetupRows::Param(SourceParam).toInt())) {
         // The running link is stopped first; the list opens once the wizard is done.
         if (receiver)
             receiver->SetModemSetupActive(true);
@@ -388,9 +381,9 @@ double TCorrectionSource2::OnFinishedEditing()
     const int row = GetEditedRow();
     const double value = TInlineEdit::OnFinishedEditing();
     const int v = int(value);
-    const int type = Param(ReceiverTypeParam).toInt();
-    const int source = Param(SourceParam).toInt();
-    TGPSAPI *receiver = ReceiverInterface();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
+    const int source = GPSSetupRows::Param(SourceParam).toInt();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     switch (row) {
     case SourceRow:
         m_pendingSource = v >= 0 && v < m_offered.size() ? m_offered[v] : 0;
@@ -410,47 +403,47 @@ double TCorrectionSource2::OnFinishedEditing()
         static const QList<int> integrated = {0, 1, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
         static const QList<int> quillon = {0, 1, 3, 4, 6, 7};
         if ((IsIntegratedReceiver(type) && integrated.contains(source)) || (type == 4 && quillon.contains(source)))
-            SetParam(GlonassParams.value(source), v);
+            GPSSetupRows::SetParam(GlonassParams.value(source), v);
         break;
     }
     case VelarinRow:
         m_settingsChanged = true;
         if (IsIntegratedReceiver(type) && VelarinParams.contains(source))
-            SetParam(VelarinParams.value(source), v);
+            GPSSetupRows::SetParam(VelarinParams.value(source), v);
         break;
     case CDGPSRegionRow:
         m_settingsChanged = true;
-        SetParam(CDGPSRegionParam, v);
+        GPSSetupRows::SetParam(CDGPSRegionParam, v);
         break;
     case CDGPSFrequencyRow: {
         m_settingsChanged = true;
         const int frequency = int(std::trunc(value * 1000.0));
         m_cdgpsFrequencies[CustomCDGPSRegion] = frequency;
-        SetParam(CDGPSFrequencyParam, frequency);
+        GPSSetupRows::SetParam(CDGPSFrequencyParam, frequency);
         break;
     }
     case LBandRegionRow:
         m_settingsChanged = true;
-        SetParam(LBandRegionParam, v);
+        GPSSetupRows::SetParam(LBandRegionParam, v);
         if (receiver && !receiver->UsesHPRegionCodes() && v >= 0 && v < CorrectionRegionCount)
-            SetParam(LBandFrequencyParam, LBandFrequencies[std::size_t(v)]);
+            GPSSetupRows::SetParam(LBandFrequencyParam, LBandFrequencies[std::size_t(v)]);
         break;
     case LBandFrequencyRow:
         m_settingsChanged = true;
-        SetParam(LBandFrequencyParam, int(std::trunc(value * 1000.0)));
+        GPSSetupRows::SetParam(LBandFrequencyParam, int(std::trunc(value * 1000.0)));
         break;
     case LBandDataRateRow:
         m_settingsChanged = true;
-        SetParam(LBandDataRateParam, LBandDataRates[std::size_t(qBound(0, v, int(LBandDataRates.size()) - 1))]);
+        GPSSetupRows::SetParam(LBandDataRateParam, LBandDataRates[std::size_t(qBound(0, v, int(LBandDataRates.size()) - 1))]);
         break;
     case ServiceIdRow:
     case ScramblerVectorRow:
         m_settingsChanged = true;
-        SetParam(row == ServiceIdRow ? ServiceIdParam : ScramblerVectorParam, FourCharacters(GetEditedText()));
+        GPSSetupRows::SetParam(row == ServiceIdRow ? ServiceIdParam : ScramblerVectorParam, FourCharacters(GetEditedText()));
         break;
     case RTKProtocolRow: {
         m_settingsChanged = true;
-        SetParam(RTKProtocolParam, v);
+        GPSSetupRows::SetParam(RTKProtocolParam, v);
         TCorrectionSettings settings;
         if (BuildCorrectionSettings(settings))
             SendCorrectionSettings(settings);
@@ -458,16 +451,16 @@ double TCorrectionSource2::OnFinishedEditing()
     }
     case ModemBaudRow:
         m_settingsChanged = true;
-        SetParam(ModemBaudParam, ModemBaudRates[std::size_t(qBound(0, v, int(ModemBaudRates.size()) - 1))]);
+        GPSSetupRows::SetParam(ModemBaudParam, ModemBaudRates[std::size_t(qBound(0, v, int(ModemBaudRates.size()) - 1))]);
         break;
     case FallbackRow:
         m_settingsChanged = true;
         if (source >= 0 && source < int(FallbackParams.size()))
-            SetParam(FallbackParams[std::size_t(source)], v != 0);
+            GPSSetupRows::SetParam(FallbackParams[std::size_t(source)], v != 0);
         break;
     case GGAOutputRow:
         m_settingsChanged = true;
-        SetParam(GGAOutputParam, v != 0);
+        GPSSetupRows::SetParam(GGAOutputParam, v != 0);
         break;
     default:
         break;
@@ -478,19 +471,19 @@ double TCorrectionSource2::OnFinishedEditing()
 
 bool TCorrectionSource2::BuildCorrectionSettings(TCorrectionSettings &settings) const
 {
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     if (!receiver)
         return false;
     receiver->LoadCorrectionSettings(settings);
     const int source = settings.source;
     if (IsLBandSource(source)) {
-        settings.region = Param(LBandRegionParam).toInt();
-        settings.frequency = Param(LBandFrequencyParam).toInt();
-        settings.baudRate = Param(LBandDataRateParam).toInt();
-        settings.serviceId = Param(ServiceIdParam).toString().toLatin1();
-        settings.scramblerVector = Param(ScramblerVectorParam).toString().toLatin1();
+        settings.region = GPSSetupRows::Param(LBandRegionParam).toInt();
+        settings.frequency = GPSSetupRows::Param(LBandFrequencyParam).toInt();
+        settings.baudRate = GPSSetupRows::Param(LBandDataRateParam).toInt();
+        settings.serviceId = GPSSetupRows::Param(ServiceIdParam).toString().toLatin1();
+        settings.scramblerVector = GPSSetupRows::Param(ScramblerVectorParam).toString().toLatin1();
     } else if (source == CDGPSSource) {
-        settings.region = Param(CDGPSRegionParam).toInt();
+        settings.region = GPSSetupRows::Param(CDGPSRegionParam).toInt();
         settings.frequency = CDGPSFrequency(settings.region);
         settings.baudRate = CDGPSBaudRate;
     }
@@ -499,7 +492,7 @@ bool TCorrectionSource2::BuildCorrectionSettings(TCorrectionSettings &settings) 
 
 void TCorrectionSource2::SendCorrectionSettings(const TCorrectionSettings &settings)
 {
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     if (!m_settingsChanged || !VerdaControllerPtr || !VerdaControllerPtr->m_receiverConnection || !receiver)
         return;
     receiver->SetupSBAS(settings);
@@ -508,9 +501,9 @@ void TCorrectionSource2::SendCorrectionSettings(const TCorrectionSettings &setti
 
 void TCorrectionSource2::ApplyCorrectionSource(int source)
 {
-    if (Param(SourceParam).toInt() != source)
+    if (GPSSetupRows::Param(SourceParam).toInt() != source)
         m_settingsChanged = true;
-    SetParam(SourceParam, source);
+    GPSSetupRows::SetParam(SourceParam, source);
     emit NewCorrectionSourceSelected(source);
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
@@ -520,7 +513,7 @@ void TCorrectionSource2::ApplyCorrectionSource(int source)
 
 bool TCorrectionSource2::SafeToCloseWindow()
 {
-    if (TGPSAPI *receiver = ReceiverInterface()) {
+    if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface()) {
         TCorrectionSettings settings;
         BuildCorrectionSettings(settings);
         SendCorrectionSettings(settings);

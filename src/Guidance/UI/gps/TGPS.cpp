@@ -1,5 +1,8 @@
 #include "TGPS.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "CorrectionSourceNames.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
@@ -41,31 +44,14 @@ static void RegisterGPSImages()
 
 namespace {
 
-constexpr int ReceiverTypeParam = 12570;
-constexpr int CorrectionSourceParam = 12571;
 constexpr int ReverseDetectionParam = 12664;
 constexpr int SpeedUnitsParam = 12742;
 constexpr int GPSWindowControl = 155;
-constexpr int LongitudeUnits = 142;
-constexpr int LatitudeUnits = 141;
+constexpr int GPSLongitudeUnits = 142;
+constexpr int GPSLatitudeUnits = 141;
 constexpr int SpeedUnits = 13;
 constexpr int SecondsAbbreviation = 128;
 const QSize SatelliteIconSize(241, 44);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-TGPSAPI *ReceiverInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
-
-TSteeringAPI *SteeringInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
 
 bool IsIntegratedSteeringReceiver(int type)
 {
@@ -101,7 +87,7 @@ QString Fixed(double value, int decimals)
 }
 
 template <typename T>
-void SetText(const QMap<int, T *> &items, int row, const QString &text)
+void GPSSetText(const QMap<int, T *> &items, int row, const QString &text)
 {
     if (T *item = items.value(row))
         item->setText(text);
@@ -240,7 +226,7 @@ void TGPS::BuildAccuracyPage()
         m_accuracyValues.insert(row, value);
     }
     m_accuracyTable->setColumnWidth(0, captionWidth + 10);
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = ConsoleReceiver();
     m_accuracyTable->setRowHidden(3, !(receiver && receiver->SupportsHRMS()));
 
     auto makeButton = [this](const QString &text, int x) {
@@ -330,17 +316,17 @@ void TGPS::RefreshData()
         return;
     const TGPSDataEx gps = TGPSInfoProxy().GetGPSDataEx();
     const TGPSUTMPosition utm = TGPSInfoProxy().GetUTMPosition();
-    TGPSAPI *receiver = ReceiverInterface();
-    TSteeringAPI *steering = SteeringInterface();
-    const int type = Param(ReceiverTypeParam).toInt();
-    const int source = Param(CorrectionSourceParam).toInt();
+    TGPSAPI *receiver = ConsoleReceiver();
+    TSteeringAPI *steering = ConsoleSteering();
+    const int type = ConsoleParam(ReceiverTypeParam).toInt();
+    const int source = ConsoleParam(CorrectionSourceParam).toInt();
     const int quality = gps.FixQuality;
     const QString placeholder = GetPlaceholderText();
 
     if (quality == 0) {
         for (int row = 0; row < 4; ++row) {
-            SetText(m_positionValues, row, placeholder);
-            SetText(m_orientationValues, row, placeholder);
+            GPSSetText(m_positionValues, row, placeholder);
+            GPSSetText(m_orientationValues, row, placeholder);
         }
         m_satellitesButton->SetIcon(QStringLiteral("Dashboard_gps_SATicon_Gray"), SatelliteIconSize, true);
     } else {
@@ -352,21 +338,21 @@ void TGPS::RefreshData()
         } else {
             hemisphere = tr("S", "South");
         }
-        SetText(m_positionValues, 3, TUnits::InternalToDisplayableFloatStr(Fixed(northing, 2)));
-        SetText(m_positionValues, 2,
+        GPSSetText(m_positionValues, 3, TUnits::InternalToDisplayableFloatStr(Fixed(northing, 2)));
+        GPSSetText(m_positionValues, 2,
                 TUnits::InternalToDisplayableFloatStr(QStringLiteral("%0 (%1 %2)")
                                                           .arg(Fixed(utm.Easting, 2))
                                                           .arg(utm.Zone)
                                                           .arg(hemisphere)));
-        SetText(m_positionValues, 1,
-                TUnits::GetValueString(gps.Longitude, EUnitsType(LongitudeUnits), -1, TUnits::NoThreshold, 1.0f));
-        SetText(m_positionValues, 0,
-                TUnits::GetValueString(gps.Latitude, EUnitsType(LatitudeUnits), -1, TUnits::NoThreshold, 1.0f));
+        GPSSetText(m_positionValues, 1,
+                TUnits::GetValueString(gps.Longitude, EUnitsType(GPSLongitudeUnits), -1, TUnits::NoThreshold, 1.0f));
+        GPSSetText(m_positionValues, 0,
+                TUnits::GetValueString(gps.Latitude, EUnitsType(GPSLatitudeUnits), -1, TUnits::NoThreshold, 1.0f));
 
         QString speed = TUnits::GetUnitValueString(EUnitsType(SpeedUnits), TGPSInfoProxy().GetSpeedKph(),
-                                                   Param(SpeedUnitsParam).toBool(), -1, nullptr);
+                                                   ConsoleParam(SpeedUnitsParam).toBool(), -1, nullptr);
         QString rollPitch = placeholder;
-        if (IsIntegratedSteeringReceiver(type) || Param(ReverseDetectionParam).toBool()) {
+        if (IsIntegratedSteeringReceiver(type) || ConsoleParam(ReverseDetectionParam).toBool()) {
             if (gps.Speed != 0.0f)
                 speed += QStringLiteral("   ") + (gps.Reversing ? QChar(0x25BC) : QChar(0x25B2));
             const double roll = steering ? steering->GetRoll() : 0.0;
@@ -374,12 +360,12 @@ void TGPS::RefreshData()
             rollPitch = TUnits::InternalToDisplayableFloatStr(
                 QStringLiteral("%0° / %1°").arg(Fixed(roll, 2), Fixed(pitch, 2)));
         }
-        SetText(m_orientationValues, 0, TUnits::GetDistanceStringInMetricOrImperialFeet(float(gps.Altitude), -1, nullptr));
-        SetText(m_orientationValues, 1,
+        GPSSetText(m_orientationValues, 0, TUnits::GetDistanceStringInMetricOrImperialFeet(float(gps.Altitude), -1, nullptr));
+        GPSSetText(m_orientationValues, 1,
                 TUnits::InternalToDisplayableFloatStr(
                     QStringLiteral("%0°").arg(Fixed(double(gps.CompassHeading) * 180.0 / M_PI, 1))));
-        SetText(m_orientationValues, 2, speed);
-        SetText(m_orientationValues, 3, rollPitch);
+        GPSSetText(m_orientationValues, 2, speed);
+        GPSSetText(m_orientationValues, 3, rollPitch);
 
         const int accuracy = gps.Accuracy;
         const QString icon = accuracy > 49  ? QStringLiteral("Dashboard_gps_SATicon")
@@ -400,21 +386,21 @@ void TGPS::RefreshData()
     const SSatelliteSummary satellites = TSatelliteInfoProxy().GetSatelliteSummary();
     const QString count = quality == 0 ? QStringLiteral("0") : QString::number(satellites.SatellitesUsed);
     m_satellitesButton->SetText(count, QStringLiteral("No. Satellites"), true, QString(), false);
-    SetText(m_accuracyValues, 0, fix);
+    GPSSetText(m_accuracyValues, 0, fix);
     if (quality < 2 || satellites.CorrectionAge > 998)
-        SetText(m_accuracyValues, 1, placeholder);
+        GPSSetText(m_accuracyValues, 1, placeholder);
     else
-        SetText(m_accuracyValues, 1,
+        GPSSetText(m_accuracyValues, 1,
                 QStringLiteral("%0 %1")
                     .arg(satellites.CorrectionAge)
                     .arg(TUnitAbbreviations::UnitAbbreviations[SecondsAbbreviation]));
-    SetText(m_accuracyValues, 2,
+    GPSSetText(m_accuracyValues, 2,
             quality == 0 ? placeholder : TUnits::InternalToDisplayableFloatStr(Fixed(satellites.HDOP, 1)));
     float hrms = 0.0f;
     if (quality != 0 && receiver && receiver->GetHRMS(hrms))
-        SetText(m_accuracyValues, 3, TUnits::GetDistanceString(hrms, false, -1, nullptr));
+        GPSSetText(m_accuracyValues, 3, TUnits::GetDistanceString(hrms, false, -1, nullptr));
     else
-        SetText(m_accuracyValues, 3, placeholder);
+        GPSSetText(m_accuracyValues, 3, placeholder);
     const QFontMetrics valueMetrics(CaptionFont(m_accuracyUpperCase));
     int valueWidth = 0;
     for (const QTableWidgetItem *item : qAsConst(m_accuracyValues))
@@ -455,8 +441,8 @@ void TGPS::UpdateDiagnosticsButtons()
 {
     if (!m_accuracyTable)
         return;
-    const int source = Param(CorrectionSourceParam).toInt();
-    TGPSAPI *receiver = ReceiverInterface();
+    const int source = ConsoleParam(CorrectionSourceParam).toInt();
+    TGPSAPI *receiver = ConsoleReceiver();
     const bool wasRtk = m_rtkAvailable;
     const bool wasLBand = m_lbandAvailable;
     const bool wasCellular = m_cellularAvailable;
@@ -537,7 +523,7 @@ void TGPS::OnDiffCorrectionSettingsRTK()
 
 void TGPS::OnDiffCorrectionSettingsOmni()
 {
-    ShowDiagnostics(ShortSourceName(Param(CorrectionSourceParam).toInt()));
+    ShowDiagnostics(ShortSourceName(ConsoleParam(CorrectionSourceParam).toInt()));
 }
 
 void TGPS::OnDiffCorrectionSettingsCell()

@@ -1,5 +1,6 @@
 #include "TGPSAdvOptions.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
 #include "TAppUserLevels.h"
@@ -13,11 +14,8 @@
 
 #include <cmath>
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int ReceiverTypeParam = 12570;
 constexpr int SimLatitudeParam = 12604;
 constexpr int SimLongitudeParam = 12605;
 constexpr int SendCommandControl = 134;
@@ -42,7 +40,7 @@ bool IsManagedReceiver(int type)
     return type == 2 || type == 4 || type == 5;
 }
 
-void SetNumber(TEditProperty &row, double minimum, double maximum, double step, int decimals, const QString &icon)
+void GPSAdvOptionsSetNumber(TEditProperty &row, double minimum, double maximum, double step, int decimals, const QString &icon)
 {
     row.Kind = TEditItem::NumberKind;
     row.Minimum = minimum;
@@ -104,47 +102,47 @@ void TGPSAdvOptions::setProperties()
 {
     for (TEditProperty &row : m_rows)
         row = TEditProperty();
-    const int type = Param(ReceiverTypeParam).toInt();
-    TGPSAPI *receiver = ReceiverInterface();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     const auto accessible = [this](int control) {
         return m_userLevels && m_userLevels->IsControlAccessible(EControl(control));
     };
     const bool simulationAllowed = accessible(SimulationControl);
     const bool simulationShown = (simulationAllowed && IsSableReceiver(type)) || m_simModeActive;
-    m_simLatitude = Param(SimLatitudeParam).toDouble();
-    m_simLongitude = Param(SimLongitudeParam).toDouble();
+    m_simLatitude = GPSSetupRows::Param(SimLatitudeParam).toDouble();
+    m_simLongitude = GPSSetupRows::Param(SimLongitudeParam).toDouble();
 
     TEditProperty &simMode = m_rows[SimModeRow];
     simMode.Label = tr("GPS RECEIVER SIM MODE");
-    MakeChoice(simMode, simMode.Label, {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(simMode, simMode.Label, {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("SimModeDisabled"), QStringLiteral("SimModeEnabled")});
-    SetValue(simMode, m_simModeActive ? 1 : 0);
+    GPSSetupRows::SetValue(simMode, m_simModeActive ? 1 : 0);
     simMode.Shown = simulationShown;
 
     TEditProperty &button = m_rows[SimButtonRow];
     button.Label = tr("Simulator Start/Stop Button");
-    MakeChoice(button, button.Label, {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(button, button.Label, {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("REQ_ICON_DISABLED"), QStringLiteral("REQ_ICON_ENABLED")});
-    SetValue(button, IsFeatureEnabled(SimulatorButtonFeature) ? 1 : 0);
+    GPSSetupRows::SetValue(button, IsFeatureEnabled(SimulatorButtonFeature) ? 1 : 0);
     button.Shown = IsFeatureVisible(SimulatorButtonFeature) && IsSableReceiver(type) && m_simModeActive;
 
     TEditProperty &speed = m_rows[SpeedRow];
     speed.Label = tr("SIMULATION SPEED");
-    SetNumber(speed, IsFeatureEnabled(SimulatorButtonFeature) ? 0.5 : 0.0, 99.0, 0.5, 1, QStringLiteral("Speed"));
+    GPSAdvOptionsSetNumber(speed, IsFeatureEnabled(SimulatorButtonFeature) ? 0.5 : 0.0, 99.0, 0.5, 1, QStringLiteral("Speed"));
     speed.UnitsType = EUnitsType(13);
-    SetValue(speed, receiver ? receiver->GetSimulationSpeed() * 3.6 : 0.0);
+    GPSSetupRows::SetValue(speed, receiver ? receiver->GetSimulationSpeed() * 3.6 : 0.0);
 
     TEditProperty &latitude = m_rows[LatitudeRow];
     latitude.Label = tr("Simulation Latitude");
-    SetNumber(latitude, -90.0, 90.0, 0.00000001, 8, QStringLiteral("latitude"));
+    GPSAdvOptionsSetNumber(latitude, -90.0, 90.0, 0.00000001, 8, QStringLiteral("latitude"));
     latitude.SignedEntry = true;
-    SetValue(latitude, m_simLatitude);
+    GPSSetupRows::SetValue(latitude, m_simLatitude);
 
     TEditProperty &longitude = m_rows[LongitudeRow];
     longitude.Label = tr("Simulation Longitude");
-    SetNumber(longitude, -180.0, 180.0, 0.00000001, 8, QStringLiteral("longitude"));
+    GPSAdvOptionsSetNumber(longitude, -180.0, 180.0, 0.00000001, 8, QStringLiteral("longitude"));
     longitude.SignedEntry = true;
-    SetValue(longitude, m_simLongitude);
+    GPSSetupRows::SetValue(longitude, m_simLongitude);
 
     // While the receiver is in simulation the rows are shown to everyone, so that anyone
     // can see it and leave it; its settings stay the technician's to change.
@@ -224,7 +222,7 @@ double TGPSAdvOptions::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const double value = TInlineEdit::OnFinishedEditing();
     SetEnglishKeyboard(false);
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     if (!receiver)
         return value;
     switch (row) {
@@ -277,7 +275,7 @@ bool TGPSAdvOptions::IsReceiverReady() const
 {
     if (!VerdaControllerPtr)
         return false;
-    const int type = Param(ReceiverTypeParam).toInt();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
     if (IsSableReceiver(type))
         return VerdaControllerPtr->IsIntegratedSteeringReceiver(true);
     if (type == 4)
@@ -287,7 +285,7 @@ bool TGPSAdvOptions::IsReceiverReady() const
 
 void TGPSAdvOptions::ControlReceiver(int action, double a, double b)
 {
-    if (TGPSAPI *receiver = ReceiverInterface())
+    if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface())
         receiver->SetReceiverParameter(action, a, b);
 }
 
@@ -355,7 +353,7 @@ void TGPSAdvOptions::OnGPSReceiverNVRAMRESSTWarningOK()
 
 void TGPSAdvOptions::RefreshSableSimMode()
 {
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     const bool active = receiver && receiver->IsSimulationAvailable();
     if (active == m_simModeActive)
         return;

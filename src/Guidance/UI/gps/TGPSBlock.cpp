@@ -1,5 +1,7 @@
 #include "TGPSBlock.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "CorrectionSourceNames.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -20,8 +22,6 @@ static void RegisterGPSBlockImages()
 
 namespace {
 
-constexpr int ReceiverTypeParam = 12570;
-constexpr int CorrectionSourceParam = 12571;
 constexpr int OmniSTARG2Source = 18;
 
 enum ESection { SatelliteSection, HRMSSection, FixTypeSection };
@@ -33,12 +33,7 @@ const char *const IconFiles[TGPSBlock::IconSetCount] = {
     ":/Icons/Resources/DashboardSatelliteRed.png",   ":/Icons/Resources/DashboardSatelliteYellow.png",
 };
 
-int Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
-
-bool IsIntegratedSteeringReceiver(int type)
+bool GPSBlockIsIntegratedSteeringReceiver(int type)
 {
     return type == 2 || type == 5;
 }
@@ -99,7 +94,7 @@ void TGPSBlock::refreshData()
     QString fixText = tr("Unknown");
     if (receiver) {
         fixText = receiver->GetFixTypeName(quality);
-        if (Param(CorrectionSourceParam) == OmniSTARG2Source) {
+        if (ConsoleParam(CorrectionSourceParam).toInt() == OmniSTARG2Source) {
             fixText.replace(QStringLiteral("HP"), QStringLiteral("G2"));
             fixText.replace(QStringLiteral("XP"), QStringLiteral("G2"));
         }
@@ -132,13 +127,13 @@ void TGPSBlock::UpdateSatelliteIcon(int accuracy)
 
 void TGPSBlock::UpdateCorrectionIcon(int fixQuality)
 {
-    const int type = Param(ReceiverTypeParam);
-    const int source = Param(CorrectionSourceParam);
+    const int type = ConsoleParam(ReceiverTypeParam).toInt();
+    const int source = ConsoleParam(CorrectionSourceParam).toInt();
 
     // An integrated receiver's accuracy verdict comes from the steering controller;
     // without it the status is not known and the icon stays as it was.
     bool degraded = false;
-    if (IsIntegratedSteeringReceiver(type)) {
+    if (GPSBlockIsIntegratedSteeringReceiver(type)) {
         TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
         if (!steering)
             return;

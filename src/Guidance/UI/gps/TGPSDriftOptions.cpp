@@ -1,5 +1,7 @@
 #include "TGPSDriftOptions.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TPropertyWidget.h"
@@ -14,25 +16,9 @@ namespace {
 constexpr int IncrementParam = 12688;
 constexpr int NorthOffsetParam = 12731;
 constexpr int EastOffsetParam = 12732;
-constexpr double OffsetLimit = 100.0;
+constexpr double GPSDriftOptionsOffsetLimit = 100.0;
 constexpr int NumericProperty = 2;
 constexpr int NudgeDistanceUnits = 7;
-
-double Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toDouble() : 0.0;
-}
-
-void SetParam(int id, double value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-TSteeringAPI *SteeringInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
 
 // One arrow of the 3 x 3 grid; its id is its cell index, the centre cell has none.
 struct SArrow
@@ -102,9 +88,9 @@ void TGPSDriftOptions::Setup()
 {
     TTaskWindow::Setup();
     m_RangeDialog.Setup();
-    m_IncrementRow = AddRow(0, tr("GPS Drift Increment"), QStringLiteral("GPSDriftIncrement"), 0.0, OffsetLimit);
-    m_NorthRow = AddRow(1, tr("North"), QStringLiteral("GPSDriftNorthOffset"), -OffsetLimit, OffsetLimit);
-    m_EastRow = AddRow(2, tr("East"), QStringLiteral("GPSDriftEastOffset"), -OffsetLimit, OffsetLimit);
+    m_IncrementRow = AddRow(0, tr("GPS Drift Increment"), QStringLiteral("GPSDriftIncrement"), 0.0, GPSDriftOptionsOffsetLimit);
+    m_NorthRow = AddRow(1, tr("North"), QStringLiteral("GPSDriftNorthOffset"), -GPSDriftOptionsOffsetLimit, GPSDriftOptionsOffsetLimit);
+    m_EastRow = AddRow(2, tr("East"), QStringLiteral("GPSDriftEastOffset"), -GPSDriftOptionsOffsetLimit, GPSDriftOptionsOffsetLimit);
 
     TPushButton *clear = AddControlButton(0, QStringLiteral("Clear"), tr("Reset GPS drift", "ToolTip"));
 
@@ -142,18 +128,18 @@ void TGPSDriftOptions::showEvent(QShowEvent *event)
 void TGPSDriftOptions::Refresh()
 {
     if (m_IncrementRow) {
-        m_IncrementRow->SetNumericalValue(Param(IncrementParam));
-        m_NorthRow->SetNumericalValue(Param(NorthOffsetParam));
-        m_EastRow->SetNumericalValue(Param(EastOffsetParam));
+        m_IncrementRow->SetNumericalValue(ConsoleParam(IncrementParam).toDouble());
+        m_NorthRow->SetNumericalValue(ConsoleParam(NorthOffsetParam).toDouble());
+        m_EastRow->SetNumericalValue(ConsoleParam(EastOffsetParam).toDouble());
     }
     repaint();
 }
 
 void TGPSDriftOptions::ShowWindow(bool modal)
 {
-    m_SavedIncrement = Param(IncrementParam);
-    m_SavedNorthOffset = Param(NorthOffsetParam);
-    m_SavedEastOffset = Param(EastOffsetParam);
+    m_SavedIncrement = ConsoleParam(IncrementParam).toDouble();
+    m_SavedNorthOffset = ConsoleParam(NorthOffsetParam).toDouble();
+    m_SavedEastOffset = ConsoleParam(EastOffsetParam).toDouble();
     TTaskWindow::ShowWindow(modal);
 }
 
@@ -164,17 +150,17 @@ void TGPSDriftOptions::ShowWindow()
 
 void TGPSDriftOptions::OnNewGPSDriftNorthOffset()
 {
-    SetParam(NorthOffsetParam, m_NorthRow->GetNumericalValue());
+    ConsoleSetParam(NorthOffsetParam, m_NorthRow->GetNumericalValue());
 }
 
 void TGPSDriftOptions::OnNewGPSDriftEastOffset()
 {
-    SetParam(EastOffsetParam, m_EastRow->GetNumericalValue());
+    ConsoleSetParam(EastOffsetParam, m_EastRow->GetNumericalValue());
 }
 
 void TGPSDriftOptions::OnNewGPSDriftIncrement()
 {
-    SetParam(IncrementParam, m_IncrementRow->GetNumericalValue());
+    ConsoleSetParam(IncrementParam, m_IncrementRow->GetNumericalValue());
 }
 
 void TGPSDriftOptions::OnNewGPSDriftAction(int directionButtonId)
@@ -185,14 +171,14 @@ void TGPSDriftOptions::OnNewGPSDriftAction(int directionButtonId)
     const double step = m_IncrementRow->GetNumericalValue();
     const double north = m_NorthRow->GetNumericalValue() + arrow->north * step;
     const double east = m_EastRow->GetNumericalValue() + arrow->east * step;
-    if (north >= -OffsetLimit && north <= OffsetLimit && east >= -OffsetLimit && east <= OffsetLimit) {
-        SetParam(NorthOffsetParam, north);
-        SetParam(EastOffsetParam, east);
+    if (north >= -GPSDriftOptionsOffsetLimit && north <= GPSDriftOptionsOffsetLimit && east >= -GPSDriftOptionsOffsetLimit && east <= GPSDriftOptionsOffsetLimit) {
+        ConsoleSetParam(NorthOffsetParam, north);
+        ConsoleSetParam(EastOffsetParam, east);
         Refresh();
         return;
     }
     m_RangeDialog.SetMessage(
-        tr("Enter a value between %0 and %1").replace(QStringLiteral("%0"), QString::number(-OffsetLimit)).arg(OffsetLimit));
+        tr("Enter a value between %0 and %1").replace(QStringLiteral("%0"), QString::number(-GPSDriftOptionsOffsetLimit)).arg(GPSDriftOptionsOffsetLimit));
     m_RangeDialog.ShowWindow(true);
 }
 
@@ -205,16 +191,16 @@ void TGPSDriftOptions::OnClearGPSDriftConfirmed()
 {
     // The GPS input applies the stored offsets for every receiver, so they are cleared
     // whether or not a steering controller also carries them.
-    if (TSteeringAPI *steering = SteeringInterface())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetControllerOffsets(0.0f, 0.0f);
-    SetParam(NorthOffsetParam, 0.0);
-    SetParam(EastOffsetParam, 0.0);
+    ConsoleSetParam(NorthOffsetParam, 0.0);
+    ConsoleSetParam(EastOffsetParam, 0.0);
     Refresh();
 }
 
 void TGPSDriftOptions::OnOk()
 {
-    if (TSteeringAPI *steering = SteeringInterface())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetControllerOffsets(float(m_NorthRow ? m_NorthRow->GetNumericalValue() : 0.0),
                                        float(m_EastRow ? m_EastRow->GetNumericalValue() : 0.0));
     TTaskWindow::OnOk();
@@ -222,8 +208,8 @@ void TGPSDriftOptions::OnOk()
 
 void TGPSDriftOptions::OnCancel()
 {
-    SetParam(IncrementParam, m_SavedIncrement);
-    SetParam(NorthOffsetParam, m_SavedNorthOffset);
-    SetParam(EastOffsetParam, m_SavedEastOffset);
+    ConsoleSetParam(IncrementParam, m_SavedIncrement);
+    ConsoleSetParam(NorthOffsetParam, m_SavedNorthOffset);
+    ConsoleSetParam(EastOffsetParam, m_SavedEastOffset);
     TTaskWindow::OnCancel();
 }

@@ -8,8 +8,6 @@
 #include "TUnitAbbreviations.h"
 #include "TVerdaController.h"
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int BaudParam = 12609;
@@ -65,19 +63,19 @@ void TGPSOutput::setProperties()
     for (TEditProperty &row : m_rows)
         row = TEditProperty();
     m_rows[0].Shown = false;
-    MakeChoice(m_rows[OutputRow], tr("GPS Output"), {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(m_rows[OutputRow], tr("GPS Output"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("nmea_disabled"), QStringLiteral("nmea_enabled")});
     QStringList bauds;
     for (int rate : BaudRates)
         bauds.append(QStringLiteral("%1").arg(rate));
-    MakeChoice(m_rows[BaudRow], tr("Baud Rate"), bauds, {QStringLiteral("Baud")});
+    GPSSetupRows::MakeChoice(m_rows[BaudRow], tr("Baud Rate"), bauds, {QStringLiteral("Baud")});
     QStringList rates;
     for (int period : Periods)
         rates.append(QString::number(1000 / period) + QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[HertzUnits]);
-    MakeChoice(m_rows[RateRow], tr("Maximum Rate"), rates, {QStringLiteral("RTKChannel")});
-    MakeChoice(m_rows[PrecisionRow], tr("Output Precision"), {tr("Low Precision"), tr("High Precision")},
+    GPSSetupRows::MakeChoice(m_rows[RateRow], tr("Maximum Rate"), rates, {QStringLiteral("RTKChannel")});
+    GPSSetupRows::MakeChoice(m_rows[PrecisionRow], tr("Output Precision"), {tr("Low Precision"), tr("High Precision")},
                {QStringLiteral("GPSOutputPrecision")});
-    MakeChoice(m_rows[VTGLegacyRow], tr("VTG Legacy Mode"), {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(m_rows[VTGLegacyRow], tr("VTG Legacy Mode"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("VTGLegacyModeDisabled"), QStringLiteral("VTGLegacyModeEnabled")});
 
     m_stateColumn = TEditProperty();
@@ -95,13 +93,13 @@ void TGPSOutput::showEvent(QShowEvent *event)
     SetupIfRequired();
     m_rows[OutputRow].Value = IsFeatureEnabled(GPSOutputFeature) ? 1 : 0;
     // A rate or baud rate the lists do not hold shows as their first entry.
-    m_rows[BaudRow].Value = IndexOf(BaudRates, Param(BaudParam).toInt());
-    const int period = Param(PeriodParam).toInt();
-    m_rows[RateRow].Value = IndexOf(Periods, period == FormerSevenHertzPeriod ? 100 : period);
-    m_rows[PrecisionRow].Value = Param(HighPrecisionParam).toBool() ? 1 : 0;
-    m_rows[VTGLegacyRow].Value = Param(VTGLegacyParam).toBool() ? 1 : 0;
+    m_rows[BaudRow].Value = GPSSetupRows::IndexOf(BaudRates, GPSSetupRows::Param(BaudParam).toInt());
+    const int period = GPSSetupRows::Param(PeriodParam).toInt();
+    m_rows[RateRow].Value = GPSSetupRows::IndexOf(Periods, period == FormerSevenHertzPeriod ? 100 : period);
+    m_rows[PrecisionRow].Value = GPSSetupRows::Param(HighPrecisionParam).toBool() ? 1 : 0;
+    m_rows[VTGLegacyRow].Value = GPSSetupRows::Param(VTGLegacyParam).toBool() ? 1 : 0;
     for (int sentence = 0; sentence < SentenceCount; ++sentence) {
-        m_sentenceEnabled[std::size_t(sentence)] = Param(FirstSentenceParam + sentence).toBool();
+        m_sentenceEnabled[std::size_t(sentence)] = GPSSetupRows::Param(FirstSentenceParam + sentence).toBool();
         ShowSentence(sentence);
     }
     RefreshProperties();
@@ -151,16 +149,16 @@ bool TGPSOutput::SafeToCloseWindow()
         return false;
     }
     const bool high = m_rows[PrecisionRow].Value != 0.0;
-    SetParam(BaudParam, baud);
-    SetParam(PeriodParam, period);
+    GPSSetupRows::SetParam(BaudParam, baud);
+    GPSSetupRows::SetParam(PeriodParam, period);
     SetFeatureEnabled(GPSOutputFeature, m_rows[OutputRow].Value != 0.0);
-    SetParam(HighPrecisionParam, high);
-    SetParam(AltitudeDecimalsParam, high ? 4 : 1);
-    SetParam(TimeDecimalsParam, high ? 2 : 1);
-    SetParam(MinutesDecimalsParam, high ? 7 : 4);
-    SetParam(VTGLegacyParam, m_rows[VTGLegacyRow].Value != 0.0);
+    GPSSetupRows::SetParam(HighPrecisionParam, high);
+    GPSSetupRows::SetParam(AltitudeDecimalsParam, high ? 4 : 1);
+    GPSSetupRows::SetParam(TimeDecimalsParam, high ? 2 : 1);
+    GPSSetupRows::SetParam(MinutesDecimalsParam, high ? 7 : 4);
+    GPSSetupRows::SetParam(VTGLegacyParam, m_rows[VTGLegacyRow].Value != 0.0);
     for (int sentence = 0; sentence < SentenceCount; ++sentence)
-        SetParam(FirstSentenceParam + sentence, m_sentenceEnabled[std::size_t(sentence)]);
+        GPSSetupRows::SetParam(FirstSentenceParam + sentence, m_sentenceEnabled[std::size_t(sentence)]);
     if (VerdaControllerPtr)
         VerdaControllerPtr->ApplySteeringGPSOutputSettings();
     return true;

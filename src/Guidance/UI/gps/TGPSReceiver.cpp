@@ -1,5 +1,6 @@
 #include "TGPSReceiver.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
 #include "TAppUserLevels.h"
@@ -11,27 +12,18 @@
 #include "TSteeringEngageRestrictions.h"
 #include "TVerdaController.h"
 
-using namespace GPSSetupRows;
-
 namespace {
 
-constexpr int BaudParam = 12569;
-constexpr int ReceiverTypeParam = 12570;
-constexpr int CorrectionSourceParam = 12571;
-constexpr int LBandRegionParam = 12572;
-constexpr int CDGPSRegionParam = 12573;
-constexpr int RTKProtocolParam = 12574;
+constexpr int GPSReceiverBaudParam = 12569;
 constexpr int IgnitionParam = 12576;
 constexpr int KeepAliveParam = 12577;
-constexpr int LBandFrequencyParam = 12597;
-constexpr int CDGPSFrequencyParam = 12601;
 constexpr int AutoSteerParam = 12910;
 constexpr int SteeringSystemParam = 12912;
 constexpr int IgnitionControl = 131;
 constexpr int BrandWithIgnitionControl = 6;
 constexpr int OtherReceiver = 3;
 
-const std::array<int, 6> BaudRates = {4800, 9600, 19200, 38400, 57600, 115200};
+const std::array<int, 6> GPSReceiverBaudRates = {4800, 9600, 19200, 38400, 57600, 115200};
 
 bool HasReceiverInterface()
 {
@@ -63,17 +55,17 @@ void TGPSReceiver::Setup()
 
 int TGPSReceiver::GetCurrentReceiverIndex() const
 {
-    return m_receiverIndices.value(Param(ReceiverTypeParam).toInt(), 0);
+    return m_receiverIndices.value(GPSSetupRows::Param(ReceiverTypeParam).toInt(), 0);
 }
 
 void TGPSReceiver::SetReceiverRow()
 {
-    SetValue(m_rows[ReceiverRow], GetCurrentReceiverIndex());
+    GPSSetupRows::SetValue(m_rows[ReceiverRow], GetCurrentReceiverIndex());
 }
 
 void TGPSReceiver::SetBaudRow()
 {
-    SetValue(m_rows[BaudRow], IndexOf(BaudRates, Param(BaudParam).toInt()));
+    GPSSetupRows::SetValue(m_rows[BaudRow], GPSSetupRows::IndexOf(GPSReceiverBaudRates, GPSSetupRows::Param(GPSReceiverBaudParam).toInt()));
 }
 
 void TGPSReceiver::setProperties()
@@ -91,30 +83,30 @@ void TGPSReceiver::setProperties()
                                         : QString());
         m_receiverIndices.insert(receivers[i], i);
     }
-    const int type = Param(ReceiverTypeParam).toInt();
+    const int type = GPSSetupRows::Param(ReceiverTypeParam).toInt();
     const bool api = HasReceiverInterface();
 
     TEditProperty &receiver = m_rows[ReceiverRow];
     receiver.Label = tr("GPS Receiver:");
-    MakeChoice(receiver, receiver.Label, names);
+    GPSSetupRows::MakeChoice(receiver, receiver.Label, names);
     receiver.IllustrationKeys = QStringList{QStringLiteral("GPSSettings")};
-    Guard(receiver);
+    GPSSetupRows::Guard(receiver);
     SetReceiverRow();
 
     TEditProperty &firmware = m_rows[FirmwareRow];
     firmware.Label = tr("Firmware Upgrade:");
-    MakeChoice(firmware, firmware.Label, {tr("Click to Upgrade")});
+    GPSSetupRows::MakeChoice(firmware, firmware.Label, {tr("Click to Upgrade")});
     firmware.CustomAction = true;
     firmware.IllustrationKeys = QStringList{QStringLiteral("GPSUpgrade")};
     firmware.Shown = api && (type == 2 || type == 4 || type == 5);
 
     TEditProperty &ignition = m_rows[IgnitionRow];
     ignition.Label = tr("Use Ignition Line:");
-    MakeChoice(ignition, ignition.Label, {tr("Disabled"), tr("Enabled")});
+    GPSSetupRows::MakeChoice(ignition, ignition.Label, {tr("Disabled"), tr("Enabled")});
     ignition.IllustrationPerOption = true;
     ignition.IllustrationKeys = QStringList{QStringLiteral("KeepAliveTimeDisabled"), QStringLiteral("KeepAliveTimeEnabled")};
     ignition.Shown = api && type == 5;
-    SetValue(ignition, Param(IgnitionParam).toBool() ? 1 : 0);
+    GPSSetupRows::SetValue(ignition, GPSSetupRows::Param(IgnitionParam).toBool() ? 1 : 0);
 
     TEditProperty &keepAlive = m_rows[KeepAliveRow];
     keepAlive.Label = tr("Keep Alive Time (minutes):");
@@ -125,18 +117,18 @@ void TGPSReceiver::setProperties()
     keepAlive.Precision = 0;
     keepAlive.IllustrationKeys = QStringList{QStringLiteral("KeepAliveTime")};
     keepAlive.Shown = api && type == 5;
-    keepAlive.Enabled = Param(IgnitionParam).toBool();
-    SetValue(keepAlive, Param(KeepAliveParam).toInt());
+    keepAlive.Enabled = GPSSetupRows::Param(IgnitionParam).toBool();
+    GPSSetupRows::SetValue(keepAlive, GPSSetupRows::Param(KeepAliveParam).toInt());
 
     TEditProperty &baud = m_rows[BaudRow];
     baud.Label = tr("Baud Rate:");
     QStringList bauds;
-    for (int rate : BaudRates)
+    for (int rate : GPSReceiverBaudRates)
         bauds.append(QString::number(rate));
-    MakeChoice(baud, baud.Label, bauds);
+    GPSSetupRows::MakeChoice(baud, baud.Label, bauds);
     baud.IllustrationKeys = QStringList{QStringLiteral("Baud")};
     baud.Shown = type != 6;
-    Guard(baud);
+    GPSSetupRows::Guard(baud);
     SetBaudRow();
 
     TInlineEdit::setProperties(m_rows.data(), RowCount);
@@ -170,7 +162,7 @@ double TGPSReceiver::OnFinishedEditing()
     const double value = TInlineEdit::OnFinishedEditing();
     switch (row) {
     case ReceiverRow: {
-        const int configured = Param(ReceiverTypeParam).toInt();
+        const int configured = GPSSetupRows::Param(ReceiverTypeParam).toInt();
         m_pendingReceiver = m_receiverIndices.key(int(value), OtherReceiver);
         if (m_pendingReceiver != configured) {
             m_restartWarning->ShowWindow(true);
@@ -179,16 +171,16 @@ double TGPSReceiver::OnFinishedEditing()
         break;
     }
     case BaudRow:
-        SetParam(BaudParam, BaudRates[std::size_t(qBound(0, int(value), int(BaudRates.size()) - 1))]);
+        GPSSetupRows::SetParam(GPSReceiverBaudParam, GPSReceiverBaudRates[std::size_t(qBound(0, int(value), int(GPSReceiverBaudRates.size()) - 1))]);
         break;
     case IgnitionRow:
-        SetParam(IgnitionParam, int(value));
+        GPSSetupRows::SetParam(IgnitionParam, int(value));
         if (VerdaControllerPtr)
             VerdaControllerPtr->ApplyGPSInputKeepAliveTime();
-        m_rows[KeepAliveRow].Enabled = Param(IgnitionParam).toBool();
+        m_rows[KeepAliveRow].Enabled = GPSSetupRows::Param(IgnitionParam).toBool();
         break;
     case KeepAliveRow:
-        SetParam(KeepAliveParam, value);
+        GPSSetupRows::SetParam(KeepAliveParam, value);
         if (VerdaControllerPtr)
             VerdaControllerPtr->ApplyGPSInputKeepAliveTime();
         break;
@@ -225,21 +217,21 @@ void TGPSReceiver::OnRestartWarningMessageOK()
     const int type = m_pendingReceiver;
     VerdaControllerPtr->SetReceiverBaudRate(m_defaultBaudRates.value(type, 115200));
     const int source = type == OtherReceiver ? 2 : type == 6 ? 14 : 0;
-    const bool autoSteer = Param(AutoSteerParam).toBool();
+    const bool autoSteer = GPSSetupRows::Param(AutoSteerParam).toBool();
     if (type == 2)
-        SetParam(SteeringSystemParam, QStringLiteral("Sable-3"));
+        GPSSetupRows::SetParam(SteeringSystemParam, QStringLiteral("Sable-3"));
     else if (type == 5)
-        SetParam(SteeringSystemParam, QStringLiteral("Sable-4"));
+        GPSSetupRows::SetParam(SteeringSystemParam, QStringLiteral("Sable-4"));
     const bool wanted = type == 2 || type == 5;
     if (wanted != autoSteer)
         VerdaControllerPtr->ToggleReceiverSetting(wanted);
-    SetParam(ReceiverTypeParam, type);
-    SetParam(CorrectionSourceParam, source);
-    SetParam(LBandRegionParam, 0);
-    SetParam(LBandFrequencyParam, 1539962500);
-    SetParam(CDGPSRegionParam, 0);
-    SetParam(CDGPSFrequencyParam, 1547646000);
-    SetParam(RTKProtocolParam, 2);
+    GPSSetupRows::SetParam(ReceiverTypeParam, type);
+    GPSSetupRows::SetParam(CorrectionSourceParam, source);
+    GPSSetupRows::SetParam(LBandRegionParam, 0);
+    GPSSetupRows::SetParam(LBandFrequencyParam, 1539962500);
+    GPSSetupRows::SetParam(CDGPSRegionParam, 0);
+    GPSSetupRows::SetParam(CDGPSFrequencyParam, 1547646000);
+    GPSSetupRows::SetParam(RTKProtocolParam, 2);
     VerdaControllerPtr->RefreshConfiguration(true);
 }
 

@@ -1,5 +1,7 @@
 #include "TModemWizard.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "TCellularModemInfo.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int CorrectionSourceParam = 12571;
 constexpr int LastState = TModemWizard::DoneState;
 // Detection is started again after this many polls in which the modem stayed undetected.
 constexpr int UndetectedPollLimit = 10;
@@ -25,11 +26,6 @@ constexpr bool Steps[6][6] = {
     {true, false, true, true, false, true},   {true, true, true, true, false, true},
     {true, true, true, true, false, true},    {true, false, false, false, true, true},
 };
-
-TGPSAPI *ReceiverInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
 
 QString Joined(const QString &first, const QString &second)
 {
@@ -231,7 +227,7 @@ void TModemWizard::OnNext()
     while (m_state <= LastState && !HasStep(m_state));
     if (m_state <= LastState)
         RefreshDisplay();
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = ConsoleReceiver();
     if (!receiver)
         return;
     if (m_state > LastState) {
@@ -275,7 +271,7 @@ void TModemWizard::OnNext()
 
 void TModemWizard::OnCalibrationTimerTimeout()
 {
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = ConsoleReceiver();
     if (receiver) {
         switch (m_state) {
         case StopNtripState: {

@@ -71,7 +71,7 @@ QString BlockValueName(int block, const char *row)
     return QStringLiteral("labelService%1%2").arg(block + 1).arg(QLatin1String(row));
 }
 
-QString Unit(int entry)
+QString OmniStarDiagnosticsWidgetUnit(int entry)
 {
     return TUnitAbbreviations::UnitAbbreviations[entry];
 }
@@ -199,14 +199,14 @@ template <std::size_t N> const char *Find(const SCodeText (&table)[N], int code)
     return nullptr;
 }
 
-QString Translated(const char *text)
+QString OmniStarDiagnosticsWidgetTranslated(const char *text)
 {
     return QCoreApplication::translate("TOmniStarDiagnosticsWidget", text);
 }
 
 QString TextOrUnknown(const char *text)
 {
-    return Translated(text ? text : QT_TRANSLATE_NOOP("TOmniStarDiagnosticsWidget", "Unknown"));
+    return OmniStarDiagnosticsWidgetTranslated(text ? text : QT_TRANSLATE_NOOP("TOmniStarDiagnosticsWidget", "Unknown"));
 }
 
 // The texts of the set bits of one half of the status word, highest bit first, under
@@ -218,11 +218,11 @@ void AppendBits(QStringList &lines, const char *heading, quint32 bits, int low, 
         any = any || (bits & (1u << bit)) != 0;
     if (!any)
         return;
-    lines.append(Translated(heading));
+    lines.append(OmniStarDiagnosticsWidgetTranslated(heading));
     for (int bit = high; bit >= low; --bit)
         if ((bits & (1u << bit)) != 0)
             if (const char *found = text(bit))
-                lines.append(Translated(found));
+                lines.append(OmniStarDiagnosticsWidgetTranslated(found));
 }
 
 } // namespace
@@ -358,21 +358,21 @@ void TOmniStarDiagnosticsWidget::ShowStatus(const TLBandStatusEvent &status)
 {
     SetValue(QStringLiteral("labelSatFreq"), QStringLiteral("%1 %2")
                                                  .arg(QString::number(status.carrierFrequency / 1000.0, 'f', 3))
-                                                 .arg(Unit(FrequencyUnit)));
+                                                 .arg(OmniStarDiagnosticsWidgetUnit(FrequencyUnit)));
     SetValue(QStringLiteral("labelSatSrate"), QStringLiteral("%1").arg(status.symbolRate));
     SetValue(QStringLiteral("labelSatSid"), status.serviceId);
     SetValue(QStringLiteral("labelSatScrv"), status.scramblerVector);
     SetValue(QStringLiteral("labelCurFreq"), QStringLiteral("%1 %2")
                                                  .arg(QString::number(status.currentFrequency / 1000.0, 'f', 3))
-                                                 .arg(Unit(FrequencyUnit)));
+                                                 .arg(OmniStarDiagnosticsWidgetUnit(FrequencyUnit)));
     SetValue(QStringLiteral("labelSq"),
-             QStringLiteral("%1 %2").arg(QString::number(status.signalQuality, 'f', 2)).arg(Unit(SignalUnit)));
+             QStringLiteral("%1 %2").arg(QString::number(status.signalQuality, 'f', 2)).arg(OmniStarDiagnosticsWidgetUnit(SignalUnit)));
     SetValue(QStringLiteral("labelSnr"), QStringLiteral("%1 %2*%3")
                                              .arg(QString::number(status.signalToNoise, 'f', 2))
-                                             .arg(Unit(SignalUnit))
-                                             .arg(Unit(HertzUnit)));
+                                             .arg(OmniStarDiagnosticsWidgetUnit(SignalUnit))
+                                             .arg(OmniStarDiagnosticsWidgetUnit(HertzUnit)));
     SetValue(QStringLiteral("labelMsgAge"),
-             QStringLiteral("%1 %2").arg(QString::number(status.messageAge, 'f', 1)).arg(Unit(SecondsUnit)));
+             QStringLiteral("%1 %2").arg(QString::number(status.messageAge, 'f', 1)).arg(OmniStarDiagnosticsWidgetUnit(SecondsUnit)));
     SetValue(QStringLiteral("labelDecodedSID"), status.decodedServiceId);
     const bool known = status.activeService >= 0 && status.activeService < int(CorrectionServiceStrArray.size());
     SetValue(QStringLiteral("labelServiceEnum"),
@@ -443,7 +443,7 @@ QString TOmniStarDiagnosticsWidget::GetSubscribedModesText(quint32 bits)
     QStringList texts;
     for (const SCodeText &mode : SubscribedModes)
         if ((bits & quint32(mode.code)) != 0)
-            texts.append(Translated(mode.text));
+            texts.append(OmniStarDiagnosticsWidgetTranslated(mode.text));
     return texts.join(QLatin1Char('\n'));
 }
 

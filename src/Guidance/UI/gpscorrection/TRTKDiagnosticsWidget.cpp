@@ -1,5 +1,6 @@
 #include "TRTKDiagnosticsWidget.h"
 
+#include "ConsoleNumbers.h"
 #include "DiagnosticsLabels.h"
 #include "GPSSetupRows.h"
 #include "TGPSAPI.h"
@@ -11,16 +12,12 @@
 
 #include <cmath>
 
-using namespace DiagnosticsLabels;
-
 namespace {
 
-// The unit system: true for metric units.
-constexpr int MetricUnitsParam = 12742;
 const QByteArray NoStation = QByteArrayLiteral("-----");
-const QString NoValue = QStringLiteral("-----");
+const QString RTKDiagnosticsWidgetNoValue = QStringLiteral("-----");
 // The units library's abbreviation of seconds.
-const QString SecondsAbbreviation = QStringLiteral("s");
+const QString RTKDiagnosticsWidgetSecondsAbbreviation = QStringLiteral("s");
 
 QString ModeName(char mode)
 {
@@ -63,15 +60,15 @@ TRTKDiagnosticsWidget::TRTKDiagnosticsWidget(QWidget *parent)
     QList<TShadowedLabel *> captions;
     for (int row = 0; row < RowCount; ++row) {
         const int y = 5 + 25 * row;
-        m_Captions[row] = MakeLabel(this, QString::fromLatin1(rows[row].caption),
+        m_Captions[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].caption),
                                     QCoreApplication::translate("TRTKDiagnosticsWidgetClass", rows[row].captionText));
         m_Captions[row]->setGeometry(10, y, 155, 20);
         m_Captions[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_Values[row] = MakeLabel(this, QString::fromLatin1(rows[row].value), QString::fromLatin1(rows[row].valueText));
+        m_Values[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].value), QString::fromLatin1(rows[row].valueText));
         m_Values[row]->setGeometry(170, y, 71, 20);
         captions << m_Captions[row];
     }
-    ColourView(this, captions);
+    DiagnosticsLabels::ColourView(this, captions);
     m_LinkStatus.Reset();
     LayOutRows();
 }
@@ -80,7 +77,7 @@ void TRTKDiagnosticsWidget::LayOutRows()
 {
     int y = m_Captions[LinkNumberRow]->y();
     for (int row = 0; row < RowCount; ++row) {
-        const int height = qMax(WrappedHeight(m_Captions[row]), WrappedHeight(m_Values[row]));
+        const int height = qMax(DiagnosticsLabels::WrappedHeight(m_Captions[row]), DiagnosticsLabels::WrappedHeight(m_Values[row]));
         m_Captions[row]->setGeometry(m_Captions[row]->x(), y, m_Captions[row]->width(), height);
         m_Values[row]->setGeometry(m_Values[row]->x(), y, m_Values[row]->width(), height);
         y += height + 5;
@@ -111,19 +108,19 @@ void TRTKDiagnosticsWidget::ShowLink()
     if (link.stationId != NoStation) {
         m_Values[StationIDRow]->setText(GPSSetupRows::TextUpToNul(link.stationId));
         m_Values[TimeSinceLastMsgRow]->setText(QString::asprintf("%d ", link.secondsSinceLastMessage)
-                                               + SecondsAbbreviation);
+                                               + RTKDiagnosticsWidgetSecondsAbbreviation);
         m_Values[NumMsgsReceivedRow]->setText(QString::number(link.messagesReceived));
         m_Values[NumMsgsCorruptRow]->setText(QString::number(link.messagesCorrupt));
         m_Values[LinkQualityRow]->setText(QString::asprintf("%4.2f ", link.linkQuality) + QLatin1Char('%'));
         const bool known = !std::isnan(link.distance) && link.distance >= 0.0;
         const bool metric = GPSSetupRows::Param(MetricUnitsParam).toBool();
         m_Values[DistanceRow]->setText(
-            known ? TUnits::GetDistanceStringAdaptive(metric, float(link.distance), false, false) : NoValue);
+            known ? TUnits::GetDistanceStringAdaptive(metric, float(link.distance), false, false) : RTKDiagnosticsWidgetNoValue);
         m_NoData = false;
     } else {
         for (const int row : {StationIDRow, TimeSinceLastMsgRow, NumMsgsReceivedRow, NumMsgsCorruptRow,
                               LinkQualityRow, DistanceRow})
-            m_Values[row]->setText(NoValue);
+            m_Values[row]->setText(RTKDiagnosticsWidgetNoValue);
         m_NoData = true;
     }
     // The receiver is asked again whenever the link gains or loses its data.
@@ -155,7 +152,7 @@ void TRTKDiagnosticsWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    PrepareBands(painter);
+    DiagnosticsLabels::PrepareBands(painter);
     for (const int row : {RTKModeRow, TimeSinceLastMsgRow, NumMsgsCorruptRow, DistanceRow}) {
         const TShadowedLabel *caption = m_Captions[row];
         if (caption->isHidden())

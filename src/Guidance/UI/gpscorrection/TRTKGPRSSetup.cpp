@@ -9,8 +9,6 @@
 
 #include <QPixmap>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 // Cellular modem states in which NTRIP need not be stopped before detection.
@@ -21,7 +19,7 @@ constexpr int ModemStatusReady = 15;
 double AsNumber(const QByteArray &bytes)
 {
     bool ok = false;
-    const int value = TextUpToNul(bytes).toInt(&ok, 10);
+    const int value = GPSSetupRows::TextUpToNul(bytes).toInt(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -35,13 +33,13 @@ void MakeText(TEditProperty &row, const QString &label, int maxLength, const QSt
     row.Masked = masked;
     row.Texts.clear();
     row.Texts.append(QString());
-    SetIcons(row, {icon});
+    GPSSetupRows::SetIcons(row, {icon});
 }
 
-void SetText(TEditProperty &row, const QByteArray &bytes)
+void RTKGPRSSetupSetText(TEditProperty &row, const QByteArray &bytes)
 {
     row.Texts.clear();
-    row.Texts.append(TextUpToNul(bytes));
+    row.Texts.append(GPSSetupRows::TextUpToNul(bytes));
 }
 
 QByteArray TextOf(const TEditProperty &row)
@@ -89,12 +87,12 @@ void TRTKGPRSSetup::setProperties()
     MakeText(m_rows[GsmUsernameRow], tr("GSM Username:"), 32, QStringLiteral("Username"));
     MakeText(m_rows[GsmPasswordRow], tr("GSM Password:"), 32, QStringLiteral("Password"), true);
     MakeText(m_rows[GsmApnRow], tr("GSM APN:"), 64, QStringLiteral("AccessPointName"));
-    MakeNumber(m_rows[GsmMtuRow], tr("GSM MTU:"), 100, 1500, QStringLiteral("MTU"));
-    MakeChoice(m_rows[CellRoamingRow], tr("CELL ROAMING"), {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeNumber(m_rows[GsmMtuRow], tr("GSM MTU:"), 100, 1500, QStringLiteral("MTU"));
+    GPSSetupRows::MakeChoice(m_rows[CellRoamingRow], tr("CELL ROAMING"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("CellRoaming_disabled"), QStringLiteral("CellRoaming_enabled")});
     MakeText(m_rows[NtripAddressRow], tr("NTRIP Address:"), 0, QStringLiteral("IPAddress"));
     m_rows[NtripAddressRow].ValueFormat = TEditItem::AddressFormat;
-    MakeNumber(m_rows[NtripPortRow], tr("NTRIP Port:"), 0, 65535, QStringLiteral("Port"));
+    GPSSetupRows::MakeNumber(m_rows[NtripPortRow], tr("NTRIP Port:"), 0, 65535, QStringLiteral("Port"));
     MakeText(m_rows[NtripMountPointRow], tr("NTRIP Mount Point:"), 32, QStringLiteral("MountingPoint"));
     MakeText(m_rows[NtripUsernameRow], tr("NTRIP Username:"), 32, QStringLiteral("Username"));
     MakeText(m_rows[NtripPasswordRow], tr("NTRIP Password:"), 32, QStringLiteral("Password"), true);
@@ -110,7 +108,7 @@ void TRTKGPRSSetup::SetAllRowsEnabled(bool enabled)
 
 void TRTKGPRSSetup::ShowModemWizard(int mode)
 {
-    if (TGPSAPI *receiver = ReceiverInterface())
+    if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface())
         receiver->ResetModemState();
     m_modemWizard->SetMode(mode);
     m_modemWizard->ShowWindow(true);
@@ -119,7 +117,7 @@ void TRTKGPRSSetup::ShowModemWizard(int mode)
 void TRTKGPRSSetup::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
-    if (TGPSAPI *receiver = ReceiverInterface()) {
+    if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface()) {
         receiver->SetModemSetupActive(true);
         const QString state = receiver->GetModemState();
         const QString type = receiver->GetModemModel();
@@ -162,7 +160,7 @@ double TRTKGPRSSetup::OnCancelEditing()
 
 void TRTKGPRSSetup::OnModemWizardCompleted()
 {
-    if (TGPSAPI *receiver = ReceiverInterface()) {
+    if (TGPSAPI *receiver = GPSSetupRows::ReceiverInterface()) {
         const QString type = receiver->GetModemModel();
         if (!TModemWizard::IsRadioModemType(type)) {
             m_warningDialog->SetMessage(tr("Warning: This modem is unknown, NTRIP connection can not be guaranteed"));
@@ -175,17 +173,17 @@ void TRTKGPRSSetup::OnModemWizardCompleted()
         if (receiver->HasCellularModemParameters()) {
             SRTKGPRSSettings settings;
             receiver->GetGPRSSettings(settings);
-            SetText(m_rows[GsmPinRow], settings.gsmPin);
-            SetText(m_rows[GsmUsernameRow], settings.gsmUsername);
-            SetText(m_rows[GsmPasswordRow], settings.gsmPassword);
-            SetText(m_rows[GsmApnRow], settings.gsmApn);
+            RTKGPRSSetupSetText(m_rows[GsmPinRow], settings.gsmPin);
+            RTKGPRSSetupSetText(m_rows[GsmUsernameRow], settings.gsmUsername);
+            RTKGPRSSetupSetText(m_rows[GsmPasswordRow], settings.gsmPassword);
+            RTKGPRSSetupSetText(m_rows[GsmApnRow], settings.gsmApn);
             m_rows[GsmMtuRow].Value = AsNumber(settings.gsmMtu);
             m_rows[CellRoamingRow].Value = settings.cellRoaming ? 1 : 0;
-            SetText(m_rows[NtripAddressRow], settings.ntripAddress);
+            RTKGPRSSetupSetText(m_rows[NtripAddressRow], settings.ntripAddress);
             m_rows[NtripPortRow].Value = AsNumber(settings.ntripPort);
-            SetText(m_rows[NtripMountPointRow], settings.ntripMountPoint);
-            SetText(m_rows[NtripUsernameRow], settings.ntripUsername);
-            SetText(m_rows[NtripPasswordRow], settings.ntripPassword);
+            RTKGPRSSetupSetText(m_rows[NtripMountPointRow], settings.ntripMountPoint);
+            RTKGPRSSetupSetText(m_rows[NtripUsernameRow], settings.ntripUsername);
+            RTKGPRSSetupSetText(m_rows[NtripPasswordRow], settings.ntripPassword);
             SetAllRowsEnabled(true);
             RefreshProperties();
         }
@@ -209,7 +207,7 @@ bool TRTKGPRSSetup::ValidateSettings()
 {
     if (m_modemWizard->isVisible())
         return false;
-    TGPSAPI *receiver = ReceiverInterface();
+    TGPSAPI *receiver = GPSSetupRows::ReceiverInterface();
     if (!receiver)
         return true;
     if (HasAnyPropertyValueChanged()) {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int SyncPollMilliseconds = 500;
 // Cellular modem states in which NTRIP need not be stopped before detection.
-constexpr int ModemStatusStopped = 0;
-constexpr int ModemStatusReady = 15;
+constexpr int RTKUHFSetupModemStatusStopped = 0;
+constexpr int RTKUHFSetupModemStatusReady = 15;
 
 const char *const UnknownModemText = QT_TRANSLATE_NOOP("TRTKUHFSetup", "Unknown Modem Detected");
 const char *const UnsupportedModeText =
@@ -75,9 +75,9 @@ bool TRTKUHFSetup::IsNtripStopNeeded(bool lenient) const
     TCellularModemInfo info;
     info.status = 255;
     const bool read = receiver && receiver->GetModemInfo(info);
-    if (read && (info.status == ModemStatusStopped || info.status == ModemStatusReady))
+    if (read && (info.status == RTKUHFSetupModemStatusStopped || info.status == RTKUHFSetupModemStatusReady))
         return false;
-    return !(lenient && !read && info.status == ModemStatusReady);
+    return !(lenient && !read && info.status == RTKUHFSetupModemStatusReady);
 }
 
 void TRTKUHFSetup::ShowModemWizard(bool ntripStopNeeded)

@@ -6,8 +6,6 @@
 
 #include <QtGlobal>
 
-using namespace GPSSetupRows;
-
 namespace {
 
 // The frequency step of each channel spacing, in Hz.
@@ -34,7 +32,7 @@ void ShowRow(TEditProperty &row, double value)
 {
     row.Shown = true;
     row.Enabled = true;
-    SetValue(row, value);
+    GPSSetupRows::SetValue(row, value);
 }
 
 } // namespace
@@ -146,11 +144,11 @@ void TRTKUHFSetup::BuildRows()
 
 void TRTKUHFSetup::BuildFreewaveRows()
 {
-    MakeNumber(RowAt(ChannelRow), tr("Channel:"), 0, 15, QStringLiteral("RTKChannel"));
+    GPSSetupRows::MakeNumber(RowAt(ChannelRow), tr("Channel:"), 0, 15, QStringLiteral("RTKChannel"));
     ShowRow(RowAt(ChannelRow), m_radioSettings.channel);
-    MakeNumber(RowAt(NetIdRow), tr("Net ID:"), 0, 4095, QStringLiteral("RTKNetwork"));
+    GPSSetupRows::MakeNumber(RowAt(NetIdRow), tr("Net ID:"), 0, 4095, QStringLiteral("RTKNetwork"));
     ShowRow(RowAt(NetIdRow), m_radioSettings.netId);
-    MakeChoice(RowAt(LocationRow), tr("Location:"),
+    GPSSetupRows::MakeChoice(RowAt(LocationRow), tr("Location:"),
                {tr("America"), tr("Australia"), tr("International"), tr("Taiwan"), tr("New Zealand"), tr("Notch"),
                 tr("Brazil")},
                {QStringLiteral("RTKRegion")});
@@ -159,24 +157,24 @@ void TRTKUHFSetup::BuildFreewaveRows()
 
 void TRTKUHFSetup::BuildFH915Rows()
 {
-    MakeNumber(RowAt(ChannelRow), tr("Channel:"), 1, m_radioSettings.linkProtocol == 1 ? 10 : 5,
+    GPSSetupRows::MakeNumber(RowAt(ChannelRow), tr("Channel:"), 1, m_radioSettings.linkProtocol == 1 ? 10 : 5,
                QStringLiteral("RTKChannel"));
     ShowRow(RowAt(ChannelRow), m_radioSettings.channel);
-    MakeNumber(RowAt(NetIdRow), tr("Net ID:"), 0, 255, QStringLiteral("RTKNetwork"));
+    GPSSetupRows::MakeNumber(RowAt(NetIdRow), tr("Net ID:"), 0, 255, QStringLiteral("RTKNetwork"));
     ShowRow(RowAt(NetIdRow), m_radioSettings.netId);
-    MakeChoice(RowAt(LocationRow), tr("Location:"), {tr("North America"), tr("Australia"), tr("New Zealand")},
+    GPSSetupRows::MakeChoice(RowAt(LocationRow), tr("Location:"), {tr("North America"), tr("Australia"), tr("New Zealand")},
                {QStringLiteral("RTKRegion")});
     ShowRow(RowAt(LocationRow), m_radioSettings.location);
-    MakeChoice(RowAt(LinkProtocolRow), tr("Link Protocol:"), m_radioSettings.protocolNames,
+    GPSSetupRows::MakeChoice(RowAt(LinkProtocolRow), tr("Link Protocol:"), m_radioSettings.protocolNames,
                {QStringLiteral("ModemProtocol")});
     RowAt(LinkProtocolRow).Maximum = m_radioSettings.protocolNames.size() - 1;
     ShowRow(RowAt(LinkProtocolRow), m_radioSettings.linkProtocol);
-    MakeChoice(RowAt(LinkRateFH915Row), tr("LinkRate FH915:", "FH915 is a model number"),
+    GPSSetupRows::MakeChoice(RowAt(LinkRateFH915Row), tr("LinkRate FH915:", "FH915 is a model number"),
                {QStringLiteral("9600"), QStringLiteral("12000"), QStringLiteral("17000"), QStringLiteral("24000"),
                 QStringLiteral("51000")},
                {QStringLiteral("LinkRate")});
     ShowRow(RowAt(LinkRateFH915Row), m_radioSettings.linkRateFH915);
-    MakeChoice(RowAt(LinkRateFH915PlusRow), tr("LinkRate FH915+:", "FH915+ is a model number"),
+    GPSSetupRows::MakeChoice(RowAt(LinkRateFH915PlusRow), tr("LinkRate FH915+:", "FH915+ is a model number"),
                {QStringLiteral("3600"), QStringLiteral("4800"), QStringLiteral("6600"), QStringLiteral("9600"),
                 QStringLiteral("19200")},
                {QStringLiteral("LinkRate")});
@@ -191,7 +189,7 @@ void TRTKUHFSetup::BuildFrequencyRows()
     const bool satel = settingsType == QLatin1String("satel");
 
     TEditProperty &frequency = RowAt(FrequencyRow);
-    MakeNumber(frequency, tr("Frequency:"), LowestBandStart(), HighestBandEnd(), QStringLiteral("RTKChannel"));
+    GPSSetupRows::MakeNumber(frequency, tr("Frequency:"), LowestBandStart(), HighestBandEnd(), QStringLiteral("RTKChannel"));
     frequency.Step = StepMHz(m_radioSettings.channelSpacing);
     frequency.Precision = 5;
     // The row puts the blank between the value and its unit.
@@ -201,34 +199,34 @@ void TRTKUHFSetup::BuildFrequencyRows()
     QStringList spacings = {tr("25 kHz"), tr("12.5 kHz")};
     if (m_modemType != QLatin1String("arwest"))
         spacings << tr("20 kHz");
-    MakeChoice(RowAt(ChannelSpacingRow), tr("Channel Spacing:"), spacings, {QStringLiteral("ChannelSpacing")});
+    GPSSetupRows::MakeChoice(RowAt(ChannelSpacingRow), tr("Channel Spacing:"), spacings, {QStringLiteral("ChannelSpacing")});
     ShowRow(RowAt(ChannelSpacingRow), m_radioSettings.channelSpacing);
 
     TEditProperty &protocol = RowAt(LinkProtocolRow);
     if (arwest)
-        MakeChoice(protocol, tr("Link Protocol:"), {tr("Simplex"), QStringLiteral("Trimble"), QStringLiteral("PDL")});
+        GPSSetupRows::MakeChoice(protocol, tr("Link Protocol:"), {tr("Simplex"), QStringLiteral("Trimble"), QStringLiteral("PDL")});
     else if (duhf2)
-        MakeChoice(protocol, tr("Link Protocol:"),
+        GPSSetupRows::MakeChoice(protocol, tr("Link Protocol:"),
                    {QStringLiteral("Trimble"), QStringLiteral("PDL"), tr("Satel (FCS Disabled)"),
                     tr("Satel (FCS Enabled)")});
     else if (satel)
-        MakeChoice(protocol, tr("Link Protocol:"), m_radioSettings.protocolNames);
+        GPSSetupRows::MakeChoice(protocol, tr("Link Protocol:"), m_radioSettings.protocolNames);
     else
-        MakeNumber(protocol, tr("Link Protocol:"), 0, 4, QString());
+        GPSSetupRows::MakeNumber(protocol, tr("Link Protocol:"), 0, 4, QString());
     if (satel)
         protocol.Maximum = m_radioSettings.protocolNames.size() - 1;
-    SetIcons(protocol, {QStringLiteral("ModemProtocol")});
+    GPSSetupRows::SetIcons(protocol, {QStringLiteral("ModemProtocol")});
     ShowRow(protocol, m_radioSettings.linkProtocol);
 
     if (!satel) {
         TEditProperty &netId = RowAt(NetIdRow);
-        MakeNumber(netId, tr("Net ID:"), 0, 255, QStringLiteral("RTKNetwork"));
+        GPSSetupRows::MakeNumber(netId, tr("Net ID:"), 0, 255, QStringLiteral("RTKNetwork"));
         netId.OptionKeys.clear();
         netId.OptionKeys.append(QStringLiteral("RTKNetwork"));
         ShowRow(netId, m_radioSettings.netId);
     }
 
-    MakeChoice(RowAt(FECRow), tr("FEC:"),
+    GPSSetupRows::MakeChoice(RowAt(FECRow), tr("FEC:"),
                {tr("FEC Disabled", "FEC is an acronym: Forward error correction"),
                 tr("FEC Enabled", "FEC is an acronym: Forward error correction")},
                {QStringLiteral("ModemFECDisabled"), QStringLiteral("ModemFECEnabled")});
@@ -237,14 +235,14 @@ void TRTKUHFSetup::BuildFrequencyRows()
     if (!satel) {
         TEditProperty &modulation = RowAt(ModulationRow);
         if (arwest)
-            MakeChoice(modulation, tr("Modulation:"),
+            GPSSetupRows::MakeChoice(modulation, tr("Modulation:"),
                        {QStringLiteral("DBPSK"), QStringLiteral("DQPSK"), QStringLiteral("D8PSK"),
                         QStringLiteral("D16QAM"), QStringLiteral("4FSK"), QStringLiteral("GMSK")});
         else if (duhf2)
-            MakeChoice(modulation, tr("Modulation:"), {QStringLiteral("GMSK"), QStringLiteral("4LFSK")});
+            GPSSetupRows::MakeChoice(modulation, tr("Modulation:"), {QStringLiteral("GMSK"), QStringLiteral("4LFSK")});
         else
-            MakeNumber(modulation, tr("Modulation:"), 0, 0, QString());
-        SetIcons(modulation, {QStringLiteral("ModemModulation")});
+            GPSSetupRows::MakeNumber(modulation, tr("Modulation:"), 0, 0, QString());
+        GPSSetupRows::SetIcons(modulation, {QStringLiteral("ModemModulation")});
         ShowRow(modulation, m_radioSettings.modulation);
         if (duhf2)
             modulation.Enabled = m_radioSettings.linkProtocol == 1;
@@ -277,7 +275,7 @@ void TRTKUHFSetup::ApplyArwestRules(int protocol)
         modulation.Maximum = 4;
         modulation.Enabled = true;
     }
-    SetValue(modulation, m_radioSettings.modulation);
+    GPSSetupRows::SetValue(modulation, m_radioSettings.modulation);
 }
 
 void TRTKUHFSetup::ApplyDUHF2Rules(int protocol)
@@ -288,11 +286,11 @@ void TRTKUHFSetup::ApplyDUHF2Rules(int protocol)
     if (protocol == 0) {
         netId.Minimum = 1;
         if (netId.Value == 0)
-            SetValue(netId, m_modemSettings.netId);
+            GPSSetupRows::SetValue(netId, m_modemSettings.netId);
         netId.Enabled = true;
-        SetValue(fec, 0);
+        GPSSetupRows::SetValue(fec, 0);
         fec.Enabled = false;
-        SetValue(modulation, m_modemSettings.modulation);
+        GPSSetupRows::SetValue(modulation, m_modemSettings.modulation);
         modulation.Enabled = false;
     } else if (protocol == 1) {
         netId.Minimum = 0;
@@ -300,10 +298,10 @@ void TRTKUHFSetup::ApplyDUHF2Rules(int protocol)
         fec.Enabled = true;
         modulation.Enabled = true;
     } else {
-        SetValue(netId, m_modemSettings.netId);
+        GPSSetupRows::SetValue(netId, m_modemSettings.netId);
         netId.Enabled = false;
         fec.Enabled = true;
-        SetValue(modulation, m_modemSettings.modulation);
+        GPSSetupRows::SetValue(modulation, m_modemSettings.modulation);
         modulation.Enabled = false;
     }
     RefreshProperties();
@@ -324,11 +322,11 @@ void TRTKUHFSetup::ApplyFH915Rules(int protocol)
     RowAt(LinkRateFH915PlusRow).Enabled = false;
     if (channel.Value > 5) {
         m_radioSettings.channel = 1;
-        SetValue(channel, 1);
+        GPSSetupRows::SetValue(channel, 1);
     }
     channel.Maximum = 5;
     m_radioSettings.netId = 0;
-    SetValue(netId, 0);
+    GPSSetupRows::SetValue(netId, 0);
     netId.Enabled = false;
 }
 
@@ -347,7 +345,7 @@ double TRTKUHFSetup::OnFinishedEditing()
     case FrequencyRow:
         if (v != m_radioSettings.frequency) {
             const double snapped = QuantizeFrequency(v, m_radioSettings.channelSpacing);
-            SetValue(RowAt(FrequencyRow), snapped);
+            GPSSetupRows::SetValue(RowAt(FrequencyRow), snapped);
             m_radioSettings.frequency = snapped;
         }
         break;
@@ -363,7 +361,7 @@ double TRTKUHFSetup::OnFinishedEditing()
                 m_radioSettings.channelSpacing = value;
                 RowAt(FrequencyRow).Step = StepMHz(value);
                 m_radioSettings.frequency = QuantizeFrequency(m_radioSettings.frequency, value);
-                SetValue(RowAt(FrequencyRow), m_radioSettings.frequency);
+                GPSSetupRows::SetValue(RowAt(FrequencyRow), m_radioSettings.frequency);
             } else {
                 RowAt(ChannelSpacingRow).Value = RowAt(ChannelSpacingRow).ReferenceValue;
                 m_modemSetupDialog->SetMessage(tr("The selected channel spacing is not allowed by the current modem "
@@ -384,7 +382,7 @@ double TRTKUHFSetup::OnFinishedEditing()
     case LinkProtocolRow:
         m_settingsModified = true;
         m_radioSettings.linkProtocol = value;
-        SetValue(RowAt(LinkProtocolRow), value);
+        GPSSetupRows::SetValue(RowAt(LinkProtocolRow), value);
         ApplyProtocolRules();
         break;
     case LinkRateFH915Row:

@@ -13,8 +13,6 @@
 #include <QLocale>
 #include <QPainter>
 
-using namespace DiagnosticsLabels;
-
 namespace {
 
 // The receiver's texts end at their first NUL.
@@ -71,16 +69,16 @@ TSBASDiagnosticsWidget::TSBASDiagnosticsWidget(QWidget *parent)
     };
     QList<TShadowedLabel *> captions;
     for (int row = 0; row < RowCount; ++row) {
-        m_Captions[row] = MakeLabel(this, QString::fromLatin1(rows[row].caption),
+        m_Captions[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].caption),
                                     QCoreApplication::translate("TSBASDiagnosticsWidgetClass", rows[row].text));
-        m_Values[row] = MakeLabel(this, QString::fromLatin1(rows[row].value), QStringLiteral("-"));
+        m_Values[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].value), QStringLiteral("-"));
         m_Captions[row]->setWordWrap(true);
         m_Values[row]->setWordWrap(true);
         m_Layout->addRow(m_Captions[row], m_Values[row]);
         captions << m_Captions[row];
     }
     m_Captions[CFNomRow]->setMinimumSize(150, 0);
-    ColourView(this, captions);
+    DiagnosticsLabels::ColourView(this, captions);
 }
 
 QString TSBASDiagnosticsWidget::GetRegionName(const QString &code)
@@ -165,7 +163,7 @@ void TSBASDiagnosticsWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    PrepareBands(painter);
+    DiagnosticsLabels::PrepareBands(painter);
     for (int row = SatelliteSystemRow; row < RowCount; row += 2) {
         const int height = qMax(m_Captions[row]->height(), m_Values[row]->height());
         painter.drawRect(0, m_Captions[row]->y(), width(), height);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int TableStyle = 27;
+constexpr int SatelliteInfoWidgetTableStyle = 27;
 constexpr int WideTableWidth = 500;
 constexpr int NarrowTableWidth = 360;
 constexpr int MaximumTableHeight = 310;
@@ -32,7 +32,7 @@ TSatelliteInfoWidget::TSatelliteInfoWidget(QWidget *parent)
     first.Title = titles.first();
     first.Minimum = 0;
     first.Maximum = maxima[0];
-    m_Table = new TTableWidget(RowCount, ColumnCount, first, this, TableStyle);
+    m_Table = new TTableWidget(RowCount, ColumnCount, first, this, SatelliteInfoWidgetTableStyle);
     m_Table->SetTableSize(RowCount, ColumnCount, false, 1);
     m_Table->setHorizontalHeaderLabels(titles);
     m_Table->SetCornerButtonLabel(tr("Channel"));

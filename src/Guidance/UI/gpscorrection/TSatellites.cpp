@@ -12,7 +12,7 @@ namespace {
 
 constexpr int MaximumWidth = 405;
 constexpr int MaximumHeight = 597;
-constexpr int RefreshMilliseconds = 200;
+constexpr int SatellitesRefreshMilliseconds = 200;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void TSatellites::Setup()
     setFixedSize(qMin(WINDOW_MAX_WIDTH, MaximumWidth), qMin(WINDOW_MAX_HEIGHT, MaximumHeight));
     SetTitle(tr("Satellites"));
     SetIcon(0, QStringLiteral("icon-tick-larger"), SharedPixmapId(5), SharedPixmapId(6));
-    UseTimer(RefreshMilliseconds);
+    UseTimer(SatellitesRefreshMilliseconds);
     connect(GetTimer(), &QTimer::timeout, &m_SatelliteInfo, &TSatelliteInfoWidget::Refresh);
     if (QPushButton *tick = GetButton(0)) {
         connect(tick, &QPushButton::clicked, this, &TSatellites::Done);

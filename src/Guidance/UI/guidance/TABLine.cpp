@@ -1,5 +1,6 @@
 #include "TABLine.h"
 
+#include "ConsoleNumbers.h"
 #include "GuidanceImages.h"
 #include "LocalPlaneConversion.h"
 #include "ScreenGlobals.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int ActiveGuidancePathParam = 72;
 constexpr int FirstLateralOffsetParam = 42;
-constexpr int CorrectionSourceParam = 12571;
 constexpr int ShortDistanceUnitsParam = 12756;
 constexpr float MinimumPointSpacing = 10.0f;
 constexpr double MaximumReferenceDistance = 15000.0;

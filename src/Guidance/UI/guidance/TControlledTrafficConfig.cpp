@@ -10,8 +10,8 @@
 namespace {
 
 constexpr EParamID MasterLockParam = EParamID(12627);
-constexpr EParamID LookAheadParam = EParamID(12690);
-constexpr EUnitsType DistanceUnits = EUnitsType(5);
+constexpr EParamID ControlledTrafficConfigLookAheadParam = EParamID(12690);
+constexpr EUnitsType ControlledTrafficConfigDistanceUnits = EUnitsType(5);
 
 TPropertyWidget *NewRow(QWidget *parent, const QString &caption, const QString &help)
 {
@@ -51,7 +51,7 @@ void TControlledTrafficConfig::Setup()
     distance.Maximum = 10.0;
     distance.Step = 0.1;
     distance.Precision = 1;
-    distance.UnitsType = DistanceUnits;
+    distance.UnitsType = ControlledTrafficConfigDistanceUnits;
     m_lookAhead->SetPropertyType(TPropertyWidget::NumberProperty, nullptr);
     m_lookAhead->SetProperties(distance);
     AddWidgetToLayout(m_lookAhead);
@@ -76,14 +76,14 @@ void TControlledTrafficConfig::showEvent(QShowEvent *event)
     m_masterLock->SetNumericalValue(ConfigManager && ConfigManager->GetParam(MasterLockParam).toBool() ? 1 : 0);
     m_masterLock->setVisible(true);
     m_lookAhead->setVisible(true);
-    m_lookAhead->SetNumericalValue(ConfigManager ? ConfigManager->GetParam(LookAheadParam).toDouble() : 0.0);
+    m_lookAhead->SetNumericalValue(ConfigManager ? ConfigManager->GetParam(ControlledTrafficConfigLookAheadParam).toDouble() : 0.0);
     TTaskWindow::showEvent(event);
 }
 
 void TControlledTrafficConfig::OnOk()
 {
     if (ConfigManager) {
-        ConfigManager->SetParam(LookAheadParam, m_lookAhead->GetNumericalValue(), true);
+        ConfigManager->SetParam(ControlledTrafficConfigLookAheadParam, m_lookAhead->GetNumericalValue(), true);
         ConfigManager->SetParam(MasterLockParam, m_masterLock->GetNumericalValue(), true);
     }
     TTaskWindow::OnOk();

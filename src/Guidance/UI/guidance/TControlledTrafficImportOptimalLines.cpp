@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr int StepCount = 3;
+constexpr int ControlledTrafficImportOptimalLinesStepCount = 3;
 constexpr int ChoiceGap = 10;
 constexpr int TypePageExtraHeight = 270;
 
-enum EStep
+enum EControlledTrafficImportOptimalLinesStep
 {
     TypeStep = 1,
     ListStep = 2,
@@ -81,7 +81,7 @@ void TControlledTrafficImportOptimalLines::UpdateStep()
     GetPropertyWidget()->hide();
     m_fileList->hide();
     SetInstructionText(m_instructions[m_step]);
-    SetStep(m_step, StepCount);
+    SetStep(m_step, ControlledTrafficImportOptimalLinesStepCount);
     switch (m_step) {
     case TypeStep:
         ShowTypePage();

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int WizardHeight = 400;
-constexpr int StepCount = 8;
-constexpr int ChoiceGap = 10;
+constexpr int ControlledTrafficNewProjectLinesStepCount = 8;
+constexpr int ControlledTrafficNewProjectLinesChoiceGap = 10;
 
 enum EScreen
 {
@@ -22,7 +22,7 @@ enum EScreen
     OffsetScreen = 182,
 };
 
-enum EStep
+enum EControlledTrafficNewProjectLinesStep
 {
     IntroductionStep = 1,
     MethodStep = 2,
@@ -103,7 +103,7 @@ void TControlledTrafficNewProjectLines::UpdateStep()
     ControlledTrafficWizardParts::ResetStepButtons(this, m_next, m_back);
     GetPropertyWidget()->hide();
     SetInstructionText(m_instructions[m_step]);
-    SetStep(m_step, StepCount);
+    SetStep(m_step, ControlledTrafficNewProjectLinesStepCount);
     switch (m_step) {
     case IntroductionStep:
         m_back->hide();
@@ -136,7 +136,7 @@ void TControlledTrafficNewProjectLines::ShowChoice(const QString &caption, const
     row->SetNumericalValue(chosen);
     const QRect text = GetInstructionTextRect();
     const QPoint below = GetContentWidget()->mapFrom(this, QPoint(text.left(), GetInstructionTextEndPosition().y()));
-    row->setGeometry(below.x(), below.y() + ChoiceGap, text.right() - text.left() + 1, row->height());
+    row->setGeometry(below.x(), below.y() + ControlledTrafficNewProjectLinesChoiceGap, text.right() - text.left() + 1, row->height());
     row->show();
 }
 

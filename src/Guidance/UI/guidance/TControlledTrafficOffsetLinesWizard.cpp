@@ -7,15 +7,15 @@
 
 namespace {
 
-enum EStep
+enum EControlledTrafficOffsetLinesWizardStep
 {
     // The operator names the set before giving the row spacing, yet the name page counts
     // as step 4 and the value page as step 3.
     FileStep = 2,
     ValueStep = 3,
     NameStep = 4,
-    GeneratingStep = 5,
-    ResultStep = 6,
+    ControlledTrafficOffsetLinesWizardGeneratingStep = 5,
+    ControlledTrafficOffsetLinesWizardResultStep = 6,
 };
 
 } // namespace
@@ -24,8 +24,8 @@ TControlledTrafficOffsetLinesWizard::TControlledTrafficOffsetLinesWizard(QWidget
     : TControlledTrafficGenerationWizard(parent, {{FileStep, FilePage},
                                                   {NameStep, NamePage},
                                                   {ValueStep, ValuePage},
-                                                  {GeneratingStep, GeneratingPage},
-                                                  {ResultStep, ResultPage}})
+                                                  {ControlledTrafficOffsetLinesWizardGeneratingStep, GeneratingPage},
+                                                  {ControlledTrafficOffsetLinesWizardResultStep, ResultPage}})
 {
 }
 
@@ -37,7 +37,7 @@ void TControlledTrafficOffsetLinesWizard::Setup()
     SetInstruction(FileStep, tr("Select the file with project lines that will be offset."));
     SetInstruction(NameStep, tr("Enter a name for the new set of project lines and then press \"Next\" to begin."));
     SetInstruction(ValueStep, tr("Enter the row spacing used in the selected project lines file."));
-    SetInstruction(GeneratingStep, tr("The offset lines are being generated. Please wait..."));
+    SetInstruction(ControlledTrafficOffsetLinesWizardGeneratingStep, tr("The offset lines are being generated. Please wait..."));
     SetValueRow(tr("Row Spacing"));
     SetCancelWhileGenerating(true);
 

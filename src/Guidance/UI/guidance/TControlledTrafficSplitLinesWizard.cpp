@@ -7,23 +7,23 @@
 
 namespace {
 
-enum EStep
+enum EControlledTrafficSplitLinesWizardStep
 {
-    FileStep = 2,
-    NameStep = 3,
-    ValueStep = 4,
-    GeneratingStep = 5,
-    ResultStep = 6,
+    ControlledTrafficSplitLinesWizardFileStep = 2,
+    ControlledTrafficSplitLinesWizardNameStep = 3,
+    ControlledTrafficSplitLinesWizardValueStep = 4,
+    ControlledTrafficSplitLinesWizardGeneratingStep = 5,
+    ControlledTrafficSplitLinesWizardResultStep = 6,
 };
 
 } // namespace
 
 TControlledTrafficSplitLinesWizard::TControlledTrafficSplitLinesWizard(QWidget *parent)
-    : TControlledTrafficGenerationWizard(parent, {{FileStep, FilePage},
-                                                  {NameStep, NamePage},
-                                                  {ValueStep, ValuePage},
-                                                  {GeneratingStep, GeneratingPage},
-                                                  {ResultStep, ResultPage}})
+    : TControlledTrafficGenerationWizard(parent, {{ControlledTrafficSplitLinesWizardFileStep, FilePage},
+                                                  {ControlledTrafficSplitLinesWizardNameStep, NamePage},
+                                                  {ControlledTrafficSplitLinesWizardValueStep, ValuePage},
+                                                  {ControlledTrafficSplitLinesWizardGeneratingStep, GeneratingPage},
+                                                  {ControlledTrafficSplitLinesWizardResultStep, ResultPage}})
 {
 }
 
@@ -32,11 +32,11 @@ void TControlledTrafficSplitLinesWizard::Setup()
     SetupFlow(TSystemSettings::ProjectLinesFolder, tr("Generating Split Lines"));
     SetTitle(tr("Split Lines"));
     SetTitleIcon(QStringLiteral("ControlledTraffic-NewProjectLines"));
-    SetInstruction(FileStep, tr("Select the file with project lines that will be split."));
-    SetInstruction(NameStep, tr("Enter a name for the new file that will contain the split lines and then press "
+    SetInstruction(ControlledTrafficSplitLinesWizardFileStep, tr("Select the file with project lines that will be split."));
+    SetInstruction(ControlledTrafficSplitLinesWizardNameStep, tr("Enter a name for the new file that will contain the split lines and then press "
                                 "\"Next\" to begin."));
-    SetInstruction(ValueStep, tr("Enter the required offset between an existing line and either split line."));
-    SetInstruction(GeneratingStep, tr("The split lines are being generated. Please wait..."));
+    SetInstruction(ControlledTrafficSplitLinesWizardValueStep, tr("Enter the required offset between an existing line and either split line."));
+    SetInstruction(ControlledTrafficSplitLinesWizardGeneratingStep, tr("The split lines are being generated. Please wait..."));
     SetValueRow(tr("Offset"));
     SetCancelWhileGenerating(true);
 

@@ -1,5 +1,8 @@
 #include "TGuidanceBlock.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "GuidanceImages.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -25,7 +28,7 @@
 namespace {
 
 constexpr int BlockGaugeWidth = 86;
-constexpr int IconSize = 34;
+constexpr int GuidanceBlockIconSize = 34;
 constexpr int SmallIconSize = 16;
 constexpr int FirstCrossTrackSelection = 13444;
 constexpr int FirstSpeedSelection = 13432;
@@ -38,13 +41,12 @@ constexpr int ManualSpeedParam = 6516;
 constexpr int SpeedSourceParam = 6517;
 constexpr int GuidanceModeParam = 12730;
 constexpr int DriveTowardsParam = 12735;
-constexpr int MetricUnitsParam = 12742;
 constexpr int ControlledTrafficGuidanceMode = 5;
 constexpr int NoSwath = 999;
 // Above this speed, km/h, the needle stays at the end of the dial.
 constexpr float FullScaleSpeed = 36.0f;
 constexpr float MetricDeadBand = 0.005f;
-constexpr double Pi = 3.14159265358979323846;
+constexpr double GuidanceBlockPi = 3.14159265358979323846;
 
 enum ESpeedSource
 {
@@ -66,17 +68,6 @@ enum ESide
 int shownCoverageCounter = 0;
 int writtenCoverageCounter = 0;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
 QPixmap Picture(const char *name)
 {
     return QPixmap(QStringLiteral(":/Icons/Resources/%1.png").arg(QLatin1String(name)));
@@ -91,12 +82,12 @@ QPixmap Scaled(const QPixmap &picture, int size)
 // The compass heading of the current GPS record, degrees.
 double CompassDegrees()
 {
-    return double(TGPSInfoProxy().GetCompassHeading()) * 180.0 / Pi;
+    return double(TGPSInfoProxy().GetCompassHeading()) * 180.0 / GuidanceBlockPi;
 }
 
 bool IsMetric()
 {
-    return Param(MetricUnitsParam).toBool();
+    return ConsoleParam(MetricUnitsParam).toBool();
 }
 
 } // namespace
@@ -113,7 +104,7 @@ TGuidanceBlock::TGuidanceBlock(int instance, EParamID paramId)
     AppendElements();
     ApplyDefaultSelection();
     connect(this, &TDashboardBlock::ChangedBlockInfo, this, &TGuidanceBlock::OnChangedBlockInfo);
-    shownCoverageCounter = writtenCoverageCounter = Param(ShownCoverageCounterParam).toInt();
+    shownCoverageCounter = writtenCoverageCounter = ConsoleParam(ShownCoverageCounterParam).toInt();
 }
 
 int TGuidanceBlock::GetShownCoverageCounter()
@@ -126,12 +117,12 @@ void TGuidanceBlock::LoadPictures()
     SPictures &p = m_Pictures;
     p.swathGauge = Picture("DashboardSwathGauge");
     const QPixmap swath = Picture("DashboardSwathIcon");
-    p.swathIcon = Scaled(swath, IconSize);
+    p.swathIcon = Scaled(swath, GuidanceBlockIconSize);
     p.swathIconSmall = Scaled(swath, SmallIconSize);
     p.compass = Picture("DashboardCompass");
     // The dial without its rim, for the icons.
     const QPixmap dial = p.compass.copy(QRect(QPoint(10, 10), QPoint(75, 75)));
-    p.compassIcon = Scaled(dial, IconSize);
+    p.compassIcon = Scaled(dial, GuidanceBlockIconSize);
     p.compassIconSmall = Scaled(dial, SmallIconSize);
     p.compassNorth = Picture("DashboardCompassNorth");
     p.crossTrackGauge[Left] = Picture("CrossTrackGaugeErrorLeft");
@@ -154,7 +145,7 @@ void TGuidanceBlock::LoadPictures()
         p.speedIconSmall[source] = Scaled(p.speedIcon[source], SmallIconSize);
     }
     p.needle = Picture("DashboardSpeedGaugeNeedle");
-    p.needleIcon = Scaled(p.needle, IconSize);
+    p.needleIcon = Scaled(p.needle, GuidanceBlockIconSize);
     p.needleIconSmall = Scaled(p.needle, SmallIconSize);
     p.areaCoveredGauge = Picture("AreaCoveredGauge");
     p.areaRemainingGauge = Picture("AreaRemainingGauge");
@@ -175,7 +166,7 @@ void TGuidanceBlock::AppendElements()
         info.gauge = gauge;
         info.icon = icon;
         info.smallIcon = smallIcon;
-        info.selected = Param(info.id).toBool();
+        info.selected = ConsoleParam(info.id).toBool();
         info.showGauge = true;
         info.highlighted = false;
         info.textOffset = 0;
@@ -197,7 +188,7 @@ void TGuidanceBlock::AppendElements()
 
 void TGuidanceBlock::SetSelection(int element, bool selected)
 {
-    SetParam(GetInfo(element).id, selected);
+    ConsoleSetParam(GetInfo(element).id, selected);
     GetCustomizeEditWidget()->SetElementState(element, selected);
 }
 
@@ -217,7 +208,7 @@ void TGuidanceBlock::ApplyDefaultSelection()
         SetSelection(CrossTrackElement, true);
         break;
     case 2:
-        SetParam(m_ParamId, false);
+        ConsoleSetParam(m_ParamId, false);
         SetSelection(HeadingElement, true);
         break;
     case 3:
@@ -250,7 +241,7 @@ void TGuidanceBlock::UpdateCoverageCounter()
             shownCoverageCounter = views->GetViewSettings(1).GetLayerData();
     }
     if (shownCoverageCounter != writtenCoverageCounter) {
-        SetParam(ShownCoverageCounterParam, shownCoverageCounter);
+        ConsoleSetParam(ShownCoverageCounterParam, shownCoverageCounter);
         writtenCoverageCounter = shownCoverageCounter;
     }
 }
@@ -283,7 +274,7 @@ void TGuidanceBlock::UpdateAreas()
 
 QString TGuidanceBlock::SwathText() const
 {
-    if (Param(GuidanceModeParam).toInt() == ControlledTrafficGuidanceMode) {
+    if (ConsoleParam(GuidanceModeParam).toInt() == ControlledTrafficGuidanceMode) {
         const TControlledTrafficManager *lines =
             VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
         if (lines && lines->AreLinesLoaded()) {
@@ -320,7 +311,7 @@ void TGuidanceBlock::UpdateCrossTrack(bool metric)
     m_CrossTrack = shown;
     m_CrossTrackText = TUnits::GetDistanceStringAdaptive(metric, std::fabs(shown), true, false);
     m_DeadBand = metric ? MetricDeadBand : TUnits::ConvertInchesToMeters(0.5f);
-    const bool towards = Param(DriveTowardsParam).toBool();
+    const bool towards = ConsoleParam(DriveTowardsParam).toBool();
     const QPixmap *gauge = &m_Pictures.crossTrackGauge[None];
     if (shown > m_DeadBand) {
         gauge = &m_Pictures.crossTrackGauge[towards ? Left : Right];
@@ -335,7 +326,7 @@ void TGuidanceBlock::UpdateCrossTrack(bool metric)
 
 float TGuidanceBlock::GetSpeed()
 {
-    const int source = Param(SpeedSourceParam).toInt();
+    const int source = ConsoleParam(SpeedSourceParam).toInt();
     if (source != m_SpeedSource) {
         UpdateSpeedSourceIcons(source);
         m_SpeedSource = source;
@@ -349,7 +340,7 @@ float TGuidanceBlock::GetSpeed()
         return sensor ? sensor->GetGroundSpeed() : 0.0f;
     }
     case ManualSpeed:
-        return Param(ManualSpeedParam).toFloat();
+        return ConsoleParam(ManualSpeedParam).toFloat();
     default:
         return 0.0f;
     }
@@ -376,7 +367,7 @@ void TGuidanceBlock::drawIcon(QPainter *painter, const QRect &rect, const QPixma
         return;
     if (index == HeadingElement) {
         TRenderUtils::RenderRotatedPixmap(painter, rect, pixmap, CompassDegrees());
-        if (rect.height() > IconSize)
+        if (rect.height() > GuidanceBlockIconSize)
             painter->drawPixmap(rect, m_Pictures.compassNorth);
         return;
     }
@@ -385,8 +376,8 @@ void TGuidanceBlock::drawIcon(QPainter *painter, const QRect &rect, const QPixma
         const float speed = GetSpeed();
         // 0 km/h points down to the left, full scale to the right; no lower limit.
         const double angle = speed > FullScaleSpeed ? 90.0 : double(speed) / FullScaleSpeed * 225.0 - 135.0;
-        const QPixmap *needle = rect.height() > IconSize         ? &m_Pictures.needle
-                                : rect.height() == IconSize      ? &m_Pictures.needleIcon
+        const QPixmap *needle = rect.height() > GuidanceBlockIconSize         ? &m_Pictures.needle
+                                : rect.height() == GuidanceBlockIconSize      ? &m_Pictures.needleIcon
                                 : rect.height() == SmallIconSize ? &m_Pictures.needleIconSmall
                                                                  : nullptr;
         if (needle)
@@ -406,7 +397,7 @@ void TGuidanceBlock::paintEvent(QPaintEvent *event)
     const QPixmap *arrows =
         m_Pictures.crossTrackArrow[0].height() > bounds.height() ? m_Pictures.crossTrackArrowSmall
                                                                   : m_Pictures.crossTrackArrow;
-    const bool towards = Param(DriveTowardsParam).toBool();
+    const bool towards = ConsoleParam(DriveTowardsParam).toBool();
     const QPixmap &left = arrows[0];
     const QPixmap &right = arrows[1];
     const QPixmap *arrow = &arrows[2];

@@ -1,5 +1,8 @@
 #include "TJobAssistGuideWidget.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "EGuidanceMode.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -19,16 +22,8 @@ static void RegisterJobAssistImages()
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID JobAssistGuideWidgetGuidanceModeParam = EParamID(12730);
 constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr EFeature HeadlandFeature = EFeature(69);
-
-constexpr int ABLineMode = 0;
-constexpr int AdaptiveCurveMode = 1;
-constexpr int IdenticalCurvesMode = 2;
-constexpr int PivotMode = 3;
-constexpr int GuideLockMode = 6;
 
 constexpr int CoverageTrigger = 0;
 constexpr int UTurnTrigger = 2;
@@ -36,11 +31,6 @@ constexpr int UTurnTrigger = 2;
 QString Icon(const char *name)
 {
     return QStringLiteral(":/Icons/Resources/") + QLatin1String(name);
-}
-
-int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
 }
 
 // What the guidance mode changes on the pages that name the guideline.
@@ -67,14 +57,14 @@ void TJobAssistGuideWidget::Setup()
 {
     TGuideWidget::Setup();
     if (ConfigManager) {
-        ConfigManager->ConnectParamChanged(GuidanceModeParam, this, SLOT(OnGuidelineModeChanged(EParamID)));
+        ConfigManager->ConnectParamChanged(JobAssistGuideWidgetGuidanceModeParam, this, SLOT(OnGuidelineModeChanged(EParamID)));
         ConfigManager->ConnectParamChanged(AdaptiveCurveModeParam, this, SLOT(OnGuidelineModeChanged(EParamID)));
     }
 }
 
 QString TJobAssistGuideWidget::GetMasterSwitchIcon()
 {
-    switch (Param(ImplementKindParam)) {
+    switch (ConsoleParam(ImplementKindParam).toInt()) {
     case 1:
         return Icon("MasterSwitchSpreader");
     case 4:
@@ -244,8 +234,8 @@ void TJobAssistGuideWidget::RefreshGuidelineIcons()
     if (GetGroup() != 0
         || (step != OverviewStep && step != GuidelineMenuStep && step != NewGuidelineStep && step != JobsMenuStep))
         return;
-    const int mode = Param(GuidanceModeParam);
-    const int trigger = Param(AdaptiveCurveModeParam);
+    const int mode = ConsoleParam(JobAssistGuideWidgetGuidanceModeParam).toInt();
+    const int trigger = ConsoleParam(AdaptiveCurveModeParam).toInt();
 
     QString triggerIcon;
     switch (trigger) {
@@ -265,7 +255,7 @@ void TJobAssistGuideWidget::RefreshGuidelineIcons()
     SModeLook look {Icon("ABLine"),        Icon("NewABLine"), Icon("APoint"), Icon("BPoint"),
                     tr("Select an existing AB line,"), tr("Create a new AB line.")};
     switch (mode) {
-    case AdaptiveCurveMode:
+    case CURVE_PATTERN:
         look = {Icon("AdaptiveCurves"), Icon("NewAdaptiveCurve"), Icon("CurveAPoint"), Icon("CurveBPoint"),
                 tr("Select an existing curve,"), tr("Create a new curve.")};
         if (trigger == CoverageTrigger)
@@ -273,15 +263,15 @@ void TJobAssistGuideWidget::RefreshGuidelineIcons()
         else if (trigger == UTurnTrigger)
             look.bIcon.clear();
         break;
-    case IdenticalCurvesMode:
+    case IDENTICAL_CURVE_PATTERN:
         look = {Icon("IdenticalCurves"), Icon("NewCurve"), Icon("CurveAPoint"), Icon("CurveBPoint"),
                 tr("Select an existing curve,"), tr("Create a new curve.")};
         break;
-    case PivotMode:
+    case PIVOT_PATTERN:
         look = {Icon("Pivot"), Icon("NewPivot"), Icon("PivotNoRecord"), Icon("PivotRecord"),
                 tr("Select an existing pivot,"), tr("Create a new pivot.")};
         break;
-    case GuideLockMode:
+    case GUIDELOCK_PATTERN:
         look = {Icon("guidelock"), QString(), GetMasterSwitchIcon(), GetMasterSwitchIcon(), QString(), QString()};
         break;
     default:
@@ -304,11 +294,11 @@ void TJobAssistGuideWidget::RefreshGuidelineIcons()
         SetRowIcon(6, look.newIcon);
         SetRowIcon(8, look.aIcon, true);
         SetRowIcon(9, look.bIcon, true);
-        const bool masterSwitch = mode == GuideLockMode || (mode == AdaptiveCurveMode && trigger == CoverageTrigger);
+        const bool masterSwitch = mode == GUIDELOCK_PATTERN || (mode == CURVE_PATTERN && trigger == CoverageTrigger);
         if (masterSwitch) {
             SetRowText(8, tr("Turn on Master Switch (coverage) to start recording guideline."));
             SetRowText(9, tr("Turn off Master Switch (coverage) to stop recording guideline."));
-        } else if (mode == AdaptiveCurveMode && trigger == UTurnTrigger) {
+        } else if (mode == CURVE_PATTERN && trigger == UTurnTrigger) {
             SetRowText(8, tr("Start recording a guideline."));
             SetRowText(9, tr("New guidelines are generated as U-Turns are detected."));
         } else {
@@ -333,8 +323,8 @@ void TJobAssistGuideWidget::SetGuidelineRowsVisible(int guidanceMode)
     const QList<QLabel *> &texts = GetTextLabels();
     if (texts.size() < 7 || icons.size() < 7)
         return;
-    const bool guideLock = guidanceMode == GuideLockMode;
-    const bool adaptive = guidanceMode == AdaptiveCurveMode;
+    const bool guideLock = guidanceMode == GUIDELOCK_PATTERN;
+    const bool adaptive = guidanceMode == CURVE_PATTERN;
     texts[1]->setVisible(!guideLock);
     icons[2]->setVisible(adaptive);
     texts[2]->setVisible(adaptive);

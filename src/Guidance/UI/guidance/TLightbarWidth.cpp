@@ -1,5 +1,6 @@
 #include "TLightbarWidth.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TVerdaController.h"
@@ -8,13 +9,12 @@
 
 namespace {
 
-constexpr EFeature LightbarFeature = EFeature(65);
 constexpr EParamID LightbarModeParam = EParamID(12735);
-constexpr EUnitsType WidthUnits = EUnitsType(1);
+constexpr EUnitsType LightbarWidthWidthUnits = EUnitsType(1);
 constexpr EUnitsType InchUnits = EUnitsType(7);
 const QString Diagram = QStringLiteral("LightbarDiagram.png");
 
-void SetChoice(TEditProperty &row, const QString &caption, const QStringList &options, const QStringList &keys)
+void LightbarWidthSetChoice(TEditProperty &row, const QString &caption, const QStringList &options, const QStringList &keys)
 {
     row.Label = caption;
     row.Title = caption;
@@ -51,7 +51,7 @@ void TLightbarWidth::setProperties()
     for (TEditProperty &row : m_rows)
         row = TEditProperty();
     TEditProperty &enabled = m_rows[EnabledRow];
-    SetChoice(enabled, tr("Light Bar"), {tr("Disabled"), tr("Enabled")},
+    LightbarWidthSetChoice(enabled, tr("Light Bar"), {tr("Disabled"), tr("Enabled")},
               {QStringLiteral("LightbarDisable"), QStringLiteral("LightbarEnable")});
     enabled.IllustrationFile = Diagram;
 
@@ -64,13 +64,13 @@ void TLightbarWidth::setProperties()
     spacing.Step = 0.01;
     spacing.Precision = -1;
     spacing.SignedEntry = true;
-    spacing.UnitsType = WidthUnits;
+    spacing.UnitsType = LightbarWidthWidthUnits;
     spacing.UnitIncrements = {TUnitIncrement(InchUnits, 1.0)};
     spacing.IllustrationFile = Diagram;
     spacing.IllustrationKeys = QStringList {QStringLiteral("LightbarWidth")};
 
     TEditProperty &mode = m_rows[ModeRow];
-    SetChoice(mode, tr("LED Mode:"), {tr("Drive Away"), tr("Drive Towards")},
+    LightbarWidthSetChoice(mode, tr("LED Mode:"), {tr("Drive Away"), tr("Drive Towards")},
               {QStringLiteral("LightbarDriveAway"), QStringLiteral("LightbarDriveTowards")});
     mode.Precision = 0;
     mode.UnitText = QString();

@@ -15,7 +15,7 @@ namespace {
 constexpr EParamID NudgeStepParam = EParamID(12680);
 constexpr int PatternFailedScreen = 56;
 constexpr int ContentHeight = 143;
-constexpr EUnitsType InchUnits = EUnitsType(7);
+constexpr EUnitsType NudgeOptionsInchUnits = EUnitsType(7);
 
 double NudgeStep()
 {
@@ -40,7 +40,7 @@ void SetupRow(TPropertyWidget *row, const QString &name, const QString &icon, do
     item.Minimum = minimum;
     item.Maximum = maximum;
     item.Step = 0.1;
-    item.UnitIncrements = {TUnitIncrement(InchUnits, 1.0)};
+    item.UnitIncrements = {TUnitIncrement(NudgeOptionsInchUnits, 1.0)};
     item.Precision = -1;
     item.SignedEntry = minimum < 0.0;
     row->SetPropertyType(TPropertyWidget::NumberProperty, nullptr);

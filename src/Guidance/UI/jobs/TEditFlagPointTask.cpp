@@ -1,5 +1,6 @@
 #include "TEditFlagPointTask.h"
 
+#include "ConsoleAccess.h"
 #include "FlagPointIcons.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -28,11 +29,6 @@ constexpr SharedPixmapId ButtonSelected = SharedPixmapId(1);
 TFlagPointsData &FlagPoints()
 {
     return TFlagPointManager::Instance()->m_FlagPoints;
-}
-
-double Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toDouble() : 0.0;
 }
 
 bool InDriftRange(double offset)
@@ -212,8 +208,8 @@ void TEditFlagPointTask::ComputeGPSDriftOffsets(double &north, double &east) con
     // by (+east, -north), so these offsets move the current position onto the flag.
     const TWorldPoint position = TGPSInfoProxy().GetPosition();
     const TWorldPoint flag = m_Current.m_LocalPosition;
-    north = Param(DriftNorthParam) + (double(position.y) - double(flag.y));
-    east = Param(DriftEastParam) + (double(flag.x) - double(position.x));
+    north = ConsoleParam(DriftNorthParam).toDouble() + (double(position.y) - double(flag.y));
+    east = ConsoleParam(DriftEastParam).toDouble() + (double(flag.x) - double(position.x));
 }
 
 void TEditFlagPointTask::ApplyGPSDriftCorrection()

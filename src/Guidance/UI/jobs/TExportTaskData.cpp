@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QThread>
 
-using namespace TC;
 
 namespace {
 
@@ -130,7 +129,7 @@ void TExportTaskData::showEvent(QShowEvent *event)
     OnUserFormatsChanged();
 }
 
-void TExportTaskData::SetTaskData(bool taskDataMode, const Task_data::Elements::Client::Task_data &taskData)
+void TExportTaskData::SetTaskData(bool taskDataMode, const TC::Task_data::Elements::Client::Task_data &taskData)
 {
     m_TaskDataMode = taskDataMode;
     m_TaskData = taskData;
@@ -138,7 +137,7 @@ void TExportTaskData::SetTaskData(bool taskDataMode, const Task_data::Elements::
     m_ExportBehaviourWidget->setVisible(IsExportBehaviourShown());
 }
 
-void TExportTaskData::SetTasks(bool tasksGiven, const QList<Task_data::Elements::Client::Task> &tasks)
+void TExportTaskData::SetTasks(bool tasksGiven, const QList<TC::Task_data::Elements::Client::Task> &tasks)
 {
     SetupIfRequired();
     m_TasksGiven = tasksGiven;
@@ -244,7 +243,7 @@ void TExportTaskData::OnOk()
 
     QList<STaskExportItem> jobs;
     if (m_TasksGiven) {
-        QList<Task_data::Elements::Client::Task> tasks = m_Tasks;
+        QList<TC::Task_data::Elements::Client::Task> tasks = m_Tasks;
         if (tasks.isEmpty()) {
             for (int index = 0; index < m_TaskData.num_tasks(); ++index)
                 tasks.append(m_TaskData.get_tasks(index));

@@ -1,5 +1,6 @@
 #include "TFieldReferencePointFailureMsgDialog.h"
 
+#include "ConsoleNumbers.h"
 #include "TConfigManager.h"
 #include "TUnitAbbreviations.h"
 #include "TUserLogAccessor.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr EParamID MetricUnitsParam = EParamID(12742);
 constexpr int DistanceKilometres = 10;
 constexpr int DistanceMiles = 6;
 constexpr int KilometreAbbreviation = 2;

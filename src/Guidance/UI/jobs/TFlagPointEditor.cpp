@@ -12,8 +12,8 @@
 namespace {
 
 // The shared backgrounds of the task window's buttons, and of a checked icon.
-constexpr SharedPixmapId ButtonBackground = SharedPixmapId(0);
-constexpr SharedPixmapId ButtonSelected = SharedPixmapId(1);
+constexpr SharedPixmapId FlagPointEditorButtonBackground = SharedPixmapId(0);
+constexpr SharedPixmapId FlagPointEditorButtonSelected = SharedPixmapId(1);
 constexpr SharedPixmapId CheckedBackground = SharedPixmapId(6);
 
 } // namespace
@@ -56,7 +56,7 @@ void TFlagPointEditor::SetIcons(const QList<QImage> &icons)
         button->deleteLater();
     }
     for (int i = 0; i < m_Icons.size(); ++i) {
-        auto *button = new TPushButton(GetContentWidget(), QString(), ButtonBackground, ButtonSelected, -1, QString());
+        auto *button = new TPushButton(GetContentWidget(), QString(), FlagPointEditorButtonBackground, FlagPointEditorButtonSelected, -1, QString());
         button->setObjectName(QStringLiteral("FlagPoint%1").arg(i));
         button->setFixedHeight(TASK_WINDOW_BUTTON_HEIGHT);
         const QPixmap icon = QPixmap::fromImage(m_Icons[i]);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr SharedPixmapId ButtonBackground = SharedPixmapId(0);
-constexpr SharedPixmapId ButtonSelected = SharedPixmapId(1);
+constexpr SharedPixmapId FlagPointTaskButtonBackground = SharedPixmapId(0);
+constexpr SharedPixmapId FlagPointTaskButtonSelected = SharedPixmapId(1);
 // Where a preset's icon sits from the button's left edge.
 constexpr int PresetIconX = 15;
 
@@ -25,14 +25,14 @@ int ExtraWidth()
     return extra;
 }
 
-TFlagPointsData &FlagPoints()
+TFlagPointsData &FlagPointTaskFlagPoints()
 {
     return TFlagPointManager::Instance()->m_FlagPoints;
 }
 
 TPushButton *TaskButton(QWidget *parent)
 {
-    auto *button = new TPushButton(parent, QString(), ButtonBackground, ButtonSelected, -1, QString());
+    auto *button = new TPushButton(parent, QString(), FlagPointTaskButtonBackground, FlagPointTaskButtonSelected, -1, QString());
     button->setFixedHeight(TASK_WINDOW_BUTTON_HEIGHT);
     button->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter, false);
     return button;
@@ -164,7 +164,7 @@ void TFlagPointTask::OnCancel()
 {
     TTaskWindow::OnCancel();
     if (m_Mode == AddMode) {
-        FlagPoints().RemoveFlagPoint(m_FlagPointId);
+        FlagPointTaskFlagPoints().RemoveFlagPoint(m_FlagPointId);
         TVerdaController::StoreFlagPoints();
     }
     m_FlagPointId = -1;
@@ -175,8 +175,8 @@ void TFlagPointTask::HandlePresetFlagPointClicked(int index)
 {
     if (index < 0 || index >= m_Presets.size())
         return;
-    FlagPoints().SetFlagPointType(m_FlagPointId, m_Presets[index].icon);
-    FlagPoints().SetFlagPointName(m_FlagPointId, m_Presets[index].name);
+    FlagPointTaskFlagPoints().SetFlagPointType(m_FlagPointId, m_Presets[index].icon);
+    FlagPointTaskFlagPoints().SetFlagPointName(m_FlagPointId, m_Presets[index].name);
     OnOk();
 }
 
@@ -189,12 +189,12 @@ void TFlagPointTask::EditCustomFlagPoint()
 
 void TFlagPointTask::OnFlagPointEditButtonChecked(int type)
 {
-    FlagPoints().SetFlagPointType(m_FlagPointId, type);
+    FlagPointTaskFlagPoints().SetFlagPointType(m_FlagPointId, type);
 }
 
 void TFlagPointTask::OnFlagPointEditTextChanged(QString text)
 {
-    FlagPoints().SetFlagPointName(m_FlagPointId, text);
+    FlagPointTaskFlagPoints().SetFlagPointName(m_FlagPointId, text);
 }
 
 void TFlagPointTask::HandleCustomFlagPointAccepted()
@@ -204,8 +204,8 @@ void TFlagPointTask::HandleCustomFlagPointAccepted()
 
 void TFlagPointTask::OnFlagPointEditRejected()
 {
-    FlagPoints().SetFlagPointType(m_FlagPointId, m_SavedType);
-    FlagPoints().SetFlagPointName(m_FlagPointId, m_SavedName);
+    FlagPointTaskFlagPoints().SetFlagPointType(m_FlagPointId, m_SavedType);
+    FlagPointTaskFlagPoints().SetFlagPointName(m_FlagPointId, m_SavedName);
 }
 
 void TFlagPointTask::OnFlagPointPresetsChanged()

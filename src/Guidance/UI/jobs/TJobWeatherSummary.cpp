@@ -9,7 +9,7 @@
 
 namespace {
 
-enum ERow
+enum EJobWeatherSummaryRow
 {
     WindSpeedRow,
     WindDirectionRow,

@@ -1,5 +1,7 @@
 #include "TJobs.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "MultiRowPerFieldDelegate.h"
 #include "ScreenGlobals.h"
@@ -42,16 +44,7 @@ constexpr int TaskDataBrand = 3;
 // The boom type that never counts coverage of its own.
 constexpr int NonCoverageBoomType = 3;
 
-const EParamID BoomCountParam = EParamID(6572);
 constexpr int FirstBoomTypeParam = 6433;
-constexpr int FirstBoomNameParam = 60;
-const EParamID CoverageBoomParam = EParamID(6585);
-const EParamID ActiveJobParam = EParamID(12700);
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 const char *const StatisticsLabels[TJobs::StatisticsRows] = {
     QT_TRANSLATE_NOOP("TJobs", "Area Worked"),      QT_TRANSLATE_NOOP("TJobs", "Boundary area"),
@@ -82,7 +75,7 @@ const char *const TaskSettingsLabels[TJobs::SettingsRows] = {
 };
 
 template <size_t N>
-QStringList Translated(const char *const (&texts)[N])
+QStringList JobsTranslated(const char *const (&texts)[N])
 {
     QStringList list;
     for (const char *text : texts)
@@ -286,13 +279,13 @@ void TJobs::BuildBoomEditor()
     item.Value = 0;
     item.Step = 1;
     QStringList names;
-    for (int boom = 0; boom < Param(BoomCountParam).toInt(); ++boom) {
-        if (Param(EParamID(FirstBoomTypeParam + boom)).toInt() == NonCoverageBoomType)
+    for (int boom = 0; boom < ConsoleParam(BoomCountParam).toInt(); ++boom) {
+        if (ConsoleParam(EParamID(FirstBoomTypeParam + boom)).toInt() == NonCoverageBoomType)
             continue;
         // A skipped boom below a listed one keeps its place with an empty name.
         while (names.size() < boom)
             names << QString();
-        names << Param(EParamID(FirstBoomNameParam + boom)).toString();
+        names << ConsoleParam(EParamID(FirstBoomNameParam + boom)).toString();
         item.Maximum = boom;
         ++m_BoomCount;
     }
@@ -328,7 +321,7 @@ void TJobs::BuildStatisticsPages()
         connect(m_BoomButton, &QPushButton::clicked, this, &TJobs::OnBoomButtonClicked);
     }
 
-    const QStringList labels = Translated(StatisticsLabels);
+    const QStringList labels = JobsTranslated(StatisticsLabels);
     FitLabels(labels);
     for (const TRow &row : qAsConst(m_StatisticsRows)) {
         TakeFromList(row.first);
@@ -357,7 +350,7 @@ void TJobs::BuildStatisticsPages()
 
 void TJobs::BuildFuelPage()
 {
-    const QStringList labels = Translated(FuelLabels);
+    const QStringList labels = JobsTranslated(FuelLabels);
     FitLabels(labels);
     m_FuelList = NewPageList();
     for (int row = 0; row < FuelRows; ++row) {
@@ -372,7 +365,7 @@ void TJobs::BuildFuelPage()
 
 QStringList TJobs::SettingsLabels() const
 {
-    return IsTaskDataMode() ? Translated(TaskSettingsLabels) : Translated(FieldSettingsLabels);
+    return IsTaskDataMode() ? JobsTranslated(TaskSettingsLabels) : JobsTranslated(FieldSettingsLabels);
 }
 
 void TJobs::BuildSettingsPages()
@@ -573,11 +566,11 @@ void TJobs::RefreshNotesLabel()
 
 void TJobs::OnBoomButtonClicked()
 {
-    if (Param(BoomCountParam).toInt() < 2 || Param(ActiveJobParam).toString().isEmpty() || !m_BoomEditor)
+    if (ConsoleParam(BoomCountParam).toInt() < 2 || ConsoleParam(ActiveJobParam).toString().isEmpty() || !m_BoomEditor)
         return;
     const QPoint anchor = m_PageStack->mapTo(this, QPoint(0, 0));
     m_BoomEditor->Place(anchor, QSize(80, 30), QSize(80, SCREEN_HEIGHT), false);
-    m_BoomEditor->SetValue(Param(CoverageBoomParam).toInt());
+    m_BoomEditor->SetValue(ConsoleParam(CoverageBoomParam).toInt());
     m_BoomEditor->show();
 }
 

@@ -1,5 +1,7 @@
 #include "TJobsFullView.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TExpandingCollapsingBlock.h"
@@ -23,23 +25,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace TC::Task_data::Elements::Client;
+namespace TaskElements = TC::Task_data::Elements::Client;
 
 namespace {
 
-constexpr EParamID ActiveJobParam = EParamID(12700);
-constexpr EParamID CoverageBoomParam = EParamID(6585);
 constexpr int RefreshInterval = 1000;
 constexpr int Margin = 10;
 constexpr int ShadowHeight = 13;
-constexpr int SmallScreenHeight = 272;
+constexpr int JobsFullViewSmallScreenHeight = 272;
 // Left and vertically centred.
 constexpr int TitleAlignment = 129;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 } // namespace
 
@@ -98,7 +93,7 @@ void TJobsFullView::ShowWindow(bool modal)
 {
     TFullWindow::ShowWindow(modal);
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-    ShowTask(iso ? iso->GetSelectedTask() : Task());
+    ShowTask(iso ? iso->GetSelectedTask() : TaskElements::Task());
     Refresh();
 }
 
@@ -149,7 +144,7 @@ TInfoBlock *TJobsFullView::GetDeviceTotals(int index) const
     return m_DeviceTotals.value(index, nullptr);
 }
 
-void TJobsFullView::ShowTask(const Task &task)
+void TJobsFullView::ShowTask(const TaskElements::Task &task)
 {
     SetupIfRequired();
     m_Task = task;
@@ -211,15 +206,15 @@ void TJobsFullView::ShowTask(const Task &task)
     m_Comments = FreshInfoBlock(m_CommentsBlock, m_Comments);
     const int count = task.num_comment_allocations();
     for (int i = 0; i < count; ++i) {
-        const Comment_allocation allocation = task.get_comment_allocations(i);
+        const TaskElements::Comment_allocation allocation = task.get_comment_allocations(i);
         QString time;
         if (allocation.num_allocation_stamps() > 0)
             time = allocation.get_allocation_stamps(0).start().get().toString(Qt::TextDate);
         QString comment;
-        const Coded_comment coded(allocation.coded_comment_id().target());
+        const TaskElements::Coded_comment coded(allocation.coded_comment_id().target());
         if (coded.valid()) {
             comment = coded.designator().get();
-            const Coded_comment_list_value listValue(allocation.coded_comment_list_value_id().target());
+            const TaskElements::Coded_comment_list_value listValue(allocation.coded_comment_list_value_id().target());
             if (listValue.valid() && !listValue.designator().get().isEmpty())
                 comment += QStringLiteral(": ") + listValue.designator().get();
         } else {
@@ -246,7 +241,7 @@ void TJobsFullView::RefreshTaskInformation()
         customer = names.ClientName;
         farm = names.FarmName;
         partfield = names.FieldName;
-        const Worker person(m_Task.worker().target());
+        const TaskElements::Worker person(m_Task.worker().target());
         if (person.valid()) {
             worker = person.designator().get();
             const QString firstName = person.first_name().get();
@@ -268,10 +263,10 @@ void TJobsFullView::RefreshJobStatistics()
     QString remaining = m_Placeholder;
     QString worked = m_Placeholder;
     QString toFinish = m_Placeholder;
-    if (!Param(ActiveJobParam).toString().isEmpty() && TGPSInfoProxy().IsReferenceDataReceived()) {
+    if (!ConsoleParam(ActiveJobParam).toString().isEmpty() && TGPSInfoProxy().IsReferenceDataReceived()) {
         QStringList statistics;
         QStringList fuel;
-        TJobs::FormatFigures(TJobs::ReadJobFigures(Param(CoverageBoomParam).toInt()), true, false, statistics, fuel);
+        TJobs::FormatFigures(TJobs::ReadJobFigures(ConsoleParam(CoverageBoomParam).toInt()), true, false, statistics, fuel);
         worked = statistics.value(TJobs::WorkedAreaStatistic);
         boundary = statistics.value(TJobs::BoundaryAreaStatistic);
         remaining = statistics.value(TJobs::RemainingAreaStatistic);
@@ -296,7 +291,7 @@ void TJobsFullView::resizeEvent(QResizeEvent *event)
         return;
     m_Content->setFixedWidth(width() - 2 * Margin - ScrollBarWidth());
     m_ScrollArea->setFixedWidth(width() - 2 * Margin);
-    if (SCREEN_HEIGHT > SmallScreenHeight)
+    if (SCREEN_HEIGHT > JobsFullViewSmallScreenHeight)
         m_ScrollArea->setFixedHeight(std::max(0, height() - FULL_WINDOW_TITLEBAR_HEIGHT - Margin));
     if (m_BottomShadow)
         m_BottomShadow->move(1, height() - ShadowHeight);

@@ -1,6 +1,8 @@
 #include "TJobs.h"
 
 #include "Binary_message.h"
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "JIN_name.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -23,12 +25,6 @@
 
 namespace {
 
-const EParamID BoomCountParam = EParamID(6572);
-constexpr int FirstBoomNameParam = 60;
-const EParamID CoverageBoomParam = EParamID(6585);
-const EParamID ActiveJobParam = EParamID(12700);
-const EParamID MetricParam = EParamID(12742);
-const EParamID USParam = EParamID(12743);
 const EParamID ClientParam = EParamID(12713);
 const EParamID FarmParam = EParamID(12714);
 const EParamID FieldParam = EParamID(12715);
@@ -44,11 +40,6 @@ const EUnitsType FuelVolumeUnits = EUnitsType(20);
 const EUnitsType FuelPerAreaUnits = EUnitsType(30);
 const EUnitsType FuelPerDistanceUnits = EUnitsType(32);
 const EUnitsType FuelPerHourUnits = EUnitsType(72);
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 QString AreaText(double squareMetres, EUnitsType type)
 {
@@ -125,11 +116,11 @@ void TJobs::FormatFigures(const SJobFigures &figures, bool metric, bool us, QStr
 
 void TJobs::UpdateStatistics()
 {
-    const int boom = Param(CoverageBoomParam).toInt();
+    const int boom = ConsoleParam(CoverageBoomParam).toInt();
     const SJobFigures figures = ReadJobFigures(boom);
-    const QString job = Param(ActiveJobParam).toString();
-    const bool metric = Param(MetricParam).toBool();
-    const bool us = Param(USParam).toBool();
+    const QString job = ConsoleParam(ActiveJobParam).toString();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
+    const bool us = ConsoleParam(USUnitsParam).toBool();
 
     QStringList statistics;
     QStringList fuel;
@@ -142,8 +133,8 @@ void TJobs::UpdateStatistics()
             fuel << m_Placeholder;
     }
     // The rows that count one boom's coverage name it while there are several booms.
-    if (!job.isEmpty() && Param(BoomCountParam).toInt() > 1) {
-        const QString suffix = QStringLiteral(" (%1)").arg(Param(EParamID(FirstBoomNameParam + boom)).toString());
+    if (!job.isEmpty() && ConsoleParam(BoomCountParam).toInt() > 1) {
+        const QString suffix = QStringLiteral(" (%1)").arg(ConsoleParam(EParamID(FirstBoomNameParam + boom)).toString());
         for (int row : {0, 2, 7})
             statistics[row] += suffix;
     }
@@ -184,14 +175,14 @@ void TJobs::UpdateSettingsValues()
         names[2] = task.FieldName;
         names[3] = task.TaskName;
     } else {
-        names[0] = Param(ClientParam).toString();
-        names[1] = Param(FarmParam).toString();
-        names[2] = Param(FieldParam).toString();
-        names[3] = Param(ActiveJobParam).toString();
+        names[0] = ConsoleParam(ClientParam).toString();
+        names[1] = ConsoleParam(FarmParam).toString();
+        names[2] = ConsoleParam(FieldParam).toString();
+        names[3] = ConsoleParam(ActiveJobParam).toString();
     }
     names[4] = GuidelineControllerPtr ? GuidelineControllerPtr->GetActiveGuidelineName() : QString();
-    names[5] = Param(VehicleParam).toString();
-    names[6] = Param(ImplementParam).toString();
+    names[5] = ConsoleParam(VehicleParam).toString();
+    names[6] = ConsoleParam(ImplementParam).toString();
     for (int row = 0; row < SettingsRows; ++row) {
         if (QListWidgetItem *item = m_SettingsValues.value(row))
             item->setText(NameText(names[row]));
@@ -200,7 +191,7 @@ void TJobs::UpdateSettingsValues()
 
 void TJobs::UpdateTaskTotals()
 {
-    const quint64 configured = Param(ImplementECUNameParam).toULongLong();
+    const quint64 configured = ConsoleParam(ImplementECUNameParam).toULongLong();
     QList<TTaskDataHelper::SDeviceTotal> totals;
     if (configured != 0) {
         const JIN_name::RAWNAME raw(configured);

@@ -1,5 +1,7 @@
 #include "TNewFile.h"
 
+#include "ConsoleNumbers.h"
+#include "EGuidanceMode.h"
 #include "ScreenGlobals.h"
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
@@ -20,27 +22,14 @@
 
 namespace {
 
-constexpr int GuidelockMode = 6;
 constexpr int LastKind = 11;
 // A kind that no name entry makes.
 constexpr int UnnamedKind = 8;
-constexpr int ContentHeight = 74;
-
-// Guidance modes of the guideline kinds.
-enum EMode
-{
-    ABLineMode = 0,
-    AdaptiveCurvesMode = 1,
-    IdenticalCurvesMode = 2,
-    PivotMode = 3,
-    OptimalLinesMode = 4,
-    ProjectLinesMode = 5,
-};
+constexpr int NewFileContentHeight = 74;
 
 // The implement control mode the profile screens record when a new implement's setup
 // begins, and the implement that was active before it.
-const EParamID ImplementControlModeParam = EParamID(6579);
-const EParamID PreviousImplementParam = EParamID(12716);
+const EParamID NewFileImplementControlModeParam = EParamID(6579);
 // The control mode whose setup is undone without a restart.
 constexpr int RestartFreeControlMode = 2;
 
@@ -113,7 +102,7 @@ TNewFile::TNewFile(QWidget *parent)
 
 void TNewFile::Setup()
 {
-    SetWindowContentHeight(ContentHeight);
+    SetWindowContentHeight(NewFileContentHeight);
     TTaskWindow::Setup();
     m_MessageDialog->SetupIfRequired();
     // The row spans the content as the window's layout gives it its width.
@@ -177,7 +166,7 @@ void TNewFile::PrepareForKind()
     }
 
     const int mode = GetCurrentGuidanceMode();
-    const bool linesMode = mode == OptimalLinesMode || mode == ProjectLinesMode;
+    const bool linesMode = mode == OPTIMAL_LINES_PATTERN || mode == PROJECT_LINES_PATTERN;
     switch (m_Kind) {
     case JobKind:
         SetTitle(tr("New Job"));
@@ -195,29 +184,29 @@ void TNewFile::PrepareForKind()
         m_NameRow->SetPropertyName(tr("Guideline Name"));
         QString proposal = GuidelineControllerPtr ? GuidelineControllerPtr->MakeDefaultGuidelineName() : QString();
         switch (mode) {
-        case ABLineMode:
+        case AB_LINE_PATTERN:
             m_NameRow->SetPropertyIcon(QStringLiteral("ABLine"));
             if (!nudged)
                 SetTitleIcon(QStringLiteral("NewABLine"));
             break;
-        case AdaptiveCurvesMode:
+        case CURVE_PATTERN:
             if (!nudged) {
                 m_NameRow->SetPropertyIcon(QStringLiteral("AdaptiveCurves"));
                 SetTitleIcon(QStringLiteral("NewAdaptiveCurve"));
             }
             break;
-        case IdenticalCurvesMode:
+        case IDENTICAL_CURVE_PATTERN:
             if (!nudged) {
                 m_NameRow->SetPropertyIcon(QStringLiteral("IdenticalCurves"));
                 SetTitleIcon(QStringLiteral("NewCurve"));
             }
             break;
-        case PivotMode:
+        case PIVOT_PATTERN:
             m_NameRow->SetPropertyIcon(QStringLiteral("Pivot"));
             if (!nudged)
                 SetTitleIcon(QStringLiteral("NewPivot"));
             break;
-        case OptimalLinesMode:
+        case OPTIMAL_LINES_PATTERN:
             m_NameRow->SetPropertyIcon(QStringLiteral("ControlledTraffic-OptimalLinesMode"));
             if (!nudged)
                 SetTitleIcon(QStringLiteral("ControlledTraffic-NewOptimalLines"));
@@ -226,7 +215,7 @@ void TNewFile::PrepareForKind()
                 proposal = UniqueLinesName(TSystemSettingsProxy().GetActiveOptimalLinesShapeFile(),
                                            TSystemSettings::OptimalLinesFolder);
             break;
-        case ProjectLinesMode:
+        case PROJECT_LINES_PATTERN:
             m_NameRow->SetPropertyIcon(QStringLiteral("ControlledTraffic-ProjectLinesMode"));
             if (!nudged)
                 SetTitleIcon(QStringLiteral("ControlledTraffic-NewProjectLines"));
@@ -293,7 +282,7 @@ bool TNewFile::CanCreateFileType(int kind)
     if (kind < 0 || kind > LastKind || kind == UnnamedKind)
         return false;
     if (kind == GuidelineKind)
-        return GetCurrentGuidanceMode() < GuidelockMode;
+        return GetCurrentGuidanceMode() < GUIDELOCK_PATTERN;
     return true;
 }
 
@@ -333,17 +322,17 @@ void TNewFile::RunOperation(const QString &name)
         if (!controller)
             return;
         switch (GetCurrentGuidanceMode()) {
-        case ABLineMode:
+        case AB_LINE_PATTERN:
             controller->CopyABLine(name);
             break;
-        case IdenticalCurvesMode:
+        case IDENTICAL_CURVE_PATTERN:
             controller->CopyCurve(name);
             break;
-        case PivotMode:
+        case PIVOT_PATTERN:
             controller->CopyPivot(name);
             break;
-        case OptimalLinesMode:
-        case ProjectLinesMode:
+        case OPTIMAL_LINES_PATTERN:
+        case PROJECT_LINES_PATTERN:
             controller->SaveControlledTrafficLines(name);
             break;
         default:
@@ -387,7 +376,7 @@ void TNewFile::OnCancel()
         TTaskWindow::OnCancel();
         return;
     }
-    const int controlMode = ConfigManager ? ConfigManager->GetParam(ImplementControlModeParam).toInt() : 0;
+    const int controlMode = ConfigManager ? ConfigManager->GetParam(NewFileImplementControlModeParam).toInt() : 0;
     if (controlMode != RestartFreeControlMode) {
         m_AbortDialog->ShowWindow(true);
         return;

@@ -1,5 +1,7 @@
 #include "TGlobalHomeScreenManager.h"
 
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -19,12 +21,8 @@
 namespace {
 
 constexpr int InventoryManagerScreenId = 103;
-constexpr int QuickStartFeature = 29;
-// Parameters: how a short press restores (1 toggles through the active screens), and
-// the first of the sixteen active states, one per slot.
-constexpr int GlobalHomeScreenModeParam = 12767;
+// The home screen mode in which a short press toggles through the active screens.
 constexpr int ToggleMode = 1;
-constexpr int FirstActiveStateParam = 12776;
 // A hold of this long or longer saves instead of restoring.
 constexpr qint64 HoldMs = 1000;
 
@@ -36,11 +34,6 @@ bool IsShown(const QWidget *widget)
 QString Translate(const char *text)
 {
     return QCoreApplication::translate("TGlobalHomeScreenManager", text);
-}
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
 }
 
 // The manager of a program without the console application (tools, tests).
@@ -84,7 +77,7 @@ bool TGlobalHomeScreenManager::IsFeatureUsable() const
 {
     if (IsShown(TScreenNavigator::GetScreen(InventoryManagerScreenId)))
         return false;
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     if (application && IsShown(application->GetSetupManager()))
         return false;
     // While the screen takes no input, nothing may be saved or restored.
@@ -299,7 +292,7 @@ void TGlobalHomeScreenManager::ShowMessage(const QString &title, const QString &
 
 TGlobalHomeScreenManager *GetGlobalHomeScreenManager()
 {
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     return application ? application->GetGlobalHomeScreenManager() : StandaloneManager;
 }
 

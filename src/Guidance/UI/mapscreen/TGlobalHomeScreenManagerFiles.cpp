@@ -3,6 +3,7 @@
 
 #include "TGlobalHomeScreenManager.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TBinarySerializer.h"
 #include "TConfigManager.h"
@@ -26,11 +27,8 @@
 
 namespace {
 
-constexpr int CoreConsoleFeature = 0;
-constexpr int FirstActiveStateParam = 12776;
 constexpr quint32 BaseFormat = 1;
-constexpr int GlobalHomeScreenModeParam = 12767;
-constexpr int ToggleMode = 1;
+constexpr int GlobalHomeScreenManagerFilesToggleMode = 1;
 // The sound of a mini view maximised, which a restore in toggle mode plays too.
 constexpr int MaximiseSound = 8;
 constexpr int MaximiseSoundVolume = 100;
@@ -112,7 +110,7 @@ bool PlaysLoadSound()
 {
     const TAppFeatures *features = GetAppFeatures();
     return features && features->UseMaximiseMiniviewSoundEffect() && ConfigManager
-           && ConfigManager->GetParam(EParamID(GlobalHomeScreenModeParam)).toInt() == ToggleMode;
+           && ConfigManager->GetParam(EParamID(GlobalHomeScreenModeParam)).toInt() == GlobalHomeScreenManagerFilesToggleMode;
 }
 
 QByteArray Int32(qint32 value)

@@ -1,5 +1,6 @@
 #include "TMapCanvas.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TBoundaryController.h"
@@ -36,9 +37,7 @@
 namespace {
 
 constexpr EFeature JobMenuFeature = EFeature(3);
-constexpr EFeature QuickStartFeature = EFeature(29);
 constexpr EFeature JobAssistFeature = EFeature(30);
-constexpr EFeature TaskDataFeature = EFeature(61);
 
 } // namespace
 

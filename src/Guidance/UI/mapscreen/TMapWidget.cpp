@@ -1,4 +1,6 @@
 #include "TMapWidget.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "TMapWidgetShared.h"
 
 #include "FeatureQueries.h"
@@ -41,17 +43,14 @@
 
 #include <algorithm>
 
-using namespace MapWidgetShared;
-
 namespace {
 
 constexpr EParamID MapFocusAutoShiftParam = EParamID(12837);
 constexpr EParamID MapPanningParam = EParamID(12840);
 // The panned flag of view mode m is this parameter plus m.
 constexpr int PannedParam = 12841;
-constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID MapWidgetGuidanceModeParam = EParamID(12730);
 constexpr int PivotGuidanceMode = 3;
-constexpr EFeature LightbarFeature = EFeature(65);
 constexpr EControl LayersControl = EControl(144);
 
 constexpr int LightbarHeight = 10;
@@ -63,14 +62,8 @@ constexpr int KnobFlashMilliseconds = 20;
 
 TMapViewSettings ViewSettingsOf(int view)
 {
-    TViewManager *views = ViewManager();
+    TViewManager *views = MapWidgetShared::ViewManager();
     return views ? views->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
-}
-
-const TConsoleCharacteristics *Console()
-{
-    const TAppFeatures *features = GetAppFeatures();
-    return features ? features->GetConsoleCharacteristics() : nullptr;
 }
 
 QString ViewModeIcon(int mode)
@@ -160,7 +153,7 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
     m_AccuracyBar->SetRange(0.0f, 50.0f);
     m_ViewSettings = ViewSettingsOf(viewIndex);
 
-    const TConsoleCharacteristics *console = Console();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     if (!console || !console->HasLightbar()) {
         m_VirtualLightbar = new TVirtualLightbar(this);
         m_VirtualLightbar->move(0, 0);
@@ -370,7 +363,7 @@ void TMapWidget::Refresh(int, int)
 bool TMapWidget::ShowPivotDistance()
 {
     const TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-    if (Param(GuidanceModeParam).toInt() != PivotGuidanceMode || !steering || steering->HasPivotPath()
+    if (MapWidgetShared::Param(MapWidgetGuidanceModeParam).toInt() != PivotGuidanceMode || !steering || steering->HasPivotPath()
         || !steering->IsPivotDistanceActive())
         return false;
     m_AccuracyBar->show();
@@ -381,12 +374,12 @@ bool TMapWidget::ShowPivotDistance()
 
 void TMapWidget::UpdateRecentreButton()
 {
-    if (!Param(MapPanningParam).toBool()) {
+    if (!MapWidgetShared::Param(MapPanningParam).toBool()) {
         m_RecentreButton->hide();
         return;
     }
     const int mode = m_ViewSettings.GetViewMode();
-    const bool panned = mode >= 0 && mode <= 2 && Param(EParamID(PannedParam + mode)).toBool();
+    const bool panned = mode >= 0 && mode <= 2 && MapWidgetShared::Param(EParamID(PannedParam + mode)).toBool();
     m_RecentreButton->setEnabled(panned && TGPSInfoProxy().IsReferenceDataReceived());
     m_RecentreButton->show();
 }
@@ -444,7 +437,7 @@ void TMapWidget::showEvent(QShowEvent *event)
 {
     if (!m_Mini) {
         UpdateSwitchBoxPanel();
-        if (!Param(MapFocusAutoShiftParam).toBool() && VerdaControllerPtr)
+        if (!MapWidgetShared::Param(MapFocusAutoShiftParam).toBool() && VerdaControllerPtr)
             VerdaControllerPtr->RequestMapUpdateWithOptions(0, true);
     }
     m_LayersButton->setVisible(!m_UserLevels || m_UserLevels->IsControlAccessible(LayersControl));
@@ -452,7 +445,7 @@ void TMapWidget::showEvent(QShowEvent *event)
         if (TSceneCoordinator *scene = VerdaControllerPtr->GetSceneCoordinator(m_ViewIndex))
             scene->SetVisible(true);
     }
-    if (TViewManager *views = ViewManager())
+    if (TViewManager *views = MapWidgetShared::ViewManager())
         views->SetViewVisible(m_ViewIndex, true);
     QWidget::showEvent(event);
 }
@@ -500,7 +493,7 @@ void TMapWidget::AdjustMapSize()
         }
     }
     PositionAccuracyBar();
-    if (Param(MapFocusAutoShiftParam).toBool() && windows && VerdaControllerPtr) {
+    if (MapWidgetShared::Param(MapFocusAutoShiftParam).toBool() && windows && VerdaControllerPtr) {
         const int top = TObstructionManagerHelpers::MapYToGlobal(0, this);
         const int bottom = TObstructionManagerHelpers::MapYToGlobal(height(), this);
         const int limit = windows->GetObstructionLimitBetween(ObstructionLeft, top, bottom);
@@ -562,7 +555,7 @@ void TMapWidget::UpdateSwitchBoxPanel()
     // The button is offered only while a switch box is in use and the shown boom has
     // sections to switch; the panel then follows the operator's choice.
     const int boom = m_ViewSettings.GetLayerData();
-    if (Param(SwitchBoxInUseParam).toBool() && Param(EParamID(SectionCountParam + boom)).toInt() > 1) {
+    if (MapWidgetShared::Param(SwitchBoxInUseParam).toBool() && MapWidgetShared::Param(EParamID(SectionCountParam + boom)).toInt() > 1) {
         SetSwitchBoxBoom(boom);
         SetPanelWindowButtonVisible(m_SwitchBoxPanelID, true);
         SetPanelWindowVisible(m_SwitchBoxPanelID, m_SwitchBoxPanelShown);
@@ -576,7 +569,7 @@ void TMapWidget::UpdateSwitchBoxPanel()
 
 bool TMapWidget::HasOffscreenButtons() const
 {
-    const TConsoleCharacteristics *console = Console();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     return console && console->HasOffscreenButtons();
 }
 
@@ -599,7 +592,7 @@ void TMapWidget::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    if (Param(MapPanningParam).toBool())
+    if (MapWidgetShared::Param(MapPanningParam).toBool())
         m_PanPressPoint = m_PanLastPoint = event->pos();
     m_SelectionMode = false;
     m_HoldTimer.start(HoldMilliseconds);
@@ -629,7 +622,7 @@ void TMapWidget::mouseMoveEvent(QMouseEvent *event)
     }
     if ((point - m_LastPressPoint).manhattanLength() > HoldTolerance)
         m_HoldTimer.stop();
-    if (Param(MapPanningParam).toBool() && m_PanPressPoint.x() >= 0 && m_PanPressPoint.y() >= 0) {
+    if (MapWidgetShared::Param(MapPanningParam).toBool() && m_PanPressPoint.x() >= 0 && m_PanPressPoint.y() >= 0) {
         bool allowed = HasOffscreenButtons() || m_PanLastPoint.y() <= SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT;
         allowed = allowed && (m_PanActive || (point - m_PanLastPoint).manhattanLength() > PanThreshold);
         if (allowed) {

@@ -1,4 +1,6 @@
 #include "TMapWidget.h"
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "TMapWidgetShared.h"
 
 #include "FeatureQueries.h"
@@ -22,8 +24,6 @@
 
 #include <algorithm>
 
-using namespace MapWidgetShared;
-
 // Layer menu.
 
 namespace {
@@ -44,15 +44,8 @@ constexpr int OptionCodes[OptionCount] = {0, 1, 2, 3, 10, 11, 12, 13, 14};
 constexpr EFeature AllFieldsFeature = EFeature(70);
 constexpr EFeature NSensorFeature = EFeature(96);
 constexpr EControl ASCPredictionControl = EControl(143);
-constexpr int BoomCountParam = 6572;
-constexpr int BoomNameParam = 60;
-constexpr int ImplementKindParam = 6564;
-constexpr int ImplementControlModeParam = 6565;
-constexpr int ChannelTypeParam = 6816;
-constexpr int ChannelNameParam = 6825;
-constexpr int ChannelBoomParam = 6843;
+constexpr int MapWidgetLayerMenuImplementControlModeParam = 6565;
 constexpr int AuxiliaryRatesParam = 9588;
-constexpr int ReceiverTypeParam = 12570;
 constexpr int HarvestImplement = 6;
 // ECU channel types that carry no prescription.
 constexpr int NoPrescriptionChannelTypes[] = {2, 10};
@@ -77,14 +70,9 @@ int KindOfFlags(int flags)
     return CoverageKind;
 }
 
-TFeatureManager *Implement()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 bool HasRates()
 {
-    TFeatureManager *implement = Implement();
+    TFeatureManager *implement = ConsoleFeatures();
     return implement && implement->HasRateChannels();
 }
 
@@ -125,7 +113,7 @@ void TMapWidget::BuildLayerSources()
     m_LayerSources.append({GPSQualityKind, 0});
     if (IsFeatureEnabled(NSensorFeature))
         m_LayerSources.append({NRateKind, 0});
-    TFeatureManager *implement = Implement();
+    TFeatureManager *implement = ConsoleFeatures();
     const bool withRates = HasRates();
     if (implement) {
         // The booms of the four boom types, by their place in that list.
@@ -141,7 +129,7 @@ void TMapWidget::BuildLayerSources()
     }
     if (withRates) {
         const QList<int> auxiliary = implement->GetAuxiliaryChannels(false);
-        const bool auxiliaryShown = Param(EParamID(AuxiliaryRatesParam)).toBool();
+        const bool auxiliaryShown = MapWidgetShared::Param(EParamID(AuxiliaryRatesParam)).toBool();
         for (int channel : implement->GetRateChannels(false)) {
             if (auxiliary.contains(channel) && !auxiliaryShown)
                 continue;
@@ -178,8 +166,8 @@ void TMapWidget::ValidateLayerSelection()
 
 void TMapWidget::BuildLayerMenu()
 {
-    const bool landLevelling = Param(EParamID(ImplementControlModeParam)).toInt() == 14
-                               && Param(EParamID(ImplementKindParam)).toInt() == 5;
+    const bool landLevelling = MapWidgetShared::Param(EParamID(MapWidgetLayerMenuImplementControlModeParam)).toInt() == 14
+                               && MapWidgetShared::Param(EParamID(ImplementKindParam)).toInt() == 5;
     const bool allFields = IsFeatureAvailable(AllFieldsFeature);
     const bool prediction = !m_UserLevels || m_UserLevels->IsControlAccessible(ASCPredictionControl);
     // An option that is not offered has no text.
@@ -209,9 +197,9 @@ void TMapWidget::BuildLayerMenu()
     const int kind = KindOfFlags(m_ViewSettings.GetLayerFlags());
     const int selection = m_ViewSettings.GetLayerSelection();
     BuildLayerSources();
-    const int boomCount = Param(EParamID(BoomCountParam)).toInt();
-    const bool harvest = Param(EParamID(ImplementKindParam)).toInt() == HarvestImplement;
-    TFeatureManager *implement = Implement();
+    const int boomCount = MapWidgetShared::Param(EParamID(BoomCountParam)).toInt();
+    const bool harvest = MapWidgetShared::Param(EParamID(ImplementKindParam)).toInt() == HarvestImplement;
+    TFeatureManager *implement = ConsoleFeatures();
     m_CoverageItem = TEditItem();
     m_CoverageItem.Kind = TEditItem::ChoiceKind;
     m_CoverageItem.Maximum = m_LayerSources.size() - 1;
@@ -226,7 +214,7 @@ void TMapWidget::BuildLayerMenu()
         switch (source.first) {
         case CoverageKind:
             longName = boomCount < 2 ? tr("Coverage")
-                                     : tr("Coverage (%1)").arg(Param(EParamID(BoomNameParam + source.second)).toString());
+                                     : tr("Coverage (%1)").arg(MapWidgetShared::Param(EParamID(FirstBoomNameParam + source.second)).toString());
             shortName = longName;
             break;
         case GPSQualityKind:
@@ -304,7 +292,7 @@ void TMapWidget::OnLayer()
     m_LayerList->ShowHideButtonControls(0, m_JobActive);
 
     // Row 1: the prescription channels, the same list the VRC picker offers.
-    TFeatureManager *implement = Implement();
+    TFeatureManager *implement = ConsoleFeatures();
     bool vrcShown = false;
     if (HasRates() && implement->IsVRCAvailable(nullptr)) {
         FillVRCItem();
@@ -333,12 +321,12 @@ void TMapWidget::OnLayer()
     m_LayerList->ShowHideButtonControls(2, taskShown);
 
     PlaceLayerMenu();
-    if (TViewManager *views = ViewManager())
+    if (TViewManager *views = MapWidgetShared::ViewManager())
         views->EnsureSingleLayer(views->MapViewIndex(m_ViewIndex));
 
     // Row 0 shows the data layer that is on, as read before the check above.
     if (flags & CoverageBit) {
-        if (m_ViewSettings.GetLayerSelection() >= Param(EParamID(BoomCountParam)).toInt())
+        if (m_ViewSettings.GetLayerSelection() >= MapWidgetShared::Param(EParamID(BoomCountParam)).toInt())
             m_ViewSettings.SetLayerSelection(0);
         SelectCoverageSource(CoverageKind, m_ViewSettings.GetLayerSelection());
     } else if (flags & GPSQualityBit) {
@@ -392,7 +380,7 @@ void TMapWidget::ApplyLayerMenuSelection(int what)
                 flags |= int(TVerdaController::LayerBitForCode(OptionCodes[option]));
         }
         m_ViewSettings.SetLayerFlags(flags);
-        TFeatureManager *implement = Implement();
+        TFeatureManager *implement = ConsoleFeatures();
         const bool vrc = implement && implement->IsVRCAvailable(nullptr);
         if (vrc) {
             FillVRCItem();
@@ -412,7 +400,7 @@ void TMapWidget::ApplyLayerMenuSelection(int what)
     if (HasRates() && (chosen.first & AppliedRateBit) && chosen.second != -1) {
         m_ViewSettings.SetLayerIndex(chosen.second);
         m_SmallRateLegend->SetChannel(chosen.second);
-        SetSwitchBoxBoom(Param(EParamID(ChannelBoomParam + chosen.second)).toInt());
+        SetSwitchBoxBoom(MapWidgetShared::Param(EParamID(ChannelBoomParam + chosen.second)).toInt());
     } else if ((chosen.first & CoverageBit) && chosen.second != -1) {
         m_ViewSettings.SetLayerSelection(chosen.second);
         m_SmallRateLegend->SetChannel(chosen.second);
@@ -442,7 +430,7 @@ void TMapWidget::OnLayerVisibilityToggled(double)
         OnCoverageLayerCancel();
         flags &= ~AppliedRateBit;
     }
-    const int receiver = Param(EParamID(ReceiverTypeParam)).toInt();
+    const int receiver = MapWidgetShared::Param(EParamID(ReceiverTypeParam)).toInt();
     if ((flags & GPSQualityBit) && (version < 3 || (receiver != 2 && receiver != 5))) {
         m_GPSQualityDialog->ShowWindow(false);
         OnCoverageLayerCancel();
@@ -453,7 +441,7 @@ void TMapWidget::OnLayerVisibilityToggled(double)
         m_ViewSettings.SetLayerIndex(chosen.second);
     }
     m_ViewSettings.SetLayerFlags(flags);
-    if (TViewManager *views = ViewManager())
+    if (TViewManager *views = MapWidgetShared::ViewManager())
         views->EnsureSingleLayer(views->MapViewIndex(m_ViewIndex));
 }
 
@@ -639,7 +627,7 @@ void TMapWidget::FillTaskPrescriptionItem()
 
 void TMapWidget::FillVRCItem()
 {
-    TFeatureManager *implement = Implement();
+    TFeatureManager *implement = ConsoleFeatures();
     if (!implement)
         return;
     m_VRCIDs.clear();
@@ -648,11 +636,11 @@ void TMapWidget::FillVRCItem()
     m_VRCItem.Kind = TEditItem::ChoiceKind;
     m_VRCItem.Step = 1.0;
     for (int channel : implement->GetRateChannels(false)) {
-        const int type = Param(EParamID(ChannelTypeParam + channel)).toInt();
+        const int type = MapWidgetShared::Param(EParamID(ChannelTypeParam + channel)).toInt();
         if (std::find(std::begin(NoPrescriptionChannelTypes), std::end(NoPrescriptionChannelTypes), type)
             != std::end(NoPrescriptionChannelTypes))
             continue;
-        const QString name = Param(EParamID(ChannelNameParam + channel)).toString();
+        const QString name = MapWidgetShared::Param(EParamID(ChannelNameParam + channel)).toString();
         m_VRCIDs.append(channel);
         m_VRCNames.append(QStringLiteral("%1: %2").arg(channel + 1).arg(name));
         m_VRCItem.Options.append(name);

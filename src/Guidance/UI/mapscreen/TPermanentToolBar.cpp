@@ -1,5 +1,7 @@
 #include "TPermanentToolBar.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficManager.h"
@@ -21,21 +23,18 @@
 
 namespace {
 
-constexpr EFeature RemoteAssistanceFeature = EFeature(60);
 constexpr EFeature VehicleSimulationFeature = EFeature(103);
 
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID ProjectLinesOnMasterParam = EParamID(12627);
 constexpr EParamID ManualReverseParam = EParamID(12664);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID PermanentToolBarGuidanceModeParam = EParamID(12730);
 constexpr EParamID SteeringStatusPopupParam = EParamID(12770);
 
 constexpr int ProjectLinesGuidanceMode = 5;
 constexpr int SteeringStatusScreen = 61;
 constexpr int MasterStatusScreen = 63;
 constexpr int ToolBarPositions = 5;
-constexpr int RefreshIntervalMs = 50;
+constexpr int PermanentToolBarRefreshIntervalMs = 50;
 // The countdown number sits a little right of the master switch's centre, clear of its
 // icon.
 constexpr int CountdownLabelShift = 6;
@@ -46,16 +45,6 @@ constexpr int EngagedConditionsLost = 1;
 constexpr int EngagePossible = 2;
 constexpr int Engaged = 3;
 constexpr int EngageOwnState = 4;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-TGPSAPI *Receiver()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
 
 TSteeringAPI *Steering()
 {
@@ -145,7 +134,7 @@ int TPermanentToolBar::GetMMIBehaviour() const
 
 QString TPermanentToolBar::GetMasterSwitchIconName()
 {
-    switch (Param(ImplementKindParam).toInt()) {
+    switch (ConsoleParam(ImplementKindParam).toInt()) {
     case 1:
         return QStringLiteral("MasterSwitchSpreader");
     case 4:
@@ -204,11 +193,11 @@ void TPermanentToolBar::OnUpdateToolBar()
     if (TPushButton *previousEngage = GetButton(m_EngagePosition))
         previousEngage->MakeDoubleClickDisconnect();
 
-    const int receiverType = Param(ReceiverTypeParam).toInt();
+    const int receiverType = ConsoleParam(ReceiverTypeParam).toInt();
     const bool manualReverse =
-        Param(ManualReverseParam).toBool() && !engage && receiverType != 2 && receiverType != 5;
+        ConsoleParam(ManualReverseParam).toBool() && !engage && receiverType != 2 && receiverType != 5;
     const bool master = VerdaControllerPtr && VerdaControllerPtr->IsVirtualMasterSwitchEnabled();
-    TGPSAPI *receiver = Receiver();
+    TGPSAPI *receiver = ConsoleReceiver();
     const bool simulation = receiver && receiver->IsSimulationAvailable() && IsFeatureEnabled(VehicleSimulationFeature);
 
     int next = 0;
@@ -246,7 +235,7 @@ void TPermanentToolBar::OnUpdateToolBar()
     }
 
     if (next > 0)
-        m_RefreshTimer.start(RefreshIntervalMs);
+        m_RefreshTimer.start(PermanentToolBarRefreshIntervalMs);
 
     if (TPushButton *button = GetButton(m_MasterSwitchPosition)) {
         m_CountdownLabel->resize(button->size());
@@ -357,7 +346,7 @@ void TPermanentToolBar::OnUpdateManualReverseIcon()
 
 void TPermanentToolBar::OnUpdateSableSim()
 {
-    TGPSAPI *receiver = Receiver();
+    TGPSAPI *receiver = ConsoleReceiver();
     const bool available = receiver && receiver->IsSimulationAvailable();
     const bool moving = receiver && receiver->IsSimulationRunning();
     if (available != m_LastSimulationAvailable)
@@ -396,8 +385,8 @@ void TPermanentToolBar::OnMasterSwitchConfirm(bool accepted)
     const bool wasOn = controller->IsMasterSwitchOn();
     controller->ToggleMasterSwitch();
     TControlledTrafficManager *lines = controller->m_controlledTrafficManager;
-    if (!wasOn && Param(GuidanceModeParam).toInt() == ProjectLinesGuidanceMode
-        && Param(ProjectLinesOnMasterParam).toBool() && lines && lines->CanShowLines())
+    if (!wasOn && ConsoleParam(PermanentToolBarGuidanceModeParam).toInt() == ProjectLinesGuidanceMode
+        && ConsoleParam(ProjectLinesOnMasterParam).toBool() && lines && lines->CanShowLines())
         lines->UpdateForGuidanceState();
 }
 
@@ -452,7 +441,7 @@ void TPermanentToolBar::OnManualReverseButtonClicked()
 
 void TPermanentToolBar::OnSableSimButtonClicked()
 {
-    if (TGPSAPI *receiver = Receiver())
+    if (TGPSAPI *receiver = ConsoleReceiver())
         receiver->ToggleSimulation();
     OnUpdateSableSim();
 }
@@ -463,7 +452,7 @@ void TPermanentToolBar::OnSteeringStatusWindowDisplayRequested()
     if (!window)
         return;
     if (auto *status = qobject_cast<TSteeringStatus *>(window))
-        status->SetAutomaticPopupEnabled(Param(SteeringStatusPopupParam).toInt() == 2);
+        status->SetAutomaticPopupEnabled(ConsoleParam(SteeringStatusPopupParam).toInt() == 2);
     window->ShowWindow(false);
 }
 

@@ -1,11 +1,13 @@
 #include "TPointOfInterest.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 
 namespace {
 
-enum ERow
+enum EPointOfInterestRow
 {
     PointOfFocusRow,
     PanningRow,
@@ -21,17 +23,6 @@ constexpr int RowParams[TPointOfInterest::RowCount] = {12835, 12840, 12837, 1283
 constexpr int FirstPannedParam = 12841;
 constexpr int ViewModes = 3;
 constexpr double MaxReferenceLineLength = 20.0;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void Write(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 void FillChoice(TEditProperty &row, const QString &label, const QStringList &options, const QStringList &icons,
                 double value)
@@ -68,7 +59,7 @@ void TPointOfInterest::Setup()
 void TPointOfInterest::setProperties(TEditProperty *, int)
 {
     const QStringList onOff = {tr("Disabled"), tr("Enabled")};
-    const auto flag = [](int row) { return Param(RowParams[row]).toBool() ? 1.0 : 0.0; };
+    const auto flag = [](int row) { return ConsoleParam(RowParams[row]).toBool() ? 1.0 : 0.0; };
     FillChoice(m_Rows[PointOfFocusRow], tr("Point Of Focus"), {tr("Vehicle"), tr("Implement")},
                {QStringLiteral("point-of-focus")}, flag(PointOfFocusRow));
     FillChoice(m_Rows[PanningRow], tr("Map Panning"), onOff, {QStringLiteral("panning-toggle")}, flag(PanningRow));
@@ -92,7 +83,7 @@ void TPointOfInterest::setProperties(TEditProperty *, int)
     length.Step = 1.0;
     length.Precision = 0;
     length.IllustrationKeys = QStringList(QStringLiteral("VisualReferenceLineLength"));
-    length.Value = Param(RowParams[ReferenceLineRow]).toInt();
+    length.Value = ConsoleParam(RowParams[ReferenceLineRow]).toInt();
     length.ReferenceValue = length.Value;
 
     TInlineEdit::setProperties(m_Rows, RowCount);
@@ -112,14 +103,14 @@ double TPointOfInterest::OnFinishedEditing()
     const double value = TInlineEdit::OnFinishedEditing();
     const int row = editing ? GetEditedRow() : -1;
     if (row >= PointOfFocusRow && row <= PauseBoundaryRow) {
-        Write(RowParams[row], value != 0.0);
+        ConsoleSetParam(RowParams[row], value != 0.0);
         // Without panning every map follows its point of focus again.
         if (row == PanningRow && value == 0.0) {
             for (int mode = 0; mode < ViewModes; ++mode)
-                Write(FirstPannedParam + mode, false);
+                ConsoleSetParam(FirstPannedParam + mode, false);
         }
     } else if (row == ReferenceLineRow) {
-        Write(RowParams[row], double(qRound(value)));
+        ConsoleSetParam(RowParams[row], double(qRound(value)));
     }
     return value;
 }

@@ -1,5 +1,7 @@
 #include "TQuickStartBaseControl.h"
 
+#include "ConsoleNumbers.h"
+#include "EGuidanceMode.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficNewProjectLines.h"
@@ -29,20 +31,11 @@ namespace {
 constexpr int DelayedHideMs = 2000;
 
 constexpr int HideOnSuccessParam = 12813;
-constexpr int HeadlandWidthParam = 12821;
 constexpr int SetGuidanceModeParam = 12811;
-constexpr int GuidanceModeParam = 12819;
-constexpr int ControlledTrafficGuidanceModeParam = 12820;
+constexpr int QuickStartBaseControlGuidanceModeParam = 12819;
 constexpr int ChangeGuidelineParam = 12812;
 constexpr int GuidelineActionParam = 12816;
-constexpr int CustomGuidelineNameParam = 12818;
 
-constexpr int ControlledTrafficFeature = 18;
-constexpr int GuidelockMode = 6;
-constexpr int ProjectLinesMode = 5;
-
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int ProjectLinesScreen = 179;
 
 constexpr int HeadlandLevel = 39;
@@ -304,7 +297,7 @@ int TQuickStartBaseControl::GetNextLevel(int level)
     if (!BoolParam(ChangeGuidelineParam))
         return FinishLevel;
     // Guide-lock keeps no guideline to create or load.
-    if (!IsFeatureEnabled(ControlledTrafficFeature) && IntParam(GuidanceModeParam) == GuidelockMode)
+    if (!IsFeatureEnabled(ControlledTrafficFeature) && IntParam(QuickStartBaseControlGuidanceModeParam) == GUIDELOCK_PATTERN)
         return FinishLevel;
     switch (IntParam(GuidelineActionParam)) {
     case 0:
@@ -405,7 +398,7 @@ void TQuickStartBaseControl::ExecuteHeadland()
 void TQuickStartBaseControl::ExecuteGuidanceMode()
 {
     const int mode = IntParam(IsFeatureEnabled(ControlledTrafficFeature) ? ControlledTrafficGuidanceModeParam
-                                                                          : GuidanceModeParam);
+                                                                          : QuickStartBaseControlGuidanceModeParam);
     if (mode != GetCurrentGuidanceMode()) {
         if (!GuidelineControllerPtr) {
             OnCurrentLevelFailure();
@@ -418,7 +411,7 @@ void TQuickStartBaseControl::ExecuteGuidanceMode()
 
 void TQuickStartBaseControl::ExecuteCreateGuideline(int level)
 {
-    if (IsFeatureEnabled(ControlledTrafficFeature) && GetCurrentGuidanceMode() == ProjectLinesMode) {
+    if (IsFeatureEnabled(ControlledTrafficFeature) && GetCurrentGuidanceMode() == PROJECT_LINES_PATTERN) {
         auto *wizard = qobject_cast<TControlledTrafficNewProjectLines *>(TScreenNavigator::GetScreen(ProjectLinesScreen));
         if (!wizard)
             return;

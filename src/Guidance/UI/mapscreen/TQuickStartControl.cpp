@@ -1,5 +1,6 @@
 #include "TQuickStartControl.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TBoundaryController.h"
 #include "TCommonJobFunctions.h"
@@ -15,21 +16,14 @@ namespace {
 
 constexpr int ExportReportParam = 12794;
 constexpr int ChangeFieldParam = 12795;
-constexpr int FieldActionParam = 12814;
 constexpr int RecordBoundaryParam = 12796;
 constexpr int ChangeJobParam = 12797;
 constexpr int JobActionParam = 12815;
-constexpr int CustomJobNameParam = 12817;
 constexpr int LoadVRCParam = 12798;
-constexpr int SetHeadlandParam = 12810;
 
 constexpr int VRCFeature = 11;
-constexpr int HeadlandFeature = 69;
 
-constexpr int SelectFileScreen = 21;
-constexpr int NewFileScreen = 29;
 constexpr int NewFieldScreen = 31;
-constexpr int ExportFailedScreen = 53;
 constexpr int VRCWizardScreen = 134;
 
 constexpr int ExportLevel = 1;
@@ -42,7 +36,7 @@ constexpr int CustomJobLevel = 10;
 constexpr int AskedJobLevel = 11;
 constexpr int SelectJobLevel = 12;
 constexpr int VRCLevel = 14;
-constexpr int HeadlandLevel = 39;
+constexpr int QuickStartControlHeadlandLevel = 39;
 
 constexpr int ExportReady = 12;
 constexpr int UnexpectedExportError = 11;
@@ -108,7 +102,7 @@ int TQuickStartControl::GetNextLevel(int level)
         [[fallthrough]];
     case 15:
         if (IsFeatureAvailable(HeadlandFeature) && BoolParam(SetHeadlandParam))
-            return HeadlandLevel;
+            return QuickStartControlHeadlandLevel;
         return TQuickStartBaseControl::GetNextLevel(level);
     default:
         return TQuickStartBaseControl::GetNextLevel(level);

@@ -1,5 +1,7 @@
 #include "TQuickStartStatus.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
@@ -14,20 +16,10 @@
 
 namespace {
 
-constexpr EFeature QuickStartFeature = EFeature(29);
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
-constexpr int CustomJobNameParam = 12817;
-constexpr int CustomGuidelineNameParam = 12818;
-constexpr int GuidanceModeParam = 12819;
-constexpr int ControlledTrafficGuidanceModeParam = 12820;
-constexpr int CustomJobLevel = 10;
-constexpr int GuidanceModeLevel = 41;
-constexpr int CustomGuidelineLevel = 44;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
+constexpr int QuickStartStatusGuidanceModeParam = 12819;
+constexpr int QuickStartStatusCustomJobLevel = 10;
+constexpr int QuickStartStatusGuidanceModeLevel = 41;
+constexpr int QuickStartStatusCustomGuidelineLevel = 44;
 
 } // namespace
 
@@ -206,12 +198,12 @@ void TQuickStartStatus::Reset()
     // The rows name what the run will use, as configured now, not the console's
     // present state.
     const bool controlledTraffic = m_Features && m_Features->IsEnabled(ControlledTrafficFeature);
-    const int mode = Param(controlledTraffic ? ControlledTrafficGuidanceModeParam : GuidanceModeParam).toInt();
-    m_StepNames[CustomJobLevel] = tr("Create Job with custom name: ") + Param(CustomJobNameParam).toString();
-    m_StepNames[CustomGuidelineLevel] =
-        tr("Create Guideline with custom name: ") + Param(CustomGuidelineNameParam).toString();
-    m_StepNames[GuidanceModeLevel] = tr("Set Guidance Mode: ") + GuidanceModeText(mode);
-    for (int level : {CustomJobLevel, CustomGuidelineLevel, GuidanceModeLevel})
+    const int mode = ConsoleParam(controlledTraffic ? ControlledTrafficGuidanceModeParam : QuickStartStatusGuidanceModeParam).toInt();
+    m_StepNames[QuickStartStatusCustomJobLevel] = tr("Create Job with custom name: ") + ConsoleParam(CustomJobNameParam).toString();
+    m_StepNames[QuickStartStatusCustomGuidelineLevel] =
+        tr("Create Guideline with custom name: ") + ConsoleParam(CustomGuidelineNameParam).toString();
+    m_StepNames[QuickStartStatusGuidanceModeLevel] = tr("Set Guidance Mode: ") + GuidanceModeText(mode);
+    for (int level : {QuickStartStatusCustomJobLevel, QuickStartStatusCustomGuidelineLevel, QuickStartStatusGuidanceModeLevel})
         m_NameLabels[level]->setText(m_StepNames[level]);
     FitHeight();
 }

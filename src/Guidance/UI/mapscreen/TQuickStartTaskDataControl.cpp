@@ -1,5 +1,6 @@
 #include "TQuickStartTaskDataControl.h"
 
+#include "ConsoleNumbers.h"
 #include "TBoundaryController.h"
 #include "TCommonFieldFunctions.h"
 #include "TCommonJobFunctions.h"
@@ -17,14 +18,12 @@ constexpr int ClearTaskParam = 12800;
 constexpr int ExportTaskReportParam = 12801;
 constexpr int AddPartfieldParam = 12802;
 constexpr int ChangeTaskParam = 12803;
-constexpr int TaskActionParam = 12822;
 constexpr int RateControlParam = 12804;
 constexpr int StartTaskParam = 12805;
 constexpr int BoundaryOffsetParam = 12806;
-constexpr int RecordBoundaryParam = 12807;
+constexpr int QuickStartTaskDataControlRecordBoundaryParam = 12807;
 constexpr int GPSDriftParam = 12808;
 constexpr int FlagPointParam = 12809;
-constexpr int SetHeadlandParam = 12810;
 
 constexpr int GPSDriftScreen = 24;
 constexpr int BoundaryOffsetScreen = 35;
@@ -47,10 +46,10 @@ constexpr int BoundaryOffsetLevel = 31;
 constexpr int RecordBoundaryLevel = 33;
 constexpr int GPSDriftLevel = 35;
 constexpr int FlagPointLevel = 37;
-constexpr int HeadlandLevel = 39;
+constexpr int QuickStartTaskDataControlHeadlandLevel = 39;
 
-constexpr int ExportReady = 12;
-constexpr int UnexpectedExportError = 11;
+constexpr int QuickStartTaskDataControlExportReady = 12;
+constexpr int QuickStartTaskDataControlUnexpectedExportError = 11;
 
 } // namespace
 
@@ -110,7 +109,7 @@ int TQuickStartTaskDataControl::GetNextLevel(int level)
             return BoundaryOffsetLevel;
         [[fallthrough]];
     case 32:
-        if (BoolParam(RecordBoundaryParam))
+        if (BoolParam(QuickStartTaskDataControlRecordBoundaryParam))
             return RecordBoundaryLevel;
         [[fallthrough]];
     case 34:
@@ -123,7 +122,7 @@ int TQuickStartTaskDataControl::GetNextLevel(int level)
         [[fallthrough]];
     case 38:
         if (BoolParam(SetHeadlandParam))
-            return HeadlandLevel;
+            return QuickStartTaskDataControlHeadlandLevel;
         return TQuickStartBaseControl::GetNextLevel(level);
     default:
         return TQuickStartBaseControl::GetNextLevel(level);
@@ -265,10 +264,10 @@ void TQuickStartTaskDataControl::ExecuteLevel(int level)
 
 void TQuickStartTaskDataControl::ExecuteExportTaskReport()
 {
-    int code = JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(0) : UnexpectedExportError;
-    if (code == ExportReady && m_DataExchange)
+    int code = JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(0) : QuickStartTaskDataControlUnexpectedExportError;
+    if (code == QuickStartTaskDataControlExportReady && m_DataExchange)
         code = m_DataExchange->ExportTaskReport();
-    if (code != ExportReady) {
+    if (code != QuickStartTaskDataControlExportReady) {
         OnExportJobFailed(code);
         return;
     }
@@ -280,7 +279,7 @@ void TQuickStartTaskDataControl::ExecuteExportTaskReport()
 
 void TQuickStartTaskDataControl::OnExportTaskDataComplete(TExportFailedError errorCode)
 {
-    if (errorCode == ExportReady)
+    if (errorCode == QuickStartTaskDataControlExportReady)
         OnCurrentLevelSuccess();
     else
         OnExportJobFailed(errorCode);

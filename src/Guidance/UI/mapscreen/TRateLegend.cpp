@@ -1,5 +1,7 @@
 #include "TRateLegend.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TAttributeSliderConfiguration.h"
 #include "TColorMapperHelpers.h"
@@ -17,10 +19,9 @@ namespace {
 
 constexpr int AppliedRateDisplayType = 2;
 
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
+constexpr int RateLegendImplementTypeParam = 6564;
+constexpr int RateLegendControllerTypeParam = 6565;
 constexpr int ChannelKindParam = 6816;
-constexpr int ChannelNameParam = 6825;
 constexpr int ChannelFactorParam = 7005;
 constexpr int ChannelRateKindParam = 12380;
 
@@ -29,20 +30,10 @@ constexpr int BinImplement = 1;
 // The channel kind of dry rates that reach far higher values.
 constexpr int HighDryRateKind = 11;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 // The rate unit by the channel's rate kind, for the controller types that name one.
 void SetUnitsByRateKind(TEditItem &item, int channel)
 {
-    switch (Param(ChannelRateKindParam + channel).toInt()) {
+    switch (ConsoleParam(ChannelRateKindParam + channel).toInt()) {
     case 1:
         item.UnitsType = TUnits::GetLiquidVolumePerAreaUnits();
         item.UnitsContext = EUnitsContext(7);
@@ -51,7 +42,7 @@ void SetUnitsByRateKind(TEditItem &item, int channel)
     case 6:
         item.UnitsType = TUnits::GetDryVolumePerAreaUnits();
         item.UnitsContext = EUnitsContext(6);
-        item.Maximum = Param(ChannelKindParam + channel).toInt() == HighDryRateKind ? 999000.0 : 10000.0;
+        item.Maximum = ConsoleParam(ChannelKindParam + channel).toInt() == HighDryRateKind ? 999000.0 : 10000.0;
         break;
     case 11:
         item.UnitsType = EUnitsType(126);
@@ -101,7 +92,7 @@ TRateLegend::TRateLegend(QWidget *parent, int viewID, bool imageOnly)
 
 void TRateLegend::UpdateEditorMappers()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     m_liveRanges.SetChannel(m_channel);
     m_liveRanges.SetJobInfo(JobInfoPtr);
     m_liveRanges.SetVRCThread(features ? features->GetVRCThread() : nullptr);
@@ -115,14 +106,14 @@ void TRateLegend::SetupValueEditor()
     item.Kind = TEditItem::NumberKind;
     item.Minimum = 0.0;
     item.Maximum = 10000.0;
-    const double factor = Param(ChannelFactorParam + m_channel).toDouble();
+    const double factor = ConsoleParam(ChannelFactorParam + m_channel).toDouble();
     item.Factor = float(factor == 0.0 ? 1.0 : factor);
-    const int controllerType = Param(ControllerTypeParam).toInt();
+    const int controllerType = ConsoleParam(RateLegendControllerTypeParam).toInt();
     if (controllerType == 1 || controllerType == 17) {
         SetUnitsByRateKind(item, m_channel);
     } else {
         TUnits::TUnitInfo unit;
-        if (TFeatureManager *features = FeatureManager())
+        if (TFeatureManager *features = ConsoleFeatures())
             features->GetRateUnitInfo(m_channel, unit);
         item.UnitsType = unit.unitsType;
         item.UnitsContext = unit.unitsContext;
@@ -148,14 +139,14 @@ QString TRateLegend::GetCannotEditMessage() const
 
 QString TRateLegend::GetTitleText(int width) const
 {
-    const QString name = Param(ChannelNameParam + m_channel).toString();
+    const QString name = ConsoleParam(ChannelNameParam + m_channel).toString();
     if (TextFits(name, width))
         return name;
-    const QString container = Param(ImplementTypeParam).toInt() == BinImplement ? tr("Bin") : tr("Tank");
+    const QString container = ConsoleParam(RateLegendImplementTypeParam).toInt() == BinImplement ? tr("Bin") : tr("Tank");
     const QString numbered = container + QLatin1Char(' ') + QString::number(m_channel + 1);
     if (TextFits(numbered, width))
         return numbered;
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const bool severalChannels = features && features->GetRateChannels(false).size() >= 2;
     const QString text = severalChannels ? QStringLiteral("%1: %2").arg(m_channel + 1).arg(name) : name;
     return QFontMetrics(TitleFont()).elidedText(text, Qt::ElideRight, width);

@@ -1,5 +1,7 @@
 #include "TSignalsBlock.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TGPSAPI.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int CoreConsoleFeature = 0;
 constexpr int WirelessNetworkingFeature = 57;
 constexpr int CellularElementId = 13462;
 constexpr int WifiElementId = 13463;
@@ -21,15 +22,10 @@ QPixmap Load(const char *name)
     return QPixmap(QStringLiteral(":/Icons/Resources/%1.png").arg(QLatin1String(name)));
 }
 
-QPixmap Scaled(const QPixmap &pixmap, int side)
+QPixmap SignalsBlockScaled(const QPixmap &pixmap, int side)
 {
     return pixmap.isNull() ? pixmap
                            : pixmap.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-TGPSAPI *Receiver()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
 }
 
 } // namespace
@@ -42,7 +38,7 @@ TSignalsBlock::TSignalsBlock()
 {
     for (int bars = 0; bars <= MaxBars; ++bars) {
         const QPixmap full(QStringLiteral(":/Icons/Resources/DashboardSignalBars%1.png").arg(bars));
-        m_barIcons[bars] = {full, Scaled(full, 34), Scaled(full, 16)};
+        m_barIcons[bars] = {full, SignalsBlockScaled(full, 34), SignalsBlockScaled(full, 16)};
     }
     const SBarIcons &fullBars = m_barIcons[MaxBars];
     const auto element = [&fullBars](const QString &name, int id) {
@@ -110,7 +106,7 @@ int TSignalsBlock::GetShownBars(int index) const
 
 void TSignalsBlock::refreshData()
 {
-    TGPSAPI *receiver = Receiver();
+    TGPSAPI *receiver = ConsoleReceiver();
     if (m_cellIndex != -1) {
         const int level = receiver ? receiver->GetSignalBars() : 0;
         const int bars = level >= 0 && level <= MaxBars ? level : 0;

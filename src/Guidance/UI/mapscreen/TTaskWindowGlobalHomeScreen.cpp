@@ -24,7 +24,7 @@ constexpr int ScrollAreaTop = 3;
 // Caption text placement under the thumbnail, by the UI library's number.
 constexpr int TextBelowIcon = 1;
 
-QString Translate(const char *text)
+QString TaskWindowGlobalHomeScreenTranslate(const char *text)
 {
     return QCoreApplication::translate("TTaskWindowGlobalHomeScreen", text);
 }
@@ -144,9 +144,9 @@ void TTaskWindowGlobalHomeScreen::HideWindow()
 void TTaskWindowGlobalHomeScreen::UpdateTitle()
 {
     if (m_Mode == GHS_WINDOW_MANAGE)
-        SetTitle(Translate("Manage Global Home Screens"));
+        SetTitle(TaskWindowGlobalHomeScreenTranslate("Manage Global Home Screens"));
     else if (m_Mode == GHS_WINDOW_LOAD)
-        SetTitle(Translate("Load a Global Home Screen"));
+        SetTitle(TaskWindowGlobalHomeScreenTranslate("Load a Global Home Screen"));
 }
 
 void TTaskWindowGlobalHomeScreen::RefreshButtons()
@@ -188,7 +188,7 @@ void TTaskWindowGlobalHomeScreen::RefreshButtons()
     if (m_Mode == GHS_WINDOW_MANAGE && count < m_ButtonCount) {
         TPushButton *save = m_ScreenButtons[count];
         save->SetIconPixmaps(QPixmap(), QPixmap());
-        SetCaption(save, Translate("<Save Home Screen>"), QStringLiteral("<Empty Slot>"));
+        SetCaption(save, TaskWindowGlobalHomeScreenTranslate("<Save Home Screen>"), QStringLiteral("<Empty Slot>"));
         save->setEnabled(true);
         save->show();
         ++cells;
@@ -297,17 +297,17 @@ void TTaskWindowGlobalHomeScreen::OnScreenButtonClicked(int id)
         if (index >= count)
             ShowDescriptionEditor();
         else
-            Confirm(Translate("Do you want to overwrite the Global Home Screen \"%1\"?")
+            Confirm(TaskWindowGlobalHomeScreenTranslate("Do you want to overwrite the Global Home Screen \"%1\"?")
                         .arg(manager->GetDescription(index)),
-                    Translate("Overwrite Home Screen"));
+                    TaskWindowGlobalHomeScreenTranslate("Overwrite Home Screen"));
         break;
     case GHS_WINDOW_DELETE:
         if (index >= count)
             return;
         m_SelectedIndex = index;
         HighlightSelection();
-        Confirm(Translate("Do you want to delete the Global Home Screen \"%1\"?").arg(manager->GetDescription(index)),
-                Translate("Delete Home Screen"));
+        Confirm(TaskWindowGlobalHomeScreenTranslate("Do you want to delete the Global Home Screen \"%1\"?").arg(manager->GetDescription(index)),
+                TaskWindowGlobalHomeScreenTranslate("Delete Home Screen"));
         break;
     }
 }

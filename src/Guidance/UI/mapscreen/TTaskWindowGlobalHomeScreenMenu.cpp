@@ -9,7 +9,7 @@ namespace {
 
 constexpr int MenuWidth = 150;
 
-QString Translate(const char *text, const char *comment = nullptr)
+QString TaskWindowGlobalHomeScreenMenuTranslate(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("TTaskWindowGlobalHomeScreenMenu", text, comment);
 }
@@ -59,13 +59,13 @@ void TTaskWindowGlobalHomeScreenMenu::Setup()
     m_ActivateButton->setCheckable(true);
     m_ActivateButton->setChecked(false);
     m_ActivateButton->SetBackgroundChecked(SharedPixmapId(1));
-    m_ActivateButton->SetToolTip(Translate("Toggle active state of Global Home Screen", "ToolTip"));
+    m_ActivateButton->SetToolTip(TaskWindowGlobalHomeScreenMenuTranslate("Toggle active state of Global Home Screen", "ToolTip"));
     AddWidgetToLayout(m_ActivateButton);
     connect(m_ActivateButton, &QPushButton::clicked, this, &TTaskWindowGlobalHomeScreenMenu::OnActivateButtonClicked);
 
     m_DeleteButton = MenuButton(GetContentWidget());
-    m_DeleteButton->SetText(Translate("Delete"), QStringLiteral("Delete"), true, QString(), false);
-    m_DeleteButton->SetToolTip(Translate("Delete Global Home Screen", "ToolTip"));
+    m_DeleteButton->SetText(TaskWindowGlobalHomeScreenMenuTranslate("Delete"), QStringLiteral("Delete"), true, QString(), false);
+    m_DeleteButton->SetToolTip(TaskWindowGlobalHomeScreenMenuTranslate("Delete Global Home Screen", "ToolTip"));
     AddWidgetToLayout(m_DeleteButton);
     connect(m_DeleteButton, &QPushButton::clicked, this, &TTaskWindowGlobalHomeScreenMenu::OnDeleteButtonClicked);
 

@@ -1,5 +1,7 @@
 #include "TTimeBlock.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TRegionSettingsProxy.h"
@@ -12,11 +14,10 @@ namespace {
 
 constexpr int ClockSectionParam = 13711;
 constexpr int DateSectionParam = 13712;
-constexpr int TwentyFourHourParam = 12825;
 // The clock icon's height at which the pre-scaled needles fit.
 constexpr int SmallClockHeight = 34;
 
-QPixmap Load(const char *name)
+QPixmap TimeBlockLoad(const char *name)
 {
     return QPixmap(QStringLiteral(":/Icons/Resources/%1.png").arg(QLatin1String(name)));
 }
@@ -28,25 +29,20 @@ QPixmap Small(const QPixmap &pixmap)
                                            Qt::SmoothTransformation);
 }
 
-bool Param(int id)
-{
-    return ConfigManager && ConfigManager->GetParam(EParamID(id)).toBool();
-}
-
 } // namespace
 
 TTimeBlock::TTimeBlock()
     : TDashboardBlock(DASHBOARD_PANEL_STANDARD_WIDTH, DASHBOARD_PANEL_STANDARD_HEIGHT, 86, tr("Clock"), false)
-    , m_clockFace(Load("DashboardClockFace"))
-    , m_hourNeedle(Load("DashboardClockHourNeedle"))
-    , m_minuteNeedle(Load("DashboardClockMinuteNeedle"))
-    , m_clockIcon(Load("DashboardClock"))
+    , m_clockFace(TimeBlockLoad("DashboardClockFace"))
+    , m_hourNeedle(TimeBlockLoad("DashboardClockHourNeedle"))
+    , m_minuteNeedle(TimeBlockLoad("DashboardClockMinuteNeedle"))
+    , m_clockIcon(TimeBlockLoad("DashboardClock"))
     , m_smallHourNeedle(Small(m_hourNeedle))
     , m_smallMinuteNeedle(Small(m_minuteNeedle))
-    , m_dateIcon(Small(Load("date_format")))
+    , m_dateIcon(Small(TimeBlockLoad("date_format")))
 {
     // A new block shows the clock.
-    if (ConfigManager && !Param(ClockSectionParam) && !Param(DateSectionParam))
+    if (ConfigManager && !ConsoleParam(ClockSectionParam).toBool() && !ConsoleParam(DateSectionParam).toBool())
         ConfigManager->SetParam(EParamID(ClockSectionParam), true, true);
 
     TInfo clock;
@@ -54,13 +50,13 @@ TTimeBlock::TTimeBlock()
     clock.id = ClockSectionParam;
     clock.gauge = m_clockFace;
     clock.icon = m_clockIcon;
-    clock.selected = Param(ClockSectionParam);
+    clock.selected = ConsoleParam(ClockSectionParam).toBool();
     AppendInfo(clock);
     TInfo date;
     date.label = tr("Date");
     date.id = DateSectionParam;
     date.icon = m_dateIcon;
-    date.selected = Param(DateSectionParam);
+    date.selected = ConsoleParam(DateSectionParam).toBool();
     AppendInfo(date);
     connect(this, &TDashboardBlock::ChangedBlockInfo, this, &TTimeBlock::OnChangedBlockInfo);
 }
@@ -84,7 +80,7 @@ void TTimeBlock::refreshData()
 
 QString TTimeBlock::GetTimeText(const QTime &time)
 {
-    return time.toString(Param(TwentyFourHourParam) ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm ap"));
+    return time.toString(ConsoleParam(TwentyFourHourParam).toBool() ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm ap"));
 }
 
 QString TTimeBlock::GetDateText(const QDate &date)

@@ -1,5 +1,6 @@
 #include "TVirtualLightbar.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TVerdaController.h"
 #include "UIImages.h"
@@ -10,8 +11,6 @@
 #include <QPaintEvent>
 
 namespace {
-
-constexpr EFeature LightbarFeature = EFeature(65);
 
 // The colour of each LED when lit: red at the ends, then yellow, green and the blue
 // centre.

@@ -1,5 +1,6 @@
 #include "TWeatherBlock.h"
 
+#include "ConsoleNumbers.h"
 #include "EUnitsType.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -9,12 +10,11 @@
 
 namespace {
 
-constexpr EUnitsType Celsius = EUnitsType(135);
-constexpr EUnitsType KilometresPerHour = EUnitsType(13);
+constexpr EUnitsType WeatherBlockCelsius = EUnitsType(135);
+constexpr EUnitsType WeatherBlockKilometresPerHour = EUnitsType(13);
 constexpr EUnitsType MetresPerSecond = EUnitsType(12);
-constexpr int MetricUnitsParam = 12742;
 
-enum ESection
+enum EWeatherBlockSection
 {
     TemperatureSection,
     HumiditySection,
@@ -40,14 +40,14 @@ const struct
     {QT_TRANSLATE_NOOP("TWeatherBlock", "Vehicle Heading"), 13725, "NULL"},
 };
 
-QPixmap Scaled(const QPixmap &pixmap, int width, int height)
+QPixmap WeatherBlockScaled(const QPixmap &pixmap, int width, int height)
 {
     return pixmap.isNull() ? pixmap : pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QString Degrees(double value)
+QString WeatherBlockDegrees(double value)
 {
-    return TUnits::GetValueString(value, Celsius, 1, TUnits::NoThreshold, 1.0f);
+    return TUnits::GetValueString(value, WeatherBlockCelsius, 1, TUnits::NoThreshold, 1.0f);
 }
 
 } // namespace
@@ -59,8 +59,8 @@ TWeatherBlock::TWeatherBlock(TDashboard *dashboard)
     for (int index = 0; index < 7; ++index) {
         SIcons &icons = m_icons[index];
         icons.loaded = QPixmap(QStringLiteral(":/Icons/Resources/%1.png").arg(QLatin1String(Sections[index].icon)));
-        icons.medium = Scaled(icons.loaded, 34, 34);
-        icons.small = index == TemperatureSection ? Scaled(icons.loaded, 16, 16) : Scaled(icons.loaded, 16, 34);
+        icons.medium = WeatherBlockScaled(icons.loaded, 34, 34);
+        icons.small = index == TemperatureSection ? WeatherBlockScaled(icons.loaded, 16, 16) : WeatherBlockScaled(icons.loaded, 16, 34);
         TInfo info;
         info.label = tr(Sections[index].name);
         info.id = Sections[index].param;
@@ -127,22 +127,22 @@ void TWeatherBlock::refreshData()
 {
     const QString none = GetPlaceholderText();
     QString texts[7];
-    texts[TemperatureSection] = m_temperatureValid ? Degrees(m_temperature) : none;
+    texts[TemperatureSection] = m_temperatureValid ? WeatherBlockDegrees(m_temperature) : none;
     texts[HumiditySection] = m_humidityValid ? TWeatherAPI::FormatHumidity(m_humidity) : none;
     texts[WindSpeedSection] =
-        m_windValid ? TUnits::GetValueString(m_windSpeed, KilometresPerHour, 1, TUnits::NoThreshold, 1.0f) : none;
+        m_windValid ? TUnits::GetValueString(m_windSpeed, WeatherBlockKilometresPerHour, 1, TUnits::NoThreshold, 1.0f) : none;
     texts[WindDirectionSection] = m_windValid ? TWeatherAPI::FormatWindDirection(m_windDirection) : none;
     double deltaT = 0.0;
     const double temperature = m_temperature;
     const double humidity = m_humidity;
     texts[DeltaTSection] = m_temperatureValid && m_humidityValid && CalculateDeltaT(temperature, humidity, deltaT)
-                               ? Degrees(deltaT)
+                               ? WeatherBlockDegrees(deltaT)
                                : none;
     if (m_speedValid) {
         const bool metric = ConfigManager && ConfigManager->GetParam(EParamID(MetricUnitsParam)).toBool();
         const float kmh = float(TUnits::ConvertToKilometersPerHour(m_speed, MetresPerSecond));
         texts[VehicleSpeedSection] =
-            TUnits::GetUnitValueString(KilometresPerHour, kmh, metric, -1, nullptr) + QStringLiteral("-V");
+            TUnits::GetUnitValueString(WeatherBlockKilometresPerHour, kmh, metric, -1, nullptr) + QStringLiteral("-V");
     } else {
         texts[VehicleSpeedSection] = none;
     }

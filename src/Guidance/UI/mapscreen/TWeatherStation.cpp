@@ -16,26 +16,26 @@
 
 namespace {
 
-constexpr EUnitsType Celsius = EUnitsType(135);
-constexpr EUnitsType KilometresPerHour = EUnitsType(13);
-constexpr int WeatherStationControl = 167;
+constexpr EUnitsType WeatherStationCelsius = EUnitsType(135);
+constexpr EUnitsType WeatherStationKilometresPerHour = EUnitsType(13);
+constexpr int WeatherStationWeatherStationControl = 167;
 constexpr int WeatherBusParam = 16446;
 constexpr int SimulationParam = 6581;
 constexpr int SimulationIntervalMs = 2000;
 constexpr float DirectionStep = 11.25f;
 
-enum ERow
+enum EWeatherStationRow
 {
-    TemperatureRow,
-    HumidityRow,
-    WindSpeedRow,
-    WindDirectionRow,
+    WeatherStationTemperatureRow,
+    WeatherStationHumidityRow,
+    WeatherStationWindSpeedRow,
+    WeatherStationWindDirectionRow,
     DeltaTRow,
 };
 
-QString Degrees(double value)
+QString WeatherStationDegrees(double value)
 {
-    return TUnits::GetValueString(value, Celsius, 1, TUnits::NoThreshold, 1.0f);
+    return TUnits::GetValueString(value, WeatherStationCelsius, 1, TUnits::NoThreshold, 1.0f);
 }
 
 QFont CondensedBold(int pixelSize)
@@ -58,7 +58,7 @@ TWeatherStation::TWeatherStation(QWidget *parent, TAppUserLevels *userLevels)
 
 bool TWeatherStation::IsAccessible()
 {
-    return (!m_userLevels || m_userLevels->IsControlAccessible(EControl(WeatherStationControl))) && ConfigManager
+    return (!m_userLevels || m_userLevels->IsControlAccessible(EControl(WeatherStationWeatherStationControl))) && ConfigManager
            && ConfigManager->GetParam(EParamID(WeatherBusParam)).toInt() > 0;
 }
 
@@ -68,10 +68,10 @@ void TWeatherStation::Setup()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
 
-    m_captions[TemperatureRow] = tr("Temperature");
-    m_captions[HumidityRow] = tr("Relative Humidity");
-    m_captions[WindSpeedRow] = tr("Wind Speed");
-    m_captions[WindDirectionRow] = tr("Wind Direction");
+    m_captions[WeatherStationTemperatureRow] = tr("Temperature");
+    m_captions[WeatherStationHumidityRow] = tr("Relative Humidity");
+    m_captions[WeatherStationWindSpeedRow] = tr("Wind Speed");
+    m_captions[WeatherStationWindDirectionRow] = tr("Wind Direction");
     m_captions[DeltaTRow] = tr("Delta T");
     const QStringList captions(std::begin(m_captions), std::end(m_captions));
     const int width = RowWidth() - 8;
@@ -136,15 +136,15 @@ void TWeatherStation::OnWind(NMEA2000::wind_reference_t reference, float speed, 
 {
     if (reference != NMEA2000::WIND_TRUE_NORTH)
         return;
-    SetValue(WindSpeedRow, TUnits::GetValueString(speed, KilometresPerHour, 1, TUnits::NoThreshold, 1.0f));
-    SetValue(WindDirectionRow, TWeatherAPI::FormatWindDirection(angle));
+    SetValue(WeatherStationWindSpeedRow, TUnits::GetValueString(speed, WeatherStationKilometresPerHour, 1, TUnits::NoThreshold, 1.0f));
+    SetValue(WeatherStationWindDirectionRow, TWeatherAPI::FormatWindDirection(angle));
 }
 
 void TWeatherStation::OnTemperature(NMEA2000::temperature_instance_t instance, float temperature)
 {
     if (instance != NMEA2000::TEMPERATURE_OUTSIDE)
         return;
-    SetValue(TemperatureRow, Degrees(temperature));
+    SetValue(WeatherStationTemperatureRow, WeatherStationDegrees(temperature));
     if (double(temperature) != m_lastTemperature) {
         m_lastTemperature = temperature;
         UpdateDeltaT();
@@ -155,7 +155,7 @@ void TWeatherStation::OnHumidity(NMEA2000::humidity_instance_t instance, float h
 {
     if (instance != NMEA2000::HUMIDITY_OUTSIDE)
         return;
-    SetValue(HumidityRow, TWeatherAPI::FormatHumidity(humidity));
+    SetValue(WeatherStationHumidityRow, TWeatherAPI::FormatHumidity(humidity));
     if (double(humidity) != m_lastHumidity) {
         m_lastHumidity = humidity;
         UpdateDeltaT();
@@ -169,7 +169,7 @@ void TWeatherStation::UpdateDeltaT()
     double deltaT = 0.0;
     // A delta T the formula cannot give keeps the row's last text.
     if (CalculateDeltaT(m_lastTemperature, m_lastHumidity, deltaT))
-        SetValue(DeltaTRow, Degrees(deltaT));
+        SetValue(DeltaTRow, WeatherStationDegrees(deltaT));
 }
 
 void TWeatherStation::OnNoCommsAlarmTriggered()
@@ -180,7 +180,7 @@ void TWeatherStation::OnNoCommsAlarmTriggered()
 
 void TWeatherStation::OnTimer()
 {
-    SetValue(WindDirectionRow, TWeatherAPI::FormatWindDirection(m_demonstrationDirection));
+    SetValue(WeatherStationWindDirectionRow, TWeatherAPI::FormatWindDirection(m_demonstrationDirection));
     m_demonstrationDirection += DirectionStep;
     if (m_demonstrationDirection > 360.0f)
         m_demonstrationDirection -= 360.0f;

@@ -1,5 +1,6 @@
 #include "TJobZenfaResults.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TJobExportFailedMessage.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int ExportButton = 0;
-constexpr int ExportFailedScreen = 53;
 
 } // namespace
 

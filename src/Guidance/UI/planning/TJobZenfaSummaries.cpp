@@ -26,10 +26,10 @@ constexpr int SpecificWeightUnit = 116;
 constexpr int TextLength = 300;
 constexpr int TableRows = TJobInfo::PlanRowCount;
 constexpr int TableColumns = 3;
-constexpr int TableStyle = 27;
+constexpr int JobZenfaSummariesTableStyle = 27;
 constexpr int AgentUnitChoices = 4;
 
-QString Unit(int entry)
+QString JobZenfaSummariesUnit(int entry)
 {
     return TUnitAbbreviations::UnitAbbreviations[entry];
 }
@@ -66,7 +66,7 @@ QString Text(const TEditProperty *property)
     return property->Texts.value(0);
 }
 
-void SetText(TEditProperty *property, const QString &text)
+void JobZenfaSummariesSetText(TEditProperty *property, const QString &text)
 {
     if (property->Texts.isEmpty())
         property->Texts.append(text);
@@ -117,7 +117,7 @@ QPalette WhiteText()
 TTableWidget *MakeTable(QWidget *widget, TEditItem *first, TEditItem *second, TEditItem *third)
 {
     const TEditItem columns[TableColumns] = {*first, *second, *third};
-    auto *table = new TTableWidget(1, TableColumns, columns, widget, TableStyle);
+    auto *table = new TTableWidget(1, TableColumns, columns, widget, JobZenfaSummariesTableStyle);
     table->setMaximumHeight(MAX_TASK_WINDOW_HEIGHT);
     table->setMinimumWidth(100);
     table->setMaximumWidth(500);
@@ -131,9 +131,9 @@ TTableWidget *MakeTable(QWidget *widget, TEditItem *first, TEditItem *second, TE
 
 TJobZenfaBasicSummary::TJobZenfaBasicSummary()
     : m_Measure(TextProperty(tr("Measure"))), m_Date(TextProperty(tr("Date"))),
-      m_ApplicationRate(NumberProperty(tr("Application Rate"), 1, 1000, -1, Unit(RateUnit))),
+      m_ApplicationRate(NumberProperty(tr("Application Rate"), 1, 1000, -1, JobZenfaSummariesUnit(RateUnit))),
       m_DriverName(TextProperty(tr("Driver Name"))), m_ImplementName(TextProperty(tr("Implement Name"))),
-      m_TankCapacity(NumberProperty(tr("Tank Capacity"), 0, 30000, -1, Unit(VolumeUnit)))
+      m_TankCapacity(NumberProperty(tr("Tank Capacity"), 0, 30000, -1, JobZenfaSummariesUnit(VolumeUnit)))
 {
     SetName(tr("Basic Data"), QString());
     SetDescription(tr("Record the basic details."));
@@ -146,10 +146,10 @@ void TJobZenfaBasicSummary::Restore()
 {
     if (JobInfoPtr) {
         const QReadLocker lock(&JobInfoPtr->GetLock());
-        SetText(m_Measure, JobInfoPtr->GetPlanMeasure());
-        SetText(m_Date, JobInfoPtr->GetPlanDate());
-        SetText(m_DriverName, JobInfoPtr->GetPlanDriverName());
-        SetText(m_ImplementName, JobInfoPtr->GetPlanImplementName());
+        JobZenfaSummariesSetText(m_Measure, JobInfoPtr->GetPlanMeasure());
+        JobZenfaSummariesSetText(m_Date, JobInfoPtr->GetPlanDate());
+        JobZenfaSummariesSetText(m_DriverName, JobInfoPtr->GetPlanDriverName());
+        JobZenfaSummariesSetText(m_ImplementName, JobInfoPtr->GetPlanImplementName());
         m_ApplicationRate->Value = JobInfoPtr->GetPlanApplicationRate();
         m_TankCapacity->Value = JobInfoPtr->GetPlanTankCapacity();
     }
@@ -183,7 +183,7 @@ double TJobZenfaBasicSummary::GetTankCapacity() const
 
 TJobZenfaFieldSummary::TJobZenfaFieldSummary()
     : m_NameColumn(TextColumn(tr("Field Name"))), m_SizeColumn(NumberColumn(tr("Field Size"), 10000, 2)),
-      m_UnitsColumn(ChoiceColumn(tr("Units"), {Unit(AreaUnit)}))
+      m_UnitsColumn(ChoiceColumn(tr("Units"), {JobZenfaSummariesUnit(AreaUnit)}))
 {
     SetName(tr("Field Details"), QString());
     SetDescription(tr("Record the field details."));
@@ -235,7 +235,7 @@ void TJobZenfaFieldSummary::OnNewValue(int, int column, double)
         return;
     if (sum > 0.0) {
         m_SumLabel->setText(TUnits::InternalToDisplayableFloatStr(
-            QStringLiteral("%1  %2 %3").arg(tr("Sum Area:"), QString::number(sum, 'f', 2), Unit(AreaUnit))));
+            QStringLiteral("%1  %2 %3").arg(tr("Sum Area:"), QString::number(sum, 'f', 2), JobZenfaSummariesUnit(AreaUnit))));
         if (m_SumLabel->isHidden())
             m_SumLabel->show();
     } else {
@@ -304,7 +304,7 @@ void TJobZenfaAgentSummary::CreateWidgetBlock()
     // The choices are read now, in the console's language.
     QStringList choices;
     for (int k = 0; k < AgentUnitChoices; ++k)
-        choices << Unit(ZENFA_SPRAYER_UNITS[k]);
+        choices << JobZenfaSummariesUnit(ZENFA_SPRAYER_UNITS[k]);
     delete m_UnitsColumn;
     m_UnitsColumn = ChoiceColumn(tr("Units"), choices);
     m_Table = MakeTable(m_Widget, m_NameColumn, m_RateColumn, m_UnitsColumn);
@@ -370,9 +370,9 @@ void TJobZenfaAgentSummary::Store()
 // --- Liquid fertilizer --------------------------------------------------------------
 
 TJobZenfaFertilizerSummary::TJobZenfaFertilizerSummary()
-    : m_NQuantity(NumberProperty(tr("N-quantity"), 0, 1000, 2, Unit(NitrogenUnit))),
+    : m_NQuantity(NumberProperty(tr("N-quantity"), 0, 1000, 2, JobZenfaSummariesUnit(NitrogenUnit))),
       m_Concentration(NumberProperty(tr("Concentration"), 0, 100, 2, QStringLiteral("%"))),
-      m_SpecificWeight(NumberProperty(tr("Specific Weight"), 0, 100, 2, Unit(SpecificWeightUnit)))
+      m_SpecificWeight(NumberProperty(tr("Specific Weight"), 0, 100, 2, JobZenfaSummariesUnit(SpecificWeightUnit)))
 {
     SetName(tr("Liquid Fertilizer"), QString());
     SetDescription(tr("Record the fertilizer details."));
@@ -411,8 +411,8 @@ double TJobZenfaFertilizerSummary::GetFertilizerRate()
 // --- Last filling -------------------------------------------------------------------
 
 TJobZenfaLastFillSummary::TJobZenfaLastFillSummary()
-    : m_AreaToTreat(NumberProperty(tr("Still to be treated area"), 0, 60000, 2, Unit(AreaUnit))),
-      m_ResidualAmount(NumberProperty(tr("Residual Amount"), 0, 30000, 2, Unit(VolumeUnit)))
+    : m_AreaToTreat(NumberProperty(tr("Still to be treated area"), 0, 60000, 2, JobZenfaSummariesUnit(AreaUnit))),
+      m_ResidualAmount(NumberProperty(tr("Residual Amount"), 0, 30000, 2, JobZenfaSummariesUnit(VolumeUnit)))
 {
     SetName(tr("Last Filling"), QString());
     SetDescription(tr("Record the last filling details."));

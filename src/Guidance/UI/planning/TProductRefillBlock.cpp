@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int VolumeUnit = 20;
-constexpr int TableStyle = 27;
+constexpr int ProductRefillBlockVolumeUnit = 20;
+constexpr int ProductRefillBlockTableStyle = 27;
 constexpr int FixedRows = 2;
 constexpr int HeadingRow = 2;
 constexpr int FirstAgentRow = 3;
@@ -31,10 +31,10 @@ constexpr int SecondTableLevels = 3;
 
 QString Litre()
 {
-    return TUnitAbbreviations::UnitAbbreviations[VolumeUnit];
+    return TUnitAbbreviations::UnitAbbreviations[ProductRefillBlockVolumeUnit];
 }
 
-QString Number(double value, int decimals)
+QString ProductRefillBlockNumber(double value, int decimals)
 {
     return TUnits::InternalToDisplayableFloatStr(QStringLiteral("%1").arg(value, 0, 'f', decimals));
 }
@@ -59,9 +59,9 @@ void FillColumns(TEditItem (&columns)[TProductRefillBlock::ColumnCount], const Q
     columns[TProductRefillBlock::ColumnCount - 1].Options.append(QStringLiteral("L"));
 }
 
-TTableWidget *MakeTable(QWidget *block, TEditItem (&columns)[TProductRefillBlock::ColumnCount])
+TTableWidget *ProductRefillBlockMakeTable(QWidget *block, TEditItem (&columns)[TProductRefillBlock::ColumnCount])
 {
-    auto *table = new TTableWidget(8, TProductRefillBlock::ColumnCount, columns, block, TableStyle);
+    auto *table = new TTableWidget(8, TProductRefillBlock::ColumnCount, columns, block, ProductRefillBlockTableStyle);
     table->SetShowVerticalHeaderItem(false);
     table->SetMaximumTableHeight(MAX_TASK_WINDOW_HEIGHT, false);
     table->setMinimumWidth(100);
@@ -99,8 +99,8 @@ TProductRefillBlock::TProductRefillBlock()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
 
-    m_FirstTable = MakeTable(this, m_FirstColumns);
-    m_SecondTable = MakeTable(this, m_SecondColumns);
+    m_FirstTable = ProductRefillBlockMakeTable(this, m_FirstColumns);
+    m_SecondTable = ProductRefillBlockMakeTable(this, m_SecondColumns);
     m_SecondTable->installEventFilter(this);
 
     m_Button = new TPushButton(this, 0, QString());
@@ -145,7 +145,7 @@ TProductRefillBlock::TProductRefillBlock()
     volume.Minimum = 0;
     volume.Maximum = 30000;
     volume.Precision = 0;
-    volume.UnitsType = EUnitsType(VolumeUnit);
+    volume.UnitsType = EUnitsType(ProductRefillBlockVolumeUnit);
     m_Editor = new TEditWidget(MainScreen, volume);
     m_Editor->SetDecimals(0);
     connect(m_Editor, &TEditWidget::NewValue, this, &TProductRefillBlock::OnDoneEditing);
@@ -164,13 +164,13 @@ void TProductRefillBlock::PopulateRefillInfo(TRefillInfo info)
     m_FirstTable->setUpdatesEnabled(false);
     m_SecondTable->setUpdatesEnabled(false);
     for (int column = 1; column <= FirstTableLevels; ++column) {
-        m_FirstTable->SetTableStringValue(0, column, Number(info.m_Water[column - 1], 1));
-        m_FirstTable->SetTableStringValue(1, column, Number(info.m_LiquidFertilizer[column - 1], 1));
+        m_FirstTable->SetTableStringValue(0, column, ProductRefillBlockNumber(info.m_Water[column - 1], 1));
+        m_FirstTable->SetTableStringValue(1, column, ProductRefillBlockNumber(info.m_LiquidFertilizer[column - 1], 1));
     }
     for (int column = 1; column <= SecondTableLevels; ++column) {
         const int level = FirstTableLevels + column - 1;
-        m_SecondTable->SetTableStringValue(0, column, Number(info.m_Water[level], 1));
-        m_SecondTable->SetTableStringValue(1, column, Number(info.m_LiquidFertilizer[level], 1));
+        m_SecondTable->SetTableStringValue(0, column, ProductRefillBlockNumber(info.m_Water[level], 1));
+        m_SecondTable->SetTableStringValue(1, column, ProductRefillBlockNumber(info.m_LiquidFertilizer[level], 1));
     }
     for (TTableWidget *table : {m_FirstTable, m_SecondTable}) {
         table->SetTableStringValue(0, ColumnCount - 1, Litre());
@@ -209,10 +209,10 @@ void TProductRefillBlock::PopulateRefillInfo(TRefillInfo info)
                 table->SetTableStringValue(row, ColumnCount - 1, unit);
             }
             for (int column = 1; column <= FirstTableLevels; ++column)
-                m_FirstTable->SetTableStringValue(row, column, Number(info.m_Agents[j][column - 1], column <= 2 ? 2 : 1));
+                m_FirstTable->SetTableStringValue(row, column, ProductRefillBlockNumber(info.m_Agents[j][column - 1], column <= 2 ? 2 : 1));
             for (int column = 1; column <= SecondTableLevels; ++column)
                 m_SecondTable->SetTableStringValue(row, column,
-                                                   Number(info.m_Agents[j][FirstTableLevels + column - 1], 1));
+                                                   ProductRefillBlockNumber(info.m_Agents[j][FirstTableLevels + column - 1], 1));
         }
     }
     m_FirstTable->setUpdatesEnabled(true);
@@ -229,8 +229,8 @@ void TProductRefillBlock::OnDoneEditing(double value)
     if (auto *window = qobject_cast<TJobZenfa *>(TScreenNavigator::GetScreen(TJobZenfa::ScreenId)))
         window->CalculateRefillQuantities(value, quantities);
 
-    m_SecondTable->SetTableStringValue(0, CustomColumn, Number(quantities.m_Water, 1));
-    m_SecondTable->SetTableStringValue(1, CustomColumn, Number(quantities.m_LiquidFertilizer, 1));
+    m_SecondTable->SetTableStringValue(0, CustomColumn, ProductRefillBlockNumber(quantities.m_Water, 1));
+    m_SecondTable->SetTableStringValue(1, CustomColumn, ProductRefillBlockNumber(quantities.m_LiquidFertilizer, 1));
     if (m_SecondTable->rowCount() > HeadingRow)
         m_SecondTable->SetTableStringValue(HeadingRow, CustomColumn, QString());
 
@@ -242,7 +242,7 @@ void TProductRefillBlock::OnDoneEditing(double value)
     const QVector<int> rows = AgentRows(names);
     for (int j = 0; j < PlanningAgentCount; ++j) {
         if (rows[j] >= 0 && rows[j] < m_SecondTable->rowCount())
-            m_SecondTable->SetTableStringValue(rows[j], CustomColumn, Number(quantities.m_Agents[j], 1));
+            m_SecondTable->SetTableStringValue(rows[j], CustomColumn, ProductRefillBlockNumber(quantities.m_Agents[j], 1));
     }
 }
 

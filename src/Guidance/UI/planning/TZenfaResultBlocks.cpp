@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int AreaUnit = 8;
-constexpr int VolumeUnit = 20;
+constexpr int ZenfaResultBlocksAreaUnit = 8;
+constexpr int ZenfaResultBlocksVolumeUnit = 20;
 constexpr int AgentIndent = 10;
 
 struct SFixedRow
@@ -24,7 +24,7 @@ struct SFixedRow
     const char *initial;
 };
 
-QString Unit(int entry)
+QString ZenfaResultBlocksUnit(int entry)
 {
     return TUnitAbbreviations::UnitAbbreviations[entry];
 }
@@ -167,10 +167,10 @@ void TLastFillBlock::PopulateLastFillInfo(TLastFillInfo info)
     auto *grid = qobject_cast<QGridLayout *>(layout());
     if (!grid)
         return;
-    SetValue(grid, 0, info.m_AreaToTreat, Unit(AreaUnit));
-    SetValue(grid, 1, info.m_ResidualAmount, Unit(VolumeUnit));
-    SetValue(grid, 2, info.m_Water, Unit(VolumeUnit));
-    SetValue(grid, 3, info.m_LiquidFertilizer, Unit(VolumeUnit));
+    SetValue(grid, 0, info.m_AreaToTreat, ZenfaResultBlocksUnit(ZenfaResultBlocksAreaUnit));
+    SetValue(grid, 1, info.m_ResidualAmount, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
+    SetValue(grid, 2, info.m_Water, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
+    SetValue(grid, 3, info.m_LiquidFertilizer, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
     RebuildAgents(this, grid, "TLastFillBlock", 3, 5, info.m_Agents);
 }
 
@@ -186,8 +186,8 @@ void TProductPurchaseBlock::PopulatePurchaseInfo(TProductInfo info)
     auto *grid = qobject_cast<QGridLayout *>(layout());
     if (!grid)
         return;
-    SetValue(grid, 0, info.m_Water, Unit(VolumeUnit));
-    SetValue(grid, 1, info.m_LiquidFertilizer, Unit(VolumeUnit));
+    SetValue(grid, 0, info.m_Water, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
+    SetValue(grid, 1, info.m_LiquidFertilizer, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
     RebuildAgents(this, grid, "TProductPurchaseBlock", 1, 3, info.m_Agents);
 }
 
@@ -203,8 +203,8 @@ void TZenfaPlanningBlock::PopulatePlanningInfo(TPlanningInfo info)
     auto *grid = qobject_cast<QGridLayout *>(layout());
     if (!grid)
         return;
-    SetValue(grid, 0, info.m_WaterRate, Unit(VolumeUnit));
-    SetValue(grid, 1, info.m_FertilizerRate, Unit(VolumeUnit));
+    SetValue(grid, 0, info.m_WaterRate, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
+    SetValue(grid, 1, info.m_FertilizerRate, ZenfaResultBlocksUnit(ZenfaResultBlocksVolumeUnit));
     SetValue(grid, 2, info.m_Fillings, QString());
-    SetValue(grid, 3, info.m_AreaPerFilling, Unit(AreaUnit));
+    SetValue(grid, 3, info.m_AreaPerFilling, ZenfaResultBlocksUnit(ZenfaResultBlocksAreaUnit));
 }

@@ -1,5 +1,7 @@
 #include "TImplement.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "DiagramButtons.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
@@ -30,19 +32,16 @@
 
 namespace {
 
-constexpr int ImplementTypeParam = 0;
+constexpr int ImplementImplementTypeParam = 0;
 constexpr int PivotPointsParam = 3;
 constexpr int OverlapParam = 18;
 constexpr int SignedWorkingLengthParam = 30;
 constexpr int InlineOffsetParam = 42;
-constexpr int SectionCountParam = 48;
-constexpr int BoomNameParam = 60;
+constexpr int ImplementSectionCountParam = 48;
 constexpr int BoomEnabledParam = 66;
 constexpr int GuidanceBoomParam = 72;
 constexpr int SectionWidthParam = 1633;
 constexpr int ImplementFunctionParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int BoomCountParam = 6572;
 constexpr int ImplementControlParam = 6580;
 constexpr int SpreaderValvesParam = 12191;
 
@@ -55,31 +54,17 @@ enum EImplementType
     SPSprayer = 4,
 };
 
-constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
 constexpr int OtherMakerController = 5;
 constexpr int HarvesterController = 17;
 constexpr int RateControlOnly = 2;
 constexpr int TaskDataImplementControl = 3;
 constexpr int Spreader = 1;
 constexpr int TwoValves = 2;
-constexpr int KinletsFeature = 31;
 
 constexpr int PictureWidth = 700;
 constexpr int PictureHeight = 320;
 constexpr int FirstPicture = 118;
 constexpr int TaskDataButton = 0;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
 
 bool IsPivot(int type)
 {
@@ -91,14 +76,9 @@ bool JobInProgress()
     return !TSteeringEngageRestrictions::IsJobNotInProgress();
 }
 
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
 bool IsHarvester()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features && features->UsesYieldMonitorPanel();
 }
 
@@ -179,7 +159,7 @@ TImplement::~TImplement()
 int TImplement::Booms() const
 {
     // The page holds six booms, whatever the implement says.
-    return std::clamp(IntParam(BoomCountParam), 0, int(BoomCount));
+    return std::clamp(ConsoleParam(BoomCountParam).toInt(), 0, int(BoomCount));
 }
 
 int TImplement::Boom() const
@@ -258,7 +238,7 @@ void TImplement::showEvent(QShowEvent *event)
     UpdateTabBar();
     TGuidanceInfoProxy().SetEngageAllowed(false);
     setWindowTitle(GetGeometryTitle());
-    const int type = IntParam(ImplementTypeParam);
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
     TEditItem &offset = m_editItems[ImplementOffsetValue];
     offset.Minimum = type == Front || type == SPSprayer ? -15.0 : 0.0;
     offset.Maximum = type == Rigid || type == SPSprayer ? 50.0 : 15.0;
@@ -266,8 +246,8 @@ void TImplement::showEvent(QShowEvent *event)
     LoadGeometry();
     OnActivePropertyPageChanged();
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()
-                          && (IntParam(ImplementControlParam) == TaskDataImplementControl
-                              || IntParam(ControllerTypeParam) == NoController);
+                          && (ConsoleParam(ImplementControlParam).toInt() == TaskDataImplementControl
+                              || ConsoleParam(ImplementControllerTypeParam).toInt() == NoController);
     GetControlButton(TaskDataButton)->setVisible(taskData);
     TInlineEdit::showEvent(event);
 }
@@ -285,11 +265,11 @@ QString TImplement::GetGeometryTitle()
 
 void TImplement::UpdateTabBar()
 {
-    const int booms = IntParam(BoomCountParam);
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     const int shown = std::min(booms, int(BoomCount));
     int enabled = 0;
     for (int boom = 0; boom < shown; ++boom)
-        enabled += Param(BoomEnabledParam + boom).toBool() ? 1 : 0;
+        enabled += ConsoleParam(BoomEnabledParam + boom).toBool() ? 1 : 0;
     if (IsHarvester() || booms <= 0 || enabled < 2) {
         SetGeneralSettingsTab(false);
         SetTabBarVisibility(false);
@@ -308,7 +288,7 @@ void TImplement::UpdateTabBar()
         general->setText(tr("General Settings"));
     }
     for (int tab = 1; tab <= shown; ++tab) {
-        const bool on = Param(BoomEnabledParam + tab - 1).toBool();
+        const bool on = ConsoleParam(BoomEnabledParam + tab - 1).toBool();
         SetTabBarButtonVisibility(tab, on);
         if (TPushButton *button = GetTabButton(tab))
             button->setText(QString::number(tab));
@@ -333,14 +313,14 @@ void TImplement::setProperties()
     row.EditableCheck = TSteeringEngageRestrictions::IsSteeringDisengagedAndJobNotInProgress;
     row.RefusalNotice = TSteeringEngageRestrictions::ShowItemNotEditableWhileSteeringEngagedOrJobInProgressMessage;
     for (int boom = 0; boom < booms; ++boom)
-        row.Options.append(Param(BoomNameParam + boom).toString());
+        row.Options.append(ConsoleParam(FirstBoomNameParam + boom).toString());
     TInlineEdit::setProperties(&m_boomForGuidanceRow, 1);
 }
 
 void TImplement::RestoreSettings()
 {
     if (!m_boomForGuidanceEdited)
-        m_boomForGuidance = IntParam(GuidanceBoomParam);
+        m_boomForGuidance = ConsoleParam(GuidanceBoomParam).toInt();
     RefreshProperties();
 }
 
@@ -375,18 +355,18 @@ void TImplement::LoadGeometry()
     TGlobalVehImplementState state;
     m_trailerOffset = double(state.GetImplementOffset(0));
     m_trailerWheelsOffset = double(state.GetImplementWheelsOffset(0));
-    const int type = IntParam(ImplementTypeParam);
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
     for (int boom = 0; boom < Booms(); ++boom) {
-        m_overlap[boom] = Param(OverlapParam + boom).toDouble();
+        m_overlap[boom] = ConsoleParam(OverlapParam + boom).toDouble();
         double width = 0.0;
-        const int sections = IntParam(SectionCountParam + boom);
+        const int sections = ConsoleParam(ImplementSectionCountParam + boom).toInt();
         for (int section = 0; section < sections; ++section)
             width += ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(SectionWidthParam), boom, section)
                                          .toDouble()
                                    : 0.0;
         m_swathWidth[boom] = width;
-        m_inlineOffset[boom] = Param(InlineOffsetParam + boom).toDouble();
-        m_workingLength[boom] = Param(SignedWorkingLengthParam + boom).toDouble();
+        m_inlineOffset[boom] = ConsoleParam(InlineOffsetParam + boom).toDouble();
+        m_workingLength[boom] = ConsoleParam(SignedWorkingLengthParam + boom).toDouble();
         const double lateral = state.GetLateralPoint(boom).x;
         const double hitch = double(state.GetImplementOffset(1));
         const double wheels = double(state.GetImplementWheelsOffset(1));
@@ -429,7 +409,7 @@ void TImplement::OnActivePropertyPageChanged()
         for (const int value : {SwathWidthValue, WorkingLengthValue, ImplementWheelsOffsetValue, InlineOffsetValue})
             m_valueButtons[std::size_t(value)]->setEnabled(true);
         // A pivot implement has one hitch distance, kept with the first boom.
-        m_valueButtons[ImplementOffsetValue]->setEnabled(!(IsPivot(IntParam(ImplementTypeParam)) && page != 0));
+        m_valueButtons[ImplementOffsetValue]->setEnabled(!(IsPivot(ConsoleParam(ImplementImplementTypeParam).toInt()) && page != 0));
 
         QString reason;
         const bool length = IsWorkingLengthEditable(reason);
@@ -445,9 +425,9 @@ void TImplement::OnActivePropertyPageChanged()
 
 bool TImplement::IsImplementOffsetEditable(QString &reason) const
 {
-    const int type = IntParam(ImplementTypeParam);
-    if (IntParam(ControllerTypeParam) == ISOBUSController && (type == Rigid || type == Pivot || type == SPSprayer)
-        && IntParam(ImplementControlParam) != RateControlOnly) {
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
+    if (ConsoleParam(ImplementControllerTypeParam).toInt() == ISOBUSController && (type == Rigid || type == Pivot || type == SPSprayer)
+        && ConsoleParam(ImplementControlParam).toInt() != RateControlOnly) {
         reason = tr("Please configure the implement offset via the ECU.");
         return false;
     }
@@ -466,7 +446,7 @@ bool TImplement::IsInlineOffsetEditable(QString &reason) const
 
 bool TImplement::IsWorkingLengthEditable(QString &reason) const
 {
-    if (IntParam(ControllerTypeParam) == ISOBUSController && IntParam(ImplementControlParam) != RateControlOnly) {
+    if (ConsoleParam(ImplementControllerTypeParam).toInt() == ISOBUSController && ConsoleParam(ImplementControlParam).toInt() != RateControlOnly) {
         reason = tr("Please configure the working length via the ECU.");
         return false;
     }
@@ -479,15 +459,15 @@ bool TImplement::IsSwathWidthEditable(int page, QString &reason) const
     const QString multiSection = tr("Multi-Section swath widths are editable in the Section Control setup screen.");
     const QString jobInProgress = tr("Cannot change implement configuration while a job is in progress. Create a new "
                                      "job or clear the coverage data from the current job.");
-    const int controller = IntParam(ControllerTypeParam);
-    const int control = IntParam(ImplementControlParam);
+    const int controller = ConsoleParam(ImplementControllerTypeParam).toInt();
+    const int control = ConsoleParam(ImplementControlParam).toInt();
     bool ok = true;
     if (controller == ISOBUSController) {
         if (control == 0 || control == 1) {
             reason = tr("Please set the swath width by entering the width of the boom sections in the ECU.");
             ok = false;
         } else if (control == RateControlOnly) {
-            const int sections = IntParam(SectionCountParam);
+            const int sections = ConsoleParam(ImplementSectionCountParam).toInt();
             if (sections > 1) {
                 reason = multiSection;
                 ok = false;
@@ -504,18 +484,18 @@ bool TImplement::IsSwathWidthEditable(int page, QString &reason) const
         const bool otherConsole = std::find(std::begin(otherConsoles), std::end(otherConsoles), controller)
                                   != std::end(otherConsoles);
         if ((kinlets && otherConsole) || (controller == OtherMakerController && control != RateControlOnly)) {
-            TFeatureManager *features = Features();
+            TFeatureManager *features = ConsoleFeatures();
             reason = tr("Please set the swath width using your %1 console.")
                          .arg(features ? features->GetControllerTypeName(controller) : QStringLiteral("ECU"));
         } else if ((controller == HarvesterController && !kinlets) || control == RateControlOnly) {
             result = true;
-        } else if (IntParam(SectionCountParam + std::max(page, 0)) > 1) {
+        } else if (ConsoleParam(ImplementSectionCountParam + std::max(page, 0)).toInt() > 1) {
             reason = multiSection;
         } else {
             result = true;
         }
     }
-    if (IntParam(ImplementFunctionParam) == Spreader && controller == TarkelController)
+    if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && controller == TarkelController)
         result = true;
     if (result) {
         if (JobInProgress()) {
@@ -653,7 +633,7 @@ void TImplement::LayoutValueButtons()
     QPoint anchors[ValueCount];
     for (int index = 0; index < ValueCount; ++index)
         anchors[index] = Values[index].anchor;
-    const int type = IntParam(ImplementTypeParam);
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
     const QSize size(int(PictureWidth * m_scale), int(PictureHeight * m_scale));
     if (type >= Rigid && type <= SPSprayer) {
         const QPixmap picture = TSharedPixmapManager::GetPixmap(SharedPixmapId(FirstPicture + type));
@@ -715,8 +695,8 @@ void TImplement::paintEvent(QPaintEvent *event)
 
 bool TImplement::SafeToCloseWindow()
 {
-    const int type = IntParam(ImplementTypeParam);
-    if (IntParam(PivotPointsParam) >= 2) {
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
+    if (ConsoleParam(PivotPointsParam).toInt() >= 2) {
         if (m_trailerOffset < 0) {
             m_errorDialog->SetMessage(tr("Trailer Offset is invalid. Please ensure a positive value is specified."));
             m_errorDialog->ShowWindow(true);
@@ -732,7 +712,7 @@ bool TImplement::SafeToCloseWindow()
     const int booms = Booms();
     bool failed = false;
     for (int boom = 0; boom < booms; ++boom) {
-        const QString name = Param(BoomNameParam + boom).toString();
+        const QString name = ConsoleParam(FirstBoomNameParam + boom).toString();
         if (boom > 0 && IsHarvester()) {
             m_implementOffset[boom] = m_implementOffset[0];
             m_inlineOffset[boom] = m_inlineOffset[0];
@@ -774,7 +754,7 @@ void TImplement::StoreGeometry()
     TVerdaController *controller = VerdaControllerPtr;
     if (!controller)
         return;
-    const int type = IntParam(ImplementTypeParam);
+    const int type = ConsoleParam(ImplementImplementTypeParam).toInt();
     controller->SetActivePathIndex(m_boomForGuidance);
     m_boomForGuidanceEdited = false;
     controller->SetIndexedImplementOffset(0, float(m_trailerOffset));
@@ -787,10 +767,10 @@ void TImplement::StoreGeometry()
     }
     for (int boom = 0; boom < Booms(); ++boom) {
         const EParamID widths = EParamID(SectionWidthParam);
-        if (IntParam(SectionCountParam + boom) == 1 || IntParam(ImplementControlParam) == RateControlOnly)
+        if (ConsoleParam(ImplementSectionCountParam + boom).toInt() == 1 || ConsoleParam(ImplementControlParam).toInt() == RateControlOnly)
             ConfigManager->SetParamIndexed(widths, boom, 0, m_swathWidth[boom], true);
-        if (IntParam(ImplementFunctionParam) == Spreader && IntParam(ControllerTypeParam) == TarkelController) {
-            if (IntParam(SpreaderValvesParam) == TwoValves) {
+        if (ConsoleParam(ImplementFunctionParam).toInt() == Spreader && ConsoleParam(ImplementControllerTypeParam).toInt() == TarkelController) {
+            if (ConsoleParam(SpreaderValvesParam).toInt() == TwoValves) {
                 ConfigManager->SetParamIndexed(widths, boom, 0, m_swathWidth[boom] / 2, true);
                 ConfigManager->SetParamIndexed(widths, boom, 1, m_swathWidth[boom] / 2, true);
             } else {
@@ -836,7 +816,7 @@ void TImplement::OnAddImplementToTaskData()
 void TImplement::OnImplementTaskDataMsgOk()
 {
     qint32 offset = TaskDataMillimetres(m_implementOffset[0]);
-    if (IntParam(ImplementTypeParam) == Front)
+    if (ConsoleParam(ImplementImplementTypeParam).toInt() == Front)
         offset = -offset;
     const qint32 width = TaskDataMillimetres(m_swathWidth[0]);
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;

@@ -1,5 +1,6 @@
 #include "TImplementType.h"
 
+#include "ConsoleNumbers.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr EParamID HitchTypeParam = EParamID(0);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID PreviousControllerTypeParam = EParamID(6579);
-constexpr EParamID PreviousImplementParam = EParamID(12716);
-constexpr int NoController = 2;
-constexpr int NewFileScreen = 29;
+constexpr EParamID ImplementTypeControllerTypeParam = EParamID(6565);
 
 } // namespace
 
@@ -76,7 +72,7 @@ void TImplementType::OnOk()
         return;
     }
     m_restartWarning.SetupIfRequired();
-    if (ConfigManager && ConfigManager->GetParam(ControllerTypeParam).toInt() == NoController) {
+    if (ConfigManager && ConfigManager->GetParam(ImplementTypeControllerTypeParam).toInt() == NoController) {
         m_restartWarning.SetTitle(tr("Operation May Require Restart"));
         m_restartWarning.SetMessage(tr("The system may need to be restarted once the implement has been configured. "
                                        "Click \"OK\" to continue, or \"Cancel\" to abort."));
@@ -95,7 +91,7 @@ void TImplementType::ReadyForNewImplement()
             features->DisconnectImplement();
     }
     if (ConfigManager) {
-        ConfigManager->SetParam(PreviousControllerTypeParam, ConfigManager->GetParam(ControllerTypeParam).toInt(),
+        ConfigManager->SetParam(PreviousControllerTypeParam, ConfigManager->GetParam(ImplementTypeControllerTypeParam).toInt(),
                                 true);
         ConfigManager->SetParam(PreviousImplementParam, TSystemSettingsProxy().GetActiveImplement(), true);
     }

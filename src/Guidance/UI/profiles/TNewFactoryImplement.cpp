@@ -1,5 +1,6 @@
 #include "TNewFactoryImplement.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBrandSpecifics.h"
@@ -22,12 +23,10 @@
 
 namespace {
 
-constexpr int ImplementTypeParam = 0;
-constexpr int ImplementKindParam = 6564;
-constexpr int ControllerTypeParam = 6565;
+constexpr int NewFactoryImplementImplementTypeParam = 0;
+constexpr int NewFactoryImplementControllerTypeParam = 6565;
 constexpr int TemplateConditionParam = 6568;
 constexpr int DrillKind = 4;
-constexpr int ZephonController = 3;
 constexpr int NewFileWithMessageScreen = 30;
 constexpr int UpButton = 0;
 // The controller's kind for an implement from a factory template.
@@ -252,7 +251,7 @@ void TNewFactoryImplement::OnPartATemplateSelected(QFileInfo file)
 bool TNewFactoryImplement::ShowECUSelectionIfNeeded()
 {
     const bool needed = FileInt(ImplementKindParam, m_PartAProfile) == DrillKind
-                        && FileInt(ControllerTypeParam, m_PartAProfile) == ZephonController
+                        && FileInt(NewFactoryImplementControllerTypeParam, m_PartAProfile) == ZephonController
                         && FileInt(TemplateConditionParam, m_PartAProfile) == 0;
     if (!needed) {
         if (VerdaControllerPtr)
@@ -299,7 +298,7 @@ void TNewFactoryImplement::ShowNameEntry(const QString &partAProfile, const QStr
         return;
     entry->SetSourceNames(partAProfile, partBProfile);
     entry->SetDefaultName(name);
-    entry->SetFileType(TNewFile::ImplementTemplateKind, FileInt(ImplementTypeParam, QFileInfo(partAProfile)));
+    entry->SetFileType(TNewFile::ImplementTemplateKind, FileInt(NewFactoryImplementImplementTypeParam, QFileInfo(partAProfile)));
     if (!message.isEmpty())
         entry->SetMessage(message);
     entry->ShowWindow(false);

@@ -1,6 +1,7 @@
 #include "TNewISOImplementWizard.h"
 
 #include "Binary_message.h"
+#include "ConsoleNumbers.h"
 #include "ECU.h"
 #include "IsoEcuClassification.h"
 #include "ScreenGlobals.h"
@@ -31,13 +32,9 @@ const QString ImplementTypeField = QStringLiteral("implementType");
 const QString VehicleTemplateField = QStringLiteral("vehicleTemplate");
 const QString NameField = QStringLiteral("name");
 
-constexpr EParamID HitchTypeParam = EParamID(0);
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID NewISOImplementWizardControllerTypeParam = EParamID(6565);
 constexpr EParamID ProfileVersionParam = EParamID(6578);
 constexpr EParamID ControlCapabilityParam = EParamID(6580);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
-constexpr int ISOBUSController = 1;
 constexpr int CurrentProfileVersion = 2;
 constexpr int SPSprayerType = 4;
 constexpr int VehicleNameKind = 3;
@@ -52,7 +49,7 @@ struct SImplementType
 };
 
 // In the order of the button grid.
-const SImplementType ImplementTypes[] = {
+const SImplementType NewISOImplementWizardImplementTypes[] = {
     {0, QT_TRANSLATE_NOOP("TImplementTypePage", "Rigid"), "RigidImplementType"},
     {2, QT_TRANSLATE_NOOP("TImplementTypePage", "Pivot"), "PivotImplementType"},
     {3, QT_TRANSLATE_NOOP("TImplementTypePage", "Front"), "FrontImplementType"},
@@ -79,7 +76,7 @@ TImplementTypePage::TImplementTypePage(QWidget *parent)
     auto *grid = new QGridLayout(this);
     const int columns = SCREEN_HEIGHT == 272 ? 5 : 3;
     int index = 0;
-    for (const SImplementType &type : ImplementTypes) {
+    for (const SImplementType &type : NewISOImplementWizardImplementTypes) {
         auto *button = new TPushButton(this, type.id, tr(type.label));
         button->setObjectName(QString::fromLatin1(type.icon));
         button->setFixedSize(80, 80);
@@ -309,7 +306,7 @@ void TNewISOImplementWizard::SetEcu(Implement_control::ECU *ecu)
     }
     const int kind = GetImplementKindFromEcu(ecu);
     const int capability = EcuHasSectionControl(ecu);
-    info.m_implementParams.SetParam(ControllerTypeParam, ISOBUSController);
+    info.m_implementParams.SetParam(NewISOImplementWizardControllerTypeParam, ISOBUSController);
     info.m_implementParams.SetParam(ImplementKindParam, kind);
     ApplyISOFunctionDefaults(info.m_implementParams, kind);
     info.m_implementParams.SetParam(ControlCapabilityParam, capability);

@@ -1,5 +1,8 @@
 #include "TNewVehicle.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBrandSpecifics.h"
@@ -28,29 +31,13 @@
 
 namespace {
 
-constexpr int ImplementTypeParam = 0;
-constexpr int ControllerTypeParam = 6565;
-constexpr int PreviousControllerTypeParam = 6579;
-constexpr int PreviousImplementParam = 12716;
+constexpr int NewVehicleImplementTypeParam = 0;
+constexpr int NewVehicleControllerTypeParam = 6565;
 constexpr int PreviousVehicleParam = 12717;
-constexpr int VehicleTypeParam = 12917;
-constexpr int NoController = 2;
 constexpr int SPSprayerImplementType = 4;
-constexpr int NewFileScreen = 29;
-constexpr int UpButton = 0;
+constexpr int NewVehicleUpButton = 0;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-int FileInt(int id, const QString &file)
+int NewVehicleFileInt(int id, const QString &file)
 {
     return ConfigManager ? ConfigManager->GetParamFromFile(EParamID(id), file).toInt() : 0;
 }
@@ -95,7 +82,7 @@ void TNewVehicle::Setup()
     ok->setFixedSize(OB_HEIGHT * 2, OB_HEIGHT);
     ok->move(SETUP_WINDOW_WIDTH - ok->width(), top);
     connect(ok, &QPushButton::clicked, this, &TNewVehicle::OnOk);
-    TPushButton *up = AddControlButton(UpButton, QStringLiteral("icon-up"), tr("Go up one level to the parent folder"));
+    TPushButton *up = AddControlButton(NewVehicleUpButton, QStringLiteral("icon-up"), tr("Go up one level to the parent folder"));
     connect(up, &QPushButton::clicked, this, &TNewVehicle::OnUp);
     connect(m_Selector, &TFileTemplateSelector::Click, this, &TNewVehicle::OnClick);
     connect(m_Selector, &TFileTemplateSelector::TemplateSelected, this, &TNewVehicle::OnTemplateSelected);
@@ -107,7 +94,7 @@ void TNewVehicle::Setup()
 
 void TNewVehicle::UpdateUpButton()
 {
-    if (TPushButton *up = GetControlButton(UpButton))
+    if (TPushButton *up = GetControlButton(NewVehicleUpButton))
         up->setVisible(m_Selector && !m_Selector->AtTopLevel());
 }
 
@@ -201,10 +188,10 @@ QString TNewVehicle::FindTemplateFile(const QString &name) const
 void TNewVehicle::RequestNewVehicleName(int type)
 {
     const QString profile = FindTemplateFile(TemplateProfileName());
-    const int current = Param(VehicleTypeParam).toInt();
+    const int current = ConsoleParam(VehicleTypeParam).toInt();
     if (type == NoVehicleType)
-        type = FileInt(VehicleTypeParam, profile);
-    const int ecu = Param(ControllerTypeParam).toInt();
+        type = NewVehicleFileInt(VehicleTypeParam, profile);
+    const int ecu = ConsoleParam(NewVehicleControllerTypeParam).toInt();
     TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
     const bool steeringChange = steering && steering->IsResetRequiredForProfile(profile);
     const bool sprayerChange = (current == SPSprayerVehicle && ecu != NoController) || type == SPSprayerVehicle;
@@ -243,7 +230,7 @@ void TNewVehicle::RequestNewVehicleName(int type)
 
 void TNewVehicle::OnRestartWarningSPSprayerVehicleConfirmed()
 {
-    SetParam(PreviousControllerTypeParam, Param(ControllerTypeParam));
+    ConsoleSetParam(PreviousControllerTypeParam, ConsoleParam(NewVehicleControllerTypeParam));
     m_RestartConfirmed = true;
     if (m_Selector)
         m_Selector->OnOK();
@@ -260,13 +247,13 @@ void TNewVehicle::OnNewProfile()
     QDir vehicles(ConfigManager->GetProfilePath(TConfigManager::VehicleProfile));
     vehicles.cdUp();
     vehicles.cdUp();
-    const QString previous = Param(PreviousVehicleParam).toString();
+    const QString previous = ConsoleParam(PreviousVehicleParam).toString();
     const int previousType =
         IsSingleFolderName(previous)
-            ? FileInt(VehicleTypeParam, vehicles.filePath(previous + QLatin1Char('/') + previous
+            ? NewVehicleFileInt(VehicleTypeParam, vehicles.filePath(previous + QLatin1Char('/') + previous
                                                           + TSystemSettings::IniExtension))
             : 0;
-    const int ecu = Param(ControllerTypeParam).toInt();
+    const int ecu = ConsoleParam(NewVehicleControllerTypeParam).toInt();
     const QString folder =
         TSystemSettings::GetInternalDrivePath() + TSystemSettings::VehiclesFolder + QLatin1Char('/') + vehicle + QLatin1Char('/');
     QDir().mkpath(folder);
@@ -277,18 +264,18 @@ void TNewVehicle::OnNewProfile()
         // Into the new profile itself as well, which the load reads.
         ConfigManager->SetParamInFile(EParamID(VehicleTypeParam), m_ChosenType,
                                       folder + vehicle + TSystemSettings::IniExtension);
-        SetParam(VehicleTypeParam, m_ChosenType);
+        ConsoleSetParam(VehicleTypeParam, m_ChosenType);
     }
     VerdaControllerPtr->LoadVehicle(folder, false);
     bool sprayerImplement = false;
-    if (Param(VehicleTypeParam).toInt() == SPSprayerVehicle) {
-        SetParam(PreviousImplementParam, settings.GetActiveImplement());
+    if (ConsoleParam(VehicleTypeParam).toInt() == SPSprayerVehicle) {
+        ConsoleSetParam(PreviousImplementParam, settings.GetActiveImplement());
         const QString implement = FindTemplateFile(TSystemSettings::SPSprayerImplementFileName);
         if (!implement.isEmpty()) {
             const QString copy = folder + TSystemSettings::SPSprayerImplementFileName;
             sprayerImplement = TFileSystemHelper::FileCopy(implement, copy, true);
             if (sprayerImplement)
-                ConfigManager->SetParamInFile(EParamID(ImplementTypeParam), SPSprayerImplementType, copy);
+                ConfigManager->SetParamInFile(EParamID(NewVehicleImplementTypeParam), SPSprayerImplementType, copy);
         }
     }
     VerdaControllerPtr->CreateMatchingSPSprayerImplement();
@@ -297,7 +284,7 @@ void TNewVehicle::OnNewProfile()
         VerdaControllerPtr->m_gpsAPI->ResetReceiver(3, -1.0, -1.0);
     if (sprayerImplement) {
         emit VerdaControllerPtr->NewImplementCreated();
-    } else if (Param(VehicleTypeParam).toInt() != SPSprayerVehicle && previousType == SPSprayerVehicle
+    } else if (ConsoleParam(VehicleTypeParam).toInt() != SPSprayerVehicle && previousType == SPSprayerVehicle
                && ecu != NoController) {
         if (TFeatureManager *features = VerdaControllerPtr->GetFeatureManager())
             features->DisconnectImplement();

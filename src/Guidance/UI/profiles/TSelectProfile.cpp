@@ -1,5 +1,8 @@
 #include "TSelectProfile.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -32,15 +35,12 @@
 
 namespace {
 
-constexpr int ImplementTypeParam = 0;
-constexpr int ControllerTypeParam = 6565;
-constexpr int VehicleTypeParam = 12917;
+constexpr int SelectProfileImplementTypeParam = 0;
+constexpr int SelectProfileControllerTypeParam = 6565;
 constexpr int SelfPropelledSprayer = 4;
-constexpr int NoController = 2;
 constexpr int NewAsCopyFeature = 78;
-constexpr int NewFileScreen = 29;
-constexpr int SmallScreenHeight = 272;
-constexpr int USBButton = 0;
+constexpr int SelectProfileSmallScreenHeight = 272;
+constexpr int SelectProfileUSBButton = 0;
 constexpr int NewAsCopyButton = 1;
 
 TMessageDialog *Dialog(const QString &title, const QString &text)
@@ -48,24 +48,9 @@ TMessageDialog *Dialog(const QString &title, const QString &text)
     return new TMessageDialog(MainScreen, title, text, TMessageDialog::OkDialog, false, QPixmap());
 }
 
-int FileInt(int id, const QString &file)
+int SelectProfileFileInt(int id, const QString &file)
 {
     return ConfigManager ? ConfigManager->GetParamFromFile(EParamID(id), file).toInt() : 0;
-}
-
-int CurrentInt(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-TSteeringAPI *Steering()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
 }
 
 // The feature an ECU type of another maker needs, and what the operator is told.
@@ -100,7 +85,7 @@ const SControllerFeature ControllerFeatures[] = {
 
 // A profile name taken from a folder entry names one folder: nothing else is loaded or
 // copied.
-bool IsSingleFolderName(const QString &name)
+bool SelectProfileIsSingleFolderName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
@@ -152,7 +137,7 @@ void TSelectProfile::Setup()
         std::max(1, height));
     m_FileChooser->move(IE_LEFT_BORDER, top);
     m_FileChooser->SetProfileFolder(ProfileFolderOfType());
-    TPushButton *usb = AddControlButton(USBButton, QStringLiteral("USBSelect"),
+    TPushButton *usb = AddControlButton(SelectProfileUSBButton, QStringLiteral("USBSelect"),
                                         tr("Switch view between internal file system and USB file system", "ToolTip"));
     usb->setObjectName(QStringLiteral("USBSelect"));
     connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
@@ -179,7 +164,7 @@ void TSelectProfile::MakeSystemConnections()
 
 TPushButton *TSelectProfile::GetUSBButton() const
 {
-    return GetControlButton(USBButton);
+    return GetControlButton(SelectProfileUSBButton);
 }
 
 TPushButton *TSelectProfile::GetNewAsCopyButton() const
@@ -264,7 +249,7 @@ void TSelectProfile::hideEvent(QHideEvent *event)
 void TSelectProfile::OnProfileSelected(int)
 {
     TPushButton *copy = GetNewAsCopyButton();
-    if (!m_USBView && copy && IsFeatureAvailable(EFeature(NewAsCopyFeature)) && SCREEN_HEIGHT != SmallScreenHeight)
+    if (!m_USBView && copy && IsFeatureAvailable(EFeature(NewAsCopyFeature)) && SCREEN_HEIGHT != SelectProfileSmallScreenHeight)
         copy->show();
 }
 
@@ -276,7 +261,7 @@ void TSelectProfile::UpdateOkButton()
         m_OkButton->setEnabled(true);
         return;
     }
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         m_OkButton->setEnabled(steering->IsProfileChangeAllowed());
 }
 
@@ -331,7 +316,7 @@ void TSelectProfile::OnLoadOrNewAsCopy()
     QFileInfo entry;
     if (!m_FileChooser || !m_FileChooser->GetFileInfo(m_FileChooser->GetSelectedRow(), entry))
         return;
-    if (!IsSingleFolderName(entry.fileName()))
+    if (!SelectProfileIsSingleFolderName(entry.fileName()))
         return;
     m_SelectedProfileName = entry.fileName();
     m_SelectedProfileFolder = entry.absoluteFilePath();
@@ -353,18 +338,18 @@ bool TSelectProfile::IsImplementRefused()
 {
     if (m_ProfileType != ImplementProfiles)
         return false;
-    if (FileInt(ImplementTypeParam, m_SelectedProfileFile) == SelfPropelledSprayer) {
+    if (SelectProfileFileInt(SelectProfileImplementTypeParam, m_SelectedProfileFile) == SelfPropelledSprayer) {
         m_SelfPropelledDialog->ShowWindow(false);
         return true;
     }
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     QString message = m_InvalidProfileDialog->GetMessage();
     if (features && !features->ValidateImplementCapabilities(m_SelectedProfileFile, &message)) {
         m_InvalidProfileDialog->SetMessage(message);
         m_InvalidProfileDialog->ShowWindow(false);
         return true;
     }
-    const int controller = FileInt(ControllerTypeParam, m_SelectedProfileFile);
+    const int controller = SelectProfileFileInt(SelectProfileControllerTypeParam, m_SelectedProfileFile);
     for (const SControllerFeature &needed : ControllerFeatures) {
         if (needed.controllerType != controller || IsFeatureEnabled(EFeature(needed.feature)))
             continue;
@@ -382,23 +367,23 @@ bool TSelectProfile::ShowRestartWarningIfNeeded()
 {
     const TSystemSettingsProxy settings;
     if (m_ProfileType == ImplementProfiles) {
-        if (CurrentInt(ControllerTypeParam) == NoController
-            && FileInt(ControllerTypeParam, m_SelectedProfileFile) == NoController)
+        if (ConsoleParam(SelectProfileControllerTypeParam).toInt() == NoController
+            && SelectProfileFileInt(SelectProfileControllerTypeParam, m_SelectedProfileFile) == NoController)
             return false;
         m_RestartWarning->ShowWindow(true);
         return true;
     }
-    const bool selectedSelfPropelled = FileInt(VehicleTypeParam, m_SelectedProfileFile) == SelfPropelledSprayer;
-    const bool activeSelfPropelled = CurrentInt(VehicleTypeParam) == SelfPropelledSprayer;
-    const bool currentController = CurrentInt(ControllerTypeParam) != NoController;
+    const bool selectedSelfPropelled = SelectProfileFileInt(VehicleTypeParam, m_SelectedProfileFile) == SelfPropelledSprayer;
+    const bool activeSelfPropelled = ConsoleParam(VehicleTypeParam).toInt() == SelfPropelledSprayer;
+    const bool currentController = ConsoleParam(SelectProfileControllerTypeParam).toInt() != NoController;
     bool implementReason = false;
     if (m_SelectedProfileFile != settings.GetActiveVehiclePath()) {
         const QString sameNamedImplement = settings.GetImplementPathForName(m_SelectedProfileName, QString());
-        implementReason = (selectedSelfPropelled && FileInt(ControllerTypeParam, sameNamedImplement) != NoController)
+        implementReason = (selectedSelfPropelled && SelectProfileFileInt(SelectProfileControllerTypeParam, sameNamedImplement) != NoController)
                           || (activeSelfPropelled && currentController)
                           || (selectedSelfPropelled && currentController);
     }
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     const bool steeringReason = steering && steering->IsResetRequiredForProfile(m_SelectedProfileFile);
     m_RestartReasons.clear();
     if (implementReason)
@@ -429,7 +414,7 @@ void TSelectProfile::OnRestartWarningVehicleConfirmed()
     if (m_RestartReasons.contains(SteeringRestart) && VerdaControllerPtr && VerdaControllerPtr->m_gpsAPI)
         VerdaControllerPtr->m_gpsAPI->ResetReceiver(3, -1.0, -1.0);
     if (m_RestartReasons.contains(ImplementRestart)) {
-        if (TFeatureManager *features = Features())
+        if (TFeatureManager *features = ConsoleFeatures())
             features->DisconnectImplement();
         if (VerdaControllerPtr)
             VerdaControllerPtr->RefreshConfiguration(true);
@@ -464,7 +449,7 @@ void TSelectProfile::CreateNewAsCopy()
     if (!m_FileChooser || !m_FileChooser->GetFileInfo(m_FileChooser->GetSelectedRow(), entry))
         return;
     const QString name = entry.fileName();
-    if (!newFile || !IsSingleFolderName(name))
+    if (!newFile || !SelectProfileIsSingleFolderName(name))
         return;
     newFile->SetDefaultName(name + QStringLiteral("_Copy"));
     newFile->SetSourceNames(name, QString());

@@ -17,6 +17,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
+#include "TVehicleType.h"
 #include "TVerdaController.h"
 
 #include <QPainter>
@@ -25,17 +26,13 @@
 
 namespace {
 
-constexpr int TaskDataButton = 0;
-constexpr int TrackedVehicle = 0;
-constexpr int ArticulatedVehicle = 1;
-constexpr int SPSprayerVehicle = 4;
-constexpr int SwatherVehicle = 5;
+constexpr int VehicleSetupTaskDataButton = 0;
 // The picture of each vehicle type 0-5.
 constexpr SharedPixmapId Pictures[] = {SharedPixmapId(123), SharedPixmapId(124), SharedPixmapId(125),
                                        SharedPixmapId(126), SharedPixmapId(128), SharedPixmapId(127)};
 
 // What each value is, where its button stands and how it is stored, by EValue.
-struct SValue
+struct SVehicleSetupValue
 {
     EParamID param;
     const char *identifier;
@@ -50,7 +47,7 @@ struct SValue
     void (TVerdaController::*setter)(double);
 };
 
-const SValue Values[TVehicleSetup::ValueCount] = {
+const SVehicleSetupValue VehicleSetupValues[TVehicleSetup::ValueCount] = {
     {ParamIds::Wheelbase, "WheelBase", QT_TRANSLATE_NOOP("TVehicleSetup", "Wheelbase"), double(0.1f), 10.0, 1,
      {542, 131}, 1, 0, &TVerdaController::SetWheelbase},
     {ParamIds::ArticulationPoint, "ArticPoint", QT_TRANSLATE_NOOP("TVehicleSetup", "Articulation Point"),
@@ -80,7 +77,7 @@ const TVehicleSetup::EValue StoreOrder[] = {
 };
 
 // The brand's sprayer layout lists the buttons in an order of its own.
-const TVehicleSetup::EValue SprayerOrder[TVehicleSetup::ValueCount] = {
+const TVehicleSetup::EValue VehicleSetupSprayerOrder[TVehicleSetup::ValueCount] = {
     TVehicleSetup::WheelbaseValue,  TVehicleSetup::GPSAntennaValue, TVehicleSetup::GPSSteerValue,
     TVehicleSetup::AxleHeightValue, TVehicleSetup::GPSHeightValue,  TVehicleSetup::TowPointValue,
     TVehicleSetup::FrontHitchValue, TVehicleSetup::TrackSpacingValue, TVehicleSetup::ArticulationPointValue,
@@ -163,7 +160,7 @@ void TVehicleSetup::Setup()
         &TVehicleSetup::OnGPSSteer,   &TVehicleSetup::OnGPSAntenna,        &TVehicleSetup::OnGPSHeight,
         &TVehicleSetup::OnAxleHeight, &TVehicleSetup::OnFrontHitch,        &TVehicleSetup::OnTrackSpacing};
     for (int value = 0; value < ValueCount; ++value) {
-        const SValue &entry = Values[value];
+        const SVehicleSetupValue &entry = VehicleSetupValues[value];
         TEditItem &item = m_items[std::size_t(entry.item)];
         item.Kind = TEditItem::NumberKind;
         item.Minimum = entry.minimum;
@@ -183,7 +180,7 @@ void TVehicleSetup::Setup()
         connect(button, &TEditButton::NumberPadCancelled, this, &TVehicleSetup::OnNumberPadCancelled);
     }
 
-    TPushButton *taskData = AddControlButton(TaskDataButton, QStringLiteral("AddToOrUpdateTaskData"),
+    TPushButton *taskData = AddControlButton(VehicleSetupTaskDataButton, QStringLiteral("AddToOrUpdateTaskData"),
                                              tr("Add/update vehicle geometry in task data", "ToolTip"));
     connect(taskData, &QPushButton::clicked, this, &TVehicleSetup::OnAddVehicleToTaskData);
     connect(m_taskDataDialog, &TWindow::Ok, this, &TVehicleSetup::OnVehicleTaskDataMsgOk);
@@ -202,10 +199,10 @@ void TVehicleSetup::showEvent(QShowEvent *event)
     setWindowTitle(m_title);
     LayoutButtons();
     for (int value = 0; value < ValueCount; ++value) {
-        m_values[std::size_t(value)] = ConfigManager ? ConfigManager->GetParam(Values[value].param).toDouble() : 0.0;
+        m_values[std::size_t(value)] = ConfigManager ? ConfigManager->GetParam(VehicleSetupValues[value].param).toDouble() : 0.0;
         m_buttons[std::size_t(value)]->SetCurrentValue(m_values[std::size_t(value)]);
     }
-    GetControlButton(TaskDataButton)->setVisible(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled());
+    GetControlButton(VehicleSetupTaskDataButton)->setVisible(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled());
     TSetupWindow::showEvent(event);
 }
 
@@ -226,7 +223,7 @@ void TVehicleSetup::LayoutButtons()
 {
     QPoint anchors[ValueCount];
     for (int value = 0; value < ValueCount; ++value) {
-        anchors[value] = Values[value].anchor;
+        anchors[value] = VehicleSetupValues[value].anchor;
         m_buttons[std::size_t(value)]->show();
     }
     const int type = VehicleType();
@@ -251,7 +248,7 @@ void TVehicleSetup::LayoutButtons()
         TBrandSpecifics::SImageInfo info[ValueCount];
         m_brandSpecifics->GetSPSprayerVehicleImageInfo(info);
         for (int entry = 0; entry < ValueCount; ++entry) {
-            const EValue value = SprayerOrder[entry];
+            const EValue value = VehicleSetupSprayerOrder[entry];
             if (info[entry].x != TBrandSpecifics::KeepDefaultPlace)
                 anchors[value].setX(info[entry].x);
             if (info[entry].y != TBrandSpecifics::KeepDefaultPlace)
@@ -264,7 +261,7 @@ void TVehicleSetup::LayoutButtons()
         const int x = int(s * anchors[value].x() + (SETUP_WINDOW_WIDTH - PictureWidth * s) / 2);
         const int y = int(s * anchors[value].y() + (SETUP_WINDOW_HEIGHT - TITLEBAR_HEIGHT - PictureHeight * s) / 2
                           + TITLEBAR_HEIGHT);
-        PlaceDiagramButton(m_buttons[std::size_t(value)], x, y, Values[value].style, s, size());
+        PlaceDiagramButton(m_buttons[std::size_t(value)], x, y, VehicleSetupValues[value].style, s, size());
     }
 }
 
@@ -283,7 +280,7 @@ void TVehicleSetup::paintEvent(QPaintEvent *event)
         if (button->isHidden())
             continue;
         const QRect above(button->x() - 20, button->y() - 18, button->width() + 40, 18);
-        painter.drawText(above, Qt::AlignHCenter | Qt::AlignBottom, tr(Values[value].name));
+        painter.drawText(above, Qt::AlignHCenter | Qt::AlignBottom, tr(VehicleSetupValues[value].name));
     }
 }
 
@@ -309,14 +306,14 @@ void TVehicleSetup::ShowEditingTitle(const QString &valueName)
     setWindowTitle(QStringLiteral("%0 (%1)").arg(tr("Vehicle Geometry"), valueName));
 }
 
-void TVehicleSetup::OnWheelbaseBtn() { ShowEditingTitle(tr(Values[WheelbaseValue].name)); }
-void TVehicleSetup::OnArticulationPointBtn() { ShowEditingTitle(tr(Values[ArticulationPointValue].name)); }
-void TVehicleSetup::OnImplementTowPointBtn() { ShowEditingTitle(tr(Values[TowPointValue].name)); }
-void TVehicleSetup::OnGPSSteerBtn() { ShowEditingTitle(tr(Values[GPSSteerValue].name)); }
-void TVehicleSetup::OnGPSAntennaBtn() { ShowEditingTitle(tr(Values[GPSAntennaValue].name)); }
-void TVehicleSetup::OnGPSHeightBtn() { ShowEditingTitle(tr(Values[GPSHeightValue].name)); }
-void TVehicleSetup::OnAxleHeightBtn() { ShowEditingTitle(tr(Values[AxleHeightValue].name)); }
-void TVehicleSetup::OnFrontHitchBtn() { ShowEditingTitle(tr(Values[FrontHitchValue].name)); }
+void TVehicleSetup::OnWheelbaseBtn() { ShowEditingTitle(tr(VehicleSetupValues[WheelbaseValue].name)); }
+void TVehicleSetup::OnArticulationPointBtn() { ShowEditingTitle(tr(VehicleSetupValues[ArticulationPointValue].name)); }
+void TVehicleSetup::OnImplementTowPointBtn() { ShowEditingTitle(tr(VehicleSetupValues[TowPointValue].name)); }
+void TVehicleSetup::OnGPSSteerBtn() { ShowEditingTitle(tr(VehicleSetupValues[GPSSteerValue].name)); }
+void TVehicleSetup::OnGPSAntennaBtn() { ShowEditingTitle(tr(VehicleSetupValues[GPSAntennaValue].name)); }
+void TVehicleSetup::OnGPSHeightBtn() { ShowEditingTitle(tr(VehicleSetupValues[GPSHeightValue].name)); }
+void TVehicleSetup::OnAxleHeightBtn() { ShowEditingTitle(tr(VehicleSetupValues[AxleHeightValue].name)); }
+void TVehicleSetup::OnFrontHitchBtn() { ShowEditingTitle(tr(VehicleSetupValues[FrontHitchValue].name)); }
 
 void TVehicleSetup::OnTrackSpacingBtn()
 {
@@ -356,7 +353,7 @@ void TVehicleSetup::StoreGeometry()
     controller->SetHitchPoint(GetValue(TowPointValue));
     TGlobalVehImplementState().ResetPositionState();
     for (const EValue value : StoreOrder)
-        (controller->*Values[value].setter)(GetValue(value));
+        (controller->*VehicleSetupValues[value].setter)(GetValue(value));
     if (TSystemSettingsProxy().GetActiveVehicle() != TSystemSettings::DefaultVehicleProfile)
         controller->UpdateVehicleImplementState(true, false, true);
 }

@@ -2,8 +2,6 @@
 
 #include "GPSSetupRows.h"
 
-using namespace GPSSetupRows;
-
 namespace {
 
 constexpr int ISOGroundSpeedParam = 13781;
@@ -38,9 +36,9 @@ void TVehicleSpeedOutputSetup::Setup()
 void TVehicleSpeedOutputSetup::setProperties()
 {
     m_rows[UnusedRow].Shown = false;
-    MakeChoice(m_rows[ISOGroundSpeedRow], tr("ISO ground speed"), {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(m_rows[ISOGroundSpeedRow], tr("ISO ground speed"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("ISOGroundSpeedDisabled"), QStringLiteral("ISOGroundSpeedEnabled")});
-    MakeChoice(m_rows[NMEASpeedRow], tr("GPS NMEA2000"), {tr("Disabled"), tr("Enabled")},
+    GPSSetupRows::MakeChoice(m_rows[NMEASpeedRow], tr("GPS NMEA2000"), {tr("Disabled"), tr("Enabled")},
                {QStringLiteral("NMEASpeedDisabled"), QStringLiteral("NMEASpeedEnabled")});
     for (int row : {ISOGroundSpeedRow, NMEASpeedRow})
         m_rows[std::size_t(row)].UnitText.clear();
@@ -52,7 +50,7 @@ void TVehicleSpeedOutputSetup::showEvent(QShowEvent *event)
 {
     SetupIfRequired();
     for (int row : {ISOGroundSpeedRow, NMEASpeedRow})
-        SetCurrentValue(row, Param(ParamOfRow(row)).toBool() ? 1 : 0);
+        SetCurrentValue(row, GPSSetupRows::Param(ParamOfRow(row)).toBool() ? 1 : 0);
     TInlineEdit::showEvent(event);
 }
 
@@ -62,6 +60,6 @@ double TVehicleSpeedOutputSetup::OnFinishedEditing()
     const double value = TInlineEdit::OnFinishedEditing();
     const int param = ParamOfRow(row);
     if (param != -1)
-        SetParam(param, value != 0.0);
+        GPSSetupRows::SetParam(param, value != 0.0);
     return 0.0;
 }

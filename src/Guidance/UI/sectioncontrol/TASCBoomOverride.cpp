@@ -1,5 +1,7 @@
 #include "TASCBoomOverride.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "EImplementBoomType.h"
 #include "ScreenGlobals.h"
 #include "TFeatureManager.h"
@@ -16,26 +18,15 @@
 
 namespace {
 
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr int BoomNameParam = 60;
-constexpr EParamID TankCountParam = EParamID(6571);
-constexpr int TankBoomParam = 6843;
-constexpr EParamID DrillControlParam = EParamID(9580);
 constexpr int BoomOverrideParam = 9135;
-constexpr EParamID MasterOverrideParam = EParamID(9130);
 
 constexpr int ButtonWidth = 210;
 constexpr int PanelWidth = 250;
-constexpr int Margin = 20;
+constexpr int ASCBoomOverrideMargin = 20;
 constexpr int Spacing = 5;
 constexpr int IconHeight = 46;
-constexpr SharedPixmapId CheckedBackground = SharedPixmapId(6);
+constexpr SharedPixmapId ASCBoomOverrideCheckedBackground = SharedPixmapId(6);
 constexpr SharedPixmapId PanelBackground = SharedPixmapId(95);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 void SetIntParam(int id, int value)
 {
@@ -45,9 +36,9 @@ void SetIntParam(int id, int value)
 
 bool IsFedByATank(int boom)
 {
-    const int tanks = Param(TankCountParam).toInt();
+    const int tanks = ConsoleParam(TankCountParam).toInt();
     for (int tank = 0; tank < tanks; ++tank) {
-        if (Param(TankBoomParam + tank).toInt() == boom)
+        if (ConsoleParam(ChannelBoomParam + tank).toInt() == boom)
             return true;
     }
     return false;
@@ -63,7 +54,7 @@ TASCBoomOverride::TASCBoomOverride(QWidget *parent)
         button->SetFontProperties(regularButtonTextColor, 14, Qt::TextWordWrap | Qt::AlignCenter);
         button->setFixedWidth(ButtonWidth);
         button->setCheckable(true);
-        button->SetBackgroundChecked(CheckedBackground);
+        button->SetBackgroundChecked(ASCBoomOverrideCheckedBackground);
         button->SetIconPosition(QPoint(10, (button->height() - IconHeight) / 2));
         connect(button, &TPushButton::Clicked, this, &TASCBoomOverride::OnButtonClicked);
         m_BoomButtons[boom] = button;
@@ -83,22 +74,22 @@ void TASCBoomOverride::RefreshButtons()
     for (TPushButton *button : m_BoomButtons)
         button->hide();
 
-    int y = Margin;
+    int y = ASCBoomOverrideMargin;
     for (const auto &boom : booms) {
         const int b = boom.first;
         if (b < 0 || b >= MaxBooms)
             continue;
         QString name;
-        if (boom.second == DownForceBoom && Param(DrillControlParam).toBool())
+        if (boom.second == DownForceBoom && ConsoleParam(DrillControlParam).toBool())
             name = tr("Drill Control");
         else if (IsFedByATank(b))
-            name = Param(BoomNameParam + b).toString();
+            name = ConsoleParam(FirstBoomNameParam + b).toString();
         else
             continue;
         TPushButton *button = m_BoomButtons[b];
-        button->move(Margin, y);
+        button->move(ASCBoomOverrideMargin, y);
         y += button->height() + Spacing;
-        const bool overridden = Param(BoomOverrideParam + b).toInt() != 0;
+        const bool overridden = ConsoleParam(BoomOverrideParam + b).toInt() != 0;
         if (overridden) {
             button->SetText(tr("%1 ASC Off").arg(name), QStringLiteral("ASC OFF"), true, QString(), false);
             button->SetIcon(QStringLiteral("AutoSectionControlOverride"), QSize(-1, -1), true);
@@ -109,9 +100,9 @@ void TASCBoomOverride::RefreshButtons()
         button->setChecked(!overridden);
         button->setVisible(true);
     }
-    const int height = y + m_TickButton->height() + Margin + Spacing;
+    const int height = y + m_TickButton->height() + ASCBoomOverrideMargin + Spacing;
     setFixedSize(PanelWidth, height);
-    m_TickButton->move(Margin, height - m_TickButton->height() - Margin);
+    m_TickButton->move(ASCBoomOverrideMargin, height - m_TickButton->height() - ASCBoomOverrideMargin);
     KeepOnScreen();
 }
 
@@ -132,16 +123,16 @@ void TASCBoomOverride::OnButtonClicked(int boomNum)
 {
     if (boomNum < 0 || boomNum >= MaxBooms)
         return;
-    SetIntParam(BoomOverrideParam + boomNum, Param(BoomOverrideParam + boomNum).toInt() == 0 ? 1 : 0);
+    SetIntParam(BoomOverrideParam + boomNum, ConsoleParam(BoomOverrideParam + boomNum).toInt() == 0 ? 1 : 0);
     RefreshButtons();
 }
 
 void TASCBoomOverride::OnMasterOverride(EParamID param)
 {
-    const int value = Param(param).toInt();
+    const int value = ConsoleParam(param).toInt();
     // Only six booms have an override parameter; the numbers after them belong to
     // other settings.
-    const int booms = std::min(Param(BoomCountParam).toInt(), int(MaxBooms));
+    const int booms = std::min(ConsoleParam(BoomCountParam).toInt(), int(MaxBooms));
     for (int boom = 0; boom < booms; ++boom)
         SetIntParam(BoomOverrideParam + boom, value);
     RefreshButtons();

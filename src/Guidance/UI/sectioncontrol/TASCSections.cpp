@@ -1,6 +1,9 @@
 #include "TASCSections.h"
 
 #include "CondensedDescription.h"
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "EImplementBoomType.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
@@ -27,15 +30,11 @@
 
 namespace {
 
-constexpr int SectionCountParam = 48;
-constexpr int BoomTypeParam = 6433;
-constexpr int MaxSectionsParam = 6439;
+constexpr int ASCSectionsSectionCountParam = 48;
 constexpr int CondensedListParam = 6445;
 constexpr int ReverseDriveParam = 6463;
-constexpr int ImplementKindParam = 6564;
-constexpr int ControllerTypeParam = 6565;
+constexpr int ASCSectionsControllerTypeParam = 6565;
 constexpr int RelayModuleParam = 6568;
-constexpr int BoomCountParam = 6572;
 constexpr int SectionSetupMarkerParam = 6573;
 constexpr int SingleECUChannelParam = 6574;
 constexpr int ISOBUSOwnershipParam = 6580;
@@ -72,18 +71,12 @@ constexpr int MaxRelaySections = 12;
 // A boom before another on the module keeps room for this many sections.
 constexpr int MinRelaySections = 2;
 
-constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int ZephonController = 3;
-constexpr int SprayerKind = 0;
-constexpr int SpreaderKind = 1;
-
 constexpr EControl FirstRelayControl = EControl(107);
 constexpr EControl ReverseDriveControl = EControl(108);
 
-constexpr EUnitsType LengthUnits = EUnitsType(1);
+constexpr EUnitsType ASCSectionsLengthUnits = EUnitsType(1);
 constexpr EUnitsType FeetUnits = EUnitsType(5);
-constexpr EUnitsType InchUnits = EUnitsType(7);
+constexpr EUnitsType ASCSectionsInchUnits = EUnitsType(7);
 constexpr EUnitsType LowSpeedUnits = EUnitsType(13);
 
 // The total of a boom's widths may not exceed this, in the base length unit.
@@ -91,7 +84,7 @@ constexpr float MaxTotalWidth = 100.0f;
 // One choice in the "ECU" column moves the ECU to at most this many sections.
 constexpr int ECUBlockSize = 10;
 
-enum ERow
+enum EASCSectionsRow
 {
     SectionCountRow = 0,
     FirstRelayRow = 1,
@@ -107,36 +100,15 @@ enum EColumn
     ColumnCount = 4,
 };
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
 QVariant Indexed(int id, int boom, int section)
 {
     return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(id), boom, section) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
 }
 
 void SetIndexed(int id, int boom, int section, const QVariant &value)
 {
     if (ConfigManager)
         ConfigManager->SetParamIndexed(EParamID(id), boom, section, value, true);
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 float TotalWidth(const std::vector<TSectionTableRow> &sections)
@@ -150,7 +122,7 @@ float TotalWidth(const std::vector<TSectionTableRow> &sections)
 
 QString WidthText(double width)
 {
-    return TUnits::GetValueString(width, LengthUnits, 2, TUnits::NoThreshold, 1.0f);
+    return TUnits::GetValueString(width, ASCSectionsLengthUnits, 2, TUnits::NoThreshold, 1.0f);
 }
 
 void SetKey(TEditProperty &row, const QString &key)
@@ -206,7 +178,7 @@ void TASCSections::showEvent(QShowEvent *event)
 void TASCSections::hideEvent(QHideEvent *event)
 {
     TGuidanceInfoProxy().SetEngageAllowed(true);
-    SetParam(SectionSetupMarkerParam, true);
+    ConsoleSetParam(SectionSetupMarkerParam, true);
     TInlineTableEdit::hideEvent(event);
 }
 
@@ -234,7 +206,7 @@ void TASCSections::Setup()
 
     if (m_WarningDialog)
         connect(m_WarningDialog, &TWindow::Ok, this, &TASCSections::OnWarningMsgOk);
-    if (IntParam(ControllerTypeParam) == ISOBUSController && VerdaControllerPtr)
+    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ISOBUSController && VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::ImplementGeometryRetrievedFromISOBUS, this,
                 &TASCSections::OnImplementGeometryRetrievedFromISOBUS);
 }
@@ -246,12 +218,12 @@ void TASCSections::setProperties()
 
     TEditProperty &count = m_Rows[SectionCountRow];
     count.Label = tr("Sections:");
-    SetKey(count, IntParam(BoomTypeParam + GetBoom()) == GranularBoom ? QStringLiteral("SectionCountSeeder")
+    SetKey(count, ConsoleParam(BoomTypeParam + GetBoom()).toInt() == GranularBoom ? QStringLiteral("SectionCountSeeder")
                                                                        : QStringLiteral("SectionCount"));
     count.Minimum = 1;
     count.Maximum = 200;
     count.Step = 1;
-    count.Value = count.ReferenceValue = IntParam(SectionCountParam + GetBoom());
+    count.Value = count.ReferenceValue = ConsoleParam(ASCSectionsSectionCountParam + GetBoom()).toInt();
     count.EditableCheck = sectionCheck;
     count.RefusalNotice = sectionNotice;
 
@@ -286,9 +258,9 @@ void TASCSections::setProperties()
     width.Minimum = 0.01;
     width.Maximum = 100.0;
     width.Step = 0.1;
-    width.UnitIncrements = {TUnitIncrement(InchUnits, 1.0)};
+    width.UnitIncrements = {TUnitIncrement(ASCSectionsInchUnits, 1.0)};
     width.Precision = -1;
-    width.UnitsType = LengthUnits;
+    width.UnitsType = ASCSectionsLengthUnits;
     width.EditableCheck = sectionCheck;
     width.RefusalNotice = sectionNotice;
 
@@ -323,7 +295,7 @@ void TASCSections::setProperties()
     ecu.RefusalNotice = sectionNotice;
 
     SetTableColumns(m_Columns, ColumnCount);
-    SetColumnUnitChoices(WidthColumn, {TUnitsSelectorProps(LengthUnits, -1), TUnitsSelectorProps(InchUnits, -1),
+    SetColumnUnitChoices(WidthColumn, {TUnitsSelectorProps(ASCSectionsLengthUnits, -1), TUnitsSelectorProps(ASCSectionsInchUnits, -1),
                                        TUnitsSelectorProps(FeetUnits, -1)});
     TInlineEdit::setProperties(m_Rows, 3);
     TInlineTableEdit::setProperties();
@@ -332,7 +304,7 @@ void TASCSections::setProperties()
 void TASCSections::RestoreSettings()
 {
     const int boom = GetBoom();
-    const int count = std::max(0, IntParam(SectionCountParam + boom));
+    const int count = std::max(0, ConsoleParam(ASCSectionsSectionCountParam + boom).toInt());
     m_Sections.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         TSectionTableRow &section = m_Sections[std::size_t(i)];
@@ -361,13 +333,13 @@ void TASCSections::RefreshProperties()
         if (m_HintLabel)
             m_HintLabel->hide();
 
-        const int controller = IntParam(ControllerTypeParam);
+        const int controller = ConsoleParam(ASCSectionsControllerTypeParam).toInt();
         TEditProperty &reverse = m_Rows[ReverseDriveRow];
-        reverse.Shown = controller == TarkelController && IntParam(ImplementKindParam) != SpreaderKind
+        reverse.Shown = controller == TarkelController && ConsoleParam(ImplementKindParam).toInt() != SpreaderKind
                         && m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
-        reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
+        reverse.Value = ConsoleParam(ReverseDriveParam + boom).toBool() ? 1 : 0;
 
-        count.Maximum = IntParam(MaxSectionsParam + boom);
+        count.Maximum = ConsoleParam(MaxSectionsParam + boom).toInt();
         if (double(m_Sections.size()) > count.Maximum)
             m_Sections.resize(std::size_t(std::max(0.0, count.Maximum)));
         count.Value = count.ReferenceValue = double(m_Sections.size());
@@ -391,7 +363,7 @@ void TASCSections::RefreshProperties()
     m_Columns[LowSpeedShutoffColumn].Shown = false;
     m_Columns[NozzlesColumn].Shown = false;
     m_Columns[ECUColumn].Shown = false;
-    switch (IntParam(BoomTypeParam + boom)) {
+    switch (ConsoleParam(BoomTypeParam + boom).toInt()) {
     case GranularBoom:
         SetKey(count, QStringLiteral("SectionCountSeeder"));
         break;
@@ -411,7 +383,7 @@ void TASCSections::RefreshProperties()
 void TASCSections::UpdateTabBar()
 {
     m_TabBooms.clear();
-    if (TFeatureManager *features = Features()) {
+    if (TFeatureManager *features = ConsoleFeatures()) {
         for (const auto &boom : features->GetBooms({DownForceBoom}))
             m_TabBooms.append(boom.first);
     }
@@ -422,7 +394,7 @@ void TASCSections::UpdateTabBar()
         SetTabBarVisibility(true);
         for (int tab = 0; tab < m_TabBooms.size(); ++tab) {
             const int boom = m_TabBooms[tab];
-            SetTabBarButtonVisibility(tab, IntParam(MaxSectionsParam + boom) > 1);
+            SetTabBarButtonVisibility(tab, ConsoleParam(MaxSectionsParam + boom).toInt() > 1);
             const QString text = QString::number(boom + 1);
             if (TPushButton *button = GetTabButton(tab))
                 button->SetText(text, text, true, QString(), false);
@@ -457,18 +429,18 @@ double TASCSections::OnFinishedEditing()
     switch (GetEditedRow()) {
     case SectionCountRow:
         m_Sections.resize(std::size_t(std::max(0, n)));
-        SetParam(SectionSetupMarkerParam, false);
+        ConsoleSetParam(SectionSetupMarkerParam, false);
         break;
     case FirstRelayRow: {
         m_FirstRelay = n;
         const int next = GetNextBoomOnSameModule();
         const int limit = next >= 0 ? Indexed(FirstRelayParam, next, 0).toInt() : RelayCount;
         m_AvailableSections = std::min(MaxRelaySections, (limit - m_FirstRelay + 1) / GetRelaysPerSection(-1));
-        SetParam(SectionSetupMarkerParam, false);
+        ConsoleSetParam(SectionSetupMarkerParam, false);
         break;
     }
     case ReverseDriveRow:
-        SetParam(ReverseDriveParam + GetBoom(), n != 0);
+        ConsoleSetParam(ReverseDriveParam + GetBoom(), n != 0);
         break;
     default:
         break;
@@ -519,8 +491,8 @@ void TASCSections::StoreSettings()
     const int sections = int(m_Sections.size());
     if (IsRelayModuleMode()) {
         StoreRelayAssignment();
-    } else if (IntParam(SectionCountParam + boom) != sections) {
-        SetParam(SectionCountParam + boom, sections);
+    } else if (ConsoleParam(ASCSectionsSectionCountParam + boom).toInt() != sections) {
+        ConsoleSetParam(ASCSectionsSectionCountParam + boom, sections);
         if (VerdaControllerPtr)
             VerdaControllerPtr->UpdateSectionConfiguration(true, false);
     }
@@ -532,8 +504,8 @@ void TASCSections::StoreSettings()
         if (storeLowSpeed)
             SetIndexed(LowSpeedShutoffParam, boom, i, section.lowSpeedShutoff);
     }
-    if (TFeatureManager *features = Features()) {
-        if (IntParam(ControllerTypeParam) != ISOBUSController) {
+    if (TFeatureManager *features = ConsoleFeatures()) {
+        if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ISOBUSController) {
             if (TBaseECULogic *logic = features->GetECULogic(boom))
                 logic->OnStartup();
         }
@@ -548,10 +520,10 @@ bool TASCSections::SafeToCloseWindow()
         return false;
     StoreSettings();
     if (VerdaControllerPtr) {
-        const int booms = IntParam(BoomCountParam);
+        const int booms = ConsoleParam(BoomCountParam).toInt();
         for (int boom = 0; boom < booms; ++boom) {
             double width = 0.0;
-            const int sections = IntParam(SectionCountParam + boom);
+            const int sections = ConsoleParam(ASCSectionsSectionCountParam + boom).toInt();
             for (int i = 0; i < sections; ++i)
                 width += Indexed(WidthParam, boom, i).toDouble();
             VerdaControllerPtr->UpdateSwathWidth(boom, width);
@@ -574,14 +546,14 @@ QString TASCSections::GetIndexedButtonTooltip(int index, const QString &suffix)
 
 bool TASCSections::IsRelayModuleMode() const
 {
-    return IntParam(ControllerTypeParam) == ZephonController && IntParam(RelayModuleParam) == 1;
+    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == ZephonController && ConsoleParam(RelayModuleParam).toInt() == 1;
 }
 
 int TASCSections::GetRelaysPerSection(int boom) const
 {
     if (boom < 0)
         boom = GetBoom();
-    return IntParam(BoomTypeParam + boom) == GranularBoom && IntParam(TwoRelaysParam + boom) == 1 ? 2 : 1;
+    return ConsoleParam(BoomTypeParam + boom).toInt() == GranularBoom && ConsoleParam(TwoRelaysParam + boom).toInt() == 1 ? 2 : 1;
 }
 
 int TASCSections::FindBoomOnSameModule(bool next) const
@@ -591,7 +563,7 @@ int TASCSections::FindBoomOnSameModule(bool next) const
     const int mine = Indexed(FirstRelayParam, boom, 0).toInt();
     int found = -1;
     int foundRelay = 0;
-    const int booms = IntParam(BoomCountParam);
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int other = 0; other < booms; ++other) {
         if (Indexed(RelayModuleOfSectionParam, other, 0).toInt() != module)
             continue;
@@ -620,7 +592,7 @@ int TASCSections::GetPreviousBoomOnSameModule() const
 void TASCSections::RestoreRelayAssignment()
 {
     const int boom = GetBoom();
-    m_AvailableSections = IntParam(MaxSectionsParam + boom);
+    m_AvailableSections = ConsoleParam(MaxSectionsParam + boom).toInt();
     m_FirstRelay = Indexed(FirstRelayParam, boom, 0).toInt() + 1;
     m_SavedFirstRelay = m_FirstRelay;
 }
@@ -639,13 +611,13 @@ void TASCSections::RefreshRelayModuleRows()
     relay.Value = m_FirstRelay;
     TEditProperty &reverse = m_Rows[ReverseDriveRow];
     reverse.Shown = m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
-    reverse.Value = Param(ReverseDriveParam + boom).toBool() ? 1 : 0;
+    reverse.Value = ConsoleParam(ReverseDriveParam + boom).toBool() ? 1 : 0;
 
     const int previous = GetPreviousBoomOnSameModule();
     if (previous < 0) {
         relay.Minimum = 1;
     } else {
-        const int kept = std::max(MinRelaySections, IntParam(SectionCountParam + previous));
+        const int kept = std::max(MinRelaySections, ConsoleParam(ASCSectionsSectionCountParam + previous).toInt());
         relay.Minimum = Indexed(FirstRelayParam, previous, 0).toInt() + kept * GetRelaysPerSection(previous) + 1;
     }
     const int next = GetNextBoomOnSameModule();
@@ -674,7 +646,7 @@ void TASCSections::PlaceHint()
 void TASCSections::StoreRelayAssignment()
 {
     const int boom = GetBoom();
-    const int oldCount = IntParam(SectionCountParam + boom);
+    const int oldCount = ConsoleParam(ASCSectionsSectionCountParam + boom).toInt();
     const int count = int(m_Sections.size());
     const int module = Indexed(RelayModuleOfSectionParam, boom, 0).toInt() - ModuleOffset;
     const int perSection = GetRelaysPerSection(-1);
@@ -691,15 +663,15 @@ void TASCSections::StoreRelayAssignment()
             relay += perSection;
         }
         if (m_FirstRelay != m_SavedFirstRelay) {
-            SetParam(MaxSectionsParam + boom, m_AvailableSections);
+            ConsoleSetParam(MaxSectionsParam + boom, m_AvailableSections);
             const int previous = GetPreviousBoomOnSameModule();
             if (previous >= 0) {
                 const int between = m_FirstRelay - 1 - Indexed(FirstRelayParam, previous, 0).toInt();
-                SetParam(MaxSectionsParam + previous,
+                ConsoleSetParam(MaxSectionsParam + previous,
                          std::min(MaxRelaySections, between / GetRelaysPerSection(previous)));
             }
         }
-        SetParam(SectionCountParam + boom, count);
+        ConsoleSetParam(ASCSectionsSectionCountParam + boom, count);
         if (VerdaControllerPtr)
             VerdaControllerPtr->UpdateSectionConfiguration(true, false);
     }
@@ -732,7 +704,7 @@ void TASCSections::AssignSectionRelays(int boom, int section, int module, int re
 
 void TASCSections::ReleaseConflictingRelayFunction(int module, int relay)
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     TBaseECUDeviceLogic *sectionControl = features ? features->GetDeviceLogic() : nullptr;
     if (!sectionControl)
         return;
@@ -758,7 +730,7 @@ void TASCSections::ReleaseConflictingRelayFunction(int module, int relay)
 
 bool TASCSections::IsECUSprayerMode() const
 {
-    return IntParam(ControllerTypeParam) == TarkelController && IntParam(ImplementKindParam) == SprayerKind;
+    return ConsoleParam(ASCSectionsControllerTypeParam).toInt() == TarkelController && ConsoleParam(ImplementKindParam).toInt() == SprayerKind;
 }
 
 void TASCSections::RestoreECUAssignment()
@@ -767,9 +739,9 @@ void TASCSections::RestoreECUAssignment()
     for (std::size_t i = 0; i < m_Sections.size(); ++i)
         m_Sections[i].lowSpeedShutoff = Indexed(LowSpeedShutoffParam, boom, int(i)).toDouble();
     m_ECUList.clear();
-    const QList<SChannelSectionRun> runs = FromCondensed(Param(CondensedListParam + boom).toString());
+    const QList<SChannelSectionRun> runs = FromCondensed(ConsoleParam(CondensedListParam + boom).toString());
     if (runs.size() < 2) {
-        const int ecu = IntParam(SingleECUChannelParam);
+        const int ecu = ConsoleParam(SingleECUChannelParam).toInt();
         m_ECUList.push_back(unsigned(ecu));
         AssignECUToSections(0, ecu);
         return;
@@ -801,7 +773,7 @@ void TASCSections::RefreshECUColumn()
     m_Columns[LowSpeedShutoffColumn].Shown = true;
     m_Columns[NozzlesColumn].Shown = true;
 
-    const int runs = FromCondensed(Param(CondensedListParam + GetBoom()).toString()).size();
+    const int runs = FromCondensed(ConsoleParam(CondensedListParam + GetBoom()).toString()).size();
     m_Rows[SectionCountRow].Minimum = runs;
     TEditProperty &ecu = m_Columns[ECUColumn];
     ecu.Shown = runs >= 2;
@@ -836,7 +808,7 @@ void TASCSections::OnECUChosen(int row)
 void TASCSections::RebuildCondensedList()
 {
     const int boom = GetBoom();
-    if (FromCondensed(Param(CondensedListParam + boom).toString()).size() < 2)
+    if (FromCondensed(ConsoleParam(CondensedListParam + boom).toString()).size() < 2)
         return;
     // A section without an ECU has no channel to be written as; the close check names it.
     if (std::any_of(m_Sections.begin(), m_Sections.end(),
@@ -852,12 +824,12 @@ void TASCSections::RebuildCondensedList()
         first = end;
     }
     records.prepend(QString::number(records.size()));
-    SetParam(CondensedListParam + boom, records.join(QLatin1Char(',')));
+    ConsoleSetParam(CondensedListParam + boom, records.join(QLatin1Char(',')));
 }
 
 bool TASCSections::CheckECUAssignment()
 {
-    if (FromCondensed(Param(CondensedListParam + GetBoom()).toString()).size() < 2)
+    if (FromCondensed(ConsoleParam(CondensedListParam + GetBoom()).toString()).size() < 2)
         return true;
     std::vector<unsigned> unused = m_ECUList;
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
@@ -885,9 +857,9 @@ bool TASCSections::CheckECUAssignment()
 
 bool TASCSections::IsSectionSetupOwnedByECU() const
 {
-    if (IntParam(ControllerTypeParam) != ISOBUSController)
+    if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ISOBUSController)
         return false;
-    const int owner = IntParam(ISOBUSOwnershipParam);
+    const int owner = ConsoleParam(ISOBUSOwnershipParam).toInt();
     return owner == 0 || owner == 1;
 }
 

@@ -1,5 +1,8 @@
 #include "TASCSetup.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TASCBoomOverride.h"
@@ -29,48 +32,23 @@ const char *const TASCSetup::FunctionName = "TOGGLE_ASC_ON_OFF";
 
 namespace {
 
-constexpr int InnerModeParam = 73;
-constexpr int OuterModeParam = 79;
 constexpr int BoomCount = 6;
-constexpr EParamID MasterOverrideParam = EParamID(9130);
 constexpr EParamID BoundaryLimitParam = EParamID(9131);
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID TankCountParam = EParamID(6571);
-constexpr int TankBoomParam = 6843;
-constexpr EParamID DrillControlParam = EParamID(9580);
 constexpr EParamID IsobusSectionSetupParam = EParamID(6580);
 
 constexpr EFeature SectionControlFeature = EFeature(14);
-constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature VarazodFeature = EFeature(72);
 constexpr EControl SectionControlSetupControl = EControl(158);
 
 constexpr int HeadlandLimit = 3;
 constexpr int ManualControlMode = 2;
-constexpr int RowHeight = 71;
-constexpr int IconHeight = 46;
+constexpr int ASCSetupRowHeight = 71;
+constexpr int ASCSetupIconHeight = 46;
 constexpr int TimerInterval = 200;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 TMMIFunctionManager *FunctionManager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_mmiFunctionManager : nullptr;
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 QString OverlapIcon(float value)
@@ -81,18 +59,18 @@ QString OverlapIcon(float value)
 // The booms with a tank, and drill control as one more.
 int BoomsInUse()
 {
-    const int booms = Param(BoomCountParam).toInt();
-    const int tanks = Param(TankCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
+    const int tanks = ConsoleParam(TankCountParam).toInt();
     int inUse = 0;
     for (int boom = 0; boom < booms; ++boom) {
         for (int tank = 0; tank < tanks; ++tank) {
-            if (Param(TankBoomParam + tank).toInt() == boom) {
+            if (ConsoleParam(ChannelBoomParam + tank).toInt() == boom) {
                 ++inUse;
                 break;
             }
         }
     }
-    return inUse + (Param(DrillControlParam).toBool() ? 1 : 0);
+    return inUse + (ConsoleParam(DrillControlParam).toBool() ? 1 : 0);
 }
 
 } // namespace
@@ -107,7 +85,7 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
         item.Kind = TEditItem::NumberKind;
         item.Minimum = 0.0;
         item.Maximum = 100.0;
-        item.Value = Param(InnerModeParam).toInt();
+        item.Value = ConsoleParam(InnerModeParam).toInt();
         item.Step = 1.0;
         m_ControlModeSlider = new TPropertySliderWidget(this, item, QStringLiteral("Control Mode"));
         m_ControlModeSlider->SetLabelIcon(OverlapIcon(float(item.Value)));
@@ -128,8 +106,8 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
         m_ControlModeButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), -1, QString());
         m_ControlModeButton->SetIcon(QStringLiteral("ASCOverlap40"), QSize(-1, -1), true);
         m_ControlModeButton->SetFontProperties(regularTextColor, 14, Qt::AlignLeft | Qt::AlignVCenter);
-        m_ControlModeButton->setGeometry(0, 5, w, RowHeight);
-        m_ControlModeButton->SetIconPosition(QPoint(10, (m_ControlModeButton->height() - IconHeight) / 2));
+        m_ControlModeButton->setGeometry(0, 5, w, ASCSetupRowHeight);
+        m_ControlModeButton->SetIconPosition(QPoint(10, (m_ControlModeButton->height() - ASCSetupIconHeight) / 2));
         m_ControlModeWindow = new TVarazodASCSetupWindow(this);
         connect(m_ControlModeButton, &QPushButton::clicked, m_ControlModeWindow,
                 qOverload<>(&TVarazodASCSetupWindow::ShowWindow));
@@ -147,7 +125,7 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
         limits.Options.append(choice);
     m_BoundaryLimitWidget = new TPropertyWidget(this, -1);
     m_BoundaryLimitWidget->setObjectName(QStringLiteral("BoundaryLimitButton"));
-    m_BoundaryLimitWidget->setGeometry(0, 78, w, RowHeight);
+    m_BoundaryLimitWidget->setGeometry(0, 78, w, ASCSetupRowHeight);
     m_BoundaryLimitWidget->SetPropertyIcon(QStringLiteral("MViewBoundaryLimit"));
     m_BoundaryLimitWidget->SetPropertyName(tr("BOUNDARY LIMIT"));
     m_BoundaryLimitWidget->SetPropertyType(TPropertyWidget::ListProperty, nullptr);
@@ -155,8 +133,8 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
     connect(m_BoundaryLimitWidget, &TPropertyWidget::ValueChanged, this, &TASCSetup::OnBoundaryLimitChanged);
 
     m_MasterButton = new TPushButton(this, -1, QString());
-    m_MasterButton->setGeometry(0, m_BoundaryLimitWidget->geometry().bottom() + 1, w, RowHeight);
-    m_MasterButton->SetIconPosition(QPoint(10, (m_MasterButton->height() - IconHeight) / 2));
+    m_MasterButton->setGeometry(0, m_BoundaryLimitWidget->geometry().bottom() + 1, w, ASCSetupRowHeight);
+    m_MasterButton->SetIconPosition(QPoint(10, (m_MasterButton->height() - ASCSetupIconHeight) / 2));
     m_MasterButton->SetFontProperties(regularButtonTextColor, 15, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
     connect(m_MasterButton, &QPushButton::clicked, this, &TASCSetup::OnASCMasterOverrideChanged);
 
@@ -231,7 +209,7 @@ void TASCSetup::showEvent(QShowEvent *event)
 void TASCSetup::UpdateBoundaryLimitChoices()
 {
     QList<int> supported;
-    TASCCoordinator::GetSupportedLimitModes(Param(ImplementKindParam).toInt(), supported);
+    TASCCoordinator::GetSupportedLimitModes(ConsoleParam(ImplementKindParam).toInt(), supported);
     TEditItem item = m_BoundaryLimitWidget->GetProperties();
     item.OptionsAvailable.clear();
     for (int mode = 0; mode <= HeadlandLimit; ++mode)
@@ -243,9 +221,9 @@ void TASCSetup::UpdateBoundaryLimitChoices()
 void TASCSetup::Refresh()
 {
     if (m_ControlModeSlider)
-        m_ControlModeSlider->SetCurrentValue(float(Param(InnerModeParam).toInt()));
+        m_ControlModeSlider->SetCurrentValue(float(ConsoleParam(InnerModeParam).toInt()));
 
-    const int mode = Param(BoundaryLimitParam).toInt();
+    const int mode = ConsoleParam(BoundaryLimitParam).toInt();
     m_BoundaryLimitWidget->SetNumericalValue(mode);
     if (mode == -1)
         m_BoundaryLimitWidget->SetPropertyValue(tr("Not Supported"));
@@ -253,12 +231,12 @@ void TASCSetup::Refresh()
     QString text;
     QString icon;
     int background = 5;
-    if (Param(MasterOverrideParam).toInt() != 0) {
+    if (ConsoleParam(MasterOverrideParam).toInt() != 0) {
         text = tr("ASC OFF");
         icon = QStringLiteral("AutoSectionControlOverride");
         background = 7;
         m_BoomOverrideButton->setEnabled(false);
-    } else if (!m_BoomOverrideButton->isVisible() && m_ManualMode && Param(IsobusSectionSetupParam).toInt() != 1) {
+    } else if (!m_BoomOverrideButton->isVisible() && m_ManualMode && ConsoleParam(IsobusSectionSetupParam).toInt() != 1) {
         text = tr("ASC Inhibited (Manual Mode)");
         icon = QStringLiteral("AutoSectionControlOverride");
         background = 9;
@@ -277,14 +255,14 @@ void TASCSetup::Refresh()
 
 void TASCSetup::OnTimeout()
 {
-    TFeatureManager *features = FeatureManager();
-    if (Param(IsobusSectionSetupParam).toInt() == 1 || !features)
+    TFeatureManager *features = ConsoleFeatures();
+    if (ConsoleParam(IsobusSectionSetupParam).toInt() == 1 || !features)
         return;
     const bool old = m_ManualMode;
     m_ManualMode = false;
     for (int channel : features->GetRateChannels(false)) {
         TBaseECURateLogic *logic = features->GetRateLogic(channel);
-        if (logic && Param(TankBoomParam + channel).toInt() == 0 && logic->GetControlMode() == ManualControlMode) {
+        if (logic && ConsoleParam(ChannelBoomParam + channel).toInt() == 0 && logic->GetControlMode() == ManualControlMode) {
             m_ManualMode = true;
             break;
         }
@@ -295,7 +273,7 @@ void TASCSetup::OnTimeout()
 
 void TASCSetup::OnASCMasterOverrideChanged()
 {
-    SetParam(MasterOverrideParam, Param(MasterOverrideParam).toInt() == 0 ? 1 : 0);
+    ConsoleSetParam(MasterOverrideParam, ConsoleParam(MasterOverrideParam).toInt() == 0 ? 1 : 0);
     Refresh();
 }
 
@@ -310,7 +288,7 @@ void TASCSetup::ApplyBoundaryLimit(int mode)
     QString message;
     int replacement = mode;
     if (TASCCoordinator::ValidateLimitMode(mode, &replacement, &message)) {
-        SetParam(BoundaryLimitParam, mode);
+        ConsoleSetParam(BoundaryLimitParam, mode);
         return;
     }
     if (!m_MessageDialog) {
@@ -326,8 +304,8 @@ void TASCSetup::OnSimpleSliderChanged(float value)
 {
     const int overlap = int(value);
     for (int boom = 0; boom < BoomCount; ++boom) {
-        SetParam(InnerModeParam + boom, overlap);
-        SetParam(OuterModeParam + boom, overlap);
+        ConsoleSetParam(InnerModeParam + boom, overlap);
+        ConsoleSetParam(OuterModeParam + boom, overlap);
     }
     if (m_ControlModeSlider)
         m_ControlModeSlider->SetLabelIcon(OverlapIcon(value));
@@ -347,6 +325,6 @@ void TASCSetup::OnVarazodSetupWindowOK()
     if (!m_ControlModeButton)
         return;
     m_ControlModeButton->SetText(tr("CONTROL MODE"), QStringLiteral("VARAZOD Control Mode"), false,
-                                 tr("Inner Mode %1%").arg(Param(InnerModeParam).toInt()), true);
+                                 tr("Inner Mode %1%").arg(ConsoleParam(InnerModeParam).toInt()), true);
     m_ControlModeButton->update();
 }

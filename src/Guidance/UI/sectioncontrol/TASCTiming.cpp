@@ -1,5 +1,7 @@
 #include "TASCTiming.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "EImplementBoomType.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -14,26 +16,18 @@
 
 namespace {
 
-enum EColumn
+enum EASCTimingColumn
 {
     OnTimeColumn = 0,
     OffTimeColumn = 1,
-    ColumnCount = 2,
+    ASCTimingColumnCount = 2,
 };
 
-constexpr int SectionCountParam = 48;
+constexpr int ASCTimingSectionCountParam = 48;
 constexpr int TimesEditableParam = 6469;
-constexpr int MaxSectionsParam = 6439;
-constexpr EParamID ImplementKindParam = EParamID(6564);
 constexpr EParamID OnTimeParam = EParamID(4033);
 constexpr EParamID OffTimeParam = EParamID(5233);
-constexpr int SeederKind = 4;
 constexpr EUnitsType TimeUnits = EUnitsType(128);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 } // namespace
 
@@ -56,14 +50,14 @@ void TASCTiming::hideEvent(QHideEvent *event)
 void TASCTiming::Setup()
 {
     TInlineTableEdit::Setup();
-    SetTableSize(0, ColumnCount);
+    SetTableSize(0, ASCTimingColumnCount);
     SetCornerButtonLabel(tr("Section"));
 }
 
 void TASCTiming::setProperties()
 {
-    const QString titles[ColumnCount] = {tr("On Time"), tr("Off Time")};
-    for (int column = 0; column < ColumnCount; ++column) {
+    const QString titles[ASCTimingColumnCount] = {tr("On Time"), tr("Off Time")};
+    for (int column = 0; column < ASCTimingColumnCount; ++column) {
         TEditProperty &time = m_Columns[column];
         time.Label = titles[column];
         time.Shown = true;
@@ -75,7 +69,7 @@ void TASCTiming::setProperties()
         time.UnitsType = TimeUnits;
         time.UnitIncrements = {TUnitIncrement(TimeUnits, 0.1)};
     }
-    SetTableColumns(m_Columns, ColumnCount);
+    SetTableColumns(m_Columns, ASCTimingColumnCount);
     TInlineTableEdit::setProperties();
 }
 
@@ -89,7 +83,7 @@ int TASCTiming::GetBoom() const
 void TASCTiming::RestoreSettings()
 {
     const int boom = GetBoom();
-    const int count = std::max(0, Param(SectionCountParam + boom).toInt());
+    const int count = std::max(0, ConsoleParam(ASCTimingSectionCountParam + boom).toInt());
     m_Rows.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         TSectionTimingRow &row = m_Rows[std::size_t(i)];
@@ -103,13 +97,13 @@ void TASCTiming::RefreshProperties()
 {
     const int rows = int(m_Rows.size());
     GetTable()->SetColumnResizingBehaviour(2);
-    SetTableSize(rows, ColumnCount);
+    SetTableSize(rows, ASCTimingColumnCount);
     for (int i = 0; i < rows; ++i) {
         SetTableValue(i, OnTimeColumn, m_Rows[std::size_t(i)].onTime);
         SetTableValue(i, OffTimeColumn, m_Rows[std::size_t(i)].offTime);
     }
     GetTable()->SetColumnResizingBehaviour(0);
-    const bool editable = Param(TimesEditableParam + GetBoom()).toBool();
+    const bool editable = ConsoleParam(TimesEditableParam + GetBoom()).toBool();
     for (TEditProperty &column : m_Columns)
         column.Enabled = editable;
     TInlineTableEdit::RefreshProperties();
@@ -128,7 +122,7 @@ void TASCTiming::OnNewTableValue(int row, int column, double value)
 void TASCTiming::StoreSettings()
 {
     const int boom = GetBoom();
-    if (!ConfigManager || !Param(TimesEditableParam + boom).toBool())
+    if (!ConfigManager || !ConsoleParam(TimesEditableParam + boom).toBool())
         return;
     for (int i = 0; i < int(m_Rows.size()); ++i) {
         ConfigManager->SetParamIndexed(OnTimeParam, boom, i, m_Rows[std::size_t(i)].onTime, true);
@@ -154,10 +148,10 @@ void TASCTiming::UpdateTabBar()
     } else {
         SetNumberOfTabBarButtons(m_TabBooms.size());
         SetTabBarVisibility(true);
-        const bool seeder = Param(ImplementKindParam).toInt() == SeederKind;
+        const bool seeder = ConsoleParam(ImplementKindParam).toInt() == SeederKind;
         for (int tab = 0; tab < m_TabBooms.size(); ++tab) {
             const int boom = m_TabBooms[tab];
-            const bool hidden = seeder && Param(MaxSectionsParam + boom).toInt() == 1;
+            const bool hidden = seeder && ConsoleParam(MaxSectionsParam + boom).toInt() == 1;
             SetTabBarButtonVisibility(tab, !hidden);
             const QString text = QString::number(boom + 1);
             if (TPushButton *button = GetTabButton(tab); button && !hidden)

@@ -1,5 +1,7 @@
 #include "TMasterStatus.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
@@ -20,26 +22,18 @@
 
 namespace {
 
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID ImplementKindParam = EParamID(6564);
-constexpr EParamID TankCountParam = EParamID(6571);
-constexpr int ChannelEnabledParam = 6834;
-constexpr EParamID DrillControlParam = EParamID(9580);
+constexpr EParamID MasterStatusControllerTypeParam = EParamID(6565);
 constexpr EParamID DrillChannelCountParam = EParamID(9589);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID ReadyComponentsParam = EParamID(6568);
 constexpr EParamID DownForceDriveParam = EParamID(9588);
 
-constexpr EFeature OnRoadFeature = EFeature(75);
 constexpr EFeature TaskStartFeature = EFeature(104);
 
 constexpr int IsobusController = 1;
-constexpr int NoController = 2;
 constexpr int SeederController = 3;
-constexpr int SeederKind = 4;
 constexpr int FirstDrillChannel = 8;
 
-enum ERow
+enum EMasterStatusRow
 {
     GPSRow = 0,
     JobRow = 1,
@@ -53,16 +47,6 @@ enum ERow
     NH3Row = 9,
     DownForceRow = 10,
 };
-
-int IntParam(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
-}
-
-bool BoolParam(int id)
-{
-    return ConfigManager && ConfigManager->GetParam(EParamID(id)).toBool();
-}
 
 } // namespace
 
@@ -211,8 +195,8 @@ void TMasterStatus::UpdateIndicatorVisibility()
 {
     if (!m_BarLabels[0])
         return;
-    const int type = IntParam(ControllerTypeParam);
-    const int kind = IntParam(ImplementKindParam);
+    const int type = ConsoleParam(MasterStatusControllerTypeParam).toInt();
+    const int kind = ConsoleParam(ImplementKindParam).toInt();
     SetIndicatorState(SynchronizedRow, type == IsobusController);
     if (type == 0) {
         SetIndicatorState(CalibratedRow, true);
@@ -261,15 +245,15 @@ void TMasterStatus::OnRefresh()
     SetBar(VehicleRow, controller->HasVehicleProfile());
     SetBar(OnRoadRow, !controller->IsOnRoadMode());
 
-    const int type = IntParam(ControllerTypeParam);
+    const int type = ConsoleParam(MasterStatusControllerTypeParam).toInt();
     if (type == IsobusController) {
         SetBar(SynchronizedRow, features && features->IsControllerReady());
     } else if (type != NoController) {
         SetBar(CalibratedRow, controller->IsImplementCalibrated());
-        if (IntParam(ImplementKindParam) == SeederKind) {
+        if (ConsoleParam(ImplementKindParam).toInt() == SeederKind) {
             SetBar(FanSpeedRow, controller->IsFanSpeedSufficient());
             SetBar(NH3Row, controller->IsPending());
-            if (BoolParam(DownForceDriveParam) && sectionControl) {
+            if (ConsoleParam(DownForceDriveParam).toBool() && sectionControl) {
                 SetIndicatorState(DownForceRow, true);
                 SetBar(DownForceRow, sectionControl->GetDriveAssignment(1) >= 0);
             } else {
@@ -295,29 +279,29 @@ void TMasterStatus::RefreshComponents(int type)
         }
     };
     if (features) {
-        const int tanks = IntParam(TankCountParam);
+        const int tanks = ConsoleParam(TankCountParam).toInt();
         for (int tank = 0; tank < tanks; ++tank) {
             TBaseECURateLogic *channel = features->GetRateLogic(tank);
-            if (channel && BoolParam(ChannelEnabledParam + tank))
+            if (channel && ConsoleParam(ChannelEnabledParam + tank).toBool())
                 merge(channel->GetComponentNames(true), channel->GetComponentStates());
         }
-        if (BoolParam(DrillControlParam)) {
-            const int drills = IntParam(DrillChannelCountParam);
+        if (ConsoleParam(DrillControlParam).toBool()) {
+            const int drills = ConsoleParam(DrillChannelCountParam).toInt();
             for (int drill = 0; drill < drills; ++drill) {
                 if (TBaseECURateLogic *channel = features->GetRateLogic(drill + FirstDrillChannel))
                     merge(channel->GetComponentNames(true), channel->GetComponentStates());
             }
         }
-        const int booms = IntParam(BoomCountParam);
+        const int booms = ConsoleParam(BoomCountParam).toInt();
         for (int boom = 0; boom < booms; ++boom) {
             if (TBaseECULogic *logic = features->GetECULogic(boom))
                 merge(logic->GetComponentNames(true), logic->GetComponentStates());
         }
     }
 
-    const bool readyWord = type == SeederController && IntParam(ReadyComponentsParam) == 1;
+    const bool readyWord = type == SeederController && ConsoleParam(ReadyComponentsParam).toInt() == 1;
     const QString suffix = readyWord ? tr("Ready") : tr("Connected");
-    if (type == SeederController && IntParam(ReadyComponentsParam) == 0 && features && !m_ComponentStates.isEmpty())
+    if (type == SeederController && ConsoleParam(ReadyComponentsParam).toInt() == 0 && features && !m_ComponentStates.isEmpty())
         m_ComponentStates[0] = features->IsControllerReady();
     for (int i = 0; i < m_ComponentNames.size() && i < MaxComponentRows; ++i) {
         m_TextLabels[FirstComponentRow + i]->setText(m_ComponentNames.at(i) + QLatin1Char(' ') + suffix);

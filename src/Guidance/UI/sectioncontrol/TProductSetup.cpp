@@ -1,5 +1,6 @@
 #include "TProductSetup.h"
 
+#include "ConsoleAccess.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Fields of a product record.
-constexpr int NameField = 1;
+constexpr int ProductSetupNameField = 1;
 constexpr int TypeField = 3;
 constexpr int DensityField = 4;
 constexpr int RateIncrementField = 5;
@@ -55,7 +56,7 @@ SCalFactorGeometry CalFactorGeometry()
 constexpr int CalFactorButtonHeight = 70;
 constexpr int TableTop = 50;
 
-enum ERow
+enum EProductSetupRow
 {
     TypeRow = 0,
     DensityRow = 1,
@@ -100,17 +101,12 @@ QVariant ProductValue(const QString &product, int field)
 // Empty when the store holds no record of that name.
 QString RecordName(const QString &product)
 {
-    return product.isEmpty() ? QString() : ProductValue(product, NameField).toString();
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    return product.isEmpty() ? QString() : ProductValue(product, ProductSetupNameField).toString();
 }
 
 TProductWizard *Wizard()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return features ? features->GetProductWizard() : nullptr;
 }
 
@@ -402,7 +398,7 @@ double TProductSetup::OnFinishedEditing()
         case TypeRow: {
             const int type = int(value);
             if (ProductValue(name, TypeField).toInt() != type) {
-                if (TFeatureManager *features = Features())
+                if (TFeatureManager *features = ConsoleFeatures())
                     features->ShowMessage(tr("Warning"), tr("Changing the Type of the Product may render the Product "
                                                             "no longer available for certain Tank types."));
                 ConfigManager->SetProductParam(name, TypeField, type);
@@ -424,7 +420,7 @@ double TProductSetup::OnFinishedEditing()
 
 bool TProductSetup::SafeToCloseWindow()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     return !(features && features->CheckProductRateConflicts());
 }
 

@@ -1,5 +1,9 @@
 #include "TQuickStartSetup.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
+#include "EGuidanceMode.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFileSystemHelper.h"
@@ -14,17 +18,12 @@ namespace {
 
 // The on/off flag of step i is parameter FirstStepParam + i.
 constexpr int FirstStepParam = 12794;
-constexpr int FieldActionParam = 12814;
 // Job and guideline naming: 0 select one, 1 create with the default name, 2 with the
 // custom name, 3 create and prompt for the name.
 constexpr int JobNamingParam = 12815;
 constexpr int GuidelineNamingParam = 12816;
-constexpr int CustomJobNameParam = 12817;
-constexpr int CustomGuidelineNameParam = 12818;
-constexpr int GuidanceModeParam = 12819;
+constexpr int QuickStartSetupGuidanceModeParam = 12819;
 constexpr int ControlledTrafficModeParam = 12820;
-constexpr int HeadlandWidthParam = 12821;
-constexpr int TaskActionParam = 12822;
 
 constexpr int SelectNaming = 0;
 constexpr int DefaultNaming = 1;
@@ -32,13 +31,10 @@ constexpr int CustomNaming = 2;
 constexpr int PromptNaming = 3;
 
 constexpr int VariableRateFeature = 11;
-constexpr int ControlledTrafficFeature = 18;
-constexpr int TaskDataFeature = 61;
-constexpr int HeadlandFeature = 69;
 constexpr int AdaptiveCurvesFeature = 81;
 constexpr int GuidelockFeature = 86;
 
-enum EStep
+enum EQuickStartSetupStep
 {
     LoadVRCMapStep = 4,
     FirstTaskStep = 5,
@@ -53,7 +49,7 @@ enum EStep
     AutoHideStep = 19,
 };
 
-enum ERow
+enum EQuickStartSetupRow
 {
     OptionStateRow = 0,
     ActionRow = 1,
@@ -61,30 +57,8 @@ enum ERow
     CustomNameRow = 3,
     HeadlandRow = 4,
     GuidanceModeRow = 5,
-    RowCount = 6,
+    QuickStartSetupRowCount = 6,
 };
-
-enum EGuidanceMode
-{
-    ABLinesMode = 0,
-    AdaptiveCurvesMode = 1,
-    IdenticalCurvesMode = 2,
-    PivotsMode = 3,
-    OptimalLinesMode = 4,
-    ProjectLinesMode = 5,
-    GuidelockMode = 6,
-};
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 void SetTexts(TEditProperty &row, const QStringList &texts)
 {
@@ -226,7 +200,7 @@ void TQuickStartSetup::setProperties()
                              QStringLiteral("ControlledTraffic-ProjectLinesMode"),
                              QStringLiteral("guidelock")};
 
-    TInlineEdit::setProperties(m_Rows, RowCount);
+    TInlineEdit::setProperties(m_Rows, QuickStartSetupRowCount);
     TInlineTableEdit::setProperties();
 }
 
@@ -269,7 +243,7 @@ void TQuickStartSetup::RefreshRowVisibility()
 {
     TTableWidget *list = GetTable();
     list->setRowHidden(ChangeGuidelineStep,
-                       !IsEnabled(ControlledTrafficFeature) && Param(GuidanceModeParam).toInt() == GuidelockMode);
+                       !IsEnabled(ControlledTrafficFeature) && ConsoleParam(QuickStartSetupGuidanceModeParam).toInt() == GUIDELOCK_PATTERN);
     const bool variableRate = IsEnabled(VariableRateFeature);
     list->setRowHidden(LoadVRCMapStep, m_TaskDataMode || !variableRate);
     list->setRowHidden(RateControlStep, !m_TaskDataMode || !variableRate);
@@ -290,7 +264,7 @@ void TQuickStartSetup::SetActionOptions(const QStringList &options, double value
 void TQuickStartSetup::ShowNamingRows(int namingParam, int nameParam, const QString &label, const QString &select,
                                       const QString &create)
 {
-    const int naming = Param(namingParam).toInt();
+    const int naming = ConsoleParam(namingParam).toInt();
     SetActionOptions({select, create}, naming == SelectNaming ? 0 : 1);
     if (naming == SelectNaming)
         return;
@@ -301,14 +275,14 @@ void TQuickStartSetup::ShowNamingRows(int namingParam, int nameParam, const QStr
     if (naming == CustomNaming) {
         TEditProperty &name = m_Rows[CustomNameRow];
         name.Texts.clear();
-        name.Texts.append(Param(nameParam).toString());
+        name.Texts.append(ConsoleParam(nameParam).toString());
         name.Shown = true;
     }
 }
 
 void TQuickStartSetup::RefreshStepProperties()
 {
-    for (int row = ActionRow; row < RowCount; ++row)
+    for (int row = ActionRow; row < QuickStartSetupRowCount; ++row)
         m_Rows[row].Shown = false;
     TEditProperty &state = m_Rows[OptionStateRow];
     const int step = m_SelectedStep;
@@ -318,18 +292,18 @@ void TQuickStartSetup::RefreshStepProperties()
         switch (step) {
         case ChangeFieldStep:
             SetActionOptions({tr("Select Field"), tr("Auto-Locate Field"), tr("Create Field")},
-                             Param(FieldActionParam).toDouble());
+                             ConsoleParam(FieldActionParam).toDouble());
             break;
         case ChangeJobStep:
             ShowNamingRows(JobNamingParam, CustomJobNameParam, tr("Set Job Name"), tr("Select Job"),
                            tr("Create Job"));
             break;
         case ChangeTaskStep:
-            SetActionOptions({tr("Select Task"), tr("Create Task")}, Param(TaskActionParam).toDouble());
+            SetActionOptions({tr("Select Task"), tr("Create Task")}, ConsoleParam(TaskActionParam).toDouble());
             break;
         case HeadlandStep:
             if (IsAvailable(HeadlandFeature)) {
-                m_Rows[HeadlandRow].Value = HeadlandOption(Param(HeadlandWidthParam).toDouble());
+                m_Rows[HeadlandRow].Value = HeadlandOption(ConsoleParam(HeadlandWidthParam).toDouble());
                 m_Rows[HeadlandRow].Shown = true;
             }
             break;
@@ -337,7 +311,7 @@ void TQuickStartSetup::RefreshStepProperties()
             TEditProperty &mode = m_Rows[GuidanceModeRow];
             mode.Shown = true;
             const bool controlledTraffic = IsEnabled(ControlledTrafficFeature);
-            mode.Value = Param(controlledTraffic ? ControlledTrafficModeParam : GuidanceModeParam).toDouble();
+            mode.Value = ConsoleParam(controlledTraffic ? ControlledTrafficModeParam : QuickStartSetupGuidanceModeParam).toDouble();
             mode.OptionAvailable = {!controlledTraffic,
                                     !controlledTraffic && IsAvailable(AdaptiveCurvesFeature),
                                     !controlledTraffic,
@@ -377,9 +351,9 @@ bool TQuickStartSetup::ValidateCustomName(int step)
     } else {
         return true;
     }
-    if (Param(namingParam).toInt() != CustomNaming)
+    if (ConsoleParam(namingParam).toInt() != CustomNaming)
         return true;
-    const QString name = Param(nameParam).toString();
+    const QString name = ConsoleParam(nameParam).toString();
     if (name.isEmpty()) {
         m_EmptyNameDialog->ShowWindow(true);
         return false;
@@ -432,27 +406,27 @@ double TQuickStartSetup::OnFinishedEditing()
     switch (row) {
     case ActionRow:
         if (step == ChangeFieldStep) {
-            SetParam(FieldActionParam, value);
+            ConsoleSetParam(FieldActionParam, value);
         } else if (step == ChangeTaskStep) {
-            SetParam(TaskActionParam, value);
+            ConsoleSetParam(TaskActionParam, value);
         } else if (job || guideline) {
             // Creating keeps a naming choice already made.
             if (value == 0)
-                SetParam(namingParam, SelectNaming);
-            else if (Param(namingParam).toInt() == SelectNaming)
-                SetParam(namingParam, DefaultNaming);
+                ConsoleSetParam(namingParam, SelectNaming);
+            else if (ConsoleParam(namingParam).toInt() == SelectNaming)
+                ConsoleSetParam(namingParam, DefaultNaming);
         }
         break;
     case NamingRow:
         if (job || guideline)
-            SetParam(namingParam, value == 0 ? DefaultNaming : value == 1 ? CustomNaming : PromptNaming);
+            ConsoleSetParam(namingParam, value == 0 ? DefaultNaming : value == 1 ? CustomNaming : PromptNaming);
         break;
     case CustomNameRow:
         if (job || guideline) {
             // A name the operator gave is kept only when it can name a file.
             const QString name = m_Rows[CustomNameRow].Texts.value(0);
             if (name.isEmpty() || TFileSystemHelper::IsValidFileName(name)) {
-                SetParam(job ? CustomJobNameParam : CustomGuidelineNameParam, name);
+                ConsoleSetParam(job ? CustomJobNameParam : CustomGuidelineNameParam, name);
             } else {
                 m_ReturnStep = m_SelectedStep;
                 m_InvalidFileNameDialog->ShowWindow(true);
@@ -461,10 +435,10 @@ double TQuickStartSetup::OnFinishedEditing()
         break;
     case HeadlandRow:
         if (IsAvailable(HeadlandFeature))
-            SetParam(HeadlandWidthParam, HeadlandSwaths(int(value)));
+            ConsoleSetParam(HeadlandWidthParam, HeadlandSwaths(int(value)));
         break;
     case GuidanceModeRow:
-        SetParam(IsEnabled(ControlledTrafficFeature) ? ControlledTrafficModeParam : GuidanceModeParam, value);
+        ConsoleSetParam(IsEnabled(ControlledTrafficFeature) ? ControlledTrafficModeParam : QuickStartSetupGuidanceModeParam, value);
         RefreshRowVisibility();
         break;
     default:
@@ -479,11 +453,11 @@ void TQuickStartSetup::showEvent(QShowEvent *event)
     // The list and the listed set are made before the flags are read.
     SetupIfRequired();
     for (int step = FirstListedStep(); step <= LastListedStep(); ++step)
-        m_StepEnabled[step] = Param(FirstStepParam + step).toBool();
+        m_StepEnabled[step] = ConsoleParam(FirstStepParam + step).toBool();
     if (IsAvailable(HeadlandFeature))
-        m_StepEnabled[HeadlandStep] = Param(FirstStepParam + HeadlandStep).toBool();
+        m_StepEnabled[HeadlandStep] = ConsoleParam(FirstStepParam + HeadlandStep).toBool();
     for (int step = GuidanceModeStep; step <= AutoHideStep; ++step)
-        m_StepEnabled[step] = Param(FirstStepParam + step).toBool();
+        m_StepEnabled[step] = ConsoleParam(FirstStepParam + step).toBool();
     m_SelectedStep = GetTable()->currentRow();
     m_ReturnStep = m_SelectedStep;
     RefreshPage();
@@ -495,10 +469,10 @@ bool TQuickStartSetup::SafeToCloseWindow()
     if (!ValidateCustomName(m_SelectedStep))
         return false;
     for (int step = FirstListedStep(); step <= LastListedStep(); ++step)
-        SetParam(FirstStepParam + step, m_StepEnabled[step]);
+        ConsoleSetParam(FirstStepParam + step, m_StepEnabled[step]);
     if (IsAvailable(HeadlandFeature))
-        SetParam(FirstStepParam + HeadlandStep, m_StepEnabled[HeadlandStep]);
+        ConsoleSetParam(FirstStepParam + HeadlandStep, m_StepEnabled[HeadlandStep]);
     for (int step = GuidanceModeStep; step <= AutoHideStep; ++step)
-        SetParam(FirstStepParam + step, m_StepEnabled[step]);
+        ConsoleSetParam(FirstStepParam + step, m_StepEnabled[step]);
     return true;
 }

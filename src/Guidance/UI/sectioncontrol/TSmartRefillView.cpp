@@ -1,5 +1,6 @@
 #include "TSmartRefillView.h"
 
+#include "ConsoleNumbers.h"
 #include "EFeature.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-constexpr int SmartRefillControl = 161;
-constexpr int SmartRefillFeature = 92;
-constexpr int NoSwath = INT_MAX;
+constexpr int SmartRefillViewSmartRefillControl = 161;
+constexpr int SmartRefillViewNoSwath = INT_MAX;
 constexpr int CurrentSwathOption = 2;
 
 QString Negated(int swath)
@@ -72,7 +72,7 @@ TShadowedLabel *SwathLabel(QWidget *parent)
     return label;
 }
 
-TSmartRefillManager *Manager()
+TSmartRefillManager *SmartRefillViewManager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_smartRefillManager : nullptr;
 }
@@ -107,7 +107,7 @@ TSmartRefillView::TSmartRefillView(QWidget *parent, TAppUserLevels *userLevels)
 
 bool TSmartRefillView::IsAvailable() const
 {
-    return m_userLevels && m_userLevels->IsControlAccessible(EControl(SmartRefillControl));
+    return m_userLevels && m_userLevels->IsControlAccessible(EControl(SmartRefillViewSmartRefillControl));
 }
 
 void TSmartRefillView::Setup()
@@ -185,7 +185,7 @@ void TSmartRefillView::Setup()
 
 void TSmartRefillView::MakeSystemConnections()
 {
-    if (TSmartRefillManager *manager = Manager()) {
+    if (TSmartRefillManager *manager = SmartRefillViewManager()) {
         connect(manager, &TSmartRefillManager::SwathsMinMaxUpdated, this, &TSmartRefillView::UpdateFirstSwathSelector);
         connect(manager, &TSmartRefillManager::NoSwaths, this, &TSmartRefillView::DisableFirstSwathSelector);
         connect(manager, &TSmartRefillManager::SmartRefillDeactivated, this,
@@ -216,7 +216,7 @@ void TSmartRefillView::OnIncludeHeadlandChanged()
 void TSmartRefillView::ApplyIncludeHeadlandChange()
 {
     m_includeHeadlandIndex = int(m_headlandWidget->GetNumericalValue());
-    if (TSmartRefillManager *manager = Manager())
+    if (TSmartRefillManager *manager = SmartRefillViewManager())
         manager->SetIncludeHeadland(m_includeHeadlandIndex <= 0);
 }
 
@@ -280,7 +280,7 @@ void TSmartRefillView::ApplyFirstSwathChange()
     if (!ok)
         return;
     m_firstSwath = -shown;
-    if (TSmartRefillManager *manager = Manager())
+    if (TSmartRefillManager *manager = SmartRefillViewManager())
         manager->SetFirstSwath(m_firstSwath);
 }
 
@@ -298,14 +298,14 @@ void TSmartRefillView::DisableFirstSwathSelector()
 
 void TSmartRefillView::OnRefillLocationChanged()
 {
-    if (TSmartRefillManager *manager = Manager())
+    if (TSmartRefillManager *manager = SmartRefillViewManager())
         manager->SetRefillLocation(
             TSmartRefillHelper::RefillLocation(int(m_refillLocationWidget->GetNumericalValue())));
 }
 
 void TSmartRefillView::OnActivateButtonClicked()
 {
-    TSmartRefillManager *manager = Manager();
+    TSmartRefillManager *manager = SmartRefillViewManager();
     if (!manager || !manager->CanActivate(true))
         return;
     m_activateButton->hide();
@@ -322,7 +322,7 @@ void TSmartRefillView::SetCurrentSwath(int swath)
 void TSmartRefillView::SetNextSwath(int swath)
 {
     SetupIfRequired();
-    m_nextSwathLabel->setText(swath == NoSwath ? QStringLiteral("---") : QStringLiteral("%0").arg(Negated(swath)));
+    m_nextSwathLabel->setText(swath == SmartRefillViewNoSwath ? QStringLiteral("---") : QStringLiteral("%0").arg(Negated(swath)));
 }
 
 void TSmartRefillView::SetRemainingSwaths(float remainingSwaths)

@@ -29,8 +29,6 @@
 
 #include <algorithm>
 
-using namespace VRCWizard;
-
 namespace {
 
 template <size_t N>
@@ -44,7 +42,7 @@ TEditItem UnitsItem(const TEditItem &units, const int (&table)[N])
     return item;
 }
 
-TEditItem ChoiceColumn(const QString &title, double step, const QString &firstOption)
+TEditItem VRCWizardChoiceColumn(const QString &title, double step, const QString &firstOption)
 {
     TEditItem item;
     item.Kind = TEditItem::ChoiceKind;
@@ -54,7 +52,7 @@ TEditItem ChoiceColumn(const QString &title, double step, const QString &firstOp
     return item;
 }
 
-TEditItem NumberColumn(const QString &title, double lower, double upper, double step, int decimals)
+TEditItem VRCWizardNumberColumn(const QString &title, double lower, double upper, double step, int decimals)
 {
     TEditItem item;
     item.Kind = TEditItem::NumberKind;
@@ -121,11 +119,11 @@ void TVRCWizard::Setup()
     connect(m_fileList, &TFileListControl::PathChanged, this, &TVRCWizard::OnPathChanged);
     connect(m_fileList, &TListControl::SelectionChanged, this, &TVRCWizard::DisableEnableControls);
 
-    m_columnItems[0] = ChoiceColumn(tr("Source"), 1.0, QString());
-    m_columnItems[1] = ChoiceColumn(tr("Attribute"), 0.0, m_selectText2);
-    m_columnItems[2] = ChoiceColumn(tr("Units"), 1.0, QString());
-    m_columnItems[3] = NumberColumn(tr("Rescale"), double(0.1f), 5.0, double(0.1f), 2);
-    m_columnItems[4] = NumberColumn(tr("Default"), 0.0, 500000.0, 1.0, 1);
+    m_columnItems[0] = VRCWizardChoiceColumn(tr("Source"), 1.0, QString());
+    m_columnItems[1] = VRCWizardChoiceColumn(tr("Attribute"), 0.0, m_selectText2);
+    m_columnItems[2] = VRCWizardChoiceColumn(tr("Units"), 1.0, QString());
+    m_columnItems[3] = VRCWizardNumberColumn(tr("Rescale"), double(0.1f), 5.0, double(0.1f), 2);
+    m_columnItems[4] = VRCWizardNumberColumn(tr("Default"), 0.0, 500000.0, 1.0, 1);
     m_liquidUnitsItem = UnitsItem(m_columnItems[2], LIQUID_UNITS);
     m_nh3UnitsItem = UnitsItem(m_columnItems[2], NH3_UNITS);
     m_granularUnitsItem = UnitsItem(m_columnItems[2], GRANULAR_UNITS);
@@ -159,7 +157,7 @@ void TVRCWizard::MakeSystemConnections()
         connect(this, &TWindow::WindowHidden, VerdaControllerPtr,
                 &TVerdaController::OnJobFieldOrTaskDataOperationFinished, Qt::UniqueConnection);
     }
-    if (TVRCThread *thread = Thread())
+    if (TVRCThread *thread = VRCWizard::Thread())
         ConnectVRCThreadSignals(thread);
 }
 
@@ -275,7 +273,7 @@ void TVRCWizard::CollectMapping()
     m_selectedFiles.clear();
     m_mappedChannels.clear();
     for (int row = 0; row < m_mappingTable->rowCount(); ++row) {
-        const QString name = ChannelName(RowChannel(row));
+        const QString name = VRCWizard::ChannelName(RowChannel(row));
         const int index = int(m_mappingTable->GetTableValue(row, 0));
         const int kind = index >= 0 && index < int(m_sources.size()) ? m_sources[index].kind : -1;
         bool unmapped = true;
@@ -285,7 +283,7 @@ void TVRCWizard::CollectMapping()
             if (index == 0 || source == m_selectText)
                 break;
             unmapped = false;
-            if (!Contains(m_selectedFiles, source))
+            if (!VRCWizard::Contains(m_selectedFiles, source))
                 m_selectedFiles.push_back(source);
             m_mappedChannels.push_back(name);
             if (m_mappingTable->GetTableStringValue(row, 1) == m_selectText2
@@ -320,7 +318,7 @@ void TVRCWizard::FillExistingConfiguration()
         return;
     QReadLocker locker(&JobInfoPtr->GetLock());
     const TJobInfo &job = *JobInfoPtr;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     const int channels = features ? features->GetRateChannelCount() : 0;
     // A slot whose channel the implement no longer has fills no row; the others fill
     // the rows in slot order.
@@ -349,8 +347,8 @@ void TVRCWizard::FillExistingConfiguration()
             m_mappingTable->SetTableStringValue(row, 0, job.GetVRCMapSource(slot));
             m_mappingTable->SetTableStringValue(row, 1, job.GetVRCMapAttribute(slot));
             m_mappingTable->SetTableStringValue(row, 2, job.GetVRCMapUnits(slot));
-            m_mappingTable->SetTableValue(row, 3, Param(RescaleParam + channel).toDouble());
-            m_mappingTable->SetTableValue(row, 4, Param(DefaultRateParam + channel).toDouble());
+            m_mappingTable->SetTableValue(row, 3, VRCWizard::Param(VRCWizard::RescaleParam + channel).toDouble());
+            m_mappingTable->SetTableValue(row, 4, VRCWizard::Param(VRCWizard::DefaultRateParam + channel).toDouble());
             for (TEditItem &item : items)
                 item.Enabled = true;
             break;
@@ -362,7 +360,7 @@ void TVRCWizard::FillExistingConfiguration()
             m_mappingTable->SetTableStringValue(row, 0,
                                                 task.get_id_as_string() + QStringLiteral(": ")
                                                     + (task.designator().get(designator) ? designator : QString()));
-            m_mappingTable->SetTableStringValue(row, 1, ProductLabel(task, job.IsVRCChannelMapped(slot)));
+            m_mappingTable->SetTableStringValue(row, 1, VRCWizard::ProductLabel(task, job.IsVRCChannelMapped(slot)));
             for (int column = 2; column < 5; ++column)
                 m_mappingTable->SetTableStringValue(row, column, notApplicable);
             m_mappingTable->SetItemEnabled(row, 3, false);
@@ -403,8 +401,8 @@ void TVRCWizard::OnOk()
     }
     for (int row = 0; row < m_rowChannel.size(); ++row) {
         const int channel = RowChannel(row);
-        SetParam(RescaleParam + channel, double(float(m_mappingTable->GetTableValue(row, 3))));
-        SetParam(DefaultRateParam + channel, m_mappingTable->GetTableValue(row, 4));
+        VRCWizard::SetParam(VRCWizard::RescaleParam + channel, double(float(m_mappingTable->GetTableValue(row, 3))));
+        VRCWizard::SetParam(VRCWizard::DefaultRateParam + channel, m_mappingTable->GetTableValue(row, 4));
     }
     m_resetOnShow = true;
     ClearSelections();
@@ -417,7 +415,7 @@ void TVRCWizard::ApplyFileSources()
         // The job folder as the prescription-map thread keys the job's maps.
         const QString jobPath = TSystemSettingsProxy().GetActiveJobPath();
         const QString jobFolder = jobPath.isEmpty() ? QString() : QFileInfo(jobPath).absolutePath();
-        TVRCThread *thread = Thread();
+        TVRCThread *thread = VRCWizard::Thread();
         for (const QString &file : m_selectedFiles) {
             const QString name = WithoutShapefileExtension(file);
             const QString mapFolder = QDir::cleanPath(InternalShapefileRoot() + QLatin1Char('/') + name);
@@ -451,14 +449,14 @@ void TVRCWizard::AssignMappingToJob()
         return;
     QWriteLocker locker(&JobInfoPtr->GetLock());
     TJobInfo &job = *JobInfoPtr;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     const int channels = features ? features->GetRateChannelCount() : 0;
     job.SetVRCChannelCount(int(m_mappedChannels.size()));
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     int slot = 0;
     for (int channel = 0; channel < channels; ++channel) {
-        const QString name = ChannelName(channel);
-        if (!Contains(m_mappedChannels, name))
+        const QString name = VRCWizard::ChannelName(channel);
+        if (!VRCWizard::Contains(m_mappedChannels, name))
             continue;
         const int row = m_channelRow.value(channel, 0);
         const int index = int(m_mappingTable->GetTableValue(row, 0));
@@ -476,11 +474,11 @@ void TVRCWizard::AssignMappingToJob()
             const int product =
                 choice >= 0 && choice < int(m_isoProducts.size()) ? m_isoProducts[size_t(choice)].second : 0;
             job.SetVRCChannelISOXMLEntry(slot, product);
-            if (Param(ControlModeParam).toInt() == 1 && iso) {
+            if (VRCWizard::Param(VRCWizard::ControlModeParam).toInt() == 1 && iso) {
                 const auto task = iso->GetSelectedTask();
                 if (task.valid()) {
                     bool ok = false;
-                    const quint64 ecu = Param(EcuNameParam + channel).toString().toULongLong(&ok, 16);
+                    const quint64 ecu = VRCWizard::Param(VRCWizard::EcuNameParam + channel).toString().toULongLong(&ok, 16);
                     TTaskDataHelper::AddProductAllocation(task, product, ok ? ecu : 0, name);
                     iso->SaveTaskData(true);
                 }
@@ -490,7 +488,7 @@ void TVRCWizard::AssignMappingToJob()
     }
     job.SetVRCJob(true);
     // The controller announces the assignment once the thread has taken the files.
-    if (TVRCThread *thread = Thread())
+    if (TVRCThread *thread = VRCWizard::Thread())
         connect(thread, &TVRCThread::VRCThreadConnected, VerdaControllerPtr, &TVerdaController::VRCFilesAssignedToJob,
                 Qt::UniqueConnection);
 }

@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-using namespace VRCWizard;
-
 namespace {
 
 // Rate DDIs of ISO 11783-11: volume, mass and count per area.
@@ -70,12 +68,12 @@ void TVRCWizard::BuildMappingRows()
 {
     m_rowChannel.clear();
     m_channelRow.clear();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     if (!features)
         return;
-    for (int channel = 0; channel < Param(RateChannelCountParam).toInt(); ++channel) {
-        if (!Param(TankEnabledParam + channel).toBool() || !features->IsRateSourceAllowed(0, channel)
-            || Param(DriveTypeParam + channel).toInt() == MonitoringOnlyDrive)
+    for (int channel = 0; channel < VRCWizard::Param(VRCWizard::RateChannelCountParam).toInt(); ++channel) {
+        if (!VRCWizard::Param(VRCWizard::TankEnabledParam + channel).toBool() || !features->IsRateSourceAllowed(0, channel)
+            || VRCWizard::Param(VRCWizard::DriveTypeParam + channel).toInt() == VRCWizard::MonitoringOnlyDrive)
             continue;
         const int row = m_rowChannel.size();
         m_rowChannel.insert(row, channel);
@@ -102,7 +100,7 @@ void TVRCWizard::BuildMappingTable()
         m_mappingTable->SetColumnEnabled(column, enabled[column]);
     }
     m_mappingTable->RefreshProperties(m_columnItems);
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     QStringList titles;
     for (int row = 0; row < rows; ++row) {
         titles.append(features ? features->GetChannelName(RowChannel(row), true, QString()) : QString());
@@ -121,11 +119,11 @@ void TVRCWizard::InitialiseRow(int row)
     if (row < 0 || row >= m_mappingTable->rowCount())
         return;
     const int channel = RowChannel(row);
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     const TEditItem *units = nullptr;
     int unitCode = 0;
-    if (Param(ControlModeParam).toInt() == 3 || (features && features->UsesKinletPanel())) {
-        switch (Param(EcuChannelTypeParam + channel).toInt()) {
+    if (VRCWizard::Param(VRCWizard::ControlModeParam).toInt() == 3 || (features && features->UsesKinletPanel())) {
+        switch (VRCWizard::Param(VRCWizard::EcuChannelTypeParam + channel).toInt()) {
         case 0:
         case 7:
             units = &m_liquidUnitsItem;
@@ -144,7 +142,7 @@ void TVRCWizard::InitialiseRow(int row)
             break;
         }
     } else {
-        switch (Param(ProductTypeParam).toInt()) {
+        switch (VRCWizard::Param(VRCWizard::ProductTypeParam).toInt()) {
         case 0:
             units = &m_liquidUnitsItem;
             unitCode = LiquidDefaultUnit;
@@ -166,15 +164,15 @@ void TVRCWizard::InitialiseRow(int row)
         m_mappingTable->SetTableValue(row, 2, FindUnitOption(unitCode, *units));
     }
     m_mappingTable->SetTableStringValue(row, 1, m_selectText2);
-    m_mappingTable->SetTableValue(row, 3, Param(RescaleParam + channel).toDouble());
-    m_mappingTable->SetTableValue(row, 4, Param(DefaultRateParam + channel).toDouble());
+    m_mappingTable->SetTableValue(row, 3, VRCWizard::Param(VRCWizard::RescaleParam + channel).toDouble());
+    m_mappingTable->SetTableValue(row, 4, VRCWizard::Param(VRCWizard::DefaultRateParam + channel).toDouble());
 }
 
 int TVRCWizard::FindUnitOption(int unitCode, const TEditItem &units) const
 {
     const QString shown = TUnits::GetValueString(0.0, EUnitsType(unitCode), 0, TUnits::NoThreshold, 1.0f);
     const QString abbreviation = shown.section(QLatin1Char(' '), -1);
-    const bool us = Param(USUnitsParam).toBool();
+    const bool us = VRCWizard::Param(VRCWizard::USUnitsParam).toBool();
     int found = 0;
     for (int index = int(units.Minimum); index <= int(units.Maximum); ++index) {
         const QString option = units.Options.value(index);
@@ -229,7 +227,7 @@ void TVRCWizard::OnItemClicked(int row, int column)
         const QString mapName = path.isDir() ? path.fileName() : path.completeBaseName();
         const QString key = QFileInfo(InternalShapefileRoot() + QLatin1Char('/') + mapName + QLatin1Char('/') + mapName)
                                 .absoluteFilePath();
-        TVRCThread *thread = Thread();
+        TVRCThread *thread = VRCWizard::Thread();
         if (TVRCLoadedFile *file = thread ? thread->FindLoadedFile(key) : nullptr) {
             if (TDbfFileProxy *dbf = file->dbf) {
                 dbf->LockMutex();
@@ -244,7 +242,7 @@ void TVRCWizard::OnItemClicked(int row, int column)
     } else if (source.kind == IsoXmlVRCFormat) {
         m_isoProducts.clear();
         TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-        if (!QFileInfo(m_isoXmlPath).isFile() || !Features() || !iso)
+        if (!QFileInfo(m_isoXmlPath).isFile() || !VRCWizard::Features() || !iso)
             return;
         const TC::Task_data::Elements::Client::Task_data root = TTaskDataHelper::LoadTaskData(m_isoXmlPath);
         if (!root.valid() || m_isoXmlTaskIndex < 0 || m_isoXmlTaskIndex >= root.num_tasks())
@@ -253,17 +251,17 @@ void TVRCWizard::OnItemClicked(int row, int column)
         TC::Task_data::Elements::Enhanced::Treatment_helper helper(task);
         const int products = helper.num_geo_products();
         const int channel = RowChannel(row);
-        const int mode = Param(ControlModeParam).toInt();
-        const int productType = Param(ProductTypeParam).toInt();
-        const int ecuType = Param(EcuChannelTypeParam + channel).toInt();
-        const int channelDdi = Param(RateDdiParam + channel).toInt();
+        const int mode = VRCWizard::Param(VRCWizard::ControlModeParam).toInt();
+        const int productType = VRCWizard::Param(VRCWizard::ProductTypeParam).toInt();
+        const int ecuType = VRCWizard::Param(VRCWizard::EcuChannelTypeParam + channel).toInt();
+        const int channelDdi = VRCWizard::Param(VRCWizard::RateDdiParam + channel).toInt();
         attribute.Options.setAt(products, QString());
         attribute.OptionsAvailable.setAt(products, true);
         attribute.Options.setAt(0, tr("No VRC"));
         attribute.OptionsAvailable.setAt(0, true);
         int listed = 0;
         for (int product = 0; product < products; ++product) {
-            const QString label = ProductLabel(task, product);
+            const QString label = VRCWizard::ProductLabel(task, product);
             if (label.isEmpty())
                 continue;
             const int ddi = helper.product(product).ddi;

@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-using namespace VRCWizard;
-
 namespace {
 
 bool Enabled(int feature)
@@ -63,16 +61,16 @@ void TVRCWizard::FillFormatList()
     m_formatList->SetSelectionMode(TListControl::SingleSelection);
     m_formatList->Clear();
     const auto add = [this](const QString &text, int format) {
-        m_formatList->SetItemData(m_formatList->AddString(text), FormatRole, format);
+        m_formatList->SetItemData(m_formatList->AddString(text), VRCWizard::FormatRole, format);
     };
     add(tr("Shapefiles"), ShapefileVRCFormat);
     add(tr("ISO XML"), IsoXmlVRCFormat);
     bool sensor = false;
-    if (Enabled(NitrovaFeature) && !Enabled(YaraFeature)) {
+    if (Enabled(VRCWizard::NitrovaFeature) && !Enabled(VRCWizard::YaraFeature)) {
         add(NitrovaName(), NitrovaVRCFormat);
         sensor = true;
     }
-    if (Enabled(YaraFeature) && !Enabled(NitrovaFeature)) {
+    if (Enabled(VRCWizard::YaraFeature) && !Enabled(VRCWizard::NitrovaFeature)) {
         add(YaraName(), YaraVRCFormat);
         sensor = true;
     }
@@ -87,7 +85,7 @@ void TVRCWizard::OnVRCFormatSelectionChanged(int)
     ClearSelections();
     m_formats.clear();
     for (int row : m_formatList->GetSelectedRows()) {
-        const int format = m_formatList->GetItemData(row, FormatRole).toInt();
+        const int format = m_formatList->GetItemData(row, VRCWizard::FormatRole).toInt();
         if (!m_formats.contains(format))
             m_formats.append(format);
     }
@@ -184,7 +182,7 @@ void TVRCWizard::OnUSB()
             OnToggleLevel();
         m_fileList->SetButtonsBackground(LocalFileListColor);
         SetButtonVisibility(LevelButton, false);
-        SetButtonVisibility(DownloadsButton, DownloadsOffered());
+        SetButtonVisibility(DownloadsButton, VRCWizard::DownloadsOffered());
     }
     m_selectedRows.clear();
     OnToggleVRCFileFormat();
@@ -208,12 +206,12 @@ void TVRCWizard::OnToggleLevel()
 
 void TVRCWizard::OnToggleDownloadsFolder()
 {
-    m_downloadsView = DownloadsOffered() && !m_downloadsView;
+    m_downloadsView = VRCWizard::DownloadsOffered() && !m_downloadsView;
     m_fileList->setToolTip(m_mapFilterCaption);
     if (m_downloadsView) {
         if (m_usbView)
             OnUSB();
-        m_fileList->SetFolderView(Enabled(CropvaneFeature) ? TSystemSettings::CropvaneDownloadsFolder
+        m_fileList->SetFolderView(Enabled(VRCWizard::CropvaneFeature) ? TSystemSettings::CropvaneDownloadsFolder
                                                            : TSystemSettings::ThessorDownloadsFolder,
                                   false, 1, true, true, false);
     } else {
@@ -346,7 +344,7 @@ void TVRCWizard::FillTaskList()
     m_taskList->Clear();
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     bool read = false;
-    if (QFileInfo(m_isoXmlPath).isFile() && Features() && iso) {
+    if (QFileInfo(m_isoXmlPath).isFile() && VRCWizard::Features() && iso) {
         const TC::Task_data::Elements::Client::Task_data root = TTaskDataHelper::LoadTaskData(m_isoXmlPath);
         if (root.valid()) {
             for (int index = 0; index < root.num_tasks(); ++index) {
@@ -421,7 +419,7 @@ bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
     if (!FindShapefileSet(folder, mapName, shp, dbf, shx))
         return false;
     const QString key = folder + QLatin1Char('/') + mapName;
-    TVRCThread *thread = Thread();
+    TVRCThread *thread = VRCWizard::Thread();
     if (thread && !thread->FindLoadedFile(key)) {
         QMetaObject::invokeMethod(thread, "OnLoadFileListElement", Qt::QueuedConnection, Q_ARG(QString, key),
                                   Q_ARG(QString, shp), Q_ARG(QString, dbf));
@@ -442,7 +440,7 @@ void TVRCWizard::ShowMappingStep()
         return;
     if (!m_failedFiles.empty()) {
         QString text;
-        if (Contains(m_failedFiles, TSystemSettings::VRCShapeFilesFolder)) {
+        if (VRCWizard::Contains(m_failedFiles, TSystemSettings::VRCShapeFilesFolder)) {
             text = tr("VRC cannot be selected. Please make a selection again.");
         } else {
             QString list;
@@ -478,12 +476,12 @@ void TVRCWizard::ShowMappingStep()
 
 void TVRCWizard::CopySourcesToInternal()
 {
-    TVRCThread *thread = Thread();
+    TVRCThread *thread = VRCWizard::Thread();
     if (HasFormat(ShapefileVRCFormat)) {
         const QString root = InternalShapefileRoot();
         for (int row : m_selectedRows) {
             QFileInfo entry;
-            if (!m_fileList->GetFileInfo(row, entry) || !Contains(m_selectedFiles, m_fileList->GetItemText(row)))
+            if (!m_fileList->GetFileInfo(row, entry) || !VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(row)))
                 continue;
             const QString mapName = MapNameOf(entry);
             const QString target = root + QLatin1Char('/') + mapName;
@@ -509,7 +507,7 @@ void TVRCWizard::CopySourcesToInternal()
         QDir().mkpath(root);
         QFileInfo entry;
         if (!m_fileList->GetFileInfo(m_selectedRows.front(), entry)
-            || !Contains(m_selectedFiles, m_fileList->GetItemText(m_selectedRows.front())))
+            || !VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(m_selectedRows.front())))
             return;
         const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
         const QString target = root + QLatin1Char('/') + QFileInfo(source).fileName();

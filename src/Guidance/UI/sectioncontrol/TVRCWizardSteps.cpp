@@ -13,8 +13,6 @@
 
 #include <QShowEvent>
 
-using namespace VRCWizard;
-
 void TVRCWizard::HideLists()
 {
     m_mappingTable->hide();
@@ -68,7 +66,7 @@ void TVRCWizard::RunIntroductionStep(const QString &jobName, bool vrcJob)
 {
     SetStep(1, 6);
     SetIntroductionSize();
-    TFeatureManager *features = Features();
+    TFeatureManager *features = VRCWizard::Features();
     QString title;
     QString text;
     if (!TGPSInfoProxy().IsReferenceDataReceived()) {
@@ -150,9 +148,9 @@ void TVRCWizard::RunFileStep(const QString &jobName)
     for (int row : m_selectedRows)
         m_fileList->SelectRow(row, true);
     SetButtonVisibility(LevelButton, false);
-    if (DownloadsOffered()) {
+    if (VRCWizard::DownloadsOffered()) {
         AddControlButton(DownloadsButton, QStringLiteral("CloudServices"),
-                         IsFeatureEnabled(EFeature(CropvaneFeature))
+                         IsFeatureEnabled(EFeature(VRCWizard::CropvaneFeature))
                              ? tr("Switch between Client/Farm/Field view and CropvaneDownloads view", "ToolTip")
                              : tr("Switch between Client/Farm/Field view and THESSOR Downloads view", "ToolTip"));
         SetButtonVisibility(DownloadsButton, true);
@@ -205,7 +203,7 @@ void TVRCWizard::RunMappingStep()
     ResetToInternalView();
 
     if (m_formatList->isVisible() || m_fileList->isVisible() || m_taskList->isVisible()) {
-        if (DownloadsOffered()) {
+        if (VRCWizard::DownloadsOffered()) {
             SetButtonVisibility(DownloadsButton, false);
             m_selectedRows.clear();
         } else if (m_taskList->isVisible()) {

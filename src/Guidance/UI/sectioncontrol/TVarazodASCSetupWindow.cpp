@@ -1,5 +1,7 @@
 #include "TVarazodASCSetupWindow.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TPropertySliderWidget.h"
@@ -11,14 +13,12 @@
 
 namespace {
 
-constexpr int InnerModeParam = 73;
-constexpr int OuterModeParam = 79;
 constexpr int BoundaryOverlapParam = 85;
-constexpr int BoomCount = 6;
+constexpr int VarazodASCSetupWindowBoomCount = 6;
 constexpr int SliderHeight = 55;
 constexpr EUnitsType PercentUnits = EUnitsType(3);
 
-TShadowedLabel *Heading(const QString &text)
+TShadowedLabel *VarazodASCSetupWindowHeading(const QString &text)
 {
     auto *label = new TShadowedLabel(text);
     label->setMargin(0);
@@ -32,14 +32,9 @@ TShadowedLabel *Heading(const QString &text)
 }
 
 // The icon of an overlap in steps of ten: floor(value * factor) * 10.
-QString OverlapIcon(const char *prefix, float value, double factor)
+QString VarazodASCSetupWindowOverlapIcon(const char *prefix, float value, double factor)
 {
     return QLatin1String(prefix) + QString::number(std::floor(double(value) * factor) * 10.0);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 } // namespace
@@ -80,9 +75,9 @@ void TVarazodASCSetupWindow::Setup()
     connect(m_BoundarySlider, &TPropertySliderWidget::ValueChanged, this,
             &TVarazodASCSetupWindow::OnOuterSectionBoundaryOverlap);
 
-    m_InnerLabel = Heading(tr("Inner Sections Control Mode"));
-    m_OuterLabel = Heading(tr("Outer Sections Control Mode"));
-    m_BoundaryLabel = Heading(tr("Overlap Tolerance at Field Border"));
+    m_InnerLabel = VarazodASCSetupWindowHeading(tr("Inner Sections Control Mode"));
+    m_OuterLabel = VarazodASCSetupWindowHeading(tr("Outer Sections Control Mode"));
+    m_BoundaryLabel = VarazodASCSetupWindowHeading(tr("Overlap Tolerance at Field Border"));
 
     AddWidgetToLayout(m_InnerLabel);
     AddWidgetToLayout(m_InnerSlider);
@@ -95,29 +90,29 @@ void TVarazodASCSetupWindow::Setup()
 void TVarazodASCSetupWindow::ShowWindow()
 {
     SetupIfRequired();
-    OnInnerControlMode(float(Param(InnerModeParam).toInt()));
-    OnOuterControlMode(float(Param(OuterModeParam).toInt()));
-    OnOuterSectionBoundaryOverlap(float(Param(BoundaryOverlapParam).toDouble() * 100.0));
+    OnInnerControlMode(float(ConsoleParam(InnerModeParam).toInt()));
+    OnOuterControlMode(float(ConsoleParam(OuterModeParam).toInt()));
+    OnOuterSectionBoundaryOverlap(float(ConsoleParam(BoundaryOverlapParam).toDouble() * 100.0));
     TTaskWindow::ShowWindow(false);
 }
 
 void TVarazodASCSetupWindow::OnInnerControlMode(float value)
 {
-    m_InnerSlider->SetLabelIcon(OverlapIcon("ASCOverlapInner", value, 0.05));
+    m_InnerSlider->SetLabelIcon(VarazodASCSetupWindowOverlapIcon("ASCOverlapInner", value, 0.05));
     m_InnerSlider->SetCurrentValue(value);
     update();
 }
 
 void TVarazodASCSetupWindow::OnOuterControlMode(float value)
 {
-    m_OuterSlider->SetLabelIcon(OverlapIcon("ASCOverlapOuter", value, 0.05));
+    m_OuterSlider->SetLabelIcon(VarazodASCSetupWindowOverlapIcon("ASCOverlapOuter", value, 0.05));
     m_OuterSlider->SetCurrentValue(value);
     update();
 }
 
 void TVarazodASCSetupWindow::OnOuterSectionBoundaryOverlap(float value)
 {
-    m_BoundarySlider->SetLabelIcon(OverlapIcon("ASCBoundaryOverlap", value, 0.2));
+    m_BoundarySlider->SetLabelIcon(VarazodASCSetupWindowOverlapIcon("ASCBoundaryOverlap", value, 0.2));
     m_BoundarySlider->SetCurrentValue(value);
 }
 
@@ -127,7 +122,7 @@ void TVarazodASCSetupWindow::OnOk()
         const int inner = int(m_InnerSlider->GetCurrentValue());
         const int outer = int(m_OuterSlider->GetCurrentValue());
         const double boundary = double(m_BoundarySlider->GetCurrentValue()) * 0.01;
-        for (int boom = 0; boom < BoomCount; ++boom) {
+        for (int boom = 0; boom < VarazodASCSetupWindowBoomCount; ++boom) {
             ConfigManager->SetParam(EParamID(InnerModeParam + boom), inner, true);
             ConfigManager->SetParam(EParamID(OuterModeParam + boom), outer, true);
             ConfigManager->SetParam(EParamID(BoundaryOverlapParam + boom), boundary, true);

@@ -1,5 +1,6 @@
 #include "TWorkToZeroBlock.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
-constexpr int BlockWidth = 110;
-constexpr int GaugeWidth = 86;
-constexpr EParamID MetricParam = EParamID(12742);
-constexpr EParamID USUnitsParam = EParamID(12743);
+constexpr int WorkToZeroBlockBlockWidth = 110;
+constexpr int WorkToZeroBlockGaugeWidth = 86;
 constexpr int RateContext = 7;
 
 // Each icon is the top-left square of its image.
-TDashboardBlock::TInfo Section(const QString &label, int id, const char *gauge, const char *icon)
+TDashboardBlock::TInfo WorkToZeroBlockSection(const QString &label, int id, const char *gauge, const char *icon)
 {
     const QPixmap image = QPixmap(QString::fromLatin1(icon)).copy(0, 0, STANDARD_ICON_SIZE, STANDARD_ICON_SIZE);
     return TDashboardBlock::MakeInfo(label, id, QString::fromLatin1(gauge), image, QStringLiteral("--"), true);
@@ -29,13 +28,13 @@ TDashboardBlock::TInfo Section(const QString &label, int id, const char *gauge, 
 } // namespace
 
 TWorkToZeroBlock::TWorkToZeroBlock()
-    : TDashboardBlock(BlockWidth, DASHBOARD_PANEL_STANDARD_HEIGHT, GaugeWidth, tr("Work To Zero"), false)
+    : TDashboardBlock(WorkToZeroBlockBlockWidth, DASHBOARD_PANEL_STANDARD_HEIGHT, WorkToZeroBlockGaugeWidth, tr("Work To Zero"), false)
 {
-    AppendInfo(Section(tr("Currently Requested Rate"), 13708, ":/Icons/Resources/WTZReqRateGauge.png",
+    AppendInfo(WorkToZeroBlockSection(tr("Currently Requested Rate"), 13708, ":/Icons/Resources/WTZReqRateGauge.png",
                        ":/Icons/Resources/WTZReqRateIcon.png"));
-    AppendInfo(Section(tr("Calculated Ideal Rate"), 13709, ":/Icons/Resources/WTZIdealRateGauge.png",
+    AppendInfo(WorkToZeroBlockSection(tr("Calculated Ideal Rate"), 13709, ":/Icons/Resources/WTZIdealRateGauge.png",
                        ":/Icons/Resources/WTZIdealRateIcon.png"));
-    AppendInfo(Section(tr("Originally Requested Rate"), 13707, ":/Icons/Resources/WTZOrigRateGauge.png",
+    AppendInfo(WorkToZeroBlockSection(tr("Originally Requested Rate"), 13707, ":/Icons/Resources/WTZOrigRateGauge.png",
                        ":/Icons/Resources/WTZOrigRateIcon.png"));
 }
 
@@ -45,7 +44,7 @@ void TWorkToZeroBlock::refreshData()
     static const QString noGPS = tr("No GPS");
     static const QColor warning(255, 0, 0);
 
-    const bool metric = ConfigManager && ConfigManager->GetParam(MetricParam).toBool();
+    const bool metric = ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
     const bool us = ConfigManager && ConfigManager->GetParam(USUnitsParam).toBool();
     const auto rateText = [metric, us](float rate) {
         return TUnits::GetVolumePerAreaString(metric, us, rate, false, TUnits::GetLiquidVolumePerAreaUnits(),

@@ -1,5 +1,8 @@
 #include "TWorkToZeroMiniView.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TBaseECURateLogic.h"
@@ -26,12 +29,10 @@
 
 namespace {
 
-constexpr int WorkToZeroControl = 164;
-constexpr EParamID MetricParam = EParamID(12742);
-constexpr EParamID USUnitsParam = EParamID(12743);
-constexpr EParamID ModeParam = EParamID(14372);
+constexpr int WorkToZeroMiniViewWorkToZeroControl = 164;
+constexpr EParamID WorkToZeroMiniViewModeParam = EParamID(14372);
 constexpr EParamID MinimumDeviationParam = EParamID(14374);
-constexpr int RateContext = 7;
+constexpr int WorkToZeroMiniViewRateContext = 7;
 constexpr int TabBarX = 12;
 constexpr int TabBarY = 25;
 constexpr int EditorTop = 80;
@@ -46,17 +47,6 @@ enum EThreshold
 };
 constexpr std::array<EParamID, 4> ThresholdParams {EParamID(14375), EParamID(14376), EParamID(14377),
                                                    EParamID(14378)};
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-void SetParam(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
 
 QFont CondensedFont(int pixelSize, int weight = QFont::Normal)
 {
@@ -215,13 +205,13 @@ TWorkToZeroMiniView::TWorkToZeroMiniView(QWidget *parent, TAppUserLevels *userLe
     connect(m_modeButton, &QPushButton::clicked, this, &TWorkToZeroMiniView::OnWTZToggleModeButtonClicked);
 
     // The bounds keep the thresholds at least the least deviation away from zero.
-    const double least = Param(MinimumDeviationParam).toDouble();
+    const double least = ConsoleParam(MinimumDeviationParam).toDouble();
     const std::array<std::pair<double, double>, 4> bounds {
         std::pair<double, double> {least, 1000.0}, {-100.0, -least}, {least, 1000.0}, {-100.0, -least}};
     QWidget *editorParent = parentWidget() ? parentWidget() : this;
     for (std::size_t i = 0; i < m_editors.size(); ++i) {
         m_editors[i] = new TEditWidget(
-            editorParent, ThresholdItem(bounds[i].first, bounds[i].second, Param(ThresholdParams[i]).toDouble()));
+            editorParent, ThresholdItem(bounds[i].first, bounds[i].second, ConsoleParam(ThresholdParams[i]).toDouble()));
     }
     connect(m_editors[UpperAutoActivation], &TEditWidget::NewValue, this,
             &TWorkToZeroMiniView::OnNewUpperAutoActivateValue);
@@ -238,7 +228,7 @@ TWorkToZeroMiniView::TWorkToZeroMiniView(QWidget *parent, TAppUserLevels *userLe
 
 bool TWorkToZeroMiniView::IsAvailable() const
 {
-    return m_userLevels && m_userLevels->IsControlAccessible(EControl(WorkToZeroControl));
+    return m_userLevels && m_userLevels->IsControlAccessible(EControl(WorkToZeroMiniViewWorkToZeroControl));
 }
 
 TPushButton *TWorkToZeroMiniView::GetButton(const QString &name) const
@@ -309,7 +299,7 @@ void TWorkToZeroMiniView::RefreshParameters()
     static const QString percent = QStringLiteral("%");
     const bool active = TWorkToZeroController::Instance()->IsActive();
     for (std::size_t i = 0; i < m_thresholdButtons.size(); ++i) {
-        const QString value = QString::number(Param(ThresholdParams[i]).toDouble(), 'f', 1);
+        const QString value = QString::number(ConsoleParam(ThresholdParams[i]).toDouble(), 'f', 1);
         m_thresholdButtons[i]->setText(TUnits::InternalToDisplayableFloatStr(value) + percent);
         m_thresholdButtons[i]->setEnabled(!active);
     }
@@ -326,11 +316,11 @@ void TWorkToZeroMiniView::RefreshOperation()
 
     TWorkToZeroController *controller = TWorkToZeroController::Instance();
     const bool active = controller->IsActive();
-    const bool metric = Param(MetricParam).toBool();
-    const bool us = Param(USUnitsParam).toBool();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
+    const bool us = ConsoleParam(USUnitsParam).toBool();
     const auto rateText = [metric, us](float rate) {
         return TUnits::GetVolumePerAreaString(metric, us, rate, false, TUnits::GetLiquidVolumePerAreaUnits(),
-                                              RateContext, 1.0f, -1, nullptr);
+                                              WorkToZeroMiniViewRateContext, 1.0f, -1, nullptr);
     };
 
     m_rowValues[OriginalRow] = active ? rateText(controller->GetOriginalRate(0)) : noValue;
@@ -358,7 +348,7 @@ void TWorkToZeroMiniView::RefreshOperation()
         m_lastStatus = status;
     }
 
-    const int mode = Param(ModeParam).toInt();
+    const int mode = ConsoleParam(WorkToZeroMiniViewModeParam).toInt();
     if (mode != m_lastMode) {
         m_modeButton->SetSharedBackgrounds(SharedPixmapId(mode != 0 ? 9 : 0), SharedPixmapId(mode != 0 ? 10 : 1));
         m_lastMode = mode;
@@ -370,7 +360,7 @@ void TWorkToZeroMiniView::RefreshOperation()
 void TWorkToZeroMiniView::OpenEditor(int index, TPushButton *button)
 {
     TEditWidget *editor = m_editors[std::size_t(index)];
-    editor->SetValue(Param(ThresholdParams[std::size_t(index)]).toDouble());
+    editor->SetValue(ConsoleParam(ThresholdParams[std::size_t(index)]).toDouble());
     const QPoint place = button->mapToGlobal(QPoint(int(0.3 * button->width()), int(0.25 * button->height())));
     editor->ShowEditor(place, QSize(int(0.6 * button->width()), int(0.5 * button->height())), EditorTop,
                        SCREEN_HEIGHT);
@@ -399,7 +389,7 @@ void TWorkToZeroMiniView::OnLowerDeviationWarningButtonClicked()
 void TWorkToZeroMiniView::StoreThreshold(int index, double value)
 {
     m_editors[std::size_t(index)]->hide();
-    SetParam(ThresholdParams[std::size_t(index)], value);
+    ConsoleSetParam(ThresholdParams[std::size_t(index)], value);
     RefreshWTZData();
 }
 
@@ -432,7 +422,7 @@ void TWorkToZeroMiniView::OnWTZToggleActivatedButtonClicked()
 
 void TWorkToZeroMiniView::OnWTZToggleModeButtonClicked()
 {
-    SetParam(ModeParam, Param(ModeParam).toInt() == 0 ? 1 : 0);
+    ConsoleSetParam(WorkToZeroMiniViewModeParam, ConsoleParam(WorkToZeroMiniViewModeParam).toInt() == 0 ? 1 : 0);
     RefreshWTZData();
 }
 

@@ -6,7 +6,7 @@
 
 // The resources live in a static library: registering them by hand makes the linker
 // keep them. Outside any namespace, as the resource's registration function is.
-static void RegisterOnce()
+static void SteeringImagesRegisterOnce()
 {
     Q_INIT_RESOURCE(SteeringImages);
 }
@@ -14,5 +14,5 @@ static void RegisterOnce()
 void RegisterSteeringImages()
 {
     static std::once_flag registered;
-    std::call_once(registered, RegisterOnce);
+    std::call_once(registered, SteeringImagesRegisterOnce);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int TableStyle = 27;
+constexpr int ActionEditorTableStyle = 27;
 constexpr int PresetSize = 425;
 // Option texts past the first that make a non-numeric property a choice.
 constexpr int LastChoiceOption = 41;
@@ -51,7 +51,7 @@ TActionEditor::TActionEditor(QWidget *parent)
     : TTaskWindow(parent), m_columnItem(ColumnItem()), m_pane(new QWidget), m_paneLayout(new QVBoxLayout(m_pane)),
       m_scrollArea(new TScrollArea(this, true, false)), m_mapper(new QSignalMapper(this))
 {
-    m_table = new TTableWidget(0, 1, m_columnItem, this, TableStyle);
+    m_table = new TTableWidget(0, 1, m_columnItem, this, ActionEditorTableStyle);
     m_table->SetTableSize(0, 1, false, 1);
     m_table->SetShowVerticalHeaderItem(false);
 

@@ -1,5 +1,7 @@
 #include "TAlarmAction.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -9,28 +11,12 @@
 namespace {
 
 // The alarm's enable switch is also the action's.
-constexpr EParamID EnabledParam = EParamID(14324);
+constexpr EParamID AlarmActionEnabledParam = EParamID(14324);
 constexpr EParamID AudioTypeParam = EParamID(14325);
 constexpr EParamID MessageParam = EParamID(14327);
 constexpr int MaximumMessageLength = 140;
 // The headland options window, which the alarm widget offers to open.
 constexpr int HeadlandOptionsScreen = 33;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-void Write(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
-
-TAlarmManager *AlarmManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
 
 } // namespace
 
@@ -56,14 +42,14 @@ TAlarmAction::TAlarmAction()
     m_AudioType->Minimum = 0.0;
     m_AudioType->Maximum = 1.0;
     m_AudioType->Step = 1.0;
-    m_AudioType->Value = Param(AudioTypeParam).toInt();
+    m_AudioType->Value = ConsoleParam(AudioTypeParam).toInt();
     AddProperty(m_AudioType);
 
-    m_Alarm = new TAlarm(EnabledParam, QString(), 3, 0, -1, EDiagnosticComponent(0), 20008, EDTCSeverity(2),
+    m_Alarm = new TAlarm(AlarmActionEnabledParam, QString(), 3, 0, -1, EDiagnosticComponent(0), 20008, EDTCSeverity(2),
                          tr("Entering Headland"), -999, -1, QStringLiteral(""), QString(), false, 0);
     m_Alarm->SetSetupButton(false);
     m_Alarm->SetTaskWindowScreenId(HeadlandOptionsScreen);
-    if (TAlarmManager *alarms = AlarmManager())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->AddAlarm(m_Alarm);
     else
         m_Alarm->setParent(this);
@@ -71,7 +57,7 @@ TAlarmAction::TAlarmAction()
 
 QString TAlarmAction::GetMessage() const
 {
-    const QString message = Param(MessageParam).toString();
+    const QString message = ConsoleParam(MessageParam).toString();
     return message.isEmpty() ? m_DefaultText : message;
 }
 
@@ -84,13 +70,13 @@ void TAlarmAction::Do()
 {
     m_Alarm->SetAlarmDisplayString(MessageText());
     m_Alarm->SetAudioType(int(m_AudioType->Value));
-    if (TAlarmManager *alarms = AlarmManager())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->ActivateAlarm(m_Alarm);
 }
 
 void TAlarmAction::Undo()
 {
-    if (TAlarmManager *alarms = AlarmManager())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->DeactivateAlarm(m_Alarm);
 }
 
@@ -100,19 +86,19 @@ void TAlarmAction::OnRoad(bool)
 
 void TAlarmAction::Store()
 {
-    Write(EnabledParam, IsEnabled());
-    Write(AudioTypeParam, int(m_AudioType->Value));
+    ConsoleSetParam(AlarmActionEnabledParam, IsEnabled());
+    ConsoleSetParam(AudioTypeParam, int(m_AudioType->Value));
     // The default text is stored as none, so that it follows the language.
     const QString message = MessageText();
-    Write(MessageParam, message == m_DefaultText ? QString() : message);
+    ConsoleSetParam(MessageParam, message == m_DefaultText ? QString() : message);
 }
 
 void TAlarmAction::Restore()
 {
-    SetEnabled(Param(EnabledParam).toBool());
+    SetEnabled(ConsoleParam(AlarmActionEnabledParam).toBool());
     if (m_Message->Texts.isEmpty())
         m_Message->Texts.append(GetMessage());
     else
         m_Message->Texts.replace(0, GetMessage());
-    m_AudioType->Value = Param(AudioTypeParam).toInt();
+    m_AudioType->Value = ConsoleParam(AudioTypeParam).toInt();
 }

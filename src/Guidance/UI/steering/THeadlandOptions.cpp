@@ -1,5 +1,6 @@
 #include "THeadlandOptions.h"
 
+#include "ConsoleAccess.h"
 #include "ScreenGlobals.h"
 #include "TActionEditor.h"
 #include "TConfigManager.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr EParamID OffsetParam = EParamID(14114);
-constexpr EParamID LookAheadParam = EParamID(14115);
+constexpr EParamID HeadlandOptionsLookAheadParam = EParamID(14115);
 
 QString HalfSwathText()
 {
@@ -33,11 +34,6 @@ QString HalfSwathText()
 QString SwathsText(int swaths)
 {
     return THeadlandOptions::tr("%n swath(s)", nullptr, swaths);
-}
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
 }
 
 void SetJobHeadlandWidth(double swaths)
@@ -153,8 +149,8 @@ void THeadlandOptions::ShowWindow(bool modal)
         m_widthRow->SetPropertyValue(HalfSwathText());
     else
         m_widthRow->SetPropertyValue(SwathsText(int(std::trunc(swaths))));
-    m_offsetRow->SetNumericalValue(Param(OffsetParam).toDouble());
-    m_lookAheadRow->SetNumericalValue(Param(LookAheadParam).toDouble());
+    m_offsetRow->SetNumericalValue(ConsoleParam(OffsetParam).toDouble());
+    m_lookAheadRow->SetNumericalValue(ConsoleParam(HeadlandOptionsLookAheadParam).toDouble());
     EnableRows(active);
     TTaskWindow::ShowWindow(modal);
 }
@@ -209,7 +205,7 @@ void THeadlandOptions::LookAheadChanged()
 {
     // Section control reads the distance on each test.
     if (ConfigManager)
-        ConfigManager->SetParam(LookAheadParam, m_lookAheadRow->GetNumericalValue(), true);
+        ConfigManager->SetParam(HeadlandOptionsLookAheadParam, m_lookAheadRow->GetNumericalValue(), true);
 }
 
 void THeadlandOptions::OnEditActions()

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int FaultTextCode = 1073;
-constexpr int BulletWidth = 36;
+constexpr int SteeringAlarmsWidgetBulletWidth = 36;
 
 } // namespace
 
@@ -83,7 +83,7 @@ void TSteeringAlarmsWidget::UpdateErrors(QVector<TComponentCodePair> newErrorCod
     while (m_TextLabels.size() < wanted) {
         const int row = m_TextLabels.size();
         auto *bullet = new QLabel;
-        bullet->setFixedWidth(BulletWidth);
+        bullet->setFixedWidth(SteeringAlarmsWidgetBulletWidth);
         bullet->setAlignment(Qt::AlignHCenter);
         m_BulletLabels.append(bullet);
         auto *text = new TLabel;
@@ -118,7 +118,7 @@ void TSteeringAlarmsWidget::UpdateErrors(QVector<TComponentCodePair> newErrorCod
         m_TextLabels[shown]->setVisible(true);
         ++shown;
     }
-    setMinimumWidth(longestWord + 2 * m_ScrollArea->frameWidth() + BulletWidth);
+    setMinimumWidth(longestWord + 2 * m_ScrollArea->frameWidth() + SteeringAlarmsWidgetBulletWidth);
     for (int row = shown; row < m_TextLabels.size(); ++row) {
         m_BulletLabels[row]->setVisible(false);
         m_TextLabels[row]->setVisible(false);

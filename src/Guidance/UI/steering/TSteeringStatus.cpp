@@ -1,5 +1,6 @@
 #include "TSteeringStatus.h"
 
+#include "ConsoleNumbers.h"
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
 #include "SteeringScreens.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr EParamID LanguageParam = EParamID(12823);
 constexpr int SteeringAlarmClass = 1;
 constexpr int PvedCode = 1055;
 

@@ -1,5 +1,6 @@
 #include "TSteeringStatusWidget.h"
 
+#include "ConsoleNumbers.h"
 #include "EFeature.h"
 #include "FeatureQueries.h"
 #include "SteeringImages.h"
@@ -18,8 +19,6 @@
 using SteeringScreens::SteeringInterface;
 
 namespace {
-
-constexpr EFeature OnRoadFeature = EFeature(75);
 
 // The row texts, in the order the rows are built; the controller row's text is a
 // placeholder until the first refresh.

@@ -1,5 +1,6 @@
 #include "TStevraAdvancedTuning.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
@@ -23,9 +24,6 @@ using SteeringScreens::SteeringInterface;
 
 namespace {
 
-constexpr EParamID ControllerModelParam = EParamID(12913);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
-constexpr EParamID DisengageSensorTypeParam = EParamID(12931);
 constexpr int SwapDriveDirectionBit = 32;
 constexpr int BrenvikModel = 1;
 constexpr int SwatherVehicleType = 5;
@@ -58,7 +56,7 @@ struct SValueSpec
     EStoredForm form;
 };
 
-const SValueSpec Values[TStevraAdvancedTuning::ValueCount] = {
+const SValueSpec StevraAdvancedTuningValues[TStevraAdvancedTuning::ValueCount] = {
     {"pOnTime", QT_TR_NOOP("pTime"), 0.1, 4.0, 0.01, 2, "", 12968, 12945, AsShown},
     {"pOffTime", QT_TR_NOOP("pTime Off"), 0.1, 4.0, 0.01, 2, "", 12969, 12946, AsShown},
     {"Max PWM", QT_TR_NOOP("Maximum PWM"), 0, 100, 1, 1, "%", 12929, 12929, Tenths},
@@ -93,7 +91,7 @@ void TStevraAdvancedTuning::Setup()
     const EValue creationOrder[] = {PTimeValue,       PTimeOffValue,     MaxPWMValue, WASGainValue,
                                     LeftMinimumValue, RightMinimumValue, K5Value,     K6Value};
     for (EValue value : creationOrder) {
-        const SValueSpec &spec = Values[value];
+        const SValueSpec &spec = StevraAdvancedTuningValues[value];
         TEditItem record;
         record.Kind = TEditItem::NumberKind;
         record.Minimum = spec.minimum;
@@ -105,7 +103,7 @@ void TStevraAdvancedTuning::Setup()
         record.SignedEntry = true;
         record.KeyboardEntry = true;
         auto *slider = new TPropertySliderWidget(GetContentWidget(), record, QLatin1String(spec.key));
-        slider->SetCurrentValue(float(Values[value].form == Tenths ? m_Values[value] / 10.0 : m_Values[value]));
+        slider->SetCurrentValue(float(StevraAdvancedTuningValues[value].form == Tenths ? m_Values[value] / 10.0 : m_Values[value]));
         slider->SetLabelText(tr(spec.label));
         connect(slider, &TPropertySliderWidget::NewValue, this, handlers[value]);
         m_Sliders[value] = slider;
@@ -177,7 +175,7 @@ void TStevraAdvancedTuning::Setup()
 
 int TStevraAdvancedTuning::Param(EValue value) const
 {
-    return ControllerModel() == BrenvikModel ? Values[value].brenvikParam : Values[value].param;
+    return ControllerModel() == BrenvikModel ? StevraAdvancedTuningValues[value].brenvikParam : StevraAdvancedTuningValues[value].param;
 }
 
 void TStevraAdvancedTuning::LoadValues()
@@ -186,7 +184,7 @@ void TStevraAdvancedTuning::LoadValues()
         return;
     const bool brenvik = ControllerModel() == BrenvikModel;
     for (int index = 0; index < ValueCount; ++index) {
-        const SValueSpec &spec = Values[index];
+        const SValueSpec &spec = StevraAdvancedTuningValues[index];
         const EParamID id = EParamID(brenvik ? spec.brenvikParam : spec.param);
         const double value = spec.form == AsShown ? ConfigManager->GetParam(id).toDouble()
                                                   : double(ConfigManager->GetParamInt(id));
@@ -199,7 +197,7 @@ void TStevraAdvancedTuning::LoadValues()
 
 double TStevraAdvancedTuning::ToStored(EValue value, float shown) const
 {
-    switch (Values[value].form) {
+    switch (StevraAdvancedTuningValues[value].form) {
     case Tenths: return double(int(double(shown) * 10.0 + 0.5));
     case Truncated: return double(int(shown));
     default: return double(shown);
@@ -210,7 +208,7 @@ void TStevraAdvancedTuning::Write(EValue value, double stored)
 {
     if (!ConfigManager)
         return;
-    const QVariant variant = Values[value].form == AsShown ? QVariant(stored) : QVariant(int(stored));
+    const QVariant variant = StevraAdvancedTuningValues[value].form == AsShown ? QVariant(stored) : QVariant(int(stored));
     ConfigManager->SetParam(EParamID(Param(value)), variant, true);
 }
 

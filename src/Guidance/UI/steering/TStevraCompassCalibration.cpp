@@ -1,5 +1,6 @@
 #include "TStevraCompassCalibration.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
@@ -19,7 +20,6 @@ using SteeringScreens::SteeringInterface;
 namespace {
 
 constexpr int CompassKind = 1;
-constexpr EParamID MetricUnitsParam = EParamID(12742);
 constexpr EParamID FaultyCalibrationAcceptedParam = EParamID(13753);
 // The steering controller's event that the steering subsystem needs a power cycle.
 constexpr int PowerCycleEvent = 1;

@@ -1,5 +1,7 @@
 #include "TStevraHPInitSeeding.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "CorrectionSourceNames.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 constexpr int SeededFixQuality = 5;
 constexpr int PollInterval = 1000;
 
@@ -21,11 +22,6 @@ enum EButton
     TickButton = 0,
     CrossButton = 1,
 };
-
-TGPSAPI *Receiver()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-}
 
 } // namespace
 
@@ -68,7 +64,7 @@ void TStevraHPInitSeeding::PrepareSeedingPrompt()
 
 void TStevraHPInitSeeding::StartSeeding()
 {
-    if (TGPSAPI *receiver = Receiver())
+    if (TGPSAPI *receiver = ConsoleReceiver())
         receiver->StartSeeding();
 }
 
@@ -92,7 +88,7 @@ void TStevraHPInitSeeding::OnStatusTimeout()
         m_started ? PromptSeedingFailed() : PromptInitSeedingFailed();
         return;
     }
-    TGPSAPI *receiver = Receiver();
+    TGPSAPI *receiver = ConsoleReceiver();
     if (!m_started) {
         if (receiver && receiver->IsReadyForSeeding()) {
             StartSeeding();

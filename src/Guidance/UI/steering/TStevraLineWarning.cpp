@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID StevraLineWarningGuidanceModeParam = EParamID(12730);
 
 } // namespace
 
@@ -36,7 +36,7 @@ void TStevraLineWarning::OnRepeatabilityWarning(int warningID)
 {
     SetupIfRequired();
     QString pattern;
-    switch (ConfigManager ? ConfigManager->GetParam(GuidanceModeParam).toInt() : -1) {
+    switch (ConfigManager ? ConfigManager->GetParam(StevraLineWarningGuidanceModeParam).toInt() : -1) {
     case 0:
         pattern = tr("Point can not be set.");
         break;

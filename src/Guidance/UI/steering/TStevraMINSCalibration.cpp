@@ -1,5 +1,6 @@
 #include "TStevraMINSCalibration.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -23,7 +24,6 @@ constexpr int LeftSide = 1;
 constexpr int RightSide = 2;
 // Ends the running side; Back and a cancel send it whichever side runs.
 constexpr int StopCommand = 2;
-constexpr EParamID MetricUnitsParam = EParamID(12742);
 constexpr EParamID LeftMinimumParam = EParamID(12927);
 constexpr EParamID RightMinimumParam = EParamID(12928);
 

@@ -1,5 +1,6 @@
 #include "TStevraMINSCalibration2.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
 #include "TSteeringAPI.h"
@@ -7,15 +8,14 @@
 
 namespace {
 
-constexpr int HydraulicKind = 1;
+constexpr int StevraMINSCalibration2HydraulicKind = 1;
 constexpr int FinishedStage = 9;
-constexpr EParamID MetricUnitsParam = EParamID(12742);
-constexpr EUnitsType SpeedUnits = EUnitsType(13);
+constexpr EUnitsType StevraMINSCalibration2SpeedUnits = EUnitsType(13);
 
 } // namespace
 
 TStevraMINSCalibration2::TStevraMINSCalibration2(QWidget *parent)
-    : TStevraGenericCalibration(parent, HydraulicKind)
+    : TStevraGenericCalibration(parent, StevraMINSCalibration2HydraulicKind)
 {
     SetTitle(tr("Minimum Calibration"));
 }
@@ -29,7 +29,7 @@ int TStevraMINSCalibration2::GetStage()
 QVector<int> TStevraMINSCalibration2::GetItemStates()
 {
     TSteeringAPI *steering = SteeringScreens::SteeringInterface();
-    return steering ? steering->GetSupportedOptions(HydraulicKind).toVector() : QVector<int>();
+    return steering ? steering->GetSupportedOptions(StevraMINSCalibration2HydraulicKind).toVector() : QVector<int>();
 }
 
 QString TStevraMINSCalibration2::GetInitialisingText()
@@ -45,7 +45,7 @@ QString TStevraMINSCalibration2::GetInstructionText()
         return tr("This procedure will calibrate the hydraulic steering system. The vehicle will turn automatically "
                   "to the left and right so reduce speed to approximately %1 and ensure the vehicle is in an open "
                   "area and moving straight ahead.")
-                   .arg(TUnits::GetUnitValueString(SpeedUnits, 0.5f, metric, -1, nullptr))
+                   .arg(TUnits::GetUnitValueString(StevraMINSCalibration2SpeedUnits, 0.5f, metric, -1, nullptr))
             + QLatin1Char('\n') + tr("Press Next to begin.");
     }
     case 2:

@@ -1,5 +1,8 @@
 #include "TStevraSteeringControllerSetup.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "SteeringScreens.h"
@@ -21,36 +24,22 @@
 
 namespace {
 
-constexpr EParamID ControllerModelParam = EParamID(12913);
 constexpr EParamID CanBusParam = EParamID(12914);
 constexpr EParamID WheelAngleSensorParam = EParamID(13752);
 constexpr EParamID PwmFrequencyParam = EParamID(12930);
 constexpr EParamID SteeringEngageParam = EParamID(12911);
-constexpr EParamID DirectSpoolParam = EParamID(12958);
 constexpr EParamID DisengageSensorParam = EParamID(12931);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 constexpr EParamID WheelAngleSensorTuningParam = EParamID(12982);
 
 // The HMV-7's swap-drive-direction flag shares the disengage sensor parameter; this
 // page never changes it.
-constexpr int SwapDriveDirectionBit = 0x20;
-constexpr int SwatherVehicleType = 5;
+constexpr int StevraSteeringControllerSetupSwapDriveDirectionBit = 0x20;
+constexpr int StevraSteeringControllerSetupSwatherVehicleType = 5;
 constexpr int HertzAbbreviation = 132;
 constexpr EFeature DirectSpoolFeature = EFeature(71);
 constexpr EControl DisengageSensorControl = EControl(147);
 constexpr EControl WheelAngleSensorTuningControl = EControl(148);
 const QString HMV7 = QStringLiteral("HMV-7");
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-void WriteParam(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
 
 bool IsOn(double value)
 {
@@ -93,7 +82,7 @@ void FillChoiceRow(TEditProperty &row, const QString &caption, const QStringList
     }
 }
 
-void Load(TEditProperty &row, double value)
+void StevraSteeringControllerSetupLoad(TEditProperty &row, double value)
 {
     row.Value = value;
     row.ReferenceValue = value;
@@ -174,20 +163,20 @@ void TStevraSteeringControllerSetup::setProperties(TEditProperty *, int)
     m_Rows[PwmFrequencyRow].KeyboardEntry = true;
 
     LoadValues();
-    Load(m_Rows[ControllerRow], 0.0);
+    StevraSteeringControllerSetupLoad(m_Rows[ControllerRow], 0.0);
     TInlineEdit::setProperties(m_Rows, RowCount);
 }
 
 void TStevraSteeringControllerSetup::LoadValues()
 {
-    Load(m_Rows[ControllerRow], qMax(0, FirstIndexOfModel(Param(ControllerModelParam).toInt())));
-    Load(m_Rows[DisengageSensorRow], Param(DisengageSensorParam).toInt() & ~SwapDriveDirectionBit);
+    StevraSteeringControllerSetupLoad(m_Rows[ControllerRow], qMax(0, FirstIndexOfModel(ConsoleParam(ControllerModelParam).toInt())));
+    StevraSteeringControllerSetupLoad(m_Rows[DisengageSensorRow], ConsoleParam(DisengageSensorParam).toInt() & ~StevraSteeringControllerSetupSwapDriveDirectionBit);
     // A profile without a bus (or with a damaged one) shows and saves CAN 1, never a bus 0.
-    Load(m_Rows[CanBusRow], Param(CanBusParam).toInt() == 2 ? 1.0 : 0.0);
-    Load(m_Rows[WheelAngleSensorRow], Param(WheelAngleSensorParam).toBool() ? 1.0 : 0.0);
-    Load(m_Rows[DirectSpoolRow], Param(DirectSpoolParam).toBool() ? 1.0 : 0.0);
-    Load(m_Rows[PwmFrequencyRow], Param(PwmFrequencyParam).toInt() == 100 ? 0.0 : 1.0);
-    Load(m_Rows[SteeringEngageRow], Param(SteeringEngageParam).toBool() ? 1.0 : 0.0);
+    StevraSteeringControllerSetupLoad(m_Rows[CanBusRow], ConsoleParam(CanBusParam).toInt() == 2 ? 1.0 : 0.0);
+    StevraSteeringControllerSetupLoad(m_Rows[WheelAngleSensorRow], ConsoleParam(WheelAngleSensorParam).toBool() ? 1.0 : 0.0);
+    StevraSteeringControllerSetupLoad(m_Rows[DirectSpoolRow], ConsoleParam(DirectSpoolParam).toBool() ? 1.0 : 0.0);
+    StevraSteeringControllerSetupLoad(m_Rows[PwmFrequencyRow], ConsoleParam(PwmFrequencyParam).toInt() == 100 ? 0.0 : 1.0);
+    StevraSteeringControllerSetupLoad(m_Rows[SteeringEngageRow], ConsoleParam(SteeringEngageParam).toBool() ? 1.0 : 0.0);
 }
 
 int TStevraSteeringControllerSetup::FirstIndexOfModel(int model) const
@@ -208,7 +197,7 @@ int TStevraSteeringControllerSetup::SelectedModel(int fallback) const
 void TStevraSteeringControllerSetup::UpdateModelRows(int model)
 {
     m_Rows[WheelAngleSensorRow].Shown =
-        FirstIndexOfModel(1) >= 0 && model == 1 && Param(VehicleTypeParam).toInt() != SwatherVehicleType;
+        FirstIndexOfModel(1) >= 0 && model == 1 && ConsoleParam(VehicleTypeParam).toInt() != StevraSteeringControllerSetupSwatherVehicleType;
     m_Rows[DirectSpoolRow].Shown = model == 0 && IsFeatureAvailable(DirectSpoolFeature);
 }
 
@@ -238,7 +227,7 @@ void TStevraSteeringControllerSetup::showEvent(QShowEvent *event)
         setProperties();
     LoadValues();
     m_Rows[DisengageSensorRow].Shown = IsDisengageSensorRowVisible();
-    UpdateModelRows(Param(ControllerModelParam).toInt());
+    UpdateModelRows(ConsoleParam(ControllerModelParam).toInt());
     m_Rows[PwmFrequencyRow].Shown = IsPwmFrequencyRowVisible();
     RefreshProperties();
     TInlineEdit::showEvent(event);
@@ -317,17 +306,17 @@ void TStevraSteeringControllerSetup::SaveControllerSettings()
 {
     const int model = SelectedModel(-1);
     if (model >= 0)
-        WriteParam(ControllerModelParam, model);
-    WriteParam(CanBusParam, double(int(m_Rows[CanBusRow].Value) + 1));
-    WriteParam(WheelAngleSensorParam, IsOn(m_Rows[WheelAngleSensorRow].Value));
-    const int swapBit = Param(DisengageSensorParam).toInt() & SwapDriveDirectionBit;
-    WriteParam(DisengageSensorParam, (int(m_Rows[DisengageSensorRow].Value) & ~SwapDriveDirectionBit) | swapBit);
+        ConsoleSetParam(ControllerModelParam, model);
+    ConsoleSetParam(CanBusParam, double(int(m_Rows[CanBusRow].Value) + 1));
+    ConsoleSetParam(WheelAngleSensorParam, IsOn(m_Rows[WheelAngleSensorRow].Value));
+    const int swapBit = ConsoleParam(DisengageSensorParam).toInt() & StevraSteeringControllerSetupSwapDriveDirectionBit;
+    ConsoleSetParam(DisengageSensorParam, (int(m_Rows[DisengageSensorRow].Value) & ~StevraSteeringControllerSetupSwapDriveDirectionBit) | swapBit);
     // Only the detected controller can drive a direct spool.
     if (model > 0)
         m_Rows[DirectSpoolRow].Value = 0.0;
-    WriteParam(DirectSpoolParam, IsOn(m_Rows[DirectSpoolRow].Value));
-    WriteParam(PwmFrequencyParam, IsOn(m_Rows[PwmFrequencyRow].Value) ? 1000 : 100);
-    WriteParam(SteeringEngageParam, IsOn(m_Rows[SteeringEngageRow].Value));
+    ConsoleSetParam(DirectSpoolParam, IsOn(m_Rows[DirectSpoolRow].Value));
+    ConsoleSetParam(PwmFrequencyParam, IsOn(m_Rows[PwmFrequencyRow].Value) ? 1000 : 100);
+    ConsoleSetParam(SteeringEngageParam, IsOn(m_Rows[SteeringEngageRow].Value));
     if (VerdaControllerPtr)
         VerdaControllerPtr->UpdateVehicleImplementState(false, false, true);
 }

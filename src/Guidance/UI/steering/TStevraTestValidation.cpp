@@ -20,7 +20,7 @@ namespace {
 const QColor StatusColour(200, 200, 200, 255);
 constexpr int StatusTextSize = 14;
 
-QString Fixed(double value)
+QString StevraTestValidationFixed(double value)
 {
     return QString::number(value, 'f', 3);
 }
@@ -254,13 +254,13 @@ void TStevraTestValidation::OnTestComplete()
     m_StatusLine1 = tr("Results:");
     m_StatusLine2.clear();
     const QStringList lines {
-        tr("XTrack Min: %1m").arg(Fixed(results.minimumCrossTrack)),
-        tr("XTrack Max: %1m").arg(Fixed(results.maximumCrossTrack)),
-        tr("XTrack Avg: %1m").arg(Fixed(results.meanCrossTrack)),
-        tr("XTrack 2Sig: %1").arg(Fixed(2.0 * results.deviation)),
-        tr("Approach Distance: %1m").arg(Fixed(results.distanceToAcquire)),
-        tr("Test Distance %1m").arg(Fixed(results.distanceOnLine)),
-        tr("Average Speed %1 km/hr").arg(Fixed(results.meanSpeed * 3.6)),
+        tr("XTrack Min: %1m").arg(StevraTestValidationFixed(results.minimumCrossTrack)),
+        tr("XTrack Max: %1m").arg(StevraTestValidationFixed(results.maximumCrossTrack)),
+        tr("XTrack Avg: %1m").arg(StevraTestValidationFixed(results.meanCrossTrack)),
+        tr("XTrack 2Sig: %1").arg(StevraTestValidationFixed(2.0 * results.deviation)),
+        tr("Approach Distance: %1m").arg(StevraTestValidationFixed(results.distanceToAcquire)),
+        tr("Test Distance %1m").arg(StevraTestValidationFixed(results.distanceOnLine)),
+        tr("Average Speed %1 km/hr").arg(StevraTestValidationFixed(results.meanSpeed * 3.6)),
     };
     SetInstructionText(TUnits::InternalToDisplayableFloatStr(lines.join(QLatin1Char('\n'))));
     m_Exported = false;

@@ -1,5 +1,6 @@
 #include "TStevraTiltCalibration.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "GuidanceImages.h"
 #include "ScreenGlobals.h"
@@ -37,10 +38,8 @@ namespace {
 constexpr int MountingBiasKind = 0;
 // The argument of every mounting bias call: start, progress, roll bias and the end.
 constexpr int MountingBiasValue = 1;
-constexpr EParamID MetricUnitsParam = EParamID(12742);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
+constexpr EParamID StevraTiltCalibrationGuidanceModeParam = EParamID(12730);
 constexpr EParamID RunOpenParam = EParamID(12915);
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr int ABLineGuidanceMode = 0;
 
 // Progress the controller must report for the run to end on arriving at B, or at A.
@@ -109,7 +108,7 @@ void DiscardPatterns()
         VerdaControllerPtr->CreateDefaultPatterns();
 }
 
-void UpdateSwaths()
+void StevraTiltCalibrationUpdateSwaths()
 {
     if (VerdaControllerPtr)
         VerdaControllerPtr->UpdateSwaths();
@@ -248,18 +247,18 @@ void TStevraTiltCalibration::Restart()
     SetRunOpen(true);
     if (IsFeatureEnabled(ControlledTrafficFeature)) {
         m_ControlledTrafficSwitchedOff = true;
-        m_SavedGuidanceMode = ConfigManager ? ConfigManager->GetParam(GuidanceModeParam).toInt() : m_SavedGuidanceMode;
+        m_SavedGuidanceMode = ConfigManager ? ConfigManager->GetParam(StevraTiltCalibrationGuidanceModeParam).toInt() : m_SavedGuidanceMode;
         if (VerdaControllerPtr)
             VerdaControllerPtr->SetControlledTrafficEnabled(false);
     } else {
         m_ControlledTrafficSwitchedOff = false;
-        if (ConfigManager && ConfigManager->GetParam(GuidanceModeParam).toInt() != ABLineGuidanceMode)
+        if (ConfigManager && ConfigManager->GetParam(StevraTiltCalibrationGuidanceModeParam).toInt() != ABLineGuidanceMode)
             SetGuidanceMode(ABLineGuidanceMode);
     }
     // The run builds its own AB line: an existing one is discarded.
     if (ABLineState() != 0) {
         DiscardPatterns();
-        UpdateSwaths();
+        StevraTiltCalibrationUpdateSwaths();
     }
 }
 
@@ -285,7 +284,7 @@ void TStevraTiltCalibration::OnAction()
         SetABPointAtVehicle();
         if (ABLineState() == 2) {
             m_PointB = VehiclePosition();
-            UpdateSwaths();
+            StevraTiltCalibrationUpdateSwaths();
             SetStepIcon(TurnIcon);
         } else {
             m_Step = 1;

@@ -1,5 +1,6 @@
 #include "TStevraTuning.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TAppUserLevels.h"
 #include "TEditItem.h"
@@ -16,28 +17,25 @@ using SteeringScreens::SteeringInterface;
 
 namespace {
 
-constexpr EParamID ControllerModelParam = EParamID(12913);
-constexpr EParamID DirectSpoolParam = EParamID(12958);
-constexpr EParamID DisengageSensorTypeParam = EParamID(12931);
 constexpr EParamID LeftAngleLimitParam = EParamID(12936);
 constexpr EParamID RightAngleLimitParam = EParamID(12937);
 constexpr EParamID EncoderThresholdParam = EParamID(12934);
 constexpr EParamID VoltageThresholdParam = EParamID(12935);
 // Bit 5 of the sensor type is the HMV-7's swap-drive-direction flag, not part of it.
-constexpr int SwapDriveDirectionBit = 32;
+constexpr int StevraTuningSwapDriveDirectionBit = 32;
 constexpr int NoParam = -1;
 constexpr EControl DisengageThresholdControl = EControl(147);
 
 constexpr int AutoDetectModel = 0;
-constexpr int BrenvikModel = 1;
+constexpr int StevraTuningBrenvikModel = 1;
 
 // How a row keeps its value in the configuration.
-enum EStoredForm
+enum EStevraTuningStoredForm
 {
-    AsShown,    // a double, as shown
+    StevraTuningAsShown,    // a double, as shown
     Rounded,    // an int, the nearest one with halves up
     Deadband,   // a double, a twentieth of what is shown
-    Truncated,  // an int, cut toward zero
+    StevraTuningTruncated,  // an int, cut toward zero
 };
 
 struct SRowSpec
@@ -50,21 +48,21 @@ struct SRowSpec
     double step;
     const char *unit;
     int param;
-    EStoredForm form;
+    EStevraTuningStoredForm form;
 };
 
 // The disengage threshold row's parameter and top follow the sensor type.
-const SRowSpec Rows[TStevraTuning::RowCount] = {
-    {"Online Aggressiveness", "AggressivenessOnLine", "Online Aggressiveness", 0, 100, 5, "%", 12987, AsShown},
-    {"Approach Aggressiveness", "AggressivenessApproach", "Approach Aggressiveness", 0, 100, 5, "%", 12988, AsShown},
-    {"Max Turning Angle", "MaxTurningAngle", "Maximum Steering Angle", 1, 1, 1, "\u00b0", 12956, AsShown},
-    {"Smoothing Radius", "SmoothingRadius", "Smoothing Radius for Curve Waylines", 0, 30, 1, "", 15626, AsShown},
+const SRowSpec StevraTuningRows[TStevraTuning::RowCount] = {
+    {"Online Aggressiveness", "AggressivenessOnLine", "Online Aggressiveness", 0, 100, 5, "%", 12987, StevraTuningAsShown},
+    {"Approach Aggressiveness", "AggressivenessApproach", "Approach Aggressiveness", 0, 100, 5, "%", 12988, StevraTuningAsShown},
+    {"Max Turning Angle", "MaxTurningAngle", "Maximum Steering Angle", 1, 1, 1, "\u00b0", 12956, StevraTuningAsShown},
+    {"Smoothing Radius", "SmoothingRadius", "Smoothing Radius for Curve Waylines", 0, 30, 1, "", 15626, StevraTuningAsShown},
     {"RVC-70 Sensitivity", "rvc_70", "RVC-70 Sensitivity Adjustment", 30, 100, 5, "", 12970, Rounded},
     {"Deadband Tuning", "DeadbandTuning", "RVC-70 Deadband Adjustment", 0, 100, 5, "%", 12967, Deadband},
     {"Disengage Threshold", "DisengageThreshold", "RVC-70 Disengage Threshold", 15, 30, 1, "", 12966, Rounded},
     {"Direct Spool Sensitivity", "DirectSpoolSensitivity", "Direct Spool Sensitivity Adjustment", 30, 100, 5, "", 12959, Rounded},
     {"Deadband Tuning", "DirectSpoolDeadband", "Direct Spool Deadband Adjustment", 0, 100, 5, "%", 12926, Deadband},
-    {"Disengage Threshold", "DisengageThreshold", "Disengage Threshold", 1, 100, 1, "", NoParam, Truncated},
+    {"Disengage Threshold", "DisengageThreshold", "Disengage Threshold", 1, 100, 1, "", NoParam, StevraTuningTruncated},
 };
 
 // Where Cancel writes back, in its order.
@@ -113,7 +111,7 @@ void TStevraTuning::Setup()
         &TStevraTuning::OnDirectSpoolDeadbandChanged,  &TStevraTuning::OnSteeringDisengageThresholdChanged,
     };
     for (int index = 0; index < RowCount; ++index) {
-        const SRowSpec &spec = Rows[index];
+        const SRowSpec &spec = StevraTuningRows[index];
         TEditItem record;
         record.Kind = TEditItem::NumberKind;
         record.Minimum = spec.minimum;
@@ -146,7 +144,7 @@ void TStevraTuning::Setup()
 
 void TStevraTuning::Load(ERow row)
 {
-    const SRowSpec &spec = Rows[row];
+    const SRowSpec &spec = StevraTuningRows[row];
     double value = m_Values[row];
     if (ConfigManager) {
         const EParamID id = EParamID(spec.param);
@@ -180,15 +178,15 @@ void TStevraTuning::Store(ERow row, double value)
 {
     if (!ConfigManager)
         return;
-    const int param = row == DisengageThresholdRow ? m_DisengageThresholdParam : Rows[row].param;
+    const int param = row == DisengageThresholdRow ? m_DisengageThresholdParam : StevraTuningRows[row].param;
     if (param == NoParam)
         return;
     QVariant stored;
-    switch (Rows[row].form) {
-    case AsShown: stored = value; break;
+    switch (StevraTuningRows[row].form) {
+    case StevraTuningAsShown: stored = value; break;
     case Rounded: stored = int(RoundHalfUp(value)); break;
     case Deadband: stored = value / 20.0; break;
-    case Truncated: stored = int(value); break;
+    case StevraTuningTruncated: stored = int(value); break;
     }
     ConfigManager->SetParam(EParamID(param), stored, true);
 }
@@ -282,7 +280,7 @@ void TStevraTuning::OnSteeringDisengageThresholdChanged(float newValue)
 int TStevraTuning::GetDisengageSensorType() const
 {
     const int type = ConfigManager ? ConfigManager->GetParam(DisengageSensorTypeParam).toInt() : 0;
-    return type & ~SwapDriveDirectionBit;
+    return type & ~StevraTuningSwapDriveDirectionBit;
 }
 
 int TStevraTuning::DisengageThresholdParamFor(int type) const
@@ -345,7 +343,7 @@ void TStevraTuning::showEvent(QShowEvent *event)
         m_Rows[index]->SetCurrentValue(float(m_Values[index]));
     SetRowsVisible({DirectSpoolSensitivityRow, DirectSpoolDeadbandRow}, false);
     const int model = ConfigManager ? ConfigManager->GetParam(ControllerModelParam).toInt() : AutoDetectModel;
-    const bool brenvik = model == BrenvikModel;
+    const bool brenvik = model == StevraTuningBrenvikModel;
     SetRowsVisible({BrenvikSensitivityRow, BrenvikDeadbandRow, BrenvikDisengageThresholdRow}, brenvik);
     if (!brenvik && model == AutoDetectModel && ConfigManager && ConfigManager->GetParam(DirectSpoolParam).toBool())
         SetRowsVisible({DirectSpoolSensitivityRow, DirectSpoolDeadbandRow}, true);

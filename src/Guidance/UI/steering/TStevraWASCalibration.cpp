@@ -1,5 +1,6 @@
 #include "TStevraWASCalibration.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int SensorKind = 2;
 constexpr int AbortCommand = -1;
 
-constexpr EParamID MetricUnitsParam = EParamID(12742);
-constexpr EParamID VolumeParam = EParamID(12764);
 constexpr EParamID SteeringConfigurationParam = EParamID(12932);
 // The bit of the steering configuration that reverses the sensor's polarity.
 constexpr int SensorPolarityBit = 2;
@@ -40,7 +39,7 @@ constexpr int ProfileNotSynchronised = -2;
 constexpr int DriveForwardFirst = -3;
 constexpr int NotInitialised = -4;
 
-bool Metric()
+bool StevraWASCalibrationMetric()
 {
     return ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool();
 }
@@ -107,7 +106,7 @@ void TStevraWASCalibration::Restart()
 
 void TStevraWASCalibration::OnAction()
 {
-    const bool metric = Metric();
+    const bool metric = StevraWASCalibrationMetric();
     if (m_Step == FinishedStep) {
         m_Restart = true;
         return;
@@ -283,7 +282,7 @@ void TStevraWASCalibration::OnTimeout()
     else if (status == ProfileNotSynchronised)
         ReportFailure(tr("%1 is not fully initialized.  Please drive forward in a straight line for approximately %2 "
                          "and then repeat the calibration procedure.")
-                          .arg(ReceiverName(), TUnits::GetDistanceStringAdaptive(Metric(), 100.0f, false, true)));
+                          .arg(ReceiverName(), TUnits::GetDistanceStringAdaptive(StevraWASCalibrationMetric(), 100.0f, false, true)));
     else
         ReportFailure(tr("Compass is not properly calibrated.  Please repeat the compass calibration before "
                          "attempting wheel angle sensor calibration again."));

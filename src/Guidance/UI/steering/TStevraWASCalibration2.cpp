@@ -1,5 +1,6 @@
 #include "TStevraWASCalibration2.h"
 
+#include "ConsoleNumbers.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
 #include "TSteeringAPI.h"
@@ -12,20 +13,19 @@ namespace {
 constexpr int WheelAngleSensorKind = 0;
 constexpr int SavedStage = 16;
 constexpr int SavingStage = 15;
-constexpr EParamID MetricUnitsParam = EParamID(12742);
 
-enum ECondition
+enum EStevraWASCalibration2Condition
 {
     PositionNotReady = 0,
-    ProfileNotSynchronised = 1,
+    StevraWASCalibration2ProfileNotSynchronised = 1,
     ControllerNotInitialised = 2,
     CompassNotCalibrated = 3,
     CrossCheckError = 4,
     UnexpectedStop = 5,
 };
 
-constexpr int CrossCheckTroubleCode = 1056;
-constexpr int SteeringComponent = 2;
+constexpr int StevraWASCalibration2CrossCheckTroubleCode = 1056;
+constexpr int StevraWASCalibration2SteeringComponent = 2;
 
 QString ReceiverName()
 {
@@ -67,9 +67,9 @@ void TStevraWASCalibration2::RefreshData()
     if (steering->GetControllerReading(9) <= 0.0)
         conditions.insert(PositionNotReady);
     if (steering->GetControllerReading(10) <= 0.0)
-        conditions.insert(ProfileNotSynchronised);
+        conditions.insert(StevraWASCalibration2ProfileNotSynchronised);
     if ((m_status == SavingStatus || m_status == FailedStatus) && TroubleCodeManager
-        && TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(SteeringComponent), CrossCheckTroubleCode))
+        && TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(StevraWASCalibration2SteeringComponent), StevraWASCalibration2CrossCheckTroubleCode))
         conditions.insert(CrossCheckError);
 
     switch (m_status) {
@@ -156,7 +156,7 @@ QString TStevraWASCalibration2::ConditionText(int condition) const
             .arg(ReceiverName(),
                  TUnits::GetDistanceStringAdaptive(ConfigManager && ConfigManager->GetParam(MetricUnitsParam).toBool(),
                                                    100.0f, false, true));
-    case ProfileNotSynchronised:
+    case StevraWASCalibration2ProfileNotSynchronised:
         return tr("Please wait for steering profile to be synchronized with %1 and try again.").arg(ReceiverName());
     case ControllerNotInitialised:
         return tr("Steering controller is not initialized.");

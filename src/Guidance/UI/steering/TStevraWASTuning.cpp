@@ -43,7 +43,7 @@ const SSliderSpec Sliders[TStevraWASTuning::SliderCount] = {
     {12984, QT_TR_NOOP("Deadband Speed Limit"), "DBSpeedLimit", 2, 10, 1, 0},
 };
 
-QString Abbreviation(int unit)
+QString StevraWASTuningAbbreviation(int unit)
 {
     return unit < TUnitAbbreviations::UnitCount ? TUnitAbbreviations::UnitAbbreviations[unit] : QString();
 }
@@ -70,8 +70,8 @@ void TStevraWASTuning::Setup()
         &TStevraWASTuning::OnK6HighChanged, &TStevraWASTuning::OnMaxRPMChanged, &TStevraWASTuning::OnDBSpeedLimitChanged,
     };
     const QString units[SliderCount] = {
-        QString(), QString(), QString(), QString(), QStringLiteral(" ") + Abbreviation(RPMUnit),
-        QStringLiteral(" ") + Abbreviation(DistanceUnit) + QStringLiteral("/") + Abbreviation(HourUnit),
+        QString(), QString(), QString(), QString(), QStringLiteral(" ") + StevraWASTuningAbbreviation(RPMUnit),
+        QStringLiteral(" ") + StevraWASTuningAbbreviation(DistanceUnit) + QStringLiteral("/") + StevraWASTuningAbbreviation(HourUnit),
     };
     for (int index = 0; index < SliderCount; ++index) {
         const SSliderSpec &spec = Sliders[index];

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr EParamID EnabledParam = EParamID(14322);
+constexpr EParamID ZoomActionEnabledParam = EParamID(14322);
 constexpr EParamID ZoomLevelParam = EParamID(14323);
 constexpr int AnimationMs = 1000;
 
@@ -236,7 +236,7 @@ void TZoomAction::Store()
     EndPreview();
     if (!ConfigManager)
         return;
-    ConfigManager->SetParam(EnabledParam, IsEnabled(), true);
+    ConfigManager->SetParam(ZoomActionEnabledParam, IsEnabled(), true);
     ConfigManager->SetParam(ZoomLevelParam, m_ZoomLevel->Value, true);
 }
 
@@ -244,6 +244,6 @@ void TZoomAction::Restore()
 {
     if (!ConfigManager)
         return;
-    SetEnabled(ConfigManager->GetParam(EnabledParam).toBool());
+    SetEnabled(ConfigManager->GetParam(ZoomActionEnabledParam).toBool());
     m_ZoomLevel->Value = ConfigManager->GetParam(ZoomLevelParam).toDouble();
 }

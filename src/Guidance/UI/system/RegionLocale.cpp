@@ -1,5 +1,6 @@
 #include "RegionLocale.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TScreenNavigator.h"
 #include "TWindow.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr int VirtualTerminalWindow = 11;
 
 } // namespace

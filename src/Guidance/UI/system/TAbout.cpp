@@ -16,7 +16,7 @@ namespace {
 
 constexpr EControl AboutControl = EControl(153);
 
-const TBrandSpecifics *Brand()
+const TBrandSpecifics *AboutBrand()
 {
     const TAppFeatures *features = GetAppFeatures();
     return features ? features->GetBrandSpecifics() : nullptr;
@@ -28,7 +28,7 @@ TAbout::TAbout(QWidget *parent, TAppUserLevels *userLevels)
     : TMiniWindow(parent)
     , m_UserLevels(userLevels)
 {
-    if (const TBrandSpecifics *brand = Brand())
+    if (const TBrandSpecifics *brand = AboutBrand())
         m_SoftwareRevision = brand->GetSoftwareRevisionBeautified();
 }
 
@@ -62,7 +62,7 @@ void TAbout::Setup()
     m_Version = label("SoftwareVersion", Qt::AlignCenter);
     m_Version->setText(QStringLiteral("%0\n%1").arg(tr("Software Version:"), m_SoftwareRevision));
     m_Notice = label(nullptr, Qt::AlignHCenter | Qt::AlignTop);
-    if (const TBrandSpecifics *brand = Brand())
+    if (const TBrandSpecifics *brand = AboutBrand())
         m_Notice->setText(brand->GetCopyright());
 
     UseTimer(250);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int RowHeight = 32;
+constexpr int BrightnessMessageDialogRowHeight = 32;
 constexpr int TextPixelSize = 24;
 
 } // namespace
@@ -32,7 +32,7 @@ TBrightnessMessageDialog::TBrightnessMessageDialog(QWidget *parent)
 void TBrightnessMessageDialog::Setup()
 {
     TMessageDialog::Setup();
-    setFixedHeight(POPUP_WINDOW_TITLEBAR_HEIGHT + 2 * POPUP_WINDOW_FRAME_BORDER_HEIGHT + RowHeight);
+    setFixedHeight(POPUP_WINDOW_TITLEBAR_HEIGHT + 2 * POPUP_WINDOW_FRAME_BORDER_HEIGHT + BrightnessMessageDialogRowHeight);
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(10, 0, 10, 0);
     m_TextLabel = new TShadowedLabel(this);
@@ -40,9 +40,9 @@ void TBrightnessMessageDialog::Setup()
     QFont font = m_TextLabel->font();
     font.setPixelSize(TextPixelSize);
     m_TextLabel->setFont(font);
-    m_TextLabel->setFixedHeight(RowHeight);
+    m_TextLabel->setFixedHeight(BrightnessMessageDialogRowHeight);
     m_ValueBar = new TProgressBar(this);
-    m_ValueBar->setFixedHeight(RowHeight);
+    m_ValueBar->setFixedHeight(BrightnessMessageDialogRowHeight);
     layout->addWidget(m_TextLabel);
     layout->addWidget(m_ValueBar);
     GetContentLayout()->addLayout(layout);

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-using namespace DiagnosticsLabels;
-
 TCellularDiagnosticsWidget::TCellularDiagnosticsWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -40,23 +38,23 @@ TCellularDiagnosticsWidget::TCellularDiagnosticsWidget(QWidget *parent)
     QList<TShadowedLabel *> captions;
     for (int row = 0; row < RowCount; ++row) {
         const int y = 5 + 25 * row;
-        m_Captions[row] = MakeLabel(this, QString::fromLatin1(rows[row].caption),
+        m_Captions[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].caption),
                                     QCoreApplication::translate("TCellularDiagnosticsWidgetClass", rows[row].text));
         m_Captions[row]->setGeometry(10, y, 155, 20);
         m_Captions[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_Values[row] = MakeLabel(this, QString::fromLatin1(rows[row].value), QStringLiteral("-"));
+        m_Values[row] = DiagnosticsLabels::MakeLabel(this, QString::fromLatin1(rows[row].value), QStringLiteral("-"));
         m_Values[row]->setGeometry(170, y, 180, 20);
         captions << m_Captions[row];
     }
     m_Values[SignalRow]->setWordWrap(true);
     m_Values[StatusRow]->setWordWrap(true);
-    ColourView(this, captions);
+    DiagnosticsLabels::ColourView(this, captions);
 }
 
 int TCellularDiagnosticsWidget::LayoutStatusRow(int captionX, int valueX, int y, TShadowedLabel *caption,
                                                 TShadowedLabel *value)
 {
-    const int height = qMax(WrappedHeight(caption), WrappedHeight(value));
+    const int height = qMax(DiagnosticsLabels::WrappedHeight(caption), DiagnosticsLabels::WrappedHeight(value));
     caption->setGeometry(captionX, y, caption->width(), height);
     value->setGeometry(valueX, y, value->width(), height);
     for (TShadowedLabel *label : {caption, value}) {
@@ -102,7 +100,7 @@ void TCellularDiagnosticsWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    PrepareBands(painter);
+    DiagnosticsLabels::PrepareBands(painter);
     for (const int row : {ICCIDRow, OperatorRow, SignalRow})
         painter.drawRect(0, m_Captions[row]->y(), width(), m_Captions[row]->height());
 }

@@ -1,5 +1,8 @@
 #include "TEnvironment.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
@@ -15,7 +18,6 @@
 
 namespace {
 
-constexpr int VolumeParam = 12764;
 constexpr int ButtonClicksParam = 12765;
 constexpr int MultiFunctionRegionParam = 12766;
 constexpr int GlobalHomeScreenParam = 12767;
@@ -25,30 +27,12 @@ constexpr int SteeringStatusParam = 12770;
 constexpr int CursorPointerParam = 12771;
 constexpr int ToolbarSizeParam = 12792;
 constexpr int SurveyPointAudioParam = 12793;
-constexpr int ImplementTypeParam = 6564;
+constexpr int EnvironmentImplementTypeParam = 6564;
 constexpr int ScraperType = 5;
 
-constexpr EFeature ConsoleFeature = EFeature(0);
 constexpr EFeature GlobalHomeScreensFeature = EFeature(4);
 constexpr EFeature OstrelFeature = EFeature(90);
 constexpr EControl CursorPointerControl = EControl(172);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-const TConsoleCharacteristics *Console()
-{
-    const TAppFeatures *features = GetAppFeatures();
-    return features ? features->GetConsoleCharacteristics() : nullptr;
-}
 
 TRestartWarningMessage *NewWarning(QWidget *page)
 {
@@ -68,7 +52,7 @@ TEnvironment::TEnvironment(QWidget *parent, TAppUserLevels *userLevels)
     , m_UserLevels(userLevels)
 {
     // The pointer setting takes effect at start-up, when the screens are made.
-    m_CursorPointer = Param(CursorPointerParam).toBool();
+    m_CursorPointer = ConsoleParam(CursorPointerParam).toBool();
     if (m_CursorPointer) {
         QApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
         m_CursorInstalled = true;
@@ -101,12 +85,12 @@ void TEnvironment::Setup()
 
 void TEnvironment::setProperties()
 {
-    m_ButtonClicks = Param(ButtonClicksParam).toBool();
-    m_AlarmAudio = Param(AlarmAudioParam).toBool();
-    m_OstrelTransfers = Param(OstrelParam).toBool();
-    m_SteeringStatusWindow = Param(SteeringStatusParam).toInt();
-    m_ToolbarButtonSize = Param(ToolbarSizeParam).toInt();
-    m_SurveyPointAudio = Param(SurveyPointAudioParam).toBool();
+    m_ButtonClicks = ConsoleParam(ButtonClicksParam).toBool();
+    m_AlarmAudio = ConsoleParam(AlarmAudioParam).toBool();
+    m_OstrelTransfers = ConsoleParam(OstrelParam).toBool();
+    m_SteeringStatusWindow = ConsoleParam(SteeringStatusParam).toInt();
+    m_ToolbarButtonSize = ConsoleParam(ToolbarSizeParam).toInt();
+    m_SurveyPointAudio = ConsoleParam(SurveyPointAudioParam).toBool();
 
     const auto row = [this](int index, const char *label) -> TEditProperty & {
         TEditProperty &property = m_rows[index];
@@ -131,7 +115,7 @@ void TEnvironment::setProperties()
         return property;
     };
     const QList<const char *> onOff = {QT_TR_NOOP("Disabled"), QT_TR_NOOP("Enabled")};
-    const TConsoleCharacteristics *console = Console();
+    const TConsoleCharacteristics *console = ConsoleCharacteristics();
     const bool touchCalibration = console && console->TouchScreenRequiresCalibration();
 
     TEditProperty &volume = row(VolumeRow, QT_TR_NOOP("Audio Volume"));
@@ -140,7 +124,7 @@ void TEnvironment::setProperties()
     volume.Step = 10;
     volume.UnitText = QStringLiteral("%");
     volume.IllustrationKeys = QStringList {QStringLiteral("MasterVolume")};
-    volume.Value = volume.ReferenceValue = Param(VolumeParam).toInt();
+    volume.Value = volume.ReferenceValue = ConsoleParam(VolumeParam).toInt();
 
     list(ButtonClicksRow, QT_TR_NOOP("Button Clicks:"), onOff, {"ButtonClickMuted", "ButtonClick"}, m_ButtonClicks)
         .Shown = console && console->SupportsWAVAudio();
@@ -164,10 +148,10 @@ void TEnvironment::setProperties()
     if (IsFeatureAvailable(GlobalHomeScreensFeature)) {
         list(MultiFunctionRegionRow, QT_TR_NOOP("Multi-function Region Mode:"),
              {QT_TR_NOOP("Take Screen Shot"), QT_TR_NOOP("Save/Load Global Home Screen")},
-             {"EnableCapture", "GlobalHomeScreenMode"}, Param(MultiFunctionRegionParam).toInt())
+             {"EnableCapture", "GlobalHomeScreenMode"}, ConsoleParam(MultiFunctionRegionParam).toInt())
             .Shown = console && console->HasOffscreenButtons();
         list(GlobalHomeScreenRow, QT_TR_NOOP("Global Home Screen Mode:"), {QT_TR_NOOP("Select"), QT_TR_NOOP("Toggle")},
-             {"GlobalHomeSelect", "GlobalHomeToggle"}, Param(GlobalHomeScreenParam).toInt())
+             {"GlobalHomeSelect", "GlobalHomeToggle"}, ConsoleParam(GlobalHomeScreenParam).toInt())
             .Shown = IsGlobalHomeScreenModeShown();
     } else {
         m_rows[MultiFunctionRegionRow] = TEditProperty();
@@ -181,12 +165,12 @@ void TEnvironment::setProperties()
          {QT_TR_NOOP("Disabled"), QT_TR_NOOP("Auto Open Only"), QT_TR_NOOP("Auto Open and Close")},
          {"AutomaticSteeringStatusDisabled", "AutomaticSteeringStatusEnabled", "AutomaticSteeringStatusEnabled"},
          m_SteeringStatusWindow)
-        .Shown = IsFeatureAvailable(ConsoleFeature);
+        .Shown = IsFeatureAvailable(CoreConsoleFeature);
     list(ToolbarSizeRow, QT_TR_NOOP("Toolbar button size"),
          {QT_TR_NOOP("Small"), QT_TR_NOOP("Medium"), QT_TR_NOOP("Large")}, {"ToolbarButtonSize"}, m_ToolbarButtonSize)
         .Shown = !USE_TOOLBOX_STYLE_MENUS;
     list(SurveyPointAudioRow, QT_TR_NOOP("Survey Point Audio"), onOff, {"REQ_ICON", "REQ_ICON"}, m_SurveyPointAudio)
-        .Shown = Param(ImplementTypeParam).toInt() == ScraperType;
+        .Shown = ConsoleParam(EnvironmentImplementTypeParam).toInt() == ScraperType;
     list(CursorPointerRow, QT_TR_NOOP("Cursor Pointer"), onOff, {"CursorDisabled", "CursorEnabled"}, m_CursorPointer)
         .Shown = IsCursorPointerRowShown();
 
@@ -195,7 +179,7 @@ void TEnvironment::setProperties()
 
 bool TEnvironment::IsGlobalHomeScreenModeShown() const
 {
-    return IsFeatureAvailable(GlobalHomeScreensFeature) && Param(MultiFunctionRegionParam).toInt() == 1;
+    return IsFeatureAvailable(GlobalHomeScreensFeature) && ConsoleParam(MultiFunctionRegionParam).toInt() == 1;
 }
 
 bool TEnvironment::IsCursorPointerRowShown() const
@@ -253,38 +237,38 @@ double TEnvironment::OnFinishedEditing()
     switch (row) {
     case VolumeRow:
         disconnect(this, &TInlineEdit::ValueChanged, this, &TEnvironment::OnAudioVolumeChanged);
-        SetParam(VolumeParam, number);
+        ConsoleSetParam(VolumeParam, number);
         break;
     case ButtonClicksRow:
         m_ButtonClicks = on;
-        SetParam(ButtonClicksParam, on);
+        ConsoleSetParam(ButtonClicksParam, on);
         break;
     case AlarmAudioRow:
         m_AlarmAudio = on;
-        SetParam(AlarmAudioParam, on);
+        ConsoleSetParam(AlarmAudioParam, on);
         break;
     case MultiFunctionRegionRow:
-        SetParam(MultiFunctionRegionParam, number);
+        ConsoleSetParam(MultiFunctionRegionParam, number);
         RefreshProperties();
         break;
     case GlobalHomeScreenRow:
-        SetParam(GlobalHomeScreenParam, number);
+        ConsoleSetParam(GlobalHomeScreenParam, number);
         break;
     case OstrelRow:
         m_OstrelTransfers = on;
-        SetParam(OstrelParam, on);
+        ConsoleSetParam(OstrelParam, on);
         break;
     case SteeringStatusRow:
         m_SteeringStatusWindow = number;
-        SetParam(SteeringStatusParam, number);
+        ConsoleSetParam(SteeringStatusParam, number);
         break;
     case ToolbarSizeRow:
         m_ToolbarButtonSize = number;
-        SetParam(ToolbarSizeParam, number);
+        ConsoleSetParam(ToolbarSizeParam, number);
         break;
     case SurveyPointAudioRow:
         m_SurveyPointAudio = on;
-        SetParam(SurveyPointAudioParam, on);
+        ConsoleSetParam(SurveyPointAudioParam, on);
         break;
     case CursorPointerRow:
         SetCursorPointer(on);
@@ -300,7 +284,7 @@ void TEnvironment::SetCursorPointer(bool on)
     if (on == m_CursorPointer)
         return;
     m_CursorPointer = on;
-    SetParam(CursorPointerParam, on);
+    ConsoleSetParam(CursorPointerParam, on);
     if (on && !m_CursorInstalled) {
         QApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
         m_CursorInstalled = true;

@@ -1,5 +1,6 @@
 #include "TLanguage.h"
 
+#include "ConsoleNumbers.h"
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "TGen2Component.h"
@@ -16,11 +17,10 @@
 
 namespace {
 
-constexpr int LanguageParam = 12823;
 constexpr int DecimalSeparatorParam = 12824;
 
 // The translations of the whole console are loaded anew.
-void ReloadConsoleLanguages()
+void LanguageReloadConsoleLanguages()
 {
     if (auto *component = dynamic_cast<TGen2Component *>(QCoreApplication::instance()))
         component->ReloadLanguages();
@@ -120,7 +120,7 @@ bool TLanguage::SafeToCloseWindow()
 {
     if (m_language != m_savedLanguage) {
         GPSSetupRows::SetParam(LanguageParam, m_language);
-        ReloadConsoleLanguages();
+        LanguageReloadConsoleLanguages();
         m_restartRequired = true;
     }
     if (m_decimalSeparator != m_savedDecimalSeparator)
@@ -149,7 +149,7 @@ void TLanguage::OnChangeCancel()
     if (m_savedLanguage != m_language) {
         m_language = m_savedLanguage;
         GPSSetupRows::SetParam(LanguageParam, m_language);
-        ReloadConsoleLanguages();
+        LanguageReloadConsoleLanguages();
     }
     if (m_savedDecimalSeparator != m_decimalSeparator)
         m_decimalSeparator = m_savedDecimalSeparator;

@@ -1,5 +1,6 @@
 #include "TSerialPortSetup.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr EFeature KinletsFeature = EFeature(31);
 constexpr int PortParams[TSerialPortSetup::RowCount] = {0, 12568, 12608, 12674};
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TSetupManager.h"
 
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -50,16 +52,10 @@ constexpr int NTRIPScreenId = 86;
 constexpr int RTKScreenId = 87;
 
 constexpr EFeature ImplementControlFeature = EFeature(2);
-constexpr EFeature SpreaderFeature = EFeature(6);
 constexpr EFeature ImplementSetupWizardFeature = EFeature(98);
 constexpr EFeature AutoImplementDetectionFeature = EFeature(99);
 constexpr EParamID SetupLockedWhileApplyingParam = EParamID(12673);
-constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
-constexpr EParamID LastSetupScreenParam = EParamID(12827);
 constexpr int NoImplementController = 2;
-// The implement's boom names, one per boom.
-constexpr int FirstBoomNameParam = 60;
-
 constexpr int ImplementNameFlag = 1;
 constexpr int ChannelCategoryFlag = 2;
 constexpr int BoomCategoryFlag = 4;
@@ -82,11 +78,6 @@ void SetProfileType(int screenId, int type)
 {
     if (auto *page = qobject_cast<TSelectProfile *>(TScreenNavigator::GetScreen(screenId)))
         page->SetProfileType(type);
-}
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
 }
 
 } // namespace
@@ -328,7 +319,7 @@ void TSetupManager::FinishScreenSetup()
                 spinner->SetSpinnerFlag(true);
         }
     }
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSetupManager::OnLegalAcknowledged,
                 Qt::UniqueConnection);

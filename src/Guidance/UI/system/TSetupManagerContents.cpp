@@ -3,6 +3,7 @@
 // (TSetupManagerMenus.cpp).
 #include "TSetupManager.h"
 
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TAlarmSetup.h"
 #include "TAppFeatures.h"
@@ -134,12 +135,9 @@ int Keypad = -1;
 
 } // namespace SetupItems
 
-using namespace SetupItems;
-
 namespace {
 
-constexpr EParamID LastSetupScreenParam = EParamID(12827);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID SetupManagerContentsControllerTypeParam = EParamID(6565);
 constexpr EParamID ZephonFamilyParam = EParamID(6568);
 constexpr EParamID NoYieldMonitorParam = EParamID(7095);
 constexpr int ISOBUSControllerType = 1;
@@ -153,15 +151,8 @@ constexpr SharedPixmapId SecondScreenPixmap = SharedPixmapId(178);
 constexpr int NoFeature = -1;
 constexpr int ImplementControl = 2;
 constexpr int SprayerFeature = 5;
-constexpr int SpreaderFeature = 6;
-constexpr int PlanterFeature = 7;
-constexpr int SeederFeature = 8;
 constexpr int EventSoundsFeature = 10;
-constexpr int KinletsFeature = 31;
-constexpr int CamerasFeature = 26;
-constexpr int AdvancedCamerasFeature = 27;
 constexpr int YieldMonitorFeature = 43;
-constexpr int ProductsFeature = 66;
 constexpr int FactoryImplementsFeature = 73;
 constexpr int RemoteViewECUFeature = 93;
 
@@ -211,21 +202,21 @@ const char *const MenuNames[MenuCount] = {
 // contents are built.
 enum ECreate
 {
-    Always,
+    SetupManagerContentsAlways,
     // The implement's New item opens the implement type page without factory templates.
     WithoutNewImplementMenu,
     // The remote-view ECU's coverage page takes the master switch's place.
     RemoteViewECU,
     MasterSwitchPage,
     ZephonSystem,
-    ISOBUSController,
+    SetupManagerContentsISOBUSController,
     SprayerOrSpreader,
     // The hard-key module's features page, while its feature is enabled.
     HardKeyModule,
     YieldMonitor,
-    GranularProduct,
-    LiquidProduct,
-    NH3Product,
+    SetupManagerContentsGranularProduct,
+    SetupManagerContentsLiquidProduct,
+    SetupManagerContentsNH3Product,
 };
 
 // One item: the menu it is in, caption (also its key), icon, the screen it opens or the
@@ -241,7 +232,7 @@ struct SItem
     int *handle;
     // The item's key where it differs from its caption.
     const char *key = nullptr;
-    ECreate when = Always;
+    ECreate when = SetupManagerContentsAlways;
 };
 
 #define TR(text) QT_TRANSLATE_NOOP("TSetupManager", text)
@@ -250,155 +241,155 @@ struct SItem
 // is its place here.
 const SItem Items[] = {
     // The table of contents.
-    {RootMenu, TR("User"), 72, -1, UserMenu, NoFeature, &User},
-    {RootMenu, TR("System"), 67, -1, SystemMenu, NoFeature, &System},
-    {RootMenu, TR("Vehicle"), 74, -1, VehicleMenu, ImplementControl, &Vehicle},
-    {RootMenu, TR("Implement"), 32, -1, ImplementMenu, ImplementControl, &Implement},
-    {RootMenu, TR("Product"), 101, -1, ProductMenu, ImplementControl, &Product},
+    {RootMenu, TR("User"), 72, -1, UserMenu, NoFeature, &SetupItems::User},
+    {RootMenu, TR("System"), 67, -1, SystemMenu, NoFeature, &SetupItems::System},
+    {RootMenu, TR("Vehicle"), 74, -1, VehicleMenu, ImplementControl, &SetupItems::Vehicle},
+    {RootMenu, TR("Implement"), 32, -1, ImplementMenu, ImplementControl, &SetupItems::Implement},
+    {RootMenu, TR("Product"), 101, -1, ProductMenu, ImplementControl, &SetupItems::Product},
     // User.
     {UserMenu, TR("Region"), 45, -1, RegionMenu, NoFeature, nullptr},
     {UserMenu, TR("Lightbar"), 39, 75, NoMenu, 65, nullptr},
     {UserMenu, TR("Environment"), 58, 76, NoMenu, NoFeature, nullptr},
     {UserMenu, TR("Map"), 40, 107, NoMenu, 0, nullptr},
     {UserMenu, TR("Access Level"), 0, 78, NoMenu, 1, nullptr},
-    {UserMenu, TR("User Controls"), 73, 79, NoMenu, 1, &UserControls},
+    {UserMenu, TR("User Controls"), 73, 79, NoMenu, 1, &SetupItems::UserControls},
     {RegionMenu, TR("Language"), 38, 74, NoMenu, NoFeature, nullptr},
     {RegionMenu, TR("Time/Date"), 69, 81, NoMenu, NoFeature, nullptr},
     {RegionMenu, TR("Units"), 46, 82, NoMenu, NoFeature, nullptr},
     // System.
-    {SystemMenu, TR("Features"), 23, -1, FeaturesMenu, NoFeature, &Features},
-    {SystemMenu, TR("GPS"), 27, -1, GPSMenu, 0, &GPS},
-    {SystemMenu, TR("Serial Ports"), 4, 73, NoMenu, 20, &SerialPorts},
-    {SystemMenu, TR("Alarms"), 2, -1, AlarmsMenu, NoFeature, &Alarms},
-    {SystemMenu, TR("Flag Points"), 24, 141, NoMenu, 88, &FlagPoints},
-    {SystemMenu, TR("Cameras"), 6, -1, CamerasMenu, NoFeature, &Cameras},
-    {SystemMenu, TR("ISOBUS"), 106, -1, ISOBUSMenu, NoFeature, &ISOBUS},
-    {SystemMenu, TR("Utilities"), 105, 88, NoMenu, NoFeature, &Utilities},
-    {FeaturesMenu, TR("Console"), 67, 89, NoMenu, NoFeature, &ConsoleFeatures},
-    {FeaturesMenu, TR("Guidance"), 40, 90, NoMenu, 0, &GuidanceFeatures},
-    {FeaturesMenu, TR("Implement"), 32, 91, NoMenu, ImplementControl, &ImplementFeatures},
+    {SystemMenu, TR("Features"), 23, -1, FeaturesMenu, NoFeature, &SetupItems::Features},
+    {SystemMenu, TR("GPS"), 27, -1, GPSMenu, 0, &SetupItems::GPS},
+    {SystemMenu, TR("Serial Ports"), 4, 73, NoMenu, 20, &SetupItems::SerialPorts},
+    {SystemMenu, TR("Alarms"), 2, -1, AlarmsMenu, NoFeature, &SetupItems::Alarms},
+    {SystemMenu, TR("Flag Points"), 24, 141, NoMenu, 88, &SetupItems::FlagPoints},
+    {SystemMenu, TR("Cameras"), 6, -1, CamerasMenu, NoFeature, &SetupItems::Cameras},
+    {SystemMenu, TR("ISOBUS"), 106, -1, ISOBUSMenu, NoFeature, &SetupItems::ISOBUS},
+    {SystemMenu, TR("Utilities"), 105, 88, NoMenu, NoFeature, &SetupItems::Utilities},
+    {FeaturesMenu, TR("Console"), 67, 89, NoMenu, NoFeature, &SetupItems::ConsoleFeatures},
+    {FeaturesMenu, TR("Guidance"), 40, 90, NoMenu, 0, &SetupItems::GuidanceFeatures},
+    {FeaturesMenu, TR("Implement"), 32, 91, NoMenu, ImplementControl, &SetupItems::ImplementFeatures},
     {FeaturesMenu, TR("Kinlets"), 17, 92, NoMenu, KinletsFeature, nullptr},
     // Captioned and keyed by the brand's name of its hard-key module.
     {FeaturesMenu, nullptr, 12, 93, NoMenu, NoFeature, nullptr, nullptr, HardKeyModule},
-    {FeaturesMenu, TR("Wireless"), 13, 94, NoMenu, 57, &Wireless},
-    {FeaturesMenu, TR("Quick Start"), 110, 155, NoMenu, 29, &QuickStart},
-    {GPSMenu, TR("Receiver"), 30, 83, NoMenu, NoFeature, &Receiver},
-    {GPSMenu, TR("Advanced Configuration"), 31, 84, NoMenu, NoFeature, &AdvancedConfiguration},
-    {GPSMenu, TR("Correction"), 28, 85, NoMenu, NoFeature, &Correction},
-    {GPSMenu, TR("NTRIP"), 26, 86, NoMenu, NoFeature, &NTRIP},
-    {GPSMenu, TR("RTK"), 26, 87, NoMenu, NoFeature, &RTK},
-    {GPSMenu, TR("Output"), 29, 69, NoMenu, 19, &GPSOutput},
-    {GPSMenu, TR("Radar"), 44, 72, NoMenu, 22, &Radar},
+    {FeaturesMenu, TR("Wireless"), 13, 94, NoMenu, 57, &SetupItems::Wireless},
+    {FeaturesMenu, TR("Quick Start"), 110, 155, NoMenu, 29, &SetupItems::QuickStart},
+    {GPSMenu, TR("Receiver"), 30, 83, NoMenu, NoFeature, &SetupItems::Receiver},
+    {GPSMenu, TR("Advanced Configuration"), 31, 84, NoMenu, NoFeature, &SetupItems::AdvancedConfiguration},
+    {GPSMenu, TR("Correction"), 28, 85, NoMenu, NoFeature, &SetupItems::Correction},
+    {GPSMenu, TR("NTRIP"), 26, 86, NoMenu, NoFeature, &SetupItems::NTRIP},
+    {GPSMenu, TR("RTK"), 26, 87, NoMenu, NoFeature, &SetupItems::RTK},
+    {GPSMenu, TR("Output"), 29, 69, NoMenu, 19, &SetupItems::GPSOutput},
+    {GPSMenu, TR("Radar"), 44, 72, NoMenu, 22, &SetupItems::Radar},
     // Vehicle.
-    {VehicleMenu, TR("Select"), 57, 104, NoMenu, 0, &VehicleSelect},
-    {VehicleMenu, TR("New"), 76, 106, NoMenu, 0, &VehicleNew},
-    {VehicleMenu, TR("Geometry"), 75, 71, NoMenu, 0, &VehicleGeometry},
-    {VehicleMenu, TR("Steering"), 3, 80, NoMenu, 0, &Steering},
-    {VehicleMenu, TR("Antenna"), 21, 148, NoMenu, 0, &Antenna},
+    {VehicleMenu, TR("Select"), 57, 104, NoMenu, 0, &SetupItems::VehicleSelect},
+    {VehicleMenu, TR("New"), 76, 106, NoMenu, 0, &SetupItems::VehicleNew},
+    {VehicleMenu, TR("Geometry"), 75, 71, NoMenu, 0, &SetupItems::VehicleGeometry},
+    {VehicleMenu, TR("Steering"), 3, 80, NoMenu, 0, &SetupItems::Steering},
+    {VehicleMenu, TR("Antenna"), 21, 148, NoMenu, 0, &SetupItems::Antenna},
     // Implement.
-    {ImplementMenu, TR("Select"), 57, 105, NoMenu, ImplementControl, &ImplementSelect},
-    {ImplementMenu, TR("New"), 34, -1, NewImplementMenu, ImplementControl, &ImplementNew},
-    {ImplementMenu, TR("New"), 36, 99, NoMenu, ImplementControl, &ImplementNew, nullptr, WithoutNewImplementMenu},
-    {ImplementMenu, TR("ECU"), 17, -1, ECUMenu, ImplementControl, &ECU},
-    {ImplementMenu, TR("Geometry"), 35, 70, NoMenu, ImplementControl, &ImplementGeometry},
-    {ImplementMenu, TR("Section Control"), 47, -1, SectionControlMenu, ImplementControl, &SectionControl},
-    {ImplementMenu, TR("ECU Map Coverage"), 88, 110, NoMenu, ImplementControl, &ECUMapCoverage, nullptr,
+    {ImplementMenu, TR("Select"), 57, 105, NoMenu, ImplementControl, &SetupItems::ImplementSelect},
+    {ImplementMenu, TR("New"), 34, -1, NewImplementMenu, ImplementControl, &SetupItems::ImplementNew},
+    {ImplementMenu, TR("New"), 36, 99, NoMenu, ImplementControl, &SetupItems::ImplementNew, nullptr, WithoutNewImplementMenu},
+    {ImplementMenu, TR("ECU"), 17, -1, ECUMenu, ImplementControl, &SetupItems::ECU},
+    {ImplementMenu, TR("Geometry"), 35, 70, NoMenu, ImplementControl, &SetupItems::ImplementGeometry},
+    {ImplementMenu, TR("Section Control"), 47, -1, SectionControlMenu, ImplementControl, &SetupItems::SectionControl},
+    {ImplementMenu, TR("ECU Map Coverage"), 88, 110, NoMenu, ImplementControl, &SetupItems::ECUMapCoverage, nullptr,
      RemoteViewECU},
-    {ImplementMenu, TR("Master Switch"), 109, 109, NoMenu, ImplementControl, &MasterSwitch, nullptr,
+    {ImplementMenu, TR("Master Switch"), 109, 109, NoMenu, ImplementControl, &SetupItems::MasterSwitch, nullptr,
      MasterSwitchPage},
-    {ImplementMenu, TR("Operator Inputs"), 111, -1, OperatorInputsMenu, ImplementControl, &OperatorInputs},
-    {ImplementMenu, TR("Sprayer"), 60, -1, SprayerMenu, SprayerFeature, &Sprayer},
-    {ImplementMenu, TR("Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, &Spreader},
-    {ImplementMenu, TR("Seeder"), 62, -1, SeederMenu, SeederFeature, &Seeder},
-    {ImplementMenu, TR("Planter"), 63, -1, PlanterMenu, PlanterFeature, &Planter},
-    {ImplementMenu, TR("Harvester"), 64, -1, HarvesterMenu, YieldMonitorFeature, &Harvester},
-    {ImplementMenu, TR("Bin"), 5, 136, NoMenu, KinletsFeature, &ImplementBin},
-    {ImplementMenu, TR("Tank"), 68, 120, NoMenu, KinletsFeature, &ImplementTank},
-    {ImplementMenu, TR("Speed"), 22, 149, NoMenu, ImplementControl, &Speed},
+    {ImplementMenu, TR("Operator Inputs"), 111, -1, OperatorInputsMenu, ImplementControl, &SetupItems::OperatorInputs},
+    {ImplementMenu, TR("Sprayer"), 60, -1, SprayerMenu, SprayerFeature, &SetupItems::Sprayer},
+    {ImplementMenu, TR("Spreader"), 61, -1, SpreaderMenu, SpreaderFeature, &SetupItems::Spreader},
+    {ImplementMenu, TR("Seeder"), 62, -1, SeederMenu, SeederFeature, &SetupItems::Seeder},
+    {ImplementMenu, TR("Planter"), 63, -1, PlanterMenu, PlanterFeature, &SetupItems::Planter},
+    {ImplementMenu, TR("Harvester"), 64, -1, HarvesterMenu, YieldMonitorFeature, &SetupItems::Harvester},
+    {ImplementMenu, TR("Bin"), 5, 136, NoMenu, KinletsFeature, &SetupItems::ImplementBin},
+    {ImplementMenu, TR("Tank"), 68, 120, NoMenu, KinletsFeature, &SetupItems::ImplementTank},
+    {ImplementMenu, TR("Speed"), 22, 149, NoMenu, ImplementControl, &SetupItems::Speed},
     {NewImplementMenu, TR("Custom"), 36, 99, NoMenu, NoFeature, nullptr},
     {NewImplementMenu, TR("Factory"), 33, 100, NoMenu, NoFeature, nullptr},
     // Product, by the kinds of product the console keeps.
-    {ProductMenu, TR("Liquid"), 103, 151, NoMenu, ImplementControl, nullptr, nullptr, LiquidProduct},
-    {ProductMenu, TR("Granular"), 102, 150, NoMenu, ImplementControl, nullptr, nullptr, GranularProduct},
-    {ProductMenu, TR("NH3"), 104, 152, NoMenu, ImplementControl, nullptr, nullptr, NH3Product},
+    {ProductMenu, TR("Liquid"), 103, 151, NoMenu, ImplementControl, nullptr, nullptr, SetupManagerContentsLiquidProduct},
+    {ProductMenu, TR("Granular"), 102, 150, NoMenu, ImplementControl, nullptr, nullptr, SetupManagerContentsGranularProduct},
+    {ProductMenu, TR("NH3"), 104, 152, NoMenu, ImplementControl, nullptr, nullptr, SetupManagerContentsNH3Product},
     {PlanterMenu, TR("Settings"), 106, 139, NoMenu, PlanterFeature, nullptr},
     {HarvesterMenu, TR("Yield Monitor"), 65, 140, NoMenu, YieldMonitorFeature, nullptr, nullptr, YieldMonitor},
     {HarvesterMenu, TR("Bin"), 5, 136, NoMenu, YieldMonitorFeature, nullptr},
     {HarvesterMenu, TR("Settings"), 106, 139, NoMenu, YieldMonitorFeature, nullptr},
     // ECU.
-    {ECUMenu, TR("ECU Setup"), 17, 130, NoMenu, NoFeature, &ECUSetup},
+    {ECUMenu, TR("ECU Setup"), 17, 130, NoMenu, NoFeature, &SetupItems::ECUSetup},
     {ECUMenu, TR("Add/Replace ECU"), 18, 131, NoMenu, ImplementControl, nullptr, nullptr, ZephonSystem},
     {ECUMenu, TR("Upgrade ECU"), 19, 132, NoMenu, ImplementControl, nullptr, nullptr, ZephonSystem},
-    {ECUMenu, TR("ECU Simulation"), 20, 133, NoMenu, NoFeature, &ECUSimulation},
+    {ECUMenu, TR("ECU Simulation"), 20, 133, NoMenu, NoFeature, &SetupItems::ECUSimulation},
     // Alarms.
     {AlarmsMenu, TR("General"), 67, 142, NoMenu, NoFeature, nullptr},
-    {AlarmsMenu, TR("Implement"), 32, 143, NoMenu, ImplementControl, &ImplementAlarms},
-    {AlarmsMenu, TR("Sprayer"), 60, 144, NoMenu, SprayerFeature, &SprayerAlarms},
-    {AlarmsMenu, TR("Spreader"), 61, 145, NoMenu, SpreaderFeature, &SpreaderAlarms},
-    {AlarmsMenu, TR("Seeder"), 62, 146, NoMenu, SeederFeature, &SeederAlarms},
-    {AlarmsMenu, TR("Harvester"), 64, 147, NoMenu, YieldMonitorFeature, &HarvesterAlarms},
+    {AlarmsMenu, TR("Implement"), 32, 143, NoMenu, ImplementControl, &SetupItems::ImplementAlarms},
+    {AlarmsMenu, TR("Sprayer"), 60, 144, NoMenu, SprayerFeature, &SetupItems::SprayerAlarms},
+    {AlarmsMenu, TR("Spreader"), 61, 145, NoMenu, SpreaderFeature, &SetupItems::SpreaderAlarms},
+    {AlarmsMenu, TR("Seeder"), 62, 146, NoMenu, SeederFeature, &SetupItems::SeederAlarms},
+    {AlarmsMenu, TR("Harvester"), 64, 147, NoMenu, YieldMonitorFeature, &SetupItems::HarvesterAlarms},
     // Cameras.
-    {CamerasMenu, TR("General"), 7, 172, NoMenu, NoFeature, &CameraGeneral},
-    {CamerasMenu, TR("Colour"), 8, 173, NoMenu, AdvancedCamerasFeature, &CameraColour},
-    {CamerasMenu, TR("Enhance"), 9, 174, NoMenu, AdvancedCamerasFeature, &CameraEnhance},
-    {CamerasMenu, TR("Options"), 67, 175, NoMenu, AdvancedCamerasFeature, &CameraOptions},
-    {CamerasMenu, TR("Triggers"), 88, 177, NoMenu, NoFeature, &CameraTriggers},
+    {CamerasMenu, TR("General"), 7, 172, NoMenu, NoFeature, &SetupItems::CameraGeneral},
+    {CamerasMenu, TR("Colour"), 8, 173, NoMenu, AdvancedCamerasFeature, &SetupItems::CameraColour},
+    {CamerasMenu, TR("Enhance"), 9, 174, NoMenu, AdvancedCamerasFeature, &SetupItems::CameraEnhance},
+    {CamerasMenu, TR("Options"), 67, 175, NoMenu, AdvancedCamerasFeature, &SetupItems::CameraOptions},
+    {CamerasMenu, TR("Triggers"), 88, 177, NoMenu, NoFeature, &SetupItems::CameraTriggers},
     // The network icon with the advanced camera pages, the system icon without them.
-    {CamerasMenu, TR("Defaults"), 67, 176, NoMenu, NoFeature, &CameraDefaults},
+    {CamerasMenu, TR("Defaults"), 67, 176, NoMenu, NoFeature, &SetupItems::CameraDefaults},
     // ISOBUS; the virtual terminal is captioned by the brand's name of it.
-    {ISOBUSMenu, nullptr, 107, 153, NoMenu, NoFeature, &VirtualTerminal, "Virtual Terminal"},
-    {ISOBUSMenu, TR("TC"), 108, 154, NoMenu, ImplementControl, &TaskController, "Task Controller"},
+    {ISOBUSMenu, nullptr, 107, 153, NoMenu, NoFeature, &SetupItems::VirtualTerminal, "Virtual Terminal"},
+    {ISOBUSMenu, TR("TC"), 108, 154, NoMenu, ImplementControl, &SetupItems::TaskController, "Task Controller"},
     // Sprayer.
-    {SprayerMenu, TR("Settings"), 106, 139, NoMenu, SprayerFeature, nullptr, nullptr, ISOBUSController},
-    {SprayerMenu, TR("Tank"), 68, 120, NoMenu, SprayerFeature, &SprayerTank},
-    {SprayerMenu, TR("Flow"), 25, 115, NoMenu, SprayerFeature, &SprayerFlow},
-    {SprayerMenu, TR("Pressure"), 41, 116, NoMenu, SprayerFeature, &SprayerPressure},
-    {SprayerMenu, TR("Pressure Control"), 42, 117, NoMenu, SprayerFeature, &SprayerPressureControl},
-    {SprayerMenu, TR("Control Valve"), 14, 118, NoMenu, NoFeature, &SprayerControlValve, nullptr, SprayerOrSpreader},
-    {SprayerMenu, TR("Pump Speed"), 43, 119, NoMenu, SprayerFeature, &SprayerPumpSpeed},
-    {SprayerMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SprayerSpeedSource, nullptr, SprayerOrSpreader},
+    {SprayerMenu, TR("Settings"), 106, 139, NoMenu, SprayerFeature, nullptr, nullptr, SetupManagerContentsISOBUSController},
+    {SprayerMenu, TR("Tank"), 68, 120, NoMenu, SprayerFeature, &SetupItems::SprayerTank},
+    {SprayerMenu, TR("Flow"), 25, 115, NoMenu, SprayerFeature, &SetupItems::SprayerFlow},
+    {SprayerMenu, TR("Pressure"), 41, 116, NoMenu, SprayerFeature, &SetupItems::SprayerPressure},
+    {SprayerMenu, TR("Pressure Control"), 42, 117, NoMenu, SprayerFeature, &SetupItems::SprayerPressureControl},
+    {SprayerMenu, TR("Control Valve"), 14, 118, NoMenu, NoFeature, &SetupItems::SprayerControlValve, nullptr, SprayerOrSpreader},
+    {SprayerMenu, TR("Pump Speed"), 43, 119, NoMenu, SprayerFeature, &SetupItems::SprayerPumpSpeed},
+    {SprayerMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SetupItems::SprayerSpeedSource, nullptr, SprayerOrSpreader},
     // Spreader.
-    {SpreaderMenu, TR("Settings"), 106, 139, NoMenu, SpreaderFeature, nullptr, nullptr, ISOBUSController},
-    {SpreaderMenu, TR("Bin"), 5, 136, NoMenu, SpreaderFeature, &SpreaderBin},
-    {SpreaderMenu, TR("Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, &SpreaderBinControlValve},
-    {SpreaderMenu, TR("Actuator"), 1, 156, NoMenu, SpreaderFeature, &SpreaderActuator},
-    {SpreaderMenu, TR("Spinner"), 59, 135, NoMenu, SpreaderFeature, &SpreaderSpinner},
-    {SpreaderMenu, TR("Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature, &SpreaderSpinnerControlValve},
-    {SpreaderMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SpreaderSpeedSource, nullptr, SprayerOrSpreader},
+    {SpreaderMenu, TR("Settings"), 106, 139, NoMenu, SpreaderFeature, nullptr, nullptr, SetupManagerContentsISOBUSController},
+    {SpreaderMenu, TR("Bin"), 5, 136, NoMenu, SpreaderFeature, &SetupItems::SpreaderBin},
+    {SpreaderMenu, TR("Bin Control Valve"), 15, 137, NoMenu, SpreaderFeature, &SetupItems::SpreaderBinControlValve},
+    {SpreaderMenu, TR("Actuator"), 1, 156, NoMenu, SpreaderFeature, &SetupItems::SpreaderActuator},
+    {SpreaderMenu, TR("Spinner"), 59, 135, NoMenu, SpreaderFeature, &SetupItems::SpreaderSpinner},
+    {SpreaderMenu, TR("Spinner Control Valve"), 16, 138, NoMenu, SpreaderFeature, &SetupItems::SpreaderSpinnerControlValve},
+    {SpreaderMenu, TR("Speed Source"), 77, 112, NoMenu, NoFeature, &SetupItems::SpreaderSpeedSource, nullptr, SprayerOrSpreader},
     // Seeder.
-    {SeederMenu, TR("Granular"), 91, -1, SeederGranularMenu, SeederFeature, &SeederGranular},
-    {SeederMenu, TR("Liquid"), 92, -1, SeederLiquidMenu, SeederFeature, &SeederLiquid},
-    {SeederMenu, TR("NH3"), 93, -1, SeederNH3Menu, SeederFeature, &SeederNH3},
+    {SeederMenu, TR("Granular"), 91, -1, SeederGranularMenu, SeederFeature, &SetupItems::SeederGranular},
+    {SeederMenu, TR("Liquid"), 92, -1, SeederLiquidMenu, SeederFeature, &SetupItems::SeederLiquid},
+    {SeederMenu, TR("NH3"), 93, -1, SeederNH3Menu, SeederFeature, &SetupItems::SeederNH3},
     {SeederMenu, TR("Fans"), 78, 157, NoMenu, SeederFeature, nullptr},
-    {SeederMenu, TR("Pumps"), 79, 158, NoMenu, SeederFeature, &SeederPumps},
-    {SeederMenu, TR("Drill Control"), 80, -1, SeederDrillControlMenu, SeederFeature, &SeederDrillControl},
+    {SeederMenu, TR("Pumps"), 79, 158, NoMenu, SeederFeature, &SetupItems::SeederPumps},
+    {SeederMenu, TR("Drill Control"), 80, -1, SeederDrillControlMenu, SeederFeature, &SetupItems::SeederDrillControl},
     {SeederMenu, TR("Accessories"), 96, -1, SeederAccessoriesMenu, SeederFeature, nullptr},
-    {SeederMenu, TR("Speed Source"), 77, 112, NoMenu, SeederFeature, &SeederSpeedSource},
+    {SeederMenu, TR("Speed Source"), 77, 112, NoMenu, SeederFeature, &SetupItems::SeederSpeedSource},
     {SeederLiquidMenu, TR("Tank"), 68, 121, NoMenu, SeederFeature, nullptr},
     {SeederLiquidMenu, TR("Flow"), 25, 122, NoMenu, SeederFeature, nullptr},
     {SeederLiquidMenu, TR("Control Valve"), 14, 124, NoMenu, SeederFeature, nullptr},
     {SeederLiquidMenu, TR("Pressure"), 41, 123, NoMenu, SeederFeature, nullptr},
-    {SeederGranularMenu, TR("Tank"), 94, 129, NoMenu, SeederFeature, &GranularTank},
-    {SeederGranularMenu, TR("Tank Grouping"), 97, 159, NoMenu, SeederFeature, &GranularTankGrouping},
+    {SeederGranularMenu, TR("Tank"), 94, 129, NoMenu, SeederFeature, &SetupItems::GranularTank},
+    {SeederGranularMenu, TR("Tank Grouping"), 97, 159, NoMenu, SeederFeature, &SetupItems::GranularTankGrouping},
     {SeederGranularMenu, TR("Drive Setup"), 98, 162, NoMenu, SeederFeature, nullptr},
-    {SeederGranularMenu, TR("Control Setup"), 99, 163, NoMenu, SeederFeature, &GranularControlSetup},
+    {SeederGranularMenu, TR("Control Setup"), 99, 163, NoMenu, SeederFeature, &SetupItems::GranularControlSetup},
     {SeederNH3Menu, TR("Tank"), 100, 125, NoMenu, SeederFeature, nullptr},
     {SeederNH3Menu, TR("Flow"), 25, 126, NoMenu, SeederFeature, nullptr},
     {SeederNH3Menu, TR("Control Valve"), 14, 128, NoMenu, SeederFeature, nullptr},
     {SeederNH3Menu, TR("Pressure"), 41, 127, NoMenu, SeederFeature, nullptr},
-    {SeederAccessoriesMenu, TR("Sensors"), 90, 114, NoMenu, SeederFeature, &Sensors, "Sensor Setup"},
+    {SeederAccessoriesMenu, TR("Sensors"), 90, 114, NoMenu, SeederFeature, &SetupItems::Sensors, "Sensor Setup"},
     {SeederAccessoriesMenu, TR("Blocked Head"), 86, 160, NoMenu, SeederFeature, nullptr, "Blocked Head Monitor"},
-    {SeederAccessoriesMenu, TR("Granular Section"), 87, 161, NoMenu, SeederFeature, &GranularSection,
+    {SeederAccessoriesMenu, TR("Granular Section"), 87, 161, NoMenu, SeederFeature, &SetupItems::GranularSection,
      "Granular Section Monitor"},
-    {SeederAccessoriesMenu, TR("General Inputs"), 88, 164, NoMenu, SeederFeature, &GeneralInputs},
-    {SeederAccessoriesMenu, TR("Encoders"), 89, 113, NoMenu, SeederFeature, &Encoders, "Encoder Setup"},
-    {SeederAccessoriesMenu, TR("General Outputs"), 112, 192, NoMenu, SeederFeature, &GeneralOutputs},
-    {SeederAccessoriesMenu, TR("Drill Fold Setup"), 113, 194, NoMenu, SeederFeature, &DrillFold},
+    {SeederAccessoriesMenu, TR("General Inputs"), 88, 164, NoMenu, SeederFeature, &SetupItems::GeneralInputs},
+    {SeederAccessoriesMenu, TR("Encoders"), 89, 113, NoMenu, SeederFeature, &SetupItems::Encoders, "Encoder Setup"},
+    {SeederAccessoriesMenu, TR("General Outputs"), 112, 192, NoMenu, SeederFeature, &SetupItems::GeneralOutputs},
+    {SeederAccessoriesMenu, TR("Drill Fold Setup"), 113, 194, NoMenu, SeederFeature, &SetupItems::DrillFold},
     {SeederDrillControlMenu, TR("Lift/Lower"), 81, 165, NoMenu, SeederFeature, nullptr, "Drill Control"},
-    {SeederDrillControlMenu, TR("Down Force"), 82, 166, NoMenu, SeederFeature, &DownForce},
-    {SeederDrillControlMenu, TR("Control Settings"), 83, 167, NoMenu, SeederFeature, &DownForceControl},
-    {SeederDrillControlMenu, TR("Pack Force"), 84, 168, NoMenu, SeederFeature, &PackForce, "Pack Force Setup"},
-    {SeederDrillControlMenu, TR("Multi-Range"), 85, 169, NoMenu, SeederFeature, &MultiRange,
+    {SeederDrillControlMenu, TR("Down Force"), 82, 166, NoMenu, SeederFeature, &SetupItems::DownForce},
+    {SeederDrillControlMenu, TR("Control Settings"), 83, 167, NoMenu, SeederFeature, &SetupItems::DownForceControl},
+    {SeederDrillControlMenu, TR("Pack Force"), 84, 168, NoMenu, SeederFeature, &SetupItems::PackForce, "Pack Force Setup"},
+    {SeederDrillControlMenu, TR("Multi-Range"), 85, 169, NoMenu, SeederFeature, &SetupItems::MultiRange,
      "Fixed Pack Force Control"},
     // The event sounds of each implement kind.
     {SprayerMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
@@ -406,14 +397,14 @@ const SItem Items[] = {
     {SeederMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
     {PlanterMenu, TR("Audio"), 58, 77, NoMenu, EventSoundsFeature, nullptr},
     // Section Control.
-    {SectionControlMenu, TR("Sections"), 51, 95, NoMenu, ImplementControl, &Sections},
-    {SectionControlMenu, TR("Timing"), 53, 96, NoMenu, ImplementControl, &Timing},
-    {SectionControlMenu, TR("Timing"), 53, 97, NoMenu, ImplementControl, &SpreaderTiming},
-    {SectionControlMenu, TR("Section Switch"), 66, 111, NoMenu, ImplementControl, &SectionSwitch},
-    {SectionControlMenu, TR("General"), 95, 98, NoMenu, SeederFeature, &SectionGeneral},
+    {SectionControlMenu, TR("Sections"), 51, 95, NoMenu, ImplementControl, &SetupItems::Sections},
+    {SectionControlMenu, TR("Timing"), 53, 96, NoMenu, ImplementControl, &SetupItems::Timing},
+    {SectionControlMenu, TR("Timing"), 53, 97, NoMenu, ImplementControl, &SetupItems::SpreaderTiming},
+    {SectionControlMenu, TR("Section Switch"), 66, 111, NoMenu, ImplementControl, &SetupItems::SectionSwitch},
+    {SectionControlMenu, TR("General"), 95, 98, NoMenu, SeederFeature, &SetupItems::SectionGeneral},
     // Operator Inputs: a Zephon seeder's switch box is its master switch.
-    {OperatorInputsMenu, TR("Switch Box"), 66, 109, NoMenu, ImplementControl, &SwitchBox},
-    {OperatorInputsMenu, TR("Keypad"), 37, 191, NoMenu, ImplementControl, &Keypad},
+    {OperatorInputsMenu, TR("Switch Box"), 66, 109, NoMenu, ImplementControl, &SetupItems::SwitchBox},
+    {OperatorInputsMenu, TR("Keypad"), 37, 191, NoMenu, ImplementControl, &SetupItems::Keypad},
 };
 
 #undef TR
@@ -423,7 +414,7 @@ constexpr int NetworkIcon = 10;
 
 int ControllerType()
 {
-    return ConfigManager ? ConfigManager->GetParam(ControllerTypeParam).toInt() : -1;
+    return ConfigManager ? ConfigManager->GetParam(SetupManagerContentsControllerTypeParam).toInt() : -1;
 }
 
 // The makers' Zephon seeder ECU (controller type 3, family 1).
@@ -497,7 +488,7 @@ void TSetupManager::BuildSetupContents()
     if (TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr) {
         Iso_manager *stack = iso->isRunning() ? iso->GetIsoManager() : nullptr;
         if (stack) {
-            stack->create_config_menus(this, this, GetMenu(ISOBUS));
+            stack->create_config_menus(this, this, GetMenu(SetupItems::ISOBUS));
             stack->create_vt_config_menus(this, this, m_RootMenu);
         }
     }
@@ -541,7 +532,7 @@ bool TSetupManager::IsCreated(int condition, bool newImplementMenu) const
         return !remoteViewECU() && !(m_Features && m_Features->HideMasterSwitchSetup());
     case ZephonSystem:
         return IsZephonSystem();
-    case ISOBUSController:
+    case SetupManagerContentsISOBUSController:
         return ControllerType() == ISOBUSControllerType;
     case SprayerOrSpreader:
         return Has(m_Features, SprayerFeature) || Has(m_Features, SpreaderFeature);
@@ -549,13 +540,13 @@ bool TSetupManager::IsCreated(int condition, bool newImplementMenu) const
         return m_Features && m_Features->IsEnabled(EFeature(44));
     case YieldMonitor:
         return !(ConfigManager && ConfigManager->GetParam(NoYieldMonitorParam).toInt() == 1);
-    case GranularProduct:
+    case SetupManagerContentsGranularProduct:
         return supportsProduct(0);
-    case LiquidProduct:
+    case SetupManagerContentsLiquidProduct:
         return supportsProduct(1);
-    case NH3Product:
+    case SetupManagerContentsNH3Product:
         return supportsProduct(2);
-    case Always:
+    case SetupManagerContentsAlways:
         break;
     }
     return true;
@@ -589,15 +580,15 @@ void TSetupManager::BuildMenuItems()
         QString key = QString::fromLatin1(item.key ? item.key : item.caption);
         QString caption = item.caption ? tr(item.caption) : QString();
         int icon = item.icon;
-        if (item.handle == &SwitchBox && zephon) {
+        if (item.handle == &SetupItems::SwitchBox && zephon) {
             key = QStringLiteral("Master Switch");
             caption = tr("Master Switch");
             icon = MasterSwitchIcon;
         } else if (item.when == HardKeyModule) {
             key = caption = brand ? brand->GetMMIName() : QStringLiteral("MMI");
-        } else if (item.handle == &VirtualTerminal) {
+        } else if (item.handle == &SetupItems::VirtualTerminal) {
             caption = brand ? brand->GetVTInitialisedName() : key;
-        } else if (item.handle == &CameraDefaults && Has(m_Features, AdvancedCamerasFeature)) {
+        } else if (item.handle == &SetupItems::CameraDefaults && Has(m_Features, AdvancedCamerasFeature)) {
             icon = NetworkIcon;
         } else if (item.caption && item.key == nullptr && QLatin1String(item.caption) == QLatin1String("Kinlets")) {
             caption = tr(item.caption, "Kinlets is a product name");
@@ -643,11 +634,11 @@ TConfigMenu *TSetupManager::GetMenu(int handle) const
 
 void TSetupManager::OnAlarmSetupScreen(int id)
 {
-    TConfigMenu *menu = GetMenu(Alarms);
+    TConfigMenu *menu = GetMenu(SetupItems::Alarms);
     if (!menu)
         return;
     UpdateMenus();
-    const int implementPages[] = {SprayerAlarms, SpreaderAlarms, SeederAlarms, HarvesterAlarms};
+    const int implementPages[] = {SetupItems::SprayerAlarms, SetupItems::SpreaderAlarms, SetupItems::SeederAlarms, SetupItems::HarvesterAlarms};
     for (const TConfigMenuElement *element : menu->GetItems()) {
         auto *page = qobject_cast<TAlarmSetup *>(TScreenNavigator::GetScreen(element->GetScreenId()));
         if (!page || !page->ContainsElementWithParamId(EParamID(id)))
@@ -672,15 +663,15 @@ int TSetupManager::GetTopLevelMenuHandle(int kind)
     case 0:
         return 0;
     case 1:
-        return User;
+        return SetupItems::User;
     case 2:
-        return System;
+        return SetupItems::System;
     case 3:
-        return Vehicle;
+        return SetupItems::Vehicle;
     case 4:
-        return Implement;
+        return SetupItems::Implement;
     case 5:
-        return Product;
+        return SetupItems::Product;
     default:
         return -1;
     }
@@ -690,13 +681,13 @@ int TSetupManager::GetSpecialMenuHandle(int kind)
 {
     switch (kind) {
     case 0:
-        return ImplementGeometry;
+        return SetupItems::ImplementGeometry;
     case 1:
-        return ECU;
+        return SetupItems::ECU;
     case 2:
-        return SwitchBox;
+        return SetupItems::SwitchBox;
     case 3:
-        return Alarms;
+        return SetupItems::Alarms;
     default:
         return -1;
     }

@@ -4,6 +4,8 @@
 // offers an item.
 #include "TSetupManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "EImplementBoomType.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -25,15 +27,10 @@
 
 #include <QSet>
 
-using namespace SetupItems;
-
 namespace {
 
 // Implement controller types (parameter 6565) and kinds (parameter 6564).
 constexpr int OwnECU = 0;
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
-constexpr int ZephonController = 3;
 constexpr int RavenController = 4;
 constexpr int VaderstadController = 5;
 constexpr int AmatronController = 6;
@@ -42,38 +39,27 @@ constexpr int BogballeController = 8;
 constexpr int KvernelandController = 9;
 constexpr int BravoController = 12;
 constexpr int RemoteViewECUController = 15;
-constexpr int SprayerKind = 0;
-constexpr int SpreaderKind = 1;
 constexpr int PlanterKind = 3;
-constexpr int SeederKind = 4;
 constexpr int ScraperKind = 5;
-constexpr int OtherReceiver = 3;
+constexpr int SetupManagerMenusOtherReceiver = 3;
 constexpr int RX9Receiver = 6;
-constexpr int SelfPropelledSprayer = 4;
+constexpr int SetupManagerMenusSelfPropelledSprayer = 4;
 constexpr int GranularChannel = 6;
 constexpr int BrandWithoutTaskDataItem = 3;
 
 // Features.
-constexpr int SpreaderFeature = 6;
-constexpr int PlanterFeature = 7;
-constexpr int SeederFeature = 8;
-constexpr int CamerasFeature = 26;
-constexpr int QuickStartFeature = 29;
 constexpr int WirelessAdaptorFeature = 58;
 constexpr int UserControlsFeature = 101;
 constexpr int SpeedOutputFeature = 106;
 
 // Configuration parameters.
 constexpr int BoomNameOrTabParam = 6439;
-constexpr int BoomTypeParam = 6433;
 constexpr int ControllerFamilyParam = 6568;
-constexpr int BoomCountParam = 6572;
 constexpr int ECUSetupKindParam = 6578;
 constexpr int SectionLayoutParam = 6580;
 constexpr int ECUSimulationParam = 6581;
 constexpr int FirstSensorParam = 6639;
 constexpr int LastSensorParam = 6644;
-constexpr int ChannelTypeParam = 6816;
 constexpr int ChannelAssignmentParam = 6852;
 constexpr int ChannelModeParam = 7343;
 constexpr int SectionTableParam = 9129;
@@ -87,9 +73,6 @@ constexpr int PackForceParam = 9594;
 constexpr int MultiRangeParam = 9598;
 constexpr int BinCaptionParam = 12147;
 constexpr int ActuatorParam = 12281;
-constexpr int ReceiverTypeParam = 12570;
-constexpr int CorrectionSourceParam = 12571;
-constexpr int VehicleTypeParam = 12917;
 
 // Pixmap ids of the section control items.
 constexpr int SectionControlIcon = 47;
@@ -103,26 +86,6 @@ constexpr int SeederTimingIcon = 54;
 constexpr int PlanterTimingIcon = 55;
 constexpr int SpreaderTimingIcon = 70;
 constexpr int SpreaderGateTimingIcon = 71;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
-bool BoolParam(int id)
-{
-    return Param(id).toBool();
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 bool HasVisibleRow(int screenId)
 {
@@ -199,7 +162,7 @@ void TSetupManager::UpdateMenus()
     UpdateFeaturesMenu();
     UpdateISOBUSMenu();
     UpdateUserMenu();
-    ShowItem(Product, IsControlOpen(142) && !(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()));
+    ShowItem(SetupItems::Product, IsControlOpen(142) && !(VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()));
     HideEmptyMenus(m_RootMenu);
     m_RootMenu->UpdateLayout(true, 0, 0);
 }
@@ -234,118 +197,118 @@ void TSetupManager::HideEmptyMenus(TConfigMenu *menu)
 // the general implement page for the console's own controller otherwise.
 void TSetupManager::UpdateAlarmsMenu()
 {
-    if (!GetMenu(Alarms))
+    if (!GetMenu(SetupItems::Alarms))
         return;
-    const int type = IntParam(6565);
-    const int kind = IntParam(6564);
-    TFeatureManager *features = FeatureManager();
+    const int type = ConsoleParam(6565).toInt();
+    const int kind = ConsoleParam(6564).toInt();
+    TFeatureManager *features = ConsoleFeatures();
     const bool otherMaker = features && features->IsPartnerController();
     const bool sprayer = features && (features->UsesSprayerPanel() || (otherMaker && kind == SprayerKind));
     const bool spreader = features && (features->UsesSpreaderPanel() || (otherMaker && kind == SpreaderKind));
     const bool seeder = features && (features->UsesSeederPanel() || (otherMaker && kind == SeederKind));
-    ShowItem(ImplementAlarms, type == OwnECU && !sprayer && !spreader && !seeder);
-    ShowItem(SprayerAlarms, sprayer);
-    ShowItem(SpreaderAlarms, spreader);
-    ShowItem(SeederAlarms, seeder);
-    ShowItem(HarvesterAlarms, features && features->IsHarvesterController());
+    ShowItem(SetupItems::ImplementAlarms, type == OwnECU && !sprayer && !spreader && !seeder);
+    ShowItem(SetupItems::SprayerAlarms, sprayer);
+    ShowItem(SetupItems::SpreaderAlarms, spreader);
+    ShowItem(SetupItems::SeederAlarms, seeder);
+    ShowItem(SetupItems::HarvesterAlarms, features && features->IsHarvesterController());
 }
 
 void TSetupManager::UpdateVehicleMenu()
 {
-    if (GetMenu(Vehicle)) {
+    if (GetMenu(SetupItems::Vehicle)) {
         const bool own = TSystemSettingsProxy().GetActiveVehicle() != TSystemSettings::DefaultVehicleProfile;
         const bool setup = own && IsControlOpen(139);
-        const int receiver = IntParam(ReceiverTypeParam);
-        ShowItem(VehicleSelect, IsControlOpen(138));
-        ShowItem(VehicleNew, IsControlOpen(138));
-        ShowItem(VehicleGeometry, setup);
-        ShowItem(Steering, setup && VerdaControllerPtr && VerdaControllerPtr->m_steeringAPI
+        const int receiver = ConsoleParam(ReceiverTypeParam).toInt();
+        ShowItem(SetupItems::VehicleSelect, IsControlOpen(138));
+        ShowItem(SetupItems::VehicleNew, IsControlOpen(138));
+        ShowItem(SetupItems::VehicleGeometry, setup);
+        ShowItem(SetupItems::Steering, setup && VerdaControllerPtr && VerdaControllerPtr->m_steeringAPI
                                && VerdaControllerPtr->m_steeringLinked);
-        ShowItem(Antenna, setup && (receiver == 2 || receiver == 5));
+        ShowItem(SetupItems::Antenna, setup && (receiver == 2 || receiver == 5));
     }
     m_RootMenu->UpdateLayout(true, 0, 0);
-    ShowMenuItem(Vehicle);
+    ShowMenuItem(SetupItems::Vehicle);
 }
 
 void TSetupManager::UpdateSystemMenu()
 {
-    ShowItem(System, IsControlOpen(113));
-    if (!GetMenu(System))
+    ShowItem(SetupItems::System, IsControlOpen(113));
+    if (!GetMenu(SetupItems::System))
         return;
-    ShowItem(Features, IsControlOpen(116));
-    ShowItem(GPS, IsControlOpen(117));
-    ShowItem(SerialPorts, IsControlOpen(124));
-    ShowItem(Alarms, IsControlOpen(125));
-    ShowItem(FlagPoints, IsControlOpen(127));
-    ShowItem(Cameras, IsControlOpen(126));
-    ShowMenuItem(ISOBUS);
-    ShowItem(Utilities, IsControlOpen(130) && HasVisibleRow(88));
+    ShowItem(SetupItems::Features, IsControlOpen(116));
+    ShowItem(SetupItems::GPS, IsControlOpen(117));
+    ShowItem(SetupItems::SerialPorts, IsControlOpen(124));
+    ShowItem(SetupItems::Alarms, IsControlOpen(125));
+    ShowItem(SetupItems::FlagPoints, IsControlOpen(127));
+    ShowItem(SetupItems::Cameras, IsControlOpen(126));
+    ShowMenuItem(SetupItems::ISOBUS);
+    ShowItem(SetupItems::Utilities, IsControlOpen(130) && HasVisibleRow(88));
 }
 
 void TSetupManager::UpdateGPSMenu()
 {
-    TConfigMenu *system = GetMenu(System);
-    if (GetMenu(GPS)) {
-        const int receiver = IntParam(ReceiverTypeParam);
-        const int source = IntParam(CorrectionSourceParam);
+    TConfigMenu *system = GetMenu(SetupItems::System);
+    if (GetMenu(SetupItems::GPS)) {
+        const int receiver = ConsoleParam(ReceiverTypeParam).toInt();
+        const int source = ConsoleParam(CorrectionSourceParam).toInt();
         TGPSAPI *gps = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
-        const bool advanced = IsControlOpen(133) ? receiver != OtherReceiver
+        const bool advanced = IsControlOpen(133) ? receiver != SetupManagerMenusOtherReceiver
                                                  : IsControlOpen(132) && (receiver == 2 || receiver == 4 || receiver == 5);
-        ShowItem(Receiver, IsControlOpen(118));
-        ShowItem(AdvancedConfiguration, advanced || (gps && gps->IsSimulationAvailable()));
-        ShowItem(Correction, receiver != OtherReceiver && IsControlOpen(119));
-        ShowItem(NTRIP, (source == 16 || source == 21) && IsControlOpen(120));
-        ShowItem(RTK, source == 14 && receiver != RX9Receiver && IsControlOpen(121));
-        ShowItem(GPSOutput, IsControlOpen(122));
-        ShowItem(Radar, IsControlOpen(123));
+        ShowItem(SetupItems::Receiver, IsControlOpen(118));
+        ShowItem(SetupItems::AdvancedConfiguration, advanced || (gps && gps->IsSimulationAvailable()));
+        ShowItem(SetupItems::Correction, receiver != SetupManagerMenusOtherReceiver && IsControlOpen(119));
+        ShowItem(SetupItems::NTRIP, (source == 16 || source == 21) && IsControlOpen(120));
+        ShowItem(SetupItems::RTK, source == 14 && receiver != RX9Receiver && IsControlOpen(121));
+        ShowItem(SetupItems::GPSOutput, IsControlOpen(122));
+        ShowItem(SetupItems::Radar, IsControlOpen(123));
     }
     if (system)
         system->UpdateLayout(true, 0, 0);
-    ShowMenuItem(GPS);
+    ShowMenuItem(SetupItems::GPS);
 }
 
 void TSetupManager::UpdateCamerasMenu()
 {
-    if (!GetMenu(Cameras))
+    if (!GetMenu(SetupItems::Cameras))
         return;
     const bool cameras = IsFeatureEnabled(CamerasFeature);
     const bool triggers = VerdaControllerPtr && VerdaControllerPtr->m_remoteViewCameraManager
         && !VerdaControllerPtr->m_remoteViewCameraManager->HasNoTriggers();
-    for (int handle : {CameraGeneral, CameraColour, CameraEnhance, CameraOptions, CameraDefaults})
+    for (int handle : {SetupItems::CameraGeneral, SetupItems::CameraColour, SetupItems::CameraEnhance, SetupItems::CameraOptions, SetupItems::CameraDefaults})
         ShowItem(handle, cameras);
-    ShowItem(CameraTriggers, cameras && triggers);
-    ShowItem(Cameras, cameras);
+    ShowItem(SetupItems::CameraTriggers, cameras && triggers);
+    ShowItem(SetupItems::Cameras, cameras);
 }
 
 void TSetupManager::UpdateFeaturesMenu()
 {
-    if (!GetMenu(Features))
+    if (!GetMenu(SetupItems::Features))
         return;
-    ShowItem(ConsoleFeatures, HasVisibleRow(89));
-    ShowItem(GuidanceFeatures, HasVisibleRow(90));
-    ShowItem(ImplementFeatures, HasVisibleRow(91));
+    ShowItem(SetupItems::ConsoleFeatures, HasVisibleRow(89));
+    ShowItem(SetupItems::GuidanceFeatures, HasVisibleRow(90));
+    ShowItem(SetupItems::ImplementFeatures, HasVisibleRow(91));
     TWirelessNetworkManager *wireless = VerdaControllerPtr ? VerdaControllerPtr->m_wirelessNetworkManager : nullptr;
-    ShowItem(Wireless, IsFeatureAvailable(WirelessAdaptorFeature) && wireless && wireless->IsAdaptorPresent());
-    ShowItem(QuickStart, IsFeatureEnabled(QuickStartFeature));
+    ShowItem(SetupItems::Wireless, IsFeatureAvailable(WirelessAdaptorFeature) && wireless && wireless->IsAdaptorPresent());
+    ShowItem(SetupItems::QuickStart, IsFeatureEnabled(QuickStartFeature));
 }
 
 void TSetupManager::UpdateISOBUSMenu()
 {
-    if (!GetMenu(ISOBUS))
+    if (!GetMenu(SetupItems::ISOBUS))
         return;
-    ShowItem(VirtualTerminal, IsControlOpen(115));
+    ShowItem(SetupItems::VirtualTerminal, IsControlOpen(115));
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     const TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
     const bool ownServer = iso && iso->IsTaskControllerStarted() && (IsControlOpen(110) || IsControlOpen(111));
     const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()
         && !(brand && brand->GetBrand() == BrandWithoutTaskDataItem);
-    ShowItem(TaskController, ownServer || taskData);
-    ShowMenuItem(ISOBUS);
+    ShowItem(SetupItems::TaskController, ownServer || taskData);
+    ShowMenuItem(SetupItems::ISOBUS);
 }
 
 void TSetupManager::UpdateUserMenu()
 {
-    ShowItem(UserControls, m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Expert
+    ShowItem(SetupItems::UserControls, m_UserLevels && m_UserLevels->GetUserLevel() >= TAppUserLevels::Expert
                                && IsFeatureEnabled(UserControlsFeature));
 }
 
@@ -353,82 +316,82 @@ void TSetupManager::UpdateUserMenu()
 // controls call for.
 void TSetupManager::UpdateImplementMenus()
 {
-    if (!GetMenu(Implement))
+    if (!GetMenu(SetupItems::Implement))
         return;
     const bool c141 = IsControlOpen(141);
     const bool c140 = IsControlOpen(140);
     bool selectFlag = c140;
     bool newFlag = c141;
     const TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
-    if ((c140 || c141) && brand && brand->GetSupportedNewVehicleTypes() == QList<int> {SelfPropelledSprayer})
+    if ((c140 || c141) && brand && brand->GetSupportedNewVehicleTypes() == QList<int> {SetupManagerMenusSelfPropelledSprayer})
         selectFlag = newFlag = false;
 
-    const int type = IntParam(6565);
-    const int kind = IntParam(6564);
-    const bool zephon = type == ZephonController && IntParam(ControllerFamilyParam) == 1;
-    TFeatureManager *features = FeatureManager();
+    const int type = ConsoleParam(6565).toInt();
+    const int kind = ConsoleParam(6564).toInt();
+    const bool zephon = type == ZephonController && ConsoleParam(ControllerFamilyParam).toInt() == 1;
+    TFeatureManager *features = ConsoleFeatures();
     bool ownSprayer = false;
     bool ownSpreader = false;
     bool actuator = false;
     bool keypad = false;
     SSectionControlState sc;
     if (TSystemSettingsProxy().GetActiveImplement() == TSystemSettings::DefaultImplementProfile) {
-        for (int handle : {Planter, ECU, ImplementGeometry, ImplementBin, ImplementTank, SectionControl, Sprayer,
-                           Spreader, Seeder, Harvester, MasterSwitch})
+        for (int handle : {SetupItems::Planter, SetupItems::ECU, SetupItems::ImplementGeometry, SetupItems::ImplementBin, SetupItems::ImplementTank, SetupItems::SectionControl, SetupItems::Sprayer,
+                           SetupItems::Spreader, SetupItems::Seeder, SetupItems::Harvester, SetupItems::MasterSwitch})
             ShowItem(handle, false);
-        ShowItem(ImplementSelect, selectFlag);
-        ShowItem(ImplementNew, newFlag);
+        ShowItem(SetupItems::ImplementSelect, selectFlag);
+        ShowItem(SetupItems::ImplementNew, newFlag);
     } else {
-        ShowItem(ECU, c141 && !(IntParam(ECUSetupKindParam) == 2 && type == NoController));
-        ShowItem(ImplementGeometry, c141);
-        ShowItem(Planter, c141 && type == ISOBUSController && kind == PlanterKind);
+        ShowItem(SetupItems::ECU, c141 && !(ConsoleParam(ECUSetupKindParam).toInt() == 2 && type == NoController));
+        ShowItem(SetupItems::ImplementGeometry, c141);
+        ShowItem(SetupItems::Planter, c141 && type == ISOBUSController && kind == PlanterKind);
         ownSprayer = features && features->UsesSprayerPanel();
         ownSpreader = features && features->UsesSpreaderPanel();
         const bool ownSeeder = features && features->UsesSeederPanel();
         const bool harvester = features && features->IsHarvesterController();
-        ShowItem(Sprayer, c141 && (ownSprayer || (type == ISOBUSController && kind == SprayerKind)));
-        ShowItem(Spreader, c141 && (ownSpreader || (type == ISOBUSController && kind == SpreaderKind)));
-        actuator = ownSpreader && BoolParam(ActuatorParam);
-        ShowItem(Harvester, c141 && harvester);
+        ShowItem(SetupItems::Sprayer, c141 && (ownSprayer || (type == ISOBUSController && kind == SprayerKind)));
+        ShowItem(SetupItems::Spreader, c141 && (ownSpreader || (type == ISOBUSController && kind == SpreaderKind)));
+        actuator = ownSpreader && ConsoleParam(ActuatorParam).toBool();
+        ShowItem(SetupItems::Harvester, c141 && harvester);
         const bool seeder = IsFeatureAvailable(SeederFeature) && ownSeeder;
-        ShowItem(Seeder, seeder && c141);
+        ShowItem(SetupItems::Seeder, seeder && c141);
         if (seeder)
             keypad = UpdateSeederMenus(zephon);
-        ShowItem(ImplementBin, c141 && type == BogballeController);
-        ShowItem(ImplementTank, c141 && type == RavenController);
+        ShowItem(SetupItems::ImplementBin, c141 && type == BogballeController);
+        ShowItem(SetupItems::ImplementTank, c141 && type == RavenController);
         sc = UpdateSectionControlCase(type, kind, zephon, ownSeeder, harvester, keypad);
-        const bool vehicleAllows = IntParam(VehicleTypeParam) != SelfPropelledSprayer;
-        ShowItem(ImplementSelect, selectFlag && vehicleAllows);
-        ShowItem(ImplementNew, newFlag && vehicleAllows);
+        const bool vehicleAllows = ConsoleParam(VehicleTypeParam).toInt() != SetupManagerMenusSelfPropelledSprayer;
+        ShowItem(SetupItems::ImplementSelect, selectFlag && vehicleAllows);
+        ShowItem(SetupItems::ImplementNew, newFlag && vehicleAllows);
     }
 
-    ShowItem(Speed, IsFeatureAvailable(SpeedOutputFeature) && c141);
-    ShowItem(SwitchBox, sc.switchBox);
-    ShowItem(Keypad, keypad);
+    ShowItem(SetupItems::Speed, IsFeatureAvailable(SpeedOutputFeature) && c141);
+    ShowItem(SetupItems::SwitchBox, sc.switchBox);
+    ShowItem(SetupItems::Keypad, keypad);
     if (m_RootMenu) {
-        if (TConfigMenuElement *sections = m_RootMenu->FindItem(Sections))
+        if (TConfigMenuElement *sections = m_RootMenu->FindItem(SetupItems::Sections))
             sections->SetPixmapId(sc.sectionsIcon);
-        for (int handle : {Timing, SpreaderTiming}) {
+        for (int handle : {SetupItems::Timing, SetupItems::SpreaderTiming}) {
             if (TConfigMenuElement *timing = m_RootMenu->FindItem(handle))
                 timing->SetPixmapId(sc.timingIcon);
         }
     }
-    ShowItem(Sections, sc.sections);
-    ShowItem(SectionSwitch, sc.sectionSwitch);
-    ShowItem(Timing, sc.timing);
-    ShowItem(SpreaderTiming, sc.spreaderTiming);
-    ShowItem(SectionGeneral, sc.general);
-    for (int handle : {SprayerTank, SprayerFlow, SprayerPressure, SprayerPressureControl, SprayerControlValve,
-                       SprayerPumpSpeed, SprayerSpeedSource})
+    ShowItem(SetupItems::Sections, sc.sections);
+    ShowItem(SetupItems::SectionSwitch, sc.sectionSwitch);
+    ShowItem(SetupItems::Timing, sc.timing);
+    ShowItem(SetupItems::SpreaderTiming, sc.spreaderTiming);
+    ShowItem(SetupItems::SectionGeneral, sc.general);
+    for (int handle : {SetupItems::SprayerTank, SetupItems::SprayerFlow, SetupItems::SprayerPressure, SetupItems::SprayerPressureControl, SetupItems::SprayerControlValve,
+                       SetupItems::SprayerPumpSpeed, SetupItems::SprayerSpeedSource})
         ShowItem(handle, ownSprayer);
-    for (int handle : {SpreaderBin, SpreaderSpinner, SpreaderSpinnerControlValve, SpreaderSpeedSource})
+    for (int handle : {SetupItems::SpreaderBin, SetupItems::SpreaderSpinner, SetupItems::SpreaderSpinnerControlValve, SetupItems::SpreaderSpeedSource})
         ShowItem(handle, ownSpreader);
-    ShowItem(SpreaderBinControlValve, ownSpreader && !actuator);
-    ShowItem(SpreaderActuator, ownSpreader && actuator);
-    ShowItem(OperatorInputs, c141 && (sc.switchBox || keypad));
-    ShowItem(ECUSimulation, IsControlOpen(128) || BoolParam(ECUSimulationParam));
+    ShowItem(SetupItems::SpreaderBinControlValve, ownSpreader && !actuator);
+    ShowItem(SetupItems::SpreaderActuator, ownSpreader && actuator);
+    ShowItem(SetupItems::OperatorInputs, c141 && (sc.switchBox || keypad));
+    ShowItem(SetupItems::ECUSimulation, IsControlOpen(128) || ConsoleParam(ECUSimulationParam).toBool());
     m_RootMenu->UpdateLayout(true, 0, 0);
-    ShowMenuItem(Implement);
+    ShowMenuItem(SetupItems::Implement);
 }
 
 // The section control item and its menu, and the master switch: the first case that
@@ -447,8 +410,8 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
     bool sectionControl = false;
     int sectionControlIcon = -1;
     SSectionControlState sc;
-    const bool sectionTable = BoolParam(SectionTableParam);
-    const bool layoutTwo = IntParam(SectionLayoutParam) == 2;
+    const bool sectionTable = ConsoleParam(SectionTableParam).toBool();
+    const bool layoutTwo = ConsoleParam(SectionLayoutParam).toInt() == 2;
     const auto byKind = [&sc, kind] {
         sc.timing = kind != SpreaderKind;
         sc.spreaderTiming = kind == SpreaderKind;
@@ -462,7 +425,7 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
             || type == BravoController;
         byKind();
     } else if (type == RemoteViewECUController) {
-        ShowItem(ECUMapCoverage, c141);
+        ShowItem(SetupItems::ECUMapCoverage, c141);
         masterSwitch = Hidden;
         sc.sections = sc.sectionSwitch = sc.general = true;
         byKind();
@@ -483,10 +446,10 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
         if (kind == SpreaderKind) {
             if (IsFeatureAvailable(SpreaderFeature)) {
                 sectionControlIcon = SpreaderSectionControlIcon;
-                sc.timingIcon = BoolParam(ActuatorParam) ? SpreaderGateTimingIcon : SpreaderTimingIcon;
+                sc.timingIcon = ConsoleParam(ActuatorParam).toBool() ? SpreaderGateTimingIcon : SpreaderTimingIcon;
             }
         } else if (kind == SeederKind) {
-            TFeatureManager *features = FeatureManager();
+            TFeatureManager *features = ConsoleFeatures();
             const bool seederBooms = features
                 && !features->GetBooms({GenericBoom, DownForceBoom}).isEmpty();
             sectionControl = c141 && seederBooms;
@@ -505,19 +468,19 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
             }
         } else {
             sectionControlIcon = SectionControlIcon;
-            sc.sections = IntParam(BoomCountParam) < 2 ? IntParam(BoomNameOrTabParam) > 1 : true;
+            sc.sections = ConsoleParam(BoomCountParam).toInt() < 2 ? ConsoleParam(BoomNameOrTabParam).toInt() > 1 : true;
         }
         sc.sectionSwitch = true;
         byKind();
-        sc.general = ownSeeder && (!zephon || IntParam(TankGroupingParam) != 1);
+        sc.general = ownSeeder && (!zephon || ConsoleParam(TankGroupingParam).toInt() != 1);
     } else {
         sc.switchBox = true;
     }
-    ShowItem(SectionControl, sectionControl);
+    ShowItem(SetupItems::SectionControl, sectionControl);
     if (masterSwitch != Unchanged)
-        ShowItem(MasterSwitch, masterSwitch == Shown);
+        ShowItem(SetupItems::MasterSwitch, masterSwitch == Shown);
     if (sectionControlIcon != -1 && m_RootMenu) {
-        if (TConfigMenuElement *item = m_RootMenu->FindItem(SectionControl))
+        if (TConfigMenuElement *item = m_RootMenu->FindItem(SetupItems::SectionControl))
             item->SetPixmapId(sectionControlIcon);
     }
     return sc;
@@ -526,60 +489,60 @@ SSectionControlState TSetupManager::UpdateSectionControlCase(int type, int kind,
 // The seeder's sub-menus; returns whether the keypad is offered (a Zephon system's).
 bool TSetupManager::UpdateSeederMenus(bool zephon)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     int granular = 0;
     bool controlSetup = false;
-    const int channels = IntParam(SeederTankCountParam);
+    const int channels = ConsoleParam(SeederTankCountParam).toInt();
     for (int channel = 0; channel < channels; ++channel) {
-        if (IntParam(ChannelTypeParam + channel) != GranularChannel)
+        if (ConsoleParam(ChannelTypeParam + channel).toInt() != GranularChannel)
             continue;
         ++granular;
-        const int mode = IntParam(ChannelModeParam + channel);
-        if (IntParam(ChannelAssignmentParam + channel) != -1 && (mode == 1 || mode == 3))
+        const int mode = ConsoleParam(ChannelModeParam + channel).toInt();
+        if (ConsoleParam(ChannelAssignmentParam + channel).toInt() != -1 && (mode == 1 || mode == 3))
             controlSetup = true;
     }
     int booms = 0;
-    for (int boom = 0; boom < IntParam(BoomCountParam); ++boom) {
-        if (IntParam(BoomTypeParam + boom) == 1)
+    for (int boom = 0; boom < ConsoleParam(BoomCountParam).toInt(); ++boom) {
+        if (ConsoleParam(BoomTypeParam + boom).toInt() == 1)
             ++booms;
     }
-    const bool bins = BoolParam(BinCaptionParam);
-    if (TConfigMenu *menu = GetMenu(SeederGranular)) {
+    const bool bins = ConsoleParam(BinCaptionParam).toBool();
+    if (TConfigMenu *menu = GetMenu(SetupItems::SeederGranular)) {
         if (granular >= 1) {
-            menu->SetItemCaption(GranularTank, bins ? tr("Bin") : tr("Tank"));
-            ShowItem(GranularControlSetup, controlSetup);
-            const bool grouping = granular >= 2 && IntParam(TankGroupingParam) == 1;
-            ShowItem(GranularTankGrouping, grouping);
+            menu->SetItemCaption(SetupItems::GranularTank, bins ? tr("Bin") : tr("Tank"));
+            ShowItem(SetupItems::GranularControlSetup, controlSetup);
+            const bool grouping = granular >= 2 && ConsoleParam(TankGroupingParam).toInt() == 1;
+            ShowItem(SetupItems::GranularTankGrouping, grouping);
             if (grouping)
-                menu->SetItemCaption(GranularTankGrouping, bins ? tr("Bin Grouping") : tr("Tank Grouping"));
+                menu->SetItemCaption(SetupItems::GranularTankGrouping, bins ? tr("Bin Grouping") : tr("Tank Grouping"));
         } else {
-            ShowItem(GranularTankGrouping, false);
+            ShowItem(SetupItems::GranularTankGrouping, false);
         }
     }
-    const int inputs = IntParam(InputsParam);
+    const int inputs = ConsoleParam(InputsParam).toInt();
     bool sensors = false;
     for (int id = FirstSensorParam; id <= LastSensorParam; ++id)
-        sensors = sensors || BoolParam(id);
-    ShowItem(GeneralInputs, zephon || inputs == 0 || inputs == 1 || inputs == 4);
-    ShowItem(Sensors, zephon && sensors);
-    ShowItem(GranularSection, zephon && booms > 0);
-    ShowItem(Encoders, zephon);
-    ShowItem(GeneralOutputs, zephon);
-    ShowItem(DrillFold, IsControlOpen(95) && m_Features && m_Features->IsSeederDrillFoldAllowedOnCurrentImplement());
-    const bool downForce = BoolParam(DownForceParam);
-    const bool valve = downForce && BoolParam(DownForceValveParam);
-    const bool packForce = IsControlOpen(103) && valve && BoolParam(PackForceParam) && IntParam(TankGroupingParam) == 1;
-    ShowItem(DownForce, downForce);
-    ShowItem(DownForceControl, valve);
-    ShowItem(PackForce, packForce);
-    ShowItem(MultiRange, packForce && IntParam(MultiRangeParam) == 1);
+        sensors = sensors || ConsoleParam(id).toBool();
+    ShowItem(SetupItems::GeneralInputs, zephon || inputs == 0 || inputs == 1 || inputs == 4);
+    ShowItem(SetupItems::Sensors, zephon && sensors);
+    ShowItem(SetupItems::GranularSection, zephon && booms > 0);
+    ShowItem(SetupItems::Encoders, zephon);
+    ShowItem(SetupItems::GeneralOutputs, zephon);
+    ShowItem(SetupItems::DrillFold, IsControlOpen(95) && m_Features && m_Features->IsSeederDrillFoldAllowedOnCurrentImplement());
+    const bool downForce = ConsoleParam(DownForceParam).toBool();
+    const bool valve = downForce && ConsoleParam(DownForceValveParam).toBool();
+    const bool packForce = IsControlOpen(103) && valve && ConsoleParam(PackForceParam).toBool() && ConsoleParam(TankGroupingParam).toInt() == 1;
+    ShowItem(SetupItems::DownForce, downForce);
+    ShowItem(SetupItems::DownForceControl, valve);
+    ShowItem(SetupItems::PackForce, packForce);
+    ShowItem(SetupItems::MultiRange, packForce && ConsoleParam(MultiRangeParam).toInt() == 1);
     const int liquid = features ? features->CountLiquidChannels(false) : 0;
     const int nh3 = features ? features->CountNH3Channels(false) : 0;
-    ShowItem(SeederSpeedSource, true);
-    ShowItem(SeederLiquid, liquid >= 1);
-    ShowItem(SeederNH3, nh3 >= 1);
-    ShowItem(SeederPumps, (liquid > 0 || nh3 > 0) && IntParam(PumpsParam) > 0);
-    ShowItem(SeederGranular, granular > 0);
-    ShowItem(SeederDrillControl, zephon);
+    ShowItem(SetupItems::SeederSpeedSource, true);
+    ShowItem(SetupItems::SeederLiquid, liquid >= 1);
+    ShowItem(SetupItems::SeederNH3, nh3 >= 1);
+    ShowItem(SetupItems::SeederPumps, (liquid > 0 || nh3 > 0) && ConsoleParam(PumpsParam).toInt() > 0);
+    ShowItem(SetupItems::SeederGranular, granular > 0);
+    ShowItem(SetupItems::SeederDrillControl, zephon);
     return zephon;
 }

@@ -1,5 +1,7 @@
 #include "TSystemInfomation.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
@@ -38,7 +40,6 @@ namespace {
 constexpr int GPSFeature = 0;
 constexpr int ImplementFeature = 2;
 constexpr int OtherMakerTankFeature = 31;
-constexpr int WirelessFeature = 57;
 constexpr int HotspotFeature = 58;
 constexpr int WirelessClientFeature = 59;
 constexpr int ImplementModuleControl = 93;
@@ -48,27 +49,17 @@ constexpr int BrandCount = 9;
 // The width of the content's vertical scroll bar as last painted; 0 while it is hidden.
 int scrollBarWidth = 0;
 
-QString Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toString() : QString();
-}
-
-int IntParam(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toInt() : 0;
-}
-
 bool Available(int feature)
 {
     return IsFeatureAvailable(EFeature(feature));
 }
 
-bool Enabled(int feature)
+bool SystemInfomationEnabled(int feature)
 {
     return IsFeatureEnabled(EFeature(feature));
 }
 
-TBrandSpecifics *Brand()
+TBrandSpecifics *SystemInfomationBrand()
 {
     TAppFeatures *features = GetAppFeatures();
     return features ? features->GetBrandSpecifics() : nullptr;
@@ -78,11 +69,6 @@ bool HasLightbar()
 {
     TAppFeatures *features = GetAppFeatures();
     return features && features->GetConsoleCharacteristics() && features->GetConsoleCharacteristics()->HasLightbar();
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 QString NotAvailable()
@@ -192,7 +178,7 @@ void TSystemInfomation::Setup()
     m_Fade->setPixmap(*m_FadePixmap);
     m_Fade->raise();
 
-    TBrandSpecifics *brand = Brand();
+    TBrandSpecifics *brand = SystemInfomationBrand();
     if (brand && (brand->GetBrandStatus() == BrandStatusChangeable || brand->IsTovan()))
         SetupBrandChange();
 
@@ -267,7 +253,7 @@ void TSystemInfomation::SetupImplementTable()
             m_Columns[column].Title = tr(headers[column]);
         }
     }
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (features && features->IsHarvesterController()) {
         m_Columns[0].Shown = false;
         m_Columns[1].Title = tr("ECU Name");
@@ -275,12 +261,12 @@ void TSystemInfomation::SetupImplementTable()
         m_Columns[3].Title = tr("Firmware Version");
         m_TableId = m_TableBlock->CreateTableEntry(1, 4, m_Columns);
     } else if (Available(ImplementFeature)) {
-        switch (IntParam(6564)) {
+        switch (ConsoleParam(6564).toInt()) {
         case 0:
-            m_TableId = m_TableBlock->CreateTableEntry(IntParam(6571), 4, m_Columns);
+            m_TableId = m_TableBlock->CreateTableEntry(ConsoleParam(6571).toInt(), 4, m_Columns);
             break;
         case 1:
-            m_TableId = m_TableBlock->CreateTableEntry(IntParam(12187), 4, m_Columns);
+            m_TableId = m_TableBlock->CreateTableEntry(ConsoleParam(12187).toInt(), 4, m_Columns);
             break;
         default:
             break;
@@ -311,18 +297,18 @@ void TSystemInfomation::UpdateInformation()
     QString ip;
     GetEthernetAddresses(mac, ip);
 
-    TBrandSpecifics *brand = Brand();
+    TBrandSpecifics *brand = SystemInfomationBrand();
     const QString version = brand ? brand->GetSoftwareVersionBeautified() : QString();
     m_ConsoleBlock->ChangeEntry(m_SoftwareVersionId, version, QString());
     LogOnChange(LoggedSoftwareVersion, version);
     const QString brandName = brand ? brand->GetBrandName() : QString();
     m_ConsoleBlock->ChangeEntry(m_SoftwareBrandId, brandName, QString());
     LogOnChange(LoggedSoftwareBrand, brandName);
-    const QString bios = Param(14388);
+    const QString bios = ConsoleParam(14388).toString();
     m_ConsoleBlock->ChangeEntry(m_BiosId, bios, QString());
     LogOnChange(LoggedBios, bios);
-    m_ConsoleBlock->ChangeEntry(m_PowerControllerId, Param(14391), QString());
-    m_ConsoleBlock->ChangeEntry(m_TouchscreenId, Param(14392), QString());
+    m_ConsoleBlock->ChangeEntry(m_PowerControllerId, ConsoleParam(14391).toString(), QString());
+    m_ConsoleBlock->ChangeEntry(m_TouchscreenId, ConsoleParam(14392).toString(), QString());
     m_ConsoleBlock->ChangeEntry(m_MacId, mac, QString());
     m_ConsoleBlock->ChangeEntry(m_IpId, ip, QString());
 
@@ -335,7 +321,7 @@ void TSystemInfomation::UpdateInformation()
 
     UpdateWireless();
     if (HasLightbar())
-        m_ConsoleBlock->ChangeEntry(m_LightbarId, Param(14390), QString());
+        m_ConsoleBlock->ChangeEntry(m_LightbarId, ConsoleParam(14390).toString(), QString());
 
     TVerdaController *controller = VerdaControllerPtr;
     if (controller)
@@ -354,25 +340,25 @@ void TSystemInfomation::UpdateInformation()
     m_SteeringBlock->ChangeEntry(m_SteeringFirmwareId,
                                  steering ? steering->GetControllerVersionText() : NotAvailable(), QString());
 
-    if (IntParam(6578) == 2)
+    if (ConsoleParam(6578).toInt() == 2)
         UpdateImplementTable();
 }
 
 void TSystemInfomation::UpdateImplementTable()
 {
-    TFeatureManager *features = Features();
-    const QString typeName = features ? features->GetControllerTypeName(IntParam(6565)) : QString();
+    TFeatureManager *features = ConsoleFeatures();
+    const QString typeName = features ? features->GetControllerTypeName(ConsoleParam(6565).toInt()) : QString();
     if (features && features->IsHarvesterController()) {
         m_TableBlock->SetTableValue(m_TableId, 0, 2, typeName);
         return;
     }
-    switch (IntParam(6564)) {
+    switch (ConsoleParam(6564).toInt()) {
     case 0: {
         TBaseECULogic *logic = features ? features->GetECULogic(0) : nullptr;
-        const int rows = IntParam(6571);
+        const int rows = ConsoleParam(6571).toInt();
         for (int i = 0; i < rows; ++i) {
             m_TableBlock->SetTableValue(m_TableId, i, 0, QString::number(i + 1));
-            m_TableBlock->SetTableValue(m_TableId, i, 1, Param(6825 + i));
+            m_TableBlock->SetTableValue(m_TableId, i, 1, ConsoleParam(6825 + i).toString());
             m_TableBlock->SetTableValue(m_TableId, i, 2, typeName);
             if (logic)
                 m_TableBlock->SetTableValue(m_TableId, i, 3, logic->GetFirmwareVersion());
@@ -381,14 +367,14 @@ void TSystemInfomation::UpdateImplementTable()
     }
     case 1: {
         // Two channels of one section pair share a row.
-        const int rows = IntParam(12187);
+        const int rows = ConsoleParam(12187).toInt();
         int channel = 0;
         for (int r = 0; r < rows; ++r) {
             m_TableBlock->SetTableValue(m_TableId, r, 0, QString::number(r + 1));
             m_TableBlock->SetTableValue(m_TableId, r, 2, typeName);
-            QString name = Param(6825 + channel);
-            if (Param(6807 + channel) == Param(6808 + channel)) {
-                name += QStringLiteral(", ") + Param(6826 + channel);
+            QString name = ConsoleParam(6825 + channel).toString();
+            if (ConsoleParam(6807 + channel).toString() == ConsoleParam(6808 + channel).toString()) {
+                name += QStringLiteral(", ") + ConsoleParam(6826 + channel).toString();
                 channel += 2;
             } else {
                 channel += 1;
@@ -439,16 +425,16 @@ void TSystemInfomation::GetWirelessInformation(QString &mac, QString &type, QStr
         return;
     }
     mac = network.hardwareAddress();
-    if (Enabled(HotspotFeature)) {
+    if (SystemInfomationEnabled(HotspotFeature)) {
         type = tr("Hotspot");
-        ssid = Param(14412);
-        encryption = GetEncryptionTypeText(IntParam(14416));
+        ssid = ConsoleParam(14412).toString();
+        encryption = GetEncryptionTypeText(ConsoleParam(14416).toInt());
         // The hot spot's key is a secret: the screen tells only that one is set.
-        key = IntParam(14416) != 0 && !Param(14413).isEmpty() ? QStringLiteral("********") : NotAvailable();
-    } else if (Enabled(WirelessClientFeature)) {
+        key = ConsoleParam(14416).toInt() != 0 && !ConsoleParam(14413).toString().isEmpty() ? QStringLiteral("********") : NotAvailable();
+    } else if (SystemInfomationEnabled(WirelessClientFeature)) {
         type = tr("Connection");
-        ssid = Param(14395);
-        encryption = GetEncryptionTypeText(IntParam(14405));
+        ssid = ConsoleParam(14395).toString();
+        encryption = GetEncryptionTypeText(ConsoleParam(14405).toInt());
         key = NotAvailable();
     } else {
         type = ssid = encryption = key = NotAvailable();
@@ -478,7 +464,7 @@ QString TSystemInfomation::GetEncryptionTypeText(int type)
 
 void TSystemInfomation::SetupBrandChange()
 {
-    TBrandSpecifics *brand = Brand();
+    TBrandSpecifics *brand = SystemInfomationBrand();
     m_BrandEditButton = new TPushButton(m_ConsoleBlock, QString(), SharedPixmapId(0), SharedPixmapId(1), -1, QString());
     m_BrandEditButton->SetIcon(QStringLiteral("Edit"), QSize(32, 32), true);
     m_BrandEditButton->setToolTip(tr("Change Software Branding"));
@@ -516,7 +502,7 @@ void TSystemInfomation::OnEditBranding()
 
 void TSystemInfomation::OnNewBrandSelected(double value)
 {
-    TBrandSpecifics *brand = Brand();
+    TBrandSpecifics *brand = SystemInfomationBrand();
     if (!brand || !m_BrandItem)
         return;
     const int running = brand->GetBrand();

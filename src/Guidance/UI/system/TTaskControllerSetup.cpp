@@ -1,5 +1,6 @@
 #include "TTaskControllerSetup.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "Iso_manager.h"
 #include "TAppUserLevels.h"
@@ -24,17 +25,12 @@ constexpr int HighestVersion = 3;
 // The bus knows the server's number as the function instance of its NAME, 0 to 31.
 constexpr int HighestInstance = 31;
 
-int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
-}
-
 int StoredVersion()
 {
-    return qBound(LowestVersion, Param(VersionParam), HighestVersion);
+    return qBound(LowestVersion, ConsoleParam(VersionParam).toInt(), HighestVersion);
 }
 
-void SetChoice(TEditProperty &row, const QString &label, const QStringList &options, int minimum, int maximum,
+void TaskControllerSetupSetChoice(TEditProperty &row, const QString &label, const QStringList &options, int minimum, int maximum,
                const char *key)
 {
     row.Title = label;
@@ -68,7 +64,7 @@ TTaskControllerSetup::~TTaskControllerSetup()
 void TTaskControllerSetup::setProperties()
 {
     // The version's option list is indexed by the version itself.
-    SetChoice(m_rows[VersionRow], tr("TC Version"), {QString(), QString(), tr("2"), tr("3")}, LowestVersion,
+    TaskControllerSetupSetChoice(m_rows[VersionRow], tr("TC Version"), {QString(), QString(), tr("2"), tr("3")}, LowestVersion,
               HighestVersion, "TaskControllerVersion");
 
     TEditProperty &number = m_rows[NumberRow];
@@ -80,11 +76,11 @@ void TTaskControllerSetup::setProperties()
     number.Step = 1;
     number.OptionKeys.clear();
     number.OptionKeys.setAt(0, QStringLiteral("TCNumber"));
-    number.Value = qBound(0, Param(NumberParam), HighestInstance) + 1;
+    number.Value = qBound(0, ConsoleParam(NumberParam).toInt(), HighestInstance) + 1;
 
-    SetChoice(m_rows[StopTaskRow], tr("Stop task"),
+    TaskControllerSetupSetChoice(m_rows[StopTaskRow], tr("Stop task"),
               {tr("Manually"), tr("Manually or when master switch turns off")}, 0, 1, "JobStop");
-    SetChoice(m_rows[StartTaskRow], tr("Start task"),
+    TaskControllerSetupSetChoice(m_rows[StartTaskRow], tr("Start task"),
               {tr("Manually"), tr("Manually or when master switch turns on")}, 0, 1, "JobStart");
     TInlineEdit::setProperties(m_rows);
 }
@@ -104,7 +100,7 @@ void TTaskControllerSetup::RefreshProperties()
     m_rows[StartTaskRow].Shown = taskData && IsFeatureVisible(StartWithMasterFeature);
     m_rows[StartTaskRow].Value = IsFeatureEnabled(StartWithMasterFeature) ? 1 : 0;
     m_rows[NumberRow].Shown = accessible(NumberControl);
-    m_rows[NumberRow].Value = Param(NumberParam) + 1;
+    m_rows[NumberRow].Value = ConsoleParam(NumberParam).toInt() + 1;
     TInlineEdit::RefreshProperties();
 }
 
@@ -155,7 +151,7 @@ double TTaskControllerSetup::OnFinishedEditing()
 void TTaskControllerSetup::StoreNumber(int value)
 {
     const int instance = qBound(0, value - 1, HighestInstance);
-    if (!ConfigManager || instance == Param(NumberParam))
+    if (!ConfigManager || instance == ConsoleParam(NumberParam).toInt())
         return;
     ConfigManager->SetParam(NumberParam, instance, true);
     // The server lives in the ISO manager's thread and exists only while that runs: the
@@ -164,7 +160,7 @@ void TTaskControllerSetup::StoreNumber(int value)
     Iso_manager *stack = iso ? iso->GetIsoManager() : nullptr;
     if (!stack)
         return;
-    const int identity = Param(IdentityParam);
+    const int identity = ConsoleParam(IdentityParam).toInt();
     QMetaObject::invokeMethod(
         stack, [stack, instance, identity] { stack->tcsrv().set_numbering(1, quint8(instance), identity); },
         Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "TTimeDateSetup.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "RegionLocale.h"
 #include "TConfigManager.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr EParamID MonthFirstParam = EParamID(12826);
-constexpr EParamID TwentyFourHourParam = EParamID(12825);
-constexpr EFeature ConsoleFeature = EFeature(0);
 
 double DecimalHours(const QTime &time)
 {
@@ -89,7 +88,7 @@ void TTimeDateSetup::setProperties()
     date.DateEntry = true;
     date.UnitText = QStringLiteral("DD/MM/YYYY");
     date.Value = double(TLocalTime::currentDate().toJulianDay());
-    date.Shown = !IsFeatureAvailable(ConsoleFeature);
+    date.Shown = !IsFeatureAvailable(CoreConsoleFeature);
 
     TEditProperty &time = row(TimeRow, QT_TR_NOOP("Set Current Time"), "Hours", 0, 24, 0.25);
     time.TimeEntry = true;

@@ -1,5 +1,8 @@
 #include "TUnitsSetup.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "RegionLocale.h"
 #include "TConfigManager.h"
@@ -11,27 +14,22 @@
 
 namespace {
 
-constexpr int MetricParam = 12742;
-constexpr int USParam = 12743;
 constexpr int LatLonDMSParam = 12744;
 constexpr int IncrementTypeParam = 12762;
 constexpr int LiquidVolumeUnitParam = 12761;
 constexpr int ApplicationRateFlagParam = 12754;
 constexpr int ApplicationRateUnitParam = 12763;
 constexpr int AreaUnitParam = 12755;
-constexpr int ImplementTypeParam = 6564;
-constexpr int ChannelCountParam = 6571;
+constexpr int UnitsSetupImplementTypeParam = 6564;
+constexpr int UnitsSetupChannelCountParam = 6571;
 constexpr int FirstChannelTypeParam = 6816;
 constexpr int ChannelTypeParams = 9;
 constexpr int FirstPressureModeParam = 7910;
 constexpr int PressureModeParams = 9;
 
-constexpr EFeature ConsoleFeature = EFeature(0);
-constexpr EFeature ProductsFeature = EFeature(66);
-
 constexpr int SprayerType = 0;
 constexpr int SpreaderType = 1;
-constexpr int ScraperType = 5;
+constexpr int UnitsSetupScraperType = 5;
 constexpr int HarvesterType = 6;
 
 constexpr int Litres = 0;
@@ -47,24 +45,13 @@ struct SRowInfo
     bool hasDefault;
 };
 
-const SRowInfo Rows[TUnitsSetup::RowCount] = {
+const SRowInfo UnitsSetupRows[TUnitsSetup::RowCount] = {
     {2, 0, 0, false},         {1, 0, 0, false},         {3, 12745, 12746, true},  {3, 12748, 12756, true},
     {2, 12747, 12755, true},  {10, 12749, 12757, true}, {10, 12750, 12758, true}, {8, 12753, 12759, true},
     {6, 12751, 12760, true},  {6, 12752, 12761, true},  {10, 12754, 12763, true}, {1, 0, 0, false},
 };
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-QString Abbreviation(int entry)
+QString UnitsSetupAbbreviation(int entry)
 {
     return TUnitAbbreviations::UnitAbbreviations[entry];
 }
@@ -85,7 +72,7 @@ void TUnitsSetup::Setup()
 
 int TUnitsSetup::DefaultOption(int row)
 {
-    return row >= 0 && row < RowCount && Rows[row].hasDefault ? Rows[row].maximum : -1;
+    return row >= 0 && row < RowCount && UnitsSetupRows[row].hasDefault ? UnitsSetupRows[row].maximum : -1;
 }
 
 int TUnitsSetup::DefaultUnit(int row, bool metric)
@@ -110,7 +97,7 @@ int TUnitsSetup::DefaultUnit(int row, bool metric)
 int TUnitsSetup::GetDefaultApplicationRateUnit()
 {
     static const int rateUnits[] = {0, 1, 2, 5, 6, 7};
-    const int liquidVolume = Param(LiquidVolumeUnitParam).toInt();
+    const int liquidVolume = ConsoleParam(LiquidVolumeUnitParam).toInt();
     return liquidVolume >= 0 && liquidVolume < 6 ? rateUnits[liquidVolume] : 0;
 }
 
@@ -140,31 +127,31 @@ void TUnitsSetup::setProperties()
         property.Kind = TEditItem::ChoiceKind;
         property.Numeric = false;
         property.Minimum = 0;
-        property.Maximum = Rows[row].maximum;
+        property.Maximum = UnitsSetupRows[row].maximum;
         property.Step = 1.0;
         property.Label = property.Title = tr(labels[row]);
         property.EnglishName = QLatin1String(labels[row]);
         property.UnitText = QString();
         property.IllustrationPerOption = false;
         property.IllustrationKeys = QStringList {QLatin1String(icons[row])};
-        if (Rows[row].hasDefault)
-            property.Value = Param(Rows[row].flagParam).toBool() ? DefaultOption(row) : Param(Rows[row].unitParam).toInt();
+        if (UnitsSetupRows[row].hasDefault)
+            property.Value = ConsoleParam(UnitsSetupRows[row].flagParam).toBool() ? DefaultOption(row) : ConsoleParam(UnitsSetupRows[row].unitParam).toInt();
     }
-    m_rows[UnitsRow].Value = Param(MetricParam).toBool() ? 0 : Param(USParam).toBool() ? 1 : 2;
-    m_rows[LatLonRow].Value = Param(LatLonDMSParam).toBool() ? 1 : 0;
-    m_rows[IncrementTypeRow].Value = Param(IncrementTypeParam).toBool() ? 1 : 0;
+    m_rows[UnitsRow].Value = ConsoleParam(MetricUnitsParam).toBool() ? 0 : ConsoleParam(USUnitsParam).toBool() ? 1 : 2;
+    m_rows[LatLonRow].Value = ConsoleParam(LatLonDMSParam).toBool() ? 1 : 0;
+    m_rows[IncrementTypeRow].Value = ConsoleParam(IncrementTypeParam).toBool() ? 1 : 0;
 
     const auto options = [this](int row, const QStringList &texts) {
         for (const QString &text : texts)
             m_rows[row].Options.append(text);
-        if (Rows[row].hasDefault)
+        if (UnitsSetupRows[row].hasDefault)
             m_rows[row].Options.append(QString());
     };
     options(UnitsRow, {tr("Metric"), tr("Imperial") + tr("(US)"), tr("Imperial") + tr("(UK)")});
     options(LatLonRow, {tr("Standard"), tr("DMS")});
-    options(PressureRow, {Abbreviation(82), Abbreviation(83), Abbreviation(84)});
+    options(PressureRow, {UnitsSetupAbbreviation(82), UnitsSetupAbbreviation(83), UnitsSetupAbbreviation(84)});
     options(ShortDistanceRow, {tr("Metres"), tr("Inches"), tr("Feet")});
-    options(AreaRow, {Abbreviation(8), Abbreviation(9)});
+    options(AreaRow, {UnitsSetupAbbreviation(8), UnitsSetupAbbreviation(9)});
     const QStringList dry = {tr("Litres"),     tr("Kilograms"), tr("Cubic Metres"), tr("US Bushels"),  tr("UK Bushels"),
                              tr("Gallons"),    tr("Pounds"),    tr("Cubic Feet"),   tr("Cubic Yards"), tr("Tonnes")};
     options(DryCapacityRow, dry);
@@ -186,10 +173,10 @@ void TUnitsSetup::setProperties()
     TEditProperty &rate = m_rows[ApplicationRateRow];
     for (int option = 0; option <= DefaultOption(ApplicationRateRow); ++option)
         rate.Options.append(QString());
-    rate.Options.replace(3, Abbreviation(56));
-    rate.Options.replace(4, Abbreviation(59));
-    rate.Options.replace(8, Abbreviation(57));
-    rate.Options.replace(9, Abbreviation(60));
+    rate.Options.replace(3, UnitsSetupAbbreviation(56));
+    rate.Options.replace(4, UnitsSetupAbbreviation(59));
+    rate.Options.replace(8, UnitsSetupAbbreviation(57));
+    rate.Options.replace(9, UnitsSetupAbbreviation(60));
     rate.IllustrationPerOption = true;
     rate.IllustrationKeys.clear();
     for (int option = 0; option <= DefaultOption(ApplicationRateRow); ++option)
@@ -205,13 +192,13 @@ void TUnitsSetup::UpdateRowVisibility()
 {
     const TAppFeatures *features = GetAppFeatures();
     const bool hideNonISOBUS = features && features->HideNonISOBUSUnits();
-    const int type = Param(ImplementTypeParam).toInt();
+    const int type = ConsoleParam(UnitsSetupImplementTypeParam).toInt();
     const bool products = IsFeatureAvailable(ProductsFeature);
     bool anyLiquid = false;
     bool anyDry = false;
-    const int channels = std::min(Param(ChannelCountParam).toInt(), ChannelTypeParams);
+    const int channels = std::min(ConsoleParam(UnitsSetupChannelCountParam).toInt(), ChannelTypeParams);
     for (int channel = 0; channel < channels; ++channel) {
-        const int channelType = Param(FirstChannelTypeParam + channel).toInt();
+        const int channelType = ConsoleParam(FirstChannelTypeParam + channel).toInt();
         anyLiquid = anyLiquid || channelType == 0 || channelType == 7;
         anyDry = anyDry || channelType == 4 || channelType == 6;
     }
@@ -224,12 +211,12 @@ void TUnitsSetup::UpdateRowVisibility()
     } else if (type == SprayerType) {
         dryCapacity = dryVolume = false;
         liquid = true;
-    } else if (type == ScraperType) {
+    } else if (type == UnitsSetupScraperType) {
         dryCapacity = liquid = false;
         dryVolume = true;
     }
     const bool shown[RowCount] = {true,
-                                  IsFeatureAvailable(ConsoleFeature),
+                                  IsFeatureAvailable(CoreConsoleFeature),
                                   products,
                                   true,
                                   true,
@@ -249,26 +236,26 @@ void TUnitsSetup::UpdateRowVisibility()
 void TUnitsSetup::RefreshProperties()
 {
     if (GetPropertyCount() == RowCount) {
-        const bool metric = Param(MetricParam).toBool();
+        const bool metric = ConsoleParam(MetricUnitsParam).toBool();
         const QString defaultText = tr("Default") + QStringLiteral(" (%1)");
         const auto setDefault = [this, &defaultText](int row, const QString &unit) {
             m_rows[row].Options.replace(DefaultOption(row), defaultText.arg(unit));
         };
-        setDefault(PressureRow, Abbreviation(metric ? 82 : 83));
-        setDefault(AreaRow, Abbreviation(metric ? 8 : 9));
+        setDefault(PressureRow, UnitsSetupAbbreviation(metric ? 82 : 83));
+        setDefault(AreaRow, UnitsSetupAbbreviation(metric ? 8 : 9));
         setDefault(ShortDistanceRow, metric ? tr("Metres") : tr("Inches"));
         for (const int row : {DryCapacityRow, LiquidCapacityRow, LiquidVolumeRow})
             setDefault(row, metric ? tr("Litres") : tr("Gallons"));
         setDefault(DryVolumeRow, metric ? tr("Kilograms") : tr("Pounds"));
         setDefault(DryDensityRow, metric ? tr("Kilograms Per Litre") : tr("Pounds Per Gallon"));
         // Option 7 takes the higher entry for the first area unit, the others the lower.
-        const bool firstArea = Param(AreaUnitParam).toInt() == 0;
+        const bool firstArea = ConsoleParam(AreaUnitParam).toInt() == 0;
         const int options[] = {0, 1, 2, 5, 6, 7};
         const int firstAreaEntries[] = {30, 44, 48, 35, 46, 102};
         const int otherAreaEntries[] = {31, 45, 49, 36, 47, 101};
         for (int index = 0; index < 6; ++index)
             m_rows[ApplicationRateRow].Options.replace(
-                options[index], Abbreviation(firstArea ? firstAreaEntries[index] : otherAreaEntries[index]));
+                options[index], UnitsSetupAbbreviation(firstArea ? firstAreaEntries[index] : otherAreaEntries[index]));
         setDefault(ApplicationRateRow, m_rows[ApplicationRateRow].Options.value(GetDefaultApplicationRateUnit()));
     }
     TInlineEdit::RefreshProperties();
@@ -278,7 +265,7 @@ void TUnitsSetup::showEvent(QShowEvent *event)
 {
     setProperties();
     TInlineEdit::showEvent(event);
-    m_rememberedLiquidVolumeUnit = Param(LiquidVolumeUnitParam).toInt();
+    m_rememberedLiquidVolumeUnit = ConsoleParam(LiquidVolumeUnitParam).toInt();
     RefreshProperties();
 }
 
@@ -286,7 +273,7 @@ void TUnitsSetup::SyncApplicationRateUnit()
 {
     const TEditProperty &rate = m_rows[ApplicationRateRow];
     if (!rate.Shown || int(rate.Value) == DefaultOption(ApplicationRateRow))
-        SetParam(ApplicationRateUnitParam, GetDefaultApplicationRateUnit());
+        ConsoleSetParam(ApplicationRateUnitParam, GetDefaultApplicationRateUnit());
 }
 
 double TUnitsSetup::OnFinishedEditing()
@@ -294,24 +281,24 @@ double TUnitsSetup::OnFinishedEditing()
     const int row = IsEditing() ? GetEditedRow() : -1;
     const double value = TInlineEdit::OnFinishedEditing();
     const int v = int(value);
-    const bool metric = Param(MetricParam).toBool();
+    const bool metric = ConsoleParam(MetricUnitsParam).toBool();
     switch (row) {
     case UnitsRow: {
-        SetParam(MetricParam, v == 0);
-        SetParam(USParam, v == 1);
+        ConsoleSetParam(MetricUnitsParam, v == 0);
+        ConsoleSetParam(USUnitsParam, v == 1);
         // Rows that follow the units system take the new system's unit.
         for (const int followed : {DryCapacityRow, DryVolumeRow, DryDensityRow, LiquidCapacityRow, LiquidVolumeRow,
                                    PressureRow, AreaRow, ShortDistanceRow}) {
             if (int(m_rows[followed].Value) != DefaultOption(followed))
                 continue;
-            SetParam(Rows[followed].unitParam, DefaultUnit(followed, v == 0));
+            ConsoleSetParam(UnitsSetupRows[followed].unitParam, DefaultUnit(followed, v == 0));
             if (followed == LiquidVolumeRow)
                 SyncApplicationRateUnit();
         }
         break;
     }
     case LatLonRow:
-        SetParam(LatLonDMSParam, v != 0);
+        ConsoleSetParam(LatLonDMSParam, v != 0);
         break;
     case PressureRow:
     case ShortDistanceRow:
@@ -322,20 +309,20 @@ double TUnitsSetup::OnFinishedEditing()
     case LiquidCapacityRow:
     case LiquidVolumeRow: {
         const bool followsDefault = v == DefaultOption(row);
-        SetParam(Rows[row].flagParam, followsDefault);
-        SetParam(Rows[row].unitParam, followsDefault ? DefaultUnit(row, metric) : v);
+        ConsoleSetParam(UnitsSetupRows[row].flagParam, followsDefault);
+        ConsoleSetParam(UnitsSetupRows[row].unitParam, followsDefault ? DefaultUnit(row, metric) : v);
         if (row == LiquidVolumeRow)
             SyncApplicationRateUnit();
         break;
     }
     case ApplicationRateRow: {
         const bool followsDefault = v == DefaultOption(row);
-        SetParam(ApplicationRateFlagParam, followsDefault);
-        SetParam(ApplicationRateUnitParam, followsDefault ? GetDefaultApplicationRateUnit() : v);
+        ConsoleSetParam(ApplicationRateFlagParam, followsDefault);
+        ConsoleSetParam(ApplicationRateUnitParam, followsDefault ? GetDefaultApplicationRateUnit() : v);
         break;
     }
     case IncrementTypeRow:
-        SetParam(IncrementTypeParam, v);
+        ConsoleSetParam(IncrementTypeParam, v);
         break;
     default:
         return value;
@@ -349,9 +336,9 @@ bool TUnitsSetup::SafeToCloseWindow()
 {
     // Pressure control is set up for litres and gallons only.
     const auto litresOrGallons = [](int unit) { return unit == Litres || unit == Gallons; };
-    if (!litresOrGallons(Param(LiquidVolumeUnitParam).toInt()) && litresOrGallons(m_rememberedLiquidVolumeUnit)) {
+    if (!litresOrGallons(ConsoleParam(LiquidVolumeUnitParam).toInt()) && litresOrGallons(m_rememberedLiquidVolumeUnit)) {
         for (int channel = 0; channel < PressureModeParams; ++channel)
-            SetParam(FirstPressureModeParam + channel, 0);
+            ConsoleSetParam(FirstPressureModeParam + channel, 0);
     }
     return true;
 }

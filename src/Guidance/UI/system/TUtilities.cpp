@@ -1,5 +1,8 @@
 #include "TUtilities.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleNumbers.h"
+#include "ConsoleObjects.h"
 #include "FeatureQueries.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
@@ -32,12 +35,9 @@
 
 namespace {
 
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID ControllerVariantParam = EParamID(6568);
+constexpr EParamID UtilitiesControllerTypeParam = EParamID(6565);
 constexpr int EcuSystemControllerType = 3;
 constexpr int BrandStatusUnlocked = 3;
-constexpr EFeature WirelessFeature = EFeature(57);
-constexpr EFeature RemoteAssistanceFeature = EFeature(60);
 // What the implement's logic is told before its cache goes.
 constexpr int ResetRequest = 3;
 constexpr int RestoreExitCode = 20;
@@ -57,23 +57,13 @@ const char *const UpgradeSetA[] = {"vanta-rescue.sh", "vanta-image-vanta.tar.gz"
                                    "bzImage-initramfs-vanta"};
 const char *const UpgradeSetB[] = {"vanta-rescue.sh", "vanta-rootfs.img", "vesamenu.c32", "bzImage-initramfs-vanta"};
 
-int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
-}
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-}
-
 int BrandStatus()
 {
     TAppFeatures *features = GetAppFeatures();
     return features && features->GetBrandSpecifics() ? features->GetBrandSpecifics()->GetBrandStatus() : 0;
 }
 
-QString UsbPath()
+QString UtilitiesUsbPath()
 {
     QString path;
     TSystemSettingsProxy().GetExternalDrivePath(path);
@@ -125,7 +115,7 @@ TUtilities::TUtilities(QWidget *parent, TAppUserLevels *userLevels)
 
 QString TUtilities::GetSystemName() const
 {
-    return Param(ControllerTypeParam) == EcuSystemControllerType && Param(ControllerVariantParam) == 1
+    return ConsoleParam(UtilitiesControllerTypeParam).toInt() == EcuSystemControllerType && ConsoleParam(ControllerVariantParam).toInt() == 1
                    ? QStringLiteral("Zephon")
                    : QStringLiteral("VX-3");
 }
@@ -146,7 +136,7 @@ void TUtilities::Setup()
 
 void TUtilities::MakeSystemConnections()
 {
-    TVerdaApplication *application = Application();
+    TVerdaApplication *application = ConsoleApplication();
     if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
         connect(events, &TVerdaEventManager::USBPresent, this, &TUtilities::OnUSBInsert, Qt::UniqueConnection);
     TWindow::MakeSystemConnections();
@@ -174,7 +164,7 @@ void TUtilities::RefreshProperties()
     };
     m_rows[ResetSystemRow].Title = m_rows[ResetSystemRow].Label = tr("Reset %1 System").arg(GetSystemName());
     m_rows[ResetSystemRow].Shown =
-            Param(ControllerTypeParam) == EcuSystemControllerType && accessible(ResetControl);
+            ConsoleParam(UtilitiesControllerTypeParam).toInt() == EcuSystemControllerType && accessible(ResetControl);
     m_rows[CopyLogsRow].Shown = accessible(CopyLogsControl);
     m_rows[RestoreRow].Shown = BrandStatus() == BrandStatusUnlocked || accessible(RestoreControl);
     TInlineEdit::RefreshProperties();
@@ -457,14 +447,14 @@ bool TUtilities::CopyWirelessLog(const QString &stamp) const
     if (!tools)
         return false;
     const QString name = tools->GetLogFileBaseName() + QLatin1Char('-') + stamp + tools->GetLogFileExtension();
-    return CopyFileIfExists(TSystemRoot::Resolve(tools->GetLogFilePath()), UsbPath() + name);
+    return CopyFileIfExists(TSystemRoot::Resolve(tools->GetLogFilePath()), UtilitiesUsbPath() + name);
 }
 
 bool TUtilities::CopyKernelLog(const QString &stamp) const
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(UsbPath() + QStringLiteral("dmesg-") + stamp + QStringLiteral(".log"),
+    process.setStandardOutputFile(UtilitiesUsbPath() + QStringLiteral("dmesg-") + stamp + QStringLiteral(".log"),
                                   QIODevice::Truncate);
     TProcessLauncher::Start(process, QStringLiteral("logread"), {});
     if (!process.waitForStarted(KernelLogStartMs))
@@ -481,13 +471,13 @@ bool TUtilities::CopyKernelLog(const QString &stamp) const
 bool TUtilities::CopyLastOutputLog(const QString &stamp) const
 {
     return CopyFileIfExists(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Diagnostics/LastOutput.log"),
-                            UsbPath() + QStringLiteral("lastoutput-") + stamp + QStringLiteral(".log"));
+                            UtilitiesUsbPath() + QStringLiteral("lastoutput-") + stamp + QStringLiteral(".log"));
 }
 
 bool TUtilities::CopySerialLog(const QString &stamp) const
 {
     return CopyFileIfExists(TSystemRoot::Resolve(QStringLiteral("/proc/tty/driver/serial")),
-                            UsbPath() + QStringLiteral("serial-") + stamp + QStringLiteral(".log"));
+                            UtilitiesUsbPath() + QStringLiteral("serial-") + stamp + QStringLiteral(".log"));
 }
 
 void TUtilities::OnRestoreFactoryDefaultSettings()
@@ -504,12 +494,12 @@ void TUtilities::OnDeleteSettings()
 
 void TUtilities::RestoreFactorySettingsButtonClickedConfirmed()
 {
-    if (TVerdaApplication *application = Application())
+    if (TVerdaApplication *application = ConsoleApplication())
         application->ShutDownAndExit(RestoreExitCode);
 }
 
 void TUtilities::DeleteSettingsButtonClickedConfirmed()
 {
-    if (TVerdaApplication *application = Application())
+    if (TVerdaApplication *application = ConsoleApplication())
         application->ShutDownAndExit(DeleteExitCode);
 }

@@ -1,5 +1,6 @@
 #include "TVirtualTerminalSetup.h"
 
+#include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBrandSpecifics.h"
@@ -13,22 +14,17 @@
 
 namespace {
 
-constexpr EParamID NumberParam = EParamID(15620);
-constexpr EParamID IdentityParam = EParamID(15621);
+constexpr EParamID VirtualTerminalSetupNumberParam = EParamID(15620);
+constexpr EParamID VirtualTerminalSetupIdentityParam = EParamID(15621);
 constexpr EParamID SoftKeysPerColumnParam = EParamID(15622);
 constexpr EParamID SoftKeyLocationParam = EParamID(15623);
 constexpr EParamID WorkingSetKeyLocationParam = EParamID(15624);
 // The bus knows the terminal's number as the function instance of its NAME, 0 to 31.
-constexpr int HighestInstance = 31;
-
-int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
-}
+constexpr int VirtualTerminalSetupHighestInstance = 31;
 
 int ConfiguredInstance()
 {
-    return qBound(0, Param(NumberParam), HighestInstance);
+    return qBound(0, ConsoleParam(VirtualTerminalSetupNumberParam).toInt(), VirtualTerminalSetupHighestInstance);
 }
 
 TVirtualTerminal *Terminal()
@@ -150,7 +146,7 @@ void TVirtualTerminalSetup::setProperties()
     number.Kind = TEditItem::NumberKind;
     number.Numeric = true;
     number.Minimum = 1;
-    number.Maximum = HighestInstance + 1;
+    number.Maximum = VirtualTerminalSetupHighestInstance + 1;
     number.Step = 1;
     number.OptionKeys.clear();
     number.OptionKeys.setAt(0, QStringLiteral("VTNumber"));
@@ -204,18 +200,18 @@ double TVirtualTerminalSetup::OnFinishedEditing()
     case OnlineRow: {
         const int instance = ConfiguredInstance();
         const bool available = !used.contains(instance);
-        terminal->SetCommsOptions(value != 0 && available, uint8_t(instance), Param(IdentityParam));
+        terminal->SetCommsOptions(value != 0 && available, uint8_t(instance), ConsoleParam(VirtualTerminalSetupIdentityParam).toInt());
         if (!available)
             ShowNumberUnavailable(instance + 1);
         break;
     }
     case NumberRow: {
         const int entered = int(value);
-        const int instance = qBound(0, entered - 1, HighestInstance);
+        const int instance = qBound(0, entered - 1, VirtualTerminalSetupHighestInstance);
         if (!used.contains(instance)) {
             if (ConfigManager)
-                ConfigManager->SetParam(NumberParam, instance, true);
-            terminal->SetCommsOptions(true, uint8_t(instance), Param(IdentityParam));
+                ConfigManager->SetParam(VirtualTerminalSetupNumberParam, instance, true);
+            terminal->SetCommsOptions(true, uint8_t(instance), ConsoleParam(VirtualTerminalSetupIdentityParam).toInt());
             break;
         }
         SetCurrentValue(NumberRow, m_previousNumber);

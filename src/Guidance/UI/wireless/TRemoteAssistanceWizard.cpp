@@ -1,5 +1,6 @@
 #include "TRemoteAssistanceWizard.h"
 
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TRemoteAssistanceManager.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr EFeature WirelessFeature = EFeature(57);
 const QString BlankLine = QStringLiteral("\n\n");
 const QString LineBreak = QStringLiteral("\n");
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString BlankLine = QStringLiteral("\n\n");
-const QString LineBreak = QStringLiteral("\n");
+const QString WirelessNetworkWizardBlankLine = QStringLiteral("\n\n");
+const QString WirelessNetworkWizardLineBreak = QStringLiteral("\n");
 // The characters the rule refuses, as the operator is told them.
 const QString RefusedCharacters = QStringLiteral("\" / \\");
 constexpr int WEPKeyLength = 26;
@@ -31,7 +31,7 @@ struct SEncryptionKind
 };
 
 // Kinds 1 to 4 of EWirelessEncryptionType.
-const SEncryptionKind Kinds[] = {
+const SEncryptionKind WirelessNetworkWizardKinds[] = {
     {"WEP", false, ""},
     {"WPA", true, ""},
     {"WPA2", true, "2"},
@@ -40,7 +40,7 @@ const SEncryptionKind Kinds[] = {
 
 const SEncryptionKind *Kind(int encryption)
 {
-    return encryption >= WirelessWEP && encryption <= WirelessWPAWPA2 ? &Kinds[encryption - WirelessWEP] : nullptr;
+    return encryption >= WirelessWEP && encryption <= WirelessWPAWPA2 ? &WirelessNetworkWizardKinds[encryption - WirelessWEP] : nullptr;
 }
 
 } // namespace
@@ -104,16 +104,16 @@ void TWirelessNetworkWizard::Setup()
 
     const QString next = tr("Press \"Next\" to continue.");
     const QString scanAgain = tr("Press \"Previous\" to scan again.");
-    m_texts[1] = tr("This wizard will guide you through the process of connecting to a wireless network.") + BlankLine
+    m_texts[1] = tr("This wizard will guide you through the process of connecting to a wireless network.") + WirelessNetworkWizardBlankLine
                  + next;
     m_texts[2] = tr("Looking for wireless access points.");
-    m_texts[3] = tr("Unable to scan for wireless networks. Is the usb WiFi dongle connected?") + BlankLine + scanAgain;
-    m_texts[4] = tr("Select a network to connect to.") + LineBreak + scanAgain;
-    m_texts[5] = tr("Enter Password to connect to network.") + LineBreak + next;
+    m_texts[3] = tr("Unable to scan for wireless networks. Is the usb WiFi dongle connected?") + WirelessNetworkWizardBlankLine + scanAgain;
+    m_texts[4] = tr("Select a network to connect to.") + WirelessNetworkWizardLineBreak + scanAgain;
+    m_texts[5] = tr("Enter Password to connect to network.") + WirelessNetworkWizardLineBreak + next;
     m_texts[6] = tr("Connecting to wireless network.");
-    m_texts[7] = tr("Unable to connect to the selected network. Is the wireless key correct?") + BlankLine
+    m_texts[7] = tr("Unable to connect to the selected network. Is the wireless key correct?") + WirelessNetworkWizardBlankLine
                  + tr("Press \"Previous\" to retry.");
-    m_texts[8] = tr("You are now connected to a wireless network.") + BlankLine + tr("Press \"Okay\" to continue.");
+    m_texts[8] = tr("You are now connected to a wireless network.") + WirelessNetworkWizardBlankLine + tr("Press \"Okay\" to continue.");
 }
 
 void TWirelessNetworkWizard::Disconnect()
@@ -319,7 +319,7 @@ void TWirelessNetworkWizard::OnWaiting()
 
 void TWirelessNetworkWizard::ShowNotice(TMessageDialog &dialog, const QString &text)
 {
-    dialog.SetMessage(text + BlankLine + tr("Press \"Okay\" to resume."));
+    dialog.SetMessage(text + WirelessNetworkWizardBlankLine + tr("Press \"Okay\" to resume."));
     dialog.ShowWindow(true);
 }
 
@@ -330,7 +330,7 @@ void TWirelessNetworkWizard::ChooseNetwork()
         return;
     if (!PassesCharacterRule(ssid)) {
         ShowNotice(m_invalidCharacterDialog,
-                   tr("Wireless network SSID cannot contain any of the following characters:") + LineBreak
+                   tr("Wireless network SSID cannot contain any of the following characters:") + WirelessNetworkWizardLineBreak
                        + RefusedCharacters);
         return;
     }
@@ -361,7 +361,7 @@ void TWirelessNetworkWizard::AcceptKey()
     if (ssid.isEmpty() || !m_accessPoints.contains(ssid))
         return;
     const QString characters = tr("Wireless network key cannot contain any of the following characters:")
-                               + LineBreak + RefusedCharacters;
+                               + WirelessNetworkWizardLineBreak + RefusedCharacters;
     const int encryption = m_accessPoints.value(ssid).encryption;
     if (encryption == WirelessOpen) {
         m_step = 6;
@@ -448,7 +448,7 @@ void TWirelessNetworkWizard::OnOK()
 
 void TWirelessNetworkWizard::OnCancel()
 {
-    m_abortDialog.SetMessage(tr("Are you sure you want to abort the Wireless Networking Wizard?") + BlankLine
+    m_abortDialog.SetMessage(tr("Are you sure you want to abort the Wireless Networking Wizard?") + WirelessNetworkWizardBlankLine
                              + tr("Press \"Okay\" to abort, or \"Cancel\" to resume."));
     m_abortDialog.ShowWindow(true);
 }
