@@ -201,6 +201,7 @@ double TDiagnosticAddressManager::GetValue(EDiagnosticComponent component, int c
     case DiagnosticComms: return GetCommsValue(code, valueText, unitText, status);
     case DiagnosticEnvironment: return GetEnvironmentValue(code, status);
     }
+    return 0.0;
 }
 
 double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, QString *unitText, int *status, bool)
