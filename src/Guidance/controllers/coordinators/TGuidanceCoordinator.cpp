@@ -1,5 +1,7 @@
 #include "TGuidanceCoordinator.h"
 
+#include "ConsoleAccess.h"
+
 #include "EGuidanceMode.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
@@ -47,11 +49,6 @@ constexpr int CentreLED = 9;
 constexpr int OuterLEDs = 9;
 constexpr unsigned int LeftmostLED = 0x1;
 constexpr unsigned int RightmostLED = 0x40000;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager->GetParam(id);
-}
 
 TSteeringAPI *SteeringAPI()
 {
@@ -145,7 +142,7 @@ void TGuidanceCoordinator::ComputeGuidance()
     const TGlobalVehImplementState vehicle;
     const TGPSInfoProxy gps;
     SEpoch epoch;
-    epoch.mode = Param(GuidanceModeParam).toInt();
+    epoch.mode = ConsoleParam(GuidanceModeParam).toInt();
     epoch.heading = gps.GetHeadingVector();
     epoch.reference =
         epoch.mode == GUIDELOCK_PATTERN ? vehicle.GetSteerPoint() : vehicle.GetVehicleReferencePoint();
@@ -153,7 +150,7 @@ void TGuidanceCoordinator::ComputeGuidance()
     epoch.headingRadians = gps.GetHeading();
     epoch.swath = NoSwath;
     epoch.crossTrackError = 0.0f;
-    const float lookAhead = float(Param(LookAheadParam).toDouble() + Param(VehicleLookAheadParam).toDouble());
+    const float lookAhead = float(ConsoleParam(LookAheadParam).toDouble() + ConsoleParam(VehicleLookAheadParam).toDouble());
     TGuidanceInfoProxy guidance;
     guidance.SetGuidancePoint(vehicle.GetAxlePoint() + epoch.heading * lookAhead);
 
@@ -168,7 +165,7 @@ void TGuidanceCoordinator::ComputeGuidance()
             GuidePivot(epoch);
             break;
         case OPTIMAL_LINES_PATTERN:
-            if (Param(OptimalLinesModeParam).toInt() == OptimalABLines)
+            if (ConsoleParam(OptimalLinesModeParam).toInt() == OptimalABLines)
                 GuideABLine(epoch);
             else
                 GuideCurve(epoch);
@@ -342,7 +339,7 @@ void TGuidanceCoordinator::UpdateSmoothingRadius(const SEpoch &epoch)
 {
     const bool smoothed =
         epoch.swath != 0 && epoch.mode != PROJECT_LINES_PATTERN && epoch.mode != GUIDELOCK_PATTERN;
-    const double radius = smoothed ? Param(SmoothingRadiusParam).toDouble() : 0.0;
+    const double radius = smoothed ? ConsoleParam(SmoothingRadiusParam).toDouble() : 0.0;
     TSteeringAPI *steering = SteeringAPI();
     // Compared so that a NaN on either side counts as a change.
     if (!steering || !(radius != m_lastSmoothingRadius))
@@ -357,7 +354,7 @@ void TGuidanceCoordinator::UpdateLightbar(float crossTrackError)
         return;
     int offset = LEDOffset(crossTrackError, VerdaControllerPtr->GetLightbarLEDWidth());
     // "Drive Towards" lights the side to steer to.
-    if (Param(LightbarDriveTowardsParam).toBool())
+    if (ConsoleParam(LightbarDriveTowardsParam).toBool())
         offset = -offset;
     emit VerdaControllerPtr->RequiredLightbarLEDs(LEDMask(offset));
 }
@@ -374,7 +371,7 @@ void TGuidanceCoordinator::UpdateEngageState()
         bool conditions[12] = {};
         steering->GetEngageConditions(conditions);
         const bool projectLineOutOfReach =
-            Param(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN && !conditions[OnLineCondition];
+            ConsoleParam(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN && !conditions[OnLineCondition];
         permitted = !projectLineOutOfReach && allowed && guidance.IsSteeringEngaged()
                     && guidance.GetGuidanceSettingValue() && steering->IsControllerReady()
                     && TSteeringSettingsProxy().GetSteeringStatus(nullptr) && !VerdaControllerPtr->IsOnRoadMode();
@@ -395,8 +392,8 @@ void TGuidanceCoordinator::UpdateMasterSwitchLock()
         return;
     m_masterSwitchOn = on;
     TControlledTrafficManager *lines = VerdaControllerPtr->m_controlledTrafficManager;
-    if (on && lines && Param(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN
-        && Param(MasterLocksProjectLineParam).toBool())
+    if (on && lines && ConsoleParam(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN
+        && ConsoleParam(MasterLocksProjectLineParam).toBool())
         lines->LockToSelectedLine();
 }
 

@@ -1,5 +1,7 @@
 #include "TGuidelineController.h"
 
+#include "ConsoleAccess.h"
+
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -39,11 +41,6 @@ constexpr int LastModeWithNudge = 5;
 constexpr float NoticeableNudge = 0.01f;
 constexpr int NudgeAlarmParam = 13030;
 
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
 TSteeringAPI *Steering()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
@@ -58,7 +55,7 @@ float ReadNudgeOffsetSetting(int mode)
 {
     if (mode < 0 || mode > LastModeWithNudge)
         return 0.0f;
-    return Param(EParamID(FirstNudgeOffsetParam + mode)).toFloat();
+    return ConsoleParam(EParamID(FirstNudgeOffsetParam + mode)).toFloat();
 }
 
 void WriteNudgeOffsetSetting(int mode, float offset)
@@ -155,7 +152,7 @@ void TGuidelineController::SaveNudgeOffset()
 
 float TGuidelineController::WrapNudgeToSwath(float x)
 {
-    const int path = Param(ActivePathParam).toInt();
+    const int path = ConsoleParam(ActivePathParam).toInt();
     const float width = TGlobalVehImplementState().GetImplementDimension(path);
     if (width == 0.0f)
         return 0.0f;
@@ -201,12 +198,12 @@ bool TGuidelineController::NudgeBy(float step)
 
 bool TGuidelineController::NudgeRight()
 {
-    return NudgeBy(Param(NudgeStepParam).toFloat());
+    return NudgeBy(ConsoleParam(NudgeStepParam).toFloat());
 }
 
 bool TGuidelineController::NudgeLeft()
 {
-    return NudgeBy(-Param(NudgeStepParam).toFloat());
+    return NudgeBy(-ConsoleParam(NudgeStepParam).toFloat());
 }
 
 bool TGuidelineController::NudgeToCurrentPosition()
@@ -340,7 +337,7 @@ void TGuidelineController::MarkGuidelinePoint()
         SetABPoint(VehiclePosition, VehiclePosition);
         break;
     case CURVE_PATTERN: {
-        const int acMode = Param(GuidelineACModeParam).toInt();
+        const int acMode = ConsoleParam(GuidelineACModeParam).toInt();
         if ((acMode == 1 || acMode == 2) && steering && VerdaControllerPtr) {
             // One press finishes the running curve and starts the next.
             VerdaControllerPtr->ToggleGuidelineRecording();
@@ -564,7 +561,7 @@ int TGuidelineController::GetGuidelineState() const
     case AB_LINE_PATTERN:
         return TABLinePatternProxy().GetState();
     case CURVE_PATTERN:
-        switch (Param(GuidelineACModeParam).toInt()) {
+        switch (ConsoleParam(GuidelineACModeParam).toInt()) {
         case 0:
             return 2;
         case 1:
@@ -608,7 +605,7 @@ bool TGuidelineController::IsGuidelineInProgress() const
 
 int GetCurrentGuidanceMode()
 {
-    return Param(GuidanceModeParam).toInt();
+    return ConsoleParam(GuidanceModeParam).toInt();
 }
 
 bool IsImplementMasterSwitchOn()

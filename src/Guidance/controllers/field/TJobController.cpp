@@ -1,5 +1,7 @@
 #include "TJobController.h"
 
+#include "ConsoleAccess.h"
+
 #include "TAppFeatures.h"
 #include "TBaseECULogic.h"
 #include "TBoomSectionState.h"
@@ -32,11 +34,6 @@ constexpr EFeature WorkToZeroFeature = EFeature(74);
 constexpr int NewJobLogNumber = 11;
 // Each boom wait lasts this much longer than the longest section time.
 constexpr int SectionTimeMarginMs = 500;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 void LogJob(const QString &source, const QString &message)
 {
@@ -109,7 +106,7 @@ bool TJobController::IsAnyBoomSectionOn() const
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features)
         return false;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         const TBaseECULogic *logic = features->GetECULogic(boom);
         if (logic && logic->GetSectionState().AnyOn())
@@ -123,9 +120,9 @@ int TJobController::BoomWaitTimeoutMs() const
     int timeout = MinimumBoomWaitMs;
     if (!ConfigManager)
         return timeout;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
-        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        const int sections = ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt();
         for (int section = 0; section < sections; ++section) {
             const double seconds = ConfigManager->GetParamIndexed2(SectionTimeParam, boom, section).toDouble();
             const int ms = int(std::trunc(seconds * 1000.0));
@@ -186,7 +183,7 @@ void TJobController::GoAhead(const QString &jobName, bool newJob)
         VerdaControllerPtr->SetJobLoadComplete(false);
 
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-    if (Param(ControllerTypeParam).toInt() == TaskControllerType && iso) {
+    if (ConsoleParam(ControllerTypeParam).toInt() == TaskControllerType && iso) {
         const TC::Task_data::Elements::Client::Task task = iso->GetSelectedTask();
         if (task.valid() && task.status().valid()
             && task.status().get() == TC::Task_data::Elements::Client::Task::Running) {

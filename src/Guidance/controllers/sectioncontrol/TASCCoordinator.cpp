@@ -1,5 +1,7 @@
 #include "TASCCoordinator.h"
 
+#include "ConsoleAccess.h"
+
 #include "FeatureQueries.h"
 #include "TAppliedRateManager.h"
 #include "TBaseECULogic.h"
@@ -91,21 +93,6 @@ constexpr int SensorMissesBridged = 5;
 constexpr int CropSensor = 0;
 constexpr int CropSensorValue = 1;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
-float FloatParam(int id)
-{
-    return float(Param(id).toDouble());
-}
-
 float IndexedParam(int id, int boom, int section)
 {
     return ConfigManager ? float(ConfigManager->GetParamIndexed2(EParamID(id), boom, section).toDouble()) : 0.0f;
@@ -114,12 +101,7 @@ float IndexedParam(int id, int boom, int section)
 // The booms the configuration has, no more than there are coverage paths.
 int BoomCount()
 {
-    return std::clamp(IntParam(BoomCountParam), 0, int(TPath::BoomCount));
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    return std::clamp(ConsoleParam(BoomCountParam).toInt(), 0, int(TPath::BoomCount));
 }
 
 TBoundaryInclusionRegionCache *RegionCache()
@@ -143,7 +125,7 @@ QString HeadlandLimitProblem(QList<int> &modes)
 {
     if (!modes.contains(TASCCoordinator::HeadlandMode))
         return Translate("Headland is not supported.");
-    if (Param(JobNameParam).toString().isEmpty())
+    if (ConsoleParam(JobNameParam).toString().isEmpty())
         return Translate("Cannot limit to headland when no job is loaded.");
     if (!JobInfoPtr)
         return QString();
@@ -245,7 +227,7 @@ void TASCCoordinator::GetSupportedLimitModes(int variant, QList<int> &modes)
 bool TASCCoordinator::ValidateLimitMode(int mode, int *result, QString *message)
 {
     QList<int> modes;
-    GetSupportedLimitModes(IntParam(ControllerVariantParam), modes);
+    GetSupportedLimitModes(ConsoleParam(ControllerVariantParam).toInt(), modes);
     static const char *const Unsupported[] = {
         QT_TRANSLATE_NOOP("TASCCoordinator", "Unlimited is not supported."),
         QT_TRANSLATE_NOOP("TASCCoordinator", "Field Boundary is not supported."),
@@ -270,13 +252,13 @@ bool TASCCoordinator::ValidateLimitMode(int mode, int *result, QString *message)
 
 TASCCoordinator::TDelays TASCCoordinator::GetChannelDelays(int channel)
 {
-    return {FloatParam(ChannelOnDelayParam + channel), FloatParam(ChannelOffDelayParam + channel)};
+    return {float(ConsoleParam(ChannelOnDelayParam + channel).toDouble()), float(ConsoleParam(ChannelOffDelayParam + channel).toDouble())};
 }
 
 std::vector<float> TASCCoordinator::GetSectionWidths(int boom)
 {
     std::vector<float> widths;
-    const int sections = IntParam(SectionCountParam + boom);
+    const int sections = ConsoleParam(SectionCountParam + boom).toInt();
     for (int section = 0; section < sections; ++section)
         widths.push_back(IndexedParam(SectionWidthParam, boom, section));
     return widths;
@@ -285,7 +267,7 @@ std::vector<float> TASCCoordinator::GetSectionWidths(int boom)
 std::vector<TASCCoordinator::TDelays> TASCCoordinator::GetSectionDelays(int boom)
 {
     std::vector<TDelays> delays;
-    const int sections = IntParam(SectionCountParam + boom);
+    const int sections = ConsoleParam(SectionCountParam + boom).toInt();
     for (int section = 0; section < sections; ++section) {
         delays.emplace_back(IndexedParam(SectionOnDelayParam, boom, section),
                             IndexedParam(SectionOffDelayParam, boom, section));
@@ -295,13 +277,13 @@ std::vector<TASCCoordinator::TDelays> TASCCoordinator::GetSectionDelays(int boom
 
 bool TASCCoordinator::IsAutoControlActive(int boom)
 {
-    return IsFeatureEnabled(AutoSectionControlFeature) && !Param(AutoControlOverriddenParam).toBool()
-        && !Param(BoomOverriddenParam + boom).toBool();
+    return IsFeatureEnabled(AutoSectionControlFeature) && !ConsoleParam(AutoControlOverriddenParam).toBool()
+        && !ConsoleParam(BoomOverriddenParam + boom).toBool();
 }
 
 bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
 {
-    switch (IntParam(MasterSwitchGatingParam + boom)) {
+    switch (ConsoleParam(MasterSwitchGatingParam + boom).toInt()) {
     case 1:
         return false;
     case 2:
@@ -310,7 +292,7 @@ bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
         break;
     }
     bool gated = true;
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (TBaseECUSeederDeviceLogic *seeder = features ? features->GetSeederDeviceLogic() : nullptr)
         seeder->QueryMasterSwitchGating(&gated);
     return gated;
@@ -350,7 +332,7 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
 
     const TVehImplementState &state = epoch.Vehicle;
     m_ImplementPoint = state.GetImplementPoint();
-    m_ImplementHeading = state.GetImplementHeadingAt(IntParam(TowCountParam) - 1);
+    m_ImplementHeading = state.GetImplementHeadingAt(ConsoleParam(TowCountParam).toInt() - 1);
     m_SteerPoint = state.GetSteerPoint();
     m_GPSHeading = m_GPSData.Heading;
 
@@ -396,7 +378,7 @@ void TASCCoordinator::OnConfigManagerChanged(EParamID param)
 void TASCCoordinator::UpdateBoundaryLimitSlot()
 {
     int result = 0;
-    if (!ValidateLimitMode(IntParam(LimitModeParam), &result, nullptr) && ConfigManager)
+    if (!ValidateLimitMode(ConsoleParam(LimitModeParam).toInt(), &result, nullptr) && ConfigManager)
         ConfigManager->SetParam(EParamID(LimitModeParam), result, true);
 }
 
@@ -482,7 +464,7 @@ void TASCCoordinator::BuildSectionWidths()
 // The channel lists come from the feature manager; without one the delays wait for it.
 void TASCCoordinator::BuildDelays()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     const QList<int> channels = features->GetRateChannels(false);
@@ -492,7 +474,7 @@ void TASCCoordinator::BuildDelays()
         boomChannels.clear();
         std::vector<TDelays> channelDelays;
         for (int channel : channels) {
-            if (IntParam(ChannelBoomParam + channel) == boom) {
+            if (ConsoleParam(ChannelBoomParam + channel).toInt() == boom) {
                 channelDelays.push_back(GetChannelDelays(channel));
                 boomChannels.push_back(std::uint32_t(channel));
             }
@@ -517,13 +499,13 @@ float TASCCoordinator::TakeEpochStep()
 
 void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
-    m_Predictor.Refresh(IntParam(GuidanceModeParam), VerdaControllerPtr->m_steeringAPI);
+    m_Predictor.Refresh(ConsoleParam(GuidanceModeParam).toInt(), VerdaControllerPtr->m_steeringAPI);
     const float lookSpeed = reversing ? 0.0f : speed;
     m_Predictor.AdvanceVehicleState(lookSpeed * DecisionLead);
-    if (IntParam(ControllerTypeParam) != NoControllerType)
+    if (ConsoleParam(ControllerTypeParam).toInt() != NoControllerType)
         m_Predictor.AdvanceVehicleState(lookSpeed * ControllerLead);
     const float dt = TakeEpochStep();
     const bool masterOn = VerdaControllerPtr->IsMasterSwitchOn();
@@ -550,7 +532,7 @@ void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float dt,
                                  bool &limited)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const int boom = record.BoomIndex;
     TBaseECULogic *logic = features->GetECULogic(boom);
     if (!logic)
@@ -562,14 +544,14 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     main.SetRequestedStates(requested);
     if (record.RearEngine)
         record.RearEngine->SetRequestedStates(requested);
-    const int inner = std::clamp(IntParam(InnerOverlapParam + boom), MinimumOverlap, MaximumOverlap);
-    const int outer = std::clamp(IntParam(OuterOverlapParam + boom), MinimumOverlap, MaximumOverlap);
+    const int inner = std::clamp(ConsoleParam(InnerOverlapParam + boom).toInt(), MinimumOverlap, MaximumOverlap);
+    const int outer = std::clamp(ConsoleParam(OuterOverlapParam + boom).toInt(), MinimumOverlap, MaximumOverlap);
     main.SetOverlapPercentages(inner, outer);
 
     TPath *path = logic->UsesCoverage() ? BoomPath(boom) : nullptr;
     TBoundaryInclusionRegionCache *cache = RegionCache();
     const TCelledQuadBuffer *inclusion = cache ? cache->GetInclusionRegion() : nullptr;
-    const int limitMode = IntParam(LimitModeParam);
+    const int limitMode = ConsoleParam(LimitModeParam).toInt();
     const TWorldPoint heading = m_Predictor.GetImplementHeading();
     const bool depthFeature = IsFeatureAvailable(ImplementDepthFeature);
     TBoomSectionState decision;
@@ -583,12 +565,12 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
         rear.SetOverlapPercentages(inner, outer);
         rear.SetSectionGeometry(m_Predictor.GetSectionRearPoint(boom), heading, 0.0f);
         TBoomSectionEngine &limit = *record.LimitEngine;
-        limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, FloatParam(BoomDepthParam + boom));
-        limit.SetEdgeMargin(FloatParam(LimitEdgeMarginParam + boom));
+        limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
+        limit.SetEdgeMargin(float(ConsoleParam(LimitEdgeMarginParam + boom).toDouble()));
         const TBoomSectionState boundary = limit.ComputeSectionStates(inclusion, nullptr);
 
         // A boom reaching forwards needs both ends free, one reaching back either.
-        const float signedDepth = FloatParam(BoomSignedDepthParam + boom);
+        const float signedDepth = float(ConsoleParam(BoomSignedDepthParam + boom).toDouble());
         if (signedDepth > DepthCombination)
             front = front.SectionWiseAND(rear.ComputeSectionStates(limitRegion, path));
         else if (signedDepth < -DepthCombination)
@@ -598,7 +580,7 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     } else {
         const bool useLimit = limitMode != UnlimitedMode && logic->UsesLimitRegion();
         const TCelledQuadBuffer *limitRegion = useLimit && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, FloatParam(BoomDepthParam + boom));
+        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
         decision = main.ComputeSectionStates(limitRegion, path);
         limited = limited || (decision.AnyOn() && requested.AllOff());
     }
@@ -629,12 +611,12 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
 // The boom logics come from the feature manager; without one nothing is known to work.
 void TASCCoordinator::UpdateImplementWorking()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     VerdaControllerPtr->UpdateDriveDirection();
     bool working = false;
-    for (int boom = 0; boom < IntParam(BoomCountParam) && !working; ++boom) {
+    for (int boom = 0; boom < ConsoleParam(BoomCountParam).toInt() && !working; ++boom) {
         const TBaseECULogic *logic = features->GetECULogic(boom);
         working = logic && logic->GetSectionStates().AnyOn();
     }
@@ -673,7 +655,7 @@ void TASCCoordinator::UpdateHeadlandState()
         return;
     }
     const TGPSInfoProxy gps;
-    const TWorldPoint lookAhead = gps.GetPosition() + gps.GetHeadingVector() * FloatParam(HeadlandLookAheadParam);
+    const TWorldPoint lookAhead = gps.GetPosition() + gps.GetHeadingVector() * float(ConsoleParam(HeadlandLookAheadParam).toDouble());
     const bool inside = WPVectorHelpers::IsPointInPolygonSet(lookAhead, m_HeadlandPolygons);
     if (!m_SuppressNextHeadlandSignal) {
         if (inside && !m_InsideWorkArea)
@@ -701,7 +683,7 @@ void TASCCoordinator::RecordJobRates()
 
 void TASCCoordinator::RecordCoverage(const TVehImplementState &vehicle)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     const std::size_t booms = std::size_t(BoomCount());
@@ -726,7 +708,7 @@ void TASCCoordinator::RecordCoverage(const TVehImplementState &vehicle)
 
 void TASCCoordinator::RecordRates()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     float rates[TCoverageSegment::ValueCount] = {};
@@ -738,7 +720,7 @@ void TASCCoordinator::RecordRates()
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
-            path->Update(rates, groundSpeed, FloatParam(BoomTimeParam + boom));
+            path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()));
         }
     }
 }
@@ -751,7 +733,7 @@ void TASCCoordinator::RecordBoundaryPoint()
 
 void TASCCoordinator::RecordCropSensor()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || !VerdaControllerPtr->IsMasterSwitchOn())
         return;
     const TSensorIF *sensor = features->GetSensor(CropSensor);

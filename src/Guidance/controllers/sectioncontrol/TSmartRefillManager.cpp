@@ -1,5 +1,7 @@
 #include "TSmartRefillManager.h"
 
+#include "ConsoleAccess.h"
+
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -41,20 +43,10 @@ TSmartRefillController *Controller()
     return VerdaControllerPtr ? VerdaControllerPtr->m_smartRefillController : nullptr;
 }
 
-TAppFeatures *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
-}
-
 bool FeatureEnabled()
 {
-    TAppFeatures *features = Features();
+    TAppFeatures *features = ConsoleAppFeatures();
     return features && features->IsEnabled(SmartRefillFeature);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 TAlarm *NewAlarm(int id, const QString &text)
@@ -246,9 +238,9 @@ bool TSmartRefillManager::CanActivate(bool showMessages)
     };
     if (!BoundaryControllerPtr || !BoundaryControllerPtr->HasActiveBoundary())
         return refuse(tr("Please create a boundary before activating smart refill."));
-    if (!(float(Param(BoomWidthParam).toDouble()) > 0.0f))
+    if (!(float(ConsoleParam(BoomWidthParam).toDouble()) > 0.0f))
         return refuse(tr("Please set up or load an implement before activating smart refill."));
-    if (Param(JobNameParam).toString().isEmpty())
+    if (ConsoleParam(JobNameParam).toString().isEmpty())
         return refuse(tr("Please create or load a job before activating smart refill."));
     const TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
     const bool lineReady = steering ? steering->ReportsOwnEngageState()
@@ -274,7 +266,7 @@ void TSmartRefillManager::SetBlockRegistered(bool registered)
 
 void TSmartRefillManager::SetFeatureEnabled(bool enabled)
 {
-    TAppFeatures *features = Features();
+    TAppFeatures *features = ConsoleAppFeatures();
     if (!features || enabled == features->IsEnabled(SmartRefillFeature))
         return;
     features->SetEnabled(SmartRefillFeature, enabled);
