@@ -1,5 +1,9 @@
 #include "TGuidanceCoordinator.h"
 
+#include "ConsoleObjects.h"
+#include "ControlledTrafficShared.h"
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "EGuidanceMode.h"
@@ -28,18 +32,13 @@ const QString TGuidanceCoordinator::QueueName = QStringLiteral("GuidanceCoordina
 
 namespace {
 
-constexpr int NoSwath = 999;
+constexpr int ReportedNoSwath = 999;
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
-constexpr EParamID LookAheadParam = EParamID(12689);
 constexpr EParamID VehicleLookAheadParam = EParamID(12918);
-constexpr EParamID SmoothingRadiusParam = EParamID(15626);
 constexpr EParamID LightbarDriveTowardsParam = EParamID(12735);
 constexpr EParamID MasterLocksProjectLineParam = EParamID(12627);
 
 constexpr int OptimalABLines = 1;
-constexpr EFeature LightbarFeature = EFeature(65);
 
 // The fifth of the steering link's engage conditions: the vehicle is near the line.
 constexpr int OnLineCondition = 4;
@@ -50,21 +49,10 @@ constexpr int OuterLEDs = 9;
 constexpr unsigned int LeftmostLED = 0x1;
 constexpr unsigned int RightmostLED = 0x40000;
 
-TSteeringAPI *SteeringAPI()
-{
-    return VerdaControllerPtr->m_steeringAPI;
-}
-
 // The console guides with a steering system of its own.
 bool HasSteeringSystem()
 {
-    return VerdaControllerPtr->m_steeringLinked && SteeringAPI();
-}
-
-TGuidelock *Guidelock()
-{
-    TFeatureManager *features = VerdaControllerPtr->GetFeatureManager();
-    return features ? features->GetGuidelock() : nullptr;
+    return VerdaControllerPtr->m_steeringLinked && ConsoleSteering();
 }
 
 void DisengageAndClearPath(TSteeringAPI *steering)
@@ -130,7 +118,7 @@ void TGuidanceCoordinator::HandleSettingsChanged()
     curve.SetRecording(masterOn);
     if (TControlledTrafficManager *lines = VerdaControllerPtr->m_controlledTrafficManager)
         lines->SetLineCurveSwathWidth(width);
-    if (TGuidelock *guidelock = Guidelock()) {
+    if (TGuidelock *guidelock = ConsoleGuidelock()) {
         guidelock->SetSwathWidth(width);
         // Switched off, the guide-lock closes its piece.
         guidelock->SetRecording(masterOn);
@@ -148,7 +136,7 @@ void TGuidanceCoordinator::ComputeGuidance()
         epoch.mode == GUIDELOCK_PATTERN ? vehicle.GetSteerPoint() : vehicle.GetVehicleReferencePoint();
     epoch.implement = vehicle.GetImplementPoint();
     epoch.headingRadians = gps.GetHeading();
-    epoch.swath = NoSwath;
+    epoch.swath = ReportedNoSwath;
     epoch.crossTrackError = 0.0f;
     const float lookAhead = float(ConsoleParam(LookAheadParam).toDouble() + ConsoleParam(VehicleLookAheadParam).toDouble());
     TGuidanceInfoProxy guidance;
@@ -165,7 +153,7 @@ void TGuidanceCoordinator::ComputeGuidance()
             GuidePivot(epoch);
             break;
         case OPTIMAL_LINES_PATTERN:
-            if (ConsoleParam(OptimalLinesModeParam).toInt() == OptimalABLines)
+            if (ConsoleParam(ControlledTraffic::OptimalLinesModeParam).toInt() == OptimalABLines)
                 GuideABLine(epoch);
             else
                 GuideCurve(epoch);
@@ -182,9 +170,9 @@ void TGuidanceCoordinator::ComputeGuidance()
     }
 
     if (!guidance.IsSteeringEngaged()) {
-        epoch.swath = NoSwath;
+        epoch.swath = ReportedNoSwath;
         epoch.crossTrackError = 0.0f;
-        TSteeringAPI *steering = SteeringAPI();
+        TSteeringAPI *steering = ConsoleSteering();
         if (HasSteeringSystem() && steering->IsEngaged())
             steering->Disengage();
     }
@@ -198,7 +186,7 @@ void TGuidanceCoordinator::ComputeGuidance()
 
 bool TGuidanceCoordinator::QueryGuidance(SEpoch &epoch, int &line, int &direction) const
 {
-    const TSteeringAPI *steering = SteeringAPI();
+    const TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !steering->HasPath())
         return false;
     // What the engine leaves unanswered reads as swath 0, no error, forward.
@@ -228,16 +216,16 @@ void TGuidanceCoordinator::GuideABLine(SEpoch &epoch)
         line.SetCurrentSwathIndex(swath);
         line.SetShiftStep(epoch.crossTrackError);
         line.SetShiftDirection(direction);
-        accepted = SteeringAPI()->IsGuidancePathAvailable(swath);
+        accepted = ConsoleSteering()->IsGuidancePathAvailable(swath);
     }
     if (IsSteeringPathUsable(accepted))
-        SteeringAPI()->SetABGuidance(line.GetSwathSegment(epoch.swath));
+        ConsoleSteering()->SetABGuidance(line.GetSwathSegment(epoch.swath));
 }
 
 void TGuidanceCoordinator::GuidePivot(SEpoch &epoch)
 {
     const TPivotPatternProxy pivot;
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     int swath = 0;
     int direction = 1;
     bool accepted = false;
@@ -271,7 +259,7 @@ void TGuidanceCoordinator::GuideCurve(SEpoch &epoch)
 {
     if (epoch.mode == GUIDELOCK_PATTERN)
         FollowGuidelock(epoch);
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     int swath = 0;
     int direction = 1;
     bool accepted = false;
@@ -302,10 +290,10 @@ void TGuidanceCoordinator::GuideCurve(SEpoch &epoch)
 // the steering disengages and drops its path before it gets the new one.
 void TGuidanceCoordinator::FollowGuidelock(SEpoch &epoch)
 {
-    TGuidelock *guidelock = Guidelock();
+    TGuidelock *guidelock = ConsoleGuidelock();
     if (!guidelock)
         return;
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     guidelock->SetRecording(VerdaControllerPtr->IsMasterSwitchOn());
     guidelock->UpdateLocked(epoch.reference, epoch.heading, epoch.implement, steering && steering->IsEngaged());
     epoch.swath = guidelock->GetSwathNumber();
@@ -328,7 +316,7 @@ void TGuidanceCoordinator::FollowGuidelock(SEpoch &epoch)
 
 void TGuidanceCoordinator::RecordPoint(const SEpoch &epoch)
 {
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     if (steering->GetRecordingPointCount() < steering->GetMaxPathPoints())
         steering->AddRecordingPoint(epoch.reference.x, epoch.reference.y, epoch.headingRadians);
     else
@@ -340,7 +328,7 @@ void TGuidanceCoordinator::UpdateSmoothingRadius(const SEpoch &epoch)
     const bool smoothed =
         epoch.swath != 0 && epoch.mode != PROJECT_LINES_PATTERN && epoch.mode != GUIDELOCK_PATTERN;
     const double radius = smoothed ? ConsoleParam(SmoothingRadiusParam).toDouble() : 0.0;
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     // Compared so that a NaN on either side counts as a change.
     if (!steering || !(radius != m_lastSmoothingRadius))
         return;
@@ -361,7 +349,7 @@ void TGuidanceCoordinator::UpdateLightbar(float crossTrackError)
 
 void TGuidanceCoordinator::UpdateEngageState()
 {
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     const bool engaged = steering && steering->IsEngaged();
     bool ready = false;
     bool permitted = false;

@@ -3,6 +3,8 @@
 // archives of the two online services.
 #include "TLoggingCoordinator.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "BoundaryHelpers.h"
@@ -64,15 +66,11 @@
 
 namespace {
 
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID ChannelBoomParam = EParamID(6843);
 constexpr EParamID ChannelNameParam = EParamID(6825);
 constexpr EParamID ChannelScaleParam = EParamID(7005);
 constexpr EParamID ProductKindParam = EParamID(6816);
 constexpr EParamID DownForceEnableParam = EParamID(9580);
 constexpr EParamID AreaCounterPageParam = EParamID(12622);
-constexpr EFeature PerPointDataFeature = EFeature(28);
-constexpr EFeature CropSensorFeature = EFeature(96);
 constexpr int ProductKindWithoutRatePage = 10;
 constexpr float MaxTotalHours = 1000.0f;
 // The largest field a report page shows, in metres across its printable width.

@@ -1,5 +1,7 @@
 #include "TBoundaryController.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 #include "ConsoleIsoManager.h"
 #include "ConsoleParamWriter.h"
@@ -44,19 +46,13 @@ namespace {
 constexpr EParamID ExcludedRegionsParam = EParamID(12725);
 constexpr EParamID WorkRegionsParam = EParamID(12726);
 constexpr EParamID KnownCategoriesParam = EParamID(12727);
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr EParamID LanguageParam = EParamID(12823);
 constexpr EParamID PauseWithMasterParam = EParamID(12839);
-constexpr EParamID LimitModeParam = EParamID(9131);
-constexpr EFeature LimitFeature = EFeature(72);
 
 constexpr int RecordingSideParam = 12676;
 constexpr int SideOffsetParam = 12677;
 constexpr int RecordingPositionParam = 12678;
 constexpr int FrontOffsetParam = 12679;
-constexpr int BoomCountParam = 6572;
 constexpr int ImplementFront = 1;
 constexpr int ImplementRear = 2;
 // A boom shorter than this counts as this long, its extent widened evenly.

@@ -1,5 +1,7 @@
 #include "TBoundaryInclusionRegionCache.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TAppFeatures.h"
@@ -14,12 +16,8 @@
 
 namespace {
 
-constexpr EParamID LimitModeParam = EParamID(9131);
 constexpr EParamID LimitOffParam = EParamID(9130);
-constexpr EParamID ActivePathParam = EParamID(72);
 constexpr EParamID FirstSwathWidthParam = EParamID(12);
-constexpr EFeature AutoSectionControlFeature = EFeature(14);
-constexpr EFeature LimitFeature = EFeature(72);
 
 enum ELimitMode : int { Unlimited = 0, FieldBoundaryLimit = 1, SafetyZoneLimit = 2, HeadlandLimit = 3 };
 

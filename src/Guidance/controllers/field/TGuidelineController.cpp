@@ -1,5 +1,8 @@
 #include "TGuidelineController.h"
 
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TABLinePatternProxy.h"
@@ -30,21 +33,14 @@ TGuidelineController *GuidelineControllerPtr = nullptr;
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr EParamID NudgeStepParam = EParamID(12680);
 constexpr EParamID FirstNudgeOffsetParam = EParamID(12681);
 constexpr EParamID GuidelineACModeParam = EParamID(12728);
-constexpr EParamID ActivePathParam = EParamID(72);
 // Modes above this one keep no nudge of their own.
 constexpr int LastModeWithNudge = 5;
 // A restored nudge this small is applied without telling the operator.
 constexpr float NoticeableNudge = 0.01f;
 constexpr int NudgeAlarmParam = 13030;
-
-TSteeringAPI *Steering()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
 
 TAlarmManager *AlarmManager()
 {
@@ -310,7 +306,7 @@ bool TGuidelineController::SetABPoint(double latitude, double longitude)
         taken = TABLinePatternProxy().SetNextPoint(latitude, longitude);
         if (taken && VerdaControllerPtr) {
             VerdaControllerPtr->StoreABLine();
-            if (Steering()) {
+            if (ConsoleSteering()) {
                 if (atVehicle)
                     VerdaControllerPtr->ToggleGuidelineRecording();
                 else
@@ -331,7 +327,7 @@ bool TGuidelineController::SetABPoint(double latitude, double longitude)
 void TGuidelineController::MarkGuidelinePoint()
 {
     const int mode = GetCurrentGuidanceMode();
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     switch (mode) {
     case AB_LINE_PATTERN:
         SetABPoint(VehiclePosition, VehiclePosition);
@@ -373,7 +369,7 @@ void TGuidelineController::MarkGuidelinePoint()
 
 void TGuidelineController::AddIdenticalCurvePoint()
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !VerdaControllerPtr)
         return;
     if (!steering->IsRecording()) {
@@ -392,7 +388,7 @@ void TGuidelineController::AddIdenticalCurvePoint()
 
 void TGuidelineController::ClearGuideline()
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->ClearPath();
     if (VerdaControllerPtr)
         VerdaControllerPtr->ResetABLine();
@@ -401,7 +397,7 @@ void TGuidelineController::ClearGuideline()
 
 void TGuidelineController::ResetGuidelineRecording()
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->ClearPath();
     if (GetCurrentGuidanceMode() == AB_LINE_PATTERN)
         TABLinePatternProxy().Reset(false);
@@ -409,13 +405,13 @@ void TGuidelineController::ResetGuidelineRecording()
 
 bool TGuidelineController::IsCurveRecordingPaused() const
 {
-    const TSteeringAPI *steering = Steering();
+    const TSteeringAPI *steering = ConsoleSteering();
     return GetCurrentGuidanceMode() == IDENTICAL_CURVE_PATTERN && steering && steering->IsRecordingPaused();
 }
 
 void TGuidelineController::SetCurveRecordingPaused(bool paused)
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (GetCurrentGuidanceMode() == IDENTICAL_CURVE_PATTERN && steering)
         steering->SetRecordingPaused(paused);
 }
@@ -451,7 +447,7 @@ void TGuidelineController::CreateNewGuideline(const QString &name)
 
 void TGuidelineController::LoadGuideline(const QString &name)
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetPathOffset(0.0, 0);
     const int mode = GetCurrentGuidanceMode();
     if (VerdaControllerPtr) {
@@ -556,7 +552,7 @@ QString TGuidelineController::MakeDefaultGuidelineName() const
 
 int TGuidelineController::GetGuidelineState() const
 {
-    const TSteeringAPI *steering = Steering();
+    const TSteeringAPI *steering = ConsoleSteering();
     switch (GetCurrentGuidanceMode()) {
     case AB_LINE_PATTERN:
         return TABLinePatternProxy().GetState();

@@ -1,5 +1,8 @@
 #include "TJobController.h"
 
+#include "ControllersNumbers.h"
+#include "PlainName.h"
+
 #include "ConsoleAccess.h"
 
 #include "TAppFeatures.h"
@@ -25,13 +28,8 @@ TJobController *JobControllerPtr = nullptr;
 
 namespace {
 
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID FirstSectionCountParam = EParamID(48);
 constexpr EParamID SectionTimeParam = EParamID(5233);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr int TaskControllerType = 1;
-constexpr EFeature WorkToZeroFeature = EFeature(74);
-constexpr int NewJobLogNumber = 11;
 // Each boom wait lasts this much longer than the longest section time.
 constexpr int SectionTimeMarginMs = 500;
 
@@ -39,12 +37,6 @@ void LogJob(const QString &source, const QString &message)
 {
     if (ConfigManager && UserLogAccessorPtr && ConfigManager->IsUserLogEnabled(16, 0, 1, 8))
         UserLogAccessorPtr->Log(16, 0, 1, 8, message, source);
-}
-
-bool IsPlainFolderName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/'));
 }
 
 } // namespace
@@ -67,7 +59,7 @@ TJobController::~TJobController()
 
 bool TJobController::CreateNewJob(const QString &jobName)
 {
-    if (!IsPlainFolderName(jobName))
+    if (!IsPlainName(jobName))
         return false;
     if (VerdaControllerPtr)
         VerdaControllerPtr->StoreJob(false);

@@ -1,5 +1,8 @@
 #include "TASCCoordinator.h"
 
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "FeatureQueries.h"
@@ -36,36 +39,22 @@
 
 namespace {
 
-constexpr EFeature AutoSectionControlFeature = EFeature(14);
-constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature ImplementDepthFeature = EFeature(72);
 constexpr EFeature TrackPointFeature = EFeature(86);
 
-constexpr int TowCountParam = 3;
 constexpr int BoomTimeParam = 6;
-constexpr int BoomDepthParam = 24;
-constexpr int BoomSignedDepthParam = 30;
-constexpr int SectionCountParam = 48;
 constexpr int InnerOverlapParam = 73;
 constexpr int OuterOverlapParam = 79;
 constexpr int LimitEdgeMarginParam = 85;
-constexpr int SectionWidthParam = 1633;
 constexpr int SectionOnDelayParam = 4033;
 constexpr int SectionOffDelayParam = 5233;
 constexpr int MasterSwitchGatingParam = 6433;
 constexpr int ControllerVariantParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int BoomCountParam = 6572;
-constexpr int ChannelBoomParam = 6843;
 constexpr int ChannelOnDelayParam = 6942;
 constexpr int ChannelOffDelayParam = 6951;
 constexpr int AutoControlOverriddenParam = 9130;
-constexpr int LimitModeParam = 9131;
 constexpr int BoomOverriddenParam = 9135;
-constexpr int JobNameParam = 12700;
 constexpr int BoomConfigurationParam = 12709;
-constexpr int GuidanceModeParam = 12730;
-constexpr int HeadlandSwathsParam = 14113;
 constexpr int HeadlandLookAheadParam = 14115;
 
 // The controller type without a controller of its own.
@@ -102,11 +91,6 @@ float IndexedParam(int id, int boom, int section)
 int BoomCount()
 {
     return std::clamp(ConsoleParam(BoomCountParam).toInt(), 0, int(TPath::BoomCount));
-}
-
-TBoundaryInclusionRegionCache *RegionCache()
-{
-    return BoundaryControllerPtr ? BoundaryControllerPtr->GetInclusionRegionCache() : nullptr;
 }
 
 TPath *BoomPath(int boom)
@@ -172,7 +156,7 @@ TASCCoordinator::TASCCoordinator()
         connect(VerdaControllerPtr, &TVerdaController::ImplementRestored, this,
                 &TASCCoordinator::UpdateBoundaryLimitSlot);
     }
-    if (TBoundaryInclusionRegionCache *cache = RegionCache()) {
+    if (TBoundaryInclusionRegionCache *cache = ConsoleRegionCache()) {
         connect(cache, &TBoundaryInclusionRegionCache::InclusionChanged, this, &TASCCoordinator::OnInclusionChanged);
         connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, this, &TASCCoordinator::OnHeadlandChanged);
     }
@@ -390,7 +374,7 @@ void TASCCoordinator::OnJobLoadedSlot()
 void TASCCoordinator::OnHeadlandChanged()
 {
     const THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     if (headland && headland->IsHeadlandEnabled() && cache) {
         QReadLocker locker(&cache->GetLock());
         m_HeadlandPolygons = cache->CopyHeadlandPolygons();
@@ -404,7 +388,7 @@ void TASCCoordinator::OnInclusionChanged()
 {
     for (const std::unique_ptr<TWorkedAreaTracker> &tracker : m_WorkedAreaTrackers)
         tracker->MarkDirty();
-    if (TBoundaryInclusionRegionCache *cache = RegionCache()) {
+    if (TBoundaryInclusionRegionCache *cache = ConsoleRegionCache()) {
         QReadLocker locker(&cache->GetLock());
         m_InclusionArea = cache->GetInclusionArea();
     }
@@ -510,7 +494,7 @@ void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
     const float dt = TakeEpochStep();
     const bool masterOn = VerdaControllerPtr->IsMasterSwitchOn();
 
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     QReadLocker cacheLocker(cache ? &cache->GetLock() : nullptr);
     float advanced = 0.0f;
     bool limited = false;
@@ -549,7 +533,7 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     main.SetOverlapPercentages(inner, outer);
 
     TPath *path = logic->UsesCoverage() ? BoomPath(boom) : nullptr;
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     const TCelledQuadBuffer *inclusion = cache ? cache->GetInclusionRegion() : nullptr;
     const int limitMode = ConsoleParam(LimitModeParam).toInt();
     const TWorldPoint heading = m_Predictor.GetImplementHeading();

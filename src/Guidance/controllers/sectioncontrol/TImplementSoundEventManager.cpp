@@ -1,5 +1,7 @@
 #include "TImplementSoundEventManager.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "EImplementBoomType.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
 constexpr EParamID AuxiliaryChannelsParam = EParamID(9580);
 constexpr EParamID VolumeParam = EParamID(12764);
 constexpr EParamID MasterSwitchAudioParam = EParamID(12772);

@@ -1,5 +1,7 @@
 #include "TSmartRefillController.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TBaseECURateLogic.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int BoomWidthParam = 12;
 constexpr int SwathLimitParam = 14370;
 constexpr int TickMs = 100;
 // Below this many swaths a refill is suggested at the chosen swath end.

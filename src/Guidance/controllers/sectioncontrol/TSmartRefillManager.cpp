@@ -1,5 +1,8 @@
 #include "TSmartRefillManager.h"
 
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TABLinePatternProxy.h"
@@ -25,18 +28,10 @@
 
 namespace {
 
-constexpr EFeature SmartRefillFeature = EFeature(92);
-constexpr int BoomWidthParam = 12;
-constexpr int JobNameParam = 12700;
 constexpr int LimitAlarmParam = 14369;
 constexpr int SuggestAlarmParam = 14371;
 constexpr int BlockParam = 14365;
 constexpr int ABLineDefined = 2;
-
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
 
 TSmartRefillController *Controller()
 {
@@ -72,7 +67,7 @@ TSmartRefillManager::TSmartRefillManager(QObject *parent) : QObject(parent)
         connect(controller, &TSmartRefillController::BelowLimit, this, &TSmartRefillManager::OnBelowLimit);
         connect(controller, &TSmartRefillController::SuggestRefill, this, &TSmartRefillManager::OnSuggestRefill);
     }
-    if (TAlarmManager *alarms = Alarms()) {
+    if (TAlarmManager *alarms = ConsoleAlarms()) {
         alarms->AddAlarm(m_limitAlarm);
         alarms->AddAlarm(m_suggestAlarm);
     }
@@ -140,7 +135,7 @@ void TSmartRefillManager::SetSmartRefillActive(bool active)
 
 void TSmartRefillManager::OnBelowLimit(bool below, int limit)
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms || !m_limitAlarm)
         return;
     if (below) {
@@ -154,7 +149,7 @@ void TSmartRefillManager::OnBelowLimit(bool below, int limit)
 
 void TSmartRefillManager::OnSuggestRefill(bool suggest)
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms || !m_suggestAlarm)
         return;
     if (suggest)

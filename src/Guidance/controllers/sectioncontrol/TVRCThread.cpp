@@ -1,5 +1,7 @@
 #include "TVRCThread.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "LocalPlaneConversion.h"
@@ -42,10 +44,8 @@ namespace {
 constexpr int BoomSectionCountParam = 48;
 constexpr int SectionOnTimeParam = 4033;
 constexpr int SectionOffTimeParam = 5233;
-constexpr int ChannelBoomParam = 6843;
 constexpr int ChannelOnTimeParam = 6942;
 constexpr int ChannelOffTimeParam = 6951;
-constexpr int GuidanceModeParam = 12730;
 constexpr int RescaleParam = 14064;
 constexpr int DefaultRateParam = 14073;
 
@@ -54,7 +54,7 @@ constexpr int LoadFailureCode = 20002;
 // CharacterizePoint's answer for a point inside a polygon.
 constexpr int InsidePolygon = 3;
 
-double IndexedParam(int id, int boom, int section)
+double IndexedDoubleParam(int id, int boom, int section)
 {
     return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(id), boom, section).toDouble() : 0.0;
 }
@@ -448,8 +448,8 @@ QList<QPair<float, int>> TVRCThread::TankPredictionTimes()
         const float own = float((ConsoleParam(ChannelOnTimeParam + c).toDouble() + ConsoleParam(ChannelOffTimeParam + c).toDouble()) * 0.5);
         const int boom = ConsoleParam(ChannelBoomParam + c).toInt();
         const int middle = ConsoleParam(BoomSectionCountParam + boom).toInt() / 2;
-        const float section = float((IndexedParam(SectionOnTimeParam, boom, middle)
-                                     + IndexedParam(SectionOffTimeParam, boom, middle))
+        const float section = float((IndexedDoubleParam(SectionOnTimeParam, boom, middle)
+                                     + IndexedDoubleParam(SectionOffTimeParam, boom, middle))
                                     * 0.5);
         times.append(qMakePair(own + section, c));
     }

@@ -1,5 +1,7 @@
 #include "TWorkToZeroController.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TBaseECURateLogic.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
-constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr EParamID TankCapacityParam = EParamID(6888);
 constexpr EParamID CapacityFactorParam = EParamID(7005);
 constexpr EParamID ModeParam = EParamID(14372);

@@ -1,5 +1,7 @@
 #include "THeadlandManager.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TAlarmAction.h"
@@ -15,9 +17,6 @@
 
 namespace {
 
-constexpr EParamID ActiveBoomParam = EParamID(72);
-constexpr int BoomWidthParam = 12;
-constexpr EParamID JobNameParam = EParamID(12700);
 constexpr EParamID HeadlandOffsetParam = EParamID(14114);
 
 float JobHeadlandSwaths()

@@ -1,5 +1,7 @@
 #include "TSpeedManager.h"
 
+#include "ControllersNumbers.h"
+
 #include "ConsoleAccess.h"
 
 #include "TAlarm.h"
@@ -21,14 +23,11 @@
 
 namespace {
 
-constexpr EParamID WheelFactorParam = EParamID(6497);
 constexpr EParamID ManualSpeedParam = EParamID(6516);
 constexpr EParamID ActiveSourceParam = EParamID(6517);
 constexpr EParamID ConfiguredSourceParam = EParamID(6518);
 constexpr EParamID FallbackTypeParam = EParamID(6519);
 constexpr EParamID LowSpeedStateParam = EParamID(6520);
-constexpr EParamID RateChannelCountParam = EParamID(6571);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID ExtraChannelsParam = EParamID(9580);
 constexpr EParamID ExtraChannelCountParam = EParamID(9589);
 
@@ -113,7 +112,7 @@ void TSpeedManager::ActivateFallbackAlarm(bool active)
 
 void TSpeedManager::OnTimeOut()
 {
-    const int channels = ConsoleParam(RateChannelCountParam).toInt();
+    const int channels = ConsoleParam(ChannelCountParam).toInt();
     const int booms = ConsoleParam(BoomCountParam).toInt();
     const int configured = ConsoleParam(ConfiguredSourceParam).toInt();
     const int fallback = ConsoleParam(FallbackTypeParam).toInt();
