@@ -1,8 +1,7 @@
 #include "TLLCutFillLayer.h"
 
-#include "RenderingNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "RenderingNumbers.h"
 
 #include "TRenderSurface.h"
 #include "TScene.h"

@@ -1,4 +1,5 @@
 #include "ECU.h"
+
 #include "Iso_protocol.h"
 
 #include "Binary_message.h"

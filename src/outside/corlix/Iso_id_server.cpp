@@ -1,4 +1,5 @@
 #include "Iso_id_server.h"
+
 #include "Iso_protocol.h"
 
 #include "Iso_id_interface.h"

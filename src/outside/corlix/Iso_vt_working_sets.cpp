@@ -1,6 +1,7 @@
 // The virtual terminal's working sets: connection, object pool transfer, stored
 // versions, what is drawn and what the operator does with it.
 #include "Iso_vt_working_set.h"
+
 #include "Iso_protocol.h"
 
 #include "Iso_manager.h"

@@ -1,4 +1,5 @@
 #include "Isoman_tc_clients.h"
+
 #include "Iso_protocol.h"
 
 #include "ECU.h"

@@ -1,6 +1,7 @@
 #include "TProfile.h"
 
 #include "PlainName.h"
+
 #include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 

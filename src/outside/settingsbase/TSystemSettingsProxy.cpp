@@ -1,6 +1,7 @@
 #include "TSystemSettingsProxy.h"
 
 #include "PlainName.h"
+
 #include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 

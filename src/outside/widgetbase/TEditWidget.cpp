@@ -1,6 +1,7 @@
 #include "TEditWidget.h"
 
 #include "PopupListMetrics.h"
+
 #include "ScreenGlobals.h"
 #include "TRenderUtils.h"
 #include "UIColors.h"

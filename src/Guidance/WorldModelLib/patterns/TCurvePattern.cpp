@@ -1,8 +1,7 @@
 #include "TCurvePattern.h"
 
-#include "WorldModelNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "WorldModelNumbers.h"
 
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"

@@ -1,10 +1,9 @@
 #include "TGuidanceCoordinator.h"
 
+#include "ConsoleAccess.h"
 #include "ConsoleObjects.h"
 #include "ControlledTrafficShared.h"
 #include "ControllersNumbers.h"
-
-#include "ConsoleAccess.h"
 
 #include "EGuidanceMode.h"
 #include "FeatureQueries.h"

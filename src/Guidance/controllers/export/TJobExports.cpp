@@ -3,9 +3,8 @@
 // archives of the two online services.
 #include "TLoggingCoordinator.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "BoundaryHelpers.h"
 #include "ECoverageDisplayType.h"

@@ -1,10 +1,9 @@
 #include "TBoundaryController.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
 #include "ConsoleIsoManager.h"
 #include "ConsoleParamWriter.h"
+#include "ControllersNumbers.h"
 
 #include "BoundaryHelpers.h"
 #include "TAppFeatures.h"

@@ -1,8 +1,7 @@
 #include "TBoundaryInclusionRegionCache.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "TAppFeatures.h"
 #include "TBoundaryController.h"

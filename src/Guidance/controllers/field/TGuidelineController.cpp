@@ -1,9 +1,8 @@
 #include "TGuidelineController.h"
 
+#include "ConsoleAccess.h"
 #include "ConsoleObjects.h"
 #include "ControllersNumbers.h"
-
-#include "ConsoleAccess.h"
 
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"

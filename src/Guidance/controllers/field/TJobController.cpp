@@ -1,9 +1,8 @@
 #include "TJobController.h"
 
+#include "ConsoleAccess.h"
 #include "ControllersNumbers.h"
 #include "PlainName.h"
-
-#include "ConsoleAccess.h"
 
 #include "TAppFeatures.h"
 #include "TBaseECULogic.h"

@@ -1,9 +1,8 @@
 #include "TASCCoordinator.h"
 
+#include "ConsoleAccess.h"
 #include "ConsoleObjects.h"
 #include "ControllersNumbers.h"
-
-#include "ConsoleAccess.h"
 
 #include "FeatureQueries.h"
 #include "TAppliedRateManager.h"

@@ -1,8 +1,7 @@
 #include "TImplementSoundEventManager.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "EImplementBoomType.h"
 #include "TBaseECUDeviceLogic.h"

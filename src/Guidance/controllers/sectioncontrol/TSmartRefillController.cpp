@@ -1,8 +1,7 @@
 #include "TSmartRefillController.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"

@@ -1,9 +1,8 @@
 #include "TSmartRefillManager.h"
 
+#include "ConsoleAccess.h"
 #include "ConsoleObjects.h"
 #include "ControllersNumbers.h"
-
-#include "ConsoleAccess.h"
 
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"

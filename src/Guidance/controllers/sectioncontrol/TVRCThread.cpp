@@ -1,8 +1,7 @@
 #include "TVRCThread.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "LocalPlaneConversion.h"
 #include "TAlarm.h"

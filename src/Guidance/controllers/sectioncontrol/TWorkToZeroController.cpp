@@ -1,8 +1,7 @@
 #include "TWorkToZeroController.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "TBaseECURateLogic.h"
 #include "TBoundaryController.h"

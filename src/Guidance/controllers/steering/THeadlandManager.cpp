@@ -1,8 +1,7 @@
 #include "THeadlandManager.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "TAlarmAction.h"
 #include "TBoundaryController.h"

@@ -1,8 +1,7 @@
 #include "TSpeedManager.h"
 
-#include "ControllersNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 
 #include "TAlarm.h"
 #include "TAlarmManager.h"

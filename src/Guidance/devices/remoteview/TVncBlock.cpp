@@ -1,8 +1,7 @@
 #include "TVncBlock.h"
 
-#include "TVncViewCore.h"
-
 #include "DevicesNumbers.h"
+#include "TVncViewCore.h"
 
 #include "TRemoteViewManager.h"
 #include "TRemoteViewScheme.h"

@@ -1,8 +1,7 @@
 #include "TWirelessNetworkTools.h"
 
-#include "ConsoleParamWriter.h"
-
 #include "ConsoleAccess.h"
+#include "ConsoleParamWriter.h"
 
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"

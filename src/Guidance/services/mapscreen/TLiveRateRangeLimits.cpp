@@ -1,8 +1,7 @@
 #include "TLiveRateRangeLimits.h"
 
-#include "ServicesNumbers.h"
-
 #include "ConsoleAccess.h"
+#include "ServicesNumbers.h"
 
 #include "TConfigManager.h"
 #include "TDbfFileProxy.h"
